@@ -1,0 +1,36 @@
+# Sources of a folder are gathered by pattern so that units can be added without
+# touching the folder's build file.
+function(velontra_sources out)
+    set(result)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB found CONFIGURE_DEPENDS
+             ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
+        list(APPEND result ${found})
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# One test program per tests/ folder: every test_*.cpp in it, GoogleTest main.
+# Widget tests run offscreen.
+function(velontra_test_folder name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(NOT test_sources)
+        return()
+    endif()
+    add_executable(tests_${name} ${test_sources})
+    set_target_properties(tests_${name} PROPERTIES
+        AUTOMOC ON
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_definitions(tests_${name} PRIVATE
+        VELONTRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+        VELONTRA_PROGRAM_DIR="${VELONTRA_PROGRAM_DIR}")
+    target_link_libraries(tests_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+    if(NOT TARGET velontra_test_main)
+        message(FATAL_ERROR "velontra_test_main missing")
+    endif()
+    target_link_libraries(tests_${name} PRIVATE velontra_test_main)
+    gtest_discover_tests(tests_${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

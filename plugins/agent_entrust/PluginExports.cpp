@@ -1,0 +1,1 @@
+// Exports of the agent entrust plug-in are added with its window.

@@ -1,0 +1,1 @@
+// Exports of the general entrust plug-in are added with its window.
