@@ -16,9 +16,10 @@ PopupDesktop PopupDesktop::primaryScreen() {
     else if (work.left() > full.left())
         desktop.taskbar = QRect(full.left(), full.top(), work.left() - full.left(), full.height());
     else if (work.right() < full.right())
-        desktop.taskbar = QRect(work.right() + 1, full.top(), full.right() - work.right(), full.height());
+        desktop.taskbar =
+            QRect(work.right() + 1, full.top(), full.right() - work.right(), full.height());
     else
-        desktop.taskbar = QRect(full.left(), work.bottom() + 1, full.width(),
-                                full.bottom() - work.bottom());
+        desktop.taskbar =
+            QRect(full.left(), work.bottom() + 1, full.width(), full.bottom() - work.bottom());
     return desktop;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <optional>
-
 #include <QRect>
+#include <optional>
 
 // Where the message popups may go: the work area (the screen without the
 // taskbar) and the taskbar's rectangle. Right and bottom are exclusive, as the

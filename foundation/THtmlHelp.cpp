@@ -6,7 +6,9 @@
 namespace {
 
 // No compiled-help viewer is known on this platform: the shell takes the file.
-bool noViewer(const QString&, const QString&) { return false; }
+bool noViewer(const QString&, const QString&) {
+    return false;
+}
 
 bool desktopOpen(const QString& file) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
@@ -30,7 +32,9 @@ void THtmlHelp::ShowHelp(const QString& file, const QString& topic) {
     shellRoute()(file);
 }
 
-void THtmlHelp::setViewer(Viewer viewer) { viewerRoute() = viewer ? std::move(viewer) : &noViewer; }
+void THtmlHelp::setViewer(Viewer viewer) {
+    viewerRoute() = viewer ? std::move(viewer) : &noViewer;
+}
 
 void THtmlHelp::setShellOpener(ShellOpener opener) {
     shellRoute() = opener ? std::move(opener) : &desktopOpen;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
+#include <functional>
 
 // Opens a topic of the compiled help file; when no help viewer can show it,
 // the file goes to the desktop's default program instead.

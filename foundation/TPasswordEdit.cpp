@@ -1,7 +1,5 @@
 #include "TPasswordEdit.h"
 
-#include <array>
-
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -13,30 +11,36 @@
 #include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QSignalBlocker>
+#include <array>
 
 namespace {
 
 const QString kDecoyAlphabet = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
 constexpr std::array kNavigationKeys = {
-    QKeySequence::MoveToNextChar,      QKeySequence::MoveToPreviousChar,
-    QKeySequence::MoveToNextWord,      QKeySequence::MoveToPreviousWord,
-    QKeySequence::MoveToStartOfLine,   QKeySequence::MoveToEndOfLine,
-    QKeySequence::MoveToStartOfBlock,  QKeySequence::MoveToEndOfBlock,
-    QKeySequence::SelectNextChar,      QKeySequence::SelectPreviousChar,
-    QKeySequence::SelectNextWord,      QKeySequence::SelectPreviousWord,
-    QKeySequence::SelectStartOfLine,   QKeySequence::SelectEndOfLine,
-    QKeySequence::SelectStartOfBlock,  QKeySequence::SelectEndOfBlock,
+    QKeySequence::MoveToNextChar,     QKeySequence::MoveToPreviousChar,
+    QKeySequence::MoveToNextWord,     QKeySequence::MoveToPreviousWord,
+    QKeySequence::MoveToStartOfLine,  QKeySequence::MoveToEndOfLine,
+    QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock,
+    QKeySequence::SelectNextChar,     QKeySequence::SelectPreviousChar,
+    QKeySequence::SelectNextWord,     QKeySequence::SelectPreviousWord,
+    QKeySequence::SelectStartOfLine,  QKeySequence::SelectEndOfLine,
+    QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock,
     QKeySequence::SelectAll,
 };
 
 // Every editing shortcut the line edit would act on by itself.
 constexpr std::array kEditingKeys = {
-    QKeySequence::Paste,          QKeySequence::Cut,
-    QKeySequence::Copy,           QKeySequence::Undo,
-    QKeySequence::Redo,           QKeySequence::DeleteEndOfLine,
-    QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-    QKeySequence::DeleteCompleteLine, QKeySequence::Backspace,
+    QKeySequence::Paste,
+    QKeySequence::Cut,
+    QKeySequence::Copy,
+    QKeySequence::Undo,
+    QKeySequence::Redo,
+    QKeySequence::DeleteEndOfLine,
+    QKeySequence::DeleteStartOfWord,
+    QKeySequence::DeleteEndOfWord,
+    QKeySequence::DeleteCompleteLine,
+    QKeySequence::Backspace,
 };
 
 bool matchesAny(const QKeyEvent& event, const auto& sequences) {
@@ -46,7 +50,9 @@ bool matchesAny(const QKeyEvent& event, const auto& sequences) {
     return false;
 }
 
-bool isTypedCharacter(QChar c) { return c >= QLatin1Char('!') && c <= QLatin1Char('}'); }
+bool isTypedCharacter(QChar c) {
+    return c >= QLatin1Char('!') && c <= QLatin1Char('}');
+}
 
 } // namespace
 
@@ -209,7 +215,9 @@ void TPasswordEdit::keyPressEvent(QKeyEvent* e) {
     }
 }
 
-void TPasswordEdit::inputMethodEvent(QInputMethodEvent* e) { e->accept(); }
+void TPasswordEdit::inputMethodEvent(QInputMethodEvent* e) {
+    e->accept();
+}
 
 void TPasswordEdit::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::MiddleButton) {
@@ -236,10 +244,18 @@ void TPasswordEdit::mouseDoubleClickEvent(QMouseEvent* e) {
     QLineEdit::mouseDoubleClickEvent(e);
 }
 
-void TPasswordEdit::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
+void TPasswordEdit::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+}
 
-void TPasswordEdit::dragEnterEvent(QDragEnterEvent* e) { e->ignore(); }
+void TPasswordEdit::dragEnterEvent(QDragEnterEvent* e) {
+    e->ignore();
+}
 
-void TPasswordEdit::dragMoveEvent(QDragMoveEvent* e) { e->ignore(); }
+void TPasswordEdit::dragMoveEvent(QDragMoveEvent* e) {
+    e->ignore();
+}
 
-void TPasswordEdit::dropEvent(QDropEvent* e) { e->ignore(); }
+void TPasswordEdit::dropEvent(QDropEvent* e) {
+    e->ignore();
+}

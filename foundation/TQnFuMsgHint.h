@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -10,6 +7,8 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 #include "PopupDesktop.h"
 

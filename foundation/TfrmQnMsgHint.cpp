@@ -83,9 +83,13 @@ QColor TfrmQnMsgHint::gradientRow(const QColor& start, const QColor& end, int ro
                   channel(start.blue(), end.blue()));
 }
 
-QString TfrmQnMsgHint::shownMessage() const { return lblText->text(); }
+QString TfrmQnMsgHint::shownMessage() const {
+    return lblText->text();
+}
 
-QString TfrmQnMsgHint::shownTitle() const { return lblTitle->text(); }
+QString TfrmQnMsgHint::shownTitle() const {
+    return lblTitle->text();
+}
 
 void TfrmQnMsgHint::showAt(const QRect& workArea, int edge, int startOffset, int startX,
                            int startY) {
@@ -176,7 +180,9 @@ void TfrmQnMsgHint::layoutMessage() {
                          qRound((panelHeight - labelHeight) / 2.0), labelWidth, labelHeight);
 }
 
-void TfrmQnMsgHint::applyRect() { setGeometry(m_rect); }
+void TfrmQnMsgHint::applyRect() {
+    setGeometry(m_rect);
+}
 
 void TfrmQnMsgHint::scrollTick() {
     const int w = m_settings.width;

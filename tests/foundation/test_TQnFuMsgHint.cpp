@@ -1,8 +1,7 @@
-#include <memory>
-
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,9 @@ void runUntilShown(TfrmQnMsgHint* popup) {
         popup->scrollTick();
 }
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 class MessagePopup : public ::testing::Test {
 protected:
