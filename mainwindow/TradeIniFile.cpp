@@ -36,12 +36,11 @@ bool TradeIniFile::CreateTradeIni() const {
     const QString target = path();
     if (target.isEmpty())
         return false;
-    if (QFileInfo::exists(target))
-        return true;
-    if (!QFileInfo::exists(defaultIniPath()) || !QFile::copy(defaultIniPath(), target))
+    if (!QFileInfo::exists(target) &&
+        (!QFileInfo::exists(defaultIniPath()) || !QFile::copy(defaultIniPath(), target)))
         return false;
-    // Only the fresh copy holds relative paths; rewriting on every call would
-    // put the program folder in front of an absolute path again.
+    // Only relative paths get the program folder in front: a path made absolute
+    // by an earlier call must not get it twice.
     IniFile ini(target);
     const QString param = QStringLiteral("Param");
     for (const SoundKey& sound : kSoundKeys) {

@@ -16,9 +16,9 @@ public:
     QString path() const;
     QString defaultIniPath() const;
 
-    // Copies Default.ini when the account has no MyTrade.ini and makes the four
-    // sound paths of the fresh copy absolute. True when MyTrade.ini exists
-    // afterwards.
+    // Copies Default.ini when the account has no MyTrade.ini, then makes the
+    // four sound paths absolute (program folder in front of a relative one).
+    // True when MyTrade.ini exists afterwards.
     bool CreateTradeIni() const;
 
     bool WriteTradeIniString(const QString& section, const QString& key,

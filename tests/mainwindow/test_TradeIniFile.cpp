@@ -54,6 +54,17 @@ TEST_F(TradeIniFileTest, ExistingFileIsLeftAlone) {
     EXPECT_EQ(readAll(inAccount("MyTrade.ini")), before);
 }
 
+TEST_F(TradeIniFileTest, RelativeSoundPathOfAnOlderFileBecomesAbsolute) {
+    const TradeIniFile ini(programFolder(), accountFolder());
+    ASSERT_TRUE(ini.WriteTradeIniString("Param", "RealBackSound", "res\\sound\\deal.wav"));
+    ASSERT_TRUE(ini.WriteTradeIniString("Param", "WithDrawSound", "/opt/sounds/cancel.wav"));
+    ASSERT_TRUE(ini.CreateTradeIni());
+    const IniFile file(inAccount("MyTrade.ini"));
+    EXPECT_EQ(file.readString("Param", "RealBackSound"), inProgram("res/sound/deal.wav"));
+    EXPECT_EQ(file.readString("Param", "WithDrawSound"), "/opt/sounds/cancel.wav");
+    EXPECT_EQ(file.readString("Param", "EntrustOKSound"), inProgram("res/sound/委托成功.WAV"));
+}
+
 TEST_F(TradeIniFileTest, WritesLandInTheAccountFile) {
     TradeIniFile ini(programFolder());
     ini.setAccountFolder(accountFolder());
