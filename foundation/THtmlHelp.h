@@ -4,18 +4,15 @@
 #include <functional>
 
 // Opens a topic of the compiled help file; when no help viewer can show it,
-// the file goes to the desktop's default program instead.
+// the file goes to the shell's open verb instead.
 class THtmlHelp {
 public:
     // Shows `topic` of `file`; true when it was shown.
     using Viewer = std::function<bool(const QString& file, const QString& topic)>;
-    // Opens `file` with the desktop's default program; true on success.
-    using ShellOpener = std::function<bool(const QString& file)>;
 
     static void ShowHelp(const QString& file, const QString& topic);
 
-    // Tests and the platform replace the two routes.
+    // No compiled-help viewer is known on this platform; one can be put in
+    // place (tests do). An empty viewer puts back the default.
     static void setViewer(Viewer viewer);
-    static void setShellOpener(ShellOpener opener);
-    static void restoreDefaults();
 };

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "uTranslation.h"
+
 namespace {
 
 constexpr int kWidth = 341;
@@ -38,6 +40,7 @@ TfrmWaitting::TfrmWaitting(QWidget* parent)
 
 void TfrmWaitting::showEvent(QShowEvent* e) {
     img1->setPixmap(waitingStrip());
+    TransForm(this, QStringLiteral("Velontra"));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     QWidget::showEvent(e);

@@ -1,21 +1,15 @@
-#include <vector>
-
 #include <gtest/gtest.h>
 
+#include "RecordingShellService.h"
+#include "ScopedService.h"
 #include "THtmlHelp.h"
 
 namespace {
 
 class HtmlHelp : public ::testing::Test {
 protected:
-    void SetUp() override {
-        THtmlHelp::setShellOpener([this](const QString& file) {
-            shellOpened.push_back(file);
-            return true;
-        });
-    }
-    void TearDown() override { THtmlHelp::restoreDefaults(); }
-    std::vector<QString> shellOpened;
+    void TearDown() override { THtmlHelp::setViewer(nullptr); }
+    ScopedService<ShellService, RecordingShellService> shell;
 };
 
 TEST_F(HtmlHelp, ViewerThatShowsTheTopicKeepsTheShellOut) {
@@ -26,13 +20,21 @@ TEST_F(HtmlHelp, ViewerThatShowsTheTopicKeepsTheShellOut) {
     });
     THtmlHelp::ShowHelp("/p/help.chm", "new.htm");
     EXPECT_EQ(shownTopic, "new.htm");
-    EXPECT_TRUE(shellOpened.empty());
+    EXPECT_TRUE(shell->opened().empty());
 }
 
 TEST_F(HtmlHelp, FileTheViewerCannotOpenGoesToTheShell) {
     THtmlHelp::setViewer([](const QString&, const QString&) { return false; });
     THtmlHelp::ShowHelp("/p/help.chm", "new.htm");
-    EXPECT_EQ(shellOpened, std::vector<QString>{"/p/help.chm"});
+    ASSERT_EQ(shell->opened().size(), 1u);
+    EXPECT_EQ(shell->opened()[0].target, "/p/help.chm");
+    EXPECT_TRUE(shell->opened()[0].parameter.isEmpty());
+}
+
+TEST_F(HtmlHelp, WithoutAViewerTheShellOpensTheFile) {
+    THtmlHelp::ShowHelp("/p/help.chm", "index.htm");
+    ASSERT_EQ(shell->opened().size(), 1u);
+    EXPECT_EQ(shell->opened()[0].target, "/p/help.chm");
 }
 
 } // namespace
