@@ -64,10 +64,12 @@ TPasswordEdit::TPasswordEdit(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                         Qt::ImhNoAutoUppercase);
-    // Whatever still edits the line behind our back (a paste through the public
-    // slot) is put back to the mask; the value stays untouched.
-    connect(this, &QLineEdit::textEdited, this,
-            [this] { showMask(qMin(cursorPosition(), int(m_value.size()))); });
+    // Whatever still changes the line behind our back (the public paste slot,
+    // setText) is put back to the mask; the value stays untouched.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
+        if (shown != QString(m_value.size(), QLatin1Char('*')))
+            showMask(qMin(cursorPosition(), int(m_value.size())));
+    });
 }
 
 QEvent::Type TPasswordEdit::decoyEventType() {

@@ -494,6 +494,13 @@ TEST_F(PasswordEditPaste, PasteSlotLeavesValueAndMask) {
     expectUntouched();
 }
 
+TEST_F(PasswordEditPaste, TextSetFromOutsideIsNeitherShownNorTaken) {
+    edit.setText("stolen");
+    expectUntouched();
+    edit.insert("more");
+    expectUntouched();
+}
+
 TEST_F(PasswordEditPaste, MiddleClickPastesNothing) {
     const QPointF at(5, 5);
     QMouseEvent down(QEvent::MouseButtonPress, at, edit.mapToGlobal(at), Qt::MiddleButton,
