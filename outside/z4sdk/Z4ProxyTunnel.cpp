@@ -193,7 +193,8 @@ int httpConnect(int fd, const Z4LinkSettings& s, Z4Deadline deadline) {
     const std::string status = header.substr(9, 3);
     if (status == "200")
         return 0;
-    if (status == "407")
+    // Some proxies answer a refused CONNECT with 401 instead of 407.
+    if (status == "407" || status == "401")
         return Z4_ERR_PROXY_AUTH;
     return Z4_ERR_PROXY_REFUSED;
 }
