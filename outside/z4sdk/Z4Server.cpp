@@ -182,21 +182,18 @@ int Z4Server::Impl::runHandshake(Link& link, Z4Channel& channel, Z4Transport& tr
     const Z4HandshakeDecision decision = handshakeHandler ? handshakeHandler(link.info) : Z4HandshakeDecision::accepted();
 
     bytes.clear();
-    if (decision.accept) {
-        z4AppendFrame(bytes, Z4FrameKind::Welcome, 0, {});
-    } else {
+    if (!decision.accept) {
         z4AppendFrame(bytes, Z4FrameKind::Refuse, 0, Z4Refusal{decision.reason, decision.text}.encode());
-    }
-    rc = z4TransportWriteAll(transport, bytes, deadline, Z4_ERR_HANDSHAKE_TIMEOUT);
-    if (rc != 0)
-        return rc;
-    if (!decision.accept)
+        z4TransportWriteAll(transport, bytes, deadline, Z4_ERR_HANDSHAKE_TIMEOUT);
         return Z4_ERR_HANDSHAKE_REFUSED;
+    }
+    // Established before the client hears so: once its OpenLink returns, the link is listed here.
     channel.setHeartbeatSeconds(hello->heartbeatSeconds);
     link.established = true;
     if (linkUpHandler)
         linkUpHandler(link.id);
-    return 0;
+    z4AppendFrame(bytes, Z4FrameKind::Welcome, 0, {});
+    return z4TransportWriteAll(transport, bytes, deadline, Z4_ERR_HANDSHAKE_TIMEOUT);
 }
 
 void Z4Server::Impl::linkGone(Z4LinkId id) {
