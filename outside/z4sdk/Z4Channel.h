@@ -59,6 +59,8 @@ private:
     void run(Setup setup);
     int loop();
     void wake();
+    // With writeLock_ held: writes what out_ holds; false when the link failed.
+    bool flushLocked(Z4Clock::time_point now);
 
     std::unique_ptr<Z4Transport> transport_;
     Z4FrameReader reader_;
@@ -69,10 +71,16 @@ private:
     std::atomic<bool> stopRequested_{false};
     Z4Fd wakeFd_;
 
-    std::mutex sendQueueLock_;  // guards queued_, queuedFrames_, delayed_, closing_
-    std::string queued_;
-    size_t queuedFrames_ = 0;
+    // Guards out_ and everything below it, and every write to the transport:
+    // senders write directly when nothing waits before them, so a request
+    // leaves without waking the I/O thread.
+    std::mutex writeLock_;
+    std::string out_;
+    size_t outPos_ = 0;
+    size_t pendingFrames_ = 0;
     std::vector<Delayed> delayed_;
+    Z4Clock::time_point lastSent_;
+    bool writing_ = false;  // the loop runs; before it the setup owns the transport
     bool closing_ = false;
 
     std::mutex ioThreadLock_;  // guards joining ioThread_
