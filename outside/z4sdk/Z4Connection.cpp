@@ -26,6 +26,7 @@ Z4Connection::~Z4Connection() {
     }
     if (channel)
         channel->stop();
+    joinRetired();
     // The events object may go right after its connection: nothing may reach it later.
     dispatcher_->cancel(this);
 }
@@ -40,7 +41,18 @@ int Z4Connection::RegisterCallback(IConnectionEvents* events) {
 
 const char* Z4Connection::ErrorText(int code) { return Z4ErrorText(code); }
 
+void Z4Connection::joinRetired() {
+    std::shared_ptr<Z4Channel> retired;
+    {
+        std::lock_guard lock(linkLock_);
+        retired = std::move(retired_);
+    }
+    if (retired)
+        retired->stop();
+}
+
 int Z4Connection::OpenLink(int timeoutMs) {
+    joinRetired();
     {
         std::lock_guard lock(linkLock_);
         if (channel_)
@@ -132,6 +144,7 @@ int Z4Connection::CloseLink() {
         channel = std::move(channel_);
         status_ &= ~Z4_STATUS_USABLE;
     }
+    joinRetired();
     if (!channel)
         return 0;
     channel->stop();
@@ -247,7 +260,7 @@ void Z4Connection::onClosed(Z4Channel& channel, int) {
         std::lock_guard lock(linkLock_);
         if (channel_.get() != &channel)
             return;  // closed on purpose; CloseLink reports it
-        channel_.reset();
+        retired_ = std::move(channel_);
         status_ &= ~Z4_STATUS_USABLE;
     }
     failWaiters(&channel);

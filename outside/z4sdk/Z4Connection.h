@@ -46,12 +46,16 @@ private:
     int nextHandle(bool waited);
     void failWaiters(const Z4Channel* channel);
     void postLinkClosed();
+    void joinRetired();
 
     const Z4LinkSettings settings_;
     std::shared_ptr<Z4EventDispatcher> dispatcher_;
 
-    std::mutex linkLock_;  // guards channel_, events_, opening_
+    std::mutex linkLock_;  // guards channel_, retired_, events_, opening_
     std::shared_ptr<Z4Channel> channel_;
+    // A link that closed by itself; its thread is joined before the next link
+    // or the connection's end, so it never outlives the connection.
+    std::shared_ptr<Z4Channel> retired_;
     IConnectionEvents* events_ = nullptr;
     bool opening_ = false;
 

@@ -44,6 +44,7 @@ public:
         const Z4LinkId id;
         Z4HandshakeInfo info;  // written by the link's thread before `established`
         std::atomic<bool> established{false};
+        std::atomic<bool> closed{false};
         std::shared_ptr<Z4Channel> channel;
     };
 
@@ -197,23 +198,27 @@ int Z4Server::Impl::runHandshake(Link& link, Z4Channel& channel, Z4Transport& tr
 }
 
 void Z4Server::Impl::linkGone(Z4LinkId id) {
+    // The link stays listed until its report is done, so that stop() waits for
+    // this thread instead of freeing the server under it.
     std::shared_ptr<Link> link;
     {
         std::lock_guard lock(linksLock);
         auto it = links.find(id);
         if (it == links.end())
             return;
-        link = std::move(it->second);
-        links.erase(it);
+        link = it->second;
     }
+    link->closed = true;
     if (link->established && linkClosedHandler)
         linkClosedHandler(id);
+    std::lock_guard lock(linksLock);
+    links.erase(id);
 }
 
 std::shared_ptr<Z4Server::Impl::Link> Z4Server::Impl::find(Z4LinkId id) const {
     std::lock_guard lock(linksLock);
     auto it = links.find(id);
-    if (it == links.end() || !it->second->established)
+    if (it == links.end() || !it->second->established || it->second->closed)
         return nullptr;
     return it->second;
 }
@@ -272,7 +277,7 @@ std::vector<Z4LinkId> Z4Server::links() const {
     std::vector<Z4LinkId> ids;
     std::lock_guard lock(impl_->linksLock);
     for (const auto& [id, link] : impl_->links)
-        if (link->established)
+        if (link->established && !link->closed)
             ids.push_back(id);
     return ids;
 }
