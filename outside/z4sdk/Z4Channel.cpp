@@ -50,6 +50,7 @@ void Z4Channel::start(Setup setup) {
 }
 
 void Z4Channel::run(Setup setup) {
+    const Z4SigpipeGuard noSigpipe;
     int reason = setup ? setup(*this, *transport_, reader_) : 0;
     if (reason == 0)
         reason = loop();

@@ -95,6 +95,7 @@ int Z4Connection::OpenLink(int timeoutMs) {
 }
 
 int Z4Connection::establish(Z4Deadline deadline, std::unique_ptr<Z4Transport>& transport, Z4FrameReader& reader) {
+    const Z4SigpipeGuard noSigpipe;
     const int rc = z4OpenTransport(settings_, deadline, transport);
     if (rc != 0)
         return rc;

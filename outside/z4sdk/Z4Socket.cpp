@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
@@ -9,6 +10,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -143,4 +146,30 @@ int z4RecvExact(int fd, void* data, size_t size, Z4Deadline deadline, int timeou
         return Z4_ERR_NETWORK;
     }
     return 0;
+}
+
+Z4SigpipeGuard::Z4SigpipeGuard() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    sigset_t old;
+    pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    wasBlocked_ = sigismember(&old, SIGPIPE) == 1;
+}
+
+Z4SigpipeGuard::~Z4SigpipeGuard() {
+    if (wasBlocked_)
+        return;
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    if (!wasPending_) {
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipe, nullptr, &now) > 0) {
+        }
+    }
+    pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
 }

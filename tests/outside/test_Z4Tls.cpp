@@ -94,6 +94,20 @@ TEST_F(Z4TlsTest, CertificateAndTrustFailuresGiveTheirOwnReasons) {
     EXPECT_TRUE(server.links().empty());
 }
 
+TEST_F(Z4TlsTest, DroppedTlsLinkIsReportedClosedWhileTheClientKeepsSending) {
+    auto c = connection(certs().clientP12File, certs().clientPassword);
+    ASSERT_EQ(c->OpenLink(5000), 0);
+    ASSERT_TRUE(server.dropLink(server.links().at(0)));
+    // Writes into the dropped link must end in a reported close, never a killed process.
+    const std::string request = requestBytes(1004, std::string(4096, 'o'));
+    for (int i = 0; i < 10000 && events.closed() == 0; ++i) {
+        if (c->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC) <= 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(events.waitClosed(1));
+    EXPECT_FALSE(c->StatusFlags() & Z4_STATUS_USABLE);
+}
+
 TEST_F(Z4TlsTest, ServerRefusesClientCertificateOfAnotherCa) {
     auto c = connection(certs().clientFromOtherCaFile, certs().clientPassword);
     const int rc = c->OpenLink(3000);
