@@ -44,7 +44,9 @@ void answerEverything(Z4Server& server) {
         msg->ItemByTag(7)->SetItemInt(0, 0);
         int length = 0;
         const void* bytes = msg->PacketBytes(&length);
-        server.answer(link, handle, std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(length)));
+        server.answer(
+            link, handle,
+            std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(length)));
     });
 }
 
@@ -67,7 +69,8 @@ struct KitLink {
         answerEverything(server);
         server.start();
         auto config = Z4Ptr<IConfigInterface>::adopt(NewConfig());
-        config->SetTextValue("z4sdk", "servers", ("127.0.0.1:" + std::to_string(server.port())).c_str());
+        config->SetTextValue("z4sdk", "servers",
+                             ("127.0.0.1:" + std::to_string(server.port())).c_str());
         config->SetTextValue("z4sdk", "login_name", "10001_H_1");
         config->SetIntValue("z4sdk", "send_queue_size", 1000);
         config->SetTextValue("z4sdk", "heartbeat_time", "30");
@@ -173,7 +176,8 @@ void BM_KitSynchronousRoundTrip(benchmark::State& state) {
         const int handle = link.connection->SendPacket(bytes, length, Z4_SEND_WAIT_ANSWER);
         void* answer = nullptr;
         int answerLength = 0;
-        if (handle <= 0 || link.connection->ReceivePacket(handle, &answer, &answerLength, 5000, 0) != 0) {
+        if (handle <= 0 ||
+            link.connection->ReceivePacket(handle, &answer, &answerLength, 5000, 0) != 0) {
             state.SkipWithError("no answer");
             break;
         }
@@ -197,7 +201,8 @@ void BM_TcpPipelinedPairs_Baseline(benchmark::State& state) {
         tcp.roundTrip(window);
         pairs += 256;
     }
-    state.counters["pairs_per_s"] = benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kIsRate);
+    state.counters["pairs_per_s"] =
+        benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TcpPipelinedPairs_Baseline)->UseRealTime();
 
@@ -221,7 +226,8 @@ void BM_KitAsynchronousPairs(benchmark::State& state) {
                 link.events.received.wait(received, std::memory_order_acquire);
                 continue;
             }
-            if (link.connection->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC) > 0)
+            if (link.connection->SendPacket(request.data(), static_cast<int>(request.size()),
+                                            Z4_SEND_ASYNC) > 0)
                 ++sent;
             else
                 std::this_thread::yield();
@@ -229,10 +235,11 @@ void BM_KitAsynchronousPairs(benchmark::State& state) {
         for (int64_t r = link.events.received.load(); r < sent; r = link.events.received.load())
             link.events.received.wait(r);
     }
-    state.counters["pairs_per_s"] = benchmark::Counter(static_cast<double>(sent), benchmark::Counter::kIsRate);
+    state.counters["pairs_per_s"] =
+        benchmark::Counter(static_cast<double>(sent), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_KitAsynchronousPairs)->UseRealTime();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -8,25 +8,25 @@
 #include <unistd.h>
 
 #include "Z4Errors.h"
+#include "Z4SigpipeGuard.h"
 
 namespace {
 
 constexpr size_t kReadChunk = 64 * 1024;
 constexpr int kSilentIntervals = 3;
 
-int clampHeartbeat(int seconds) { return std::clamp(seconds, 1, 3600); }
+int clampHeartbeat(int seconds) {
+    return std::clamp(seconds, 1, 3600);
+}
 
-}  // namespace
+} // namespace
 
-Z4Channel::Z4Channel(std::unique_ptr<Z4Transport> transport, Z4FrameReader reader, int heartbeatSeconds,
-                     size_t sendQueueLimit, Handler& handler)
-    : transport_(std::move(transport)),
-      reader_(std::move(reader)),
-      handler_(handler),
+Z4Channel::Z4Channel(std::unique_ptr<Z4Transport> transport, Z4FrameReader reader,
+                     int heartbeatSeconds, size_t sendQueueLimit, Handler& handler)
+    : transport_(std::move(transport)), reader_(std::move(reader)), handler_(handler),
       sendQueueLimit_(sendQueueLimit ? sendQueueLimit : 1000),
       heartbeatSeconds_(clampHeartbeat(heartbeatSeconds)),
-      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      lastSent_(Z4Clock::now()) {}
+      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), lastSent_(Z4Clock::now()) {}
 
 Z4Channel::~Z4Channel() {
     stopRequested_ = true;
@@ -67,7 +67,9 @@ void Z4Channel::run(Setup setup) {
     handler_.onClosed(*this, reason);
 }
 
-void Z4Channel::setHeartbeatSeconds(int seconds) { heartbeatSeconds_ = clampHeartbeat(seconds); }
+void Z4Channel::setHeartbeatSeconds(int seconds) {
+    heartbeatSeconds_ = clampHeartbeat(seconds);
+}
 
 void Z4Channel::wake() {
     if (!wakeFd_.valid())
@@ -116,7 +118,7 @@ int Z4Channel::send(Z4FrameKind kind, uint32_t handle, std::string_view payload)
         // the received batch is handled.
         if (!waiting && writing_ && transport_->writesBesideReads() && !onIoThread()) {
             if (!flushLocked(Z4Clock::now()))
-                wakeLoop = true;  // the loop finds the failure when it writes
+                wakeLoop = true; // the loop finds the failure when it writes
             else
                 wakeLoop = outPos_ < out_.size();
         } else {
@@ -238,7 +240,8 @@ int Z4Channel::loop() {
             wakeAt = std::min(wakeAt, *nextDue);
         int timeoutMs = 0;
         if (wakeAt > now)
-            timeoutMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count());
+            timeoutMs = static_cast<int>(
+                std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count());
         pollfd fds[2] = {
             {transport_->fd(), static_cast<short>(POLLIN | (pollOut ? POLLOUT : 0)), 0},
             {wakeFd_.get(), POLLIN, 0},

@@ -32,7 +32,8 @@ public:
     };
     // Runs on the I/O thread before the loop (the server's handshake); a kit
     // error code ends the link at once.
-    using Setup = std::function<int(Z4Channel& channel, Z4Transport& transport, Z4FrameReader& reader)>;
+    using Setup =
+        std::function<int(Z4Channel& channel, Z4Transport& transport, Z4FrameReader& reader)>;
 
     Z4Channel(std::unique_ptr<Z4Transport> transport, Z4FrameReader reader, int heartbeatSeconds,
               size_t sendQueueLimit, Handler& handler);
@@ -44,7 +45,8 @@ public:
     // Thread-safe; 0, Z4_ERR_LINK_DOWN when the link is closing or
     // Z4_ERR_SEND_QUEUE_FULL when the queue holds its limit.
     int send(Z4FrameKind kind, uint32_t handle, std::string_view payload);
-    bool sendLater(std::chrono::milliseconds delay, Z4FrameKind kind, uint32_t handle, std::string_view payload);
+    bool sendLater(std::chrono::milliseconds delay, Z4FrameKind kind, uint32_t handle,
+                   std::string_view payload);
     // Ends the loop; waits for it unless called on the I/O thread itself.
     void stop();
     void setHeartbeatSeconds(int seconds);
@@ -80,10 +82,10 @@ private:
     size_t pendingFrames_ = 0;
     std::vector<Delayed> delayed_;
     Z4Clock::time_point lastSent_;
-    bool writing_ = false;  // the loop runs; before it the setup owns the transport
+    bool writing_ = false; // the loop runs; before it the setup owns the transport
     bool closing_ = false;
 
-    std::mutex ioThreadLock_;  // guards joining ioThread_
+    std::mutex ioThreadLock_; // guards joining ioThread_
     std::thread ioThread_;
     std::atomic<std::thread::id> ioThreadId_{};
 };

@@ -23,8 +23,7 @@ struct OsslFree {
     void operator()(X509* p) const { X509_free(p); }
     void operator()(STACK_OF(X509) * p) const { sk_X509_pop_free(p, X509_free); }
 };
-template <class T>
-using Owned = std::unique_ptr<T, OsslFree>;
+template <class T> using Owned = std::unique_ptr<T, OsslFree>;
 
 struct Credentials {
     Owned<EVP_PKEY> key;
@@ -79,7 +78,7 @@ int fromPem(const std::string& bytes, const std::string& password, Credentials& 
     return out.key ? 0 : Z4_ERR_CERT_PASSWORD;
 }
 
-}  // namespace
+} // namespace
 
 int Z4ClientTlsContext::create(const std::string& certFile, const std::string& password,
                                std::unique_ptr<Z4ClientTlsContext>& out) {
@@ -101,7 +100,8 @@ int Z4ClientTlsContext::create(const std::string& certFile, const std::string& p
         return Z4_ERR_TLS_HANDSHAKE;
     SSL_CTX_set_min_proto_version(ctx.get(), TLS1_2_VERSION);
     if (SSL_CTX_use_certificate(ctx.get(), credentials.cert.get()) != 1 ||
-        SSL_CTX_use_PrivateKey(ctx.get(), credentials.key.get()) != 1 || SSL_CTX_check_private_key(ctx.get()) != 1) {
+        SSL_CTX_use_PrivateKey(ctx.get(), credentials.key.get()) != 1 ||
+        SSL_CTX_check_private_key(ctx.get()) != 1) {
         ERR_clear_error();
         return Z4_ERR_CERT_FILE;
     }
@@ -126,7 +126,8 @@ int Z4ClientTlsContext::connect(Z4Fd fd, const std::string& host, Z4Deadline dea
         return Z4_ERR_TLS_HANDSHAKE;
     SSL_set_connect_state(ssl.get());
     unsigned char address[16];
-    const bool isAddress = inet_pton(AF_INET, host.c_str(), address) == 1 || inet_pton(AF_INET6, host.c_str(), address) == 1;
+    const bool isAddress = inet_pton(AF_INET, host.c_str(), address) == 1 ||
+                           inet_pton(AF_INET6, host.c_str(), address) == 1;
     if (isAddress) {
         X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl.get()), host.c_str());
     } else {

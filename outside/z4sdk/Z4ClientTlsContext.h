@@ -17,7 +17,8 @@ public:
 
     // Runs the TLS handshake on a connected socket, checking that the server's
     // certificate names host. 0 or a kit error code.
-    int connect(Z4Fd fd, const std::string& host, Z4Deadline deadline, std::unique_ptr<Z4Transport>& out);
+    int connect(Z4Fd fd, const std::string& host, Z4Deadline deadline,
+                std::unique_ptr<Z4Transport>& out);
 
 private:
     explicit Z4ClientTlsContext(Z4SslCtxPtr ctx) : ctx_(std::move(ctx)) {}

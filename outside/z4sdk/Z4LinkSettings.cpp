@@ -1,12 +1,12 @@
 #include "Z4LinkSettings.h"
 
 #include <charconv>
-#include <strings.h>
 
 #include <openssl/crypto.h>
 
 #include "Z4Config.h"
 #include "Z4Socket.h"
+#include <strings.h>
 
 namespace {
 
@@ -31,7 +31,7 @@ void wipe(std::string& s) {
         OPENSSL_cleanse(s.data(), s.size());
 }
 
-}  // namespace
+} // namespace
 
 Z4LinkSettings Z4LinkSettings::fromConfig(const Z4Config& config) {
     Z4LinkSettings s;

@@ -5,10 +5,12 @@
 #include "Z4PlainTransport.h"
 #include "Z4ProxyTunnel.h"
 
-int z4OpenTransport(const Z4LinkSettings& settings, Z4Deadline deadline, std::unique_ptr<Z4Transport>& transport) {
+int z4OpenTransport(const Z4LinkSettings& settings, Z4Deadline deadline,
+                    std::unique_ptr<Z4Transport>& transport) {
     if (!settings.serversValid)
         return Z4_ERR_NOT_CONFIGURED;
-    // The certificate is opened first: a wrong file or password is reported as such, not as a network fault.
+    // The certificate is opened first: a wrong file or password is reported as such, not as a
+    // network fault.
     std::unique_ptr<Z4ClientTlsContext> tls;
     if (settings.usesTls()) {
         const int rc = Z4ClientTlsContext::create(settings.certFile, settings.certPassword, tls);

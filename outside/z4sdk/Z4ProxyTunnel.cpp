@@ -5,13 +5,13 @@
 #include <vector>
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <sys/socket.h>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include "Z4Errors.h"
+#include <netdb.h>
 
 namespace {
 
@@ -158,7 +158,8 @@ int socks5(int fd, const Z4LinkSettings& s, Z4Deadline deadline) {
 std::string base64(const std::string& text) {
     std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');
     const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+                                  reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
     out.resize(static_cast<size_t>(n));
     return out;
 }
@@ -181,7 +182,8 @@ int httpConnect(int fd, const Z4LinkSettings& s, Z4Deadline deadline) {
         return rc;
     // Byte by byte, so nothing after the proxy's header is taken from the tunnel.
     std::string header;
-    while (header.size() < 8192 && (header.size() < 4 || header.compare(header.size() - 4, 4, "\r\n\r\n") != 0)) {
+    while (header.size() < 8192 &&
+           (header.size() < 4 || header.compare(header.size() - 4, 4, "\r\n\r\n") != 0)) {
         char c = 0;
         rc = receive(fd, &c, 1, deadline);
         if (rc != 0)
@@ -199,7 +201,7 @@ int httpConnect(int fd, const Z4LinkSettings& s, Z4Deadline deadline) {
     return Z4_ERR_PROXY_REFUSED;
 }
 
-}  // namespace
+} // namespace
 
 int z4ProxyTunnel(int fd, const Z4LinkSettings& settings, Z4Deadline deadline) {
     switch (settings.proxyType) {

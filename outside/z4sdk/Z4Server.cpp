@@ -13,10 +13,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "Z4Challenge.h"
 #include "Z4Channel.h"
 #include "Z4Errors.h"
-#include "Z4Handshake.h"
+#include "Z4Hello.h"
 #include "Z4PlainTransport.h"
+#include "Z4Refusal.h"
 #include "Z4ServerTlsContext.h"
 
 namespace {
@@ -24,11 +26,7 @@ namespace {
 constexpr auto kHandshakeTime = std::chrono::seconds(10);
 constexpr size_t kServerQueueLimit = 100000;
 
-}  // namespace
-
-bool Z4HandshakeInfo::passwordMatches(std::string_view expected) const {
-    return z4ProofMatches(proof, z4PasswordProof(expected, nonce, loginName));
-}
+} // namespace
 
 class Z4Server::Impl {
 public:
@@ -42,7 +40,7 @@ public:
 
         Impl& server;
         const Z4LinkId id;
-        Z4HandshakeInfo info;  // written by the link's thread before `established`
+        Z4HandshakeInfo info; // written by the link's thread before `established`
         std::atomic<bool> established{false};
         std::atomic<bool> closed{false};
         std::shared_ptr<Z4Channel> channel;
@@ -70,7 +68,7 @@ public:
     std::atomic<bool> stopping{false};
     std::thread acceptThread;
 
-    mutable std::mutex linksLock;  // guards links, nextLinkId
+    mutable std::mutex linksLock; // guards links, nextLinkId
     std::map<Z4LinkId, std::shared_ptr<Link>> links;
     Z4LinkId nextLinkId = 1;
 };
@@ -142,7 +140,8 @@ void Z4Server::Impl::accepted(Z4Fd fd) {
     {
         std::lock_guard lock(linksLock);
         link = std::make_shared<Link>(*this, nextLinkId++);
-        link->channel = std::make_shared<Z4Channel>(std::move(transport), Z4FrameReader(), 30, kServerQueueLimit, *link);
+        link->channel = std::make_shared<Z4Channel>(std::move(transport), Z4FrameReader(), 30,
+                                                    kServerQueueLimit, *link);
         links.emplace(link->id, link);
     }
     Link* raw = link.get();
@@ -151,7 +150,8 @@ void Z4Server::Impl::accepted(Z4Fd fd) {
     });
 }
 
-int Z4Server::Impl::runHandshake(Link& link, Z4Channel& channel, Z4Transport& transport, Z4FrameReader& reader) {
+int Z4Server::Impl::runHandshake(Link& link, Z4Channel& channel, Z4Transport& transport,
+                                 Z4FrameReader& reader) {
     const auto deadline = Z4Clock::now() + kHandshakeTime;
     if (tls) {
         const int rc = tls->accept(transport, deadline, link.info.clientCertSubject);
@@ -180,11 +180,13 @@ int Z4Server::Impl::runHandshake(Link& link, Z4Channel& channel, Z4Transport& tr
     link.info.heartbeatSeconds = hello->heartbeatSeconds;
     link.info.nonce = challenge.nonce;
     link.info.proof = hello->proof;
-    const Z4HandshakeDecision decision = handshakeHandler ? handshakeHandler(link.info) : Z4HandshakeDecision::accepted();
+    const Z4HandshakeDecision decision =
+        handshakeHandler ? handshakeHandler(link.info) : Z4HandshakeDecision::accepted();
 
     bytes.clear();
     if (!decision.accept) {
-        z4AppendFrame(bytes, Z4FrameKind::Refuse, 0, Z4Refusal{decision.reason, decision.text}.encode());
+        z4AppendFrame(bytes, Z4FrameKind::Refuse, 0,
+                      Z4Refusal{decision.reason, decision.text}.encode());
         z4TransportWriteAll(transport, bytes, deadline, Z4_ERR_HANDSHAKE_TIMEOUT);
         return Z4_ERR_HANDSHAKE_REFUSED;
     }
@@ -224,12 +226,22 @@ std::shared_ptr<Z4Server::Impl::Link> Z4Server::Impl::find(Z4LinkId id) const {
 }
 
 Z4Server::Z4Server() : impl_(std::make_shared<Impl>()) {}
-Z4Server::~Z4Server() { impl_->stop(); }
+Z4Server::~Z4Server() {
+    impl_->stop();
+}
 
-void Z4Server::setHandshakeHandler(HandshakeHandler handler) { impl_->handshakeHandler = std::move(handler); }
-void Z4Server::setMessageHandler(MessageHandler handler) { impl_->messageHandler = std::move(handler); }
-void Z4Server::setLinkUpHandler(LinkHandler handler) { impl_->linkUpHandler = std::move(handler); }
-void Z4Server::setLinkClosedHandler(LinkHandler handler) { impl_->linkClosedHandler = std::move(handler); }
+void Z4Server::setHandshakeHandler(HandshakeHandler handler) {
+    impl_->handshakeHandler = std::move(handler);
+}
+void Z4Server::setMessageHandler(MessageHandler handler) {
+    impl_->messageHandler = std::move(handler);
+}
+void Z4Server::setLinkUpHandler(LinkHandler handler) {
+    impl_->linkUpHandler = std::move(handler);
+}
+void Z4Server::setLinkClosedHandler(LinkHandler handler) {
+    impl_->linkClosedHandler = std::move(handler);
+}
 
 int Z4Server::setTls(const Z4ServerTls& tls) {
     std::unique_ptr<Z4ServerTlsContext> context;
@@ -239,11 +251,18 @@ int Z4Server::setTls(const Z4ServerTls& tls) {
     return rc;
 }
 
-int Z4Server::start(uint16_t port) { return impl_->start(port); }
-uint16_t Z4Server::port() const { return impl_->boundPort; }
-void Z4Server::stop() { impl_->stop(); }
+int Z4Server::start(uint16_t port) {
+    return impl_->start(port);
+}
+uint16_t Z4Server::port() const {
+    return impl_->boundPort;
+}
+void Z4Server::stop() {
+    impl_->stop();
+}
 
-bool Z4Server::answer(Z4LinkId link, uint32_t handle, std::string_view packet, std::chrono::milliseconds delay) {
+bool Z4Server::answer(Z4LinkId link, uint32_t handle, std::string_view packet,
+                      std::chrono::milliseconds delay) {
     auto l = impl_->find(link);
     if (!l)
         return false;

@@ -18,9 +18,10 @@ int passwordCallback(char* buffer, int size, int, void* userdata) {
     return n;
 }
 
-}  // namespace
+} // namespace
 
-int Z4ServerTlsContext::create(const Z4ServerTls& settings, std::unique_ptr<Z4ServerTlsContext>& out) {
+int Z4ServerTlsContext::create(const Z4ServerTls& settings,
+                               std::unique_ptr<Z4ServerTlsContext>& out) {
     Z4SslCtxPtr ctx(SSL_CTX_new(TLS_server_method()));
     if (!ctx)
         return Z4_ERR_TLS_HANDSHAKE;
@@ -31,7 +32,8 @@ int Z4ServerTlsContext::create(const Z4ServerTls& settings, std::unique_ptr<Z4Se
     int rc = 0;
     if (SSL_CTX_use_certificate_chain_file(ctx.get(), settings.certFile.c_str()) != 1)
         rc = Z4_ERR_CERT_FILE;
-    else if (SSL_CTX_use_PrivateKey_file(ctx.get(), settings.keyFile.c_str(), SSL_FILETYPE_PEM) != 1)
+    else if (SSL_CTX_use_PrivateKey_file(ctx.get(), settings.keyFile.c_str(), SSL_FILETYPE_PEM) !=
+             1)
         rc = Z4_ERR_CERT_PASSWORD;
     else if (SSL_CTX_check_private_key(ctx.get()) != 1)
         rc = Z4_ERR_CERT_FILE;
@@ -41,10 +43,13 @@ int Z4ServerTlsContext::create(const Z4ServerTls& settings, std::unique_ptr<Z4Se
         if (SSL_CTX_load_verify_locations(ctx.get(), settings.clientCaFile.c_str(), nullptr) != 1) {
             rc = Z4_ERR_CERT_FILE;
         } else {
-            SSL_CTX_set_client_CA_list(ctx.get(), SSL_load_client_CA_file(settings.clientCaFile.c_str()));
-            SSL_CTX_set_verify(ctx.get(),
-                               SSL_VERIFY_PEER | (settings.requireClientCert ? SSL_VERIFY_FAIL_IF_NO_PEER_CERT : 0),
-                               nullptr);
+            SSL_CTX_set_client_CA_list(ctx.get(),
+                                       SSL_load_client_CA_file(settings.clientCaFile.c_str()));
+            SSL_CTX_set_verify(
+                ctx.get(),
+                SSL_VERIFY_PEER |
+                    (settings.requireClientCert ? SSL_VERIFY_FAIL_IF_NO_PEER_CERT : 0),
+                nullptr);
         }
     }
     ERR_clear_error();

@@ -2,32 +2,24 @@
 
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "Z4Errors.h"
+#include <netdb.h>
 
 int z4MillisecondsLeft(Z4Deadline deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Z4Clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Z4Clock::now()).count();
     if (left <= 0)
         return 0;
     return left > 1'000'000'000 ? 1'000'000'000 : static_cast<int>(left);
-}
-
-void Z4Fd::reset() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
 }
 
 bool z4SplitHostPort(const std::string& text, std::string& host, uint16_t& port) {
@@ -56,7 +48,7 @@ bool z4WaitFd(int fd, short events, Z4Deadline deadline) {
         if (n == 0)
             return false;
         if (errno != EINTR)
-            return true;  // let the following call report the failure
+            return true; // let the following call report the failure
     }
 }
 
@@ -75,7 +67,8 @@ int z4ConnectTcp(const std::string& host, uint16_t port, Z4Deadline deadline, Z4
         return Z4_ERR_HOST_NOT_FOUND;
     int result = Z4_ERR_CONNECT_REFUSED;
     for (addrinfo* a = found; a; a = a->ai_next) {
-        Z4Fd fd(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
+        Z4Fd fd(
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
         if (!fd.valid()) {
             result = Z4_ERR_NETWORK;
             continue;
@@ -146,30 +139,4 @@ int z4RecvExact(int fd, void* data, size_t size, Z4Deadline deadline, int timeou
         return Z4_ERR_NETWORK;
     }
     return 0;
-}
-
-Z4SigpipeGuard::Z4SigpipeGuard() {
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-    sigset_t old;
-    pthread_sigmask(SIG_BLOCK, &pipe, &old);
-    wasBlocked_ = sigismember(&old, SIGPIPE) == 1;
-}
-
-Z4SigpipeGuard::~Z4SigpipeGuard() {
-    if (wasBlocked_)
-        return;
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    if (!wasPending_) {
-        const timespec now{0, 0};
-        while (sigtimedwait(&pipe, nullptr, &now) > 0) {
-        }
-    }
-    pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
 }

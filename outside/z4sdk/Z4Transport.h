@@ -22,6 +22,7 @@ public:
 };
 
 // Deadline-bound transfers for the handshake: 0 or a kit error code.
-int z4TransportWriteAll(Z4Transport& transport, std::string_view data, Z4Deadline deadline, int timeoutCode);
-int z4TransportReadFrame(Z4Transport& transport, Z4FrameReader& reader, Z4Deadline deadline, int timeoutCode,
-                         Z4Frame& frame);
+int z4TransportWriteAll(Z4Transport& transport, std::string_view data, Z4Deadline deadline,
+                        int timeoutCode);
+int z4TransportReadFrame(Z4Transport& transport, Z4FrameReader& reader, Z4Deadline deadline,
+                         int timeoutCode, Z4Frame& frame);

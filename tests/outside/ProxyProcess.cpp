@@ -11,10 +11,11 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <spawn.h>
 
 extern char** environ;
 
@@ -47,9 +48,11 @@ bool accepts(uint16_t port) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
-bool ProxyProcess::available(Kind kind) { return ::access(program(kind), X_OK) == 0; }
+bool ProxyProcess::available(Kind kind) {
+    return ::access(program(kind), X_OK) == 0;
+}
 
 ProxyProcess::ProxyProcess(Kind kind, const std::string& user, const std::string& password) {
     char pattern[] = "/tmp/z4proxyXXXXXX";
@@ -71,7 +74,8 @@ ProxyProcess::ProxyProcess(Kind kind, const std::string& user, const std::string
             config << "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
                    << "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 protocol: tcp }\n";
         } else {
-            config << "Port " << port_ << "\nListen 127.0.0.1\nTimeout 30\nMaxClients 8\nAllow 127.0.0.1\n"
+            config << "Port " << port_
+                   << "\nListen 127.0.0.1\nTimeout 30\nMaxClients 8\nAllow 127.0.0.1\n"
                    << "LogFile \"" << folder_ << "/proxy.log\"\nLogLevel Warning\n";
             if (!user.empty())
                 config << "BasicAuth " << user << " " << password << "\n";
@@ -79,9 +83,9 @@ ProxyProcess::ProxyProcess(Kind kind, const std::string& user, const std::string
                 config << "User nobody\nGroup nogroup\n";
         }
     }
-    std::vector<std::string> args = kind == Kind::Dante
-                                        ? std::vector<std::string>{program(kind), "-f", configFile, "-N", "1"}
-                                        : std::vector<std::string>{program(kind), "-d", "-c", configFile};
+    std::vector<std::string> args =
+        kind == Kind::Dante ? std::vector<std::string>{program(kind), "-f", configFile, "-N", "1"}
+                            : std::vector<std::string>{program(kind), "-d", "-c", configFile};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -89,8 +93,10 @@ ProxyProcess::ProxyProcess(Kind kind, const std::string& user, const std::string
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const std::string output = folder_ + "/proxy.out";
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
     if (root)
         std::filesystem::permissions(folder_, std::filesystem::perms::all);
     const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);

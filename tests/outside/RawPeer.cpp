@@ -38,7 +38,8 @@ RawPeer RawPeer::connectTo(uint16_t port) {
 }
 
 RawPeer::RawPeer(RawPeer&& other) noexcept
-    : listenFd_(std::exchange(other.listenFd_, -1)), fd_(std::exchange(other.fd_, -1)), port_(other.port_) {}
+    : listenFd_(std::exchange(other.listenFd_, -1)), fd_(std::exchange(other.fd_, -1)),
+      port_(other.port_) {}
 
 RawPeer::~RawPeer() {
     if (fd_ >= 0)
@@ -56,7 +57,8 @@ bool RawPeer::accept(int timeoutMs) {
 }
 
 bool RawPeer::send(const std::string& bytes) {
-    return fd_ >= 0 && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    return fd_ >= 0 && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+                           static_cast<ssize_t>(bytes.size());
 }
 
 std::string RawPeer::receive(size_t size, int timeoutMs) {

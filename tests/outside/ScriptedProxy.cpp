@@ -23,7 +23,7 @@ bool readExact(int fd, std::string& out, size_t size) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 ScriptedProxy::ScriptedProxy(std::vector<Step> steps, uint16_t relayPort)
     : steps_(std::move(steps)), relayPort_(relayPort) {

@@ -35,7 +35,7 @@ private:
     int listenFd_ = -1;
     uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
-    std::mutex receivedLock_;  // guards received_
+    std::mutex receivedLock_; // guards received_
     std::string received_;
     std::thread thread_;
 };

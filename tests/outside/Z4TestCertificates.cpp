@@ -19,8 +19,7 @@ struct OsslFree {
     void operator()(PKCS12* p) const { PKCS12_free(p); }
     void operator()(STACK_OF(X509) * p) const { sk_X509_free(p); }
 };
-template <class T>
-using Owned = std::unique_ptr<T, OsslFree>;
+template <class T> using Owned = std::unique_ptr<T, OsslFree>;
 
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
@@ -34,7 +33,9 @@ File openFile(const std::string& path) {
     return f;
 }
 
-Owned<EVP_PKEY> newKey() { return Owned<EVP_PKEY>(EVP_EC_gen("P-256")); }
+Owned<EVP_PKEY> newKey() {
+    return Owned<EVP_PKEY>(EVP_EC_gen("P-256"));
+}
 
 void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509V3_CTX ctx;
@@ -45,8 +46,8 @@ void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(ext);
 }
 
-Owned<X509> newCert(const char* commonName, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey, bool ca,
-                    const char* altName, long serial) {
+Owned<X509> newCert(const char* commonName, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey,
+                    bool ca, const char* altName, long serial) {
     Owned<X509> cert(X509_new());
     X509_set_version(cert.get(), 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial);
@@ -54,10 +55,10 @@ Owned<X509> newCert(const char* commonName, EVP_PKEY* key, X509* issuer, EVP_PKE
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Velontra Test"), -1, -1,
-                               0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1,
-                               0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Velontra Test"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
     X509* signer = issuer ? issuer : cert.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
     if (ca) {
@@ -72,18 +73,22 @@ Owned<X509> newCert(const char* commonName, EVP_PKEY* key, X509* issuer, EVP_PKE
     return cert;
 }
 
-void writeCert(FILE* f, X509* cert) { PEM_write_X509(f, cert); }
+void writeCert(FILE* f, X509* cert) {
+    PEM_write_X509(f, cert);
+}
 
 void writeKey(FILE* f, EVP_PKEY* key, const std::string& password) {
-    PEM_write_PrivateKey(f, key, EVP_aes_256_cbc(), reinterpret_cast<const unsigned char*>(password.data()),
+    PEM_write_PrivateKey(f, key, EVP_aes_256_cbc(),
+                         reinterpret_cast<const unsigned char*>(password.data()),
                          static_cast<int>(password.size()), nullptr, nullptr);
 }
 
-void writeP12(const std::string& path, EVP_PKEY* key, X509* cert, X509* ca, const std::string& password) {
+void writeP12(const std::string& path, EVP_PKEY* key, X509* cert, X509* ca,
+              const std::string& password) {
     Owned<STACK_OF(X509)> cas(sk_X509_new_null());
     sk_X509_push(cas.get(), ca);
-    Owned<PKCS12> p12(PKCS12_create(password.c_str(), "client", key, cert, cas.get(), NID_aes_256_cbc,
-                                    NID_aes_256_cbc, 0, 0, 0));
+    Owned<PKCS12> p12(PKCS12_create(password.c_str(), "client", key, cert, cas.get(),
+                                    NID_aes_256_cbc, NID_aes_256_cbc, 0, 0, 0));
     if (!p12)
         throw std::runtime_error("PKCS12_create failed");
     File f = openFile(path);
@@ -109,7 +114,8 @@ Z4TestCertificates make() {
     auto otherCaKey = newKey();
     auto otherCa = newCert("Other CA", otherCaKey.get(), nullptr, nullptr, true, nullptr, 2);
     auto serverKey = newKey();
-    auto server = newCert("127.0.0.1", serverKey.get(), ca.get(), caKey.get(), false, "IP:127.0.0.1", 3);
+    auto server =
+        newCert("127.0.0.1", serverKey.get(), ca.get(), caKey.get(), false, "IP:127.0.0.1", 3);
     auto clientKey = newKey();
     auto client = newCert("10001", clientKey.get(), ca.get(), caKey.get(), false, nullptr, 4);
 
@@ -117,10 +123,13 @@ Z4TestCertificates make() {
     writeCert(openFile(c.serverCertFile).get(), server.get());
     writeKey(openFile(c.serverKeyFile).get(), serverKey.get(), c.serverKeyPassword);
     writeP12(c.clientP12File, clientKey.get(), client.get(), ca.get(), c.clientPassword);
-    writeP12(c.clientWithOtherCaFile, clientKey.get(), client.get(), otherCa.get(), c.clientPassword);
+    writeP12(c.clientWithOtherCaFile, clientKey.get(), client.get(), otherCa.get(),
+             c.clientPassword);
     auto strangerKey = newKey();
-    auto stranger = newCert("10002", strangerKey.get(), otherCa.get(), otherCaKey.get(), false, nullptr, 5);
-    writeP12(c.clientFromOtherCaFile, strangerKey.get(), stranger.get(), ca.get(), c.clientPassword);
+    auto stranger =
+        newCert("10002", strangerKey.get(), otherCa.get(), otherCaKey.get(), false, nullptr, 5);
+    writeP12(c.clientFromOtherCaFile, strangerKey.get(), stranger.get(), ca.get(),
+             c.clientPassword);
     {
         File f = openFile(c.clientPemFile);
         writeCert(f.get(), client.get());
@@ -130,7 +139,7 @@ Z4TestCertificates make() {
     return c;
 }
 
-}  // namespace
+} // namespace
 
 const Z4TestCertificates& Z4TestCertificates::shared() {
     static const struct Holder {

@@ -26,8 +26,8 @@ TEST(Z4Config, KeepsEntriesInTheOrderFirstWritten) {
     config->SetIntValue("z4sdk", "lang", 1033);
     config->SetTextValue("safe", "safe_level", "pwd");
     config->SetTextValue("z4sdk", "servers", "127.0.0.1:9001");
-    EXPECT_EQ(entries(*config),
-              (std::vector<std::string>{"z4sdk/servers", "z4sdk/login_name", "z4sdk/lang", "safe/safe_level"}));
+    EXPECT_EQ(entries(*config), (std::vector<std::string>{"z4sdk/servers", "z4sdk/login_name",
+                                                          "z4sdk/lang", "safe/safe_level"}));
     EXPECT_STREQ(config->GetTextValue("z4sdk", "servers", ""), "127.0.0.1:9001");
     EXPECT_STREQ(config->GetTextValue("Z4SDK", "Servers", ""), "127.0.0.1:9001");
     EXPECT_EQ(config->GetIntValue("z4sdk", "lang", 0), 1033);
@@ -65,4 +65,4 @@ TEST(Z4Config, NewConnectionTakesTheConfigurationAsItIsThen) {
     EXPECT_EQ(NewConnection(nullptr), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "RawPeer.h"
+#include "Z4Challenge.h"
 #include "Z4Frame.h"
-#include "Z4Handshake.h"
+#include "Z4Hello.h"
+#include "Z4Refusal.h"
 
 namespace {
 
@@ -71,7 +73,8 @@ TEST(Z4HandshakePayload, PayloadLayouts) {
     hello.heartbeatSeconds = 30;
     hello.loginName = "10001_H_5";
     hello.safeLevel = "ssl";
-    EXPECT_EQ(hello.encode(), bytes({1, 30, 0, 9, 0}) + "10001_H_5" + bytes({3, 0}) + "ssl" + bytes({0}));
+    EXPECT_EQ(hello.encode(),
+              bytes({1, 30, 0, 9, 0}) + "10001_H_5" + bytes({3, 0}) + "ssl" + bytes({0}));
     const auto decoded = Z4Hello::decode(hello.encode());
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->loginName, "10001_H_5");
@@ -85,7 +88,8 @@ TEST(Z4HandshakePayload, PayloadLayouts) {
 }
 
 TEST(Z4HandshakePayload, TruncatedPayloadsAreRefused) {
-    const std::string hello = bytes({1, 30, 0, 9, 0}) + "10001_H_5" + bytes({3, 0}) + "ssl" + bytes({2, 'a'});
+    const std::string hello =
+        bytes({1, 30, 0, 9, 0}) + "10001_H_5" + bytes({3, 0}) + "ssl" + bytes({2, 'a'});
     EXPECT_FALSE(Z4Hello::decode(hello));
     EXPECT_FALSE(Z4Hello::decode(bytes({1, 30, 0, 200, 0}) + "short"));
     EXPECT_FALSE(Z4Refusal::decode(bytes({1, 0, 0})));
@@ -103,4 +107,4 @@ TEST(Z4HandshakePayload, ProofDependsOnPasswordNonceAndLogin) {
     EXPECT_FALSE(z4ProofMatches("", ""));
 }
 
-}  // namespace
+} // namespace

@@ -29,7 +29,7 @@ struct HandshakeCase {
     const char* name;
     const char* loginName;
     const char* safeLevel;
-    const char* password;  // written as comm_pwd when not null
+    const char* password; // written as comm_pwd when not null
     int expected;
 };
 
@@ -62,7 +62,8 @@ TEST(Z4Handshake, ServerJudgesLoginSafeLevelAndCommunicationPassword) {
     }
 }
 
-std::string hmacProof(const std::string& password, const std::string& nonce, const std::string& login) {
+std::string hmacProof(const std::string& password, const std::string& nonce,
+                      const std::string& login) {
     const std::string message = nonce + login;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
@@ -134,7 +135,8 @@ TEST(Z4Handshake, ConnectFailuresGiveTheirReasons) {
     auto refused = Z4Ptr<IConnectionInterface>::adopt(NewConnection(refusedConfig.get()));
     EXPECT_EQ(refused->OpenLink(2000), Z4_ERR_CONNECT_REFUSED);
     EXPECT_EQ(refused->LastConnectError(), Z4_ERR_CONNECT_REFUSED);
-    EXPECT_STREQ(refused->ErrorText(refused->LastConnectError()), "Connection refused by the server");
+    EXPECT_STREQ(refused->ErrorText(refused->LastConnectError()),
+                 "Connection refused by the server");
 
     // A server that takes the connection but never speaks.
     RawPeer mute = RawPeer::listen();
@@ -145,8 +147,8 @@ TEST(Z4Handshake, ConnectFailuresGiveTheirReasons) {
 }
 
 TEST(Z4Handshake, ServersEntryMustNameHostAndPort) {
-    for (const char* servers : {"", "127.0.0.1", "127.0.0.1:", "127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:-5",
-                                "127.0.0.1:8x", ":8000"}) {
+    for (const char* servers : {"", "127.0.0.1", "127.0.0.1:", "127.0.0.1:0", "127.0.0.1:65536",
+                                "127.0.0.1:-5", "127.0.0.1:8x", ":8000"}) {
         SCOPED_TRACE(servers);
         auto config = Z4Ptr<IConfigInterface>::adopt(NewConfig());
         config->SetTextValue("z4sdk", "servers", servers);
@@ -161,8 +163,9 @@ TEST(Z4Handshake, PortsUpTo65535AreUnsigned) {
         const char* host;
         uint16_t port;
     };
-    for (const Row& row : {Row{"127.0.0.1:40000", "127.0.0.1", 40000}, Row{"trade.example:65535", "trade.example", 65535},
-                           Row{"[::1]:32768", "::1", 32768}}) {
+    for (const Row& row :
+         {Row{"127.0.0.1:40000", "127.0.0.1", 40000},
+          Row{"trade.example:65535", "trade.example", 65535}, Row{"[::1]:32768", "::1", 32768}}) {
         std::string host;
         uint16_t port = 0;
         ASSERT_TRUE(z4SplitHostPort(row.text, host, port)) << row.text;
@@ -181,4 +184,4 @@ TEST(Z4Handshake, OpenLinkOnAnOpenLinkKeepsIt) {
     EXPECT_EQ(server.links().size(), 1u);
 }
 
-}  // namespace
+} // namespace

@@ -23,9 +23,11 @@ protected:
         EXPECT_EQ(connection->OpenLink(5000), 0);
         return connection;
     }
-    std::string syncRequest(IConnectionInterface& connection, const std::string& body, int* rc = nullptr) {
+    std::string syncRequest(IConnectionInterface& connection, const std::string& body,
+                            int* rc = nullptr) {
         const std::string request = requestBytes(1500, body);
-        const int handle = connection.SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_WAIT_ANSWER);
+        const int handle = connection.SendPacket(request.data(), static_cast<int>(request.size()),
+                                                 Z4_SEND_WAIT_ANSWER);
         EXPECT_GT(handle, 0);
         void* buffer = nullptr;
         int length = 0;
@@ -58,12 +60,14 @@ TEST_F(Z4LinkTest, SynchronousRequestGetsItsOwnAnswer) {
 TEST_F(Z4LinkTest, AsynchronousAnswerArrivesWithTheRequestHandle) {
     auto connection = openConnection();
     const std::string request = requestBytes(1504, "async");
-    const int handle = connection->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC);
+    const int handle =
+        connection->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC);
     ASSERT_GT(handle, 0);
     ASSERT_TRUE(events.waitPackets(1));
     const auto packets = events.packets();
     EXPECT_EQ(packets[0].handle, handle);
-    EXPECT_EQ(bodyOf(packets[0].bytes.data(), static_cast<int>(packets[0].bytes.size())), "re:async");
+    EXPECT_EQ(bodyOf(packets[0].bytes.data(), static_cast<int>(packets[0].bytes.size())),
+              "re:async");
     EXPECT_NE(packets[0].thread, std::this_thread::get_id());
 }
 
@@ -102,7 +106,8 @@ TEST_F(Z4LinkTest, ServerDropClearsUsableReportsClosedAndOpenLinkWorksAgain) {
     ASSERT_TRUE(events.waitClosed(1));
     EXPECT_FALSE(connection->StatusFlags() & Z4_STATUS_USABLE);
     const std::string request = requestBytes(1500, "x");
-    EXPECT_LE(connection->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC), 0);
+    EXPECT_LE(
+        connection->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC), 0);
 
     ASSERT_EQ(connection->OpenLink(5000), 0);
     EXPECT_TRUE(connection->StatusFlags() & Z4_STATUS_USABLE);
@@ -119,7 +124,8 @@ TEST_F(Z4LinkTest, LateAnswerAfterTheWaiterGaveUpIsDropped) {
     });
     auto connection = openConnection();
     const std::string late = requestBytes(200, "late");
-    const int handle = connection->SendPacket(late.data(), static_cast<int>(late.size()), Z4_SEND_WAIT_ANSWER);
+    const int handle =
+        connection->SendPacket(late.data(), static_cast<int>(late.size()), Z4_SEND_WAIT_ANSWER);
     ASSERT_GT(handle, 0);
     void* buffer = nullptr;
     int length = 0;
@@ -129,7 +135,8 @@ TEST_F(Z4LinkTest, LateAnswerAfterTheWaiterGaveUpIsDropped) {
 
     // The late answer reached nobody: not the events, not the next waiter, not its old handle.
     const std::string next = requestBytes(200, "next");
-    const int nextHandle = connection->SendPacket(next.data(), static_cast<int>(next.size()), Z4_SEND_WAIT_ANSWER);
+    const int nextHandle =
+        connection->SendPacket(next.data(), static_cast<int>(next.size()), Z4_SEND_WAIT_ANSWER);
     ASSERT_EQ(connection->ReceivePacket(nextHandle, &buffer, &length, 5000, 0), 0);
     EXPECT_EQ(bodyOf(buffer, length), "next");
     EXPECT_EQ(connection->ReceivePacket(handle, &buffer, &length, 0, 0), Z4_ERR_UNKNOWN_HANDLE);
@@ -139,7 +146,8 @@ TEST_F(Z4LinkTest, LateAnswerAfterTheWaiterGaveUpIsDropped) {
 TEST_F(Z4LinkTest, WaitedAnswerIsKeptUntilFetched) {
     auto connection = openConnection();
     const std::string waited = requestBytes(1056, "kept");
-    const int waitedHandle = connection->SendPacket(waited.data(), static_cast<int>(waited.size()), Z4_SEND_WAIT_ANSWER);
+    const int waitedHandle =
+        connection->SendPacket(waited.data(), static_cast<int>(waited.size()), Z4_SEND_WAIT_ANSWER);
     // Answers come in request order, so once the later asynchronous one is in, the first is too.
     const std::string async = requestBytes(1504, "after");
     connection->SendPacket(async.data(), static_cast<int>(async.size()), Z4_SEND_ASYNC);
@@ -154,13 +162,16 @@ TEST_F(Z4LinkTest, WaitedAnswerIsKeptUntilFetched) {
 TEST_F(Z4LinkTest, ReceivePacketKnowsOnlyWaitedHandles) {
     auto connection = openConnection();
     const std::string async = requestBytes(1504, "a");
-    const int asyncHandle = connection->SendPacket(async.data(), static_cast<int>(async.size()), Z4_SEND_ASYNC);
+    const int asyncHandle =
+        connection->SendPacket(async.data(), static_cast<int>(async.size()), Z4_SEND_ASYNC);
     ASSERT_GT(asyncHandle, 0);
     void* buffer = nullptr;
     int length = 0;
-    EXPECT_EQ(connection->ReceivePacket(asyncHandle, &buffer, &length, 50, 0), Z4_ERR_UNKNOWN_HANDLE);
+    EXPECT_EQ(connection->ReceivePacket(asyncHandle, &buffer, &length, 50, 0),
+              Z4_ERR_UNKNOWN_HANDLE);
     EXPECT_EQ(connection->ReceivePacket(123456, &buffer, &length, 50, 0), Z4_ERR_UNKNOWN_HANDLE);
-    EXPECT_EQ(connection->ReceivePacket(asyncHandle, nullptr, &length, 50, 0), Z4_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(connection->ReceivePacket(asyncHandle, nullptr, &length, 50, 0),
+              Z4_ERR_INVALID_ARGUMENT);
     ASSERT_TRUE(events.waitPackets(1));
     EXPECT_EQ(events.packets()[0].handle, asyncHandle);
 }
@@ -169,7 +180,8 @@ TEST_F(Z4LinkTest, DroppedLinkWakesTheWaiter) {
     server.setMessageHandler([](Z4LinkId, uint32_t, std::string_view) {});
     auto connection = openConnection();
     const std::string request = requestBytes(200, "never answered");
-    const int handle = connection->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_WAIT_ANSWER);
+    const int handle = connection->SendPacket(request.data(), static_cast<int>(request.size()),
+                                              Z4_SEND_WAIT_ANSWER);
     auto dropper = std::async(std::launch::async, [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         server.dropLink(server.links().at(0));
@@ -291,4 +303,4 @@ TEST_F(Z4LinkTest, ServerDeclaresSilentClientClosed) {
     EXPECT_TRUE(server.links().empty());
 }
 
-}  // namespace
+} // namespace

@@ -20,17 +20,19 @@ std::string packetOf(IESBMessage& msg) {
     return std::string(static_cast<const char*>(data), static_cast<size_t>(length));
 }
 
-Z4Ptr<IESBMessage> newMessage() { return Z4Ptr<IESBMessage>::adopt(NewESBMessage(0)); }
+Z4Ptr<IESBMessage> newMessage() {
+    return Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
+}
 
 // A subscription as the program builds it: request 620001 with the push login
 // name at index 1 of item 10, the push type in item 53 and a body in item 54.
 const std::string kSubscription =
     bytes({'E', 'S', 'B', 1, 5, 0, 0, 0}) +
-    bytes({3, 0, 0, 0, 'I', 4, 0, 0, 0, 0, 0, 0, 0}) +                        // item 3: 0
-    bytes({5, 0, 0, 0, 'I', 4, 0, 0, 0, 0xE1, 0x75, 0x09, 0}) +               // item 5: 620001
-    bytes({10, 0, 1, 0, 'S', 4, 0, 0, 0}) + "PUSH" +                           // item 10 index 1
-    bytes({53, 0, 0, 0, 'I', 4, 0, 0, 0, 17, 0, 0, 0}) +                      // item 53: 17
-    bytes({54, 0, 0, 0, 'R', 3, 0, 0, 0, 0x21, 0x00, 0xFF});                  // item 54: raw
+    bytes({3, 0, 0, 0, 'I', 4, 0, 0, 0, 0, 0, 0, 0}) +          // item 3: 0
+    bytes({5, 0, 0, 0, 'I', 4, 0, 0, 0, 0xE1, 0x75, 0x09, 0}) + // item 5: 620001
+    bytes({10, 0, 1, 0, 'S', 4, 0, 0, 0}) + "PUSH" +            // item 10 index 1
+    bytes({53, 0, 0, 0, 'I', 4, 0, 0, 0, 17, 0, 0, 0}) +        // item 53: 17
+    bytes({54, 0, 0, 0, 'R', 3, 0, 0, 0, 0x21, 0x00, 0xFF});    // item 54: raw
 
 TEST(Z4Message, SerialisesItemsInTagOrderWithExactBytes) {
     auto msg = newMessage();
@@ -51,7 +53,8 @@ TEST(Z4Message, LoadsWhatItSerialised) {
     EXPECT_STREQ(msg->ItemByTag(10)->ItemText(0), "");
     int length = 0;
     const void* raw = msg->ItemByTag(54)->ItemRaw(&length, 0);
-    EXPECT_EQ(std::string(static_cast<const char*>(raw), static_cast<size_t>(length)), bytes({0x21, 0, 0xFF}));
+    EXPECT_EQ(std::string(static_cast<const char*>(raw), static_cast<size_t>(length)),
+              bytes({0x21, 0, 0xFF}));
     EXPECT_EQ(packetOf(*msg), kSubscription);
 }
 
@@ -77,8 +80,8 @@ TEST(Z4Message, TextAndNumbersConvertBothWays) {
         int number;
     };
     auto msg = newMessage();
-    for (const Row& row : {Row{"-999988", -999988}, Row{"0", 0}, Row{" 42", 42}, Row{"+7", 7}, Row{"12ab", 12},
-                           Row{"abc", 0}, Row{"", 0}}) {
+    for (const Row& row : {Row{"-999988", -999988}, Row{"0", 0}, Row{" 42", 42}, Row{"+7", 7},
+                           Row{"12ab", 12}, Row{"abc", 0}, Row{"", 0}}) {
         msg->ItemByTag(12)->SetItemText(row.text, 0);
         EXPECT_EQ(msg->ItemByTag(12)->ItemInt(0), row.number) << row.text;
     }
@@ -97,7 +100,7 @@ TEST(Z4Message, TurnIntoAnswerKeepsTheRestAndPrepareRequestClears) {
 
     msg->PrepareRequest(Z4_PACKET_REQUEST, 1500);
     EXPECT_EQ(msg->ItemByTag(5)->ItemInt(0), 1500);
-    EXPECT_STREQ(pushName->ItemText(1), "");  // the item handed out earlier is still valid
+    EXPECT_STREQ(pushName->ItemText(1), ""); // the item handed out earlier is still valid
     EXPECT_EQ(msg->ItemByTag(53)->ItemInt(0), 0);
 }
 
@@ -115,15 +118,18 @@ TEST(Z4Message, MalformedPacketsAreRefusedAndLeaveTheMessageAlone) {
         {"truncated value", valid.substr(0, valid.size() - 1)},
         {"trailing bytes", valid + "x"},
         {"unknown kind", bytes({'E', 'S', 'B', 1, 1, 0, 0, 0, 3, 0, 0, 0, 'Q', 0, 0, 0, 0})},
-        {"integer of three bytes", bytes({'E', 'S', 'B', 1, 1, 0, 0, 0, 3, 0, 0, 0, 'I', 3, 0, 0, 0, 1, 2, 3})},
-        {"length near 4 GiB", bytes({'E', 'S', 'B', 1, 1, 0, 0, 0, 8, 0, 0, 0, 'R', 0xFF, 0xFF, 0xFF, 0xFF, 1})},
+        {"integer of three bytes",
+         bytes({'E', 'S', 'B', 1, 1, 0, 0, 0, 3, 0, 0, 0, 'I', 3, 0, 0, 0, 1, 2, 3})},
+        {"length near 4 GiB",
+         bytes({'E', 'S', 'B', 1, 1, 0, 0, 0, 8, 0, 0, 0, 'R', 0xFF, 0xFF, 0xFF, 0xFF, 1})},
     };
     auto msg = newMessage();
     msg->PrepareRequest(Z4_PACKET_REQUEST, 1004);
     msg->ItemByTag(8)->SetItemRaw("body", 4);
     const std::string before = packetOf(*msg);
     for (const Row& row : rows) {
-        EXPECT_EQ(msg->LoadPacket(row.packet.data(), static_cast<int>(row.packet.size())), Z4_ERR_BAD_PACKET)
+        EXPECT_EQ(msg->LoadPacket(row.packet.data(), static_cast<int>(row.packet.size())),
+                  Z4_ERR_BAD_PACKET)
             << row.name;
         EXPECT_EQ(packetOf(*msg), before) << row.name;
     }
@@ -157,4 +163,4 @@ TEST(Z4Message, ItemReferencesKeepTheirMessageAlive) {
     EXPECT_EQ(queried, nullptr);
 }
 
-}  // namespace
+} // namespace

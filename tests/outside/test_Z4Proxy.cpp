@@ -15,7 +15,9 @@ std::string bytes(std::initializer_list<int> values) {
     return out;
 }
 
-std::string portBytes(uint16_t port) { return bytes({port >> 8, port & 0xFF}); }
+std::string portBytes(uint16_t port) {
+    return bytes({port >> 8, port & 0xFF});
+}
 
 struct ProxyCase {
     const char* name;
@@ -31,7 +33,9 @@ struct ProxyCase {
 const std::string kSocks4Granted = bytes({0, 90, 0, 0, 0, 0, 0, 0});
 const std::string kSocks5Bound = bytes({5, 0, 0, 1, 0, 0, 0, 0, 0, 0});
 
-std::string socks5Connect(uint16_t port) { return bytes({5, 1, 0, 1, 127, 0, 0, 1}) + portBytes(port); }
+std::string socks5Connect(uint16_t port) {
+    return bytes({5, 1, 0, 1, 127, 0, 0, 1}) + portBytes(port);
+}
 
 std::string httpConnect(uint16_t port, const std::string& extra = "") {
     const std::string target = "127.0.0.1:" + std::to_string(port);
@@ -41,30 +45,35 @@ std::string httpConnect(uint16_t port, const std::string& extra = "") {
 const ProxyCase kCases[] = {
     {"socks4", "socks4", "", "",
      [](uint16_t p) {
-         return std::vector<ScriptedProxy::Step>{{bytes({4, 1}) + portBytes(p) + bytes({127, 0, 0, 1, 0}), kSocks4Granted}};
+         return std::vector<ScriptedProxy::Step>{
+             {bytes({4, 1}) + portBytes(p) + bytes({127, 0, 0, 1, 0}), kSocks4Granted}};
      },
      true, 0},
     {"socks4 with user id", "socks4", "alice", "s3cret",
      [](uint16_t p) {
          return std::vector<ScriptedProxy::Step>{
-             {bytes({4, 1}) + portBytes(p) + bytes({127, 0, 0, 1}) + "alice" + bytes({0}), kSocks4Granted}};
+             {bytes({4, 1}) + portBytes(p) + bytes({127, 0, 0, 1}) + "alice" + bytes({0}),
+              kSocks4Granted}};
      },
      true, 0},
     {"socks5 without authentication", "socks5", "", "",
      [](uint16_t p) {
-         return std::vector<ScriptedProxy::Step>{{bytes({5, 1, 0}), bytes({5, 0})}, {socks5Connect(p), kSocks5Bound}};
+         return std::vector<ScriptedProxy::Step>{{bytes({5, 1, 0}), bytes({5, 0})},
+                                                 {socks5Connect(p), kSocks5Bound}};
      },
      true, 0},
     {"socks5 with user and password", "socks5", "alice", "s3cret",
      [](uint16_t p) {
-         return std::vector<ScriptedProxy::Step>{{bytes({5, 2, 0, 2}), bytes({5, 2})},
-                                                 {bytes({1, 5}) + "alice" + bytes({6}) + "s3cret", bytes({1, 0})},
-                                                 {socks5Connect(p), kSocks5Bound}};
+         return std::vector<ScriptedProxy::Step>{
+             {bytes({5, 2, 0, 2}), bytes({5, 2})},
+             {bytes({1, 5}) + "alice" + bytes({6}) + "s3cret", bytes({1, 0})},
+             {socks5Connect(p), kSocks5Bound}};
      },
      true, 0},
     {"http", "http", "", "",
      [](uint16_t p) {
-         return std::vector<ScriptedProxy::Step>{{httpConnect(p), "HTTP/1.1 200 Connection established\r\n\r\n"}};
+         return std::vector<ScriptedProxy::Step>{
+             {httpConnect(p), "HTTP/1.1 200 Connection established\r\n\r\n"}};
      },
      true, 0},
     {"http with basic authentication", "http", "alice", "s3cret",
@@ -77,38 +86,48 @@ const ProxyCase kCases[] = {
     {"socks4 rejected", "socks4", "", "",
      [](uint16_t p) {
          return std::vector<ScriptedProxy::Step>{
-             {bytes({4, 1}) + portBytes(p) + bytes({127, 0, 0, 1, 0}), bytes({0, 91, 0, 0, 0, 0, 0, 0})}};
+             {bytes({4, 1}) + portBytes(p) + bytes({127, 0, 0, 1, 0}),
+              bytes({0, 91, 0, 0, 0, 0, 0, 0})}};
      },
      false, Z4_ERR_PROXY_REFUSED},
     {"socks5 wrong password", "socks5", "alice", "wrong",
      [](uint16_t) {
-         return std::vector<ScriptedProxy::Step>{{bytes({5, 2, 0, 2}), bytes({5, 2})},
-                                                 {bytes({1, 5}) + "alice" + bytes({5}) + "wrong", bytes({1, 1})}};
+         return std::vector<ScriptedProxy::Step>{
+             {bytes({5, 2, 0, 2}), bytes({5, 2})},
+             {bytes({1, 5}) + "alice" + bytes({5}) + "wrong", bytes({1, 1})}};
      },
      false, Z4_ERR_PROXY_AUTH},
     {"socks5 wants authentication we lack", "socks5", "", "",
-     [](uint16_t) { return std::vector<ScriptedProxy::Step>{{bytes({5, 1, 0}), bytes({5, 0xFF})}}; }, false,
-     Z4_ERR_PROXY_AUTH},
+     [](uint16_t) {
+         return std::vector<ScriptedProxy::Step>{{bytes({5, 1, 0}), bytes({5, 0xFF})}};
+     },
+     false, Z4_ERR_PROXY_AUTH},
     {"socks5 cannot reach the server", "socks5", "", "",
      [](uint16_t p) {
-         return std::vector<ScriptedProxy::Step>{{bytes({5, 1, 0}), bytes({5, 0})},
-                                                 {socks5Connect(p), bytes({5, 5, 0, 1, 0, 0, 0, 0, 0, 0})}};
+         return std::vector<ScriptedProxy::Step>{
+             {bytes({5, 1, 0}), bytes({5, 0})},
+             {socks5Connect(p), bytes({5, 5, 0, 1, 0, 0, 0, 0, 0, 0})}};
      },
      false, Z4_ERR_PROXY_REFUSED},
     {"http authentication required", "http", "", "",
      [](uint16_t p) {
          return std::vector<ScriptedProxy::Step>{
-             {httpConnect(p), "HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 0\r\n\r\n"}};
+             {httpConnect(p),
+              "HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 0\r\n\r\n"}};
      },
      false, Z4_ERR_PROXY_AUTH},
     {"http unauthorized", "http", "alice", "wrong",
      [](uint16_t p) {
          return std::vector<ScriptedProxy::Step>{
-             {httpConnect(p, "Proxy-Authorization: Basic YWxpY2U6d3Jvbmc=\r\n"), "HTTP/1.0 401 Unauthorized\r\n\r\n"}};
+             {httpConnect(p, "Proxy-Authorization: Basic YWxpY2U6d3Jvbmc=\r\n"),
+              "HTTP/1.0 401 Unauthorized\r\n\r\n"}};
      },
      false, Z4_ERR_PROXY_AUTH},
     {"http forbidden", "http", "", "",
-     [](uint16_t p) { return std::vector<ScriptedProxy::Step>{{httpConnect(p), "HTTP/1.1 403 Forbidden\r\n\r\n"}}; },
+     [](uint16_t p) {
+         return std::vector<ScriptedProxy::Step>{
+             {httpConnect(p), "HTTP/1.1 403 Forbidden\r\n\r\n"}};
+     },
      false, Z4_ERR_PROXY_REFUSED},
 };
 
@@ -133,10 +152,12 @@ protected:
     }
     std::string echo(IConnectionInterface& c, const std::string& body) {
         const std::string request = requestBytes(1500, body);
-        const int handle = c.SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_WAIT_ANSWER);
+        const int handle =
+            c.SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_WAIT_ANSWER);
         void* buffer = nullptr;
         int length = 0;
-        return c.ReceivePacket(handle, &buffer, &length, 5000, 0) == 0 ? bodyOf(buffer, length) : std::string();
+        return c.ReceivePacket(handle, &buffer, &length, 5000, 0) == 0 ? bodyOf(buffer, length)
+                                                                       : std::string();
     }
 
     Z4Server server;
@@ -180,4 +201,4 @@ TEST_F(Z4ProxyTest, ProxyEntriesWithoutKnownTypeGoDirect) {
     EXPECT_EQ(echo(*c, "direct"), "re:direct");
 }
 
-}  // namespace
+} // namespace

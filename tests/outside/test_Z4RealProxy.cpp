@@ -27,10 +27,12 @@ protected:
     }
     static std::string echo(IConnectionInterface& c, const std::string& body) {
         const std::string request = requestBytes(1500, body);
-        const int handle = c.SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_WAIT_ANSWER);
+        const int handle =
+            c.SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_WAIT_ANSWER);
         void* buffer = nullptr;
         int length = 0;
-        return c.ReceivePacket(handle, &buffer, &length, 5000, 0) == 0 ? bodyOf(buffer, length) : std::string();
+        return c.ReceivePacket(handle, &buffer, &length, 5000, 0) == 0 ? bodyOf(buffer, length)
+                                                                       : std::string();
     }
 
     Z4Server server;
@@ -61,7 +63,8 @@ TEST_F(Z4RealProxyTest, HttpProxyWithBasicAuthentication) {
     ASSERT_TRUE(tinyproxy.running());
 
     Z4Ptr<IConnectionInterface> good;
-    ASSERT_EQ(open("http", tinyproxy.port(), "alice", "s3cret", good), 0) << good->ErrorText(good->LastConnectError());
+    ASSERT_EQ(open("http", tinyproxy.port(), "alice", "s3cret", good), 0)
+        << good->ErrorText(good->LastConnectError());
     EXPECT_EQ(echo(*good, "via http"), "re:via http");
 
     Z4Ptr<IConnectionInterface> wrong;
@@ -69,4 +72,4 @@ TEST_F(Z4RealProxyTest, HttpProxyWithBasicAuthentication) {
     EXPECT_EQ(wrong->LastConnectError(), Z4_ERR_PROXY_AUTH);
 }
 
-}  // namespace
+} // namespace

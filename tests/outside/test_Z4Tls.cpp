@@ -8,7 +8,9 @@
 
 namespace {
 
-const Z4TestCertificates& certs() { return Z4TestCertificates::shared(); }
+const Z4TestCertificates& certs() {
+    return Z4TestCertificates::shared();
+}
 
 class Z4TlsTest : public ::testing::Test {
 protected:
@@ -22,7 +24,8 @@ protected:
         ASSERT_EQ(server.setTls(tls), 0);
         ASSERT_EQ(server.start(), 0);
     }
-    Z4Ptr<IConnectionInterface> connection(const std::string& certFile, const std::string& certPassword) {
+    Z4Ptr<IConnectionInterface> connection(const std::string& certFile,
+                                           const std::string& certPassword) {
         auto config = loopbackConfig(server.port());
         config->SetTextValue("safe", "safe_level", "ssl");
         config->SetTextValue("safe", "cert_file", certFile.c_str());
@@ -50,7 +53,8 @@ TEST_F(Z4TlsTest, ClientCertificateFileOpensAnEncryptedLinkWithTheClientKnown) {
         EXPECT_TRUE(c->StatusFlags() & Z4_STATUS_USABLE);
 
         const std::string request = requestBytes(200, "over tls");
-        const int handle = c->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_WAIT_ANSWER);
+        const int handle =
+            c->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_WAIT_ANSWER);
         void* buffer = nullptr;
         int length = 0;
         ASSERT_EQ(c->ReceivePacket(handle, &buffer, &length, 5000, 0), 0);
@@ -79,7 +83,8 @@ TEST_F(Z4TlsTest, CertificateAndTrustFailuresGiveTheirOwnReasons) {
         {"wrong pem password", certs().clientPemFile, "not-the-pass", Z4_ERR_CERT_PASSWORD},
         {"missing file", certs().folder + "/none.p12", certs().clientPassword, Z4_ERR_CERT_FILE},
         {"certificate without key", certs().caFile, "", Z4_ERR_CERT_FILE},
-        {"server from another CA", certs().clientWithOtherCaFile, certs().clientPassword, Z4_ERR_SERVER_NOT_TRUSTED},
+        {"server from another CA", certs().clientWithOtherCaFile, certs().clientPassword,
+         Z4_ERR_SERVER_NOT_TRUSTED},
     };
     for (const FailingCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -136,4 +141,4 @@ TEST(Z4TlsPlainServer, SslClientAgainstPlainServerFailsTheTlsHandshake) {
     EXPECT_EQ(c->OpenLink(3000), Z4_ERR_TLS_HANDSHAKE);
 }
 
-}  // namespace
+} // namespace
