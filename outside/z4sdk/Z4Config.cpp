@@ -3,9 +3,9 @@
 #include <charconv>
 #include <iterator>
 
-#include <openssl/crypto.h>
-
 #include <strings.h>
+
+#include <openssl/crypto.h>
 
 namespace {
 

@@ -2,11 +2,12 @@
 
 #include <charconv>
 
+#include <strings.h>
+
 #include <openssl/crypto.h>
 
 #include "Z4Config.h"
 #include "Z4Socket.h"
-#include <strings.h>
 
 namespace {
 

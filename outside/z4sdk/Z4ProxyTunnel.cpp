@@ -5,13 +5,13 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <sys/socket.h>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include "Z4Errors.h"
-#include <netdb.h>
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -12,7 +13,6 @@
 #include <unistd.h>
 
 #include "Z4Errors.h"
-#include <netdb.h>
 
 int z4MillisecondsLeft(Z4Deadline deadline) {
     const auto left =
