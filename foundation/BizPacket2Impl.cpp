@@ -307,7 +307,8 @@ bool TBiz2Unpacker::ReadDatasets() {
         }
         ds.BuildNameIndex();
         std::string_view* values = ds.Values();
-        for (std::size_t row = 0; row < r; ++row) {
+        // Rows without fields take no bytes: nothing to walk.
+        for (std::size_t row = 0; fields > 0 && row < r; ++row) {
             for (std::int32_t j = 0; j < fields; ++j, ++values) {
                 const TBiz2FieldImpl& field = ds.FieldAt(j);
                 switch (field.GetFieldType()) {
