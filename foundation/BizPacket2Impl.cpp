@@ -45,14 +45,14 @@ void TBiz2DatasetImpl::LoadRow(int row) {
             std::int64_t number = 0;
             if (!BizPackText::ParseInteger(cell, number))
                 number = 0;
-            field.Value() = BizValue(number);
+            field.Value().setInteger(number);
             break;
         }
         case 'F': {
             double number = 0;
             if (!BizPackText::ParseFloat(cell, number))
                 number = 0;
-            field.Value() = BizValue(number);
+            field.Value().setFloat(number);
             break;
         }
         case 'R':
@@ -70,18 +70,16 @@ void TBiz2DatasetImpl::LoadRow(int row) {
 
 // ---- TBiz2Packer
 
-void TBiz2Packer::RequireBegun() const {
-    if (!begun_)
-        throw EBizPacketError("BeginPack was not called.");
-}
-
 char* TBiz2Packer::Room(std::size_t bytes) {
     buffer_.reserve(length_ + bytes);
     return buffer_.data() + length_;
 }
 
 TBizField* TBiz2Packer::GetField(std::string_view name) {
+    const std::uint32_t key = BizPackText::NameKey(name);
     for (std::int32_t i = 0; i < fieldCount_; ++i) {
+        if (nameKeys_[static_cast<std::size_t>(i)] != key)
+            continue;
         TBiz2FieldImpl* field = fields_[static_cast<std::size_t>(i)].get();
         if (field->GetName() == name)
             return field;
@@ -119,7 +117,8 @@ void TBiz2Packer::NewDataset(std::string_view name, std::int32_t returnCode) {
     // The head counts datasets in one byte and readers expect no more than 32.
     if (datasetCount_ >= MaxDatasets)
         throw EBizPacketError("More than 32 datasets in one packet.");
-    const std::string gbk = BizPackText::GbkName(name, '\0');
+    std::string scratch;
+    const std::string_view gbk = BizPackText::GbkName(name, '\0', scratch);
     CloseDataset();
     const std::size_t written = std::min(gbk.size(), MaxDatasetName);
     char* out = Room(written + 1 + HeaderSize);
@@ -148,7 +147,8 @@ void TBiz2Packer::AddField(std::string_view name, char type, std::int32_t width,
         throw EBizPacketError("Raw field \"" + std::string(name) + "\" has a negative width.");
     if (fieldCount_ == std::numeric_limits<std::int32_t>::max())
         throw EBizPacketError("Too many fields in one dataset.");
-    const std::string gbk = BizPackText::GbkName(name, '\0');
+    std::string scratch;
+    const std::string_view gbk = BizPackText::GbkName(name, '\0', scratch);
     const std::size_t written = std::min(gbk.size(), MaxFieldName);
     char* out = Room(written + 1 + DescriptorTail);
     std::memcpy(out, gbk.data(), written);
@@ -159,10 +159,13 @@ void TBiz2Packer::AddField(std::string_view name, char type, std::int32_t width,
     length_ += written + 1 + DescriptorTail;
     byteLength_ += static_cast<std::int64_t>(written + 1 + DescriptorTail);
     if (static_cast<std::size_t>(fieldCount_) == fields_.size())
-        for (int i = 0; i < 32; ++i)
+        for (int i = 0; i < 32; ++i) {
             fields_.push_back(std::make_unique<TBiz2FieldImpl>());
+            nameKeys_.push_back(0);
+        }
     TBiz2FieldImpl& field = *fields_[static_cast<std::size_t>(fieldCount_)];
     field.Init(name, fieldCount_, type, width, scale);
+    nameKeys_[static_cast<std::size_t>(fieldCount_)] = BizPackText::NameKey(name);
     field.SetPackRule(TBizPackRule::Format2);
     ++fieldCount_;
 }

@@ -11,13 +11,14 @@ namespace {
 constexpr char Separator = '\x01';
 constexpr std::size_t HeaderSize = 14;
 
-bool holdsByte(const BizValue& value, char a, char b) {
+// True when a text or raw value holds NUL or `separator`.
+bool holdsSeparator(const BizValue& value, char separator) {
     std::string_view bytes;
     if (const std::string* text = value.text())
         bytes = *text;
     else if (const BizBytes* raw = value.bytes())
         bytes = std::string_view(reinterpret_cast<const char*>(raw->data()), raw->size());
-    return bytes.find(a) != std::string_view::npos || bytes.find(b) != std::string_view::npos;
+    return BizPackText::HoldsSeparator(bytes, separator);
 }
 
 void writeDigits(char* out, std::int32_t number, int width) {
@@ -44,7 +45,7 @@ void TBizFieldImpl::SetValue(BizValue value) {
     case TBizPackRule::None:
         break;
     case TBizPackRule::Format1:
-        if (type_ != 'I' && type_ != 'F' && holdsByte(value, Separator, '\0'))
+        if (type_ != 'I' && type_ != 'F' && holdsSeparator(value, Separator))
             throw EBizPacketError("Value of field \"" + name_ + "\" holds a separator byte.");
         break;
     case TBizPackRule::Format2:
@@ -52,7 +53,7 @@ void TBizFieldImpl::SetValue(BizValue value) {
             if (const BizBytes* raw = value.bytes();
                 raw && raw->size() > static_cast<std::size_t>(std::max(width_, 0)))
                 throw EBizPacketError("Raw value of field \"" + name_ + "\" exceeds its width.");
-        } else if (type_ != 'I' && type_ != 'F' && holdsByte(value, '\0', '\0')) {
+        } else if (type_ != 'I' && type_ != 'F' && holdsSeparator(value, '\0')) {
             throw EBizPacketError("Value of field \"" + name_ + "\" holds a NUL byte.");
         }
         break;
@@ -184,11 +185,6 @@ void TBizDatasetImpl::MoveTo(int row) {
 
 // ---- TBiz1Packer
 
-void TBiz1Packer::RequireBegun() const {
-    if (!begun_)
-        throw EBizPacketError("BeginPack was not called.");
-}
-
 void TBiz1Packer::Write(std::string_view bytes) {
     buffer_.reserve(length_ + bytes.size() + 1);
     std::memcpy(buffer_.data() + length_, bytes.data(), bytes.size());
@@ -197,7 +193,10 @@ void TBiz1Packer::Write(std::string_view bytes) {
 }
 
 TBizField* TBiz1Packer::GetField(std::string_view name) {
+    const std::uint32_t key = BizPackText::NameKey(name);
     for (std::int32_t i = 0; i < fieldCount_; ++i) {
+        if (nameKeys_[static_cast<std::size_t>(i)] != key)
+            continue;
         TBizFieldImpl* field = fields_[static_cast<std::size_t>(i)].get();
         if (field->GetName() == name)
             return field;
@@ -243,13 +242,17 @@ void TBiz1Packer::AddField(std::string_view name, char type, std::int32_t width,
         throw EBizPacketError("Field \"" + std::string(name) + "\" declared after a row.");
     if (fieldCount_ >= MaxFields)
         throw EBizPacketError("More than 9999 fields in one dataset.");
-    const std::string gbk = BizPackText::GbkName(name, Separator);
+    std::string scratch;
+    const std::string_view gbk = BizPackText::GbkName(name, Separator, scratch);
     if (static_cast<std::size_t>(fieldCount_) == fields_.size())
-        for (int i = 0; i < 32; ++i)
+        for (int i = 0; i < 32; ++i) {
             fields_.push_back(std::make_unique<TBizFieldImpl>());
+            nameKeys_.push_back(0);
+        }
     Write(gbk);
     TBizFieldImpl& field = *fields_[static_cast<std::size_t>(fieldCount_)];
     field.Init(name, fieldCount_, type, width, scale);
+    nameKeys_[static_cast<std::size_t>(fieldCount_)] = BizPackText::NameKey(name);
     field.SetPackRule(TBizPackRule::Format1);
     ++fieldCount_;
 }

@@ -132,13 +132,18 @@ public:
     static constexpr std::int32_t MaxRows = 99999999;
 
 private:
-    void RequireBegun() const;
+    void RequireBegun() const {
+        if (!begun_)
+            throw EBizPacketError("BeginPack was not called.");
+    }
     void Write(std::string_view bytes);
     void CloseDataset();
 
     BizBuffer buffer_;
     std::size_t length_ = 0;
     std::vector<std::unique_ptr<TBizFieldImpl>> fields_;
+    // NameKey of each declared field, so a look-up compares few names.
+    std::vector<std::uint32_t> nameKeys_;
     std::int32_t fieldCount_ = 0;
     std::int32_t rowCount_ = 0;
     std::size_t headerOffset_ = 0;
