@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -247,24 +248,27 @@ void ReadByName2(benchmark::State& state, const std::string& bytes) {
     ReadByName<TBiz2Unpacker>(state, bytes);
 }
 
+double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+
 } // namespace
 
-BENCHMARK_CAPTURE(Scan, Order1004_Format1_Baseline, Order1(), '\x01');
-BENCHMARK_TEMPLATE(PackOrderBench, TBiz1Packer)->Name("PackOrder1004_Format1");
-BENCHMARK_CAPTURE(Read1, Order1004_Format1, Order1());
-BENCHMARK_CAPTURE(Scan, Order1004_Format2_Baseline, Order2(), '\0');
-BENCHMARK_TEMPLATE(PackOrderBench, TBiz2Packer)->Name("PackOrder1004_Format2");
-BENCHMARK_CAPTURE(Read2, Order1004_Format2, Order2());
-
-BENCHMARK_CAPTURE(Scan, Answer50x20_Format1_Baseline, Answer1(), '\x01');
-BENCHMARK_TEMPLATE(PackAnswerBench, TBiz1Packer)->Name("PackAnswer50x20_Format1");
-BENCHMARK_CAPTURE(Read1, Answer50x20_Format1, Answer1());
-BENCHMARK_CAPTURE(ReadByName1, Answer50x20_Format1, Answer1());
-BENCHMARK_CAPTURE(Read1, Answer50x20_Format1_Chinese, Answer1(true));
-BENCHMARK_CAPTURE(Scan, Answer50x20_Format2_Baseline, Answer2(), '\0');
-BENCHMARK_TEMPLATE(PackAnswerBench, TBiz2Packer)->Name("PackAnswer50x20_Format2");
-BENCHMARK_CAPTURE(Read2, Answer50x20_Format2, Answer2());
-BENCHMARK_CAPTURE(ReadByName2, Answer50x20_Format2, Answer2());
-BENCHMARK_CAPTURE(Read2, Answer50x20_Format2_Chinese, Answer2(true));
+// The machine is shared: with repetitions, the fastest run is the one least
+// disturbed by others (--benchmark_repetitions=10).
+BENCHMARK_CAPTURE(Scan, Order1004_Format1_Baseline, Order1(), '\x01')->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(PackOrderBench, TBiz1Packer)->Name("PackOrder1004_Format1")->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Read1, Order1004_Format1, Order1())->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Scan, Order1004_Format2_Baseline, Order2(), '\0')->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(PackOrderBench, TBiz2Packer)->Name("PackOrder1004_Format2")->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Read2, Order1004_Format2, Order2())->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Scan, Answer50x20_Format1_Baseline, Answer1(), '\x01')->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(PackAnswerBench, TBiz1Packer)->Name("PackAnswer50x20_Format1")->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Read1, Answer50x20_Format1, Answer1())->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(ReadByName1, Answer50x20_Format1, Answer1())->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Read1, Answer50x20_Format1_Chinese, Answer1(true))->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Scan, Answer50x20_Format2_Baseline, Answer2(), '\0')->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(PackAnswerBench, TBiz2Packer)->Name("PackAnswer50x20_Format2")->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Read2, Answer50x20_Format2, Answer2())->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(ReadByName2, Answer50x20_Format2, Answer2())->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Read2, Answer50x20_Format2_Chinese, Answer2(true))->ComputeStatistics("min", Fastest);
 
 BENCHMARK_MAIN();

@@ -179,6 +179,24 @@ bool parseSimpleDecimal(std::string_view text, double& result) {
 } // namespace
 
 bool ParseInteger(std::string_view text, std::int64_t& result) {
+    // Plain "-123" up to 18 digits cannot overflow: the usual case, done in line.
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (!digits.empty() && digits.size() <= 18) {
+        std::int64_t number = 0;
+        bool plain = true;
+        for (char c : digits) {
+            if (c < '0' || c > '9') {
+                plain = false;
+                break;
+            }
+            number = number * 10 + (c - '0');
+        }
+        if (plain) {
+            result = negative ? -number : number;
+            return true;
+        }
+    }
     return parseWhole(text, result) || parseWhole(trimBlanks(text), result);
 }
 

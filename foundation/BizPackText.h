@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -49,6 +51,33 @@ inline bool HoldsSeparator(std::string_view bytes, char separator) {
         if (*p == '\0' || *p == separator)
             return true;
     return false;
+}
+
+// The first `byte` in [p, end), or nullptr. Packet values are short, so eight bytes
+// at a time in line beats a library call; long runs go to memchr.
+inline const char* FindByte(const char* p, const char* end, char byte) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t Highs = 0x8080808080808080ull;
+    const std::uint64_t spread = Ones * static_cast<unsigned char>(byte);
+    const char* const quick = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), 64);
+    for (; quick - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        word ^= spread;
+        // The lowest flagged byte is the first match (borrows only flag bytes above it).
+        if (const std::uint64_t hit = (word - Ones) & ~word & Highs)
+            return p + std::countr_zero(hit) / 8;
+    }
+    if (quick < end)
+        return static_cast<const char*>(std::memchr(p, byte, static_cast<std::size_t>(end - p)));
+    for (; p < end; ++p)
+        if (*p == byte)
+            return p;
+    return nullptr;
+}
+
+inline char* FindByte(char* p, char* end, char byte) {
+    return const_cast<char*>(FindByte(static_cast<const char*>(p), end, byte));
 }
 
 // A cheap digest of a field name: the packers compare names only where it matches.

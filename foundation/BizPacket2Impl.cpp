@@ -272,7 +272,7 @@ bool TBiz2Unpacker::ReadDatasets() {
     };
     char* pos = begin + static_cast<unsigned char>(begin[2]);
     while (pos < end) {
-        char* nameEnd = static_cast<char*>(std::memchr(pos, '\0', left(pos, end)));
+        char* nameEnd = BizPackText::FindByte(pos, end, '\0');
         if (!nameEnd)
             return false;
         char* header = nameEnd + 1;
@@ -300,7 +300,7 @@ bool TBiz2Unpacker::ReadDatasets() {
         ds.SetByteLength(byteLength);
         char* p = body;
         for (std::int32_t j = 0; j < fields; ++j) {
-            char* fieldEnd = static_cast<char*>(std::memchr(p, '\0', left(p, dsEnd)));
+            char* fieldEnd = BizPackText::FindByte(p, dsEnd, '\0');
             if (!fieldEnd || left(fieldEnd + 1, dsEnd) < DescriptorTail)
                 return false;
             const char* tail = fieldEnd + 1;
@@ -333,7 +333,7 @@ bool TBiz2Unpacker::ReadDatasets() {
                     p += 2;
                     break;
                 default: {
-                    char* valueEnd = static_cast<char*>(std::memchr(p, '\0', left(p, dsEnd)));
+                    char* valueEnd = BizPackText::FindByte(p, dsEnd, '\0');
                     if (!valueEnd)
                         return false;
                     *values = std::string_view(p, left(p, valueEnd));

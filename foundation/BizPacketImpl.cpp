@@ -76,7 +76,9 @@ void TBizDatasetImpl::Setup(std::string_view name, int id, std::int32_t fieldCou
     recordCount_ = recordCount;
     returnCode_ = returnCode;
     asciiOnly_ = asciiOnly;
+    nameKeys_.clear();
     nameIndex_.clear();
+    nameIndexBuilt_ = false;
     nullField_.Value().setText("");
     bof_ = eof_ = true;
     recNo_ = 0;
@@ -88,16 +90,32 @@ void TBizDatasetImpl::Setup(std::string_view name, int id, std::int32_t fieldCou
 
 void TBizDatasetImpl::BuildNameIndex() {
     for (int i = 0; i < fieldCount_; ++i)
-        nameIndex_.emplace_back(fields_[static_cast<std::size_t>(i)]->GetName(), i);
-    std::sort(nameIndex_.begin(), nameIndex_.end());
+        nameKeys_.push_back(BizPackText::NameKey(fields_[static_cast<std::size_t>(i)]->GetName()));
+}
+
+int TBizDatasetImpl::FindField(std::string_view name) const {
+    if (fieldCount_ <= ScannedFields) {
+        const std::uint32_t key = BizPackText::NameKey(name);
+        for (int i = 0; i < fieldCount_; ++i)
+            if (nameKeys_[static_cast<std::size_t>(i)] == key &&
+                fields_[static_cast<std::size_t>(i)]->GetName() == name)
+                return i;
+        return -1;
+    }
+    if (!nameIndexBuilt_) {
+        for (int i = 0; i < fieldCount_; ++i)
+            nameIndex_.emplace_back(fields_[static_cast<std::size_t>(i)]->GetName(), i);
+        std::sort(nameIndex_.begin(), nameIndex_.end());
+        nameIndexBuilt_ = true;
+    }
+    const auto it = std::lower_bound(nameIndex_.begin(), nameIndex_.end(),
+                                     std::pair<std::string_view, int>(name, -1));
+    return it != nameIndex_.end() && it->first == name ? it->second : -1;
 }
 
 TBizField* TBizDatasetImpl::GetField(std::string_view name) {
-    const auto it = std::lower_bound(nameIndex_.begin(), nameIndex_.end(),
-                                     std::pair<std::string_view, int>(name, -1));
-    if (it == nameIndex_.end() || it->first != name)
-        return &nullField_;
-    return fields_[static_cast<std::size_t>(it->second)].get();
+    const int index = FindField(name);
+    return index < 0 ? &nullField_ : fields_[static_cast<std::size_t>(index)].get();
 }
 
 TBizField* TBizDatasetImpl::GetField(int index) {
@@ -106,11 +124,7 @@ TBizField* TBizDatasetImpl::GetField(int index) {
     return fields_[static_cast<std::size_t>(index)].get();
 }
 
-bool TBizDatasetImpl::FieldExists(std::string_view name) const {
-    const auto it = std::lower_bound(nameIndex_.begin(), nameIndex_.end(),
-                                     std::pair<std::string_view, int>(name, -1));
-    return it != nameIndex_.end() && it->first == name;
-}
+bool TBizDatasetImpl::FieldExists(std::string_view name) const { return FindField(name) >= 0; }
 
 void TBizDatasetImpl::LoadText(BizValue& value, std::string_view gbk) const {
     if (asciiOnly_ || BizPackText::IsAscii(gbk))
@@ -422,7 +436,7 @@ public:
     std::size_t Remaining() const { return static_cast<std::size_t>(end_ - pos_); }
 
     bool Next(std::string_view& token) {
-        char* sep = static_cast<char*>(std::memchr(pos_, Separator, Remaining()));
+        char* sep = BizPackText::FindByte(pos_, end_, Separator);
         if (!sep)
             return false;
         *sep = '\0';

@@ -91,8 +91,12 @@ protected:
     std::int32_t returnCode_ = 0;
     TBizFieldImpl nullField_;
     std::vector<std::unique_ptr<TBizFieldImpl>> fields_;
-    // Sorted by name, then by index, so the first declared of equal names is found.
-    std::vector<std::pair<std::string_view, int>> nameIndex_;
+    // NameKey per field: few fields are looked up by a scan of these.
+    std::vector<std::uint32_t> nameKeys_;
+    // Many fields: sorted by name, then by index, so the first declared of equal
+    // names is found; made at the first look-up.
+    mutable std::vector<std::pair<std::string_view, int>> nameIndex_;
+    mutable bool nameIndexBuilt_ = false;
     bool bof_ = true;
     bool eof_ = true;
     int recNo_ = 0;
@@ -100,6 +104,9 @@ protected:
     bool asciiOnly_ = false;
 
 private:
+    static constexpr std::int32_t ScannedFields = 32;
+    // Index of the first field named `name`, -1 when there is none.
+    int FindField(std::string_view name) const;
     void Land(int row);
 };
 

@@ -130,7 +130,11 @@ void PackTables(TBizPacker& packer, const std::vector<Table>& tables) {
 TEST(BizPacketFormats, RoundTripOfSeveralDatasetsAndRows) {
     const std::vector<Table> tables = {
         {"", 0, {"contract_code", "entrust_price", "note"},
-         {{"a1", "3500.000", "主力合约"}, {"cu2605", "72000", ""}, {"", "", "尾行"}}},
+         {{"a1", "3500.000", "主力合约"},
+          {"cu2605", "72000", ""},
+          {std::string(63, 'x'), std::string(64, 'y'), std::string(65, 'z')},
+          {std::string(200, 'l') + "!", std::string(7, 'q'), "长" + std::string(90, 'w') + "尾"},
+          {"", "", "尾行"}}},
         {"holds", -3, {"x"}, {{"1"}}},
         {"wide", 5, {"c0", "c1", "c2", "c3", "c4", "c5"},
          {{"0", "1", "2", "3", "4", "5"}, {"a", "b", "c", "d", "e", "f"}}},
