@@ -122,7 +122,8 @@ void TBiz2Packer::NewDataset(std::string_view name, std::int32_t returnCode) {
     CloseDataset();
     const std::size_t written = std::min(gbk.size(), MaxDatasetName);
     char* out = Room(written + 1 + HeaderSize);
-    std::memcpy(out, gbk.data(), written);
+    if (written > 0)
+        std::memcpy(out, gbk.data(), written);
     out[written] = '\0';
     std::memset(out + written + 1, 0, HeaderSize);
     headerOffset_ = length_ + written + 1;
@@ -151,7 +152,8 @@ void TBiz2Packer::AddField(std::string_view name, char type, std::int32_t width,
     const std::string_view gbk = BizPackText::GbkName(name, '\0', scratch);
     const std::size_t written = std::min(gbk.size(), MaxFieldName);
     char* out = Room(written + 1 + DescriptorTail);
-    std::memcpy(out, gbk.data(), written);
+    if (written > 0)
+        std::memcpy(out, gbk.data(), written);
     out[written] = '\0';
     out[written + 1] = type;
     putBigEndian(out + written + 2, width);
@@ -181,7 +183,8 @@ void TBiz2Packer::AppendRow() {
     std::string scratch;
     const auto writeText = [this](std::string_view text) {
         char* out = Room(text.size() + 1);
-        std::memcpy(out, text.data(), text.size());
+        if (!text.empty())
+            std::memcpy(out, text.data(), text.size());
         out[text.size()] = '\0';
         length_ += text.size() + 1;
     };

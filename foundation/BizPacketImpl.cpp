@@ -201,7 +201,8 @@ void TBizDatasetImpl::MoveTo(int row) {
 
 void TBiz1Packer::Write(std::string_view bytes) {
     buffer_.reserve(length_ + bytes.size() + 1);
-    std::memcpy(buffer_.data() + length_, bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(buffer_.data() + length_, bytes.data(), bytes.size());
     length_ += bytes.size();
     buffer_.data()[length_++] = Separator;
 }
