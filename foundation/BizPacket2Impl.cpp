@@ -24,10 +24,9 @@ void putBigEndian(char* out, std::int32_t value) {
 
 std::int32_t getBigEndian(const char* in) {
     const auto* b = reinterpret_cast<const unsigned char*>(in);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) << 24 |
-                                     static_cast<std::uint32_t>(b[1]) << 16 |
-                                     static_cast<std::uint32_t>(b[2]) << 8 |
-                                     static_cast<std::uint32_t>(b[3]));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+        static_cast<std::uint32_t>(b[2]) << 8 | static_cast<std::uint32_t>(b[3]));
 }
 
 } // namespace

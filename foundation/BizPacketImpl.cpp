@@ -124,7 +124,9 @@ TBizField* TBizDatasetImpl::GetField(int index) {
     return fields_[static_cast<std::size_t>(index)].get();
 }
 
-bool TBizDatasetImpl::FieldExists(std::string_view name) const { return FindField(name) >= 0; }
+bool TBizDatasetImpl::FieldExists(std::string_view name) const {
+    return FindField(name) >= 0;
+}
 
 void TBizDatasetImpl::LoadText(BizValue& value, std::string_view gbk) const {
     if (asciiOnly_ || BizPackText::IsAscii(gbk))
@@ -372,9 +374,15 @@ TBizField* TBizUnpackerBase::GetField(int index) {
     return current_ ? current_->GetField(index) : nullptr;
 }
 
-bool TBizUnpackerBase::Bof() const { return current_ ? current_->Bof() : true; }
-bool TBizUnpackerBase::Eof() const { return current_ ? current_->Eof() : true; }
-int TBizUnpackerBase::GetRecNo() const { return current_ ? current_->GetRecNo() : 0; }
+bool TBizUnpackerBase::Bof() const {
+    return current_ ? current_->Bof() : true;
+}
+bool TBizUnpackerBase::Eof() const {
+    return current_ ? current_->Eof() : true;
+}
+int TBizUnpackerBase::GetRecNo() const {
+    return current_ ? current_->GetRecNo() : 0;
+}
 
 bool TBizUnpackerBase::FieldExists(std::string_view name) const {
     return current_ && current_->FieldExists(name);
@@ -468,7 +476,9 @@ private:
     char* end_;
 };
 
-[[noreturn]] void openFail() { throw EBizPacketError("Open fail"); }
+[[noreturn]] void openFail() {
+    throw EBizPacketError("Open fail");
+}
 
 } // namespace
 
