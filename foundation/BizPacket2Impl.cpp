@@ -306,8 +306,8 @@ bool TBiz2Unpacker::ReadDatasets() {
             if (!fieldEnd || left(fieldEnd + 1, dsEnd) < DescriptorTail)
                 return false;
             const char* tail = fieldEnd + 1;
-            ds.FieldAt(j).Init(toUtf8(std::string_view(p, left(p, fieldEnd))), j, tail[0],
-                               getBigEndian(tail + 1), static_cast<std::uint8_t>(tail[5]));
+            ds.FieldAt(j).Describe(toUtf8(std::string_view(p, left(p, fieldEnd))), j, tail[0],
+                                   getBigEndian(tail + 1), static_cast<std::uint8_t>(tail[5]));
             p = fieldEnd + 1 + DescriptorTail;
         }
         ds.BuildNameIndex();

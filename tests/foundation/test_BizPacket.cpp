@@ -426,6 +426,9 @@ TEST(BizPacket1Reader, ReuseReplacesThePreviousPacket) {
     EXPECT_EQ(Text(reader.GetField("c")), "p");
     reader.Next();
     EXPECT_EQ(Text(reader.GetField("c")), "q");
+    const std::string noRows = Biz1("1|0|c|");
+    reader.Open(noRows.data(), noRows.size());
+    EXPECT_TRUE(reader.GetField("c")->GetValue().isEmpty()) << "no value of an earlier packet";
 }
 
 TEST(BizPacket1Reader, CallerMayFreeItsBufferAfterOpen) {
