@@ -272,7 +272,10 @@ bool TBiz2Unpacker::ReadDatasets() {
     const auto toUtf8 = [asciiOnly](std::string_view gbk) {
         return asciiOnly || BizPackText::IsAscii(gbk) ? std::string(gbk) : GbkText::toUtf8(gbk);
     };
-    char* pos = begin + static_cast<unsigned char>(begin[2]);
+    const auto first = static_cast<unsigned char>(begin[2]);
+    if (first >= length_)
+        return true;
+    char* pos = begin + first;
     while (pos < end) {
         char* nameEnd = BizPackText::FindByte(pos, end, '\0');
         if (!nameEnd)
