@@ -106,7 +106,8 @@ void StringGridModel::setGridRowCount(int count) {
 }
 
 bool StringGridModel::validCell(int column, int row) const {
-    return column >= 0 && column < static_cast<int>(columns_.size()) && row >= 0 && row < gridRowCount();
+    return column >= 0 && column < static_cast<int>(columns_.size()) && row >= 0 &&
+           row < gridRowCount();
 }
 
 const StringGridModel::Cell* StringGridModel::cellAt(int column, int row) const {
@@ -217,9 +218,10 @@ void StringGridModel::sortRows(int column, bool ascending) {
     if (column < 0 || column >= static_cast<int>(columns_.size()) || gridRowCount() < 3)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::stable_sort(rows_.begin() + 1, rows_.end(), [column, ascending](const auto& a, const auto& b) {
-        const int order = compareTexts(a[column].text, b[column].text);
-        return ascending ? order < 0 : order > 0;
-    });
+    std::stable_sort(rows_.begin() + 1, rows_.end(),
+                     [column, ascending](const auto& a, const auto& b) {
+                         const int order = compareTexts(a[column].text, b[column].text);
+                         return ascending ? order < 0 : order > 0;
+                     });
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

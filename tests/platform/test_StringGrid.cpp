@@ -21,12 +21,8 @@ struct ColumnSpec {
 
 // A small order grid: the columns stand in a different order than their Tags.
 const ColumnSpec orderColumns[] = {
-    {"EntrustNo", 0, "委托号", 60},
-    {"Status", 1, "状态", 60},
-    {"ContractCode", 2, "合约", 70},
-    {"Hidden", 3, "隐藏", 0},
-    {"NoHeader", 4, "", 50},
-    {"RealAmount", 7, "成交", 50},
+    {"EntrustNo", 0, "委托号", 60}, {"Status", 1, "状态", 60}, {"ContractCode", 2, "合约", 70},
+    {"Hidden", 3, "隐藏", 0},       {"NoHeader", 4, "", 50},   {"RealAmount", 7, "成交", 50},
 };
 
 class StringGridTest : public ::testing::Test {
@@ -137,10 +133,16 @@ struct RowOperation {
 TEST_F(StringGridTest, RowOperations) {
     const std::vector<RowOperation> operations = {
         {"add at the end", [](StringGrid& g) { g.addRow(); }, {"1", "2", "3", "4", ""}},
-        {"insert at row 1", [](StringGrid& g) { g.insertRows(1, 2); }, {"", "", "1", "2", "3", "4"}},
-        {"insert in the middle", [](StringGrid& g) { g.insertRows(3, 1); }, {"1", "2", "", "3", "4"}},
+        {"insert at row 1",
+         [](StringGrid& g) { g.insertRows(1, 2); },
+         {"", "", "1", "2", "3", "4"}},
+        {"insert in the middle",
+         [](StringGrid& g) { g.insertRows(3, 1); },
+         {"1", "2", "", "3", "4"}},
         {"remove in the middle", [](StringGrid& g) { g.removeRows(2, 2); }, {"1", "4"}},
-        {"remove at the row count removes the last rows", [](StringGrid& g) { g.removeRows(5, 2); }, {"1", "2"}},
+        {"remove at the row count removes the last rows",
+         [](StringGrid& g) { g.removeRows(5, 2); },
+         {"1", "2"}},
         {"remove more than there are", [](StringGrid& g) { g.removeRows(3, 10); }, {"1", "2"}},
         {"the header is never removed", [](StringGrid& g) { g.removeRows(0, 1); }, {"2", "3", "4"}},
         {"clear keeps the rows", [](StringGrid& g) { g.clearRows(2, 2); }, {"1", "", "", "4"}},
