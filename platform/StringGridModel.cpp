@@ -86,6 +86,15 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     return text(section, 0);
 }
 
+bool StringGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                    int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) ||
+        !validCell(section, 0))
+        return false;
+    setText(section, 0, value.toString());
+    return true;
+}
+
 Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;

@@ -67,6 +67,18 @@ TEST_F(StringGridTest, NewGridHasTheHeaderAndOneEmptyRow) {
               QStringLiteral("合约"));
 }
 
+TEST_F(StringGridTest, HeaderTextsCanBeSetThroughTheModelAsTranslationDoes) {
+    QSignalSpy headerChanged(grid.gridModel(), &QAbstractItemModel::headerDataChanged);
+    EXPECT_TRUE(grid.gridModel()->setHeaderData(1, Qt::Horizontal, QStringLiteral("Status")));
+    EXPECT_EQ(grid.headerText(1), QStringLiteral("Status"));
+    EXPECT_EQ(headerChanged.count(), 1);
+    EXPECT_FALSE(grid.gridModel()->setHeaderData(1, Qt::Vertical, QStringLiteral("x")));
+    EXPECT_FALSE(grid.gridModel()->setHeaderData(99, Qt::Horizontal, QStringLiteral("x")));
+    grid.setHeaderText(2, QStringLiteral("Contract"));
+    EXPECT_EQ(grid.gridModel()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Contract"));
+}
+
 TEST_F(StringGridTest, ColumnsAreFoundByNameAndTagAfterTheyMove) {
     EXPECT_EQ(grid.columnByName(QStringLiteral("RealAmount")), 5);
     EXPECT_EQ(grid.columnByTag(7), 5);
