@@ -12,7 +12,7 @@
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnDefinition {
     const char* name;
     int tag;
     const char* header;
@@ -20,7 +20,7 @@ struct ColumnSpec {
 };
 
 // A small order grid: the columns stand in a different order than their Tags.
-const ColumnSpec orderColumns[] = {
+const ColumnDefinition orderColumns[] = {
     {"EntrustNo", 0, "委托号", 60}, {"Status", 1, "状态", 60}, {"ContractCode", 2, "合约", 70},
     {"Hidden", 3, "隐藏", 0},       {"NoHeader", 4, "", 50},   {"RealAmount", 7, "成交", 50},
 };
@@ -28,12 +28,12 @@ const ColumnSpec orderColumns[] = {
 class StringGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const ColumnSpec& spec : orderColumns) {
+        for (const ColumnDefinition& definition : orderColumns) {
             GridColumn column;
-            column.name = QString::fromUtf8(spec.name);
-            column.tag = spec.tag;
-            column.width = spec.width;
-            grid.addColumn(column, QString::fromUtf8(spec.header));
+            column.name = QString::fromUtf8(definition.name);
+            column.tag = definition.tag;
+            column.width = definition.width;
+            grid.addColumn(column, QString::fromUtf8(definition.header));
         }
     }
 
