@@ -1,11 +1,18 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "TfrmMain.h"
+#include "VelontraApplication.h"
+#include "uTranslation.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velontra"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    VelontraApplication app(argc, argv);
+    // The language library is there before any window is.
+    LoadLanguageLibrary();
+    int result = 0;
+    {
+        TfrmMain window;
+        window.resize(1024, 700);
+        window.show();
+        result = app.exec();
+    }
+    FreeLanguageLibrary();
+    return result;
 }

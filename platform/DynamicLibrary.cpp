@@ -1,12 +1,11 @@
 #include "DynamicLibrary.h"
 
-#include <utility>
-
-#include <dlfcn.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
+
+#include <dlfcn.h>
 
 DynamicLibrary::~DynamicLibrary() {
     unload();

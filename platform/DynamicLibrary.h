@@ -24,8 +24,7 @@ public:
 
     // The export's address, nullptr (with errorText()) when it is missing.
     void* symbol(const char* name);
-    template <class Function>
-    Function function(const char* name) {
+    template <class Function> Function function(const char* name) {
         return reinterpret_cast<Function>(symbol(name));
     }
 

@@ -28,6 +28,7 @@ FileDialogService& FileDialogService::current() {
     return slot().get();
 }
 
-std::unique_ptr<FileDialogService> FileDialogService::replace(std::unique_ptr<FileDialogService> service) {
+std::unique_ptr<FileDialogService>
+FileDialogService::replace(std::unique_ptr<FileDialogService> service) {
     return slot().replace(std::move(service));
 }

@@ -1,13 +1,12 @@
 #include "HiddenShortcutDispatcher.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
+#include <algorithm>
 
 #include "SanitizerHandover.h"
 
@@ -28,7 +27,8 @@ bool enabledWhenShown(QAction* action) {
 
 } // namespace
 
-HiddenShortcutDispatcher::HiddenShortcutDispatcher(QWidget* window) : QObject(window), window_(window) {
+HiddenShortcutDispatcher::HiddenShortcutDispatcher(QWidget* window)
+    : QObject(window), window_(window) {
     qApp->installEventFilter(this);
 }
 
@@ -88,9 +88,10 @@ bool HiddenShortcutDispatcher::dispatch(const QKeyEvent& key) {
         if (action.isNull() || qtDispatches(action))
             continue;
         const auto shortcuts = action->shortcuts();
-        const bool matches = std::any_of(shortcuts.begin(), shortcuts.end(), [&](const QKeySequence& s) {
-            return s.matches(pressed) == QKeySequence::ExactMatch;
-        });
+        const bool matches =
+            std::any_of(shortcuts.begin(), shortcuts.end(), [&](const QKeySequence& s) {
+                return s.matches(pressed) == QKeySequence::ExactMatch;
+            });
         if (matches && enabledWhenShown(action)) {
             action->trigger();
             return true;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include <QObject>
 #include <QPointer>
+#include <vector>
 
 class QAction;
 class QKeyEvent;

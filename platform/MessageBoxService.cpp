@@ -74,7 +74,8 @@ MessageBoxService& MessageBoxService::current() {
     return slot().get();
 }
 
-std::unique_ptr<MessageBoxService> MessageBoxService::replace(std::unique_ptr<MessageBoxService> service) {
+std::unique_ptr<MessageBoxService>
+MessageBoxService::replace(std::unique_ptr<MessageBoxService> service) {
     return slot().replace(std::move(service));
 }
 

@@ -14,7 +14,8 @@ public:
         QString workingFolder;
     };
 
-    bool open(const QString& target, const QString& parameter, const QString& workingFolder) override;
+    bool open(const QString& target, const QString& parameter,
+              const QString& workingFolder) override;
 
     void setResult(bool result);
     std::vector<Opened> opened() const;

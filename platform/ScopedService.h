@@ -5,11 +5,9 @@
 
 // Installs a service implementation for the lifetime of a scope (a test) and puts
 // back what was there before.
-template <class Service, class Implementation>
-class ScopedService {
+template <class Service, class Implementation> class ScopedService {
 public:
-    template <class... Args>
-    explicit ScopedService(Args&&... args) {
+    template <class... Args> explicit ScopedService(Args&&... args) {
         auto service = std::make_unique<Implementation>(std::forward<Args>(args)...);
         service_ = service.get();
         previous_ = Service::replace(std::move(service));

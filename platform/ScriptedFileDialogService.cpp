@@ -1,12 +1,13 @@
 #include "ScriptedFileDialogService.h"
 
 QString ScriptedFileDialogService::saveFileName(QWidget*, const QString& title,
-                                                const QString& proposedName, const QString& filter) {
+                                                const QString& proposedName,
+                                                const QString& filter) {
     return next(title, proposedName, filter);
 }
 
-QString ScriptedFileDialogService::openFileName(QWidget*, const QString& title, const QString& folder,
-                                                const QString& filter) {
+QString ScriptedFileDialogService::openFileName(QWidget*, const QString& title,
+                                                const QString& folder, const QString& filter) {
     return next(title, folder, filter);
 }
 

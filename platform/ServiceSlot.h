@@ -6,11 +6,9 @@
 
 // Holds the one active implementation of a replaceable service. The built-in
 // implementation is created on first use; tests put a scripted one in place.
-template <class Service>
-class ServiceSlot {
+template <class Service> class ServiceSlot {
 public:
-    template <class Fallback>
-    static ServiceSlot& instance() {
+    template <class Fallback> static ServiceSlot& instance() {
         static ServiceSlot slot(std::make_unique<Fallback>());
         return slot;
     }

@@ -12,12 +12,14 @@ namespace {
 
 class DesktopShellService : public ShellService {
 public:
-    bool open(const QString& target, const QString& parameter, const QString& workingFolder) override {
+    bool open(const QString& target, const QString& parameter,
+              const QString& workingFolder) override {
         if (target.isEmpty())
             return false;
         const QFileInfo file(target);
         if (file.isFile() && file.isExecutable()) {
-            const QStringList arguments = parameter.isEmpty() ? QStringList{} : QStringList{parameter};
+            const QStringList arguments =
+                parameter.isEmpty() ? QStringList{} : QStringList{parameter};
             return QProcess::startDetached(file.absoluteFilePath(), arguments, workingFolder);
         }
         if (file.exists())

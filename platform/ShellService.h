@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
+#include <memory>
 
 // The shell's open verb: a web address or document opens in its viewer, a program is
 // started with one parameter (never through a command interpreter). Tests put a

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
+#include <memory>
 
 // Sound playback of the program; tests put a recording one in place. Callable from
 // any thread: the built-in service plays on the UI thread.

@@ -119,10 +119,11 @@ StringGrid::StringGrid(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int logical) { emit clickCell(logical, 0); });
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &StringGrid::onSectionMoved);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (!applyingWidths_ && size > 0 && logical < columnCount())
-            model_->column(logical).width = size;
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int logical, int, int size) {
+                if (!applyingWidths_ && size > 0 && logical < columnCount())
+                    model_->column(logical).width = size;
+            });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 const int oldRow = previous.isValid() ? previous.row() + 1 : 0;
@@ -133,8 +134,10 @@ StringGrid::StringGrid(QWidget* parent)
                 }
                 emit rowChanging(oldRow, newRow);
             });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit topLeftChanged(); });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit topLeftChanged(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { emit topLeftChanged(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { emit topLeftChanged(); });
 }
 
 StringGrid::~StringGrid() = default;
@@ -234,7 +237,8 @@ void StringGrid::setCell(int column, int row, const QString& text) {
     model_->setText(column, row, text);
 }
 
-void StringGrid::setCellColors(int column, int row, const QColor& background, const QColor& foreground) {
+void StringGrid::setCellColors(int column, int row, const QColor& background,
+                               const QColor& foreground) {
     model_->setCellColors(column, row, background, foreground);
 }
 
@@ -444,7 +448,8 @@ bool StringGrid::loadFromCsv(const QString& path, int firstRow) {
         QByteArray line = lines[i];
         if (line.endsWith('\r'))
             line.chop(1);
-        const QStringList fields = splitCsvLine(GbkText::toQString(std::string_view(line.constData(), line.size())));
+        const QStringList fields =
+            splitCsvLine(GbkText::toQString(std::string_view(line.constData(), line.size())));
         for (int column = 0; column < columnCount(); ++column)
             setCell(column, firstRow + i, column < fields.size() ? fields[column] : QString());
     }

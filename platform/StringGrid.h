@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include <QColor>
 #include <QStringList>
 #include <QTableView>
+#include <functional>
 
 #include "GridCellStyle.h"
 #include "GridColumn.h"
@@ -83,7 +82,8 @@ public:
     using CellColorHandler = std::function<void(int column, int row, GridCellStyle& style)>;
     void setCellColorHandler(CellColorHandler handler);
     // True when the handler drew the cell itself; row 0 is drawn after the header's look.
-    using DrawCellHandler = std::function<bool(QPainter& painter, const QRect& rect, int column, int row)>;
+    using DrawCellHandler =
+        std::function<bool(QPainter& painter, const QRect& rect, int column, int row)>;
     void setDrawCellHandler(DrawCellHandler handler);
     // Runs before the grid moves its cursor; true takes the key away from the grid.
     using KeyDownHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;

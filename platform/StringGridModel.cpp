@@ -86,6 +86,15 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     return text(section, 0);
 }
 
+bool StringGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                    int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) ||
+        !validCell(section, 0))
+        return false;
+    setText(section, 0, value.toString());
+    return true;
+}
+
 Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
@@ -106,7 +115,8 @@ void StringGridModel::setGridRowCount(int count) {
 }
 
 bool StringGridModel::validCell(int column, int row) const {
-    return column >= 0 && column < static_cast<int>(columns_.size()) && row >= 0 && row < gridRowCount();
+    return column >= 0 && column < static_cast<int>(columns_.size()) && row >= 0 &&
+           row < gridRowCount();
 }
 
 const StringGridModel::Cell* StringGridModel::cellAt(int column, int row) const {
@@ -217,9 +227,10 @@ void StringGridModel::sortRows(int column, bool ascending) {
     if (column < 0 || column >= static_cast<int>(columns_.size()) || gridRowCount() < 3)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::stable_sort(rows_.begin() + 1, rows_.end(), [column, ascending](const auto& a, const auto& b) {
-        const int order = compareTexts(a[column].text, b[column].text);
-        return ascending ? order < 0 : order > 0;
-    });
+    std::stable_sort(rows_.begin() + 1, rows_.end(),
+                     [column, ascending](const auto& a, const auto& b) {
+                         const int order = compareTexts(a[column].text, b[column].text);
+                         return ascending ? order < 0 : order > 0;
+                     });
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

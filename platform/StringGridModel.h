@@ -1,11 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
+#include <optional>
+#include <vector>
 
 #include "GridColumn.h"
 
@@ -29,6 +28,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The header texts are row 0: translating a header writes that row.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Grid coordinates (row 0 = header).

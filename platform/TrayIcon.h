@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 #include "WindowMessages.h"
 
@@ -24,7 +23,8 @@ public:
     ~TrayIcon() override;
 
     // Shows the icon; false when the desktop has no notification area.
-    bool add(WindowHandle owner, int id, unsigned callbackMessage, const QIcon& icon, const QString& tip);
+    bool add(WindowHandle owner, int id, unsigned callbackMessage, const QIcon& icon,
+             const QString& tip);
     void remove();
     void setTip(const QString& tip);
 

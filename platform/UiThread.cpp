@@ -1,13 +1,12 @@
 #include "UiThread.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
-
-#include <QCoreApplication>
-#include <QThread>
 
 #include "SanitizerHandover.h"
 
@@ -107,26 +106,27 @@ bool UiThread::runAndWait(const std::function<void()>& work, std::stop_token sto
     auto handover = std::make_shared<Handover>();
     // The posted call holds its own reference: the waiter may have given up and returned.
     post([handover, work] {
-            {
-                std::lock_guard guard(handover->stateLock);
-                if (handover->state != Handover::State::Pending)
-                    return;
-                handover->state = Handover::State::Running;
-            }
-            try {
-                work();
-            } catch (...) {
-                handover->error = std::current_exception();
-            }
-            {
-                std::lock_guard guard(handover->stateLock);
-                handover->state = Handover::State::Done;
-            }
-            handover->stateChanged.notify_all();
-        });
+        {
+            std::lock_guard guard(handover->stateLock);
+            if (handover->state != Handover::State::Pending)
+                return;
+            handover->state = Handover::State::Running;
+        }
+        try {
+            work();
+        } catch (...) {
+            handover->error = std::current_exception();
+        }
+        {
+            std::lock_guard guard(handover->stateLock);
+            handover->state = Handover::State::Done;
+        }
+        handover->stateChanged.notify_all();
+    });
 
     std::unique_lock guard(handover->stateLock);
-    handover->stateChanged.wait(guard, stop, [&] { return handover->state == Handover::State::Done; });
+    handover->stateChanged.wait(guard, stop,
+                                [&] { return handover->state == Handover::State::Done; });
     if (handover->state == Handover::State::Pending) {
         handover->state = Handover::State::Abandoned;
         return false;

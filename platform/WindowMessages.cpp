@@ -1,9 +1,8 @@
 #include "WindowMessages.h"
 
+#include <QCoreApplication>
 #include <mutex>
 #include <unordered_map>
-
-#include <QCoreApplication>
 
 #include "UiThread.h"
 #include "WindowMessageEvent.h"
@@ -94,7 +93,8 @@ bool WindowMessages::post(QObject* window, unsigned message, qintptr wParam, qin
     return true;
 }
 
-qintptr WindowMessages::send(WindowHandle window, unsigned message, qintptr wParam, qintptr lParam) {
+qintptr WindowMessages::send(WindowHandle window, unsigned message, qintptr wParam,
+                             qintptr lParam) {
     qintptr result = 0;
     UiThread::runAndWait([&] {
         QObject* target = nullptr;

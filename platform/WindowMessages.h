@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include <QObject>
 #include <QtGlobal>
+#include <functional>
 
 class WindowMessageEvent;
 

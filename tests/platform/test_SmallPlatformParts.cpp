@@ -41,11 +41,13 @@ TEST(MessageBoxService, ScriptedServiceStandsInAndTheBuiltInOneComesBack) {
     {
         ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
         boxes->queueAnswer(MessageResult::No);
-        EXPECT_FALSE(MessageBoxService::confirm(nullptr, QStringLiteral("程序还在运行,您确认要退出吗?"),
-                                                QStringLiteral("Velontra")));
-        EXPECT_TRUE(MessageBoxService::confirm(nullptr, QStringLiteral("again"), QStringLiteral("t")) ==
-                    false); // default answer Ok is not Yes
-        MessageBoxService::inform(nullptr, QStringLiteral("数据导出成功！"), MessageTitles::systemHint());
+        EXPECT_FALSE(MessageBoxService::confirm(
+            nullptr, QStringLiteral("程序还在运行,您确认要退出吗?"), QStringLiteral("Velontra")));
+        EXPECT_TRUE(
+            MessageBoxService::confirm(nullptr, QStringLiteral("again"), QStringLiteral("t")) ==
+            false); // default answer Ok is not Yes
+        MessageBoxService::inform(nullptr, QStringLiteral("数据导出成功！"),
+                                  MessageTitles::systemHint());
         const auto shown = boxes->shown();
         ASSERT_EQ(shown.size(), 3u);
         EXPECT_EQ(shown[0].buttons, MessageButtons::YesNo);
@@ -80,7 +82,7 @@ TEST(FileDialogService, ScriptedAnswersThenCancel) {
     ScopedService<FileDialogService, ScriptedFileDialogService> dialogs;
     dialogs->queueAnswer(QStringLiteral("/tmp/a.csv"));
     EXPECT_EQ(FileDialogService::current().saveFileName(nullptr, {}, QStringLiteral("委托查询.csv"),
-                                                          QStringLiteral("*.csv")),
+                                                        QStringLiteral("*.csv")),
               QStringLiteral("/tmp/a.csv"));
     EXPECT_TRUE(FileDialogService::current().saveFileName(nullptr, {}, {}, {}).isEmpty());
     ASSERT_EQ(dialogs->asked().size(), 2u);
@@ -96,8 +98,8 @@ TEST(SoundAndShellServices, RecordingStandIns) {
     ASSERT_EQ(sounds->beeps().size(), 1u);
     EXPECT_EQ(sounds->beeps()[0].frequency, 1000);
     shell->setResult(false);
-    EXPECT_FALSE(ShellService::current().open(QStringLiteral("/opt/Refnolt"), QStringLiteral("/opt/Velontra"),
-                                              QStringLiteral("/opt")));
+    EXPECT_FALSE(ShellService::current().open(
+        QStringLiteral("/opt/Refnolt"), QStringLiteral("/opt/Velontra"), QStringLiteral("/opt")));
     ASSERT_EQ(shell->opened().size(), 1u);
     EXPECT_EQ(shell->opened()[0].parameter, QStringLiteral("/opt/Velontra"));
 }

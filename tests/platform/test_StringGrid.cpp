@@ -12,7 +12,7 @@
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnDefinition {
     const char* name;
     int tag;
     const char* header;
@@ -20,24 +20,20 @@ struct ColumnSpec {
 };
 
 // A small order grid: the columns stand in a different order than their Tags.
-const ColumnSpec orderColumns[] = {
-    {"EntrustNo", 0, "委托号", 60},
-    {"Status", 1, "状态", 60},
-    {"ContractCode", 2, "合约", 70},
-    {"Hidden", 3, "隐藏", 0},
-    {"NoHeader", 4, "", 50},
-    {"RealAmount", 7, "成交", 50},
+const ColumnDefinition orderColumns[] = {
+    {"EntrustNo", 0, "委托号", 60}, {"Status", 1, "状态", 60}, {"ContractCode", 2, "合约", 70},
+    {"Hidden", 3, "隐藏", 0},       {"NoHeader", 4, "", 50},   {"RealAmount", 7, "成交", 50},
 };
 
 class StringGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const ColumnSpec& spec : orderColumns) {
+        for (const ColumnDefinition& definition : orderColumns) {
             GridColumn column;
-            column.name = QString::fromUtf8(spec.name);
-            column.tag = spec.tag;
-            column.width = spec.width;
-            grid.addColumn(column, QString::fromUtf8(spec.header));
+            column.name = QString::fromUtf8(definition.name);
+            column.tag = definition.tag;
+            column.width = definition.width;
+            grid.addColumn(column, QString::fromUtf8(definition.header));
         }
     }
 
@@ -69,6 +65,18 @@ TEST_F(StringGridTest, NewGridHasTheHeaderAndOneEmptyRow) {
     EXPECT_EQ(grid.cell(1, 0), QStringLiteral("状态")) << "row 0 is the header row";
     EXPECT_EQ(grid.gridModel()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("合约"));
+}
+
+TEST_F(StringGridTest, HeaderTextsCanBeSetThroughTheModelAsTranslationDoes) {
+    QSignalSpy headerChanged(grid.gridModel(), &QAbstractItemModel::headerDataChanged);
+    EXPECT_TRUE(grid.gridModel()->setHeaderData(1, Qt::Horizontal, QStringLiteral("Status")));
+    EXPECT_EQ(grid.headerText(1), QStringLiteral("Status"));
+    EXPECT_EQ(headerChanged.count(), 1);
+    EXPECT_FALSE(grid.gridModel()->setHeaderData(1, Qt::Vertical, QStringLiteral("x")));
+    EXPECT_FALSE(grid.gridModel()->setHeaderData(99, Qt::Horizontal, QStringLiteral("x")));
+    grid.setHeaderText(2, QStringLiteral("Contract"));
+    EXPECT_EQ(grid.gridModel()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Contract"));
 }
 
 TEST_F(StringGridTest, ColumnsAreFoundByNameAndTagAfterTheyMove) {
@@ -137,10 +145,16 @@ struct RowOperation {
 TEST_F(StringGridTest, RowOperations) {
     const std::vector<RowOperation> operations = {
         {"add at the end", [](StringGrid& g) { g.addRow(); }, {"1", "2", "3", "4", ""}},
-        {"insert at row 1", [](StringGrid& g) { g.insertRows(1, 2); }, {"", "", "1", "2", "3", "4"}},
-        {"insert in the middle", [](StringGrid& g) { g.insertRows(3, 1); }, {"1", "2", "", "3", "4"}},
+        {"insert at row 1",
+         [](StringGrid& g) { g.insertRows(1, 2); },
+         {"", "", "1", "2", "3", "4"}},
+        {"insert in the middle",
+         [](StringGrid& g) { g.insertRows(3, 1); },
+         {"1", "2", "", "3", "4"}},
         {"remove in the middle", [](StringGrid& g) { g.removeRows(2, 2); }, {"1", "4"}},
-        {"remove at the row count removes the last rows", [](StringGrid& g) { g.removeRows(5, 2); }, {"1", "2"}},
+        {"remove at the row count removes the last rows",
+         [](StringGrid& g) { g.removeRows(5, 2); },
+         {"1", "2"}},
         {"remove more than there are", [](StringGrid& g) { g.removeRows(3, 10); }, {"1", "2"}},
         {"the header is never removed", [](StringGrid& g) { g.removeRows(0, 1); }, {"2", "3", "4"}},
         {"clear keeps the rows", [](StringGrid& g) { g.clearRows(2, 2); }, {"1", "", "", "4"}},

@@ -1,9 +1,8 @@
+#include <QThread>
 #include <atomic>
 #include <stdexcept>
 #include <stop_token>
 #include <thread>
-
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +40,8 @@ TEST(UiThread, StopBeforeTheUiThreadTookTheWorkCancelsIt) {
     std::stop_source stop;
     std::atomic<bool> ran{false};
     std::atomic<int> result{-1};
-    std::thread caller([&] { result = UiThread::runAndWait([&] { ran = true; }, stop.get_token()) ? 1 : 0; });
+    std::thread caller(
+        [&] { result = UiThread::runAndWait([&] { ran = true; }, stop.get_token()) ? 1 : 0; });
     // The UI thread does not process events here, as when it is busy stopping workers.
     stop.request_stop();
     caller.join();

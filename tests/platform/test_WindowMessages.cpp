@@ -1,9 +1,8 @@
+#include <QThread>
+#include <QWidget>
 #include <memory>
 #include <thread>
 #include <vector>
-
-#include <QThread>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +65,8 @@ TEST(WindowMessages, MessagesFromOtherThreadsRunOnTheUiThreadInEachThreadsOrder)
     for (auto& thread : threads)
         thread.join();
 
-    ASSERT_TRUE(processEventsUntil([&] { return window.received.size() == producers * perProducer; }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return window.received.size() == producers * perProducer; }));
     std::vector<qintptr> next(producers, 0);
     for (const Received& message : window.received) {
         EXPECT_TRUE(message.onUiThread);

@@ -98,7 +98,8 @@ TEST(WorkerThread, NoWakeUpIsLostWhenEachEntryFindsTheWorkerAsleep) {
     constexpr int rounds = 20000;
     for (int i = 0; i < rounds; ++i) {
         worker.enqueue(i);
-        ASSERT_TRUE(worker.waitForProcessed(static_cast<std::size_t>(i) + 1)) << "lost wake-up at " << i;
+        ASSERT_TRUE(worker.waitForProcessed(static_cast<std::size_t>(i) + 1))
+            << "lost wake-up at " << i;
     }
     const auto processed = worker.processed();
     for (int i = 0; i < rounds; ++i)

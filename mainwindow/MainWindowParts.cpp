@@ -1,0 +1,13 @@
+#include "MainWindowParts.h"
+
+#include "LogOnlyWorkerManager.h"
+#include "TfrmLoginStandIn.h"
+
+MainWindowParts MainWindowParts::standard() {
+    MainWindowParts parts;
+    parts.workerManager = [] { return std::make_unique<LogOnlyWorkerManager>(); };
+    parts.loginDialog = [](QWidget* parent) -> std::unique_ptr<ILoginDialog> {
+        return std::make_unique<TfrmLoginStandIn>(parent);
+    };
+    return parts;
+}

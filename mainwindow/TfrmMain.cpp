@@ -1,0 +1,423 @@
+#include "TfrmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QStatusBar>
+#include <cstddef>
+#include <stdexcept>
+
+#include "AppPaths.h"
+#include "ClockService.h"
+#include "CodecSettings.h"
+#include "ControlTag.h"
+#include "EntrustWaySetting.h"
+#include "IniFile.h"
+#include "MessageBoxService.h"
+#include "TToolKit.h"
+#include "TradeIniFile.h"
+#include "TrayIcon.h"
+#include "VelontraApplication.h"
+#include "WindowMessageEvent.h"
+#include "WindowMessages.h"
+#include "uTranslation.h"
+
+namespace {
+
+// Order of the outside plug-in managers at creation and at unbinding.
+const char* const outsideCreationOrder[] = {"TBatchOrder", "TRealPL", "TAutoCode",
+                                            "ConditionServer", "TradeCardManager"};
+const char* const outsideUnbindOrder[] = {"TRealPL",         "TBatchOrder", "ConditionClient",
+                                          "ConditionServer", "TAutoCode",   "TradeCardManager"};
+
+const char* const startupStepList[] = {"105",  "104",  "100",  "103",  "1510", "1528",
+                                       "1532", "1500", "1060", "1535", "1016"};
+const char* const agentAnswerFunctions[] = {"452",  "1051", "1052", "1053",   "1505",
+                                            "1507", "1510", "1525", "620200", "620201",
+                                            "1063", "1064", "1065", "1527"};
+
+// Files of the account folder that do not outlive the program.
+const char* const temporaryAccountFiles[] = {"bill.prn", "F1AC.dat", "F2AC.dat", "F3AC.dat",
+                                             "F4AC.dat"};
+
+QPixmap linkPicture(const QColor& color) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color);
+    painter.setPen(color.darker());
+    painter.drawEllipse(2, 2, 12, 12);
+    return picture;
+}
+
+QIcon programIcon() {
+    QPixmap picture(32, 32);
+    picture.fill(QColor(0x1F, 0x4E, 0x8C));
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(22);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("V"));
+    return QIcon(picture);
+}
+
+template <class Step> void dropErrors(Step&& step) {
+    try {
+        step();
+    } catch (...) {
+        // The clean-up at program end reports nothing.
+    }
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
+    : QMainWindow(parent), parts_(std::move(parts)) {
+    setObjectName(QStringLiteral("frmMain"));
+    try {
+        InitializeMainWindow();
+    } catch (const std::exception& error) {
+        ApplicationExceptionHandler(QString::fromUtf8(error.what()));
+    }
+}
+
+TfrmMain::~TfrmMain() {
+    FormDestroy();
+}
+
+QString TfrmMain::ExitQuestion() {
+    return QStringLiteral("程序还在运行,您确认要退出吗?");
+}
+
+void TfrmMain::EnsureFolder(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error(QDir::toNativeSeparators(folder).toStdString());
+}
+
+QString TfrmMain::ClientIniPath() const {
+    return programFolder_ + QStringLiteral("Client.ini");
+}
+
+QString TfrmMain::ParamCaption() const {
+    const QString held = operator_.text(offsetof(TROperator, Caption));
+    if (!QFileInfo::exists(ClientIniPath()))
+        return held;
+    return IniFile(ClientIniPath())
+        .readString(QStringLiteral("Param"), QStringLiteral("Caption"), held);
+}
+
+void TfrmMain::InitializeMainWindow() {
+    // 1. The quote cache.
+    if (parts_.quoteCache)
+        quoteCache_ = parts_.quoteCache();
+    // 2. The default font of new controls; dates are always formatted "yyyy-MM-dd" explicitly.
+    QFont defaultFont(QStringLiteral("宋体"));
+    defaultFont.setPixelSize(12);
+    QApplication::setFont(defaultFont);
+    // 4. State flags.
+    exitConfirmation_ = false;
+    unifiedLogin_ = false;
+    maxWindow_ = false;
+    // 7. The application's exception handler.
+    VelontraApplication::InstallExceptionHandler(
+        [this](const QString& message) { ApplicationExceptionHandler(message); });
+    // 8. Own version and program folder.
+    programFolder_ = QDir(AppPaths::programFolder()).absolutePath() + QLatin1Char('/');
+    ownVersion_ =
+        QString::fromStdString(TToolKit::GetFileVersion(QCoreApplication::applicationFilePath()));
+    // 9. The log folder; without it nothing further is built.
+    EnsureFolder(programFolder_ + QStringLiteral("Log"));
+    // 10. Workers and the application log.
+    if (parts_.workerManager)
+        workers_ = parts_.workerManager();
+    if (workers_) {
+        workers_->StartWorkers();
+        const QString today = ClockService::current().now().toString(QStringLiteral("yyyyMMdd"));
+        workers_->SetApplicationLogFile(programFolder_ + QStringLiteral("Log/App") + today +
+                                        QStringLiteral(".log"));
+    }
+    WriteLog(0, QStringLiteral("程序启动"));
+    // 11. Refresh threads.
+    if (parts_.positionRefresh)
+        positionRefresh_ = parts_.positionRefresh();
+    if (parts_.entrustRefresh)
+        entrustRefresh_ = parts_.entrustRefresh();
+    // 12. Lists; the agent-mode answer filter is kept sorted.
+    for (const char* function : agentAnswerFunctions)
+        agentAnswerFilter_ << QString::fromLatin1(function);
+    agentAnswerFilter_.sort();
+    // 13. Selection markers of the trade grids: no row.
+    gridSelections_.fill(-1);
+    // 14. Link icons: the trade link shows "up", the push link "down".
+    CreateStatusIcons();
+    // 15. Client.ini, empty when missing.
+    if (!QFileInfo::exists(ClientIniPath())) {
+        QFile clientIni(ClientIniPath());
+        if (!clientIni.open(QIODevice::WriteOnly))
+            throw std::runtime_error(QDir::toNativeSeparators(ClientIniPath()).toStdString());
+    }
+    // 17. The start-up step list.
+    for (const char* step : startupStepList)
+        startupSteps_ << QString::fromLatin1(step);
+    // 19. The five-level quote frame, aligned left in its panel.
+    if (parts_.levelPriceFrame) {
+        levelPriceFrame_ = parts_.levelPriceFrame(levelPricePanel_);
+        if (levelPriceFrame_) {
+            if (QWidget* frame = levelPriceFrame_->Widget())
+                levelPricePanel_->layout()->addWidget(frame);
+            levelPriceFrame_->Initialize();
+        }
+    }
+    // 20. Start values.
+    tradeLinkState_ = LinkDown;
+    loggedIn_ = false;
+    operator_.record().CreatedMark = 1;
+    // 21. The adapter address as the local station.
+    operator_.setText(offsetof(TROperator, LocalStation),
+                      QString::fromStdString(TToolKit::GetMacAddress("")));
+    // 23. The resource folder.
+    EnsureFolder(programFolder_ + QStringLiteral("res"));
+    // 24. From here on the clean-up runs, once.
+    shutdownOnce_ = true;
+    // 25. The quote-grid object.
+    if (parts_.priceGrid)
+        priceGrid_ = parts_.priceGrid();
+    // 26. Managers of the outside plug-in libraries, none bound yet, in the system's order.
+    auto createOutside = [this](const char* name) {
+        if (!parts_.outsidePlugin)
+            return;
+        if (auto manager = parts_.outsidePlugin(QString::fromLatin1(name)))
+            outsidePlugins_[QString::fromLatin1(name)] = std::move(manager);
+    };
+    createOutside(outsideCreationOrder[0]);
+    if (parts_.soundManager)
+        soundManager_ = parts_.soundManager();
+    for (std::size_t i = 1; i < std::size(outsideCreationOrder); ++i)
+        createOutside(outsideCreationOrder[i]);
+    if (parts_.alarmManager)
+        alarmManager_ = parts_.alarmManager();
+    for (QStringList& list : exchangeProductLists_)
+        list.clear();
+    // 27. The window icon.
+    setWindowIcon(programIcon());
+    // 28. The tray icon, its tip cut to what the shell holds.
+    tray_ = std::make_unique<TrayIcon>();
+    tray_->add(WindowMessages::handleOf(this), 1, MsgTrayIcon, windowIcon(), ParamCaption());
+    // 29. The order channel code.
+    entrustWay_ = EntrustWaySetting::load(programFolder_ + QStringLiteral("EntrustWay.ini"));
+    initialized_ = true;
+}
+
+void TfrmMain::CreateStatusIcons() {
+    auto* centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("pnlMain"));
+    auto* centreLayout = new QHBoxLayout(centre);
+    centreLayout->setContentsMargins(0, 0, 0, 0);
+    levelPricePanel_ = new QWidget(centre);
+    levelPricePanel_->setObjectName(QStringLiteral("pnlLevelPrice"));
+    auto* panelLayout = new QHBoxLayout(levelPricePanel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    centreLayout->addWidget(levelPricePanel_);
+    centreLayout->addStretch();
+    setCentralWidget(centre);
+
+    tradeLinkIcon_ = new QLabel(this);
+    tradeLinkIcon_->setObjectName(QStringLiteral("imgTradeLink"));
+    tradeLinkIcon_->setPixmap(linkPicture(QColor(0x2E, 0xA0, 0x43)));
+    ControlTag::setTag(tradeLinkIcon_, 0);
+    pushLinkIcon_ = new QLabel(this);
+    pushLinkIcon_->setObjectName(QStringLiteral("imgHQLink"));
+    pushLinkIcon_->setPixmap(linkPicture(QColor(0xC0, 0x39, 0x2B)));
+    ControlTag::setTag(pushLinkIcon_, 1);
+    statusBar()->addPermanentWidget(pushLinkIcon_);
+    statusBar()->addPermanentWidget(tradeLinkIcon_);
+}
+
+void TfrmMain::WriteLog(int kind, const QString& text) {
+    if (workers_)
+        workers_->WriteLog(kind, text);
+}
+
+void TfrmMain::ApplicationExceptionHandler(const QString& message) {
+    WriteLog(0, QStringLiteral("未知系统错误:") + message);
+}
+
+void TfrmMain::UpdateCaption(const QString& clientName) {
+    QString caption = ParamCaption() + QStringLiteral("-- V") + ownVersion_ +
+                      QStringLiteral("--『") + accountLabel_;
+    if (showNameOnTask_)
+        caption += QStringLiteral("-") + clientName;
+    caption += QStringLiteral("』");
+    setWindowTitle(caption);
+}
+
+void TfrmMain::UpdateAppTitle(const QString& clientName) {
+    appTitle_ = accountLabel_;
+    if (showNameOnTask_)
+        appTitle_ += QStringLiteral("-") + clientName;
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    // The login dialog runs modally once the window is on screen, not inside its show.
+    QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
+}
+
+void TfrmMain::FormShow() {
+    TransForm(this, QStringLiteral("Velontra"));
+    if (!loggedIn_) {
+        setWindowOpacity(0.0);
+        std::unique_ptr<ILoginDialog> login =
+            parts_.loginDialog ? parts_.loginDialog(this) : nullptr;
+        if (login) {
+            login->SetSiteNames({});
+            login->SetClientIni(ClientIniPath());
+            const QString picture = programFolder_ + QStringLiteral("res/Login.jpg");
+            if (QFileInfo::exists(picture))
+                login->SetBackground(picture);
+            loggedIn_ = login->Run();
+        }
+    }
+    if (loggedIn_)
+        WindowMessages::post(this, MsgStartupStep, CodecSettings::messageTag(), 100);
+    else
+        close();
+}
+
+bool TfrmMain::FormCloseQuery() {
+    if (!exitConfirmation_)
+        return true;
+    return MessageBoxService::current().show(this, ExitQuestion(), ParamCaption(),
+                                             MessageButtons::YesNo,
+                                             MessageIcon::Question) == MessageResult::Yes;
+}
+
+void TfrmMain::FormClose() {
+    tradeLinkState_ = LinkDown;
+    // The push unsubscription and the entrust plug-ins come with the links and the plug-in host.
+    pushLinkUp_ = false;
+    moduleList_.clear();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TfrmMain::event(QEvent* event) {
+    if (const WindowMessageEvent* message = WindowMessageEvent::from(event)) {
+        HandleWindowMessage(*message);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TfrmMain::HandleWindowMessage(const WindowMessageEvent& message) {
+    switch (message.message()) {
+    case MsgStartupStep:
+        if (message.wParam() == CodecSettings::messageTag() && startupStepHandler_)
+            startupStepHandler_();
+        break;
+    case MsgLoginResult: // accepted and ignored: the login record names another window then
+    default:
+        break;
+    }
+}
+
+void TfrmMain::FormDestroy() {
+    if (!shutdownOnce_)
+        return;
+    shutdownOnce_ = false;
+    dropErrors([&] {
+        if (workers_)
+            workers_->SendServerLog(QStringLiteral("客户退出"));
+    });
+    dropErrors([&] {
+        if (tray_)
+            tray_->remove();
+    });
+    ShutdownCleanup();
+}
+
+void TfrmMain::UnbindOutsidePlugins() {
+    for (const char* name : outsideUnbindOrder) {
+        auto found = outsidePlugins_.find(QString::fromLatin1(name));
+        if (found != outsidePlugins_.end())
+            dropErrors([&] { found->second->Unbind(); });
+    }
+    outsidePlugins_.clear();
+}
+
+void TfrmMain::ShutdownCleanup() {
+    // The logout records go out while the trade link still exists.
+    dropErrors([&] {
+        if (tradeLink_)
+            tradeLink_->SendClientInfo(QStringLiteral("5.0Std Logout"));
+    });
+    dropErrors([&] {
+        if (unifiedLogin_ && tradeLink_)
+            tradeLink_->SendUnifiedLogout();
+    });
+    dropErrors([&] { timers_.stopAtShutdown(); });
+    dropErrors([&] {
+        if (!accountFolder_.isEmpty()) {
+            QDir account(accountFolder_);
+            for (const char* name : temporaryAccountFiles)
+                if (account.exists(QString::fromLatin1(name)))
+                    account.remove(QString::fromLatin1(name));
+        }
+        pendingFollowUps_.clear();
+        contractList_.clear();
+        if (positionRefresh_)
+            positionRefresh_->Stop();
+        positionRefresh_.reset();
+        if (entrustRefresh_)
+            entrustRefresh_->Stop();
+        entrustRefresh_.reset();
+        shortcutContracts_.clear();
+        quickModes_.clear();
+        WriteLog(0, QStringLiteral("程序退出"));
+    });
+    // Workers are stopped before anything they reach is freed: the quote worker uses the
+    // quote cache and hands quotes to the outside plug-ins.
+    dropErrors([&] {
+        if (workers_)
+            workers_->StopWorkers();
+        workers_.reset();
+    });
+    dropErrors([&] { quoteCache_.reset(); });
+    UnbindOutsidePlugins();
+    dropErrors([&] {
+        if (alarmManager_)
+            alarmManager_->FreeAlarms();
+        alarmManager_.reset();
+        for (QStringList& list : exchangeProductLists_)
+            list.clear();
+    });
+    dropErrors([&] {
+        priceGrid_.reset();
+        tradeLink_.reset();
+        moduleList_.clear();
+        const TradeIniFile tradeIni(programFolder_, accountFolder_);
+        tradeIni.WriteTradeIniBool(QStringLiteral("Param"), QStringLiteral("EntrustShowHold"),
+                                   entrustShowHold_);
+        tradeIni.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"),
+                                  holdFHeight_);
+    });
+}

@@ -1,0 +1,444 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppPaths.h"
+#include "ApplicationLogWriter.h"
+#include "ClockService.h"
+#include "CodecSettings.h"
+#include "ControlTag.h"
+#include "GbkText.h"
+#include "IniFile.h"
+#include "ManualClock.h"
+#include "MessageBoxService.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "TToolKit.h"
+#include "TfrmMain.h"
+#include "TrayIcon.h"
+#include "WindowMessages.h"
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+struct RecordingQuoteCache : IQuoteCache {
+    explicit RecordingQuoteCache(Journal& j) : journal(j) {
+        journal.push_back("quote cache created");
+    }
+    ~RecordingQuoteCache() override { journal.push_back("quote cache freed"); }
+    Journal& journal;
+};
+
+struct RecordingWorkers : IWorkerManager {
+    explicit RecordingWorkers(Journal& j) : journal(j) { journal.push_back("workers created"); }
+    void StartWorkers() override { journal.push_back("workers started"); }
+    void StopWorkers() override { journal.push_back("workers stopped"); }
+    void SetApplicationLogFile(const QString& fileName) override {
+        journal.push_back("app log " + QFileInfo(fileName).fileName().toStdString());
+    }
+    void WriteLog(int kind, const QString& text) override {
+        journal.push_back("log " + std::to_string(kind) + " " + text.toStdString());
+    }
+    void SendServerLog(const QString& text) override {
+        journal.push_back("server log " + text.toStdString());
+    }
+    Journal& journal;
+};
+
+struct RecordingRefresh : IRefreshThread {
+    RecordingRefresh(Journal& j, std::string n) : journal(j), name(std::move(n)) {
+        journal.push_back(name + " created");
+    }
+    void Stop() override { journal.push_back(name + " stopped"); }
+    Journal& journal;
+    std::string name;
+};
+
+struct RecordingPriceGrid : IPriceGrid {
+    explicit RecordingPriceGrid(Journal& j) : journal(j) {
+        journal.push_back("price grid created");
+    }
+    ~RecordingPriceGrid() override { journal.push_back("price grid freed"); }
+    Journal& journal;
+};
+
+struct RecordingOutside : IOutsidePluginManager {
+    RecordingOutside(Journal& j, QString n) : journal(j), name(std::move(n)) {
+        journal.push_back(name.toStdString() + " created");
+    }
+    QString Name() const override { return name; }
+    void Unbind() override { journal.push_back(name.toStdString() + " unbound"); }
+    Journal& journal;
+    QString name;
+};
+
+struct RecordingSounds : ISoundManager {
+    explicit RecordingSounds(Journal& j) : journal(j) { journal.push_back("sounds created"); }
+    void LoadSettings() override {}
+    void PlaySlot(int) override {}
+    void BeepSpeaker() override {}
+    Journal& journal;
+};
+
+struct RecordingAlarms : IAlarmManager {
+    explicit RecordingAlarms(Journal& j) : journal(j) { journal.push_back("alarms created"); }
+    void LoadAlarms() override {}
+    void FreeAlarms() override { journal.push_back("alarms freed"); }
+    void CheckProfitAlarms(const QString&) override {}
+    Journal& journal;
+};
+
+struct RecordingTradeLink : ITradeLinkSession {
+    explicit RecordingTradeLink(Journal& j) : journal(j) {}
+    ~RecordingTradeLink() override { journal.push_back("trade link freed"); }
+    void SendClientInfo(const QString& remark) override {
+        journal.push_back("1060 " + remark.toStdString());
+    }
+    void SendUnifiedLogout() override { journal.push_back("719001"); }
+    Journal& journal;
+};
+
+struct ScriptedLogin : ILoginDialog {
+    ScriptedLogin(Journal& j, bool ok, QWidget* owner) : journal(j), accept(ok), window(owner) {}
+    void SetSiteNames(const QStringList&) override {}
+    void SetClientIni(const QString& path) override {
+        journal.push_back("login ini " + QFileInfo(path).fileName().toStdString());
+    }
+    void SetBackground(const QString& path) override {
+        journal.push_back("login picture " + QFileInfo(path).fileName().toStdString());
+    }
+    bool Run() override {
+        journal.push_back(window->windowOpacity() == 0.0 ? "login over a transparent window"
+                                                         : "login");
+        return accept;
+    }
+    Journal& journal;
+    bool accept;
+    QWidget* window;
+};
+
+bool contains(const Journal& journal, const std::string& entry) {
+    return std::find(journal.begin(), journal.end(), entry) != journal.end();
+}
+
+// Entries of the journal that name one of `wanted`, in journal order.
+Journal only(const Journal& journal, const std::vector<std::string>& wanted) {
+    Journal picked;
+    for (const auto& entry : journal)
+        if (std::find(wanted.begin(), wanted.end(), entry) != wanted.end())
+            picked.push_back(entry);
+    return picked;
+}
+
+class TfrmMainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        AppPaths::setProgramFolder(folder.path());
+        clock->setNow(QDateTime(QDate(2026, 1, 5), QTime(9, 30, 15, 42)));
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    MainWindowParts recordingParts(bool loginAccepted = false) {
+        MainWindowParts parts;
+        parts.quoteCache = [this] { return std::make_unique<RecordingQuoteCache>(journal); };
+        parts.workerManager = [this] { return std::make_unique<RecordingWorkers>(journal); };
+        parts.positionRefresh = [this] {
+            return std::make_unique<RecordingRefresh>(journal, "position refresh");
+        };
+        parts.entrustRefresh = [this] {
+            return std::make_unique<RecordingRefresh>(journal, "entrust refresh");
+        };
+        parts.priceGrid = [this] { return std::make_unique<RecordingPriceGrid>(journal); };
+        parts.outsidePlugin = [this](const QString& name) {
+            return std::make_unique<RecordingOutside>(journal, name);
+        };
+        parts.soundManager = [this] { return std::make_unique<RecordingSounds>(journal); };
+        parts.alarmManager = [this] { return std::make_unique<RecordingAlarms>(journal); };
+        parts.loginDialog = [this, loginAccepted](QWidget* owner) {
+            return std::make_unique<ScriptedLogin>(journal, loginAccepted, owner);
+        };
+        return parts;
+    }
+
+    QString inProgram(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    QTemporaryDir folder;
+    ScopedService<ClockService, ManualClock> clock;
+    Journal journal;
+};
+
+TEST_F(TfrmMainTest, StartUpCreatesTheFilesAndTheApplicationLogLine) {
+    {
+        TfrmMain window; // the program's own parts: the real application-log writer
+        ASSERT_TRUE(window.IsInitialized());
+        QFile clientIni(inProgram(QStringLiteral("Client.ini")));
+        ASSERT_TRUE(clientIni.exists());
+        EXPECT_EQ(clientIni.size(), 0);
+        EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("Log"))).isDir());
+        EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("res"))).isDir());
+        EXPECT_EQ(window.EntrustWay(), QStringLiteral("7"));
+        EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("EntrustWay.ini")))) << "read only";
+    }
+    QFile log(inProgram(QStringLiteral("Log/App20260105.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), GbkText::fromQString(QStringLiteral(
+                                 "09:30:15 042->程序启动\r\n09:30:15 042->程序退出")));
+}
+
+TEST_F(TfrmMainTest, ExistingFilesAreReadNotReplaced) {
+    {
+        IniFile clientIni(inProgram(QStringLiteral("Client.ini")));
+        clientIni.writeString(QStringLiteral("Param"), QStringLiteral("Caption"),
+                              QString(80, QChar(0x671F)));
+        IniFile entrustWay(inProgram(QStringLiteral("EntrustWay.ini")));
+        entrustWay.writeString(QStringLiteral("EntrustWay"), QStringLiteral("Type"),
+                               QString::fromStdString(TToolKit::EncodeText("5")));
+    }
+    const QByteArray before = [&] {
+        QFile file(inProgram(QStringLiteral("Client.ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    TfrmMain window(recordingParts());
+    QFile after(inProgram(QStringLiteral("Client.ini")));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(window.EntrustWay(), QStringLiteral("5"));
+    ASSERT_NE(window.Tray(), nullptr);
+    EXPECT_EQ(window.Tray()->tip(), QString(63, QChar(0x671F))) << "the tip holds 63 characters";
+    EXPECT_EQ(window.Tray()->callbackMessage(), 0x40Fu);
+    EXPECT_EQ(window.Tray()->id(), 1);
+}
+
+TEST_F(TfrmMainTest, CreationBuildsItsPartsInTheSystemsOrder) {
+    TfrmMain window(recordingParts());
+    const Journal expected = {
+        "quote cache created",     "workers created",          "workers started",
+        "app log App20260105.log", "log 0 程序启动",           "position refresh created",
+        "entrust refresh created", "price grid created",       "TBatchOrder created",
+        "sounds created",          "TRealPL created",          "TAutoCode created",
+        "ConditionServer created", "TradeCardManager created", "alarms created",
+    };
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(window.StartupSteps(), (QStringList{"105", "104", "100", "103", "1510", "1528",
+                                                  "1532", "1500", "1060", "1535", "1016"}));
+    QStringList filter = window.AgentAnswerFilter();
+    EXPECT_EQ(filter.size(), 14);
+    EXPECT_TRUE(filter.contains(QStringLiteral("620201")));
+    QStringList sorted = filter;
+    sorted.sort();
+    EXPECT_EQ(filter, sorted);
+    EXPECT_EQ(window.Operator().record().CreatedMark, 1);
+    EXPECT_EQ(window.TradeLinkState(), TfrmMain::LinkDown);
+    EXPECT_FALSE(window.IsLoggedIn());
+    EXPECT_FALSE(window.ExitConfirmation());
+    EXPECT_EQ(ControlTag::tag(window.TradeLinkIcon()), 0);
+    EXPECT_EQ(ControlTag::tag(window.PushLinkIcon()), 1);
+}
+
+TEST_F(TfrmMainTest, CleanUpStopsTheWorkersBeforeFreeingWhatTheyReach) {
+    {
+        TfrmMain window(recordingParts());
+        window.SetTradeLinkSession(std::make_unique<RecordingTradeLink>(journal));
+        window.SetUnifiedLogin(true);
+        journal.clear();
+    }
+    const Journal expected = {
+        "server log 客户退出",
+        "1060 5.0Std Logout",
+        "719001",
+        "position refresh stopped",
+        "entrust refresh stopped",
+        "log 0 程序退出",
+        "workers stopped",
+        "quote cache freed",
+        "TRealPL unbound",
+        "TBatchOrder unbound",
+        "ConditionServer unbound",
+        "TAutoCode unbound",
+        "TradeCardManager unbound",
+        "alarms freed",
+        "price grid freed",
+        "trade link freed",
+    };
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(TfrmMainTest, TheCleanUpRunsOnce) {
+    TfrmMain window(recordingParts());
+    journal.clear();
+    window.FormDestroy();
+    window.FormDestroy();
+    EXPECT_EQ(only(journal, {"server log 客户退出", "workers stopped"}),
+              (Journal{"server log 客户退出", "workers stopped"}));
+}
+
+TEST_F(TfrmMainTest, WithoutATradeLinkNoLogoutIsSent) {
+    {
+        TfrmMain window(recordingParts());
+        window.SetUnifiedLogin(true);
+    }
+    EXPECT_FALSE(contains(journal, "1060 5.0Std Logout"));
+    EXPECT_FALSE(contains(journal, "719001"));
+}
+
+TEST_F(TfrmMainTest, AMissingLogFolderThatCannotBeCreatedStopsTheCreation) {
+    QFile blocker(inProgram(QStringLiteral("Log")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder belongs
+    blocker.close();
+    TfrmMain window(recordingParts());
+    EXPECT_FALSE(window.IsInitialized());
+    EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("Client.ini"))));
+    EXPECT_FALSE(contains(journal, "workers created"));
+}
+
+TEST_F(TfrmMainTest, CancelledLoginClosesTheWindowWithoutAStartUpStep) {
+    TfrmMain window(recordingParts(false));
+    int steps = 0;
+    window.SetStartupStepHandler([&] { ++steps; });
+    window.show();
+    window.FormShow();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.IsLoggedIn());
+    EXPECT_FALSE(window.isVisible()) << "the window closed";
+    EXPECT_TRUE(contains(journal, "login over a transparent window"));
+    EXPECT_TRUE(contains(journal, "login ini Client.ini"));
+    EXPECT_FALSE(contains(journal, "login picture Login.jpg"));
+    EXPECT_EQ(steps, 0);
+}
+
+TEST_F(TfrmMainTest, AcceptedLoginPostsTheFirstStartUpStep) {
+    QFile picture(inProgram(QStringLiteral("res/Login.jpg")));
+    TfrmMain window(recordingParts(true));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    int steps = 0;
+    window.SetStartupStepHandler([&] { ++steps; });
+    window.FormShow();
+    EXPECT_TRUE(window.IsLoggedIn());
+    EXPECT_TRUE(contains(journal, "login picture Login.jpg"));
+    EXPECT_EQ(steps, 0) << "posted, not run at once";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(steps, 1);
+
+    // A start-up message without the tag is not the program's own.
+    WindowMessages::post(&window, TfrmMain::MsgStartupStep, CodecSettings::messageTag() + 1, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(steps, 1);
+}
+
+TEST_F(TfrmMainTest, ExitQuestionOnlyOnceStartUpIsDone) {
+    IniFile(inProgram(QStringLiteral("Client.ini")))
+        .writeString(QStringLiteral("Param"), QStringLiteral("Caption"),
+                     QStringLiteral("期货交易"));
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    TfrmMain window(recordingParts());
+    EXPECT_TRUE(window.FormCloseQuery());
+    EXPECT_TRUE(boxes->shown().empty());
+
+    window.SetExitConfirmation(true);
+    boxes->queueAnswer(MessageResult::No);
+    boxes->queueAnswer(MessageResult::Yes);
+    EXPECT_FALSE(window.FormCloseQuery());
+    EXPECT_TRUE(window.FormCloseQuery());
+    const auto shown = boxes->shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("程序还在运行,您确认要退出吗?"));
+    EXPECT_EQ(shown[0].title, QStringLiteral("期货交易"));
+    EXPECT_EQ(shown[0].buttons, MessageButtons::YesNo);
+}
+
+TEST_F(TfrmMainTest, ExceptionHandlerWritesOneLogLine) {
+    TfrmMain window(recordingParts());
+    journal.clear();
+    window.ApplicationExceptionHandler(QStringLiteral("list index out of bounds"));
+    EXPECT_EQ(journal, Journal{"log 0 未知系统错误:list index out of bounds"});
+}
+
+TEST_F(TfrmMainTest, CaptionCarriesTheClientNameOnlyWhenAsked) {
+    IniFile(inProgram(QStringLiteral("Client.ini")))
+        .writeString(QStringLiteral("Param"), QStringLiteral("Caption"),
+                     QStringLiteral("期货交易"));
+    TfrmMain window(recordingParts());
+    window.SetAccountLabel(QStringLiteral("交易帐号：88001234"));
+    const QString prefix = QStringLiteral("期货交易-- V") + window.OwnVersion() +
+                           QStringLiteral("--『交易帐号：88001234");
+    window.SetShowNameOnTask(false);
+    window.UpdateCaption(QStringLiteral("张三"));
+    window.UpdateAppTitle(QStringLiteral("张三"));
+    EXPECT_EQ(window.windowTitle(), prefix + QStringLiteral("』"));
+    EXPECT_EQ(window.AppTitle(), QStringLiteral("交易帐号：88001234"));
+    window.SetShowNameOnTask(true);
+    window.UpdateCaption(QStringLiteral("张三"));
+    window.UpdateAppTitle(QStringLiteral("张三"));
+    EXPECT_EQ(window.windowTitle(), prefix + QStringLiteral("-张三』"));
+    EXPECT_EQ(window.AppTitle(), QStringLiteral("交易帐号：88001234-张三"));
+}
+
+TEST(ApplicationLogWriter, EntriesAreSeparatedAndTheFileTurnsOverPastTenMebibytes) {
+    QTemporaryDir folder;
+    ScopedService<ClockService, ManualClock> clock;
+    clock->setNow(QDateTime(QDate(2026, 1, 13), QTime(15, 30, 12)));
+    const QString name = QDir(folder.path()).filePath(QStringLiteral("App20260113.log"));
+    ApplicationLogWriter::WriteEntry(name, "first");
+    ApplicationLogWriter::WriteEntry(name, "second");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("first\r\nsecond"));
+    file.close();
+
+    // An entry after which the previous size plus the entry passes 10 MiB renames the file;
+    // reaching 10 MiB exactly does not.
+    QTemporaryDir exactFolder;
+    const QString exactName = QDir(exactFolder.path()).filePath(QStringLiteral("App.log"));
+    ApplicationLogWriter::WriteEntry(exactName, "first");
+    ApplicationLogWriter::WriteEntry(exactName, "second");
+    const QByteArray exact(ApplicationLogWriter::RotationSize - 13, 'x');
+    ApplicationLogWriter::WriteEntry(exactName, exact);
+    EXPECT_TRUE(QFileInfo::exists(exactName));
+    const QByteArray big(ApplicationLogWriter::RotationSize - 12, 'x');
+    ApplicationLogWriter::WriteEntry(name, big);
+    EXPECT_FALSE(QFileInfo::exists(name));
+    const QString turned =
+        QDir(folder.path()).filePath(QStringLiteral("App2026011320260113_153012.log"));
+    EXPECT_EQ(QFileInfo(turned).size(), 13 + 2 + big.size());
+    ApplicationLogWriter::WriteEntry(name, "next");
+    QFile fresh(name);
+    ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fresh.readAll(), QByteArray("next"));
+
+    ApplicationLogWriter::WriteEntry(QString(), "dropped"); // no file name yet
+}
+
+} // namespace
+
+namespace {
+
+TEST(ApplicationLogWriter, LinesQueuedBeforeTheStopAreWritten) {
+    QTemporaryDir folder;
+    const QString name = QDir(folder.path()).filePath(QStringLiteral("App.log"));
+    for (int round = 0; round < 20; ++round) {
+        QFile::remove(name);
+        ApplicationLogWriter writer;
+        writer.SetLogFile(name);
+        for (int i = 0; i < 50; ++i)
+            writer.AddLog(QByteArray::number(i));
+        writer.StopAndFlush();
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        ASSERT_EQ(lines.size(), 50);
+        EXPECT_EQ(lines.last(), QByteArray("49"));
+    }
+}
+
+} // namespace
