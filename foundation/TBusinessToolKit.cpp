@@ -48,7 +48,8 @@ int codeNumber(std::string_view code) {
     return strictInteger(code).value_or(0);
 }
 
-template <typename Row> std::string lookUp(const Row* rows, size_t count, int key, const char* otherwise) {
+template <typename Row>
+std::string lookUp(const Row* rows, size_t count, int key, const char* otherwise) {
     for (size_t i = 0; i < count; ++i)
         if (rows[i].key == key)
             return rows[i].text;
@@ -71,9 +72,9 @@ constexpr IntRow hedgeNames[] = {{0, "投机"}, {1, "套保"}, {2, "套利"}};
 constexpr IntRow entrustTypeNames[] = {{0, "普通委托"}, {1, "预埋委托"}, {4, "一键下单"}};
 
 constexpr CharRow status2006[] = {
-    {'0', "未报"},     {'1', "待报"},     {'2', "已报"}, {'3', "已报待撤"}, {'4', "部成待撤"},
-    {'5', "部撤"},     {'6', "已撤"},     {'7', "部成"}, {'8', "已成"},     {'9', "废单"},
-    {'C', "正报"},     {'D', "撤废"},     {'G', "单腿成交"}, {'W', "待确认"},
+    {'0', "未报"}, {'1', "待报"}, {'2', "已报"},     {'3', "已报待撤"}, {'4', "部成待撤"},
+    {'5', "部撤"}, {'6', "已撤"}, {'7', "部成"},     {'8', "已成"},     {'9', "废单"},
+    {'C', "正报"}, {'D', "撤废"}, {'G', "单腿成交"}, {'W', "待确认"},
 };
 constexpr CharRow statusOlder[] = {
     {'1', "待撤"}, {'2', "正撤"}, {'3', "部撤"}, {'4', "已撤"}, {'5', "未报"}, {'6', "待报"},
@@ -82,21 +83,50 @@ constexpr CharRow statusOlder[] = {
 };
 
 constexpr IntRow functionNames[] = {
-    {200, "客户校验"},         {201, "修改密码"},         {201888, "客户修改资金密码"},
-    {404, "查流水"},           {417, "查历史流水"},       {452, "取转帐帐户信息"},
-    {1000, "取系统信息"},      {1002, "检查合约代码"},    {622102, "检查合约代码"},
-    {1003, "检查委托价格"},    {622103, "检查委托价格"},  {1004, "委托确认"},
-    {622104, "委托确认"},      {1005, "委托撤单"},        {1008, "帐单确认"},
-    {1011, "转帐请求"},        {1012, "查询转帐请求"},    {1013, "查询银行余额"},
-    {1016, "查询系统消息"},    {1051, "预约登记"},        {1052, "预约取款"},
-    {1053, "预约作废"},        {1056, "校验资金密码"},    {1057, "设置预留信息"},
-    {622106, "设置预留信息"},  {1500, "查询交易帐号信息"}, {1503, "查持仓"},
-    {1504, "查委托"},          {622201, "查委托"},        {1505, "查历史委托"},
-    {1506, "查成交"},          {622202, "查成交"},        {1507, "查历史成交"},
-    {1508, "查资金"},          {1510, "取合约保证金设置"}, {1521, "查询帐单"},
-    {1525, "查询预约服务"},    {1527, "查询期货银行帐户"}, {1528, "取交易所时间"},
-    {1532, "取监控中心密钥"},  {1533, "查询组合合约代码"}, {1534, "查询转帐保底资金"},
-    {1535, "查询预留身份验证信息"}, {622203, "查询预留身份验证信息"},
+    {200, "客户校验"},
+    {201, "修改密码"},
+    {201888, "客户修改资金密码"},
+    {404, "查流水"},
+    {417, "查历史流水"},
+    {452, "取转帐帐户信息"},
+    {1000, "取系统信息"},
+    {1002, "检查合约代码"},
+    {622102, "检查合约代码"},
+    {1003, "检查委托价格"},
+    {622103, "检查委托价格"},
+    {1004, "委托确认"},
+    {622104, "委托确认"},
+    {1005, "委托撤单"},
+    {1008, "帐单确认"},
+    {1011, "转帐请求"},
+    {1012, "查询转帐请求"},
+    {1013, "查询银行余额"},
+    {1016, "查询系统消息"},
+    {1051, "预约登记"},
+    {1052, "预约取款"},
+    {1053, "预约作废"},
+    {1056, "校验资金密码"},
+    {1057, "设置预留信息"},
+    {622106, "设置预留信息"},
+    {1500, "查询交易帐号信息"},
+    {1503, "查持仓"},
+    {1504, "查委托"},
+    {622201, "查委托"},
+    {1505, "查历史委托"},
+    {1506, "查成交"},
+    {622202, "查成交"},
+    {1507, "查历史成交"},
+    {1508, "查资金"},
+    {1510, "取合约保证金设置"},
+    {1521, "查询帐单"},
+    {1525, "查询预约服务"},
+    {1527, "查询期货银行帐户"},
+    {1528, "取交易所时间"},
+    {1532, "取监控中心密钥"},
+    {1533, "查询组合合约代码"},
+    {1534, "查询转帐保底资金"},
+    {1535, "查询预留身份验证信息"},
+    {622203, "查询预留身份验证信息"},
 };
 
 struct GridRow {
@@ -104,11 +134,11 @@ struct GridRow {
     int index;
 };
 constexpr GridRow gridIndexes[] = {
-    {"AdvGridPrice_Select", 0}, {"AdvGridEntrust", 1},       {"AdvGridQueryEntrust", 2},
-    {"AdvGridQueryBusin", 3},   {"AdvGridQueryHold", 4},     {"AdvGridQueryCurrent", 5},
-    {"AdvGridBankReq", 6},      {"AdvGridPreEntrust", 7},    {"AdvGridPrice_ZZ", 8},
-    {"AdvGridPrice_DL", 9},     {"AdvGridPrice_SH", 10},     {"AdvGridPrice_ZJ", 11},
-    {"AdvGridPrice_Arbit", 12}, {"AdvGridEntrustBusin", 13}, {"AdvGridQueryHoldF", 14},
+    {"AdvGridPrice_Select", 0},  {"AdvGridEntrust", 1},       {"AdvGridQueryEntrust", 2},
+    {"AdvGridQueryBusin", 3},    {"AdvGridQueryHold", 4},     {"AdvGridQueryCurrent", 5},
+    {"AdvGridBankReq", 6},       {"AdvGridPreEntrust", 7},    {"AdvGridPrice_ZZ", 8},
+    {"AdvGridPrice_DL", 9},      {"AdvGridPrice_SH", 10},     {"AdvGridPrice_ZJ", 11},
+    {"AdvGridPrice_Arbit", 12},  {"AdvGridEntrustBusin", 13}, {"AdvGridQueryHoldF", 14},
     {"AdvGridPrice_Option", 15}, {"AdvGridOption", 16},
 };
 
@@ -116,7 +146,8 @@ struct ExchangeRow {
     const char* code;
     const char* name;
 };
-constexpr ExchangeRow exchanges[] = {{"F1", "郑州"}, {"F2", "大连"}, {"F3", "上海"}, {"F4", "中金"}};
+constexpr ExchangeRow exchanges[] = {
+    {"F1", "郑州"}, {"F2", "大连"}, {"F3", "上海"}, {"F4", "中金"}};
 
 // Record fields: GBK, NUL-padded, no NUL when full.
 template <size_t N> std::string fieldText(const char (&field)[N]) {
@@ -194,7 +225,8 @@ std::string TBusinessToolKit::HedgeName(std::string_view code) {
 }
 
 std::string TBusinessToolKit::EntrustTypeName(int type) {
-    return lookUp(entrustTypeNames, std::size(entrustTypeNames), type, std::to_string(type).c_str());
+    return lookUp(entrustTypeNames, std::size(entrustTypeNames), type,
+                  std::to_string(type).c_str());
 }
 
 std::string TBusinessToolKit::StatusName(char code, std::string_view version) {
@@ -214,7 +246,9 @@ std::string TBusinessToolKit::ExchangeName(std::string_view text, bool codeToNam
                 return row.name;
         return std::string(text);
     }
-    const auto contains = [&](const char* word) { return text.find(word) != std::string_view::npos; };
+    const auto contains = [&](const char* word) {
+        return text.find(word) != std::string_view::npos;
+    };
     if (contains("郑州"))
         return "F1";
     if (contains("大连"))
@@ -242,7 +276,9 @@ int TBusinessToolKit::GridIndex(std::string_view gridName) {
 
 std::string TBusinessToolKit::BsCode(std::string_view text) {
     const std::string_view t = trimmed(text);
-    const auto is = [&](const char* word) { return t == word || t == TransText(std::string(word), '2'); };
+    const auto is = [&](const char* word) {
+        return t == word || t == TransText(std::string(word), '2');
+    };
     if (is("买入"))
         return "1";
     if (is("卖出"))
@@ -252,7 +288,9 @@ std::string TBusinessToolKit::BsCode(std::string_view text) {
 
 std::string TBusinessToolKit::KpCode(std::string_view text) {
     const std::string_view t = trimmed(text);
-    const auto is = [&](const char* word) { return t == word || t == TransText(std::string(word), '2'); };
+    const auto is = [&](const char* word) {
+        return t == word || t == TransText(std::string(word), '2');
+    };
     if (is("开仓"))
         return "1";
     if (is("平仓"))
@@ -282,7 +320,8 @@ std::string TBusinessToolKit::ParseArbitCode(char kind, std::string_view code) {
     return GetProductCode(first) == GetProductCode(second) ? "跨期" : "跨品种";
 }
 
-std::string TBusinessToolKit::AddPreEntrust(const QString& fileName, const OrderInput& order, std::string_view time) {
+std::string TBusinessToolKit::AddPreEntrust(const QString& fileName, const OrderInput& order,
+                                            std::string_view time) {
     pugi::xml_document document;
     int id = 1;
     if (QFileInfo::exists(fileName)) {
@@ -311,8 +350,8 @@ std::string TBusinessToolKit::AddPreEntrust(const QString& fileName, const Order
     return std::to_string(id);
 }
 
-bool TBusinessToolKit::ReadPreEntrust(const QString& fileName, std::string_view id, OrderInput& order,
-                                      ArbitOrderInput& arbitOrder) {
+bool TBusinessToolKit::ReadPreEntrust(const QString& fileName, std::string_view id,
+                                      OrderInput& order, ArbitOrderInput& arbitOrder) {
     pugi::xml_document document;
     if (!GbkXmlFile::load(fileName, document))
         return false;
@@ -343,10 +382,14 @@ bool TBusinessToolKit::ReadPreEntrust(const QString& fileName, std::string_view 
 
     if (characterCount(code) < 9) {
         OrderInput single{};
-        ok = putField(single.contract_code, code) && putField(single.futures_account, tradingCode) &&
-             putField(single.entrust_bs, text("bs")) && putField(single.futures_direction, text("kp")) &&
-             putField(single.futu_entrust_price, text("price")) && putField(single.entrust_amount, text("amount")) &&
-             putField(single.hedge_type, text("hedge")) && putField(single.up_limit_price, text("uplimitprice")) &&
+        ok = putField(single.contract_code, code) &&
+             putField(single.futures_account, tradingCode) &&
+             putField(single.entrust_bs, text("bs")) &&
+             putField(single.futures_direction, text("kp")) &&
+             putField(single.futu_entrust_price, text("price")) &&
+             putField(single.entrust_amount, text("amount")) &&
+             putField(single.hedge_type, text("hedge")) &&
+             putField(single.up_limit_price, text("uplimitprice")) &&
              putField(single.down_limit_price, text("downlimitprice")) && ok;
         single.entrust_kind = 1;
         if (!ok)
@@ -358,10 +401,12 @@ bool TBusinessToolKit::ReadPreEntrust(const QString& fileName, std::string_view 
     ArbitOrderInput combination{};
     ok = putField(combination.contract_code, TToolKit::GetSubField(code, 0, '&')) &&
          putField(combination.second_code, TToolKit::GetSubField(code, 1, '&')) &&
-         putField(combination.futures_account, tradingCode) && putField(combination.entrust_bs, text("bs")) &&
+         putField(combination.futures_account, tradingCode) &&
+         putField(combination.entrust_bs, text("bs")) &&
          putField(combination.futures_direction, text("kp")) &&
          putField(combination.futu_entrust_price, text("price")) &&
-         putField(combination.entrust_amount, text("amount")) && putField(combination.hedge_type, text("hedge")) &&
+         putField(combination.entrust_amount, text("amount")) &&
+         putField(combination.hedge_type, text("hedge")) &&
          putField(combination.up_limit_price, text("uplimitprice")) &&
          putField(combination.down_limit_price, text("downlimitprice")) &&
          putField(combination.arbitrage_code, text("arbitcode")) &&
@@ -377,7 +422,8 @@ bool TBusinessToolKit::ReadPreEntrust(const QString& fileName, std::string_view 
     return true;
 }
 
-bool TBusinessToolKit::LoadPreEntrusts(const QString& fileName, QStringList& lines, std::string_view statusFilter) {
+bool TBusinessToolKit::LoadPreEntrusts(const QString& fileName, QStringList& lines,
+                                       std::string_view statusFilter) {
     const QFileInfo info(fileName);
     if (info.exists() && info.lastModified().date() != LocalClock::today()) {
         QFile::remove(fileName);
@@ -396,10 +442,12 @@ bool TBusinessToolKit::LoadPreEntrusts(const QString& fileName, QStringList& lin
         if (std::strcmp(entry.name(), "enum") != 0)
             continue;
         const std::string status = entry.attribute("status").value();
-        if (!statusFilter.empty() && statusFilter.find("," + status + ",") == std::string_view::npos)
+        if (!statusFilter.empty() &&
+            statusFilter.find("," + status + ",") == std::string_view::npos)
             continue;
         std::string line;
-        for (const char* name : {"id", "code", "bs", "kp", "price", "amount", "hedge", "time", "futures_account"}) {
+        for (const char* name :
+             {"id", "code", "bs", "kp", "price", "amount", "hedge", "time", "futures_account"}) {
             line += entry.attribute(name).value();
             line += ';';
         }
@@ -410,7 +458,8 @@ bool TBusinessToolKit::LoadPreEntrusts(const QString& fileName, QStringList& lin
     return false;
 }
 
-bool TBusinessToolKit::SetPreEntrustStatus(const QString& fileName, std::string_view id, int status) {
+bool TBusinessToolKit::SetPreEntrustStatus(const QString& fileName, std::string_view id,
+                                           int status) {
     pugi::xml_document document;
     if (!GbkXmlFile::load(fileName, document))
         return false;
@@ -448,7 +497,8 @@ std::string TBusinessToolKit::MixRandomDigits(std::string_view text) {
     while (i < text.size()) {
         // One character of the text (a UTF-8 sequence) after each group.
         size_t length = 1;
-        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+        while (i + length < text.size() &&
+               (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
             ++length;
         result += RandomDigits(d);
         result += text.substr(i, length);

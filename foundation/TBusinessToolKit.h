@@ -39,7 +39,8 @@ public:
     static std::string ParseArbitCode(char kind, std::string_view code);
 
     // Appends a parked order; the new entry's id, empty on failure.
-    static std::string AddPreEntrust(const QString& fileName, const OrderInput& order, std::string_view time);
+    static std::string AddPreEntrust(const QString& fileName, const OrderInput& order,
+                                     std::string_view time);
     // Copies the entry into the order record (code shorter than 9 characters) or
     // the combination record. False when the entry is missing, an attribute is
     // missing or malformed, or a value does not fit its record field; the
@@ -49,7 +50,8 @@ public:
     // Newest first, one "id;code;bs;kp;price;amount;hedge;time;futures_account;status;"
     // line per entry whose status the filter (",0,") names. A file last
     // written before today is deleted. Always false.
-    static bool LoadPreEntrusts(const QString& fileName, QStringList& lines, std::string_view statusFilter);
+    static bool LoadPreEntrusts(const QString& fileName, QStringList& lines,
+                                std::string_view statusFilter);
     static bool SetPreEntrustStatus(const QString& fileName, std::string_view id, int status);
 
     // The request head's check field: the text with groups of random digits.

@@ -41,13 +41,13 @@ TEST(TBusinessToolKit, CodeNames) {
         const char* expected;
     };
     const Case cases[] = {
-        {TBusinessToolKit::BsName, "1", "买入"},      {TBusinessToolKit::BsName, " 2 ", " 卖出"},
-        {TBusinessToolKit::BsName, "3", "未知"},      {TBusinessToolKit::BsName, "x", "未知"},
-        {TBusinessToolKit::KpName, "1", "开仓"},      {TBusinessToolKit::KpName, "2", " 平仓"},
-        {TBusinessToolKit::KpName, "4", " 平今仓"},   {TBusinessToolKit::KpName, "6", "平今+平仓"},
-        {TBusinessToolKit::KpName, "3", "未知"},      {TBusinessToolKit::HedgeName, "0", "投机"},
-        {TBusinessToolKit::HedgeName, "1", "套保"},   {TBusinessToolKit::HedgeName, "2", "套利"},
-        {TBusinessToolKit::HedgeName, "x", "投机"},   {TBusinessToolKit::HedgeName, "", "投机"},
+        {TBusinessToolKit::BsName, "1", "买入"},    {TBusinessToolKit::BsName, " 2 ", " 卖出"},
+        {TBusinessToolKit::BsName, "3", "未知"},    {TBusinessToolKit::BsName, "x", "未知"},
+        {TBusinessToolKit::KpName, "1", "开仓"},    {TBusinessToolKit::KpName, "2", " 平仓"},
+        {TBusinessToolKit::KpName, "4", " 平今仓"}, {TBusinessToolKit::KpName, "6", "平今+平仓"},
+        {TBusinessToolKit::KpName, "3", "未知"},    {TBusinessToolKit::HedgeName, "0", "投机"},
+        {TBusinessToolKit::HedgeName, "1", "套保"}, {TBusinessToolKit::HedgeName, "2", "套利"},
+        {TBusinessToolKit::HedgeName, "x", "投机"}, {TBusinessToolKit::HedgeName, "", "投机"},
         {TBusinessToolKit::HedgeName, "9", "未知"},
     };
     for (const Case& c : cases)
@@ -111,8 +111,8 @@ TEST(TBusinessToolKit, FunctionExchangeAndGridNames) {
     EXPECT_EQ(TBusinessToolKit::FunctionName(-5), "未定义[-5]");
 
     const std::pair<const char*, const char*> toCode[] = {
-        {"上海期货交易所", "F3"}, {"金融期货交易所", "F4"}, {"中金所", "F4"}, {"郑州商品交易所", "F1"},
-        {"大连", "F2"},           {"纽约", "纽约"},
+        {"上海期货交易所", "F3"}, {"金融期货交易所", "F4"}, {"中金所", "F4"},
+        {"郑州商品交易所", "F1"}, {"大连", "F2"},           {"纽约", "纽约"},
     };
     for (const auto& [name, code] : toCode)
         EXPECT_EQ(TBusinessToolKit::ExchangeName(name, false), code) << name;
@@ -185,7 +185,9 @@ protected:
     }
     void TearDown() override { LocalClock::setSource({}); }
     void copyFixture(const char* name) {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VELONTRA_TEST_DATA "/preentrust/") + QString::fromLatin1(name), fileName));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELONTRA_TEST_DATA "/preentrust/") +
+                                    QString::fromLatin1(name),
+                                fileName));
         QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
     }
 
@@ -198,12 +200,14 @@ protected:
 
 TEST_F(ParkedOrders, AddCreatesTheFileThenAppends) {
     EXPECT_EQ(TBusinessToolKit::AddPreEntrust(fileName, order, " 09:30:01 "), "1");
-    const QByteArray expected = GbkText::fromQString(QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"gbk\"?>\n"
-        "<PreEntrust version=\"1.0\" count=\"1\">\n"
-        "  <enum id=\"1\" code=\"a0901\" bs=\"1\" kp=\"1\" price=\"3500.5\" amount=\"2\" hedge=\"0\" time=\"09:30:01\" "
-        "uplimitprice=\"3600\" downlimitprice=\"3400\" futures_account=\"0123456789\" status=\"0\" />\n"
-        "</PreEntrust>\n"));
+    const QByteArray expected = GbkText::fromQString(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"gbk\"?>\n"
+                       "<PreEntrust version=\"1.0\" count=\"1\">\n"
+                       "  <enum id=\"1\" code=\"a0901\" bs=\"1\" kp=\"1\" price=\"3500.5\" "
+                       "amount=\"2\" hedge=\"0\" time=\"09:30:01\" "
+                       "uplimitprice=\"3600\" downlimitprice=\"3400\" "
+                       "futures_account=\"0123456789\" status=\"0\" />\n"
+                       "</PreEntrust>\n"));
     EXPECT_EQ(fileBytes(fileName), expected);
     put(order.contract_code, "m0905");
     EXPECT_EQ(TBusinessToolKit::AddPreEntrust(fileName, order, "09:31:00"), "2");
@@ -253,7 +257,9 @@ TEST_F(ParkedOrders, ACombinationFillsTheCombinationRecord) {
     ASSERT_TRUE(TBusinessToolKit::ReadPreEntrust(fileName, "2", single, read));
     const std::string bytes = bytesOf(read);
     const auto at = [&](size_t offset, size_t width) { return bytes.substr(offset, width); };
-    const auto padded = [](const std::string& text, size_t width) { return text + std::string(width - text.size(), '\0'); };
+    const auto padded = [](const std::string& text, size_t width) {
+        return text + std::string(width - text.size(), '\0');
+    };
     const auto int32At = [&](size_t offset) {
         std::int32_t value = 0;
         std::memcpy(&value, bytes.data() + offset, 4);
@@ -278,9 +284,23 @@ TEST_F(ParkedOrders, ACombinationFillsTheCombinationRecord) {
     EXPECT_EQ(at(275, 16), padded("-50", 16));
     // Every byte the entry does not fill is zero.
     std::string rest = bytes;
-    for (const auto& [offset, width] : std::initializer_list<std::pair<size_t, size_t>>{
-             {72, 7}, {79, 7}, {86, 32}, {134, 4}, {138, 4}, {142, 2}, {144, 2}, {146, 16}, {162, 10}, {172, 2},
-             {178, 4}, {186, 4}, {190, 2}, {192, 4}, {205, 13}, {259, 16}, {275, 16}})
+    for (const auto& [offset, width] : std::initializer_list<std::pair<size_t, size_t>>{{72, 7},
+                                                                                        {79, 7},
+                                                                                        {86, 32},
+                                                                                        {134, 4},
+                                                                                        {138, 4},
+                                                                                        {142, 2},
+                                                                                        {144, 2},
+                                                                                        {146, 16},
+                                                                                        {162, 10},
+                                                                                        {172, 2},
+                                                                                        {178, 4},
+                                                                                        {186, 4},
+                                                                                        {190, 2},
+                                                                                        {192, 4},
+                                                                                        {205, 13},
+                                                                                        {259, 16},
+                                                                                        {275, 16}})
         rest.replace(offset, width, std::string(width, '\0'));
     EXPECT_EQ(rest, std::string(sizeof(ArbitOrderInput), '\0'));
 
@@ -308,7 +328,8 @@ TEST_F(ParkedOrders, EntriesThatDoNotFitOrAreMalformedAreRefused) {
     QFile::remove(fileName);
     copyFixture("corrupt.xml");
     EXPECT_FALSE(TBusinessToolKit::ReadPreEntrust(fileName, "1", single, combination));
-    EXPECT_FALSE(TBusinessToolKit::ReadPreEntrust(dir.filePath(QStringLiteral("missing.xml")), "1", single, combination));
+    EXPECT_FALSE(TBusinessToolKit::ReadPreEntrust(dir.filePath(QStringLiteral("missing.xml")), "1",
+                                                  single, combination));
 }
 
 TEST_F(ParkedOrders, ListingNewestFirstWithTheStatusFilter) {
