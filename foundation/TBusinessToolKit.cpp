@@ -23,12 +23,15 @@ namespace {
 
 const char* const unknownWord = "未知";
 
+// Blanks and control characters at both ends go, as the class library's trim
+// removes them.
 std::string_view trimmed(std::string_view text) {
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string_view::npos)
-        return {};
-    const size_t end = text.find_last_not_of(' ');
-    return text.substr(begin, end - begin + 1);
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 std::optional<int> strictInteger(std::string_view text) {

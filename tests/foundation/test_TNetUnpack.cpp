@@ -28,7 +28,7 @@ TEST(TNetUnpack, SplitsAtTheSeparator) {
     EXPECT_EQ(length, 6);
     EXPECT_EQ(split(unpack, "a#b#", length), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(length, 4);
-    EXPECT_EQ(split(unpack, "#  x  ##", length), (std::vector<std::string>{"", "x", ""}));
+    EXPECT_EQ(split(unpack, "#  x \t\r\n##", length), (std::vector<std::string>{"", "x", ""}));
     EXPECT_EQ(split(unpack, "", length), (std::vector<std::string>{""}));
     EXPECT_EQ(length, 1);
     EXPECT_EQ(split(unpack, std::string("a\0b#c", 5), length),
