@@ -1,5 +1,8 @@
 #include "IniFile.h"
 
+#include <thread>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -193,4 +196,26 @@ TEST_F(IniFileTest, AFailedWriteReportsFalse) {
     IniFile ini(dir_.filePath(QStringLiteral("no/such/folder/x.ini")));
     EXPECT_FALSE(ini.writeInteger(QStringLiteral("S"), QStringLiteral("k"), 1));
     EXPECT_EQ(ini.readInteger(QStringLiteral("S"), QStringLiteral("k"), 9), 9);
+}
+
+TEST_F(IniFileTest, WritesFromSeveralThreadsLoseNothing) {
+    constexpr int threads = 4;
+    constexpr int keysEach = 40;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t)
+        writers.emplace_back([this, t] {
+            IniFile ini(path());
+            for (int k = 0; k < keysEach; ++k)
+                ini.writeInteger(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(k), t * 1000 + k);
+        });
+    for (auto& writer : writers)
+        writer.join();
+    const IniFile ini(path());
+    int missing = 0;
+    for (int t = 0; t < threads; ++t)
+        for (int k = 0; k < keysEach; ++k)
+            if (ini.readInteger(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(k), -1) != t * 1000 + k)
+                ++missing;
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(ini.readSections().size(), threads);
 }
