@@ -31,6 +31,7 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "RandomSource.h"
+#include "TPasswordEdit.h"
 #include "TSiteAnswer.h"
 #include "TfrmCommConfig.h"
 #include "TfrmKeyBoard.h"
@@ -102,9 +103,8 @@ void TfrmLogin::buildForm() {
     layout->addWidget(edtFundAccount_, 2, 1, 1, 2);
 
     auto* lblPassword = new QLabel(QStringLiteral("交易密码："), this);
-    edtClientKey_ = new QLineEdit(this);
+    edtClientKey_ = new TPasswordEdit(this);
     edtClientKey_->setObjectName(QStringLiteral("edtClientKey"));
-    edtClientKey_->setEchoMode(QLineEdit::Password);
     edtClientKey_->setMaxLength(8);
     btnKeyboard_ = new QPushButton(QStringLiteral("软键盘"), this);
     btnKeyboard_->setObjectName(QStringLiteral("btnKeyboard"));
@@ -161,7 +161,7 @@ void TfrmLogin::buildForm() {
     answerStall_->setInterval(kAnswerStallMs);
     connect(answerStall_, &QTimer::timeout, this, &TfrmLogin::receiveError);
 
-    for (QLineEdit* edit : {edtFundAccount_, edtClientKey_, edtPicPass_})
+    for (QLineEdit* edit : {edtFundAccount_, static_cast<QLineEdit*>(edtClientKey_), edtPicPass_})
         edit->installEventFilter(this);
 }
 
@@ -286,7 +286,7 @@ void TfrmLogin::btnLoginClick() {
 }
 
 bool TfrmLogin::CheckAndPrepareLogin() {
-    const LoginInputCheck check = LoginInputCheck::run(edtFundAccount_->text(), edtClientKey_->text(), useCode_,
+    const LoginInputCheck check = LoginInputCheck::run(edtFundAccount_->text(), edtClientKey_->Value(), useCode_,
                                                        edtPicPass_->text(), code_);
     if (!check.ok()) {
         MessageBoxService::current().show(this, check.text, MessageTitles::operationHint(), MessageButtons::Ok,
@@ -309,7 +309,7 @@ bool TfrmLogin::CheckAndPrepareLogin() {
     std::memset(&userInfo_, 0, sizeof userInfo_);
     userInfo_.windowHandle = static_cast<std::int64_t>(WindowMessages::handleOf(this));
     setFixedText(userInfo_.fundAccount, gbk(account));
-    setFixedText(userInfo_.password, gbk(edtClientKey_->text().trimmed()));
+    setFixedText(userInfo_.password, gbk(edtClientKey_->Value().trimmed()));
     setFixedText(userInfo_.tradeServer, gbk(LoginSiteList::entryAddress(entry).trimmed()));
     userInfo_.port = entry.port;
     setFixedText(userInfo_.siteName, fixedText(entry.name));
@@ -574,8 +574,8 @@ void TfrmLogin::btnKeyboardClick() {
     edtClientKey_->setFocus();
     if (!keyboard_) {
         keyboard_ = std::make_unique<TfrmKeyBoard>(this);
-        keyboard_->bindEdit(edtClientKey_, [this] { return edtClientKey_->text(); },
-                            [this](const QString& value) { edtClientKey_->setText(value); });
+        keyboard_->bindEdit(edtClientKey_, [this] { return edtClientKey_->Value(); },
+                            [this](const QString& value) { edtClientKey_->setValue(value); });
     }
     if (keyboard_->isVisible()) {
         keyboard_->close();

@@ -21,6 +21,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimer;
+class TPasswordEdit;
 class TfrmKeyBoard;
 class TfrmTestSpeed;
 
@@ -118,7 +119,7 @@ private:
     QListWidget* lstLoginServer_ = nullptr;
     QLabel* lblUserName_ = nullptr;
     QLineEdit* edtFundAccount_ = nullptr;
-    QLineEdit* edtClientKey_ = nullptr;
+    TPasswordEdit* edtClientKey_ = nullptr;
     QLabel* lblPicPass_ = nullptr;
     QLineEdit* edtPicPass_ = nullptr;
     QLabel* imgPicPass_ = nullptr;
