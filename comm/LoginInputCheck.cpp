@@ -30,7 +30,8 @@ LoginInputCheck LoginInputCheck::run(const QString& account, const QString& pass
         if (typedCode.trimmed().isEmpty())
             return {Field::Code, QStringLiteral("请输入验证码！")};
         if (!VerificationCode::matches(typedCode, code))
-            return {Field::Code, QStringLiteral("验证码输入错误，如果看不清楚图片请重新获取验证码！")};
+            return {Field::Code,
+                    QStringLiteral("验证码输入错误，如果看不清楚图片请重新获取验证码！")};
     }
     return {};
 }

@@ -12,8 +12,8 @@ struct LoginInputCheck {
     bool ok() const { return field == Field::None; }
 
     // `useCode` false skips the code checks.
-    static LoginInputCheck run(const QString& account, const QString& password, bool useCode, const QString& typedCode,
-                               const QString& code);
+    static LoginInputCheck run(const QString& account, const QString& password, bool useCode,
+                               const QString& typedCode, const QString& code);
     // A decimal number without '.' or '-'.
     static bool accountValid(const QString& trimmedAccount);
 };

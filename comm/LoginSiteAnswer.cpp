@@ -17,7 +17,8 @@ namespace {
 
 // Trim in the system's sense: every byte up to the space counts as blank.
 bool blank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
 } // namespace
@@ -59,7 +60,8 @@ VersionGate checkVersionGate(std::string_view decompressed, const ScramblerKeys&
     return gate;
 }
 
-QString downloadUrl(const QString& downloadType, const QString& downloadAddress, const QString& siteAddress) {
+QString downloadUrl(const QString& downloadType, const QString& downloadAddress,
+                    const QString& siteAddress) {
     if (downloadType == QLatin1String("3"))
         return siteAddress + QLatin1Char(' ') + downloadAddress;
     return downloadAddress;
@@ -76,10 +78,13 @@ void writeSettings(IniFile& clientIni, const TSiteAnswer& answer, const QString&
     const QString param = QStringLiteral("Param");
     const QString update = QStringLiteral("在线升级");
     clientIni.writeString(QStringLiteral("CFMMC"), QStringLiteral("URL"), answer.cfmmcUrl);
-    clientIni.writeString(QStringLiteral("CFMMC"), QStringLiteral("AutoLogin"), answer.cfmmcAutoLogin);
-    clientIni.writeString(QStringLiteral("MonthBill"), QStringLiteral("QueryType"), answer.monthBillQueryType);
-    clientIni.writeString(param, QStringLiteral("CommFiled"),
-                          QString::fromStdString(TToolKit::EncodeText(answer.commField.toStdString())));
+    clientIni.writeString(QStringLiteral("CFMMC"), QStringLiteral("AutoLogin"),
+                          answer.cfmmcAutoLogin);
+    clientIni.writeString(QStringLiteral("MonthBill"), QStringLiteral("QueryType"),
+                          answer.monthBillQueryType);
+    clientIni.writeString(
+        param, QStringLiteral("CommFiled"),
+        QString::fromStdString(TToolKit::EncodeText(answer.commField.toStdString())));
     clientIni.writeString(param, QStringLiteral("MoveHint"), answer.moveHint);
     clientIni.writeString(update, QStringLiteral("DownloadType"), answer.downloadType);
     clientIni.writeString(update, QStringLiteral("URL"),

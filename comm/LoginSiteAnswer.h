@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <QString>
-#include <QStringList>
 
 #include "CodecKeys.h"
 
@@ -27,11 +26,11 @@ QStringList fields(std::string_view decompressed, const ScramblerKeys& keys);
 
 struct VersionGate {
     enum class Verdict {
-        EndProgram,   // empty answer
-        GoOn,         // servers and settings follow
-        Refuse,       // client too old, no update offered
-        OfferUpdate,  // client too old, the site offers the updater
-        Stay,         // a refusal with an unknown action: the dialog waits to be closed
+        EndProgram,  // empty answer
+        GoOn,        // servers and settings follow
+        Refuse,      // client too old, no update offered
+        OfferUpdate, // client too old, the site offers the updater
+        Stay,        // a refusal with an unknown action: the dialog waits to be closed
     };
     Verdict verdict = Verdict::GoOn;
     QString minimumVersion;
@@ -41,7 +40,8 @@ struct VersionGate {
 VersionGate checkVersionGate(std::string_view decompressed, const ScramblerKeys& keys);
 
 // Download type "3" names a path on the login site itself.
-QString downloadUrl(const QString& downloadType, const QString& downloadAddress, const QString& siteAddress);
+QString downloadUrl(const QString& downloadType, const QString& downloadAddress,
+                    const QString& siteAddress);
 
 // [在线升级] of an update offer.
 void writeUpdateOffer(IniFile& clientIni, const VersionGate& gate, const QString& siteAddress);

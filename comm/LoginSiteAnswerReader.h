@@ -10,10 +10,10 @@
 class LoginSiteAnswerReader {
 public:
     enum class State {
-        Waiting,     // header or body still incomplete
-        Complete,    // body() holds the announced body
-        WrongMagic,  // not an answer of the protocol; further bytes are ignored
-        TooLarge,    // the announced body cannot fit the buffer
+        Waiting,    // header or body still incomplete
+        Complete,   // body() holds the announced body
+        WrongMagic, // not an answer of the protocol; further bytes are ignored
+        TooLarge,   // the announced body cannot fit the buffer
     };
 
     // Takes the bytes of one read; returns the state after them.
@@ -27,6 +27,6 @@ public:
 
 private:
     std::string received_;
-    std::size_t expected_ = 0;  // header plus body, once the header is in
+    std::size_t expected_ = 0; // header plus body, once the header is in
     State state_ = State::Waiting;
 };

@@ -1,12 +1,11 @@
 #include "LoginSiteConnection.h"
 
+#include <QSocketNotifier>
+#include <cerrno>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
-
-#include <QSocketNotifier>
 
 #include "LoginSiteExchange.h"
 #include "LoginSiteProtocol.h"
@@ -27,22 +26,26 @@ LoginSiteConnection::OpenResult LoginSiteConnection::open(const QString& host, q
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    const bool resolved = LoginSiteExchange::resolve(host.trimmed().toStdString(), address.sin_addr.s_addr);
+    const bool resolved =
+        LoginSiteExchange::resolve(host.trimmed().toStdString(), address.sin_addr.s_addr);
     const int fd = createSocket();
     if (fd < 0)
         return OpenResult::NoSocket;
-    if (!resolved || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (!resolved ||
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
         return OpenResult::ConnectFailed;
     }
     fd_ = fd;
     // One send of the whole message; a short send counts as no connection.
-    if (::send(fd_, message.data(), message.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(message.size())) {
+    if (::send(fd_, message.data(), message.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(message.size())) {
         close();
         return OpenResult::ConnectFailed;
     }
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { emit socketEvent(kReadEvent); });
+    connect(notifier_.get(), &QSocketNotifier::activated, this,
+            [this] { emit socketEvent(kReadEvent); });
     return OpenResult::Sent;
 }
 
@@ -69,5 +72,6 @@ LoginSiteConnection::ReadResult LoginSiteConnection::receiveOnce(std::string& ou
         notifier_.reset();
         return ReadResult::Closed;
     }
-    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? ReadResult::Nothing : ReadResult::Error;
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? ReadResult::Nothing
+                                                                     : ReadResult::Error;
 }

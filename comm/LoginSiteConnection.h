@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <QObject>
-#include <QString>
 
 class QSocketNotifier;
 

@@ -9,7 +9,7 @@
 struct LoginSiteEntry {
     char name[51];
     char address[16];
-    std::int16_t port;  // the bits of a 16-bit port: read it as unsigned
+    std::int16_t port; // the bits of a 16-bit port: read it as unsigned
 };
 #pragma pack(pop)
 

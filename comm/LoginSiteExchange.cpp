@@ -1,17 +1,17 @@
 #include "LoginSiteExchange.h"
 
+#include <cerrno>
+
 #include <arpa/inet.h>
-#include <netdb.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <fcntl.h>
-
 #include "LoginSiteAnswerReader.h"
 #include "LoginSiteProtocol.h"
+#include <netdb.h>
 
 namespace {
 
@@ -77,7 +77,8 @@ bool LoginSiteExchange::resolve(const std::string& host, std::uint32_t& networkO
 }
 
 LoginSiteExchange::Status LoginSiteExchange::run(const std::string& host, std::uint16_t port,
-                                                 std::string_view message, bool expectAnswer, int sendFlags) {
+                                                 std::string_view message, bool expectAnswer,
+                                                 int sendFlags) {
     body_.clear();
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -88,7 +89,8 @@ LoginSiteExchange::Status LoginSiteExchange::run(const std::string& host, std::u
         return Status::ConnectFailed;
     setTimeout(socket.get(), SO_SNDTIMEO, sendTimeoutMs_);
     setTimeout(socket.get(), SO_RCVTIMEO, receiveTimeoutMs_);
-    const ssize_t sent = ::send(socket.get(), message.data(), message.size(), sendFlags | MSG_NOSIGNAL);
+    const ssize_t sent =
+        ::send(socket.get(), message.data(), message.size(), sendFlags | MSG_NOSIGNAL);
     if (sent != static_cast<ssize_t>(message.size()))
         return Status::SendFailed;
     if (!expectAnswer)
@@ -101,10 +103,15 @@ LoginSiteExchange::Status LoginSiteExchange::run(const std::string& host, std::u
         if (got <= 0)
             return Status::NoAnswer;
         switch (reader.feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)))) {
-        case LoginSiteAnswerReader::State::Waiting: continue;
-        case LoginSiteAnswerReader::State::Complete: body_ = std::string(reader.body()); return Status::Answered;
-        case LoginSiteAnswerReader::State::WrongMagic: return Status::WrongMagic;
-        case LoginSiteAnswerReader::State::TooLarge: return Status::TooLarge;
+        case LoginSiteAnswerReader::State::Waiting:
+            continue;
+        case LoginSiteAnswerReader::State::Complete:
+            body_ = std::string(reader.body());
+            return Status::Answered;
+        case LoginSiteAnswerReader::State::WrongMagic:
+            return Status::WrongMagic;
+        case LoginSiteAnswerReader::State::TooLarge:
+            return Status::TooLarge;
         }
     }
 }

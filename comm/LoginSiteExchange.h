@@ -10,11 +10,11 @@
 class LoginSiteExchange {
 public:
     enum class Status {
-        Answered,       // body() holds the complete announced body
-        Sent,           // no answer was asked for
-        ConnectFailed,  // no address, refused, or the connect timed out
+        Answered,      // body() holds the complete announced body
+        Sent,          // no answer was asked for
+        ConnectFailed, // no address, refused, or the connect timed out
         SendFailed,
-        NoAnswer,       // the site closed or went silent before the answer was complete
+        NoAnswer, // the site closed or went silent before the answer was complete
         WrongMagic,
         TooLarge,
     };
@@ -22,8 +22,8 @@ public:
     // Time-outs as the system sets them on these sockets.
     LoginSiteExchange(int sendTimeoutMs = 1000, int receiveTimeoutMs = 3000);
 
-    Status run(const std::string& host, std::uint16_t port, std::string_view message, bool expectAnswer,
-               int sendFlags = 0);
+    Status run(const std::string& host, std::uint16_t port, std::string_view message,
+               bool expectAnswer, int sendFlags = 0);
     const std::string& body() const { return body_; }
 
     // IPv4 of a host name or a dotted address; false when neither works.

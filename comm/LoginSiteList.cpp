@@ -28,7 +28,8 @@ std::vector<LoginSiteEntry> LoginSiteList::readEntries(const IniFile& clientIni)
     std::vector<LoginSiteEntry> entries;
     const int count = clientIni.readInteger(section(), QStringLiteral("Count"), 0);
     for (int i = 1; i <= count; ++i)
-        entries.push_back(entryFromValue(clientIni.readString(section(), siteKey(i), missingSite())));
+        entries.push_back(
+            entryFromValue(clientIni.readString(section(), siteKey(i), missingSite())));
     return entries;
 }
 

@@ -1,8 +1,8 @@
 #include "ProxyTunnelClient.h"
 
-#include <dlfcn.h>
-
 #include <QFile>
+
+#include <dlfcn.h>
 
 #include "AppPaths.h"
 #include "TarnixProxy.h"
@@ -44,19 +44,22 @@ ProxyTunnelClient::LoadResult ProxyTunnelClient::load(const QString& libraryPath
     return LoadResult::Loaded;
 }
 
-int ProxyTunnelClient::start(const TProxyInfo& proxy, const QString& targetHost, quint16 targetPort) {
+int ProxyTunnelClient::start(const TProxyInfo& proxy, const QString& targetHost,
+                             quint16 targetPort) {
     if (!tunnel_)
         return TARNIX_BAD_ARGUMENT;
     stop();
     const QByteArray proxyHost = proxy.address.trimmed().toUtf8();
     const QByteArray target = targetHost.trimmed().toUtf8();
     // Credentials go only when at least one of them is given.
-    const bool credentials = !proxy.userName.trimmed().isEmpty() || !proxy.password.trimmed().isEmpty();
+    const bool credentials =
+        !proxy.userName.trimmed().isEmpty() || !proxy.password.trimmed().isEmpty();
     const QByteArray user = proxy.userName.toUtf8();
     const QByteArray password = proxy.password.toUtf8();
-    const int result = tunnel_->StartTunnel(proxyHost.constData(), proxy.port, target.constData(), targetPort,
-                                            credentials ? user.constData() : nullptr,
-                                            credentials ? password.constData() : nullptr, proxy.type);
+    const int result =
+        tunnel_->StartTunnel(proxyHost.constData(), proxy.port, target.constData(), targetPort,
+                             credentials ? user.constData() : nullptr,
+                             credentials ? password.constData() : nullptr, proxy.type);
     running_ = result > 0;
     return result;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
+#include <memory>
 
 #include "TProxyInfo.h"
 
@@ -32,6 +31,6 @@ public:
 private:
     struct Library;
     std::unique_ptr<Library> library_;
-    TProxyTunnel* tunnel_ = nullptr;  // released through the library that made it
+    TProxyTunnel* tunnel_ = nullptr; // released through the library that made it
     bool running_ = false;
 };

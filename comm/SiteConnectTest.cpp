@@ -29,8 +29,10 @@ void SiteConnectTest::start() {
     for (std::size_t i = 0; i < sites_.size(); ++i) {
         const int index = static_cast<int>(i);
         auto socket = std::make_unique<QTcpSocket>();
-        connect(socket.get(), &QTcpSocket::connected, this, [this, index] { finishSite(index, true); });
-        connect(socket.get(), &QTcpSocket::errorOccurred, this, [this, index] { finishSite(index, false); });
+        connect(socket.get(), &QTcpSocket::connected, this,
+                [this, index] { finishSite(index, true); });
+        connect(socket.get(), &QTcpSocket::errorOccurred, this,
+                [this, index] { finishSite(index, false); });
         started_[i].start();
         sockets_[i] = std::move(socket);
         emit siteChanged(index);
@@ -91,9 +93,12 @@ QString SiteConnectTest::timeText(const Result& result) {
 
 QString SiteConnectTest::statusText(Status status) {
     switch (status) {
-    case Status::Connecting: return QStringLiteral("正在连接...");
-    case Status::Connected: return QStringLiteral("连接成功");
-    case Status::Failed: return QStringLiteral("连接失败");
+    case Status::Connecting:
+        return QStringLiteral("正在连接...");
+    case Status::Connected:
+        return QStringLiteral("连接成功");
+    case Status::Failed:
+        return QStringLiteral("连接失败");
     }
     return {};
 }

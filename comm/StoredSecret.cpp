@@ -1,17 +1,16 @@
 #include "StoredSecret.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <memory>
-#include <mutex>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <array>
+#include <memory>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -23,7 +22,7 @@ constexpr int kNonceSize = 12;
 constexpr int kTagSize = 16;
 using Key = std::array<unsigned char, kKeySize>;
 
-std::mutex keyFileLock;  // guards keyFilePath and the creation of the file
+std::mutex keyFileLock; // guards keyFilePath and the creation of the file
 QString keyFilePath;
 
 struct CipherContextFree {
@@ -49,7 +48,8 @@ private:
 bool readKey(const QByteArray& path, Key& key) {
     Fd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid())
         return false;
     // Only the owner may read the key; a file opened to others is narrowed back.
     if ((info.st_mode & 077) != 0 && ::fchmod(fd.get(), 0600) != 0)
@@ -116,11 +116,15 @@ QString StoredSecret::protect(const QString& plain) {
     std::copy(nonce.begin(), nonce.end(), data);
     int length = 0;
     int finalLength = 0;
-    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce.data()) != 1 ||
+    if (!context ||
+        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce.data()) !=
+            1 ||
         EVP_EncryptUpdate(context.get(), data + kNonceSize, &length,
-                          reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()) != 1 ||
+                          reinterpret_cast<const unsigned char*>(bytes.constData()),
+                          bytes.size()) != 1 ||
         EVP_EncryptFinal_ex(context.get(), data + kNonceSize + length, &finalLength) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, data + kNonceSize + bytes.size()) != 1)
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize,
+                            data + kNonceSize + bytes.size()) != 1)
         return {};
     return prefix() + QString::fromLatin1(out.toBase64());
 }
@@ -143,11 +147,13 @@ std::optional<QString> StoredSecret::reveal(const QString& stored) {
     CipherContext context(EVP_CIPHER_CTX_new());
     int length = 0;
     int finalLength = 0;
-    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), data) != 1 ||
-        EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length, data + kNonceSize,
-                          cipherSize) != 1 ||
+    if (!context ||
+        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), data) != 1 ||
+        EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length,
+                          data + kNonceSize, cipherSize) != 1 ||
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1 ||
-        EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(plain.data()) + length, &finalLength) != 1)
+        EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(plain.data()) + length,
+                            &finalLength) != 1)
         return std::nullopt;
     return QString::fromUtf8(plain);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
+#include <optional>
 
 // Secrets kept in settings files (the proxy password): encrypted and
 // authenticated with a per-user key that only the user can read, and written

@@ -12,5 +12,5 @@ struct TProxyInfo {
     int port = 1080;
     bool userCheck = false;
     QString userName;
-    QString password;  // plain, in memory only
+    QString password; // plain, in memory only
 };

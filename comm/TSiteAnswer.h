@@ -1,9 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The servers and settings a login site answers with, read from its
 // '#'-separated fields. Values the answer leaves alone are empty optionals.
@@ -26,9 +25,9 @@ struct TSiteAnswer {
     QString pushCertFile;
     QString pushCertPwd;
 
-    QString siteStation;    // field 2
-    QString serverVersion;  // field 11
-    QString updateMode;     // its first ';' part
+    QString siteStation;   // field 2
+    QString serverVersion; // field 11
+    QString updateMode;    // its first ';' part
 
     bool bookingEnabled = false;
     bool historyQueryEnabled = false;

@@ -34,7 +34,8 @@ TfrmCommConfig::TfrmCommConfig(const QString& clientIniPath, QWidget* parent)
     : QDialog(parent), clientIni_(std::make_unique<IniFile>(clientIniPath)) {
     setObjectName(QStringLiteral("frmCommConfig"));
     setWindowTitle(QStringLiteral("通讯配置"));
-    siteEditor_ = [this](TfrmSetConfig::Mode mode, const QString& current) -> std::optional<QString> {
+    siteEditor_ = [this](TfrmSetConfig::Mode mode,
+                         const QString& current) -> std::optional<QString> {
         TfrmSetConfig editor(mode, this);
         const QStringList parts = current.split(QLatin1Char(';'));
         editor.setSite(parts.value(0), parts.value(1), parts.value(2));
@@ -50,12 +51,18 @@ TfrmCommConfig::TfrmCommConfig(const QString& clientIniPath, QWidget* parent)
         const char* name;
         const char* header;
         int width;
-    } columns[] = {{"colNumber", "序号", 40}, {"colName", "站点名称", 140}, {"colAddress", "地址", 120},
+    } columns[] = {{"colNumber", "序号", 40},
+                   {"colName", "站点名称", 140},
+                   {"colAddress", "地址", 120},
                    {"colPort", "端口", 60}};
     int tag = 0;
-    for (const auto& column : columns)
-        grid_->addColumn(GridColumn{QString::fromLatin1(column.name), tag++, column.width},
-                         QString::fromUtf8(column.header));
+    for (const auto& column : columns) {
+        GridColumn gridColumn;
+        gridColumn.name = QString::fromLatin1(column.name);
+        gridColumn.tag = tag++;
+        gridColumn.width = column.width;
+        grid_->addColumn(gridColumn, QString::fromUtf8(column.header));
+    }
     grid_->setCellColorHandler([](int, int row, GridCellStyle& style) {
         if (row >= 1 && row % 2 == 0)
             style.background = kEvenRowColour;
@@ -73,9 +80,12 @@ TfrmCommConfig::TfrmCommConfig(const QString& clientIniPath, QWidget* parent)
         layout->addWidget(button, row, column);
         return button;
     };
-    connect(addButton("btnNew", "增加站点", 1, 0), &QPushButton::clicked, this, &TfrmCommConfig::btnNewClick);
-    connect(addButton("btnModify", "修改站点", 1, 1), &QPushButton::clicked, this, &TfrmCommConfig::btnModifyClick);
-    connect(addButton("btnDelete", "删除站点", 1, 2), &QPushButton::clicked, this, &TfrmCommConfig::btnDeleteClick);
+    connect(addButton("btnNew", "增加站点", 1, 0), &QPushButton::clicked, this,
+            &TfrmCommConfig::btnNewClick);
+    connect(addButton("btnModify", "修改站点", 1, 1), &QPushButton::clicked, this,
+            &TfrmCommConfig::btnModifyClick);
+    connect(addButton("btnDelete", "删除站点", 1, 2), &QPushButton::clicked, this,
+            &TfrmCommConfig::btnDeleteClick);
     chkAutoFast_ = new QCheckBox(QStringLiteral("登录时自动选择最快站点"), this);
     chkAutoFast_->setObjectName(QStringLiteral("chkAutoFast"));
     layout->addWidget(chkAutoFast_, 2, 0, 1, 3);
@@ -86,7 +96,8 @@ TfrmCommConfig::TfrmCommConfig(const QString& clientIniPath, QWidget* parent)
     chkUseProxy_->setObjectName(QStringLiteral("chkUseProxy"));
     cbbServer_ = new QComboBox(proxyBox);
     cbbServer_->setObjectName(QStringLiteral("cbbServer"));
-    cbbServer_->addItems({QStringLiteral("socks4"), QStringLiteral("socks5"), QStringLiteral("http")});
+    cbbServer_->addItems(
+        {QStringLiteral("socks4"), QStringLiteral("socks5"), QStringLiteral("http")});
     edtProxyIP_ = new QLineEdit(proxyBox);
     edtProxyIP_->setObjectName(QStringLiteral("edtProxyIP"));
     edtProxyPort_ = new QLineEdit(proxyBox);
@@ -114,7 +125,8 @@ TfrmCommConfig::TfrmCommConfig(const QString& clientIniPath, QWidget* parent)
     connect(chkUseProxy_, &QCheckBox::toggled, this, &TfrmCommConfig::updateProxyControls);
     connect(chkCheckUser_, &QCheckBox::toggled, this, &TfrmCommConfig::updateProxyControls);
 
-    connect(addButton("btnOK", "确定", 4, 1), &QPushButton::clicked, this, &TfrmCommConfig::btnOKClick);
+    connect(addButton("btnOK", "确定", 4, 1), &QPushButton::clicked, this,
+            &TfrmCommConfig::btnOKClick);
     connect(addButton("btnCancel", "取消", 4, 2), &QPushButton::clicked, this, &QDialog::reject);
 
     readProxy();
@@ -136,8 +148,9 @@ void TfrmCommConfig::readProxy() {
 
 void TfrmCommConfig::updateProxyControls() {
     const bool use = chkUseProxy_->isChecked();
-    for (QWidget* widget : {static_cast<QWidget*>(cbbServer_), static_cast<QWidget*>(edtProxyIP_),
-                            static_cast<QWidget*>(edtProxyPort_), static_cast<QWidget*>(chkCheckUser_)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(cbbServer_), static_cast<QWidget*>(edtProxyIP_),
+          static_cast<QWidget*>(edtProxyPort_), static_cast<QWidget*>(chkCheckUser_)})
         widget->setEnabled(use);
     const bool user = use && chkCheckUser_->isChecked();
     edtUserName_->setEnabled(user);
@@ -146,7 +159,8 @@ void TfrmCommConfig::updateProxyControls() {
 
 void TfrmCommConfig::LoadSiteSettings() {
     sites_ = LoginSiteList::readSites(*clientIni_);
-    chkAutoFast_->setChecked(clientIni_->readBool(LoginSiteList::section(), QStringLiteral("AutoFast"), false));
+    chkAutoFast_->setChecked(
+        clientIni_->readBool(LoginSiteList::section(), QStringLiteral("AutoFast"), false));
     fillGrid();
 }
 
@@ -211,15 +225,18 @@ void TfrmCommConfig::btnOKClick() {
             const char* text;
         } checks[] = {
             {edtProxyIP_, edtProxyIP_->text().trimmed().isEmpty(), "请输入服务器地址！"},
-            {edtProxyIP_, !TfrmSetConfig::isDottedIPv4(edtProxyIP_->text().trimmed()), "请正确输入服务器地址！"},
+            {edtProxyIP_, !TfrmSetConfig::isDottedIPv4(edtProxyIP_->text().trimmed()),
+             "请正确输入服务器地址！"},
             {edtProxyPort_, edtProxyPort_->text().trimmed().isEmpty(), "请输入服务器端口！"},
-            {edtUserName_, chkCheckUser_->isChecked() && edtUserName_->text().trimmed().isEmpty(), "请输入用户名！"},
+            {edtUserName_, chkCheckUser_->isChecked() && edtUserName_->text().trimmed().isEmpty(),
+             "请输入用户名！"},
         };
         for (const auto& check : checks) {
             if (!check.failed)
                 continue;
-            MessageBoxService::current().show(this, QString::fromUtf8(check.text), MessageTitles::operationHint(),
-                                              MessageButtons::Ok, MessageIcon::Warning);
+            MessageBoxService::current().show(this, QString::fromUtf8(check.text),
+                                              MessageTitles::operationHint(), MessageButtons::Ok,
+                                              MessageIcon::Warning);
             check.field->setFocus();
             return;
         }
@@ -233,6 +250,7 @@ void TfrmCommConfig::btnOKClick() {
     proxy.userName = edtUserName_->text();
     proxy.password = edtPassword_->text();
     ProxySettings::write(*clientIni_, proxy);
-    clientIni_->writeBool(LoginSiteList::section(), QStringLiteral("AutoFast"), chkAutoFast_->isChecked());
+    clientIni_->writeBool(LoginSiteList::section(), QStringLiteral("AutoFast"),
+                          chkAutoFast_->isChecked());
     accept();
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QDialog>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include <QDialog>
-#include <QStringList>
 
 #include "TfrmSetConfig.h"
 
@@ -20,7 +19,8 @@ class TfrmCommConfig : public QDialog {
     Q_OBJECT
 public:
     // Runs the site edit dialog; the new site value after OK, nothing after Cancel.
-    using SiteEditor = std::function<std::optional<QString>(TfrmSetConfig::Mode mode, const QString& current)>;
+    using SiteEditor =
+        std::function<std::optional<QString>(TfrmSetConfig::Mode mode, const QString& current)>;
 
     explicit TfrmCommConfig(const QString& clientIniPath, QWidget* parent = nullptr);
     ~TfrmCommConfig() override;

@@ -9,12 +9,14 @@
 TfrmKeyBoard::TfrmKeyBoard(QWidget* parent, const Draw& draw) : QDialog(parent, Qt::Tool) {
     setObjectName(QStringLiteral("frmKeyBoard"));
     setWindowTitle(QStringLiteral("软键盘"));
-    const Draw pick = draw ? draw : Draw([](std::uint64_t bound) { return RandomSource::below(bound); });
+    const Draw pick =
+        draw ? draw : Draw([](std::uint64_t bound) { return RandomSource::below(bound); });
     const QString digits = shuffled(QStringLiteral("0123456789"), pick);
     const QString letters = shuffled(QStringLiteral("abcdefghijklmnopqrstuvwxyz"), pick);
 
     auto* layout = new QGridLayout(this);
-    auto addKey = [&](const QString& name, const QString& caption, int row, int column, int span = 1) {
+    auto addKey = [&](const QString& name, const QString& caption, int row, int column,
+                      int span = 1) {
         auto* key = new QPushButton(caption, this);
         key->setObjectName(name);
         key->setFocusPolicy(Qt::NoFocus);
@@ -27,18 +29,19 @@ TfrmKeyBoard::TfrmKeyBoard(QWidget* parent, const Draw& draw) : QDialog(parent, 
         digitKeys_.push_back(key);
     }
     for (int i = 0; i < letters.size(); ++i) {
-        QPushButton* key = addKey(QStringLiteral("btnLetter%1").arg(i), letters.at(i), 1 + i / 10, i % 10);
+        QPushButton* key =
+            addKey(QStringLiteral("btnLetter%1").arg(i), letters.at(i), 1 + i / 10, i % 10);
         connect(key, &QPushButton::clicked, this, [this, key] { keyClick(key); });
         letterKeys_.push_back(key);
     }
-    connect(addKey(QStringLiteral("btnBackspace"), QStringLiteral("Backspace回格"), 3, 6, 2), &QPushButton::clicked,
-            this, &TfrmKeyBoard::btnBackspaceClick);
-    connect(addKey(QStringLiteral("btnCapsLock"), QStringLiteral("Caps Lock 大写"), 3, 8, 2), &QPushButton::clicked,
-            this, &TfrmKeyBoard::btnCapsLockClick);
-    connect(addKey(QStringLiteral("btnEnter"), QStringLiteral("Enter 回车"), 4, 6, 2), &QPushButton::clicked, this,
-            &TfrmKeyBoard::btnEnterClick);
-    connect(addKey(QStringLiteral("btnCancel"), QStringLiteral("Cancel 取消"), 4, 8, 2), &QPushButton::clicked, this,
-            &TfrmKeyBoard::btnCancelClick);
+    connect(addKey(QStringLiteral("btnBackspace"), QStringLiteral("Backspace回格"), 3, 6, 2),
+            &QPushButton::clicked, this, &TfrmKeyBoard::btnBackspaceClick);
+    connect(addKey(QStringLiteral("btnCapsLock"), QStringLiteral("Caps Lock 大写"), 3, 8, 2),
+            &QPushButton::clicked, this, &TfrmKeyBoard::btnCapsLockClick);
+    connect(addKey(QStringLiteral("btnEnter"), QStringLiteral("Enter 回车"), 4, 6, 2),
+            &QPushButton::clicked, this, &TfrmKeyBoard::btnEnterClick);
+    connect(addKey(QStringLiteral("btnCancel"), QStringLiteral("Cancel 取消"), 4, 8, 2),
+            &QPushButton::clicked, this, &TfrmKeyBoard::btnCancelClick);
 }
 
 QString TfrmKeyBoard::shuffled(const QString& symbols, const Draw& draw) {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QDialog>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-#include <QDialog>
-#include <QString>
 
 class QLineEdit;
 class QPushButton;
@@ -20,7 +19,8 @@ public:
     explicit TfrmKeyBoard(QWidget* parent = nullptr, const Draw& draw = {});
 
     // `value` and `setValue` reach the edit's real value; setting it redraws the mask.
-    void bindEdit(QLineEdit* edit, std::function<QString()> value, std::function<void(const QString&)> setValue);
+    void bindEdit(QLineEdit* edit, std::function<QString()> value,
+                  std::function<void(const QString&)> setValue);
 
     // The captions of the digit and letter keys, in key order.
     QString digitCaptions() const;

@@ -1,7 +1,5 @@
 #include "TfrmLogin.h"
 
-#include <cstring>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,6 +14,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <cstring>
 
 #include "CodecSettings.h"
 #include "ControlTag.h"
@@ -57,7 +56,8 @@ std::uint64_t drawBelow(std::uint64_t bound) {
 } // namespace
 
 TfrmLogin::TfrmLogin(ILoginHost& host, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint), host_(host), connection_(std::make_unique<LoginSiteConnection>()),
+    : QDialog(parent, Qt::FramelessWindowHint), host_(host),
+      connection_(std::make_unique<LoginSiteConnection>()),
       proxyLibraryPath_(ProxyTunnelClient::defaultLibraryPath()) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("客户登录"));
@@ -210,8 +210,9 @@ void TfrmLogin::FormShow() {
     if (useCode_) {
         DrawVerificationCode();
     } else {
-        for (QWidget* widget : {static_cast<QWidget*>(lblPicPass_), static_cast<QWidget*>(edtPicPass_),
-                                static_cast<QWidget*>(imgPicPass_), static_cast<QWidget*>(lblRefresh_)})
+        for (QWidget* widget :
+             {static_cast<QWidget*>(lblPicPass_), static_cast<QWidget*>(edtPicPass_),
+              static_cast<QWidget*>(imgPicPass_), static_cast<QWidget*>(lblRefresh_)})
             widget->hide();
     }
     if (!edtFundAccount_->text().isEmpty())
@@ -231,7 +232,8 @@ void TfrmLogin::startBackgroundSpeedTest() {
 void TfrmLogin::setLoginType(const QString& type) {
     const QString chosen = type == kClientNumber ? kClientNumber : kTradeAccount;
     ControlTag::setHint(lblUserName_, chosen);
-    lblUserName_->setText(chosen == kClientNumber ? QStringLiteral("客户编号：") : QStringLiteral("交易帐号："));
+    lblUserName_->setText(chosen == kClientNumber ? QStringLiteral("客户编号：")
+                                                  : QStringLiteral("交易帐号："));
 }
 
 QString TfrmLogin::loginType() const {
@@ -244,7 +246,8 @@ void TfrmLogin::mniAlterLoginTypeClick() {
 
 void TfrmLogin::DrawVerificationCode() {
     code_ = VerificationCode::drawCode(codeType_, drawBelow);
-    imgPicPass_->setPixmap(QPixmap::fromImage(VerificationCode::picture(code_, imgPicPass_->size(), drawBelow)));
+    imgPicPass_->setPixmap(
+        QPixmap::fromImage(VerificationCode::picture(code_, imgPicPass_->size(), drawBelow)));
 }
 
 int TfrmLogin::selectedSite() const {
@@ -264,7 +267,8 @@ void TfrmLogin::showMessage(const QString& text, const QString& title, MessageIc
 }
 
 void TfrmLogin::btnLoginClick() {
-    if (speedTest_ && clientIni_ && clientIni_->readBool(LoginSiteList::section(), QStringLiteral("AutoFast"), false)) {
+    if (speedTest_ && clientIni_ &&
+        clientIni_->readBool(LoginSiteList::section(), QStringLiteral("AutoFast"), false)) {
         const int chosen = speedTest_->chosenSite() - 1;
         if (chosen >= 0 && chosen < lstLoginServer_->count())
             lstLoginServer_->setCurrentRow(chosen);
@@ -286,16 +290,23 @@ void TfrmLogin::btnLoginClick() {
 }
 
 bool TfrmLogin::CheckAndPrepareLogin() {
-    const LoginInputCheck check = LoginInputCheck::run(edtFundAccount_->text(), edtClientKey_->Value(), useCode_,
-                                                       edtPicPass_->text(), code_);
+    const LoginInputCheck check = LoginInputCheck::run(
+        edtFundAccount_->text(), edtClientKey_->Value(), useCode_, edtPicPass_->text(), code_);
     if (!check.ok()) {
-        MessageBoxService::current().show(this, check.text, MessageTitles::operationHint(), MessageButtons::Ok,
-                                          MessageIcon::Warning);
+        MessageBoxService::current().show(this, check.text, MessageTitles::operationHint(),
+                                          MessageButtons::Ok, MessageIcon::Warning);
         switch (check.field) {
-        case LoginInputCheck::Field::Account: edtFundAccount_->setFocus(); break;
-        case LoginInputCheck::Field::Password: edtClientKey_->setFocus(); break;
-        case LoginInputCheck::Field::Code: edtPicPass_->setFocus(); break;
-        case LoginInputCheck::Field::None: break;
+        case LoginInputCheck::Field::Account:
+            edtFundAccount_->setFocus();
+            break;
+        case LoginInputCheck::Field::Password:
+            edtClientKey_->setFocus();
+            break;
+        case LoginInputCheck::Field::Code:
+            edtPicPass_->setFocus();
+            break;
+        case LoginInputCheck::Field::None:
+            break;
         }
         return false;
     }
@@ -314,24 +325,28 @@ bool TfrmLogin::CheckAndPrepareLogin() {
     userInfo_.port = entry.port;
     setFixedText(userInfo_.siteName, fixedText(entry.name));
 
-    requestText_ = LoginSiteProtocol::serverQueryText(host_.ClientIdentifier(), account.toStdString(),
-                                                      host_.ProgramVersion());
+    requestText_ = LoginSiteProtocol::serverQueryText(
+        host_.ClientIdentifier(), account.toStdString(), host_.ProgramVersion());
 
     const TProxyInfo& proxy = host_.ProxyInfo();
     if (proxy.useProxy) {
         switch (proxy_.load(proxyLibraryPath_)) {
-        case ProxyTunnelClient::LoadResult::Loaded: break;
+        case ProxyTunnelClient::LoadResult::Loaded:
+            break;
         case ProxyTunnelClient::LoadResult::LibraryMissing:
-            showMessage(QStringLiteral("代理通讯动态链接库调用失败！"), MessageTitles::errorInfo(), MessageIcon::Error);
+            showMessage(QStringLiteral("代理通讯动态链接库调用失败！"), MessageTitles::errorInfo(),
+                        MessageIcon::Error);
             return false;
         case ProxyTunnelClient::LoadResult::EntryMissing:
-            showMessage(QStringLiteral("GetProcAddress错误！"), MessageTitles::errorInfo(), MessageIcon::Error);
+            showMessage(QStringLiteral("GetProcAddress错误！"), MessageTitles::errorInfo(),
+                        MessageIcon::Error);
             return false;
         }
-        const int localPort =
-            proxy_.start(proxy, LoginSiteList::entryAddress(entry), LoginSiteList::entryPort(entry));
+        const int localPort = proxy_.start(proxy, LoginSiteList::entryAddress(entry),
+                                           LoginSiteList::entryPort(entry));
         if (localPort < 0) {
-            showMessage(QStringLiteral("连接代理服务器失败！"), MessageTitles::errorInfo(), MessageIcon::Error);
+            showMessage(QStringLiteral("连接代理服务器失败！"), MessageTitles::errorInfo(),
+                        MessageIcon::Error);
             return false;
         }
         // The site request goes through the tunnel's own local port.
@@ -346,15 +361,18 @@ bool TfrmLogin::CheckAndPrepareLogin() {
 bool TfrmLogin::SendSiteRequest() {
     reader_.reset();
     answerStall_->stop();
-    const auto message = LoginSiteProtocol::buildRequest(LoginSiteProtocol::kServerQuery, requestText_,
-                                                         CodecSettings::scrambler());
+    const auto message = LoginSiteProtocol::buildRequest(LoginSiteProtocol::kServerQuery,
+                                                         requestText_, CodecSettings::scrambler());
     const QString address = GbkText::toQString(fixedText(userInfo_.tradeServer)).trimmed();
-    const auto result = message ? connection_->open(address, static_cast<quint16>(userInfo_.port), *message)
-                                : LoginSiteConnection::OpenResult::ConnectFailed;
+    const auto result =
+        message ? connection_->open(address, static_cast<quint16>(userInfo_.port), *message)
+                : LoginSiteConnection::OpenResult::ConnectFailed;
     switch (result) {
-    case LoginSiteConnection::OpenResult::Sent: return true;
+    case LoginSiteConnection::OpenResult::Sent:
+        return true;
     case LoginSiteConnection::OpenResult::NoSocket:
-        showMessage(QStringLiteral("socket创建失败"), MessageTitles::attention(), MessageIcon::Warning);
+        showMessage(QStringLiteral("socket创建失败"), MessageTitles::attention(),
+                    MessageIcon::Warning);
         break;
     case LoginSiteConnection::OpenResult::ConnectFailed:
         showMessage(QStringLiteral("由于网络或其他原因导致不能连接登录服务器,请更换其它站点重试！"),
@@ -370,18 +388,28 @@ void TfrmLogin::WMSocketEvent(int socketEvent) {
         return;
     std::string bytes;
     switch (connection_->receiveOnce(bytes)) {
-    case LoginSiteConnection::ReadResult::Nothing: return;
-    case LoginSiteConnection::ReadResult::Error: receiveError(); return;
-    case LoginSiteConnection::ReadResult::Closed: siteClosed(); return;
-    case LoginSiteConnection::ReadResult::Data: break;
+    case LoginSiteConnection::ReadResult::Nothing:
+        return;
+    case LoginSiteConnection::ReadResult::Error:
+        receiveError();
+        return;
+    case LoginSiteConnection::ReadResult::Closed:
+        siteClosed();
+        return;
+    case LoginSiteConnection::ReadResult::Data:
+        break;
     }
     switch (reader_.feed(bytes)) {
     case LoginSiteAnswerReader::State::Waiting:
         // Half an answer is never acted on; it must complete in time.
         answerStall_->start();
         return;
-    case LoginSiteAnswerReader::State::WrongMagic: answerStall_->stop(); return;
-    case LoginSiteAnswerReader::State::TooLarge: receiveError(); return;
+    case LoginSiteAnswerReader::State::WrongMagic:
+        answerStall_->stop();
+        return;
+    case LoginSiteAnswerReader::State::TooLarge:
+        receiveError();
+        return;
     case LoginSiteAnswerReader::State::Complete: {
         answerStall_->stop();
         const std::string body(reader_.body());
@@ -395,7 +423,8 @@ void TfrmLogin::WMSocketEvent(int socketEvent) {
 void TfrmLogin::receiveError() {
     answerStall_->stop();
     connection_->close();
-    showMessage(QStringLiteral("接收登录服务器应答错误！"), MessageTitles::attention(), MessageIcon::Warning);
+    showMessage(QStringLiteral("接收登录服务器应答错误！"), MessageTitles::attention(),
+                MessageIcon::Warning);
     btnLogin_->setEnabled(true);
 }
 
@@ -425,15 +454,17 @@ bool TfrmLogin::CheckSiteVersionGate(const std::string& decompressed) {
     using Verdict = LoginSiteAnswer::VersionGate::Verdict;
     const auto gate = LoginSiteAnswer::checkVersionGate(decompressed, CodecSettings::scrambler());
     switch (gate.verdict) {
-    case Verdict::GoOn: return true;
+    case Verdict::GoOn:
+        return true;
     case Verdict::EndProgram:
         host_.EndProgram();
         reject();
         return false;
     case Verdict::Refuse:
         answerFlag_ = true;
-        showMessage(QStringLiteral("客户端版本低于最低限制版本[%1],系统拒绝登录!").arg(gate.minimumVersion),
-                    MessageTitles::errorInfo(), MessageIcon::Error);
+        showMessage(
+            QStringLiteral("客户端版本低于最低限制版本[%1],系统拒绝登录!").arg(gate.minimumVersion),
+            MessageTitles::errorInfo(), MessageIcon::Error);
         host_.EndProgram();
         reject();
         return false;
@@ -442,7 +473,8 @@ bool TfrmLogin::CheckSiteVersionGate(const std::string& decompressed) {
         if (clientIni_)
             LoginSiteAnswer::writeUpdateOffer(*clientIni_, gate, selectedSiteAddress());
         const MessageResult answer = MessageBoxService::current().show(
-            this, QStringLiteral("客户端版本低于最低限制版本[%1],是否现在升级?").arg(gate.minimumVersion),
+            this,
+            QStringLiteral("客户端版本低于最低限制版本[%1],是否现在升级?").arg(gate.minimumVersion),
             MessageTitles::systemHint(), MessageButtons::YesNo, MessageIcon::Question);
         if (answer != MessageResult::No)
             host_.StartOnlineUpdate();
@@ -450,7 +482,9 @@ bool TfrmLogin::CheckSiteVersionGate(const std::string& decompressed) {
         reject();
         return false;
     }
-    case Verdict::Stay: answerFlag_ = true; return false;
+    case Verdict::Stay:
+        answerFlag_ = true;
+        return false;
     }
     return false;
 }
@@ -459,7 +493,8 @@ void TfrmLogin::StoreSiteAnswer(const std::string& decompressed) {
     if (LoginSiteAnswer::checkVersionGate(decompressed, CodecSettings::scrambler()).verdict ==
         LoginSiteAnswer::VersionGate::Verdict::EndProgram)
         return;
-    const TSiteAnswer answer = TSiteAnswer::fromFields(LoginSiteAnswer::fields(decompressed, CodecSettings::scrambler()));
+    const TSiteAnswer answer =
+        TSiteAnswer::fromFields(LoginSiteAnswer::fields(decompressed, CodecSettings::scrambler()));
 
     PluginUserInfo& record = host_.UserInfo();
     std::memset(&record, 0, sizeof record);
@@ -486,8 +521,10 @@ void TfrmLogin::WMSiteAnswered() {
         proxy_.stop();
     host_.ShowWaitingWindow();
     if (clientIni_) {
-        clientIni_->writeInteger(LoginSiteList::section(), QStringLiteral("index"), selectedSite() + 1);
-        clientIni_->writeInteger(LoginSiteList::section(), QStringLiteral("autoindex"), selectedSite() + 1);
+        clientIni_->writeInteger(LoginSiteList::section(), QStringLiteral("index"),
+                                 selectedSite() + 1);
+        clientIni_->writeInteger(LoginSiteList::section(), QStringLiteral("autoindex"),
+                                 selectedSite() + 1);
     }
     answerFlag_ = true;
     host_.SetOperatorFundAccount(fixedText(userInfo_.fundAccount));
@@ -533,15 +570,16 @@ void TfrmLogin::WMLoginResult(qintptr tag, qintptr result) {
         return;
     }
     host_.DisconnectTradeLink();
-    showMessage(FormatLoginError(host_.LastErrorText()), MessageTitles::errorInfo(), MessageIcon::Error);
+    showMessage(FormatLoginError(host_.LastErrorText()), MessageTitles::errorInfo(),
+                MessageIcon::Error);
     btnLogin_->setEnabled(true);
     if (host_.ProxyInfo().useProxy)
         host_.MarkTradeLinkDown();
     edtPicPass_->clear();
     DrawVerificationCode();
     if (++failureCount_ >= 3) {
-        showMessage(QStringLiteral("登录错误次数已达3次,系统将自动退出！"), MessageTitles::errorInfo(),
-                    MessageIcon::Error);
+        showMessage(QStringLiteral("登录错误次数已达3次,系统将自动退出！"),
+                    MessageTitles::errorInfo(), MessageIcon::Error);
         reject();
     }
 }
@@ -550,14 +588,16 @@ QString TfrmLogin::FormatLoginError(const QString& text) const {
     QString shown;
     if (text.contains(QLatin1String("112011")) || text.contains(QLatin1String("200557")) ||
         text.contains(QLatin1String("152023")))
-        shown = loginType() == kClientNumber ? QStringLiteral("客户编号或交易密码错误，请重新登录！")
-                                             : QStringLiteral("资金账号或交易密码错误,请重新登录！");
+        shown = loginType() == kClientNumber
+                    ? QStringLiteral("客户编号或交易密码错误，请重新登录！")
+                    : QStringLiteral("资金账号或交易密码错误,请重新登录！");
     else if (text.contains(QLatin1String("200503")))
         shown = QStringLiteral("[200503][资产帐户状态不正常]");
     else
         shown = text;
     return shown + QStringLiteral("\r\n[") +
-           QStringLiteral("已登录失败%1次,%2次后自动退出！").arg(failureCount_ + 1).arg(3) + QStringLiteral("]");
+           QStringLiteral("已登录失败%1次,%2次后自动退出！").arg(failureCount_ + 1).arg(3) +
+           QStringLiteral("]");
 }
 
 void TfrmLogin::SaveLoginChoice() {
@@ -566,16 +606,19 @@ void TfrmLogin::SaveLoginChoice() {
     const bool save = chkSaveName_->isChecked();
     clientIni_->writeBool(kParam, QStringLiteral("SaveId"), save);
     clientIni_->writeString(kParam, QStringLiteral("LastId"),
-                            save ? GbkText::toQString(fixedText(userInfo_.fundAccount)).trimmed() : QString());
-    clientIni_->writeString(kParam, QStringLiteral("LastLoginType"), save ? loginType() : kTradeAccount);
+                            save ? GbkText::toQString(fixedText(userInfo_.fundAccount)).trimmed()
+                                 : QString());
+    clientIni_->writeString(kParam, QStringLiteral("LastLoginType"),
+                            save ? loginType() : kTradeAccount);
 }
 
 void TfrmLogin::btnKeyboardClick() {
     edtClientKey_->setFocus();
     if (!keyboard_) {
         keyboard_ = std::make_unique<TfrmKeyBoard>(this);
-        keyboard_->bindEdit(edtClientKey_, [this] { return edtClientKey_->Value(); },
-                            [this](const QString& value) { edtClientKey_->setValue(value); });
+        keyboard_->bindEdit(
+            edtClientKey_, [this] { return edtClientKey_->Value(); },
+            [this](const QString& value) { edtClientKey_->setValue(value); });
     }
     if (keyboard_->isVisible()) {
         keyboard_->close();
@@ -604,7 +647,8 @@ void TfrmLogin::btnCommConfigClick() {
     dialog.LoadSiteSettings();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString previous = lstLoginServer_->currentItem() ? lstLoginServer_->currentItem()->text() : QString();
+    const QString previous =
+        lstLoginServer_->currentItem() ? lstLoginServer_->currentItem()->text() : QString();
     host_.LoadSiteList();
     LoadSiteNames();
     const auto kept = lstLoginServer_->findItems(previous, Qt::MatchExactly);
@@ -619,10 +663,17 @@ void TfrmLogin::btnCommConfigClick() {
 bool TfrmLogin::event(QEvent* e) {
     if (const WindowMessageEvent* message = WindowMessageEvent::from(e)) {
         switch (message->message()) {
-        case MsgSocketEvent: WMSocketEvent(static_cast<int>(message->lParam() & 0xFFFF)); return true;
-        case MsgSiteAnswered: WMSiteAnswered(); return true;
-        case MsgLoginResult: WMLoginResult(message->wParam(), message->lParam()); return true;
-        default: break;
+        case MsgSocketEvent:
+            WMSocketEvent(static_cast<int>(message->lParam() & 0xFFFF));
+            return true;
+        case MsgSiteAnswered:
+            WMSiteAnswered();
+            return true;
+        case MsgLoginResult:
+            WMLoginResult(message->wParam(), message->lParam());
+            return true;
+        default:
+            break;
         }
     }
     return QDialog::event(e);
@@ -664,7 +715,8 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* e) {
     }
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        const bool next = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Right;
+        const bool next = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down ||
+                          key == Qt::Key_Right;
         const bool previous = key == Qt::Key_Up || key == Qt::Key_Left;
         if (next || previous) {
             focusNextPrevChild(next);

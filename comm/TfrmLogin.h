@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QDialog>
+#include <QString>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <QDialog>
-#include <QString>
 
 #include "LoginSiteAnswerReader.h"
 #include "PluginUserInfo.h"
@@ -107,7 +106,7 @@ private:
     bool answerFlag_ = false;
     int timeOutCounter_ = kTimeOutTicks;
     int failureCount_ = 0;
-    bool connecting_ = false;          // inside the main window's connect-and-login
+    bool connecting_ = false; // inside the main window's connect-and-login
     bool timedOutWhileConnecting_ = false;
     bool resultArrived_ = false;
     ProxyTunnelClient proxy_;

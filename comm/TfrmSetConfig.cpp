@@ -11,7 +11,8 @@
 
 TfrmSetConfig::TfrmSetConfig(Mode mode, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSetConfig"));
-    setWindowTitle(mode == Mode::New ? QStringLiteral("新建服务器地址") : QStringLiteral("修改服务器地址"));
+    setWindowTitle(mode == Mode::New ? QStringLiteral("新建服务器地址")
+                                     : QStringLiteral("修改服务器地址"));
     auto* layout = new QFormLayout(this);
     edtName_ = new QLineEdit(this);
     edtName_->setObjectName(QStringLiteral("edtName"));
@@ -19,7 +20,8 @@ TfrmSetConfig::TfrmSetConfig(Mode mode, QWidget* parent) : QDialog(parent) {
     edtAddress_->setObjectName(QStringLiteral("edtAddress"));
     edtPort_ = new QLineEdit(this);
     edtPort_->setObjectName(QStringLiteral("edtPort"));
-    edtPort_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtPort_));
+    edtPort_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtPort_));
     layout->addRow(QStringLiteral("服务器名称"), edtName_);
     layout->addRow(QStringLiteral("服务器地址"), edtAddress_);
     layout->addRow(QStringLiteral("服务器端口"), edtPort_);
@@ -44,8 +46,8 @@ void TfrmSetConfig::setSite(const QString& name, const QString& address, const Q
 }
 
 QString TfrmSetConfig::siteValue() const {
-    return edtName_->text().trimmed() + QLatin1Char(';') + edtAddress_->text().trimmed() + QLatin1Char(';') +
-           edtPort_->text().trimmed();
+    return edtName_->text().trimmed() + QLatin1Char(';') + edtAddress_->text().trimmed() +
+           QLatin1Char(';') + edtPort_->text().trimmed();
 }
 
 bool TfrmSetConfig::isDottedIPv4(const QString& address) {
@@ -78,8 +80,9 @@ void TfrmSetConfig::btnOKClick() {
     for (const auto& check : checks) {
         if (!check.failed)
             continue;
-        MessageBoxService::current().show(this, QString::fromUtf8(check.text), MessageTitles::operationHint(),
-                                          MessageButtons::Ok, MessageIcon::Warning);
+        MessageBoxService::current().show(this, QString::fromUtf8(check.text),
+                                          MessageTitles::operationHint(), MessageButtons::Ok,
+                                          MessageIcon::Warning);
         check.edit->setFocus();
         return;
     }

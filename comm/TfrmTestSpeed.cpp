@@ -27,12 +27,18 @@ TfrmTestSpeed::TfrmTestSpeed(QWidget* parent) : QDialog(parent) {
         const char* name;
         const char* header;
         int width;
-    } columns[] = {{"colNumber", "序号", 40}, {"colName", "站点名称", 140}, {"colStatus", "状态", 100},
+    } columns[] = {{"colNumber", "序号", 40},
+                   {"colName", "站点名称", 140},
+                   {"colStatus", "状态", 100},
                    {"colTime", "时间", 100}};
     int tag = 0;
-    for (const auto& column : columns)
-        grid_->addColumn(GridColumn{QString::fromLatin1(column.name), tag++, column.width},
-                         QString::fromUtf8(column.header));
+    for (const auto& column : columns) {
+        GridColumn gridColumn;
+        gridColumn.name = QString::fromLatin1(column.name);
+        gridColumn.tag = tag++;
+        gridColumn.width = column.width;
+        grid_->addColumn(gridColumn, QString::fromUtf8(column.header));
+    }
     grid_->setCellColorHandler([this](int column, int row, GridCellStyle& style) {
         if (column != ColStatus || row < 1)
             return;
@@ -98,7 +104,8 @@ void TfrmTestSpeed::btnTestClick() {
 
 void TfrmTestSpeed::tmrEnableTimer() {
     for (int row = 1; row < grid_->rowCount(); ++row)
-        if (grid_->cell(ColStatus, row) == SiteConnectTest::statusText(SiteConnectTest::Status::Connecting))
+        if (grid_->cell(ColStatus, row) ==
+            SiteConnectTest::statusText(SiteConnectTest::Status::Connecting))
             return;
     btnTest_->setEnabled(true);
     tmrEnable_->stop();

@@ -17,9 +17,12 @@ QColor fromBgr(std::uint32_t bgr) {
 
 QString VerificationCode::alphabet(int codeType) {
     switch (codeType) {
-    case 0: return QStringLiteral("0123456789");
-    case 1: return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    default: return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    case 0:
+        return QStringLiteral("0123456789");
+    case 1:
+        return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    default:
+        return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     }
 }
 
@@ -27,7 +30,8 @@ QString VerificationCode::drawCode(int codeType, const Draw& draw) {
     const QString letters = alphabet(codeType);
     QString code;
     for (int i = 0; i < 4; ++i)
-        code += letters.at(static_cast<qsizetype>(draw(static_cast<std::uint64_t>(letters.size()))));
+        code +=
+            letters.at(static_cast<qsizetype>(draw(static_cast<std::uint64_t>(letters.size()))));
     return code;
 }
 
@@ -38,7 +42,9 @@ bool VerificationCode::matches(const QString& typed, const QString& code) {
 QImage VerificationCode::picture(const QString& code, QSize size, const Draw& draw) {
     const int width = size.width();
     const int height = size.height();
-    auto random = [&](int bound) { return bound > 0 ? static_cast<int>(draw(static_cast<std::uint64_t>(bound))) : 0; };
+    auto random = [&](int bound) {
+        return bound > 0 ? static_cast<int>(draw(static_cast<std::uint64_t>(bound))) : 0;
+    };
 
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-
 #include <QImage>
 #include <QString>
+#include <cstdint>
+#include <functional>
 
 // The four-character verification code of the login dialog and its picture.
 class VerificationCode {

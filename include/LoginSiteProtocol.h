@@ -68,22 +68,28 @@ inline std::optional<Header> parseHeader(std::string_view bytes) {
 
 // The texts before scrambling (UTF-8). The server query:
 // "id|account|******|version|S".
-inline std::string serverQueryText(std::string_view clientId, std::string_view fundAccount, std::string_view version) {
+inline std::string serverQueryText(std::string_view clientId, std::string_view fundAccount,
+                                   std::string_view version) {
     std::string text;
-    text.append(clientId).append("|").append(fundAccount).append("|").append(kPasswordMask).append("|");
+    text.append(clientId)
+        .append("|")
+        .append(fundAccount)
+        .append("|")
+        .append(kPasswordMask)
+        .append("|");
     text.append(version).append("|S");
     return text;
 }
 
 // The event report: "id|account|version|S|event|", the event cut (whole
 // characters) so that the scrambled body fits in one message.
-inline std::string eventReportText(std::string_view clientId, std::string_view fundAccount, std::string_view version,
-                            std::string_view eventText) {
+inline std::string eventReportText(std::string_view clientId, std::string_view fundAccount,
+                                   std::string_view version, std::string_view eventText) {
     std::string head;
     head.append(clientId).append("|").append(fundAccount).append("|").append(version).append("|S|");
     // Two letters per GBK byte must fit the body; the event is cut at a whole character.
     const std::size_t roomBytes = kMaxBody / 2;
-    const std::size_t headBytes = GbkText::fromUtf8(head).size() + 1;  // and the closing '|'
+    const std::size_t headBytes = GbkText::fromUtf8(head).size() + 1; // and the closing '|'
     const std::string eventGbk = GbkText::fromUtf8(eventText);
     std::size_t keep = 0;
     while (keep < eventGbk.size()) {
@@ -92,12 +98,14 @@ inline std::string eventReportText(std::string_view clientId, std::string_view f
             break;
         keep += width;
     }
-    const std::string event = keep == eventGbk.size() ? std::string(eventText) : GbkText::toUtf8(eventGbk.substr(0, keep));
+    const std::string event = keep == eventGbk.size() ? std::string(eventText)
+                                                      : GbkText::toUtf8(eventGbk.substr(0, keep));
     return head.append(event).append("|");
 }
 
 // The whole request message: the text's GBK bytes scrambled with `keys`.
-inline std::optional<std::string> buildRequest(std::uint16_t code, std::string_view utf8Text, const ScramblerKeys& keys) {
+inline std::optional<std::string> buildRequest(std::uint16_t code, std::string_view utf8Text,
+                                               const ScramblerKeys& keys) {
     return buildMessage(code, TextScrambler::encode(GbkText::fromUtf8(utf8Text), keys));
 }
 

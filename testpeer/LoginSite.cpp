@@ -1,14 +1,14 @@
 #include "LoginSite.h"
 
+#include <chrono>
+#include <sstream>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <sstream>
 
 #include <lzo/lzo1x.h>
 
@@ -73,32 +73,31 @@ std::string serversField(std::uint16_t tradePort, std::uint16_t pushPort) {
 } // namespace
 
 LoginSite::LoginSite(const ScramblerKeys& keys)
-    : keys_(keys),
-      fields_{serversField(0, 0),
-              "",
-              "PEER01",
-              "http://127.0.0.1/cfmmc",
-              "0",
-              "0",
-              "peer",
-              "欢迎使用",
-              "1",
-              "http://127.0.0.1/update",
-              "1",
-              "1.0.0.0;0",
-              "0",
-              "1",
-              "1",
-              "",
-              "1",
-              "0",
-              "",
-              "0",
-              "",
-              "风险提示S",
-              "风险提示T",
-              "1",
-              "0"} {}
+    : keys_(keys), fields_{serversField(0, 0),
+                           "",
+                           "PEER01",
+                           "http://127.0.0.1/cfmmc",
+                           "0",
+                           "0",
+                           "peer",
+                           "欢迎使用",
+                           "1",
+                           "http://127.0.0.1/update",
+                           "1",
+                           "1.0.0.0;0",
+                           "0",
+                           "1",
+                           "1",
+                           "",
+                           "1",
+                           "0",
+                           "",
+                           "0",
+                           "",
+                           "风险提示S",
+                           "风险提示T",
+                           "1",
+                           "0"} {}
 
 LoginSite::~LoginSite() {
     stop();
@@ -119,8 +118,10 @@ bool LoginSite::start(std::uint16_t port) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
     socklen_t size = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    if (listener_ < 0 ||
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 16) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
         stop();
         return false;
     }
@@ -176,7 +177,8 @@ void LoginSite::setField(int index, const std::string& value) {
 }
 
 void LoginSite::setMinimumVersion(const std::string& version, const std::string& action,
-                                  const std::string& downloadType, const std::string& downloadAddress) {
+                                  const std::string& downloadType,
+                                  const std::string& downloadAddress) {
     std::lock_guard guard(stateLock_);
     minimumVersion_ = version;
     refuseAction_ = action;
@@ -207,7 +209,8 @@ std::vector<std::string> LoginSite::answerFields() const {
 std::string LoginSite::answerText(const std::string& version) const {
     std::lock_guard guard(stateLock_);
     if (!minimumVersion_.empty() && compareVersions(version, minimumVersion_) < 0)
-        return join({"FALSE", minimumVersion_, refuseAction_, downloadType_, downloadAddress_}, '#');
+        return join({"FALSE", minimumVersion_, refuseAction_, downloadType_, downloadAddress_},
+                    '#');
     return join(fields_, '#');
 }
 
@@ -241,7 +244,8 @@ std::string LoginSite::compress(std::string_view text) {
     std::string out(text.size() + text.size() / 16 + 64 + 3, '\0');
     lzo_uint outLength = out.size();
     if (lzo1x_1_compress(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                         reinterpret_cast<unsigned char*>(out.data()), &outLength, work.data()) != LZO_E_OK)
+                         reinterpret_cast<unsigned char*>(out.data()), &outLength,
+                         work.data()) != LZO_E_OK)
         return {};
     out.resize(outLength);
     return out;
@@ -261,7 +265,8 @@ int LoginSite::compareVersions(const std::string& a, const std::string& b) {
 
 bool LoginSite::sleepUnlessStopped(int delayMs) const {
     std::unique_lock guard(stateLock_);
-    return !stateChanged_.wait_for(guard, std::chrono::milliseconds(delayMs), [&] { return stopping_; });
+    return !stateChanged_.wait_for(guard, std::chrono::milliseconds(delayMs),
+                                   [&] { return stopping_; });
 }
 
 void LoginSite::acceptLoop() {
@@ -284,7 +289,8 @@ void LoginSite::acceptLoop() {
 
 std::string LoginSite::answerMessage(const Request& request) const {
     const std::string version = request.fields.size() > 3 ? request.fields[3] : std::string();
-    const std::string scrambled = TextScrambler::encode(GbkText::fromUtf8(answerText(version)), keys_);
+    const std::string scrambled =
+        TextScrambler::encode(GbkText::fromUtf8(answerText(version)), keys_);
     Fault fault;
     {
         std::lock_guard guard(stateLock_);
@@ -295,14 +301,22 @@ std::string LoginSite::answerMessage(const Request& request) const {
         body = std::string(body.size() / 2, '\x7F');
     std::string message = *LoginSiteProtocol::buildMessage(LoginSiteProtocol::kServerQuery, body);
     switch (fault) {
-    case Fault::AnswerShort: message.resize(LoginSiteProtocol::kHeaderSize + body.size() / 2); break;
-    case Fault::WrongMagic: message.replace(0, 7, "QUENLOR"); break;
+    case Fault::AnswerShort:
+    case Fault::AnswerShortAndHold:
+        message.resize(LoginSiteProtocol::kHeaderSize + body.size() / 2);
+        break;
+    case Fault::WrongMagic:
+        message.replace(0, 7, "QUENLOR");
+        break;
     case Fault::AnswerTooLarge:
         message[9] = '\xFF';
         message[10] = '\xFF';
         break;
-    case Fault::TrailingBytes: message += std::string(64, '\x11'); break;
-    default: break;
+    case Fault::TrailingBytes:
+        message += std::string(64, '\x11');
+        break;
+    default:
+        break;
     }
     return message;
 }
@@ -312,40 +326,45 @@ void LoginSite::serve(int client) {
     std::string& message = request.message;
     if (receiveExactly(client, LoginSiteProtocol::kHeaderSize, message)) {
         const auto header = LoginSiteProtocol::parseHeader(message);
-        if (header && receiveExactly(client, LoginSiteProtocol::kHeaderSize + header->bodyLength, message)) {
+        if (header &&
+            receiveExactly(client, LoginSiteProtocol::kHeaderSize + header->bodyLength, message)) {
             request.code = header->code;
-            request.text = GbkText::toUtf8(
-                TextScrambler::decode(std::string_view(message).substr(LoginSiteProtocol::kHeaderSize), keys_));
+            request.text = GbkText::toUtf8(TextScrambler::decode(
+                std::string_view(message).substr(LoginSiteProtocol::kHeaderSize), keys_));
             request.fields = split(request.text, '|');
             Fault fault;
             int delayMs;
             bool splitAnswer;
             {
                 std::lock_guard guard(stateLock_);
-                (request.code == LoginSiteProtocol::kEventReport ? reports_ : requests_).push_back(request);
+                (request.code == LoginSiteProtocol::kEventReport ? reports_ : requests_)
+                    .push_back(request);
                 fault = fault_;
                 delayMs = answerDelayMs_;
                 splitAnswer = splitAnswer_;
             }
             stateChanged_.notify_all();
-            if (request.code == LoginSiteProtocol::kServerQuery && fault != Fault::CloseWithoutAnswer &&
-                sleepUnlessStopped(delayMs)) {
+            if (request.code == LoginSiteProtocol::kServerQuery &&
+                fault != Fault::CloseWithoutAnswer && sleepUnlessStopped(delayMs)) {
                 const std::string answer = answerMessage(request);
                 if (!splitAnswer) {
                     sendAll(client, answer);
                 } else {
                     // Header in two pieces, then the body in two: the client must gather them.
-                    const std::size_t cuts[] = {0, 5, LoginSiteProtocol::kHeaderSize,
-                                                LoginSiteProtocol::kHeaderSize + (answer.size() - 11) / 2,
-                                                answer.size()};
+                    const std::size_t cuts[] = {
+                        0, 5, LoginSiteProtocol::kHeaderSize,
+                        LoginSiteProtocol::kHeaderSize + (answer.size() - 11) / 2, answer.size()};
                     for (std::size_t i = 0; i + 1 < std::size(cuts); ++i) {
-                        if (cuts[i + 1] > cuts[i] && !sendAll(client, std::string_view(answer).substr(
-                                                                           cuts[i], cuts[i + 1] - cuts[i])))
+                        if (cuts[i + 1] > cuts[i] &&
+                            !sendAll(client, std::string_view(answer).substr(cuts[i], cuts[i + 1] -
+                                                                                          cuts[i])))
                             break;
                         if (!sleepUnlessStopped(60))
                             break;
                     }
                 }
+                if (fault == Fault::AnswerShortAndHold)
+                    sleepUnlessStopped(60000);
             }
         }
     }

@@ -18,19 +18,20 @@ class LoginSite {
 public:
     enum class Fault {
         None,
-        AnswerShort,         // the header announces the whole body, half of it comes, then the end
-        WrongMagic,          // a well-formed answer under another magic
-        CloseWithoutAnswer,  // the request is read, the connection closed
-        AnswerTooLarge,      // the header announces more than any buffer holds
-        TrailingBytes,       // bytes follow the announced body
-        DamagedBlock,        // the body is no valid compressed block
+        AnswerShort,        // the header announces the whole body, half of it comes, then the end
+        WrongMagic,         // a well-formed answer under another magic
+        CloseWithoutAnswer, // the request is read, the connection closed
+        AnswerTooLarge,     // the header announces more than any buffer holds
+        TrailingBytes,      // bytes follow the announced body
+        DamagedBlock,       // the body is no valid compressed block
+        AnswerShortAndHold, // half the answer, then silence with the connection kept open
     };
 
     struct Request {
         std::uint16_t code = 0;
-        std::string message;  // as received: header and body
-        std::string text;     // the body descrambled, UTF-8
-        std::vector<std::string> fields;  // the text split at '|'
+        std::string message;             // as received: header and body
+        std::string text;                // the body descrambled, UTF-8
+        std::vector<std::string> fields; // the text split at '|'
     };
 
     explicit LoginSite(const ScramblerKeys& keys = CodecDefaults::scrambler);
@@ -51,7 +52,8 @@ public:
     void setField(int index, const std::string& value);
     // Clients of a lower version are refused ("0") or offered the update ("1").
     void setMinimumVersion(const std::string& version, const std::string& action,
-                           const std::string& downloadType = "1", const std::string& downloadAddress = {});
+                           const std::string& downloadType = "1",
+                           const std::string& downloadAddress = {});
     void setFault(Fault fault);
     // Wait before answering, and send the answer in several pieces.
     void setAnswerDelayMs(int delayMs);
@@ -85,7 +87,7 @@ private:
     int wakeWrite_ = -1;
     std::thread acceptThread_;
 
-    mutable std::mutex stateLock_;  // guards everything below
+    mutable std::mutex stateLock_; // guards everything below
     mutable std::condition_variable stateChanged_;
     bool stopping_ = false;
     std::vector<std::thread> sessions_;

@@ -4,7 +4,7 @@
 
 // What the proxy is asked to connect to, and with which credentials.
 struct ProxyRequest {
-    int type = 0;  // TarnixProxyType
+    int type = 0; // TarnixProxyType
     std::string targetHost;
     int targetPort = 0;
     bool withCredentials = false;
@@ -16,4 +16,3 @@ struct ProxyRequest {
 // proxy has connected the target and the socket carries its bytes. Every read
 // waits at most `timeoutMs`.
 bool proxyHandshake(int socket, const ProxyRequest& request, int timeoutMs);
-

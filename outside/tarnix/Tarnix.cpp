@@ -1,5 +1,4 @@
 #include "TarnixProxy.h"
-
 #include "TarnixTunnel.h"
 
 namespace {

@@ -22,8 +22,9 @@ public:
     // Listens on a free loopback port and carries every connection accepted
     // there through the proxy to the target. User and password are null when
     // the proxy needs none. Returns the local port, or a negative TarnixError.
-    virtual int StartTunnel(const char* proxyHost, int proxyPort, const char* targetHost, int targetPort,
-                            const char* userName, const char* password, int proxyType) = 0;
+    virtual int StartTunnel(const char* proxyHost, int proxyPort, const char* targetHost,
+                            int targetPort, const char* userName, const char* password,
+                            int proxyType) = 0;
     // Closes the local port and every connection carried; safe when none runs.
     virtual void StopTunnel() = 0;
     // Frees the object inside the library that made it.

@@ -1,16 +1,17 @@
 #include "TarnixTunnel.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <netdb.h>
 
 namespace {
 
@@ -63,11 +64,13 @@ void TarnixTunnel::Release() {
     delete this;
 }
 
-int TarnixTunnel::StartTunnel(const char* proxyHost, int proxyPort, const char* targetHost, int targetPort,
-                              const char* userName, const char* password, int proxyType) {
+int TarnixTunnel::StartTunnel(const char* proxyHost, int proxyPort, const char* targetHost,
+                              int targetPort, const char* userName, const char* password,
+                              int proxyType) {
     StopTunnel();
-    if (!proxyHost || !targetHost || proxyPort <= 0 || proxyPort > 65535 || targetPort <= 0 || targetPort > 65535 ||
-        proxyType < TARNIX_SOCKS4 || proxyType > TARNIX_HTTP || (userName == nullptr) != (password == nullptr))
+    if (!proxyHost || !targetHost || proxyPort <= 0 || proxyPort > 65535 || targetPort <= 0 ||
+        targetPort > 65535 || proxyType < TARNIX_SOCKS4 || proxyType > TARNIX_HTTP ||
+        (userName == nullptr) != (password == nullptr))
         return TARNIX_BAD_ARGUMENT;
 
     proxyAddress_ = {};
@@ -97,9 +100,10 @@ int TarnixTunnel::StartTunnel(const char* proxyHost, int proxyPort, const char* 
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    local.sin_port = 0;  // the system picks a free port
+    local.sin_port = 0; // the system picks a free port
     socklen_t localSize = sizeof local;
-    if (!listener || ::bind(listener.get(), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+    if (!listener ||
+        ::bind(listener.get(), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
         ::listen(listener.get(), 8) != 0 ||
         ::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&local), &localSize) != 0) {
         wakeRead_.reset();
@@ -133,7 +137,8 @@ UniqueFd TarnixTunnel::connectProxy(int timeoutMs) const {
     UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!socket)
         return {};
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&proxyAddress_), sizeof proxyAddress_) != 0) {
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&proxyAddress_),
+                  sizeof proxyAddress_) != 0) {
         if (errno != EINPROGRESS)
             return {};
         std::array<pollfd, 2> fds{{{socket.get(), POLLOUT, 0}, {wakeRead_.get(), POLLIN, 0}}};

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <netinet/in.h>
-
 #include <atomic>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <netinet/in.h>
 
 #include "ProxyHandshake.h"
 #include "TarnixProxy.h"
@@ -55,5 +55,5 @@ private:
     UniqueFd wakeWrite_;
     std::thread acceptThread_;
     std::mutex sessionsLock_;
-    std::vector<std::thread> sessions_;  // guarded by sessionsLock_
+    std::vector<std::thread> sessions_; // guarded by sessionsLock_
 };

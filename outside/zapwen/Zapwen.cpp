@@ -2,8 +2,10 @@
 
 #include <lzo/lzo1x.h>
 
-static_assert(ZAPWEN_OK == LZO_E_OK && ZAPWEN_ERROR == LZO_E_ERROR && ZAPWEN_INPUT_OVERRUN == LZO_E_INPUT_OVERRUN &&
-              ZAPWEN_OUTPUT_OVERRUN == LZO_E_OUTPUT_OVERRUN && ZAPWEN_LOOKBEHIND_OVERRUN == LZO_E_LOOKBEHIND_OVERRUN &&
+static_assert(ZAPWEN_OK == LZO_E_OK && ZAPWEN_ERROR == LZO_E_ERROR &&
+              ZAPWEN_INPUT_OVERRUN == LZO_E_INPUT_OVERRUN &&
+              ZAPWEN_OUTPUT_OVERRUN == LZO_E_OUTPUT_OVERRUN &&
+              ZAPWEN_LOOKBEHIND_OVERRUN == LZO_E_LOOKBEHIND_OVERRUN &&
               ZAPWEN_INPUT_NOT_CONSUMED == LZO_E_INPUT_NOT_CONSUMED);
 
 namespace {
@@ -16,8 +18,8 @@ bool lzoReady() {
 
 } // namespace
 
-extern "C" int UnCompress(const unsigned char* source, std::uint32_t sourceLength, unsigned char* dest,
-                          std::uint32_t* destLength) {
+extern "C" int UnCompress(const unsigned char* source, std::uint32_t sourceLength,
+                          unsigned char* dest, std::uint32_t* destLength) {
     if (!destLength)
         return ZAPWEN_ERROR;
     if (!lzoReady() || (!source && sourceLength > 0) || (!dest && *destLength > 0)) {

@@ -17,6 +17,8 @@ extern "C" {
 // Decompresses one LZO1X block. `destLength` gives the room at `dest` and
 // returns the bytes written; nothing is written past that room whatever the
 // input holds. Returns ZAPWEN_OK when the whole block fitted.
-__attribute__((visibility("default"))) int UnCompress(const unsigned char* source, std::uint32_t sourceLength,
-                                                      unsigned char* dest, std::uint32_t* destLength);
+__attribute__((visibility("default"))) int UnCompress(const unsigned char* source,
+                                                      std::uint32_t sourceLength,
+                                                      unsigned char* dest,
+                                                      std::uint32_t* destLength);
 }

@@ -19,7 +19,9 @@ public:
     PluginUserInfo& UserInfo() override { return userInfo; }
     TInfoServerParam& InfoServerParam() override { return infoServer; }
     void ApplySiteAnswer(const TSiteAnswer& answer) override { applied = answer; }
-    void SetOperatorFundAccount(const std::string& account) override { operatorFundAccount = account; }
+    void SetOperatorFundAccount(const std::string& account) override {
+        operatorFundAccount = account;
+    }
     void SetCaptionText(const QString& text) override { caption = text; }
     void SetAccountLabelText(const QString& text) override { accountLabel = text; }
     void ConnectTradeLink() override;

@@ -53,9 +53,10 @@ TEST(TfrmSetConfig, DottedIPv4) {
     struct Case {
         const char* address;
         bool valid;
-    } cases[] = {{"192.168.1.1", true}, {"0.0.0.0", true},     {"255.255.255.255", true}, {"256.1.1.1", false},
-                 {"1.2.3", false},      {"1.2.3.4.5", false},  {"a.b.c.d", false},        {"1..3.4", false},
-                 {"-1.2.3.4", false},   {"host.example", false}, {"1.2.3.4 ", false},     {"0001.2.3.4", false}};
+    } cases[] = {{"192.168.1.1", true},   {"0.0.0.0", true},   {"255.255.255.255", true},
+                 {"256.1.1.1", false},    {"1.2.3", false},    {"1.2.3.4.5", false},
+                 {"a.b.c.d", false},      {"1..3.4", false},   {"-1.2.3.4", false},
+                 {"host.example", false}, {"1.2.3.4 ", false}, {"0001.2.3.4", false}};
     for (const Case& c : cases)
         EXPECT_EQ(TfrmSetConfig::isDottedIPv4(c.address), c.valid) << c.address;
 }
@@ -95,7 +96,8 @@ TEST_F(CommConfig, SiteEditChecksInOrder) {
 TEST_F(CommConfig, SitesAddedModifiedAndDeletedAreSavedAtOnce) {
     TfrmCommConfig dialog(iniPath());
     dialog.LoadSiteSettings();
-    std::vector<std::optional<QString>> edits{QString("A;10.0.0.1;7001"), QString("B;10.0.0.2;7002"), std::nullopt,
+    std::vector<std::optional<QString>> edits{QString("A;10.0.0.1;7001"),
+                                              QString("B;10.0.0.2;7002"), std::nullopt,
                                               QString("B2;10.0.0.3;7003")};
     std::vector<QString> currents;
     dialog.setSiteEditor([&](TfrmSetConfig::Mode, const QString& current) {
@@ -106,15 +108,17 @@ TEST_F(CommConfig, SitesAddedModifiedAndDeletedAreSavedAtOnce) {
     });
     dialog.btnNewClick();
     dialog.btnNewClick();
-    dialog.btnNewClick();  // cancelled
-    EXPECT_EQ(LoginSiteList::readSites(IniFile(iniPath())), (QStringList{"A;10.0.0.1;7001", "B;10.0.0.2;7002"}));
-    EXPECT_EQ(dialog.grid()->cell(2, 1), "********");  // the address is masked
+    dialog.btnNewClick(); // cancelled
+    EXPECT_EQ(LoginSiteList::readSites(IniFile(iniPath())),
+              (QStringList{"A;10.0.0.1;7001", "B;10.0.0.2;7002"}));
+    EXPECT_EQ(dialog.grid()->cell(2, 1), "********"); // the address is masked
     EXPECT_EQ(dialog.grid()->cell(1, 2), "B");
 
     dialog.grid()->setCurrentCell(1, 2);
     dialog.btnModifyClick();
     EXPECT_EQ(currents.back(), "B;10.0.0.2;7002");
-    EXPECT_EQ(LoginSiteList::readSites(IniFile(iniPath())), (QStringList{"A;10.0.0.1;7001", "B2;10.0.0.3;7003"}));
+    EXPECT_EQ(LoginSiteList::readSites(IniFile(iniPath())),
+              (QStringList{"A;10.0.0.1;7001", "B2;10.0.0.3;7003"}));
 
     boxes_->queueAnswer(MessageResult::No);
     dialog.grid()->setCurrentCell(1, 1);
@@ -214,7 +218,7 @@ TEST_F(CommConfig, SpeedTestDialogChoosesTheSiteThatConnects) {
     EXPECT_EQ(dialog.grid()->cell(2, 1), "正在连接...");
     EXPECT_EQ(dialog.grid()->cell(3, 2), ">99999(ms)");
     auto* retest = child<QPushButton>(&dialog, "btnTest");
-    dialog.show();  // showing starts the test
+    dialog.show(); // showing starts the test
     EXPECT_FALSE(retest->isEnabled());
     QEventLoop loop;
     QTimer poll;

@@ -1,15 +1,16 @@
-#include <functional>
-
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "../outside/ProxyTestServers.h"
 #include "AppPaths.h"
 #include "CodecSettings.h"
 #include "FakeLoginHost.h"
@@ -18,12 +19,12 @@
 #include "LoginSite.h"
 #include "LoginSiteConnection.h"
 #include "LoginSiteList.h"
-#include "../outside/ProxyTestServers.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StoredSecret.h"
 #include "TPasswordEdit.h"
 #include "TfrmLogin.h"
+#include "TfrmTestSpeed.h"
 #include "WindowMessages.h"
 
 namespace {
@@ -223,6 +224,7 @@ TEST_F(LoginDialog, FaultsOfTheSiteLeaveTheDialogUsable) {
         {"wrong magic", F::WrongMagic, cannotConnect},
         {"too large", F::AnswerTooLarge, receiveError},
         {"damaged", F::DamagedBlock, receiveError},
+        {"half an answer, then silence", F::AnswerShortAndHold, receiveError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,7 +232,8 @@ TEST_F(LoginDialog, FaultsOfTheSiteLeaveTheDialogUsable) {
         TfrmLogin& dialog = open();
         const std::size_t before = boxes_->shown().size();
         dialog.btnLoginClick();
-        ASSERT_TRUE(runUntil([&] { return boxes_->shown().size() > before; }));
+        ASSERT_TRUE(runUntil([&] { return boxes_->shown().size() > before; },
+                             2 * TfrmLogin::kAnswerStallMs));
         EXPECT_EQ(boxes_->shown().back().text, c.shown);
         EXPECT_EQ(boxes_->shown().back().title, "注意");
         EXPECT_TRUE(loginEnabled());
@@ -348,7 +351,8 @@ TEST_F(LoginDialog, InputIsCheckedBeforeAnythingIsSent) {
 
 TEST_F(LoginDialog, SiteIndexSelectsOrLeavesNone) {
     IniFile ini(iniPath());
-    LoginSiteList::saveSites(ini, {"A;127.0.0.1;1", "B;127.0.0.1;2", QString("C;127.0.0.1;%1").arg(site_.port())});
+    LoginSiteList::saveSites(
+        ini, {"A;127.0.0.1;1", "B;127.0.0.1;2", QString("C;127.0.0.1;%1").arg(site_.port())});
     host_.sites = LoginSiteList::readEntries(ini);
     struct Case {
         int index;
@@ -391,4 +395,28 @@ TEST_F(LoginDialog, MissingProxyLibraryIsReported) {
     ASSERT_EQ(shownTexts().size(), 1);
     EXPECT_EQ(shownTexts()[0], "代理通讯动态链接库调用失败！");
     EXPECT_TRUE(loginEnabled());
+}
+
+TEST_F(LoginDialog, AutoFastLogsInThroughTheFastestSite) {
+    IniFile ini(iniPath());
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    LoginSiteList::saveSites(ini, {QString("down;127.0.0.1;%1").arg(closedPort),
+                                   QString("up;127.0.0.1;%1").arg(site_.port())});
+    ini.writeBool("LoginServer", "AutoFast", true);
+    ini.writeInteger("LoginServer", "index", 1);
+    host_.sites = LoginSiteList::readEntries(ini);
+    TfrmLogin& dialog = open();
+    EXPECT_EQ(field<QListWidget>("lstLoginServer")->currentRow(), 0);
+    // The background test runs while the user types.
+    ASSERT_TRUE(runUntil([&] {
+        const auto* test = dialog.findChild<TfrmTestSpeed*>();
+        return test && !test->test().running();
+    }));
+    dialog.btnLoginClick();
+    EXPECT_EQ(field<QListWidget>("lstLoginServer")->currentRow(), 1);
+    ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
+    EXPECT_EQ(IniFile(iniPath()).readInteger("LoginServer", "index", 0), 2);
 }

@@ -1,7 +1,6 @@
-#include <algorithm>
-
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -34,10 +33,12 @@ TEST(TfrmKeyBoard, TypesIntoTheBoundValue) {
     TfrmKeyBoard keyboard(nullptr, last);
     QLineEdit edit;
     QString value = "ab";
-    keyboard.bindEdit(&edit, [&] { return value; }, [&](const QString& v) {
-        value = v;
-        edit.setText(QString(v.size(), '*'));
-    });
+    keyboard.bindEdit(
+        &edit, [&] { return value; },
+        [&](const QString& v) {
+            value = v;
+            edit.setText(QString(v.size(), '*'));
+        });
     auto* digit = keyboard.findChild<QPushButton*>("btnDigit0");
     auto* letter = keyboard.findChild<QPushButton*>("btnLetter0");
     ASSERT_TRUE(digit && letter);
@@ -78,7 +79,8 @@ TEST(TfrmKeyBoard, CapsLockTwiceRestoresLowerCaseAndLeavesDigits) {
 TEST(TfrmKeyBoard, EnterFocusesTheEditAndCloses) {
     TfrmKeyBoard keyboard;
     QLineEdit edit;
-    keyboard.bindEdit(&edit, [] { return QString(); }, [](const QString&) {});
+    keyboard.bindEdit(
+        &edit, [] { return QString(); }, [](const QString&) {});
     keyboard.show();
     EXPECT_TRUE(keyboard.isVisible());
     keyboard.btnEnterClick();

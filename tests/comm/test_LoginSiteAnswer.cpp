@@ -1,8 +1,7 @@
+#include <QTemporaryDir>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +26,30 @@ std::string scrambled(const std::string& utf8) {
 QStringList answerFields(int count) {
     QStringList fields{
         "T名;10.0.0.1 ;7001;x;pwd;cp;ca.pem;kp;x;x;P名;10.0.0.2;7002;x;ssl;cp2;cb.pem;kp2",
-        "unread", "STATION", "http://cfmmc", "1", "2", "comm", "滚动", "3", "/upd/x.exe", "1", "2.5.0;1", "2",
-        "1", "1", "unread", "1", "1", "unread", "1", "comp=1.2", "风险S", "风险T", "1", "1"};
+        "unread",
+        "STATION",
+        "http://cfmmc",
+        "1",
+        "2",
+        "comm",
+        "滚动",
+        "3",
+        "/upd/x.exe",
+        "1",
+        "2.5.0;1",
+        "2",
+        "1",
+        "1",
+        "unread",
+        "1",
+        "1",
+        "unread",
+        "1",
+        "comp=1.2",
+        "风险S",
+        "风险T",
+        "1",
+        "1"};
     return fields.mid(0, count);
 }
 
@@ -180,12 +201,14 @@ TEST(LoginSiteAnswer, DecompressionIsJudged) {
 
     EXPECT_EQ(LoginSiteAnswer::decompress(block, 4096), text);
     // Text ends at the first NUL.
-    EXPECT_EQ(LoginSiteAnswer::decompress(LoginSite::compress(std::string("AB\0CD", 5)), 4096), "AB");
+    EXPECT_EQ(LoginSiteAnswer::decompress(LoginSite::compress(std::string("AB\0CD", 5)), 4096),
+              "AB");
     // A text of exactly the room's size has no NUL and is read whole.
     const std::string full(4096, 'Q');
     EXPECT_EQ(LoginSiteAnswer::decompress(LoginSite::compress(full), 4096), full);
     // Longer than the room: what fits is the text.
-    const auto overrun = LoginSiteAnswer::decompress(LoginSite::compress(std::string(5000, 'Q')), 2048);
+    const auto overrun =
+        LoginSiteAnswer::decompress(LoginSite::compress(std::string(5000, 'Q')), 2048);
     ASSERT_TRUE(overrun);
     EXPECT_LE(overrun->size(), 2048u);
     EXPECT_EQ(*overrun, std::string(overrun->size(), 'Q'));

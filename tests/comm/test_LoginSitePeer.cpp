@@ -1,6 +1,6 @@
-#include <sys/socket.h>
-
 #include <string>
+
+#include <sys/socket.h>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ protected:
         site_.setServers(41001, 41002);
     }
     LoginSiteExchange::Status query(const std::string& version = "1.0.0.0") {
-        const auto message = buildRequest(kServerQuery, serverQueryText("VLT-1", "000123", version), kKeys);
+        const auto message =
+            buildRequest(kServerQuery, serverQueryText("VLT-1", "000123", version), kKeys);
         return exchange_.run("127.0.0.1", site_.port(), *message, true);
     }
     LoginSite site_;
@@ -58,7 +59,7 @@ TEST_F(LoginSitePeer, AnswersWithItsServersInOneOrSeveralPieces) {
     EXPECT_EQ(requests[0].message, *buildRequest(kServerQuery, requests[0].text, kKeys));
 }
 
-TEST_F(LoginSitePeer, FieldCountIsTheTests) {
+TEST_F(LoginSitePeer, AnswersWithTheFieldCountAsked) {
     site_.setFieldCount(16);
     ASSERT_EQ(query(), LoginSiteExchange::Status::Answered);
     const auto text = LoginSiteAnswer::decompress(exchange_.body(), kLoginAnswerRoom);
@@ -73,11 +74,8 @@ TEST_F(LoginSitePeer, RefusesOrOffersTheUpdateToAnOlderClient) {
         const char* action;
         V verdict;
     } cases[] = {
-        {"1.9.9.9", "0", V::Refuse},
-        {"1.10.0.0", "0", V::Refuse},
-        {"2.0.0.0", "0", V::GoOn},
-        {"3.0", "0", V::GoOn},
-        {"1.0.0.0", "1", V::OfferUpdate},
+        {"1.9.9.9", "0", V::Refuse}, {"1.10.0.0", "0", V::Refuse},     {"2.0.0.0", "0", V::GoOn},
+        {"3.0", "0", V::GoOn},       {"1.0.0.0", "1", V::OfferUpdate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -96,6 +94,7 @@ TEST_F(LoginSitePeer, RefusesOrOffersTheUpdateToAnOlderClient) {
 }
 
 TEST_F(LoginSitePeer, FaultsAreSeenAsSuch) {
+    exchange_ = LoginSiteExchange(1000, 500);
     using F = LoginSite::Fault;
     using S = LoginSiteExchange::Status;
     struct Case {
@@ -110,13 +109,15 @@ TEST_F(LoginSitePeer, FaultsAreSeenAsSuch) {
         {"too large", F::AnswerTooLarge, S::TooLarge, false},
         {"trailing bytes", F::TrailingBytes, S::Answered, true},
         {"damaged block", F::DamagedBlock, S::Answered, false},
+        {"half an answer, then silence", F::AnswerShortAndHold, S::NoAnswer, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         site_.setFault(c.fault);
         ASSERT_EQ(query(), c.status);
         if (c.status == S::Answered) {
-            EXPECT_EQ(LoginSiteAnswer::decompress(exchange_.body(), kLoginAnswerRoom).has_value(), c.decompresses);
+            EXPECT_EQ(LoginSiteAnswer::decompress(exchange_.body(), kLoginAnswerRoom).has_value(),
+                      c.decompresses);
         }
     }
 }
@@ -124,20 +125,25 @@ TEST_F(LoginSitePeer, FaultsAreSeenAsSuch) {
 TEST_F(LoginSitePeer, SlowAnswerBeyondTheReceiveTimeOutIsNoAnswer) {
     site_.setAnswerDelayMs(1500);
     LoginSiteExchange impatient(1000, 300);
-    const auto message = buildRequest(kServerQuery, serverQueryText("VLT-1", "1", "1.0.0.0"), kKeys);
-    EXPECT_EQ(impatient.run("127.0.0.1", site_.port(), *message, true), LoginSiteExchange::Status::NoAnswer);
+    const auto message =
+        buildRequest(kServerQuery, serverQueryText("VLT-1", "1", "1.0.0.0"), kKeys);
+    EXPECT_EQ(impatient.run("127.0.0.1", site_.port(), *message, true),
+              LoginSiteExchange::Status::NoAnswer);
     LoginSiteExchange patient(1000, 5000);
-    EXPECT_EQ(patient.run("127.0.0.1", site_.port(), *message, true), LoginSiteExchange::Status::Answered);
+    EXPECT_EQ(patient.run("127.0.0.1", site_.port(), *message, true),
+              LoginSiteExchange::Status::Answered);
 }
 
 TEST_F(LoginSitePeer, RecordsEventReports) {
     const std::string text = eventReportText("VLT-1", "000123", "1.0.0.0", "客户退出");
     const auto message = buildRequest(kEventReport, text, kKeys);
-    ASSERT_EQ(exchange_.run("127.0.0.1", site_.port(), *message, false, MSG_OOB), LoginSiteExchange::Status::Sent);
+    ASSERT_EQ(exchange_.run("127.0.0.1", site_.port(), *message, false, MSG_OOB),
+              LoginSiteExchange::Status::Sent);
     ASSERT_TRUE(site_.waitForReports(1, 5000));
     const auto reports = site_.reports();
     EXPECT_EQ(reports[0].code, kEventReport);
-    EXPECT_EQ(reports[0].fields, (std::vector<std::string>{"VLT-1", "000123", "1.0.0.0", "S", "客户退出", ""}));
+    EXPECT_EQ(reports[0].fields,
+              (std::vector<std::string>{"VLT-1", "000123", "1.0.0.0", "S", "客户退出", ""}));
     EXPECT_TRUE(site_.requests().empty());
 }
 
@@ -148,5 +154,6 @@ TEST(LoginSiteExchange, UnreachableSiteIsAConnectFailure) {
     site.stop();
     LoginSiteExchange exchange;
     EXPECT_EQ(exchange.run("127.0.0.1", port, "x", true), LoginSiteExchange::Status::ConnectFailed);
-    EXPECT_EQ(exchange.run("no-such-host.invalid", port, "x", true), LoginSiteExchange::Status::ConnectFailed);
+    EXPECT_EQ(exchange.run("no-such-host.invalid", port, "x", true),
+              LoginSiteExchange::Status::ConnectFailed);
 }

@@ -31,7 +31,8 @@ TEST(LoginSiteProtocol, ServerQueryRequestBytes) {
     const std::string body = TextScrambler::encode(text, keys);
     ASSERT_EQ(body.size(), 2 * text.size());
     // "quenlor", 1860 = 0x0744 and 64 = 0x0040 little-endian, then the letters.
-    EXPECT_EQ(message->substr(0, 11), bytes({'q', 'u', 'e', 'n', 'l', 'o', 'r', 0x44, 0x07, 0x40, 0x00}));
+    EXPECT_EQ(message->substr(0, 11),
+              bytes({'q', 'u', 'e', 'n', 'l', 'o', 'r', 0x44, 0x07, 0x40, 0x00}));
     EXPECT_EQ(message->substr(11), body);
     EXPECT_EQ(message->size(), 11 + body.size());
 }
@@ -45,7 +46,8 @@ TEST(LoginSiteProtocol, EventReportTextEndsWithSeparatorAndFitsOneMessage) {
         std::string event;
     } cases[] = {
         {"ascii", std::string(20000, 'x')},
-        {"gbk", [] {
+        {"gbk",
+         [] {
              std::string s;
              for (int i = 0; i < 5000; ++i)
                  s += "委";
@@ -58,7 +60,7 @@ TEST(LoginSiteProtocol, EventReportTextEndsWithSeparatorAndFitsOneMessage) {
         const auto message = buildRequest(kEventReport, text, CodecDefaults::scrambler);
         ASSERT_TRUE(message);
         EXPECT_LE(message->size(), kBufferSize);
-        EXPECT_GE(message->size(), kBufferSize - 4);  // cut no shorter than a character needs
+        EXPECT_GE(message->size(), kBufferSize - 4); // cut no shorter than a character needs
         EXPECT_EQ(text.substr(0, head.size()), head);
         EXPECT_EQ(text.back(), '|');
         // The cut keeps whole characters: the GBK form converts back unchanged.
@@ -102,15 +104,22 @@ TEST(LoginSiteAnswerReader, GathersOnlyTheAnnouncedAnswer) {
     using S = LoginSiteAnswerReader::State;
     const ReadCase cases[] = {
         {"one read", {kHead + "ABCDE"}, S::Complete, "ABCDE"},
-        {"byte by byte", {"q", "u", "enlor", "\x44", std::string("\x07\x05\x00", 3), "AB", "C", "DE"}, S::Complete,
+        {"byte by byte",
+         {"q", "u", "enlor", "\x44", std::string("\x07\x05\x00", 3), "AB", "C", "DE"},
+         S::Complete,
          "ABCDE"},
         {"header only", {kHead}, S::Waiting, ""},
         {"body short", {kHead + "ABC"}, S::Waiting, ""},
         {"bytes after the body", {kHead + "ABCDEFGH", "IJ"}, S::Complete, "ABCDE"},
         {"wrong magic at once", {"quenlXr"}, S::WrongMagic, ""},
         {"wrong magic later", {"quen", "LOR" + kHead}, S::WrongMagic, ""},
-        {"announced beyond the buffer", {std::string("quenlor\x44\x07\xFF\xFF", 11)}, S::TooLarge, ""},
-        {"largest body", {std::string("quenlor\x44\x07\xF5\x3F", 11) + std::string(16373, 'Z')}, S::Complete,
+        {"announced beyond the buffer",
+         {std::string("quenlor\x44\x07\xFF\xFF", 11)},
+         S::TooLarge,
+         ""},
+        {"largest body",
+         {std::string("quenlor\x44\x07\xF5\x3F", 11) + std::string(16373, 'Z')},
+         S::Complete,
          std::string(16373, 'Z')},
         {"empty body", {std::string("quenlor\x44\x07\x00\x00", 11)}, S::Complete, ""},
     };

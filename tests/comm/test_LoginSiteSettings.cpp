@@ -1,9 +1,8 @@
-#include <sys/stat.h>
-
-#include <cstring>
-
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +45,8 @@ TEST_F(SiteSettings, SaveAndDeleteSites) {
         EXPECT_EQ(reread.readInteger("LoginServer", "Count", -1), step.sites.size());
         EXPECT_EQ(LoginSiteList::readSites(reread), step.sites);
         for (int key = 1; key <= 3; ++key)
-            EXPECT_EQ(reread.valueExists("LoginServer", LoginSiteList::siteKey(key)), key <= step.highestKeyLeft)
+            EXPECT_EQ(reread.valueExists("LoginServer", LoginSiteList::siteKey(key)),
+                      key <= step.highestKeyLeft)
                 << key;
     }
 }

@@ -82,10 +82,12 @@ TEST(SiteConnectTest, ConnectsAllSitesAtOnceAndChoosesAConnectedOne) {
     closed.close();
 
     SiteConnectTest test;
-    test.setSites({QString("down;127.0.0.1;%1").arg(closedPort), QString("up;127.0.0.1;%1").arg(listening.serverPort()),
+    test.setSites({QString("down;127.0.0.1;%1").arg(closedPort),
+                   QString("up;127.0.0.1;%1").arg(listening.serverPort()),
                    "nowhere;no-such-host.invalid;1"});
     std::vector<int> changes;
-    QObject::connect(&test, &SiteConnectTest::siteChanged, [&](int index) { changes.push_back(index); });
+    QObject::connect(&test, &SiteConnectTest::siteChanged,
+                     [&](int index) { changes.push_back(index); });
     test.start();
     EXPECT_TRUE(test.running());
     ASSERT_TRUE(waitUntilDone(test, 10000));
@@ -96,7 +98,7 @@ TEST(SiteConnectTest, ConnectsAllSitesAtOnceAndChoosesAConnectedOne) {
     EXPECT_LT(test.results()[1].milliseconds, SiteConnectTest::kNoResult);
     EXPECT_EQ(test.results()[2].status, Status::Failed);
     EXPECT_EQ(test.chosenIndex(), 1);
-    EXPECT_EQ(changes.size(), 6u);  // each site: started, then finished
+    EXPECT_EQ(changes.size(), 6u); // each site: started, then finished
 
     // A new test starts every site afresh.
     test.start();

@@ -1,15 +1,15 @@
 #include "ProxyTestServers.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <vector>
 
 namespace {
 
@@ -57,14 +57,17 @@ bool waitForPort(int port, int timeoutMs) {
 }
 
 std::string ProxyServerProcess::binary(Kind kind) {
-    for (const char* path : kind == Kind::Dante ? std::vector<const char*>{"/usr/sbin/danted", "/usr/bin/danted"}
-                                                : std::vector<const char*>{"/usr/bin/tinyproxy", "/usr/sbin/tinyproxy"})
+    for (const char* path :
+         kind == Kind::Dante
+             ? std::vector<const char*>{"/usr/sbin/danted", "/usr/bin/danted"}
+             : std::vector<const char*>{"/usr/bin/tinyproxy", "/usr/sbin/tinyproxy"})
         if (std::filesystem::exists(path))
             return path;
     return {};
 }
 
-ProxyServerProcess::ProxyServerProcess(Kind kind, const std::string& user, const std::string& password) {
+ProxyServerProcess::ProxyServerProcess(Kind kind, const std::string& user,
+                                       const std::string& password) {
     const std::string program = binary(kind);
     if (program.empty() || !dir_.isValid())
         return;
@@ -82,14 +85,17 @@ ProxyServerProcess::ProxyServerProcess(Kind kind, const std::string& user, const
             out << "user.privileged: root\nuser.unprivileged: nobody\n";
         out << "client pass {\n  from: 127.0.0.1/32 to: 0.0.0.0/0\n}\n"
             << "socks pass {\n  from: 127.0.0.1/32 to: 0.0.0.0/0\n  command: connect\n}\n";
-        arguments << "-f" << QString::fromStdString(config) << "-p" << QString::fromStdString(folder + "/pid")
-                  << "-N" << "1";
+        arguments << "-f" << QString::fromStdString(config) << "-p"
+                  << QString::fromStdString(folder + "/pid") << "-N"
+                  << "1";
     } else {
-        out << "Port " << port_ << "\nListen 127.0.0.1\nTimeout 30\nMaxClients 20\nAllow 127.0.0.1\n"
+        out << "Port " << port_
+            << "\nListen 127.0.0.1\nTimeout 30\nMaxClients 20\nAllow 127.0.0.1\n"
             << "LogLevel Critical\nPidFile \"" << folder << "/pid\"\n";
         if (!user.empty())
             out << "BasicAuth " << user << " " << password << "\n";
-        arguments << "-d" << "-c" << QString::fromStdString(config);
+        arguments << "-d"
+                  << "-c" << QString::fromStdString(config);
     }
     out.close();
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -1,10 +1,10 @@
+#include <memory>
+#include <string>
+
 #include <dlfcn.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <memory>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -106,8 +106,8 @@ TEST_P(TarnixThroughProxy, CarriesBothWaysOnAFreeLocalPort) {
     ASSERT_TRUE(proxy.running());
     EchoServer target;
 
-    const int localPort =
-        tunnel_->StartTunnel("127.0.0.1", proxy.port(), c.targetHost, target.port(), nullptr, nullptr, c.type);
+    const int localPort = tunnel_->StartTunnel("127.0.0.1", proxy.port(), c.targetHost,
+                                               target.port(), nullptr, nullptr, c.type);
     ASSERT_GT(localPort, 0);
     EXPECT_NE(localPort, proxy.port());
     EXPECT_NE(localPort, target.port());
@@ -120,10 +120,11 @@ TEST_P(TarnixThroughProxy, CarriesBothWaysOnAFreeLocalPort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Proxies, TarnixThroughProxy,
-    ::testing::Values(ProxyCase{"Socks4", ProxyServerProcess::Kind::Dante, TARNIX_SOCKS4, "127.0.0.1"},
-                      ProxyCase{"Socks5", ProxyServerProcess::Kind::Dante, TARNIX_SOCKS5, "127.0.0.1"},
-                      ProxyCase{"Socks5ByName", ProxyServerProcess::Kind::Dante, TARNIX_SOCKS5, "localhost"},
-                      ProxyCase{"Http", ProxyServerProcess::Kind::TinyProxy, TARNIX_HTTP, "127.0.0.1"}),
+    ::testing::Values(
+        ProxyCase{"Socks4", ProxyServerProcess::Kind::Dante, TARNIX_SOCKS4, "127.0.0.1"},
+        ProxyCase{"Socks5", ProxyServerProcess::Kind::Dante, TARNIX_SOCKS5, "127.0.0.1"},
+        ProxyCase{"Socks5ByName", ProxyServerProcess::Kind::Dante, TARNIX_SOCKS5, "localhost"},
+        ProxyCase{"Http", ProxyServerProcess::Kind::TinyProxy, TARNIX_HTTP, "127.0.0.1"}),
     [](const ::testing::TestParamInfo<ProxyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TarnixTest, HttpProxyWithBasicAuthentication) {
@@ -133,14 +134,14 @@ TEST_F(TarnixTest, HttpProxyWithBasicAuthentication) {
     ASSERT_TRUE(proxy.running());
     EchoServer target;
 
-    const int localPort =
-        tunnel_->StartTunnel("127.0.0.1", proxy.port(), "127.0.0.1", target.port(), "alice", "s3cret", TARNIX_HTTP);
+    const int localPort = tunnel_->StartTunnel("127.0.0.1", proxy.port(), "127.0.0.1",
+                                               target.port(), "alice", "s3cret", TARNIX_HTTP);
     ASSERT_GT(localPort, 0);
     expectEchoThrough(localPort);
 
     // A refused login at the proxy ends the local connection without a byte of the proxy's answer.
-    const int refusedPort =
-        tunnel_->StartTunnel("127.0.0.1", proxy.port(), "127.0.0.1", target.port(), "alice", "wrong", TARNIX_HTTP);
+    const int refusedPort = tunnel_->StartTunnel("127.0.0.1", proxy.port(), "127.0.0.1",
+                                                 target.port(), "alice", "wrong", TARNIX_HTTP);
     ASSERT_GT(refusedPort, 0);
     Socket client(connectLoopback(refusedPort));
     ASSERT_TRUE(client.valid());
@@ -160,18 +161,21 @@ TEST_F(TarnixTest, FailuresAreNegative) {
         int type;
         int expected;
     } cases[] = {
-        {"127.0.0.1", closedPort, target.port(), nullptr, nullptr, TARNIX_SOCKS5, TARNIX_PROXY_UNREACHABLE},
-        {"no-such-host.invalid", 1080, target.port(), nullptr, nullptr, TARNIX_SOCKS5, TARNIX_PROXY_NOT_FOUND},
+        {"127.0.0.1", closedPort, target.port(), nullptr, nullptr, TARNIX_SOCKS5,
+         TARNIX_PROXY_UNREACHABLE},
+        {"no-such-host.invalid", 1080, target.port(), nullptr, nullptr, TARNIX_SOCKS5,
+         TARNIX_PROXY_NOT_FOUND},
         {"127.0.0.1", 0, target.port(), nullptr, nullptr, TARNIX_SOCKS5, TARNIX_BAD_ARGUMENT},
         {"127.0.0.1", target.port(), 70000, nullptr, nullptr, TARNIX_SOCKS5, TARNIX_BAD_ARGUMENT},
         {"127.0.0.1", target.port(), target.port(), nullptr, nullptr, 3, TARNIX_BAD_ARGUMENT},
-        {"127.0.0.1", target.port(), target.port(), "user", nullptr, TARNIX_HTTP, TARNIX_BAD_ARGUMENT},
+        {"127.0.0.1", target.port(), target.port(), "user", nullptr, TARNIX_HTTP,
+         TARNIX_BAD_ARGUMENT},
         {nullptr, target.port(), target.port(), nullptr, nullptr, TARNIX_HTTP, TARNIX_BAD_ARGUMENT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(tunnel_->StartTunnel(c.proxyHost, c.proxyPort, "127.0.0.1", c.targetPort, c.user, c.password,
-                                       c.type),
+        EXPECT_EQ(tunnel_->StartTunnel(c.proxyHost, c.proxyPort, "127.0.0.1", c.targetPort, c.user,
+                                       c.password, c.type),
                   c.expected);
     }
 }
@@ -183,11 +187,10 @@ TEST_F(TarnixTest, AProxyThatIsNoProxyEndsTheConnection) {
     // Stopping a tunnel that never ran does nothing, however often.
     tunnel_->StopTunnel();
     tunnel_->StopTunnel();
-    const int localPort =
-        tunnel_->StartTunnel("127.0.0.1", notAProxy.port(), "127.0.0.1", target.port(), nullptr, nullptr, TARNIX_SOCKS5);
+    const int localPort = tunnel_->StartTunnel("127.0.0.1", notAProxy.port(), "127.0.0.1",
+                                               target.port(), nullptr, nullptr, TARNIX_SOCKS5);
     ASSERT_GT(localPort, 0);
     Socket client(connectLoopback(localPort));
     ASSERT_TRUE(client.valid());
     EXPECT_TRUE(client.endedByPeer());
 }
-

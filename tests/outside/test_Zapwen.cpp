@@ -1,14 +1,13 @@
-#include "Zapwen.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <lzo/lzo1x.h>
 
-#include <gtest/gtest.h>
+#include "Zapwen.h"
 
 namespace {
 
@@ -17,8 +16,8 @@ std::vector<unsigned char> compress(const std::string& text) {
     std::vector<unsigned char> work(LZO1X_1_MEM_COMPRESS);
     std::vector<unsigned char> out(text.size() + text.size() / 16 + 64 + 3);
     lzo_uint outLength = out.size();
-    EXPECT_EQ(lzo1x_1_compress(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out.data(),
-                               &outLength, work.data()),
+    EXPECT_EQ(lzo1x_1_compress(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                               out.data(), &outLength, work.data()),
               LZO_E_OK);
     out.resize(outLength);
     return out;
@@ -39,8 +38,10 @@ struct GuardedBuffer {
     explicit GuardedBuffer(std::size_t room) : bytes(room + 32, kGuard), room(room) {}
     unsigned char* data() { return bytes.data() + 16; }
     bool guardsIntact() const {
-        return std::all_of(bytes.begin(), bytes.begin() + 16, [](unsigned char b) { return b == kGuard; }) &&
-               std::all_of(bytes.end() - 16, bytes.end(), [](unsigned char b) { return b == kGuard; });
+        return std::all_of(bytes.begin(), bytes.begin() + 16,
+                           [](unsigned char b) { return b == kGuard; }) &&
+               std::all_of(bytes.end() - 16, bytes.end(),
+                           [](unsigned char b) { return b == kGuard; });
     }
     std::vector<unsigned char> bytes;
     std::size_t room;
@@ -66,7 +67,8 @@ TEST(Zapwen, LongerOutputThanTheRoomIsAnOverrunThatStaysInside) {
     const auto packed = compress(sampleText(6000));
     GuardedBuffer dest(2048);
     std::uint32_t destLength = 2048;
-    EXPECT_EQ(UnCompress(packed.data(), packed.size(), dest.data(), &destLength), ZAPWEN_OUTPUT_OVERRUN);
+    EXPECT_EQ(UnCompress(packed.data(), packed.size(), dest.data(), &destLength),
+              ZAPWEN_OUTPUT_OVERRUN);
     EXPECT_LE(destLength, 2048u);
     EXPECT_TRUE(dest.guardsIntact());
 }
@@ -74,15 +76,15 @@ TEST(Zapwen, LongerOutputThanTheRoomIsAnOverrunThatStaysInside) {
 TEST(Zapwen, DamagedInputIsReportedAndNeverOverflows) {
     const auto packed = compress(sampleText(3000));
     const std::vector<std::vector<unsigned char>> inputs = {
-        std::vector<unsigned char>(packed.begin(), packed.begin() + packed.size() / 2),  // cut short
-        std::vector<unsigned char>(packed.begin(), packed.end() - 1),                    // end marker cut
+        std::vector<unsigned char>(packed.begin(), packed.begin() + packed.size() / 2), // cut short
+        std::vector<unsigned char>(packed.begin(), packed.end() - 1), // end marker cut
         [] {
             std::vector<unsigned char> noise(512);
             for (std::size_t i = 0; i < noise.size(); ++i)
                 noise[i] = static_cast<unsigned char>(i * 131 + 7);
             return noise;
         }(),
-        {0x20},  // a lone opcode without its operands
+        {0x20}, // a lone opcode without its operands
     };
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         SCOPED_TRACE(i);
@@ -100,7 +102,8 @@ TEST(Zapwen, TrailingBytesAfterTheBlockAreReported) {
     packed.push_back(0);
     std::array<unsigned char, 64> dest{};
     std::uint32_t destLength = dest.size();
-    EXPECT_EQ(UnCompress(packed.data(), packed.size(), dest.data(), &destLength), ZAPWEN_INPUT_NOT_CONSUMED);
+    EXPECT_EQ(UnCompress(packed.data(), packed.size(), dest.data(), &destLength),
+              ZAPWEN_INPUT_NOT_CONSUMED);
     EXPECT_EQ(std::memcmp(dest.data(), "login answer", 12), 0);
 }
 
