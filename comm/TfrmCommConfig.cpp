@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 
 #include "GridCellStyle.h"
 #include "IniFile.h"
@@ -16,6 +17,7 @@
 #include "MessageTitles.h"
 #include "ProxySettings.h"
 #include "StringGrid.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -206,8 +208,9 @@ void TfrmCommConfig::btnModifyClick() {
 
 void TfrmCommConfig::btnDeleteClick() {
     const int row = grid_->currentRow();
-    if (MessageBoxService::current().show(this, QStringLiteral("确实要删除本条记录吗？"),
-                                          MessageTitles::operationHint(), MessageButtons::YesNo,
+    if (MessageBoxService::current().show(this, TransText("确实要删除本条记录吗？", '0'),
+                                          TransText(MessageTitles::operationHint(), '0'),
+                                          MessageButtons::YesNo,
                                           MessageIcon::Question) != MessageResult::Yes)
         return;
     if (row < 1 || row > sites_.size())
@@ -234,9 +237,9 @@ void TfrmCommConfig::btnOKClick() {
         for (const auto& check : checks) {
             if (!check.failed)
                 continue;
-            MessageBoxService::current().show(this, QString::fromUtf8(check.text),
-                                              MessageTitles::operationHint(), MessageButtons::Ok,
-                                              MessageIcon::Warning);
+            MessageBoxService::current().show(this, TransText(check.text, '0'),
+                                              TransText(MessageTitles::operationHint(), '0'),
+                                              MessageButtons::Ok, MessageIcon::Warning);
             check.field->setFocus();
             return;
         }
@@ -253,4 +256,9 @@ void TfrmCommConfig::btnOKClick() {
     clientIni_->writeBool(LoginSiteList::section(), QStringLiteral("AutoFast"),
                           chkAutoFast_->isChecked());
     accept();
+}
+
+void TfrmCommConfig::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    TransForm(this, QStringLiteral("Velontra"));
 }

@@ -36,6 +36,9 @@ public:
     StringGrid* grid() const { return grid_; }
     void setSiteEditor(SiteEditor editor) { siteEditor_ = std::move(editor); }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fillGrid();
     void readProxy();

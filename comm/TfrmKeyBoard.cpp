@@ -3,8 +3,10 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "RandomSource.h"
+#include "uTranslation.h"
 
 TfrmKeyBoard::TfrmKeyBoard(QWidget* parent, const Draw& draw) : QDialog(parent, Qt::Tool) {
     setObjectName(QStringLiteral("frmKeyBoard"));
@@ -103,4 +105,9 @@ void TfrmKeyBoard::btnEnterClick() {
 
 void TfrmKeyBoard::btnCancelClick() {
     close();
+}
+
+void TfrmKeyBoard::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    TransForm(this, QStringLiteral("Velontra"));
 }

@@ -36,6 +36,9 @@ public:
     // The symbols in an order drawn without repetition.
     static QString shuffled(const QString& symbols, const Draw& draw);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::vector<QPushButton*> digitKeys_;
     std::vector<QPushButton*> letterKeys_;

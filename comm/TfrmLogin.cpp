@@ -38,6 +38,7 @@
 #include "VerificationCode.h"
 #include "WindowMessageEvent.h"
 #include "WindowMessages.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -196,6 +197,7 @@ void TfrmLogin::showEvent(QShowEvent* event) {
 }
 
 void TfrmLogin::FormShow() {
+    TransForm(this, QStringLiteral("Velontra"));
     if (!clientIni_)
         return;
     chkSaveName_->setChecked(clientIni_->readBool(kParam, QStringLiteral("SaveId"), false));
@@ -263,7 +265,8 @@ QString TfrmLogin::selectedSiteAddress() const {
 }
 
 void TfrmLogin::showMessage(const QString& text, const QString& title, MessageIcon icon) {
-    MessageBoxService::current().show(this, text, title, MessageButtons::Ok, icon);
+    MessageBoxService::current().show(this, TransText(text, '0'), TransText(title, '0'),
+                                      MessageButtons::Ok, icon);
 }
 
 void TfrmLogin::btnLoginClick() {
@@ -293,7 +296,8 @@ bool TfrmLogin::CheckAndPrepareLogin() {
     const LoginInputCheck check = LoginInputCheck::run(
         edtFundAccount_->text(), edtClientKey_->Value(), useCode_, edtPicPass_->text(), code_);
     if (!check.ok()) {
-        MessageBoxService::current().show(this, check.text, MessageTitles::operationHint(),
+        MessageBoxService::current().show(this, TransText(check.text, '0'),
+                                          TransText(MessageTitles::operationHint(), '0'),
                                           MessageButtons::Ok, MessageIcon::Warning);
         switch (check.field) {
         case LoginInputCheck::Field::Account:
@@ -462,9 +466,9 @@ bool TfrmLogin::CheckSiteVersionGate(const std::string& decompressed) {
         return false;
     case Verdict::Refuse:
         answerFlag_ = true;
-        showMessage(
-            QStringLiteral("客户端版本低于最低限制版本[%1],系统拒绝登录!").arg(gate.minimumVersion),
-            MessageTitles::errorInfo(), MessageIcon::Error);
+        showMessage(TransText(QStringLiteral("客户端版本低于最低限制版本[%1],系统拒绝登录!"), '0')
+                        .arg(gate.minimumVersion),
+                    MessageTitles::errorInfo(), MessageIcon::Error);
         host_.EndProgram();
         reject();
         return false;
@@ -474,8 +478,10 @@ bool TfrmLogin::CheckSiteVersionGate(const std::string& decompressed) {
             LoginSiteAnswer::writeUpdateOffer(*clientIni_, gate, selectedSiteAddress());
         const MessageResult answer = MessageBoxService::current().show(
             this,
-            QStringLiteral("客户端版本低于最低限制版本[%1],是否现在升级?").arg(gate.minimumVersion),
-            MessageTitles::systemHint(), MessageButtons::YesNo, MessageIcon::Question);
+            TransText(QStringLiteral("客户端版本低于最低限制版本[%1],是否现在升级?"), '0')
+                .arg(gate.minimumVersion),
+            TransText(MessageTitles::systemHint(), '0'), MessageButtons::YesNo,
+            MessageIcon::Question);
         if (answer != MessageResult::No)
             host_.StartOnlineUpdate();
         host_.EndProgram();
@@ -589,14 +595,16 @@ QString TfrmLogin::FormatLoginError(const QString& text) const {
     if (text.contains(QLatin1String("112011")) || text.contains(QLatin1String("200557")) ||
         text.contains(QLatin1String("152023")))
         shown = loginType() == kClientNumber
-                    ? QStringLiteral("客户编号或交易密码错误，请重新登录！")
-                    : QStringLiteral("资金账号或交易密码错误,请重新登录！");
+                    ? TransText(QStringLiteral("客户编号或交易密码错误，请重新登录！"), '0')
+                    : TransText(QStringLiteral("资金账号或交易密码错误,请重新登录！"), '0');
     else if (text.contains(QLatin1String("200503")))
-        shown = QStringLiteral("[200503][资产帐户状态不正常]");
+        shown = TransText(QStringLiteral("[200503][资产帐户状态不正常]"), '0');
     else
         shown = text;
     return shown + QStringLiteral("\r\n[") +
-           QStringLiteral("已登录失败%1次,%2次后自动退出！").arg(failureCount_ + 1).arg(3) +
+           TransText(QStringLiteral("已登录失败%1次,%2次后自动退出！"), '0')
+               .arg(failureCount_ + 1)
+               .arg(3) +
            QStringLiteral("]");
 }
 

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "uTranslation.h"
 
 TfrmSetConfig::TfrmSetConfig(Mode mode, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSetConfig"));
@@ -80,9 +82,9 @@ void TfrmSetConfig::btnOKClick() {
     for (const auto& check : checks) {
         if (!check.failed)
             continue;
-        MessageBoxService::current().show(this, QString::fromUtf8(check.text),
-                                          MessageTitles::operationHint(), MessageButtons::Ok,
-                                          MessageIcon::Warning);
+        MessageBoxService::current().show(this, TransText(check.text, '0'),
+                                          TransText(MessageTitles::operationHint(), '0'),
+                                          MessageButtons::Ok, MessageIcon::Warning);
         check.edit->setFocus();
         return;
     }
@@ -103,4 +105,9 @@ bool TfrmSetConfig::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TfrmSetConfig::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    TransForm(this, QStringLiteral("Velontra"));
 }

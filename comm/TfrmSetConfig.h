@@ -25,6 +25,7 @@ public:
     static bool isDottedIPv4(const QString& address);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -10,6 +10,7 @@
 #include "IniFile.h"
 #include "LoginSiteList.h"
 #include "StringGrid.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ void TfrmTestSpeed::btnOKClick() {
 
 void TfrmTestSpeed::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    TransForm(this, QStringLiteral("Velontra"));
     if (!event->spontaneous())
         btnTestClick();
 }
