@@ -23,6 +23,7 @@
 #include "ScriptedMessageBoxService.h"
 #include "StoredSecret.h"
 #include "TPasswordEdit.h"
+#include "TfrmKeyBoard.h"
 #include "TfrmLogin.h"
 #include "TfrmTestSpeed.h"
 #include "WindowMessages.h"
@@ -419,4 +420,48 @@ TEST_F(LoginDialog, AutoFastLogsInThroughTheFastestSite) {
     EXPECT_EQ(field<QListWidget>("lstLoginServer")->currentRow(), 1);
     ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
     EXPECT_EQ(IniFile(iniPath()).readInteger("LoginServer", "index", 0), 2);
+}
+
+TEST_F(LoginDialog, LoginChoiceIsSavedOnlyWhenTicked) {
+    struct Case {
+        bool save;
+        bool clientNumber;
+        const char* lastId;
+        const char* lastType;
+    } cases[] = {{true, true, "000123", "6"}, {false, true, "", "1"}, {true, false, "000123", "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save);
+        TfrmLogin& dialog = open();
+        if (c.clientNumber)
+            dialog.mniAlterLoginTypeClick();
+        field<QCheckBox>("chkSaveName")->setChecked(c.save);
+        field<QListWidget>("lstLoginServer")->setCurrentRow(0);
+        ASSERT_TRUE(dialog.CheckAndPrepareLogin());
+        dialog.SaveLoginChoice();
+        IniFile ini(iniPath());
+        EXPECT_EQ(ini.readBool("Param", "SaveId", !c.save), c.save);
+        EXPECT_EQ(ini.readString("Param", "LastId", "?"), c.lastId);
+        EXPECT_EQ(ini.readString("Param", "LastLoginType", "?"), c.lastType);
+    }
+}
+
+TEST_F(LoginDialog, SoftKeyboardTypesIntoThePasswordEdit) {
+    TfrmLogin& dialog = open();
+    auto* password = field<TPasswordEdit>("edtClientKey");
+    password->setValue("ab");
+    dialog.btnKeyboardClick();
+    auto* keyboard = dialog.findChild<TfrmKeyBoard*>();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_TRUE(keyboard->isVisible());
+    auto* key = keyboard->findChild<QPushButton*>("btnDigit0");
+    ASSERT_NE(key, nullptr);
+    key->click();
+    EXPECT_EQ(password->Value(), "ab" + key->text());
+    EXPECT_EQ(password->text(), "***");
+    dialog.btnKeyboardClick();
+    EXPECT_FALSE(keyboard->isVisible());
+    // The login closes a keyboard that is showing.
+    dialog.btnKeyboardClick();
+    dialog.btnLoginClick();
+    EXPECT_FALSE(keyboard->isVisible());
 }
