@@ -1,5 +1,6 @@
 #include "SiteConnectTest.h"
 
+#include <QNetworkProxy>
 #include <QTcpSocket>
 
 SiteConnectTest::SiteConnectTest(QObject* parent) : QObject(parent) {}
@@ -29,6 +30,8 @@ void SiteConnectTest::start() {
     for (std::size_t i = 0; i < sites_.size(); ++i) {
         const int index = static_cast<int>(i);
         auto socket = std::make_unique<QTcpSocket>();
+        // The sites are measured as the login reaches them: directly.
+        socket->setProxy(QNetworkProxy::NoProxy);
         connect(socket.get(), &QTcpSocket::connected, this,
                 [this, index] { finishSite(index, true); });
         connect(socket.get(), &QTcpSocket::errorOccurred, this,
