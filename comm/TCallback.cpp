@@ -68,7 +68,7 @@ void TCallback::PacketArrived(IConnectionInterface*, int, const void* buffer, in
             return;
         }
         if (functionNo == kServerCheck && message->ItemByTag(EsbTags::PacketType)->ItemInt(0) == 0) {
-            AnswerServerCheck(*message);
+            AnswerServerCheck(*message.get());
             return;
         }
         for (const int synchronousOnly : kSynchronousOnly) {

@@ -78,7 +78,7 @@ std::string TFuturesZ4Comm::PushLoginName(const std::string& fundAccount, const 
 
 void TFuturesZ4Comm::Configure(Slot& slot, const LinkEndpoint& endpoint, const LinkProxy& proxy,
                                const std::string& loginName) {
-    IConfigInterface& config = *slot.config;
+    IConfigInterface& config = *slot.config.get();
     // Entries of an earlier configuration that this one leaves out must not linger.
     config.RemoveSection("safe");
     config.RemoveSection("proxy");
@@ -241,7 +241,7 @@ std::optional<TFuturesZ4Comm::SyncAnswer> TFuturesZ4Comm::Wait(SlotId id, const 
     if (!connection || connection->ReceivePacket(request.handle, &buffer, &length, waitMs, 0) != 0 || !buffer) {
         return std::nullopt;
     }
-    IESBMessage& message = *request.message;
+    IESBMessage& message = *request.message.get();
     if (message.LoadPacket(buffer, length) != 0) {
         return std::nullopt;
     }
