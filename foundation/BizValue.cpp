@@ -2,31 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
+
+#include "BizPackText.h"
 
 namespace {
-
-std::string_view trimBlanks(std::string_view text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::optional<double> parseFloat(std::string_view text) {
-    text = trimBlanks(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty())
-        return std::nullopt;
-    double result = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(result))
-        return std::nullopt;
-    return result;
-}
 
 std::optional<std::int64_t> roundToInteger(double value) {
     if (!std::isfinite(value))
@@ -53,17 +32,13 @@ std::optional<std::int64_t> BizValue::toInteger() const {
     case Kind::Float:
         return roundToInteger(std::get<double>(data_));
     case Kind::Text: {
-        std::string_view text = trimBlanks(std::get<std::string>(data_));
-        std::string_view digits = text;
-        if (!digits.empty() && digits.front() == '+')
-            digits.remove_prefix(1);
-        std::int64_t result = 0;
-        const auto [end, ec] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), result);
-        if (!digits.empty() && ec == std::errc() && end == digits.data() + digits.size())
-            return result;
-        if (const auto number = parseFloat(text))
-            return roundToInteger(*number);
+        const std::string& text = std::get<std::string>(data_);
+        std::int64_t whole = 0;
+        if (BizPackText::ParseInteger(text, whole))
+            return whole;
+        double number = 0;
+        if (BizPackText::ParseFloat(text, number))
+            return roundToInteger(number);
         return std::nullopt;
     }
     default:
@@ -79,8 +54,12 @@ std::optional<double> BizValue::toFloat() const {
         const double value = std::get<double>(data_);
         return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
     }
-    case Kind::Text:
-        return parseFloat(std::get<std::string>(data_));
+    case Kind::Text: {
+        double number = 0;
+        if (BizPackText::ParseFloat(std::get<std::string>(data_), number))
+            return number;
+        return std::nullopt;
+    }
     default:
         return std::nullopt;
     }
@@ -90,7 +69,8 @@ std::string BizValue::toString() const {
     char digits[64];
     switch (kind()) {
     case Kind::Integer: {
-        const auto end = std::to_chars(digits, digits + sizeof digits, std::get<std::int64_t>(data_)).ptr;
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, std::get<std::int64_t>(data_)).ptr;
         return std::string(digits, end);
     }
     case Kind::Float: {

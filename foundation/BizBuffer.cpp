@@ -1,0 +1,16 @@
+#include "BizBuffer.h"
+
+#include <cstring>
+
+void BizBuffer::reserve(std::size_t size) {
+    if (size <= capacity_)
+        return;
+    std::size_t grown = size;
+    if (size < capacity_ + 1024)
+        grown = capacity_ <= 8192 ? capacity_ + 1024 : capacity_ + capacity_ / 4;
+    auto bytes = std::make_unique_for_overwrite<char[]>(grown);
+    if (capacity_ > 0)
+        std::memcpy(bytes.get(), bytes_.get(), capacity_);
+    bytes_ = std::move(bytes);
+    capacity_ = grown;
+}
