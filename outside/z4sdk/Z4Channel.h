@@ -1,0 +1,81 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "Z4Frame.h"
+#include "Z4Socket.h"
+#include "Z4Transport.h"
+
+// One established link: its I/O thread reads and writes the transport, sends a
+// heartbeat after every interval without traffic and declares the link closed
+// after three intervals without anything received. Both ends use it.
+class Z4Channel : public std::enable_shared_from_this<Z4Channel> {
+public:
+    class Handler {
+    public:
+        // On the I/O thread; heartbeats are not passed on.
+        virtual void onFrame(Z4Channel& channel, Z4Frame&& frame) = 0;
+        // Once, on the I/O thread, when the loop ends for any reason.
+        virtual void onClosed(Z4Channel& channel, int reason) = 0;
+
+    protected:
+        ~Handler() = default;
+    };
+    // Runs on the I/O thread before the loop (the server's handshake); a kit
+    // error code ends the link at once.
+    using Setup = std::function<int(Z4Channel& channel, Z4Transport& transport, Z4FrameReader& reader)>;
+
+    Z4Channel(std::unique_ptr<Z4Transport> transport, Z4FrameReader reader, int heartbeatSeconds,
+              size_t sendQueueLimit, Handler& handler);
+    ~Z4Channel();
+    Z4Channel(const Z4Channel&) = delete;
+    Z4Channel& operator=(const Z4Channel&) = delete;
+
+    void start(Setup setup = {});
+    // Thread-safe; 0, Z4_ERR_LINK_DOWN when the link is closing or
+    // Z4_ERR_SEND_QUEUE_FULL when the queue holds its limit.
+    int send(Z4FrameKind kind, uint32_t handle, std::string_view payload);
+    bool sendLater(std::chrono::milliseconds delay, Z4FrameKind kind, uint32_t handle, std::string_view payload);
+    // Ends the loop; waits for it unless called on the I/O thread itself.
+    void stop();
+    void setHeartbeatSeconds(int seconds);
+    void setHeartbeatsPaused(bool paused) { heartbeatsPaused_ = paused; }
+    bool onIoThread() const { return std::this_thread::get_id() == ioThreadId_; }
+
+private:
+    struct Delayed {
+        Z4Clock::time_point due;
+        std::string bytes;
+    };
+    void run(Setup setup);
+    int loop();
+    void wake();
+
+    std::unique_ptr<Z4Transport> transport_;
+    Z4FrameReader reader_;
+    Handler& handler_;
+    const size_t sendQueueLimit_;
+    std::atomic<int> heartbeatSeconds_;
+    std::atomic<bool> heartbeatsPaused_{false};
+    std::atomic<bool> stopRequested_{false};
+    Z4Fd wakeFd_;
+
+    std::mutex sendQueueLock_;  // guards queued_, queuedFrames_, delayed_, closing_
+    std::string queued_;
+    size_t queuedFrames_ = 0;
+    std::vector<Delayed> delayed_;
+    bool closing_ = false;
+
+    std::mutex ioThreadLock_;  // guards joining ioThread_
+    std::thread ioThread_;
+    std::atomic<std::thread::id> ioThreadId_{};
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "Z4SDK.h"
+
+// One tag of a message: a typed value per index. Its life and references are
+// its message's.
+class Z4TagItem final : public IESBTagItem {
+public:
+    enum class Kind : char { Int = 'I', Text = 'S', Raw = 'R' };
+    struct Value {
+        Kind kind = Kind::Text;
+        std::string bytes;  // the text, the raw bytes, or an integer in decimal
+        int32_t number = 0;
+    };
+
+    Z4TagItem(IESBMessage& owner, int tag) : owner_(owner), tag_(tag) {}
+
+    int QueryInterface(int interfaceId, void** object) override;
+    unsigned long AddRef() override { return owner_.AddRef(); }
+    unsigned long Release() override { return owner_.Release(); }
+
+    const char* ItemText(int index) override;
+    int ItemInt(int index) override;
+    const void* ItemRaw(int* length, int index) override;
+    int SetItemText(const char* text, int index) override;
+    int SetItemInt(int value, int index) override;
+    int SetItemRaw(const void* buffer, int length) override;
+
+    bool validTag() const { return tag_ >= 0 && tag_ <= 0xFFFF; }
+    int tag() const { return tag_; }
+    const std::map<int, Value>& values() const { return values_; }
+    void clear() { values_.clear(); }
+    int put(int index, Value value);
+
+private:
+    const Value* at(int index) const;
+
+    IESBMessage& owner_;
+    const int tag_;
+    std::map<int, Value> values_;
+};
