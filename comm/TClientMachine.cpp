@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QSysInfo>
 
+#include "TToolKit.h"
+
 namespace {
 
 std::mutex sourceLock;
@@ -40,9 +42,7 @@ ClientMachineInfo TClientMachine::Current() {
             return Source()();
         }
     }
-    const QString version = QCoreApplication::applicationVersion();
-    return {version.isEmpty() ? std::string("1.0.0.0") : version.toStdString(),
-            Bounded(QSysInfo::prettyProductName().toStdString()),
+    return {TToolKit::GetFileVersion(QCoreApplication::applicationFilePath()), TToolKit::GetOSName(),
             Bounded(QSysInfo::machineHostName().toStdString()), Bounded(LoggedOnUser())};
 }
 
