@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
+#include "AppPaths.h"
+#include "Cl_crypt32.h"
+#include "TAccountFolder.h"
 #include "CommMessages.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
@@ -333,6 +336,74 @@ TEST(UnionAuthAnswer, SkippableCodesGoOnOthersAreFatal) {
     FakeCommHost ok;
     Dispatch(ok, 719022, 0, AnswerBuilder({"auth_id"}).Row({"A1"}));
     EXPECT_EQ(ok.unionAuthAnswers, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CfmmcKitInProgramFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = AppPaths::programFolder();
+        AppPaths::setProgramFolder(QStringLiteral(VELONTRA_PROGRAM_DIR));
+    }
+    void TearDown() override { AppPaths::setProgramFolder(previous_); }
+
+    static AnswerBuilder KeyAnswer(const std::string& company, const std::string& plainKey, const std::string& keyId) {
+        return std::move(AnswerBuilder({"company_id", "cfmmc_key", "key_id"}).Row({company, EncryptText(plainKey), keyId}));
+    }
+
+private:
+    QString previous_;
+};
+
+TEST_F(CfmmcKitInProgramFolder, KitPasswordStoredWithCompanyAndShiftedKeyId) {
+    FakeCommHost host;
+    FixedText::write(host.userInfo.fundAccount, "80001");
+    Dispatch(host, 1532, 0, KeyAnswer("0101234567890", "KEY-0101-ABCDEF", "43"));
+    EXPECT_EQ(host.OperatorText(OperatorField::CompanyId), "010123456");
+    EXPECT_EQ(host.OperatorText(OperatorField::KeyId), "10");
+    const std::string password = host.OperatorText(OperatorField::CfmmcPasswd);
+    EXPECT_EQ(password.size(), 16u);
+    EXPECT_EQ(password.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(host.cfmmcBillOpens, std::vector<bool>{true});
+
+    // Another key gives another password: the key reached the kit.
+    FakeCommHost other;
+    FixedText::write(other.userInfo.fundAccount, "80001");
+    Dispatch(other, 1532, 0, KeyAnswer("0101234567890", "KEY-0101-ABCDEG", "43"));
+    EXPECT_NE(other.OperatorText(OperatorField::CfmmcPasswd), password);
+}
+
+TEST_F(CfmmcKitInProgramFolder, KitFailureOrMissingKitStoresNothing) {
+    FakeCommHost refusedByKit;
+    FixedText::write(refusedByKit.userInfo.fundAccount, "80001");
+    Dispatch(refusedByKit, 1532, 0, KeyAnswer("0101", "KEY", "-8"));
+    FakeCommHost noKit;
+    FixedText::write(noKit.userInfo.fundAccount, "80001");
+    AppPaths::setProgramFolder(QDir::tempPath());
+    Dispatch(noKit, 1532, 0, KeyAnswer("0101", "KEY", "8"));
+    for (const FakeCommHost* host : {&refusedByKit, &noKit}) {
+        EXPECT_EQ(host->OperatorText(OperatorField::CompanyId), "");
+        EXPECT_EQ(host->OperatorText(OperatorField::CfmmcPasswd), "");
+        EXPECT_EQ(host->cfmmcBillOpens, std::vector<bool>{true});
+    }
+}
+
+TEST(AccountFolder, OnlyAPlainNameInsideTheProgramFolder) {
+    const std::pair<const char*, bool> names[] = {
+        {"80001", true}, {" 80001 ", true}, {"张三01", true}, {"", false}, {"..", false},
+        {"a/../b", false}, {"../80001", false}, {"a\\b", false}, {"/etc", false}, {".", false}, {"a:b", false},
+        {"8000\n1", false},
+    };
+    for (const auto& [name, safe] : names) {
+        const auto path = TAccountFolder::PathFor(QStringLiteral("/opt/velontra"), QString::fromUtf8(name));
+        EXPECT_EQ(path.has_value(), safe) << name;
+        if (path) {
+            EXPECT_EQ(*path, QStringLiteral("/opt/velontra/") + QString::fromUtf8(name).trimmed());
+        }
+    }
 }
 
 }  // namespace
