@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -19,6 +20,16 @@ public:
     }
 
     std::string Body() const {
+        if (rows_.empty()) {
+            // The fields and no row: the packer always ends with a row, so write it out.
+            char header[16];
+            std::snprintf(header, sizeof header, "%04zu\x01%08d\x01", fields_.size(), 0);
+            std::string bytes(header);
+            for (const std::string& field : fields_) {
+                bytes += field + '\x01';
+            }
+            return bytes;
+        }
         const auto packer = CreateBizPacker(TBizFormat::Format1);
         packer->BeginPack();
         for (const std::string& field : fields_) {
@@ -32,13 +43,6 @@ public:
                 packer->SetValue(fields_[f], BizValue(rows_[r][f]));
             }
         }
-        if (rows_.empty()) {
-            // A packet of the fields and no row: the header alone says so.
-            packer->EndPack();
-            std::string bytes(packer->GetBuffer(), packer->GetLength());
-            bytes.replace(5, 8, "00000000");
-            return bytes.substr(0, HeaderAndNames());
-        }
         packer->EndPack();
         return std::string(packer->GetBuffer(), packer->GetLength());
     }
@@ -51,14 +55,6 @@ public:
     }
 
 private:
-    std::size_t HeaderAndNames() const {
-        std::size_t length = 14;
-        for (const std::string& field : fields_) {
-            length += field.size() + 1;
-        }
-        return length;
-    }
-
     std::vector<std::string> fields_;
     std::vector<std::vector<std::string>> rows_;
 };
