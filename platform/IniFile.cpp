@@ -120,7 +120,8 @@ std::optional<long long> parseInteger(const QString& text) {
         return std::nullopt;
     // Hexadecimal texts may carry a 32-bit pattern ("$FFFFFFFF" is -1).
     if (base == 16 && !negative && magnitude <= 0xFFFFFFFFull)
-        return static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude)));
+        return static_cast<long long>(
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude)));
     if (magnitude > static_cast<qulonglong>(std::numeric_limits<int>::max()) + (negative ? 1 : 0))
         return std::nullopt;
     const long long v = static_cast<long long>(magnitude);
