@@ -151,7 +151,9 @@ bool TestPeer::Start(std::uint16_t tradePort, std::uint16_t pushPort) {
         if (pushLink) {
             server->setLinkUpHandler([this](Z4LinkId link) {
                 if (serverCheckOnLinkUp_) {
-                    SendServerCheck(link);
+                    std::lock_guard lock(pendingChecksLock_);
+                    pendingChecks_.push_back(link);
+                    pendingChecksChanged_.notify_all();
                 }
             });
         }
@@ -161,10 +163,61 @@ bool TestPeer::Start(std::uint16_t tradePort, std::uint16_t pushPort) {
         }
         (pushLink ? push_ : trade_) = std::move(server);
     }
+    serverChecker_ = std::jthread([this](std::stop_token stop) { RunServerChecks(stop); });
     return true;
 }
 
+void TestPeer::RunServerChecks(std::stop_token stop) {
+    // A check the client has not answered goes out again: a link that is not yet
+    // taking pushes refuses it, and a client may hold a check that came in with
+    // the handshake until more bytes arrive.
+    constexpr auto kNotTaken = std::chrono::milliseconds(5);
+    constexpr auto kUnanswered = std::chrono::milliseconds(300);
+    constexpr int kAttempts = 200;
+    struct Due {
+        std::chrono::steady_clock::time_point at;
+        int attempts = 0;
+    };
+    std::map<std::uint64_t, Due> due;
+    std::unique_lock lock(pendingChecksLock_);
+    while (!stop.stop_requested()) {
+        for (const std::uint64_t link : std::exchange(pendingChecks_, {})) {
+            due.emplace(link, Due{std::chrono::steady_clock::now(), 0});
+        }
+        if (due.empty()) {
+            pendingChecksChanged_.wait(lock, stop, [&] { return !pendingChecks_.empty(); });
+            continue;
+        }
+        lock.unlock();
+        const auto now = std::chrono::steady_clock::now();
+        auto next = now + kUnanswered;
+        for (auto it = due.begin(); it != due.end();) {
+            bool answered = false;
+            {
+                std::lock_guard state(stateLock_);
+                answered = answeredChecks_.count(it->first) > 0;
+            }
+            if (answered || it->second.attempts >= kAttempts) {
+                it = due.erase(it);
+                continue;
+            }
+            if (it->second.at <= now) {
+                it->second.at = now + (SendServerCheck(it->first) ? kUnanswered : kNotTaken);
+                ++it->second.attempts;
+            }
+            next = std::min(next, it->second.at);
+            ++it;
+        }
+        lock.lock();
+        pendingChecksChanged_.wait_until(lock, stop, next, [&] { return !pendingChecks_.empty(); });
+    }
+}
+
 void TestPeer::Stop() {
+    if (serverChecker_.joinable()) {
+        serverChecker_.request_stop();
+        serverChecker_.join();
+    }
     for (std::unique_ptr<Z4Server>* server : {&trade_, &push_}) {
         if (*server) {
             (*server)->stop();
@@ -259,19 +312,19 @@ bool TestPeer::SendServerCheck() {
     if (!push_) {
         return false;
     }
-    const auto links = push_->links();
-    for (const Z4LinkId link : links) {
-        SendServerCheck(link);
+    bool sent = false;
+    for (const Z4LinkId link : push_->links()) {
+        sent = SendServerCheck(link) || sent;
     }
-    return !links.empty();
+    return sent;
 }
 
-void TestPeer::SendServerCheck(std::uint64_t link) {
+bool TestPeer::SendServerCheck(std::uint64_t link) {
     const auto message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
     message->PrepareRequest(Z4_PACKET_REQUEST, kServerCheck);
     int length = 0;
     const void* bytes = message->PacketBytes(&length);
-    push_->push(link, std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(length)));
+    return push_->push(link, std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(length)));
 }
 
 void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle, const std::string& packet) {
@@ -294,6 +347,7 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
         const char* name = message->ItemByTag(kTagLoginName)->ItemText(1);
         std::lock_guard lock(stateLock_);
         serverCheckAnswers_.push_back(name ? name : "");
+        answeredChecks_.insert(link);
         recorded_.notify_all();
         return;
     }

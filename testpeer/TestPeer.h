@@ -7,7 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PeerData.h"
@@ -85,7 +87,10 @@ public:
 private:
     Z4HandshakeDecision CheckHandshake(bool pushLink, const Z4HandshakeInfo& info);
     void OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle, const std::string& packet);
-    void SendServerCheck(std::uint64_t link);
+    bool SendServerCheck(std::uint64_t link);
+    // The server's link-up event comes before the link takes pushes: the checks
+    // go out from a thread of their own once the link accepts them.
+    void RunServerChecks(std::stop_token stop);
     std::optional<Reaction> ReactionFor(int functionNo) const;
 
     Answer Login(const Request& request);
@@ -105,5 +110,12 @@ private:
     std::map<int, Reaction> reactions_;
     std::vector<Request> received_;
     std::vector<std::string> serverCheckAnswers_;
+    std::set<std::uint64_t> answeredChecks_;
     int refusedHandshakes_ = 0;
+
+    // Guards the links still waiting for their server check.
+    std::mutex pendingChecksLock_;
+    std::condition_variable_any pendingChecksChanged_;
+    std::vector<std::uint64_t> pendingChecks_;
+    std::jthread serverChecker_;
 };

@@ -139,7 +139,9 @@ TEST_F(CommWithPeer, LoginThenStartupAnswersReachTheirHandlers) {
     push->NewPushLink();
     ASSERT_EQ(push->ConnectPush(), 0);
     ASSERT_TRUE(peer->WaitForServerCheckAnswers(1, kPatience));
-    EXPECT_EQ(peer->ServerCheckAnswers(), std::vector<std::string>{host.OperatorText(OperatorField::PushLoginName)});
+    for (const std::string& name : peer->ServerCheckAnswers()) {
+        EXPECT_EQ(name, host.OperatorText(OperatorField::PushLoginName));
+    }
 
     QueryInput query{};
     FixedText::write(query.fundAccount, "80001");
