@@ -8,27 +8,25 @@
 #include <unistd.h>
 
 #include "Z4Errors.h"
+#include "Z4SigpipeGuard.h"
 
 namespace {
 
-// Queued frames are taken into the write buffer only while it is this small, so
-// a blocked socket pushes back on the senders through the queue limit.
-constexpr size_t kWriteBufferLimit = 1024 * 1024;
 constexpr size_t kReadChunk = 64 * 1024;
 constexpr int kSilentIntervals = 3;
 
-int clampHeartbeat(int seconds) { return std::clamp(seconds, 1, 3600); }
+int clampHeartbeat(int seconds) {
+    return std::clamp(seconds, 1, 3600);
+}
 
-}  // namespace
+} // namespace
 
-Z4Channel::Z4Channel(std::unique_ptr<Z4Transport> transport, Z4FrameReader reader, int heartbeatSeconds,
-                     size_t sendQueueLimit, Handler& handler)
-    : transport_(std::move(transport)),
-      reader_(std::move(reader)),
-      handler_(handler),
+Z4Channel::Z4Channel(std::unique_ptr<Z4Transport> transport, Z4FrameReader reader,
+                     int heartbeatSeconds, size_t sendQueueLimit, Handler& handler)
+    : transport_(std::move(transport)), reader_(std::move(reader)), handler_(handler),
       sendQueueLimit_(sendQueueLimit ? sendQueueLimit : 1000),
       heartbeatSeconds_(clampHeartbeat(heartbeatSeconds)),
-      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), lastSent_(Z4Clock::now()) {}
 
 Z4Channel::~Z4Channel() {
     stopRequested_ = true;
@@ -52,20 +50,26 @@ void Z4Channel::start(Setup setup) {
 }
 
 void Z4Channel::run(Setup setup) {
+    const Z4SigpipeGuard noSigpipe;
     int reason = setup ? setup(*this, *transport_, reader_) : 0;
     if (reason == 0)
         reason = loop();
+    std::unique_ptr<Z4Transport> closed;
     {
-        std::lock_guard lock(sendQueueLock_);
+        std::lock_guard lock(writeLock_);
         closing_ = true;
-        queued_.clear();
+        out_.clear();
+        outPos_ = 0;
         delayed_.clear();
+        closed = std::move(transport_);
     }
-    transport_.reset();
+    closed.reset();
     handler_.onClosed(*this, reason);
 }
 
-void Z4Channel::setHeartbeatSeconds(int seconds) { heartbeatSeconds_ = clampHeartbeat(seconds); }
+void Z4Channel::setHeartbeatSeconds(int seconds) {
+    heartbeatSeconds_ = clampHeartbeat(seconds);
+}
 
 void Z4Channel::wake() {
     if (!wakeFd_.valid())
@@ -74,21 +78,54 @@ void Z4Channel::wake() {
     [[maybe_unused]] ssize_t n = ::write(wakeFd_.get(), &one, sizeof one);
 }
 
+bool Z4Channel::flushLocked(Z4Clock::time_point now) {
+    while (outPos_ < out_.size()) {
+        size_t put = 0;
+        const auto io = transport_->write(out_.data() + outPos_, out_.size() - outPos_, put);
+        if (io == Z4Transport::Io::Done) {
+            outPos_ += put;
+            lastSent_ = now;
+            continue;
+        }
+        if (io == Z4Transport::Io::WouldBlock)
+            break;
+        return false;
+    }
+    if (outPos_ == out_.size()) {
+        out_.clear();
+        outPos_ = 0;
+        pendingFrames_ = 0;
+    }
+    return true;
+}
+
 int Z4Channel::send(Z4FrameKind kind, uint32_t handle, std::string_view payload) {
     if (payload.size() > kZ4MaxPayload)
         return Z4_ERR_INVALID_ARGUMENT;
-    bool wasEmpty = false;
+    bool wakeLoop = false;
     {
-        std::lock_guard lock(sendQueueLock_);
+        std::lock_guard lock(writeLock_);
         if (closing_)
             return Z4_ERR_LINK_DOWN;
-        if (queuedFrames_ >= sendQueueLimit_)
+        const bool waiting = outPos_ < out_.size();
+        if (waiting && pendingFrames_ >= sendQueueLimit_)
             return Z4_ERR_SEND_QUEUE_FULL;
-        wasEmpty = queued_.empty();
-        z4AppendFrame(queued_, kind, handle, payload);
-        ++queuedFrames_;
+        z4AppendFrame(out_, kind, handle, payload);
+        ++pendingFrames_;
+        // Nothing waits before this frame: it goes now from the sender's thread
+        // when the transport allows; what does not fit waits for the I/O
+        // thread. Frames of the I/O thread's own handlers go out together once
+        // the received batch is handled.
+        if (!waiting && writing_ && transport_->writesBesideReads() && !onIoThread()) {
+            if (!flushLocked(Z4Clock::now()))
+                wakeLoop = true; // the loop finds the failure when it writes
+            else
+                wakeLoop = outPos_ < out_.size();
+        } else {
+            wakeLoop = !waiting;
+        }
     }
-    if (wasEmpty)
+    if (wakeLoop && !onIoThread())
         wake();
     return 0;
 }
@@ -98,14 +135,15 @@ bool Z4Channel::sendLater(std::chrono::milliseconds delay, Z4FrameKind kind, uin
     if (payload.size() > kZ4MaxPayload)
         return false;
     {
-        std::lock_guard lock(sendQueueLock_);
+        std::lock_guard lock(writeLock_);
         if (closing_)
             return false;
         Delayed d{Z4Clock::now() + delay, {}};
         z4AppendFrame(d.bytes, kind, handle, payload);
         delayed_.push_back(std::move(d));
     }
-    wake();
+    if (!onIoThread())
+        wake();
     return true;
 }
 
@@ -120,26 +158,30 @@ void Z4Channel::stop() {
 }
 
 int Z4Channel::loop() {
-    std::string out;
-    size_t outPos = 0;
     std::string chunk(kReadChunk, '\0');
     auto lastReceived = Z4Clock::now();
-    auto lastSent = lastReceived;
+    {
+        std::lock_guard lock(writeLock_);
+        writing_ = true;
+        lastSent_ = lastReceived;
+    }
 
     for (;;) {
         if (stopRequested_)
             return Z4_ERR_LINK_DOWN;
         auto now = Z4Clock::now();
+        const auto interval = std::chrono::seconds(heartbeatSeconds_.load());
+        if (now - lastReceived >= interval * kSilentIntervals)
+            return Z4_ERR_LINK_SILENT;
 
         std::optional<Z4Clock::time_point> nextDue;
-        if (out.size() - outPos < kWriteBufferLimit) {
-            std::lock_guard lock(sendQueueLock_);
-            out.append(queued_);
-            queued_.clear();
-            queuedFrames_ = 0;
+        Z4Clock::time_point sentAt;
+        bool pollOut = false;
+        {
+            std::lock_guard lock(writeLock_);
             for (auto it = delayed_.begin(); it != delayed_.end();) {
                 if (it->due <= now) {
-                    out.append(it->bytes);
+                    out_.append(it->bytes);
                     it = delayed_.erase(it);
                 } else {
                     if (!nextDue || it->due < *nextDue)
@@ -147,29 +189,12 @@ int Z4Channel::loop() {
                     ++it;
                 }
             }
-        }
-
-        const auto interval = std::chrono::seconds(heartbeatSeconds_.load());
-        if (!heartbeatsPaused_ && out.size() == outPos && now - lastSent >= interval)
-            z4AppendFrame(out, Z4FrameKind::Heartbeat, 0, {});
-        if (now - lastReceived >= interval * kSilentIntervals)
-            return Z4_ERR_LINK_SILENT;
-
-        while (outPos < out.size()) {
-            size_t put = 0;
-            const auto io = transport_->write(out.data() + outPos, out.size() - outPos, put);
-            if (io == Z4Transport::Io::Done) {
-                outPos += put;
-                lastSent = now;
-                continue;
-            }
-            if (io == Z4Transport::Io::WouldBlock)
-                break;
-            return Z4_ERR_NETWORK;
-        }
-        if (outPos == out.size()) {
-            out.clear();
-            outPos = 0;
+            if (!heartbeatsPaused_ && out_.empty() && now - lastSent_ >= interval)
+                z4AppendFrame(out_, Z4FrameKind::Heartbeat, 0, {});
+            if (!flushLocked(now))
+                return Z4_ERR_NETWORK;
+            sentAt = lastSent_;
+            pollOut = outPos_ < out_.size() || transport_->wantsWrite();
         }
 
         bool moreToRead = true;
@@ -196,20 +221,29 @@ int Z4Channel::loop() {
             if (reader_.broken())
                 return Z4_ERR_PROTOCOL;
         }
+        {
+            // What the handlers answered leaves now.
+            std::lock_guard lock(writeLock_);
+            if (!flushLocked(Z4Clock::now()))
+                return Z4_ERR_NETWORK;
+            pollOut = outPos_ < out_.size() || transport_->wantsWrite();
+            sentAt = lastSent_;
+        }
+        if (moreToRead)
+            continue;
 
         now = Z4Clock::now();
         auto wakeAt = lastReceived + interval * kSilentIntervals;
         if (!heartbeatsPaused_)
-            wakeAt = std::min(wakeAt, lastSent + interval);
+            wakeAt = std::min(wakeAt, sentAt + interval);
         if (nextDue)
             wakeAt = std::min(wakeAt, *nextDue);
         int timeoutMs = 0;
-        if (wakeAt > now && !moreToRead)
-            timeoutMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count());
-        // Queued frames left behind by a full write buffer wait for the socket, not the clock.
+        if (wakeAt > now)
+            timeoutMs = static_cast<int>(
+                std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count());
         pollfd fds[2] = {
-            {transport_->fd(),
-             static_cast<short>(POLLIN | ((out.size() > outPos || transport_->wantsWrite()) ? POLLOUT : 0)), 0},
+            {transport_->fd(), static_cast<short>(POLLIN | (pollOut ? POLLOUT : 0)), 0},
             {wakeFd_.get(), POLLIN, 0},
         };
         const int n = ::poll(fds, 2, timeoutMs);

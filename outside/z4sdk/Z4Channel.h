@@ -32,7 +32,8 @@ public:
     };
     // Runs on the I/O thread before the loop (the server's handshake); a kit
     // error code ends the link at once.
-    using Setup = std::function<int(Z4Channel& channel, Z4Transport& transport, Z4FrameReader& reader)>;
+    using Setup =
+        std::function<int(Z4Channel& channel, Z4Transport& transport, Z4FrameReader& reader)>;
 
     Z4Channel(std::unique_ptr<Z4Transport> transport, Z4FrameReader reader, int heartbeatSeconds,
               size_t sendQueueLimit, Handler& handler);
@@ -44,7 +45,8 @@ public:
     // Thread-safe; 0, Z4_ERR_LINK_DOWN when the link is closing or
     // Z4_ERR_SEND_QUEUE_FULL when the queue holds its limit.
     int send(Z4FrameKind kind, uint32_t handle, std::string_view payload);
-    bool sendLater(std::chrono::milliseconds delay, Z4FrameKind kind, uint32_t handle, std::string_view payload);
+    bool sendLater(std::chrono::milliseconds delay, Z4FrameKind kind, uint32_t handle,
+                   std::string_view payload);
     // Ends the loop; waits for it unless called on the I/O thread itself.
     void stop();
     void setHeartbeatSeconds(int seconds);
@@ -59,6 +61,8 @@ private:
     void run(Setup setup);
     int loop();
     void wake();
+    // With writeLock_ held: writes what out_ holds; false when the link failed.
+    bool flushLocked(Z4Clock::time_point now);
 
     std::unique_ptr<Z4Transport> transport_;
     Z4FrameReader reader_;
@@ -69,13 +73,19 @@ private:
     std::atomic<bool> stopRequested_{false};
     Z4Fd wakeFd_;
 
-    std::mutex sendQueueLock_;  // guards queued_, queuedFrames_, delayed_, closing_
-    std::string queued_;
-    size_t queuedFrames_ = 0;
+    // Guards out_ and everything below it, and every write to the transport:
+    // senders write directly when nothing waits before them, so a request
+    // leaves without waking the I/O thread.
+    std::mutex writeLock_;
+    std::string out_;
+    size_t outPos_ = 0;
+    size_t pendingFrames_ = 0;
     std::vector<Delayed> delayed_;
+    Z4Clock::time_point lastSent_;
+    bool writing_ = false; // the loop runs; before it the setup owns the transport
     bool closing_ = false;
 
-    std::mutex ioThreadLock_;  // guards joining ioThread_
+    std::mutex ioThreadLock_; // guards joining ioThread_
     std::thread ioThread_;
     std::atomic<std::thread::id> ioThreadId_{};
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <iterator>
+
 #include <strings.h>
 
 #include <openssl/crypto.h>
@@ -17,7 +18,7 @@ void wipe(std::string& s) {
         OPENSSL_cleanse(s.data(), s.size());
 }
 
-}  // namespace
+} // namespace
 
 Z4Config::~Z4Config() {
     for (Entry& e : entries_)
@@ -49,7 +50,8 @@ int Z4Config::SetIntValue(const char* section, const char* entry, int value) {
     return SetTextValue(section, entry, std::to_string(value).c_str());
 }
 
-const char* Z4Config::GetTextValue(const char* section, const char* entry, const char* defaultText) {
+const char* Z4Config::GetTextValue(const char* section, const char* entry,
+                                   const char* defaultText) {
     if (!section || !entry)
         return defaultText;
     std::lock_guard lock(entriesLock_);

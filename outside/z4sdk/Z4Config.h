@@ -15,7 +15,8 @@ public:
 
     int SetTextValue(const char* section, const char* entry, const char* text) override;
     int SetIntValue(const char* section, const char* entry, int value) override;
-    const char* GetTextValue(const char* section, const char* entry, const char* defaultText) override;
+    const char* GetTextValue(const char* section, const char* entry,
+                             const char* defaultText) override;
     int GetIntValue(const char* section, const char* entry, int defaultValue) override;
     int EntryCount() override;
     int EntryAt(int index, const char** section, const char** entry) override;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
-#include "Z4Handshake.h"
+#include "Z4Challenge.h"
+#include "Z4Hello.h"
 #include "Z4LinkSetup.h"
+#include "Z4Refusal.h"
+#include "Z4SigpipeGuard.h"
 
 namespace {
 
@@ -12,7 +15,7 @@ constexpr int kDefaultOpenTimeoutMs = 5000;
 // The answer a thread fetched last; ReceivePacket hands out its bytes.
 thread_local std::string receivedAnswer;
 
-}  // namespace
+} // namespace
 
 Z4Connection::Z4Connection(Z4LinkSettings settings)
     : settings_(std::move(settings)), dispatcher_(Z4EventDispatcher::acquire()) {}
@@ -26,6 +29,7 @@ Z4Connection::~Z4Connection() {
     }
     if (channel)
         channel->stop();
+    joinRetired();
     // The events object may go right after its connection: nothing may reach it later.
     dispatcher_->cancel(this);
 }
@@ -38,9 +42,22 @@ int Z4Connection::RegisterCallback(IConnectionEvents* events) {
     return 0;
 }
 
-const char* Z4Connection::ErrorText(int code) { return Z4ErrorText(code); }
+const char* Z4Connection::ErrorText(int code) {
+    return Z4ErrorText(code);
+}
+
+void Z4Connection::joinRetired() {
+    std::shared_ptr<Z4Channel> retired;
+    {
+        std::lock_guard lock(linkLock_);
+        retired = std::move(retired_);
+    }
+    if (retired)
+        retired->stop();
+}
 
 int Z4Connection::OpenLink(int timeoutMs) {
+    joinRetired();
     {
         std::lock_guard lock(linkLock_);
         if (channel_)
@@ -49,7 +66,8 @@ int Z4Connection::OpenLink(int timeoutMs) {
             return Z4_ERR_BUSY;
         opening_ = true;
     }
-    const auto deadline = Z4Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : kDefaultOpenTimeoutMs);
+    const auto deadline = Z4Clock::now() + std::chrono::milliseconds(
+                                               timeoutMs > 0 ? timeoutMs : kDefaultOpenTimeoutMs);
     std::unique_ptr<Z4Transport> transport;
     Z4FrameReader reader;
     const int rc = establish(deadline, transport, reader);
@@ -60,8 +78,9 @@ int Z4Connection::OpenLink(int timeoutMs) {
         return rc;
     }
     Z4Channel::Handler& handler = *this;
-    auto channel = std::make_shared<Z4Channel>(std::move(transport), std::move(reader), settings_.heartbeatSeconds,
-                                               settings_.sendQueueSize, handler);
+    auto channel =
+        std::make_shared<Z4Channel>(std::move(transport), std::move(reader),
+                                    settings_.heartbeatSeconds, settings_.sendQueueSize, handler);
     {
         std::lock_guard lock(linkLock_);
         channel_ = channel;
@@ -82,7 +101,9 @@ int Z4Connection::OpenLink(int timeoutMs) {
     return 0;
 }
 
-int Z4Connection::establish(Z4Deadline deadline, std::unique_ptr<Z4Transport>& transport, Z4FrameReader& reader) {
+int Z4Connection::establish(Z4Deadline deadline, std::unique_ptr<Z4Transport>& transport,
+                            Z4FrameReader& reader) {
+    const Z4SigpipeGuard noSigpipe;
     const int rc = z4OpenTransport(settings_, deadline, transport);
     if (rc != 0)
         return rc;
@@ -95,7 +116,8 @@ int Z4Connection::handshake(Z4Transport& transport, Z4FrameReader& reader, Z4Dea
     if (rc != 0)
         return rc == Z4_ERR_NETWORK ? Z4_ERR_HANDSHAKE_REFUSED : rc;
     const auto challenge = Z4Challenge::decode(frame.payload);
-    if (frame.kind != Z4FrameKind::Challenge || !challenge || challenge->version != kZ4HandshakeVersion)
+    if (frame.kind != Z4FrameKind::Challenge || !challenge ||
+        challenge->version != kZ4HandshakeVersion)
         return Z4_ERR_PROTOCOL;
 
     Z4Hello hello;
@@ -103,7 +125,8 @@ int Z4Connection::handshake(Z4Transport& transport, Z4FrameReader& reader, Z4Dea
     hello.loginName = settings_.loginName;
     hello.safeLevel = settings_.safeLevel;
     if (settings_.usesPassword())
-        hello.proof = z4PasswordProof(settings_.commPassword, challenge->nonce, settings_.loginName);
+        hello.proof =
+            z4PasswordProof(settings_.commPassword, challenge->nonce, settings_.loginName);
     std::string bytes;
     z4AppendFrame(bytes, Z4FrameKind::Hello, 0, hello.encode());
     rc = z4TransportWriteAll(transport, bytes, deadline, Z4_ERR_HANDSHAKE_TIMEOUT);
@@ -132,6 +155,7 @@ int Z4Connection::CloseLink() {
         channel = std::move(channel_);
         status_ &= ~Z4_STATUS_USABLE;
     }
+    joinRetired();
     if (!channel)
         return 0;
     channel->stop();
@@ -177,8 +201,9 @@ int Z4Connection::SendPacket(const void* buffer, int length, int flag) {
         std::lock_guard lock(answersLock_);
         answers_[handle].channel = channel.get();
     }
-    const int rc = channel->send(Z4FrameKind::Request, static_cast<uint32_t>(handle),
-                                 std::string_view(static_cast<const char*>(buffer), static_cast<size_t>(length)));
+    const int rc = channel->send(
+        Z4FrameKind::Request, static_cast<uint32_t>(handle),
+        std::string_view(static_cast<const char*>(buffer), static_cast<size_t>(length)));
     if (rc != 0) {
         if (waited) {
             std::lock_guard lock(answersLock_);
@@ -221,7 +246,7 @@ void Z4Connection::onFrame(Z4Channel&, Z4Frame&& frame) {
             std::lock_guard lock(answersLock_);
             auto it = answers_.find(static_cast<int>(frame.handle));
             if (it == answers_.end() || it->second.arrived)
-                return;  // its waiter gave up: a late answer is not news
+                return; // its waiter gave up: a late answer is not news
             it->second.packet = std::move(frame.payload);
             it->second.arrived = true;
         }
@@ -246,8 +271,8 @@ void Z4Connection::onClosed(Z4Channel& channel, int) {
     {
         std::lock_guard lock(linkLock_);
         if (channel_.get() != &channel)
-            return;  // closed on purpose; CloseLink reports it
-        channel_.reset();
+            return; // closed on purpose; CloseLink reports it
+        retired_ = std::move(channel_);
         status_ &= ~Z4_STATUS_USABLE;
     }
     failWaiters(&channel);

@@ -12,7 +12,8 @@
 #include "Z4LinkSettings.h"
 #include "Z4RefCounted.h"
 
-class Z4Connection final : public Z4RefCounted<IConnectionInterface, Z4_IID_CONNECTION>, private Z4Channel::Handler {
+class Z4Connection final : public Z4RefCounted<IConnectionInterface, Z4_IID_CONNECTION>,
+                           private Z4Channel::Handler {
 public:
     explicit Z4Connection(Z4LinkSettings settings);
     ~Z4Connection() override;
@@ -41,17 +42,22 @@ private:
     void onFrame(Z4Channel& channel, Z4Frame&& frame) override;
     void onClosed(Z4Channel& channel, int reason) override;
 
-    int establish(Z4Deadline deadline, std::unique_ptr<Z4Transport>& transport, Z4FrameReader& reader);
+    int establish(Z4Deadline deadline, std::unique_ptr<Z4Transport>& transport,
+                  Z4FrameReader& reader);
     int handshake(Z4Transport& transport, Z4FrameReader& reader, Z4Deadline deadline);
     int nextHandle(bool waited);
     void failWaiters(const Z4Channel* channel);
     void postLinkClosed();
+    void joinRetired();
 
     const Z4LinkSettings settings_;
     std::shared_ptr<Z4EventDispatcher> dispatcher_;
 
-    std::mutex linkLock_;  // guards channel_, events_, opening_
+    std::mutex linkLock_; // guards channel_, retired_, events_, opening_
     std::shared_ptr<Z4Channel> channel_;
+    // A link that closed by itself; its thread is joined before the next link
+    // or the connection's end, so it never outlives the connection.
+    std::shared_ptr<Z4Channel> retired_;
     IConnectionEvents* events_ = nullptr;
     bool opening_ = false;
 
@@ -59,7 +65,7 @@ private:
     std::atomic<int> lastConnectError_{0};
     std::atomic<uint32_t> handleCounter_{0};
 
-    std::mutex answersLock_;  // guards answers_
+    std::mutex answersLock_; // guards answers_
     std::condition_variable answerArrived_;
     std::unordered_map<int, AwaitedAnswer> answers_;
 };

@@ -44,7 +44,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {Z4_ERR_BAD_PACKET, "Malformed message"},
 };
 
-}  // namespace
+} // namespace
 
 const char* Z4ErrorText(int code) {
     for (const ErrorEntry& e : kErrorTexts)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 std::shared_ptr<Z4EventDispatcher> Z4EventDispatcher::acquire() {
-    static std::mutex instanceLock;  // guards instance
+    static std::mutex instanceLock; // guards instance
     static std::weak_ptr<Z4EventDispatcher> instance;
     std::lock_guard lock(instanceLock);
     auto shared = instance.lock();

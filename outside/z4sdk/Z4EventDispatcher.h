@@ -32,7 +32,7 @@ private:
     // Kept by the thread too, so the thread can outlive the dispatcher when the
     // last connection goes from inside an event.
     struct State {
-        std::mutex queueLock;  // guards events, running, stopping
+        std::mutex queueLock; // guards events, running, stopping
         std::condition_variable changed;
         std::deque<Event> events;
         const void* running = nullptr;

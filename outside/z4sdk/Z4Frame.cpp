@@ -1,6 +1,7 @@
 #include "Z4Frame.h"
 
-#include "Z4Bytes.h"
+#include "Z4ByteReader.h"
+#include "Z4ByteWriter.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool knownKind(uint8_t kind) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 void z4AppendFrame(std::string& out, Z4FrameKind kind, uint32_t handle, std::string_view payload) {
     Z4ByteWriter w(out);

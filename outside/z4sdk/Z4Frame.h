@@ -10,14 +10,14 @@
 //   0 'Z' '4' | 2 u8 kind | 3 u8 reserved 0 | 4 u32 handle | 8 u32 payload length
 // all little-endian.
 enum class Z4FrameKind : uint8_t {
-    Challenge = 0x01,  // server -> client: version, nonce
-    Hello = 0x02,      // client -> server: login name, safe level, password proof
-    Welcome = 0x03,    // server -> client: handshake acknowledged
-    Refuse = 0x04,     // server -> client: reason code and text, then the link closes
-    Request = 0x10,    // client -> server, with the kit's handle
-    Answer = 0x11,     // server -> client, with the request's handle
-    Push = 0x12,       // server -> client, unsolicited, handle 0
-    Heartbeat = 0x20,  // either way, empty
+    Challenge = 0x01, // server -> client: version, nonce
+    Hello = 0x02,     // client -> server: login name, safe level, password proof
+    Welcome = 0x03,   // server -> client: handshake acknowledged
+    Refuse = 0x04,    // server -> client: reason code and text, then the link closes
+    Request = 0x10,   // client -> server, with the kit's handle
+    Answer = 0x11,    // server -> client, with the request's handle
+    Push = 0x12,      // server -> client, unsolicited, handle 0
+    Heartbeat = 0x20, // either way, empty
 };
 
 struct Z4Frame {

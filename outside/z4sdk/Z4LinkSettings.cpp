@@ -1,6 +1,7 @@
 #include "Z4LinkSettings.h"
 
 #include <charconv>
+
 #include <strings.h>
 
 #include <openssl/crypto.h>
@@ -31,7 +32,7 @@ void wipe(std::string& s) {
         OPENSSL_cleanse(s.data(), s.size());
 }
 
-}  // namespace
+} // namespace
 
 Z4LinkSettings Z4LinkSettings::fromConfig(const Z4Config& config) {
     Z4LinkSettings s;

@@ -9,4 +9,5 @@
 // Client side of a new link up to the kit's handshake: TCP, directly or
 // through the configured proxy, then TLS at the "ssl" safe level. 0 or a kit
 // error code.
-int z4OpenTransport(const Z4LinkSettings& settings, Z4Deadline deadline, std::unique_ptr<Z4Transport>& transport);
+int z4OpenTransport(const Z4LinkSettings& settings, Z4Deadline deadline,
+                    std::unique_ptr<Z4Transport>& transport);

@@ -3,18 +3,20 @@
 #include <cstring>
 #include <vector>
 
-#include "Z4Bytes.h"
+#include "Z4ByteReader.h"
+#include "Z4ByteWriter.h"
 
 namespace {
 
 constexpr char kMagic[4] = {'E', 'S', 'B', 0x01};
 
 bool knownKind(uint8_t kind) {
-    return kind == static_cast<uint8_t>(Z4TagItem::Kind::Int) || kind == static_cast<uint8_t>(Z4TagItem::Kind::Text) ||
+    return kind == static_cast<uint8_t>(Z4TagItem::Kind::Int) ||
+           kind == static_cast<uint8_t>(Z4TagItem::Kind::Text) ||
            kind == static_cast<uint8_t>(Z4TagItem::Kind::Raw);
 }
 
-}  // namespace
+} // namespace
 
 IESBTagItem* Z4Message::ItemByTag(int tag) {
     auto it = items_.try_emplace(tag, *this, tag).first;

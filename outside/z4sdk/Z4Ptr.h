@@ -3,8 +3,7 @@
 #include <utility>
 
 // Holds one reference of a kit object and releases it when it goes.
-template <class T>
-class Z4Ptr {
+template <class T> class Z4Ptr {
 public:
     Z4Ptr() = default;
     // Takes over a reference the caller already holds (a factory's result).

@@ -5,8 +5,7 @@
 #include "Z4SDK.h"
 
 // Reference counting shared by the kit's objects; the last Release deletes.
-template <class Interface, int InterfaceId>
-class Z4RefCounted : public Interface {
+template <class Interface, int InterfaceId> class Z4RefCounted : public Interface {
 public:
     int QueryInterface(int interfaceId, void** object) override {
         if (!object)
@@ -19,7 +18,9 @@ public:
         *object = nullptr;
         return Z4_ERR_NO_INTERFACE;
     }
-    unsigned long AddRef() override { return references_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    unsigned long AddRef() override {
+        return references_.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
     unsigned long Release() override {
         const unsigned long left = references_.fetch_sub(1, std::memory_order_acq_rel) - 1;
         if (left == 0)

@@ -4,7 +4,9 @@
 #include "Z4Connection.h"
 #include "Z4Message.h"
 
-IConfigInterface* NewConfig() { return new Z4Config(); }
+IConfigInterface* NewConfig() {
+    return new Z4Config();
+}
 
 IConnectionInterface* NewConnection(IConfigInterface* config) {
     auto* own = dynamic_cast<Z4Config*>(config);
@@ -13,4 +15,6 @@ IConnectionInterface* NewConnection(IConfigInterface* config) {
     return new Z4Connection(Z4LinkSettings::fromConfig(*own));
 }
 
-IESBMessage* NewESBMessage(int) { return new Z4Message(); }
+IESBMessage* NewESBMessage(int) {
+    return new Z4Message();
+}

@@ -13,10 +13,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "Z4Challenge.h"
 #include "Z4Channel.h"
 #include "Z4Errors.h"
-#include "Z4Handshake.h"
+#include "Z4Hello.h"
 #include "Z4PlainTransport.h"
+#include "Z4Refusal.h"
 #include "Z4ServerTlsContext.h"
 
 namespace {
@@ -24,11 +26,7 @@ namespace {
 constexpr auto kHandshakeTime = std::chrono::seconds(10);
 constexpr size_t kServerQueueLimit = 100000;
 
-}  // namespace
-
-bool Z4HandshakeInfo::passwordMatches(std::string_view expected) const {
-    return z4ProofMatches(proof, z4PasswordProof(expected, nonce, loginName));
-}
+} // namespace
 
 class Z4Server::Impl {
 public:
@@ -42,8 +40,9 @@ public:
 
         Impl& server;
         const Z4LinkId id;
-        Z4HandshakeInfo info;  // written by the link's thread before `established`
+        Z4HandshakeInfo info; // written by the link's thread before `established`
         std::atomic<bool> established{false};
+        std::atomic<bool> closed{false};
         std::shared_ptr<Z4Channel> channel;
     };
 
@@ -69,7 +68,7 @@ public:
     std::atomic<bool> stopping{false};
     std::thread acceptThread;
 
-    mutable std::mutex linksLock;  // guards links, nextLinkId
+    mutable std::mutex linksLock; // guards links, nextLinkId
     std::map<Z4LinkId, std::shared_ptr<Link>> links;
     Z4LinkId nextLinkId = 1;
 };
@@ -141,7 +140,8 @@ void Z4Server::Impl::accepted(Z4Fd fd) {
     {
         std::lock_guard lock(linksLock);
         link = std::make_shared<Link>(*this, nextLinkId++);
-        link->channel = std::make_shared<Z4Channel>(std::move(transport), Z4FrameReader(), 30, kServerQueueLimit, *link);
+        link->channel = std::make_shared<Z4Channel>(std::move(transport), Z4FrameReader(), 30,
+                                                    kServerQueueLimit, *link);
         links.emplace(link->id, link);
     }
     Link* raw = link.get();
@@ -150,7 +150,8 @@ void Z4Server::Impl::accepted(Z4Fd fd) {
     });
 }
 
-int Z4Server::Impl::runHandshake(Link& link, Z4Channel& channel, Z4Transport& transport, Z4FrameReader& reader) {
+int Z4Server::Impl::runHandshake(Link& link, Z4Channel& channel, Z4Transport& transport,
+                                 Z4FrameReader& reader) {
     const auto deadline = Z4Clock::now() + kHandshakeTime;
     if (tls) {
         const int rc = tls->accept(transport, deadline, link.info.clientCertSubject);
@@ -179,55 +180,68 @@ int Z4Server::Impl::runHandshake(Link& link, Z4Channel& channel, Z4Transport& tr
     link.info.heartbeatSeconds = hello->heartbeatSeconds;
     link.info.nonce = challenge.nonce;
     link.info.proof = hello->proof;
-    const Z4HandshakeDecision decision = handshakeHandler ? handshakeHandler(link.info) : Z4HandshakeDecision::accepted();
+    const Z4HandshakeDecision decision =
+        handshakeHandler ? handshakeHandler(link.info) : Z4HandshakeDecision::accepted();
 
     bytes.clear();
-    if (decision.accept) {
-        z4AppendFrame(bytes, Z4FrameKind::Welcome, 0, {});
-    } else {
-        z4AppendFrame(bytes, Z4FrameKind::Refuse, 0, Z4Refusal{decision.reason, decision.text}.encode());
-    }
-    rc = z4TransportWriteAll(transport, bytes, deadline, Z4_ERR_HANDSHAKE_TIMEOUT);
-    if (rc != 0)
-        return rc;
-    if (!decision.accept)
+    if (!decision.accept) {
+        z4AppendFrame(bytes, Z4FrameKind::Refuse, 0,
+                      Z4Refusal{decision.reason, decision.text}.encode());
+        z4TransportWriteAll(transport, bytes, deadline, Z4_ERR_HANDSHAKE_TIMEOUT);
         return Z4_ERR_HANDSHAKE_REFUSED;
+    }
+    // Established before the client hears so: once its OpenLink returns, the link is listed here.
     channel.setHeartbeatSeconds(hello->heartbeatSeconds);
     link.established = true;
     if (linkUpHandler)
         linkUpHandler(link.id);
-    return 0;
+    z4AppendFrame(bytes, Z4FrameKind::Welcome, 0, {});
+    return z4TransportWriteAll(transport, bytes, deadline, Z4_ERR_HANDSHAKE_TIMEOUT);
 }
 
 void Z4Server::Impl::linkGone(Z4LinkId id) {
+    // The link stays listed until its report is done, so that stop() waits for
+    // this thread instead of freeing the server under it.
     std::shared_ptr<Link> link;
     {
         std::lock_guard lock(linksLock);
         auto it = links.find(id);
         if (it == links.end())
             return;
-        link = std::move(it->second);
-        links.erase(it);
+        link = it->second;
     }
+    link->closed = true;
     if (link->established && linkClosedHandler)
         linkClosedHandler(id);
+    std::lock_guard lock(linksLock);
+    links.erase(id);
 }
 
 std::shared_ptr<Z4Server::Impl::Link> Z4Server::Impl::find(Z4LinkId id) const {
     std::lock_guard lock(linksLock);
     auto it = links.find(id);
-    if (it == links.end() || !it->second->established)
+    if (it == links.end() || !it->second->established || it->second->closed)
         return nullptr;
     return it->second;
 }
 
 Z4Server::Z4Server() : impl_(std::make_shared<Impl>()) {}
-Z4Server::~Z4Server() { impl_->stop(); }
+Z4Server::~Z4Server() {
+    impl_->stop();
+}
 
-void Z4Server::setHandshakeHandler(HandshakeHandler handler) { impl_->handshakeHandler = std::move(handler); }
-void Z4Server::setMessageHandler(MessageHandler handler) { impl_->messageHandler = std::move(handler); }
-void Z4Server::setLinkUpHandler(LinkHandler handler) { impl_->linkUpHandler = std::move(handler); }
-void Z4Server::setLinkClosedHandler(LinkHandler handler) { impl_->linkClosedHandler = std::move(handler); }
+void Z4Server::setHandshakeHandler(HandshakeHandler handler) {
+    impl_->handshakeHandler = std::move(handler);
+}
+void Z4Server::setMessageHandler(MessageHandler handler) {
+    impl_->messageHandler = std::move(handler);
+}
+void Z4Server::setLinkUpHandler(LinkHandler handler) {
+    impl_->linkUpHandler = std::move(handler);
+}
+void Z4Server::setLinkClosedHandler(LinkHandler handler) {
+    impl_->linkClosedHandler = std::move(handler);
+}
 
 int Z4Server::setTls(const Z4ServerTls& tls) {
     std::unique_ptr<Z4ServerTlsContext> context;
@@ -237,11 +251,18 @@ int Z4Server::setTls(const Z4ServerTls& tls) {
     return rc;
 }
 
-int Z4Server::start(uint16_t port) { return impl_->start(port); }
-uint16_t Z4Server::port() const { return impl_->boundPort; }
-void Z4Server::stop() { impl_->stop(); }
+int Z4Server::start(uint16_t port) {
+    return impl_->start(port);
+}
+uint16_t Z4Server::port() const {
+    return impl_->boundPort;
+}
+void Z4Server::stop() {
+    impl_->stop();
+}
 
-bool Z4Server::answer(Z4LinkId link, uint32_t handle, std::string_view packet, std::chrono::milliseconds delay) {
+bool Z4Server::answer(Z4LinkId link, uint32_t handle, std::string_view packet,
+                      std::chrono::milliseconds delay) {
     auto l = impl_->find(link);
     if (!l)
         return false;
@@ -275,7 +296,7 @@ std::vector<Z4LinkId> Z4Server::links() const {
     std::vector<Z4LinkId> ids;
     std::lock_guard lock(impl_->linksLock);
     for (const auto& [id, link] : impl_->links)
-        if (link->established)
+        if (link->established && !link->closed)
             ids.push_back(id);
     return ids;
 }

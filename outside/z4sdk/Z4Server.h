@@ -5,60 +5,22 @@
 // (with the request's handle), unsolicited messages and drops.
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#define Z4SERVER_API __attribute__((visibility("default")))
-
-using Z4LinkId = uint64_t;
-
-// What a client said in its handshake.
-struct Z4SERVER_API Z4HandshakeInfo {
-    Z4LinkId link = 0;
-    std::string loginName;
-    std::string safeLevel;
-    int heartbeatSeconds = 0;
-    bool tls = false;
-    // Subject of the client certificate on a TLS link, empty without one.
-    std::string clientCertSubject;
-    std::string nonce;
-    std::string proof;
-
-    // Whether the client proved to know this communication password; the
-    // password itself never crosses the link.
-    bool passwordMatches(std::string_view expected) const;
-    bool hasPasswordProof() const { return !proof.empty(); }
-};
-
-struct Z4HandshakeDecision {
-    bool accept = true;
-    uint32_t reason = 0;  // Z4RefuseReason when refused
-    std::string text;
-
-    static Z4HandshakeDecision accepted() { return {}; }
-    static Z4HandshakeDecision refused(uint32_t reason, std::string text) { return {false, reason, std::move(text)}; }
-};
-
-// TLS of the server end: its certificate and key (PEM), and the CA certificates
-// (PEM) that client certificates must chain to.
-struct Z4ServerTls {
-    std::string certFile;
-    std::string keyFile;
-    std::string keyPassword;
-    std::string clientCaFile;
-    bool requireClientCert = true;
-};
+#include "Z4HandshakeDecision.h"
+#include "Z4HandshakeInfo.h"
+#include "Z4ServerTls.h"
 
 class Z4SERVER_API Z4Server {
 public:
     using HandshakeHandler = std::function<Z4HandshakeDecision(const Z4HandshakeInfo&)>;
     // On the link's own thread; the packet is valid during the call.
-    using MessageHandler = std::function<void(Z4LinkId link, uint32_t handle, std::string_view packet)>;
+    using MessageHandler =
+        std::function<void(Z4LinkId link, uint32_t handle, std::string_view packet)>;
     using LinkHandler = std::function<void(Z4LinkId link)>;
 
     Z4Server();

@@ -15,16 +15,11 @@
 #include "Z4Errors.h"
 
 int z4MillisecondsLeft(Z4Deadline deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Z4Clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Z4Clock::now()).count();
     if (left <= 0)
         return 0;
     return left > 1'000'000'000 ? 1'000'000'000 : static_cast<int>(left);
-}
-
-void Z4Fd::reset() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
 }
 
 bool z4SplitHostPort(const std::string& text, std::string& host, uint16_t& port) {
@@ -53,7 +48,7 @@ bool z4WaitFd(int fd, short events, Z4Deadline deadline) {
         if (n == 0)
             return false;
         if (errno != EINTR)
-            return true;  // let the following call report the failure
+            return true; // let the following call report the failure
     }
 }
 
@@ -72,7 +67,8 @@ int z4ConnectTcp(const std::string& host, uint16_t port, Z4Deadline deadline, Z4
         return Z4_ERR_HOST_NOT_FOUND;
     int result = Z4_ERR_CONNECT_REFUSED;
     for (addrinfo* a = found; a; a = a->ai_next) {
-        Z4Fd fd(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
+        Z4Fd fd(
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
         if (!fd.valid()) {
             result = Z4_ERR_NETWORK;
             continue;

@@ -4,38 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
+
+#include "Z4Fd.h"
 
 using Z4Clock = std::chrono::steady_clock;
 using Z4Deadline = Z4Clock::time_point;
 
 // Milliseconds left until the deadline, at least 0.
 int z4MillisecondsLeft(Z4Deadline deadline);
-
-// Owns one file descriptor.
-class Z4Fd {
-public:
-    Z4Fd() = default;
-    explicit Z4Fd(int fd) : fd_(fd) {}
-    Z4Fd(Z4Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Z4Fd& operator=(Z4Fd&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    Z4Fd(const Z4Fd&) = delete;
-    Z4Fd& operator=(const Z4Fd&) = delete;
-    ~Z4Fd() { reset(); }
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    void reset();
-
-private:
-    int fd_ = -1;
-};
 
 // "host:port" or "[v6]:port"; false when the port is not 1..65535.
 bool z4SplitHostPort(const std::string& text, std::string& host, uint16_t& port);

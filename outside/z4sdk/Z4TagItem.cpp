@@ -4,7 +4,9 @@
 
 namespace {
 
-bool validIndex(int index) { return index >= 0 && index <= 0xFFFF; }
+bool validIndex(int index) {
+    return index >= 0 && index <= 0xFFFF;
+}
 
 int parseInt(const std::string& text) {
     const char* begin = text.data();
@@ -18,7 +20,7 @@ int parseInt(const std::string& text) {
     return ec == std::errc() ? value : 0;
 }
 
-}  // namespace
+} // namespace
 
 int Z4TagItem::QueryInterface(int interfaceId, void** object) {
     if (!object)
@@ -74,5 +76,7 @@ int Z4TagItem::SetItemInt(int value, int index) {
 int Z4TagItem::SetItemRaw(const void* buffer, int length) {
     if (length < 0 || (!buffer && length > 0))
         return Z4_ERR_INVALID_ARGUMENT;
-    return put(0, Value{Kind::Raw, std::string(static_cast<const char*>(buffer), static_cast<size_t>(length)), 0});
+    return put(0, Value{Kind::Raw,
+                        std::string(static_cast<const char*>(buffer), static_cast<size_t>(length)),
+                        0});
 }

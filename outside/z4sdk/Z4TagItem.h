@@ -13,7 +13,7 @@ public:
     enum class Kind : char { Int = 'I', Text = 'S', Raw = 'R' };
     struct Value {
         Kind kind = Kind::Text;
-        std::string bytes;  // the text, the raw bytes, or an integer in decimal
+        std::string bytes; // the text, the raw bytes, or an integer in decimal
         int32_t number = 0;
     };
 

@@ -4,7 +4,8 @@
 
 #include "Z4Errors.h"
 
-int z4TransportWriteAll(Z4Transport& transport, std::string_view data, Z4Deadline deadline, int timeoutCode) {
+int z4TransportWriteAll(Z4Transport& transport, std::string_view data, Z4Deadline deadline,
+                        int timeoutCode) {
     while (!data.empty()) {
         size_t put = 0;
         switch (transport.write(data.data(), data.size(), put)) {
@@ -12,7 +13,8 @@ int z4TransportWriteAll(Z4Transport& transport, std::string_view data, Z4Deadlin
             data.remove_prefix(put);
             break;
         case Z4Transport::Io::WouldBlock:
-            if (!z4WaitFd(transport.fd(), transport.wantsWrite() ? POLLOUT : POLLOUT | POLLIN, deadline))
+            if (!z4WaitFd(transport.fd(), transport.wantsWrite() ? POLLOUT : POLLOUT | POLLIN,
+                          deadline))
                 return timeoutCode;
             break;
         case Z4Transport::Io::Closed:
@@ -23,8 +25,8 @@ int z4TransportWriteAll(Z4Transport& transport, std::string_view data, Z4Deadlin
     return 0;
 }
 
-int z4TransportReadFrame(Z4Transport& transport, Z4FrameReader& reader, Z4Deadline deadline, int timeoutCode,
-                         Z4Frame& frame) {
+int z4TransportReadFrame(Z4Transport& transport, Z4FrameReader& reader, Z4Deadline deadline,
+                         int timeoutCode, Z4Frame& frame) {
     char buffer[4096];
     for (;;) {
         if (auto next = reader.next()) {

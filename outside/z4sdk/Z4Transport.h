@@ -17,9 +17,12 @@ public:
     virtual Io write(const char* data, size_t size, size_t& put) = 0;
     // The last read or write could not go on before the socket becomes writable.
     virtual bool wantsWrite() const { return false; }
+    // Whether one thread may write while another reads (plain sockets; not TLS).
+    virtual bool writesBesideReads() const { return false; }
 };
 
 // Deadline-bound transfers for the handshake: 0 or a kit error code.
-int z4TransportWriteAll(Z4Transport& transport, std::string_view data, Z4Deadline deadline, int timeoutCode);
-int z4TransportReadFrame(Z4Transport& transport, Z4FrameReader& reader, Z4Deadline deadline, int timeoutCode,
-                         Z4Frame& frame);
+int z4TransportWriteAll(Z4Transport& transport, std::string_view data, Z4Deadline deadline,
+                        int timeoutCode);
+int z4TransportReadFrame(Z4Transport& transport, Z4FrameReader& reader, Z4Deadline deadline,
+                         int timeoutCode, Z4Frame& frame);

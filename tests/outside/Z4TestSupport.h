@@ -33,8 +33,9 @@ public:
     }
     void PacketArrived(IConnectionInterface*, int handle, const void* buffer, int length) override {
         std::lock_guard lock(recordLock_);
-        packets_.push_back({handle, std::string(static_cast<const char*>(buffer), static_cast<size_t>(length)),
-                            std::this_thread::get_id()});
+        packets_.push_back(
+            {handle, std::string(static_cast<const char*>(buffer), static_cast<size_t>(length)),
+             std::this_thread::get_id()});
         changed_.notify_all();
     }
 
@@ -68,7 +69,7 @@ public:
     }
 
 private:
-    std::mutex recordLock_;  // guards every record below
+    std::mutex recordLock_; // guards every record below
     std::condition_variable changed_;
     int established_ = 0;
     int closed_ = 0;
@@ -77,7 +78,8 @@ private:
 };
 
 // A configuration as the program writes it for a loopback server.
-inline Z4Ptr<IConfigInterface> loopbackConfig(uint16_t port, const std::string& loginName = "10001_H_77",
+inline Z4Ptr<IConfigInterface> loopbackConfig(uint16_t port,
+                                              const std::string& loginName = "10001_H_77",
                                               const std::string& heartbeat = "30") {
     auto config = Z4Ptr<IConfigInterface>::adopt(NewConfig());
     config->SetTextValue("z4sdk", "servers", ("127.0.0.1:" + std::to_string(port)).c_str());
@@ -113,7 +115,9 @@ inline void answerByEcho(Z4Server& server) {
         msg->ItemByTag(8)->SetItemRaw(answerBody.data(), static_cast<int>(answerBody.size()));
         int length = 0;
         const void* bytes = msg->PacketBytes(&length);
-        server.answer(link, handle, std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(length)));
+        server.answer(
+            link, handle,
+            std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(length)));
     });
 }
 

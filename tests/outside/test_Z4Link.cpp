@@ -1,9 +1,10 @@
 #include <atomic>
-#include <set>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "RawPeer.h"
 #include "Z4Server.h"
 #include "Z4TestSupport.h"
 
@@ -22,9 +23,11 @@ protected:
         EXPECT_EQ(connection->OpenLink(5000), 0);
         return connection;
     }
-    std::string syncRequest(IConnectionInterface& connection, const std::string& body, int* rc = nullptr) {
+    std::string syncRequest(IConnectionInterface& connection, const std::string& body,
+                            int* rc = nullptr) {
         const std::string request = requestBytes(1500, body);
-        const int handle = connection.SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_WAIT_ANSWER);
+        const int handle = connection.SendPacket(request.data(), static_cast<int>(request.size()),
+                                                 Z4_SEND_WAIT_ANSWER);
         EXPECT_GT(handle, 0);
         void* buffer = nullptr;
         int length = 0;
@@ -57,12 +60,14 @@ TEST_F(Z4LinkTest, SynchronousRequestGetsItsOwnAnswer) {
 TEST_F(Z4LinkTest, AsynchronousAnswerArrivesWithTheRequestHandle) {
     auto connection = openConnection();
     const std::string request = requestBytes(1504, "async");
-    const int handle = connection->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC);
+    const int handle =
+        connection->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC);
     ASSERT_GT(handle, 0);
     ASSERT_TRUE(events.waitPackets(1));
     const auto packets = events.packets();
     EXPECT_EQ(packets[0].handle, handle);
-    EXPECT_EQ(bodyOf(packets[0].bytes.data(), static_cast<int>(packets[0].bytes.size())), "re:async");
+    EXPECT_EQ(bodyOf(packets[0].bytes.data(), static_cast<int>(packets[0].bytes.size())),
+              "re:async");
     EXPECT_NE(packets[0].thread, std::this_thread::get_id());
 }
 
@@ -101,7 +106,8 @@ TEST_F(Z4LinkTest, ServerDropClearsUsableReportsClosedAndOpenLinkWorksAgain) {
     ASSERT_TRUE(events.waitClosed(1));
     EXPECT_FALSE(connection->StatusFlags() & Z4_STATUS_USABLE);
     const std::string request = requestBytes(1500, "x");
-    EXPECT_LE(connection->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC), 0);
+    EXPECT_LE(
+        connection->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC), 0);
 
     ASSERT_EQ(connection->OpenLink(5000), 0);
     EXPECT_TRUE(connection->StatusFlags() & Z4_STATUS_USABLE);
@@ -109,4 +115,192 @@ TEST_F(Z4LinkTest, ServerDropClearsUsableReportsClosedAndOpenLinkWorksAgain) {
     EXPECT_EQ(syncRequest(*connection, "again"), "re:again");
 }
 
-}  // namespace
+TEST_F(Z4LinkTest, LateAnswerAfterTheWaiterGaveUpIsDropped) {
+    // The first request is answered 400 ms late; everything else at once.
+    std::atomic<int> seen{0};
+    server.setMessageHandler([&](Z4LinkId link, uint32_t handle, std::string_view packet) {
+        const auto delay = std::chrono::milliseconds(seen++ == 0 ? 400 : 0);
+        server.answer(link, handle, std::string(packet), delay);
+    });
+    auto connection = openConnection();
+    const std::string late = requestBytes(200, "late");
+    const int handle =
+        connection->SendPacket(late.data(), static_cast<int>(late.size()), Z4_SEND_WAIT_ANSWER);
+    ASSERT_GT(handle, 0);
+    void* buffer = nullptr;
+    int length = 0;
+    EXPECT_EQ(connection->ReceivePacket(handle, &buffer, &length, 100, 0), Z4_ERR_RECEIVE_TIMEOUT);
+    EXPECT_EQ(buffer, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+
+    // The late answer reached nobody: not the events, not the next waiter, not its old handle.
+    const std::string next = requestBytes(200, "next");
+    const int nextHandle =
+        connection->SendPacket(next.data(), static_cast<int>(next.size()), Z4_SEND_WAIT_ANSWER);
+    ASSERT_EQ(connection->ReceivePacket(nextHandle, &buffer, &length, 5000, 0), 0);
+    EXPECT_EQ(bodyOf(buffer, length), "next");
+    EXPECT_EQ(connection->ReceivePacket(handle, &buffer, &length, 0, 0), Z4_ERR_UNKNOWN_HANDLE);
+    EXPECT_TRUE(events.packets().empty());
+}
+
+TEST_F(Z4LinkTest, WaitedAnswerIsKeptUntilFetched) {
+    auto connection = openConnection();
+    const std::string waited = requestBytes(1056, "kept");
+    const int waitedHandle =
+        connection->SendPacket(waited.data(), static_cast<int>(waited.size()), Z4_SEND_WAIT_ANSWER);
+    // Answers come in request order, so once the later asynchronous one is in, the first is too.
+    const std::string async = requestBytes(1504, "after");
+    connection->SendPacket(async.data(), static_cast<int>(async.size()), Z4_SEND_ASYNC);
+    ASSERT_TRUE(events.waitPackets(1));
+    void* buffer = nullptr;
+    int length = 0;
+    ASSERT_EQ(connection->ReceivePacket(waitedHandle, &buffer, &length, 0, 0), 0);
+    EXPECT_EQ(bodyOf(buffer, length), "re:kept");
+    EXPECT_EQ(events.packets().size(), 1u);
+}
+
+TEST_F(Z4LinkTest, ReceivePacketKnowsOnlyWaitedHandles) {
+    auto connection = openConnection();
+    const std::string async = requestBytes(1504, "a");
+    const int asyncHandle =
+        connection->SendPacket(async.data(), static_cast<int>(async.size()), Z4_SEND_ASYNC);
+    ASSERT_GT(asyncHandle, 0);
+    void* buffer = nullptr;
+    int length = 0;
+    EXPECT_EQ(connection->ReceivePacket(asyncHandle, &buffer, &length, 50, 0),
+              Z4_ERR_UNKNOWN_HANDLE);
+    EXPECT_EQ(connection->ReceivePacket(123456, &buffer, &length, 50, 0), Z4_ERR_UNKNOWN_HANDLE);
+    EXPECT_EQ(connection->ReceivePacket(asyncHandle, nullptr, &length, 50, 0),
+              Z4_ERR_INVALID_ARGUMENT);
+    ASSERT_TRUE(events.waitPackets(1));
+    EXPECT_EQ(events.packets()[0].handle, asyncHandle);
+}
+
+TEST_F(Z4LinkTest, DroppedLinkWakesTheWaiter) {
+    server.setMessageHandler([](Z4LinkId, uint32_t, std::string_view) {});
+    auto connection = openConnection();
+    const std::string request = requestBytes(200, "never answered");
+    const int handle = connection->SendPacket(request.data(), static_cast<int>(request.size()),
+                                              Z4_SEND_WAIT_ANSWER);
+    auto dropper = std::async(std::launch::async, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        server.dropLink(server.links().at(0));
+    });
+    void* buffer = nullptr;
+    int length = 0;
+    EXPECT_EQ(connection->ReceivePacket(handle, &buffer, &length, 20000, 0), Z4_ERR_LINK_DOWN);
+    dropper.get();
+    EXPECT_TRUE(events.waitClosed(1));
+}
+
+TEST_F(Z4LinkTest, CloseLinkReportsClosedOnceAndTheLinkOpensAgain) {
+    auto connection = openConnection();
+    ASSERT_TRUE(events.waitEstablished(1));
+    EXPECT_EQ(connection->CloseLink(), 0);
+    EXPECT_FALSE(connection->StatusFlags() & Z4_STATUS_USABLE);
+    EXPECT_EQ(connection->CloseLink(), 0);
+    ASSERT_TRUE(events.waitClosed(1));
+    ASSERT_EQ(connection->OpenLink(5000), 0);
+    ASSERT_TRUE(events.waitEstablished(2));
+    EXPECT_EQ(syncRequest(*connection, "reopened"), "re:reopened");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(events.closed(), 1);
+}
+
+TEST_F(Z4LinkTest, LargeMessagesCrossWhole) {
+    auto connection = openConnection();
+    std::string body(3 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>(i * 7 + i / 251);
+    EXPECT_EQ(syncRequest(*connection, body), "re:" + body);
+}
+
+TEST_F(Z4LinkTest, SlowEventHandlerDoesNotHoldSynchronousAnswers) {
+    // The event thread is stuck in the program's handler (waiting for the UI
+    // thread, say); the kit still delivers answers to waiting senders.
+    class BlockedEvents final : public IConnectionEvents {
+    public:
+        void LinkEstablished(IConnectionInterface*) override {}
+        void LinkClosed(IConnectionInterface*) override {}
+        void PacketArrived(IConnectionInterface*, int, const void*, int) override {
+            entered.set_value();
+            released.wait();
+        }
+        std::promise<void> entered;
+        std::shared_future<void> released;
+    } blocked;
+    std::promise<void> release;
+    blocked.released = release.get_future().share();
+
+    auto config = loopbackConfig(server.port());
+    auto connection = Z4Ptr<IConnectionInterface>::adopt(NewConnection(config.get()));
+    connection->RegisterCallback(&blocked);
+    ASSERT_EQ(connection->OpenLink(5000), 0);
+    ASSERT_TRUE(server.push(server.links().at(0), requestBytes(620003, "push")));
+    blocked.entered.get_future().wait();
+    int rc = -1;
+    EXPECT_EQ(syncRequest(*connection, "while blocked", &rc), "re:while blocked");
+    EXPECT_EQ(rc, 0);
+    release.set_value();
+}
+
+TEST_F(Z4LinkTest, ReleasedConnectionSendsNoMoreEvents) {
+    class CountingEvents final : public IConnectionEvents {
+    public:
+        void LinkEstablished(IConnectionInterface*) override {}
+        void LinkClosed(IConnectionInterface*) override { ++calls; }
+        void PacketArrived(IConnectionInterface*, int, const void*, int) override {
+            ++calls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::atomic<int> calls{0};
+    };
+    auto counting = std::make_unique<CountingEvents>();
+    auto config = loopbackConfig(server.port());
+    auto connection = Z4Ptr<IConnectionInterface>::adopt(NewConnection(config.get()));
+    connection->RegisterCallback(counting.get());
+    ASSERT_EQ(connection->OpenLink(5000), 0);
+    const Z4LinkId link = server.links().at(0);
+    for (int i = 0; i < 200; ++i)
+        server.push(link, requestBytes(620003, "q"));
+    while (counting->calls == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    connection.reset();
+    const int atRelease = counting->calls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(counting->calls, atRelease);
+    EXPECT_LT(atRelease, 200);
+}
+
+TEST_F(Z4LinkTest, SilentServerIsDeclaredClosedWhileHeartbeatsKeepAnIdleLinkUp) {
+    auto connection = openConnection("1");
+    ASSERT_TRUE(events.waitEstablished(1));
+    // Idle for more than three heartbeat intervals: heartbeats keep it up.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    EXPECT_TRUE(connection->StatusFlags() & Z4_STATUS_USABLE);
+    EXPECT_EQ(events.closed(), 0);
+
+    ASSERT_TRUE(server.setHeartbeatsPaused(server.links().at(0), true));
+    ASSERT_TRUE(events.waitClosed(1, std::chrono::seconds(10)));
+    EXPECT_FALSE(connection->StatusFlags() & Z4_STATUS_USABLE);
+}
+
+TEST_F(Z4LinkTest, ServerDeclaresSilentClientClosed) {
+    std::promise<Z4LinkId> closed;
+    server.setLinkClosedHandler([&](Z4LinkId link) { closed.set_value(link); });
+    RawPeer client = RawPeer::connectTo(server.port());
+    const std::string challenge = client.receiveFrame();
+    ASSERT_EQ(challenge.size(), 12u + 33u);
+    // Hello: version 1, heartbeat 1 s, login name, empty safe level, no proof; then silence.
+    const std::string hello = std::string{1, 1, 0, 4, 0} + "mute" + std::string{0, 0, 0};
+    ASSERT_TRUE(client.send(rawFrame(0x02, 0, hello)));
+    EXPECT_EQ(client.receiveFrame(), rawFrame(0x03, 0, ""));
+    ASSERT_EQ(server.links().size(), 1u);
+    const Z4LinkId link = server.links()[0];
+    auto closedLink = closed.get_future();
+    ASSERT_EQ(closedLink.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(closedLink.get(), link);
+    EXPECT_TRUE(server.links().empty());
+}
+
+} // namespace
