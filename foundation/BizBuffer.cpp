@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-void BizBuffer::reserve(std::size_t size) {
-    if (size <= capacity_)
-        return;
+void BizBuffer::grow(std::size_t size) {
     std::size_t grown = size;
     if (size < capacity_ + 1024)
         grown = capacity_ <= 8192 ? capacity_ + 1024 : capacity_ + capacity_ / 4;

@@ -14,9 +14,14 @@ public:
     // Makes room for at least `size` bytes, keeping the contents. A small step is
     // rounded up (1024 bytes, or a quarter once past 8192) so that writing a packet
     // piece by piece does not reallocate at every piece.
-    void reserve(std::size_t size);
+    void reserve(std::size_t size) {
+        if (size > capacity_)
+            grow(size);
+    }
 
 private:
+    void grow(std::size_t size);
+
     std::unique_ptr<char[]> bytes_;
     std::size_t capacity_ = 0;
 };

@@ -45,14 +45,14 @@ void TBiz2DatasetImpl::LoadRow(int row) {
             std::int64_t number = 0;
             if (!BizPackText::ParseInteger(cell, number))
                 number = 0;
-            field.Value() = BizValue(number);
+            field.Value().setInteger(number);
             break;
         }
         case 'F': {
             double number = 0;
             if (!BizPackText::ParseFloat(cell, number))
                 number = 0;
-            field.Value() = BizValue(number);
+            field.Value().setFloat(number);
             break;
         }
         case 'R':
@@ -70,18 +70,16 @@ void TBiz2DatasetImpl::LoadRow(int row) {
 
 // ---- TBiz2Packer
 
-void TBiz2Packer::RequireBegun() const {
-    if (!begun_)
-        throw EBizPacketError("BeginPack was not called.");
-}
-
 char* TBiz2Packer::Room(std::size_t bytes) {
     buffer_.reserve(length_ + bytes);
     return buffer_.data() + length_;
 }
 
 TBizField* TBiz2Packer::GetField(std::string_view name) {
+    const std::uint32_t key = BizPackText::NameKey(name);
     for (std::int32_t i = 0; i < fieldCount_; ++i) {
+        if (nameKeys_[static_cast<std::size_t>(i)] != key)
+            continue;
         TBiz2FieldImpl* field = fields_[static_cast<std::size_t>(i)].get();
         if (field->GetName() == name)
             return field;
@@ -119,11 +117,13 @@ void TBiz2Packer::NewDataset(std::string_view name, std::int32_t returnCode) {
     // The head counts datasets in one byte and readers expect no more than 32.
     if (datasetCount_ >= MaxDatasets)
         throw EBizPacketError("More than 32 datasets in one packet.");
-    const std::string gbk = BizPackText::GbkName(name, '\0');
+    std::string scratch;
+    const std::string_view gbk = BizPackText::GbkName(name, '\0', scratch);
     CloseDataset();
     const std::size_t written = std::min(gbk.size(), MaxDatasetName);
     char* out = Room(written + 1 + HeaderSize);
-    std::memcpy(out, gbk.data(), written);
+    if (written > 0)
+        std::memcpy(out, gbk.data(), written);
     out[written] = '\0';
     std::memset(out + written + 1, 0, HeaderSize);
     headerOffset_ = length_ + written + 1;
@@ -148,10 +148,12 @@ void TBiz2Packer::AddField(std::string_view name, char type, std::int32_t width,
         throw EBizPacketError("Raw field \"" + std::string(name) + "\" has a negative width.");
     if (fieldCount_ == std::numeric_limits<std::int32_t>::max())
         throw EBizPacketError("Too many fields in one dataset.");
-    const std::string gbk = BizPackText::GbkName(name, '\0');
+    std::string scratch;
+    const std::string_view gbk = BizPackText::GbkName(name, '\0', scratch);
     const std::size_t written = std::min(gbk.size(), MaxFieldName);
     char* out = Room(written + 1 + DescriptorTail);
-    std::memcpy(out, gbk.data(), written);
+    if (written > 0)
+        std::memcpy(out, gbk.data(), written);
     out[written] = '\0';
     out[written + 1] = type;
     putBigEndian(out + written + 2, width);
@@ -159,10 +161,13 @@ void TBiz2Packer::AddField(std::string_view name, char type, std::int32_t width,
     length_ += written + 1 + DescriptorTail;
     byteLength_ += static_cast<std::int64_t>(written + 1 + DescriptorTail);
     if (static_cast<std::size_t>(fieldCount_) == fields_.size())
-        for (int i = 0; i < 32; ++i)
+        for (int i = 0; i < 32; ++i) {
             fields_.push_back(std::make_unique<TBiz2FieldImpl>());
+            nameKeys_.push_back(0);
+        }
     TBiz2FieldImpl& field = *fields_[static_cast<std::size_t>(fieldCount_)];
     field.Init(name, fieldCount_, type, width, scale);
+    nameKeys_[static_cast<std::size_t>(fieldCount_)] = BizPackText::NameKey(name);
     field.SetPackRule(TBizPackRule::Format2);
     ++fieldCount_;
 }
@@ -178,7 +183,8 @@ void TBiz2Packer::AppendRow() {
     std::string scratch;
     const auto writeText = [this](std::string_view text) {
         char* out = Room(text.size() + 1);
-        std::memcpy(out, text.data(), text.size());
+        if (!text.empty())
+            std::memcpy(out, text.data(), text.size());
         out[text.size()] = '\0';
         length_ += text.size() + 1;
     };
@@ -269,7 +275,7 @@ bool TBiz2Unpacker::ReadDatasets() {
     };
     char* pos = begin + static_cast<unsigned char>(begin[2]);
     while (pos < end) {
-        char* nameEnd = static_cast<char*>(std::memchr(pos, '\0', left(pos, end)));
+        char* nameEnd = BizPackText::FindByte(pos, end, '\0');
         if (!nameEnd)
             return false;
         char* header = nameEnd + 1;
@@ -297,7 +303,7 @@ bool TBiz2Unpacker::ReadDatasets() {
         ds.SetByteLength(byteLength);
         char* p = body;
         for (std::int32_t j = 0; j < fields; ++j) {
-            char* fieldEnd = static_cast<char*>(std::memchr(p, '\0', left(p, dsEnd)));
+            char* fieldEnd = BizPackText::FindByte(p, dsEnd, '\0');
             if (!fieldEnd || left(fieldEnd + 1, dsEnd) < DescriptorTail)
                 return false;
             const char* tail = fieldEnd + 1;
@@ -307,7 +313,8 @@ bool TBiz2Unpacker::ReadDatasets() {
         }
         ds.BuildNameIndex();
         std::string_view* values = ds.Values();
-        for (std::size_t row = 0; row < r; ++row) {
+        // Rows without fields take no bytes: nothing to walk.
+        for (std::size_t row = 0; fields > 0 && row < r; ++row) {
             for (std::int32_t j = 0; j < fields; ++j, ++values) {
                 const TBiz2FieldImpl& field = ds.FieldAt(j);
                 switch (field.GetFieldType()) {
@@ -329,7 +336,7 @@ bool TBiz2Unpacker::ReadDatasets() {
                     p += 2;
                     break;
                 default: {
-                    char* valueEnd = static_cast<char*>(std::memchr(p, '\0', left(p, dsEnd)));
+                    char* valueEnd = BizPackText::FindByte(p, dsEnd, '\0');
                     if (!valueEnd)
                         return false;
                     *values = std::string_view(p, left(p, valueEnd));

@@ -55,13 +55,18 @@ public:
     static constexpr std::size_t MaxFieldName = 64;
 
 private:
-    void RequireBegun() const;
+    void RequireBegun() const {
+        if (!begun_)
+            throw EBizPacketError("BeginPack was not called.");
+    }
     char* Room(std::size_t bytes);
     void CloseDataset();
 
     BizBuffer buffer_;
     std::size_t length_ = 0;
     std::vector<std::unique_ptr<TBiz2FieldImpl>> fields_;
+    // NameKey of each declared field, so a look-up compares few names.
+    std::vector<std::uint32_t> nameKeys_;
     int datasetCount_ = 0;
     std::size_t headerOffset_ = 0;
     // The open dataset's header, written big-endian when the dataset is closed.

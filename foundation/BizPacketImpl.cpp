@@ -11,13 +11,14 @@ namespace {
 constexpr char Separator = '\x01';
 constexpr std::size_t HeaderSize = 14;
 
-bool holdsByte(const BizValue& value, char a, char b) {
+// True when a text or raw value holds NUL or `separator`.
+bool holdsSeparator(const BizValue& value, char separator) {
     std::string_view bytes;
     if (const std::string* text = value.text())
         bytes = *text;
     else if (const BizBytes* raw = value.bytes())
         bytes = std::string_view(reinterpret_cast<const char*>(raw->data()), raw->size());
-    return bytes.find(a) != std::string_view::npos || bytes.find(b) != std::string_view::npos;
+    return BizPackText::HoldsSeparator(bytes, separator);
 }
 
 void writeDigits(char* out, std::int32_t number, int width) {
@@ -44,7 +45,7 @@ void TBizFieldImpl::SetValue(BizValue value) {
     case TBizPackRule::None:
         break;
     case TBizPackRule::Format1:
-        if (type_ != 'I' && type_ != 'F' && holdsByte(value, Separator, '\0'))
+        if (type_ != 'I' && type_ != 'F' && holdsSeparator(value, Separator))
             throw EBizPacketError("Value of field \"" + name_ + "\" holds a separator byte.");
         break;
     case TBizPackRule::Format2:
@@ -52,7 +53,7 @@ void TBizFieldImpl::SetValue(BizValue value) {
             if (const BizBytes* raw = value.bytes();
                 raw && raw->size() > static_cast<std::size_t>(std::max(width_, 0)))
                 throw EBizPacketError("Raw value of field \"" + name_ + "\" exceeds its width.");
-        } else if (type_ != 'I' && type_ != 'F' && holdsByte(value, '\0', '\0')) {
+        } else if (type_ != 'I' && type_ != 'F' && holdsSeparator(value, '\0')) {
             throw EBizPacketError("Value of field \"" + name_ + "\" holds a NUL byte.");
         }
         break;
@@ -75,7 +76,9 @@ void TBizDatasetImpl::Setup(std::string_view name, int id, std::int32_t fieldCou
     recordCount_ = recordCount;
     returnCode_ = returnCode;
     asciiOnly_ = asciiOnly;
+    nameKeys_.clear();
     nameIndex_.clear();
+    nameIndexBuilt_ = false;
     nullField_.Value().setText("");
     bof_ = eof_ = true;
     recNo_ = 0;
@@ -87,16 +90,32 @@ void TBizDatasetImpl::Setup(std::string_view name, int id, std::int32_t fieldCou
 
 void TBizDatasetImpl::BuildNameIndex() {
     for (int i = 0; i < fieldCount_; ++i)
-        nameIndex_.emplace_back(fields_[static_cast<std::size_t>(i)]->GetName(), i);
-    std::sort(nameIndex_.begin(), nameIndex_.end());
+        nameKeys_.push_back(BizPackText::NameKey(fields_[static_cast<std::size_t>(i)]->GetName()));
+}
+
+int TBizDatasetImpl::FindField(std::string_view name) const {
+    if (fieldCount_ <= ScannedFields) {
+        const std::uint32_t key = BizPackText::NameKey(name);
+        for (int i = 0; i < fieldCount_; ++i)
+            if (nameKeys_[static_cast<std::size_t>(i)] == key &&
+                fields_[static_cast<std::size_t>(i)]->GetName() == name)
+                return i;
+        return -1;
+    }
+    if (!nameIndexBuilt_) {
+        for (int i = 0; i < fieldCount_; ++i)
+            nameIndex_.emplace_back(fields_[static_cast<std::size_t>(i)]->GetName(), i);
+        std::sort(nameIndex_.begin(), nameIndex_.end());
+        nameIndexBuilt_ = true;
+    }
+    const auto it = std::lower_bound(nameIndex_.begin(), nameIndex_.end(),
+                                     std::pair<std::string_view, int>(name, -1));
+    return it != nameIndex_.end() && it->first == name ? it->second : -1;
 }
 
 TBizField* TBizDatasetImpl::GetField(std::string_view name) {
-    const auto it = std::lower_bound(nameIndex_.begin(), nameIndex_.end(),
-                                     std::pair<std::string_view, int>(name, -1));
-    if (it == nameIndex_.end() || it->first != name)
-        return &nullField_;
-    return fields_[static_cast<std::size_t>(it->second)].get();
+    const int index = FindField(name);
+    return index < 0 ? &nullField_ : fields_[static_cast<std::size_t>(index)].get();
 }
 
 TBizField* TBizDatasetImpl::GetField(int index) {
@@ -105,11 +124,7 @@ TBizField* TBizDatasetImpl::GetField(int index) {
     return fields_[static_cast<std::size_t>(index)].get();
 }
 
-bool TBizDatasetImpl::FieldExists(std::string_view name) const {
-    const auto it = std::lower_bound(nameIndex_.begin(), nameIndex_.end(),
-                                     std::pair<std::string_view, int>(name, -1));
-    return it != nameIndex_.end() && it->first == name;
-}
+bool TBizDatasetImpl::FieldExists(std::string_view name) const { return FindField(name) >= 0; }
 
 void TBizDatasetImpl::LoadText(BizValue& value, std::string_view gbk) const {
     if (asciiOnly_ || BizPackText::IsAscii(gbk))
@@ -184,20 +199,19 @@ void TBizDatasetImpl::MoveTo(int row) {
 
 // ---- TBiz1Packer
 
-void TBiz1Packer::RequireBegun() const {
-    if (!begun_)
-        throw EBizPacketError("BeginPack was not called.");
-}
-
 void TBiz1Packer::Write(std::string_view bytes) {
     buffer_.reserve(length_ + bytes.size() + 1);
-    std::memcpy(buffer_.data() + length_, bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(buffer_.data() + length_, bytes.data(), bytes.size());
     length_ += bytes.size();
     buffer_.data()[length_++] = Separator;
 }
 
 TBizField* TBiz1Packer::GetField(std::string_view name) {
+    const std::uint32_t key = BizPackText::NameKey(name);
     for (std::int32_t i = 0; i < fieldCount_; ++i) {
+        if (nameKeys_[static_cast<std::size_t>(i)] != key)
+            continue;
         TBizFieldImpl* field = fields_[static_cast<std::size_t>(i)].get();
         if (field->GetName() == name)
             return field;
@@ -243,13 +257,17 @@ void TBiz1Packer::AddField(std::string_view name, char type, std::int32_t width,
         throw EBizPacketError("Field \"" + std::string(name) + "\" declared after a row.");
     if (fieldCount_ >= MaxFields)
         throw EBizPacketError("More than 9999 fields in one dataset.");
-    const std::string gbk = BizPackText::GbkName(name, Separator);
+    std::string scratch;
+    const std::string_view gbk = BizPackText::GbkName(name, Separator, scratch);
     if (static_cast<std::size_t>(fieldCount_) == fields_.size())
-        for (int i = 0; i < 32; ++i)
+        for (int i = 0; i < 32; ++i) {
             fields_.push_back(std::make_unique<TBizFieldImpl>());
+            nameKeys_.push_back(0);
+        }
     Write(gbk);
     TBizFieldImpl& field = *fields_[static_cast<std::size_t>(fieldCount_)];
     field.Init(name, fieldCount_, type, width, scale);
+    nameKeys_[static_cast<std::size_t>(fieldCount_)] = BizPackText::NameKey(name);
     field.SetPackRule(TBizPackRule::Format1);
     ++fieldCount_;
 }
@@ -419,7 +437,7 @@ public:
     std::size_t Remaining() const { return static_cast<std::size_t>(end_ - pos_); }
 
     bool Next(std::string_view& token) {
-        char* sep = static_cast<char*>(std::memchr(pos_, Separator, Remaining()));
+        char* sep = BizPackText::FindByte(pos_, end_, Separator);
         if (!sep)
             return false;
         *sep = '\0';

@@ -91,8 +91,12 @@ protected:
     std::int32_t returnCode_ = 0;
     TBizFieldImpl nullField_;
     std::vector<std::unique_ptr<TBizFieldImpl>> fields_;
-    // Sorted by name, then by index, so the first declared of equal names is found.
-    std::vector<std::pair<std::string_view, int>> nameIndex_;
+    // NameKey per field: few fields are looked up by a scan of these.
+    std::vector<std::uint32_t> nameKeys_;
+    // Many fields: sorted by name, then by index, so the first declared of equal
+    // names is found; made at the first look-up.
+    mutable std::vector<std::pair<std::string_view, int>> nameIndex_;
+    mutable bool nameIndexBuilt_ = false;
     bool bof_ = true;
     bool eof_ = true;
     int recNo_ = 0;
@@ -100,6 +104,9 @@ protected:
     bool asciiOnly_ = false;
 
 private:
+    static constexpr std::int32_t ScannedFields = 32;
+    // Index of the first field named `name`, -1 when there is none.
+    int FindField(std::string_view name) const;
     void Land(int row);
 };
 
@@ -132,13 +139,18 @@ public:
     static constexpr std::int32_t MaxRows = 99999999;
 
 private:
-    void RequireBegun() const;
+    void RequireBegun() const {
+        if (!begun_)
+            throw EBizPacketError("BeginPack was not called.");
+    }
     void Write(std::string_view bytes);
     void CloseDataset();
 
     BizBuffer buffer_;
     std::size_t length_ = 0;
     std::vector<std::unique_ptr<TBizFieldImpl>> fields_;
+    // NameKey of each declared field, so a look-up compares few names.
+    std::vector<std::uint32_t> nameKeys_;
     std::int32_t fieldCount_ = 0;
     std::int32_t rowCount_ = 0;
     std::size_t headerOffset_ = 0;

@@ -51,6 +51,8 @@ public:
 
     // Replace by a text, reusing the storage of a text already held.
     void setText(std::string_view text);
+    void setInteger(std::int64_t number) { data_ = number; }
+    void setFloat(double number) { data_ = number; }
     void clear() { data_.emplace<std::monostate>(); }
     void setNull() { data_.emplace<NullTag>(); }
 

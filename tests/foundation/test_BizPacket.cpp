@@ -444,3 +444,26 @@ TEST(BizPacket1Reader, ManyDatasetsGrowTheTable) {
     EXPECT_EQ(Text(reader.GetField("n")), "19");
     EXPECT_EQ(reader.GetDataset(19)->GetId(), 19);
 }
+
+TEST(BizPacket1Reader, ManyFieldsAreFoundByNameToo) {
+    // Past a few dozen fields the look-up changes its way; both must find the first.
+    for (int count : {3, 32, 33, 300}) {
+        std::string text = std::to_string(count + 1) + "|1|";
+        for (int i = 0; i < count; ++i)
+            text += "f" + std::to_string(i) + "|";
+        text += "f0|";
+        for (int i = 0; i <= count; ++i)
+            text += "v" + std::to_string(i) + "|";
+        const std::string bytes = Biz1(text);
+        TBiz1Unpacker reader;
+        reader.Open(bytes.data(), bytes.size());
+        SCOPED_TRACE(count);
+        EXPECT_EQ(Text(reader.GetField("f0")), "v0");
+        EXPECT_EQ(reader.GetField("f0")->GetIndex(), 0);
+        EXPECT_EQ(Text(reader.GetField("f" + std::to_string(count - 1))),
+                  "v" + std::to_string(count - 1));
+        EXPECT_TRUE(reader.FieldExists("f1"));
+        EXPECT_FALSE(reader.FieldExists("f"));
+        EXPECT_EQ(reader.GetField("g1")->GetIndex(), -1);
+    }
+}

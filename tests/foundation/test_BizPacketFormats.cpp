@@ -1,5 +1,7 @@
 #include "BizPacket.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -128,7 +130,11 @@ void PackTables(TBizPacker& packer, const std::vector<Table>& tables) {
 TEST(BizPacketFormats, RoundTripOfSeveralDatasetsAndRows) {
     const std::vector<Table> tables = {
         {"", 0, {"contract_code", "entrust_price", "note"},
-         {{"a1", "3500.000", "主力合约"}, {"cu2605", "72000", ""}, {"", "", "尾行"}}},
+         {{"a1", "3500.000", "主力合约"},
+          {"cu2605", "72000", ""},
+          {std::string(63, 'x'), std::string(64, 'y'), std::string(65, 'z')},
+          {std::string(200, 'l') + "!", std::string(7, 'q'), "长" + std::string(90, 'w') + "尾"},
+          {"", "", "尾行"}}},
         {"holds", -3, {"x"}, {{"1"}}},
         {"wide", 5, {"c0", "c1", "c2", "c3", "c4", "c5"},
          {{"0", "1", "2", "3", "4", "5"}, {"a", "b", "c", "d", "e", "f"}}},
@@ -256,4 +262,34 @@ TEST(BizPacketFormats, ReadsAFormat2RequestOfAnotherWriterAndWritesItAlike) {
     packer.SetValue("fund_account", "客户2");
     packer.EndPack();
     EXPECT_EQ(Bytes(packer), fixture);
+}
+
+TEST(BizPacketFormats, FloatTextsMatchPrintfAcrossScalesAndMagnitudes) {
+    // The packers format floats without printf where that is safe; any value they
+    // write must still be exactly printf's "%.*f".
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    std::vector<double> values = {0.0,     -0.0,   0.5,      1.5,     2.5,    1.005,  2.675,
+                                  -1.005,  0.125,  0.0005,   -0.0001, 1e-300, 1e15,   1e17,
+                                  72350.5, 1e300,  99999.995, 4503599627370495.5};
+    for (int i = 0; i < 4000; ++i) {
+        const double magnitude = std::pow(10.0, static_cast<double>(next() % 24) - 8);
+        const double unit = static_cast<double>(next() >> 11) * 0x1p-53;
+        values.push_back((next() & 1 ? -1 : 1) * unit * magnitude);
+        // Values with few decimals, the usual case in prices and amounts.
+        values.push_back(static_cast<double>(next() % 100000000) / 1000.0);
+    }
+    for (double value : values)
+        for (int scale : {0, 1, 2, 3, 4, 6, 8, 15, 16, 20}) {
+            char expected[700];
+            std::snprintf(expected, sizeof expected, "%.*f", scale, value);
+            EXPECT_EQ(PackOne(TBizFormat::Format1, 'F', static_cast<std::uint8_t>(scale), value),
+                      expected)
+                << "scale " << scale << " value " << value;
+        }
 }

@@ -1,0 +1,34 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "BizPacket2Impl.h"
+
+// Walks every dataset, row and field the reader admits, so that a length it
+// trusted wrongly shows up as a read out of bounds.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    TBiz2Unpacker reader;
+    reader.Open(data, size);
+    std::size_t seen = 0;
+    for (int d = 0; d < reader.GetDatasetCount(); ++d) {
+        reader.SetCurrentDataset(d);
+        TBizDataset* ds = reader.GetDataset(d);
+        // Rows of a dataset without fields take no bytes, so their count is not
+        // bounded by the packet; the walk is.
+        int rows = 0;
+        for (reader.First(); !reader.Eof() && rows < 1000; reader.Next(), ++rows) {
+            for (int f = 0; f < ds->GetFieldCount(); ++f) {
+                TBizField* field = ds->GetField(f);
+                const BizValue& value = field->GetValue();
+                seen += value.toString().size();
+                if (const BizBytes* raw = value.bytes())
+                    seen += raw->empty() ? 0 : raw->back();
+                seen += ds->GetField(field->GetName())->GetIndex() <= f ? 1 : 0;
+            }
+        }
+        reader.MoveBy(-3);
+        reader.MoveTo(ds->GetRecordCount() / 2);
+        reader.Last();
+        reader.Prior();
+    }
+    return seen == static_cast<std::size_t>(-1) ? 1 : 0;
+}
