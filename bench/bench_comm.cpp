@@ -1,9 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,6 +5,12 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +26,9 @@ namespace {
 // A main window that only counts the answers the kit's thread hands over.
 class CountingHost : public FakeCommHost {
 public:
-    void EnqueueAnswer(const std::string&, int, int) override { answers.fetch_add(1, std::memory_order_relaxed); }
+    void EnqueueAnswer(const std::string&, int, int) override {
+        answers.fetch_add(1, std::memory_order_relaxed);
+    }
     std::atomic<long> answers{0};
 };
 
@@ -78,7 +80,9 @@ void BM_SyncRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         session.link->CheckFundPassword(input);
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::sort(micros.begin(), micros.end());
     if (!micros.empty()) {
@@ -173,6 +177,6 @@ void BM_BaselineTcpPingPong(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineTcpPingPong)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

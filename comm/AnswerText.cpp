@@ -20,7 +20,8 @@ QString AnswerText::ErrorText(TBizUnpacker& reader) {
 }
 
 QString AnswerText::Failure(const QString& operation, TBizUnpacker& reader) {
-    return Message(QStringLiteral("『") + operation + QStringLiteral("』失败：")) + ErrorText(reader);
+    return Message(QStringLiteral("『") + operation + QStringLiteral("』失败：")) +
+           ErrorText(reader);
 }
 
 QString AnswerText::Message(const QString& text) {

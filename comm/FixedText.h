@@ -15,12 +15,15 @@ public:
     // A GBK character is never split: one that would not fit is left out.
     static void write(char* field, std::size_t width, std::string_view utf8);
 
-    template <std::size_t N>
-    static std::string read(const char (&field)[N]) { return read(field, N); }
-    template <std::size_t N>
-    static std::string readTrimmed(const char (&field)[N]) { return readTrimmed(field, N); }
-    template <std::size_t N>
-    static void write(char (&field)[N], std::string_view utf8) { write(field, N, utf8); }
+    template <std::size_t N> static std::string read(const char (&field)[N]) {
+        return read(field, N);
+    }
+    template <std::size_t N> static std::string readTrimmed(const char (&field)[N]) {
+        return readTrimmed(field, N);
+    }
+    template <std::size_t N> static void write(char (&field)[N], std::string_view utf8) {
+        write(field, N, utf8);
+    }
 
     // Trims blanks and control characters (bytes up to 0x20) at both ends.
     static std::string trim(std::string_view text);

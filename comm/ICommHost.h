@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include <QDate>
 #include <QString>
+#include <cstdint>
+#include <string>
 
 #include "OperatorField.h"
 #include "PluginUserInfo.h"
@@ -24,7 +23,7 @@ public:
     virtual std::string OrderChannelCode() const = 0;
     virtual std::string CheckValue() const = 0;
     virtual void SetCheckValue(const std::string& value) = 0;
-    virtual std::string LoginType() const = 0;  // "1" fund account, "6" client number
+    virtual std::string LoginType() const = 0; // "1" fund account, "6" client number
     virtual std::string UnionAuthId() const = 0;
 
     // The operator record.
@@ -46,7 +45,7 @@ public:
 
     // Message lines (kind 0 error, 1 success); texts are shown as plain text.
     virtual void ShowReturnMessage(int kind, const QString& text) = 0;
-    virtual bool IsLinkUp(int link) const = 0;  // 0 trade, 1 push
+    virtual bool IsLinkUp(int link) const = 0; // 0 trade, 1 push
 
     // Login.
     virtual void SetLoggedIn(bool loggedIn) = 0;
@@ -57,7 +56,7 @@ public:
     virtual void AppendMarginLine(const std::string& line) = 0;
     // Next margin page for a position text; "e" ends the paging and writes the file.
     virtual void QueryMarginSettings(const std::string& position) = 0;
-    virtual void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) = 0;  // exchange 1..4
+    virtual void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) = 0; // exchange 1..4
     virtual int LocalMillisecondsOfDay() const = 0;
     virtual void OpenCfmmcBill(bool automatic) = 0;
     virtual void ShowSystemMessages() = 0;
@@ -68,7 +67,7 @@ public:
     virtual void OnPasswordChanged(bool success, const QString& text) = 0;
     virtual void ShowFundPassCheck(bool show) = 0;
     virtual void btnRefreshClick() = 0;
-    virtual std::string PendingIdentityText() const = 0;  // left by the identity dialog
+    virtual std::string PendingIdentityText() const = 0; // left by the identity dialog
 
     // Answers of asynchronous requests go to the answer worker, which dispatches
     // them on the UI thread.

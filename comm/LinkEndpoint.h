@@ -22,7 +22,7 @@ struct LinkEndpoint {
 // The proxy settings of the main window as the link configurations take them.
 struct LinkProxy {
     bool use = false;
-    int type = 0;  // 0 socks4, 1 socks5, 2 http
+    int type = 0; // 0 socks4, 1 socks5, 2 http
     std::string address;
     std::uint16_t port = 0;
     bool authenticate = false;

@@ -6,8 +6,8 @@ enum class OperatorField {
     BranchNo,
     FundAccount,
     ClientName,
-    SiteStation,   // station text the login site returned
-    LocalStation,  // the adapter address, twelve hexadecimal digits
+    SiteStation,  // station text the login site returned
+    LocalStation, // the adapter address, twelve hexadecimal digits
     TradeServer,
     PushServer,
     TradeSafeLevel,

@@ -12,7 +12,8 @@ void PackRequestFields(TBizPacker& packer, const RequestFieldList& fields) {
         }
     }
     for (const RequestField& field : fields) {
-        std::visit([&](const auto& value) { packer.SetValue(field.name, BizValue(value)); }, field.value);
+        std::visit([&](const auto& value) { packer.SetValue(field.name, BizValue(value)); },
+                   field.value);
     }
     packer.EndPack();
 }

@@ -13,7 +13,7 @@ struct RequestField {
 
     std::string name;
     Kind kind;
-    int width;  // declared width of a text field
+    int width; // declared width of a text field
     std::variant<std::string, std::int32_t> value;
 
     static RequestField S(std::string name, int width, std::string value) {

@@ -7,14 +7,16 @@ bool TAccountFolder::IsSafeName(const QString& name) {
         return false;
     }
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c.unicode() < 0x20) {
             return false;
         }
     }
     return true;
 }
 
-std::optional<QString> TAccountFolder::PathFor(const QString& programFolder, const QString& fundAccount) {
+std::optional<QString> TAccountFolder::PathFor(const QString& programFolder,
+                                               const QString& fundAccount) {
     const QString name = fundAccount.trimmed();
     if (!IsSafeName(name)) {
         return std::nullopt;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
+#include <optional>
 
 // The account folder is the program folder plus the trimmed fund account, a value
 // the server sends: it must name one folder inside the program folder.

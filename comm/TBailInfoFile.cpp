@@ -1,10 +1,9 @@
 #include "TBailInfoFile.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include <QDir>
 #include <QSaveFile>
+#include <cmath>
+#include <cstdio>
 
 #include "AnswerText.h"
 #include "BizPacket.h"
@@ -17,7 +16,7 @@ double FloatField(TBizUnpacker& reader, const char* name) {
     return field ? field->AsFloat() : 0.0;
 }
 
-}  // namespace
+} // namespace
 
 std::string TBailInfoFile::FormatUpTo3(double value) {
     char text[64];
@@ -83,7 +82,8 @@ bool TBailInfoFile::Write(const QString& accountFolder, const std::vector<std::s
     }
     for (const std::string& line : lines) {
         const std::string gbk = GbkText::fromUtf8(line) + "\r\n";
-        if (file.write(gbk.data(), static_cast<qint64>(gbk.size())) != static_cast<qint64>(gbk.size())) {
+        if (file.write(gbk.data(), static_cast<qint64>(gbk.size())) !=
+            static_cast<qint64>(gbk.size())) {
             file.cancelWriting();
             return false;
         }

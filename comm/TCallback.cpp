@@ -16,7 +16,7 @@ constexpr int kUnsubscribe = 620002;
 // late one whose waiter gave up, and must never count as accepted.
 constexpr int kSynchronousOnly[] = {200};
 
-}  // namespace
+} // namespace
 
 bool TCallback::IsTradeLink(IConnectionInterface* connection) {
     TFuturesZ4Comm* trade = host_.TradeLinkObject();
@@ -33,7 +33,8 @@ void TCallback::LinkClosed(IConnectionInterface* connection) {
 
 void TCallback::AnswerServerCheck(IESBMessage& message) {
     TFuturesZ4Comm* push = host_.PushLinkObject();
-    const Z4Ptr<IConnectionInterface> connection = push ? push->GetPushLink() : Z4Ptr<IConnectionInterface>();
+    const Z4Ptr<IConnectionInterface> connection =
+        push ? push->GetPushLink() : Z4Ptr<IConnectionInterface>();
     if (!connection) {
         return;
     }
@@ -67,7 +68,8 @@ void TCallback::PacketArrived(IConnectionInterface*, int, const void* buffer, in
         if (functionNo == kPush || functionNo == kSubscribe || functionNo == kUnsubscribe) {
             return;
         }
-        if (functionNo == kServerCheck && message->ItemByTag(EsbTags::PacketType)->ItemInt(0) == 0) {
+        if (functionNo == kServerCheck &&
+            message->ItemByTag(EsbTags::PacketType)->ItemInt(0) == 0) {
             AnswerServerCheck(*message.get());
             return;
         }

@@ -13,7 +13,8 @@ public:
 
     void LinkEstablished(IConnectionInterface* connection) override;
     void LinkClosed(IConnectionInterface* connection) override;
-    void PacketArrived(IConnectionInterface* connection, int handle, const void* buffer, int length) override;
+    void PacketArrived(IConnectionInterface* connection, int handle, const void* buffer,
+                       int length) override;
 
 private:
     bool IsTradeLink(IConnectionInterface* connection);

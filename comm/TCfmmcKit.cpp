@@ -15,18 +15,19 @@ struct LibraryCloser {
     void operator()(void* handle) const { dlclose(handle); }
 };
 
-template <std::size_t N>
-void CopyBounded(char (&buffer)[N], const std::string& text) {
+template <std::size_t N> void CopyBounded(char (&buffer)[N], const std::string& text) {
     std::memset(buffer, 0, N);
     std::memcpy(buffer, text.data(), std::min(text.size(), N - 1));
 }
 
-}  // namespace
+} // namespace
 
-std::optional<std::string> TCfmmcKit::Encrypt(long keyId, const std::string& key, const std::string& account,
+std::optional<std::string> TCfmmcKit::Encrypt(long keyId, const std::string& key,
+                                              const std::string& account,
                                               const std::string& company) {
     const QString path = AppPaths::inProgramFolder(QString::fromLatin1(LibraryName));
-    std::unique_ptr<void, LibraryCloser> library(dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL));
+    std::unique_ptr<void, LibraryCloser> library(
+        dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL));
     if (!library) {
         return std::nullopt;
     }

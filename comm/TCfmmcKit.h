@@ -12,6 +12,7 @@ public:
 
     // The password the kit computes, or nothing when the kit is missing, lacks its
     // export or reports a failure.
-    static std::optional<std::string> Encrypt(long keyId, const std::string& key, const std::string& account,
+    static std::optional<std::string> Encrypt(long keyId, const std::string& key,
+                                              const std::string& account,
                                               const std::string& company);
 };

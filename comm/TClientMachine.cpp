@@ -1,14 +1,13 @@
 #include "TClientMachine.h"
 
-#include <mutex>
-
-#include <pwd.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QSysInfo>
+#include <mutex>
+
+#include <unistd.h>
 
 #include "TToolKit.h"
+#include <pwd.h>
 
 namespace {
 
@@ -33,7 +32,7 @@ std::string LoggedOnUser() {
     return std::string();
 }
 
-}  // namespace
+} // namespace
 
 ClientMachineInfo TClientMachine::Current() {
     {
@@ -42,8 +41,9 @@ ClientMachineInfo TClientMachine::Current() {
             return Source()();
         }
     }
-    return {TToolKit::GetFileVersion(QCoreApplication::applicationFilePath()), TToolKit::GetOSName(),
-            Bounded(QSysInfo::machineHostName().toStdString()), Bounded(LoggedOnUser())};
+    return {TToolKit::GetFileVersion(QCoreApplication::applicationFilePath()),
+            TToolKit::GetOSName(), Bounded(QSysInfo::machineHostName().toStdString()),
+            Bounded(LoggedOnUser())};
 }
 
 void TClientMachine::SetSource(std::function<ClientMachineInfo()> source) {

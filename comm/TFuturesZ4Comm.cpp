@@ -25,10 +25,14 @@ std::string MainThreadId() {
 
 const char* ProxyTypeName(int type) {
     switch (type) {
-    case 0: return "socks4";
-    case 1: return "socks5";
-    case 2: return "http";
-    default: return nullptr;
+    case 0:
+        return "socks4";
+    case 1:
+        return "socks5";
+    case 2:
+        return "http";
+    default:
+        return nullptr;
     }
 }
 
@@ -36,7 +40,9 @@ const char* ProxyTypeName(int type) {
 class StartupStepGuard {
 public:
     explicit StartupStepGuard(ICommHost& host) : host_(host) {}
-    ~StartupStepGuard() { host_.PostToMainWindow(CommMessages::MsgLoginStep, host_.MessageTag(), 0); }
+    ~StartupStepGuard() {
+        host_.PostToMainWindow(CommMessages::MsgLoginStep, host_.MessageTag(), 0);
+    }
     StartupStepGuard(const StartupStepGuard&) = delete;
     StartupStepGuard& operator=(const StartupStepGuard&) = delete;
 
@@ -44,7 +50,7 @@ private:
     ICommHost& host_;
 };
 
-}  // namespace
+} // namespace
 
 TFuturesZ4Comm::TFuturesZ4Comm(ICommHost& host) : host_(host) {
     trade_.events = std::make_unique<TCallback>(host);
@@ -72,7 +78,8 @@ std::string TFuturesZ4Comm::TradeLoginName(const std::string& fundAccount) {
     return fundAccount + "_H_" + MainThreadId();
 }
 
-std::string TFuturesZ4Comm::PushLoginName(const std::string& fundAccount, const std::string& macAddress) {
+std::string TFuturesZ4Comm::PushLoginName(const std::string& fundAccount,
+                                          const std::string& macAddress) {
     return fundAccount + "_H_" + macAddress + "_" + MainThreadId();
 }
 
@@ -135,16 +142,24 @@ void TFuturesZ4Comm::NewLink(SlotId id) {
     slot.connection = std::move(created);
 }
 
-void TFuturesZ4Comm::NewTradeLink() { NewLink(SlotId::Trade); }
-void TFuturesZ4Comm::NewPushLink() { NewLink(SlotId::Push); }
+void TFuturesZ4Comm::NewTradeLink() {
+    NewLink(SlotId::Trade);
+}
+void TFuturesZ4Comm::NewPushLink() {
+    NewLink(SlotId::Push);
+}
 
 Z4Ptr<IConnectionInterface> TFuturesZ4Comm::ConnectionOf(SlotId id) const {
     std::lock_guard lock(slotLock_);
     return id == SlotId::Trade ? trade_.connection : push_.connection;
 }
 
-Z4Ptr<IConnectionInterface> TFuturesZ4Comm::GetTradeLink() const { return ConnectionOf(SlotId::Trade); }
-Z4Ptr<IConnectionInterface> TFuturesZ4Comm::GetPushLink() const { return ConnectionOf(SlotId::Push); }
+Z4Ptr<IConnectionInterface> TFuturesZ4Comm::GetTradeLink() const {
+    return ConnectionOf(SlotId::Trade);
+}
+Z4Ptr<IConnectionInterface> TFuturesZ4Comm::GetPushLink() const {
+    return ConnectionOf(SlotId::Push);
+}
 
 int TFuturesZ4Comm::Connect(SlotId id) {
     const Z4Ptr<IConnectionInterface> connection = ConnectionOf(id);
@@ -164,8 +179,12 @@ int TFuturesZ4Comm::Connect(SlotId id) {
     return result;
 }
 
-int TFuturesZ4Comm::ConnectTrade() { return Connect(SlotId::Trade); }
-int TFuturesZ4Comm::ConnectPush() { return Connect(SlotId::Push); }
+int TFuturesZ4Comm::ConnectTrade() {
+    return Connect(SlotId::Trade);
+}
+int TFuturesZ4Comm::ConnectPush() {
+    return Connect(SlotId::Push);
+}
 
 bool TFuturesZ4Comm::TradeLinkReady() {
     const auto connection = ConnectionOf(SlotId::Trade);
@@ -222,7 +241,8 @@ TFuturesZ4Comm::SentRequest TFuturesZ4Comm::Send(SlotId id, int functionNo, TBiz
         SlotOf(id).lastMessage = request.message;
     }
     request.message->PrepareRequest(Z4_PACKET_REQUEST, functionNo);
-    request.message->ItemByTag(EsbTags::Body)->SetItemRaw(packer->GetBuffer(), static_cast<int>(packer->GetLength()));
+    request.message->ItemByTag(EsbTags::Body)
+        ->SetItemRaw(packer->GetBuffer(), static_cast<int>(packer->GetLength()));
     int length = 0;
     const void* bytes = request.message->PacketBytes(&length);
     const auto connection = ConnectionOf(id);
@@ -230,15 +250,16 @@ TFuturesZ4Comm::SentRequest TFuturesZ4Comm::Send(SlotId id, int functionNo, TBiz
     return request;
 }
 
-std::optional<TFuturesZ4Comm::SyncAnswer> TFuturesZ4Comm::Wait(SlotId id, const SentRequest& request,
-                                                               int waitMs) {
+std::optional<TFuturesZ4Comm::SyncAnswer>
+TFuturesZ4Comm::Wait(SlotId id, const SentRequest& request, int waitMs) {
     if (request.handle <= 0) {
         return std::nullopt;
     }
     const auto connection = ConnectionOf(id);
     void* buffer = nullptr;
     int length = 0;
-    if (!connection || connection->ReceivePacket(request.handle, &buffer, &length, waitMs, 0) != 0 || !buffer) {
+    if (!connection ||
+        connection->ReceivePacket(request.handle, &buffer, &length, waitMs, 0) != 0 || !buffer) {
         return std::nullopt;
     }
     IESBMessage& message = *request.message.get();
@@ -273,7 +294,8 @@ void TFuturesZ4Comm::SendStartup(int functionNo, const PackFn& pack) {
 }
 
 void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement judgement) {
-    const SentRequest request = Send(SlotId::Trade, functionNo, TBizFormat::Format1, pack, Z4_SEND_WAIT_ANSWER);
+    const SentRequest request =
+        Send(SlotId::Trade, functionNo, TBizFormat::Format1, pack, Z4_SEND_WAIT_ANSWER);
     const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
     if (!answer) {
         return;
@@ -287,14 +309,16 @@ void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement 
             host_.ShowReturnMessage(0, text);
             break;
         case Judgement::Login:
-            host_.SetLoginErrorText(answer->returnCode == -1 ? text : AnswerText::Message(notForwarded));
+            host_.SetLoginErrorText(answer->returnCode == -1 ? text
+                                                             : AnswerText::Message(notForwarded));
             host_.PostWindowMessage(host_.UserInfo().windowHandle, CommMessages::MsgLoginResult,
                                     host_.MessageTag(), -1);
             break;
         case Judgement::UnionAuth:
-            host_.ShowUnionAuthError(
-                AnswerText::Message(answer->returnCode == -1 ? QString::fromUtf8(kSystemError) : notForwarded),
-                true);
+            host_.ShowUnionAuthError(AnswerText::Message(answer->returnCode == -1
+                                                             ? QString::fromUtf8(kSystemError)
+                                                             : notForwarded),
+                                     true);
             break;
         }
         return;
@@ -304,12 +328,14 @@ void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement 
 
 void TFuturesZ4Comm::SendLogin(const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
-    SendAndJudge(200, [&](TBizPacker& p) { TPreParePack::PackLogin(p, host_, copy); }, Judgement::Login);
+    SendAndJudge(
+        200, [&](TBizPacker& p) { TPreParePack::PackLogin(p, host_, copy); }, Judgement::Login);
 }
 
 void TFuturesZ4Comm::QueryTradeAccountInfo(const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
-    SendStartup(1500, [&](TBizPacker& p) { TPreParePack::PackQueryTradeAccountInfo(p, host_, copy); });
+    SendStartup(1500,
+                [&](TBizPacker& p) { TPreParePack::PackQueryTradeAccountInfo(p, host_, copy); });
 }
 
 void TFuturesZ4Comm::GetMarginSettings(const QueryInput& input) {
@@ -329,37 +355,44 @@ void TFuturesZ4Comm::GetExchangeTime(const PluginUserInfo& info) {
 
 void TFuturesZ4Comm::QuerySystemMessages(const QueryInput& input) {
     const QueryInput copy = input;
-    SendStartup(1016, [&](TBizPacker& p) { TPreParePack::PackQuerySystemMessages(p, host_, copy); });
+    SendStartup(1016,
+                [&](TBizPacker& p) { TPreParePack::PackQuerySystemMessages(p, host_, copy); });
 }
 
 void TFuturesZ4Comm::ConfirmBill(const BillConfirmInput& input) {
     const BillConfirmInput copy = input;
-    SendAndJudge(1008, [&](TBizPacker& p) { TPreParePack::PackConfirmBill(p, host_, copy); }, Judgement::Common);
+    SendAndJudge(
+        1008, [&](TBizPacker& p) { TPreParePack::PackConfirmBill(p, host_, copy); },
+        Judgement::Common);
 }
 
 void TFuturesZ4Comm::ChangeTradePassword(const PasswordChangeInput& input) {
     const PasswordChangeInput copy = input;
-    SendAndJudge(201, [&](TBizPacker& p) { TPreParePack::PackChangeTradePassword(p, host_, copy); },
-                 Judgement::Common);
+    SendAndJudge(
+        201, [&](TBizPacker& p) { TPreParePack::PackChangeTradePassword(p, host_, copy); },
+        Judgement::Common);
 }
 
 void TFuturesZ4Comm::ChangeFundPassword(const PasswordChangeInput& input) {
     const PasswordChangeInput copy = input;
-    SendAndJudge(201, [&](TBizPacker& p) { TPreParePack::PackChangeFundPassword(p, host_, copy); },
-                 Judgement::Common);
+    SendAndJudge(
+        201, [&](TBizPacker& p) { TPreParePack::PackChangeFundPassword(p, host_, copy); },
+        Judgement::Common);
 }
 
 void TFuturesZ4Comm::CheckFundPassword(const FundPasswordInput& input) {
     const FundPasswordInput copy = input;
-    SendAndJudge(1056, [&](TBizPacker& p) { TPreParePack::PackCheckFundPassword(p, host_, copy); },
-                 Judgement::Common);
+    SendAndJudge(
+        1056, [&](TBizPacker& p) { TPreParePack::PackCheckFundPassword(p, host_, copy); },
+        Judgement::Common);
 }
 
 int TFuturesZ4Comm::CheckFundPasswordReply(const FundPasswordInput& input, TBizUnpacker& reader) {
     const FundPasswordInput copy = input;
-    const SentRequest request =
-        Send(SlotId::Trade, 1056, TBizFormat::Format1,
-             [&](TBizPacker& p) { TPreParePack::PackCheckFundPassword(p, host_, copy); }, Z4_SEND_WAIT_ANSWER);
+    const SentRequest request = Send(
+        SlotId::Trade, 1056, TBizFormat::Format1,
+        [&](TBizPacker& p) { TPreParePack::PackCheckFundPassword(p, host_, copy); },
+        Z4_SEND_WAIT_ANSWER);
     const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
     if (!answer) {
         return -1;
@@ -378,17 +411,21 @@ int TFuturesZ4Comm::CheckFundPasswordReply(const FundPasswordInput& input, TBizU
 
 void TFuturesZ4Comm::QueryReservedIdentity(const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
-    SendStartup(1535, [&](TBizPacker& p) { TPreParePack::PackQueryReservedIdentity(p, host_, copy); });
+    SendStartup(1535,
+                [&](TBizPacker& p) { TPreParePack::PackQueryReservedIdentity(p, host_, copy); });
 }
 
 void TFuturesZ4Comm::SetReservedInfo(const IdentityInput& input) {
     const IdentityInput copy = input;
-    SendAndJudge(1057, [&](TBizPacker& p) { TPreParePack::PackSetReservedInfo(p, host_, copy); },
-                 Judgement::Common);
+    SendAndJudge(
+        1057, [&](TBizPacker& p) { TPreParePack::PackSetReservedInfo(p, host_, copy); },
+        Judgement::Common);
 }
 
 void TFuturesZ4Comm::SendClientInfo(char kind, char direction, const std::string& remark) {
-    const auto pack = [&](TBizPacker& p) { TPreParePack::PackClientInfo(p, host_, kind, direction, remark); };
+    const auto pack = [&](TBizPacker& p) {
+        TPreParePack::PackClientInfo(p, host_, kind, direction, remark);
+    };
     if (direction == 'I') {
         SendStartup(1060, pack);
     } else {
@@ -398,11 +435,14 @@ void TFuturesZ4Comm::SendClientInfo(char kind, char direction, const std::string
 
 void TFuturesZ4Comm::UnionAuthLogout(const char (&authId)[21], const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
-    Send(SlotId::Trade, 719001, TBizFormat::Format2,
-         [&](TBizPacker& p) { TPreParePack::PackUnionAuthLogout(p, authId, copy); }, Z4_SEND_ASYNC);
+    Send(
+        SlotId::Trade, 719001, TBizFormat::Format2,
+        [&](TBizPacker& p) { TPreParePack::PackUnionAuthLogout(p, authId, copy); }, Z4_SEND_ASYNC);
 }
 
 void TFuturesZ4Comm::UnionAuthQuery(const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
-    SendAndJudge(719022, [&](TBizPacker& p) { TPreParePack::PackUnionAuthQuery(p, copy); }, Judgement::UnionAuth);
+    SendAndJudge(
+        719022, [&](TBizPacker& p) { TPreParePack::PackUnionAuthQuery(p, copy); },
+        Judgement::UnionAuth);
 }

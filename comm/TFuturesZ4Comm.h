@@ -93,14 +93,15 @@ private:
     struct SyncAnswer {
         int returnCode = 0;
         std::string body;
-        std::string errorText;  // item 20, UTF-8
+        std::string errorText; // item 20, UTF-8
     };
     using PackFn = std::function<void(TBizPacker&)>;
     enum class Judgement { Common, Login, UnionAuth };
 
     Slot& SlotOf(SlotId id) { return id == SlotId::Trade ? trade_ : push_; }
     Z4Ptr<IConnectionInterface> ConnectionOf(SlotId id) const;
-    void Configure(Slot& slot, const LinkEndpoint& endpoint, const LinkProxy& proxy, const std::string& loginName);
+    void Configure(Slot& slot, const LinkEndpoint& endpoint, const LinkProxy& proxy,
+                   const std::string& loginName);
     void NewLink(SlotId id);
     int Connect(SlotId id);
 

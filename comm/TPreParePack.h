@@ -24,21 +24,28 @@ public:
                                        const PasswordChangeInput& input);
     static void PackChangeTradePassword(TBizPacker& packer, const ICommHost& host,
                                         const PasswordChangeInput& input);
-    static void PackConfirmBill(TBizPacker& packer, const ICommHost& host, const BillConfirmInput& input);
-    static void PackQuerySystemMessages(TBizPacker& packer, const ICommHost& host, const QueryInput& input);
+    static void PackConfirmBill(TBizPacker& packer, const ICommHost& host,
+                                const BillConfirmInput& input);
+    static void PackQuerySystemMessages(TBizPacker& packer, const ICommHost& host,
+                                        const QueryInput& input);
     static void PackCheckFundPassword(TBizPacker& packer, const ICommHost& host,
                                       const FundPasswordInput& input);
-    static void PackSetReservedInfo(TBizPacker& packer, const ICommHost& host, const IdentityInput& input);
-    static void PackClientInfo(TBizPacker& packer, const ICommHost& host, char clientType, char loginNo,
-                               const std::string& remark);
+    static void PackSetReservedInfo(TBizPacker& packer, const ICommHost& host,
+                                    const IdentityInput& input);
+    static void PackClientInfo(TBizPacker& packer, const ICommHost& host, char clientType,
+                               char loginNo, const std::string& remark);
     static void PackQueryTradeAccountInfo(TBizPacker& packer, const ICommHost& host,
                                           const PluginUserInfo& info);
-    static void PackGetMarginSettings(TBizPacker& packer, const ICommHost& host, const QueryInput& input);
-    static void PackGetExchangeTime(TBizPacker& packer, const ICommHost& host, const PluginUserInfo& info);
-    static void PackGetCfmmcKey(TBizPacker& packer, const ICommHost& host, const PluginUserInfo& info);
+    static void PackGetMarginSettings(TBizPacker& packer, const ICommHost& host,
+                                      const QueryInput& input);
+    static void PackGetExchangeTime(TBizPacker& packer, const ICommHost& host,
+                                    const PluginUserInfo& info);
+    static void PackGetCfmmcKey(TBizPacker& packer, const ICommHost& host,
+                                const PluginUserInfo& info);
     static void PackQueryReservedIdentity(TBizPacker& packer, const ICommHost& host,
                                           const PluginUserInfo& info);
-    static void PackUnionAuthLogout(TBizPacker& packer, const char (&authId)[21], const PluginUserInfo& info);
+    static void PackUnionAuthLogout(TBizPacker& packer, const char (&authId)[21],
+                                    const PluginUserInfo& info);
     static void PackUnionAuthQuery(TBizPacker& packer, const PluginUserInfo& info);
 
     // An I field filled from a text: its 32-bit value, 0 when it is no number or
@@ -57,11 +64,10 @@ private:
     static RequestFieldList Head(const ICommHost& host, int functionId, const HeadInput& input,
                                  std::int32_t branchNo = 0);
     static HeadInput HeadOf(const PluginUserInfo& info);
-    template <typename Record>
-    static HeadInput HeadOf(const Record& record);
+    template <typename Record> static HeadInput HeadOf(const Record& record);
     static RequestField CheckField(const ICommHost& host, int width = 256);
-    static void PackChangePassword(TBizPacker& packer, const ICommHost& host, const PasswordChangeInput& input,
-                                   const char* passwordType);
-    static void PackHeadOnly(TBizPacker& packer, const ICommHost& host, int functionId, const HeadInput& input,
-                             int checkWidth);
+    static void PackChangePassword(TBizPacker& packer, const ICommHost& host,
+                                   const PasswordChangeInput& input, const char* passwordType);
+    static void PackHeadOnly(TBizPacker& packer, const ICommHost& host, int functionId,
+                             const HeadInput& input, int checkWidth);
 };

@@ -20,10 +20,10 @@ namespace {
 using Answer = TProcessRecvData::Answer;
 
 const std::pair<char, OperatorFlag> kRightLetters[] = {
-    {'7', OperatorFlag::BankTransferRight},   {'8', OperatorFlag::QuoteRight},
-    {'M', OperatorFlag::CertificateRequired}, {'1', OperatorFlag::AgentRight},
-    {'5', OperatorFlag::GeneralEntrustRight}, {'R', OperatorFlag::UnifiedAuthRight},
-    {'6', OperatorFlag::BatchOrderRight},     {'3', OperatorFlag::ConditionClientRight},
+    {'7', OperatorFlag::BankTransferRight},    {'8', OperatorFlag::QuoteRight},
+    {'M', OperatorFlag::CertificateRequired},  {'1', OperatorFlag::AgentRight},
+    {'5', OperatorFlag::GeneralEntrustRight},  {'R', OperatorFlag::UnifiedAuthRight},
+    {'6', OperatorFlag::BatchOrderRight},      {'3', OperatorFlag::ConditionClientRight},
     {'4', OperatorFlag::ServerConditionRight}, {'-', OperatorFlag::OpenWithoutBillRight},
 };
 
@@ -53,8 +53,7 @@ std::string Trimmed(const Answer& answer, const char* name) {
     return AnswerText::TrimmedField(answer.reader, name);
 }
 
-template <std::size_t N>
-void CopyCut(char (&field)[N], const std::string& utf8) {
+template <std::size_t N> void CopyCut(char (&field)[N], const std::string& utf8) {
     // At most N - 1 bytes and the NUL.
     char bounded[N - 1];
     FixedText::write(bounded, N - 1, utf8);
@@ -87,7 +86,7 @@ int ExchangeNumber(const std::string& code) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 TProcessRecvData::Handler TProcessRecvData::HandlerOf(int functionNo) {
     for (const auto& [function, handler] : kHandlers) {
@@ -151,7 +150,8 @@ void TProcessRecvData::SystemMessageAnswer(const Answer& answer) {
         }
         host.SetOperatorText(OperatorField::SystemNotice, Trimmed(answer, "remark"));
         if (lastDate != "0") {
-            const QDate date = QDate::fromString(QString::fromStdString(lastDate), QStringLiteral("yyyyMMdd"));
+            const QDate date =
+                QDate::fromString(QString::fromStdString(lastDate), QStringLiteral("yyyyMMdd"));
             if (date.isValid()) {
                 host.SetBillCalendarDate(date);
             }
@@ -166,16 +166,19 @@ void TProcessRecvData::FundPasswordAnswer(const Answer& answer) {
         answer.host.ShowFundPassCheck(false);
         answer.host.btnRefreshClick();
     } else {
-        answer.host.ShowReturnMessage(0, AnswerText::Failure(QStringLiteral("资金密码校验"), answer.reader));
+        answer.host.ShowReturnMessage(
+            0, AnswerText::Failure(QStringLiteral("资金密码校验"), answer.reader));
     }
 }
 
 void TProcessRecvData::IdentityInfoSetAnswer(const Answer& answer) {
     if (answer.returnCode == 0) {
         answer.host.SetOperatorText(OperatorField::IdentityText, answer.host.PendingIdentityText());
-        answer.host.ShowReturnMessage(1, AnswerText::Message(QStringLiteral("『设置预留验证信息』成功")));
+        answer.host.ShowReturnMessage(
+            1, AnswerText::Message(QStringLiteral("『设置预留验证信息』成功")));
     } else {
-        answer.host.ShowReturnMessage(0, AnswerText::Failure(QStringLiteral("设置预留验证信息"), answer.reader));
+        answer.host.ShowReturnMessage(
+            0, AnswerText::Failure(QStringLiteral("设置预留验证信息"), answer.reader));
     }
 }
 
@@ -191,7 +194,8 @@ void TProcessRecvData::ClientInfoAnswer(const Answer& answer) {
 
 void TProcessRecvData::TradingCodeAnswer(const Answer& answer) {
     if (answer.returnCode != 0) {
-        answer.host.ShowReturnMessage(0, AnswerText::Failure(QStringLiteral("查询交易编码"), answer.reader));
+        answer.host.ShowReturnMessage(
+            0, AnswerText::Failure(QStringLiteral("查询交易编码"), answer.reader));
         return;
     }
     TBizUnpacker& reader = answer.reader;
@@ -212,8 +216,8 @@ void TProcessRecvData::TradingCodeAnswer(const Answer& answer) {
 
 void TProcessRecvData::MarginAnswer(const Answer& answer) {
     if (answer.returnCode != 0) {
-        answer.host.ShowReturnMessage(0,
-                                      AnswerText::Failure(QStringLiteral("查询合约保证金信息"), answer.reader));
+        answer.host.ShowReturnMessage(
+            0, AnswerText::Failure(QStringLiteral("查询合约保证金信息"), answer.reader));
         return;
     }
     TBizUnpacker& reader = answer.reader;
@@ -246,7 +250,8 @@ void TProcessRecvData::ExchangeTimeAnswer(const Answer& answer) {
             continue;
         }
         const long long local = answer.host.LocalMillisecondsOfDay();
-        const long long server = ServerMillisecondsOfDay(TPreParePack::TextToInt(Field(answer, "curr_time")));
+        const long long server =
+            ServerMillisecondsOfDay(TPreParePack::TextToInt(Field(answer, "curr_time")));
         const long long diff = TPreParePack::TextToInt(Field(answer, "futu_diff_time"));
         answer.host.SetExchangeClockOffset(exchange, server + diff - local);
     }
@@ -255,7 +260,8 @@ void TProcessRecvData::ExchangeTimeAnswer(const Answer& answer) {
 void TProcessRecvData::CfmmcKeyAnswer(const Answer& answer) {
     ICommHost& host = answer.host;
     if (answer.returnCode != 0) {
-        host.ShowReturnMessage(0, AnswerText::Failure(QStringLiteral("查询监控中心密钥"), answer.reader));
+        host.ShowReturnMessage(
+            0, AnswerText::Failure(QStringLiteral("查询监控中心密钥"), answer.reader));
     } else {
         const std::string companyId = Field(answer, "company_id");
         const std::string cipherKey = Trimmed(answer, "cfmmc_key");
@@ -265,14 +271,17 @@ void TProcessRecvData::CfmmcKeyAnswer(const Answer& answer) {
             // A key that does not decipher is no key: the kit never sees it.
             if (key) {
                 const std::string account = FixedText::readTrimmed(host.UserInfo().fundAccount);
-                const std::optional<std::string> password = TCfmmcKit::Encrypt(
-                    keyId, GbkText::fromUtf8(*key).substr(0, 20), GbkText::fromUtf8(account).substr(0, 15),
-                    GbkText::fromUtf8(companyId).substr(0, 9));
+                const std::optional<std::string> password =
+                    TCfmmcKit::Encrypt(keyId, GbkText::fromUtf8(*key).substr(0, 20),
+                                       GbkText::fromUtf8(account).substr(0, 15),
+                                       GbkText::fromUtf8(companyId).substr(0, 9));
                 if (password) {
                     host.SetOperatorText(OperatorField::CompanyId,
-                                         FixedText::trim(GbkText::toUtf8(GbkText::fromUtf8(companyId).substr(0, 9))));
+                                         FixedText::trim(GbkText::toUtf8(
+                                             GbkText::fromUtf8(companyId).substr(0, 9))));
                     host.SetOperatorText(OperatorField::KeyId, std::to_string(keyId));
-                    host.SetOperatorText(OperatorField::CfmmcPasswd, FixedText::trim(GbkText::toUtf8(*password)));
+                    host.SetOperatorText(OperatorField::CfmmcPasswd,
+                                         FixedText::trim(GbkText::toUtf8(*password)));
                 }
             }
         }

@@ -19,8 +19,8 @@ public:
     using Handler = void (*)(const Answer& answer);
 
     // Calls the handler of the function number; any other number does nothing.
-    static void DispatchAnswer(ICommHost& host, int functionNo, int returnCode, const std::string& timeText,
-                               TBizUnpacker& reader);
+    static void DispatchAnswer(ICommHost& host, int functionNo, int returnCode,
+                               const std::string& timeText, TBizUnpacker& reader);
     static Handler HandlerOf(int functionNo);
 
     static void LoginAnswer(const Answer& answer);

@@ -1,16 +1,15 @@
 #include "PeerData.h"
 
-#include <utility>
-
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
+#include <utility>
 
 namespace {
 
 // Fields of each record kind, the kind included.
 constexpr std::pair<const char*, int> kRecordWidths[] = {
-    {"trading_date", 3}, {"account", 12}, {"code", 8}, {"contract", 12},
+    {"trading_date", 3}, {"account", 12}, {"code", 8},   {"contract", 12},
     {"clock", 4},        {"cfmmc", 4},    {"notice", 2}, {"last_login", 2},
 };
 
@@ -23,7 +22,7 @@ int WidthOf(const QString& kind) {
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 QString PeerData::DefaultFile() {
     return QStringLiteral(VELONTRA_PEER_DATA "/broker.txt");
@@ -55,11 +54,13 @@ std::optional<PeerData> PeerData::Load(const QString& fileName) {
             data.initDate = f[1];
             data.lastDate = f[2];
         } else if (kind == QLatin1String("account")) {
-            data.accounts.push_back({f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]});
+            data.accounts.push_back(
+                {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]});
         } else if (kind == QLatin1String("code")) {
             data.tradingCodes.push_back({f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
         } else if (kind == QLatin1String("contract")) {
-            data.contracts.push_back({f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]});
+            data.contracts.push_back(
+                {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]});
         } else if (kind == QLatin1String("clock")) {
             data.clocks.push_back({f[1], parts[2].toLongLong(), parts[3].toLongLong()});
         } else if (kind == QLatin1String("cfmmc")) {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QString>
 
 // The simulated broker's book, read from a small data file (testpeer/data/broker.txt).
 struct PeerAccount {

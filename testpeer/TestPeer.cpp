@@ -1,9 +1,8 @@
 #include "TestPeer.h"
 
+#include <QTime>
 #include <charconv>
 #include <functional>
-
-#include <QTime>
 
 #include "BizPacket.h"
 #include "Cl_crypt32.h"
@@ -62,7 +61,8 @@ TestPeer::Answer Ok(const std::vector<std::string>& fields, const Rows& rows) {
 }
 
 TestPeer::Answer Refuse(const std::string& errorNo, const std::string& errorInfo) {
-    return {TestPeer::BusinessRefusal, Body({"error_no", "error_info"}, {{errorNo, errorInfo}}), std::string()};
+    return {TestPeer::BusinessRefusal, Body({"error_no", "error_info"}, {{errorNo, errorInfo}}),
+            std::string()};
 }
 
 int ToInt(const std::string& text, int fallback = 0) {
@@ -93,12 +93,14 @@ std::string ClockText(std::int64_t msOfDay) {
     const std::int64_t day = 24LL * 3600 * 1000;
     msOfDay = ((msOfDay % day) + day) % day;
     char text[16];
-    std::snprintf(text, sizeof text, "%02lld%02lld%05lld", static_cast<long long>(msOfDay / 3600000),
-                  static_cast<long long>(msOfDay / 60000 % 60), static_cast<long long>(msOfDay % 60000));
+    std::snprintf(
+        text, sizeof text, "%02lld%02lld%05lld", static_cast<long long>(msOfDay / 3600000),
+        static_cast<long long>(msOfDay / 60000 % 60), static_cast<long long>(msOfDay % 60000));
     return text;
 }
 
-// "<account>_H_<digits>" for the trade link, "<account>_H_<hex or empty>_<digits>" for the push link.
+// "<account>_H_<digits>" for the trade link, "<account>_H_<hex or empty>_<digits>" for the push
+// link.
 std::string AccountOfLoginName(const std::string& name, bool pushLink) {
     const std::size_t mark = name.find("_H_");
     if (mark == std::string::npos || mark == 0) {
@@ -111,7 +113,8 @@ std::string AccountOfLoginName(const std::string& name, bool pushLink) {
             return std::string();
         }
         for (std::size_t i = 0; i < under; ++i) {
-            if (!std::isxdigit(static_cast<unsigned char>(rest[i])) || std::islower(static_cast<unsigned char>(rest[i]))) {
+            if (!std::isxdigit(static_cast<unsigned char>(rest[i])) ||
+                std::islower(static_cast<unsigned char>(rest[i]))) {
                 return std::string();
             }
         }
@@ -123,7 +126,7 @@ std::string AccountOfLoginName(const std::string& name, bool pushLink) {
     return name.substr(0, mark);
 }
 
-}  // namespace
+} // namespace
 
 TestPeer::TestPeer(PeerData data) : data_(std::move(data)) {}
 
@@ -145,9 +148,10 @@ bool TestPeer::Start(std::uint16_t tradePort, std::uint16_t pushPort) {
         server->setHandshakeHandler([this, pushLink](const Z4HandshakeInfo& info) {
             return CheckHandshake(pushLink, info);
         });
-        server->setMessageHandler([this, pushLink](Z4LinkId link, std::uint32_t handle, std::string_view packet) {
-            OnMessage(pushLink, link, handle, std::string(packet));
-        });
+        server->setMessageHandler(
+            [this, pushLink](Z4LinkId link, std::uint32_t handle, std::string_view packet) {
+                OnMessage(pushLink, link, handle, std::string(packet));
+            });
         if (pushLink) {
             server->setLinkUpHandler([this](Z4LinkId link) {
                 if (serverCheckOnLinkUp_) {
@@ -226,8 +230,12 @@ void TestPeer::Stop() {
     }
 }
 
-std::uint16_t TestPeer::TradePort() const { return trade_ ? trade_->port() : 0; }
-std::uint16_t TestPeer::PushPort() const { return push_ ? push_->port() : 0; }
+std::uint16_t TestPeer::TradePort() const {
+    return trade_ ? trade_->port() : 0;
+}
+std::uint16_t TestPeer::PushPort() const {
+    return push_ ? push_->port() : 0;
+}
 
 void TestPeer::SetReaction(int functionNo, Reaction reaction) {
     std::lock_guard lock(stateLock_);
@@ -250,7 +258,8 @@ std::vector<TestPeer::Request> TestPeer::Received() const {
     return received_;
 }
 
-bool TestPeer::WaitForRequests(int functionNo, std::size_t count, std::chrono::milliseconds timeout) const {
+bool TestPeer::WaitForRequests(int functionNo, std::size_t count,
+                               std::chrono::milliseconds timeout) const {
     std::unique_lock lock(stateLock_);
     return recorded_.wait_for(lock, timeout, [&] {
         std::size_t seen = 0;
@@ -266,7 +275,8 @@ std::vector<std::string> TestPeer::ServerCheckAnswers() const {
     return serverCheckAnswers_;
 }
 
-bool TestPeer::WaitForServerCheckAnswers(std::size_t count, std::chrono::milliseconds timeout) const {
+bool TestPeer::WaitForServerCheckAnswers(std::size_t count,
+                                         std::chrono::milliseconds timeout) const {
     std::unique_lock lock(stateLock_);
     return recorded_.wait_for(lock, timeout, [&] { return serverCheckAnswers_.size() >= count; });
 }
@@ -324,10 +334,12 @@ bool TestPeer::SendServerCheck(std::uint64_t link) {
     message->PrepareRequest(Z4_PACKET_REQUEST, kServerCheck);
     int length = 0;
     const void* bytes = message->PacketBytes(&length);
-    return push_->push(link, std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(length)));
+    return push_->push(
+        link, std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(length)));
 }
 
-void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle, const std::string& packet) {
+void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle,
+                         const std::string& packet) {
     Z4Server* server = pushLink ? push_.get() : trade_.get();
     if (!server) {
         return;
@@ -395,17 +407,21 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     }
     message->TurnIntoAnswer();
     message->ItemByTag(kTagReturnCode)->SetItemInt(answer.returnCode, 0);
-    message->ItemByTag(kTagBody)->SetItemRaw(answer.body.data(), static_cast<int>(answer.body.size()));
+    message->ItemByTag(kTagBody)->SetItemRaw(answer.body.data(),
+                                             static_cast<int>(answer.body.size()));
     if (!answer.errorText.empty()) {
-        message->ItemByTag(kTagErrorText)->SetItemText(GbkText::fromUtf8(answer.errorText).c_str(), 0);
+        message->ItemByTag(kTagErrorText)
+            ->SetItemText(GbkText::fromUtf8(answer.errorText).c_str(), 0);
     }
     if (!request.markerText.empty()) {
         message->ItemByTag(kTagMarker)->SetItemInt(request.marker, 0);
     }
     int length = 0;
     const void* bytes = message->PacketBytes(&length);
-    server->answer(link, handle, std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(length)),
-                   reaction ? reaction->delay : std::chrono::milliseconds(0));
+    server->answer(
+        link, handle,
+        std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(length)),
+        reaction ? reaction->delay : std::chrono::milliseconds(0));
 }
 
 TestPeer::Answer TestPeer::AnswerFor(const Request& request) {
@@ -434,10 +450,11 @@ TestPeer::Answer TestPeer::Login(const Request& request) {
     if (account->password != field("password")) {
         return Refuse("-52", "交易密码错误");
     }
-    return Ok({"fund_account", "client_name", "tabconfirm_flag", "branch_no", "init_date", "last_date",
-               "client_rights", "client_id", "risk_info"},
-              {{account->fundAccount, account->clientName, account->billUnconfirmed, account->branchNo,
-                data_.initDate, data_.lastDate, account->rights, account->clientId, account->riskInfo}});
+    return Ok(
+        {"fund_account", "client_name", "tabconfirm_flag", "branch_no", "init_date", "last_date",
+         "client_rights", "client_id", "risk_info"},
+        {{account->fundAccount, account->clientName, account->billUnconfirmed, account->branchNo,
+          data_.initDate, data_.lastDate, account->rights, account->clientId, account->riskInfo}});
 }
 
 TestPeer::Answer TestPeer::ForAccount(const Request& request) {
@@ -466,13 +483,15 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
     if (request.fields.count("check_field") && !HidesDate(field("check_field"), data_.initDate)) {
         return Refuse("-60", "校验信息错误");
     }
-    const bool trade = request.fields.count("password") && !request.fields.count("combine_password");
+    const bool trade =
+        request.fields.count("password") && !request.fields.count("combine_password");
     if (trade && request.functionNo != 201 && field("password") != account->password) {
         return Refuse("-52", "交易密码错误");
     }
     switch (request.functionNo) {
     case 201: {
-        std::string& stored = field("password_type") == "1" ? account->fundPassword : account->password;
+        std::string& stored =
+            field("password_type") == "1" ? account->fundPassword : account->password;
         if (field("password") != stored) {
             return Refuse("-52", "原密码错误");
         }
@@ -501,12 +520,12 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
         Rows rows;
         for (const PeerTradingCode& code : data_.tradingCodes) {
             if (code.fundAccount == account->fundAccount) {
-                rows.push_back({code.exchange, code.seatNo, code.futuresAccount, code.rights, code.restricts,
-                                code.mainFlag});
+                rows.push_back({code.exchange, code.seatNo, code.futuresAccount, code.rights,
+                                code.restricts, code.mainFlag});
             }
         }
-        return Ok({"futu_exch_type", "seat_no", "futures_account", "futures_rights", "futures_restricts",
-                   "main_flag"},
+        return Ok({"futu_exch_type", "seat_no", "futures_account", "futures_rights",
+                   "futures_restricts", "main_flag"},
                   rows);
     }
     case 1510: {
@@ -522,13 +541,15 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
             }
         }
         Rows rows;
-        for (std::size_t i = next; i < data_.contracts.size() && rows.size() < static_cast<std::size_t>(pageRows); ++i) {
+        for (std::size_t i = next;
+             i < data_.contracts.size() && rows.size() < static_cast<std::size_t>(pageRows); ++i) {
             const PeerContract& c = data_.contracts[i];
-            rows.push_back({c.exchange, c.code, c.name, c.lotsPerHand, c.priceStep, c.holdUnit, c.volumeLimit,
-                            c.openMarginRatio, c.dropUnit, c.exchange + c.code});
+            rows.push_back({c.exchange, c.code, c.name, c.lotsPerHand, c.priceStep, c.holdUnit,
+                            c.volumeLimit, c.openMarginRatio, c.dropUnit, c.exchange + c.code});
         }
-        return Ok({"futu_exch_type", "contract_code", "contract_name", "amount_per_hand", "futu_price_step",
-                   "hold_unit", "limited_amount", "open_bail_ratio", "drop_unit", "futu_position_str"},
+        return Ok({"futu_exch_type", "contract_code", "contract_name", "amount_per_hand",
+                   "futu_price_step", "hold_unit", "limited_amount", "open_bail_ratio", "drop_unit",
+                   "futu_position_str"},
                   rows);
     }
     case 1528: {

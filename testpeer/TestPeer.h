@@ -26,24 +26,25 @@ class TestPeer {
 public:
     // How the peer treats the next requests of one function.
     struct Reaction {
-        int returnCode = 0;  // -1: error text in item 20; 1: not forwarded; other: error_no/error_info
+        int returnCode =
+            0; // -1: error text in item 20; 1: not forwarded; other: error_no/error_info
         std::string errorNo;
         std::string errorInfo;
         std::chrono::milliseconds delay{0};
         bool dropLink = false;
-        bool silent = false;  // no answer at all
+        bool silent = false; // no answer at all
     };
     struct Request {
         bool pushLink = false;
         std::string loginName;
         int functionNo = 0;
         int marker = 0;
-        std::string markerText;  // empty when the request carried no marker
-        std::map<std::string, std::string> fields;  // first row, UTF-8
+        std::string markerText;                    // empty when the request carried no marker
+        std::map<std::string, std::string> fields; // first row, UTF-8
     };
     struct SafeLevel {
-        std::string level;    // "", "none", "pwd" or "ssl"
-        std::string commPwd;  // for "pwd"
+        std::string level;   // "", "none", "pwd" or "ssl"
+        std::string commPwd; // for "pwd"
     };
 
     static constexpr int BusinessRefusal = 2;
@@ -67,7 +68,8 @@ public:
 
     std::vector<Request> Received() const;
     // Waits until `count` requests of the function arrived; false at the time-out.
-    bool WaitForRequests(int functionNo, std::size_t count, std::chrono::milliseconds timeout) const;
+    bool WaitForRequests(int functionNo, std::size_t count,
+                         std::chrono::milliseconds timeout) const;
     // The login names the push server's checks were answered with.
     std::vector<std::string> ServerCheckAnswers() const;
     bool WaitForServerCheckAnswers(std::size_t count, std::chrono::milliseconds timeout) const;
@@ -86,7 +88,8 @@ public:
 
 private:
     Z4HandshakeDecision CheckHandshake(bool pushLink, const Z4HandshakeInfo& info);
-    void OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle, const std::string& packet);
+    void OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle,
+                   const std::string& packet);
     bool SendServerCheck(std::uint64_t link);
     // The server's link-up event comes before the link takes pushes: the checks
     // go out from a thread of their own once the link accepts them.

@@ -1,9 +1,8 @@
-#include <csignal>
-#include <cstdio>
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,22 +19,26 @@ void OnSignal(int) {
     [[maybe_unused]] const auto written = write(signalPipe[1], &byte, 1);
 }
 
-}  // namespace
+} // namespace
 
 // The simulated broker for a local run: trade and push servers on loopback.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption dataOption("data", "The broker's data file.", "file", PeerData::DefaultFile());
-    const QCommandLineOption tradeOption("trade-port", "Port of the trade server (0: a free one).", "port", "0");
-    const QCommandLineOption pushOption("push-port", "Port of the push server (0: a free one).", "port", "0");
+    const QCommandLineOption dataOption("data", "The broker's data file.", "file",
+                                        PeerData::DefaultFile());
+    const QCommandLineOption tradeOption("trade-port", "Port of the trade server (0: a free one).",
+                                         "port", "0");
+    const QCommandLineOption pushOption("push-port", "Port of the push server (0: a free one).",
+                                        "port", "0");
     parser.addOptions({dataOption, tradeOption, pushOption});
     parser.process(app);
 
     const auto data = PeerData::Load(parser.value(dataOption));
     if (!data) {
-        std::fprintf(stderr, "VelontraPeer: cannot read %s\n", qPrintable(parser.value(dataOption)));
+        std::fprintf(stderr, "VelontraPeer: cannot read %s\n",
+                     qPrintable(parser.value(dataOption)));
         return 1;
     }
     bool tradeOk = false;

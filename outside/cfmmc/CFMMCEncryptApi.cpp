@@ -17,10 +17,10 @@ std::uint64_t Mix(std::uint64_t hash, const char* text) {
     return (hash ^ static_cast<unsigned char>('|')) * 1099511628211ULL;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" __attribute__((visibility("default"))) int CFMMCEncrypt(long keyId, const char* key, const char* account,
-                                                                   const char* company, char* result) {
+extern "C" __attribute__((visibility("default"))) int
+CFMMCEncrypt(long keyId, const char* key, const char* account, const char* company, char* result) {
     if (!key || !account || !company || !result) {
         return -1;
     }

@@ -49,10 +49,14 @@ public:
     bool IsLinkUp(int link) const override { return link == 0 ? tradeUp : pushUp; }
     void SetLoggedIn(bool value) override { loggedIn = value; }
     void SetLoginErrorText(const QString& text) override { loginError = text; }
-    void AppendTradingCode(const TradingCodeEntry& entry) override { tradingCodes.push_back(entry); }
+    void AppendTradingCode(const TradingCodeEntry& entry) override {
+        tradingCodes.push_back(entry);
+    }
     void AppendMarginLine(const std::string& line) override { marginLines.push_back(line); }
     void QueryMarginSettings(const std::string& position) override;
-    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override { clockOffsets[exchange] = offsetMs; }
+    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override {
+        clockOffsets[exchange] = offsetMs;
+    }
     int LocalMillisecondsOfDay() const override { return localMs; }
     void OpenCfmmcBill(bool automatic) override { cfmmcBillOpens.push_back(automatic); }
     void ShowSystemMessages() override { ++systemMessageShows; }

@@ -1,14 +1,13 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTime>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 using Posted = FakeCommHost::Posted;
 
-constexpr auto kPatience = 10s;  // an upper bound for a loopback answer, not a measurement
+constexpr auto kPatience = 10s; // an upper bound for a loopback answer, not a measurement
 
 // The main window as far as the start-up needs it: margin pages go out again
 // through the trade link, the end marker writes the margin file.
@@ -45,7 +44,9 @@ public:
         tradeLink->GetMarginSettings(input);
     }
 
-    int LocalMillisecondsOfDay() const override { return QTime::currentTime().msecsSinceStartOfDay(); }
+    int LocalMillisecondsOfDay() const override {
+        return QTime::currentTime().msecsSinceStartOfDay();
+    }
 
     // The answer worker's part: dispatch what the kit's thread queued.
     std::set<int> DispatchQueued() {
@@ -53,7 +54,8 @@ public:
         for (const Queued& answer : TakeAnswers()) {
             const auto reader = CreateBizUnpacker(answer.body.data(), answer.body.size());
             reader->Open(answer.body.data(), answer.body.size());
-            TProcessRecvData::DispatchAnswer(*this, answer.functionNo, answer.returnCode, "12:00:00 000 ->", *reader);
+            TProcessRecvData::DispatchAnswer(*this, answer.functionNo, answer.returnCode,
+                                             "12:00:00 000 ->", *reader);
             functions.insert(answer.functionNo);
         }
         return functions;
@@ -128,7 +130,8 @@ TEST_F(CommWithPeer, LoginThenStartupAnswersReachTheirHandlers) {
     ASSERT_TRUE(TradeReady());
 
     trade->SendLogin(host.userInfo);
-    EXPECT_EQ(host.TakePosted(), (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, 0}}));
+    EXPECT_EQ(host.TakePosted(),
+              (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, 0}}));
     EXPECT_TRUE(host.loggedIn);
     EXPECT_EQ(host.OperatorText(OperatorField::ClientName), "张三");
     EXPECT_EQ(std::string(host.userInfo.clientId), "CID80001");
@@ -155,7 +158,8 @@ TEST_F(CommWithPeer, LoginThenStartupAnswersReachTheirHandlers) {
     trade->QueryReservedIdentity(host.userInfo);
     trade->QuerySystemMessages(query);
     trade->SendClientInfo('S', 'I', "5.0std_login");
-    EXPECT_EQ(host.TakePosted(), std::vector<Posted>(6, {FakeCommHost::MainWindow, CommMessages::MsgLoginStep, 0x5A17, 0}));
+    EXPECT_EQ(host.TakePosted(), std::vector<Posted>(6, {FakeCommHost::MainWindow,
+                                                         CommMessages::MsgLoginStep, 0x5A17, 0}));
 
     const std::set<int> expected = {1500, 1510, 1528, 1532, 1535, 1016, 1060};
     std::set<int> handled;
@@ -176,7 +180,8 @@ TEST_F(CommWithPeer, LoginThenStartupAnswersReachTheirHandlers) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes.count("\r\n"), 8);
-    EXPECT_TRUE(bytes.startsWith(QByteArray("F1,SR2501,\xB0\xD7\xCC\xC7" "2501,10,1,1,1000,7%,1,0\r\n")));
+    EXPECT_TRUE(bytes.startsWith(QByteArray("F1,SR2501,\xB0\xD7\xCC\xC7"
+                                            "2501,10,1,1,1000,7%,1,0\r\n")));
     EXPECT_TRUE(bytes.contains("F4,T2503,"));
     EXPECT_TRUE(bytes.contains(",0.005,1,50,2%,1,3\r\n"));
 
@@ -223,7 +228,9 @@ TEST_F(CommWithPeer, RefusedLoginsPostRefusedWithTheirText) {
         FixedText::write(info.password, c.password);
         host.loginError.clear();
         trade->SendLogin(info);
-        EXPECT_EQ(host.TakePosted(), (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, -1}})) << c.name;
+        EXPECT_EQ(host.TakePosted(),
+                  (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, -1}}))
+            << c.name;
         EXPECT_EQ(host.loginError, c.loginError) << c.name;
         EXPECT_FALSE(host.loggedIn) << c.name;
     }
@@ -246,7 +253,8 @@ TEST_F(CommWithPeer, ALateLoginAnswerIsNeverTakenAsAccepted) {
     EXPECT_TRUE(host.TakePosted().empty());
     // The link still serves the next login.
     trade->SendLogin(host.userInfo);
-    EXPECT_EQ(host.TakePosted(), (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, 0}}));
+    EXPECT_EQ(host.TakePosted(),
+              (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, 0}}));
 }
 
 TEST_F(CommWithPeer, SynchronousJudgementOfTheReturnCodes) {
@@ -266,7 +274,8 @@ TEST_F(CommWithPeer, SynchronousJudgementOfTheReturnCodes) {
     FixedText::write(fund.fundPassword, "000000");
     trade->CheckFundPassword(fund);
     ASSERT_EQ(host.returnMessages.size(), 1u);
-    EXPECT_EQ(host.returnMessages[0], std::make_pair(0, QStringLiteral("『资金密码校验』失败：资金密码错误")));
+    EXPECT_EQ(host.returnMessages[0],
+              std::make_pair(0, QStringLiteral("『资金密码校验』失败：资金密码错误")));
 
     // Return code 1 is shown and never reaches the handler.
     peer->SetReaction(1056, {1, "", ""});
@@ -333,4 +342,4 @@ TEST_F(CommWithPeer, DroppedLinkIsReportedAndNoLongerReady) {
     EXPECT_FALSE(trade->TradeLinkReady());
 }
 
-}  // namespace
+} // namespace

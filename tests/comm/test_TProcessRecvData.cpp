@@ -1,19 +1,18 @@
-#include <string>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
 #include "AppPaths.h"
 #include "Cl_crypt32.h"
-#include "TAccountFolder.h"
 #include "CommMessages.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "TAccountFolder.h"
 #include "TBailInfoFile.h"
 #include "TProcessRecvData.h"
 
@@ -31,9 +30,11 @@ AnswerBuilder Refusal(const std::string& errorNo, const std::string& errorInfo) 
 }
 
 AnswerBuilder LoginAnswer(const std::string& rights, const std::string& clientId) {
-    return std::move(AnswerBuilder({"fund_account", "client_name", "tabconfirm_flag", "branch_no", "init_date",
-                                    "last_date", "client_rights", "client_id", "risk_info"})
-                         .Row({" 80001 ", " 张三 ", "1", " 12 ", "20240105", "20240104", rights, clientId, " S "}));
+    return std::move(
+        AnswerBuilder({"fund_account", "client_name", "tabconfirm_flag", "branch_no", "init_date",
+                       "last_date", "client_rights", "client_id", "risk_info"})
+            .Row({" 80001 ", " 张三 ", "1", " 12 ", "20240105", "20240104", rights, clientId,
+                  " S "}));
 }
 
 TEST(LoginAnswer, SuccessStoresTheOperatorAndPostsAccepted) {
@@ -62,7 +63,8 @@ TEST(LoginAnswer, SuccessStoresTheOperatorAndPostsAccepted) {
         ASSERT_LT(1 + k * (d + 1), check.size());
         EXPECT_EQ(check[1 + k * (d + 1)], std::string("20240105")[k - 1]) << check;
     }
-    EXPECT_EQ(host.TakePosted(), (std::vector<Posted>{{4242, CommMessages::MsgLoginResult, 0x5A17, 0}}));
+    EXPECT_EQ(host.TakePosted(),
+              (std::vector<Posted>{{4242, CommMessages::MsgLoginResult, 0x5A17, 0}}));
 }
 
 TEST(LoginAnswer, RightLettersSetTheirFlagsOnly) {
@@ -71,24 +73,29 @@ TEST(LoginAnswer, RightLettersSetTheirFlagsOnly) {
         std::vector<OperatorFlag> set;
     };
     const std::vector<OperatorFlag> all = {
-        OperatorFlag::BankTransferRight,  OperatorFlag::QuoteRight,          OperatorFlag::CertificateRequired,
-        OperatorFlag::AgentRight,         OperatorFlag::GeneralEntrustRight, OperatorFlag::UnifiedAuthRight,
-        OperatorFlag::BatchOrderRight,    OperatorFlag::ConditionClientRight, OperatorFlag::ServerConditionRight,
-        OperatorFlag::OpenWithoutBillRight};
+        OperatorFlag::BankTransferRight,    OperatorFlag::QuoteRight,
+        OperatorFlag::CertificateRequired,  OperatorFlag::AgentRight,
+        OperatorFlag::GeneralEntrustRight,  OperatorFlag::UnifiedAuthRight,
+        OperatorFlag::BatchOrderRight,      OperatorFlag::ConditionClientRight,
+        OperatorFlag::ServerConditionRight, OperatorFlag::OpenWithoutBillRight};
     const Case cases[] = {
-        {"1578M", {OperatorFlag::AgentRight, OperatorFlag::GeneralEntrustRight, OperatorFlag::BankTransferRight,
-                   OperatorFlag::QuoteRight, OperatorFlag::CertificateRequired}},
+        {"1578M",
+         {OperatorFlag::AgentRight, OperatorFlag::GeneralEntrustRight,
+          OperatorFlag::BankTransferRight, OperatorFlag::QuoteRight,
+          OperatorFlag::CertificateRequired}},
         {"", {}},
         {"xR-", {OperatorFlag::UnifiedAuthRight, OperatorFlag::OpenWithoutBillRight}},
-        {"346", {OperatorFlag::ConditionClientRight, OperatorFlag::ServerConditionRight,
-                 OperatorFlag::BatchOrderRight}},
+        {"346",
+         {OperatorFlag::ConditionClientRight, OperatorFlag::ServerConditionRight,
+          OperatorFlag::BatchOrderRight}},
     };
     for (const Case& c : cases) {
         FakeCommHost host;
         Dispatch(host, 200, 0, LoginAnswer(c.rights, "C1"));
         for (const OperatorFlag flag : all) {
             const bool expected = std::find(c.set.begin(), c.set.end(), flag) != c.set.end();
-            EXPECT_EQ(host.OperatorFlagSet(flag), expected) << c.rights << " flag " << static_cast<int>(flag);
+            EXPECT_EQ(host.OperatorFlagSet(flag), expected)
+                << c.rights << " flag " << static_cast<int>(flag);
         }
     }
 }
@@ -101,7 +108,8 @@ TEST(LoginAnswer, RefusalKeepsTheOperatorAndPostsRefused) {
     EXPECT_EQ(host.loginError, QStringLiteral(" 密码错误 "));
     EXPECT_EQ(host.OperatorText(OperatorField::FundAccount), "80001");
     EXPECT_EQ(host.checkValue, "8249560317");
-    EXPECT_EQ(host.TakePosted(), (std::vector<Posted>{{77, CommMessages::MsgLoginResult, 0x5A17, -1}}));
+    EXPECT_EQ(host.TakePosted(),
+              (std::vector<Posted>{{77, CommMessages::MsgLoginResult, 0x5A17, -1}}));
 }
 
 TEST(Dispatcher, FunctionOutsideTheTableDoesNothing) {
@@ -132,8 +140,8 @@ TEST(Dispatcher, FailureTextIsPrefixAndErrorInfoOrErrorNo) {
 TEST(TradingCodeAnswer, TakesFinancialRowsAlwaysOthersOnlyMain) {
     FakeCommHost host;
     Dispatch(host, 1500, 0,
-             AnswerBuilder({"futu_exch_type", "seat_no", "futures_account", "futures_rights", "futures_restricts",
-                            "main_flag"})
+             AnswerBuilder({"futu_exch_type", "seat_no", "futures_account", "futures_rights",
+                            "futures_restricts", "main_flag"})
                  .Row({"F1", "S1", "ZZ01", "r", "", "0"})
                  .Row({"F2", "S2", " DL02 ", "rw", "x", "1"})
                  .Row({"F4", "S4", "CF04", "", "", "0"})
@@ -149,11 +157,12 @@ TEST(TradingCodeAnswer, TakesFinancialRowsAlwaysOthersOnlyMain) {
 }
 
 AnswerBuilder MarginPage(int rows, int first = 0) {
-    AnswerBuilder page({"futu_exch_type", "contract_code", "contract_name", "amount_per_hand", "futu_price_step",
-                        "hold_unit", "limited_amount", "open_bail_ratio", "drop_unit", "futu_position_str"});
+    AnswerBuilder page({"futu_exch_type", "contract_code", "contract_name", "amount_per_hand",
+                        "futu_price_step", "hold_unit", "limited_amount", "open_bail_ratio",
+                        "drop_unit", "futu_position_str"});
     for (int i = 0; i < rows; ++i) {
-        page.Row({"F3", "cu" + std::to_string(1000 + first + i), "铜", "5", "10", "1", "500", "0.08", "1",
-                  " pos" + std::to_string(first + i) + " "});
+        page.Row({"F3", "cu" + std::to_string(1000 + first + i), "铜", "5", "10", "1", "500",
+                  "0.08", "1", " pos" + std::to_string(first + i) + " "});
     }
     return page;
 }
@@ -178,7 +187,8 @@ TEST(MarginAnswer, ShortPageEndsAndFailureEndsWithoutQuery) {
     EXPECT_TRUE(refused.marginQueries.empty());
     EXPECT_TRUE(refused.marginLines.empty());
     ASSERT_EQ(refused.returnMessages.size(), 1u);
-    EXPECT_EQ(refused.returnMessages[0].second, QStringLiteral("『查询合约保证金信息』失败：无权限"));
+    EXPECT_EQ(refused.returnMessages[0].second,
+              QStringLiteral("『查询合约保证金信息』失败：无权限"));
 }
 
 TEST(BailInfoLine, FieldsAsTheFileHoldsThem) {
@@ -187,18 +197,23 @@ TEST(BailInfoLine, FieldsAsTheFileHoldsThem) {
         std::string line;
     };
     const Case cases[] = {
-        {{"F3", "cu1001", "铜1001", "5", "10", "1", "500", "0.08", "1"}, "F3,cu1001,铜1001,5,10,1,500,8%,1,0"},
-        {{" F1 ", "SR001 ", " 白糖 ", "10", "0.2", "1", "1000", "0.05", "1"}, "F1,SR001 ,白糖,10,0.2,1,1000,5%,1,1"},
-        {{"F2", "m1", "豆粕", "10", "5", "2.5", "0", "0.123456789012345678", "1"}, "F2,m1,豆粕,10,5,2.5,0,12.3456789012346%,1,0"},
-        {{"F4", "IF1", "沪深300", "300", "0.0005", "1", "20", "0.15", "1"}, "F4,IF1,沪深300,300,0.001,1,20,15%,1,3"},
-        {{"F3", "a,b", "名,称\r\n", "5", "1", "1", "1", "0.1", "1"}, "F3,a b,名 称,5,1,1,1,10%,1,0"},
+        {{"F3", "cu1001", "铜1001", "5", "10", "1", "500", "0.08", "1"},
+         "F3,cu1001,铜1001,5,10,1,500,8%,1,0"},
+        {{" F1 ", "SR001 ", " 白糖 ", "10", "0.2", "1", "1000", "0.05", "1"},
+         "F1,SR001 ,白糖,10,0.2,1,1000,5%,1,1"},
+        {{"F2", "m1", "豆粕", "10", "5", "2.5", "0", "0.123456789012345678", "1"},
+         "F2,m1,豆粕,10,5,2.5,0,12.3456789012346%,1,0"},
+        {{"F4", "IF1", "沪深300", "300", "0.0005", "1", "20", "0.15", "1"},
+         "F4,IF1,沪深300,300,0.001,1,20,15%,1,3"},
+        {{"F3", "a,b", "名,称\r\n", "5", "1", "1", "1", "0.1", "1"},
+         "F3,a b,名 称,5,1,1,1,10%,1,0"},
         {{"F3", "x", "y", "5", "abc", "", "-0.0001", "0", "1"}, "F3,x,y,5,0,0,0,0%,1,0"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> row = c.row;
-        const auto reader = AnswerBuilder({"futu_exch_type", "contract_code", "contract_name", "amount_per_hand",
-                                           "futu_price_step", "hold_unit", "limited_amount", "open_bail_ratio",
-                                           "drop_unit"})
+        const auto reader = AnswerBuilder({"futu_exch_type", "contract_code", "contract_name",
+                                           "amount_per_hand", "futu_price_step", "hold_unit",
+                                           "limited_amount", "open_bail_ratio", "drop_unit"})
                                 .Row(row)
                                 .Reader();
         EXPECT_EQ(TBailInfoFile::LineOf(*reader), c.line);
@@ -212,11 +227,12 @@ TEST(BailInfoFile, WritesGbkLinesWithCrLfReplacingTheFile) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old content that is longer than the new one\r\n");
     old.close();
-    ASSERT_TRUE(TBailInfoFile::Write(folder.path(), {"F3,cu1001,铜1001,5,10,1,500,8%,1,0", "F1,a,b,1,1,1,1,1%,1,0"}));
+    ASSERT_TRUE(TBailInfoFile::Write(
+        folder.path(), {"F3,cu1001,铜1001,5,10,1,500,8%,1,0", "F1,a,b,1,1,1,1,1%,1,0"}));
     QFile file(QDir(folder.path()).filePath("BailInfo.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(),
-              "F3,cu1001,\xCD\xAD" "1001,5,10,1,500,8%,1,0\r\nF1,a,b,1,1,1,1,1%,1,0\r\n");
+    EXPECT_EQ(file.readAll().toStdString(), "F3,cu1001,\xCD\xAD"
+                                            "1001,5,10,1,500,8%,1,0\r\nF1,a,b,1,1,1,1,1%,1,0\r\n");
 }
 
 TEST(ExchangeTimeAnswer, OffsetsPerExchangeAndUnknownIgnored) {
@@ -228,7 +244,8 @@ TEST(ExchangeTimeAnswer, OffsetsPerExchangeAndUnknownIgnored) {
                  .Row({"F4", "93016000", "-500"})
                  .Row({"F5", "093015250", "0"})
                  .Row({"F2", "000000000", "0"}));
-    EXPECT_EQ(host.clockOffsets, (std::map<int, std::int64_t>{{1, 250}, {4, 500}, {2, -host.localMs}}));
+    EXPECT_EQ(host.clockOffsets,
+              (std::map<int, std::int64_t>{{1, 250}, {4, 500}, {2, -host.localMs}}));
     FakeCommHost refused;
     Dispatch(refused, 1528, 2, Refusal("1", "x"));
     EXPECT_TRUE(refused.clockOffsets.empty());
@@ -259,7 +276,8 @@ TEST(CfmmcKeyAnswer, WithoutAKeyTheKitIsNotAskedButTheSiteOpens) {
 
 TEST(SystemMessageAnswer, LastDateNoticeAndAlwaysShowAndQueryBill) {
     FakeCommHost host;
-    Dispatch(host, 1016, 0, AnswerBuilder({"last_date", "remark"}).Row({"20240103", " 通知^第二行 "}));
+    Dispatch(host, 1016, 0,
+             AnswerBuilder({"last_date", "remark"}).Row({"20240103", " 通知^第二行 "}));
     EXPECT_EQ(host.OperatorText(OperatorField::LastDate), "20240103");
     EXPECT_EQ(host.OperatorText(OperatorField::SystemNotice), "通知^第二行");
     EXPECT_EQ(host.billDate, QDate(2024, 1, 3));
@@ -281,7 +299,8 @@ TEST(SystemMessageAnswer, LastDateNoticeAndAlwaysShowAndQueryBill) {
 
 TEST(ClientInfoAnswer, LastLoginFieldsWhateverTheReturnCode) {
     FakeCommHost host;
-    Dispatch(host, 1060, 5, AnswerBuilder({"last_login_info"}).Row({" 10.1.1.1;20240102;093000123 "}));
+    Dispatch(host, 1060, 5,
+             AnswerBuilder({"last_login_info"}).Row({" 10.1.1.1;20240102;093000123 "}));
     EXPECT_EQ(host.OperatorText(OperatorField::LastLoginAddress), "10.1.1.1");
     EXPECT_EQ(host.OperatorText(OperatorField::LastLoginDate), "20240102");
     EXPECT_EQ(host.OperatorText(OperatorField::LastLoginTime), "093000123");
@@ -301,44 +320,49 @@ TEST(IdentityAnswers, QueryStoresRemarkAndSetStoresThePendingText) {
     host.pendingIdentity = "新暗号";
     Dispatch(host, 1057, 0, AnswerBuilder({"remark"}).Row({"ignored"}));
     EXPECT_EQ(host.OperatorText(OperatorField::IdentityText), "新暗号");
-    EXPECT_EQ(host.returnMessages.back(), std::make_pair(1, QStringLiteral("『设置预留验证信息』成功")));
+    EXPECT_EQ(host.returnMessages.back(),
+              std::make_pair(1, QStringLiteral("『设置预留验证信息』成功")));
     Dispatch(host, 1057, 2, Refusal("5", "太长"));
     EXPECT_EQ(host.OperatorText(OperatorField::IdentityText), "新暗号");
-    EXPECT_EQ(host.returnMessages.back(), std::make_pair(0, QStringLiteral("『设置预留验证信息』失败：太长")));
+    EXPECT_EQ(host.returnMessages.back(),
+              std::make_pair(0, QStringLiteral("『设置预留验证信息』失败：太长")));
 }
 
 TEST(PasswordAnswers, ChangeAndFundCheck) {
     FakeCommHost host;
     Dispatch(host, 201, 0, Refusal("", ""));
     Dispatch(host, 201, 8, Refusal("8", "旧密码错"));
-    EXPECT_EQ(host.passwordChanges,
-              (std::vector<std::pair<bool, QString>>{{true, QString()}, {false, QStringLiteral("旧密码错")}}));
+    EXPECT_EQ(host.passwordChanges, (std::vector<std::pair<bool, QString>>{
+                                        {true, QString()}, {false, QStringLiteral("旧密码错")}}));
     Dispatch(host, 1056, 0, Refusal("", ""));
     EXPECT_EQ(host.fundPassShown, std::vector<bool>{false});
     EXPECT_EQ(host.refreshClicks, 1);
     Dispatch(host, 1056, 3, Refusal("3", "资金密码错"));
     EXPECT_EQ(host.fundPassShown.size(), 1u);
-    EXPECT_EQ(host.returnMessages.back(), std::make_pair(0, QStringLiteral("『资金密码校验』失败：资金密码错")));
+    EXPECT_EQ(host.returnMessages.back(),
+              std::make_pair(0, QStringLiteral("『资金密码校验』失败：资金密码错")));
 }
 
 TEST(UnionAuthAnswer, SkippableCodesGoOnOthersAreFatal) {
     for (const char* code : {"710043", "710217"}) {
         FakeCommHost host;
         Dispatch(host, 719022, 2, Refusal(code, "x"));
-        EXPECT_EQ(host.TakePosted(), (std::vector<Posted>{{FakeCommHost::MainWindow, CommMessages::MsgLoginStep,
-                                                            0x5A17, 0}}));
+        EXPECT_EQ(host.TakePosted(),
+                  (std::vector<Posted>{
+                      {FakeCommHost::MainWindow, CommMessages::MsgLoginStep, 0x5A17, 0}}));
         EXPECT_TRUE(host.unionAuthErrors.empty());
     }
     FakeCommHost fatal;
     Dispatch(fatal, 719022, 2, Refusal("710001", " 认证失败 "));
     EXPECT_TRUE(fatal.TakePosted().empty());
-    EXPECT_EQ(fatal.unionAuthErrors, (std::vector<std::pair<QString, bool>>{{QStringLiteral("认证失败"), true}}));
+    EXPECT_EQ(fatal.unionAuthErrors,
+              (std::vector<std::pair<QString, bool>>{{QStringLiteral("认证失败"), true}}));
     FakeCommHost ok;
     Dispatch(ok, 719022, 0, AnswerBuilder({"auth_id"}).Row({"A1"}));
     EXPECT_EQ(ok.unionAuthAnswers, 1);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -350,8 +374,10 @@ protected:
     }
     void TearDown() override { AppPaths::setProgramFolder(previous_); }
 
-    static AnswerBuilder KeyAnswer(const std::string& company, const std::string& plainKey, const std::string& keyId) {
-        return std::move(AnswerBuilder({"company_id", "cfmmc_key", "key_id"}).Row({company, EncryptText(plainKey), keyId}));
+    static AnswerBuilder KeyAnswer(const std::string& company, const std::string& plainKey,
+                                   const std::string& keyId) {
+        return std::move(AnswerBuilder({"company_id", "cfmmc_key", "key_id"})
+                             .Row({company, EncryptText(plainKey), keyId}));
     }
 
 private:
@@ -393,12 +419,13 @@ TEST_F(CfmmcKitInProgramFolder, KitFailureOrMissingKitStoresNothing) {
 
 TEST(AccountFolder, OnlyAPlainNameInsideTheProgramFolder) {
     const std::pair<const char*, bool> names[] = {
-        {"80001", true}, {" 80001 ", true}, {"张三01", true}, {"", false}, {"..", false},
-        {"a/../b", false}, {"../80001", false}, {"a\\b", false}, {"/etc", false}, {".", false}, {"a:b", false},
-        {"8000\n1", false},
+        {"80001", true}, {" 80001 ", true}, {"张三01", true},    {"", false},
+        {"..", false},   {"a/../b", false}, {"../80001", false}, {"a\\b", false},
+        {"/etc", false}, {".", false},      {"a:b", false},      {"8000\n1", false},
     };
     for (const auto& [name, safe] : names) {
-        const auto path = TAccountFolder::PathFor(QStringLiteral("/opt/velontra"), QString::fromUtf8(name));
+        const auto path =
+            TAccountFolder::PathFor(QStringLiteral("/opt/velontra"), QString::fromUtf8(name));
         EXPECT_EQ(path.has_value(), safe) << name;
         if (path) {
             EXPECT_EQ(*path, QStringLiteral("/opt/velontra/") + QString::fromUtf8(name).trimmed());
@@ -406,4 +433,4 @@ TEST(AccountFolder, OnlyAPlainNameInsideTheProgramFolder) {
     }
 }
 
-}  // namespace
+} // namespace

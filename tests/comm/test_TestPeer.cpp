@@ -1,7 +1,6 @@
-#include <string>
-
 #include <QFile>
 #include <QTemporaryDir>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +20,11 @@ std::string ValidCheck(const std::string& date) {
 TestPeer::Request MarginRequest(const std::string& position, const std::string& rows) {
     TestPeer::Request request;
     request.functionNo = 1510;
-    request.fields = {{"fund_account", "80001"},  {"password", "111111"},          {"request_num", rows},
-                      {"futu_position_str", position}, {"check_field", ValidCheck("20240105")}};
+    request.fields = {{"fund_account", "80001"},
+                      {"password", "111111"},
+                      {"request_num", rows},
+                      {"futu_position_str", position},
+                      {"check_field", ValidCheck("20240105")}};
     return request;
 }
 
@@ -87,7 +89,8 @@ TEST(TestPeerBook, RefusesWithErrorNoAndInfo) {
         EXPECT_EQ(answer.returnCode, TestPeer::BusinessRefusal) << c.name;
         const auto reader = Open(answer.body);
         EXPECT_EQ(reader->GetField(std::string_view("error_no"))->AsString(), c.errorNo) << c.name;
-        EXPECT_FALSE(reader->GetField(std::string_view("error_info"))->AsString().empty()) << c.name;
+        EXPECT_FALSE(reader->GetField(std::string_view("error_info"))->AsString().empty())
+            << c.name;
     }
 }
 
@@ -102,4 +105,4 @@ TEST(PeerDataFile, MalformedOrMissingFileIsRefused) {
     EXPECT_FALSE(PeerData::Load(folder.filePath("missing.txt")));
 }
 
-}  // namespace
+} // namespace
