@@ -293,7 +293,8 @@ void TFuturesZ4Comm::SendStartup(int functionNo, const PackFn& pack) {
     SendAsync(functionNo, pack);
 }
 
-void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement judgement) {
+void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement judgement,
+                                  std::int64_t loginWindow) {
     const SentRequest request =
         Send(SlotId::Trade, functionNo, TBizFormat::Format1, pack, Z4_SEND_WAIT_ANSWER);
     const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
@@ -311,8 +312,8 @@ void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement 
         case Judgement::Login:
             host_.SetLoginErrorText(answer->returnCode == -1 ? text
                                                              : AnswerText::Message(notForwarded));
-            host_.PostWindowMessage(host_.UserInfo().windowHandle, CommMessages::MsgLoginResult,
-                                    host_.MessageTag(), -1);
+            host_.PostWindowMessage(loginWindow, CommMessages::MsgLoginResult, host_.MessageTag(),
+                                    -1);
             break;
         case Judgement::UnionAuth:
             host_.ShowUnionAuthError(AnswerText::Message(answer->returnCode == -1
@@ -329,7 +330,8 @@ void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement 
 void TFuturesZ4Comm::SendLogin(const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
     SendAndJudge(
-        200, [&](TBizPacker& p) { TPreParePack::PackLogin(p, host_, copy); }, Judgement::Login);
+        200, [&](TBizPacker& p) { TPreParePack::PackLogin(p, host_, copy); }, Judgement::Login,
+        copy.windowHandle);
 }
 
 void TFuturesZ4Comm::QueryTradeAccountInfo(const PluginUserInfo& info) {

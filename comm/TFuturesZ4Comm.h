@@ -109,7 +109,9 @@ private:
     std::optional<SyncAnswer> Wait(SlotId id, const SentRequest& request, int waitMs);
     void SendAsync(int functionNo, const PackFn& pack);
     void SendStartup(int functionNo, const PackFn& pack);
-    void SendAndJudge(int functionNo, const PackFn& pack, Judgement judgement);
+    // `loginWindow` receives the login result of a refused login.
+    void SendAndJudge(int functionNo, const PackFn& pack, Judgement judgement,
+                      std::int64_t loginWindow = 0);
     void Dispatch(int functionNo, const SyncAnswer& answer);
 
     ICommHost& host_;
