@@ -184,4 +184,26 @@ TEST(Z4Handshake, OpenLinkOnAnOpenLinkKeepsIt) {
     EXPECT_EQ(server.links().size(), 1u);
 }
 
+TEST(Z4SendQueue, ServerThatStopsReadingFillsTheQueueUpToItsSize) {
+    RawPeer server = RawPeer::listen();
+    auto config = loopbackConfig(server.port());
+    config->SetIntValue("z4sdk", "send_queue_size", 3);
+    auto c = Z4Ptr<IConnectionInterface>::adopt(NewConnection(config.get()));
+    auto opened = std::async(std::launch::async, [&] { return c->OpenLink(5000); });
+    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(server.send(rawFrame(0x01, 0, std::string(1, '\x01') + std::string(32, 'n'))));
+    server.receiveFrame();
+    ASSERT_TRUE(server.send(rawFrame(0x03, 0, "")));
+    ASSERT_EQ(opened.get(), 0);
+
+    // The server reads nothing more: once the socket buffers are full, three
+    // frames wait and the fourth is refused.
+    const std::string request = requestBytes(1004, std::string(64 * 1024, 'r'));
+    int rc = 0;
+    for (int i = 0; i < 4000 && rc >= 0; ++i)
+        rc = c->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC);
+    EXPECT_EQ(rc, Z4_ERR_SEND_QUEUE_FULL);
+    EXPECT_TRUE(c->StatusFlags() & Z4_STATUS_USABLE);
+}
+
 } // namespace
