@@ -29,8 +29,7 @@ struct OrderInput {
     std::string checkField = "83920471";
 };
 
-template <class Packer>
-void PackOrder(Packer& packer, const OrderInput& in) {
+template <class Packer> void PackOrder(Packer& packer, const OrderInput& in) {
     packer.BeginPack();
     packer.AddStrField("identity_type", 1);
     packer.AddStrField("op_entrust_way", 1);
@@ -75,13 +74,13 @@ struct Column {
 
 // An entrust query answer as the server sends it.
 const Column AnswerColumns[20] = {
-    {"entrust_no", 'I', 0},       {"contract_code", 'S', 0},    {"entrust_bs", 'S', 0},
-    {"futures_direction", 'S', 0}, {"entrust_price", 'F', 3},   {"entrust_amount", 'I', 0},
-    {"business_amount", 'I', 0},  {"business_price", 'F', 3},   {"entrust_status", 'S', 0},
-    {"entrust_time", 'S', 0},     {"report_time", 'S', 0},      {"futures_account", 'S', 0},
-    {"hedge_type", 'S', 0},       {"futu_exch_type", 'S', 0},   {"frozen_fare", 'F', 2},
-    {"entrust_way", 'S', 0},      {"position_str", 'S', 0},     {"cancel_info", 'S', 0},
-    {"fund_account", 'I', 0},     {"entrust_prop", 'S', 0},
+    {"entrust_no", 'I', 0},        {"contract_code", 'S', 0},  {"entrust_bs", 'S', 0},
+    {"futures_direction", 'S', 0}, {"entrust_price", 'F', 3},  {"entrust_amount", 'I', 0},
+    {"business_amount", 'I', 0},   {"business_price", 'F', 3}, {"entrust_status", 'S', 0},
+    {"entrust_time", 'S', 0},      {"report_time", 'S', 0},    {"futures_account", 'S', 0},
+    {"hedge_type", 'S', 0},        {"futu_exch_type", 'S', 0}, {"frozen_fare", 'F', 2},
+    {"entrust_way", 'S', 0},       {"position_str", 'S', 0},   {"cancel_info", 'S', 0},
+    {"fund_account", 'I', 0},      {"entrust_prop", 'S', 0},
 };
 constexpr int AnswerRows = 50;
 
@@ -115,8 +114,7 @@ std::string CellText(int row, int column, bool chinese) {
     }
 }
 
-template <class Packer>
-void PackAnswer(Packer& packer, const std::vector<std::string>& cells) {
+template <class Packer> void PackAnswer(Packer& packer, const std::vector<std::string>& cells) {
     packer.BeginPack();
     for (const Column& c : AnswerColumns)
         packer.AddField(c.name, c.type, c.type == 'S' ? 32 : c.type == 'I' ? 20 : 24, c.scale);
@@ -164,7 +162,8 @@ void Scan(benchmark::State& state, const std::string& bytes, char separator) {
         std::size_t found = 0;
         const char* p = bytes.data();
         const char* end = p + bytes.size();
-        while ((p = static_cast<const char*>(std::memchr(p, separator, static_cast<std::size_t>(end - p))))) {
+        while ((p = static_cast<const char*>(
+                    std::memchr(p, separator, static_cast<std::size_t>(end - p))))) {
             ++found;
             ++p;
         }
@@ -175,8 +174,7 @@ void Scan(benchmark::State& state, const std::string& bytes, char separator) {
 
 // Reads every value of every row, with the fields looked up once by name as the
 // answer handlers do.
-template <class Unpacker>
-void Read(benchmark::State& state, const std::string& bytes) {
+template <class Unpacker> void Read(benchmark::State& state, const std::string& bytes) {
     Unpacker reader;
     reader.Open(bytes.data(), bytes.size());
     std::vector<std::string> names;
@@ -203,8 +201,7 @@ void Read(benchmark::State& state, const std::string& bytes) {
 }
 
 // The same, looking each field up by name on every row.
-template <class Unpacker>
-void ReadByName(benchmark::State& state, const std::string& bytes) {
+template <class Unpacker> void ReadByName(benchmark::State& state, const std::string& bytes) {
     Unpacker reader;
     for (auto _ : state) {
         reader.Open(bytes.data(), bytes.size());
@@ -217,8 +214,7 @@ void ReadByName(benchmark::State& state, const std::string& bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-template <class Packer>
-void PackOrderBench(benchmark::State& state) {
+template <class Packer> void PackOrderBench(benchmark::State& state) {
     Packer packer;
     const OrderInput input;
     for (auto _ : state) {
@@ -228,8 +224,7 @@ void PackOrderBench(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * packer.GetLength()));
 }
 
-template <class Packer>
-void PackAnswerBench(benchmark::State& state) {
+template <class Packer> void PackAnswerBench(benchmark::State& state) {
     Packer packer;
     const std::vector<std::string> cells = AnswerCells(false);
     for (auto _ : state) {
@@ -239,8 +234,12 @@ void PackAnswerBench(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * packer.GetLength()));
 }
 
-void Read1(benchmark::State& state, const std::string& bytes) { Read<TBiz1Unpacker>(state, bytes); }
-void Read2(benchmark::State& state, const std::string& bytes) { Read<TBiz2Unpacker>(state, bytes); }
+void Read1(benchmark::State& state, const std::string& bytes) {
+    Read<TBiz1Unpacker>(state, bytes);
+}
+void Read2(benchmark::State& state, const std::string& bytes) {
+    Read<TBiz2Unpacker>(state, bytes);
+}
 void ReadByName1(benchmark::State& state, const std::string& bytes) {
     ReadByName<TBiz1Unpacker>(state, bytes);
 }
@@ -248,27 +247,43 @@ void ReadByName2(benchmark::State& state, const std::string& bytes) {
     ReadByName<TBiz2Unpacker>(state, bytes);
 }
 
-double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+double Fastest(const std::vector<double>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+}
 
 } // namespace
 
 // The machine is shared: with repetitions, the fastest run is the one least
 // disturbed by others (--benchmark_repetitions=10).
-BENCHMARK_CAPTURE(Scan, Order1004_Format1_Baseline, Order1(), '\x01')->ComputeStatistics("min", Fastest);
-BENCHMARK_TEMPLATE(PackOrderBench, TBiz1Packer)->Name("PackOrder1004_Format1")->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Scan, Order1004_Format1_Baseline, Order1(), '\x01')
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(PackOrderBench, TBiz1Packer)
+    ->Name("PackOrder1004_Format1")
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(Read1, Order1004_Format1, Order1())->ComputeStatistics("min", Fastest);
-BENCHMARK_CAPTURE(Scan, Order1004_Format2_Baseline, Order2(), '\0')->ComputeStatistics("min", Fastest);
-BENCHMARK_TEMPLATE(PackOrderBench, TBiz2Packer)->Name("PackOrder1004_Format2")->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Scan, Order1004_Format2_Baseline, Order2(), '\0')
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(PackOrderBench, TBiz2Packer)
+    ->Name("PackOrder1004_Format2")
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(Read2, Order1004_Format2, Order2())->ComputeStatistics("min", Fastest);
-BENCHMARK_CAPTURE(Scan, Answer50x20_Format1_Baseline, Answer1(), '\x01')->ComputeStatistics("min", Fastest);
-BENCHMARK_TEMPLATE(PackAnswerBench, TBiz1Packer)->Name("PackAnswer50x20_Format1")->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Scan, Answer50x20_Format1_Baseline, Answer1(), '\x01')
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(PackAnswerBench, TBiz1Packer)
+    ->Name("PackAnswer50x20_Format1")
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(Read1, Answer50x20_Format1, Answer1())->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(ReadByName1, Answer50x20_Format1, Answer1())->ComputeStatistics("min", Fastest);
-BENCHMARK_CAPTURE(Read1, Answer50x20_Format1_Chinese, Answer1(true))->ComputeStatistics("min", Fastest);
-BENCHMARK_CAPTURE(Scan, Answer50x20_Format2_Baseline, Answer2(), '\0')->ComputeStatistics("min", Fastest);
-BENCHMARK_TEMPLATE(PackAnswerBench, TBiz2Packer)->Name("PackAnswer50x20_Format2")->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Read1, Answer50x20_Format1_Chinese, Answer1(true))
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Scan, Answer50x20_Format2_Baseline, Answer2(), '\0')
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK_TEMPLATE(PackAnswerBench, TBiz2Packer)
+    ->Name("PackAnswer50x20_Format2")
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(Read2, Answer50x20_Format2, Answer2())->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(ReadByName2, Answer50x20_Format2, Answer2())->ComputeStatistics("min", Fastest);
-BENCHMARK_CAPTURE(Read2, Answer50x20_Format2_Chinese, Answer2(true))->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Read2, Answer50x20_Format2_Chinese, Answer2(true))
+    ->ComputeStatistics("min", Fastest);
 
 BENCHMARK_MAIN();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "BizPacket.h"
@@ -13,9 +13,9 @@ namespace BizPackText {
 
 std::size_t FormatInteger(const BizValue& value, char* out) {
     std::int32_t number = 0;
-    if (const auto whole = value.toInteger();
-        whole && *whole >= std::numeric_limits<std::int32_t>::min() &&
-        *whole <= std::numeric_limits<std::int32_t>::max())
+    if (const auto whole = value.toInteger(); whole &&
+                                              *whole >= std::numeric_limits<std::int32_t>::min() &&
+                                              *whole <= std::numeric_limits<std::int32_t>::max())
         number = static_cast<std::int32_t>(*whole);
     return static_cast<std::size_t>(std::to_chars(out, out + IntegerTextRoom, number).ptr - out);
 }
@@ -40,7 +40,8 @@ bool formatFixedFast(double number, std::uint8_t scale, char* out, std::size_t& 
         return false;
     const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
     char digits[24];
-    const auto count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
+    const auto count =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
     char* p = out;
     if (std::signbit(number))
         *p++ = '-';
@@ -127,8 +128,7 @@ bool stripPlus(std::string_view& text) {
     return text.empty() || text.front() != '-';
 }
 
-template <class Number>
-bool parseWhole(std::string_view text, Number& result) {
+template <class Number> bool parseWhole(std::string_view text, Number& result) {
     if (!stripPlus(text) || text.empty())
         return false;
     Number number{};

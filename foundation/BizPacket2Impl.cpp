@@ -24,10 +24,9 @@ void putBigEndian(char* out, std::int32_t value) {
 
 std::int32_t getBigEndian(const char* in) {
     const auto* b = reinterpret_cast<const unsigned char*>(in);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) << 24 |
-                                     static_cast<std::uint32_t>(b[1]) << 16 |
-                                     static_cast<std::uint32_t>(b[2]) << 8 |
-                                     static_cast<std::uint32_t>(b[3]));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+        static_cast<std::uint32_t>(b[2]) << 8 | static_cast<std::uint32_t>(b[3]));
 }
 
 } // namespace
@@ -273,7 +272,10 @@ bool TBiz2Unpacker::ReadDatasets() {
     const auto toUtf8 = [asciiOnly](std::string_view gbk) {
         return asciiOnly || BizPackText::IsAscii(gbk) ? std::string(gbk) : GbkText::toUtf8(gbk);
     };
-    char* pos = begin + static_cast<unsigned char>(begin[2]);
+    const auto first = static_cast<unsigned char>(begin[2]);
+    if (first >= length_)
+        return true;
+    char* pos = begin + first;
     while (pos < end) {
         char* nameEnd = BizPackText::FindByte(pos, end, '\0');
         if (!nameEnd)
@@ -307,8 +309,8 @@ bool TBiz2Unpacker::ReadDatasets() {
             if (!fieldEnd || left(fieldEnd + 1, dsEnd) < DescriptorTail)
                 return false;
             const char* tail = fieldEnd + 1;
-            ds.FieldAt(j).Init(toUtf8(std::string_view(p, left(p, fieldEnd))), j, tail[0],
-                               getBigEndian(tail + 1), static_cast<std::uint8_t>(tail[5]));
+            ds.FieldAt(j).Describe(toUtf8(std::string_view(p, left(p, fieldEnd))), j, tail[0],
+                                   getBigEndian(tail + 1), static_cast<std::uint8_t>(tail[5]));
             p = fieldEnd + 1 + DescriptorTail;
         }
         ds.BuildNameIndex();

@@ -32,12 +32,17 @@ void writeDigits(char* out, std::int32_t number, int width) {
 
 void TBizFieldImpl::Init(std::string_view name, int index, char type, std::int32_t width,
                          std::uint8_t scale) {
+    Describe(name, index, type, width, scale);
+    value_.clear();
+}
+
+void TBizFieldImpl::Describe(std::string_view name, int index, char type, std::int32_t width,
+                             std::uint8_t scale) {
     name_.assign(name.data(), name.size());
     index_ = index;
     type_ = type;
     width_ = width;
     scale_ = scale;
-    value_.clear();
 }
 
 void TBizFieldImpl::SetValue(BizValue value) {
@@ -89,8 +94,13 @@ void TBizDatasetImpl::Setup(std::string_view name, int id, std::int32_t fieldCou
 }
 
 void TBizDatasetImpl::BuildNameIndex() {
-    for (int i = 0; i < fieldCount_; ++i)
-        nameKeys_.push_back(BizPackText::NameKey(fields_[static_cast<std::size_t>(i)]->GetName()));
+    for (int i = 0; i < fieldCount_; ++i) {
+        TBizFieldImpl& field = *fields_[static_cast<std::size_t>(i)];
+        nameKeys_.push_back(BizPackText::NameKey(field.GetName()));
+        // No row will load a value: the field reads as never set.
+        if (recordCount_ == 0)
+            field.Value().clear();
+    }
 }
 
 int TBizDatasetImpl::FindField(std::string_view name) const {
@@ -124,7 +134,9 @@ TBizField* TBizDatasetImpl::GetField(int index) {
     return fields_[static_cast<std::size_t>(index)].get();
 }
 
-bool TBizDatasetImpl::FieldExists(std::string_view name) const { return FindField(name) >= 0; }
+bool TBizDatasetImpl::FieldExists(std::string_view name) const {
+    return FindField(name) >= 0;
+}
 
 void TBizDatasetImpl::LoadText(BizValue& value, std::string_view gbk) const {
     if (asciiOnly_ || BizPackText::IsAscii(gbk))
@@ -372,9 +384,15 @@ TBizField* TBizUnpackerBase::GetField(int index) {
     return current_ ? current_->GetField(index) : nullptr;
 }
 
-bool TBizUnpackerBase::Bof() const { return current_ ? current_->Bof() : true; }
-bool TBizUnpackerBase::Eof() const { return current_ ? current_->Eof() : true; }
-int TBizUnpackerBase::GetRecNo() const { return current_ ? current_->GetRecNo() : 0; }
+bool TBizUnpackerBase::Bof() const {
+    return current_ ? current_->Bof() : true;
+}
+bool TBizUnpackerBase::Eof() const {
+    return current_ ? current_->Eof() : true;
+}
+int TBizUnpackerBase::GetRecNo() const {
+    return current_ ? current_->GetRecNo() : 0;
+}
 
 bool TBizUnpackerBase::FieldExists(std::string_view name) const {
     return current_ && current_->FieldExists(name);
@@ -468,7 +486,9 @@ private:
     char* end_;
 };
 
-[[noreturn]] void openFail() { throw EBizPacketError("Open fail"); }
+[[noreturn]] void openFail() {
+    throw EBizPacketError("Open fail");
+}
 
 } // namespace
 
@@ -501,9 +521,9 @@ void TBiz1Unpacker::Open(const void* buffer, std::size_t length) {
             if (!reader.Next(token))
                 openFail();
             if (asciiOnly || BizPackText::IsAscii(token))
-                ds.FieldAt(i).Init(token, i, 'S', 0, 0);
+                ds.FieldAt(i).Describe(token, i, 'S', 0, 0);
             else
-                ds.FieldAt(i).Init(GbkText::toUtf8(token), i, 'S', 0, 0);
+                ds.FieldAt(i).Describe(GbkText::toUtf8(token), i, 'S', 0, 0);
         }
         ds.BuildNameIndex();
         std::string_view* values = ds.Values();

@@ -21,8 +21,11 @@ enum class TBizPackRule : std::uint8_t { None, Format1, Format2 };
 
 class TBizFieldImpl final : public TBizField {
 public:
-    void Init(std::string_view name, int index, char type, std::int32_t width,
-              std::uint8_t scale);
+    void Init(std::string_view name, int index, char type, std::int32_t width, std::uint8_t scale);
+    // Init without resetting the value: a reader loads the first row right after, and
+    // keeping the value's storage spares an allocation per field.
+    void Describe(std::string_view name, int index, char type, std::int32_t width,
+                  std::uint8_t scale);
 
     const std::string& GetName() const override { return name_; }
     int GetIndex() const override { return index_; }
@@ -72,10 +75,10 @@ public:
 
     // Set-up by the readers: the counts have been checked against the packet, so the
     // tables below are bounded by its size.
-    void Setup(std::string_view name, int id, std::int32_t fieldCount,
-               std::int32_t recordCount, std::int32_t returnCode, bool asciiOnly);
+    void Setup(std::string_view name, int id, std::int32_t fieldCount, std::int32_t recordCount,
+               std::int32_t returnCode, bool asciiOnly);
     TBizFieldImpl& FieldAt(int index) { return *fields_[static_cast<std::size_t>(index)]; }
-    // Called once all fields are named.
+    // Called once all fields are described.
     void BuildNameIndex();
     std::string_view* Values() { return values_.data(); }
 

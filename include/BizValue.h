@@ -19,10 +19,9 @@ public:
 
     BizValue() = default;
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    BizValue(T value) : data_(static_cast<std::int64_t>(value)) {}
-    template <std::floating_point T>
-    BizValue(T value) : data_(static_cast<double>(value)) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) BizValue(T value)
+        : data_(static_cast<std::int64_t>(value)) {}
+    template <std::floating_point T> BizValue(T value) : data_(static_cast<double>(value)) {}
     BizValue(char c) : data_(std::string(1, c)) {}
     BizValue(const char* text) : data_(std::string(text ? text : "")) {}
     BizValue(std::string_view text) : data_(std::string(text)) {}

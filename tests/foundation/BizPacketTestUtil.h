@@ -25,6 +25,8 @@ inline std::string Biz1(std::string text) {
     return text;
 }
 
-inline std::string Text(TBizField* field) { return field ? field->AsString() : "<none>"; }
+inline std::string Text(TBizField* field) {
+    return field ? field->AsString() : "<none>";
+}
 
 } // namespace BizPacketTestUtil

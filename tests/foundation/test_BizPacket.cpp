@@ -1,10 +1,9 @@
-#include "BizPacketImpl.h"
-
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "BizPacketImpl.h"
 #include "BizPacketTestUtil.h"
 
 using namespace BizPacketTestUtil;
@@ -145,8 +144,8 @@ TEST(BizPacket1Packer, SeparatorBytesInNamesAndValuesAreRefused) {
     packer.AddStrField("s", 4);
     packer.AddIntField("i");
     packer.SetValue("s", "ok");
-    for (const BizValue& bad : {BizValue("x\x01y"), BizValue(std::string("x\0y", 3)),
-                                BizValue(BizBytes{'a', 1})}) {
+    for (const BizValue& bad :
+         {BizValue("x\x01y"), BizValue(std::string("x\0y", 3)), BizValue(BizBytes{'a', 1})}) {
         EXPECT_THROW(packer.SetValue("s", bad), EBizPacketError);
         EXPECT_EQ(packer.GetField("s")->AsString(), "ok") << "refused value must not replace";
     }
@@ -315,13 +314,20 @@ TEST(BizPacket1Reader, CursorMovesAsTheTableSays) {
         const char* code;
     };
     const Step steps[] = {
-        {"open", 0, 0, false, false, "a1"},  {"next", 0, 1, false, false, "b2"},
-        {"next", 0, 2, false, false, "c3"},  {"next", 0, 2, false, true, "c3"},
-        {"first", 0, 0, false, false, "a1"}, {"moveby", 5, 2, false, true, "c3"},
-        {"prior", 0, 1, false, false, "b2"}, {"moveby", -9, 0, true, false, "a1"},
-        {"prior", 0, 0, true, false, "a1"},  {"moveto", 2, 2, false, false, "c3"},
-        {"moveby", 0, 2, false, false, "c3"}, {"last", 0, 2, false, false, "c3"},
-        {"moveto", 1, 1, false, false, "b2"}, {"moveby", 2147483647, 2, false, true, "c3"},
+        {"open", 0, 0, false, false, "a1"},
+        {"next", 0, 1, false, false, "b2"},
+        {"next", 0, 2, false, false, "c3"},
+        {"next", 0, 2, false, true, "c3"},
+        {"first", 0, 0, false, false, "a1"},
+        {"moveby", 5, 2, false, true, "c3"},
+        {"prior", 0, 1, false, false, "b2"},
+        {"moveby", -9, 0, true, false, "a1"},
+        {"prior", 0, 0, true, false, "a1"},
+        {"moveto", 2, 2, false, false, "c3"},
+        {"moveby", 0, 2, false, false, "c3"},
+        {"last", 0, 2, false, false, "c3"},
+        {"moveto", 1, 1, false, false, "b2"},
+        {"moveby", 2147483647, 2, false, true, "c3"},
         {"moveto", -2147483647 - 1, 0, true, false, "a1"},
     };
     const std::string bytes = ThreeRows();
@@ -372,19 +378,19 @@ TEST(BizPacket1Reader, TextsAreConvertedFromGbk) {
 
 TEST(BizPacket1Reader, UnreadablePacketsFailToOpen) {
     const char* const cases[] = {
-        "0002|00000001|a|b|1|2",          // last separator missing
-        "0002",                           // header cut short
-        "0002|",                          // row count missing
-        "-1|1|",                          // negative count
-        "+1|1|a|x|",                      // count with a sign
-        "x|1|a|",                         // not a number
-        "||",                             // empty counts
-        "1|2147483648|a|",                // beyond 32 bits
-        "99999999999999999999|1|",        // far beyond
-        "9999|99999999|a|b|",             // more names than bytes
-        "0002|99999999|a|b|1|2|",         // more values than bytes
-        "2|2147483647|a|b|1|2|",          // counts whose product overflows 32 bits
-        "0|0|1",                          // a second header without separator
+        "0002|00000001|a|b|1|2",   // last separator missing
+        "0002",                    // header cut short
+        "0002|",                   // row count missing
+        "-1|1|",                   // negative count
+        "+1|1|a|x|",               // count with a sign
+        "x|1|a|",                  // not a number
+        "||",                      // empty counts
+        "1|2147483648|a|",         // beyond 32 bits
+        "99999999999999999999|1|", // far beyond
+        "9999|99999999|a|b|",      // more names than bytes
+        "0002|99999999|a|b|1|2|",  // more values than bytes
+        "2|2147483647|a|b|1|2|",   // counts whose product overflows 32 bits
+        "0|0|1",                   // a second header without separator
     };
     for (const char* text : cases) {
         const std::string bytes = Biz1(text);
@@ -420,6 +426,9 @@ TEST(BizPacket1Reader, ReuseReplacesThePreviousPacket) {
     EXPECT_EQ(Text(reader.GetField("c")), "p");
     reader.Next();
     EXPECT_EQ(Text(reader.GetField("c")), "q");
+    const std::string noRows = Biz1("1|0|c|");
+    reader.Open(noRows.data(), noRows.size());
+    EXPECT_TRUE(reader.GetField("c")->GetValue().isEmpty()) << "no value of an earlier packet";
 }
 
 TEST(BizPacket1Reader, CallerMayFreeItsBufferAfterOpen) {

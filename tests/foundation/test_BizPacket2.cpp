@@ -1,9 +1,8 @@
-#include "BizPacket2Impl.h"
-
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "BizPacket2Impl.h"
 #include "BizPacketTestUtil.h"
 
 using namespace BizPacketTestUtil;
@@ -76,14 +75,14 @@ TEST(BizPacket2Packer, EveryTypeAndDatasetIsLaidOutExactly) {
     const std::string first = std::string("i") + '\0' + 'I' + BigEndian(20) + '\0' +
                               std::string("f") + '\0' + 'F' + BigEndian(24) + '\2' +
                               std::string("r") + '\0' + 'R' + BigEndian(4) + '\0' +
-                              std::string("42") + '\0' + std::string("1.50") + '\0' +
-                              BigEndian(2) + Hex({0x00, 0xFF, 0x00});
+                              std::string("42") + '\0' + std::string("1.50") + '\0' + BigEndian(2) +
+                              Hex({0x00, 0xFF, 0x00});
     const std::string second =
         std::string("s") + '\0' + 'S' + BigEndian(8) + '\0' + "x" + '\0' + "" + '\0';
     const std::string expected =
         Hex({0x21, 0x02, 0x03, 0x00}) + BigEndian(3) + BigEndian(1) +
-        BigEndian(static_cast<std::int32_t>(first.size())) + BigEndian(-7) + first + "list" +
-        '\0' + BigEndian(1) + BigEndian(2) + BigEndian(static_cast<std::int32_t>(second.size())) +
+        BigEndian(static_cast<std::int32_t>(first.size())) + BigEndian(-7) + first + "list" + '\0' +
+        BigEndian(1) + BigEndian(2) + BigEndian(static_cast<std::int32_t>(second.size())) +
         BigEndian(3) + second;
     EXPECT_EQ(Bytes(packer), expected);
 }
@@ -155,7 +154,8 @@ TEST(BizPacket2Packer, BytesThatWouldBreakThePacketAreRefused) {
     EXPECT_EQ(packer.GetLength(), 20u);
     packer.AddStrField("s", 4);
     packer.AddRawField("r", 2);
-    packer.SetValue("s", "a\x01" "b"); // the separator of format 1 is harmless here
+    packer.SetValue("s", "a\x01"
+                         "b"); // the separator of format 1 is harmless here
     EXPECT_THROW(packer.SetValue("s", std::string("x\0y", 3)), EBizPacketError);
     EXPECT_THROW(packer.SetValue("r", BizBytes{1, 2, 3}), EBizPacketError);
     packer.SetValue("r", BizBytes{0, 0});
@@ -165,7 +165,8 @@ TEST(BizPacket2Packer, BytesThatWouldBreakThePacketAreRefused) {
     TBiz2Unpacker reader;
     reader.Open(packer.GetBuffer(), packer.GetLength());
     ASSERT_EQ(reader.GetRecordCount(), 2);
-    EXPECT_EQ(Text(reader.GetField("s")), "a\x01" "b");
+    EXPECT_EQ(Text(reader.GetField("s")), "a\x01"
+                                          "b");
     EXPECT_EQ(reader.GetField("r")->GetValue(), BizValue(BizBytes{0, 0}));
     reader.Next();
     EXPECT_TRUE(reader.GetField("r")->GetValue().isNull());

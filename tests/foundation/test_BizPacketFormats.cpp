@@ -1,5 +1,3 @@
-#include "BizPacket.h"
-
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -7,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BizPacket.h"
 #include "BizPacket2Impl.h"
 #include "BizPacketImpl.h"
 #include "BizPacketTestUtil.h"
@@ -35,10 +34,14 @@ TEST(BizPacketFormats, DetectionByFirstByte) {
         std::string bytes;
         TBizFormat format;
     } const cases[] = {
-        {"", TBizFormat::Format1},       {"\x20", TBizFormat::Format1},
-        {"\x21", TBizFormat::Format2},   {"\x2A", TBizFormat::Format2},
-        {"\x2F", TBizFormat::Format2},   {"\x30", TBizFormat::Format1},
-        {"0002", TBizFormat::Format1},   {"\xFF", TBizFormat::Format1},
+        {"", TBizFormat::Format1},
+        {"\x20", TBizFormat::Format1},
+        {"\x21", TBizFormat::Format2},
+        {"\x2A", TBizFormat::Format2},
+        {"\x2F", TBizFormat::Format2},
+        {"\x30", TBizFormat::Format1},
+        {"0002", TBizFormat::Format1},
+        {"\xFF", TBizFormat::Format1},
         {std::string(1, '\0'), TBizFormat::Format1},
     };
     for (const Case& c : cases) {
@@ -93,8 +96,8 @@ TEST(BizPacketFormats, ValueConversionsPerType) {
     for (TBizFormat format : {TBizFormat::Format1, TBizFormat::Format2})
         for (const Case& c : cases)
             EXPECT_EQ(PackOne(format, c.type, c.scale, c.value), c.text)
-                << "format " << static_cast<int>(format) + 1 << " type " << c.type
-                << " value " << c.value.toString();
+                << "format " << static_cast<int>(format) + 1 << " type " << c.type << " value "
+                << c.value.toString();
 }
 
 namespace {
@@ -129,14 +132,18 @@ void PackTables(TBizPacker& packer, const std::vector<Table>& tables) {
 
 TEST(BizPacketFormats, RoundTripOfSeveralDatasetsAndRows) {
     const std::vector<Table> tables = {
-        {"", 0, {"contract_code", "entrust_price", "note"},
+        {"",
+         0,
+         {"contract_code", "entrust_price", "note"},
          {{"a1", "3500.000", "主力合约"},
           {"cu2605", "72000", ""},
           {std::string(63, 'x'), std::string(64, 'y'), std::string(65, 'z')},
           {std::string(200, 'l') + "!", std::string(7, 'q'), "长" + std::string(90, 'w') + "尾"},
           {"", "", "尾行"}}},
         {"holds", -3, {"x"}, {{"1"}}},
-        {"wide", 5, {"c0", "c1", "c2", "c3", "c4", "c5"},
+        {"wide",
+         5,
+         {"c0", "c1", "c2", "c3", "c4", "c5"},
          {{"0", "1", "2", "3", "4", "5"}, {"a", "b", "c", "d", "e", "f"}}},
     };
     for (TBizFormat format : {TBizFormat::Format1, TBizFormat::Format2}) {
@@ -274,9 +281,9 @@ TEST(BizPacketFormats, FloatTextsMatchPrintfAcrossScalesAndMagnitudes) {
         state ^= state << 17;
         return state;
     };
-    std::vector<double> values = {0.0,     -0.0,   0.5,      1.5,     2.5,    1.005,  2.675,
-                                  -1.005,  0.125,  0.0005,   -0.0001, 1e-300, 1e15,   1e17,
-                                  72350.5, 1e300,  99999.995, 4503599627370495.5};
+    std::vector<double> values = {0.0,   -0.0,   0.5,     1.5,    2.5,       1.005,
+                                  2.675, -1.005, 0.125,   0.0005, -0.0001,   1e-300,
+                                  1e15,  1e17,   72350.5, 1e300,  99999.995, 4503599627370495.5};
     for (int i = 0; i < 4000; ++i) {
         const double magnitude = std::pow(10.0, static_cast<double>(next() % 24) - 8);
         const double unit = static_cast<double>(next() >> 11) * 0x1p-53;
