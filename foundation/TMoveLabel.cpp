@@ -1,0 +1,37 @@
+#include "TMoveLabel.h"
+
+#include <QFont>
+#include <QPalette>
+
+TMoveLabel::TMoveLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    setPalette(palette);
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSize(9);
+    setFont(font);
+    setAutoFillBackground(false);
+    move(100, 4);
+    connect(&m_timer, &QTimer::timeout, this, &TMoveLabel::scrollTick);
+}
+
+void TMoveLabel::setCaption(const QString& caption) {
+    m_caption = caption;
+    setText(caption);
+    adjustSize();
+}
+
+void TMoveLabel::Start() {
+    m_timer.setInterval(Interval);
+    m_timer.start();
+}
+
+void TMoveLabel::scrollTick() {
+    if (text() != m_caption)
+        setText(m_caption);
+    int left = x() - 1;
+    if (left <= -width())
+        left = parentWidget() ? parentWidget()->width() : 0;
+    move(left, y());
+}

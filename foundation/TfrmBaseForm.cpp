@@ -1,0 +1,20 @@
+#include "TfrmBaseForm.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
+
+TfrmBaseForm::TfrmBaseForm(QWidget* parent) : QDialog(parent) {
+    resize(594, 353);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(12);
+    setFont(font);
+}
+
+void TfrmBaseForm::showEvent(QShowEvent* e) {
+    const bool first = !m_placed;
+    m_placed = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); first && screen)
+        move(screen->availableGeometry().center() - rect().center());
+    QDialog::showEvent(e);
+}

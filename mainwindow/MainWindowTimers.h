@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+// The main window's five timers with their intervals and the rules that start
+// and stop them. None runs before login.
+class MainWindowTimers : public QObject {
+    Q_OBJECT
+public:
+    explicit MainWindowTimers(QObject* parent = nullptr);
+
+    QTimer& tmrSys() { return m_sys; }
+    QTimer& tmrRefresh() { return m_refresh; }
+    QTimer& tmrReconn() { return m_reconn; }
+    QTimer& tmrRefreshHQ() { return m_refreshHQ; }
+    QTimer& tmrQuotation() { return m_quotation; }
+
+    // The parts of one system tick, in their order; each gets the tick count.
+    using SystemStep = std::function<void(int tick)>;
+    void setSystemSteps(std::vector<SystemStep> steps) { m_systemSteps = std::move(steps); }
+    // One tick: stops the timer, runs every step (a failing step does not keep
+    // the others from running) and starts the timer again.
+    void systemTick();
+    int systemTickCount() const { return m_systemTicks; }
+
+    // The quote repaint timer runs exactly while the flash is on, at least every
+    // 100 ms.
+    void applyQuoteFlash(bool useHQFlash, int flashShowTime);
+    // The open/close sound timer runs exactly while the sounds are on.
+    void applyQuoteSound(bool useQuoSound);
+
+    // The clean-up at program end stops these three.
+    void stopAtShutdown();
+
+    static constexpr int kMinimumFlashInterval = 100;
+
+private:
+    QTimer m_sys;
+    QTimer m_refresh;
+    QTimer m_reconn;
+    QTimer m_refreshHQ;
+    QTimer m_quotation;
+    std::vector<SystemStep> m_systemSteps;
+    int m_systemTicks = 0;
+};

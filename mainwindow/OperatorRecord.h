@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstddef>
+
+#include "TROperator.h"
+
+// Owns the texts that a TROperator refers to, together with the record, so the
+// references stay valid for as long as the main window lives. Texts are named
+// by their field's offset: `setText(offsetof(TROperator, MoveHint), text)`.
+class OperatorRecord {
+public:
+    OperatorRecord();
+    OperatorRecord(const OperatorRecord&) = delete;
+    OperatorRecord& operator=(const OperatorRecord&) = delete;
+
+    TROperator& record() { return m_record; }
+    const TROperator& record() const { return m_record; }
+
+    // False for an offset that is not one of the record's non-reserved texts.
+    bool setText(std::size_t fieldOffset, const QString& value);
+    QString text(std::size_t fieldOffset) const { return textAt(m_record, fieldOffset); }
+
+    // Reads a text of any copy of the record; a null reference, or an offset
+    // that is not one of the texts, reads as empty.
+    static QString textAt(const TROperator& record, std::size_t fieldOffset);
+
+    static constexpr std::size_t kTextCount = 38;
+
+private:
+    TROperator m_record{};
+    std::array<QString, kTextCount> m_texts;
+};

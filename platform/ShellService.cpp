@@ -1,0 +1,44 @@
+#include "ShellService.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+
+#include "ServiceSlot.h"
+
+namespace {
+
+class DesktopShellService : public ShellService {
+public:
+    bool open(const QString& target, const QString& parameter, const QString& workingFolder) override {
+        if (target.isEmpty())
+            return false;
+        const QFileInfo file(target);
+        if (file.isFile() && file.isExecutable()) {
+            const QStringList arguments = parameter.isEmpty() ? QStringList{} : QStringList{parameter};
+            return QProcess::startDetached(file.absoluteFilePath(), arguments, workingFolder);
+        }
+        if (file.exists())
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+        const QUrl url(target, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty())
+            return false;
+        return QDesktopServices::openUrl(url);
+    }
+};
+
+ServiceSlot<ShellService>& slot() {
+    return ServiceSlot<ShellService>::instance<DesktopShellService>();
+}
+
+} // namespace
+
+ShellService& ShellService::current() {
+    return slot().get();
+}
+
+std::unique_ptr<ShellService> ShellService::replace(std::unique_ptr<ShellService> service) {
+    return slot().replace(std::move(service));
+}

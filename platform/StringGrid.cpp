@@ -1,0 +1,479 @@
+#include "StringGrid.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include "GbkText.h"
+#include "StringGridModel.h"
+
+namespace {
+
+class StringGridDelegate : public QStyledItemDelegate {
+public:
+    explicit StringGridDelegate(StringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto& draw = grid_->drawCellHandler();
+        if (draw) {
+            painter->save();
+            const bool drawn = draw(*painter, option.rect, index.column(), index.row() + 1);
+            painter->restore();
+            if (drawn)
+                return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The grid draws its own current row; Qt's selection look would hide the colours.
+        option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        const GridCellStyle style = grid_->cellStyle(index.column(), index.row() + 1);
+        option->backgroundBrush = style.background;
+        option->palette.setColor(QPalette::Text, style.foreground);
+        option->font = style.font;
+        option->fontMetrics = QFontMetrics(style.font);
+    }
+
+private:
+    StringGrid* grid_;
+};
+
+class StringGridHeader : public QHeaderView {
+public:
+    explicit StringGridHeader(StringGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        const auto& draw = grid_->drawCellHandler();
+        if (draw) {
+            painter->save();
+            draw(*painter, rect, logicalIndex, 0);
+            painter->restore();
+        }
+    }
+
+private:
+    StringGrid* grid_;
+};
+
+QStringList splitCsvLine(const QString& line) {
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            fields << field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields << field;
+    return fields;
+}
+
+} // namespace
+
+StringGrid::StringGrid(QWidget* parent)
+    : QTableView(parent), model_(new StringGridModel(this)), activeRowColor_(0xC0, 0xD8, 0xF0) {
+    setHorizontalHeader(new StringGridHeader(this));
+    setModel(model_);
+    setItemDelegate(new StringGridDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    model_->setGridRowCount(2);
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int logical) { emit clickCell(logical, 0); });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &StringGrid::onSectionMoved);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!applyingWidths_ && size > 0 && logical < columnCount())
+            model_->column(logical).width = size;
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                const int oldRow = previous.isValid() ? previous.row() + 1 : 0;
+                const int newRow = current.isValid() ? current.row() + 1 : 0;
+                if (activeRowShow_) {
+                    repaintRow(oldRow);
+                    repaintRow(newRow);
+                }
+                emit rowChanging(oldRow, newRow);
+            });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit topLeftChanged(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit topLeftChanged(); });
+}
+
+StringGrid::~StringGrid() = default;
+
+int StringGrid::addColumn(const GridColumn& column, const QString& header) {
+    model_->addColumn(column, header);
+    const int index = columnCount() - 1;
+    applyColumnWidth(index);
+    return index;
+}
+
+int StringGrid::columnCount() const {
+    return static_cast<int>(model_->columns().size());
+}
+
+const GridColumn& StringGrid::column(int index) const {
+    return model_->columns().at(index);
+}
+
+int StringGrid::columnByName(const QString& name) const {
+    const auto& columns = model_->columns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+        if (columns[i].name == name)
+            return i;
+    return -1;
+}
+
+int StringGrid::columnByTag(int tag) const {
+    const auto& columns = model_->columns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+        if (columns[i].tag == tag)
+            return i;
+    return -1;
+}
+
+void StringGrid::sizeColumn(int column, int width) {
+    if (column < 0 || column >= columnCount())
+        return;
+    model_->column(column).width = std::max(width, 0);
+    applyColumnWidth(column);
+}
+
+int StringGrid::columnWidthOf(int column) const {
+    return column < 0 || column >= columnCount() ? 0 : model_->columns()[column].width;
+}
+
+void StringGrid::applyColumnWidth(int column) {
+    applyingWidths_ = true;
+    const int width = model_->columns()[column].width;
+    setColumnHidden(column, width == 0);
+    if (width > 0)
+        setColumnWidth(column, width);
+    applyingWidths_ = false;
+}
+
+void StringGrid::setColumnReadOnly(int column, bool readOnly) {
+    if (column >= 0 && column < columnCount())
+        model_->column(column).readOnly = readOnly;
+}
+
+void StringGrid::setColumnColors(int column, const QColor& background, const QColor& fontColor) {
+    if (column < 0 || column >= columnCount())
+        return;
+    model_->column(column).color = background;
+    model_->column(column).fontColor = fontColor;
+    viewport()->update();
+}
+
+void StringGrid::setColumnFont(int column, const QFont& font) {
+    if (column < 0 || column >= columnCount())
+        return;
+    model_->column(column).font = font;
+    viewport()->update();
+}
+
+void StringGrid::moveColumn(int from, int to) {
+    model_->moveColumn(from, to);
+    for (int i = 0; i < columnCount(); ++i)
+        applyColumnWidth(i);
+}
+
+void StringGrid::onSectionMoved(int, int oldVisual, int newVisual) {
+    // Display position and column index stay the same thing: the cells move instead.
+    {
+        const QSignalBlocker blocker(horizontalHeader());
+        horizontalHeader()->moveSection(newVisual, oldVisual);
+    }
+    moveColumn(oldVisual, newVisual);
+    emit columnMoved(oldVisual, newVisual);
+}
+
+QString StringGrid::cell(int column, int row) const {
+    return model_->text(column, row);
+}
+
+void StringGrid::setCell(int column, int row, const QString& text) {
+    model_->setText(column, row, text);
+}
+
+void StringGrid::setCellColors(int column, int row, const QColor& background, const QColor& foreground) {
+    model_->setCellColors(column, row, background, foreground);
+}
+
+void StringGrid::addCheckBox(int column, int row, bool checked) {
+    model_->setChecked(column, row, checked);
+}
+
+void StringGrid::removeCheckBox(int column, int row) {
+    model_->setChecked(column, row, std::nullopt);
+}
+
+bool StringGrid::hasCheckBox(int column, int row) const {
+    const auto* found = model_->cellAt(column, row);
+    return found != nullptr && found->checked.has_value();
+}
+
+bool StringGrid::isChecked(int column, int row) const {
+    const auto* found = model_->cellAt(column, row);
+    return found != nullptr && found->checked.value_or(false);
+}
+
+void StringGrid::setChecked(int column, int row, bool checked) {
+    if (hasCheckBox(column, row))
+        model_->setChecked(column, row, checked);
+}
+
+int StringGrid::rowCount() const {
+    return model_->gridRowCount();
+}
+
+void StringGrid::setRowCount(int count) {
+    model_->setGridRowCount(count);
+}
+
+void StringGrid::addRow() {
+    model_->insertGridRows(rowCount(), 1);
+}
+
+void StringGrid::insertRows(int at, int count) {
+    model_->insertGridRows(at, count);
+}
+
+void StringGrid::removeRows(int at, int count) {
+    model_->removeGridRows(at, count);
+}
+
+void StringGrid::clearRows(int from, int count) {
+    model_->clearGridRows(from, count);
+}
+
+void StringGrid::beginUpdate() {
+    if (updateDepth_++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void StringGrid::endUpdate() {
+    if (updateDepth_ == 0)
+        return;
+    if (--updateDepth_ == 0) {
+        setUpdatesEnabled(true);
+        viewport()->update();
+    }
+}
+
+int StringGrid::currentRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 1;
+}
+
+int StringGrid::currentColumn() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : 0;
+}
+
+void StringGrid::setCurrentCell(int column, int row) {
+    const QModelIndex target = model_->index(row - 1, column);
+    if (!target.isValid())
+        return;
+    setCurrentIndex(target);
+    scrollTo(target);
+}
+
+int StringGrid::topRow() const {
+    const int first = rowAt(0);
+    return first < 0 ? 1 : first + 1;
+}
+
+int StringGrid::visibleRowCount() const {
+    const int first = rowAt(0);
+    if (first < 0)
+        return 0;
+    const int height = viewport()->height();
+    int count = 0;
+    for (int row = first; row < model_->rowCount(); ++row) {
+        if (rowViewportPosition(row) + rowHeight(row) > height)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+void StringGrid::sortRows(int column, bool ascending) {
+    model_->sortRows(column, ascending);
+}
+
+void StringGrid::setActiveRowShow(bool show) {
+    if (show == activeRowShow_)
+        return;
+    activeRowShow_ = show;
+    repaintRow(currentRow());
+}
+
+void StringGrid::setActiveRowColor(const QColor& color) {
+    activeRowColor_ = color;
+    repaintRow(currentRow());
+}
+
+void StringGrid::setDefaultRowHeight(int height) {
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void StringGrid::repaintRow(int row) {
+    if (row < 1 || row >= rowCount() || columnCount() == 0)
+        return;
+    const QRect first = visualRect(model_->index(row - 1, 0));
+    viewport()->update(QRect(0, first.top(), viewport()->width(), first.height()));
+}
+
+void StringGrid::setCellColorHandler(CellColorHandler handler) {
+    cellColorHandler_ = std::move(handler);
+    viewport()->update();
+}
+
+void StringGrid::setDrawCellHandler(DrawCellHandler handler) {
+    drawCellHandler_ = std::move(handler);
+    viewport()->update();
+}
+
+void StringGrid::setKeyDownHandler(KeyDownHandler handler) {
+    keyDownHandler_ = std::move(handler);
+}
+
+GridCellStyle StringGrid::cellStyle(int column, int row) const {
+    GridCellStyle style{palette().color(QPalette::Base), palette().color(QPalette::Text), font()};
+    if (column >= 0 && column < columnCount()) {
+        const GridColumn& columnLook = model_->columns()[column];
+        if (columnLook.color.isValid())
+            style.background = columnLook.color;
+        if (columnLook.fontColor.isValid())
+            style.foreground = columnLook.fontColor;
+        if (columnLook.font)
+            style.font = *columnLook.font;
+    }
+    if (const auto* found = model_->cellAt(column, row)) {
+        if (found->background.isValid())
+            style.background = found->background;
+        if (found->foreground.isValid())
+            style.foreground = found->foreground;
+    }
+    if (activeRowShow_ && currentIndex().isValid() && row == currentRow())
+        style.background = activeRowColor_;
+    if (cellColorHandler_)
+        cellColorHandler_(column, row, style);
+    return style;
+}
+
+QStringList StringGrid::csvLines() const {
+    QStringList lines;
+    for (int row = 0; row < rowCount(); ++row) {
+        QString line;
+        for (int column = 0; column < columnCount(); ++column) {
+            if (columnWidthOf(column) == 0 || headerText(column).isEmpty())
+                continue;
+            line += cell(column, row);
+            line += QLatin1Char(',');
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+bool StringGrid::saveToCsv(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QStringList lines = csvLines();
+    for (const QString& line : lines) {
+        QByteArray bytes = GbkText::fromQString(line);
+        bytes += "\r\n";
+        if (file.write(bytes) != bytes.size())
+            return false;
+    }
+    return file.flush();
+}
+
+bool StringGrid::loadFromCsv(const QString& path, int firstRow) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    firstRow = std::max(firstRow, 0);
+    QList<QByteArray> lines = file.readAll().split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    beginUpdate();
+    setRowCount(std::max(firstRow + static_cast<int>(lines.size()), 2));
+    for (int i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QStringList fields = splitCsvLine(GbkText::toQString(std::string_view(line.constData(), line.size())));
+        for (int column = 0; column < columnCount(); ++column)
+            setCell(column, firstRow + i, column < fields.size() ? fields[column] : QString());
+    }
+    endUpdate();
+    return true;
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+    if (keyDownHandler_ && keyDownHandler_(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+    QTableView::mousePressEvent(event);
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (!hit.isValid())
+        return;
+    if (event->button() == Qt::LeftButton)
+        emit clickCell(hit.column(), hit.row() + 1);
+    else if (event->button() == Qt::RightButton)
+        emit rightClickCell(hit.column(), hit.row() + 1);
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (hit.isValid() && event->button() == Qt::LeftButton)
+        emit doubleClickCell(hit.column(), hit.row() + 1);
+}

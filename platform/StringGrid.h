@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+
+#include <QColor>
+#include <QStringList>
+#include <QTableView>
+
+#include "GridCellStyle.h"
+#include "GridColumn.h"
+
+class StringGridModel;
+
+// The one grid class of the program: a grid of texts whose row 0 is the header row and
+// whose data rows start at 1. Columns carry a name and a Tag; the handlers give cell
+// colours and custom drawing. A cell change repaints that cell only, and nothing is
+// resized to its contents: widths come from the columns (or the style files).
+// Every multi-row change belongs between beginUpdate() and endUpdate().
+class StringGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit StringGrid(QWidget* parent = nullptr);
+    ~StringGrid() override;
+
+    StringGridModel* gridModel() const { return model_; }
+
+    // Columns, by display position.
+    int addColumn(const GridColumn& column, const QString& header = {});
+    int columnCount() const;
+    const GridColumn& column(int index) const;
+    int columnByName(const QString& name) const; // -1 when none
+    int columnByTag(int tag) const;              // the first with that Tag, -1 when none
+    // Width 0 hides the column; a width above 0 shows it.
+    void sizeColumn(int column, int width);
+    int columnWidthOf(int column) const;
+    void setColumnReadOnly(int column, bool readOnly);
+    void setColumnColors(int column, const QColor& background, const QColor& fontColor);
+    void setColumnFont(int column, const QFont& font);
+    QString headerText(int column) const { return cell(column, 0); }
+    void setHeaderText(int column, const QString& text) { setCell(column, 0, text); }
+    void moveColumn(int from, int to);
+
+    // Cells; row 0 is the header.
+    QString cell(int column, int row) const;
+    void setCell(int column, int row, const QString& text);
+    void setCellColors(int column, int row, const QColor& background, const QColor& foreground);
+    void addCheckBox(int column, int row, bool checked);
+    void removeCheckBox(int column, int row);
+    bool hasCheckBox(int column, int row) const;
+    bool isChecked(int column, int row) const;
+    void setChecked(int column, int row, bool checked);
+
+    // Rows, counting the header row.
+    int rowCount() const;
+    void setRowCount(int count);
+    void addRow();
+    void insertRows(int at, int count);
+    // Removing from the position equal to the row count removes the last rows.
+    void removeRows(int at, int count);
+    // Clears texts and check boxes of the rows; the rows stay.
+    void clearRows(int from, int count);
+
+    void beginUpdate();
+    void endUpdate();
+    bool isUpdating() const { return updateDepth_ > 0; }
+
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int column, int row);
+    int topRow() const;
+    int visibleRowCount() const;
+
+    // Orders the data rows by the column's text (numbers as numbers), stable.
+    void sortRows(int column, bool ascending);
+
+    bool activeRowShow() const { return activeRowShow_; }
+    void setActiveRowShow(bool show);
+    QColor activeRowColor() const { return activeRowColor_; }
+    void setActiveRowColor(const QColor& color);
+    void setDefaultRowHeight(int height);
+    void repaintRow(int row);
+
+    using CellColorHandler = std::function<void(int column, int row, GridCellStyle& style)>;
+    void setCellColorHandler(CellColorHandler handler);
+    // True when the handler drew the cell itself; row 0 is drawn after the header's look.
+    using DrawCellHandler = std::function<bool(QPainter& painter, const QRect& rect, int column, int row)>;
+    void setDrawCellHandler(DrawCellHandler handler);
+    // Runs before the grid moves its cursor; true takes the key away from the grid.
+    using KeyDownHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
+    void setKeyDownHandler(KeyDownHandler handler);
+
+    // The style of one data cell as it will be drawn (colour handler applied).
+    GridCellStyle cellStyle(int column, int row) const;
+    const DrawCellHandler& drawCellHandler() const { return drawCellHandler_; }
+
+    // The export form: one line per row from the header down; for each column in display
+    // order that is shown and has a header text, the cell followed by ","; no quoting.
+    QStringList csvLines() const;
+    // csvLines() in GBK, each line ended by "\r\n". False when the file cannot be written.
+    bool saveToCsv(const QString& path) const;
+    // Comma-separated GBK lines (double quotes allowed) into the rows from `firstRow` on;
+    // the grid gets exactly the rows the file needs (at least one data row).
+    bool loadFromCsv(const QString& path, int firstRow = 1);
+
+signals:
+    void clickCell(int column, int row);
+    void rightClickCell(int column, int row);
+    void doubleClickCell(int column, int row);
+    void rowChanging(int oldRow, int newRow);
+    void columnMoved(int from, int to);
+    void topLeftChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void applyColumnWidth(int column);
+    void onSectionMoved(int logical, int oldVisual, int newVisual);
+
+    StringGridModel* model_;
+    int updateDepth_ = 0;
+    bool activeRowShow_ = true;
+    QColor activeRowColor_;
+    bool applyingWidths_ = false;
+    CellColorHandler cellColorHandler_;
+    DrawCellHandler drawCellHandler_;
+    KeyDownHandler keyDownHandler_;
+};

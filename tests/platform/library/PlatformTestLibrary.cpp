@@ -1,0 +1,4 @@
+// Exports for the dynamic-library tests.
+extern "C" int velontraTestAnswer() {
+    return 42;
+}

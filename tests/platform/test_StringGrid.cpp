@@ -1,0 +1,295 @@
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "GbkText.h"
+#include "StringGrid.h"
+#include "StringGridModel.h"
+
+namespace {
+
+struct ColumnSpec {
+    const char* name;
+    int tag;
+    const char* header;
+    int width;
+};
+
+// A small order grid: the columns stand in a different order than their Tags.
+const ColumnSpec orderColumns[] = {
+    {"EntrustNo", 0, "委托号", 60},
+    {"Status", 1, "状态", 60},
+    {"ContractCode", 2, "合约", 70},
+    {"Hidden", 3, "隐藏", 0},
+    {"NoHeader", 4, "", 50},
+    {"RealAmount", 7, "成交", 50},
+};
+
+class StringGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const ColumnSpec& spec : orderColumns) {
+            GridColumn column;
+            column.name = QString::fromUtf8(spec.name);
+            column.tag = spec.tag;
+            column.width = spec.width;
+            grid.addColumn(column, QString::fromUtf8(spec.header));
+        }
+    }
+
+    void fill(const std::vector<QStringList>& rows) {
+        grid.beginUpdate();
+        grid.setRowCount(static_cast<int>(rows.size()) + 1);
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                grid.setCell(c, r + 1, rows[r][c]);
+        grid.endUpdate();
+    }
+
+    QStringList column(int index) {
+        QStringList texts;
+        for (int row = 1; row < grid.rowCount(); ++row)
+            texts << grid.cell(index, row);
+        return texts;
+    }
+
+    StringGrid grid;
+};
+
+TEST_F(StringGridTest, NewGridHasTheHeaderAndOneEmptyRow) {
+    StringGrid empty;
+    EXPECT_EQ(empty.rowCount(), 2);
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.columnCount(), 6);
+    EXPECT_EQ(grid.headerText(1), QStringLiteral("状态"));
+    EXPECT_EQ(grid.cell(1, 0), QStringLiteral("状态")) << "row 0 is the header row";
+    EXPECT_EQ(grid.gridModel()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("合约"));
+}
+
+TEST_F(StringGridTest, ColumnsAreFoundByNameAndTagAfterTheyMove) {
+    EXPECT_EQ(grid.columnByName(QStringLiteral("RealAmount")), 5);
+    EXPECT_EQ(grid.columnByTag(7), 5);
+    EXPECT_EQ(grid.columnByTag(99), -1);
+    EXPECT_EQ(grid.columnByName(QStringLiteral("Missing")), -1);
+
+    fill({{"101", "已报", "IF2601"}});
+    QSignalSpy moved(&grid, &StringGrid::columnMoved);
+    grid.moveColumn(0, 2);
+    EXPECT_EQ(grid.columnByName(QStringLiteral("EntrustNo")), 2);
+    EXPECT_EQ(grid.columnByTag(0), 2);
+    EXPECT_EQ(grid.cell(2, 1), QStringLiteral("101")) << "the cells move with their column";
+    EXPECT_EQ(grid.cell(2, 0), QStringLiteral("委托号"));
+    EXPECT_EQ(grid.cell(0, 1), QStringLiteral("已报"));
+    EXPECT_EQ(grid.columnWidthOf(2), 60);
+    EXPECT_TRUE(grid.isColumnHidden(grid.columnByTag(3)));
+}
+
+TEST_F(StringGridTest, ACellChangeRepaintsThatCellOnly) {
+    fill({{"1"}, {"2"}, {"3"}});
+    QSignalSpy changed(grid.gridModel(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(grid.gridModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy layout(grid.gridModel(), &QAbstractItemModel::layoutChanged);
+    grid.setCell(1, 2, QStringLiteral("部成"));
+    ASSERT_EQ(changed.count(), 1);
+    const auto topLeft = changed[0][0].toModelIndex();
+    const auto bottomRight = changed[0][1].toModelIndex();
+    EXPECT_EQ(topLeft, bottomRight);
+    EXPECT_EQ(topLeft.row(), 1);
+    EXPECT_EQ(topLeft.column(), 1);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(layout.count(), 0);
+
+    grid.setCell(1, 2, QStringLiteral("部成"));
+    EXPECT_EQ(changed.count(), 1) << "an unchanged text repaints nothing";
+}
+
+TEST_F(StringGridTest, UpdatesDoNotResizeColumnsToTheirContents) {
+    grid.setCell(2, 1, QString(200, QLatin1Char('X')));
+    EXPECT_EQ(grid.columnWidth(2), 70);
+    EXPECT_EQ(grid.columnWidthOf(2), 70);
+}
+
+TEST_F(StringGridTest, BatchUpdateHoldsPaintingUntilTheOuterEnd) {
+    EXPECT_FALSE(grid.isUpdating());
+    grid.beginUpdate();
+    grid.beginUpdate();
+    EXPECT_FALSE(grid.updatesEnabled());
+    grid.endUpdate();
+    EXPECT_TRUE(grid.isUpdating());
+    EXPECT_FALSE(grid.updatesEnabled());
+    grid.endUpdate();
+    EXPECT_TRUE(grid.updatesEnabled());
+    grid.endUpdate(); // unbalanced end is ignored
+    EXPECT_FALSE(grid.isUpdating());
+}
+
+struct RowOperation {
+    const char* name;
+    std::function<void(StringGrid&)> apply;
+    QStringList expected; // first column of the data rows afterwards
+};
+
+TEST_F(StringGridTest, RowOperations) {
+    const std::vector<RowOperation> operations = {
+        {"add at the end", [](StringGrid& g) { g.addRow(); }, {"1", "2", "3", "4", ""}},
+        {"insert at row 1", [](StringGrid& g) { g.insertRows(1, 2); }, {"", "", "1", "2", "3", "4"}},
+        {"insert in the middle", [](StringGrid& g) { g.insertRows(3, 1); }, {"1", "2", "", "3", "4"}},
+        {"remove in the middle", [](StringGrid& g) { g.removeRows(2, 2); }, {"1", "4"}},
+        {"remove at the row count removes the last rows", [](StringGrid& g) { g.removeRows(5, 2); }, {"1", "2"}},
+        {"remove more than there are", [](StringGrid& g) { g.removeRows(3, 10); }, {"1", "2"}},
+        {"the header is never removed", [](StringGrid& g) { g.removeRows(0, 1); }, {"2", "3", "4"}},
+        {"clear keeps the rows", [](StringGrid& g) { g.clearRows(2, 2); }, {"1", "", "", "4"}},
+        {"shrink the row count", [](StringGrid& g) { g.setRowCount(3); }, {"1", "2"}},
+        {"row count never below the header", [](StringGrid& g) { g.setRowCount(0); }, {}},
+    };
+    for (const RowOperation& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        fill({{"1"}, {"2"}, {"3"}, {"4"}});
+        operation.apply(grid);
+        EXPECT_EQ(column(0), operation.expected);
+        EXPECT_EQ(grid.headerText(0), QStringLiteral("委托号"));
+    }
+}
+
+TEST_F(StringGridTest, CurrentCellAndItsRestore) {
+    fill({{"1"}, {"2"}, {"3"}});
+    QSignalSpy rowChanging(&grid, &StringGrid::rowChanging);
+    grid.setCurrentCell(0, 3);
+    EXPECT_EQ(grid.currentRow(), 3);
+    EXPECT_EQ(grid.currentColumn(), 0);
+    ASSERT_GE(rowChanging.count(), 1);
+    EXPECT_EQ(rowChanging.last()[1].toInt(), 3);
+    grid.setCurrentCell(0, 9); // no such row: the cursor stays
+    EXPECT_EQ(grid.currentRow(), 3);
+}
+
+TEST_F(StringGridTest, SortOrdersDataRowsNumbersAsNumbersAndKeepsTies) {
+    fill({{"10", "b"}, {"9", "a"}, {"100", "a"}, {"-1,000.5", "c"}, {"9", "d"}});
+    grid.sortRows(0, true);
+    EXPECT_EQ(column(0), (QStringList{"-1,000.5", "9", "9", "10", "100"}));
+    EXPECT_EQ(column(1), (QStringList{"c", "a", "d", "b", "a"})) << "equal keys keep their order";
+    grid.sortRows(1, false);
+    EXPECT_EQ(column(1), (QStringList{"d", "c", "b", "a", "a"}));
+    EXPECT_EQ(grid.headerText(0), QStringLiteral("委托号"));
+}
+
+TEST_F(StringGridTest, CheckBoxCellsFollowTheColumnsReadOnlyFlag) {
+    fill({{"1"}, {"2"}});
+    grid.addCheckBox(0, 1, false);
+    EXPECT_TRUE(grid.hasCheckBox(0, 1));
+    EXPECT_FALSE(grid.hasCheckBox(0, 2));
+    const QModelIndex first = grid.gridModel()->index(0, 0);
+    EXPECT_FALSE(grid.gridModel()->flags(first) & Qt::ItemIsUserCheckable);
+    grid.setColumnReadOnly(0, false);
+    EXPECT_TRUE(grid.gridModel()->flags(first) & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(grid.gridModel()->setData(first, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(grid.isChecked(0, 1));
+    grid.setChecked(0, 2, true); // no check box there
+    EXPECT_FALSE(grid.isChecked(0, 2));
+    grid.removeCheckBox(0, 1);
+    EXPECT_FALSE(grid.hasCheckBox(0, 1));
+}
+
+TEST_F(StringGridTest, CellStyleLayersColumnCellActiveRowAndHandler) {
+    fill({{"1"}, {"2"}, {"3"}});
+    grid.setColumnColors(1, QColor(1, 1, 1), QColor(2, 2, 2));
+    grid.setCellColors(1, 2, QColor(3, 3, 3), QColor());
+    EXPECT_EQ(grid.cellStyle(1, 1).background, QColor(1, 1, 1));
+    EXPECT_EQ(grid.cellStyle(1, 1).foreground, QColor(2, 2, 2));
+    EXPECT_EQ(grid.cellStyle(1, 2).background, QColor(3, 3, 3));
+    EXPECT_EQ(grid.cellStyle(1, 2).foreground, QColor(2, 2, 2));
+
+    grid.setActiveRowColor(QColor(9, 9, 9));
+    grid.setCurrentCell(0, 3);
+    EXPECT_EQ(grid.cellStyle(0, 3).background, QColor(9, 9, 9));
+    grid.setActiveRowShow(false);
+    EXPECT_NE(grid.cellStyle(0, 3).background, QColor(9, 9, 9));
+
+    grid.setCellColorHandler([](int column, int row, GridCellStyle& style) {
+        if (row % 2 == 0)
+            style.background = QColor(245, 245, 245);
+        if (column == 0)
+            style.foreground = Qt::red;
+    });
+    EXPECT_EQ(grid.cellStyle(0, 2).background, QColor(245, 245, 245));
+    EXPECT_EQ(grid.cellStyle(0, 1).foreground, QColor(Qt::red));
+    EXPECT_EQ(grid.cellStyle(1, 2).background, QColor(245, 245, 245)) << "the handler decides last";
+}
+
+TEST_F(StringGridTest, CsvExportLeavesOutHiddenAndHeaderlessColumns) {
+    fill({{"101", "已报", "IF2601", "x", "y", "1"}, {"102", "已撤", "a,b", "x", "y", ""}});
+    const QStringList expected = {
+        "委托号,状态,合约,成交,",
+        "101,已报,IF2601,1,",
+        "102,已撤,a,b,,",
+    };
+    EXPECT_EQ(grid.csvLines(), expected);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("委托查询.csv"));
+    ASSERT_TRUE(grid.saveToCsv(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QFile fixture(QStringLiteral(VELONTRA_TEST_DATA "/platform/grid_export.csv"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), fixture.readAll()) << "GBK text, CRLF line ends";
+}
+
+TEST_F(StringGridTest, CsvLoadFillsRowsFromTheFirstDataRow) {
+    fill({{"old"}, {"old"}, {"old"}, {"old"}});
+    ASSERT_TRUE(grid.loadFromCsv(QStringLiteral(VELONTRA_TEST_DATA "/platform/grid_load.csv")));
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.cell(0, 1), QStringLiteral("行情网站"));
+    EXPECT_EQ(grid.cell(1, 1), QStringLiteral("http://example.com/a,b"));
+    EXPECT_EQ(grid.cell(2, 1), QStringLiteral(""));
+    EXPECT_EQ(grid.cell(0, 2), QStringLiteral("说明 \"引号\""));
+    EXPECT_EQ(grid.cell(1, 2), QStringLiteral("2"));
+    EXPECT_EQ(grid.headerText(0), QStringLiteral("委托号"));
+    EXPECT_FALSE(grid.loadFromCsv(QStringLiteral("/nonexistent/file.csv")));
+}
+
+TEST_F(StringGridTest, HeaderClickReportsRowZero) {
+    QSignalSpy clicked(&grid, &StringGrid::clickCell);
+    emit grid.horizontalHeader()->sectionClicked(2);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 2);
+    EXPECT_EQ(clicked[0][1].toInt(), 0);
+}
+
+TEST_F(StringGridTest, KeyDownHandlerCanTakeTheKey) {
+    fill({{"1"}, {"2"}, {"3"}});
+    grid.setCurrentCell(0, 1);
+    std::vector<int> keys;
+    grid.setKeyDownHandler([&](int key, Qt::KeyboardModifiers) {
+        keys.push_back(key);
+        return key == Qt::Key_Delete;
+    });
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(&grid, &del);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&grid, &down);
+    EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Delete, Qt::Key_Down}));
+    EXPECT_EQ(grid.currentRow(), 2) << "a key the handler leaves moves the cursor";
+}
+
+TEST_F(StringGridTest, TopRowAndVisibleRowsOfAShownGrid) {
+    grid.resize(400, 20 * 6 + grid.horizontalHeader()->height() + 2 * grid.frameWidth());
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    std::vector<QStringList> rows;
+    for (int i = 1; i <= 30; ++i)
+        rows.push_back({QString::number(i)});
+    fill(rows);
+    grid.show();
+    EXPECT_EQ(grid.topRow(), 1);
+    EXPECT_EQ(grid.visibleRowCount(), 6);
+    grid.setCurrentCell(0, 30);
+    EXPECT_GT(grid.topRow(), 20);
+    EXPECT_LE(grid.topRow() + grid.visibleRowCount() - 1, 30);
+}
+
+} // namespace
