@@ -9,7 +9,7 @@
 // 166 to 170 bytes and every later field moved by 4.
 #pragma pack(push, 1)
 struct PluginUserInfo {
-    std::int64_t windowHandle;  // receiver of the login result message
+    std::int64_t windowHandle; // receiver of the login result message
     char tradeServer[16];
     std::int16_t port;
     char fundAccount[16];
