@@ -26,7 +26,8 @@ class QWidget;
 // anything else an error code. The input is the alternative when it is not
 // empty, else the text; that input is also the fallback.
 QString TransText(const QString& text, char kind, const QString& alternative = QString());
-std::string TransText(const std::string& text, char kind, const std::string& alternative = std::string());
+std::string TransText(const std::string& text, char kind,
+                      const std::string& alternative = std::string());
 QString TransText(const char* text, char kind, const char* alternative = "");
 
 // Translates the form's caption and its components' texts in place; `module` is
@@ -39,8 +40,8 @@ bool LoadResJpeg(const QString& name, const QString& type, QLabel* picture);
 bool SetLatinFont(QWidget* form);
 bool SetLatinFontOf(QWidget* control);
 
-// The language menu: its items carry their language id in their status tip
-// (the item's hint); the current language's item is ticked.
+// The language menu: its items carry their language id in their hint
+// (ControlTag); the current language's item is ticked.
 void CheckLanguageMenu(QMenu* languageMenu);
 // Asks, then closes the main window; only when it really closed (the exit
 // confirmation may refuse) the new language is stored and the program is
@@ -48,10 +49,9 @@ void CheckLanguageMenu(QMenu* languageMenu);
 // on one account folder.
 void SwitchLanguage(QWidget* mainWindow, QAction* item);
 
-// What SwitchLanguage needs of the outside world; tests replace it.
+// How SwitchLanguage starts the program again; tests replace it. The question
+// goes through the message box service.
 struct LanguageSwitchServices {
-    // Yes/No question with the question icon; true for Yes.
-    std::function<bool(QWidget* parent, const QString& title, const QString& text)> confirm;
     // Starts the program again (own full path as file and parameter) after
     // this process has ended.
     std::function<void()> restartAfterExit;
@@ -77,11 +77,13 @@ std::string GetPiece(const std::string& text, char c, int n);
 // field of 10 or more in the program resets the language to 2052; a fourth
 // field that is not a number leaves translation off.
 enum class LanguageVersionRule { Keep, ResetToChinese, Off };
-LanguageVersionRule CheckLanguageVersion(const std::string& fileVersion, const std::string& moduleFileName);
+LanguageVersionRule CheckLanguageVersion(const std::string& fileVersion,
+                                         const std::string& moduleFileName);
 
 // The trade-term replacement with a given dictionary: each step replaces its
 // search text only in parts of the text that no earlier step produced.
-QString TransTradeTermsWith(const QString& text, const std::function<QString(const QString&)>& dictionary);
+QString TransTradeTermsWith(const QString& text,
+                            const std::function<QString(const QString&)>& dictionary);
 
 // Tests give their own key table; an empty span restores the built-in one.
 void SetTransKeyTableForTests(std::span<const TransKeyRow> rows);

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ControlTag.h"
 #include "LanguageFolder.h"
+#include "ScriptedMessageBoxService.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ TEST_F(NoLibrary, WithoutALanguageSectionEveryKindGivesItsInput) {
     }
     EXPECT_EQ(TransText(std::string("买入"), '2'), "买入");
     EXPECT_EQ(TransTradeTerms(QStringLiteral("买入开仓")), QStringLiteral("买入开仓"));
-    EXPECT_EQ(TransByKey(QStringLiteral("Velontra.frmMain.AdvGridQueryHold.Columns[5].Header"), QStringLiteral("总持仓")),
+    EXPECT_EQ(TransByKey(QStringLiteral("Velontra.frmMain.AdvGridQueryHold.Columns[5].Header"),
+                         QStringLiteral("总持仓")),
               QStringLiteral("总持仓"));
 }
 
@@ -80,7 +83,8 @@ TEST_F(English, ServerErrorTexts) {
         QString expected;
     };
     const Case cases[] = {
-        // The library knows no error 123: the message stays, the details' leading words are translated.
+        // The library knows no error 123: the message stays, the details' leading words are
+        // translated.
         {QStringLiteral("[123][资金不足]") + crlf + QStringLiteral("[相关参数:x]"),
          QStringLiteral("[123][资金不足]") + crlf + QStringLiteral("[Parameters:x]")},
         {QStringLiteral("[ 130 ][资金不足]") + crlf + QStringLiteral("[ 明细 ]"),
@@ -95,41 +99,53 @@ TEST_F(English, ServerErrorTexts) {
          QStringLiteral("[130][资金[不]足]") + crlf + QStringLiteral("[x]")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TransText(QStringLiteral("123"), '1', c.alternative), c.expected) << c.alternative.toStdString();
+        EXPECT_EQ(TransText(QStringLiteral("123"), '1', c.alternative), c.expected)
+            << c.alternative.toStdString();
     // No alternative: the error number itself is the input.
     EXPECT_EQ(TransText(QStringLiteral("130"), '1'), QStringLiteral("130"));
 }
 
 TEST_F(English, KeysCompareWithoutCase) {
-    EXPECT_EQ(TransByKey(QStringLiteral(" velontra.FRMMAIN.AdvGridQueryHold.COLUMNS[5].HEADER "), QStringLiteral("总持仓")),
+    EXPECT_EQ(TransByKey(QStringLiteral(" velontra.FRMMAIN.AdvGridQueryHold.COLUMNS[5].HEADER "),
+                         QStringLiteral("总持仓")),
               QStringLiteral("Total position"));
-    EXPECT_EQ(TransByKey(QStringLiteral("Velontra.frmLogin.btnLogin.CAPTION"), QStringLiteral("登录")),
-              QStringLiteral("Login"));
-    EXPECT_EQ(TransByKey(QStringLiteral("Velontra.frmNone.btn.Caption"), QStringLiteral("原文")), QStringLiteral("原文"));
+    EXPECT_EQ(
+        TransByKey(QStringLiteral("Velontra.frmLogin.btnLogin.CAPTION"), QStringLiteral("登录")),
+        QStringLiteral("Login"));
+    EXPECT_EQ(TransByKey(QStringLiteral("Velontra.frmNone.btn.Caption"), QStringLiteral("原文")),
+              QStringLiteral("原文"));
 }
 
 TEST_F(English, TradeTermsAreReplacedOnce) {
-    EXPECT_EQ(TransTradeTerms(QStringLiteral("上海交易所 买入开仓")), QStringLiteral("SHFE所 BuyOpen"));
-    EXPECT_EQ(TransTradeTerms(QStringLiteral("中金交易所卖平今仓")), QStringLiteral("CFFEXSellClose today"));
+    EXPECT_EQ(TransTradeTerms(QStringLiteral("上海交易所 买入开仓")),
+              QStringLiteral("SHFE所 BuyOpen"));
+    EXPECT_EQ(TransTradeTerms(QStringLiteral("中金交易所卖平今仓")),
+              QStringLiteral("CFFEXSellClose today"));
     EXPECT_EQ(TransTradeTerms(QStringLiteral("银行转存  100")), QStringLiteral("Deposit100"));
 }
 
 TEST(TransTradeTermsWith, ALibraryWithoutATermNeverDoublesIt) {
     // A dictionary that lacks "买入" and "卖出" gives them back unchanged.
     const auto lacking = [](const QString& term) {
-        return term == u"买入" || term == u"卖出" ? term : QStringLiteral("<") + term + QStringLiteral(">");
+        return term == u"买入" || term == u"卖出"
+                   ? term
+                   : QStringLiteral("<") + term + QStringLiteral(">");
     };
     EXPECT_EQ(TransTradeTermsWith(QStringLiteral("买入"), lacking), QStringLiteral("买入"));
-    EXPECT_EQ(TransTradeTermsWith(QStringLiteral("买 卖出 买入开仓"), lacking), QStringLiteral("买入 卖出 买入<开仓>"));
-    EXPECT_EQ(TransTradeTermsWith(QStringLiteral("上海交易所上海"), lacking), QStringLiteral("<上海>所<上海>"));
-    EXPECT_EQ(TransTradeTermsWith(QStringLiteral("金融期货"), lacking), QStringLiteral("<中金>期货"));
+    EXPECT_EQ(TransTradeTermsWith(QStringLiteral("买 卖出 买入开仓"), lacking),
+              QStringLiteral("买入 卖出 买入<开仓>"));
+    EXPECT_EQ(TransTradeTermsWith(QStringLiteral("上海交易所上海"), lacking),
+              QStringLiteral("<上海>所<上海>"));
+    EXPECT_EQ(TransTradeTermsWith(QStringLiteral("金融期货"), lacking),
+              QStringLiteral("<中金>期货"));
     EXPECT_EQ(TransTradeTermsWith(QString(), lacking), QString());
 }
 
 TEST(LanguageVersion, FourthFieldRule) {
     EXPECT_EQ(CheckLanguageVersion("1.0.0.1", "Velontra"), LanguageVersionRule::Keep);
     EXPECT_EQ(CheckLanguageVersion("1.0.0.10", "Velontra"), LanguageVersionRule::ResetToChinese);
-    EXPECT_EQ(CheckLanguageVersion("1.0.0. 12 ", "/opt/x/Velontra"), LanguageVersionRule::ResetToChinese);
+    EXPECT_EQ(CheckLanguageVersion("1.0.0. 12 ", "/opt/x/Velontra"),
+              LanguageVersionRule::ResetToChinese);
     EXPECT_EQ(CheckLanguageVersion("1.0.0.10", "c_mervit.so"), LanguageVersionRule::Keep);
     EXPECT_EQ(CheckLanguageVersion("1.0.0.x", "Velontra"), LanguageVersionRule::Off);
     EXPECT_EQ(CheckLanguageVersion("", "Velontra"), LanguageVersionRule::Off);
@@ -255,7 +271,8 @@ TEST_F(English, PicturesComeFromTheLibrary) {
     EXPECT_EQ(background->pixmap().size(), QSize(12, 8));
     EXPECT_EQ(other->pixmap().size(), QSize(3, 3));
     EXPECT_FALSE(LoadResJpeg(QStringLiteral("NONE"), QStringLiteral("JPEG"), other));
-    EXPECT_FALSE(LoadResJpeg(QStringLiteral("VELONTRA_FRMLOGIN_IMGBG"), QStringLiteral("PNG"), other));
+    EXPECT_FALSE(
+        LoadResJpeg(QStringLiteral("VELONTRA_FRMLOGIN_IMGBG"), QStringLiteral("PNG"), other));
 }
 
 TEST_F(NoLibrary, FormsKeepTheirTextsWithoutALibrary) {
@@ -320,33 +337,35 @@ class LanguageSwitch : public LanguageFolder {
 protected:
     void SetUp() override {
         prepare(2052, true);
+        auto scripted = std::make_unique<ScriptedMessageBoxService>();
+        boxes = scripted.get();
+        boxes->setDefaultAnswer(MessageResult::Yes);
+        previousBoxes = MessageBoxService::replace(std::move(scripted));
         LanguageSwitchServices services;
-        services.confirm = [this](QWidget*, const QString& title, const QString& text) {
-            asked.append(title + u'|' + text);
-            return answerYes;
-        };
         services.restartAfterExit = [this] { ++restarts; };
         SetLanguageSwitchServices(services);
         english = menu.addAction(QStringLiteral("English"));
-        english->setStatusTip(QStringLiteral("1033"));
+        ControlTag::setHint(english, QStringLiteral("1033"));
         chinese = menu.addAction(QStringLiteral("简体中文"));
-        chinese->setStatusTip(QStringLiteral("2052"));
+        ControlTag::setHint(chinese, QStringLiteral("2052"));
         window.show();
     }
     void TearDown() override {
         SetLanguageSwitchServices({});
+        MessageBoxService::replace(std::move(previousBoxes));
         LanguageFolder::TearDown();
     }
     int storedLanguage() const {
-        return IniFile(clientIni()).readInteger(QStringLiteral("Language"), QStringLiteral("LType"), -1);
+        return IniFile(clientIni())
+            .readInteger(QStringLiteral("Language"), QStringLiteral("LType"), -1);
     }
 
     QMenu menu;
     QAction* english = nullptr;
     QAction* chinese = nullptr;
     ClosableWindow window;
-    QStringList asked;
-    bool answerYes = true;
+    ScriptedMessageBoxService* boxes = nullptr;
+    std::unique_ptr<MessageBoxService> previousBoxes;
     int restarts = 0;
 };
 
@@ -360,8 +379,12 @@ TEST_F(LanguageSwitch, MenuTicksTheCurrentLanguage) {
 
 TEST_F(LanguageSwitch, YesClosesStoresAndRestarts) {
     SwitchLanguage(&window, english);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0], QStringLiteral("操作提示|是否要切换为 English ？"));
+    const auto shown = boxes->shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("操作提示"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("是否要切换为 English ？"));
+    EXPECT_EQ(shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(shown[0].icon, MessageIcon::Question);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(storedLanguage(), 1033);
     EXPECT_EQ(restarts, 1);
@@ -370,7 +393,7 @@ TEST_F(LanguageSwitch, YesClosesStoresAndRestarts) {
 }
 
 TEST_F(LanguageSwitch, NoChangesNothing) {
-    answerYes = false;
+    boxes->setDefaultAnswer(MessageResult::No);
     SwitchLanguage(&window, english);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(storedLanguage(), 2052);
@@ -386,7 +409,7 @@ TEST_F(LanguageSwitch, ARefusedCloseStartsNoSecondInstance) {
 }
 
 TEST_F(LanguageSwitch, AHintThatIsNotANumberEndsSilently) {
-    english->setStatusTip(QStringLiteral("en"));
+    ControlTag::setHint(english, QStringLiteral("en"));
     SwitchLanguage(&window, english);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(storedLanguage(), 2052);
