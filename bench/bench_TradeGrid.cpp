@@ -104,7 +104,8 @@ void BM_BaselineSetCell(benchmark::State& state) {
         for (int i = 0; i < kUpdates; ++i) {
             const int row = RowOf(i);
             const bool fill = (i / kRows + round) % 2 == 0;
-            grid->setCell(statusColumn, row, fill ? QStringLiteral("部成") : QStringLiteral("部成待撤"));
+            grid->setCell(statusColumn, row,
+                          fill ? QStringLiteral("部成") : QStringLiteral("部成待撤"));
             if (fill) {
                 grid->setCell(realColumn, row, QString::number(round * kUpdates + i));
             }
@@ -122,8 +123,8 @@ BENCHMARK(BM_BaselineSetCell)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -24,8 +24,8 @@ bool Failed(const Answer& answer, const char* operation) {
     if (answer.returnCode == 0) {
         return false;
     }
-    answer.host.ShowReturnMessage(0, AnswerText::Failure(QString::fromUtf8(operation),
-                                                         answer.reader));
+    answer.host.ShowReturnMessage(0,
+                                  AnswerText::Failure(QString::fromUtf8(operation), answer.reader));
     return true;
 }
 
@@ -56,10 +56,8 @@ struct PlainQuery {
 };
 
 constexpr PlainQuery kPlainQueries[] = {
-    {404, "查流水", "『查流水』成功！"},
-    {418, "查历史转账", nullptr},
-    {1505, "查历史委托", nullptr},
-    {1506, "查成交", "『查成交』返回成功！"},
+    {404, "查流水", "『查流水』成功！"}, {418, "查历史转账", nullptr},
+    {1505, "查历史委托", nullptr},       {1506, "查成交", "『查成交』返回成功！"},
     {1507, "查历史成交", nullptr},
 };
 
@@ -212,8 +210,8 @@ void TProcessRecvData::ArbitContractsAnswer(const Answer& answer) {
     IQueryAnswerHost* host = answer.host.QueryAnswerHost();
     if (answer.returnCode != 0) {
         if (host) {
-            host->ShowEntrustHint(-1, AnswerText::Failure(QStringLiteral("查询组合合约代码"),
-                                                          answer.reader));
+            host->ShowEntrustHint(
+                -1, AnswerText::Failure(QStringLiteral("查询组合合约代码"), answer.reader));
         }
         return;
     }
@@ -237,8 +235,8 @@ void TProcessRecvData::ArbitContractsAnswer(const Answer& answer) {
         bytes += QByteArray::fromStdString(GbkText::fromUtf8(code));
         bytes += "\r\n";
     }
-    QSaveFile file(QDir(host->AccountFolder()).filePath(QString::fromStdString(exchange) +
-                                                        QStringLiteral("AC.dat")));
+    QSaveFile file(QDir(host->AccountFolder())
+                       .filePath(QString::fromStdString(exchange) + QStringLiteral("AC.dat")));
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
         file.commit();
     }

@@ -1,5 +1,4 @@
 #include "TFuturesZ4Comm.h"
-
 #include "TPreParePack.h"
 
 void TFuturesZ4Comm::SendQuery(int functionNo, QueryPack pack, const QueryInput& input) {

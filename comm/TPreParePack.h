@@ -71,7 +71,7 @@ public:
     // The bill's first and last day: the date twice for a daily bill (period 0),
     // else the first and last day of the date's month; both YYYYMMDD.
     static std::pair<std::int32_t, std::int32_t> BillDateRange(std::int32_t billPeriod,
-                                                              std::int32_t date);
+                                                               std::int32_t date);
 
     // An I field filled from a text: its 32-bit value, 0 when it is no number or
     // lies outside the range.

@@ -1,9 +1,8 @@
-#include "TPreParePack.h"
-
 #include <string>
 
 #include "FixedText.h"
 #include "ICommHost.h"
+#include "TPreParePack.h"
 #include "uTranslation.h"
 
 namespace {
@@ -183,7 +182,7 @@ void TPreParePack::PackQueryFund(TBizPacker& packer, const ICommHost& host,
 }
 
 std::pair<std::int32_t, std::int32_t> TPreParePack::BillDateRange(std::int32_t billPeriod,
-                                                                 std::int32_t date) {
+                                                                  std::int32_t date) {
     if (billPeriod == 0) {
         return {date, date};
     }
@@ -198,32 +197,32 @@ void TPreParePack::PackQueryBill(TBizPacker& packer, const ICommHost& host,
     const auto [beginDate, endDate] = BillDateRange(input.billPeriod, input.date);
     const int language = TranslationEnabled() ? LType() : kChineseLanguage;
     PackRequestFields(
-        packer, {
-                    F::S("identity_type", 1, ""),
-                    F::S("op_entrust_way", 256, host.OrderChannelCode()),
-                    F::S("op_station", 256, FixedText::readTrimmed(input.opStation)),
-                    F::I("branch_no", 0),
-                    F::I("function_id", 1521),
-                    F::I("fund_account", TextToInt(FixedText::readTrimmed(input.fundAccount))),
-                    F::S("password", 256, FixedText::readTrimmed(input.password)),
-                    F::I("begin_date", beginDate),
-                    F::I("end_date", endDate),
-                    F::S("total_type", 256,
-                         input.billPeriod == 0 ? "0" : std::to_string(input.totalType)),
-                    F::S("money_type", 256, "0"),
-                    F::S("vc_frame", 256, std::to_string(input.frameNo)),
-                    CheckField(host),
-                    F::S("language_type", 256, std::to_string(language)),
-                });
+        packer,
+        {
+            F::S("identity_type", 1, ""),
+            F::S("op_entrust_way", 256, host.OrderChannelCode()),
+            F::S("op_station", 256, FixedText::readTrimmed(input.opStation)),
+            F::I("branch_no", 0),
+            F::I("function_id", 1521),
+            F::I("fund_account", TextToInt(FixedText::readTrimmed(input.fundAccount))),
+            F::S("password", 256, FixedText::readTrimmed(input.password)),
+            F::I("begin_date", beginDate),
+            F::I("end_date", endDate),
+            F::S("total_type", 256, input.billPeriod == 0 ? "0" : std::to_string(input.totalType)),
+            F::S("money_type", 256, "0"),
+            F::S("vc_frame", 256, std::to_string(input.frameNo)),
+            CheckField(host),
+            F::S("language_type", 256, std::to_string(language)),
+        });
 }
 
 void TPreParePack::PackQueryArbitContracts(TBizPacker& packer, const ICommHost& host,
                                            const QueryInput& input) {
-    PackRequestFields(packer, Head(host, 1533, QueryHead(input)) +
-                                  RequestFieldList{
-                                      F::I("request_num", kArbitContractRows),
-                                      F::S("futu_exch_type", 2,
-                                           "F" + std::to_string(input.exchangeNo)),
-                                      CheckField(host),
-                                  });
+    PackRequestFields(packer,
+                      Head(host, 1533, QueryHead(input)) +
+                          RequestFieldList{
+                              F::I("request_num", kArbitContractRows),
+                              F::S("futu_exch_type", 2, "F" + std::to_string(input.exchangeNo)),
+                              CheckField(host),
+                          });
 }

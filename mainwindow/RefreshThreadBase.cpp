@@ -51,7 +51,8 @@ void RefreshThreadBase::processNext() {
     // Waiting out the rest of the interval here keeps the UI thread free of retries.
     for (std::int32_t remaining = Remaining(); remaining > 0 && !isStopRequested();
          remaining = Remaining()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(remaining, kLongestSleepMs)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::min(remaining, kLongestSleepMs)));
     }
     if (!isStopRequested()) {
         runOnUiThreadAndWait([this] { RunDue(); });

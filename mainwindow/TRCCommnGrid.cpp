@@ -218,8 +218,8 @@ QString TRCCommnGrid::CellText(const TradeColumnMap& map, TBizUnpacker& reader, 
     case C::MoneyDifference:
         return Money(FieldFloat(reader, map.field) - FieldFloat(reader, map.field2));
     case C::Price:
-        return FormatPriceByStep(FieldQText(reader, "contract_code"),
-                                 FieldFloat(reader, map.field), 0);
+        return FormatPriceByStep(FieldQText(reader, "contract_code"), FieldFloat(reader, map.field),
+                                 0);
     case C::Int:
         return QString::number(FieldInt(reader, map.field));
     case C::IntDifference:
@@ -242,8 +242,7 @@ QString TRCCommnGrid::CellText(const TradeColumnMap& map, TBizUnpacker& reader, 
     case C::AveragePrice:
     case C::AveragePriceHistory: {
         const double amount = FieldFloat(reader, map.field2);
-        const bool noFill =
-            map.conversion == C::AveragePrice ? amount < 1 : !(amount > 0);
+        const bool noFill = map.conversion == C::AveragePrice ? amount < 1 : !(amount > 0);
         double average = 0;
         if (!noFill) {
             const double perHand = FieldFloat(reader, map.field3);
@@ -280,9 +279,9 @@ QString TRCCommnGrid::Remark(TBizUnpacker& reader) const {
         const char* after;
     };
     static const Step kSteps[] = {
-        {"开仓", "", ""},         {"平仓", "", ""},       {"持仓", ",", ":"},
-        {"买入", " ", ","},       {"卖出", " ", ","},     {"帐号", "", ":"},
-        {"合约", ",", ":"},       {"价格", ",", ":"},     {"银行转账", "", ""},
+        {"开仓", "", ""},   {"平仓", "", ""},   {"持仓", ",", ":"},
+        {"买入", " ", ","}, {"卖出", " ", ","}, {"帐号", "", ":"},
+        {"合约", ",", ":"}, {"价格", ",", ":"}, {"银行转账", "", ""},
     };
     const QString business = FieldQText(reader, "business_name").trimmed();
     if (!business.isEmpty()) {
@@ -291,10 +290,9 @@ QString TRCCommnGrid::Remark(TBizUnpacker& reader) const {
     for (const Step& step : kSteps) {
         const QString word = QString::fromUtf8(step.word);
         // The account word is shown as the client account's translation.
-        const QString translated =
-            word == QStringLiteral("帐号") ? Dict("客户账号") : Dict(word);
-        remark.replace(word, QString::fromUtf8(step.before) + translated +
-                                 QString::fromUtf8(step.after));
+        const QString translated = word == QStringLiteral("帐号") ? Dict("客户账号") : Dict(word);
+        remark.replace(word,
+                       QString::fromUtf8(step.before) + translated + QString::fromUtf8(step.after));
     }
     return remark;
 }
@@ -534,9 +532,8 @@ void TRCCommnGrid::FillFunds(StringGrid* grid, TBizUnpacker& reader) {
         grid->setCell(0, 6, inverted ? Dict("交易所风险率(倒置)") : Dict("交易所风险率"));
         grid->setCell(1, 6, RiskRatio(rights, FieldFloat(reader, "exch_bail_balance"), inverted));
     }
-    static const char* const kValues[] = {"pre_rights_balance", "rights_balance",
-                                          "enable_balance", "fetch_balance",
-                                          "futu_impawn_balance"};
+    static const char* const kValues[] = {"pre_rights_balance", "rights_balance", "enable_balance",
+                                          "fetch_balance", "futu_impawn_balance"};
     for (int i = 0; i < 5; ++i) {
         grid->setCell(1, i + 1, Money(FieldFloat(reader, kValues[i])));
     }
@@ -609,9 +606,9 @@ void TRCCommnGrid::FillLockHolds(StringGrid* grid, TBizUnpacker& reader) {
             case 4:
             case 5:
                 if (bs == grid->column(column).tag - 3) {
-                    grid->setCell(column, current,
-                                  QString::asprintf("%10.0f",
-                                                    FieldFloat(reader, "today_open_amount")));
+                    grid->setCell(
+                        column, current,
+                        QString::asprintf("%10.0f", FieldFloat(reader, "today_open_amount")));
                 }
                 grid->sizeColumn(column, 0);
                 break;
@@ -768,8 +765,7 @@ bool TRCCommnGrid::UpdateEntrustRow(StringGrid* grid, long long entrustNo,
         const QString current = EntrustStatusName(grid->cell(statusColumn, row));
         const QString next = statusText.left(1);
         if (AcceptStatusChange(current, next)) {
-            const std::string name =
-                TBusinessToolKit::StatusName(next.at(0).toLatin1(), "2006");
+            const std::string name = TBusinessToolKit::StatusName(next.at(0).toLatin1(), "2006");
             grid->setCell(statusColumn, row, Dict(Q(name).trimmed()));
         }
     }
@@ -825,8 +821,8 @@ QString TRCCommnGrid::ExportName(const QString& gridName) {
         const char* file;
     };
     static const Name kNames[] = {
-        {"AdvGridQueryEntrust", "委托查询"},       {"AdvGridQueryBusin", "成交查询"},
-        {"AdvGridQueryHold", "持仓查询"},          {"AdvGridQueryHoldF", "持仓查询"},
+        {"AdvGridQueryEntrust", "委托查询"},        {"AdvGridQueryBusin", "成交查询"},
+        {"AdvGridQueryHold", "持仓查询"},           {"AdvGridQueryHoldF", "持仓查询"},
         {"AdvGridQueryHisEntrust", "历史委托查询"}, {"AdvGridQueryHisBusin", "历史成交查询"},
         {"AdvGridQueryHisBank", "历史转账查询"},
     };
@@ -899,7 +895,8 @@ QString TRCCommnGrid::FormatPriceByStep(const QString& contractCode, double valu
                 continue;
             }
             bool ok = false;
-            const int fromFile = TToolKit::GetSubField(line, 9, QLatin1Char(',')).trimmed().toInt(&ok);
+            const int fromFile =
+                TToolKit::GetSubField(line, 9, QLatin1Char(',')).trimmed().toInt(&ok);
             decimals = ok && fromFile >= 0 ? std::min(fromFile, 10) : 3;
             break;
         }
@@ -908,9 +905,8 @@ QString TRCCommnGrid::FormatPriceByStep(const QString& contractCode, double valu
 }
 
 QString TRCCommnGrid::EntrustPropName(const QString& code) {
-    static const char* const kNames[] = {"限价单",       "市价单",       "止损定单",
-                                         "止盈定单",     "限价止损定单", "限价止盈定单",
-                                         "止损",         "组合定单"};
+    static const char* const kNames[] = {"限价单",       "市价单",       "止损定单", "止盈定单",
+                                         "限价止损定单", "限价止盈定单", "止损",     "组合定单"};
     bool ok = false;
     const int value = code.trimmed().toInt(&ok);
     const int index = ok && value >= 0 && value < 8 ? value : 0;
@@ -918,10 +914,9 @@ QString TRCCommnGrid::EntrustPropName(const QString& code) {
 }
 
 QString TRCCommnGrid::WeaveTypeName(const QString& code) {
-    static const char* const kNames[] = {"基本订单",       "套利定单",     "组合定单",
-                                         "批量定单",       "期权执行申请定单", "双边报价定单",
-                                         "互换订单",       "跨期套利",     "跨品种套利",
-                                         "期权垂直买权套利"};
+    static const char* const kNames[] = {
+        "基本订单",     "套利定单", "组合定单", "批量定单",   "期权执行申请定单",
+        "双边报价定单", "互换订单", "跨期套利", "跨品种套利", "期权垂直买权套利"};
     bool ok = false;
     const int value = code.trimmed().toInt(&ok);
     const int index = ok && value >= 0 && value < 10 ? value : 0;
@@ -934,9 +929,9 @@ QString TRCCommnGrid::EntrustStatusName(const QString& statusName) {
         const char* code;
     };
     static const Status kStatus[] = {
-        {"未报", "0"},     {"待报", "1"}, {"已报", "2"}, {"已报待撤", "3"}, {"部成待撤", "4"},
-        {"部撤", "5"},     {"已撤", "6"}, {"部成", "7"}, {"已成", "8"},     {"废单", "9"},
-        {"正报", "C"},     {"撤废", "D"}, {"单腿成交", "G"}, {"待确认", "W"},
+        {"未报", "0"}, {"待报", "1"}, {"已报", "2"},     {"已报待撤", "3"}, {"部成待撤", "4"},
+        {"部撤", "5"}, {"已撤", "6"}, {"部成", "7"},     {"已成", "8"},     {"废单", "9"},
+        {"正报", "C"}, {"撤废", "D"}, {"单腿成交", "G"}, {"待确认", "W"},
     };
     for (const Status& status : kStatus) {
         if (statusName == Dict(status.name)) {
@@ -952,9 +947,9 @@ bool TRCCommnGrid::AcceptStatusChange(const QString& currentCode, const QString&
         const char* refused; // nullptr: only the same code
     };
     static const Rule kRules[] = {
-        {"8", nullptr}, {"6", nullptr}, {"5", nullptr}, {"9", nullptr}, {"D", nullptr},
-        {"2", "01C"},   {"1", "0"},     {"3", "1C"},    {"4", "27"},    {"7", "012C"},
-        {"C", "01"},
+        {"8", nullptr}, {"6", nullptr}, {"5", nullptr}, {"9", nullptr},
+        {"D", nullptr}, {"2", "01C"},   {"1", "0"},     {"3", "1C"},
+        {"4", "27"},    {"7", "012C"},  {"C", "01"},
     };
     for (const Rule& rule : kRules) {
         if (currentCode != QLatin1String(rule.current)) {

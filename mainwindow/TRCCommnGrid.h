@@ -76,7 +76,8 @@ private:
     void FillLockHolds(StringGrid* grid, TBizUnpacker& reader);
     void EntrustTotals();
 
-    void WriteRecord(StringGrid* grid, int row, const TradeGridLayout& layout, TBizUnpacker& reader);
+    void WriteRecord(StringGrid* grid, int row, const TradeGridLayout& layout,
+                     TBizUnpacker& reader);
     // `keep` true leaves the cell as it is.
     QString CellText(const TradeColumnMap& map, TBizUnpacker& reader, bool& keep) const;
     QString Remark(TBizUnpacker& reader) const;

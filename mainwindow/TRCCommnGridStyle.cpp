@@ -1,5 +1,3 @@
-#include "TRCCommnGrid.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -10,6 +8,7 @@
 #include "ITradeGridHost.h"
 #include "IniFile.h"
 #include "StringGrid.h"
+#include "TRCCommnGrid.h"
 #include "uTranslation.h"
 
 namespace {
@@ -30,10 +29,10 @@ struct EnglishHidden {
     const char* column;
 };
 const EnglishHidden kEnglishHidden[] = {
-    {"AdvGridEntrust", "WeaveType"},       {"AdvGridQueryEntrust", "WeaveType"},
-    {"AdvGridQueryHold", "ExchType"},      {"AdvGridQueryHold", "FutuAccount"},
-    {"AdvGridQueryHold", "ProfitPoint"},   {"AdvGridQueryHoldF", "ExchType"},
-    {"AdvGridQueryHoldF", "FutuAccount"},  {"AdvGridQueryHoldF", "ProfitPoint"},
+    {"AdvGridEntrust", "WeaveType"},      {"AdvGridQueryEntrust", "WeaveType"},
+    {"AdvGridQueryHold", "ExchType"},     {"AdvGridQueryHold", "FutuAccount"},
+    {"AdvGridQueryHold", "ProfitPoint"},  {"AdvGridQueryHoldF", "ExchType"},
+    {"AdvGridQueryHoldF", "FutuAccount"}, {"AdvGridQueryHoldF", "ProfitPoint"},
 };
 
 } // namespace
@@ -140,8 +139,8 @@ void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, 
             grid->setHeaderText(fee, QString());
         }
     }
-    const int h = designedHeaders < 0 ? grid->columnCount()
-                                      : std::min(designedHeaders, grid->columnCount());
+    const int h =
+        designedHeaders < 0 ? grid->columnCount() : std::min(designedHeaders, grid->columnCount());
 
     grid->beginUpdate();
     std::vector<int> noted(h, -1);
@@ -175,8 +174,9 @@ void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, 
     const QColor bgColor = StyleColor(ini, QStringLiteral("BgColor"), Qt::white);
     const QColor fontColor = StyleColor(ini, QStringLiteral("FontColor"), Qt::black);
     const QColor headerFontColor = StyleColor(ini, QStringLiteral("HeaderFontColor"), Qt::black);
-    QFont headerFont(ini.readString(kCommon, QStringLiteral("HeaderFont"), QStringLiteral("Tahoma")),
-                     ini.readInteger(kCommon, QStringLiteral("HeaderFontSize"), 9));
+    QFont headerFont(
+        ini.readString(kCommon, QStringLiteral("HeaderFont"), QStringLiteral("Tahoma")),
+        ini.readInteger(kCommon, QStringLiteral("HeaderFontSize"), 9));
     IntToFontStyle(ini.readInteger(kCommon, QStringLiteral("HeaderFontStyle"), 0), headerFont);
     QFont cellFont(ini.readString(kCommon, QStringLiteral("Font"), QStringLiteral("Tahoma")),
                    ini.readInteger(kCommon, QStringLiteral("FontSize"), 9));
@@ -184,8 +184,8 @@ void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, 
 
     for (int column = 0; column < grid->columnCount(); ++column) {
         if (column < h && !grid->headerText(column).isEmpty()) {
-            grid->sizeColumn(column,
-                             ini.readInteger(grid->column(column).name, QStringLiteral("Width"), 0));
+            grid->sizeColumn(
+                column, ini.readInteger(grid->column(column).name, QStringLiteral("Width"), 0));
             grid->setColumnColors(column, bgColor, fontColor);
             grid->setColumnFont(column, cellFont);
         } else if (column < h) {

@@ -20,7 +20,7 @@ enum class CellConversion {
     MoneyDifference, // field minus field2
     Price,
     Int,
-    IntDifference, // field minus field2
+    IntDifference,  // field minus field2
     IntWhenPresent, // the cell is emptied when the answer lacks the field
     Float0,
     Float10,

@@ -132,8 +132,8 @@ void TradeGridInteraction::SortGrid(StringGrid* grid, const SortState& state) {
     if (!grid || state.direction == 0 || state.column < 0 || state.column >= grid->columnCount()) {
         return;
     }
-    const bool holds = grid->objectName() == QStringLiteral("AdvGridQueryHold") ||
-                       grid->objectName() == kHoldF;
+    const bool holds =
+        grid->objectName() == QStringLiteral("AdvGridQueryHold") || grid->objectName() == kHoldF;
     const bool subtotals = holds && host_.SubtotalsShown();
     if (subtotals) {
         host_.SetSubtotalsShown(false);

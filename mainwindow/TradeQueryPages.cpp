@@ -34,18 +34,15 @@ QCheckBox* AddCheckBox(QLayout* layout, const char* name, const char* caption) {
 } // namespace
 
 TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
-    : QTabWidget(parent),
-      services_(std::move(services)),
-      commGrid_(*this),
-      guard_(this),
+    : QTabWidget(parent), services_(std::move(services)), commGrid_(*this), guard_(this),
       interaction_(*this, guard_) {
     setObjectName(QStringLiteral("pgcTrade"));
     const struct {
         const char* name;
         const char* caption;
     } kPages[] = {
-        {"tsEntrust", "F3委托挂单"},     {"tsQueryEntrust", "F4委托查询"},
-        {"tsQueryBusiness", "F6成交查询"}, {"tsQueryFund", "资金查询"},
+        {"tsEntrust", "F3委托挂单"},        {"tsQueryEntrust", "F4委托查询"},
+        {"tsQueryBusiness", "F6成交查询"},  {"tsQueryFund", "资金查询"},
         {"tsQueryHold", "F7资金/持仓查询"}, {"tsPreEntrust", "预埋挂单"},
         {"tsQueryCurrent", "F8流水查询"},
     };
@@ -143,9 +140,8 @@ StringGrid* TradeQueryPages::AddGrid(QWidget* page, int layout) {
     grid->setObjectName(QString::fromUtf8(map->gridName));
     AddTradeGridColumns(*grid, *map);
     page->layout()->addWidget(grid);
-    grid->setKeyDownHandler([this, grid](int key, Qt::KeyboardModifiers) {
-        return interaction_.KeyDown(grid, key);
-    });
+    grid->setKeyDownHandler(
+        [this, grid](int key, Qt::KeyboardModifiers) { return interaction_.KeyDown(grid, key); });
     connect(grid, &StringGrid::clickCell, this, [this, grid](int column, int row) {
         if (row == 0 && grid->rowCount() > 2) {
             interaction_.SortByColumn(grid, column);
@@ -153,12 +149,12 @@ StringGrid* TradeQueryPages::AddGrid(QWidget* page, int layout) {
     });
     const int statusColumn = grid->columnByName(QStringLiteral("Status"));
     if (statusColumn >= 0 && (layout == 1504 || layout == 0)) {
-        grid->setCellColorHandler([this, grid, statusColumn](int column, int row,
-                                                             GridCellStyle& style) {
-            if (column == statusColumn && row > 0) {
-                style.foreground = statusColors_.GetStatusColor(grid->cell(column, row));
-            }
-        });
+        grid->setCellColorHandler(
+            [this, grid, statusColumn](int column, int row, GridCellStyle& style) {
+                if (column == statusColumn && row > 0) {
+                    style.foreground = statusColors_.GetStatusColor(grid->cell(column, row));
+                }
+            });
     }
     return grid;
 }
@@ -231,8 +227,7 @@ IQueryAnswerHost::PageState TradeQueryPages::TradePageState() const {
     return state;
 }
 
-void TradeQueryPages::FillTradeGrid(const std::string& gridName, TBizUnpacker& reader,
-                                    int layout) {
+void TradeQueryPages::FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) {
     if (StringGrid* grid = TradeGrid(QString::fromStdString(gridName))) {
         commGrid_.FillFromAnswer(grid, reader, layout);
     }

@@ -11,9 +11,9 @@ using Row = std::vector<std::string>;
 
 const char* StatusName(const std::string& code) {
     static const std::pair<const char*, const char*> kNames[] = {
-        {"0", "未报"}, {"1", "待报"}, {"2", "已报"}, {"3", "已报待撤"}, {"4", "部成待撤"},
-        {"5", "部撤"}, {"6", "已撤"}, {"7", "部成"}, {"8", "已成"},     {"9", "废单"},
-        {"C", "正报"}, {"D", "撤废"},
+        {"0", "未报"},     {"1", "待报"}, {"2", "已报"}, {"3", "已报待撤"},
+        {"4", "部成待撤"}, {"5", "部撤"}, {"6", "已撤"}, {"7", "部成"},
+        {"8", "已成"},     {"9", "废单"}, {"C", "正报"}, {"D", "撤废"},
     };
     for (const auto& [key, name] : kNames) {
         if (code == key) {
@@ -45,7 +45,8 @@ PeerTable Page(PeerTable table, const char* positionField, const std::string& po
             }
         }
     }
-    std::vector<Row> rows(table.rows.begin() + static_cast<std::ptrdiff_t>(first), table.rows.end());
+    std::vector<Row> rows(table.rows.begin() + static_cast<std::ptrdiff_t>(first),
+                          table.rows.end());
     if (requestNum > 0 && rows.size() > static_cast<std::size_t>(requestNum)) {
         rows.resize(static_cast<std::size_t>(requestNum));
     }
@@ -91,7 +92,8 @@ std::optional<PeerTradeBook> PeerTradeBook::Load(const QString& fileName) {
             book.entrusts.push_back(
                 {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13]});
         } else if (kind == "deal" && need(12)) {
-            book.deals.push_back({f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]});
+            book.deals.push_back(
+                {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]});
         } else if (kind == "hold" && need(14)) {
             book.holds.push_back(
                 {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13]});
@@ -109,9 +111,9 @@ std::optional<PeerTradeBook> PeerTradeBook::Load(const QString& fileName) {
     return book;
 }
 
-std::optional<PeerTable> PeerTradeBook::Answer(
-    int function, const std::string& fundAccount,
-    const std::map<std::string, std::string>& fields) const {
+std::optional<PeerTable>
+PeerTradeBook::Answer(int function, const std::string& fundAccount,
+                      const std::map<std::string, std::string>& fields) const {
     const std::string contract = FieldOf(fields, "contract_code");
     // A contract filter names a whole code, never a part of a longer one.
     const auto contractMatches = [&](const std::string& code) {
@@ -133,13 +135,13 @@ std::optional<PeerTable> PeerTradeBook::Answer(
                 (!statuses.empty() && statuses.find(e.status) == std::string::npos)) {
                 continue;
             }
-            const std::string perHand = e.exchange == "F3" && e.contract.rfind("cu", 0) == 0 ? "5"
-                                                                                            : "10";
+            const std::string perHand =
+                e.exchange == "F3" && e.contract.rfind("cu", 0) == 0 ? "5" : "10";
             const double balance = std::stod(e.price) * ToInt(e.filled) * std::stod(perHand);
-            table.rows.push_back({e.entrustNo, e.time, e.exchange, e.contract, e.bs, e.kp,
-                                  e.price, e.lots, e.filled, e.status, StatusName(e.status),
-                                  e.futuresAccount, e.hedge, std::to_string(balance), perHand,
-                                  "0", "CF" + e.entrustNo, "20240105", e.entrustNo});
+            table.rows.push_back({e.entrustNo, e.time, e.exchange, e.contract, e.bs, e.kp, e.price,
+                                  e.lots, e.filled, e.status, StatusName(e.status),
+                                  e.futuresAccount, e.hedge, std::to_string(balance), perHand, "0",
+                                  "CF" + e.entrustNo, "20240105", e.entrustNo});
         }
         return Page(std::move(table), "position_str", FieldOf(fields, "position_str"), requestNum);
     }
@@ -181,9 +183,9 @@ std::optional<PeerTable> PeerTradeBook::Answer(
     }
     case 1508: {
         PeerTable table{{"pre_rights_balance", "rights_balance", "enable_balance", "fetch_balance",
-                         "futu_impawn_balance", "bail_balance", "real_hold_balanceA",
-                         "frozen_fare", "real_drop", "real_drop_float", "hold_profit",
-                         "hold_profit_float", "exch_bail_balance"},
+                         "futu_impawn_balance", "bail_balance", "real_hold_balanceA", "frozen_fare",
+                         "real_drop", "real_drop_float", "hold_profit", "hold_profit_float",
+                         "exch_bail_balance"},
                         {}};
         for (const Fund& f : funds) {
             if (f.fundAccount == fundAccount) {
@@ -200,7 +202,8 @@ std::optional<PeerTable> PeerTradeBook::Answer(
                         {}};
         for (const Flow& f : flows) {
             if (f.fundAccount == fundAccount) {
-                table.rows.push_back({f.serial, f.flag, f.name, f.occur, f.post, f.remark, f.serial});
+                table.rows.push_back(
+                    {f.serial, f.flag, f.name, f.occur, f.post, f.remark, f.serial});
             }
         }
         return Page(std::move(table), "position_str", FieldOf(fields, "position_str"), requestNum);
@@ -210,8 +213,9 @@ std::optional<PeerTable> PeerTradeBook::Answer(
                           "bank_name", "cancel_info", "money_name", "entrust_time"},
                          {}};
     case 1521:
-        return PeerTable{{"check_tab_data"},
-                         {{"交易结算单 " + fundAccount}, {"日期 " + FieldOf(fields, "begin_date")}}};
+        return PeerTable{
+            {"check_tab_data"},
+            {{"交易结算单 " + fundAccount}, {"日期 " + FieldOf(fields, "begin_date")}}};
     case 1533: {
         const std::string exchange = FieldOf(fields, "futu_exch_type");
         PeerTable table{{"arbicontract_id", "futu_exch_type"}, {}};

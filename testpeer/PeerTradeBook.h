@@ -18,8 +18,8 @@ struct PeerTable {
 class PeerTradeBook {
 public:
     struct Entrust {
-        std::string fundAccount, entrustNo, time, exchange, contract, bs, kp, price, lots,
-            filled, status, futuresAccount, hedge;
+        std::string fundAccount, entrustNo, time, exchange, contract, bs, kp, price, lots, filled,
+            status, futuresAccount, hedge;
     };
     struct Deal {
         std::string fundAccount, dealNo, entrustNo, time, exchange, contract, bs, kp, price, lots,

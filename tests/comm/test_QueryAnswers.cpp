@@ -103,8 +103,8 @@ TEST(QueryAnswers, FailuresShowTheirTextAndTouchNothing) {
         int function;
         const char* prefix;
     };
-    const Case cases[] = {{404, "『查流水』失败："},     {418, "『查历史转账』失败："},
-                          {1503, "『查持仓』失败："},    {1504, "『查委托』失败："},
+    const Case cases[] = {{404, "『查流水』失败："},      {418, "『查历史转账』失败："},
+                          {1503, "『查持仓』失败："},     {1504, "『查委托』失败："},
                           {1505, "『查历史委托』失败："}, {1506, "『查成交』失败："},
                           {1507, "『查历史成交』失败："}, {1508, "『查资金』失败："},
                           {1521, "『查询帐单』失败："}};
@@ -159,10 +159,12 @@ TEST(QueryAnswers, FundAnswerFeedsTheHostBeforeTheGridAndAlarmsAfter) {
 
 TEST(QueryAnswers, BillInPartsAsksForTheNextFrameAndEndsWithE) {
     FakeQueryHost host;
-    Dispatch(host, 1521, 0,
-             AnswerBuilder({"l_customer_id", "check_tab_data", "vc_frame"}).Row({"1", "part1 ", "1"}));
-    Dispatch(host, 1521, 0,
-             AnswerBuilder({"l_customer_id", "check_tab_data", "vc_frame"}).Row({"1", "part2", "2"}));
+    Dispatch(
+        host, 1521, 0,
+        AnswerBuilder({"l_customer_id", "check_tab_data", "vc_frame"}).Row({"1", "part1 ", "1"}));
+    Dispatch(
+        host, 1521, 0,
+        AnswerBuilder({"l_customer_id", "check_tab_data", "vc_frame"}).Row({"1", "part2", "2"}));
     EXPECT_TRUE(host.returnMessages.empty());
     Dispatch(host, 1521, 0, AnswerBuilder({"check_tab_data"}).Row({"L1"}).Row({"L2"}));
     EXPECT_EQ(host.bill, "part1 part2L1\r\nL2\r\n");

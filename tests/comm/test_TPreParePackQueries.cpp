@@ -55,46 +55,64 @@ struct QueryGoldenRow {
 };
 
 const QueryGoldenRow kQueryRows[] = {
-    {"PackQueryFundFlow", &TPreParePack::PackQueryFundFlow, {},
+    {"PackQueryFundFlow",
+     &TPreParePack::PackQueryFundFlow,
+     {},
      F1("0012|00000001|" + kHeadNames +
         "money_type|query_direction|request_num|position_str|check_field" + HeadValues(404) +
         "0|0|50|P00042|8249560317|")},
-    {"PackQueryHistoryTransfers", &TPreParePack::PackQueryHistoryTransfers, {},
+    {"PackQueryHistoryTransfers",
+     &TPreParePack::PackQueryHistoryTransfers,
+     {},
      F1("0016|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
         "op_branch_no|bank_password|start_date|end_date|action_in|entrust_no|query_direction|"
         "request_num|position_str|check_field||7||0|418|12345|0||20240101|20240131|0|0|0|1000||"
         "8249560317|")},
-    {"PackQueryHolds", &TPreParePack::PackQueryHolds, {},
+    {"PackQueryHolds",
+     &TPreParePack::PackQueryHolds,
+     {},
      F1("0017|00000001|" + kHeadNames +
         "futu_exch_type|futures_account|contract_code|entrust_bs|query_direction|query_mode|"
         "request_num|futu_position_str|action_in|check_field" +
         HeadValues(1503) + "|0099887766|c2405||0|0|0|P00042|1|8249560317|")},
-    {"PackQueryEntrusts", &TPreParePack::PackQueryEntrusts, {},
+    {"PackQueryEntrusts",
+     &TPreParePack::PackQueryEntrusts,
+     {},
      F1("0015|00000001|" + kHeadNames +
         "futu_exch_type|futures_account|contract_code|en_entrust_status|query_direction|"
         "request_num|position_str|check_field" +
         HeadValues(1504) + "||c2405|0125|1|50|P00042|8249560317|")},
-    {"PackQueryEntrustsAll", &TPreParePack::PackQueryEntrustsAll, {},
+    {"PackQueryEntrustsAll",
+     &TPreParePack::PackQueryEntrustsAll,
+     {},
      F1("0015|00000001|" + kHeadNames +
         "futu_exch_type|futures_account|contract_code|en_entrust_status|query_direction|"
         "request_num|position_str|check_field" +
         HeadValues(1504) + "|||0125|1|1000|P00042|8249560317|")},
-    {"PackQueryHistoryEntrusts", &TPreParePack::PackQueryHistoryEntrusts, {},
+    {"PackQueryHistoryEntrusts",
+     &TPreParePack::PackQueryHistoryEntrusts,
+     {},
      F1("0017|00000001|" + kHeadNames +
         "futu_exch_type|futures_account|contract_code|begin_date|end_date|en_entrust_status|"
         "query_direction|request_num|position_str|check_field" +
         HeadValues(1505) + "|||20240101|20240131|0125|1|50|P00042|8249560317|")},
-    {"PackQueryTrades", &TPreParePack::PackQueryTrades, {},
+    {"PackQueryTrades",
+     &TPreParePack::PackQueryTrades,
+     {},
      F1("0015|00000001|" + kHeadNames +
         "futu_exch_type|futures_account|contract_code|query_mode|query_direction|request_num|"
         "futu_position_str|check_field" +
         HeadValues(1506) + "||c2405|3|1|0|P00042|8249560317|")},
-    {"PackQueryHistoryTrades", &TPreParePack::PackQueryHistoryTrades, {},
+    {"PackQueryHistoryTrades",
+     &TPreParePack::PackQueryHistoryTrades,
+     {},
      F1("0017|00000001|" + kHeadNames +
         "begin_date|end_date|futu_exch_type|futures_account|contract_code|query_mode|"
         "query_direction|request_num|position_str|check_field" +
         HeadValues(1507) + "20240101|20240131||||0|1|50|P00042|8249560317|")},
-    {"PackQueryFund", &TPreParePack::PackQueryFund, {},
+    {"PackQueryFund",
+     &TPreParePack::PackQueryFund,
+     {},
      F1("0009|00000001|" + kHeadNames + "money_type|check_field" + HeadValues(1508) +
         "0|8249560317|")},
     {"PackQueryBillMonthly", &TPreParePack::PackQueryBill,
@@ -116,7 +134,9 @@ const QueryGoldenRow kQueryRows[] = {
      F1("0014|00000001|" + kHeadNames +
         "begin_date|end_date|total_type|money_type|vc_frame|check_field|language_type" +
         HeadValues(1521) + "20240215|20240215|0|0|0|8249560317|2052|")},
-    {"PackQueryArbitContracts", &TPreParePack::PackQueryArbitContracts, {},
+    {"PackQueryArbitContracts",
+     &TPreParePack::PackQueryArbitContracts,
+     {},
      F1("0010|00000001|" + kHeadNames + "request_num|futu_exch_type|check_field" +
         HeadValues(1533) + "1000|F3|8249560317|")},
 };

@@ -63,10 +63,10 @@ TEST(ColorText, ReadsTheTextFormAndWritesNamesOrDollarHex) {
         const char* text;
         int bgr; // -1: unreadable
     };
-    const Case cases[] = {{"$00000000", 0},       {"$000000FF", 0xFF},  {"$00FF8000", 0xFF8000},
-                          {"clRed", 0xFF},        {"clblue", 0xFF0000}, {"32768", 32768},
-                          {"$00GG0000", -1},      {"", -1},             {"clNotAColour", -1},
-                          {"$1234567890", -1}};
+    const Case cases[] = {
+        {"$00000000", 0},     {"$000000FF", 0xFF}, {"$00FF8000", 0xFF8000}, {"clRed", 0xFF},
+        {"clblue", 0xFF0000}, {"32768", 32768},    {"$00GG0000", -1},       {"", -1},
+        {"clNotAColour", -1}, {"$1234567890", -1}};
     for (const Case& c : cases) {
         const std::optional<QColor> color = ColorText::FromText(c.text);
         if (c.bgr < 0) {
@@ -106,8 +106,8 @@ TEST_F(GridStyleTest, FirstLoginWritesTheDesignedLookAndTheNextRestoresTheUsersO
 
 TEST_F(GridStyleTest, AnUnreadableColourGivesThatKeysDefaultAndOneLogLine) {
     const QString file = QDir(dir.path()).filePath("style/Entrust.ini");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VELONTRA_TEST_DATA "/style/bad_colour_Entrust.ini"),
-                            file));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VELONTRA_TEST_DATA "/style/bad_colour_Entrust.ini"), file));
     auto grid = MakeGrid(1504);
     object.LoadGridStyle(grid.get(), flags);
     ASSERT_EQ(host.log.size(), 1);

@@ -102,10 +102,8 @@ TEST(TRCEntrustRefresh, DealPageQueriesDealsAndOtherPagesOnlyClearTheWish) {
         int page;
         Calls expected;
     };
-    const Case cases[] = {{0, {"entrusts 99999999"}},
-                          {1, {"entrusts 99999999"}},
-                          {2, {"trades 99999999"}},
-                          {5, {}}};
+    const Case cases[] = {
+        {0, {"entrusts 99999999"}}, {1, {"entrusts 99999999"}}, {2, {"trades 99999999"}}, {5, {}}};
     for (const Case& c : cases) {
         ScopedService<ClockService, ManualClock> clock;
         clock->setTickCount(1000);

@@ -77,9 +77,9 @@ protected:
 };
 
 AnswerBuilder EntrustAnswer() {
-    return AnswerBuilder{"entrust_no",      "status_name",   "contract_code",
-                         "entrust_bs",      "futures_direction", "futu_entrust_price",
-                         "entrust_amount",  "business_amount",   "hedge_type",
+    return AnswerBuilder{"entrust_no",     "status_name",       "contract_code",
+                         "entrust_bs",     "futures_direction", "futu_entrust_price",
+                         "entrust_amount", "business_amount",   "hedge_type",
                          "position_str"};
 }
 
@@ -192,10 +192,18 @@ TEST(TRCCommnGridCodes, AcceptStatusChangeFollowsTheTable) {
         const char* refused;
     };
     const Case cases[] = {
-        {"8", "8", "0123456789CDGW"}, {"6", "6", "0123457898CDGW"}, {"5", "5", "01234678"},
-        {"9", "9", "2"},              {"D", "D", "2"},              {"2", "23456789DGW", "01C"},
-        {"1", "123456789CDGW", "0"},  {"3", "0234567DGW", "1C"},    {"4", "01345689CDGW", "27"},
-        {"7", "3456789DGW", "012C"},  {"C", "23456789CDGW", "01"},  {"0", "0128C", ""},
+        {"8", "8", "0123456789CDGW"},
+        {"6", "6", "0123457898CDGW"},
+        {"5", "5", "01234678"},
+        {"9", "9", "2"},
+        {"D", "D", "2"},
+        {"2", "23456789DGW", "01C"},
+        {"1", "123456789CDGW", "0"},
+        {"3", "0234567DGW", "1C"},
+        {"4", "01345689CDGW", "27"},
+        {"7", "3456789DGW", "012C"},
+        {"C", "23456789CDGW", "01"},
+        {"0", "0128C", ""},
         {"-", "0128C", ""},
     };
     for (const Case& c : cases) {
@@ -234,13 +242,12 @@ TEST_F(TradeGridTest, PriceDecimalsComeFromTheStepOrTheWholeContractEntry) {
         const char* expected;
     };
     const Case cases[] = {
-        {"c2405", 2345, 0, "2345"},    {"sc2405", 512.3, 0, "512.3"}, {"c24", 1.5, 0, "1.500"},
-        {"if2405", 3600.2, 0, "3600.2"}, {"zz", 3, 0.5, "3.0"},      {"zz", 3, 1, "3"},
-        {"zz", 3.125, 0.125, "3.125"}, {"zz", 3, 0.125, "3.000"},     {"unknown", 7, 0, "7.000"},
+        {"c2405", 2345, 0, "2345"},      {"sc2405", 512.3, 0, "512.3"}, {"c24", 1.5, 0, "1.500"},
+        {"if2405", 3600.2, 0, "3600.2"}, {"zz", 3, 0.5, "3.0"},         {"zz", 3, 1, "3"},
+        {"zz", 3.125, 0.125, "3.125"},   {"zz", 3, 0.125, "3.000"},     {"unknown", 7, 0, "7.000"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(object.FormatPriceByStep(c.code, c.value, c.step), QString(c.expected))
-            << c.code;
+        EXPECT_EQ(object.FormatPriceByStep(c.code, c.value, c.step), QString(c.expected)) << c.code;
     }
 }
 
@@ -263,8 +270,8 @@ TEST_F(TradeGridTest, ExportQuotesCellsWithCommaQuoteOrLineBreakAndSkipsHiddenCo
     grid->setCell(0, 2, "say \"hi\"");
     grid->setCell(3, 2, "two\nlines");
     EXPECT_EQ(TRCCommnGrid::ExportLines(*grid),
-              (QStringList{"合约,保证金,", "c2405,\"1,234.00\",", "\"say \"\"hi\"\"\",\"two\nlines\",",
-                           ",,"}));
+              (QStringList{"合约,保证金,", "c2405,\"1,234.00\",",
+                           "\"say \"\"hi\"\"\",\"two\nlines\",", ",,"}));
 
     QTemporaryDir dir;
     ScopedService<FileDialogService, ScriptedFileDialogService> dialogs;
@@ -286,10 +293,10 @@ TEST_F(TradeGridTest, ExportQuotesCellsWithCommaQuoteOrLineBreakAndSkipsHiddenCo
 }
 
 AnswerBuilder HoldAnswer() {
-    return AnswerBuilder{"contract_code",    "entrust_bs",    "today_open_amount",
-                         "enable_amount",    "real_amount",   "futu_average_price",
-                         "hold_balance",     "hold_profit",   "hold_profit_float",
-                         "futu_exch_type",   "futures_account", "futu_position_str"};
+    return AnswerBuilder{"contract_code",  "entrust_bs",      "today_open_amount",
+                         "enable_amount",  "real_amount",     "futu_average_price",
+                         "hold_balance",   "hold_profit",     "hold_profit_float",
+                         "futu_exch_type", "futures_account", "futu_position_str"};
 }
 
 std::vector<std::string> HoldRow(const char* code, const char* bs, const char* today,
@@ -326,8 +333,8 @@ TEST_F(TradeGridTest, SubtotalRowsSumBySideAndAreNeverAddedTwice) {
 TEST_F(TradeGridTest, BankTransfersPageByFiveHundredInReversedOrder) {
     auto grid = MakeGrid(1012);
     auto page = [](int first, int count) {
-        AnswerBuilder answer{"entrust_time", "entrust_no", "trans_name", "entrust_name",
-                             "occur_balance", "cancel_info", "bank_name", "position_str"};
+        AnswerBuilder answer{"entrust_time",  "entrust_no",  "trans_name", "entrust_name",
+                             "occur_balance", "cancel_info", "bank_name",  "position_str"};
         for (int i = 0; i < count; ++i) {
             const std::string no = std::to_string(first + i);
             answer.Row({"0930", no, "银行转期货", "成功", "100", "", "银行", " p" + no});
@@ -360,10 +367,10 @@ TEST_F(TradeGridTest, FundGridRiskRatios) {
         const char* expected;
     };
     const Case cases[] = {
-        {true, "0", "0", "99999999.99%"},   {true, "0", "100", "0.00%"},
+        {true, "0", "0", "99999999.99%"},     {true, "0", "100", "0.00%"},
         {false, "-1", "100", "99999999.99%"}, {false, "1000", "0", "0.00%"},
-        {false, "1000", "250", "25.00%"},   {true, "1000", "250", "400.00%"},
-        {true, "-5", "250", "0.00%"},       {true, "1000", "0", "99999999.99%"},
+        {false, "1000", "250", "25.00%"},     {true, "1000", "250", "400.00%"},
+        {true, "-5", "250", "0.00%"},         {true, "1000", "0", "99999999.99%"},
     };
     auto grid = std::make_unique<StringGrid>();
     for (int i = 0; i < 4; ++i) {
@@ -375,19 +382,20 @@ TEST_F(TradeGridTest, FundGridRiskRatios) {
     EXPECT_EQ(grid->cell(2, 5), QStringLiteral("手续费"));
     for (const Case& c : cases) {
         host.inverted = c.inverted;
-        auto reader = AnswerBuilder{"rights_balance", "bail_balance", "exch_bail_balance",
-                                    "pre_rights_balance", "enable_balance", "fetch_balance",
-                                    "futu_impawn_balance", "real_drop", "real_drop_float",
-                                    "hold_profit", "hold_profit_float", "real_hold_balanceA",
-                                    "frozen_fare"}
-                          .Row({c.rights, c.bail, c.bail, "1234567.8", "1", "2", "3", "10",
-                                "20", "-5", "7", "100", "3.5"})
-                          .Reader();
+        auto reader =
+            AnswerBuilder{"rights_balance",      "bail_balance",      "exch_bail_balance",
+                          "pre_rights_balance",  "enable_balance",    "fetch_balance",
+                          "futu_impawn_balance", "real_drop",         "real_drop_float",
+                          "hold_profit",         "hold_profit_float", "real_hold_balanceA",
+                          "frozen_fare"}
+                .Row({c.rights, c.bail, c.bail, "1234567.8", "1", "2", "3", "10", "20", "-5", "7",
+                      "100", "3.5"})
+                .Reader();
         object.FillFromAnswer(grid.get(), *reader, 1508);
         EXPECT_EQ(grid->cell(1, 0), QString(c.expected)) << c.rights << "/" << c.bail;
         EXPECT_EQ(grid->cell(1, 6), QString(c.expected));
-        EXPECT_EQ(grid->cell(0, 0), c.inverted ? QStringLiteral("客户风险率(倒置)")
-                                               : QStringLiteral("客户风险率"));
+        EXPECT_EQ(grid->cell(0, 0),
+                  c.inverted ? QStringLiteral("客户风险率(倒置)") : QStringLiteral("客户风险率"));
     }
     EXPECT_EQ(grid->cell(1, 1), QStringLiteral("1,234,567.80"));
     EXPECT_EQ(grid->cell(3, 2), QStringLiteral("5.00/27.00"));
@@ -397,10 +405,11 @@ TEST_F(TradeGridTest, FundGridRiskRatios) {
 TEST_F(TradeGridTest, ColumnConversionsOfDealsAndHistory) {
     auto deals = MakeGrid(1506);
     auto history = MakeGrid(1507);
-    AnswerBuilder answer{"futu_business_no", "entrust_no", "contract_code", "entrust_bs",
-                         "futures_direction", "futu_business_price", "open_drop_price",
-                         "business_amount", "business_time", "frozen_fare", "futu_exch_type",
-                         "futures_account", "futu_position_str", "position_str"};
+    AnswerBuilder answer{"futu_business_no",  "entrust_no",        "contract_code",
+                         "entrust_bs",        "futures_direction", "futu_business_price",
+                         "open_drop_price",   "business_amount",   "business_time",
+                         "frozen_fare",       "futu_exch_type",    "futures_account",
+                         "futu_position_str", "position_str"};
     answer.Row({" 77 ", "5", "c2405", "2", "2", "2345", "2345", "3", "93015", "1234.5", "F2",
                 "0099", "fp", "p"});
     answer.Row({" 78 ", "6", "c2405", "1", "1", "2345", "2345", "4", "101500", "0", "F3", "0099",
@@ -427,9 +436,9 @@ TEST_F(TradeGridTest, ColumnConversionsOfDealsAndHistory) {
 TEST_F(TradeGridTest, AveragePriceOfTheEntrustQuery) {
     host.contracts = {"F2,c2405,玉米,10,1,1,500,8%,1,0"};
     auto grid = MakeGrid(0);
-    AnswerBuilder answer{"entrust_no", "contract_code", "business_balance", "business_amount",
-                         "amount_per_hand", "entrust_amount", "futu_entrust_price",
-                         "hold_balance"};
+    AnswerBuilder answer{"entrust_no",         "contract_code",   "business_balance",
+                         "business_amount",    "amount_per_hand", "entrust_amount",
+                         "futu_entrust_price", "hold_balance"};
     answer.Row({"1", "c2405", "7300", "2", "10", "2", "365", "0"});
     answer.Row({"2", "c2405", "0", "0", "10", "2", "365", "0"});
     answer.Row({"3", "c2405", "7300", "2", "0", "2", "365", "0"});
@@ -444,8 +453,8 @@ TEST_F(TradeGridTest, AveragePriceOfTheEntrustQuery) {
 
 TEST_F(TradeGridTest, MoneyFlowShowsTheBalanceBeforeAsTheDifference) {
     auto grid = MakeGrid(404);
-    auto reader = AnswerBuilder{"serial_no", "business_flag", "business_name", "post_balance",
-                                "occur_balance", "remark", "position_str"}
+    auto reader = AnswerBuilder{"serial_no",     "business_flag", "business_name", "post_balance",
+                                "occur_balance", "remark",        "position_str"}
                       .Row({"1", "4001", " 入金 ", "1500", "500", " 银行转账 ", " a"})
                       .Row({"2", "4002", "出金", "1000", "-500", "", " b"})
                       .Reader();
@@ -468,8 +477,8 @@ TEST_F(TradeGridTest, LockPositionAnswerMergesSidesIntoOneRowPerHedgeKind) {
         grid->addColumn(column, name);
     }
     grid->setRowCount(2);
-    auto reader = AnswerBuilder{"contract_code", "entrust_bs", "enable_amount",
-                                "today_open_amount", "hedge_type"}
+    auto reader = AnswerBuilder{"contract_code", "entrust_bs", "enable_amount", "today_open_amount",
+                                "hedge_type"}
                       .Row({"c2405", "1", "3", "1", "0"})
                       .Row({"c2405", "2", "4", "2", "0"})
                       .Row({"c2405", "1", "5", "0", "1"})

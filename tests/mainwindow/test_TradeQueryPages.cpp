@@ -63,9 +63,8 @@ TEST_F(TradeQueryPagesTest, EachPageAsksItsQueriesWithTheStartPositions) {
         std::vector<int> functions;
         std::string position;
     };
-    const Case cases[] = {{0, {1504}, "99999999"}, {1, {1504}, "99999999"},
-                          {2, {1506}, "99999999"}, {3, {1508}, ""},
-                          {4, {1503}, ""},        {5, {}, ""},
+    const Case cases[] = {{0, {1504}, "99999999"}, {1, {1504}, "99999999"}, {2, {1506}, "99999999"},
+                          {3, {1508}, ""},         {4, {1503}, ""},         {5, {}, ""},
                           {6, {404}, "0"}};
     for (const Case& c : cases) {
         pages.setCurrentIndex(c.page);
