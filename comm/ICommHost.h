@@ -10,6 +10,7 @@
 #include "TradingCodeEntry.h"
 
 class TBizUnpacker;
+class IQueryAnswerHost;
 class TFuturesZ4Comm;
 
 // What the links, the packing routines and the answer handlers need of the main
@@ -76,4 +77,6 @@ public:
     // The main window's two link objects; null while not created.
     virtual TFuturesZ4Comm* TradeLinkObject() = 0;
     virtual TFuturesZ4Comm* PushLinkObject() = 0;
+    // The query answers' part of the main window; null where none is attached.
+    virtual IQueryAnswerHost* QueryAnswerHost() { return nullptr; }
 };

@@ -78,6 +78,18 @@ public:
     void UnionAuthLogout(const char (&authId)[21], const PluginUserInfo& info);
     void UnionAuthQuery(const PluginUserInfo& info);
 
+    // Senders of the account queries (TFuturesZ4CommQueries.cpp), asynchronous.
+    void QueryFundFlow(const QueryInput& input);
+    void QueryHistoryTransfers(const QueryInput& input);
+    void QueryHolds(const QueryInput& input);
+    void QueryEntrusts(const QueryInput& input);
+    void QueryHistoryEntrusts(const QueryInput& input);
+    void QueryTrades(const QueryInput& input);
+    void QueryHistoryTrades(const QueryInput& input);
+    void QueryFund(const QueryInput& input);
+    void QueryBill(const QueryInput& input);
+    void QueryArbitContracts(const QueryInput& input);
+
 private:
     enum class SlotId { Trade, Push };
     struct Slot {
@@ -108,6 +120,8 @@ private:
     SentRequest Send(SlotId id, int functionNo, TBizFormat format, const PackFn& pack, int flag);
     std::optional<SyncAnswer> Wait(SlotId id, const SentRequest& request, int waitMs);
     void SendAsync(int functionNo, const PackFn& pack);
+    using QueryPack = void (*)(TBizPacker&, const ICommHost&, const QueryInput&);
+    void SendQuery(int functionNo, QueryPack pack, const QueryInput& input);
     void SendStartup(int functionNo, const PackFn& pack);
     // `loginWindow` receives the login result of a refused login.
     void SendAndJudge(int functionNo, const PackFn& pack, Judgement judgement,

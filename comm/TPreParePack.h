@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "BillConfirmInput.h"
 #include "FundPasswordInput.h"
@@ -48,6 +49,30 @@ public:
                                     const PluginUserInfo& info);
     static void PackUnionAuthQuery(TBizPacker& packer, const PluginUserInfo& info);
 
+    // Account queries (TPreParePackQueries.cpp).
+    static void PackQueryFundFlow(TBizPacker& packer, const ICommHost& host,
+                                  const QueryInput& input);
+    static void PackQueryHistoryTransfers(TBizPacker& packer, const ICommHost& host,
+                                          const QueryInput& input);
+    static void PackQueryHolds(TBizPacker& packer, const ICommHost& host, const QueryInput& input);
+    static void PackQueryEntrusts(TBizPacker& packer, const ICommHost& host,
+                                  const QueryInput& input);
+    static void PackQueryEntrustsAll(TBizPacker& packer, const ICommHost& host,
+                                     const QueryInput& input);
+    static void PackQueryHistoryEntrusts(TBizPacker& packer, const ICommHost& host,
+                                         const QueryInput& input);
+    static void PackQueryTrades(TBizPacker& packer, const ICommHost& host, const QueryInput& input);
+    static void PackQueryHistoryTrades(TBizPacker& packer, const ICommHost& host,
+                                       const QueryInput& input);
+    static void PackQueryFund(TBizPacker& packer, const ICommHost& host, const QueryInput& input);
+    static void PackQueryBill(TBizPacker& packer, const ICommHost& host, const QueryInput& input);
+    static void PackQueryArbitContracts(TBizPacker& packer, const ICommHost& host,
+                                        const QueryInput& input);
+    // The bill's first and last day: the date twice for a daily bill (period 0),
+    // else the first and last day of the date's month; both YYYYMMDD.
+    static std::pair<std::int32_t, std::int32_t> BillDateRange(std::int32_t billPeriod,
+                                                               std::int32_t date);
+
     // An I field filled from a text: its 32-bit value, 0 when it is no number or
     // lies outside the range.
     static std::int32_t TextToInt(const std::string& text);
@@ -68,6 +93,10 @@ private:
     static RequestField CheckField(const ICommHost& host, int width = 256);
     static void PackChangePassword(TBizPacker& packer, const ICommHost& host,
                                    const PasswordChangeInput& input, const char* passwordType);
+    static HeadInput QueryHead(const QueryInput& input);
+    static void PackQueryEntrustList(TBizPacker& packer, const ICommHost& host,
+                                     const QueryInput& input, const std::string& contractCode,
+                                     std::int32_t requestNum);
     static void PackHeadOnly(TBizPacker& packer, const ICommHost& host, int functionId,
                              const HeadInput& input, int checkWidth);
 };

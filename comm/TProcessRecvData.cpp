@@ -43,6 +43,16 @@ const std::pair<int, TProcessRecvData::Handler> kHandlers[] = {
     {1532, &TProcessRecvData::CfmmcKeyAnswer},
     {1535, &TProcessRecvData::IdentityInfoAnswer},
     {719022, &TProcessRecvData::UnionAuthAnswer},
+    {404, &TProcessRecvData::FundFlowAnswer},
+    {418, &TProcessRecvData::HistoryTransfersAnswer},
+    {1503, &TProcessRecvData::PositionAnswer},
+    {1504, &TProcessRecvData::EntrustQueryAnswer},
+    {1505, &TProcessRecvData::HistoryEntrustAnswer},
+    {1506, &TProcessRecvData::TradeQueryAnswer},
+    {1507, &TProcessRecvData::HistoryTradeAnswer},
+    {1508, &TProcessRecvData::FundAnswer},
+    {1521, &TProcessRecvData::BillAnswer},
+    {1533, &TProcessRecvData::ArbitContractsAnswer},
 };
 
 std::string Field(const Answer& answer, const char* name) {

@@ -36,6 +36,18 @@ public:
     static void IdentityInfoAnswer(const Answer& answer);
     static void UnionAuthAnswer(const Answer& answer);
 
+    // Query answers (QueryAnswers.cpp).
+    static void FundFlowAnswer(const Answer& answer);
+    static void HistoryTransfersAnswer(const Answer& answer);
+    static void PositionAnswer(const Answer& answer);
+    static void EntrustQueryAnswer(const Answer& answer);
+    static void HistoryEntrustAnswer(const Answer& answer);
+    static void TradeQueryAnswer(const Answer& answer);
+    static void HistoryTradeAnswer(const Answer& answer);
+    static void FundAnswer(const Answer& answer);
+    static void BillAnswer(const Answer& answer);
+    static void ArbitContractsAnswer(const Answer& answer);
+
     // Milliseconds of the day of a server clock value HHMMSSmmm.
     static long long ServerMillisecondsOfDay(long long currTime);
 };

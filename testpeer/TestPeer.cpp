@@ -128,7 +128,9 @@ std::string AccountOfLoginName(const std::string& name, bool pushLink) {
 
 } // namespace
 
-TestPeer::TestPeer(PeerData data) : data_(std::move(data)) {}
+TestPeer::TestPeer(PeerData data)
+    : data_(std::move(data)),
+      tradeBook_(PeerTradeBook::Load(PeerTradeBook::DefaultFile()).value_or(PeerTradeBook{})) {}
 
 TestPeer::~TestPeer() {
     Stop();
@@ -567,6 +569,10 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
     case 1535:
         return Ok({"remark"}, {{account->identityText}});
     default:
+        if (const std::optional<PeerTable> table =
+                tradeBook_.Answer(request.functionNo, account->fundAccount, request.fields)) {
+            return Ok(table->fields, table->rows);
+        }
         return Refuse("-1", "功能号不存在[" + std::to_string(request.functionNo) + "]");
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PeerData.h"
+#include "PeerTradeBook.h"
 
 class Z4Server;
 struct Z4HandshakeInfo;
@@ -100,6 +101,7 @@ private:
     Answer ForAccount(const Request& request);
 
     PeerData data_;
+    PeerTradeBook tradeBook_; // guarded by stateLock_
     std::unique_ptr<Z4Server> trade_;
     std::unique_ptr<Z4Server> push_;
     SafeLevel tradeLevel_;

@@ -1,0 +1,244 @@
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <vector>
+
+#include "AnswerText.h"
+#include "BizPacket.h"
+#include "GbkText.h"
+#include "ICommHost.h"
+#include "IQueryAnswerHost.h"
+#include "TProcessRecvData.h"
+
+namespace {
+
+using Answer = TProcessRecvData::Answer;
+
+constexpr int kPendingOrdersPage = 0;
+constexpr int kEntrustQueryPage = 1;
+constexpr int kFundPage = 3;
+constexpr int kFundHoldPage = 4;
+
+// A failure goes to the return-message line and leaves grids, files and texts alone.
+bool Failed(const Answer& answer, const char* operation) {
+    if (answer.returnCode == 0) {
+        return false;
+    }
+    answer.host.ShowReturnMessage(0,
+                                  AnswerText::Failure(QString::fromUtf8(operation), answer.reader));
+    return true;
+}
+
+void Succeeded(const Answer& answer, const char* text) {
+    answer.host.ShowReturnMessage(1, AnswerText::Message(QString::fromUtf8(text)));
+}
+
+void ClearLine(const Answer& answer) {
+    answer.host.ShowReturnMessage(0, QString());
+}
+
+void FillGrid(const Answer& answer, int function) {
+    IQueryAnswerHost* host = answer.host.QueryAnswerHost();
+    if (!host) {
+        return;
+    }
+    const QueryGridTarget target = QueryGridTargetOf(function, host->TradePageState());
+    if (!target.gridName.empty()) {
+        host->FillTradeGrid(target.gridName, answer.reader, target.layout);
+    }
+}
+
+// One answer family: its messages and whether success clears the line instead.
+struct PlainQuery {
+    int function;
+    const char* operation;
+    const char* success; // nullptr: the line is cleared
+};
+
+constexpr PlainQuery kPlainQueries[] = {
+    {404, "查流水", "『查流水』成功！"}, {418, "查历史转账", nullptr},
+    {1505, "查历史委托", nullptr},       {1506, "查成交", "『查成交』返回成功！"},
+    {1507, "查历史成交", nullptr},
+};
+
+void PlainAnswer(const Answer& answer, int function) {
+    for (const PlainQuery& query : kPlainQueries) {
+        if (query.function != function) {
+            continue;
+        }
+        if (Failed(answer, query.operation)) {
+            return;
+        }
+        if (query.success) {
+            Succeeded(answer, query.success);
+        } else {
+            ClearLine(answer);
+        }
+        FillGrid(answer, function);
+        return;
+    }
+}
+
+bool IsExchangeCode(const std::string& code) {
+    return code.size() == 2 && code[0] == 'F' && code[1] >= '1' && code[1] <= '4';
+}
+
+} // namespace
+
+QueryGridTarget QueryGridTargetOf(int function, const IQueryAnswerHost::PageState& state) {
+    switch (function) {
+    case 404:
+        return {"AdvGridQueryCurrent", 404};
+    case 418:
+        return state.historyShowing ? QueryGridTarget{"AdvGridQueryHisBank", 418}
+                                    : QueryGridTarget{};
+    case 1503:
+        if (state.lockHoldShowing) {
+            return {"AdvGrid_LockHold", 150300};
+        }
+        if (state.activeTradePage == kPendingOrdersPage && state.showHoldsTicked) {
+            return {"AdvGridQueryHoldF", 150301};
+        }
+        return {"AdvGridQueryHold", 1503};
+    case 1504:
+        if (state.activeTradePage == kPendingOrdersPage) {
+            return {"AdvGridEntrust", 1504};
+        }
+        if (state.activeTradePage == kEntrustQueryPage) {
+            return {"AdvGridQueryEntrust", 0};
+        }
+        return {};
+    case 1505:
+        return state.historyShowing ? QueryGridTarget{"AdvGridQueryHisEntrust", 1505}
+                                    : QueryGridTarget{};
+    case 1506:
+        return {"AdvGridQueryBusin", 1506};
+    case 1507:
+        return state.historyShowing ? QueryGridTarget{"AdvGridQueryHisBusin", 1507}
+                                    : QueryGridTarget{};
+    case 1508:
+        if (state.activeTradePage == kFundPage ||
+            (state.activeTradePage == kFundHoldPage && state.fundHoldOption)) {
+            return {"AdvGridQueryFund", 1508};
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+void TProcessRecvData::FundFlowAnswer(const Answer& answer) {
+    PlainAnswer(answer, 404);
+}
+
+void TProcessRecvData::HistoryTransfersAnswer(const Answer& answer) {
+    PlainAnswer(answer, 418);
+}
+
+void TProcessRecvData::HistoryEntrustAnswer(const Answer& answer) {
+    PlainAnswer(answer, 1505);
+}
+
+void TProcessRecvData::TradeQueryAnswer(const Answer& answer) {
+    PlainAnswer(answer, 1506);
+}
+
+void TProcessRecvData::HistoryTradeAnswer(const Answer& answer) {
+    PlainAnswer(answer, 1507);
+}
+
+void TProcessRecvData::PositionAnswer(const Answer& answer) {
+    if (Failed(answer, "查持仓")) {
+        return;
+    }
+    Succeeded(answer, "『查持仓』返回成功！");
+    FillGrid(answer, 1503);
+}
+
+void TProcessRecvData::EntrustQueryAnswer(const Answer& answer) {
+    if (Failed(answer, "查委托")) {
+        return;
+    }
+    if (IQueryAnswerHost* host = answer.host.QueryAnswerHost()) {
+        answer.reader.First();
+        host->EntrustAnswerArrived(answer.reader);
+        answer.reader.First();
+    }
+    Succeeded(answer, "『查委托』返回成功！");
+    FillGrid(answer, 1504);
+}
+
+void TProcessRecvData::FundAnswer(const Answer& answer) {
+    if (Failed(answer, "查资金")) {
+        return;
+    }
+    IQueryAnswerHost* host = answer.host.QueryAnswerHost();
+    if (host) {
+        answer.reader.First();
+        host->FundAnswerArrived(answer.reader);
+    }
+    Succeeded(answer, "『查资金』返回成功！");
+    FillGrid(answer, 1508);
+    if (host) {
+        answer.reader.First();
+        host->CheckFundAlarms(answer.reader);
+    }
+}
+
+void TProcessRecvData::BillAnswer(const Answer& answer) {
+    if (Failed(answer, "查询帐单")) {
+        return;
+    }
+    IQueryAnswerHost* host = answer.host.QueryAnswerHost();
+    if (!host) {
+        return;
+    }
+    TBizUnpacker& reader = answer.reader;
+    if (reader.FieldExists("l_customer_id")) {
+        host->AppendBillText(AnswerText::Field(reader, "check_tab_data"));
+        host->QuerySettlementBill(AnswerText::Field(reader, "vc_frame"));
+        return;
+    }
+    for (; !reader.Eof(); reader.Next()) {
+        host->AppendBillText(AnswerText::Field(reader, "check_tab_data") + "\r\n");
+    }
+    host->QuerySettlementBill("e");
+    Succeeded(answer, "『查帐单』返回成功！");
+}
+
+void TProcessRecvData::ArbitContractsAnswer(const Answer& answer) {
+    IQueryAnswerHost* host = answer.host.QueryAnswerHost();
+    if (answer.returnCode != 0) {
+        if (host) {
+            host->ShowEntrustHint(
+                -1, AnswerText::Failure(QStringLiteral("查询组合合约代码"), answer.reader));
+        }
+        return;
+    }
+    ClearLine(answer);
+    if (!host) {
+        return;
+    }
+    TBizUnpacker& reader = answer.reader;
+    std::vector<std::string> codes;
+    std::string exchange;
+    for (reader.First(); !reader.Eof(); reader.Next()) {
+        codes.push_back(AnswerText::TrimmedField(reader, "arbicontract_id"));
+        exchange = AnswerText::TrimmedField(reader, "futu_exch_type");
+    }
+    // The exchange code names a file: only the four exchanges' files are written.
+    if (codes.empty() || !IsExchangeCode(exchange)) {
+        return;
+    }
+    QByteArray bytes;
+    for (const std::string& code : codes) {
+        bytes += QByteArray::fromStdString(GbkText::fromUtf8(code));
+        bytes += "\r\n";
+    }
+    QSaveFile file(QDir(host->AccountFolder())
+                       .filePath(QString::fromStdString(exchange) + QStringLiteral("AC.dat")));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
+        file.commit();
+    }
+    host->QueryArbitContracts(-1);
+}

@@ -1,0 +1,222 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QHeaderView>
+#include <vector>
+
+#include "ColorText.h"
+#include "ITradeGridHost.h"
+#include "IniFile.h"
+#include "StringGrid.h"
+#include "TRCCommnGrid.h"
+#include "uTranslation.h"
+
+namespace {
+
+const QString kCommon = QStringLiteral("Common");
+const char* const kGridColorProperty = "velontraGridColor";
+const char* const kHeaderFontColorProperty = "velontraHeaderFontColor";
+const char* const kHeaderColorProperty = "velontraHeaderColor";
+
+QColor GridProperty(const StringGrid* grid, const char* name, const QColor& fallback) {
+    const QVariant value = grid->property(name);
+    return value.isValid() ? value.value<QColor>() : fallback;
+}
+
+// Columns that English never shows, by grid.
+struct EnglishHidden {
+    const char* grid;
+    const char* column;
+};
+const EnglishHidden kEnglishHidden[] = {
+    {"AdvGridEntrust", "WeaveType"},      {"AdvGridQueryEntrust", "WeaveType"},
+    {"AdvGridQueryHold", "ExchType"},     {"AdvGridQueryHold", "FutuAccount"},
+    {"AdvGridQueryHold", "ProfitPoint"},  {"AdvGridQueryHoldF", "ExchType"},
+    {"AdvGridQueryHoldF", "FutuAccount"}, {"AdvGridQueryHoldF", "ProfitPoint"},
+};
+
+} // namespace
+
+QString TRCCommnGrid::StyleFileName(const StringGrid* grid) const {
+    QString name = grid->objectName();
+    if (name.startsWith(QStringLiteral("AdvGrid"))) {
+        name = name.mid(7);
+    }
+    return AccountFolder + QStringLiteral("/style/") + name + QStringLiteral(".ini");
+}
+
+int TRCCommnGrid::FontStyleToInt(const QFont& font) {
+    return (font.bold() ? 1 : 0) + (font.italic() ? 2 : 0);
+}
+
+void TRCCommnGrid::IntToFontStyle(int value, QFont& font) {
+    // Values outside 0-3 keep only their two style bits.
+    font.setBold((value & 1) != 0);
+    font.setItalic((value & 2) != 0);
+}
+
+QColor TRCCommnGrid::StyleColor(const IniFile& ini, const QString& key, const QColor& fallback) {
+    if (!ini.valueExists(kCommon, key)) {
+        return fallback;
+    }
+    const QString text = ini.readString(kCommon, key);
+    if (const std::optional<QColor> color = ColorText::FromText(text)) {
+        return *color;
+    }
+    // One bad colour costs that key only; the start-up steps go on.
+    host_.AppLog(QStringLiteral("样式文件颜色无效:%1 [%2] %3=%4")
+                     .arg(QFileInfo(ini.fileName()).fileName(), kCommon, key, text));
+    return fallback;
+}
+
+void TRCCommnGrid::SaveGridStyle(StringGrid* grid) {
+    if (!grid) {
+        return;
+    }
+    QDir().mkpath(QFileInfo(StyleFileName(grid)).absolutePath());
+    IniFile ini(StyleFileName(grid));
+    const QFont headerFont = grid->horizontalHeader()->font();
+    ini.writeString(kCommon, QStringLiteral("HeaderFont"), headerFont.family());
+    ini.writeInteger(kCommon, QStringLiteral("HeaderFontSize"), headerFont.pointSize());
+    ini.writeString(kCommon, QStringLiteral("HeaderFontColor"),
+                    ColorText::ToText(GridProperty(grid, kHeaderFontColorProperty, Qt::black)));
+    const QFont cellFont =
+        grid->columnCount() > 0 && grid->column(0).font ? *grid->column(0).font : grid->font();
+    const QColor cellColor = grid->columnCount() > 0 && grid->column(0).fontColor.isValid()
+                                 ? grid->column(0).fontColor
+                                 : QColor(Qt::black);
+    ini.writeString(kCommon, QStringLiteral("Font"), cellFont.family());
+    ini.writeInteger(kCommon, QStringLiteral("FontSize"), cellFont.pointSize());
+    ini.writeString(kCommon, QStringLiteral("FontColor"), ColorText::ToText(cellColor));
+    ini.writeString(kCommon, QStringLiteral("BgColor"),
+                    ColorText::ToText(GridProperty(grid, kGridColorProperty, Qt::white)));
+    ini.writeInteger(kCommon, QStringLiteral("RowHight"),
+                     grid->verticalHeader()->defaultSectionSize());
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        const QString section = grid->column(column).name;
+        const int width = grid->columnWidthOf(column);
+        if (width > 0) {
+            ini.writeInteger(section, QStringLiteral("Width"), width);
+            ini.writeInteger(section, QStringLiteral("Index"), column);
+        } else if (!grid->headerText(column).isEmpty()) {
+            ini.writeInteger(section, QStringLiteral("Width"), 0);
+        }
+    }
+}
+
+void TRCCommnGrid::LoadEntrustColumns(StringGrid* grid) {
+    if (!grid || grid->objectName() != QStringLiteral("AdvGridQueryEntrust") ||
+        !QFileInfo::exists(StyleFileName(grid))) {
+        return;
+    }
+    IniFile ini(StyleFileName(grid));
+    const std::pair<const char*, int> kColumns[] = {
+        {"EntrustProperty", 60}, {"WeaveType", 60}, {"ArbitCode", 120}};
+    for (const auto& [name, width] : kColumns) {
+        const QString section = QString::fromLatin1(name);
+        if (ini.sectionExists(section)) {
+            continue;
+        }
+        ini.writeInteger(section, QStringLiteral("width"), width);
+        ini.writeInteger(section, QStringLiteral("Index"), grid->columnByName(section));
+    }
+}
+
+void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, QWidget* topLine,
+                                 int designedHeaders) {
+    if (!grid) {
+        return;
+    }
+    if (!QFileInfo::exists(StyleFileName(grid))) {
+        SaveGridStyle(grid);
+    }
+    LoadEntrustColumns(grid);
+    IniFile ini(StyleFileName(grid));
+
+    if (grid->objectName() == QStringLiteral("AdvGridQueryBusin") && !flags[1]) {
+        const int fee = grid->columnByName(QStringLiteral("FareFee"));
+        if (fee >= 0) {
+            grid->setHeaderText(fee, QString());
+        }
+    }
+    const int h =
+        designedHeaders < 0 ? grid->columnCount() : std::min(designedHeaders, grid->columnCount());
+
+    grid->beginUpdate();
+    std::vector<int> noted(h, -1);
+    for (int column = 0; column < h; ++column) {
+        if (!grid->headerText(column).isEmpty()) {
+            noted[column] =
+                ini.readInteger(grid->column(column).name, QStringLiteral("Index"), column);
+        } else {
+            grid->sizeColumn(column, 0);
+        }
+    }
+    QStringList order;
+    for (int k = 0; k < h; ++k) {
+        for (int column = 0; column < h; ++column) {
+            if (noted[column] == k) {
+                order << grid->headerText(column);
+            }
+        }
+    }
+    for (int n = 0; n < order.size() && n < h; ++n) {
+        for (int column = 0; column < h; ++column) {
+            if (grid->headerText(column) == order[n] && grid->columnWidthOf(column) != 0) {
+                if (column != n) {
+                    grid->moveColumn(column, n);
+                }
+                break;
+            }
+        }
+    }
+
+    const QColor bgColor = StyleColor(ini, QStringLiteral("BgColor"), Qt::white);
+    const QColor fontColor = StyleColor(ini, QStringLiteral("FontColor"), Qt::black);
+    const QColor headerFontColor = StyleColor(ini, QStringLiteral("HeaderFontColor"), Qt::black);
+    QFont headerFont(
+        ini.readString(kCommon, QStringLiteral("HeaderFont"), QStringLiteral("Tahoma")),
+        ini.readInteger(kCommon, QStringLiteral("HeaderFontSize"), 9));
+    IntToFontStyle(ini.readInteger(kCommon, QStringLiteral("HeaderFontStyle"), 0), headerFont);
+    QFont cellFont(ini.readString(kCommon, QStringLiteral("Font"), QStringLiteral("Tahoma")),
+                   ini.readInteger(kCommon, QStringLiteral("FontSize"), 9));
+    IntToFontStyle(ini.readInteger(kCommon, QStringLiteral("FontStyle"), 0), cellFont);
+
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        if (column < h && !grid->headerText(column).isEmpty()) {
+            grid->sizeColumn(
+                column, ini.readInteger(grid->column(column).name, QStringLiteral("Width"), 0));
+            grid->setColumnColors(column, bgColor, fontColor);
+            grid->setColumnFont(column, cellFont);
+        } else if (column < h) {
+            grid->sizeColumn(column, 0);
+        }
+    }
+    grid->horizontalHeader()->setFont(headerFont);
+    grid->setProperty(kHeaderFontColorProperty, headerFontColor);
+    grid->setProperty(kGridColorProperty, bgColor);
+    const int headerColor = ini.readInteger(
+        kCommon, QStringLiteral("HeaderBackGround"),
+        ColorText::ToBgr(GridProperty(grid, kHeaderColorProperty, QColor(0xF0, 0xF0, 0xF0))));
+    grid->setProperty(kHeaderColorProperty, ColorText::FromBgr(headerColor));
+
+    const int s = cellFont.pointSize();
+    grid->setDefaultRowHeight(s + (s / 17 + 1) * 10);
+    const int hs = headerFont.pointSize();
+    grid->horizontalHeader()->setFixedHeight(hs + (hs / 20 + 1) * 12);
+    if (topLine && grid->objectName().contains(QStringLiteral("AdvGridPrice_"))) {
+        topLine->move(topLine->x(), hs + (hs / 20 + 1) * 11);
+    }
+
+    if (LType() == 1033) {
+        for (const EnglishHidden& hidden : kEnglishHidden) {
+            if (grid->objectName() == QLatin1String(hidden.grid)) {
+                const int column = grid->columnByName(QString::fromLatin1(hidden.column));
+                if (column >= 0) {
+                    grid->sizeColumn(column, 0);
+                }
+            }
+        }
+    }
+    grid->endUpdate();
+}

@@ -1,0 +1,232 @@
+#include "PeerTradeBook.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+namespace {
+
+using Row = std::vector<std::string>;
+
+const char* StatusName(const std::string& code) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"0", "未报"},     {"1", "待报"}, {"2", "已报"}, {"3", "已报待撤"},
+        {"4", "部成待撤"}, {"5", "部撤"}, {"6", "已撤"}, {"7", "部成"},
+        {"8", "已成"},     {"9", "废单"}, {"C", "正报"}, {"D", "撤废"},
+    };
+    for (const auto& [key, name] : kNames) {
+        if (code == key) {
+            return name;
+        }
+    }
+    return "";
+}
+
+std::string FieldOf(const std::map<std::string, std::string>& fields, const char* name) {
+    const auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
+
+// Rows after the one whose position the request names, at most request_num (0: all).
+PeerTable Page(PeerTable table, const char* positionField, const std::string& position,
+               int requestNum) {
+    std::size_t positionColumn = 0;
+    while (positionColumn < table.fields.size() && table.fields[positionColumn] != positionField) {
+        ++positionColumn;
+    }
+    std::size_t first = 0;
+    if (!position.empty()) {
+        first = table.rows.size();
+        for (std::size_t i = 0; i < table.rows.size(); ++i) {
+            if (table.rows[i][positionColumn] == position) {
+                first = i + 1;
+                break;
+            }
+        }
+    }
+    std::vector<Row> rows(table.rows.begin() + static_cast<std::ptrdiff_t>(first),
+                          table.rows.end());
+    if (requestNum > 0 && rows.size() > static_cast<std::size_t>(requestNum)) {
+        rows.resize(static_cast<std::size_t>(requestNum));
+    }
+    table.rows = std::move(rows);
+    return table;
+}
+
+int ToInt(const std::string& text) {
+    try {
+        return std::stoi(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+QString PeerTradeBook::DefaultFile() {
+    return QStringLiteral(VELONTRA_PEER_DATA "/trades.txt");
+}
+
+std::optional<PeerTradeBook> PeerTradeBook::Load(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return std::nullopt;
+    }
+    PeerTradeBook book;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        const QStringList parts = line.split(QLatin1Char('|'));
+        Row f;
+        for (const QString& part : parts) {
+            f.push_back(part.toStdString());
+        }
+        const std::string& kind = f[0];
+        const auto need = [&](std::size_t count) { return f.size() == count; };
+        if (kind == "entrust" && need(14)) {
+            book.entrusts.push_back(
+                {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13]});
+        } else if (kind == "deal" && need(12)) {
+            book.deals.push_back(
+                {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]});
+        } else if (kind == "hold" && need(14)) {
+            book.holds.push_back(
+                {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13]});
+        } else if (kind == "fund" && need(14)) {
+            book.funds.push_back(
+                {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13]});
+        } else if (kind == "flow" && need(8)) {
+            book.flows.push_back({f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
+        } else if (kind == "arbit" && need(3)) {
+            book.arbits.push_back({f[1], f[2]});
+        } else {
+            return std::nullopt;
+        }
+    }
+    return book;
+}
+
+std::optional<PeerTable>
+PeerTradeBook::Answer(int function, const std::string& fundAccount,
+                      const std::map<std::string, std::string>& fields) const {
+    const std::string contract = FieldOf(fields, "contract_code");
+    // A contract filter names a whole code, never a part of a longer one.
+    const auto contractMatches = [&](const std::string& code) {
+        return contract.empty() || code == contract;
+    };
+    const int requestNum = ToInt(FieldOf(fields, "request_num"));
+    switch (function) {
+    case 1504:
+    case 1505: {
+        const std::string statuses = FieldOf(fields, "en_entrust_status");
+        PeerTable table{{"entrust_no", "entrust_time", "futu_exch_type", "contract_code",
+                         "entrust_bs", "futures_direction", "futu_entrust_price", "entrust_amount",
+                         "business_amount", "entrust_status", "status_name", "futures_account",
+                         "hedge_type", "business_balance", "amount_per_hand", "hold_balance",
+                         "confirm_no", "init_date", "position_str"},
+                        {}};
+        for (const Entrust& e : entrusts) {
+            if (e.fundAccount != fundAccount || !contractMatches(e.contract) ||
+                (!statuses.empty() && statuses.find(e.status) == std::string::npos)) {
+                continue;
+            }
+            const std::string perHand =
+                e.exchange == "F3" && e.contract.rfind("cu", 0) == 0 ? "5" : "10";
+            const double balance = std::stod(e.price) * ToInt(e.filled) * std::stod(perHand);
+            table.rows.push_back({e.entrustNo, e.time, e.exchange, e.contract, e.bs, e.kp, e.price,
+                                  e.lots, e.filled, e.status, StatusName(e.status),
+                                  e.futuresAccount, e.hedge, std::to_string(balance), perHand, "0",
+                                  "CF" + e.entrustNo, "20240105", e.entrustNo});
+        }
+        return Page(std::move(table), "position_str", FieldOf(fields, "position_str"), requestNum);
+    }
+    case 1506:
+    case 1507: {
+        PeerTable table{{"futu_business_no", "entrust_no", "contract_code", "entrust_bs",
+                         "futures_direction", "futu_business_price", "open_drop_price",
+                         "business_amount", "business_time", "frozen_fare", "futu_exch_type",
+                         "futures_account", "init_date", "futu_position_str", "position_str"},
+                        {}};
+        for (const Deal& d : deals) {
+            if (d.fundAccount != fundAccount || !contractMatches(d.contract)) {
+                continue;
+            }
+            table.rows.push_back({d.dealNo, d.entrustNo, d.contract, d.bs, d.kp, d.price, d.price,
+                                  d.lots, d.time, d.fee, d.exchange, "", "20240105", d.dealNo,
+                                  d.dealNo});
+        }
+        const bool history = function == 1507;
+        const char* positionField = history ? "position_str" : "futu_position_str";
+        return Page(std::move(table), positionField, FieldOf(fields, positionField), requestNum);
+    }
+    case 1503: {
+        PeerTable table{{"contract_code", "entrust_bs", "today_open_amount", "enable_amount",
+                         "real_amount", "futu_average_price", "hold_balance", "hold_profit",
+                         "hold_profit_float", "futu_exch_type", "futures_account", "hedge_type",
+                         "futu_position_str"},
+                        {}};
+        for (const Hold& h : holds) {
+            if (h.fundAccount != fundAccount || !contractMatches(h.contract)) {
+                continue;
+            }
+            table.rows.push_back({h.contract, h.bs, h.todayOpen, h.enable, h.real, h.averagePrice,
+                                  h.margin, h.profit, h.floatProfit, h.exchange, h.futuresAccount,
+                                  h.hedge, h.exchange + h.contract + h.bs});
+        }
+        return Page(std::move(table), "futu_position_str", FieldOf(fields, "futu_position_str"),
+                    requestNum);
+    }
+    case 1508: {
+        PeerTable table{{"pre_rights_balance", "rights_balance", "enable_balance", "fetch_balance",
+                         "futu_impawn_balance", "bail_balance", "real_hold_balanceA", "frozen_fare",
+                         "real_drop", "real_drop_float", "hold_profit", "hold_profit_float",
+                         "exch_bail_balance"},
+                        {}};
+        for (const Fund& f : funds) {
+            if (f.fundAccount == fundAccount) {
+                table.rows.push_back({f.preRights, f.rights, f.enable, f.fetch, f.impawn, f.margin,
+                                      f.frozen, f.frozen, f.drop, f.dropFloat, f.profit,
+                                      f.profitFloat, f.exchangeMargin});
+            }
+        }
+        return table;
+    }
+    case 404: {
+        PeerTable table{{"serial_no", "business_flag", "business_name", "occur_balance",
+                         "post_balance", "remark", "position_str"},
+                        {}};
+        for (const Flow& f : flows) {
+            if (f.fundAccount == fundAccount) {
+                table.rows.push_back(
+                    {f.serial, f.flag, f.name, f.occur, f.post, f.remark, f.serial});
+            }
+        }
+        return Page(std::move(table), "position_str", FieldOf(fields, "position_str"), requestNum);
+    }
+    case 418:
+        return PeerTable{{"entrust_no", "init_date", "trans_name", "entrust_name", "occur_balance",
+                          "bank_name", "cancel_info", "money_name", "entrust_time"},
+                         {}};
+    case 1521:
+        return PeerTable{
+            {"check_tab_data"},
+            {{"交易结算单 " + fundAccount}, {"日期 " + FieldOf(fields, "begin_date")}}};
+    case 1533: {
+        const std::string exchange = FieldOf(fields, "futu_exch_type");
+        PeerTable table{{"arbicontract_id", "futu_exch_type"}, {}};
+        for (const Arbit& a : arbits) {
+            if (a.exchange == exchange) {
+                table.rows.push_back({a.code, a.exchange});
+            }
+        }
+        return table;
+    }
+    default:
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The fields and rows of one answer of the peer.
+struct PeerTable {
+    std::vector<std::string> fields;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// The simulated broker's orders, deals, positions, funds and money flow, read from
+// testpeer/data/trades.txt, and the answers of the account queries from them. Lists
+// page by position string: a page starts after the row whose position it names.
+class PeerTradeBook {
+public:
+    struct Entrust {
+        std::string fundAccount, entrustNo, time, exchange, contract, bs, kp, price, lots, filled,
+            status, futuresAccount, hedge;
+    };
+    struct Deal {
+        std::string fundAccount, dealNo, entrustNo, time, exchange, contract, bs, kp, price, lots,
+            fee;
+    };
+    struct Hold {
+        std::string fundAccount, exchange, contract, bs, todayOpen, enable, real, averagePrice,
+            margin, profit, floatProfit, futuresAccount, hedge;
+    };
+    struct Fund {
+        std::string fundAccount, preRights, rights, enable, fetch, impawn, margin, frozen, drop,
+            dropFloat, profit, profitFloat, exchangeMargin;
+    };
+    struct Flow {
+        std::string fundAccount, serial, flag, name, occur, post, remark;
+    };
+    struct Arbit {
+        std::string exchange, code;
+    };
+
+    static std::optional<PeerTradeBook> Load(const QString& fileName);
+    static QString DefaultFile();
+
+    // Nothing when the function is none of the book's queries.
+    std::optional<PeerTable> Answer(int function, const std::string& fundAccount,
+                                    const std::map<std::string, std::string>& fields) const;
+
+    std::vector<Entrust> entrusts;
+    std::vector<Deal> deals;
+    std::vector<Hold> holds;
+    std::vector<Fund> funds;
+    std::vector<Flow> flows;
+    std::vector<Arbit> arbits;
+};

@@ -1,0 +1,176 @@
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "ColorText.h"
+#include "ITradeGridHost.h"
+#include "IniFile.h"
+#include "StatusColors.h"
+#include "StringGrid.h"
+#include "TRCCommnGrid.h"
+#include "TradeGridColumnMaps.h"
+
+namespace {
+
+class StyleHost : public ITradeGridHost {
+public:
+    QStringList ContractList() const override { return {}; }
+    bool InvertedRiskRatio() const override { return false; }
+    StringGrid* TradeGrid(const QString&) const override { return nullptr; }
+    QLabel* TradeLabel(const QString&) const override { return nullptr; }
+    void SortGrid(StringGrid*, const QString&) override {}
+    void QueryBankTransfers() override {}
+    void AppLog(const QString& line) override { log << line; }
+    QStringList log;
+};
+
+class GridStyleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath("style");
+        object.AccountFolder = dir.path();
+    }
+
+    std::unique_ptr<StringGrid> MakeGrid(int layout) {
+        auto grid = std::make_unique<StringGrid>();
+        grid->setObjectName(QString::fromUtf8(TradeGridLayoutFor(layout)->gridName));
+        AddTradeGridColumns(*grid, *TradeGridLayoutFor(layout));
+        return grid;
+    }
+
+    QStringList Names(const StringGrid& grid) {
+        QStringList names;
+        for (int column = 0; column < grid.columnCount(); ++column) {
+            names << grid.column(column).name;
+        }
+        return names;
+    }
+
+    QTemporaryDir dir;
+    StyleHost host;
+    TRCCommnGrid object{host};
+    TRCCommnGrid::CommFiledFlags flags{false, true, true, true, false};
+};
+
+TEST(ColorText, ReadsTheTextFormAndWritesNamesOrDollarHex) {
+    struct Case {
+        const char* text;
+        int bgr; // -1: unreadable
+    };
+    const Case cases[] = {
+        {"$00000000", 0},     {"$000000FF", 0xFF}, {"$00FF8000", 0xFF8000}, {"clRed", 0xFF},
+        {"clblue", 0xFF0000}, {"32768", 32768},    {"$00GG0000", -1},       {"", -1},
+        {"clNotAColour", -1}, {"$1234567890", -1}};
+    for (const Case& c : cases) {
+        const std::optional<QColor> color = ColorText::FromText(c.text);
+        if (c.bgr < 0) {
+            EXPECT_FALSE(color.has_value()) << c.text;
+        } else {
+            ASSERT_TRUE(color.has_value()) << c.text;
+            EXPECT_EQ(ColorText::ToBgr(*color), c.bgr) << c.text;
+        }
+    }
+    EXPECT_EQ(ColorText::ToText(ColorText::FromBgr(0)), QStringLiteral("clBlack"));
+    EXPECT_EQ(ColorText::ToText(ColorText::FromBgr(0x123456)), QStringLiteral("$00123456"));
+}
+
+TEST_F(GridStyleTest, FirstLoginWritesTheDesignedLookAndTheNextRestoresTheUsersOrder) {
+    auto grid = MakeGrid(1504);
+    object.LoadGridStyle(grid.get(), flags);
+    const QString file = QDir(dir.path()).filePath("style/Entrust.ini");
+    ASSERT_TRUE(QFile::exists(file));
+    IniFile ini(file);
+    EXPECT_EQ(ini.readInteger("EntrustNo", "Width", -1), 61);
+    EXPECT_EQ(ini.readInteger("Status", "Index", -1), 1);
+    EXPECT_EQ(grid->columnWidthOf(grid->columnByName("Hedge")), 0);
+
+    // The user drags the contract column to the front and widens the status column.
+    grid->moveColumn(grid->columnByName("ContractCode"), 0);
+    grid->sizeColumn(grid->columnByName("Status"), 90);
+    object.SaveGridStyle(grid.get());
+
+    auto next = MakeGrid(1504);
+    object.LoadGridStyle(next.get(), flags);
+    EXPECT_EQ(Names(*next).mid(0, 3), (QStringList{"ContractCode", "EntrustNo", "Status"}));
+    EXPECT_EQ(next->columnWidthOf(next->columnByName("Status")), 90);
+    EXPECT_EQ(next->columnWidthOf(next->columnByName("Hedge")), 0);
+    EXPECT_EQ(next->verticalHeader()->defaultSectionSize(), 19);
+    EXPECT_EQ(next->horizontalHeader()->height(), 21);
+}
+
+TEST_F(GridStyleTest, AnUnreadableColourGivesThatKeysDefaultAndOneLogLine) {
+    const QString file = QDir(dir.path()).filePath("style/Entrust.ini");
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VELONTRA_TEST_DATA "/style/bad_colour_Entrust.ini"), file));
+    auto grid = MakeGrid(1504);
+    object.LoadGridStyle(grid.get(), flags);
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].contains("FontColor")) << host.log[0].toStdString();
+    const int no = grid->columnByName("EntrustNo");
+    EXPECT_EQ(grid->column(no).fontColor, QColor(Qt::black));
+    EXPECT_EQ(ColorText::ToBgr(grid->column(no).color), 0x00FFFF);
+    // The rest of the style still applies.
+    // Two columns noted at position 1 keep their column order.
+    EXPECT_EQ(Names(*grid).mid(0, 4),
+              (QStringList{"ContractCode", "Status", "EntrustBS", "EntrustNo"}));
+    EXPECT_EQ(grid->columnWidthOf(no), 70);
+    EXPECT_EQ(grid->columnWidthOf(grid->columnByName("Status")), 0);
+    EXPECT_EQ(grid->horizontalHeader()->height(), 44);
+    EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 19);
+}
+
+TEST_F(GridStyleTest, WithoutTheFeeFlagTheDealGridHasNoFeeColumn) {
+    auto grid = MakeGrid(1506);
+    object.LoadGridStyle(grid.get(), flags);
+    EXPECT_GT(grid->columnWidthOf(grid->columnByName("FareFee")), 0);
+    auto without = MakeGrid(1506);
+    flags[1] = false;
+    object.LoadGridStyle(without.get(), flags);
+    EXPECT_EQ(without->columnWidthOf(without->columnByName("FareFee")), 0);
+}
+
+TEST_F(GridStyleTest, AnOlderEntrustQueryFileGetsTheNewColumns) {
+    const QString file = QDir(dir.path()).filePath("style/QueryEntrust.ini");
+    {
+        IniFile ini(file);
+        ini.writeInteger("EntrustNo", "Width", 50);
+    }
+    auto grid = MakeGrid(0);
+    object.LoadEntrustColumns(grid.get());
+    IniFile ini(file);
+    EXPECT_EQ(ini.readInteger("WeaveType", "width", -1), 60);
+    EXPECT_EQ(ini.readInteger("ArbitCode", "Width", -1), 120);
+    EXPECT_EQ(ini.readInteger("ArbitCode", "Index", -1), grid->columnByName("ArbitCode"));
+}
+
+TEST(TRCCommnGridFontStyle, RoundTrips) {
+    for (int value = 0; value < 4; ++value) {
+        QFont font;
+        TRCCommnGrid::IntToFontStyle(value, font);
+        EXPECT_EQ(TRCCommnGrid::FontStyleToInt(font), value);
+    }
+}
+
+TEST(StatusColors, DefaultsFileValuesAndUnknownTexts) {
+    QTemporaryDir dir;
+    StatusColors colors;
+    EXPECT_EQ(ColorText::ToBgr(colors.GetStatusColor("已成")), 32768);
+    EXPECT_EQ(ColorText::ToBgr(colors.GetStatusColor("待报")), 8388736);
+    EXPECT_EQ(ColorText::ToBgr(colors.GetStatusColor("别的")), 0);
+    IniFile missing(dir.filePath("none.ini"));
+    colors.ReadStatusColors(missing);
+    EXPECT_EQ(ColorText::ToBgr(colors.GetStatusColor("已撤")), 255);
+    IniFile ini(dir.filePath("MyTrade.ini"));
+    ini.writeInteger("EntrustStatusColor", "ColorCancel", 4660);
+    colors.ReadStatusColors(ini);
+    EXPECT_EQ(ColorText::ToBgr(colors.GetStatusColor("已撤")), 4660);
+    EXPECT_EQ(ColorText::ToBgr(colors.GetStatusColor("已成")), 32768);
+}
+
+} // namespace
