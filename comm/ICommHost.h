@@ -9,6 +9,7 @@
 #include "PluginUserInfo.h"
 #include "TradingCodeEntry.h"
 
+class IOrderAnswerTarget;
 class TBizUnpacker;
 class TFuturesZ4Comm;
 
@@ -76,4 +77,6 @@ public:
     // The main window's two link objects; null while not created.
     virtual TFuturesZ4Comm* TradeLinkObject() = 0;
     virtual TFuturesZ4Comm* PushLinkObject() = 0;
+    // The receiver of the order answers; null while there is none.
+    virtual IOrderAnswerTarget* OrderAnswerTarget() { return nullptr; }
 };

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "ArbitOrderInput.h"
 #include "BillConfirmInput.h"
 #include "FundPasswordInput.h"
 #include "IdentityInput.h"
+#include "OrderInput.h"
 #include "PasswordChangeInput.h"
 #include "PluginUserInfo.h"
 #include "QueryInput.h"
@@ -48,9 +50,26 @@ public:
                                     const PluginUserInfo& info);
     static void PackUnionAuthQuery(TBizPacker& packer, const PluginUserInfo& info);
 
+    // Order requests (TPreParePackOrders.cpp).
+    static void PackCheckContract(TBizPacker& packer, const ICommHost& host,
+                                  const OrderInput& input);
+    static void PackCheckEntrustPrice(TBizPacker& packer, const ICommHost& host,
+                                      const OrderInput& input);
+    static void PackPlaceEntrust(TBizPacker& packer, const ICommHost& host,
+                                 const OrderInput& input);
+    static void PackWithdrawEntrust(TBizPacker& packer, const ICommHost& host,
+                                    const OrderInput& input);
+    // The account of 1055 and 1059 is the main window's login record `user`.
+    static void PackPlaceArbitEntrust(TBizPacker& packer, const ICommHost& host,
+                                      const PluginUserInfo& user, const ArbitOrderInput& input);
+    static void PackWithdrawAllEntrusts(TBizPacker& packer, const ICommHost& host,
+                                        const PluginUserInfo& user);
+
     // An I field filled from a text: its 32-bit value, 0 when it is no number or
     // lies outside the range.
     static std::int32_t TextToInt(const std::string& text);
+    // An F field filled from a text: its value, 0 when it is no number.
+    static double TextToFloat(const std::string& text);
 
     // Rows per page of the margin settings.
     static constexpr int MarginPageRows = 200;
@@ -64,6 +83,7 @@ private:
     static RequestFieldList Head(const ICommHost& host, int functionId, const HeadInput& input,
                                  std::int32_t branchNo = 0);
     static HeadInput HeadOf(const PluginUserInfo& info);
+    static HeadInput HeadOf(const OrderInput& record);
     template <typename Record> static HeadInput HeadOf(const Record& record);
     static RequestField CheckField(const ICommHost& host, int width = 256);
     static void PackChangePassword(TBizPacker& packer, const ICommHost& host,

@@ -128,7 +128,7 @@ std::string AccountOfLoginName(const std::string& name, bool pushLink) {
 
 } // namespace
 
-TestPeer::TestPeer(PeerData data) : data_(std::move(data)) {}
+TestPeer::TestPeer(PeerData data) : data_(std::move(data)), orders_(data_.contracts) {}
 
 TestPeer::~TestPeer() {
     Stop();
@@ -567,6 +567,11 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
     case 1535:
         return Ok({"remark"}, {{account->identityText}});
     default:
+        if (const auto reply = orders_.Answer(request.functionNo, account->fundAccount,
+                                              request.fields)) {
+            return reply->accepted ? Ok(reply->fields, reply->rows)
+                                   : Refuse(reply->errorNo, reply->errorInfo);
+        }
         return Refuse("-1", "功能号不存在[" + std::to_string(request.functionNo) + "]");
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PeerData.h"
+#include "PeerOrderBook.h"
 
 class Z4Server;
 struct Z4HandshakeInfo;
@@ -85,6 +86,8 @@ public:
         std::string errorText;
     };
     Answer AnswerFor(const Request& request);
+    // The book of orders and positions behind the order functions.
+    PeerOrderBook& Orders() { return orders_; }
 
 private:
     Z4HandshakeDecision CheckHandshake(bool pushLink, const Z4HandshakeInfo& info);
@@ -100,6 +103,7 @@ private:
     Answer ForAccount(const Request& request);
 
     PeerData data_;
+    PeerOrderBook orders_;
     std::unique_ptr<Z4Server> trade_;
     std::unique_ptr<Z4Server> push_;
     SafeLevel tradeLevel_;
