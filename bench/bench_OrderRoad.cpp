@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -133,4 +134,12 @@ BENCHMARK(BM_OrderRoad_PackOnly);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The translation looks for the language library beside the program, which needs
+// the application object.
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
