@@ -9,6 +9,7 @@
 #include "PluginUserInfo.h"
 #include "TradingCodeEntry.h"
 
+class IOrderAnswerTarget;
 class TBizUnpacker;
 class IQueryAnswerHost;
 class TFuturesZ4Comm;
@@ -79,4 +80,6 @@ public:
     virtual TFuturesZ4Comm* PushLinkObject() = 0;
     // The query answers' part of the main window; null where none is attached.
     virtual IQueryAnswerHost* QueryAnswerHost() { return nullptr; }
+    // The receiver of the order answers; null while there is none.
+    virtual IOrderAnswerTarget* OrderAnswerTarget() { return nullptr; }
 };

@@ -7,6 +7,8 @@ void PackRequestFields(TBizPacker& packer, const RequestFieldList& fields) {
     for (const RequestField& field : fields) {
         if (field.kind == RequestField::Kind::Int) {
             packer.AddIntField(field.name);
+        } else if (field.kind == RequestField::Kind::Float) {
+            packer.AddFloatField(field.name, static_cast<std::uint8_t>(field.width));
         } else {
             packer.AddStrField(field.name, field.width);
         }

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "ArbitOrderInput.h"
 #include "BillConfirmInput.h"
 #include "FundPasswordInput.h"
 #include "IdentityInput.h"
 #include "LinkEndpoint.h"
+#include "OrderInput.h"
 #include "PasswordChangeInput.h"
 #include "PluginUserInfo.h"
 #include "QueryInput.h"
@@ -89,6 +91,17 @@ public:
     void QueryFund(const QueryInput& input);
     void QueryBill(const QueryInput& input);
     void QueryArbitContracts(const QueryInput& input);
+    // Senders of the order requests (TFuturesZ4CommOrders.cpp); true when the
+    // request was handed to the trade link.
+    bool CheckContract(const OrderInput& input);
+    // Waits up to SyncWaitMs and handles the answer on the calling thread; false
+    // when no answer came.
+    bool CheckContractSync(const OrderInput& input);
+    bool CheckEntrustPrice(const OrderInput& input);
+    bool PlaceEntrust(const OrderInput& input);
+    bool WithdrawEntrust(const OrderInput& input);
+    bool PlaceArbitEntrust(const ArbitOrderInput& input);
+    bool WithdrawAllEntrusts();
 
 private:
     enum class SlotId { Trade, Push };

@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "ArbitOrderInput.h"
 #include "BillConfirmInput.h"
 #include "FundPasswordInput.h"
 #include "IdentityInput.h"
+#include "OrderInput.h"
 #include "PasswordChangeInput.h"
 #include "PluginUserInfo.h"
 #include "QueryInput.h"
@@ -72,10 +74,26 @@ public:
     // else the first and last day of the date's month; both YYYYMMDD.
     static std::pair<std::int32_t, std::int32_t> BillDateRange(std::int32_t billPeriod,
                                                                std::int32_t date);
+    // Order requests (TPreParePackOrders.cpp).
+    static void PackCheckContract(TBizPacker& packer, const ICommHost& host,
+                                  const OrderInput& input);
+    static void PackCheckEntrustPrice(TBizPacker& packer, const ICommHost& host,
+                                      const OrderInput& input);
+    static void PackPlaceEntrust(TBizPacker& packer, const ICommHost& host,
+                                 const OrderInput& input);
+    static void PackWithdrawEntrust(TBizPacker& packer, const ICommHost& host,
+                                    const OrderInput& input);
+    // The account of 1055 and 1059 is the main window's login record `user`.
+    static void PackPlaceArbitEntrust(TBizPacker& packer, const ICommHost& host,
+                                      const PluginUserInfo& user, const ArbitOrderInput& input);
+    static void PackWithdrawAllEntrusts(TBizPacker& packer, const ICommHost& host,
+                                        const PluginUserInfo& user);
 
     // An I field filled from a text: its 32-bit value, 0 when it is no number or
     // lies outside the range.
     static std::int32_t TextToInt(const std::string& text);
+    // An F field filled from a text: its value, 0 when it is no number.
+    static double TextToFloat(const std::string& text);
 
     // Rows per page of the margin settings.
     static constexpr int MarginPageRows = 200;
@@ -89,6 +107,7 @@ private:
     static RequestFieldList Head(const ICommHost& host, int functionId, const HeadInput& input,
                                  std::int32_t branchNo = 0);
     static HeadInput HeadOf(const PluginUserInfo& info);
+    static HeadInput HeadOf(const OrderInput& record);
     template <typename Record> static HeadInput HeadOf(const Record& record);
     static RequestField CheckField(const ICommHost& host, int width = 256);
     static void PackChangePassword(TBizPacker& packer, const ICommHost& host,

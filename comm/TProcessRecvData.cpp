@@ -33,6 +33,10 @@ constexpr long long kUnionAuthSkippable[] = {710043, 710217};
 const std::pair<int, TProcessRecvData::Handler> kHandlers[] = {
     {200, &TProcessRecvData::LoginAnswer},
     {201, &TProcessRecvData::ChangePasswordAnswer},
+    {1002, &TProcessRecvData::CheckContractAnswer},
+    {1003, &TProcessRecvData::CheckPriceAnswer},
+    {1004, &TProcessRecvData::EntrustAnswer},
+    {1005, &TProcessRecvData::WithdrawAnswer},
     {1016, &TProcessRecvData::SystemMessageAnswer},
     {1056, &TProcessRecvData::FundPasswordAnswer},
     {1057, &TProcessRecvData::IdentityInfoSetAnswer},
@@ -42,6 +46,7 @@ const std::pair<int, TProcessRecvData::Handler> kHandlers[] = {
     {1528, &TProcessRecvData::ExchangeTimeAnswer},
     {1532, &TProcessRecvData::CfmmcKeyAnswer},
     {1535, &TProcessRecvData::IdentityInfoAnswer},
+    {1059, &TProcessRecvData::WithdrawAllAnswer},
     {719022, &TProcessRecvData::UnionAuthAnswer},
     {404, &TProcessRecvData::FundFlowAnswer},
     {418, &TProcessRecvData::HistoryTransfersAnswer},

@@ -47,6 +47,14 @@ public:
     static void FundAnswer(const Answer& answer);
     static void BillAnswer(const Answer& answer);
     static void ArbitContractsAnswer(const Answer& answer);
+    // Order answers (OrderAnswers.cpp).
+    static void CheckContractAnswer(const Answer& answer);
+    static void CheckPriceAnswer(const Answer& answer);
+    static void EntrustAnswer(const Answer& answer);
+    static void WithdrawAnswer(const Answer& answer);
+    static void WithdrawAllAnswer(const Answer& answer);
+    // The price up-down's tag: the step x 1000 as an integer, 1 when the text is no number.
+    static int PriceStepTag(const std::string& step);
 
     // Milliseconds of the day of a server clock value HHMMSSmmm.
     static long long ServerMillisecondsOfDay(long long currTime);

@@ -130,7 +130,8 @@ std::string AccountOfLoginName(const std::string& name, bool pushLink) {
 
 TestPeer::TestPeer(PeerData data)
     : data_(std::move(data)),
-      tradeBook_(PeerTradeBook::Load(PeerTradeBook::DefaultFile()).value_or(PeerTradeBook{})) {}
+      tradeBook_(PeerTradeBook::Load(PeerTradeBook::DefaultFile()).value_or(PeerTradeBook{})),
+      orders_(data_.contracts) {}
 
 TestPeer::~TestPeer() {
     Stop();
@@ -569,6 +570,11 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
     case 1535:
         return Ok({"remark"}, {{account->identityText}});
     default:
+        if (const auto reply = orders_.Answer(request.functionNo, account->fundAccount,
+                                              request.fields)) {
+            return reply->accepted ? Ok(reply->fields, reply->rows)
+                                   : Refuse(reply->errorNo, reply->errorInfo);
+        }
         if (const std::optional<PeerTable> table =
                 tradeBook_.Answer(request.functionNo, account->fundAccount, request.fields)) {
             return Ok(table->fields, table->rows);

@@ -14,6 +14,7 @@
 
 #include "PeerData.h"
 #include "PeerTradeBook.h"
+#include "PeerOrderBook.h"
 
 class Z4Server;
 struct Z4HandshakeInfo;
@@ -86,6 +87,8 @@ public:
         std::string errorText;
     };
     Answer AnswerFor(const Request& request);
+    // The book of orders and positions behind the order functions.
+    PeerOrderBook& Orders() { return orders_; }
 
 private:
     Z4HandshakeDecision CheckHandshake(bool pushLink, const Z4HandshakeInfo& info);
@@ -102,6 +105,7 @@ private:
 
     PeerData data_;
     PeerTradeBook tradeBook_; // guarded by stateLock_
+    PeerOrderBook orders_;
     std::unique_ptr<Z4Server> trade_;
     std::unique_ptr<Z4Server> push_;
     SafeLevel tradeLevel_;

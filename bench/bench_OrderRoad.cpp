@@ -1,0 +1,145 @@
+#include <QCoreApplication>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "BizPacket.h"
+#include "EntrustSender.h"
+#include "FixedText.h"
+#include "ICommHost.h"
+#include "IEntrustSendHost.h"
+#include "OrderPanelValidator.h"
+#include "TFuturesZ4Comm.h"
+#include "TPreParePack.h"
+
+// One order from the validated panel to the middleware packet handed to the
+// socket (validation, head, order text, packing, message, log entry), beside the
+// bare packing of the same request 1004. The link object has no connection, so
+// the packet is built in full and goes no further.
+
+namespace {
+
+class BenchHost : public ICommHost, public IEntrustSendHost {
+public:
+    BenchHost() : comm(*this) {
+        FixedText::write(user.fundAccount, "10012345");
+        FixedText::write(user.password, "123456");
+        FixedText::write(user.opStation, "200.1.2.3;0A1B2C3D4E5F");
+    }
+
+    // ICommHost: what the packing reads.
+    std::string OrderChannelCode() const override { return "7"; }
+    std::string CheckValue() const override { return "8249560317"; }
+    void SetCheckValue(const std::string&) override {}
+    std::string LoginType() const override { return "1"; }
+    std::string UnionAuthId() const override { return std::string(); }
+    std::string OperatorText(OperatorField field) const override {
+        return field == OperatorField::BranchNo ? "12" : std::string();
+    }
+    void SetOperatorText(OperatorField, const std::string&) override {}
+    bool OperatorFlagSet(OperatorFlag) const override { return false; }
+    void SetOperatorFlag(OperatorFlag, bool) override {}
+    std::uint16_t TradePort() const override { return 0; }
+    std::uint16_t PushPort() const override { return 0; }
+    PluginUserInfo& UserInfo() override { return user; }
+    void PostWindowMessage(std::int64_t, unsigned, std::intptr_t, std::intptr_t) override {}
+    void PostToMainWindow(unsigned, std::intptr_t, std::intptr_t) override {}
+    std::intptr_t MessageTag() const override { return 0; }
+    void ShowReturnMessage(int, const QString&) override {}
+    bool IsLinkUp(int) const override { return true; }
+    void SetLoggedIn(bool) override {}
+    void SetLoginErrorText(const QString&) override {}
+    void AppendTradingCode(const TradingCodeEntry&) override {}
+    void AppendMarginLine(const std::string&) override {}
+    void QueryMarginSettings(const std::string&) override {}
+    void SetExchangeClockOffset(int, std::int64_t) override {}
+    int LocalMillisecondsOfDay() const override { return 0; }
+    void OpenCfmmcBill(bool) override {}
+    void ShowSystemMessages() override {}
+    void AutoQueryBill() override {}
+    void SetBillCalendarDate(const QDate&) override {}
+    void ShowUnionAuthError(const QString&, bool) override {}
+    void HandleUnionAuthAnswer(TBizUnpacker&) override {}
+    void OnPasswordChanged(bool, const QString&) override {}
+    void ShowFundPassCheck(bool) override {}
+    void btnRefreshClick() override {}
+    std::string PendingIdentityText() const override { return std::string(); }
+    void EnqueueAnswer(const std::string&, int, int) override {}
+    void LinkStateChanged(bool, bool) override {}
+    TFuturesZ4Comm* TradeLinkObject() override { return &comm; }
+    TFuturesZ4Comm* PushLinkObject() override { return nullptr; }
+
+    // IEntrustSendHost
+    void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
+                       char (&opStation)[40]) const override {
+        std::memcpy(fundAccount, user.fundAccount, sizeof fundAccount);
+        std::memcpy(password, user.password, sizeof password);
+        std::memcpy(opStation, user.opStation, sizeof opStation);
+    }
+    bool ConfirmEntrustSet() const override { return false; }
+    bool ReverseModeActive() const override { return false; }
+    bool PlaceEntrust(const OrderInput& record) override {
+        comm.PlaceEntrust(record);
+        return true;
+    }
+    bool PlaceArbitEntrust(const ArbitOrderInput&) override { return true; }
+    void AfterRequestHook(int) override {}
+    void WriteEntrustLog(const std::string& entry) override {
+        benchmark::DoNotOptimize(entry.data());
+    }
+
+    PluginUserInfo user{};
+    TFuturesZ4Comm comm;
+};
+
+OrderPanelInput Panel() {
+    OrderPanelInput panel;
+    panel.codeText = QStringLiteral("cu2605");
+    panel.exchangeHint = QStringLiteral("F3");
+    panel.tradingCodeText = QStringLiteral("01234567");
+    panel.bsText = QStringLiteral("1 买入");
+    panel.kpText = QStringLiteral("1 开仓");
+    panel.priceText = QStringLiteral("72350.5");
+    panel.lotsText = QStringLiteral("3");
+    panel.upLimitText = QStringLiteral("76000");
+    panel.downLimitText = QStringLiteral("68000");
+    return panel;
+}
+
+void BM_OrderRoad_PanelToPacket(benchmark::State& state) {
+    BenchHost host;
+    EntrustSender sender(host);
+    const OrderPanelInput panel = Panel();
+    for (auto _ : state) {
+        const OrderPanelVerdict verdict = OrderPanelValidator::Validate(panel);
+        benchmark::DoNotOptimize(sender.SendEntrust(verdict.record, 0));
+    }
+}
+BENCHMARK(BM_OrderRoad_PanelToPacket);
+
+// Baseline: the bare packing of the same request.
+void BM_OrderRoad_PackOnly(benchmark::State& state) {
+    BenchHost host;
+    OrderInput record = OrderPanelValidator::Validate(Panel()).record;
+    host.FillOrderHead(record.fund_account, record.password, record.op_station);
+    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
+    for (auto _ : state) {
+        TPreParePack::PackPlaceEntrust(*packer, host, record);
+        benchmark::DoNotOptimize(packer->GetBuffer());
+    }
+}
+BENCHMARK(BM_OrderRoad_PackOnly);
+
+} // namespace
+
+// The translation looks for the language library beside the program, which needs
+// the application object.
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

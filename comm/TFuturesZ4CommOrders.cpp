@@ -1,0 +1,73 @@
+#include "BizPacket.h"
+#include "ICommHost.h"
+#include "TFuturesZ4Comm.h"
+#include "TPreParePack.h"
+
+bool TFuturesZ4Comm::CheckContract(const OrderInput& input) {
+    const OrderInput copy = input;
+    return Send(
+               SlotId::Trade, 1002, TBizFormat::Format1,
+               [&](TBizPacker& p) { TPreParePack::PackCheckContract(p, host_, copy); },
+               Z4_SEND_ASYNC)
+               .handle > 0;
+}
+
+bool TFuturesZ4Comm::CheckContractSync(const OrderInput& input) {
+    const OrderInput copy = input;
+    const SentRequest request = Send(
+        SlotId::Trade, 1002, TBizFormat::Format1,
+        [&](TBizPacker& p) { TPreParePack::PackCheckContract(p, host_, copy); },
+        Z4_SEND_WAIT_ANSWER);
+    const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
+    if (!answer) {
+        return false;
+    }
+    Dispatch(1002, *answer);
+    return true;
+}
+
+bool TFuturesZ4Comm::CheckEntrustPrice(const OrderInput& input) {
+    const OrderInput copy = input;
+    return Send(
+               SlotId::Trade, 1003, TBizFormat::Format1,
+               [&](TBizPacker& p) { TPreParePack::PackCheckEntrustPrice(p, host_, copy); },
+               Z4_SEND_ASYNC)
+               .handle > 0;
+}
+
+bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input) {
+    const OrderInput copy = input;
+    return Send(
+               SlotId::Trade, 1004, TBizFormat::Format1,
+               [&](TBizPacker& p) { TPreParePack::PackPlaceEntrust(p, host_, copy); },
+               Z4_SEND_ASYNC)
+               .handle > 0;
+}
+
+bool TFuturesZ4Comm::WithdrawEntrust(const OrderInput& input) {
+    const OrderInput copy = input;
+    return Send(
+               SlotId::Trade, 1005, TBizFormat::Format1,
+               [&](TBizPacker& p) { TPreParePack::PackWithdrawEntrust(p, host_, copy); },
+               Z4_SEND_ASYNC)
+               .handle > 0;
+}
+
+bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input) {
+    const ArbitOrderInput copy = input;
+    const PluginUserInfo user = host_.UserInfo();
+    return Send(
+               SlotId::Trade, 1055, TBizFormat::Format1,
+               [&](TBizPacker& p) { TPreParePack::PackPlaceArbitEntrust(p, host_, user, copy); },
+               Z4_SEND_ASYNC)
+               .handle > 0;
+}
+
+bool TFuturesZ4Comm::WithdrawAllEntrusts() {
+    const PluginUserInfo user = host_.UserInfo();
+    return Send(
+               SlotId::Trade, 1059, TBizFormat::Format1,
+               [&](TBizPacker& p) { TPreParePack::PackWithdrawAllEntrusts(p, host_, user); },
+               Z4_SEND_ASYNC)
+               .handle > 0;
+}
