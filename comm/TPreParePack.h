@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "BillConfirmInput.h"
 #include "FundPasswordInput.h"
@@ -47,6 +48,21 @@ public:
     static void PackUnionAuthLogout(TBizPacker& packer, const char (&authId)[21],
                                     const PluginUserInfo& info);
     static void PackUnionAuthQuery(TBizPacker& packer, const PluginUserInfo& info);
+
+    // Push subscriptions and quote snapshots (format 2, one row per item).
+    static void PackSubscribeTradeReturns(TBizPacker& packer, const std::string& account,
+                                          const std::string& branch);
+    static void PackSubscribeSystemMessages(TBizPacker& packer, const std::string& account,
+                                            const std::string& branch);
+    static void PackSubscribeConditionPushes(TBizPacker& packer, const std::string& account,
+                                             const std::string& branch);
+    static void PackSubscribeAccountsTradeReturns(TBizPacker& packer,
+                                                  const std::vector<std::string>& accounts);
+    static void PackQuoteCodes(TBizPacker& packer, const std::vector<std::string>& codes,
+                               int pushType);
+    static void PackQuoteCode(TBizPacker& packer, const std::string& code, int pushType);
+    static void PackQuoteSnapshots(TBizPacker& packer, const std::vector<std::string>& codes);
+    static void PackArbitQuoteSnapshots(TBizPacker& packer, const std::vector<std::string>& ids);
 
     // An I field filled from a text: its 32-bit value, 0 when it is no number or
     // lies outside the range.
