@@ -24,7 +24,7 @@ constexpr int PushesPerFrame = 2000;
 THqData QuoteOf(int contract, int variant) {
     THqData quote{};
     const std::string code = "c" + std::to_string(1000 + contract);
-    std::strncpy(quote.ContractCode, code.c_str(), sizeof quote.ContractCode);
+    std::memcpy(quote.ContractCode, code.c_str(), std::min(std::strlen(code.c_str()), sizeof quote.ContractCode));
     quote.PreSquarePrice = 4000;
     quote.CurrentPrice = 4000 + variant;
     quote.BuyPrice1 = quote.CurrentPrice - 1;

@@ -17,24 +17,24 @@
 // letter case.
 class THqCache : public IQuoteCache {
 public:
-    void PutQuote(const THqData& quote) override;
-    void PutArbitQuote(const TArbitHqData& quote) override;
+    void PutQuote(const THqData& quote);
+    void PutArbitQuote(const TArbitHqData& quote);
 
     // The record stored under exactly this code, or null. Use the pointer on the
     // thread that stores; other threads copy with CopyQuote.
-    const THqData* GetQuote(std::string_view code) const override;
+    const THqData* GetQuote(std::string_view code) const;
     const TArbitHqData* GetArbitQuote(std::string_view code) const;
 
     // Exact code first; else the newest-inserted combination whose code is this
     // one behind a prefix word and a blank.
-    const TArbitHqData* FindArbitQuote(std::string_view code) const override;
+    const TArbitHqData* FindArbitQuote(std::string_view code) const;
 
     // Copies the stored record out under the lock; false when there is none.
     bool CopyQuote(std::string_view code, THqData& out) const;
 
     // Improves a combination's buy and sell side from its two legs' best prices;
     // returns the legs' last-price spread, 0 when a leg has no quote.
-    double ArbitSpread(TArbitHqData& record, bool fresh) const override;
+    double ArbitSpread(TArbitHqData& record, bool fresh) const;
 
     std::size_t QuoteCount() const;
     std::size_t ArbitQuoteCount() const;

@@ -1,5 +1,6 @@
 #include "THqCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -9,7 +10,7 @@ namespace {
 
 THqData Quote(const char* code, double last, double bid, int bidVolume, double ask, int askVolume) {
     THqData quote{};
-    std::strncpy(quote.ContractCode, code, sizeof quote.ContractCode);
+    std::memcpy(quote.ContractCode, code, std::min(std::strlen(code), sizeof quote.ContractCode));
     quote.CurrentPrice = last;
     quote.BuyPrice1 = bid;
     quote.BuyAmount1 = bidVolume;
@@ -21,7 +22,7 @@ THqData Quote(const char* code, double last, double bid, int bidVolume, double a
 TArbitHqData Arbit(const char* code, double buy = 0, int buyVolume = 0, double sell = 0,
                    int sellVolume = 0) {
     TArbitHqData quote{};
-    std::strncpy(quote.ArbitCode, code, sizeof quote.ArbitCode);
+    std::memcpy(quote.ArbitCode, code, std::min(std::strlen(code), sizeof quote.ArbitCode));
     quote.BuyPrice = buy;
     quote.BuyAmount = buyVolume;
     quote.SellPrice = sell;

@@ -1,6 +1,7 @@
 #include "QuoteRowCoalescer.h"
 
 #include <cstring>
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <string>
@@ -14,7 +15,7 @@ namespace {
 
 THqData Quote(const std::string& code, double last) {
     THqData quote{};
-    std::strncpy(quote.ContractCode, code.c_str(), sizeof quote.ContractCode);
+    std::memcpy(quote.ContractCode, code.c_str(), std::min(code.size(), sizeof quote.ContractCode));
     quote.CurrentPrice = last;
     return quote;
 }

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -21,7 +22,7 @@ namespace {
 
 THqData Quote(const char* code, double last, double preSettle = 4000) {
     THqData quote{};
-    std::strncpy(quote.ContractCode, code, sizeof quote.ContractCode);
+    std::memcpy(quote.ContractCode, code, std::min(std::strlen(code), sizeof quote.ContractCode));
     quote.CurrentPrice = last;
     quote.PreSquarePrice = preSettle;
     quote.Direction = last - preSettle;
@@ -33,6 +34,10 @@ THqData Quote(const char* code, double last, double preSettle = 4000) {
     quote.PreUnRealAmount = 100;
     std::memcpy(quote.ExchType, "F2", 2);
     return quote;
+}
+
+void Write(TRCPriceGrid& prices, int list, StringGrid& grid, const THqData& quote) {
+    prices.UpdateQuoteRow(list, grid, &quote);
 }
 
 class PriceGridTest : public ::testing::Test {
@@ -99,11 +104,11 @@ TEST(TRCPriceGridColumns, DesignedOrderOfTheQuoteAndCombinationPages) {
 TEST_F(PriceGridTest, QuotesFillOnlyRowsNotBelowTheVisibleRows) {
     const int lastShown = grid.topRow() + grid.visibleRowCount() - 1;
     ASSERT_LT(lastShown, 30);
-    prices->UpdateQuoteRow(2, grid, Quote("c30", 4100));
+    Write(*prices, 2, grid, Quote("c30", 4100));
     for (int row = 1; row <= 40; ++row)
         EXPECT_TRUE(Cell("CurrentPrice", row).isEmpty()) << row;
 
-    prices->UpdateQuoteRow(2, grid, Quote("c05", 4100));
+    Write(*prices, 2, grid, Quote("c05", 4100));
     EXPECT_EQ(Cell("CurrentPrice", 5), "4100");
     EXPECT_EQ(Cell("BuyPrice1", 5), "4099");
     EXPECT_EQ(Cell("SellAmount1", 5), "4");
@@ -113,25 +118,25 @@ TEST_F(PriceGridTest, QuotesFillOnlyRowsNotBelowTheVisibleRows) {
     EXPECT_EQ(Cell("ExchType", 5), "F2");
 
     grid.setCurrentCell(0, 40);
-    prices->UpdateQuoteRow(2, grid, Quote("c30", 4100));
+    Write(*prices, 2, grid, Quote("c30", 4100));
     EXPECT_EQ(Cell("CurrentPrice", 30), "4100") << "after scrolling the row is written";
-    prices->UpdateQuoteRow(2, grid, Quote("c05", 4200));
+    Write(*prices, 2, grid, Quote("c05", 4200));
     EXPECT_EQ(Cell("CurrentPrice", 5), "4200") << "rows above the view are still written";
 }
 
 TEST_F(PriceGridTest, CodesAreWholeEntries) {
-    prices->UpdateQuoteRow(2, grid, Quote("c0", 4100));
-    prices->UpdateQuoteRow(2, grid, Quote("c051", 4100));
+    Write(*prices, 2, grid, Quote("c0", 4100));
+    Write(*prices, 2, grid, Quote("c051", 4100));
     for (int row = 1; row <= 20; ++row)
         EXPECT_TRUE(Cell("CurrentPrice", row).isEmpty()) << row;
     prices->UpdateQuoteRow(2, grid, nullptr);
-    prices->UpdateQuoteRow(7, grid, Quote("c05", 4100));
-    prices->UpdateQuoteRow(-1, grid, Quote("c05", 4100));
+    Write(*prices, 7, grid, Quote("c05", 4100));
+    Write(*prices, -1, grid, Quote("c05", 4100));
     EXPECT_TRUE(Cell("CurrentPrice", 5).isEmpty());
 }
 
 TEST_F(PriceGridTest, ZeroPreSettleShowsNoChange) {
-    prices->UpdateQuoteRow(2, grid, Quote("c01", 4100, 0));
+    Write(*prices, 2, grid, Quote("c01", 4100, 0));
     EXPECT_EQ(Cell("Direction", 1), "-");
     EXPECT_EQ(Cell("DirectionRange", 1), "-");
 }
@@ -144,7 +149,7 @@ TEST_F(PriceGridTest, ChangedCellsFlashUntilTheShowTimeHasPassedAcrossTheTickWra
     for (const std::uint32_t start : {1000u, 0xFFFFFF00u}) {
         SCOPED_TRACE(start);
         clock->setTickCount(start);
-        prices->UpdateQuoteRow(2, grid, Quote("c03", 4000 + start % 7 + 1));
+        Write(*prices, 2, grid, Quote("c03", 4000 + start % 7 + 1));
         EXPECT_EQ(prices->Stamp(2, 3, 2), start);
 
         GridCellStyle style;
@@ -160,9 +165,9 @@ TEST_F(PriceGridTest, ChangedCellsFlashUntilTheShowTimeHasPassedAcrossTheTickWra
     }
 
     clock->setTickCount(5000);
-    prices->UpdateQuoteRow(2, grid, Quote("c04", 4100));
+    Write(*prices, 2, grid, Quote("c04", 4100));
     clock->setTickCount(6000);
-    prices->UpdateQuoteRow(2, grid, Quote("c04", 4100));
+    Write(*prices, 2, grid, Quote("c04", 4100));
     EXPECT_EQ(prices->Stamp(2, 4, 2), 5000u) << "an unchanged text starts no flash";
 }
 
@@ -183,7 +188,7 @@ TEST_F(PriceGridTest, StampsStayInsideTheirTable) {
     grid.endUpdate();
     grid.setCurrentCell(0, 1200);
     clock->setTickCount(77);
-    prices->UpdateQuoteRow(2, grid, Quote("k1200", 4100));
+    Write(*prices, 2, grid, Quote("k1200", 4100));
     EXPECT_EQ(Cell("CurrentPrice", 1200), "4100");
     GridCellStyle style;
     prices->GetQuoteCellColor(grid, grid.columnByName("CurrentPrice"), 1200, style);
@@ -191,9 +196,9 @@ TEST_F(PriceGridTest, StampsStayInsideTheirTable) {
 }
 
 TEST_F(PriceGridTest, FontColoursBySignAgainstThePreSettlement) {
-    prices->UpdateQuoteRow(2, grid, Quote("c01", 4100));
-    prices->UpdateQuoteRow(2, grid, Quote("c02", 4000));
-    prices->UpdateQuoteRow(2, grid, Quote("c03", 3900));
+    Write(*prices, 2, grid, Quote("c01", 4100));
+    Write(*prices, 2, grid, Quote("c02", 4000));
+    Write(*prices, 2, grid, Quote("c03", 3900));
     const struct {
         int row;
         const char* column;
