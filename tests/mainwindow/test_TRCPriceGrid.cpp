@@ -220,6 +220,53 @@ TEST_F(PriceGridTest, FontColoursBySignAgainstThePreSettlement) {
     }
 }
 
+TEST(TRCPriceGridArbit, CombinationRowKeepsThePreviousPricesForTheirColours) {
+    ScopedService<ClockService, ManualClock> clock;
+    auto prices = std::make_unique<TRCPriceGrid>();
+    StringGrid grid;
+    TRCPriceGrid::BuildArbitColumns(grid);
+    grid.setDefaultRowHeight(20);
+    grid.resize(900, 20 * 3 + grid.horizontalHeader()->height() + 2 * grid.frameWidth());
+    grid.setRowCount(6);
+    for (int i = 1; i <= 5; ++i)
+        prices->CodeList[TRCPriceGrid::ArbitList] << QStringLiteral("a1105&a11%1").arg(i);
+    grid.show();
+    ASSERT_LT(grid.topRow() + grid.visibleRowCount(), 6);
+    prices->UseHQFlash = true;
+
+    TArbitHqData quote{};
+    std::memcpy(quote.ArbitCode, "a1105&a115", 10);
+    quote.BuyPrice = 50;
+    prices->UpdateArbitRow(grid, &quote, 12.5);
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_TRUE(grid.cell(grid.columnByName("BuyPrice"), row).isEmpty()) << row;
+
+    std::memcpy(quote.ArbitCode, "a1105&a111", 10);
+    clock->setTickCount(900);
+    prices->UpdateArbitRow(grid, &quote, 12.5);
+    quote.BuyPrice = 40;
+    quote.BuyAmount = 3;
+    prices->UpdateArbitRow(grid, &quote, 12.5);
+    EXPECT_EQ(grid.cell(grid.columnByName("BuyPrice"), 1), "40");
+    EXPECT_EQ(grid.cell(grid.columnByName("BuyPrice_Last"), 1), "50");
+    EXPECT_EQ(grid.cell(grid.columnByName("BuyAmount"), 1), "3");
+    EXPECT_EQ(grid.cell(grid.columnByName("LastPrice"), 1), "12.5");
+    EXPECT_EQ(grid.cell(grid.columnByName("HighPrice"), 1), "-");
+    EXPECT_EQ(prices->Stamp(TRCPriceGrid::ArbitList, 1, 3), 900u);
+
+    const struct {
+        const char* column;
+        QColor colour;
+    } cases[] = {{"BuyPrice", TRCPriceGrid::FallColor()},
+                 {"LastPrice", TRCPriceGrid::RiseColor()},
+                 {"HighPrice", TRCPriceGrid::NoValueColor()}};
+    for (const auto& c : cases) {
+        GridCellStyle style;
+        prices->GetArbitCellColor(grid, grid.columnByName(QString::fromLatin1(c.column)), 1, style);
+        EXPECT_EQ(style.foreground, c.colour) << c.column;
+    }
+}
+
 class ExchangePageTest : public ::testing::Test {
 protected:
     void SetUp() override {
