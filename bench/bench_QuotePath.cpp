@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,13 +19,13 @@ namespace {
 
 constexpr int Contracts = 200;
 constexpr int Variants = 8;
+constexpr int VisibleRows = 30;
 // Pushes between two UI drains: a 20 ms frame at 100,000 pushes a second.
 constexpr int PushesPerFrame = 2000;
 
 THqData QuoteOf(int contract, int variant) {
     THqData quote{};
-    const std::string code = "c" + std::to_string(1000 + contract);
-    std::memcpy(quote.ContractCode, code.c_str(), std::min(std::strlen(code.c_str()), sizeof quote.ContractCode));
+    std::snprintf(quote.ContractCode, sizeof quote.ContractCode, "c%d", 1000 + contract);
     quote.PreSquarePrice = 4000;
     quote.CurrentPrice = 4000 + variant;
     quote.BuyPrice1 = quote.CurrentPrice - 1;
@@ -64,7 +65,8 @@ struct QuotePage {
     QuotePage() {
         TRCPriceGrid::BuildQuoteColumns(grid);
         grid.setDefaultRowHeight(20);
-        grid.resize(2000, 20 * (Contracts + 2) + grid.horizontalHeader()->height());
+        // A page shows about thirty rows; rows off screen are not written.
+        grid.resize(1600, 20 * VisibleRows + grid.horizontalHeader()->height());
         grid.setRowCount(Contracts + 1);
         for (int contract = 0; contract < Contracts; ++contract) {
             const QString code = QStringLiteral("c%1").arg(1000 + contract);
