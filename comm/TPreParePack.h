@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ArbitOrderInput.h"
 #include "BillConfirmInput.h"
@@ -88,6 +89,20 @@ public:
                                       const PluginUserInfo& user, const ArbitOrderInput& input);
     static void PackWithdrawAllEntrusts(TBizPacker& packer, const ICommHost& host,
                                         const PluginUserInfo& user);
+    // Push subscriptions and quote snapshots (format 2, one row per item).
+    static void PackSubscribeTradeReturns(TBizPacker& packer, const std::string& account,
+                                          const std::string& branch);
+    static void PackSubscribeSystemMessages(TBizPacker& packer, const std::string& account,
+                                            const std::string& branch);
+    static void PackSubscribeConditionPushes(TBizPacker& packer, const std::string& account,
+                                             const std::string& branch);
+    static void PackSubscribeAccountsTradeReturns(TBizPacker& packer,
+                                                  const std::vector<std::string>& accounts);
+    static void PackQuoteCodes(TBizPacker& packer, const std::vector<std::string>& codes,
+                               int pushType);
+    static void PackQuoteCode(TBizPacker& packer, const std::string& code, int pushType);
+    static void PackQuoteSnapshots(TBizPacker& packer, const std::vector<std::string>& codes);
+    static void PackArbitQuoteSnapshots(TBizPacker& packer, const std::vector<std::string>& ids);
 
     // An I field filled from a text: its 32-bit value, 0 when it is no number or
     // lies outside the range.

@@ -195,6 +195,101 @@ const GoldenRow kGoldenRows[] = {
                      "AUTH-77\0"
                      "1\0",
                      25)},
+    {"PackQuoteCodes", TBizFormat::Format2,
+     [](TBizPacker& p, const FakeCommHost&) {
+         TPreParePack::PackQuoteCodes(p, {"a1105", "IF1109", "a1105x"}, 16);
+     },
+     std::string("\x21\x01\x03\x00", 4) +
+         std::string("\x00\x00\x00\x02\x00\x00\x00\x03\x00\x00\x00\x42\x00\x00\x00\x00", 16) +
+         std::string("issue_type\0I\x00\x00\x00\x14\x00", 17) +
+         std::string("contract_code\0S\x00\x00\x00\x40\x00", 20) +
+         std::string("16\0"
+                     "a1105\0"
+                     "16\0"
+                     "IF1109\0"
+                     "16\0"
+                     "a1105x\0",
+                     29)},
+    {"PackQuoteCodesCombinations", TBizFormat::Format2,
+     [](TBizPacker& p, const FakeCommHost&) {
+         TPreParePack::PackQuoteCodes(p, {"a1105&a1109"}, 18);
+     },
+     std::string("\x21\x01\x03\x00", 4) +
+         std::string("\x00\x00\x00\x02\x00\x00\x00\x01\x00\x00\x00\x36\x00\x00\x00\x00", 16) +
+         std::string("issue_type\0I\x00\x00\x00\x14\x00", 17) +
+         std::string("arbicontract_id\0S\x00\x00\x00\x40\x00", 22) +
+         std::string("18\0"
+                     "a1105&a1109\0",
+                     15)},
+    {"PackQuoteCodeAllCombinations", TBizFormat::Format2,
+     [](TBizPacker& p, const FakeCommHost&) { TPreParePack::PackQuoteCode(p, "*", 18); },
+     std::string("\x21\x01\x03\x00", 4) +
+         std::string("\x00\x00\x00\x02\x00\x00\x00\x01\x00\x00\x00\x2a\x00\x00\x00\x00", 16) +
+         std::string("issue_type\0I\x00\x00\x00\x14\x00", 17) +
+         std::string("contract_code\0S\x00\x00\x00\x40\x00", 20) +
+         std::string("18\0"
+                     "*\0",
+                     5)},
+    {"PackSubscribeAccountsTradeReturns", TBizFormat::Format2,
+     [](TBizPacker& p, const FakeCommHost&) {
+         TPreParePack::PackSubscribeAccountsTradeReturns(p, {"8001;12", "8002"});
+     },
+     std::string("\x21\x01\x03\x00", 4) +
+         std::string("\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00\x49\x00\x00\x00\x00", 16) +
+         std::string("issue_type\0I\x00\x00\x00\x14\x00", 17) +
+         std::string("branch_no\0I\x00\x00\x00\x14\x00", 16) +
+         std::string("fund_account\0S\x00\x00\x00\x40\x00", 19) +
+         std::string("17\0"
+                     "12\0"
+                     "8001\0"
+                     "17\0"
+                     "0\0"
+                     "8002\0",
+                     21)},
+    {"PackSubscribeSystemMessagesForEverybody", TBizFormat::Format2,
+     [](TBizPacker& p, const FakeCommHost&) {
+         TPreParePack::PackSubscribeSystemMessages(p, "0", "0");
+     },
+     std::string("\x21\x01\x03\x00", 4) +
+         std::string("\x00\x00\x00\x03\x00\x00\x00\x01\x00\x00\x00\x3b\x00\x00\x00\x00", 16) +
+         std::string("issue_type\0I\x00\x00\x00\x14\x00", 17) +
+         std::string("branch_no\0I\x00\x00\x00\x14\x00", 16) +
+         std::string("fund_account\0S\x00\x00\x00\x40\x00", 19) +
+         std::string("19\0"
+                     "0\0"
+                     "0\0",
+                     7)},
+    {"PackSubscribeTradeReturns", TBizFormat::Format2,
+     [](TBizPacker& p, const FakeCommHost&) {
+         TPreParePack::PackSubscribeTradeReturns(p, "00012345", "x7");
+     },
+     std::string("\x21\x01\x03\x00", 4) +
+         std::string("\x00\x00\x00\x03\x00\x00\x00\x01\x00\x00\x00\x42\x00\x00\x00\x00", 16) +
+         std::string("issue_type\0I\x00\x00\x00\x14\x00", 17) +
+         std::string("branch_no\0I\x00\x00\x00\x14\x00", 16) +
+         std::string("fund_account\0S\x00\x00\x00\x40\x00", 19) +
+         std::string("17\0"
+                     "0\0"
+                     "00012345\0",
+                     14)},
+    {"PackQuoteSnapshots", TBizFormat::Format2,
+     [](TBizPacker& p, const FakeCommHost&) {
+         TPreParePack::PackQuoteSnapshots(p, {"a1105", "b1109"});
+     },
+     std::string("\x21\x01\x03\x00", 4) +
+         std::string("\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00\x20\x00\x00\x00\x00", 16) +
+         std::string("contract_code\0S\x00\x00\x00\x40\x00", 20) +
+         std::string("a1105\0"
+                     "b1109\0",
+                     12)},
+    {"PackArbitQuoteSnapshots", TBizFormat::Format2,
+     [](TBizPacker& p, const FakeCommHost&) {
+         TPreParePack::PackArbitQuoteSnapshots(p, {"SPD a1105&a1109"});
+     },
+     std::string("\x21\x01\x03\x00", 4) +
+         std::string("\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x26\x00\x00\x00\x00", 16) +
+         std::string("arbicontract_id\0S\x00\x00\x00\x40\x00", 22) +
+         std::string("SPD a1105&a1109\0", 16)},
 };
 
 TEST_P(GoldenPackets, PacksTheExactBytes) {
@@ -317,3 +412,12 @@ TEST(PackHead, FullWidthFieldsWithoutTerminatorAreReadToTheirWidth) {
 }
 
 } // namespace
+
+// Only the quote push types have a code field; any other type packs nothing at all.
+TEST(PackQuoteCodes, OtherPushTypeLeavesThePackerAsItWas) {
+    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format2);
+    TPreParePack::PackQuoteSnapshots(*packer, {"a1105"});
+    const std::string before(packer->GetBuffer(), packer->GetLength());
+    TPreParePack::PackQuoteCodes(*packer, {"a1105", "a1109"}, 17);
+    EXPECT_EQ(std::string(packer->GetBuffer(), packer->GetLength()), before);
+}
