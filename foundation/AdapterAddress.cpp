@@ -63,11 +63,12 @@ std::string AdapterAddress::fromSysfs(const QString& classFolder, std::string_vi
     }
     if (found.empty())
         return {};
-    const auto first = std::min_element(found.begin(), found.end(), [](const Interface& a, const Interface& b) {
-        if (a.physical != b.physical)
-            return a.physical;
-        return a.index < b.index;
-    });
+    const auto first =
+        std::min_element(found.begin(), found.end(), [](const Interface& a, const Interface& b) {
+            if (a.physical != b.physical)
+                return a.physical;
+            return a.index < b.index;
+        });
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string text;
     for (size_t i = 0; i < first->bytes.size(); ++i) {

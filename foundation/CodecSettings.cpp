@@ -20,10 +20,12 @@ const QString section = QStringLiteral("Codec");
 
 void loadLocked(const IniFile& ini) {
     const auto u16 = [&](const char* key, std::uint16_t fallback) {
-        return static_cast<std::uint16_t>(ini.readInteger(section, QString::fromLatin1(key), fallback));
+        return static_cast<std::uint16_t>(
+            ini.readInteger(section, QString::fromLatin1(key), fallback));
     };
     codecKeys.scrambler.key = u16("ScramblerKey", CodecDefaults::scrambler.key);
-    codecKeys.scrambler.multiplier = u16("ScramblerMultiplier", CodecDefaults::scrambler.multiplier);
+    codecKeys.scrambler.multiplier =
+        u16("ScramblerMultiplier", CodecDefaults::scrambler.multiplier);
     codecKeys.scrambler.addend = u16("ScramblerAddend", CodecDefaults::scrambler.addend);
     codecKeys.cipher.offset = static_cast<std::uint32_t>(ini.readInteger(
         section, QStringLiteral("CipherOffset"), static_cast<int>(CodecDefaults::cipher.offset)));

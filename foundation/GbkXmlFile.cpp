@@ -33,10 +33,11 @@ bool GbkXmlFile::load(const QString& fileName, pugi::xml_document& document) {
     if (encoding == u"utf-8" || encoding == u"utf8")
         utf8 = bytes.toStdString();
     else
-        utf8 = GbkText::toUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        utf8 =
+            GbkText::toUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     const pugi::xml_parse_result result =
-        document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_declaration,
-                             pugi::encoding_utf8);
+        document.load_buffer(utf8.data(), utf8.size(),
+                             pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
     return static_cast<bool>(result);
 }
 

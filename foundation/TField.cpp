@@ -7,10 +7,12 @@
 std::string TField::AsString() const {
     if (!text_)
         return {};
+    // Blanks and control characters go, as the class library's trim removes them.
     std::string_view text(text_);
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string_view::npos)
-        return {};
-    const size_t end = text.find_last_not_of(' ');
-    return GbkText::toUtf8(text.substr(begin, end - begin + 1));
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return GbkText::toUtf8(text);
 }

@@ -36,7 +36,8 @@ int TNetUnpack::Unpack(const char* buffer, int& length) {
     for (size_t i = 0; i < size; i += characterLength(buffer_.data(), size, i))
         lastStart = i;
     size_t used = size;
-    if (size == 0 || characterLength(buffer_.data(), size, lastStart) != 1 || buffer_[lastStart] != separator_) {
+    if (size == 0 || characterLength(buffer_.data(), size, lastStart) != 1 ||
+        buffer_[lastStart] != separator_) {
         buffer_[used++] = separator_;
         ++length;
     }

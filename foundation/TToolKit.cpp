@@ -95,16 +95,20 @@ std::string versionFromElf(const QString& fileName) {
     Elf64_Ehdr header{};
     if (!readAt(0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB ||
-        header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shnum == 0 || header.e_shstrndx >= header.e_shnum)
+        header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shnum == 0 ||
+        header.e_shstrndx >= header.e_shnum)
         return none;
     const auto sectionHeader = [&](unsigned index, Elf64_Shdr& section) {
-        return readAt(static_cast<qint64>(header.e_shoff + index * sizeof(Elf64_Shdr)), &section, sizeof section);
+        return readAt(static_cast<qint64>(header.e_shoff + index * sizeof(Elf64_Shdr)), &section,
+                      sizeof section);
     };
     Elf64_Shdr names{};
-    if (!sectionHeader(header.e_shstrndx, names) || names.sh_size > static_cast<Elf64_Xword>(fileSize))
+    if (!sectionHeader(header.e_shstrndx, names) ||
+        names.sh_size > static_cast<Elf64_Xword>(fileSize))
         return none;
     std::string nameTable(names.sh_size, '\0');
-    if (!readAt(static_cast<qint64>(names.sh_offset), nameTable.data(), static_cast<qint64>(names.sh_size)))
+    if (!readAt(static_cast<qint64>(names.sh_offset), nameTable.data(),
+                static_cast<qint64>(names.sh_size)))
         return none;
     for (unsigned i = 0; i < header.e_shnum; ++i) {
         Elf64_Shdr section{};
@@ -115,7 +119,8 @@ std::string versionFromElf(const QString& fileName) {
         if (section.sh_type == SHT_NOBITS || section.sh_size > 4096)
             return none;
         std::string data(section.sh_size, '\0');
-        if (!readAt(static_cast<qint64>(section.sh_offset), data.data(), static_cast<qint64>(section.sh_size)))
+        if (!readAt(static_cast<qint64>(section.sh_offset), data.data(),
+                    static_cast<qint64>(section.sh_size)))
             return none;
         return std::string(data.c_str());
     }
@@ -143,7 +148,8 @@ bool firstInTabOrder(QWidget* control) {
     QWidget* w = window;
     do {
         w = w->nextInFocusChain();
-        if (w != window && w->parentWidget() == control->parentWidget() && (w->focusPolicy() & Qt::TabFocus))
+        if (w != window && w->parentWidget() == control->parentWidget() &&
+            (w->focusPolicy() & Qt::TabFocus))
             return w == control;
     } while (w && w != window);
     return false;
@@ -194,7 +200,8 @@ std::string TToolKit::GetSubField(std::string_view text, int n, char delimiter) 
         start = at + 1;
     }
     const size_t end = text.find(delimiter, start);
-    return std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    return std::string(
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
 QString TToolKit::GetSubField(const QString& text, int n, QChar delimiter) {
@@ -241,7 +248,8 @@ std::string TToolKit::FormatAmount(double x) {
 }
 
 std::string TToolKit::AmountToChineseCapitals(double x) {
-    static const char* const numerals[] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
+    static const char* const numerals[] = {"零", "壹", "贰", "叁", "肆",
+                                           "伍", "陆", "柒", "捌", "玖"};
     static const char* const units[] = {"万", "仟", "佰", "拾", "亿", "仟", "佰", "拾",
                                         "万", "仟", "佰", "拾", "元", "角", "分"};
     constexpr int positions = 15;
@@ -254,7 +262,9 @@ std::string TToolKit::AmountToChineseCapitals(double x) {
     const std::string digits = roundedCents(a);
     const int n = static_cast<int>(digits.size());
     const int first = positions - n;
-    const auto digitAt = [&](int p) { return p >= first && p < positions ? digits[static_cast<size_t>(p - first)] : '0'; };
+    const auto digitAt = [&](int p) {
+        return p >= first && p < positions ? digits[static_cast<size_t>(p - first)] : '0';
+    };
     for (int p = first; p < positions; ++p) {
         const char d = digitAt(p);
         if (d != '0') {
@@ -307,7 +317,8 @@ std::string TToolKit::RemoveThousandsSeparators(std::string_view text) {
 double TToolKit::ParseAmount(std::string_view text) {
     std::string plain;
     const size_t dot = text.find('.');
-    const std::string_view head = text.substr(0, dot == std::string_view::npos ? text.size() : dot + 1);
+    const std::string_view head =
+        text.substr(0, dot == std::string_view::npos ? text.size() : dot + 1);
     for (const char c : head)
         if (c != ',')
             plain += c;
@@ -338,7 +349,8 @@ int TToolKit::CountOccurrences(std::string_view pattern, std::string_view text) 
     return count;
 }
 
-std::string TToolKit::ReplaceAll(std::string_view text, std::string_view search, std::string_view replacement) {
+std::string TToolKit::ReplaceAll(std::string_view text, std::string_view search,
+                                 std::string_view replacement) {
     if (search.empty())
         return std::string(text);
     std::string result;
@@ -356,7 +368,8 @@ std::string TToolKit::ReplaceAll(std::string_view text, std::string_view search,
 }
 
 std::string TToolKit::FormatDateInt(long long n) {
-    const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    const unsigned long long magnitude =
+        n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
     std::string digits = std::to_string(magnitude);
     if (digits.size() < 8)
         digits.insert(0, 8 - digits.size(), '0');
@@ -439,12 +452,14 @@ void TToolKit::SaveMenuHotKeys(QToolBar* toolBar, const QString& fileName) {
             return;
         pugi::xml_node entry = root.append_child("enum");
         entry.append_attribute("menuname") = item->text().toStdString().c_str();
-        entry.append_attribute("hotkeys") = item->shortcut().toString(QKeySequence::PortableText).toStdString().c_str();
+        entry.append_attribute("hotkeys") =
+            item->shortcut().toString(QKeySequence::PortableText).toStdString().c_str();
     });
     GbkXmlFile::save(document, fileName);
 }
 
-void TToolKit::LoadMenuHotKeys(QToolBar* toolBar, const QList<QAction*>& actions, const QString& fileName) {
+void TToolKit::LoadMenuHotKeys(QToolBar* toolBar, const QList<QAction*>& actions,
+                               const QString& fileName) {
     if (!QFileInfo::exists(fileName))
         return;
     pugi::xml_document document;
@@ -455,7 +470,8 @@ void TToolKit::LoadMenuHotKeys(QToolBar* toolBar, const QList<QAction*>& actions
         return;
     forEachMenuItem(toolBar, [&](QAction* item) {
         const QKeySequence shortcut = QKeySequence::fromString(
-            QString::fromStdString(FindMenuHotKey(root, item->text().toStdString())), QKeySequence::PortableText);
+            QString::fromStdString(FindMenuHotKey(root, item->text().toStdString())),
+            QKeySequence::PortableText);
         item->setShortcut(shortcut);
         for (QAction* action : actions)
             if (action && action->text() == item->text())

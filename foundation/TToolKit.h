@@ -65,7 +65,8 @@ public:
     static void FitComboDropWidth(QComboBox* combo);
 
     // The menu shortcut file: the drop-down items of the tool bar's buttons.
-    static void LoadMenuHotKeys(QToolBar* toolBar, const QList<QAction*>& actions, const QString& fileName);
+    static void LoadMenuHotKeys(QToolBar* toolBar, const QList<QAction*>& actions,
+                                const QString& fileName);
     static void SaveMenuHotKeys(QToolBar* toolBar, const QString& fileName);
     static void ClearMenuShortCuts(QToolBar* toolBar, const QList<QAction*>& actions);
 

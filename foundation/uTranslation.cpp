@@ -104,7 +104,9 @@ std::string runningModuleFileName() {
 }
 
 void loadSettingLocked(LanguageState& state) {
-    state.languageId = IniFile(clientIniPath()).readInteger(QStringLiteral("Language"), QStringLiteral("LType"), chineseId);
+    state.languageId =
+        IniFile(clientIniPath())
+            .readInteger(QStringLiteral("Language"), QStringLiteral("LType"), chineseId);
     state.libraryName.clear();
     if (state.languageId == chineseId)
         return;
@@ -129,7 +131,8 @@ void loadLibraryLocked(LanguageState& state) {
         return;
     case LanguageVersionRule::ResetToChinese:
         state.languageId = chineseId;
-        IniFile(clientIniPath()).writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), chineseId);
+        IniFile(clientIniPath())
+            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), chineseId);
         break;
     case LanguageVersionRule::Keep:
         break;
@@ -141,9 +144,12 @@ void loadLibraryLocked(LanguageState& state) {
         return;
     state.library = std::make_unique<LibraryHandle>(handle);
     for (int i = 0; i < ExportCount; ++i)
-        state.exports[i] = reinterpret_cast<LunresTransFunc>(state.library->symbol(kLunresTransExports[i]));
-    state.loadString = reinterpret_cast<LunresLoadStringFunc>(state.library->symbol(kLunresLoadString));
-    state.findResource = reinterpret_cast<LunresFindResourceFunc>(state.library->symbol(kLunresFindResource));
+        state.exports[i] =
+            reinterpret_cast<LunresTransFunc>(state.library->symbol(kLunresTransExports[i]));
+    state.loadString =
+        reinterpret_cast<LunresLoadStringFunc>(state.library->symbol(kLunresLoadString));
+    state.findResource =
+        reinterpret_cast<LunresFindResourceFunc>(state.library->symbol(kLunresFindResource));
     state.translating = state.exports[NoToMsgInfo] != nullptr && !state.libraryName.isEmpty() &&
                         state.languageId != chineseId;
 }
@@ -218,8 +224,9 @@ void translateProperty(const QString& key, const std::function<QString()>& get,
 
 // Hint of a widget: its tool tip.
 void translateHint(const QString& prefix, QWidget* widget) {
-    translateProperty(prefix + QStringLiteral(".Hint"), [&] { return widget->toolTip(); },
-                      [&](const QString& t) { widget->setToolTip(t); });
+    translateProperty(
+        prefix + QStringLiteral(".Hint"), [&] { return widget->toolTip(); },
+        [&](const QString& t) { widget->setToolTip(t); });
 }
 
 void translateCaption(const QString& prefix, const std::function<QString()>& get,
@@ -235,9 +242,11 @@ QTabWidget* tabWidgetOf(QWidget* page, int& index) {
     return index >= 0 ? tabs : nullptr;
 }
 
-void translateComponent(QObject* component, const QString& prefix, const QString& module, const QString& formName) {
+void translateComponent(QObject* component, const QString& prefix, const QString& module,
+                        const QString& formName) {
     if (auto* action = qobject_cast<QAction*>(component)) {
-        translateCaption(prefix, [&] { return action->text(); }, [&](const QString& t) { action->setText(t); });
+        translateCaption(
+            prefix, [&] { return action->text(); }, [&](const QString& t) { action->setText(t); });
         return;
     }
     auto* widget = qobject_cast<QWidget*>(component);
@@ -257,52 +266,64 @@ void translateComponent(QObject* component, const QString& prefix, const QString
     }
     int tabIndex = -1;
     if (QTabWidget* tabs = tabWidgetOf(widget, tabIndex))
-        translateCaption(prefix, [&] { return tabs->tabText(tabIndex); },
-                         [&](const QString& t) { tabs->setTabText(tabIndex, t); });
+        translateCaption(
+            prefix, [&] { return tabs->tabText(tabIndex); },
+            [&](const QString& t) { tabs->setTabText(tabIndex, t); });
     if (auto* bar = qobject_cast<QToolBar*>(widget)) {
         const auto actions = bar->actions();
         for (int i = 0; i < actions.size(); ++i)
-            translateProperty(prefix + QStringLiteral(".buttons[%1].Caption").arg(i),
-                              [&] { return actions[i]->text(); }, [&](const QString& t) { actions[i]->setText(t); });
+            translateProperty(
+                prefix + QStringLiteral(".buttons[%1].Caption").arg(i),
+                [&] { return actions[i]->text(); },
+                [&](const QString& t) { actions[i]->setText(t); });
     }
     if (auto* grid = qobject_cast<QTableView*>(widget); grid && grid->model()) {
         QAbstractItemModel* model = grid->model();
         for (int i = 0; i < model->columnCount(); ++i)
-            translateProperty(prefix + QStringLiteral(".Columns[%1].Header").arg(i),
-                              [&] { return model->headerData(i, Qt::Horizontal).toString(); },
-                              [&](const QString& t) { model->setHeaderData(i, Qt::Horizontal, t); });
+            translateProperty(
+                prefix + QStringLiteral(".Columns[%1].Header").arg(i),
+                [&] { return model->headerData(i, Qt::Horizontal).toString(); },
+                [&](const QString& t) { model->setHeaderData(i, Qt::Horizontal, t); });
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         const int selected = combo->currentIndex();
         translateHint(prefix, combo);
         if (combo->isEditable())
-            translateProperty(prefix + QStringLiteral(".Text"), [&] { return combo->currentText(); },
-                              [&](const QString& t) { combo->setEditText(t); });
+            translateProperty(
+                prefix + QStringLiteral(".Text"), [&] { return combo->currentText(); },
+                [&](const QString& t) { combo->setEditText(t); });
         for (int i = 0; i < combo->count(); ++i)
-            translateProperty(prefix + QStringLiteral(".items[%1]").arg(i), [&] { return combo->itemText(i); },
-                              [&](const QString& t) { combo->setItemText(i, t); });
+            translateProperty(
+                prefix + QStringLiteral(".items[%1]").arg(i), [&] { return combo->itemText(i); },
+                [&](const QString& t) { combo->setItemText(i, t); });
         combo->setCurrentIndex(selected);
     }
     if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-        translateCaption(prefix, [&] { return group->title(); }, [&](const QString& t) { group->setTitle(t); });
+        translateCaption(
+            prefix, [&] { return group->title(); }, [&](const QString& t) { group->setTitle(t); });
         // A radio group's items are its unnamed radio buttons.
         int item = 0;
-        for (QRadioButton* radio : group->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QRadioButton* radio :
+             group->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (!radio->objectName().isEmpty())
                 continue;
-            translateProperty(prefix + QStringLiteral(".items[%1]").arg(item++), [&] { return radio->text(); },
-                              [&](const QString& t) { radio->setText(t); });
+            translateProperty(
+                prefix + QStringLiteral(".items[%1]").arg(item++), [&] { return radio->text(); },
+                [&](const QString& t) { radio->setText(t); });
         }
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (!label->pixmap().isNull())
-            LoadResJpeg((module + u'_' + formName + u'_' + label->objectName()).toUpper(), QStringLiteral("JPEG"),
-                        label);
+            LoadResJpeg((module + u'_' + formName + u'_' + label->objectName()).toUpper(),
+                        QStringLiteral("JPEG"), label);
         else
-            translateCaption(prefix, [&] { return label->text(); }, [&](const QString& t) { label->setText(t); });
+            translateCaption(
+                prefix, [&] { return label->text(); },
+                [&](const QString& t) { label->setText(t); });
     }
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        translateCaption(prefix, [&] { return button->text(); }, [&](const QString& t) { button->setText(t); });
+        translateCaption(
+            prefix, [&] { return button->text(); }, [&](const QString& t) { button->setText(t); });
         if (qobject_cast<QCheckBox*>(widget))
             translateHint(prefix, widget);
     }
@@ -342,7 +363,8 @@ void restartAtExit() {
 LanguageSwitchServices defaultSwitchServices() {
     LanguageSwitchServices services;
     services.confirm = [](QWidget* parent, const QString& title, const QString& text) {
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
     };
     services.restartAfterExit = [] {
         if (pendingRestartPath.isEmpty()) {
@@ -355,8 +377,10 @@ LanguageSwitchServices defaultSwitchServices() {
 
 } // namespace
 
-LanguageVersionRule CheckLanguageVersion(const std::string& fileVersion, const std::string& moduleFileName) {
-    const QString field = QString::fromStdString(TToolKit::GetSubField(fileVersion, 3, '.')).trimmed();
+LanguageVersionRule CheckLanguageVersion(const std::string& fileVersion,
+                                         const std::string& moduleFileName) {
+    const QString field =
+        QString::fromStdString(TToolKit::GetSubField(fileVersion, 3, '.')).trimmed();
     bool ok = false;
     const int build = field.toInt(&ok);
     if (!ok)
@@ -416,11 +440,13 @@ QString TransText(const QString& text, char kind, const QString& alternative) {
 }
 
 std::string TransText(const std::string& text, char kind, const std::string& alternative) {
-    return TransText(QString::fromStdString(text), kind, QString::fromStdString(alternative)).toStdString();
+    return TransText(QString::fromStdString(text), kind, QString::fromStdString(alternative))
+        .toStdString();
 }
 
 QString TransText(const char* text, char kind, const char* alternative) {
-    return TransText(QString::fromUtf8(text), kind, QString::fromUtf8(alternative ? alternative : ""));
+    return TransText(QString::fromUtf8(text), kind,
+                     QString::fromUtf8(alternative ? alternative : ""));
 }
 
 QString TransByKey(const QString& key, const QString& currentText) {
@@ -434,7 +460,8 @@ QString TransByKey(const QString& key, const QString& currentText) {
         const int length = state.loadString(static_cast<unsigned>(id), buffer, sizeof buffer);
         if (length <= 0)
             return currentText;
-        return GbkText::toQString(std::string_view(buffer, static_cast<size_t>(std::min(length, maxResourceString))));
+        return GbkText::toQString(
+            std::string_view(buffer, static_cast<size_t>(std::min(length, maxResourceString))));
     });
 }
 
@@ -443,7 +470,9 @@ void TransForm(QWidget* form, const QString& module) {
         return;
     const QString formName = form->objectName();
     const QString formKey = module + u'.' + formName;
-    translateCaption(formKey, [&] { return form->windowTitle(); }, [&](const QString& t) { form->setWindowTitle(t); });
+    translateCaption(
+        formKey, [&] { return form->windowTitle(); },
+        [&](const QString& t) { form->setWindowTitle(t); });
     // Setting a text may replace a control's internal children: hold weak
     // references and skip what is gone.
     QList<QPointer<QObject>> components;
@@ -452,24 +481,35 @@ void TransForm(QWidget* form, const QString& module) {
             components.append(component);
     for (const QPointer<QObject>& component : components)
         if (component)
-            translateComponent(component, formKey + u'.' + component->objectName(), module, formName);
+            translateComponent(component, formKey + u'.' + component->objectName(), module,
+                               formName);
 }
 
-QString TransTradeTermsWith(const QString& text, const std::function<QString(const QString&)>& dictionary) {
+QString TransTradeTermsWith(const QString& text,
+                            const std::function<QString(const QString&)>& dictionary) {
     struct Step {
         QString search;
         QString term;
     };
     static const Step steps[] = {
-        {QStringLiteral("上海交易"), QStringLiteral("上海")}, {QStringLiteral("大连交易"), QStringLiteral("大连")},
-        {QStringLiteral("郑州交易"), QStringLiteral("郑州")}, {QStringLiteral("金融交易"), QStringLiteral("中金")},
-        {QStringLiteral("投机"), QStringLiteral("投机")},     {QStringLiteral("套保"), QStringLiteral("套保")},
-        {QStringLiteral("合计"), QStringLiteral("合计")},     {QStringLiteral("开仓"), QStringLiteral("开仓")},
-        {QStringLiteral("平仓"), QStringLiteral("平仓")},     {QStringLiteral("买入"), QStringLiteral("买入")},
-        {QStringLiteral("卖出"), QStringLiteral("卖出")},     {QStringLiteral("买"), QStringLiteral("买入")},
-        {QStringLiteral("卖"), QStringLiteral("卖出")},       {QStringLiteral("中金交易所"), QStringLiteral("中金")},
-        {QStringLiteral("中金"), QStringLiteral("中金")},     {QStringLiteral("金融"), QStringLiteral("中金")},
-        {QStringLiteral("上海"), QStringLiteral("上海")},     {QStringLiteral("平今仓"), QStringLiteral("平今仓")},
+        {QStringLiteral("上海交易"), QStringLiteral("上海")},
+        {QStringLiteral("大连交易"), QStringLiteral("大连")},
+        {QStringLiteral("郑州交易"), QStringLiteral("郑州")},
+        {QStringLiteral("金融交易"), QStringLiteral("中金")},
+        {QStringLiteral("投机"), QStringLiteral("投机")},
+        {QStringLiteral("套保"), QStringLiteral("套保")},
+        {QStringLiteral("合计"), QStringLiteral("合计")},
+        {QStringLiteral("开仓"), QStringLiteral("开仓")},
+        {QStringLiteral("平仓"), QStringLiteral("平仓")},
+        {QStringLiteral("买入"), QStringLiteral("买入")},
+        {QStringLiteral("卖出"), QStringLiteral("卖出")},
+        {QStringLiteral("买"), QStringLiteral("买入")},
+        {QStringLiteral("卖"), QStringLiteral("卖出")},
+        {QStringLiteral("中金交易所"), QStringLiteral("中金")},
+        {QStringLiteral("中金"), QStringLiteral("中金")},
+        {QStringLiteral("金融"), QStringLiteral("中金")},
+        {QStringLiteral("上海"), QStringLiteral("上海")},
+        {QStringLiteral("平今仓"), QStringLiteral("平今仓")},
         {QStringLiteral("银行转存  "), QStringLiteral("银行转存")},
         {QStringLiteral("银行转取  "), QStringLiteral("银行转取")},
         {QStringLiteral("银行转账"), QStringLiteral("银行转账")},
@@ -527,7 +567,8 @@ bool LoadResJpeg(const QString& name, const QString& type, QLabel* picture) {
             return false;
         const unsigned char* data = nullptr;
         unsigned long size = 0;
-        if (state.findResource(type.toLatin1().constData(), name.toLatin1().constData(), &data, &size) != 1 ||
+        if (state.findResource(type.toLatin1().constData(), name.toLatin1().constData(), &data,
+                               &size) != 1 ||
             !data || size == 0)
             return false;
         QPixmap pixmap;

@@ -26,7 +26,8 @@ class QWidget;
 // anything else an error code. The input is the alternative when it is not
 // empty, else the text; that input is also the fallback.
 QString TransText(const QString& text, char kind, const QString& alternative = QString());
-std::string TransText(const std::string& text, char kind, const std::string& alternative = std::string());
+std::string TransText(const std::string& text, char kind,
+                      const std::string& alternative = std::string());
 QString TransText(const char* text, char kind, const char* alternative = "");
 
 // Translates the form's caption and its components' texts in place; `module` is
@@ -77,11 +78,13 @@ std::string GetPiece(const std::string& text, char c, int n);
 // field of 10 or more in the program resets the language to 2052; a fourth
 // field that is not a number leaves translation off.
 enum class LanguageVersionRule { Keep, ResetToChinese, Off };
-LanguageVersionRule CheckLanguageVersion(const std::string& fileVersion, const std::string& moduleFileName);
+LanguageVersionRule CheckLanguageVersion(const std::string& fileVersion,
+                                         const std::string& moduleFileName);
 
 // The trade-term replacement with a given dictionary: each step replaces its
 // search text only in parts of the text that no earlier step produced.
-QString TransTradeTermsWith(const QString& text, const std::function<QString(const QString&)>& dictionary);
+QString TransTradeTermsWith(const QString& text,
+                            const std::function<QString(const QString&)>& dictionary);
 
 // Tests give their own key table; an empty span restores the built-in one.
 void SetTransKeyTableForTests(std::span<const TransKeyRow> rows);

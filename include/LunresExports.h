@@ -12,8 +12,8 @@ using LunresLoadStringFunc = int (*)(unsigned id, char* buffer, int bufferSize);
 
 // Finds a resource of a type ("JPEG") by name (upper case); 1 when found, with
 // its bytes (owned by the library) and size.
-using LunresFindResourceFunc = int (*)(const char* type, const char* name, const unsigned char** data,
-                                       unsigned long* size);
+using LunresFindResourceFunc = int (*)(const char* type, const char* name,
+                                       const unsigned char** data, unsigned long* size);
 }
 
 inline constexpr const char* kLunresTransExports[] = {

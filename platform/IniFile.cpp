@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QHash>
 #include <QLocale>
 #include <QSaveFile>
 
@@ -84,8 +85,13 @@ Line parseLine(const QString& text) {
     return line;
 }
 
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+// Names compare without case.
+QString folded(const QString& name) {
+    return name.toCaseFolded();
+}
+
+QString entryKey(const QString& foldedSection, const QString& key) {
+    return foldedSection + QChar(u'\0') + folded(key);
 }
 
 // A value is one line: line breaks inside it would add lines (and keys or
@@ -120,7 +126,8 @@ std::optional<long long> parseInteger(const QString& text) {
         return std::nullopt;
     // Hexadecimal texts may carry a 32-bit pattern ("$FFFFFFFF" is -1).
     if (base == 16 && !negative && magnitude <= 0xFFFFFFFFull)
-        return static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude)));
+        return static_cast<long long>(
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude)));
     if (magnitude > static_cast<qulonglong>(std::numeric_limits<int>::max()) + (negative ? 1 : 0))
         return std::nullopt;
     const long long v = static_cast<long long>(magnitude);
@@ -133,6 +140,8 @@ class IniFile::Content {
 public:
     FileStamp stamp;
     std::vector<Line> lines;
+    QHash<QString, size_t> sections;
+    QHash<QString, size_t> entries;
 
     void load(const QString& fileName) {
         lines.clear();
@@ -151,6 +160,7 @@ public:
                 row.chop(1);
             lines.push_back(parseLine(row));
         }
+        reindex();
     }
 
     bool save(const QString& fileName) {
@@ -173,10 +183,10 @@ public:
 
     // Index of the first section line with that name (the one the reader uses).
     std::optional<size_t> findSection(const QString& section) const {
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].kind == Line::Kind::Section && sameName(lines[i].name, section))
-                return i;
-        return std::nullopt;
+        const auto found = sections.constFind(folded(section));
+        if (found == sections.constEnd())
+            return std::nullopt;
+        return *found;
     }
 
     // One past the last line of the section that starts at `start`.
@@ -188,14 +198,31 @@ public:
     }
 
     std::optional<size_t> findEntry(const QString& section, const QString& key) const {
-        const auto start = findSection(section);
-        if (!start)
+        const auto found = entries.constFind(entryKey(folded(section), key));
+        if (found == entries.constEnd())
             return std::nullopt;
-        const size_t end = sectionEnd(*start);
-        for (size_t i = *start + 1; i < end; ++i)
-            if (lines[i].kind == Line::Kind::Entry && sameName(lines[i].name, key))
-                return i;
-        return std::nullopt;
+        return *found;
+    }
+
+    // The first section of each name and the first key of each name in it are
+    // the ones readers see; looked up by name, folded for case.
+    void reindex() {
+        sections.clear();
+        entries.clear();
+        QString section;
+        bool firstOfItsName = false;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].kind == Line::Kind::Section) {
+                section = folded(lines[i].name);
+                firstOfItsName = !sections.contains(section);
+                if (firstOfItsName)
+                    sections.insert(section, i);
+            } else if (lines[i].kind == Line::Kind::Entry && firstOfItsName) {
+                const QString key = entryKey(section, lines[i].name);
+                if (!entries.contains(key))
+                    entries.insert(key, i);
+            }
+        }
     }
 
     void setValue(const QString& section, const QString& key, const QString& value) {
@@ -213,12 +240,14 @@ public:
                 if (!lines[i].text.trimmed().isEmpty())
                     insertAt = i + 1;
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+            reindex();
             return;
         }
         if (!lines.empty() && !lines.back().text.trimmed().isEmpty())
             lines.push_back(parseLine(QString()));
         lines.push_back(parseLine(u'[' + section.trimmed() + u']'));
         lines.push_back(entry);
+        reindex();
     }
 };
 
@@ -348,6 +377,7 @@ bool IniFile::eraseSection(const QString& section) {
             const size_t end = content.sectionEnd(*start);
             content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(*start),
                                 content.lines.begin() + static_cast<std::ptrdiff_t>(end));
+            content.reindex();
             changed = true;
         }
         return changed;
@@ -360,6 +390,7 @@ bool IniFile::deleteKey(const QString& section, const QString& key) {
         if (!at)
             return false;
         content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(*at));
+        content.reindex();
         return true;
     });
 }

@@ -21,7 +21,8 @@ public:
 
     const QString& fileName() const { return fileName_; }
 
-    QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue = {}) const;
     // Decimal, or hexadecimal written "$1F" or "0x1F"; anything else gives the default.
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
     // A stored integer other than 0 is true.

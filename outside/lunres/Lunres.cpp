@@ -93,19 +93,23 @@ __attribute__((visibility("default"))) int GetTransDictInfo(const char* text, co
 
 // Lookups by number are not used by the program; their presence tells it that
 // this is a complete language library.
-__attribute__((visibility("default"))) int GetTransNoToMsgInfo(const char* text, const char** result) {
+__attribute__((visibility("default"))) int GetTransNoToMsgInfo(const char* text,
+                                                               const char** result) {
     return lookUp(Map(), text, result);
 }
 
-__attribute__((visibility("default"))) int GetTransNoToErrInfo(const char* text, const char** result) {
+__attribute__((visibility("default"))) int GetTransNoToErrInfo(const char* text,
+                                                               const char** result) {
     return lookUp(Map(), text, result);
 }
 
-__attribute__((visibility("default"))) int GetTransNoToDictInfo(const char* text, const char** result) {
+__attribute__((visibility("default"))) int GetTransNoToDictInfo(const char* text,
+                                                                const char** result) {
     return lookUp(Map(), text, result);
 }
 
-__attribute__((visibility("default"))) int LunresLoadString(unsigned id, char* buffer, int bufferSize) {
+__attribute__((visibility("default"))) int LunresLoadString(unsigned id, char* buffer,
+                                                            int bufferSize) {
     if (!buffer || bufferSize <= 0)
         return 0;
     buffer[0] = '\0';
@@ -119,7 +123,8 @@ __attribute__((visibility("default"))) int LunresLoadString(unsigned id, char* b
 }
 
 __attribute__((visibility("default"))) int LunresFindResource(const char* type, const char* name,
-                                                              const unsigned char** data, unsigned long* size) {
+                                                              const unsigned char** data,
+                                                              unsigned long* size) {
     if (!type || !name || !data || !size)
         return 0;
     for (const LunresResource* r = LunresResources(); r->type; ++r) {

@@ -13,10 +13,10 @@ struct LunresString {
 };
 
 struct LunresTable {
-    const LunresTerm* messages;  // kind '0'
-    const LunresTerm* errors;    // error numbers (kind '1' and others)
+    const LunresTerm* messages;   // kind '0'
+    const LunresTerm* errors;     // error numbers (kind '1' and others)
     const LunresTerm* dictionary; // kind '2'
-    const LunresString* strings; // the string resources by key-table id
+    const LunresString* strings;  // the string resources by key-table id
 };
 
 // Each list ends with a row whose text members are null.

@@ -19,9 +19,11 @@ protected:
         ASSERT_TRUE(folder.isValid());
         AppPaths::setProgramFolder(folder.path());
         if (languageId != 0)
-            IniFile(clientIni()).writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), languageId);
+            IniFile(clientIni())
+                .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), languageId);
         else
-            IniFile(clientIni()).writeString(QStringLiteral("Login"), QStringLiteral("Name"), QStringLiteral("x"));
+            IniFile(clientIni())
+                .writeString(QStringLiteral("Login"), QStringLiteral("Name"), QStringLiteral("x"));
         if (withLibrary) {
             QDir(folder.path()).mkpath(QStringLiteral("locales"));
             ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),

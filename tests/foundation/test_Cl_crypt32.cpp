@@ -45,24 +45,23 @@ TEST(Cl_crypt32, MalformedInputGivesTheMarkerOrEmpty) {
         std::string expected;
     };
     const Case cases[] = {
-        {"", marker},
-        {"12345", marker},
-        {"12a456", marker},
-        {"123456", ""},
-        {"1234561234", ""},
-        {"12345612", ""},
-        {"12345612a", marker},
-        {"123456 12", marker},
+        {"", marker},       {"12345", marker}, {"12a456", marker},    {"123456", ""},
+        {"1234561234", ""}, {"12345612", ""},  {"12345612a", marker}, {"123456 12", marker},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecryptText(c.input), c.expected) << c.input;
 }
 
 TEST(Cl_crypt32, DecimalTriples) {
-    EXPECT_EQ(TextToDecimalTriples(std::string("\x07\xff\x00" "A", 4)), "007255000065");
+    EXPECT_EQ(TextToDecimalTriples(std::string("\x07\xff\x00"
+                                               "A",
+                                               4)),
+              "007255000065");
     std::string bytes;
     ASSERT_TRUE(DecimalTriplesToText("007255000065", bytes));
-    EXPECT_EQ(bytes, std::string("\x07\xff\x00" "A", 4));
+    EXPECT_EQ(bytes, std::string("\x07\xff\x00"
+                                 "A",
+                                 4));
     // Groups above 255 keep their low 8 bits.
     ASSERT_TRUE(DecimalTriplesToText("999", bytes));
     EXPECT_EQ(bytes, std::string(1, static_cast<char>(999 & 0xFF)));
@@ -72,6 +71,7 @@ TEST(Cl_crypt32, DecimalTriples) {
 
 TEST(Cl_crypt32, OverriddenConstantsChangeTheCipher) {
     const CipherKeys other{12345, 777};
-    EXPECT_NE(EncryptBytes("secret", 200000, other), EncryptBytes("secret", 200000, CodecDefaults::cipher));
+    EXPECT_NE(EncryptBytes("secret", 200000, other),
+              EncryptBytes("secret", 200000, CodecDefaults::cipher));
     EXPECT_EQ(DecryptBytes(EncryptBytes("secret", 200000, other), other), "secret");
 }

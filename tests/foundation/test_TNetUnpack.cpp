@@ -28,10 +28,11 @@ TEST(TNetUnpack, SplitsAtTheSeparator) {
     EXPECT_EQ(length, 6);
     EXPECT_EQ(split(unpack, "a#b#", length), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(length, 4);
-    EXPECT_EQ(split(unpack, "#  x  ##", length), (std::vector<std::string>{"", "x", ""}));
+    EXPECT_EQ(split(unpack, "#  x \t\r\n##", length), (std::vector<std::string>{"", "x", ""}));
     EXPECT_EQ(split(unpack, "", length), (std::vector<std::string>{""}));
     EXPECT_EQ(length, 1);
-    EXPECT_EQ(split(unpack, std::string("a\0b#c", 5), length), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(split(unpack, std::string("a\0b#c", 5), length),
+              (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST(TNetUnpack, DefaultSeparatorIsCommaAndBufferGrows) {
@@ -56,7 +57,8 @@ TEST(TNetUnpack, GbkSecondBytesAreNotSeparators) {
     EXPECT_EQ(length, static_cast<int>(bytes.size()) + 1);
 
     unpack.SetSeparator('[');
-    EXPECT_EQ(split(unpack, GbkText::fromUtf8("乕[a"), length), (std::vector<std::string>{"乕", "a"}));
+    EXPECT_EQ(split(unpack, GbkText::fromUtf8("乕[a"), length),
+              (std::vector<std::string>{"乕", "a"}));
     // A lone lead byte at the end does not swallow the appended separator.
     const auto fields = split(unpack, std::string("a[\x81", 3), length);
     ASSERT_EQ(fields.size(), 2u);

@@ -31,17 +31,27 @@ TEST(TToolKit, GetSubField) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a,b,,d", 0, ',', "a"}, {"a,b,,d", 1, ',', "b"}, {"a,b,,d", 2, ',', ""},
-        {"a,b,,d", 3, ',', "d"}, {"a,b,,d", 4, ',', ""},  {"abc", 0, ',', "abc"},
-        {"abc", 1, ',', ""},     {"", 0, ',', ""},        {"a,", 1, ',', ""},
-        {",x", 0, ',', ""},      {",x", 1, ',', "x"},     {"上海|大连|郑州", 1, '|', "大连"},
+        {"a,b,,d", 0, ',', "a"},
+        {"a,b,,d", 1, ',', "b"},
+        {"a,b,,d", 2, ',', ""},
+        {"a,b,,d", 3, ',', "d"},
+        {"a,b,,d", 4, ',', ""},
+        {"abc", 0, ',', "abc"},
+        {"abc", 1, ',', ""},
+        {"", 0, ',', ""},
+        {"a,", 1, ',', ""},
+        {",x", 0, ',', ""},
+        {",x", 1, ',', "x"},
+        {"上海|大连|郑州", 1, '|', "大连"},
         // "珅" is 0xAB 0x7C in GBK: in UTF-8 it holds no '|'.
         {"珅|乕[x", 1, '|', "乕[x"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TToolKit::GetSubField(c.text, c.n, c.delimiter), c.expected) << c.text << " " << c.n;
-        EXPECT_EQ(TToolKit::GetSubField(QString::fromUtf8(c.text), c.n, QChar::fromLatin1(c.delimiter)),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(TToolKit::GetSubField(c.text, c.n, c.delimiter), c.expected)
+            << c.text << " " << c.n;
+        EXPECT_EQ(
+            TToolKit::GetSubField(QString::fromUtf8(c.text), c.n, QChar::fromLatin1(c.delimiter)),
+            QString::fromUtf8(c.expected))
             << c.text << " " << c.n;
     }
 }
@@ -57,9 +67,19 @@ TEST(TToolKit, PadLeft) {
 
 TEST(TToolKit, FormatAmount) {
     const std::pair<double, const char*> cases[] = {
-        {-1234567.891, "-1,234,567.89"}, {0.004, "0.00"}, {-0.000001, "0.00"}, {-0.001, "-0.00"},
-        {0, "0.00"}, {1000, "1,000.00"}, {999.995, "1,000.00"}, {2.675, "2.68"}, {1.005, "1.01"},
-        {100000000.5, "100,000,000.50"}, {123, "123.00"}, {0.125, "0.13"}, {-0.125, "-0.13"},
+        {-1234567.891, "-1,234,567.89"},
+        {0.004, "0.00"},
+        {-0.000001, "0.00"},
+        {-0.001, "-0.00"},
+        {0, "0.00"},
+        {1000, "1,000.00"},
+        {999.995, "1,000.00"},
+        {2.675, "2.68"},
+        {1.005, "1.01"},
+        {100000000.5, "100,000,000.50"},
+        {123, "123.00"},
+        {0.125, "0.13"},
+        {-0.125, "-0.13"},
     };
     for (const auto& [x, expected] : cases)
         EXPECT_EQ(TToolKit::FormatAmount(x), expected) << x;
@@ -124,8 +144,8 @@ TEST(TToolKit, CountReplaceAndDates) {
 
 TEST(TToolKit, PasswordLevel) {
     const std::pair<const char*, int> cases[] = {
-        {"abc123", 2}, {"Abc123", 3}, {"abcdef", 1}, {"Ab1!", 1}, {"", 1}, {"ABCdef", 2}, {"密码密码密码", 1},
-        {"abc密码12", 3},
+        {"abc123", 2}, {"Abc123", 3}, {"abcdef", 1},       {"Ab1!", 1},
+        {"", 1},       {"ABCdef", 2}, {"密码密码密码", 1}, {"abc密码12", 3},
     };
     for (const auto& [text, level] : cases)
         EXPECT_EQ(TToolKit::GetPasswordLevel(text), level) << text;
@@ -142,7 +162,11 @@ TEST(TToolKit, FileVersion) {
     EXPECT_EQ(TToolKit::GetFileVersion(self), "9.8.7.6");
     EXPECT_EQ(TToolKit::GetFileVersion(text), "1.0.0.0");
     EXPECT_EQ(TToolKit::GetFileVersion(dir.filePath(QStringLiteral("missing"))), "1.0.0.0");
-    EXPECT_EQ(TToolKit::GetFileVersion(QStringLiteral(VELONTRA_PROGRAM_DIR "/libvelontra_platform.so")), "1.0.0.0");
+    EXPECT_EQ(
+        TToolKit::GetFileVersion(QStringLiteral(VELONTRA_PROGRAM_DIR "/libvelontra_platform.so")),
+        "1.0.0.0");
+    EXPECT_EQ(TToolKit::GetFileVersion(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so")),
+              "1.0.0.1");
 
     // A binary cut short: its section table lies beyond the end.
     QFile original(self);
@@ -309,12 +333,12 @@ TEST_F(MenuHotKeys, SaveWritesTheGbkFileWithItemsThatHaveShortcuts) {
     query->setShortcut(QKeySequence(QStringLiteral("Alt+Q")));
     plain->setShortcut(QKeySequence(QStringLiteral("F9")));
     TToolKit::SaveMenuHotKeys(&bar, fileName);
-    const QByteArray expected = GbkText::fromQString(QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"gbk\"?>\n"
-        "<MenuShorCut version=\"1.0\" note=\"请不要尝试手工修改以下内容\">\n"
-        "  <enum menuname=\"下单\" hotkeys=\"Ctrl+F2\" />\n"
-        "  <enum menuname=\"查询\" hotkeys=\"Alt+Q\" />\n"
-        "</MenuShorCut>\n"));
+    const QByteArray expected = GbkText::fromQString(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"gbk\"?>\n"
+                       "<MenuShorCut version=\"1.0\" note=\"请不要尝试手工修改以下内容\">\n"
+                       "  <enum menuname=\"下单\" hotkeys=\"Ctrl+F2\" />\n"
+                       "  <enum menuname=\"查询\" hotkeys=\"Alt+Q\" />\n"
+                       "</MenuShorCut>\n"));
     EXPECT_EQ(fileBytes(), expected);
 }
 
@@ -324,9 +348,10 @@ TEST_F(MenuHotKeys, LoadGivesItemsAndMatchingActionsTheirShortcuts) {
     other->setShortcut(QKeySequence(QStringLiteral("F4")));
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(GbkText::fromQString(QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"gbk\"?>\n<MenuShorCut version=\"1.0\">"
-        "<enum menuname=\"撤单\" hotkeys=\"Ctrl+D\"/><enum menuname=\"撤单\" hotkeys=\"Ctrl+E\"/></MenuShorCut>")));
+    file.write(GbkText::fromQString(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"gbk\"?>\n<MenuShorCut version=\"1.0\">"
+                       "<enum menuname=\"撤单\" hotkeys=\"Ctrl+D\"/><enum menuname=\"撤单\" "
+                       "hotkeys=\"Ctrl+E\"/></MenuShorCut>")));
     file.close();
     TToolKit::LoadMenuHotKeys(&bar, {matching, other}, fileName);
     EXPECT_EQ(cancel->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
@@ -342,7 +367,8 @@ TEST_F(MenuHotKeys, AFileWithAnotherRootOrNoFileChangesNothing) {
     EXPECT_EQ(query->shortcut(), QKeySequence(QStringLiteral("F3")));
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<?xml version=\"1.0\" encoding=\"gbk\"?><Other><enum menuname=\"a\" hotkeys=\"F1\"/></Other>");
+    file.write("<?xml version=\"1.0\" encoding=\"gbk\"?><Other><enum menuname=\"a\" "
+               "hotkeys=\"F1\"/></Other>");
     file.close();
     TToolKit::LoadMenuHotKeys(&bar, {}, fileName);
     EXPECT_EQ(query->shortcut(), QKeySequence(QStringLiteral("F3")));

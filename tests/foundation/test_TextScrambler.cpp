@@ -32,7 +32,8 @@ TEST(TextScrambler, EveryByteValueRoundTripsAndGivesTwoCapitals) {
         }
         EXPECT_EQ(TextScrambler::decode(letters, keys), all);
     }
-    EXPECT_NE(TextScrambler::encode(all, other), TextScrambler::encode(all, CodecDefaults::scrambler));
+    EXPECT_NE(TextScrambler::encode(all, other),
+              TextScrambler::encode(all, CodecDefaults::scrambler));
 }
 
 TEST(TextScrambler, OddLengthAndForeignLettersDecodeWithoutRejecting) {

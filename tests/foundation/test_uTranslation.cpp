@@ -44,7 +44,8 @@ TEST_F(NoLibrary, WithoutALanguageSectionEveryKindGivesItsInput) {
     }
     EXPECT_EQ(TransText(std::string("买入"), '2'), "买入");
     EXPECT_EQ(TransTradeTerms(QStringLiteral("买入开仓")), QStringLiteral("买入开仓"));
-    EXPECT_EQ(TransByKey(QStringLiteral("Velontra.frmMain.AdvGridQueryHold.Columns[5].Header"), QStringLiteral("总持仓")),
+    EXPECT_EQ(TransByKey(QStringLiteral("Velontra.frmMain.AdvGridQueryHold.Columns[5].Header"),
+                         QStringLiteral("总持仓")),
               QStringLiteral("总持仓"));
 }
 
@@ -80,7 +81,8 @@ TEST_F(English, ServerErrorTexts) {
         QString expected;
     };
     const Case cases[] = {
-        // The library knows no error 123: the message stays, the details' leading words are translated.
+        // The library knows no error 123: the message stays, the details' leading words are
+        // translated.
         {QStringLiteral("[123][资金不足]") + crlf + QStringLiteral("[相关参数:x]"),
          QStringLiteral("[123][资金不足]") + crlf + QStringLiteral("[Parameters:x]")},
         {QStringLiteral("[ 130 ][资金不足]") + crlf + QStringLiteral("[ 明细 ]"),
@@ -95,41 +97,53 @@ TEST_F(English, ServerErrorTexts) {
          QStringLiteral("[130][资金[不]足]") + crlf + QStringLiteral("[x]")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TransText(QStringLiteral("123"), '1', c.alternative), c.expected) << c.alternative.toStdString();
+        EXPECT_EQ(TransText(QStringLiteral("123"), '1', c.alternative), c.expected)
+            << c.alternative.toStdString();
     // No alternative: the error number itself is the input.
     EXPECT_EQ(TransText(QStringLiteral("130"), '1'), QStringLiteral("130"));
 }
 
 TEST_F(English, KeysCompareWithoutCase) {
-    EXPECT_EQ(TransByKey(QStringLiteral(" velontra.FRMMAIN.AdvGridQueryHold.COLUMNS[5].HEADER "), QStringLiteral("总持仓")),
+    EXPECT_EQ(TransByKey(QStringLiteral(" velontra.FRMMAIN.AdvGridQueryHold.COLUMNS[5].HEADER "),
+                         QStringLiteral("总持仓")),
               QStringLiteral("Total position"));
-    EXPECT_EQ(TransByKey(QStringLiteral("Velontra.frmLogin.btnLogin.CAPTION"), QStringLiteral("登录")),
-              QStringLiteral("Login"));
-    EXPECT_EQ(TransByKey(QStringLiteral("Velontra.frmNone.btn.Caption"), QStringLiteral("原文")), QStringLiteral("原文"));
+    EXPECT_EQ(
+        TransByKey(QStringLiteral("Velontra.frmLogin.btnLogin.CAPTION"), QStringLiteral("登录")),
+        QStringLiteral("Login"));
+    EXPECT_EQ(TransByKey(QStringLiteral("Velontra.frmNone.btn.Caption"), QStringLiteral("原文")),
+              QStringLiteral("原文"));
 }
 
 TEST_F(English, TradeTermsAreReplacedOnce) {
-    EXPECT_EQ(TransTradeTerms(QStringLiteral("上海交易所 买入开仓")), QStringLiteral("SHFE所 BuyOpen"));
-    EXPECT_EQ(TransTradeTerms(QStringLiteral("中金交易所卖平今仓")), QStringLiteral("CFFEXSellClose today"));
+    EXPECT_EQ(TransTradeTerms(QStringLiteral("上海交易所 买入开仓")),
+              QStringLiteral("SHFE所 BuyOpen"));
+    EXPECT_EQ(TransTradeTerms(QStringLiteral("中金交易所卖平今仓")),
+              QStringLiteral("CFFEXSellClose today"));
     EXPECT_EQ(TransTradeTerms(QStringLiteral("银行转存  100")), QStringLiteral("Deposit100"));
 }
 
 TEST(TransTradeTermsWith, ALibraryWithoutATermNeverDoublesIt) {
     // A dictionary that lacks "买入" and "卖出" gives them back unchanged.
     const auto lacking = [](const QString& term) {
-        return term == u"买入" || term == u"卖出" ? term : QStringLiteral("<") + term + QStringLiteral(">");
+        return term == u"买入" || term == u"卖出"
+                   ? term
+                   : QStringLiteral("<") + term + QStringLiteral(">");
     };
     EXPECT_EQ(TransTradeTermsWith(QStringLiteral("买入"), lacking), QStringLiteral("买入"));
-    EXPECT_EQ(TransTradeTermsWith(QStringLiteral("买 卖出 买入开仓"), lacking), QStringLiteral("买入 卖出 买入<开仓>"));
-    EXPECT_EQ(TransTradeTermsWith(QStringLiteral("上海交易所上海"), lacking), QStringLiteral("<上海>所<上海>"));
-    EXPECT_EQ(TransTradeTermsWith(QStringLiteral("金融期货"), lacking), QStringLiteral("<中金>期货"));
+    EXPECT_EQ(TransTradeTermsWith(QStringLiteral("买 卖出 买入开仓"), lacking),
+              QStringLiteral("买入 卖出 买入<开仓>"));
+    EXPECT_EQ(TransTradeTermsWith(QStringLiteral("上海交易所上海"), lacking),
+              QStringLiteral("<上海>所<上海>"));
+    EXPECT_EQ(TransTradeTermsWith(QStringLiteral("金融期货"), lacking),
+              QStringLiteral("<中金>期货"));
     EXPECT_EQ(TransTradeTermsWith(QString(), lacking), QString());
 }
 
 TEST(LanguageVersion, FourthFieldRule) {
     EXPECT_EQ(CheckLanguageVersion("1.0.0.1", "Velontra"), LanguageVersionRule::Keep);
     EXPECT_EQ(CheckLanguageVersion("1.0.0.10", "Velontra"), LanguageVersionRule::ResetToChinese);
-    EXPECT_EQ(CheckLanguageVersion("1.0.0. 12 ", "/opt/x/Velontra"), LanguageVersionRule::ResetToChinese);
+    EXPECT_EQ(CheckLanguageVersion("1.0.0. 12 ", "/opt/x/Velontra"),
+              LanguageVersionRule::ResetToChinese);
     EXPECT_EQ(CheckLanguageVersion("1.0.0.10", "c_mervit.so"), LanguageVersionRule::Keep);
     EXPECT_EQ(CheckLanguageVersion("1.0.0.x", "Velontra"), LanguageVersionRule::Off);
     EXPECT_EQ(CheckLanguageVersion("", "Velontra"), LanguageVersionRule::Off);
@@ -255,7 +269,8 @@ TEST_F(English, PicturesComeFromTheLibrary) {
     EXPECT_EQ(background->pixmap().size(), QSize(12, 8));
     EXPECT_EQ(other->pixmap().size(), QSize(3, 3));
     EXPECT_FALSE(LoadResJpeg(QStringLiteral("NONE"), QStringLiteral("JPEG"), other));
-    EXPECT_FALSE(LoadResJpeg(QStringLiteral("VELONTRA_FRMLOGIN_IMGBG"), QStringLiteral("PNG"), other));
+    EXPECT_FALSE(
+        LoadResJpeg(QStringLiteral("VELONTRA_FRMLOGIN_IMGBG"), QStringLiteral("PNG"), other));
 }
 
 TEST_F(NoLibrary, FormsKeepTheirTextsWithoutALibrary) {
@@ -338,7 +353,8 @@ protected:
         LanguageFolder::TearDown();
     }
     int storedLanguage() const {
-        return IniFile(clientIni()).readInteger(QStringLiteral("Language"), QStringLiteral("LType"), -1);
+        return IniFile(clientIni())
+            .readInteger(QStringLiteral("Language"), QStringLiteral("LType"), -1);
     }
 
     QMenu menu;

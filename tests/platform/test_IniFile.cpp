@@ -1,5 +1,8 @@
 #include "IniFile.h"
 
+#include <thread>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -30,7 +33,9 @@ void writeBytes(const QString& fileName, const QByteArray& bytes) {
 
 class IniFileTest : public ::testing::Test {
 protected:
-    QString path(const QString& name = QStringLiteral("test.ini")) const { return dir_.filePath(name); }
+    QString path(const QString& name = QStringLiteral("test.ini")) const {
+        return dir_.filePath(name);
+    }
     QTemporaryDir dir_;
 };
 
@@ -54,11 +59,16 @@ TEST(IniFileRead, StringsFromAGbkFile) {
         {"LANGUAGE", "ltype", "1033"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ini.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("dflt")),
+        EXPECT_EQ(ini.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                 QStringLiteral("dflt")),
                   QString::fromUtf8(c.expected))
             << c.section << "/" << c.key;
-    EXPECT_EQ(ini.readString(QStringLiteral("站点"), QStringLiteral("NoEquals line"), QStringLiteral("d")), u"d");
-    EXPECT_EQ(ini.readString(QStringLiteral("Missing"), QStringLiteral("LType"), QStringLiteral("d")), u"d");
+    EXPECT_EQ(ini.readString(QStringLiteral("站点"), QStringLiteral("NoEquals line"),
+                             QStringLiteral("d")),
+              u"d");
+    EXPECT_EQ(
+        ini.readString(QStringLiteral("Missing"), QStringLiteral("LType"), QStringLiteral("d")),
+        u"d");
     EXPECT_EQ(ini.readString(QStringLiteral("站点"), QStringLiteral("Missing")), QString());
 }
 
@@ -80,11 +90,15 @@ TEST(IniFileRead, IntegersBooleansAndFloatsTakeTheDefaultWhenMalformed) {
 
 TEST(IniFileRead, SectionAndKeyListsInFileOrder) {
     const IniFile ini(sample());
-    EXPECT_EQ(ini.readSections(), (QStringList{QStringLiteral("Language"), QStringLiteral("站点"), QStringLiteral("language")}));
-    EXPECT_EQ(ini.readSection(QStringLiteral("站点")),
-              (QStringList{QStringLiteral("名称"), QStringLiteral("Brackets"), QStringLiteral("Quoted"), QStringLiteral("Hex"), QStringLiteral("Hex0x"), QStringLiteral("Negative"),
-                           QStringLiteral("Bad"), QStringLiteral("Flag2"), QStringLiteral("Empty")}));
-    EXPECT_EQ(ini.readSectionValues(QStringLiteral("language")), QStringList{QStringLiteral("LType=1033")});
+    EXPECT_EQ(ini.readSections(), (QStringList{QStringLiteral("Language"), QStringLiteral("站点"),
+                                               QStringLiteral("language")}));
+    EXPECT_EQ(
+        ini.readSection(QStringLiteral("站点")),
+        (QStringList{QStringLiteral("名称"), QStringLiteral("Brackets"), QStringLiteral("Quoted"),
+                     QStringLiteral("Hex"), QStringLiteral("Hex0x"), QStringLiteral("Negative"),
+                     QStringLiteral("Bad"), QStringLiteral("Flag2"), QStringLiteral("Empty")}));
+    EXPECT_EQ(ini.readSectionValues(QStringLiteral("language")),
+              QStringList{QStringLiteral("LType=1033")});
     EXPECT_TRUE(ini.sectionExists(QStringLiteral("站点")));
     EXPECT_FALSE(ini.sectionExists(QStringLiteral("站")));
     EXPECT_TRUE(ini.valueExists(QStringLiteral("站点"), QStringLiteral("Empty")));
@@ -99,24 +113,29 @@ TEST(IniFileRead, MissingFileGivesDefaults) {
 
 TEST_F(IniFileTest, WritesGbkWithCrLfInTheOrderWritten) {
     IniFile ini(path());
-    ASSERT_TRUE(ini.writeString(QStringLiteral("Param"), QStringLiteral("Name"), QStringLiteral("买入")));
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("Param"), QStringLiteral("Name"), QStringLiteral("买入")));
     ASSERT_TRUE(ini.writeInteger(QStringLiteral("Param"), QStringLiteral("Count"), -12));
     ASSERT_TRUE(ini.writeBool(QStringLiteral("Other"), QStringLiteral("On"), true));
     ASSERT_TRUE(ini.writeBool(QStringLiteral("param"), QStringLiteral("Off"), false));
-    ASSERT_TRUE(ini.writeString(QStringLiteral("Param"), QStringLiteral("name"), QStringLiteral("珅乕")));
-    const QByteArray expected = QByteArray("[Param]\r\nName=") + GbkText::fromQString(QStringLiteral("珅乕")) +
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("Param"), QStringLiteral("name"), QStringLiteral("珅乕")));
+    const QByteArray expected = QByteArray("[Param]\r\nName=") +
+                                GbkText::fromQString(QStringLiteral("珅乕")) +
                                 "\r\nCount=-12\r\nOff=0\r\n\r\n[Other]\r\nOn=1\r\n";
     EXPECT_EQ(bytesOf(path()), expected);
     EXPECT_EQ(IniFile(path()).readString(QStringLiteral("PARAM"), QStringLiteral("NAME")), u"珅乕");
 }
 
 TEST_F(IniFileTest, WritesKeepCommentsUnknownLinesAndOtherKeys) {
-    writeBytes(path(), GbkText::fromQString(QStringLiteral("; 注释\r\n[A]\r\nx=1\r\nodd line\r\ny=2\r\n\r\n[B]\r\nz=3\r\n")));
+    writeBytes(path(), GbkText::fromQString(QStringLiteral(
+                           "; 注释\r\n[A]\r\nx=1\r\nodd line\r\ny=2\r\n\r\n[B]\r\nz=3\r\n")));
     IniFile ini(path());
     ASSERT_TRUE(ini.writeInteger(QStringLiteral("a"), QStringLiteral("X"), 5));
     ASSERT_TRUE(ini.writeString(QStringLiteral("A"), QStringLiteral("w"), QStringLiteral("新")));
     EXPECT_EQ(bytesOf(path()),
-              GbkText::fromQString(QStringLiteral("; 注释\r\n[A]\r\nx=5\r\nodd line\r\ny=2\r\nw=新\r\n\r\n[B]\r\nz=3\r\n")));
+              GbkText::fromQString(QStringLiteral(
+                  "; 注释\r\n[A]\r\nx=5\r\nodd line\r\ny=2\r\nw=新\r\n\r\n[B]\r\nz=3\r\n")));
 }
 
 TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites) {
@@ -157,7 +176,8 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
 
 TEST_F(IniFileTest, ALineBreakInAValueCannotAddKeysOrSections) {
     IniFile ini(path());
-    ASSERT_TRUE(ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("a\r\n[Language]\nLType=1")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("S"), QStringLiteral("k"),
+                                QStringLiteral("a\r\n[Language]\nLType=1")));
     EXPECT_FALSE(ini.sectionExists(QStringLiteral("Language")));
     EXPECT_EQ(ini.readString(QStringLiteral("S"), QStringLiteral("k")), u"a  [Language] LType=1");
 }
@@ -176,4 +196,26 @@ TEST_F(IniFileTest, AFailedWriteReportsFalse) {
     IniFile ini(dir_.filePath(QStringLiteral("no/such/folder/x.ini")));
     EXPECT_FALSE(ini.writeInteger(QStringLiteral("S"), QStringLiteral("k"), 1));
     EXPECT_EQ(ini.readInteger(QStringLiteral("S"), QStringLiteral("k"), 9), 9);
+}
+
+TEST_F(IniFileTest, WritesFromSeveralThreadsLoseNothing) {
+    constexpr int threads = 4;
+    constexpr int keysEach = 40;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t)
+        writers.emplace_back([this, t] {
+            IniFile ini(path());
+            for (int k = 0; k < keysEach; ++k)
+                ini.writeInteger(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(k), t * 1000 + k);
+        });
+    for (auto& writer : writers)
+        writer.join();
+    const IniFile ini(path());
+    int missing = 0;
+    for (int t = 0; t < threads; ++t)
+        for (int k = 0; k < keysEach; ++k)
+            if (ini.readInteger(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(k), -1) != t * 1000 + k)
+                ++missing;
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(ini.readSections().size(), threads);
 }

@@ -1,0 +1,182 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "../tests/comm/FakeCommHost.h"
+// The recording main window of the tests serves the bench as it is.
+#include "../tests/comm/FakeCommHost.cpp"
+#include "FixedText.h"
+#include "TFuturesZ4Comm.h"
+#include "TestPeer.h"
+
+namespace {
+
+// A main window that only counts the answers the kit's thread hands over.
+class CountingHost : public FakeCommHost {
+public:
+    void EnqueueAnswer(const std::string&, int, int) override {
+        answers.fetch_add(1, std::memory_order_relaxed);
+    }
+    std::atomic<long> answers{0};
+};
+
+struct Session {
+    Session() : peer(*PeerData::Load(PeerData::DefaultFile())) {
+        peer.Start();
+        host.SetOperatorText(OperatorField::TradeServer, "127.0.0.1");
+        host.tradePort = peer.TradePort();
+        // A check value that hides the book's trading date, as the login makes it.
+        host.checkValue = "02";
+        for (const char c : std::string("20240105")) {
+            host.checkValue += std::string("00") + c;
+        }
+        host.checkValue += "7";
+        FixedText::write(host.userInfo.fundAccount, "80001");
+        FixedText::write(host.userInfo.password, "111111");
+        link = std::make_unique<TFuturesZ4Comm>(host);
+        host.tradeLink = link.get();
+        link->ConfigureTrade(LinkEndpoint::TradeOf(host), LinkProxy{});
+        link->NewTradeLink();
+        ready = link->ConnectTrade() == 0;
+        for (int i = 0; ready && !link->TradeLinkReady() && i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~Session() {
+        host.tradeLink = nullptr;
+        link.reset();
+        peer.Stop();
+    }
+    TestPeer peer;
+    CountingHost host;
+    std::unique_ptr<TFuturesZ4Comm> link;
+    bool ready = false;
+};
+
+// Synchronous request through the link object, the kit and the peer: pack,
+// send, wait, judge, dispatch.
+void BM_SyncRoundTrip(benchmark::State& state) {
+    Session session;
+    if (!session.ready) {
+        state.SkipWithError("no link to the peer");
+        return;
+    }
+    FundPasswordInput input{};
+    FixedText::write(input.fundAccount, "80001");
+    FixedText::write(input.fundPassword, "222222");
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        session.link->CheckFundPassword(input);
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty()) {
+        state.counters["p50_us"] = micros[micros.size() / 2];
+        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    }
+    if (session.host.fundPassShown.size() != static_cast<std::size_t>(state.iterations())) {
+        state.SkipWithError("an answer was missing");
+    }
+}
+BENCHMARK(BM_SyncRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Asynchronous requests with their answers: a batch goes out, the batch's answers
+// reach the events.
+void BM_AsyncThroughput(benchmark::State& state) {
+    Session session;
+    if (!session.ready) {
+        state.SkipWithError("no link to the peer");
+        return;
+    }
+    const long batch = state.range(0);
+    long expected = 0;
+    for (auto _ : state) {
+        for (long i = 0; i < batch; ++i) {
+            session.link->GetExchangeTime(session.host.userInfo);
+        }
+        expected += batch;
+        while (session.host.answers.load(std::memory_order_relaxed) < expected) {
+            std::this_thread::yield();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+BENCHMARK(BM_AsyncThroughput)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: a bare TCP ping-pong of a request-sized message on loopback, the
+// floor under any round trip of the kit.
+void BM_BaselineTcpPingPong(benchmark::State& state) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener, 1);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    constexpr std::size_t kSize = 300;
+    std::thread echo([&] {
+        const int peer = accept(listener, nullptr, nullptr);
+        const int one = 1;
+        setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        char buffer[kSize];
+        for (;;) {
+            std::size_t got = 0;
+            while (got < kSize) {
+                const ssize_t n = read(peer, buffer + got, kSize - got);
+                if (n <= 0) {
+                    close(peer);
+                    return;
+                }
+                got += static_cast<std::size_t>(n);
+            }
+            if (write(peer, buffer, kSize) != static_cast<ssize_t>(kSize)) {
+                close(peer);
+                return;
+            }
+        }
+    });
+    const int client = socket(AF_INET, SOCK_STREAM, 0);
+    connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    const int one = 1;
+    setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    char message[kSize];
+    std::memset(message, 'x', sizeof message);
+    for (auto _ : state) {
+        if (write(client, message, kSize) != static_cast<ssize_t>(kSize)) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        std::size_t got = 0;
+        while (got < kSize) {
+            const ssize_t n = read(client, message + got, kSize - got);
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+    }
+    close(client);
+    echo.join();
+    close(listener);
+}
+BENCHMARK(BM_BaselineTcpPingPong)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ICommHost;
+
+// What a link's configuration takes of the operator record for one slot.
+struct LinkEndpoint {
+    std::string server;
+    std::uint16_t port = 0;
+    std::string fundAccount;
+    std::string safeLevel;
+    std::string commPwd;
+    std::string certFile;
+    std::string certPwd;
+
+    static LinkEndpoint TradeOf(const ICommHost& host);
+    static LinkEndpoint PushOf(const ICommHost& host);
+};
+
+// The proxy settings of the main window as the link configurations take them.
+struct LinkProxy {
+    bool use = false;
+    int type = 0; // 0 socks4, 1 socks5, 2 http
+    std::string address;
+    std::uint16_t port = 0;
+    bool authenticate = false;
+    std::string userName;
+    std::string password;
+};

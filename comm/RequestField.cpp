@@ -1,0 +1,19 @@
+#include "RequestField.h"
+
+#include "BizPacket.h"
+
+void PackRequestFields(TBizPacker& packer, const RequestFieldList& fields) {
+    packer.BeginPack();
+    for (const RequestField& field : fields) {
+        if (field.kind == RequestField::Kind::Int) {
+            packer.AddIntField(field.name);
+        } else {
+            packer.AddStrField(field.name, field.width);
+        }
+    }
+    for (const RequestField& field : fields) {
+        std::visit([&](const auto& value) { packer.SetValue(field.name, BizValue(value)); },
+                   field.value);
+    }
+    packer.EndPack();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Z4SDK.h"
+
+class ICommHost;
+
+// The events of a middleware link, called on the kit's thread. This covers the
+// answers of the program's own requests, the push server's check and the link
+// state; it never waits for the UI thread.
+class TCallback final : public IConnectionEvents {
+public:
+    explicit TCallback(ICommHost& host) : host_(host) {}
+
+    void LinkEstablished(IConnectionInterface* connection) override;
+    void LinkClosed(IConnectionInterface* connection) override;
+    void PacketArrived(IConnectionInterface* connection, int handle, const void* buffer,
+                       int length) override;
+
+private:
+    bool IsTradeLink(IConnectionInterface* connection);
+    void AnswerServerCheck(IESBMessage& message);
+
+    ICommHost& host_;
+};

@@ -1,0 +1,450 @@
+#include "TFuturesZ4Comm.h"
+
+#include <unistd.h>
+
+#include "AnswerText.h"
+#include "BizPacket.h"
+#include "CommMessages.h"
+#include "EsbTags.h"
+#include "GbkText.h"
+#include "ICommHost.h"
+#include "TCallback.h"
+#include "TPreParePack.h"
+#include "TProcessRecvData.h"
+
+namespace {
+
+constexpr const char* kNotForwarded = "请求不能成功转发！";
+constexpr const char* kSystemError = "系统错误.";
+
+// Fixed for the life of the process and the same in both login names.
+std::string MainThreadId() {
+    static const std::string id = std::to_string(static_cast<long>(getpid()));
+    return id;
+}
+
+const char* ProxyTypeName(int type) {
+    switch (type) {
+    case 0:
+        return "socks4";
+    case 1:
+        return "socks5";
+    case 2:
+        return "http";
+    default:
+        return nullptr;
+    }
+}
+
+// Posts the next start-up step once, however the send ends.
+class StartupStepGuard {
+public:
+    explicit StartupStepGuard(ICommHost& host) : host_(host) {}
+    ~StartupStepGuard() {
+        host_.PostToMainWindow(CommMessages::MsgLoginStep, host_.MessageTag(), 0);
+    }
+    StartupStepGuard(const StartupStepGuard&) = delete;
+    StartupStepGuard& operator=(const StartupStepGuard&) = delete;
+
+private:
+    ICommHost& host_;
+};
+
+} // namespace
+
+TFuturesZ4Comm::TFuturesZ4Comm(ICommHost& host) : host_(host) {
+    trade_.events = std::make_unique<TCallback>(host);
+    trade_.config = Z4Ptr<IConfigInterface>::adopt(NewConfig());
+    push_.events = std::make_unique<TCallback>(host);
+    push_.config = Z4Ptr<IConfigInterface>::adopt(NewConfig());
+}
+
+TFuturesZ4Comm::~TFuturesZ4Comm() {
+    // Connections go before the events objects they call.
+    for (Slot* slot : {&trade_, &push_}) {
+        Z4Ptr<IConnectionInterface> connection;
+        {
+            std::lock_guard lock(slotLock_);
+            connection = std::move(slot->connection);
+            slot->lastMessage.reset();
+        }
+        if (connection) {
+            connection->CloseLink();
+        }
+    }
+}
+
+std::string TFuturesZ4Comm::TradeLoginName(const std::string& fundAccount) {
+    return fundAccount + "_H_" + MainThreadId();
+}
+
+std::string TFuturesZ4Comm::PushLoginName(const std::string& fundAccount,
+                                          const std::string& macAddress) {
+    return fundAccount + "_H_" + macAddress + "_" + MainThreadId();
+}
+
+void TFuturesZ4Comm::Configure(Slot& slot, const LinkEndpoint& endpoint, const LinkProxy& proxy,
+                               const std::string& loginName) {
+    IConfigInterface& config = *slot.config.get();
+    // Entries of an earlier configuration that this one leaves out must not linger.
+    config.RemoveSection("safe");
+    config.RemoveSection("proxy");
+    const std::string servers = endpoint.server + ":" + std::to_string(endpoint.port);
+    config.SetTextValue("z4sdk", "servers", servers.c_str());
+    config.SetTextValue("z4sdk", "login_name", loginName.c_str());
+    config.SetIntValue("z4sdk", "lang", 1033);
+    config.SetIntValue("z4sdk", "send_queue_size", 1000);
+    config.SetTextValue("z4sdk", "heartbeat_time", "30");
+    config.SetTextValue("safe", "safe_level", endpoint.safeLevel.c_str());
+    if (endpoint.safeLevel == "pwd") {
+        config.SetTextValue("safe", "comm_pwd", endpoint.commPwd.c_str());
+    } else if (endpoint.safeLevel == "ssl") {
+        config.SetTextValue("safe", "cert_file", endpoint.certFile.c_str());
+        config.SetTextValue("safe", "cert_pwd", endpoint.certPwd.c_str());
+    }
+    if (proxy.use) {
+        if (const char* type = ProxyTypeName(proxy.type)) {
+            config.SetTextValue("proxy", "proxy_type", type);
+        }
+        config.SetTextValue("proxy", "ip", proxy.address.c_str());
+        config.SetIntValue("proxy", "port", proxy.port);
+        if (proxy.authenticate) {
+            config.SetTextValue("proxy", "user_name", proxy.userName.c_str());
+            config.SetTextValue("proxy", "password", proxy.password.c_str());
+        }
+    }
+}
+
+void TFuturesZ4Comm::ConfigureTrade(const LinkEndpoint& trade, const LinkProxy& proxy) {
+    Configure(trade_, trade, proxy, TradeLoginName(trade.fundAccount));
+}
+
+void TFuturesZ4Comm::ConfigurePush(const LinkEndpoint& push, const LinkProxy& proxy) {
+    const std::string loginName =
+        PushLoginName(push.fundAccount, host_.OperatorText(OperatorField::LocalStation));
+    Configure(push_, push, proxy, loginName);
+    host_.SetOperatorText(OperatorField::PushLoginName, loginName);
+}
+
+void TFuturesZ4Comm::NewLink(SlotId id) {
+    Slot& slot = SlotOf(id);
+    Z4Ptr<IConnectionInterface> previous;
+    {
+        std::lock_guard lock(slotLock_);
+        previous = std::move(slot.connection);
+    }
+    if (previous) {
+        previous->CloseLink();
+        previous.reset();
+    }
+    auto created = Z4Ptr<IConnectionInterface>::adopt(NewConnection(slot.config.get()));
+    std::lock_guard lock(slotLock_);
+    slot.connection = std::move(created);
+}
+
+void TFuturesZ4Comm::NewTradeLink() {
+    NewLink(SlotId::Trade);
+}
+void TFuturesZ4Comm::NewPushLink() {
+    NewLink(SlotId::Push);
+}
+
+Z4Ptr<IConnectionInterface> TFuturesZ4Comm::ConnectionOf(SlotId id) const {
+    std::lock_guard lock(slotLock_);
+    return id == SlotId::Trade ? trade_.connection : push_.connection;
+}
+
+Z4Ptr<IConnectionInterface> TFuturesZ4Comm::GetTradeLink() const {
+    return ConnectionOf(SlotId::Trade);
+}
+Z4Ptr<IConnectionInterface> TFuturesZ4Comm::GetPushLink() const {
+    return ConnectionOf(SlotId::Push);
+}
+
+int TFuturesZ4Comm::Connect(SlotId id) {
+    const Z4Ptr<IConnectionInterface> connection = ConnectionOf(id);
+    if (!connection) {
+        return -1;
+    }
+    if (connection->RegisterCallback(SlotOf(id).events.get()) != 0) {
+        return -1;
+    }
+    int result = -1;
+    for (int attempt = 0; attempt < ConnectAttempts; ++attempt) {
+        if (connection->OpenLink(OpenLinkWaitMs) == 0) {
+            return 0;
+        }
+        result = connection->LastConnectError();
+    }
+    return result;
+}
+
+int TFuturesZ4Comm::ConnectTrade() {
+    return Connect(SlotId::Trade);
+}
+int TFuturesZ4Comm::ConnectPush() {
+    return Connect(SlotId::Push);
+}
+
+bool TFuturesZ4Comm::TradeLinkReady() {
+    const auto connection = ConnectionOf(SlotId::Trade);
+    return connection && (connection->StatusFlags() & Z4_STATUS_USABLE) != 0;
+}
+
+bool TFuturesZ4Comm::PushLinkReady() {
+    const auto connection = ConnectionOf(SlotId::Push);
+    return connection && (connection->StatusFlags() & Z4_STATUS_USABLE) != 0;
+}
+
+void TFuturesZ4Comm::CloseTrade() {
+    if (const auto connection = ConnectionOf(SlotId::Trade)) {
+        connection->CloseLink();
+    }
+}
+
+void TFuturesZ4Comm::ClosePush() {
+    if (const auto connection = ConnectionOf(SlotId::Push)) {
+        connection->CloseLink();
+    }
+}
+
+std::string TFuturesZ4Comm::TradeErrorText(int code) {
+    const auto connection = ConnectionOf(SlotId::Trade);
+    const char* text = connection ? connection->ErrorText(code) : nullptr;
+    return text ? std::string(text) : std::string();
+}
+
+std::string TFuturesZ4Comm::PushErrorText(int code) {
+    const auto connection = ConnectionOf(SlotId::Push);
+    const char* text = connection ? connection->ErrorText(code) : nullptr;
+    return text ? std::string(text) : std::string();
+}
+
+int TFuturesZ4Comm::TradeConnectError() {
+    const auto connection = ConnectionOf(SlotId::Trade);
+    return connection ? connection->LastConnectError() : -1;
+}
+
+int TFuturesZ4Comm::PushConnectError() {
+    const auto connection = ConnectionOf(SlotId::Push);
+    return connection ? connection->LastConnectError() : -1;
+}
+
+TFuturesZ4Comm::SentRequest TFuturesZ4Comm::Send(SlotId id, int functionNo, TBizFormat format,
+                                                 const PackFn& pack, int flag) {
+    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(format);
+    pack(*packer);
+    SentRequest request;
+    request.message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
+    {
+        std::lock_guard lock(slotLock_);
+        SlotOf(id).lastMessage = request.message;
+    }
+    request.message->PrepareRequest(Z4_PACKET_REQUEST, functionNo);
+    request.message->ItemByTag(EsbTags::Body)
+        ->SetItemRaw(packer->GetBuffer(), static_cast<int>(packer->GetLength()));
+    int length = 0;
+    const void* bytes = request.message->PacketBytes(&length);
+    const auto connection = ConnectionOf(id);
+    request.handle = connection && bytes ? connection->SendPacket(bytes, length, flag) : -1;
+    return request;
+}
+
+std::optional<TFuturesZ4Comm::SyncAnswer>
+TFuturesZ4Comm::Wait(SlotId id, const SentRequest& request, int waitMs) {
+    if (request.handle <= 0) {
+        return std::nullopt;
+    }
+    const auto connection = ConnectionOf(id);
+    void* buffer = nullptr;
+    int length = 0;
+    if (!connection ||
+        connection->ReceivePacket(request.handle, &buffer, &length, waitMs, 0) != 0 || !buffer) {
+        return std::nullopt;
+    }
+    IESBMessage& message = *request.message.get();
+    if (message.LoadPacket(buffer, length) != 0) {
+        return std::nullopt;
+    }
+    SyncAnswer answer;
+    answer.returnCode = message.ItemByTag(EsbTags::ReturnCode)->ItemInt(0);
+    int bodyLength = 0;
+    const void* body = message.ItemByTag(EsbTags::Body)->ItemRaw(&bodyLength, 0);
+    if (body && bodyLength > 0) {
+        answer.body.assign(static_cast<const char*>(body), static_cast<std::size_t>(bodyLength));
+    }
+    const char* errorText = message.ItemByTag(EsbTags::ErrorText)->ItemText(0);
+    answer.errorText = GbkText::toUtf8(errorText ? errorText : "");
+    return answer;
+}
+
+void TFuturesZ4Comm::Dispatch(int functionNo, const SyncAnswer& answer) {
+    const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(TBizFormat::Format1);
+    reader->Open(answer.body.data(), answer.body.size());
+    TProcessRecvData::DispatchAnswer(host_, functionNo, answer.returnCode, std::string(), *reader);
+}
+
+void TFuturesZ4Comm::SendAsync(int functionNo, const PackFn& pack) {
+    Send(SlotId::Trade, functionNo, TBizFormat::Format1, pack, Z4_SEND_ASYNC);
+}
+
+void TFuturesZ4Comm::SendStartup(int functionNo, const PackFn& pack) {
+    const StartupStepGuard nextStep(host_);
+    SendAsync(functionNo, pack);
+}
+
+void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement judgement,
+                                  std::int64_t loginWindow) {
+    const SentRequest request =
+        Send(SlotId::Trade, functionNo, TBizFormat::Format1, pack, Z4_SEND_WAIT_ANSWER);
+    const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
+    if (!answer) {
+        return;
+    }
+    const QString notForwarded = QString::fromUtf8(kNotForwarded);
+    if (answer->returnCode == -1 || answer->returnCode == 1) {
+        const QString text =
+            answer->returnCode == -1 ? QString::fromStdString(answer->errorText) : notForwarded;
+        switch (judgement) {
+        case Judgement::Common:
+            host_.ShowReturnMessage(0, text);
+            break;
+        case Judgement::Login:
+            host_.SetLoginErrorText(answer->returnCode == -1 ? text
+                                                             : AnswerText::Message(notForwarded));
+            host_.PostWindowMessage(loginWindow, CommMessages::MsgLoginResult, host_.MessageTag(),
+                                    -1);
+            break;
+        case Judgement::UnionAuth:
+            host_.ShowUnionAuthError(AnswerText::Message(answer->returnCode == -1
+                                                             ? QString::fromUtf8(kSystemError)
+                                                             : notForwarded),
+                                     true);
+            break;
+        }
+        return;
+    }
+    Dispatch(functionNo, *answer);
+}
+
+void TFuturesZ4Comm::SendLogin(const PluginUserInfo& info) {
+    const PluginUserInfo copy = info;
+    SendAndJudge(
+        200, [&](TBizPacker& p) { TPreParePack::PackLogin(p, host_, copy); }, Judgement::Login,
+        copy.windowHandle);
+}
+
+void TFuturesZ4Comm::QueryTradeAccountInfo(const PluginUserInfo& info) {
+    const PluginUserInfo copy = info;
+    SendStartup(1500,
+                [&](TBizPacker& p) { TPreParePack::PackQueryTradeAccountInfo(p, host_, copy); });
+}
+
+void TFuturesZ4Comm::GetMarginSettings(const QueryInput& input) {
+    const QueryInput copy = input;
+    SendAsync(1510, [&](TBizPacker& p) { TPreParePack::PackGetMarginSettings(p, host_, copy); });
+}
+
+void TFuturesZ4Comm::GetCfmmcKey(const PluginUserInfo& info) {
+    const PluginUserInfo copy = info;
+    SendStartup(1532, [&](TBizPacker& p) { TPreParePack::PackGetCfmmcKey(p, host_, copy); });
+}
+
+void TFuturesZ4Comm::GetExchangeTime(const PluginUserInfo& info) {
+    const PluginUserInfo copy = info;
+    SendStartup(1528, [&](TBizPacker& p) { TPreParePack::PackGetExchangeTime(p, host_, copy); });
+}
+
+void TFuturesZ4Comm::QuerySystemMessages(const QueryInput& input) {
+    const QueryInput copy = input;
+    SendStartup(1016,
+                [&](TBizPacker& p) { TPreParePack::PackQuerySystemMessages(p, host_, copy); });
+}
+
+void TFuturesZ4Comm::ConfirmBill(const BillConfirmInput& input) {
+    const BillConfirmInput copy = input;
+    SendAndJudge(
+        1008, [&](TBizPacker& p) { TPreParePack::PackConfirmBill(p, host_, copy); },
+        Judgement::Common);
+}
+
+void TFuturesZ4Comm::ChangeTradePassword(const PasswordChangeInput& input) {
+    const PasswordChangeInput copy = input;
+    SendAndJudge(
+        201, [&](TBizPacker& p) { TPreParePack::PackChangeTradePassword(p, host_, copy); },
+        Judgement::Common);
+}
+
+void TFuturesZ4Comm::ChangeFundPassword(const PasswordChangeInput& input) {
+    const PasswordChangeInput copy = input;
+    SendAndJudge(
+        201, [&](TBizPacker& p) { TPreParePack::PackChangeFundPassword(p, host_, copy); },
+        Judgement::Common);
+}
+
+void TFuturesZ4Comm::CheckFundPassword(const FundPasswordInput& input) {
+    const FundPasswordInput copy = input;
+    SendAndJudge(
+        1056, [&](TBizPacker& p) { TPreParePack::PackCheckFundPassword(p, host_, copy); },
+        Judgement::Common);
+}
+
+int TFuturesZ4Comm::CheckFundPasswordReply(const FundPasswordInput& input, TBizUnpacker& reader) {
+    const FundPasswordInput copy = input;
+    const SentRequest request = Send(
+        SlotId::Trade, 1056, TBizFormat::Format1,
+        [&](TBizPacker& p) { TPreParePack::PackCheckFundPassword(p, host_, copy); },
+        Z4_SEND_WAIT_ANSWER);
+    const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
+    if (!answer) {
+        return -1;
+    }
+    if (answer->returnCode == -1) {
+        host_.ShowReturnMessage(0, QString::fromStdString(answer->errorText));
+        return -1;
+    }
+    if (answer->returnCode == 1) {
+        host_.ShowReturnMessage(0, QString::fromUtf8(kNotForwarded));
+        return -1;
+    }
+    reader.Open(answer->body.data(), answer->body.size());
+    return answer->returnCode;
+}
+
+void TFuturesZ4Comm::QueryReservedIdentity(const PluginUserInfo& info) {
+    const PluginUserInfo copy = info;
+    SendStartup(1535,
+                [&](TBizPacker& p) { TPreParePack::PackQueryReservedIdentity(p, host_, copy); });
+}
+
+void TFuturesZ4Comm::SetReservedInfo(const IdentityInput& input) {
+    const IdentityInput copy = input;
+    SendAndJudge(
+        1057, [&](TBizPacker& p) { TPreParePack::PackSetReservedInfo(p, host_, copy); },
+        Judgement::Common);
+}
+
+void TFuturesZ4Comm::SendClientInfo(char kind, char direction, const std::string& remark) {
+    const auto pack = [&](TBizPacker& p) {
+        TPreParePack::PackClientInfo(p, host_, kind, direction, remark);
+    };
+    if (direction == 'I') {
+        SendStartup(1060, pack);
+    } else {
+        SendAsync(1060, pack);
+    }
+}
+
+void TFuturesZ4Comm::UnionAuthLogout(const char (&authId)[21], const PluginUserInfo& info) {
+    const PluginUserInfo copy = info;
+    Send(
+        SlotId::Trade, 719001, TBizFormat::Format2,
+        [&](TBizPacker& p) { TPreParePack::PackUnionAuthLogout(p, authId, copy); }, Z4_SEND_ASYNC);
+}
+
+void TFuturesZ4Comm::UnionAuthQuery(const PluginUserInfo& info) {
+    const PluginUserInfo copy = info;
+    SendAndJudge(
+        719022, [&](TBizPacker& p) { TPreParePack::PackUnionAuthQuery(p, copy); },
+        Judgement::UnionAuth);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "BillConfirmInput.h"
+#include "FundPasswordInput.h"
+#include "IdentityInput.h"
+#include "LinkEndpoint.h"
+#include "PasswordChangeInput.h"
+#include "PluginUserInfo.h"
+#include "QueryInput.h"
+#include "Z4Ptr.h"
+#include "Z4SDK.h"
+
+class ICommHost;
+class TBizPacker;
+class TBizUnpacker;
+class TCallback;
+enum class TBizFormat;
+
+// The program's middleware link object: a trade slot and a push slot, each with
+// its configuration, connection, events and the message of its latest send.
+class TFuturesZ4Comm {
+public:
+    static constexpr int SyncWaitMs = 5000;
+    static constexpr int OpenLinkWaitMs = 5000;
+    static constexpr int ConnectAttempts = 2;
+
+    explicit TFuturesZ4Comm(ICommHost& host);
+    ~TFuturesZ4Comm();
+    TFuturesZ4Comm(const TFuturesZ4Comm&) = delete;
+    TFuturesZ4Comm& operator=(const TFuturesZ4Comm&) = delete;
+
+    void ConfigureTrade(const LinkEndpoint& trade, const LinkProxy& proxy);
+    void ConfigurePush(const LinkEndpoint& push, const LinkProxy& proxy);
+    void NewTradeLink();
+    void NewPushLink();
+    int ConnectTrade();
+    int ConnectPush();
+    bool TradeLinkReady();
+    bool PushLinkReady();
+    void CloseTrade();
+    void ClosePush();
+    std::string TradeErrorText(int code);
+    std::string PushErrorText(int code);
+    int TradeConnectError();
+    int PushConnectError();
+    Z4Ptr<IConnectionInterface> GetTradeLink() const;
+    Z4Ptr<IConnectionInterface> GetPushLink() const;
+    // The slots' configurations, for reading back what was written.
+    IConfigInterface* TradeConfig() const { return trade_.config.get(); }
+    IConfigInterface* PushConfig() const { return push_.config.get(); }
+
+    // The push login name: account, "_H_", adapter address, "_", main thread id.
+    static std::string PushLoginName(const std::string& fundAccount, const std::string& macAddress);
+    // The trade login name: account, "_H_", main thread id.
+    static std::string TradeLoginName(const std::string& fundAccount);
+
+    // Senders of login, account and start-up.
+    void SendLogin(const PluginUserInfo& info);
+    void QueryTradeAccountInfo(const PluginUserInfo& info);
+    void GetMarginSettings(const QueryInput& input);
+    void GetCfmmcKey(const PluginUserInfo& info);
+    void GetExchangeTime(const PluginUserInfo& info);
+    void QuerySystemMessages(const QueryInput& input);
+    void ConfirmBill(const BillConfirmInput& input);
+    void ChangeTradePassword(const PasswordChangeInput& input);
+    void ChangeFundPassword(const PasswordChangeInput& input);
+    void CheckFundPassword(const FundPasswordInput& input);
+    int CheckFundPasswordReply(const FundPasswordInput& input, TBizUnpacker& reader);
+    void QueryReservedIdentity(const PluginUserInfo& info);
+    void SetReservedInfo(const IdentityInput& input);
+    void SendClientInfo(char kind, char direction, const std::string& remark);
+    void UnionAuthLogout(const char (&authId)[21], const PluginUserInfo& info);
+    void UnionAuthQuery(const PluginUserInfo& info);
+
+private:
+    enum class SlotId { Trade, Push };
+    struct Slot {
+        Z4Ptr<IConfigInterface> config;
+        Z4Ptr<IConnectionInterface> connection;
+        std::unique_ptr<TCallback> events;
+        Z4Ptr<IESBMessage> lastMessage;
+    };
+    struct SentRequest {
+        Z4Ptr<IESBMessage> message;
+        int handle = 0;
+    };
+    struct SyncAnswer {
+        int returnCode = 0;
+        std::string body;
+        std::string errorText; // item 20, UTF-8
+    };
+    using PackFn = std::function<void(TBizPacker&)>;
+    enum class Judgement { Common, Login, UnionAuth };
+
+    Slot& SlotOf(SlotId id) { return id == SlotId::Trade ? trade_ : push_; }
+    Z4Ptr<IConnectionInterface> ConnectionOf(SlotId id) const;
+    void Configure(Slot& slot, const LinkEndpoint& endpoint, const LinkProxy& proxy,
+                   const std::string& loginName);
+    void NewLink(SlotId id);
+    int Connect(SlotId id);
+
+    SentRequest Send(SlotId id, int functionNo, TBizFormat format, const PackFn& pack, int flag);
+    std::optional<SyncAnswer> Wait(SlotId id, const SentRequest& request, int waitMs);
+    void SendAsync(int functionNo, const PackFn& pack);
+    void SendStartup(int functionNo, const PackFn& pack);
+    // `loginWindow` receives the login result of a refused login.
+    void SendAndJudge(int functionNo, const PackFn& pack, Judgement judgement,
+                      std::int64_t loginWindow = 0);
+    void Dispatch(int functionNo, const SyncAnswer& answer);
+
+    ICommHost& host_;
+    // Guards the connection and last-message references of both slots: the kit's
+    // thread reads the trade connection while the UI thread or a reconnector
+    // replaces it, and senders on several threads store their messages.
+    mutable std::mutex slotLock_;
+    Slot trade_;
+    Slot push_;
+};

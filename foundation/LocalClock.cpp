@@ -1,0 +1,22 @@
+#include "LocalClock.h"
+
+#include <mutex>
+
+namespace {
+std::mutex clockSourceLock;
+std::function<QDate()> clockSource;
+} // namespace
+
+QDate LocalClock::today() {
+    {
+        std::lock_guard lock(clockSourceLock);
+        if (clockSource)
+            return clockSource();
+    }
+    return QDate::currentDate();
+}
+
+void LocalClock::setSource(std::function<QDate()> source) {
+    std::lock_guard lock(clockSourceLock);
+    clockSource = std::move(source);
+}

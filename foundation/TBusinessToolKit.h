@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <QString>
+#include <QStringList>
+
+struct ArbitOrderInput;
+struct OrderInput;
+
+// Trading codes of the server protocol turned into words and back, and the
+// parked orders of the main window in PreEntrust.xml. Texts are UTF-8; codes
+// outside the tables give the documented defaults.
+class TBusinessToolKit {
+public:
+    // "1" "买入", "2" " 卖出" (leading blank), else "未知".
+    static std::string BsName(std::string_view code);
+    // "1" "开仓", "2" " 平仓", "4" " 平今仓", "6" "平今+平仓", else "未知".
+    static std::string KpName(std::string_view code);
+    // "0" "投机", "1" "套保", "2" "套利", else "未知"; not a number counts as 0.
+    static std::string HedgeName(std::string_view code);
+    static std::string EntrustTypeName(int type);
+    // The status table of the version "2006", or the older one.
+    static std::string StatusName(char code, std::string_view version);
+    // codeToName: "F1".."F4" to the exchange's short name; else a name to its code.
+    static std::string ExchangeName(std::string_view text, bool codeToName);
+    static std::string FunctionName(int function);
+    // Index of a grid by its component name; 255 for another name.
+    static int GridIndex(std::string_view gridName);
+
+    // The words (or their dictionary translations) back to codes; other texts
+    // come back unchanged.
+    static std::string BsCode(std::string_view text);
+    static std::string KpCode(std::string_view text);
+    // The contract code's leading part before its first digit.
+    static std::string GetProductCode(std::string_view contractCode);
+    // "跨期", "跨品种" or "".
+    static std::string ParseArbitCode(char kind, std::string_view code);
+
+    // Appends a parked order; the new entry's id, empty on failure.
+    static std::string AddPreEntrust(const QString& fileName, const OrderInput& order,
+                                     std::string_view time);
+    // Copies the entry into the order record (code shorter than 9 characters) or
+    // the combination record. False when the entry is missing, an attribute is
+    // missing or malformed, or a value does not fit its record field; the
+    // records are then unchanged.
+    static bool ReadPreEntrust(const QString& fileName, std::string_view id, OrderInput& order,
+                               ArbitOrderInput& arbitOrder);
+    // Newest first, one "id;code;bs;kp;price;amount;hedge;time;futures_account;status;"
+    // line per entry whose status the filter (",0,") names. A file last
+    // written before today is deleted. Always false.
+    static bool LoadPreEntrusts(const QString& fileName, QStringList& lines,
+                                std::string_view statusFilter);
+    static bool SetPreEntrustStatus(const QString& fileName, std::string_view id, int status);
+
+    // The request head's check field: the text with groups of random digits.
+    static std::string MixRandomDigits(std::string_view text);
+};
+
+// n random decimal digits: a random number below 10^n, filled up at its end.
+std::string RandomDigits(int n);

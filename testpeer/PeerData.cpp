@@ -1,0 +1,99 @@
+#include "PeerData.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+#include <utility>
+
+namespace {
+
+// Fields of each record kind, the kind included.
+constexpr std::pair<const char*, int> kRecordWidths[] = {
+    {"trading_date", 3}, {"account", 12}, {"code", 8},   {"contract", 12},
+    {"clock", 4},        {"cfmmc", 4},    {"notice", 2}, {"last_login", 2},
+};
+
+int WidthOf(const QString& kind) {
+    for (const auto& [name, width] : kRecordWidths) {
+        if (kind == QLatin1String(name)) {
+            return width;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+QString PeerData::DefaultFile() {
+    return QStringLiteral(VELONTRA_PEER_DATA "/broker.txt");
+}
+
+std::optional<PeerData> PeerData::Load(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return std::nullopt;
+    }
+    PeerData data;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        const QStringList parts = line.split(QLatin1Char('|'));
+        if (WidthOf(parts[0]) != parts.size()) {
+            return std::nullopt;
+        }
+        std::vector<std::string> f;
+        for (const QString& part : parts) {
+            f.push_back(part.toStdString());
+        }
+        const QString& kind = parts[0];
+        if (kind == QLatin1String("trading_date")) {
+            data.initDate = f[1];
+            data.lastDate = f[2];
+        } else if (kind == QLatin1String("account")) {
+            data.accounts.push_back(
+                {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]});
+        } else if (kind == QLatin1String("code")) {
+            data.tradingCodes.push_back({f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
+        } else if (kind == QLatin1String("contract")) {
+            data.contracts.push_back(
+                {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]});
+        } else if (kind == QLatin1String("clock")) {
+            data.clocks.push_back({f[1], parts[2].toLongLong(), parts[3].toLongLong()});
+        } else if (kind == QLatin1String("cfmmc")) {
+            data.cfmmcCompanyId = f[1];
+            data.cfmmcKey = f[2];
+            data.cfmmcKeyId = f[3];
+        } else if (kind == QLatin1String("notice")) {
+            data.notice = f[1];
+        } else if (kind == QLatin1String("last_login")) {
+            data.lastLogin = f[1];
+        }
+    }
+    return data;
+}
+
+const PeerAccount* PeerData::FindAccount(const std::string& fundAccount) const {
+    for (const PeerAccount& account : accounts) {
+        if (account.fundAccount == fundAccount) {
+            return &account;
+        }
+    }
+    return nullptr;
+}
+
+PeerAccount* PeerData::FindAccount(const std::string& fundAccount) {
+    return const_cast<PeerAccount*>(std::as_const(*this).FindAccount(fundAccount));
+}
+
+const PeerAccount* PeerData::FindClientNumber(const std::string& clientNumber) const {
+    for (const PeerAccount& account : accounts) {
+        if (account.clientNumber == clientNumber) {
+            return &account;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The simulated broker's book, read from a small data file (testpeer/data/broker.txt).
+struct PeerAccount {
+    std::string fundAccount;
+    std::string password;
+    std::string fundPassword;
+    std::string clientNumber;
+    std::string clientName;
+    std::string branchNo;
+    std::string clientId;
+    std::string rights;
+    std::string billUnconfirmed;
+    std::string riskInfo;
+    std::string identityText;
+};
+
+struct PeerTradingCode {
+    std::string fundAccount;
+    std::string exchange;
+    std::string seatNo;
+    std::string futuresAccount;
+    std::string rights;
+    std::string restricts;
+    std::string mainFlag;
+};
+
+struct PeerContract {
+    std::string exchange;
+    std::string code;
+    std::string name;
+    std::string lotsPerHand;
+    std::string priceStep;
+    std::string holdUnit;
+    std::string volumeLimit;
+    std::string openMarginRatio;
+    std::string dropUnit;
+    std::string upperLimit;
+    std::string lowerLimit;
+};
+
+struct PeerClock {
+    std::string exchange;
+    std::int64_t offsetMs = 0;
+    std::int64_t diffTime = 0;
+};
+
+struct PeerData {
+    std::string initDate;
+    std::string lastDate;
+    std::vector<PeerAccount> accounts;
+    std::vector<PeerTradingCode> tradingCodes;
+    std::vector<PeerContract> contracts;
+    std::vector<PeerClock> clocks;
+    std::string cfmmcCompanyId;
+    std::string cfmmcKey;
+    std::string cfmmcKeyId;
+    std::string notice;
+    std::string lastLogin;
+
+    // Nothing when the file cannot be read or a line is malformed.
+    static std::optional<PeerData> Load(const QString& fileName);
+    // The data file of the repository.
+    static QString DefaultFile();
+
+    const PeerAccount* FindAccount(const std::string& fundAccount) const;
+    PeerAccount* FindAccount(const std::string& fundAccount);
+    const PeerAccount* FindClientNumber(const std::string& clientNumber) const;
+};

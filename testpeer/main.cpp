@@ -1,0 +1,70 @@
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "PeerData.h"
+#include "TestPeer.h"
+
+namespace {
+
+int signalPipe[2];
+
+void OnSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = write(signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+// The simulated broker for a local run: trade and push servers on loopback.
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption dataOption("data", "The broker's data file.", "file",
+                                        PeerData::DefaultFile());
+    const QCommandLineOption tradeOption("trade-port", "Port of the trade server (0: a free one).",
+                                         "port", "0");
+    const QCommandLineOption pushOption("push-port", "Port of the push server (0: a free one).",
+                                        "port", "0");
+    parser.addOptions({dataOption, tradeOption, pushOption});
+    parser.process(app);
+
+    const auto data = PeerData::Load(parser.value(dataOption));
+    if (!data) {
+        std::fprintf(stderr, "VelontraPeer: cannot read %s\n",
+                     qPrintable(parser.value(dataOption)));
+        return 1;
+    }
+    bool tradeOk = false;
+    bool pushOk = false;
+    const uint tradePort = parser.value(tradeOption).toUInt(&tradeOk);
+    const uint pushPort = parser.value(pushOption).toUInt(&pushOk);
+    if (!tradeOk || !pushOk || tradePort > 65535 || pushPort > 65535) {
+        std::fprintf(stderr, "VelontraPeer: a port is a number from 0 to 65535\n");
+        return 1;
+    }
+    TestPeer peer(*data);
+    if (!peer.Start(static_cast<std::uint16_t>(tradePort), static_cast<std::uint16_t>(pushPort))) {
+        std::fprintf(stderr, "VelontraPeer: cannot listen\n");
+        return 1;
+    }
+    std::printf("trade_port=%u\npush_port=%u\n", peer.TradePort(), peer.PushPort());
+    std::fflush(stdout);
+
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+        return 1;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    const int result = app.exec();
+    peer.Stop();
+    return result;
+}

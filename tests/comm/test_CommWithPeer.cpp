@@ -1,0 +1,345 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTime>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "BizPacket.h"
+#include "CommMessages.h"
+#include "FakeCommHost.h"
+#include "FixedText.h"
+#include "TBailInfoFile.h"
+#include "TFuturesZ4Comm.h"
+#include "TProcessRecvData.h"
+#include "TestPeer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Posted = FakeCommHost::Posted;
+
+constexpr auto kPatience = 10s; // an upper bound for a loopback answer, not a measurement
+
+// The main window as far as the start-up needs it: margin pages go out again
+// through the trade link, the end marker writes the margin file.
+class StartupHost : public FakeCommHost {
+public:
+    void QueryMarginSettings(const std::string& position) override {
+        FakeCommHost::QueryMarginSettings(position);
+        if (position == "e") {
+            marginFileWritten = TBailInfoFile::Write(accountFolder, marginLines);
+            return;
+        }
+        QueryInput input{};
+        FixedText::write(input.fundAccount, "80001");
+        FixedText::write(input.password, "111111");
+        FixedText::write(input.positionStr, position);
+        tradeLink->GetMarginSettings(input);
+    }
+
+    int LocalMillisecondsOfDay() const override {
+        return QTime::currentTime().msecsSinceStartOfDay();
+    }
+
+    // The answer worker's part: dispatch what the kit's thread queued.
+    std::set<int> DispatchQueued() {
+        std::set<int> functions;
+        for (const Queued& answer : TakeAnswers()) {
+            const auto reader = CreateBizUnpacker(answer.body.data(), answer.body.size());
+            reader->Open(answer.body.data(), answer.body.size());
+            TProcessRecvData::DispatchAnswer(*this, answer.functionNo, answer.returnCode,
+                                             "12:00:00 000 ->", *reader);
+            functions.insert(answer.functionNo);
+        }
+        return functions;
+    }
+
+    QString accountFolder;
+    bool marginFileWritten = false;
+};
+
+class CommWithPeer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto data = PeerData::Load(PeerData::DefaultFile());
+        ASSERT_TRUE(data);
+        peer = std::make_unique<TestPeer>(*data);
+    }
+
+    void StartPeer() {
+        ASSERT_TRUE(peer->Start());
+        host.SetOperatorText(OperatorField::TradeServer, "127.0.0.1");
+        host.SetOperatorText(OperatorField::PushServer, "127.0.0.1");
+        host.SetOperatorText(OperatorField::FundAccount, "80001");
+        host.tradePort = peer->TradePort();
+        host.pushPort = peer->PushPort();
+        host.accountFolder = folder.path();
+        host.userInfo.windowHandle = 4711;
+        FixedText::write(host.userInfo.fundAccount, "80001");
+        FixedText::write(host.userInfo.password, "111111");
+        FixedText::write(host.userInfo.opStation, "PC-ST;001122AABBCC");
+        trade = std::make_unique<TFuturesZ4Comm>(host);
+        push = std::make_unique<TFuturesZ4Comm>(host);
+        host.tradeLink = trade.get();
+        host.pushLink = push.get();
+    }
+
+    int ConnectTrade() {
+        trade->ConfigureTrade(LinkEndpoint::TradeOf(host), LinkProxy{});
+        trade->NewTradeLink();
+        return trade->ConnectTrade();
+    }
+
+    bool TradeReady() {
+        for (int check = 0; check < 11; ++check) {
+            if (trade->TradeLinkReady()) {
+                return true;
+            }
+            std::this_thread::sleep_for(500ms);
+        }
+        return false;
+    }
+
+    void TearDown() override {
+        host.tradeLink = nullptr;
+        host.pushLink = nullptr;
+        trade.reset();
+        push.reset();
+        if (peer) {
+            peer->Stop();
+        }
+    }
+
+    QTemporaryDir folder;
+    StartupHost host;
+    std::unique_ptr<TestPeer> peer;
+    std::unique_ptr<TFuturesZ4Comm> trade;
+    std::unique_ptr<TFuturesZ4Comm> push;
+};
+
+TEST_F(CommWithPeer, LoginThenStartupAnswersReachTheirHandlers) {
+    StartPeer();
+    ASSERT_EQ(ConnectTrade(), 0);
+    ASSERT_TRUE(TradeReady());
+
+    trade->SendLogin(host.userInfo);
+    EXPECT_EQ(host.TakePosted(),
+              (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, 0}}));
+    EXPECT_TRUE(host.loggedIn);
+    EXPECT_EQ(host.OperatorText(OperatorField::ClientName), "张三");
+    EXPECT_EQ(std::string(host.userInfo.clientId), "CID80001");
+    EXPECT_TRUE(host.OperatorFlagSet(OperatorFlag::AgentRight));
+    EXPECT_FALSE(host.OperatorFlagSet(OperatorFlag::UnifiedAuthRight));
+
+    push->ConfigurePush(LinkEndpoint::PushOf(host), LinkProxy{});
+    push->NewPushLink();
+    ASSERT_EQ(push->ConnectPush(), 0);
+    ASSERT_TRUE(peer->WaitForServerCheckAnswers(1, kPatience));
+    for (const std::string& name : peer->ServerCheckAnswers()) {
+        EXPECT_EQ(name, host.OperatorText(OperatorField::PushLoginName));
+    }
+
+    QueryInput query{};
+    FixedText::write(query.fundAccount, "80001");
+    FixedText::write(query.password, "111111");
+    query.checkType = 1;
+    query.validDate = 20240105;
+    trade->QueryTradeAccountInfo(host.userInfo);
+    host.QueryMarginSettings("");
+    trade->GetExchangeTime(host.userInfo);
+    trade->GetCfmmcKey(host.userInfo);
+    trade->QueryReservedIdentity(host.userInfo);
+    trade->QuerySystemMessages(query);
+    trade->SendClientInfo('S', 'I', "5.0std_login");
+    EXPECT_EQ(host.TakePosted(), std::vector<Posted>(6, {FakeCommHost::MainWindow,
+                                                         CommMessages::MsgLoginStep, 0x5A17, 0}));
+
+    const std::set<int> expected = {1500, 1510, 1528, 1532, 1535, 1016, 1060};
+    std::set<int> handled;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (handled != expected && std::chrono::steady_clock::now() < deadline) {
+        for (const int function : host.DispatchQueued()) {
+            handled.insert(function);
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(handled, expected);
+    EXPECT_TRUE(host.returnMessages.empty()) << host.returnMessages.front().second.toStdString();
+
+    // The margin file, in the book's order.
+    EXPECT_TRUE(host.marginFileWritten);
+    EXPECT_EQ(host.marginQueries, (std::vector<std::string>{"", "e"}));
+    QFile file(QDir(folder.path()).filePath("BailInfo.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("\r\n"), 8);
+    EXPECT_TRUE(bytes.startsWith(QByteArray("F1,SR2501,\xB0\xD7\xCC\xC7"
+                                            "2501,10,1,1,1000,7%,1,0\r\n")));
+    EXPECT_TRUE(bytes.contains("F4,T2503,"));
+    EXPECT_TRUE(bytes.contains(",0.005,1,50,2%,1,3\r\n"));
+
+    // The exchange clocks: the book puts F2 a minute ahead and F3 two behind.
+    ASSERT_EQ(host.clockOffsets.size(), 4u);
+    const std::pair<int, std::int64_t> clocks[] = {{1, 0}, {2, 60000}, {3, -120000}, {4, 0}};
+    for (const auto& [exchange, offset] : clocks) {
+        EXPECT_LT(std::llabs(host.clockOffsets[exchange] - offset), 5000) << exchange;
+    }
+
+    // Account and client information.
+    ASSERT_EQ(host.tradingCodes.size(), 4u);
+    EXPECT_STREQ(host.tradingCodes[2].seatNo, "S301");
+    EXPECT_STREQ(host.tradingCodes[3].exchange, "F4");
+    EXPECT_EQ(host.OperatorText(OperatorField::IdentityText), "我的暗号");
+    EXPECT_EQ(host.OperatorText(OperatorField::SystemNotice), "系统将于今晚22:00维护^请提前平仓");
+    EXPECT_EQ(host.OperatorText(OperatorField::LastLoginAddress), "127.0.0.1");
+    EXPECT_EQ(host.OperatorText(OperatorField::LastLoginTime), "153000123");
+    EXPECT_EQ(host.cfmmcBillOpens, std::vector<bool>{true});
+    EXPECT_EQ(host.billDate, QDate(2024, 1, 4));
+}
+
+struct LoginRefusal {
+    const char* name;
+    TestPeer::Reaction reaction;
+    const char* password;
+    QString loginError;
+};
+
+TEST_F(CommWithPeer, RefusedLoginsPostRefusedWithTheirText) {
+    StartPeer();
+    ASSERT_EQ(ConnectTrade(), 0);
+    ASSERT_TRUE(TradeReady());
+    const LoginRefusal cases[] = {
+        {"wrong password", {}, "999999", QStringLiteral("交易密码错误")},
+        {"return code -1", {-1, "", "服务暂停<br>"}, "111111", QStringLiteral("服务暂停<br>")},
+        {"return code 1", {1, "", ""}, "111111", QStringLiteral("请求不能成功转发！")},
+        {"business refusal", {7, "-9", "账户冻结"}, "111111", QStringLiteral("账户冻结")},
+    };
+    for (const LoginRefusal& c : cases) {
+        peer->ClearReactions();
+        peer->SetReaction(200, c.reaction);
+        PluginUserInfo info = host.userInfo;
+        FixedText::write(info.password, c.password);
+        host.loginError.clear();
+        trade->SendLogin(info);
+        EXPECT_EQ(host.TakePosted(),
+                  (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, -1}}))
+            << c.name;
+        EXPECT_EQ(host.loginError, c.loginError) << c.name;
+        EXPECT_FALSE(host.loggedIn) << c.name;
+    }
+}
+
+TEST_F(CommWithPeer, ALateLoginAnswerIsNeverTakenAsAccepted) {
+    StartPeer();
+    ASSERT_EQ(ConnectTrade(), 0);
+    ASSERT_TRUE(TradeReady());
+    TestPeer::Reaction late;
+    late.delay = std::chrono::milliseconds(TFuturesZ4Comm::SyncWaitMs + 1000);
+    peer->SetReaction(200, late);
+    trade->SendLogin(host.userInfo);
+    EXPECT_TRUE(host.TakePosted().empty());
+    // Let the late answer arrive, then make sure it went nowhere.
+    peer->ClearReactions();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    host.DispatchQueued();
+    EXPECT_FALSE(host.loggedIn);
+    EXPECT_TRUE(host.TakePosted().empty());
+    // The link still serves the next login.
+    trade->SendLogin(host.userInfo);
+    EXPECT_EQ(host.TakePosted(),
+              (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, 0}}));
+}
+
+TEST_F(CommWithPeer, SynchronousJudgementOfTheReturnCodes) {
+    StartPeer();
+    ASSERT_EQ(ConnectTrade(), 0);
+    ASSERT_TRUE(TradeReady());
+    trade->SendLogin(host.userInfo);
+    ASSERT_TRUE(host.loggedIn);
+    host.TakePosted();
+
+    FundPasswordInput fund{};
+    FixedText::write(fund.fundAccount, "80001");
+    FixedText::write(fund.fundPassword, "222222");
+    trade->CheckFundPassword(fund);
+    EXPECT_EQ(host.fundPassShown, std::vector<bool>{false});
+
+    FixedText::write(fund.fundPassword, "000000");
+    trade->CheckFundPassword(fund);
+    ASSERT_EQ(host.returnMessages.size(), 1u);
+    EXPECT_EQ(host.returnMessages[0],
+              std::make_pair(0, QStringLiteral("『资金密码校验』失败：资金密码错误")));
+
+    // Return code 1 is shown and never reaches the handler.
+    peer->SetReaction(1056, {1, "", ""});
+    FixedText::write(fund.fundPassword, "222222");
+    trade->CheckFundPassword(fund);
+    EXPECT_EQ(host.returnMessages.back(), std::make_pair(0, QStringLiteral("请求不能成功转发！")));
+    EXPECT_EQ(host.fundPassShown.size(), 1u);
+    EXPECT_EQ(host.refreshClicks, 1);
+
+    // With reply: the caller's reader holds the answer.
+    peer->ClearReactions();
+    const auto reader = CreateBizUnpacker(TBizFormat::Format1);
+    EXPECT_EQ(trade->CheckFundPasswordReply(fund, *reader), 0);
+    EXPECT_EQ(reader->GetField(std::string_view("error_no"))->AsString(), "0");
+    peer->SetReaction(1056, {-1, "", "忙"});
+    EXPECT_EQ(trade->CheckFundPasswordReply(fund, *reader), -1);
+
+    // No answer within the wait: nothing shown.
+    peer->SetReaction(1008, TestPeer::Reaction{0, "", "", {}, false, true});
+    const std::size_t shown = host.returnMessages.size();
+    trade->ConfirmBill(BillConfirmInput{});
+    EXPECT_EQ(host.returnMessages.size(), shown);
+}
+
+TEST_F(CommWithPeer, CommunicationPasswordIsCheckedAndNeverInTheErrorText) {
+    peer->SetSafeLevel(false, {"pwd", "s3cret!"});
+    StartPeer();
+    host.SetOperatorText(OperatorField::TradeSafeLevel, "pwd");
+    host.SetOperatorText(OperatorField::TradeCommPwd, "wrong-pass");
+    const int refused = ConnectTrade();
+    EXPECT_NE(refused, 0);
+    EXPECT_FALSE(trade->TradeLinkReady());
+    const std::string text = trade->TradeErrorText(refused);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find("wrong-pass"), std::string::npos);
+    EXPECT_EQ(text.find("s3cret"), std::string::npos);
+    EXPECT_GE(peer->RefusedHandshakes(), 1);
+
+    host.SetOperatorText(OperatorField::TradeCommPwd, "s3cret!");
+    EXPECT_EQ(ConnectTrade(), 0);
+    EXPECT_TRUE(TradeReady());
+}
+
+TEST_F(CommWithPeer, UnknownLoginNameIsRefusedAtTheHandshake) {
+    StartPeer();
+    host.SetOperatorText(OperatorField::FundAccount, "99999");
+    EXPECT_NE(ConnectTrade(), 0);
+    EXPECT_FALSE(trade->TradeLinkReady());
+}
+
+TEST_F(CommWithPeer, DroppedLinkIsReportedAndNoLongerReady) {
+    StartPeer();
+    ASSERT_EQ(ConnectTrade(), 0);
+    ASSERT_TRUE(TradeReady());
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (peer->LinkCount(false) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    peer->DropLinks(false);
+    while (host.LinkEvents(true, false) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(host.LinkEvents(true, false), 1);
+    EXPECT_FALSE(trade->TradeLinkReady());
+}
+
+} // namespace

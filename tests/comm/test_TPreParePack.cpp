@@ -1,0 +1,319 @@
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "BizPacket.h"
+#include "Cl_crypt32.h"
+#include "FakeCommHost.h"
+#include "FixedText.h"
+#include "TClientMachine.h"
+#include "TPreParePack.h"
+
+namespace {
+
+// Format 1 bytes written with '|' for the separator 0x01.
+std::string F1(std::string text) {
+    for (char& c : text) {
+        if (c == '|') {
+            c = '\x01';
+        }
+    }
+    return text;
+}
+
+PluginUserInfo TestUserInfo() {
+    PluginUserInfo info{};
+    FixedText::write(info.tradeServer, " 10.9.8.7 ");
+    FixedText::write(info.fundAccount, " 00012345 ");
+    FixedText::write(info.password, "pw1 ");
+    FixedText::write(info.opStation, " STATION;001122AABBCC");
+    FixedText::write(info.clientId, "C001");
+    return info;
+}
+
+template <typename Record> Record WithHead(Record record) {
+    FixedText::write(record.fundAccount, "00012345");
+    FixedText::write(record.opStation, "ST1");
+    return record;
+}
+
+QueryInput TestQuery() {
+    QueryInput input = WithHead(QueryInput{});
+    FixedText::write(input.password, "pw1");
+    input.combineNo = 0;
+    input.checkType = 1;
+    input.validDate = 20240105;
+    return input;
+}
+
+struct GoldenRow {
+    const char* routine;
+    TBizFormat format;
+    std::function<void(TBizPacker&, const FakeCommHost&)> pack;
+    std::string expected;
+};
+
+class GoldenPackets : public ::testing::TestWithParam<GoldenRow> {
+protected:
+    void SetUp() override {
+        TClientMachine::SetSource([] {
+            return ClientMachineInfo{"5.0.1.7", "Debian 12", "desk-01", "trader"};
+        });
+    }
+    void TearDown() override { TClientMachine::SetSource({}); }
+};
+
+const GoldenRow kGoldenRows[] = {
+    {"PackLogin", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) { TPreParePack::PackLogin(p, h, TestUserInfo()); },
+     F1("0009|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|input_content|"
+        "content_type|account_content|password||7|STATION;001122AABBCC|0|200|1|0|00012345|pw1|")},
+    {"PackChangeFundPassword", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         PasswordChangeInput input = WithHead(PasswordChangeInput{});
+         FixedText::write(input.oldPassword, "old1");
+         FixedText::write(input.newPassword, " new2 ");
+         TPreParePack::PackChangeFundPassword(p, h, input);
+     },
+     F1("0010|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|"
+        "password_type|new_password|check_field||7|ST1|12|201|12345|old1|1|new2|8249560317|")},
+    {"PackChangeTradePassword", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         PasswordChangeInput input = WithHead(PasswordChangeInput{});
+         FixedText::write(input.oldPassword, "old1");
+         FixedText::write(input.newPassword, "new2");
+         TPreParePack::PackChangeTradePassword(p, h, input);
+     },
+     F1("0010|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|"
+        "password_type|new_password|check_field||7|ST1|12|201|12345|old1|2|new2|8249560317|")},
+    {"PackConfirmBill", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         BillConfirmInput input = WithHead(BillConfirmInput{});
+         FixedText::write(input.password, "pw1");
+         input.lastTradingDate = 20240104;
+         TPreParePack::PackConfirmBill(p, h, input);
+     },
+     F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|"
+        "check_field||7|ST1|0|1008|12345|pw1|8249560317|")},
+    {"PackCheckFundPassword", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         FundPasswordInput input = WithHead(FundPasswordInput{});
+         FixedText::write(input.fundPassword, " 9911 ");
+         TPreParePack::PackCheckFundPassword(p, h, input);
+     },
+     F1("0007|00000001|op_entrust_way|op_station|branch_no|function_id|fund_account|fund_password|"
+        "check_field|7|ST1|0|1056|12345|9911|8249560317|")},
+    {"PackSetReservedInfo", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         IdentityInput input = WithHead(IdentityInput{});
+         FixedText::write(input.password, "pw1");
+         FixedText::write(input.identityText, " 我的验证 ");
+         TPreParePack::PackSetReservedInfo(p, h, input);
+     },
+     F1("0010|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|"
+        "remark|valid_date|check_field||7|ST1|12|1057|12345|pw1|") +
+         std::string("\xCE\xD2\xB5\xC4\xD1\xE9\xD6\xA4") + F1("|20080808|8249560317|")},
+    {"PackClientInfo", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         TPreParePack::PackClientInfo(p, h, 'S', 'I', "5.0std_login");
+     },
+     F1("0017|00000001|identity_type|op_branch_no|op_entrust_way|op_station|function_id|fund_"
+        "account|branch_no|"
+        "login_station|fuclient_type|fuclient_ver|fuclient_os_type|fuclient_comp_name|fuclient_"
+        "curr_user|"
+        "fuclient_curr_ip|fuclient_curr_mac|login_no|remark||0|7|10.0.0.8|1060|80001|12|10.0.0.8|S|"
+        "5.0.1.7|"
+        "Debian 12|desk-01|trader|PC-ST|001122AABBCC|I|5.0std_login|")},
+    {"PackQueryTradeAccountInfo", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         TPreParePack::PackQueryTradeAccountInfo(p, h, TestUserInfo());
+     },
+     F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|"
+        "check_field||7|STATION;001122AABBCC|0|1500|12345|pw1|8249560317|")},
+    {"PackGetMarginSettings", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         QueryInput input = TestQuery();
+         FixedText::write(input.positionStr, "F3cu1001 ");
+         TPreParePack::PackGetMarginSettings(p, h, input);
+     },
+     F1("0013|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|"
+        "futu_exch_type|contract_code|hold_date|request_num|futu_position_str|check_field||7|ST1|0|"
+        "1510|12345|"
+        "pw1||||200|F3cu1001|8249560317|")},
+    {"PackGetExchangeTime", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         TPreParePack::PackGetExchangeTime(p, h, TestUserInfo());
+     },
+     F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|"
+        "check_field||7|STATION;001122AABBCC|0|1528|12345|pw1|8249560317|")},
+    {"PackGetCfmmcKey", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         TPreParePack::PackGetCfmmcKey(p, h, TestUserInfo());
+     },
+     F1("0009|00000001|identity_type|op_branch_no|op_entrust_way|op_station|branch_no|function_id|"
+        "fund_account|"
+        "password|check_field||0|7|STATION;001122AABBCC|0|1532|12345|pw1|8249560317|")},
+    {"PackQueryReservedIdentity", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         TPreParePack::PackQueryReservedIdentity(p, h, TestUserInfo());
+     },
+     F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|"
+        "check_field||7|STATION;001122AABBCC|0|1535|12345|pw1|8249560317|")},
+    {"PackUnionAuthQuery", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost&) {
+         TPreParePack::PackUnionAuthQuery(p, TestUserInfo());
+     },
+     F1("0006|00000001|op_station|auth_op_station|terminal_way|app_system_id|app_user_id|auth_"
+        "product_type|"
+        "STATION;001122AABBCC||1000|1|C001||")},
+    {"PackUnionAuthLogout", TBizFormat::Format2,
+     [](TBizPacker& p, const FakeCommHost&) {
+         char authId[21] = {};
+         FixedText::write(authId, " AUTH-77 ");
+         TPreParePack::PackUnionAuthLogout(p, authId, TestUserInfo());
+     },
+     std::string("\x21\x01\x03\x00", 4) +
+         std::string("\x00\x00\x00\x05\x00\x00\x00\x01\x00\x00\x00\x75\x00\x00\x00\x00", 16) +
+         std::string("op_station\0S\x00\x00\x01\x00\x00", 17) +
+         std::string("auth_op_station\0S\x00\x00\x01\x00\x00", 22) +
+         std::string("terminal_way\0S\x00\x00\x01\x00\x00", 19) +
+         std::string("auth_id\0S\x00\x00\x01\x00\x00", 14) +
+         std::string("app_system_id\0S\x00\x00\x01\x00\x00", 20) +
+         std::string("10.9.8.7\0\0"
+                     "1000\0"
+                     "AUTH-77\0"
+                     "1\0",
+                     25)},
+};
+
+TEST_P(GoldenPackets, PacksTheExactBytes) {
+    const GoldenRow& row = GetParam();
+    FakeCommHost host;
+    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(row.format);
+    row.pack(*packer, host);
+    EXPECT_EQ(std::string(packer->GetBuffer(), packer->GetLength()), row.expected) << row.routine;
+}
+
+INSTANTIATE_TEST_SUITE_P(LoginAccountStartup, GoldenPackets, ::testing::ValuesIn(kGoldenRows),
+                         [](const ::testing::TestParamInfo<GoldenRow>& info) {
+                             return std::string(info.param.routine);
+                         });
+
+// The system-message query carries the password enciphered with a random key:
+// the bytes around it are fixed, the field deciphers to the trimmed password and
+// differs between two requests.
+TEST(PackQuerySystemMessages, EnciphersThePasswordAnewEachTime) {
+    FakeCommHost host;
+    std::string ciphers[2];
+    for (std::string& cipher : ciphers) {
+        const auto packer = CreateBizPacker(TBizFormat::Format1);
+        QueryInput input = TestQuery();
+        FixedText::write(input.password, " pw1 ");
+        TPreParePack::PackQuerySystemMessages(*packer, host, input);
+        const auto reader = CreateBizUnpacker(TBizFormat::Format1);
+        reader->Open(packer->GetBuffer(), packer->GetLength());
+        cipher = reader->GetField(std::string_view("combine_password"))->AsString();
+        const std::string bytes(packer->GetBuffer(), packer->GetLength());
+        const std::string expected = F1("0011|00000001|identity_type|op_entrust_way|op_station|"
+                                        "branch_no|function_id|fund_account|"
+                                        "combine_password|combine_no|check_type|valid_date|check_"
+                                        "field||7|ST1|0|1016|12345|") +
+                                     cipher + F1("|0|1|20240105|8249560317|");
+        EXPECT_EQ(bytes, expected);
+        EXPECT_EQ(DecryptText(cipher), "pw1");
+    }
+    EXPECT_NE(ciphers[0], ciphers[1]);
+}
+
+TEST(PackClientInfo, LogoutDiffersOnlyInLoginNumberAndRemark) {
+    FakeCommHost host;
+    TClientMachine::SetSource([] { return ClientMachineInfo{"1.0.0.0", "Linux", "pc", "u"}; });
+    const auto login = CreateBizPacker(TBizFormat::Format1);
+    const auto logout = CreateBizPacker(TBizFormat::Format1);
+    TPreParePack::PackClientInfo(*login, host, 'S', 'I', "5.0std_login");
+    TPreParePack::PackClientInfo(*logout, host, 'S', 'O', "5.0Std Logout");
+    TClientMachine::SetSource({});
+    std::string in(login->GetBuffer(), login->GetLength());
+    const std::string out(logout->GetBuffer(), logout->GetLength());
+    const std::string tail = F1("|I|5.0std_login|");
+    ASSERT_EQ(in.substr(in.size() - tail.size()), tail);
+    in.replace(in.size() - tail.size(), tail.size(), F1("|O|5.0Std Logout|"));
+    EXPECT_EQ(in, out);
+}
+
+TEST(PackLogin, ClientNumberLoginSendsTypeSixAndTheNumber) {
+    FakeCommHost host;
+    host.loginType = "6";
+    PluginUserInfo info = TestUserInfo();
+    FixedText::write(info.fundAccount, "C778899");
+    const auto packer = CreateBizPacker(TBizFormat::Format1);
+    TPreParePack::PackLogin(*packer, host, info);
+    const auto reader = CreateBizUnpacker(TBizFormat::Format1);
+    reader->Open(packer->GetBuffer(), packer->GetLength());
+    EXPECT_EQ(reader->GetField(std::string_view("input_content"))->AsString(), "6");
+    EXPECT_EQ(reader->GetField(std::string_view("account_content"))->AsString(), "C778899");
+    EXPECT_FALSE(reader->FieldExists("check_field"));
+    EXPECT_FALSE(reader->FieldExists("fund_account"));
+}
+
+// Integer fields filled from texts.
+TEST(TextToInt, ConvertsAsTheIntegerFieldsNeed) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"00012345", 12345},
+        {" 42 ", 42},
+        {"", 0},
+        {"12a", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", 0},
+        {"-2147483648", -2147483647 - 1},
+        {"99999999999", 0},
+        {"+7", 7},
+        {"-", 0},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(TPreParePack::TextToInt(text), expected) << text;
+    }
+}
+
+TEST(PackHead, ClearedRecordSendsEmptyStationZeroAccountEmptyPassword) {
+    FakeCommHost host;
+    const auto packer = CreateBizPacker(TBizFormat::Format1);
+    TPreParePack::PackQueryTradeAccountInfo(*packer, host, PluginUserInfo{});
+    EXPECT_EQ(std::string(packer->GetBuffer(), packer->GetLength()),
+              F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_"
+                 "account|"
+                 "password|check_field||7||0|1500|0||8249560317|"));
+}
+
+TEST(PackHead, FullWidthFieldsWithoutTerminatorAreReadToTheirWidth) {
+    FakeCommHost host;
+    host.checkValue = "31415926535897932384";
+    PluginUserInfo info{};
+    std::memset(info.fundAccount, '1', sizeof info.fundAccount); // 16 digits: out of range
+    std::memset(info.password, 'p', sizeof info.password);
+    std::memset(info.opStation, 'S', sizeof info.opStation);
+    std::memset(info.clientId, 'C', sizeof info.clientId);
+    const auto packer = CreateBizPacker(TBizFormat::Format1);
+    TPreParePack::PackGetExchangeTime(*packer, host, info);
+    const auto reader = CreateBizUnpacker(TBizFormat::Format1);
+    reader->Open(packer->GetBuffer(), packer->GetLength());
+    EXPECT_EQ(reader->GetField(std::string_view("fund_account"))->AsString(), "0");
+    EXPECT_EQ(reader->GetField(std::string_view("password"))->AsString(), std::string(16, 'p'));
+    EXPECT_EQ(reader->GetField(std::string_view("op_station"))->AsString(), std::string(40, 'S'));
+    // Declared S15, the whole check value still travels.
+    EXPECT_EQ(reader->GetField(std::string_view("check_field"))->AsString(),
+              "31415926535897932384");
+}
+
+} // namespace
