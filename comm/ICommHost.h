@@ -9,6 +9,7 @@
 #include "PluginUserInfo.h"
 #include "TradingCodeEntry.h"
 
+class IReceiveHost;
 class TBizUnpacker;
 class TFuturesZ4Comm;
 
@@ -76,4 +77,7 @@ public:
     // The main window's two link objects; null while not created.
     virtual TFuturesZ4Comm* TradeLinkObject() = 0;
     virtual TFuturesZ4Comm* PushLinkObject() = 0;
+    // The receiving side of the main window (modes, plug-ins, workers); null until it
+    // exists, and then answers go to EnqueueAnswer and pushes are dropped.
+    virtual IReceiveHost* ReceiveHost() { return nullptr; }
 };

@@ -25,8 +25,8 @@ bool TBaseProessThread::Enqueue(const void* data, int length, QueueKind kind) {
     return EnqueueEntry(data, length, kind, 0, 0);
 }
 
-bool TBaseProessThread::EnqueueEntry(const void* data, int length, QueueKind kind,
-                                     int functionNo, int returnCode) {
+bool TBaseProessThread::EnqueueEntry(const void* data, int length, QueueKind kind, int functionNo,
+                                     int returnCode) {
     if (length < 0 || (length > 0 && !data))
         return false;
     const QByteArray stamp = TimeStamp().toLatin1();

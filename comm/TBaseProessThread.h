@@ -21,8 +21,7 @@ public:
     ~TBaseProessThread() override;
 
     // Any thread. False when the entry could not be queued (it is then lost).
-    bool EnqueueEntry(const void* data, int length, QueueKind kind, int functionNo,
-                      int returnCode);
+    bool EnqueueEntry(const void* data, int length, QueueKind kind, int functionNo, int returnCode);
     bool Enqueue(const void* data, int length, QueueKind kind);
 
     int SlotCount() const;
