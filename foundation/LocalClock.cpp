@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "ClockService.h"
+
 namespace {
 std::mutex clockSourceLock;
 std::function<QDate()> clockSource;
@@ -13,7 +15,7 @@ QDate LocalClock::today() {
         if (clockSource)
             return clockSource();
     }
-    return QDate::currentDate();
+    return ClockService::current().now().date();
 }
 
 void LocalClock::setSource(std::function<QDate()> source) {

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -32,9 +31,11 @@
 #include <QToolButton>
 
 #include "AppPaths.h"
+#include "ControlTag.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LunresExports.h"
+#include "MessageBoxService.h"
 #include "TToolKit.h"
 
 extern char** environ;
@@ -362,10 +363,6 @@ void restartAtExit() {
 
 LanguageSwitchServices defaultSwitchServices() {
     LanguageSwitchServices services;
-    services.confirm = [](QWidget* parent, const QString& title, const QString& text) {
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
-    };
     services.restartAfterExit = [] {
         if (pendingRestartPath.isEmpty()) {
             pendingRestartPath = QFile::encodeName(QCoreApplication::applicationFilePath());
@@ -603,7 +600,7 @@ void CheckLanguageMenu(QMenu* languageMenu) {
     const QString current = QString::number(LType());
     for (QAction* item : languageMenu->actions()) {
         item->setCheckable(true);
-        item->setChecked(item->statusTip() == current);
+        item->setChecked(ControlTag::hint(item) == current);
     }
 }
 
@@ -618,14 +615,15 @@ void SwitchLanguage(QWidget* mainWindow, QAction* item) {
     LanguageSwitchServices services;
     {
         std::lock_guard lock(switchServicesLock);
-        services = switchServices.confirm ? switchServices : defaultSwitchServices();
+        services = switchServices.restartAfterExit ? switchServices : defaultSwitchServices();
     }
     const QString title = TransText("操作提示", '0');
     const QString text = TransText("是否要切换为 ", '0') + item->text() + QStringLiteral(" ？");
-    if (!services.confirm(mainWindow, title, text))
+    if (MessageBoxService::current().show(mainWindow, text, title, MessageButtons::YesNo,
+                                          MessageIcon::Question) != MessageResult::Yes)
         return;
     bool ok = false;
-    const int languageId = item->statusTip().toInt(&ok);
+    const int languageId = ControlTag::hint(item).toInt(&ok);
     if (!ok)
         return;
     if (!mainWindow->close())

@@ -40,8 +40,8 @@ bool LoadResJpeg(const QString& name, const QString& type, QLabel* picture);
 bool SetLatinFont(QWidget* form);
 bool SetLatinFontOf(QWidget* control);
 
-// The language menu: its items carry their language id in their status tip
-// (the item's hint); the current language's item is ticked.
+// The language menu: its items carry their language id in their hint
+// (ControlTag); the current language's item is ticked.
 void CheckLanguageMenu(QMenu* languageMenu);
 // Asks, then closes the main window; only when it really closed (the exit
 // confirmation may refuse) the new language is stored and the program is
@@ -49,10 +49,9 @@ void CheckLanguageMenu(QMenu* languageMenu);
 // on one account folder.
 void SwitchLanguage(QWidget* mainWindow, QAction* item);
 
-// What SwitchLanguage needs of the outside world; tests replace it.
+// How SwitchLanguage starts the program again; tests replace it. The question
+// goes through the message box service.
 struct LanguageSwitchServices {
-    // Yes/No question with the question icon; true for Yes.
-    std::function<bool(QWidget* parent, const QString& title, const QString& text)> confirm;
     // Starts the program again (own full path as file and parameter) after
     // this process has ended.
     std::function<void()> restartAfterExit;

@@ -2,6 +2,10 @@
 #include "VelontraApplication.h"
 #include "uTranslation.h"
 
+#include "FileVersionInfo.h"
+
+VELONTRA_FILE_VERSION(VELONTRA_VERSION_TEXT);
+
 int main(int argc, char* argv[]) {
     VelontraApplication app(argc, argv);
     // The language library is there before any window is.

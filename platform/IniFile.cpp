@@ -145,6 +145,8 @@ public:
 
     void load(const QString& fileName) {
         lines.clear();
+        // A missing or unreadable file leaves no stale index behind.
+        reindex();
         stamp = stampOf(fileName);
         QFile file(fileName);
         if (!stamp.exists || !file.open(QIODevice::ReadOnly))

@@ -351,11 +351,14 @@ TEST_F(MenuHotKeys, LoadGivesItemsAndMatchingActionsTheirShortcuts) {
     file.write(GbkText::fromQString(
         QStringLiteral("<?xml version=\"1.0\" encoding=\"gbk\"?>\n<MenuShorCut version=\"1.0\">"
                        "<enum menuname=\"撤单\" hotkeys=\"Ctrl+D\"/><enum menuname=\"撤单\" "
-                       "hotkeys=\"Ctrl+E\"/></MenuShorCut>")));
+                       "hotkeys=\"Ctrl+E\"/><enum menuname=\"下单\" hotkeys=\"Shift+Ctrl+F2\"/>"
+                       "</MenuShorCut>")));
     file.close();
     TToolKit::LoadMenuHotKeys(&bar, {matching, other}, fileName);
     EXPECT_EQ(cancel->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
     EXPECT_EQ(matching->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
+    // The class library writes Shift before Ctrl.
+    EXPECT_EQ(order->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2));
     // Items the file does not name lose their shortcut; other actions keep theirs.
     EXPECT_TRUE(query->shortcut().isEmpty());
     EXPECT_EQ(other->shortcut(), QKeySequence(QStringLiteral("F4")));

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ControlTag.h"
 #include "LanguageFolder.h"
+#include "ScriptedMessageBoxService.h"
 
 namespace {
 
@@ -335,21 +337,22 @@ class LanguageSwitch : public LanguageFolder {
 protected:
     void SetUp() override {
         prepare(2052, true);
+        auto scripted = std::make_unique<ScriptedMessageBoxService>();
+        boxes = scripted.get();
+        boxes->setDefaultAnswer(MessageResult::Yes);
+        previousBoxes = MessageBoxService::replace(std::move(scripted));
         LanguageSwitchServices services;
-        services.confirm = [this](QWidget*, const QString& title, const QString& text) {
-            asked.append(title + u'|' + text);
-            return answerYes;
-        };
         services.restartAfterExit = [this] { ++restarts; };
         SetLanguageSwitchServices(services);
         english = menu.addAction(QStringLiteral("English"));
-        english->setStatusTip(QStringLiteral("1033"));
+        ControlTag::setHint(english, QStringLiteral("1033"));
         chinese = menu.addAction(QStringLiteral("简体中文"));
-        chinese->setStatusTip(QStringLiteral("2052"));
+        ControlTag::setHint(chinese, QStringLiteral("2052"));
         window.show();
     }
     void TearDown() override {
         SetLanguageSwitchServices({});
+        MessageBoxService::replace(std::move(previousBoxes));
         LanguageFolder::TearDown();
     }
     int storedLanguage() const {
@@ -361,8 +364,8 @@ protected:
     QAction* english = nullptr;
     QAction* chinese = nullptr;
     ClosableWindow window;
-    QStringList asked;
-    bool answerYes = true;
+    ScriptedMessageBoxService* boxes = nullptr;
+    std::unique_ptr<MessageBoxService> previousBoxes;
     int restarts = 0;
 };
 
@@ -376,8 +379,12 @@ TEST_F(LanguageSwitch, MenuTicksTheCurrentLanguage) {
 
 TEST_F(LanguageSwitch, YesClosesStoresAndRestarts) {
     SwitchLanguage(&window, english);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0], QStringLiteral("操作提示|是否要切换为 English ？"));
+    const auto shown = boxes->shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("操作提示"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("是否要切换为 English ？"));
+    EXPECT_EQ(shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(shown[0].icon, MessageIcon::Question);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(storedLanguage(), 1033);
     EXPECT_EQ(restarts, 1);
@@ -386,7 +393,7 @@ TEST_F(LanguageSwitch, YesClosesStoresAndRestarts) {
 }
 
 TEST_F(LanguageSwitch, NoChangesNothing) {
-    answerYes = false;
+    boxes->setDefaultAnswer(MessageResult::No);
     SwitchLanguage(&window, english);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(storedLanguage(), 2052);
@@ -402,7 +409,7 @@ TEST_F(LanguageSwitch, ARefusedCloseStartsNoSecondInstance) {
 }
 
 TEST_F(LanguageSwitch, AHintThatIsNotANumberEndsSilently) {
-    english->setStatusTip(QStringLiteral("en"));
+    ControlTag::setHint(english, QStringLiteral("en"));
     SwitchLanguage(&window, english);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(storedLanguage(), 2052);

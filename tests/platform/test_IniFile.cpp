@@ -158,6 +158,8 @@ TEST_F(IniFileTest, ExternalChangeOfTheFileIsSeen) {
     writeBytes(path(), "[S]\r\nk=22\r\n");
     EXPECT_EQ(ini.readInteger(QStringLiteral("S"), QStringLiteral("k"), 0), 22);
     QFile::remove(path());
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("S"), QStringLiteral("k")));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("S")));
     EXPECT_EQ(ini.readInteger(QStringLiteral("S"), QStringLiteral("k"), 0), 0);
 }
 
