@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,3 +30,14 @@ public:
     // Trims blanks and control characters (bytes up to 0x20) at both ends.
     static std::string trim(std::string_view text);
 };
+
+// Raw GBK forms of the same, for callers that already hold GBK bytes.
+template <std::size_t N> void setFixedText(char (&field)[N], std::string_view gbk) {
+    std::memset(field, 0, N);
+    std::memcpy(field, gbk.data(), std::min(N, gbk.size()));
+}
+
+template <std::size_t N> std::string fixedText(const char (&field)[N]) {
+    const char* end = std::find(field, field + N, '\0');
+    return std::string(field, end);
+}

@@ -1,0 +1,14 @@
+#include "FakeLoginHost.h"
+
+#include "CodecSettings.h"
+#include "TfrmLogin.h"
+#include "WindowMessages.h"
+
+void FakeLoginHost::ConnectTradeLink() {
+    ++connectCalls;
+    if (duringConnect)
+        duringConnect();
+    if (loginResult)
+        WindowMessages::post(static_cast<WindowHandle>(userInfo.windowHandle),
+                             TfrmLogin::MsgLoginResult, CodecSettings::messageTag(), *loginResult);
+}
