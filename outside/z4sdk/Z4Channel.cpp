@@ -166,6 +166,16 @@ int Z4Channel::loop() {
         lastSent_ = lastReceived;
     }
 
+    // Frames that arrived in the same read as the handshake's answer wait in the
+    // reader; taking them only after the next read would hold them back until
+    // the peer sends again.
+    while (auto frame = reader_.next()) {
+        if (frame->kind != Z4FrameKind::Heartbeat)
+            handler_.onFrame(*this, std::move(*frame));
+    }
+    if (reader_.broken())
+        return Z4_ERR_PROTOCOL;
+
     for (;;) {
         if (stopRequested_)
             return Z4_ERR_LINK_DOWN;

@@ -81,6 +81,24 @@ TEST_F(Z4LinkTest, PushArrivesWithHandleZero) {
     EXPECT_EQ(events.packets()[0].bytes, push);
 }
 
+// A push the server sends the moment the link is up can reach the client in the
+// same read as the handshake's answer; it must not wait for the next bytes.
+TEST(Z4LinkStart, PushSentAtLinkUpArrivesWithoutFurtherTraffic) {
+    Z4Server pushingServer;
+    const std::string push = requestBytes(620003, "at once");
+    pushingServer.setLinkUpHandler([&](Z4LinkId link) { pushingServer.push(link, push); });
+    ASSERT_EQ(pushingServer.start(), 0);
+    RecordingEvents events;
+    auto config = loopbackConfig(pushingServer.port(), "10001_H_77", "30");
+    auto connection = Z4Ptr<IConnectionInterface>::adopt(NewConnection(config.get()));
+    ASSERT_EQ(connection->RegisterCallback(&events), 0);
+    ASSERT_EQ(connection->OpenLink(5000), 0);
+    ASSERT_TRUE(events.waitPackets(1));
+    EXPECT_EQ(events.packets()[0].bytes, push);
+    connection.reset();
+    pushingServer.stop();
+}
+
 TEST_F(Z4LinkTest, ConcurrentSendersEachGetTheirAnswers) {
     auto connection = openConnection();
     std::atomic<int> wrong{0};
