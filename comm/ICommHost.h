@@ -10,6 +10,7 @@
 #include "TradingCodeEntry.h"
 
 class IOrderAnswerTarget;
+class IReceiveHost;
 class TBizUnpacker;
 class IQueryAnswerHost;
 class TFuturesZ4Comm;
@@ -82,4 +83,7 @@ public:
     virtual IQueryAnswerHost* QueryAnswerHost() { return nullptr; }
     // The receiver of the order answers; null while there is none.
     virtual IOrderAnswerTarget* OrderAnswerTarget() { return nullptr; }
+    // The receiving side of the main window (modes, plug-ins, workers); null until it
+    // exists, and then answers go to EnqueueAnswer and pushes are dropped.
+    virtual IReceiveHost* ReceiveHost() { return nullptr; }
 };

@@ -1,22 +1,16 @@
 #include "TCallback.h"
 
+#include <string>
+
+#include "AnswerRouting.h"
 #include "EsbTags.h"
 #include "GbkText.h"
 #include "ICommHost.h"
+#include "IReceiveHost.h"
+#include "PushDecoder.h"
+#include "PushRouter.h"
 #include "TFuturesZ4Comm.h"
 #include "Z4Ptr.h"
-
-namespace {
-
-constexpr int kPush = 620003;
-constexpr int kServerCheck = 620000;
-constexpr int kSubscribe = 620001;
-constexpr int kUnsubscribe = 620002;
-// The login is only ever sent synchronously: an answer to it on this road is a
-// late one whose waiter gave up, and must never count as accepted.
-constexpr int kSynchronousOnly[] = {200};
-
-} // namespace
 
 bool TCallback::IsTradeLink(IConnectionInterface* connection) {
     TFuturesZ4Comm* trade = host_.TradeLinkObject();
@@ -49,42 +43,93 @@ void TCallback::AnswerServerCheck(IESBMessage& message) {
 }
 
 void TCallback::PacketArrived(IConnectionInterface*, int, const void* buffer, int length) {
+    using Outcome = AnswerRouting::Outcome;
     try {
         const auto message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
         if (!message || message->LoadPacket(buffer, length) != 0) {
             return;
         }
-        const int functionNo = message->ItemByTag(EsbTags::FunctionNo)->ItemInt(0);
-        const int returnCode = message->ItemByTag(EsbTags::ReturnCode)->ItemInt(0);
-        if (returnCode == -1) {
+        AnswerRouting::Facts facts;
+        facts.functionNo = message->ItemByTag(EsbTags::FunctionNo)->ItemInt(0);
+        facts.returnCode = message->ItemByTag(EsbTags::ReturnCode)->ItemInt(0);
+        facts.packetType = message->ItemByTag(EsbTags::PacketType)->ItemInt(0);
+        facts.marker = message->ItemByTag(EsbTags::Marker)->ItemInt(0);
+        IReceiveHost* receiver = host_.ReceiveHost();
+        const ReceiveModes modes = receiver ? receiver->Modes() : ReceiveModes{};
+        const AnswerRouting::Route route = AnswerRouting::Decide(facts, modes);
+
+        if (route.outcome == Outcome::ShowErrorText) {
             const char* text = message->ItemByTag(EsbTags::ErrorText)->ItemText(0);
             host_.ShowReturnMessage(0, GbkText::toQString(text ? text : ""));
             return;
         }
-        if (returnCode == 1) {
+        if (route.outcome == Outcome::ShowNotForwarded) {
             host_.ShowReturnMessage(0, QStringLiteral("请求不能成功转发！"));
             return;
         }
-        if (functionNo == kPush || functionNo == kSubscribe || functionNo == kUnsubscribe) {
-            return;
-        }
-        if (functionNo == kServerCheck &&
-            message->ItemByTag(EsbTags::PacketType)->ItemInt(0) == 0) {
-            AnswerServerCheck(*message.get());
-            return;
-        }
-        for (const int synchronousOnly : kSynchronousOnly) {
-            if (functionNo == synchronousOnly) {
-                return;
-            }
-        }
+
         int bodyLength = 0;
         const void* body = message->ItemByTag(EsbTags::Body)->ItemRaw(&bodyLength, 0);
-        std::string copy;
-        if (body && bodyLength > 0) {
-            copy.assign(static_cast<const char*>(body), static_cast<std::size_t>(bodyLength));
+        if (!body || bodyLength < 0) {
+            body = "";
+            bodyLength = 0;
         }
-        host_.EnqueueAnswer(copy, functionNo, returnCode);
+        const std::string copy(static_cast<const char*>(body),
+                               static_cast<std::size_t>(bodyLength));
+        if (receiver && route.serverLogCheck) {
+            receiver->CheckServerLog(copy, facts.functionNo, facts.returnCode);
+        }
+
+        switch (route.outcome) {
+        case Outcome::ClientCondition:
+            if (route.queryFund)
+                receiver->QueryFund();
+            receiver->ForwardToClientCondition(buffer, length, 4);
+            return;
+        case Outcome::ServerCondition:
+            receiver->ServerConditionAnswer(body, bodyLength, facts.functionNo, facts.returnCode);
+            return;
+        case Outcome::Push:
+            if (receiver) {
+                PushRouter router(*receiver, modes, facts.returnCode);
+                PushDecoder::Decode(message->ItemByTag(EsbTags::PushType)->ItemInt(0), body,
+                                    static_cast<std::size_t>(bodyLength), router);
+            }
+            return;
+        case Outcome::ServerCheck:
+            AnswerServerCheck(*message.get());
+            return;
+        case Outcome::SubscriptionAnswer:
+            return;
+        case Outcome::BatchOrder:
+        case Outcome::RealPL:
+        case Outcome::TradeCard: {
+            const auto library =
+                route.outcome == Outcome::BatchOrder ? IReceiveHost::OutsideLibrary::BatchOrder
+                : route.outcome == Outcome::RealPL   ? IReceiveHost::OutsideLibrary::RealPL
+                                                     : IReceiveHost::OutsideLibrary::TradeCard;
+            receiver->SendToOutside(library, body, bodyLength, facts.functionNo, facts.returnCode);
+            if (route.queryFund)
+                receiver->QueryFund();
+            return;
+        }
+        default:
+            break;
+        }
+        if (receiver && route.entrustPlugin) {
+            if (route.wholeMessageToPlugin)
+                receiver->ForwardToEntrustPlugin(buffer, length, facts.functionNo,
+                                                 facts.returnCode);
+            else
+                receiver->ForwardToEntrustPlugin(body, bodyLength, facts.functionNo,
+                                                 facts.returnCode);
+        }
+        if (route.answerWorker) {
+            host_.EnqueueAnswer(copy, facts.functionNo, facts.returnCode);
+        }
+        if (receiver && route.queryFund) {
+            receiver->QueryFund();
+        }
     } catch (...) {
         // A message that cannot be handled is dropped; the kit's thread goes on.
     }

@@ -4,9 +4,9 @@
 
 class ICommHost;
 
-// The events of a middleware link, called on the kit's thread. This covers the
-// answers of the program's own requests, the push server's check and the link
-// state; it never waits for the UI thread.
+// The events of a middleware link, called on the kit's thread: every received
+// message is judged, routed to the libraries that asked for it, decoded when it is a
+// push and queued to the workers. It never waits for the UI thread.
 class TCallback final : public IConnectionEvents {
 public:
     explicit TCallback(ICommHost& host) : host_(host) {}

@@ -1,13 +1,13 @@
 #include "MainWindowParts.h"
 
-#include "LogOnlyWorkerManager.h"
 #include "TRCPriceGrid.h"
+#include "TRCThreadManager.h"
 #include "THqCache.h"
 #include "TfrmLoginStandIn.h"
 
 MainWindowParts MainWindowParts::standard() {
     MainWindowParts parts;
-    parts.workerManager = [] { return std::make_unique<LogOnlyWorkerManager>(); };
+    parts.workerManager = [] { return std::make_unique<TRCThreadManager>(); };
     parts.quoteCache = [] { return std::make_unique<THqCache>(); };
     parts.priceGrid = [] { return std::make_unique<TRCPriceGrid>(); };
     parts.loginDialog = [](QWidget* parent) -> std::unique_ptr<ILoginDialog> {

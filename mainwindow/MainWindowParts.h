@@ -33,7 +33,7 @@ struct MainWindowParts {
     std::function<std::unique_ptr<ILevelPriceFrame>(QWidget* parent)> levelPriceFrame;
     std::function<std::unique_ptr<ILoginDialog>(QWidget* parent)> loginDialog;
 
-    // The parts that exist in the program today: the application-log writer and the
-    // cancel-only login stand-in.
+    // The parts that exist in the program today: the workers with the three log writers
+    // and the cancel-only login stand-in.
     static MainWindowParts standard();
 };

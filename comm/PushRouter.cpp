@@ -1,0 +1,56 @@
+#include "PushRouter.h"
+
+#include "IReceiveHost.h"
+
+void PushRouter::OnQuote(const THqData& record) {
+    constexpr int length = sizeof record;
+    host_.EnqueueQuote(&record, length, QueueKind::Quote);
+    if (modes_.entrustPluginLoaded)
+        host_.ForwardToEntrustPlugin(&record, length, kLevelPriceCode, 0);
+    if (modes_.clientConditionBound)
+        host_.ForwardToClientCondition(&record, length, static_cast<int>(QueueKind::Quote));
+    if (modes_.batchOrderBound && modes_.batchWantsQuotes)
+        host_.SendToOutside(IReceiveHost::OutsideLibrary::BatchOrder, &record, length,
+                            kLevelPriceCode, 0);
+}
+
+void PushRouter::OnArbitQuote(const TArbitHqData& record) {
+    constexpr int length = sizeof record;
+    host_.EnqueueQuote(&record, length, QueueKind::ArbitQuote);
+    if (modes_.clientConditionBound)
+        host_.ForwardToClientCondition(&record, length, static_cast<int>(QueueKind::ArbitQuote));
+}
+
+void PushRouter::RouteReturn(const void* record, int length, int fundAccount, bool fill) {
+    const QueueKind kind = fill ? QueueKind::TradeBack : QueueKind::EntrustBack;
+    const bool ownAccount = fundAccount == host_.FundAccountNumber();
+    if (!modes_.agentMode && ownAccount)
+        host_.EnqueueBack(record, length, kind);
+    else
+        host_.ForwardToEntrustPlugin(record, length, kReturnCode, fill ? 1 : 0);
+    if (modes_.clientConditionBound)
+        host_.ForwardToClientCondition(record, length, static_cast<int>(kind));
+    if (modes_.tradeCardBound && ownAccount)
+        host_.SendToOutside(IReceiveHost::OutsideLibrary::TradeCard, record, length, kReturnCode,
+                            fill ? 3 : 2);
+    if (modes_.batchOrderBound && modes_.batchPageActive && !modes_.miniWindowExists &&
+        !modes_.agentMode)
+        host_.SendToOutside(IReceiveHost::OutsideLibrary::BatchOrder, nullptr, 0, kReturnCode,
+                            returnCode_);
+}
+
+void PushRouter::OnEntrustBack(const TEntrustBackData& record) {
+    RouteReturn(&record, sizeof record, record.fundAccount, false);
+}
+
+void PushRouter::OnTradeBack(const TTradeBackData& record) {
+    RouteReturn(&record, sizeof record, record.fundAccount, true);
+}
+
+void PushRouter::OnSystemMessage(const QString& entry) {
+    host_.AppendSystemMessage(entry);
+}
+
+void PushRouter::OnConditionPush(const TConditionPushData& record) {
+    host_.EnqueueBack(&record, sizeof record, QueueKind::ConditionPush);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "IPushSink.h"
+#include "ReceiveModes.h"
+
+class IReceiveHost;
+
+// Sends each decoded push record where the main window's modes say.
+class PushRouter final : public IPushSink {
+public:
+    PushRouter(IReceiveHost& host, const ReceiveModes& modes, int returnCode)
+        : host_(host), modes_(modes), returnCode_(returnCode) {}
+
+    void OnQuote(const THqData& record) override;
+    void OnArbitQuote(const TArbitHqData& record) override;
+    void OnEntrustBack(const TEntrustBackData& record) override;
+    void OnTradeBack(const TTradeBackData& record) override;
+    void OnSystemMessage(const QString& entry) override;
+    void OnConditionPush(const TConditionPushData& record) override;
+
+    static constexpr int kLevelPriceCode = -2005;
+    static constexpr int kReturnCode = -2009;
+
+private:
+    void RouteReturn(const void* record, int length, int fundAccount, bool fill);
+
+    IReceiveHost& host_;
+    ReceiveModes modes_;
+    int returnCode_;
+};

@@ -1,0 +1,105 @@
+#include "TBaseProessThread.h"
+
+#include <cstring>
+
+#include "ClockService.h"
+
+TBaseProessThread::TBaseProessThread() {
+    slots_.push_back(std::make_unique<TQueueNode>());
+    TQueueNode* first = slots_.front().get();
+    first->next = first;
+    readPos_ = first;
+    writePos_ = first;
+}
+
+TBaseProessThread::~TBaseProessThread() {
+    stop();
+}
+
+QString TBaseProessThread::TimeStamp() {
+    return ClockService::current().now().toString(QStringLiteral("hh:mm:ss zzz")) +
+           QStringLiteral(" ->");
+}
+
+bool TBaseProessThread::Enqueue(const void* data, int length, QueueKind kind) {
+    return EnqueueEntry(data, length, kind, 0, 0);
+}
+
+bool TBaseProessThread::EnqueueEntry(const void* data, int length, QueueKind kind, int functionNo,
+                                     int returnCode) {
+    if (length < 0 || (length > 0 && !data))
+        return false;
+    const QByteArray stamp = TimeStamp().toLatin1();
+    try {
+        std::lock_guard guard(queueLock_);
+        if (writePos_->next == readPos_) {
+            auto fresh = std::make_unique<TQueueNode>();
+            fresh->next = writePos_->next;
+            writePos_->next = fresh.get();
+            slots_.push_back(std::move(fresh));
+        }
+        TQueueNode& slot = *writePos_;
+        slot.kind = kind;
+        std::memset(slot.time, 0, sizeof slot.time);
+        std::memcpy(slot.time, stamp.constData(),
+                    std::min<std::size_t>(stamp.size(), sizeof slot.time - 1));
+        slot.functionNo = functionNo;
+        slot.returnCode = returnCode;
+        if (length > slot.capacity) {
+            slot.data = std::make_unique<char[]>(static_cast<std::size_t>(length));
+            slot.capacity = length;
+        }
+        if (length > 0)
+            std::memcpy(slot.data.get(), data, static_cast<std::size_t>(length));
+        slot.length = length;
+        writePos_ = slot.next;
+    } catch (...) {
+        return false;
+    }
+    wake();
+    return true;
+}
+
+int TBaseProessThread::SlotCount() const {
+    std::lock_guard guard(queueLock_);
+    return static_cast<int>(slots_.size());
+}
+
+bool TBaseProessThread::IsQueueEmpty() const {
+    std::lock_guard guard(queueLock_);
+    return readPos_ == writePos_;
+}
+
+bool TBaseProessThread::hasWork() {
+    return !IsQueueEmpty();
+}
+
+void TBaseProessThread::processNext() {
+    TQueueNode* head = nullptr;
+    {
+        std::lock_guard guard(queueLock_);
+        if (readPos_ == writePos_)
+            return;
+        head = readPos_;
+    }
+    // The read position moves on even when the entry throws: one bad entry is dropped.
+    struct Advance {
+        TBaseProessThread& self;
+        TQueueNode* head;
+        ~Advance() {
+            std::lock_guard guard(self.queueLock_);
+            self.readPos_ = head->next;
+        }
+    } advance{*this, head};
+    ProcessHead(*head);
+}
+
+void TBaseProessThread::DrainRemaining() {
+    while (hasWork()) {
+        try {
+            processNext();
+        } catch (...) {
+            // Same rule as the worker loop: the entry is dropped, the next one goes on.
+        }
+    }
+}

@@ -1,0 +1,165 @@
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BizPacket.h"
+#include "ClockService.h"
+#include "IWorkerWindow.h"
+#include "ManualClock.h"
+#include "TRCThreadManager.h"
+#include "TToolKit.h"
+
+namespace {
+
+// Records the window work and on which thread it ran.
+class RecordingWindow : public IWorkerWindow {
+public:
+    void ApplyQuote(const THqData& r) override { Note("quote " + std::string(r.code)); }
+    void ApplyArbitQuote(const TArbitHqData& r) override { Note("arbit " + std::string(r.code)); }
+    void ApplyEntrustBack(const TEntrustBackData& r, const QString& time) override {
+        Note("entrust " + std::to_string(r.entrustNo) + " " + time.toStdString());
+    }
+    void ApplyTradeBack(const TTradeBackData& r, const QString&) override {
+        Note("fill " + std::to_string(r.entrustNo));
+    }
+    void ApplyConditionPush(const TConditionPushData& r) override {
+        Note("condition " + std::to_string(r.conditionSysNo));
+    }
+    void DispatchAnswer(int functionNo, int returnCode, const QString&,
+                        TBizUnpacker& reader) override {
+        TBizField* field = reader.GetField(std::string_view("error_no"));
+        Note("answer " + std::to_string(functionNo) + " " + std::to_string(returnCode) + " " +
+             (field ? field->AsString() : std::string("-")));
+    }
+
+    std::vector<std::string> Wait(std::size_t count) {
+        for (int round = 0; round < 20000; ++round) {
+            {
+                std::lock_guard guard(notesLock_);
+                if (notes_.size() >= count)
+                    return notes_;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        std::lock_guard guard(notesLock_);
+        return notes_;
+    }
+    bool offUiThread = false;
+
+private:
+    void Note(const std::string& text) {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            offUiThread = true;
+        std::lock_guard guard(notesLock_);
+        notes_.push_back(text);
+    }
+    std::mutex notesLock_; // guards notes_
+    std::vector<std::string> notes_;
+};
+
+class TRCThreadManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto clock = std::make_unique<ManualClock>();
+        clock->setNow(QDateTime(QDate(2026, 1, 13), QTime(9, 1, 2, 3)));
+        previous_ = ClockService::replace(std::move(clock));
+    }
+    void TearDown() override { ClockService::replace(std::move(previous_)); }
+    std::unique_ptr<ClockService> previous_;
+};
+
+TEST_F(TRCThreadManagerTest, LogEntryForms) {
+    EXPECT_EQ(TRCThreadManager::ApplicationEntry(QStringLiteral("程序启动")),
+              QByteArray("09:01:02 003->") + QByteArray("\xb3\xcc\xd0\xf2\xc6\xf4\xb6\xaf"));
+    const QByteArray entrust = TRCThreadManager::EntrustEntry(QStringLiteral("下单成功"));
+    EXPECT_EQ(entrust.size(), 16);
+    for (char letter : entrust)
+        EXPECT_TRUE(letter >= 'A' && letter <= 'Z');
+    EXPECT_EQ(TToolKit::DecodeText(entrust.toStdString()), "下单成功");
+    const QByteArray message = TRCThreadManager::MessageEntry(QStringLiteral("公告"));
+    EXPECT_EQ(TToolKit::DecodeText(message.toStdString()),
+              "消息接收时间：09:01:02 003\r\n公告\r\n");
+}
+
+TEST_F(TRCThreadManagerTest, WritesTheThreeLogsAndDropsOtherKinds) {
+    QTemporaryDir dir;
+    TRCThreadManager manager;
+    manager.StartWorkers();
+    manager.WriteLog(1, QStringLiteral("before the file is set"));
+    while (!manager.LogWriter(1)->IsQueueEmpty())
+        QThread::yieldCurrentThread();
+    manager.SetApplicationLogFile(dir.filePath("App.log"));
+    manager.SetAccountLogFiles(dir.filePath("MyEntrust.log"), dir.filePath("MyMsg.log"));
+    manager.WriteLog(0, QStringLiteral("a"));
+    manager.WriteLog(1, QStringLiteral("b"));
+    manager.WriteLog(2, QStringLiteral("c"));
+    manager.WriteLog(3, QStringLiteral("d"));
+    manager.StopWorkers();
+    auto read = [&](const char* name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(read("App.log"), "09:01:02 003->a");
+    EXPECT_EQ(TToolKit::DecodeText(read("MyEntrust.log").toStdString()), "b");
+    EXPECT_EQ(TToolKit::DecodeText(read("MyMsg.log").toStdString()),
+              "消息接收时间：09:01:02 003\r\nc\r\n");
+    EXPECT_EQ(manager.LogWriter(0), nullptr);
+}
+
+TEST_F(TRCThreadManagerTest, WorkersHandTheirRecordsToTheUiThreadInOrder) {
+    RecordingWindow window;
+    TRCThreadManager manager(&window);
+    manager.StartWorkers();
+
+    THqData quote{};
+    std::strcpy(quote.code, "ag2606");
+    manager.QuoteWorker()->Enqueue(&quote, sizeof quote, QueueKind::Quote);
+    manager.QuoteWorker()->Enqueue(&quote, sizeof quote - 1, QueueKind::Quote); // short: dropped
+    TArbitHqData arbit{};
+    std::strcpy(arbit.code, "a&b");
+    manager.QuoteWorker()->Enqueue(&arbit, sizeof arbit, QueueKind::ArbitQuote);
+    std::vector<std::string> notes = window.Wait(2);
+
+    TEntrustBackData status{};
+    status.entrustNo = 17;
+    manager.BackWorker()->EnqueueBack(&status, sizeof status, QueueKind::EntrustBack);
+    TTradeBackData fill{};
+    fill.entrustNo = 18;
+    manager.BackWorker()->EnqueueBack(&fill, sizeof fill, QueueKind::TradeBack);
+    TConditionPushData condition{};
+    condition.conditionSysNo = 99;
+    manager.BackWorker()->EnqueueBack(&condition, sizeof condition, QueueKind::ConditionPush);
+    notes = window.Wait(5);
+
+    const auto packer = CreateBizPacker(TBizFormat::Format1);
+    packer->BeginPack();
+    packer->AddStrField("error_no", 10);
+    packer->SetValue("error_no", BizValue(std::string("6")));
+    packer->EndPack();
+    manager.AnswerWorker()->EnqueueAnswer(packer->GetBuffer(),
+                                          static_cast<int>(packer->GetLength()), 1004, -1);
+    notes = window.Wait(6);
+    manager.StopWorkers();
+
+    const std::vector<std::string> expected{
+        "quote ag2606", "arbit a&b",    "entrust 17 09:01:02 003 ->",
+        "fill 18",      "condition 99", "answer 1004 -1 6"};
+    EXPECT_EQ(notes, expected);
+    EXPECT_FALSE(window.offUiThread);
+}
+
+TEST_F(TRCThreadManagerTest, StopWithoutAnyEntryEndsEveryWorker) {
+    TRCThreadManager manager;
+    manager.StartWorkers();
+    manager.StopWorkers();
+    EXPECT_EQ(manager.QuoteWorker(), nullptr);
+    EXPECT_EQ(manager.PushReconnector(), nullptr);
+}
+
+} // namespace
