@@ -93,11 +93,11 @@ TEST(PushDecoder, QuoteFieldsSitAtTheirOffsets) {
     ASSERT_EQ(sink.quotes.size(), 1u);
     THqData record;
     std::memcpy(&record, sink.quotes[0].data(), sizeof record);
-    EXPECT_STREQ(record.code, "ag2606");
-    EXPECT_EQ(record.currentPrice, last);
-    EXPECT_EQ(record.realAmount, volume);
-    EXPECT_STREQ(record.exchType, "F3");
-    EXPECT_EQ(record.sellLevels[3].price, level5Ask);
+    EXPECT_STREQ(record.ContractCode, "ag2606");
+    EXPECT_EQ(record.CurrentPrice, last);
+    EXPECT_EQ(record.RealAmount, volume);
+    EXPECT_STREQ(record.ExchType, "F3");
+    EXPECT_EQ(record.SellLevels[3].Price, level5Ask);
 }
 
 TEST(PushDecoder, ReturnsSplitByBusinessTypeIntoFillAndStatusRecords) {

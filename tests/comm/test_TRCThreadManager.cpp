@@ -20,8 +20,8 @@ namespace {
 // Records the window work and on which thread it ran.
 class RecordingWindow : public IWorkerWindow {
 public:
-    void ApplyQuote(const THqData& r) override { Note("quote " + std::string(r.code)); }
-    void ApplyArbitQuote(const TArbitHqData& r) override { Note("arbit " + std::string(r.code)); }
+    void ApplyQuote(const THqData& r) override { Note("quote " + std::string(r.ContractCode)); }
+    void ApplyArbitQuote(const TArbitHqData& r) override { Note("arbit " + std::string(r.ArbitCode)); }
     void ApplyEntrustBack(const TEntrustBackData& r, const QString& time) override {
         Note("entrust " + std::to_string(r.entrustNo) + " " + time.toStdString());
     }
@@ -118,11 +118,11 @@ TEST_F(TRCThreadManagerTest, WorkersHandTheirRecordsToTheUiThreadInOrder) {
     manager.StartWorkers();
 
     THqData quote{};
-    std::strcpy(quote.code, "ag2606");
+    std::strcpy(quote.ContractCode, "ag2606");
     manager.QuoteWorker()->Enqueue(&quote, sizeof quote, QueueKind::Quote);
     manager.QuoteWorker()->Enqueue(&quote, sizeof quote - 1, QueueKind::Quote); // short: dropped
     TArbitHqData arbit{};
-    std::strcpy(arbit.code, "a&b");
+    std::strcpy(arbit.ArbitCode, "a&b");
     manager.QuoteWorker()->Enqueue(&arbit, sizeof arbit, QueueKind::ArbitQuote);
     std::vector<std::string> notes = window.Wait(2);
 
