@@ -12,7 +12,7 @@ namespace {
 
 constexpr int CodeWidth = 64;
 
-struct ColumnSpec {
+struct ColumnDef {
     const char* name;
     bool integer;
 };
@@ -20,11 +20,11 @@ struct ColumnSpec {
 // One dataset with one row per item: the values of a row are set, and AppendRow
 // writes it only when another item follows, so EndPack writes the last one.
 template <typename Item>
-void PackRows(TBizPacker& packer, std::initializer_list<ColumnSpec> columns,
+void PackRows(TBizPacker& packer, std::initializer_list<ColumnDef> columns,
               const std::vector<Item>& items,
               const std::function<void(TBizPacker&, const Item&)>& setRow) {
     packer.BeginPack();
-    for (const ColumnSpec& column : columns) {
+    for (const ColumnDef& column : columns) {
         if (column.integer)
             packer.AddIntField(column.name);
         else

@@ -17,7 +17,7 @@
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnDef {
     const char* name;
     int tag;
     const char* header;
@@ -25,7 +25,7 @@ struct ColumnSpec {
 };
 
 // Designed order: Tags 0-15, 32, 33, 35, 36, 16-31, 34.
-const ColumnSpec kQuoteColumns[] = {
+const ColumnDef kQuoteColumns[] = {
     {"Code", 0, "合约代码", 70},
     {"CodeName", 1, "合约名称", 75},
     {"CurrentPrice", 2, "最新价", 65},
@@ -65,7 +65,7 @@ const ColumnSpec kQuoteColumns[] = {
     {"ExchType", 34, "", 0},
 };
 
-const ColumnSpec kArbitColumns[] = {
+const ColumnDef kArbitColumns[] = {
     {"FirstCode", 0, "第一腿", 60},
     {"SecondCode", 1, "第二腿", 60},
     {"ArbiType", 2, "组合类型", 70},
@@ -93,14 +93,14 @@ const ColumnSpec kArbitColumns[] = {
     {"LastPrice_Last", 24, "", 0},
 };
 
-template <std::size_t N> void BuildColumns(StringGrid& grid, const ColumnSpec (&specs)[N]) {
+template <std::size_t N> void BuildColumns(StringGrid& grid, const ColumnDef (&defs)[N]) {
     grid.beginUpdate();
-    for (const ColumnSpec& spec : specs) {
+    for (const ColumnDef& def : defs) {
         GridColumn column;
-        column.name = QString::fromLatin1(spec.name);
-        column.tag = spec.tag;
-        column.width = spec.width;
-        grid.addColumn(column, QString::fromUtf8(spec.header));
+        column.name = QString::fromLatin1(def.name);
+        column.tag = def.tag;
+        column.width = def.width;
+        grid.addColumn(column, QString::fromUtf8(def.header));
     }
     grid.endUpdate();
 }
