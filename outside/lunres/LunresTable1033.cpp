@@ -80,7 +80,7 @@ constexpr LunresString strings[] = {
     {208, "Switch login type"},
     {595, "Contract"},
     {596, "B/S"},
-    {597, "Spec/Hedge"},
+    {597, "Speculation/Hedge"},
     {598, "Today"},
     {599, "Yesterday"},
     {600, "Total position"},

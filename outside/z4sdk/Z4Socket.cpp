@@ -59,7 +59,7 @@ void z4SetNoDelay(int fd) {
 
 int z4ConnectTcp(const std::string& host, uint16_t port, Z4Deadline deadline, Z4Fd& out) {
     addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
+    // The family stays unset in the zeroed hints: either address family will do.
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
