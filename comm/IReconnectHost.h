@@ -58,8 +58,9 @@ public:
     // The current trade page and the entrust plug-in refresh.
     virtual void btnRefreshClick() = 0;
     // The push link lost every quote subscription: the records of subscribed codes are
-    // cleared and the visible quote page is subscribed again.
-    virtual void ResubscribeVisibleQuotes() = 0;
+    // cleared and the codes still wanted are subscribed again (the visible quote page,
+    // and the codes other components asked to have pushed).
+    virtual void ResubscribeQuotes() = 0;
     // Entries "account;branch" whose returns the push link carries (the own one first).
     virtual std::vector<std::string> PushAccounts() const = 0;
 };

@@ -26,7 +26,7 @@ void TReConnectHQServerProessThread::Restore(TFuturesZ4Comm& object) {
     object.UnsubscribeContract("*", PushIssueType::ArbitQuotes);
     std::vector<std::string> accounts;
     OnUiThread([&] {
-        host_->ResubscribeVisibleQuotes();
+        host_->ResubscribeQuotes();
         accounts = host_->PushAccounts();
     });
     // The own account's system messages and condition pushes come back only through

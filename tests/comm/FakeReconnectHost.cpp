@@ -1,9 +1,10 @@
 #include "FakeReconnectHost.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+
+#include "../platform/PlatformTestSupport.h"
 
 namespace {
 
@@ -104,8 +105,8 @@ void FakeReconnectHost::btnRefreshClick() {
     Note("btnRefreshClick");
 }
 
-void FakeReconnectHost::ResubscribeVisibleQuotes() {
-    Note("ResubscribeVisibleQuotes");
+void FakeReconnectHost::ResubscribeQuotes() {
+    Note("ResubscribeQuotes");
 }
 
 std::vector<std::string> FakeReconnectHost::PushAccounts() const {
@@ -123,15 +124,7 @@ bool FakeReconnectHost::Called(const std::string& call) const {
 }
 
 bool FakeReconnectHost::WaitUntil(const std::function<bool()>& condition, int timeoutMs) const {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
+    return processEventsUntil(condition, timeoutMs);
 }
 
 bool FakeReconnectHost::WindowWorkOffUiThread() const {

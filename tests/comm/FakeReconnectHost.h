@@ -34,7 +34,7 @@ public:
     void WriteLoginServerIndex(int siteIndex) override;
     void RefreshConnectPopup() override;
     void btnRefreshClick() override;
-    void ResubscribeVisibleQuotes() override;
+    void ResubscribeQuotes() override;
     std::vector<std::string> PushAccounts() const override;
 
     // What a link event of the main window does to the icon's state mark.

@@ -216,7 +216,7 @@ TEST_F(ReconnectWithPeer, DroppedPushLinkReconnectsAndSubscribesEverythingAgain)
         "SetLinkIcon push up",
         "ShowReturnMessage 1 与主推服务器重新建立连接成功！",
         "WriteLog 0 与主推服务器重新建立连接成功！",
-        "ResubscribeVisibleQuotes",
+        "ResubscribeQuotes",
         "SubscribeAccountPushes",
         "RefreshConnectPopup",
     };
@@ -237,13 +237,19 @@ protected:
         ASSERT_TRUE(host.WaitUntil([&] { return !workers->Switcher()->IsBusy(); }));
     }
 
+    // The broker the site's answer points at.
+    void StartNextPeer() {
+        next = StartedPeer();
+        ASSERT_TRUE(next);
+        site.setServers(next->TradePort(), next->PushPort());
+    }
+
     LoginSite site;
+    std::unique_ptr<TestPeer> next;
 };
 
 TEST_F(ServerSwitchWithPeer, SwitchMovesBothDroppedLinksToTheSitesServers) {
-    const std::unique_ptr<TestPeer> next = StartedPeer();
-    ASSERT_TRUE(next);
-    site.setServers(next->TradePort(), next->PushPort());
+    ASSERT_NO_FATAL_FAILURE(StartNextPeer());
     ConnectBoth();
     Drop(*peer, kTrade);
     Drop(*peer, kPush);
@@ -300,9 +306,7 @@ TEST_F(ServerSwitchWithPeer, SwitchMovesBothDroppedLinksToTheSitesServers) {
 }
 
 TEST_F(ServerSwitchWithPeer, LinkThatIsUpStaysOnItsServer) {
-    const std::unique_ptr<TestPeer> next = StartedPeer();
-    ASSERT_TRUE(next);
-    site.setServers(next->TradePort(), next->PushPort());
+    ASSERT_NO_FATAL_FAILURE(StartNextPeer());
     ConnectBoth();
     Drop(*peer, kPush);
 
@@ -350,9 +354,7 @@ class ServerSwitchFailure : public ServerSwitchWithPeer,
 
 TEST_P(ServerSwitchFailure, LeavesTheServersAndClearsBusy) {
     const FailedSwitch& c = GetParam();
-    const std::unique_ptr<TestPeer> next = StartedPeer();
-    ASSERT_TRUE(next);
-    site.setServers(next->TradePort(), next->PushPort());
+    ASSERT_NO_FATAL_FAILURE(StartNextPeer());
     site.setFault(c.fault);
     if (c.refuseVersion)
         site.setMinimumVersion("9.9.9.9", "0");
