@@ -28,6 +28,6 @@ void LinkReconnector::ProcessRequest(const std::string& request) {
     Restore(*object);
 }
 
-void LinkReconnector::SucceededOnNewServer() {
+void LinkReconnector::ClearSwitched() {
     marks_->Of(link_) = false;
 }

@@ -30,9 +30,9 @@ protected:
     // Worker thread: connects the link of `object`; true when it is usable.
     virtual bool Connect(TFuturesZ4Comm& object) = 0;
     // Worker thread: after a successful attempt. It clears the switched mark and resets
-    // the count (SucceededOnNewServer, ResetAttempts) where its link's order wants them.
+    // the count (ClearSwitched, ResetAttempts) where its link's order wants them.
     virtual void Restore(TFuturesZ4Comm& object) = 0;
-    void SucceededOnNewServer();
+    void ClearSwitched();
     void ResetAttempts() { attempts = 0; }
 
     IReconnectHost* host_;

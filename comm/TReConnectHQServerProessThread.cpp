@@ -16,7 +16,7 @@ bool TReConnectHQServerProessThread::Connect(TFuturesZ4Comm& object) {
 
 void TReConnectHQServerProessThread::Restore(TFuturesZ4Comm& object) {
     OnUiThread([this] { host_->SetLinkIcon(IReconnectHost::PushLink, true); });
-    SucceededOnNewServer();
+    ClearSwitched();
     const QString text = QStringLiteral("与主推服务器重新建立连接成功！");
     OnUiThread([&] {
         host_->ShowReturnMessage(1, text);

@@ -24,7 +24,7 @@ void TReConnectTradeServerProessThread::Restore(TFuturesZ4Comm&) {
         host_->SetTradeLinkState(kTradeLinkUsable);
         host_->SetLinkIcon(IReconnectHost::TradeLink, true);
     });
-    SucceededOnNewServer();
+    ClearSwitched();
     const QString text = QStringLiteral("与交易服务器重新建立连接成功！");
     OnUiThread([&] {
         host_->ShowReturnMessage(1, text);
