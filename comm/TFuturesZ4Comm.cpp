@@ -236,18 +236,22 @@ TFuturesZ4Comm::SentRequest TFuturesZ4Comm::Send(SlotId id, int functionNo, TBiz
     pack(*packer);
     SentRequest request;
     request.message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
-    {
-        std::lock_guard lock(slotLock_);
-        SlotOf(id).lastMessage = request.message;
-    }
     request.message->PrepareRequest(Z4_PACKET_REQUEST, functionNo);
     request.message->ItemByTag(EsbTags::Body)
         ->SetItemRaw(packer->GetBuffer(), static_cast<int>(packer->GetLength()));
-    int length = 0;
-    const void* bytes = request.message->PacketBytes(&length);
-    const auto connection = ConnectionOf(id);
-    request.handle = connection && bytes ? connection->SendPacket(bytes, length, flag) : -1;
+    request.handle = Transmit(id, request.message, flag);
     return request;
+}
+
+int TFuturesZ4Comm::Transmit(SlotId id, const Z4Ptr<IESBMessage>& message, int flag) {
+    {
+        std::lock_guard lock(slotLock_);
+        SlotOf(id).lastMessage = message;
+    }
+    int length = 0;
+    const void* bytes = message->PacketBytes(&length);
+    const auto connection = ConnectionOf(id);
+    return connection && bytes ? connection->SendPacket(bytes, length, flag) : -1;
 }
 
 std::optional<TFuturesZ4Comm::SyncAnswer>

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ArbitOrderInput.h"
 #include "BillConfirmInput.h"
@@ -102,6 +103,14 @@ public:
     bool WithdrawEntrust(const OrderInput& input);
     bool PlaceArbitEntrust(const ArbitOrderInput& input);
     bool WithdrawAllEntrusts();
+    // Push subscriptions (TFuturesZ4CommPushes.cpp), sent on the push link only while it
+    // is up and only for a non-empty input. `accounts` entries are "account;branch".
+    void SubscribeTradeReturns(const std::string& account, const std::string& branch);
+    void SubscribeSystemMessages(const std::string& account, const std::string& branch);
+    void SubscribeConditionPushes(const std::string& account, const std::string& branch);
+    void SubscribeAccountsTradeReturns(const std::vector<std::string>& accounts);
+    // "*" cancels every code of the push type.
+    void UnsubscribeContract(const std::string& code, int pushType);
 
 private:
     enum class SlotId { Trade, Push };
@@ -131,6 +140,9 @@ private:
     int Connect(SlotId id);
 
     SentRequest Send(SlotId id, int functionNo, TBizFormat format, const PackFn& pack, int flag);
+    // Stores the message as the slot's last one and sends it; the handle, or -1.
+    int Transmit(SlotId id, const Z4Ptr<IESBMessage>& message, int flag);
+    void SendSubscription(int functionNo, int pushType, const PackFn& pack);
     std::optional<SyncAnswer> Wait(SlotId id, const SentRequest& request, int waitMs);
     void SendAsync(int functionNo, const PackFn& pack);
     using QueryPack = void (*)(TBizPacker&, const ICommHost&, const QueryInput&);

@@ -2,6 +2,7 @@
 
 #include "ClockService.h"
 #include "GbkText.h"
+#include "ServerSwitchMarks.h"
 #include "TToolKit.h"
 
 namespace {
@@ -36,9 +37,13 @@ void TRCThreadManager::StartWorkers() {
     entrustLog_ = std::make_unique<TLogThreadProc>();
     messageLog_ = std::make_unique<TLogThreadProc>();
     serverLog_ = std::make_unique<TServerLogThreadProc>(siteSource_, identitySource_);
-    switcher_ = std::make_unique<TChangeLoginServerProessThread>();
-    tradeReconnect_ = std::make_unique<TReConnectTradeServerProessThread>();
-    pushReconnect_ = std::make_unique<TReConnectHQServerProessThread>();
+    // The reconnectors exist before the switcher that queues to them; they start only
+    // with their first request.
+    const auto marks = std::make_shared<ServerSwitchMarks>();
+    tradeReconnect_ = std::make_unique<TReConnectTradeServerProessThread>(reconnectHost_, marks);
+    pushReconnect_ = std::make_unique<TReConnectHQServerProessThread>(reconnectHost_, marks);
+    switcher_ = std::make_unique<TChangeLoginServerProessThread>(
+        reconnectHost_, marks, tradeReconnect_.get(), pushReconnect_.get());
     tradeReconnect_->attempts = 0;
     pushReconnect_->attempts = 0;
 }

@@ -13,17 +13,20 @@
 #include "TServerLogThreadProc.h"
 #include "TTradeAnswerThreadProc.h"
 
+class IReconnectHost;
 class IWorkerWindow;
 
 // The program's workers: created when the main window is created, stopped in a fixed
 // order when it goes. Each starts running with its first entry.
 class TRCThreadManager final : public IWorkerManager {
 public:
+    // Without a reconnect host the switcher and the reconnectors drop their requests.
     explicit TRCThreadManager(IWorkerWindow* window = nullptr,
                               TServerLogThreadProc::SiteSource siteSource = {},
-                              TServerLogThreadProc::IdentitySource identitySource = {})
+                              TServerLogThreadProc::IdentitySource identitySource = {},
+                              IReconnectHost* reconnectHost = nullptr)
         : window_(window), siteSource_(std::move(siteSource)),
-          identitySource_(std::move(identitySource)) {}
+          identitySource_(std::move(identitySource)), reconnectHost_(reconnectHost) {}
     ~TRCThreadManager() override;
 
     void StartWorkers() override;
@@ -53,6 +56,7 @@ private:
     IWorkerWindow* window_;
     TServerLogThreadProc::SiteSource siteSource_;
     TServerLogThreadProc::IdentitySource identitySource_;
+    IReconnectHost* reconnectHost_;
     std::unique_ptr<TMarketPriceProessThread> quote_;
     std::unique_ptr<TRealBackProcessThread> back_;
     std::unique_ptr<TTradeAnswerThreadProc> answer_;

@@ -1,12 +1,18 @@
 #pragma once
 
-#include <atomic>
+#include "LinkReconnector.h"
 
-#include "TRequestProessThread.h"
-
-// The push-link reconnector's queue and its attempt count since the last success.
-class TReConnectHQServerProessThread final : public TRequestProessThread {
+// Reconnects the push link ("HQ", or "NewHQ" after a server switch) and, once it is
+// usable again, marks it up and subscribes again everything the link carried: the
+// quote pushes are cancelled first, then the visible quotes and the account pushes
+// are subscribed anew.
+class TReConnectHQServerProessThread final : public LinkReconnector {
 public:
+    TReConnectHQServerProessThread(IReconnectHost* host = nullptr,
+                                   std::shared_ptr<ServerSwitchMarks> marks = nullptr);
     ~TReConnectHQServerProessThread() override { stop(); }
-    std::atomic<int> attempts{0};
+
+protected:
+    bool Connect(TFuturesZ4Comm& object) override;
+    void Restore(TFuturesZ4Comm& object) override;
 };

@@ -1,12 +1,16 @@
 #pragma once
 
-#include <atomic>
+#include "LinkReconnector.h"
 
-#include "TRequestProessThread.h"
-
-// The trade-link reconnector's queue and its attempt count since the last success.
-class TReConnectTradeServerProessThread final : public TRequestProessThread {
+// Reconnects the trade link ("Trade", or "NewTrade" after a server switch) and, once
+// it is usable again, marks it up and refreshes what depends on it.
+class TReConnectTradeServerProessThread final : public LinkReconnector {
 public:
+    TReConnectTradeServerProessThread(IReconnectHost* host = nullptr,
+                                      std::shared_ptr<ServerSwitchMarks> marks = nullptr);
     ~TReConnectTradeServerProessThread() override { stop(); }
-    std::atomic<int> attempts{0};
+
+protected:
+    bool Connect(TFuturesZ4Comm& object) override;
+    void Restore(TFuturesZ4Comm& object) override;
 };

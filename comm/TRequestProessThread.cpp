@@ -1,25 +1,15 @@
 #include "TRequestProessThread.h"
 
-TRequestProessThread::~TRequestProessThread() {
-    stop();
-}
+#include <cstring>
 
-void TRequestProessThread::SetHandler(Handler handler) {
-    std::lock_guard guard(handlerLock_);
-    handler_ = std::move(handler);
-}
-
-bool TRequestProessThread::AddRequest(const std::string& request) {
-    return Enqueue(request.data(), static_cast<int>(request.size()), QueueKind::Request);
+bool TRequestProessThread::AddRequest(const std::string& text, bool withNul) {
+    return Enqueue(text.c_str(), static_cast<int>(text.size() + (withNul ? 1 : 0)),
+                   QueueKind::Request);
 }
 
 void TRequestProessThread::ProcessHead(const TQueueNode& node) {
-    Handler handler;
-    {
-        std::lock_guard guard(handlerLock_);
-        handler = handler_;
-    }
-    if (handler)
-        handler(
-            std::string(node.data ? node.data.get() : "", static_cast<std::size_t>(node.length)));
+    if (!node.data || node.length <= 0)
+        return;
+    ProcessRequest(std::string(node.data.get(),
+                               strnlen(node.data.get(), static_cast<std::size_t>(node.length))));
 }

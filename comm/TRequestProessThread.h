@@ -1,27 +1,21 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
 #include <string>
 
 #include "TBaseProessThread.h"
 
 // A worker that takes text requests ("ChangeLoginServer", "Trade", "NewHQ", ...) and
-// runs them on its own thread through the handler the server switch installs. Until
-// a handler is installed the requests are dropped.
+// carries them out one at a time, in queue order, on its own thread.
 class TRequestProessThread : public TBaseProessThread {
 public:
-    using Handler = std::function<void(const std::string& request)>;
-
-    ~TRequestProessThread() override;
-
-    void SetHandler(Handler handler);
-    bool AddRequest(const std::string& request);
+    // Any thread. The text is queued with its terminating NUL when `withNul` is set.
+    bool AddRequest(const std::string& text, bool withNul);
 
 protected:
     void ProcessHead(const TQueueNode& node) override;
-
-private:
-    std::mutex handlerLock_; // guards handler_
-    Handler handler_;
+    // Worker thread: the request's text up to its NUL.
+    virtual void ProcessRequest(const std::string& request) = 0;
+    // Window work on the UI thread, waited for; false when a stop came first.
+    bool OnUiThread(const std::function<void()>& work) { return runOnUiThreadAndWait(work); }
 };

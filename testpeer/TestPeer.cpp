@@ -21,6 +21,8 @@ constexpr int kTagBody = 8;
 constexpr int kTagLoginName = 10;
 constexpr int kTagMarker = 12;
 constexpr int kTagErrorText = 20;
+constexpr int kTagPushType = 53;
+constexpr int kTagSubscriptionBody = 54; // the body of 620001 and 620002
 // Refusal reasons of the handshake (any non-zero value refuses).
 constexpr std::uint32_t kRefuseLoginName = 1;
 constexpr std::uint32_t kRefuseSafeLevel = 2;
@@ -369,8 +371,12 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     const char* markerText = message->ItemByTag(kTagMarker)->ItemText(0);
     request.markerText = markerText ? markerText : "";
     request.marker = message->ItemByTag(kTagMarker)->ItemInt(0);
+    request.pushType = message->ItemByTag(kTagPushType)->ItemInt(0);
     int bodyLength = 0;
     const void* body = message->ItemByTag(kTagBody)->ItemRaw(&bodyLength, 0);
+    if (!body || bodyLength <= 0) {
+        body = message->ItemByTag(kTagSubscriptionBody)->ItemRaw(&bodyLength, 0);
+    }
     if (body && bodyLength > 0) {
         try {
             const auto reader = CreateBizUnpacker(body, static_cast<std::size_t>(bodyLength));
@@ -570,8 +576,8 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
     case 1535:
         return Ok({"remark"}, {{account->identityText}});
     default:
-        if (const auto reply = orders_.Answer(request.functionNo, account->fundAccount,
-                                              request.fields)) {
+        if (const auto reply =
+                orders_.Answer(request.functionNo, account->fundAccount, request.fields)) {
             return reply->accepted ? Ok(reply->fields, reply->rows)
                                    : Refuse(reply->errorNo, reply->errorInfo);
         }

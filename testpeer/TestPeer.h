@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "PeerData.h"
-#include "PeerTradeBook.h"
 #include "PeerOrderBook.h"
+#include "PeerTradeBook.h"
 
 class Z4Server;
 struct Z4HandshakeInfo;
@@ -42,6 +42,7 @@ public:
         int functionNo = 0;
         int marker = 0;
         std::string markerText;                    // empty when the request carried no marker
+        int pushType = 0;                          // item 53 of a subscription
         std::map<std::string, std::string> fields; // first row, UTF-8
     };
     struct SafeLevel {
