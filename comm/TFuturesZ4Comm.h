@@ -119,7 +119,8 @@ private:
     // A push-link request: a subscription (push type above 0) carries the push login
     // name, the push type and its body in items 10, 53 and 54, a snapshot its body in
     // item 8.
-    bool SendQuoteRequest(int functionNo, int pushType, const std::function<void(TBizPacker&)>& pack);
+    bool SendQuoteRequest(int functionNo, int pushType,
+                          const std::function<void(TBizPacker&)>& pack);
 
 private:
     enum class SlotId { Trade, Push };

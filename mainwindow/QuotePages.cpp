@@ -555,3 +555,18 @@ OrderPanelFill QuotePages::PanelFill(const QuotePriceLink& link,
     }
     return fill;
 }
+
+QuotePopupItems QuotePages::PopupItems(int page, bool enableExchCode, bool tradeCardBound) {
+    QuotePopupItems items;
+    const bool exchange = page >= 1 && page < ArbitPage;
+    items.quoteSettings = !exchange || enableExchCode;
+    items.addToOwnList = exchange;
+    items.addToTradeCard = page != ArbitPage && tradeCardBound;
+    return items;
+}
+
+int QuotePages::OwnListKindOfPage(int page) {
+    if (page >= 1 && page < ArbitPage)
+        return 10 + page;
+    return page == ArbitPage ? OwnArbit : OwnSingle;
+}

@@ -66,6 +66,13 @@ struct OrderPanelFill {
     std::optional<QString> lots; // empty text: cleared; none: unchanged
 };
 
+// Which items of the quote grids' pop-up menu pmPriceConfig show on a page.
+struct QuotePopupItems {
+    bool quoteSettings = true;   // "行情设置"
+    bool addToOwnList = false;   // "加入自选"
+    bool addToTradeCard = false; // "添加到交易卡"
+};
+
 // What the quote pages need of the main window.
 class IQuotePagesHost {
 public:
@@ -152,6 +159,9 @@ public:
     // of price-link amounts when it has one.
     static OrderPanelFill PanelFill(const QuotePriceLink& link,
                                     const std::optional<PriceLinkAmounts>& amounts);
+    static QuotePopupItems PopupItems(int page, bool enableExchCode, bool tradeCardBound);
+    // The own-list dialog's kind for "行情设置" on a page: 0, 11-14 or 1.
+    static int OwnListKindOfPage(int page);
 
     // Own-list files: GBK lines, empty lines skipped; writing replaces the file whole.
     static QStringList ReadListFile(const QString& path);

@@ -346,8 +346,7 @@ void TRCPriceGrid::UpdateArbitLegs(StringGrid& grid, const THqData* quote, const
                 return grid.cell(grid.columnByName(QString::fromLatin1(name)), row);
             };
             shownFrame->ShowLevelOnePrices(grid.cell(code, row), text("SellPrice"),
-                                           text("SellAmount"), text("BuyPrice"),
-                                           text("BuyAmount"));
+                                           text("SellAmount"), text("BuyPrice"), text("BuyAmount"));
         }
     }
 }

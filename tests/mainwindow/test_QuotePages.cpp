@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -12,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ClockService.h"
 #include "GbkText.h"
+#include "GridCellStyle.h"
+#include "ManualClock.h"
 #include "QuotePages.h"
+#include "ScopedService.h"
 #include "SettingsFolders.h"
 #include "StringGrid.h"
 #include "THqCache.h"
@@ -436,6 +442,53 @@ TEST_F(QuotePagesTest, OwnListFileRoundTripAndAddingOnce) {
 
     ShowPage(0);
     EXPECT_FALSE(pages->AddToOwnList()) << "only from an exchange page";
+}
+
+TEST_F(QuotePagesTest, AChangedCellFlashesUntilTheFirstRepaintAfterFlashShowTime) {
+    ScopedService<ClockService, ManualClock> clock;
+    clock->setTickCount(0x80000000u - 100); // the flash survives the counter passing 2^31
+    pages->ApplyFlashSettings(true, 500, false);
+    pages->LoadExchangePages();
+    ShowPage(2);
+    pages->QuoteArrived(Quote("a1109", 4100));
+    pages->DrainQuotes();
+    const int last = Grid(2).columnByName(QStringLiteral("CurrentPrice"));
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
+    pages->RefreshTick();
+    EXPECT_EQ(Grid(2).cellStyle(last, 2).background, highlight);
+    EXPECT_NE(Grid(2).cellStyle(last, 1).background, highlight);
+    clock->advance(499);
+    pages->RefreshTick();
+    EXPECT_EQ(Grid(2).cellStyle(last, 2).background, highlight);
+    clock->advance(1);
+    pages->RefreshTick();
+    EXPECT_NE(Grid(2).cellStyle(last, 2).background, highlight);
+    // The same text again starts no flash.
+    pages->QuoteArrived(Quote("a1109", 4100));
+    pages->DrainQuotes();
+    EXPECT_NE(Grid(2).cellStyle(last, 2).background, highlight);
+}
+
+TEST(QuotePopup, ItemsAndOwnListKindByPage) {
+    struct Case {
+        int page;
+        bool enableExchCode;
+        bool tradeCard;
+        bool settings, add, card;
+        int kind;
+    };
+    const Case cases[] = {
+        {0, false, true, true, false, true, 0},  {2, false, true, false, true, true, 12},
+        {2, true, false, true, true, false, 12}, {4, true, true, true, true, true, 14},
+        {5, true, true, true, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        const QuotePopupItems items = QuotePages::PopupItems(c.page, c.enableExchCode, c.tradeCard);
+        EXPECT_EQ(items.quoteSettings, c.settings) << c.page;
+        EXPECT_EQ(items.addToOwnList, c.add) << c.page;
+        EXPECT_EQ(items.addToTradeCard, c.card) << c.page;
+        EXPECT_EQ(QuotePages::OwnListKindOfPage(c.page), c.kind) << c.page;
+    }
 }
 
 TEST_F(QuotePagesTest, MissingFilesGiveEmptyPages) {
