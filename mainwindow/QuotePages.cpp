@@ -15,6 +15,7 @@
 #include "GbkText.h"
 #include "PushIssueType.h"
 #include "StringGrid.h"
+#include "TBailInfoFile.h"
 #include "THqCache.h"
 #include "TRCPriceGrid.h"
 
@@ -81,16 +82,6 @@ bool IsNumber(const QString& text, double* value = nullptr) {
     if (ok && value)
         *value = number;
     return ok;
-}
-
-// The "0.###" form of a computed price.
-QString PriceText(double value) {
-    QString text = QString::number(value, 'f', 3);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text == u"-0" ? QStringLiteral("0") : text;
 }
 
 // The clicked side's price when it is a number, else the last price ("-" as "0").
@@ -514,45 +505,33 @@ void QuotePages::OnDoubleClickCell(int page, int column, int row) {
 OrderPanelFill QuotePages::PanelFill(const QuotePriceLink& link,
                                      const std::optional<PriceLinkAmounts>& amounts) {
     OrderPanelFill fill;
+    if (link.column == QuotePriceLink::Column::Other) {
+        fill.price = link.currentPrice;
+        return fill;
+    }
+    const bool bid = link.column == QuotePriceLink::Column::Bid;
+    fill.side = bid ? QStringLiteral("2") : QStringLiteral("1");
+    fill.price = PriceOrLast(bid ? link.bidPrice : link.askPrice, link.currentPrice);
+    fill.lots = QString();
+    if (!amounts)
+        return fill;
+    fill.lots = bid ? amounts->sellLots : amounts->buyLots;
+    double price = 0;
+    IsNumber(fill.price, &price);
     double up = 0;
     double down = 0;
     const bool hasUp = IsNumber(link.upLimit, &up);
     const bool hasDown = IsNumber(link.downLimit, &down);
-    switch (link.column) {
-    case QuotePriceLink::Column::Bid: {
-        fill.side = QStringLiteral("2");
-        fill.price = PriceOrLast(link.bidPrice, link.currentPrice);
-        fill.lots = QString();
-        if (amounts) {
-            fill.lots = amounts->sellLots;
-            double price = 0;
-            IsNumber(fill.price, &price);
-            price -= amounts->offset;
-            if (hasDown && price < down)
-                price = down;
-            fill.price = PriceText(price);
-        }
-        break;
+    if (bid) {
+        price -= amounts->offset;
+        if (hasDown && price < down)
+            price = down;
+    } else {
+        price += amounts->offset;
+        if (hasUp && (price > up || (hasDown && price < down)))
+            price = up;
     }
-    case QuotePriceLink::Column::Ask: {
-        fill.side = QStringLiteral("1");
-        fill.price = PriceOrLast(link.askPrice, link.currentPrice);
-        fill.lots = QString();
-        if (amounts) {
-            fill.lots = amounts->buyLots;
-            double price = 0;
-            IsNumber(fill.price, &price);
-            price += amounts->offset;
-            if (hasUp && (price > up || (hasDown && price < down)))
-                price = up;
-            fill.price = PriceText(price);
-        }
-        break;
-    }
-    case QuotePriceLink::Column::Other:
-        fill.price = link.currentPrice;
-        break;
-    }
+    fill.price = QString::fromStdString(TBailInfoFile::FormatUpTo3(price));
     return fill;
 }
 
