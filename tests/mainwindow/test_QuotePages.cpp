@@ -301,6 +301,25 @@ TEST_F(QuotePagesTest, LegQuotesRefreshTheCombinationRow) {
         << "the second leg's pass kept the text it found";
 }
 
+TEST_F(QuotePagesTest, CombinationQuotesReachTheCombinationPageOnly) {
+    WriteGbk(QStringLiteral("SelectArbiPriceCode.ini"), "SPD a1105&a1109|F2\r\n");
+    pages->LoadOwnQuoteList(QuotePages::OwnArbit);
+    TArbitHqData quote{};
+    std::memcpy(quote.ArbitCode, "SPD a1105&a1109", 15);
+    quote.BuyPrice = 48;
+    quote.BuyAmount = 2;
+    pages->ArbitQuoteArrived(quote);
+    EXPECT_EQ(CellOf(5, "BuyPrice", 1), QStringLiteral("-")) << "page 5 is not active";
+    ASSERT_NE(cache.GetArbitQuote("SPD a1105&a1109"), nullptr);
+
+    ShowPage(5);
+    quote.BuyPrice = 49;
+    pages->ArbitQuoteArrived(quote);
+    EXPECT_EQ(CellOf(5, "BuyPrice", 1), QStringLiteral("49"));
+    EXPECT_EQ(CellOf(5, "BuyAmount", 1), QStringLiteral("2"));
+    EXPECT_EQ(CellOf(5, "LastPrice", 1), QStringLiteral("-")) << "no leg quotes, no spread";
+}
+
 TEST_F(QuotePagesTest, NothingIsSubscribedWhileThePushLinkIsDownAndAllComesBackAfter) {
     pages->LoadExchangePages();
     host.pushUp = false;
