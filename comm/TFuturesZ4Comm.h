@@ -112,6 +112,24 @@ public:
     // "*" cancels every code of the push type.
     void UnsubscribeContract(const std::string& code, int pushType);
 
+    // Quote senders on the push link (TFuturesZ4CommQuotes.cpp), asynchronous. They
+    // send nothing while the push link is down or the code or list is empty; true
+    // when the request was handed to the link. Push type 16 contracts, 18 combinations.
+    bool SubscribeContracts(const std::vector<std::string>& codes, int pushType);
+    bool UnsubscribeContracts(const std::vector<std::string>& codes, int pushType);
+    // "*" stands for every code of the push type.
+    bool SubscribeContract(const std::string& code, int pushType);
+    bool UnsubscribeContract(const std::string& code, int pushType);
+    bool QueryQuoteSnapshots(const std::vector<std::string>& codes);
+    bool QueryArbitQuoteSnapshots(const std::vector<std::string>& ids);
+
+private:
+    // A push-link request: a subscription (push type above 0) carries the push login
+    // name, the push type and its body in items 10, 53 and 54, a snapshot its body in
+    // item 8.
+    bool SendQuoteRequest(int functionNo, int pushType,
+                          const std::function<void(TBizPacker&)>& pack);
+
 private:
     enum class SlotId { Trade, Push };
     struct Slot {

@@ -25,6 +25,7 @@ public:
     Requests AskList(Kind kind, const std::vector<std::string>& codes);
 
     const std::vector<std::string>& Visible(Kind kind) const { return visible_[kind]; }
+    const std::vector<std::string>& Asked(Kind kind) const { return asked_[kind]; }
     bool IsAsked(Kind kind, const std::string& code) const;
     // After a push-link reconnect every code is subscribed anew.
     void ForgetVisible();

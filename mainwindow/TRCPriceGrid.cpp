@@ -4,14 +4,17 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QSet>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "ClockService.h"
 #include "GbkText.h"
 #include "GridCellStyle.h"
+#include "ILevelPriceFrame.h"
 #include "StringGrid.h"
 #include "THqCache.h"
 
@@ -297,6 +300,54 @@ void TRCPriceGrid::UpdateArbitRow(StringGrid& grid, const TArbitHqData* quote, d
         grid.setCell(column, row, text);
         if (UseHQFlash)
             StampCell(ArbitList, row, tag);
+    }
+}
+
+void TRCPriceGrid::UpdateArbitLegs(StringGrid& grid, const THqData* quote, const THqCache& cache,
+                                   ILevelPriceFrame* shownFrame) {
+    if (!quote)
+        return;
+    if (UseHQFlash)
+        currentTick_ = ClockService::current().tickCount();
+    const QString leg = TrimmedCode(quote->ContractCode, 13);
+    const int first = grid.columnByName(QStringLiteral("FirstCode"));
+    const int second = grid.columnByName(QStringLiteral("SecondCode"));
+    const int code = grid.columnByName(QStringLiteral("Code"));
+    if (first < 0 || second < 0 || code < 0 || leg.isEmpty())
+        return;
+    const int last = std::min(grid.topRow() + grid.visibleRowCount(), grid.rowCount() - 1);
+    for (int row = grid.topRow(); row <= last; ++row) {
+        if (grid.cell(first, row) != leg && grid.cell(second, row) != leg)
+            continue;
+        TArbitHqData record{};
+        const QByteArray arbitCode = grid.cell(code, row).toLatin1().left(31);
+        std::memcpy(record.ArbitCode, arbitCode.constData(), std::size_t(arbitCode.size()));
+        const double spread = cache.ArbitSpread(record, false);
+        const auto write = [&](const char* name, const char* lastName, const QString& text) {
+            const int column = grid.columnByName(QString::fromLatin1(name));
+            if (column < 0)
+                return;
+            const int previous = grid.columnByName(QString::fromLatin1(lastName));
+            if (previous >= 0)
+                grid.setCell(previous, row, grid.cell(column, row));
+            if (grid.cell(column, row) == text)
+                return;
+            grid.setCell(column, row, text);
+            if (UseHQFlash)
+                StampCell(ArbitList, row, grid.column(column).tag);
+        };
+        write("BuyPrice", "BuyPrice_Last", FormatQuotePrice(record.BuyPrice));
+        write("BuyAmount", "BuyAmount_Last", FormatQuoteVolume(record.BuyAmount));
+        write("SellPrice", "SellPrice_Last", FormatQuotePrice(record.SellPrice));
+        write("SellAmount", "SellAmount_Last", FormatQuoteVolume(record.SellAmount));
+        write("LastPrice", "LastPrice_Last", FormatQuotePrice(spread));
+        if (shownFrame) {
+            const auto text = [&](const char* name) {
+                return grid.cell(grid.columnByName(QString::fromLatin1(name)), row);
+            };
+            shownFrame->ShowLevelOnePrices(grid.cell(code, row), text("SellPrice"),
+                                           text("SellAmount"), text("BuyPrice"), text("BuyAmount"));
+        }
     }
 }
 

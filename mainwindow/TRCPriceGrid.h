@@ -10,7 +10,9 @@
 #include "TArbitHqData.h"
 #include "THqData.h"
 
+class ILevelPriceFrame;
 class StringGrid;
+class THqCache;
 struct GridCellStyle;
 
 // The quote pages' bookkeeping: the contract order of every page, the writing of
@@ -54,6 +56,10 @@ public:
 
     void UpdateQuoteRow(int list, StringGrid& grid, const THqData* quote);
     void UpdateArbitRow(StringGrid& grid, const TArbitHqData* quote, double spread);
+    // A leg's quote refreshes the best prices and the spread of every combination row
+    // on screen that has it as a leg; the shown five-level frame follows each such row.
+    void UpdateArbitLegs(StringGrid& grid, const THqData* quote, const THqCache& cache,
+                         ILevelPriceFrame* shownFrame);
     void GotoCode(int list, StringGrid& grid, const QString& code) const;
 
     // Builds exchange page n (1-4) from the margin file's lines. The selection file,

@@ -1,0 +1,551 @@
+#include "QuotePages.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QMetaObject>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <string_view>
+
+#include "ClockService.h"
+#include "GbkText.h"
+#include "PushIssueType.h"
+#include "StringGrid.h"
+#include "TBailInfoFile.h"
+#include "THqCache.h"
+#include "TRCPriceGrid.h"
+
+namespace {
+
+struct PageDef {
+    const char* tabName;
+    const char* gridName;
+    const char* caption;
+};
+
+const PageDef kPages[QuotePages::PageCount] = {
+    {"tsSelfSelect", "AdvGridPrice_Select", "自选行情"},
+    {"tsZZPrice", "AdvGridPrice_ZZ", "郑州"},
+    {"tsDLPrice", "AdvGridPrice_DL", "大连"},
+    {"tsSHPrice", "AdvGridPrice_SH", "上海"},
+    {"tsZJPrice", "AdvGridPrice_ZJ", "中金"},
+    {"tsArbiPrice", "AdvGridPrice_Arbit", "组合行情"},
+};
+
+const char* const kOwnListFiles[] = {"SelectPriceCode.ini", "SelectArbiPriceCode.ini"};
+const char* const kExchangeFiles[] = {"SelectZZExchPriceCode.ini", "SelectDLExchPriceCode.ini",
+                                      "SelectSHExchPriceCode.ini", "SelectZJExchPriceCode.ini"};
+constexpr const char* kMarginFile = "BailInfo.csv";
+
+QString Field(const QString& line, int index) {
+    return line.section(u'|', index, index);
+}
+
+QString Cell(const StringGrid& grid, const char* column, int row) {
+    const int index = grid.columnByName(QString::fromLatin1(column));
+    return index < 0 ? QString() : grid.cell(index, row);
+}
+
+void SetCell(StringGrid& grid, const char* column, int row, const QString& text) {
+    const int index = grid.columnByName(QString::fromLatin1(column));
+    if (index >= 0)
+        grid.setCell(index, row, text);
+}
+
+// Empties the data rows, leaving `dataRows` of them (at least the one empty row).
+void ResetRows(StringGrid& grid, int dataRows) {
+    grid.setRowCount(std::max(dataRows, 1) + 1);
+    grid.clearRows(1, grid.rowCount() - 1);
+}
+
+// Every cell of a data row "-" but those the caller writes next.
+void DashRow(StringGrid& grid, int row) {
+    for (int column = 0; column < grid.columnCount(); ++column)
+        grid.setCell(column, row, QStringLiteral("-"));
+}
+
+std::vector<std::string> StdCodes(const QStringList& codes) {
+    std::vector<std::string> result;
+    result.reserve(std::size_t(codes.size()));
+    for (const QString& code : codes)
+        result.push_back(code.toStdString());
+    return result;
+}
+
+bool IsNumber(const QString& text, double* value = nullptr) {
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (ok && value)
+        *value = number;
+    return ok;
+}
+
+// The clicked side's price when it is a number, else the last price ("-" as "0").
+QString PriceOrLast(const QString& price, const QString& last) {
+    if (IsNumber(price))
+        return price;
+    return last == u"-" ? QStringLiteral("0") : last;
+}
+
+} // namespace
+
+QString QuotePriceLink::Text() const {
+    return code + u';' + side + u';' + price + u';' + currentPrice + u';' + upLimit + u';' +
+           downLimit + u';';
+}
+
+QString ArbitPriceLink::Text() const {
+    return firstCode + u'&' + secondCode + u';' + side + u';' + price + u';' + lastPrice + u';' +
+           upLimit + u';' + downLimit + u';';
+}
+
+QuotePages::QuotePages(QTabWidget& pgcPrice, TRCPriceGrid& prices, THqCache& cache,
+                       IQuotePagesHost& host, QObject* parent)
+    : QObject(parent), pgcPrice_(pgcPrice), prices_(prices), cache_(cache), host_(host),
+      coalescer_(cache, [this] {
+          QMetaObject::invokeMethod(
+              this, [this] { DrainQuotes(); }, Qt::QueuedConnection);
+      }) {
+    for (int page = 0; page < PageCount; ++page)
+        BuildPage(page, kPages[page].tabName, kPages[page].gridName, kPages[page].caption);
+    connect(&pgcPrice_, &QTabWidget::currentChanged, this,
+            [this](int) { OnPageChanged(ActivePage()); });
+    prices_.SetCurrentTable(ActivePage());
+}
+
+QuotePages::~QuotePages() {
+    // The grids may outlive the pages object; their colours must not reach it.
+    for (const QPointer<StringGrid>& grid : grids_)
+        if (grid)
+            grid->setCellColorHandler({});
+}
+
+void QuotePages::BuildPage(int page, const char* tabName, const char* gridName,
+                           const char* caption) {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QString::fromLatin1(tabName));
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new StringGrid(sheet);
+    grid->setObjectName(QString::fromLatin1(gridName));
+    layout->addWidget(grid);
+    grids_[std::size_t(page)] = grid;
+    if (page == ArbitPage) {
+        TRCPriceGrid::BuildArbitColumns(*grid);
+        grid->setCellColorHandler(
+            [prices = &prices_, grid](int column, int row, GridCellStyle& style) {
+                prices->GetArbitCellColor(*grid, column, row, style);
+            });
+    } else {
+        TRCPriceGrid::BuildQuoteColumns(*grid);
+        grid->setCellColorHandler(
+            [prices = &prices_, grid](int column, int row, GridCellStyle& style) {
+                prices->GetQuoteCellColor(*grid, column, row, style);
+            });
+    }
+    ResetRows(*grid, 1);
+    pgcPrice_.addTab(sheet, QString::fromUtf8(caption));
+
+    connect(grid, &StringGrid::clickCell, this,
+            [this, page](int column, int row) { OnClickCell(page, column, row); });
+    connect(grid, &StringGrid::rightClickCell, this,
+            [this, page](int column, int row) { OnClickCell(page, column, row); });
+    connect(grid, &StringGrid::doubleClickCell, this,
+            [this, page](int column, int row) { OnDoubleClickCell(page, column, row); });
+    connect(grid, &StringGrid::topLeftChanged, this, [this, page] {
+        if (ActivePage() == page)
+            OnTopLeftChanged();
+    });
+    grid->viewport()->installEventFilter(this);
+}
+
+bool QuotePages::eventFilter(QObject* watched, QEvent* event) {
+    // Only a change of height can change which rows are on screen.
+    if (event->type() == QEvent::Resize && static_cast<QResizeEvent*>(event)->oldSize().height() !=
+                                               static_cast<QResizeEvent*>(event)->size().height()) {
+        const int page = ActivePage();
+        if (page >= 0 && grids_[std::size_t(page)] &&
+            watched == grids_[std::size_t(page)]->viewport())
+            OnTopLeftChanged();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+int QuotePages::ActivePage() const {
+    const QWidget* current = pgcPrice_.currentWidget();
+    for (int page = 0; page < PageCount; ++page)
+        if (current && grids_[std::size_t(page)] &&
+            grids_[std::size_t(page)]->parentWidget() == current)
+            return page;
+    return -1;
+}
+
+QString QuotePages::FileOfKind(int kind) {
+    if (kind == OwnSingle || kind == OwnArbit)
+        return QString::fromLatin1(kOwnListFiles[kind]);
+    if (kind >= 11 && kind <= 14)
+        return QString::fromLatin1(kExchangeFiles[kind - 11]);
+    return {};
+}
+
+QString QuotePages::AccountFile(const QString& name) const {
+    const QString folder = host_.AccountFolder();
+    return folder.isEmpty() || name.isEmpty() ? QString() : QDir(folder).filePath(name);
+}
+
+QStringList QuotePages::ReadListFile(const QString& path) {
+    QStringList lines;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return lines;
+    for (QByteArray line : file.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            lines << GbkText::toQString(
+                std::string_view(line.constData(), std::size_t(line.size())));
+    }
+    return lines;
+}
+
+bool QuotePages::WriteListFile(const QString& path, const QStringList& lines) {
+    if (path.isEmpty())
+        return false;
+    // A failed write leaves the old list whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& line : lines)
+        file.write(GbkText::fromQString(line) + "\r\n");
+    return file.commit();
+}
+
+void QuotePages::LoadOwnQuoteList(int kind) {
+    if (kind != OwnSingle && kind != OwnArbit)
+        return;
+    const int page = kind == OwnSingle ? OwnPage : ArbitPage;
+    StringGrid& grid = Grid(page);
+    QStringList lines;
+    for (const QString& line : ReadListFile(AccountFile(FileOfKind(kind))))
+        if (!Field(line, 0).trimmed().isEmpty())
+            lines << line;
+    QStringList& codes = prices_.CodeList[page];
+    codes.clear();
+    ++loading_;
+    grid.beginUpdate();
+    ResetRows(grid, int(lines.size()));
+    const bool english = host_.English();
+    for (int i = 0; i < lines.size(); ++i) {
+        const int row = i + 1;
+        const QString code = Field(lines[i], 0).trimmed();
+        DashRow(grid, row);
+        SetCell(grid, "Code", row, code);
+        if (kind == OwnSingle) {
+            const QString name = Field(lines[i], 1);
+            SetCell(grid, "CodeName", row, english || name.isEmpty() ? code : name);
+        } else {
+            // A type word and a blank may stand before the first leg.
+            QString first = code.section(u'&', 0, 0);
+            if (first.contains(u' '))
+                first = first.section(u' ', 1);
+            SetCell(grid, "FirstCode", row, first.trimmed());
+            SetCell(grid, "SecondCode", row, code.section(u'&', 1).trimmed());
+            SetCell(grid, "ExchType", row, Field(lines[i], 1).trimmed());
+        }
+        codes << code;
+    }
+    grid.endUpdate();
+    --loading_;
+    SubscribeVisibleQuotes();
+}
+
+void QuotePages::LoadExchangePages() {
+    const bool ownChoice = host_.EnableExchCode();
+    const QString margin = AccountFile(QString::fromLatin1(kMarginFile));
+    ++loading_;
+    for (int exchange = 1; exchange <= 4; ++exchange) {
+        const QString selection = ownChoice ? AccountFile(FileOfKind(10 + exchange)) : QString();
+        prices_.LoadExchangePage(Grid(exchange), exchange, margin, selection, host_.English());
+    }
+    --loading_;
+    SubscribeVisibleQuotes();
+}
+
+bool QuotePages::AddToOwnList() {
+    const int page = ActivePage();
+    if (page < 1 || page > 4)
+        return false;
+    const StringGrid& grid = Grid(page);
+    const int row = grid.currentRow();
+    const QString code = Cell(grid, "Code", row).trimmed();
+    const QString path = AccountFile(FileOfKind(OwnSingle));
+    if (code.isEmpty() || code == u"-" || path.isEmpty())
+        return false;
+    QStringList lines = ReadListFile(path);
+    const bool listed = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+        return Field(line, 0).trimmed() == code;
+    });
+    if (!listed) {
+        // The exchange column is empty until the first quote; the page knows its exchange.
+        QString exchange = Cell(grid, "ExchType", row).trimmed();
+        if (exchange.isEmpty() || exchange == u"-")
+            exchange = QStringLiteral("F%1").arg(page);
+        lines << code + u'|' + Cell(grid, "CodeName", row).trimmed() + u'|' + exchange;
+        if (!WriteListFile(path, lines)) {
+            host_.AppLog(QStringLiteral("自选行情文件写入失败:") + path);
+            return false;
+        }
+    }
+    LoadOwnQuoteList(OwnSingle);
+    return true;
+}
+
+QStringList QuotePages::VisibleCells(int page, const QString& column) const {
+    const StringGrid& grid = Grid(page);
+    const int index = grid.columnByName(column);
+    QStringList cells;
+    if (index < 0)
+        return cells;
+    const int top = grid.topRow();
+    const int end = std::min(top + grid.visibleRowCount(), grid.rowCount());
+    for (int row = top; row < end; ++row)
+        cells << grid.cell(index, row);
+    return cells;
+}
+
+void QuotePages::SendRequests(const QuoteSubscriptions::Requests& requests,
+                              QuoteSubscriptions::Kind kind) {
+    const int pushType =
+        kind == QuoteSubscriptions::Single ? PushIssueType::Quotes : PushIssueType::ArbitQuotes;
+    if (!requests.unsubscribe.empty())
+        host_.UnsubscribeQuoteCodes(requests.unsubscribe, pushType);
+    if (!requests.subscribe.empty())
+        host_.SubscribeQuoteCodes(requests.subscribe, pushType);
+    if (requests.snapshot.empty())
+        return;
+    if (kind == QuoteSubscriptions::Single)
+        host_.QueryQuoteSnapshots(requests.snapshot);
+    else
+        host_.QueryArbitQuoteSnapshots(requests.snapshot);
+}
+
+void QuotePages::SubscribeVisibleQuotes() {
+    const int page = ActivePage();
+    if (loading_ > 0 || page < 0 || !host_.IsPushLinkUp())
+        return;
+    QStringList singles;
+    QStringList combinations;
+    if (page == ArbitPage) {
+        const QStringList first = VisibleCells(page, QStringLiteral("FirstCode"));
+        const QStringList second = VisibleCells(page, QStringLiteral("SecondCode"));
+        combinations = VisibleCells(page, QStringLiteral("Code"));
+        for (int i = 0; i < first.size() && i < second.size(); ++i)
+            singles << first[i] << second[i];
+    } else {
+        singles = VisibleCells(page, QStringLiteral("Code"));
+    }
+    SendRequests(subscriptions_.SetVisible(QuoteSubscriptions::Single, StdCodes(singles)),
+                 QuoteSubscriptions::Single);
+    SendRequests(subscriptions_.SetVisible(QuoteSubscriptions::Arbit, StdCodes(combinations)),
+                 QuoteSubscriptions::Arbit);
+}
+
+void QuotePages::SubscribeQuotes(const QString& code, int kind) {
+    if (kind != AskSingle && kind != AskArbit)
+        return;
+    const auto which = kind == AskSingle ? QuoteSubscriptions::Single : QuoteSubscriptions::Arbit;
+    SendRequests(subscriptions_.Ask(which, code.toStdString()), which);
+}
+
+void QuotePages::SubscribeQuoteList(const QStringList& codes, int kind) {
+    if (codes.isEmpty() || (kind != AskSingle && kind != AskArbit))
+        return;
+    const auto which = kind == AskSingle ? QuoteSubscriptions::Single : QuoteSubscriptions::Arbit;
+    SendRequests(subscriptions_.AskList(which, StdCodes(codes)), which);
+}
+
+void QuotePages::ResubscribeAll() {
+    // The reconnect cancelled every quote push: the other components' codes come back
+    // too, or their quotes would stop for good.
+    subscriptions_.ForgetVisible();
+    if (!host_.IsPushLinkUp())
+        return;
+    for (const auto kind : {QuoteSubscriptions::Single, QuoteSubscriptions::Arbit}) {
+        const std::vector<std::string>& asked = subscriptions_.Asked(kind);
+        if (!asked.empty())
+            host_.SubscribeQuoteCodes(asked, kind == QuoteSubscriptions::Single
+                                                 ? PushIssueType::Quotes
+                                                 : PushIssueType::ArbitQuotes);
+    }
+    SubscribeVisibleQuotes();
+}
+
+void QuotePages::QuoteArrived(const THqData& quote) {
+    coalescer_.Push(quote);
+}
+
+std::size_t QuotePages::DrainQuotes() {
+    const int page = ActivePage();
+    return coalescer_.Drain([&](const THqData& quote) {
+        if (page >= 0 && page < ArbitPage)
+            prices_.UpdateQuoteRow(page, Grid(page), &quote);
+        else if (page == ArbitPage)
+            prices_.UpdateArbitLegs(Grid(page), &quote, cache_, host_.ShownLevelFrame());
+    });
+}
+
+void QuotePages::ArbitQuoteArrived(const TArbitHqData& quote) {
+    cache_.PutArbitQuote(quote);
+    TArbitHqData working = quote;
+    const double spread = cache_.ArbitSpread(working, true);
+    if (ActivePage() == ArbitPage)
+        prices_.UpdateArbitRow(Grid(ArbitPage), &working, spread);
+}
+
+void QuotePages::ApplyFlashSettings(bool useHQFlash, int flashShowTime, bool useQuotationNet) {
+    prices_.UseHQFlash = useHQFlash;
+    prices_.FlashShowTime = flashShowTime;
+    prices_.UseQuotationNet = useQuotationNet;
+}
+
+void QuotePages::RefreshTick() {
+    prices_.SetCurrentTick(ClockService::current().tickCount());
+    const int page = ActivePage();
+    if (page >= 0)
+        Grid(page).viewport()->update();
+}
+
+void QuotePages::SelectQuoteRow(const QString& code) {
+    const int page = ActivePage();
+    if (page >= 0 && page < ArbitPage)
+        prices_.GotoCode(page, Grid(page), code.trimmed());
+}
+
+void QuotePages::OnTopLeftChanged() {
+    prices_.SetCurrentTable(ActivePage());
+    SubscribeVisibleQuotes();
+}
+
+void QuotePages::OnPageChanged(int page) {
+    prices_.SetCurrentTable(page);
+    if (page >= 1 && page < ArbitPage) {
+        const StringGrid& own = Grid(OwnPage);
+        const QString code = Cell(own, "Code", own.currentRow()).trimmed();
+        if (!code.isEmpty())
+            prices_.GotoCode(page, Grid(page), code);
+    }
+    SubscribeVisibleQuotes();
+}
+
+void QuotePages::OnClickCell(int page, int column, int row) {
+    if (page < 0 || page >= PageCount || row < 1)
+        return;
+    StringGrid& grid = Grid(page);
+    if (row >= grid.rowCount())
+        return;
+    grid.setCurrentCell(std::max(column, 0), row);
+    host_.QuoteRowClicked(grid, row, Cell(grid, "Code", row).trimmed());
+}
+
+void QuotePages::OnDoubleClickCell(int page, int column, int row) {
+    if (page < 0 || page >= PageCount || row < 1 || !host_.UsePriceLink())
+        return;
+    const StringGrid& grid = Grid(page);
+    if (row >= grid.rowCount() || column < 0 || column >= grid.columnCount())
+        return;
+    const QString name = grid.column(column).name;
+    if (page == ArbitPage) {
+        ArbitPriceLink link;
+        link.firstCode = Cell(grid, "FirstCode", row);
+        link.secondCode = Cell(grid, "SecondCode", row);
+        link.lastPrice = Cell(grid, "LastPrice", row);
+        link.upLimit = Cell(grid, "UpLimitPrice", row);
+        link.downLimit = Cell(grid, "DownLimitPrice", row);
+        if (name == u"BuyPrice" || name == u"BuyAmount" || name == u"TotalBuyAmount") {
+            link.side = QStringLiteral("2");
+            link.price = Cell(grid, "BuyPrice", row);
+        } else if (name == u"SellPrice" || name == u"SellAmount" || name == u"TotalSellAmount") {
+            link.side = QStringLiteral("1");
+            link.price = Cell(grid, "SellPrice", row);
+        } else {
+            link.side = QStringLiteral("1");
+            link.price = link.lastPrice;
+        }
+        host_.PriceLinkFromArbit(link);
+        return;
+    }
+    QuotePriceLink link;
+    link.code = Cell(grid, "Code", row).trimmed();
+    if (link.code.isEmpty())
+        return;
+    link.bidPrice = Cell(grid, "BuyPrice1", row);
+    link.askPrice = Cell(grid, "SellPrice1", row);
+    link.currentPrice = Cell(grid, "CurrentPrice", row);
+    link.upLimit = Cell(grid, "UpLimitPrice", row);
+    link.downLimit = Cell(grid, "DownLimitPrice", row);
+    if (name == u"BuyPrice1" || name == u"BuyAmount1") {
+        link.column = QuotePriceLink::Column::Bid;
+        link.side = QStringLiteral("2");
+        link.price = link.bidPrice;
+    } else if (name == u"SellPrice1" || name == u"SellAmount1") {
+        link.column = QuotePriceLink::Column::Ask;
+        link.side = QStringLiteral("1");
+        link.price = link.askPrice;
+    } else {
+        link.side = QStringLiteral("1");
+        link.price = link.currentPrice;
+    }
+    host_.PriceLinkFromQuote(link);
+}
+
+OrderPanelFill QuotePages::PanelFill(const QuotePriceLink& link,
+                                     const std::optional<PriceLinkAmounts>& amounts) {
+    OrderPanelFill fill;
+    if (link.column == QuotePriceLink::Column::Other) {
+        fill.price = link.currentPrice;
+        return fill;
+    }
+    const bool bid = link.column == QuotePriceLink::Column::Bid;
+    fill.side = bid ? QStringLiteral("2") : QStringLiteral("1");
+    fill.price = PriceOrLast(bid ? link.bidPrice : link.askPrice, link.currentPrice);
+    fill.lots = QString();
+    if (!amounts)
+        return fill;
+    fill.lots = bid ? amounts->sellLots : amounts->buyLots;
+    double price = 0;
+    IsNumber(fill.price, &price);
+    double up = 0;
+    double down = 0;
+    const bool hasUp = IsNumber(link.upLimit, &up);
+    const bool hasDown = IsNumber(link.downLimit, &down);
+    if (bid) {
+        price -= amounts->offset;
+        if (hasDown && price < down)
+            price = down;
+    } else {
+        price += amounts->offset;
+        if (hasUp && (price > up || (hasDown && price < down)))
+            price = up;
+    }
+    fill.price = QString::fromStdString(TBailInfoFile::FormatUpTo3(price));
+    return fill;
+}
+
+QuotePopupItems QuotePages::PopupItems(int page, bool enableExchCode, bool tradeCardBound) {
+    QuotePopupItems items;
+    const bool exchange = page >= 1 && page < ArbitPage;
+    items.quoteSettings = !exchange || enableExchCode;
+    items.addToOwnList = exchange;
+    items.addToTradeCard = page != ArbitPage && tradeCardBound;
+    return items;
+}
+
+int QuotePages::OwnListKindOfPage(int page) {
+    if (page >= 1 && page < ArbitPage)
+        return 10 + page;
+    return page == ArbitPage ? OwnArbit : OwnSingle;
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuoteRowCoalescer.h"
+#include "QuoteSubscriptions.h"
+#include "StringGrid.h"
+#include "TArbitHqData.h"
+#include "THqData.h"
+
+class ILevelPriceFrame;
+class QTabWidget;
+class THqCache;
+class TRCPriceGrid;
+
+// A double click on a quote row of pages 0-4 (the price link): the clicked side
+// and price and the row's cells as shown.
+struct QuotePriceLink {
+    enum class Column { Bid, Ask, Other };
+    Column column = Column::Other;
+    QString code;
+    QString side; // "1" buy, "2" sell
+    QString price;
+    QString bidPrice;
+    QString askPrice;
+    QString currentPrice;
+    QString upLimit;
+    QString downLimit;
+
+    // code ";" side ";" price ";" current ";" up limit ";" down limit ";"
+    QString Text() const;
+};
+
+// A double click on a combination row (page 5).
+struct ArbitPriceLink {
+    QString firstCode;
+    QString secondCode;
+    QString side;
+    QString price;
+    QString lastPrice;
+    QString upLimit;
+    QString downLimit;
+
+    // first "&" second ";" side ";" price ";" last ";" up limit ";" down limit ";"
+    QString Text() const;
+};
+
+// The contract's row of the price-link amounts (DefaultAmount.csv).
+struct PriceLinkAmounts {
+    QString buyLots;
+    QString sellLots;
+    double offset = 0;
+};
+
+// What the price link writes into the built-in order panel.
+struct OrderPanelFill {
+    std::optional<QString> side; // "1" buy, "2" sell, with open; none: unchanged
+    QString price;
+    std::optional<QString> lots; // empty text: cleared; none: unchanged
+};
+
+// Which items of the quote grids' pop-up menu pmPriceConfig show on a page.
+struct QuotePopupItems {
+    bool quoteSettings = true;   // "行情设置"
+    bool addToOwnList = false;   // "加入自选"
+    bool addToTradeCard = false; // "添加到交易卡"
+};
+
+// What the quote pages need of the main window.
+class IQuotePagesHost {
+public:
+    virtual ~IQuotePagesHost() = default;
+
+    virtual bool IsPushLinkUp() const = 0;
+    // Push type 16 contracts, 18 combinations.
+    virtual void SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) = 0;
+    virtual void UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) = 0;
+    virtual void QueryQuoteSnapshots(const std::vector<std::string>& codes) = 0;
+    virtual void QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) = 0;
+
+    virtual QString AccountFolder() const = 0;
+    virtual bool EnableExchCode() const = 0; // MyTrade.ini [Param]
+    virtual bool UsePriceLink() const = 0;
+    virtual bool English() const = 0; // LType 1033
+    virtual void AppLog(const QString& text) = 0;
+
+    // A click (or right click) on a data row: the five-level frame, the agent window
+    // and the order entry's look follow the row.
+    virtual void QuoteRowClicked(StringGrid& grid, int row, const QString& code) = 0;
+    // The price link of a double click; the main window routes it to a condition or
+    // batch library, an entrust plug-in or the built-in panel (QuotePages::PanelFill).
+    virtual void PriceLinkFromQuote(const QuotePriceLink& link) = 0;
+    virtual void PriceLinkFromArbit(const ArbitPriceLink& link) = 0;
+    // The five-level frame while it is shown (width above 0), else null.
+    virtual ILevelPriceFrame* ShownLevelFrame() { return nullptr; }
+};
+
+// The content of the quote page control pgcPrice: the own list (page 0), the four
+// exchanges F1-F4 (pages 1-4) and the combinations (page 5), their files, the
+// quotes written into their rows and the subscriptions of the rows on screen.
+// UI thread, except QuoteArrived.
+class QuotePages : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int OwnPage = 0;
+    static constexpr int ArbitPage = 5;
+    static constexpr int PageCount = 6;
+    enum ListKind { OwnSingle = 0, OwnArbit = 1 };
+    enum AskKind { AskSingle = 1, AskArbit = 2 };
+
+    // Adds the six pages to `pgcPrice` (which must be empty).
+    QuotePages(QTabWidget& pgcPrice, TRCPriceGrid& prices, THqCache& cache, IQuotePagesHost& host,
+               QObject* parent = nullptr);
+    ~QuotePages() override;
+
+    StringGrid& Grid(int page) const { return *grids_[std::size_t(page)]; }
+    int ActivePage() const;
+
+    // The own lists: kind 0 page 0 from SelectPriceCode.ini, kind 1 page 5 from
+    // SelectArbiPriceCode.ini.
+    void LoadOwnQuoteList(int kind);
+    // Pages 1-4 from the account's BailInfo.csv (and the exchange files with EnableExchCode).
+    void LoadExchangePages();
+    // "加入自选": the current row of an exchange page joins SelectPriceCode.ini.
+    bool AddToOwnList();
+
+    void SubscribeVisibleQuotes();
+    // For other components; kind 1 contracts, 2 combinations.
+    void SubscribeQuotes(const QString& code, int kind);
+    void SubscribeQuoteList(const QStringList& codes, int kind);
+    // After the push link came up again: every visible code is subscribed anew.
+    void ResubscribeAll();
+
+    // Any thread: the newest quote of each contract reaches its row at the next drain.
+    void QuoteArrived(const THqData& quote);
+    // UI thread; the drain posted by QuoteArrived. Returns the contracts written.
+    std::size_t DrainQuotes();
+    void ArbitQuoteArrived(const TArbitHqData& quote);
+
+    // The flash settings; the repaint tick of tmrRefreshHQ.
+    void ApplyFlashSettings(bool useHQFlash, int flashShowTime, bool useQuotationNet);
+    void RefreshTick();
+
+    void SelectQuoteRow(const QString& code);
+    // Grid events, public so the main window's menus can run them.
+    void OnTopLeftChanged();
+    void OnPageChanged(int page);
+    void OnClickCell(int page, int column, int row);
+    void OnDoubleClickCell(int page, int column, int row);
+
+    // The built-in order panel's fields for a price link, with the contract's row
+    // of price-link amounts when it has one.
+    static OrderPanelFill PanelFill(const QuotePriceLink& link,
+                                    const std::optional<PriceLinkAmounts>& amounts);
+    static QuotePopupItems PopupItems(int page, bool enableExchCode, bool tradeCardBound);
+    // The own-list dialog's kind for "行情设置" on a page: 0, 11-14 or 1.
+    static int OwnListKindOfPage(int page);
+
+    // Own-list files: GBK lines, empty lines skipped; writing replaces the file whole.
+    static QStringList ReadListFile(const QString& path);
+    static bool WriteListFile(const QString& path, const QStringList& lines);
+    static QString FileOfKind(int kind);
+
+private:
+    void BuildPage(int page, const char* tabName, const char* gridName, const char* caption);
+    QString AccountFile(const QString& name) const;
+    QStringList VisibleCells(int page, const QString& column) const;
+    void SendRequests(const QuoteSubscriptions::Requests& requests, QuoteSubscriptions::Kind kind);
+    void WriteArbitLegs(const THqData& quote);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QTabWidget& pgcPrice_;
+    TRCPriceGrid& prices_;
+    THqCache& cache_;
+    IQuotePagesHost& host_;
+    std::array<QPointer<StringGrid>, PageCount> grids_{};
+    QuoteSubscriptions subscriptions_;
+    QuoteRowCoalescer coalescer_;
+    int loading_ = 0;
+};
