@@ -4,11 +4,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 
 #include "ControlTag.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "TMoveLabel.h"
+#include "TQnFuMsgHint.h"
 #include "uTranslation.h"
 
 namespace {
@@ -77,6 +79,9 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
     pnlEntrustBackInfo_ = addBar(window, "pnlEntrustBackInfo");
     pnlEntrustHint_ = addLabel(pnlEntrustBackInfo_, "pnlEntrustHint", 1);
 
+    messagePopup_ = new TQnFuMsgHint(this);
+    messagePopup_->Title = QStringLiteral("系统消息");
+
     for (QLabel* target : {pnlEntrustHint_, imgSysMsg_, pnlChangeSite_})
         target->installEventFilter(this);
 }
@@ -140,6 +145,27 @@ void StatusLine::ExchangeClockTick() {
             continue;
         pnlExchTime_->setText(TransText(QString::fromUtf8(step.title), '0') +
                               ExchangeClocks::TimeText(clocks_.ExchangeMsOfDay(step.exchange)));
+    }
+}
+
+void StatusLine::QueueSystemMessage(const QString& entry) {
+    std::lock_guard guard(systemMessagesLock_);
+    systemMessages_.append(entry);
+}
+
+void StatusLine::MessagePopupTick() {
+    messagePopup_->SetFlashImg(imgSysMsg_);
+    QStringList taken;
+    {
+        std::lock_guard guard(systemMessagesLock_);
+        const auto count = std::min<qsizetype>(MessagesPerTick, systemMessages_.size());
+        taken = systemMessages_.mid(0, count);
+        systemMessages_.remove(0, count);
+    }
+    for (const QString& entry : taken) {
+        host_.WriteLog(2, entry.mid(1));
+        messagePopup_->Text = entry;
+        messagePopup_->Popup();
     }
 }
 

@@ -2,12 +2,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <mutex>
 
 #include "ExchangeClocks.h"
 
 class QLabel;
 class QWidget;
 class TMoveLabel;
+class TQnFuMsgHint;
 
 // What the status texts need of the main window.
 class IStatusLineHost {
@@ -32,6 +35,7 @@ public:
     static constexpr int BarHeight = 24;
     static constexpr int HintLifeTicks = 50; // 10 s of the 200 ms system timer
     static constexpr int ClockCycleTicks = 20;
+    static constexpr int MessagesPerTick = 51;
 
     StatusLine(QWidget* window, IStatusLineHost& host);
 
@@ -45,6 +49,8 @@ public:
     QLabel* imgSysMsg() const { return imgSysMsg_; }
     TMoveLabel* MoveLabel() const { return moveLabel_; }
     ExchangeClocks& Clocks() { return clocks_; }
+    // The system message popup; it flashes `imgSysMsg` until the message window opens.
+    TQnFuMsgHint& MessagePopup() const { return *messagePopup_; }
     // The link icons and other panels of the status bar go at its right end.
     void AddStatusWidget(QWidget* widget);
 
@@ -56,8 +62,12 @@ public:
     // After login: the marquee with `MoveHint`, when it has any text.
     void StartMoveHint(const QString& moveHint);
 
+    // A system message push: a level character and the content. Any thread.
+    void QueueSystemMessage(const QString& entry);
+
     // System-timer steps.
     void ExchangeClockTick();
+    void MessagePopupTick();
     void EntrustHintTick();
 
 protected:
@@ -76,4 +86,7 @@ private:
     QWidget* pnlMoveHint_ = nullptr;
     QLabel* imgSysMsg_ = nullptr;
     TMoveLabel* moveLabel_ = nullptr;
+    TQnFuMsgHint* messagePopup_ = nullptr;
+    std::mutex systemMessagesLock_; // guards systemMessages_
+    QStringList systemMessages_;
 };

@@ -12,6 +12,7 @@
 #include "ScriptedMessageBoxService.h"
 #include "StatusLine.h"
 #include "TMoveLabel.h"
+#include "TQnFuMsgHint.h"
 
 namespace {
 
@@ -131,6 +132,22 @@ TEST_F(StatusLineTest, ReturnMessageColoursOrBoxes) {
         EXPECT_EQ(ControlTag::hint(status.pnlReturnMsg()), QString::fromUtf8(c.text));
         EXPECT_EQ(colorOf(status.pnlReturnMsg()), c.color) << c.text;
     }
+}
+
+TEST_F(StatusLineTest, MoreThanFiftyOneSystemMessagesTakeSeveralTicks) {
+    for (int i = 0; i < 60; ++i)
+        status.QueueSystemMessage(QStringLiteral("1消息") + QString::number(i));
+    status.MessagePopupTick();
+    EXPECT_EQ(status.MessagePopup().FlashImg(), status.imgSysMsg());
+    ASSERT_EQ(logged.size(), 51u);
+    EXPECT_EQ(logged.front(), QStringLiteral("2:消息0"));
+    EXPECT_EQ(logged.back(), QStringLiteral("2:消息50"));
+    status.MessagePopupTick();
+    ASSERT_EQ(logged.size(), 60u);
+    EXPECT_EQ(logged.back(), QStringLiteral("2:消息59"));
+    EXPECT_EQ(status.MessagePopup().Text, QStringLiteral("1消息59"));
+    status.MessagePopupTick();
+    EXPECT_EQ(logged.size(), 60u);
 }
 
 TEST_F(StatusLineTest, DoubleClicksOpenTheirWindows) {
