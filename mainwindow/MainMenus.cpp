@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <span>
 
+#include "AppPaths.h"
 #include "ControlTag.h"
 #include "HiddenShortcutDispatcher.h"
 #include "TToolKit.h"
@@ -175,7 +177,16 @@ void MainMenus::BuildMainMenu() {
         items_.insert(languages->menuAction()->objectName(), languages->menuAction());
         menu->addMenu(languages);
         for (const LanguageDef& def : languageItems) {
-            QAction* item = AddItem(languages, def.name, def.caption, nullptr);
+            auto* item = new QAction(QString::fromUtf8(def.caption), this);
+            item->setObjectName(QString::fromUtf8(def.name));
+            languages->addAction(item);
+            items_.insert(item->objectName(), item);
+            connect(item, &QAction::triggered, this, [this, item] {
+                // Qt turns the mark before it reports the click; the mark follows the
+                // language in force, not the click.
+                item->setChecked(!item->isChecked());
+                LanguageItemClick(item);
+            });
             item->setCheckable(true);
             item->setChecked(def.ticked);
             ControlTag::setHint(item, QString::fromUtf8(def.languageId));
@@ -277,6 +288,16 @@ void MainMenus::BuildToolBarMenus() {
         button->setMenu(dropDown);
         shortcuts_->watchMenu(dropDown);
     }
+}
+
+void MainMenus::LanguageItemClick(QAction* item) {
+    if (item == nullptr || item->isChecked())
+        return;
+    const QString languageId = ControlTag::hint(item);
+    if (languageId != u"2052" && !QFileInfo::exists(AppPaths::inProgramFolder(
+                                     QStringLiteral("locales/Lunres%1.so").arg(languageId))))
+        return;
+    SwitchLanguage(window_, item);
 }
 
 QString MainMenus::HotKeyFile(const QString& accountFolder) {

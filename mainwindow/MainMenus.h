@@ -57,6 +57,11 @@ public:
     // null means `mniOnTop`.
     void mniOnTopClick(QAction* sender);
 
+    // "简体中文" and "English": an item not ticked switches the language (and restarts
+    // the program) when its language library is in the program's "locales" folder;
+    // Chinese needs none.
+    void LanguageItemClick(QAction* item);
+
     static QString HotKeyFile(const QString& accountFolder);
 
 private:

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
@@ -12,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include "AppPaths.h"
+#include "IniFile.h"
 #include "MainMenus.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -170,6 +176,36 @@ TEST_F(MainMenusTest, FastToolBarButtonsRunTheirItemsCommands) {
     EXPECT_EQ(found, names);
     EXPECT_EQ(host.commands, (std::vector<QString>{"NNormalEntrust", "mniMiniEntrust",
                                                    "mniNCombineTrade", "mniNCommEntrust"}));
+}
+
+TEST_F(MainMenusTest, LanguageSwitchesOnlyToAnUntickedLanguageWithItsLibrary) {
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    const QString previousFolder = AppPaths::programFolder();
+    AppPaths::setProgramFolder(program.path());
+    int restarts = 0;
+    SetLanguageSwitchServices({[&] { ++restarts; }});
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    boxes->setDefaultAnswer(MessageResult::Yes);
+
+    menus.item("mniChinese")->trigger(); // ticked: the language in force
+    menus.item("mniEnglish")->trigger(); // no library
+    EXPECT_TRUE(boxes->shown().empty());
+    EXPECT_TRUE(menus.item("mniChinese")->isChecked());
+    EXPECT_FALSE(menus.item("mniEnglish")->isChecked());
+
+    ASSERT_TRUE(QDir(program.path()).mkpath("locales"));
+    QFile library(program.filePath("locales/Lunres1033.so"));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.close();
+    menus.item("mniEnglish")->trigger();
+    EXPECT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(IniFile(program.filePath("Client.ini")).readInteger("Language", "LType", 0), 1033);
+    EXPECT_TRUE(host.commands.empty());
+
+    SetLanguageSwitchServices({});
+    AppPaths::setProgramFolder(previousFolder);
 }
 
 } // namespace
