@@ -1,0 +1,199 @@
+#include "StatusLine.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QWidget>
+#include <algorithm>
+
+#include "ControlTag.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
+#include "TMoveLabel.h"
+#include "TQnFuMsgHint.h"
+#include "uTranslation.h"
+
+namespace {
+
+const QColor errorColor(255, 0, 0);  // BGR 255
+const QColor noticeColor(0, 128, 0); // BGR 0x8000
+
+QLabel* addLabel(QWidget* parent, const char* name, int stretch = 0) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setTextFormat(Qt::PlainText);
+    static_cast<QHBoxLayout*>(parent->layout())->addWidget(label, stretch);
+    return label;
+}
+
+QWidget* addBar(QWidget* window, const char* name) {
+    auto* bar = new QWidget(window);
+    bar->setObjectName(QString::fromUtf8(name));
+    bar->setFixedHeight(StatusLine::BarHeight);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(2, 0, 2, 0);
+    return bar;
+}
+
+void showLine(QLabel* line, const QString& text, const QColor* color) {
+    if (color != nullptr) {
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::WindowText, *color);
+        line->setPalette(palette);
+    }
+    line->setText(text);
+    ControlTag::setHint(line, text);
+    line->setToolTip(text);
+}
+
+struct ClockStep {
+    int tick;
+    int exchange;
+    const char* title;
+};
+constexpr ClockStep clockSteps[] = {
+    {5, 1, "郑州时间："},
+    {10, 2, "大连时间："},
+    {15, 3, "上海时间："},
+    {20, 4, "中金时间："},
+};
+
+} // namespace
+
+StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window), host_(host) {
+    setObjectName(QStringLiteral("StatusLine"));
+    pnlBottom_ = addBar(window, "pnlBottom");
+    pnlReturnMsg_ = addLabel(pnlBottom_, "pnlReturnMsg", 1);
+    pnlChangeSite_ = addLabel(pnlBottom_, "pnlChangeSite");
+    ControlTag::setHint(pnlChangeSite_, QStringLiteral("双击切换站点"));
+    pnlChangeSite_->setToolTip(ControlTag::hint(pnlChangeSite_));
+    pnlExchTime_ = addLabel(pnlBottom_, "pnlExchTime");
+    pnlMoveHint_ = new QWidget(pnlBottom_);
+    pnlMoveHint_->setObjectName(QStringLiteral("pnlMoveHint"));
+    pnlMoveHint_->setMinimumWidth(200);
+    static_cast<QHBoxLayout*>(pnlBottom_->layout())->addWidget(pnlMoveHint_, 1);
+    imgSysMsg_ = addLabel(pnlBottom_, "imgSysMsg");
+    ControlTag::setHint(imgSysMsg_, QStringLiteral("个人消息"));
+    imgSysMsg_->setToolTip(ControlTag::hint(imgSysMsg_));
+
+    pnlEntrustBackInfo_ = addBar(window, "pnlEntrustBackInfo");
+    pnlEntrustHint_ = addLabel(pnlEntrustBackInfo_, "pnlEntrustHint", 1);
+
+    messagePopup_ = new TQnFuMsgHint(this);
+    messagePopup_->Title = QStringLiteral("系统消息");
+
+    for (QLabel* target : {pnlEntrustHint_, imgSysMsg_, pnlChangeSite_})
+        target->installEventFilter(this);
+}
+
+void StatusLine::AddStatusWidget(QWidget* widget) {
+    static_cast<QHBoxLayout*>(pnlBottom_->layout())->addWidget(widget);
+}
+
+void StatusLine::ShowReturnMessage(int kind, const QString& text) {
+    const QString notForwarded = QStringLiteral("请求不能成功转发！");
+    const QString shown = text == notForwarded ? TransText(notForwarded, '0') : text;
+    const QColor black(Qt::black);
+    const QColor* color = nullptr;
+    if (kind == 0) {
+        if (host_.BothLinksUp() && !shown.trimmed().isEmpty() && host_.ShowErrorMsg()) {
+            MessageBoxService::current().show(pnlBottom_->window(), shown,
+                                              MessageTitles::errorInfo(), MessageButtons::Ok,
+                                              MessageIcon::Error);
+            return;
+        }
+        color = &errorColor;
+    } else if (kind == 1) {
+        color = &black;
+    }
+    showLine(pnlReturnMsg_, shown, color);
+}
+
+void StatusLine::ShowEntrustHint(int kind, const QString& text) {
+    if (text.trimmed().isEmpty())
+        return;
+    if (kind == -1 && host_.ShowErrorMsg()) {
+        MessageBoxService::current().show(pnlEntrustBackInfo_->window(), text,
+                                          QStringLiteral("错误提示:"), MessageButtons::Ok,
+                                          MessageIcon::Error);
+    } else {
+        showLine(pnlEntrustHint_, text,
+                 kind == -1 ? &errorColor : (kind == 0 ? &noticeColor : nullptr));
+        ControlTag::setTag(pnlEntrustHint_, 0);
+    }
+    host_.WriteLog(1, text);
+}
+
+void StatusLine::EntrustHintTick() {
+    const qint64 age = ControlTag::tag(pnlEntrustHint_) + 1;
+    if (age < HintLifeTicks) {
+        ControlTag::setTag(pnlEntrustHint_, age);
+        return;
+    }
+    ControlTag::setTag(pnlEntrustHint_, 0);
+    pnlEntrustHint_->clear();
+}
+
+void StatusLine::ExchangeClockTick() {
+    if (!clocks_.AnyOffsetSet()) {
+        pnlExchTime_->setText(ExchangeClocks::TimeText(ExchangeClocks::LocalMsOfDay()));
+        return;
+    }
+    clockTicks_ = clockTicks_ % ClockCycleTicks + 1;
+    for (const ClockStep& step : clockSteps) {
+        if (step.tick != clockTicks_)
+            continue;
+        pnlExchTime_->setText(TransText(QString::fromUtf8(step.title), '0') +
+                              ExchangeClocks::TimeText(clocks_.ExchangeMsOfDay(step.exchange)));
+    }
+}
+
+void StatusLine::QueueSystemMessage(const QString& entry) {
+    std::lock_guard guard(systemMessagesLock_);
+    systemMessages_.append(entry);
+}
+
+void StatusLine::MessagePopupTick() {
+    messagePopup_->SetFlashImg(imgSysMsg_);
+    QStringList taken;
+    {
+        std::lock_guard guard(systemMessagesLock_);
+        const auto count = std::min<qsizetype>(MessagesPerTick, systemMessages_.size());
+        taken = systemMessages_.mid(0, count);
+        systemMessages_.remove(0, count);
+    }
+    for (const QString& entry : taken) {
+        host_.WriteLog(2, entry.mid(1));
+        messagePopup_->Text = entry;
+        messagePopup_->Popup();
+    }
+}
+
+void StatusLine::SetSiteName(const QString& name) {
+    pnlChangeSite_->setText(name);
+}
+
+void StatusLine::StartMoveHint(const QString& moveHint) {
+    if (moveHint.trimmed().isEmpty())
+        return;
+    if (moveLabel_ == nullptr) {
+        moveLabel_ = new TMoveLabel(pnlMoveHint_);
+        moveLabel_->setObjectName(QStringLiteral("MoveLabel"));
+    }
+    moveLabel_->setCaption(moveHint);
+    moveLabel_->Start();
+}
+
+bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    if (watched == pnlEntrustHint_)
+        host_.OpenEntrustLog();
+    else if (watched == imgSysMsg_)
+        host_.OpenSystemMessages(1);
+    else if (watched == pnlChangeSite_)
+        host_.ChangeSite();
+    else
+        return false;
+    return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+
+#include "ExchangeClocks.h"
+
+class QLabel;
+class QWidget;
+class TMoveLabel;
+class TQnFuMsgHint;
+
+// What the status texts need of the main window.
+class IStatusLineHost {
+public:
+    virtual ~IStatusLineHost() = default;
+    virtual bool BothLinksUp() const = 0;
+    virtual bool ShowErrorMsg() const = 0; // TROperator ShowErrorMsg
+    virtual void WriteLog(int kind, const QString& text) = 0;
+    // Double-clicks: the entrust hint line, the message icon, the site panel.
+    virtual void OpenEntrustLog() = 0;
+    virtual void OpenSystemMessages(int kind) = 0;
+    virtual void ChangeSite() = 0;
+};
+
+// The texts at the bottom of the main window: the status bar `pnlBottom` with the
+// return-message line, the site panel, the exchange clocks, the moving hint and the
+// message icon, and the information bar `pnlEntrustBackInfo` with the entrust hint line.
+// Each line keeps its last text also in its hint.
+class StatusLine : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int BarHeight = 24;
+    static constexpr int HintLifeTicks = 50; // 10 s of the 200 ms system timer
+    static constexpr int ClockCycleTicks = 20;
+    static constexpr int MessagesPerTick = 51;
+
+    StatusLine(QWidget* window, IStatusLineHost& host);
+
+    QWidget* pnlBottom() const { return pnlBottom_; }
+    QWidget* pnlEntrustBackInfo() const { return pnlEntrustBackInfo_; }
+    QLabel* pnlReturnMsg() const { return pnlReturnMsg_; }
+    QLabel* pnlEntrustHint() const { return pnlEntrustHint_; }
+    QLabel* pnlExchTime() const { return pnlExchTime_; }
+    QLabel* pnlChangeSite() const { return pnlChangeSite_; }
+    QWidget* pnlMoveHint() const { return pnlMoveHint_; }
+    QLabel* imgSysMsg() const { return imgSysMsg_; }
+    TMoveLabel* MoveLabel() const { return moveLabel_; }
+    ExchangeClocks& Clocks() { return clocks_; }
+    // The system message popup; it flashes `imgSysMsg` until the message window opens.
+    TQnFuMsgHint& MessagePopup() const { return *messagePopup_; }
+    // The link icons and other panels of the status bar go at its right end.
+    void AddStatusWidget(QWidget* widget);
+
+    // Kind 0 error, 1 success.
+    void ShowReturnMessage(int kind, const QString& text);
+    // Kind -1 error, 0 notice.
+    void ShowEntrustHint(int kind, const QString& text);
+    void SetSiteName(const QString& name);
+    // After login: the marquee with `MoveHint`, when it has any text.
+    void StartMoveHint(const QString& moveHint);
+
+    // A system message push: a level character and the content. Any thread.
+    void QueueSystemMessage(const QString& entry);
+
+    // System-timer steps.
+    void ExchangeClockTick();
+    void MessagePopupTick();
+    void EntrustHintTick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    IStatusLineHost& host_;
+    ExchangeClocks clocks_;
+    int clockTicks_ = 0;
+    QWidget* pnlBottom_ = nullptr;
+    QWidget* pnlEntrustBackInfo_ = nullptr;
+    QLabel* pnlReturnMsg_ = nullptr;
+    QLabel* pnlEntrustHint_ = nullptr;
+    QLabel* pnlExchTime_ = nullptr;
+    QLabel* pnlChangeSite_ = nullptr;
+    QWidget* pnlMoveHint_ = nullptr;
+    QLabel* imgSysMsg_ = nullptr;
+    TMoveLabel* moveLabel_ = nullptr;
+    TQnFuMsgHint* messagePopup_ = nullptr;
+    std::mutex systemMessagesLock_; // guards systemMessages_
+    QStringList systemMessages_;
+};

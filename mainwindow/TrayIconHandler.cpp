@@ -1,0 +1,97 @@
+#include "TrayIconHandler.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QWidget>
+
+#include "MessageBoxService.h"
+#include "TrayIcon.h"
+
+namespace {
+
+void restoreOrShow(QWidget* window) {
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+}
+
+QString exitQuestion() {
+    return QStringLiteral("程序还在运行,您确认要退出吗?");
+}
+
+} // namespace
+
+TrayIconHandler::TrayIconHandler(QWidget* window, ITrayIconHost& host)
+    : QObject(window), host_(host) {
+    setObjectName(QStringLiteral("TrayIconHandler"));
+    pmTrayPopMenu_ = new QMenu(window);
+    pmTrayPopMenu_->setObjectName(QStringLiteral("pmTrayPopMenu"));
+    QAction* show = pmTrayPopMenu_->addAction(QStringLiteral("显示窗口"));
+    show->setObjectName(QStringLiteral("mniShowWindow"));
+    connect(show, &QAction::triggered, this, &TrayIconHandler::mniShowWindowClick);
+    QAction* quit = pmTrayPopMenu_->addAction(QStringLiteral("退出程序"));
+    quit->setObjectName(QStringLiteral("mniQuit"));
+    connect(quit, &QAction::triggered, this, &TrayIconHandler::mniQuitClick);
+}
+
+void TrayIconHandler::BringToFront(QWidget* window) {
+    if (window == nullptr)
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
+bool TrayIconHandler::WindowMessage(unsigned message, qintptr lParam) {
+    if (message != MsgTrayIcon)
+        return false;
+    TrayMessage(lParam);
+    return true;
+}
+
+void TrayIconHandler::TrayMessage(qintptr mouseEvent) {
+    QWidget* application = host_.ApplicationWindow();
+    switch (mouseEvent) {
+    case TrayIcon::LeftButtonDown:
+    case TrayIcon::LeftButtonDoubleClick:
+        if (!host_.IsScreenLocked()) {
+            if (QWidget* mini = host_.MiniEntrustWindow())
+                restoreOrShow(mini);
+            else if (QWidget* agent = host_.MiniAgentWindow())
+                restoreOrShow(agent);
+            else if (application != nullptr)
+                restoreOrShow(application);
+        }
+        BringToFront(application);
+        break;
+    case TrayIcon::RightButtonDown:
+        BringToFront(application);
+        QCoreApplication::processEvents();
+        pmTrayPopMenu_->popup(QCursor::pos() - QPoint(0, PopupRaise));
+        break;
+    default:
+        break;
+    }
+}
+
+void TrayIconHandler::mniShowWindowClick() {
+    if (host_.IsScreenLocked())
+        return;
+    for (QWidget* mini : {host_.MiniEntrustWindow(), host_.MiniAgentWindow()})
+        if (mini != nullptr)
+            restoreOrShow(mini);
+    QWidget* application = host_.ApplicationWindow();
+    if (application != nullptr)
+        restoreOrShow(application);
+    BringToFront(application);
+}
+
+void TrayIconHandler::mniQuitClick() {
+    const MessageResult answer = MessageBoxService::current().show(
+        host_.ApplicationWindow(), exitQuestion(), host_.ExitCaption(), MessageButtons::YesNo,
+        MessageIcon::Question);
+    if (answer == MessageResult::Yes)
+        host_.QuitProgram();
+}

@@ -1,0 +1,211 @@
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppPaths.h"
+#include "IniFile.h"
+#include "MainMenus.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "uTranslation.h"
+
+namespace {
+
+class RecordingMenusHost : public IMainMenusHost {
+public:
+    void MenuCommand(const QString& itemName) override { commands.push_back(itemName); }
+    void ApplyStayOnTop(bool onTop) override { onTopStates.push_back(onTop); }
+
+    std::vector<QString> commands;
+    std::vector<bool> onTopStates;
+};
+
+QStringList itemNames(const QMenu* menu) {
+    QStringList names;
+    for (const QAction* item : menu->actions())
+        names << item->objectName();
+    return names;
+}
+
+// Keys go where the user's keys go: to the control that has the focus.
+void typeKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window, key, modifiers);
+}
+
+QList<QToolButton*> menuButtons(QToolBar* toolBar) {
+    QList<QToolButton*> buttons;
+    for (QAction* action : toolBar->actions())
+        buttons << qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+    return buttons;
+}
+
+class MainMenusTest : public ::testing::Test {
+protected:
+    QMainWindow window;
+    RecordingMenusHost host;
+    MainMenus menus{&window, host};
+};
+
+TEST_F(MainMenusTest, ToolBarMenusMirrorTheMainMenu) {
+    std::vector<QStringList> before;
+    for (QAction* top : menus.mmMain()->actions())
+        before.push_back(itemNames(top->menu()));
+    ASSERT_EQ(before.size(), 6u);
+    EXPECT_EQ(before[0], (QStringList{"NNormalEntrust", "mniMiniEntrust", "mniNCombineTrade",
+                                      "mniNCommEntrust", "mniNExit"}));
+    EXPECT_EQ(before[3], (QStringList{"NShowPrice", "NShowInfoHint", "NShowStatus",
+                                      "mniShowToolBar", "mniLanguages"}));
+
+    menus.BuildToolBarMenus();
+
+    const QList<QToolButton*> buttons = menuButtons(menus.tlbMenu());
+    ASSERT_EQ(buttons.size(), 6);
+    QStringList actionNames;
+    for (int i = 0; i < buttons.size(); ++i) {
+        ASSERT_NE(buttons[i]->menu(), nullptr);
+        EXPECT_EQ(itemNames(buttons[i]->menu()), before[i]) << i;
+        EXPECT_EQ(buttons[i]->text(), menus.mmMain()->actions()[i]->text());
+        EXPECT_TRUE(menus.mmMain()->actions()[i]->menu()->actions().isEmpty())
+            << "moved, not copied";
+        for (const QString& name : before[i])
+            actionNames << QStringLiteral("act") + name;
+    }
+    QStringList listed;
+    for (const QAction* action : menus.actlstMain())
+        listed << action->objectName();
+    EXPECT_EQ(listed, actionNames);
+
+    const QAction* lock = menus.actlstMain()[actionNames.indexOf("actNLockScreen")];
+    EXPECT_EQ(lock->text(), QStringLiteral("锁屏"));
+    EXPECT_EQ(lock->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_TRUE(menus.item("NShowStatus")->isChecked());
+    EXPECT_TRUE(menus.item("mniChinese")->isChecked());
+    EXPECT_FALSE(menus.item("mniEnglish")->isChecked());
+
+    // An action of the list runs its item's command.
+    const_cast<QAction*>(menus.actlstMain()[actionNames.indexOf("actmniNAbout")])->trigger();
+    EXPECT_EQ(host.commands, std::vector<QString>{"mniNAbout"});
+}
+
+TEST_F(MainMenusTest, ShortcutsOfHiddenAndClosedItemsFireOnce) {
+    menus.BuildToolBarMenus();
+    window.addToolBar(menus.tlbMenu());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* command;
+    };
+    const Case cases[] = {
+        {Qt::Key_F3, Qt::NoModifier, "mnuEntrust"}, // hidden item of pmMain
+        {Qt::Key_Escape, Qt::NoModifier, "mniClearEntustInput"},
+        {Qt::Key_L, Qt::ControlModifier, "NLockScreen"}, // item of a closed drop-down
+        {Qt::Key_F1, Qt::NoModifier, "NHelp"},
+    };
+    for (const Case& c : cases) {
+        host.commands.clear();
+        typeKey(&window, static_cast<Qt::Key>(c.key), c.modifiers);
+        EXPECT_EQ(host.commands, std::vector<QString>{c.command}) << c.command;
+    }
+    EXPECT_FALSE(menus.item("mnuEntrust")->isVisible());
+}
+
+TEST_F(MainMenusTest, HotKeyFileReplacesAndClearingRemovesShortcuts) {
+    QTemporaryDir account;
+    ASSERT_TRUE(account.isValid());
+    menus.BuildToolBarMenus();
+    menus.item("mniNAbout")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    menus.item("NLockScreen")->setShortcut(QKeySequence());
+    menus.SaveMenuHotKeys(account.path());
+    ASSERT_TRUE(QFile::exists(MainMenus::HotKeyFile(account.path())));
+
+    menus.ClearMenuShortCuts();
+    EXPECT_TRUE(menus.item("NHelp")->shortcut().isEmpty());
+    for (const QAction* action : menus.actlstMain())
+        EXPECT_TRUE(action->shortcut().isEmpty()) << action->objectName().toStdString();
+
+    menus.LoadMenuHotKeys(account.path());
+    EXPECT_EQ(menus.item("mniNAbout")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    EXPECT_EQ(menus.item("NHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_TRUE(menus.item("NLockScreen")->shortcut().isEmpty());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    typeKey(&window, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(host.commands, std::vector<QString>{"mniNAbout"});
+}
+
+TEST_F(MainMenusTest, StayOnTopTakesTheOppositeOfTheSendersMarkInAllThreeItems) {
+    QAction* inPopup = menus.item("mniOnTop");
+    ASSERT_TRUE(menus.pmMain()->actions().contains(inPopup));
+    menus.item("NOnTop")->trigger();
+    EXPECT_EQ(host.onTopStates, std::vector<bool>{true});
+    for (const char* name : {"mniOnTop", "NOnTop", "mniNOnTop"})
+        EXPECT_TRUE(menus.item(name)->isChecked()) << name;
+
+    menus.mniOnTopClick(nullptr);
+    EXPECT_EQ(host.onTopStates, (std::vector<bool>{true, false}));
+    for (const char* name : {"mniOnTop", "NOnTop", "mniNOnTop"})
+        EXPECT_FALSE(menus.item(name)->isChecked()) << name;
+    EXPECT_TRUE(host.commands.empty());
+}
+
+TEST_F(MainMenusTest, FastToolBarButtonsRunTheirItemsCommands) {
+    const QStringList names{"btnNormalEntrust", "btnMiniEntrust", "btnCombineEntrust",
+                            "btnCommEntrust"};
+    QStringList found;
+    for (QAction* button : menus.tlbFast()->actions()) {
+        found << button->objectName();
+        button->trigger();
+    }
+    EXPECT_EQ(found, names);
+    EXPECT_EQ(host.commands, (std::vector<QString>{"NNormalEntrust", "mniMiniEntrust",
+                                                   "mniNCombineTrade", "mniNCommEntrust"}));
+}
+
+TEST_F(MainMenusTest, LanguageSwitchesOnlyToAnUntickedLanguageWithItsLibrary) {
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    const QString previousFolder = AppPaths::programFolder();
+    AppPaths::setProgramFolder(program.path());
+    int restarts = 0;
+    SetLanguageSwitchServices({[&] { ++restarts; }});
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    boxes->setDefaultAnswer(MessageResult::Yes);
+
+    menus.item("mniChinese")->trigger(); // ticked: the language in force
+    menus.item("mniEnglish")->trigger(); // no library
+    EXPECT_TRUE(boxes->shown().empty());
+    EXPECT_TRUE(menus.item("mniChinese")->isChecked());
+    EXPECT_FALSE(menus.item("mniEnglish")->isChecked());
+
+    ASSERT_TRUE(QDir(program.path()).mkpath("locales"));
+    QFile library(program.filePath("locales/Lunres1033.so"));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.close();
+    menus.item("mniEnglish")->trigger();
+    EXPECT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(IniFile(program.filePath("Client.ini")).readInteger("Language", "LType", 0), 1033);
+    EXPECT_TRUE(host.commands.empty());
+
+    SetLanguageSwitchServices({});
+    AppPaths::setProgramFolder(previousFolder);
+}
+
+} // namespace

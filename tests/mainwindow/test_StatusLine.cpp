@@ -1,0 +1,176 @@
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWidget>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ControlTag.h"
+#include "ManualClock.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "StatusLine.h"
+#include "TMoveLabel.h"
+#include "TQnFuMsgHint.h"
+
+namespace {
+
+class StatusLineTest : public ::testing::Test, public IStatusLineHost {
+protected:
+    bool BothLinksUp() const override { return linksUp; }
+    bool ShowErrorMsg() const override { return showErrorMsg; }
+    void WriteLog(int kind, const QString& text) override {
+        logged.push_back(QString::number(kind) + ":" + text);
+    }
+    void OpenEntrustLog() override { opened.push_back("log"); }
+    void OpenSystemMessages(int kind) override { opened.push_back("msg" + QString::number(kind)); }
+    void ChangeSite() override { opened.push_back("site"); }
+
+    QColor colorOf(const QLabel* line) const { return line->palette().color(QPalette::WindowText); }
+    void setClock(QTime time) { clock->setNow(QDateTime(QDate(2026, 12, 14), time)); }
+
+    ScopedService<ClockService, ManualClock> clock;
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    bool linksUp = true;
+    bool showErrorMsg = false;
+    std::vector<QString> logged;
+    std::vector<QString> opened;
+    QWidget window;
+    StatusLine status{&window, *this};
+};
+
+TEST_F(StatusLineTest, ClockShowsLocalTimeUntilAnOffsetCame) {
+    setClock(QTime(10, 0, 0));
+    status.ExchangeClockTick();
+    EXPECT_EQ(status.pnlExchTime()->text(), "10:00:00");
+    clock->advance(200);
+    status.ExchangeClockTick();
+    EXPECT_EQ(status.pnlExchTime()->text(), "10:00:00");
+}
+
+TEST_F(StatusLineTest, ExchangeClocksTakeTurnsEverySecondWithTheirOffsets) {
+    setClock(QTime(10, 0, 0));
+    status.ExchangeClockTick();
+    status.Clocks().SetOffset(1, 1500);
+    status.Clocks().SetOffset(2, -60000);
+    status.Clocks().SetOffset(3, 3600000);
+    status.Clocks().SetOffset(4, -11 * 3600000); // before midnight of the exchange's day
+    status.Clocks().SetOffset(5, 1);             // no such exchange
+    std::vector<QString> shown;
+    for (int tick = 1; tick <= 25; ++tick) {
+        status.ExchangeClockTick();
+        if (shown.empty() || shown.back() != status.pnlExchTime()->text())
+            shown.push_back(status.pnlExchTime()->text());
+        if (tick < 5) {
+            EXPECT_EQ(status.pnlExchTime()->text(), "10:00:00") << tick;
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<QString>{"10:00:00", "郑州时间：10:00:01", "大连时间：09:59:00",
+                                           "上海时间：11:00:00", "中金时间：23:00:00",
+                                           "郑州时间：10:00:01"}));
+}
+
+TEST_F(StatusLineTest, HintIsClearedAtTheFiftiethTickAndANewHintRestartsTheCount) {
+    status.ShowEntrustHint(0, QStringLiteral("委托指令已发出！"));
+    EXPECT_EQ(status.pnlEntrustHint()->text(), QStringLiteral("委托指令已发出！"));
+    EXPECT_EQ(colorOf(status.pnlEntrustHint()), QColor(0, 128, 0));
+    EXPECT_EQ(ControlTag::hint(status.pnlEntrustHint()), QStringLiteral("委托指令已发出！"));
+    for (int tick = 1; tick < 30; ++tick)
+        status.EntrustHintTick();
+    status.ShowEntrustHint(-1, QStringLiteral("价格超出涨跌停"));
+    EXPECT_EQ(colorOf(status.pnlEntrustHint()), QColor(255, 0, 0));
+    for (int tick = 1; tick < StatusLine::HintLifeTicks; ++tick)
+        status.EntrustHintTick();
+    EXPECT_EQ(status.pnlEntrustHint()->text(), QStringLiteral("价格超出涨跌停"));
+    status.EntrustHintTick();
+    EXPECT_TRUE(status.pnlEntrustHint()->text().isEmpty());
+    EXPECT_EQ(logged, (std::vector<QString>{QStringLiteral("1:委托指令已发出！"),
+                                            QStringLiteral("1:价格超出涨跌停")}));
+}
+
+TEST_F(StatusLineTest, HintErrorsGoToABoxWithShowErrorMsgAndEmptyHintsDoNothing) {
+    showErrorMsg = true;
+    status.ShowEntrustHint(0, QStringLiteral("   "));
+    status.ShowEntrustHint(-1, QStringLiteral("资金不足"));
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].title, QStringLiteral("错误提示:"));
+    EXPECT_EQ(boxes->shown()[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(status.pnlEntrustHint()->text().isEmpty());
+    EXPECT_EQ(logged, std::vector<QString>{QStringLiteral("1:资金不足")});
+}
+
+TEST_F(StatusLineTest, ReturnMessageColoursOrBoxes) {
+    struct Case {
+        bool linksUp;
+        bool showErrorMsg;
+        int kind;
+        const char* text;
+        bool box;
+        QColor color;
+    };
+    const Case cases[] = {
+        {true, true, 0, "委托失败", true, {}},
+        {false, true, 0, "链路断开", false, QColor(255, 0, 0)},
+        {true, false, 0, "委托失败", false, QColor(255, 0, 0)},
+        {true, true, 0, "  ", false, QColor(255, 0, 0)},
+        {true, true, 1, "查询成功", false, QColor(Qt::black)},
+    };
+    for (const Case& c : cases) {
+        linksUp = c.linksUp;
+        showErrorMsg = c.showErrorMsg;
+        status.pnlReturnMsg()->setText(QStringLiteral("before"));
+        const std::size_t boxesBefore = boxes->shown().size();
+        status.ShowReturnMessage(c.kind, QString::fromUtf8(c.text));
+        EXPECT_EQ(boxes->shown().size() - boxesBefore, c.box ? 1u : 0u) << c.text;
+        if (c.box) {
+            EXPECT_EQ(boxes->shown().back().title, QStringLiteral("错误信息"));
+            EXPECT_EQ(status.pnlReturnMsg()->text(), "before");
+            continue;
+        }
+        EXPECT_EQ(status.pnlReturnMsg()->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(ControlTag::hint(status.pnlReturnMsg()), QString::fromUtf8(c.text));
+        EXPECT_EQ(colorOf(status.pnlReturnMsg()), c.color) << c.text;
+    }
+}
+
+TEST_F(StatusLineTest, MoreThanFiftyOneSystemMessagesTakeSeveralTicks) {
+    for (int i = 0; i < 60; ++i)
+        status.QueueSystemMessage(QStringLiteral("1消息") + QString::number(i));
+    status.MessagePopupTick();
+    EXPECT_EQ(status.MessagePopup().FlashImg(), status.imgSysMsg());
+    ASSERT_EQ(logged.size(), 51u);
+    EXPECT_EQ(logged.front(), QStringLiteral("2:消息0"));
+    EXPECT_EQ(logged.back(), QStringLiteral("2:消息50"));
+    status.MessagePopupTick();
+    ASSERT_EQ(logged.size(), 60u);
+    EXPECT_EQ(logged.back(), QStringLiteral("2:消息59"));
+    EXPECT_EQ(status.MessagePopup().Text, QStringLiteral("1消息59"));
+    status.MessagePopupTick();
+    EXPECT_EQ(logged.size(), 60u);
+}
+
+TEST_F(StatusLineTest, DoubleClicksOpenTheirWindows) {
+    for (QWidget* target :
+         {static_cast<QWidget*>(status.pnlEntrustHint()), static_cast<QWidget*>(status.imgSysMsg()),
+          static_cast<QWidget*>(status.pnlChangeSite())}) {
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &click);
+    }
+    EXPECT_EQ(opened, (std::vector<QString>{"log", "msg1", "site"}));
+}
+
+TEST_F(StatusLineTest, MovingHintRunsOnlyWithText) {
+    status.StartMoveHint(QStringLiteral("  "));
+    EXPECT_EQ(status.MoveLabel(), nullptr);
+    status.StartMoveHint(QStringLiteral("欢迎使用"));
+    ASSERT_NE(status.MoveLabel(), nullptr);
+    EXPECT_EQ(status.MoveLabel()->parentWidget(), status.pnlMoveHint());
+    EXPECT_EQ(status.MoveLabel()->Caption(), QStringLiteral("欢迎使用"));
+    EXPECT_TRUE(status.MoveLabel()->isRunning());
+    status.SetSiteName(QStringLiteral("电信站点"));
+    EXPECT_EQ(status.pnlChangeSite()->text(), QStringLiteral("电信站点"));
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QWidget>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "TrayIcon.h"
+#include "TrayIconHandler.h"
+#include "WindowMessageEvent.h"
+#include "WindowMessages.h"
+
+namespace {
+
+class TrayIconHandlerTest : public ::testing::Test, public ITrayIconHost {
+protected:
+    bool IsScreenLocked() const override { return locked; }
+    QWidget* MiniEntrustWindow() const override { return miniEntrust; }
+    QWidget* MiniAgentWindow() const override { return miniAgent; }
+    QWidget* ApplicationWindow() const override { return const_cast<QWidget*>(&mainWindow); }
+    QString ExitCaption() const override { return QStringLiteral("期货交易"); }
+    void QuitProgram() override { ++quits; }
+
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    QWidget mainWindow;
+    QWidget miniWindow;
+    QWidget* miniEntrust = nullptr;
+    QWidget* miniAgent = nullptr;
+    bool locked = false;
+    int quits = 0;
+    TrayIconHandler tray{&mainWindow, *this};
+};
+
+TEST_F(TrayIconHandlerTest, LeftClickBringsBackTheMiniWindowFirst) {
+    miniEntrust = &miniWindow;
+    miniWindow.showMinimized();
+    tray.TrayMessage(TrayIcon::LeftButtonDown);
+    EXPECT_TRUE(miniWindow.isVisible());
+    EXPECT_FALSE(miniWindow.isMinimized());
+    EXPECT_FALSE(mainWindow.isVisible());
+
+    miniEntrust = nullptr;
+    tray.TrayMessage(TrayIcon::LeftButtonDoubleClick);
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(TrayIconHandlerTest, IconClicksArriveAsTheCallbackMessage) {
+    WindowMessages::setReceiver(&mainWindow, [this](WindowMessageEvent& message) {
+        return tray.WindowMessage(message.message(), message.lParam());
+    });
+    TrayIcon icon;
+    icon.add(WindowMessages::handleOf(&mainWindow), 1, TrayIconHandler::MsgTrayIcon, QIcon(),
+             QStringLiteral("期货交易"));
+    icon.notifyOwner(TrayIcon::LeftButtonDown);
+    EXPECT_FALSE(mainWindow.isVisible()) << "posted, not sent";
+    QCoreApplication::sendPostedEvents(&mainWindow);
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_FALSE(tray.WindowMessage(0x40E, TrayIcon::LeftButtonDown));
+}
+
+TEST_F(TrayIconHandlerTest, NothingComesBackWhileTheScreenIsLocked) {
+    locked = true;
+    tray.TrayMessage(TrayIcon::LeftButtonDown);
+    tray.mniShowWindowClick();
+    EXPECT_FALSE(mainWindow.isVisible());
+}
+
+TEST_F(TrayIconHandlerTest, ShowWindowShowsMiniAndMainWindows) {
+    miniAgent = &miniWindow;
+    tray.pmTrayPopMenu()->findChild<QAction*>("mniShowWindow")->trigger();
+    EXPECT_TRUE(miniWindow.isVisible());
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(TrayIconHandlerTest, QuitAsksWithTheCaptionFromClientIni) {
+    QAction* quit = tray.pmTrayPopMenu()->findChild<QAction*>("mniQuit");
+    ASSERT_NE(quit, nullptr);
+    boxes->queueAnswer(MessageResult::No);
+    boxes->queueAnswer(MessageResult::Yes);
+    quit->trigger();
+    EXPECT_EQ(quits, 0);
+    quit->trigger();
+    EXPECT_EQ(quits, 1);
+    ASSERT_EQ(boxes->shown().size(), 2u);
+    EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("程序还在运行,您确认要退出吗?"));
+    EXPECT_EQ(boxes->shown()[0].title, QStringLiteral("期货交易"));
+    EXPECT_EQ(boxes->shown()[0].buttons, MessageButtons::YesNo);
+}
+
+TEST_F(TrayIconHandlerTest, RightClickPopsTheTrayMenu) {
+    tray.TrayMessage(TrayIcon::RightButtonDown);
+    EXPECT_TRUE(tray.pmTrayPopMenu()->isVisible());
+    tray.pmTrayPopMenu()->hide();
+}
+
+} // namespace
