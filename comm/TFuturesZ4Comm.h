@@ -109,8 +109,6 @@ public:
     void SubscribeSystemMessages(const std::string& account, const std::string& branch);
     void SubscribeConditionPushes(const std::string& account, const std::string& branch);
     void SubscribeAccountsTradeReturns(const std::vector<std::string>& accounts);
-    // "*" cancels every code of the push type.
-    void UnsubscribeContract(const std::string& code, int pushType);
 
     // Quote senders on the push link (TFuturesZ4CommQuotes.cpp), asynchronous. They
     // send nothing while the push link is down or the code or list is empty; true
@@ -127,7 +125,7 @@ private:
     // A push-link request: a subscription (push type above 0) carries the push login
     // name, the push type and its body in items 10, 53 and 54, a snapshot its body in
     // item 8.
-    bool SendQuoteRequest(int functionNo, int pushType,
+    bool SendPushRequest(int functionNo, int pushType,
                           const std::function<void(TBizPacker&)>& pack);
 
 private:
@@ -160,7 +158,6 @@ private:
     SentRequest Send(SlotId id, int functionNo, TBizFormat format, const PackFn& pack, int flag);
     // Stores the message as the slot's last one and sends it; the handle, or -1.
     int Transmit(SlotId id, const Z4Ptr<IESBMessage>& message, int flag);
-    void SendSubscription(int functionNo, int pushType, const PackFn& pack);
     std::optional<SyncAnswer> Wait(SlotId id, const SentRequest& request, int waitMs);
     void SendAsync(int functionNo, const PackFn& pack);
     using QueryPack = void (*)(TBizPacker&, const ICommHost&, const QueryInput&);

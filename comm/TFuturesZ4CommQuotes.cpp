@@ -17,8 +17,8 @@ constexpr int NoPushType = 0;
 
 } // namespace
 
-bool TFuturesZ4Comm::SendQuoteRequest(int functionNo, int pushType,
-                                      const std::function<void(TBizPacker&)>& pack) {
+bool TFuturesZ4Comm::SendPushRequest(int functionNo, int pushType,
+                                     const std::function<void(TBizPacker&)>& pack) {
     if (!host_.IsLinkUp(1))
         return false;
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format2);
@@ -51,7 +51,7 @@ bool TFuturesZ4Comm::SendQuoteRequest(int functionNo, int pushType,
 bool TFuturesZ4Comm::SubscribeContracts(const std::vector<std::string>& codes, int pushType) {
     if (codes.empty())
         return false;
-    return SendQuoteRequest(SubscribeFunction, pushType, [&](TBizPacker& p) {
+    return SendPushRequest(SubscribeFunction, pushType, [&](TBizPacker& p) {
         TPreParePack::PackQuoteCodes(p, codes, pushType);
     });
 }
@@ -59,7 +59,7 @@ bool TFuturesZ4Comm::SubscribeContracts(const std::vector<std::string>& codes, i
 bool TFuturesZ4Comm::UnsubscribeContracts(const std::vector<std::string>& codes, int pushType) {
     if (codes.empty())
         return false;
-    return SendQuoteRequest(UnsubscribeFunction, pushType, [&](TBizPacker& p) {
+    return SendPushRequest(UnsubscribeFunction, pushType, [&](TBizPacker& p) {
         TPreParePack::PackQuoteCodes(p, codes, pushType);
     });
 }
@@ -67,27 +67,27 @@ bool TFuturesZ4Comm::UnsubscribeContracts(const std::vector<std::string>& codes,
 bool TFuturesZ4Comm::SubscribeContract(const std::string& code, int pushType) {
     if (code.empty())
         return false;
-    return SendQuoteRequest(SubscribeFunction, pushType,
-                            [&](TBizPacker& p) { TPreParePack::PackQuoteCode(p, code, pushType); });
+    return SendPushRequest(SubscribeFunction, pushType,
+                           [&](TBizPacker& p) { TPreParePack::PackQuoteCode(p, code, pushType); });
 }
 
 bool TFuturesZ4Comm::UnsubscribeContract(const std::string& code, int pushType) {
     if (code.empty())
         return false;
-    return SendQuoteRequest(UnsubscribeFunction, pushType,
-                            [&](TBizPacker& p) { TPreParePack::PackQuoteCode(p, code, pushType); });
+    return SendPushRequest(UnsubscribeFunction, pushType,
+                           [&](TBizPacker& p) { TPreParePack::PackQuoteCode(p, code, pushType); });
 }
 
 bool TFuturesZ4Comm::QueryQuoteSnapshots(const std::vector<std::string>& codes) {
     if (codes.empty())
         return false;
-    return SendQuoteRequest(SnapshotFunction, NoPushType,
-                            [&](TBizPacker& p) { TPreParePack::PackQuoteSnapshots(p, codes); });
+    return SendPushRequest(SnapshotFunction, NoPushType,
+                           [&](TBizPacker& p) { TPreParePack::PackQuoteSnapshots(p, codes); });
 }
 
 bool TFuturesZ4Comm::QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) {
     if (ids.empty())
         return false;
-    return SendQuoteRequest(ArbitSnapshotFunction, NoPushType,
-                            [&](TBizPacker& p) { TPreParePack::PackArbitQuoteSnapshots(p, ids); });
+    return SendPushRequest(ArbitSnapshotFunction, NoPushType,
+                           [&](TBizPacker& p) { TPreParePack::PackArbitQuoteSnapshots(p, ids); });
 }
