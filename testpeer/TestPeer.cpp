@@ -377,6 +377,9 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     request.markerText = markerText ? markerText : "";
     request.marker = message->ItemByTag(kTagMarker)->ItemInt(0);
     request.pushType = message->ItemByTag(kTagPushType)->ItemInt(0);
+    if (const char* named = message->ItemByTag(kTagLoginName)->ItemText(1)) {
+        request.namedLoginName = named;
+    }
     int bodyLength = 0;
     const void* body = message->ItemByTag(kTagBody)->ItemRaw(&bodyLength, 0);
     if (!body || bodyLength <= 0) {

@@ -47,8 +47,9 @@ public:
         std::string markerText;                    // empty when the request carried no marker
         std::map<std::string, std::string> fields; // first row, UTF-8
         std::uint64_t link = 0;
-        int pushType = 0; // item 53
-        std::string body; // item 8, or item 54 of a subscription
+        int pushType = 0;           // item 53
+        std::string namedLoginName; // item 10 of a subscription
+        std::string body;           // item 8, or item 54 of a subscription
     };
     struct SafeLevel {
         std::string level;   // "", "none", "pwd" or "ssl"

@@ -48,6 +48,13 @@ std::optional<TestPeer::Answer> TestPeer::PushRequest(const Request& request) {
     switch (request.functionNo) {
     case kSubscribe:
     case kUnsubscribe:
+        // A link subscribes under its own login name only.
+        if (request.pushLink && request.namedLoginName != request.loginName) {
+            TestPeer::Answer refused;
+            refused.returnCode = -1;
+            refused.errorText = "主推登录名不符";
+            return refused;
+        }
         if (request.pushLink) {
             pushes_.Apply(request.link, request.functionNo == kSubscribe, request.pushType,
                           request.body.data(), request.body.size());

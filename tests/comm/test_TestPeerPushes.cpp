@@ -170,7 +170,8 @@ protected:
         message->PrepareRequest(Z4_PACKET_REQUEST, functionNo);
         const bool subscription = functionNo == 620001 || functionNo == 620002;
         if (subscription) {
-            const std::string name = host.OperatorText(OperatorField::PushLoginName);
+            const std::string name =
+                namedLogin.value_or(host.OperatorText(OperatorField::PushLoginName));
             message->ItemByTag(EsbTags::LoginName)->SetItemText(name.c_str(), 1);
             message->ItemByTag(EsbTags::PushType)->SetItemInt(pushType, 0);
         }
@@ -226,6 +227,7 @@ protected:
     }
 
     PushHost host;
+    std::optional<std::string> namedLogin; // item 10 of the subscriptions, when not the link's
     std::unique_ptr<TestPeer> peer;
     std::unique_ptr<TFuturesZ4Comm> push;
 };
@@ -560,6 +562,15 @@ TEST_F(TestPeerPushes, SubscriptionsDieWithTheirLinkAndResumeWhenRenewed) {
     SubscribeQuotes({"m2501"}, PushIssueType::Quotes);
     peer->StepMarket();
     ASSERT_TRUE(host.receiver.WaitForItems(2, QueueKind::Quote));
+}
+
+TEST_F(TestPeerPushes, ASubscriptionUnderAnotherLoginNameIsRefused) {
+    namedLogin = "80002_H__1";
+    SubscribeQuotes({"m2501"}, PushIssueType::Quotes);
+    EXPECT_EQ(peer->SubscriptionCount(), 0u);
+    namedLogin.reset();
+    SubscribeQuotes({"m2501"}, PushIssueType::Quotes);
+    EXPECT_EQ(peer->SubscriptionCount(), 1u);
 }
 
 TEST_F(TestPeerPushes, AQuoteRateStepsTheMarketByItself) {
