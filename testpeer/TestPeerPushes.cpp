@@ -2,6 +2,7 @@
 // quote pushes, order and fill returns, system messages and condition-order pushes.
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 
 #include "BizPacket.h"
 #include "PeerPushRecords.h"
@@ -36,6 +37,33 @@ std::vector<std::string> Column(const std::string& body, const char* field) {
     return values;
 }
 
+// The record of a code's current quote of the push type; nothing for an unknown code.
+using RecordOf = std::function<std::optional<std::string>(const std::string&)>;
+
+RecordOf RecordOfType(PeerOrderBook& orders, int pushType) {
+    if (pushType == PeerPushRecords::Quotes) {
+        return [&orders](const std::string& code) -> std::optional<std::string> {
+            const auto tick = orders.Quote(code);
+            return tick ? std::optional(PeerPushRecords::QuoteRecord(*tick)) : std::nullopt;
+        };
+    }
+    return [&orders](const std::string& code) -> std::optional<std::string> {
+        const auto tick = orders.ArbitQuote(code);
+        return tick ? std::optional(PeerPushRecords::ArbitRecord(*tick)) : std::nullopt;
+    };
+}
+
+std::vector<std::string> RecordsOf(const std::vector<std::string>& codes,
+                                   const RecordOf& recordOf) {
+    std::vector<std::string> records;
+    for (const std::string& code : codes) {
+        if (std::optional<std::string> record = recordOf(code)) {
+            records.push_back(std::move(*record));
+        }
+    }
+    return records;
+}
+
 TestPeer::Answer Accepted(std::string body) {
     TestPeer::Answer answer;
     answer.body = std::move(body);
@@ -60,24 +88,14 @@ std::optional<TestPeer::Answer> TestPeer::PushRequest(const Request& request) {
                           request.body.data(), request.body.size());
         }
         return Accepted(std::string());
-    case kQuoteSnapshots: {
-        std::vector<std::string> records;
-        for (const std::string& code : Column(request.body, "contract_code")) {
-            if (const auto tick = orders_.Quote(code)) {
-                records.push_back(PeerPushRecords::QuoteRecord(*tick));
-            }
-        }
-        return Accepted(PeerPushRecords::SnapshotBody(records));
-    }
-    case kArbitQuoteSnapshots: {
-        std::vector<std::string> records;
-        for (const std::string& code : Column(request.body, "arbicontract_id")) {
-            if (const auto tick = orders_.ArbitQuote(code)) {
-                records.push_back(PeerPushRecords::ArbitRecord(*tick));
-            }
-        }
-        return Accepted(PeerPushRecords::SnapshotBody(records));
-    }
+    case kQuoteSnapshots:
+        return Accepted(PeerPushRecords::SnapshotBody(
+            RecordsOf(Column(request.body, "contract_code"),
+                      RecordOfType(orders_, PeerPushRecords::Quotes))));
+    case kArbitQuoteSnapshots:
+        return Accepted(PeerPushRecords::SnapshotBody(
+            RecordsOf(Column(request.body, "arbicontract_id"),
+                      RecordOfType(orders_, PeerPushRecords::ArbitQuotes))));
     default:
         return std::nullopt;
     }
@@ -133,26 +151,15 @@ void TestPeer::PushQuotes() {
         return;
     }
     using namespace PeerPushRecords;
-    for (const auto& [link, codes] : pushes_.QuoteSubscribers(Quotes, orders_.MarketCodes())) {
-        std::vector<std::string> records;
-        for (const std::string& code : codes) {
-            if (const auto tick = orders_.Quote(code)) {
-                records.push_back(QuoteRecord(*tick));
+    for (const int type : {Quotes, ArbitQuotes}) {
+        const RecordOf recordOf = RecordOfType(orders_, type);
+        const std::vector<std::string> known =
+            type == Quotes ? orders_.MarketCodes() : orders_.ArbitCodes();
+        for (const auto& [link, codes] : pushes_.QuoteSubscribers(type, known)) {
+            const std::vector<std::string> records = RecordsOf(codes, recordOf);
+            if (!records.empty()) {
+                push_->push(link, PushMessage(type, QuoteBody(records)));
             }
-        }
-        if (!records.empty()) {
-            push_->push(link, PushMessage(Quotes, QuoteBody(records)));
-        }
-    }
-    for (const auto& [link, codes] : pushes_.QuoteSubscribers(ArbitQuotes, orders_.ArbitCodes())) {
-        std::vector<std::string> records;
-        for (const std::string& code : codes) {
-            if (const auto tick = orders_.ArbitQuote(code)) {
-                records.push_back(ArbitRecord(*tick));
-            }
-        }
-        if (!records.empty()) {
-            push_->push(link, PushMessage(ArbitQuotes, QuoteBody(records)));
         }
     }
 }
