@@ -96,7 +96,8 @@ public:
     };
     // Also pushes the returns the request caused to their subscribers.
     Answer AnswerFor(const Request& request);
-    // The book of orders and positions behind the order functions.
+    // The book of orders, positions and money behind the order functions, the
+    // account queries and the market.
     PeerOrderBook& Orders() { return orders_; }
 
     // The market behind the quote pushes. A rate above 0 steps it that many times a
