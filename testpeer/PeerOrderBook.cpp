@@ -1,8 +1,11 @@
 #include "PeerOrderBook.h"
 
+#include <QTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -38,17 +41,82 @@ std::string Text(double value) {
     return buffer;
 }
 
+// Money and prices in the query answers: at most two decimals, no trailing zeros.
+std::string Amount(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", std::round(value * 100) / 100 + 0.0);
+    std::string text = buffer;
+    while (!text.empty() && text.back() == '0') {
+        text.pop_back();
+    }
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
 std::string FieldOf(const std::map<std::string, std::string>& fields, const char* name) {
     const auto found = fields.find(name);
     return found == fields.end() ? std::string() : found->second;
 }
 
+int LeadingNumber(const std::string& text) {
+    const std::size_t first = text.find_first_of("0123456789");
+    if (first == std::string::npos) {
+        return 0;
+    }
+    int value = 0;
+    std::from_chars(text.data() + first, text.data() + text.size(), value);
+    return value;
+}
+
+PeerOrderBook::ReturnEvent StatusOf(const PeerOrderBook::Entrust& entrust) {
+    PeerOrderBook::ReturnEvent event;
+    event.entrust = entrust;
+    return event;
+}
+
+bool Open(char status) {
+    return status == '2' || status == '7';
+}
+
 } // namespace
 
-PeerOrderBook::PeerOrderBook(const std::vector<PeerContract>& contracts) : contracts_(contracts) {}
+PeerOrderBook::PeerOrderBook(const PeerData& data, PeerTradeBook records)
+    : data_(data), records_(std::move(records)), market_(data.contracts) {
+    // The book's own history keeps its numbers: new orders and deals follow them.
+    for (const PeerTradeBook::Entrust& entrust : records_.entrusts) {
+        nextEntrustNo_ = std::max(nextEntrustNo_, LeadingNumber(entrust.entrustNo) + 1);
+    }
+    for (const PeerTradeBook::Deal& deal : records_.deals) {
+        nextDealNo_ = std::max(nextDealNo_, LeadingNumber(deal.dealNo) + 1);
+    }
+    for (const PeerTradeBook::Hold& hold : records_.holds) {
+        Position& position = positions_[{hold.fundAccount, hold.contract}];
+        const long long lots = static_cast<long long>(Number(hold.real).value_or(0));
+        const long long today = static_cast<long long>(Number(hold.todayOpen).value_or(0));
+        const double average = Number(hold.averagePrice).value_or(0);
+        if (hold.bs == "1") {
+            position.longLots = lots;
+            position.longToday = today;
+            position.longAverage = average;
+        } else {
+            position.shortLots = lots;
+            position.shortToday = today;
+            position.shortAverage = average;
+        }
+    }
+    for (const PeerTradeBook::Fund& fund : records_.funds) {
+        // The rights include the positions' floating profit; the book keeps them apart.
+        money_[fund.fundAccount].staticRights =
+            Number(fund.rights).value_or(StartMoney) - Number(fund.profit).value_or(0);
+        money_[fund.fundAccount].closeProfit = Number(fund.drop).value_or(0);
+    }
+    MarkToMarket();
+}
 
 const PeerContract* PeerOrderBook::FindContract(const std::string& code) const {
-    for (const PeerContract& contract : contracts_) {
+    for (const PeerContract& contract : data_.contracts) {
         if (contract.code == code) {
             return &contract;
         }
@@ -56,10 +124,18 @@ const PeerContract* PeerOrderBook::FindContract(const std::string& code) const {
     return nullptr;
 }
 
+double PeerOrderBook::MarginOf(const PeerContract& contract, double price, long long lots) const {
+    const double hand = Number(contract.lotsPerHand).value_or(1);
+    const double ratio = Number(contract.openMarginRatio).value_or(0.1);
+    return price * hand * static_cast<double>(lots) * ratio;
+}
+
 void PeerOrderBook::SetPosition(const std::string& fundAccount, const std::string& code,
                                 Position position) {
     std::lock_guard lock(bookLock_);
     positions_[{fundAccount, code}] = position;
+    RecordHolds(fundAccount, code);
+    RecordFund(fundAccount);
 }
 
 std::vector<PeerOrderBook::Entrust> PeerOrderBook::Entrusts(const std::string& fundAccount) const {
@@ -97,17 +173,16 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
         std::lock_guard lock(bookLock_);
         return Rows({"entrust_no"}, {{std::to_string(nextEntrustNo_++)}});
     }
-    case 1059: {
+    case 1059:
+        return WithdrawAll(fundAccount);
+    default: {
         std::lock_guard lock(bookLock_);
-        for (Entrust& entrust : entrusts_) {
-            if (entrust.fundAccount == fundAccount && entrust.status == '2') {
-                entrust.status = '6';
-            }
+        std::optional<PeerTable> table = records_.Answer(functionNo, fundAccount, fields);
+        if (!table) {
+            return std::nullopt;
         }
-        return Rows({"error_no"}, {{"0"}});
+        return Rows(std::move(table->fields), std::move(table->rows));
     }
-    default:
-        return std::nullopt;
     }
 }
 
@@ -118,21 +193,18 @@ Reply PeerOrderBook::CheckContract(const std::string& account, const std::string
     }
     std::lock_guard lock(bookLock_);
     const Position position = positions_[{account, code}];
-    const double upper = Number(contract->upperLimit).value_or(0);
-    const double lower = Number(contract->lowerLimit).value_or(0);
-    const double step = Number(contract->priceStep).value_or(1);
-    const double last = std::round((upper + lower) / 2 / step) * step;
-    const double money = StartMoney - frozenMoney_[account];
-    return Rows({"futu_exch_type", "contract_code", "futu_price_step", "uplimited_price",
-                 "downlimited_price", "sale_low_price", "sale_low_amount", "buy_high_price",
-                 "buy_high_amount", "futu_last_price", "futu_open_price", "pre_square_price",
-                 "enable_balance", "buy_amount", "sale_amount", "real_buy_amount",
-                 "real_sale_amount"},
-                {{contract->exchange, contract->code, contract->priceStep, contract->upperLimit,
-                  contract->lowerLimit, Text(last + step), "5", Text(last - step), "7", Text(last),
-                  Text(last), Text(last), Text(money), std::to_string(position.longLots),
-                  std::to_string(position.shortLots), std::to_string(position.longToday),
-                  std::to_string(position.shortToday)}});
+    const PeerMarket::Tick tick = *market_.Quote(code);
+    return Rows(
+        {"futu_exch_type", "contract_code", "futu_price_step", "uplimited_price",
+         "downlimited_price", "sale_low_price", "sale_low_amount", "buy_high_price",
+         "buy_high_amount", "futu_last_price", "futu_open_price", "pre_square_price",
+         "enable_balance", "buy_amount", "sale_amount", "real_buy_amount", "real_sale_amount"},
+        {{contract->exchange, contract->code, contract->priceStep, contract->upperLimit,
+          contract->lowerLimit, Text(tick.asks[0].price), std::to_string(tick.asks[0].volume),
+          Text(tick.bids[0].price), std::to_string(tick.bids[0].volume), Text(tick.last),
+          Text(tick.open), Text(tick.preSettle), Text(RecordFund(account)),
+          std::to_string(position.longLots), std::to_string(position.shortLots),
+          std::to_string(position.longToday), std::to_string(position.shortToday)}});
 }
 
 Reply PeerOrderBook::PlaceEntrust(const std::string& account,
@@ -153,47 +225,320 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     }
     const std::string bs = FieldOf(f, "entrust_bs");
     const std::string kp = FieldOf(f, "futures_direction");
-    const double hand = Number(contract->lotsPerHand).value_or(1);
-    const double ratio = Number(contract->openMarginRatio).value_or(0.1);
     std::lock_guard lock(bookLock_);
+    Entrust entrust;
+    entrust.lots = static_cast<long long>(*lots);
     if (kp == "1") {
-        const double margin = *price * hand * *lots * ratio;
-        if (margin > StartMoney - frozenMoney_[account]) {
+        entrust.frozenMargin = MarginOf(*contract, *price, entrust.lots);
+        if (entrust.frozenMargin > RecordFund(account)) {
             return Refusal("-304", "可用资金不足");
         }
-        frozenMoney_[account] += margin;
     } else {
-        // A sell closes long positions, a buy short ones; "4" only today's.
+        // A sell closes long positions, a buy short ones; "4" only today's. Lots that
+        // open close orders already claim cannot be closed twice.
         const Position& position = positions_[{account, contract->code}];
         const bool sell = bs == "2";
-        const long long held = kp == "4" ? (sell ? position.longToday : position.shortToday)
-                                         : (sell ? position.longLots : position.shortLots);
-        if (*lots > static_cast<double>(held)) {
+        long long held = kp == "4" ? (sell ? position.longToday : position.shortToday)
+                                   : (sell ? position.longLots : position.shortLots);
+        for (const Entrust& other : entrusts_) {
+            if (other.fundAccount == account && other.code == contract->code && other.bs == bs &&
+                other.kp != "1" && Open(other.status)) {
+                held -= other.lots - other.filled;
+            }
+        }
+        if (entrust.lots > held) {
             return Refusal("-305", "可平仓位不足");
         }
     }
-    Entrust entrust;
     entrust.entrustNo = nextEntrustNo_++;
     entrust.fundAccount = account;
+    entrust.exchange = contract->exchange;
     entrust.code = contract->code;
     entrust.bs = bs;
     entrust.kp = kp;
+    entrust.hedge = FieldOf(f, "hedge_type").empty() ? "0" : FieldOf(f, "hedge_type");
+    entrust.futuresAccount = FieldOf(f, "futures_account");
+    for (const PeerTradingCode& code : data_.tradingCodes) {
+        if (entrust.futuresAccount.empty() && code.fundAccount == account &&
+            code.exchange == contract->exchange) {
+            entrust.futuresAccount = code.futuresAccount;
+        }
+    }
+    entrust.time = QTime::currentTime().toString(QStringLiteral("HHmmss")).toStdString();
     entrust.price = *price;
-    entrust.lots = static_cast<long long>(*lots);
     entrusts_.push_back(entrust);
-    return Rows({"entrust_no"}, {{std::to_string(entrust.entrustNo)}});
+    Record(entrust);
+    Reply reply = Rows({"entrust_no"}, {{std::to_string(entrust.entrustNo)}});
+    reply.returns.push_back(StatusOf(entrust));
+    return reply;
+}
+
+PeerOrderBook::ReturnEvent PeerOrderBook::Cancel(Entrust& entrust) {
+    entrust.withdrawn = entrust.lots - entrust.filled;
+    entrust.frozenMargin = 0;
+    entrust.status = entrust.filled > 0 ? '5' : '6';
+    Record(entrust);
+    return StatusOf(entrust);
 }
 
 Reply PeerOrderBook::Withdraw(const std::string& account, const std::string& entrustNo) {
     std::lock_guard lock(bookLock_);
     for (Entrust& entrust : entrusts_) {
         if (entrust.fundAccount == account && std::to_string(entrust.entrustNo) == entrustNo) {
-            if (entrust.status != '2') {
+            if (!Open(entrust.status)) {
                 return Refusal("-306", "该委托不能撤单");
             }
-            entrust.status = '6';
-            return Rows({"entrust_no"}, {{entrustNo}});
+            const ReturnEvent event = Cancel(entrust);
+            Reply reply = Rows({"entrust_no"}, {{entrustNo}});
+            reply.returns.push_back(event);
+            return reply;
         }
     }
     return Refusal("-307", "委托不存在");
+}
+
+Reply PeerOrderBook::WithdrawAll(const std::string& account) {
+    std::lock_guard lock(bookLock_);
+    Reply reply = Rows({"error_no"}, {{"0"}});
+    for (Entrust& entrust : entrusts_) {
+        if (entrust.fundAccount == account && Open(entrust.status)) {
+            reply.returns.push_back(Cancel(entrust));
+        }
+    }
+    return reply;
+}
+
+PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust) {
+    const PeerContract& contract = *FindContract(entrust.code);
+    const long long lots = entrust.lots - entrust.filled;
+    Position& position = positions_[{entrust.fundAccount, entrust.code}];
+    const bool buy = entrust.bs == "1";
+    const double hand = Number(contract.lotsPerHand).value_or(1);
+    if (entrust.kp == "1") {
+        long long& held = buy ? position.longLots : position.shortLots;
+        double& average = buy ? position.longAverage : position.shortAverage;
+        average =
+            (average * static_cast<double>(held) + entrust.price * static_cast<double>(lots)) /
+            static_cast<double>(held + lots);
+        held += lots;
+        (buy ? position.longToday : position.shortToday) += lots;
+    } else {
+        // A buy closes the short side, a sell the long side; profit against the average.
+        long long& held = buy ? position.shortLots : position.longLots;
+        long long& today = buy ? position.shortToday : position.longToday;
+        const double average = buy ? position.shortAverage : position.longAverage;
+        const double profit = (buy ? average - entrust.price : entrust.price - average) * hand *
+                              static_cast<double>(lots);
+        Money& money = money_[entrust.fundAccount];
+        money.staticRights += profit;
+        money.closeProfit += profit;
+        held -= lots;
+        today = entrust.kp == "4" ? today - lots : std::min(today, held);
+    }
+    entrust.filled = entrust.lots;
+    entrust.frozenMargin = 0;
+    entrust.status = '8';
+    ReturnEvent event{entrust, true, "D" + std::to_string(nextDealNo_++), entrust.price, lots};
+    records_.deals.push_back({entrust.fundAccount, event.dealNo, std::to_string(entrust.entrustNo),
+                              QTime::currentTime().toString(QStringLiteral("HHmmss")).toStdString(),
+                              entrust.exchange, entrust.code, entrust.bs, entrust.kp,
+                              Amount(entrust.price), std::to_string(lots), "0"});
+    Record(entrust);
+    return event;
+}
+
+std::vector<PeerOrderBook::ReturnEvent> PeerOrderBook::Match() {
+    std::vector<ReturnEvent> events;
+    for (Entrust& entrust : entrusts_) {
+        if (!Open(entrust.status)) {
+            continue;
+        }
+        const auto tick = market_.Quote(entrust.code);
+        const bool crossed = entrust.bs == "1" ? tick->last <= entrust.price + 1e-9
+                                               : tick->last >= entrust.price - 1e-9;
+        if (crossed) {
+            // The status return first, then the fill, as a counter reports them.
+            ReturnEvent fill = Fill(entrust);
+            events.push_back(StatusOf(fill.entrust));
+            events.push_back(std::move(fill));
+        }
+    }
+    MarkToMarket();
+    return events;
+}
+
+void PeerOrderBook::SeedMarket(std::uint32_t seed) {
+    std::lock_guard lock(bookLock_);
+    market_.Seed(seed);
+}
+
+std::vector<PeerOrderBook::ReturnEvent> PeerOrderBook::StepMarket() {
+    std::lock_guard lock(bookLock_);
+    market_.Step();
+    return Match();
+}
+
+std::vector<PeerOrderBook::ReturnEvent> PeerOrderBook::SetMarketPrice(const std::string& code,
+                                                                      double price) {
+    std::lock_guard lock(bookLock_);
+    if (!market_.SetPrice(code, price)) {
+        return {};
+    }
+    return Match();
+}
+
+std::optional<PeerMarket::Tick> PeerOrderBook::Quote(const std::string& code) const {
+    std::lock_guard lock(bookLock_);
+    return market_.Quote(code);
+}
+
+std::optional<PeerMarket::ArbitTick> PeerOrderBook::ArbitQuote(const std::string& code) {
+    std::lock_guard lock(bookLock_);
+    return market_.ArbitQuote(code);
+}
+
+std::vector<std::string> PeerOrderBook::MarketCodes() const {
+    std::vector<std::string> codes;
+    for (const PeerContract& contract : data_.contracts) {
+        codes.push_back(contract.code);
+    }
+    return codes;
+}
+
+std::vector<std::string> PeerOrderBook::ArbitCodes() const {
+    std::lock_guard lock(bookLock_);
+    std::vector<std::string> codes;
+    for (const PeerTradeBook::Arbit& arbit : records_.arbits) {
+        codes.push_back(arbit.code);
+    }
+    return codes;
+}
+
+void PeerOrderBook::Record(const Entrust& entrust) {
+    const std::string no = std::to_string(entrust.entrustNo);
+    PeerTradeBook::Entrust row{entrust.fundAccount,
+                               no,
+                               entrust.time,
+                               entrust.exchange,
+                               entrust.code,
+                               entrust.bs,
+                               entrust.kp,
+                               Amount(entrust.price),
+                               std::to_string(entrust.lots),
+                               std::to_string(entrust.filled),
+                               std::string(1, entrust.status),
+                               entrust.futuresAccount,
+                               entrust.hedge};
+    const auto existing = std::find_if(
+        records_.entrusts.begin(), records_.entrusts.end(), [&](const PeerTradeBook::Entrust& e) {
+            return e.fundAccount == entrust.fundAccount && e.entrustNo == no;
+        });
+    if (existing == records_.entrusts.end()) {
+        records_.entrusts.push_back(row);
+    } else {
+        *existing = row;
+    }
+    RecordHolds(entrust.fundAccount, entrust.code);
+    RecordFund(entrust.fundAccount);
+}
+
+void PeerOrderBook::RecordHolds(const std::string& account, const std::string& code) {
+    const PeerContract* contract = FindContract(code);
+    if (!contract) {
+        return;
+    }
+    const Position& position = positions_[{account, code}];
+    const auto tick = market_.Quote(code);
+    const double hand = Number(contract->lotsPerHand).value_or(1);
+    std::string futuresAccount;
+    for (const PeerTradingCode& trading : data_.tradingCodes) {
+        if (futuresAccount.empty() && trading.fundAccount == account &&
+            trading.exchange == contract->exchange) {
+            futuresAccount = trading.futuresAccount;
+        }
+    }
+    std::vector<PeerTradeBook::Hold>& holds = records_.holds;
+    const auto at = std::find_if(holds.begin(), holds.end(), [&](const PeerTradeBook::Hold& h) {
+        return h.fundAccount == account && h.contract == code;
+    });
+    const std::ptrdiff_t insertAt = at - holds.begin();
+    holds.erase(std::remove_if(holds.begin(), holds.end(),
+                               [&](const PeerTradeBook::Hold& h) {
+                                   return h.fundAccount == account && h.contract == code;
+                               }),
+                holds.end());
+    std::vector<PeerTradeBook::Hold> rows;
+    for (const bool buy : {true, false}) {
+        const long long lots = buy ? position.longLots : position.shortLots;
+        if (lots <= 0) {
+            continue;
+        }
+        const double average = buy ? position.longAverage : position.shortAverage;
+        const double last = tick ? tick->last : average;
+        const double floating =
+            (buy ? last - average : average - last) * hand * static_cast<double>(lots);
+        long long closing = 0;
+        for (const Entrust& entrust : entrusts_) {
+            if (entrust.fundAccount == account && entrust.code == code && entrust.kp != "1" &&
+                (entrust.bs == "2") == buy && Open(entrust.status)) {
+                closing += entrust.lots - entrust.filled;
+            }
+        }
+        rows.push_back({account, contract->exchange, code, buy ? "1" : "2",
+                        std::to_string(buy ? position.longToday : position.shortToday),
+                        std::to_string(lots - closing), std::to_string(lots), Amount(average),
+                        Amount(MarginOf(*contract, average, lots)), Amount(floating),
+                        Amount(floating), futuresAccount, "0"});
+    }
+    holds.insert(holds.begin() + std::min<std::ptrdiff_t>(insertAt, holds.size()), rows.begin(),
+                 rows.end());
+}
+
+double PeerOrderBook::RecordFund(const std::string& account) {
+    double margin = 0;
+    double profit = 0;
+    for (const PeerTradeBook::Hold& hold : records_.holds) {
+        if (hold.fundAccount == account) {
+            margin += Number(hold.margin).value_or(0);
+            profit += Number(hold.floatProfit).value_or(0);
+        }
+    }
+    double frozen = 0;
+    for (const Entrust& entrust : entrusts_) {
+        if (entrust.fundAccount == account && Open(entrust.status)) {
+            frozen += entrust.frozenMargin;
+        }
+    }
+    const auto found = money_.find(account);
+    const Money money = found == money_.end() ? Money{} : found->second;
+    const double rights = money.staticRights + profit;
+    const double enable = rights - margin - frozen;
+    for (PeerTradeBook::Fund& fund : records_.funds) {
+        if (fund.fundAccount == account) {
+            fund.rights = Amount(rights);
+            fund.enable = fund.fetch = Amount(enable);
+            fund.margin = Amount(margin);
+            fund.frozen = Amount(frozen);
+            fund.drop = fund.dropFloat = Amount(money.closeProfit);
+            fund.profit = fund.profitFloat = Amount(profit);
+            fund.exchangeMargin = Amount(margin * 0.9);
+            return enable;
+        }
+    }
+    records_.funds.push_back({account, Amount(money.staticRights - money.closeProfit),
+                              Amount(rights), Amount(enable), Amount(enable), "0", Amount(margin),
+                              Amount(frozen), Amount(money.closeProfit), Amount(money.closeProfit),
+                              Amount(profit), Amount(profit), Amount(margin * 0.9)});
+    return enable;
+}
+
+void PeerOrderBook::MarkToMarket() {
+    std::set<std::string> accounts;
+    for (const auto& [key, position] : positions_) {
+        RecordHolds(key.first, key.second);
+        accounts.insert(key.first);
+    }
+    for (const std::string& account : accounts) {
+        RecordFund(account);
+    }
 }

@@ -7,39 +7,61 @@
 #include <vector>
 
 #include "PeerData.h"
+#include "PeerMarket.h"
+#include "PeerTradeBook.h"
 
-// The simulated counter's orders, positions and money per account: it answers
-// the contract check 1002, the price check 1003, the order 1004, the cancel 1005,
-// the combination order 1055 and the cancel-all 1059. Any thread.
+// The simulated counter's orders, positions and money per account, with the market
+// that fills them: it answers the contract check 1002, the price check 1003, the
+// order 1004, the cancel 1005, the combination order 1055, the cancel-all 1059 and
+// the account queries (orders, deals, positions, funds...) from one book, so that
+// what the returns report and what the queries show agree. Any thread.
 class PeerOrderBook {
 public:
+    struct Position {
+        long long longLots = 0;
+        long long shortLots = 0;
+        long long longToday = 0;
+        long long shortToday = 0;
+        double longAverage = 0;
+        double shortAverage = 0;
+    };
+    struct Entrust {
+        int entrustNo = 0;
+        std::string fundAccount;
+        std::string exchange;
+        std::string code;
+        std::string bs;
+        std::string kp;
+        std::string hedge = "0";
+        std::string futuresAccount;
+        std::string time;
+        double price = 0;
+        long long lots = 0;
+        long long filled = 0;
+        long long withdrawn = 0;
+        double frozenMargin = 0; // of the lots still open
+        char status = '2';       // 已报
+    };
+    // A change of one order that its account's returns report.
+    struct ReturnEvent {
+        Entrust entrust; // as after the change
+        bool fill = false;
+        std::string dealNo;
+        double fillPrice = 0;
+        long long fillLots = 0;
+    };
     struct Reply {
         bool accepted = true;
         std::vector<std::string> fields;
         std::vector<std::vector<std::string>> rows;
         std::string errorNo; // a refusal's
         std::string errorInfo;
-    };
-    struct Position {
-        long long longLots = 0;
-        long long shortLots = 0;
-        long long longToday = 0;
-        long long shortToday = 0;
-    };
-    struct Entrust {
-        int entrustNo = 0;
-        std::string fundAccount;
-        std::string code;
-        std::string bs;
-        std::string kp;
-        double price = 0;
-        long long lots = 0;
-        char status = '2'; // 已报
+        std::vector<ReturnEvent> returns;
     };
 
     static constexpr double StartMoney = 1000000;
 
-    explicit PeerOrderBook(const std::vector<PeerContract>& contracts);
+    PeerOrderBook(const PeerData& data, PeerTradeBook records);
 
     // Nothing for a function the book does not answer.
     std::optional<Reply> Answer(int functionNo, const std::string& fundAccount,
@@ -48,17 +70,48 @@ public:
     void SetPosition(const std::string& fundAccount, const std::string& code, Position position);
     std::vector<Entrust> Entrusts(const std::string& fundAccount) const;
 
+    // The market: a step of every walk, or one contract moved to a price, then the
+    // resting orders the new price crosses are filled at their limit price.
+    void SeedMarket(std::uint32_t seed);
+    std::vector<ReturnEvent> StepMarket();
+    std::vector<ReturnEvent> SetMarketPrice(const std::string& code, double price);
+    std::optional<PeerMarket::Tick> Quote(const std::string& code) const;
+    std::optional<PeerMarket::ArbitTick> ArbitQuote(const std::string& code);
+    std::vector<std::string> MarketCodes() const;
+    std::vector<std::string> ArbitCodes() const;
+
 private:
+    struct Money {
+        double staticRights = StartMoney; // before the positions' floating profit
+        double frozen = 0;
+        double closeProfit = 0;
+    };
+
     const PeerContract* FindContract(const std::string& code) const;
     Reply CheckContract(const std::string& account, const std::string& code);
     Reply PlaceEntrust(const std::string& account, const std::map<std::string, std::string>& f);
     Reply Withdraw(const std::string& account, const std::string& entrustNo);
+    Reply WithdrawAll(const std::string& account);
+    // With bookLock_ held.
+    ReturnEvent Cancel(Entrust& entrust);
+    std::vector<ReturnEvent> Match();
+    ReturnEvent Fill(Entrust& entrust);
+    double MarginOf(const PeerContract& contract, double price, long long lots) const;
+    // The order's row in the records, and its contract's positions and its money.
+    void Record(const Entrust& entrust);
+    void RecordHolds(const std::string& account, const std::string& code);
+    // Rewrites the account's fund row from the book; gives the usable money.
+    double RecordFund(const std::string& account);
+    void MarkToMarket();
 
-    std::vector<PeerContract> contracts_;
-    // Guards entrusts, positions, money and the next entrust number.
+    PeerData data_;
+    // Guards everything below.
     mutable std::mutex bookLock_;
+    PeerTradeBook records_;
+    PeerMarket market_;
     std::vector<Entrust> entrusts_;
     std::map<std::pair<std::string, std::string>, Position> positions_;
-    std::map<std::string, double> frozenMoney_;
+    std::map<std::string, Money> money_;
     int nextEntrustNo_ = 1001;
+    int nextDealNo_ = 7001;
 };

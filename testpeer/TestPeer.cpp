@@ -22,7 +22,7 @@ constexpr int kTagLoginName = 10;
 constexpr int kTagMarker = 12;
 constexpr int kTagErrorText = 20;
 constexpr int kTagPushType = 53;
-constexpr int kTagSubscriptionBody = 54; // the body of 620001 and 620002
+constexpr int kTagSubscriptionBody = 54;
 // Refusal reasons of the handshake (any non-zero value refuses).
 constexpr std::uint32_t kRefuseLoginName = 1;
 constexpr std::uint32_t kRefuseSafeLevel = 2;
@@ -59,12 +59,14 @@ std::string Body(const std::vector<std::string>& fields, const Rows& rows) {
 }
 
 TestPeer::Answer Ok(const std::vector<std::string>& fields, const Rows& rows) {
-    return {0, Body(fields, rows), std::string()};
+    return {0, Body(fields, rows), std::string(), {}};
 }
 
 TestPeer::Answer Refuse(const std::string& errorNo, const std::string& errorInfo) {
-    return {TestPeer::BusinessRefusal, Body({"error_no", "error_info"}, {{errorNo, errorInfo}}),
-            std::string()};
+    return {TestPeer::BusinessRefusal,
+            Body({"error_no", "error_info"}, {{errorNo, errorInfo}}),
+            std::string(),
+            {}};
 }
 
 int ToInt(const std::string& text, int fallback = 0) {
@@ -132,8 +134,7 @@ std::string AccountOfLoginName(const std::string& name, bool pushLink) {
 
 TestPeer::TestPeer(PeerData data)
     : data_(std::move(data)),
-      tradeBook_(PeerTradeBook::Load(PeerTradeBook::DefaultFile()).value_or(PeerTradeBook{})),
-      orders_(data_.contracts) {}
+      orders_(data_, PeerTradeBook::Load(PeerTradeBook::DefaultFile()).value_or(PeerTradeBook{})) {}
 
 TestPeer::~TestPeer() {
     Stop();
@@ -165,6 +166,8 @@ bool TestPeer::Start(std::uint16_t tradePort, std::uint16_t pushPort) {
                     pendingChecksChanged_.notify_all();
                 }
             });
+            // Subscriptions die with their link: a reconnected client subscribes again.
+            server->setLinkClosedHandler([this](Z4LinkId link) { pushes_.Forget(link); });
         }
         if (server->start(pushLink ? pushPort : tradePort) != 0) {
             Stop();
@@ -223,6 +226,7 @@ void TestPeer::RunServerChecks(std::stop_token stop) {
 }
 
 void TestPeer::Stop() {
+    SetQuoteRate(0);
     if (serverChecker_.joinable()) {
         serverChecker_.request_stop();
         serverChecker_.join();
@@ -355,6 +359,7 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     }
     Request request;
     request.pushLink = pushLink;
+    request.link = link;
     if (const auto info = server->linkInfo(link)) {
         request.loginName = info->loginName;
     }
@@ -372,12 +377,16 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     request.markerText = markerText ? markerText : "";
     request.marker = message->ItemByTag(kTagMarker)->ItemInt(0);
     request.pushType = message->ItemByTag(kTagPushType)->ItemInt(0);
+    if (const char* named = message->ItemByTag(kTagLoginName)->ItemText(1)) {
+        request.namedLoginName = named;
+    }
     int bodyLength = 0;
     const void* body = message->ItemByTag(kTagBody)->ItemRaw(&bodyLength, 0);
     if (!body || bodyLength <= 0) {
         body = message->ItemByTag(kTagSubscriptionBody)->ItemRaw(&bodyLength, 0);
     }
     if (body && bodyLength > 0) {
+        request.body.assign(static_cast<const char*>(body), static_cast<std::size_t>(bodyLength));
         try {
             const auto reader = CreateBizUnpacker(body, static_cast<std::size_t>(bodyLength));
             reader->Open(body, static_cast<std::size_t>(bodyLength));
@@ -412,7 +421,7 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
             answer.body = Refuse(reaction->errorNo, reaction->errorInfo).body;
         }
     } else {
-        answer = AnswerFor(request);
+        answer = Respond(request);
     }
     message->TurnIntoAnswer();
     message->ItemByTag(kTagReturnCode)->SetItemInt(answer.returnCode, 0);
@@ -431,9 +440,19 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
         link, handle,
         std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(length)),
         reaction ? reaction->delay : std::chrono::milliseconds(0));
+    PushReturns(answer.returns);
 }
 
 TestPeer::Answer TestPeer::AnswerFor(const Request& request) {
+    Answer answer = Respond(request);
+    PushReturns(answer.returns);
+    return answer;
+}
+
+TestPeer::Answer TestPeer::Respond(const Request& request) {
+    if (std::optional<Answer> answer = PushRequest(request)) {
+        return *std::move(answer);
+    }
     if (request.functionNo == 200) {
         return Login(request);
     }
@@ -576,14 +595,13 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
     case 1535:
         return Ok({"remark"}, {{account->identityText}});
     default:
-        if (const auto reply =
-                orders_.Answer(request.functionNo, account->fundAccount, request.fields)) {
-            return reply->accepted ? Ok(reply->fields, reply->rows)
-                                   : Refuse(reply->errorNo, reply->errorInfo);
-        }
-        if (const std::optional<PeerTable> table =
-                tradeBook_.Answer(request.functionNo, account->fundAccount, request.fields)) {
-            return Ok(table->fields, table->rows);
+        if (auto reply = orders_.Answer(request.functionNo, account->fundAccount, request.fields)) {
+            if (!reply->accepted) {
+                return Refuse(reply->errorNo, reply->errorInfo);
+            }
+            Answer answer = Ok(reply->fields, reply->rows);
+            answer.returns = std::move(reply->returns);
+            return answer;
         }
         return Refuse("-1", "功能号不存在[" + std::to_string(request.functionNo) + "]");
     }

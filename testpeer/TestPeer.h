@@ -14,6 +14,7 @@
 
 #include "PeerData.h"
 #include "PeerOrderBook.h"
+#include "PeerPushes.h"
 #include "PeerTradeBook.h"
 
 class Z4Server;
@@ -24,6 +25,8 @@ struct Z4HandshakeDecision;
 // loopback. It checks the login name and the safe level of each link, answers the
 // server functions of login and start-up from its book, echoing the routing marker
 // and the handle, and lets a test script refusals, delays, drops and return codes.
+// The push server keeps each link's subscriptions and pushes quotes from a simulated
+// market, order and fill returns, system messages and condition-order pushes.
 class TestPeer {
 public:
     // How the peer treats the next requests of one function.
@@ -42,8 +45,11 @@ public:
         int functionNo = 0;
         int marker = 0;
         std::string markerText;                    // empty when the request carried no marker
-        int pushType = 0;                          // item 53 of a subscription
         std::map<std::string, std::string> fields; // first row, UTF-8
+        std::uint64_t link = 0;
+        int pushType = 0;           // item 53
+        std::string namedLoginName; // item 10 of a subscription
+        std::string body;           // item 8, or item 54 of a subscription
     };
     struct SafeLevel {
         std::string level;   // "", "none", "pwd" or "ssl"
@@ -86,10 +92,31 @@ public:
         int returnCode = 0;
         std::string body;
         std::string errorText;
+        std::vector<PeerOrderBook::ReturnEvent> returns; // pushed after the answer
     };
+    // Also pushes the returns the request caused to their subscribers.
     Answer AnswerFor(const Request& request);
-    // The book of orders and positions behind the order functions.
+    // The book of orders, positions and money behind the order functions, the
+    // account queries and the market.
     PeerOrderBook& Orders() { return orders_; }
+
+    // The market behind the quote pushes. A rate above 0 steps it that many times a
+    // second (each subscribed code gets as many quotes); 0 leaves it to StepMarket.
+    void SetQuoteRate(double stepsPerSecond);
+    void SeedMarket(std::uint32_t seed);
+    // One step of every price walk: quotes to their subscribers, then the fills of
+    // the orders the new prices cross with their status and fill returns.
+    void StepMarket();
+    // The same with one contract moved to a price; false for an unknown code.
+    bool SetMarketPrice(const std::string& code, double price);
+    // Pushes to the links that subscribed the account (or "0") of the branch; gives
+    // the number of links pushed to.
+    std::size_t PushSystemMessage(int level, const std::string& text,
+                                  const std::string& account = "0", int branch = 0);
+    std::size_t PushConditionPush(const std::string& account, int branch, int type, int dataType,
+                                  int conditionSysNo, const std::string& raw);
+    // Subscriptions the push links hold now.
+    std::size_t SubscriptionCount() const;
 
 private:
     Z4HandshakeDecision CheckHandshake(bool pushLink, const Z4HandshakeInfo& info);
@@ -101,12 +128,20 @@ private:
     void RunServerChecks(std::stop_token stop);
     std::optional<Reaction> ReactionFor(int functionNo) const;
 
+    Answer Respond(const Request& request);
     Answer Login(const Request& request);
     Answer ForAccount(const Request& request);
+    // The push server's own functions: subscriptions and quote snapshots.
+    std::optional<Answer> PushRequest(const Request& request);
+    void PushQuotes();
+    void PushReturns(const std::vector<PeerOrderBook::ReturnEvent>& events);
+    std::size_t PushToAccount(int pushType, const std::string& account, int branch,
+                              const std::string& body);
+    void RunMarket(std::stop_token stop, double stepsPerSecond);
 
     PeerData data_;
-    PeerTradeBook tradeBook_; // guarded by stateLock_
     PeerOrderBook orders_;
+    PeerPushes pushes_;
     std::unique_ptr<Z4Server> trade_;
     std::unique_ptr<Z4Server> push_;
     SafeLevel tradeLevel_;
@@ -128,4 +163,7 @@ private:
     std::condition_variable_any pendingChecksChanged_;
     std::vector<std::uint64_t> pendingChecks_;
     std::jthread serverChecker_;
+    // Steps the market while a quote rate is set; replaced only by SetQuoteRate.
+    std::jthread marketTicker_;
+    std::mutex marketTickerLock_;
 };

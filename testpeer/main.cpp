@@ -32,7 +32,10 @@ int main(int argc, char* argv[]) {
                                          "port", "0");
     const QCommandLineOption pushOption("push-port", "Port of the push server (0: a free one).",
                                         "port", "0");
-    parser.addOptions({dataOption, tradeOption, pushOption});
+    const QCommandLineOption rateOption(
+        "quote-rate", "Quote pushes a second for each subscribed code (0: none).", "rate", "3");
+    const QCommandLineOption seedOption("seed", "Seed of the market's price walk.", "seed", "1");
+    parser.addOptions({dataOption, tradeOption, pushOption, rateOption, seedOption});
     parser.process(app);
 
     const auto data = PeerData::Load(parser.value(dataOption));
@@ -49,11 +52,22 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "VelontraPeer: a port is a number from 0 to 65535\n");
         return 1;
     }
+    bool rateOk = false;
+    bool seedOk = false;
+    const double rate = parser.value(rateOption).toDouble(&rateOk);
+    const uint seed = parser.value(seedOption).toUInt(&seedOk);
+    if (!rateOk || rate < 0 || rate > 1000 || !seedOk) {
+        std::fprintf(stderr, "VelontraPeer: the quote rate is a number from 0 to 1000 a second, "
+                             "the seed a whole number\n");
+        return 1;
+    }
     TestPeer peer(*data);
+    peer.SeedMarket(seed);
     if (!peer.Start(static_cast<std::uint16_t>(tradePort), static_cast<std::uint16_t>(pushPort))) {
         std::fprintf(stderr, "VelontraPeer: cannot listen\n");
         return 1;
     }
+    peer.SetQuoteRate(rate);
     std::printf("trade_port=%u\npush_port=%u\n", peer.TradePort(), peer.PushPort());
     std::fflush(stdout);
 

@@ -1,8 +1,10 @@
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "BizPacket.h"
+#include "PeerMarket.h"
 #include "TestPeer.h"
 
 namespace {
@@ -106,10 +108,65 @@ TEST_F(PeerOrderBookTest, CancelOnceThenRefused) {
 TEST_F(PeerOrderBookTest, CancelAllCancelsTheAccountsOpenOrders) {
     Place("m2501", "1", "1", "3000.000", "1");
     Place("SR2501", "2", "1", "5800.000", "1");
-    EXPECT_EQ(peer.AnswerFor(Order(1059, {{"check_type", "A"}})).returnCode, 0);
+    const TestPeer::Answer answer = peer.AnswerFor(Order(1059, {{"check_type", "A"}}));
+    EXPECT_EQ(answer.returnCode, 0);
     for (const auto& entrust : peer.Orders().Entrusts("80001")) {
         EXPECT_EQ(entrust.status, '6') << entrust.entrustNo;
     }
+    ASSERT_EQ(answer.returns.size(), 2u);
+    for (const auto& event : answer.returns) {
+        EXPECT_FALSE(event.fill);
+        EXPECT_EQ(event.entrust.status, '6');
+        EXPECT_EQ(event.entrust.withdrawn, 1);
+    }
+}
+
+TEST_F(PeerOrderBookTest, CloseOrdersClaimTheirLotsUntilCancelled) {
+    peer.Orders().SetPosition("80001", "cu2501", {2, 0, 2, 0, 75000, 0});
+    const std::string first = FieldOf(Place("cu2501", "2", "2", "76000.000", "2"), "entrust_no");
+    ASSERT_FALSE(first.empty());
+    const TestPeer::Answer holds = peer.AnswerFor(Order(1503, {{"contract_code", "cu2501"}}));
+    EXPECT_EQ(FieldOf(holds, "real_amount"), "2");
+    EXPECT_EQ(FieldOf(holds, "enable_amount"), "0");
+    EXPECT_EQ(FieldOf(Place("cu2501", "2", "2", "76000.000", "1"), "error_no"), "-305");
+    EXPECT_EQ(peer.AnswerFor(Order(1005, {{"entrust_no", first}})).returnCode, 0);
+    EXPECT_TRUE(FieldOf(Place("cu2501", "2", "2", "76000.000", "1"), "error_no").empty());
+}
+
+TEST(PeerMarket, ASeedRepeatsTheWalkOnWholeStepsWithinTheLimits) {
+    const std::optional<PeerData> data = PeerData::Load(PeerData::DefaultFile());
+    ASSERT_TRUE(data);
+    PeerMarket market(data->contracts, 11);
+    PeerMarket same(data->contracts, 11);
+    PeerMarket other(data->contracts, 12);
+    bool differs = false;
+    for (int step = 0; step < 500; ++step) {
+        market.Step();
+        same.Step();
+        other.Step();
+        for (const PeerContract& contract : data->contracts) {
+            const auto tick = market.Quote(contract.code);
+            ASSERT_TRUE(tick);
+            EXPECT_EQ(tick->last, same.Quote(contract.code)->last);
+            differs = differs || tick->last != other.Quote(contract.code)->last;
+            EXPECT_GE(tick->last, std::stod(contract.lowerLimit)) << contract.code;
+            EXPECT_LE(tick->last, std::stod(contract.upperLimit)) << contract.code;
+            const double steps = tick->last / tick->step;
+            EXPECT_NEAR(steps, std::round(steps), 1e-6) << contract.code;
+        }
+    }
+    EXPECT_TRUE(differs);
+    const std::pair<const char*, double> moves[][2] = {
+        {{"m2501", 5000}, {"m2501", 3300}},
+        {{"m2501", 10}, {"m2501", 2900}},
+        {{"i2501", 800.3}, {"i2501", 800.5}},
+        {{"T2503", 105.0049}, {"T2503", 105.005}},
+    };
+    for (const auto& [to, landed] : moves) {
+        ASSERT_TRUE(market.SetPrice(to.first, to.second));
+        EXPECT_DOUBLE_EQ(market.Quote(to.first)->last, landed.second) << to.first << to.second;
+    }
+    EXPECT_FALSE(market.SetPrice("sc2501", 600));
 }
 
 } // namespace
