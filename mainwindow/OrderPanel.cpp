@@ -2,17 +2,28 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
+#include "ContractQuoteRecord.h"
 #include "ControlTag.h"
+#include "FixedText.h"
+#include "ILevelPriceFrame.h"
 #include "IOrderPanelHost.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "TFrameLevelPrice.h"
+#include "THqData.h"
+#include "TToolKit.h"
 #include "uTranslation.h"
 
 namespace {
@@ -28,6 +39,74 @@ QLineEdit* InfoField(QWidget* parent, const char* name) {
     field->setReadOnly(true);
     return field;
 }
+
+const QColor kBuyColor(128, 0, 0);  // BGR 128, dark red
+const QColor kSellColor(0, 128, 0); // BGR 0x8000, green
+
+bool ReadNumber(const QString& text, double& value) {
+    bool ok = false;
+    value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+double NumberOr(const QString& text, double otherwise) {
+    double value = 0;
+    return ReadNumber(text, value) ? value : otherwise;
+}
+
+// The shortest decimal text, never an exponent.
+QString Shortest(double value) {
+    const QString text = QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+}
+
+template <std::size_t N> QString RecordText(const char (&field)[N]) {
+    return QString::fromStdString(FixedText::readTrimmed(field));
+}
+
+void Warn(QWidget* parent, const char* text) {
+    MessageBoxService::current().show(parent, TransText(QString::fromUtf8(text), '0'),
+                                      MessageTitles::operationHint(), MessageButtons::Ok,
+                                      MessageIcon::Warning);
+}
+
+QString CloseTodayItem() {
+    return QStringLiteral("4 ") + TransText(QStringLiteral("平今仓"), '2');
+}
+
+QString CloseTodayAndCloseItem() {
+    return TransText(QStringLiteral("6 平今+平仓"), '2');
+}
+
+int ItemStartingWith(const QComboBox* box, QChar first) {
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i).startsWith(first)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Double clicks and clicks of the panel's labels.
+class LabelClicks : public QObject {
+public:
+    LabelClicks(QObject* parent, std::function<void()> onDoubleClick, std::function<void()> onClick)
+        : QObject(parent), onDoubleClick_(std::move(onDoubleClick)), onClick_(std::move(onClick)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick && onDoubleClick_) {
+            onDoubleClick_();
+        } else if (event->type() == QEvent::MouseButtonRelease && onClick_) {
+            onClick_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onDoubleClick_;
+    std::function<void()> onClick_;
+};
 
 } // namespace
 
@@ -99,6 +178,13 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     connect(btnEntrust, &QPushButton::clicked, this, [this] { btnEntrustClick(); });
     connect(btnMarketOrder, &QPushButton::clicked, this, [this] { btnMarketOrderClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    // Only the user's choice runs the change handlers; the panel's own selections do not.
+    connect(cbbEntrustBS, &QComboBox::activated, this, [this] { cbbEntrustBSChange(); });
+    connect(cbbEntrustKP, &QComboBox::activated, this, [this] { cbbEntrustKPChange(); });
+    lblEntrustPrice->installEventFilter(new LabelClicks(
+        lblEntrustPrice, [this] { lblEntrustPriceDblClick(); }, nullptr));
+    lblHedge->installEventFilter(new LabelClicks(lblHedge, nullptr, [this] { lblHedgeClick(); }));
+    SelectSide(0);
 }
 
 OrderPanelInput OrderPanel::ReadPanel() const {
@@ -160,19 +246,68 @@ bool OrderPanel::btnEntrustClick() {
     }
     host_.ShowReturnMessage(0, QString());
     if (!host_.IsTradeLinkUp()) {
-        MessageBoxService::current().show(
-            this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
-            MessageTitles::operationHint(), MessageButtons::Ok, MessageIcon::Warning);
+        Warn(this, "交易服务器断开连接，请稍候重试！");
         btnEntrust->setEnabled(true);
         return false;
     }
-    const bool sent = host_.SendEntrust(verdict.record, 0);
+    bool sent = false;
+    if (ControlTag::hint(cbbEntrustCode) == QStringLiteral("F3") &&
+        verdict.kpHint == QStringLiteral("6")) {
+        sent = SendCloseTodayAndClose(verdict.record);
+        if (!sent) {
+            btnEntrust->setEnabled(true);
+            return false;
+        }
+    } else {
+        sent = host_.SendEntrust(verdict.record, 0);
+        if (sent && host_.AutoJumpToQuery() && !host_.OrderPageShowing()) {
+            host_.ShowOrderPage();
+        }
+    }
     if (!host_.DonotClearLastEntrustData()) {
         edtEntrustAmount->clear();
         edtEntrustPrice->clear();
     }
     btnEntrust->setEnabled(true);
+    ApplyDefaultKp();
+    FocusDefaultEntryField();
     return sent;
+}
+
+bool OrderPanel::SendCloseTodayAndClose(OrderInput record) {
+    const long long lots = OrderPanelValidator::ReadLots(RecordText(record.entrust_amount), 0);
+    ContractQuoteRecord positions{};
+    if (!host_.CheckContractText(RecordText(record.contract_code), positions)) {
+        Warn(this, "同步获取合约信息失败!");
+        return false;
+    }
+    const auto amount = [](const char(&field)[10]) {
+        return OrderPanelValidator::ReadLots(RecordText(field), 0);
+    };
+    // A sell closes long positions, a buy short ones.
+    const bool sell = RecordText(record.entrust_bs) == QStringLiteral("2");
+    const long long held = amount(sell ? positions.buy_amount : positions.sale_amount);
+    if (held < lots) {
+        host_.ShowReturnMessage(
+            0, TransText(sell ? QStringLiteral("买入持仓不足,不能进行[平今+平仓]操作!")
+                              : QStringLiteral("卖出持仓不足,不能进行[平今+平仓]操作!"),
+                         '0'));
+        return false;
+    }
+    const long long today = amount(sell ? positions.real_buy_amount : positions.real_sale_amount);
+    long long remaining = lots;
+    if (today > 0) {
+        FixedText::write(record.futures_direction, "4");
+        FixedText::write(record.entrust_amount, std::to_string(std::min(lots, today)));
+        host_.SendEntrust(record, 0);
+        remaining = lots - today;
+    }
+    if (remaining > 0) {
+        FixedText::write(record.futures_direction, "2");
+        FixedText::write(record.entrust_amount, std::to_string(remaining));
+        host_.SendEntrust(record, 0);
+    }
+    return true;
 }
 
 void OrderPanel::btnMarketOrderClick() {
@@ -187,6 +322,7 @@ void OrderPanel::btnCancelClick() {
     edtEntrustAmount->clear();
     edtEntrustPrice->clear();
     cbbEntrustCode->setFocus();
+    FocusDefaultEntryField();
     ClearContractInfo();
 }
 
@@ -205,4 +341,364 @@ void OrderPanel::ClearContractInfo() {
     ShowContractInfo(QString(), QString(), QString(), QString(), QString(), QString());
     lbledtEnableAmount->clear();
     lbledtMaxEnableAmount->clear();
+}
+
+void OrderPanel::SelectSide(int index) {
+    cbbEntrustBS->setCurrentIndex(index);
+    const bool buy = index == 0;
+    ControlTag::setHint(cbbEntrustBS, buy ? QStringLiteral("1") : QStringLiteral("2"));
+    QPalette palette = cbbEntrustBS->palette();
+    palette.setColor(QPalette::Text, buy ? kBuyColor : kSellColor);
+    palette.setColor(QPalette::ButtonText, buy ? kBuyColor : kSellColor);
+    cbbEntrustBS->setPalette(palette);
+}
+
+void OrderPanel::SetKp(int index) {
+    cbbEntrustKP->setCurrentIndex(index);
+    ControlTag::setHint(cbbEntrustKP, cbbEntrustKP->currentText().left(1));
+}
+
+void OrderPanel::SendPriceCheck() {
+    lbledtEnableAmount->clear();
+    lbledtMaxEnableAmount->clear();
+    const QString code = cbbEntrustCode->currentText().trimmed();
+    const QString price = edtEntrustPrice->text().trimmed();
+    if (code.isEmpty() || price.isEmpty()) {
+        return;
+    }
+    host_.QueryEnableAmount(code, ControlTag::hint(cbbEntrustBS), ControlTag::hint(cbbEntrustKP),
+                            price,
+                            chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void OrderPanel::cbbEntrustBSChange() {
+    const QString text = cbbEntrustBS->currentText();
+    if (text.contains(QLatin1Char('1'))) {
+        SelectSide(0);
+    } else if (text.contains(QLatin1Char('2'))) {
+        SelectSide(1);
+    }
+    SendPriceCheck();
+}
+
+void OrderPanel::cbbEntrustKPChange() {
+    const QString text = cbbEntrustKP->currentText();
+    if (!text.isEmpty() && QStringLiteral("12456").contains(text.at(0))) {
+        ControlTag::setHint(cbbEntrustKP, text.left(1));
+    }
+    SendPriceCheck();
+}
+
+void OrderPanel::lblEntrustPriceDblClick() {
+    const bool follow = ControlTag::tag(lblEntrustPrice) == 0;
+    ControlTag::setTag(lblEntrustPrice, follow ? 1 : 0);
+    lblEntrustPrice->setText(
+        TransText(follow ? QStringLiteral("跟随价") : QStringLiteral("固定价"), '2'));
+    if (follow) {
+        edtEntrustPrice->selectAll();
+        const QString code = cbbEntrustCode->currentText().trimmed();
+        if (!code.isEmpty()) {
+            host_.SubscribeQuotes(code);
+        }
+    }
+    host_.SaveFlashEntrustPrice(follow ? 1 : 0);
+}
+
+void OrderPanel::lblHedgeClick() {
+    chkHedge->setChecked(!chkHedge->isChecked());
+}
+
+void OrderPanel::SelectDefaultCloseKp() {
+    if (cbbEntrustKP->count() == 2) {
+        SetKp(1);
+    } else if (cbbEntrustKP->currentIndex() == 0) {
+        SetKp(host_.ShFirstCloseToday() ? 2 : 1);
+    }
+}
+
+void OrderPanel::ApplyDefaultKp() {
+    switch (host_.NormalDefaultKp()) {
+    case 1:
+        SetKp(0);
+        break;
+    case 2:
+        SelectDefaultCloseKp();
+        break;
+    case 3:
+        if (cbbEntrustKP->currentIndex() == 0) {
+            SelectDefaultCloseKp();
+        } else {
+            SetKp(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void OrderPanel::FocusDefaultEntryField() {
+    static const OrderPanelField fields[] = {OrderPanelField::Code, OrderPanelField::BuySell,
+                                             OrderPanelField::OpenClose, OrderPanelField::Price,
+                                             OrderPanelField::Lots};
+    const int field = host_.DefaultFocusField();
+    if (field >= 1 && field <= 5) {
+        Focus(fields[field - 1]);
+    }
+}
+
+QStringList OrderPanel::DefaultAmountLine(const QString& code) const {
+    for (const QString& line : host_.DefaultAmountLines()) {
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.value(0) == code) {
+            return fields;
+        }
+    }
+    return {};
+}
+
+void OrderPanel::ApplyQuoteToOrderPanel(const THqData& quote) {
+    // A market order being sent disables its button: no quote may overwrite its price.
+    if (ControlTag::tag(lblEntrustPrice) != 1 || !btnMarketOrder->isEnabled() ||
+        host_.MiniMarketOrderBusy()) {
+        return;
+    }
+    const QString code = cbbEntrustCode->currentText().trimmed();
+    if (code.isEmpty() || code != RecordText(quote.ContractCode)) {
+        return;
+    }
+    const bool buy = cbbEntrustBS->currentIndex() == 0;
+    double price =
+        host_.FollowAsLastPrice() ? quote.CurrentPrice : (buy ? quote.SellPrice1 : quote.BuyPrice1);
+    if (Shortest(price) == QStringLiteral("0")) {
+        price = quote.CurrentPrice;
+    }
+    const QStringList line = DefaultAmountLine(cbbEntrustCode->currentText());
+    if (!line.isEmpty()) {
+        const double offset = NumberOr(line.value(3), 0);
+        if (buy && price + offset <= quote.UpLimitPrice) {
+            price += offset;
+        } else if (!buy && price - offset >= quote.DownLimitPrice) {
+            price -= offset;
+        }
+    }
+    edtEntrustPrice->setText(Shortest(price));
+    edtEntrustPrice->selectAll();
+}
+
+void OrderPanel::ShowQuoteBestPrices(const THqData& quote) {
+    const QString code = cbbEntrustCode->currentText().trimmed();
+    if (code.isEmpty() || code != RecordText(quote.ContractCode)) {
+        return;
+    }
+    lbledtBuyPrice->setText(host_.FormatPriceByStep(code, quote.BuyPrice1, 0));
+    lbledtSellPrice->setText(host_.FormatPriceByStep(code, quote.SellPrice1, 0));
+}
+
+void OrderPanel::LevelPriceCellClicked(TFrameLevelPrice& frame, int row) {
+    const QString code = frame.Code();
+    if (!host_.UsePriceLink() || code.isEmpty()) {
+        return;
+    }
+    if (host_.TradePageIndex() > 4) {
+        host_.ShowOrderPage();
+    }
+    const bool buy = row < TFrameLevelPrice::BidRow1;
+    const bool combination = code.contains(QLatin1Char('&'));
+    if (combination && !host_.GeneralEntrustLoaded()) {
+        Warn(this, "请先打开通用委托界面！");
+        return;
+    }
+    QString price = frame.PriceForOrder(row);
+    if (host_.GeneralEntrustLoaded()) {
+        const QString semicolon = QStringLiteral(";");
+        host_.SendQuoteTextToPlugin(code + semicolon + (buy ? "1" : "2") + semicolon + price +
+                                    semicolon + semicolon + Shortest(frame.UpLimit()) + semicolon +
+                                    Shortest(frame.DownLimit()) + semicolon);
+        return;
+    }
+    if (row < 0 || row > TFrameLevelPrice::BidRow1 + 4) {
+        return;
+    }
+    if (cbbEntrustCode->currentText().trimmed() != code) {
+        cbbEntrustCode->setEditText(code);
+        host_.QueryContractInfo(code);
+    }
+    SelectSide(buy ? 0 : 1);
+    SetKp(0);
+    edtEntrustAmount->clear();
+    const QStringList line = DefaultAmountLine(code);
+    if (!line.isEmpty()) {
+        const double offset = NumberOr(line.value(3), 0);
+        double value = NumberOr(price, 0);
+        // A limit the frame does not know yet (0) bounds nothing.
+        if (buy) {
+            value += offset;
+            if (frame.UpLimit() > 0 && value > frame.UpLimit()) {
+                value = frame.UpLimit();
+            }
+        } else {
+            value -= offset;
+            if (value < frame.DownLimit()) {
+                value = frame.DownLimit();
+            }
+        }
+        edtEntrustAmount->setText(line.value(buy ? 1 : 2).trimmed());
+        price = Shortest(value);
+    }
+    edtEntrustPrice->setText(price);
+    edtEntrustPrice->setFocus();
+}
+
+bool OrderPanel::GetTradingCode(const QString& exchange, const QString& preferred) {
+    const std::vector<TradingCodeEntry> codes = host_.TradingCodes();
+    if (codes.empty()) {
+        if (host_.IsTradeLinkUp()) {
+            host_.QueryTradeAccountInfo();
+            host_.ShowReturnMessage(0, TransText(QStringLiteral("获取交易编码失败!"), '0'));
+        }
+        return false;
+    }
+    ControlTag::setHint(cbbFutuAccount, exchange);
+    const bool financial = exchange == QStringLiteral("F4");
+    QString wanted = preferred;
+    if (financial && cbbFutuAccount->count() > 1 && wanted.isEmpty()) {
+        wanted = cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0);
+    }
+    cbbFutuAccount->clear();
+    int selected = -1;
+    for (const TradingCodeEntry& entry : codes) {
+        if (RecordText(entry.exchange) != exchange) {
+            continue;
+        }
+        const QString code = RecordText(entry.futuresAccount);
+        QStringList items;
+        if (!financial) {
+            items << code;
+        } else {
+            const QString rights = RecordText(entry.futuresRights);
+            const QString bar = QStringLiteral("|");
+            if (rights.isEmpty() || rights.contains(QLatin1Char('A'))) {
+                items << code + bar + TransText(QStringLiteral("投机"), '2');
+            }
+            if (rights.contains(QLatin1Char('B'))) {
+                items << code + bar + TransText(QStringLiteral("套保"), '2');
+            }
+            if (rights.contains(QLatin1Char('C'))) {
+                items << code + bar + TransText(QStringLiteral("套利"), '2');
+            }
+        }
+        for (const QString& item : items) {
+            if (selected < 0 && !wanted.isEmpty() && code == wanted) {
+                selected = cbbFutuAccount->count();
+            }
+            cbbFutuAccount->addItem(item);
+        }
+    }
+    if (cbbFutuAccount->count() == 0) {
+        host_.ShowReturnMessage(
+            0, TransText(QStringLiteral("获取交易编码失败,请检查输入的合约代码是否正确!"), '0'));
+        return false;
+    }
+    cbbFutuAccount->setCurrentIndex(selected >= 0 ? selected : 0);
+    return true;
+}
+
+void OrderPanel::SetKpItems(const QString& exchange) {
+    const auto remove = [this](QChar first) {
+        const int index = ItemStartingWith(cbbEntrustKP, first);
+        if (index < 0) {
+            return;
+        }
+        const bool chosen = cbbEntrustKP->currentIndex() == index;
+        cbbEntrustKP->removeItem(index);
+        if (chosen) {
+            SetKp(0);
+        }
+    };
+    if (exchange != QStringLiteral("F3")) {
+        remove(QLatin1Char('4'));
+        remove(QLatin1Char('6'));
+        return;
+    }
+    if (ItemStartingWith(cbbEntrustKP, QLatin1Char('4')) < 0) {
+        cbbEntrustKP->insertItem(2, CloseTodayItem());
+    }
+    if (!host_.OpenDropTodayAndHis()) {
+        remove(QLatin1Char('6'));
+    } else if (ItemStartingWith(cbbEntrustKP, QLatin1Char('6')) < 0) {
+        cbbEntrustKP->addItem(CloseTodayAndCloseItem());
+    }
+}
+
+void OrderPanel::ApplyContractCheck(const ContractAnswer& answer, int stepTag) {
+    const QString exchange = answer.exchange.trimmed();
+    ControlTag::setHint(cbbEntrustCode, exchange);
+    const QString contract = answer.contractCode.trimmed();
+    if (levelFrame_ && levelFrame_->Widget() && !levelFrame_->Widget()->isHidden() &&
+        levelFrame_->Widget()->width() > 0 && levelFrame_->CurrentCode() != contract) {
+        const auto number = [](const QString& text) {
+            double value = 0;
+            return ReadNumber(text, value) ? Shortest(value) : text.trimmed();
+        };
+        levelFrame_->SetCode(contract);
+        levelFrame_->ShowCheckAnswer(contract, number(answer.askPrice),
+                                     number(answer.preSquarePrice), number(answer.openPrice),
+                                     number(answer.lastPrice), number(answer.bidVolume),
+                                     number(answer.bidPrice), number(answer.askVolume));
+    }
+    const QString code = cbbEntrustCode->currentText().trimmed();
+    if (!code.isEmpty()) {
+        const bool capitals = exchange == QStringLiteral("F1") || exchange == QStringLiteral("F4");
+        cbbEntrustCode->setEditText(capitals ? code.toUpper() : code.toLower());
+        const QString price = edtEntrustPrice->text().trimmed();
+        const bool fixed = ControlTag::tag(lblEntrustPrice) == 0;
+        if (fixed && (price.isEmpty() || price == QStringLiteral("0"))) {
+            edtEntrustPrice->setText(Shortest(NumberOr(answer.lastPrice, 0)));
+            edtEntrustPrice->selectAll();
+        }
+        if (!fixed) {
+            host_.SubscribeQuotes(cbbEntrustCode->currentText().trimmed());
+        }
+        SetKpItems(exchange);
+        if (exchange == QStringLiteral("F4")) {
+            chkHedge->setChecked(false);
+        }
+        if (ControlTag::hint(cbbFutuAccount) != exchange ||
+            cbbFutuAccount->currentText().isEmpty()) {
+            GetTradingCode(exchange, QString());
+        }
+    }
+    ControlTag::setTag(cbbEntrustCode, 0);
+    const double step = NumberOr(answer.priceStep, 0);
+    const auto price = [&](const QString& text) {
+        return host_.FormatPriceByStep(contract, NumberOr(text, 0), step);
+    };
+    ShowContractInfo(
+        price(answer.upLimit), price(answer.downLimit), price(answer.bidPrice),
+        price(answer.askPrice),
+        QString::fromStdString(TToolKit::FormatAmount(NumberOr(answer.enableBalance, 0))),
+        QString::asprintf("%d/%d", static_cast<int>(NumberOr(answer.buyAmount, 0)),
+                          static_cast<int>(NumberOr(answer.saleAmount, 0))));
+    if (!cbbEntrustCode->currentText().trimmed().isEmpty()) {
+        host_.SubscribeQuotes(cbbEntrustCode->currentText().trimmed());
+    }
+    ControlTag::setTag(edtEntrustPrice, stepTag);
+    if (pendingPriceFill_) {
+        pendingPriceFill_ = false;
+        edtEntrustPrice->setText(Shortest(
+            NumberOr(cbbEntrustBS->currentIndex() == 0 ? answer.askPrice : answer.bidPrice, 0)));
+        edtEntrustPrice->selectAll();
+    }
+}
+
+void OrderPanel::ClearAfterFailedCheck() {
+    lbledtUpLimit->clear();
+    lbledtDownLimit->clear();
+    cbbFutuAccount->clear();
+    edtEntrustPrice->setText(QStringLiteral("0"));
+    edtEntrustPrice->selectAll();
+}
+
+int OrderPanel::PriceStepTag() const {
+    return static_cast<int>(ControlTag::tag(edtEntrustPrice));
 }

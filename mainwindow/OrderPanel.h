@@ -2,9 +2,12 @@
 
 #include <QWidget>
 
+#include "ILevelPriceFrameHost.h"
 #include "OrderPanelValidator.h"
 
+class ILevelPriceFrame;
 class IOrderPanelHost;
+struct THqData;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -14,10 +17,29 @@ class QPushButton;
 // The main window's built-in order panel: contract, trading code, side,
 // open/close, price, lots, hedge, the information fields and the buttons. Its
 // logic runs in methods a test calls without showing it.
-class OrderPanel : public QWidget {
+class OrderPanel : public QWidget, public ILevelPriceFrameHost {
     Q_OBJECT
 public:
     OrderPanel(IOrderPanelHost& host, QWidget* parent = nullptr);
+
+    // The fields of a successful contract check answer (function 1002) the panel shows.
+    struct ContractAnswer {
+        QString exchange; // futu_exch_type
+        QString contractCode;
+        QString priceStep;
+        QString upLimit;
+        QString downLimit;
+        QString askPrice; // sale_low_price
+        QString bidPrice; // buy_high_price
+        QString askVolume;
+        QString bidVolume;
+        QString lastPrice;
+        QString openPrice;
+        QString preSquarePrice;
+        QString enableBalance;
+        QString buyAmount;
+        QString saleAmount;
+    };
 
     // The panel's texts and states as the order button reads them.
     OrderPanelInput ReadPanel() const;
@@ -29,6 +51,41 @@ public:
     void ShowContractInfo(const QString& upLimit, const QString& downLimit, const QString& bid,
                           const QString& ask, const QString& money, const QString& holds);
     void ClearContractInfo();
+
+    // The frame whose contract follows the contract answers; may be none.
+    void SetLevelPriceFrame(ILevelPriceFrame* frame) { levelFrame_ = frame; }
+    // The main panel's part of a successful contract answer; stepTag = step x 1000.
+    void ApplyContractCheck(const ContractAnswer& answer, int stepTag);
+    // A failed contract check while no order dialog waits for it.
+    void ClearAfterFailedCheck();
+    // The trading codes of an exchange into the box; an empty preferred code selects the
+    // first. False when the account has no codes of that exchange.
+    bool GetTradingCode(const QString& exchange, const QString& preferred);
+
+    // Quote hooks, for every pushed quote: the follow price, then the bid and ask labels.
+    void ApplyQuoteToOrderPanel(const THqData& quote);
+    void ShowQuoteBestPrices(const THqData& quote);
+
+    // The five-level frame's click (asks buy, bids sell).
+    void LevelPriceCellClicked(TFrameLevelPrice& frame, int row) override;
+
+    // The Shanghai open/close "6": a close-today order for today's lots, a close order for
+    // the rest, after a synchronous look at the positions. True when the split was sent.
+    bool SendCloseTodayAndClose(OrderInput record);
+
+    void cbbEntrustBSChange();
+    void cbbEntrustKPChange();
+    void lblEntrustPriceDblClick();
+    void lblHedgeClick();
+    // The open/close default after an order (NormalDefaultKp).
+    void ApplyDefaultKp();
+    void FocusDefaultEntryField();
+    // Selects buy (index 0) or sell (1) with the side's hint and colour.
+    void SelectSide(int index);
+    // The next contract answer fills the price from the opposite best quote.
+    void SetPendingPriceFill() { pendingPriceFill_ = true; }
+    // The contract's price step x 1000 from the last contract answer (0: none known).
+    int PriceStepTag() const;
 
     QComboBox* cbbEntrustCode = nullptr;
     QComboBox* cbbFutuAccount = nullptr;
@@ -53,6 +110,14 @@ public:
 
 private:
     void Focus(OrderPanelField field);
+    void SelectDefaultCloseKp();
+    void SetKp(int index);
+    void SetKpItems(const QString& exchange);
+    void SendPriceCheck();
+    // Field 3 of the first default-amount line whose code equals `code`, or none.
+    QStringList DefaultAmountLine(const QString& code) const;
 
     IOrderPanelHost& host_;
+    ILevelPriceFrame* levelFrame_ = nullptr;
+    bool pendingPriceFill_ = false;
 };

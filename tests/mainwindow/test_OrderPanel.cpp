@@ -1,18 +1,24 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ContractQuoteRecord.h"
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "IOrderPanelHost.h"
+#include "MainLevelPriceFrame.h"
 #include "OrderPanel.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "THqData.h"
 
 namespace {
 
@@ -28,22 +34,83 @@ public:
     bool IsTradeLinkUp() const override { return linkUp; }
     bool BillUnconfirmed() const override { return false; }
     bool OpenWithoutBillRight() const override { return false; }
-    bool ShfeMarketToLimitPrice() const override { return false; }
+    bool ShfeMarketToLimitPrice() const override { return marketToLimit; }
     bool DonotClearLastEntrustData() const override { return keepData; }
+    bool AutoJumpToQuery() const override { return autoJump; }
+    bool UsePriceLink() const override { return priceLink; }
+    bool FollowAsLastPrice() const override { return followLast; }
+    bool OpenDropTodayAndHis() const override { return closeTodayAndClose; }
+    bool ShFirstCloseToday() const override { return true; }
+    int NormalDefaultKp() const override { return defaultKp; }
+    int DefaultFocusField() const override { return 4; }
+    QStringList DefaultAmountLines() const override { return amountLines; }
+    std::vector<TradingCodeEntry> TradingCodes() const override { return tradingCodes; }
+    QString FormatPriceByStep(const QString& code, double price, double step) const override {
+        return code + QStringLiteral(":") + QString::number(price, 'f', 2) + QStringLiteral("/") +
+               QString::number(step);
+    }
+    bool MiniMarketOrderBusy() const override { return false; }
     void ShowReturnMessage(int kind, const QString& text) override {
         messages.emplace_back(kind, text.toStdString());
     }
     bool SendEntrust(const OrderInput& record, int noConfirm) override {
         sent.push_back(record);
         confirmArguments.push_back(noConfirm);
-        return true;
+        return sendResult;
+    }
+    void QueryContractInfo(const QString& code) override {
+        contractQueries.push_back(code.toStdString());
+    }
+    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override {
+        syncChecks.push_back(code.toStdString());
+        record = positions;
+        return positionsArrive;
+    }
+    void QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
+                           const QString& price, const QString& hedge) override {
+        priceChecks.push_back(
+            (code + "," + bs + "," + kp + "," + price + "," + hedge).toStdString());
+    }
+    void QueryTradeAccountInfo() override { ++accountQueries; }
+    void SubscribeQuotes(const QString& code) override { subscribed.push_back(code.toStdString()); }
+    void SaveFlashEntrustPrice(int tag) override { savedPriceMode = tag; }
+    int TradePageIndex() const override { return tradePage; }
+    bool OrderPageShowing() const override { return tradePage == 0; }
+    void ShowOrderPage() override {
+        tradePage = 0;
+        ++pageSwitches;
+    }
+    bool GeneralEntrustLoaded() const override { return pluginLoaded; }
+    void SendQuoteTextToPlugin(const QString& text) override {
+        pluginTexts.push_back(text.toStdString());
     }
 
     bool linkUp = true;
     bool keepData = false;
+    bool marketToLimit = false;
+    bool autoJump = false;
+    bool priceLink = true;
+    bool followLast = false;
+    bool closeTodayAndClose = true;
+    bool sendResult = true;
+    bool positionsArrive = true;
+    bool pluginLoaded = false;
+    int defaultKp = 0;
+    int tradePage = 0;
+    int pageSwitches = 0;
+    int accountQueries = 0;
+    int savedPriceMode = -1;
+    QStringList amountLines;
+    std::vector<TradingCodeEntry> tradingCodes;
+    ContractQuoteRecord positions{};
     std::vector<std::pair<int, std::string>> messages;
     std::vector<OrderInput> sent;
     std::vector<int> confirmArguments;
+    std::vector<std::string> contractQueries;
+    std::vector<std::string> syncChecks;
+    std::vector<std::string> priceChecks;
+    std::vector<std::string> subscribed;
+    std::vector<std::string> pluginTexts;
 };
 
 class OrderPanelTest : public ::testing::Test {
