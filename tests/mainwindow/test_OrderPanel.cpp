@@ -18,6 +18,7 @@
 #include "OrderPanel.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "StringGrid.h"
 #include "THqData.h"
 
 namespace {
@@ -203,6 +204,379 @@ TEST_F(OrderPanelTest, CancelClearsEntryAndInformation) {
     EXPECT_TRUE(panel.cbbEntrustCode->currentText().isEmpty());
     EXPECT_TRUE(panel.lbledtUpLimit->text().isEmpty());
     EXPECT_TRUE(panel.edtEntrustPrice->text().isEmpty());
+}
+
+template <std::size_t N> void Put(char (&field)[N], const char* text) {
+    FixedText::write(field, text);
+}
+
+THqData Quote(const char* code, double last, double bid, double ask) {
+    THqData quote{};
+    std::memcpy(quote.ContractCode, code, std::min(std::strlen(code), sizeof quote.ContractCode));
+    quote.CurrentPrice = last;
+    quote.BuyPrice1 = bid;
+    quote.SellPrice1 = ask;
+    quote.UpLimitPrice = 3300;
+    quote.DownLimitPrice = 2900;
+    return quote;
+}
+
+// A Shanghai contract with the close-today items, side sell, open/close "6".
+class ShanghaiSplitTest : public OrderPanelTest {
+protected:
+    ShanghaiSplitTest() {
+        panel.cbbEntrustCode->setEditText(QStringLiteral("cu2501"));
+        panel.cbbEntrustKP->addItems({QStringLiteral("4 平今仓"), QStringLiteral("6 平今+平仓")});
+        panel.cbbEntrustKP->setCurrentIndex(3);
+        ControlTag::setHint(panel.cbbEntrustCode, QStringLiteral("F3"));
+        panel.edtEntrustAmount->setText(QStringLiteral("5"));
+    }
+    void Hold(const char* longs, const char* longsToday, const char* shorts = "0",
+              const char* shortsToday = "0") {
+        Put(host.positions.buy_amount, longs);
+        Put(host.positions.real_buy_amount, longsToday);
+        Put(host.positions.sale_amount, shorts);
+        Put(host.positions.real_sale_amount, shortsToday);
+    }
+    std::vector<std::pair<std::string, std::string>> SentLegs() const {
+        std::vector<std::pair<std::string, std::string>> legs;
+        for (const OrderInput& record : host.sent) {
+            legs.emplace_back(FixedText::read(record.futures_direction),
+                              FixedText::read(record.entrust_amount));
+        }
+        return legs;
+    }
+};
+
+TEST_F(ShanghaiSplitTest, TodaysLotsCloseTodayAndTheRestClose) {
+    using Legs = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* today;
+        Legs legs;
+    } cases[] = {{"3", Legs{{"4", "3"}, {"2", "2"}}},
+                 {"0", Legs{{"2", "5"}}},
+                 {"7", Legs{{"4", "5"}}},
+                 {"x", Legs{{"2", "5"}}}};
+    for (const auto& c : cases) {
+        host.sent.clear();
+        host.confirmArguments.clear();
+        panel.cbbEntrustKP->setCurrentIndex(3);
+        panel.edtEntrustPrice->setText(QStringLiteral("3100"));
+        panel.edtEntrustAmount->setText(QStringLiteral("5"));
+        Hold("10", c.today);
+        ASSERT_TRUE(panel.btnEntrustClick()) << c.today;
+        EXPECT_EQ(SentLegs(), c.legs) << c.today;
+        for (const OrderInput& record : host.sent) {
+            EXPECT_EQ(FixedText::read(record.contract_code), "cu2501");
+            EXPECT_EQ(FixedText::read(record.entrust_bs), "2");
+            EXPECT_EQ(FixedText::read(record.futu_entrust_price), "3100");
+            EXPECT_EQ(FixedText::read(record.futures_account), "DL80001");
+        }
+        EXPECT_EQ(host.confirmArguments, std::vector<int>(c.legs.size(), 0));
+        EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
+    }
+    EXPECT_EQ(host.syncChecks, std::vector<std::string>(4, "cu2501"));
+}
+
+TEST_F(ShanghaiSplitTest, BuyClosesShortPositions) {
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    Hold("0", "0", "6", "1");
+    ASSERT_TRUE(panel.btnEntrustClick());
+    EXPECT_EQ(SentLegs(),
+              (std::vector<std::pair<std::string, std::string>>{{"4", "1"}, {"2", "4"}}));
+}
+
+TEST_F(ShanghaiSplitTest, TooFewPositionsOrNoAnswerSendNothingAndKeepThePanel) {
+    host.autoJump = true;
+    host.tradePage = 3;
+    panel.edtEntrustAmount->setText(QStringLiteral("11"));
+    Hold("10", "10");
+    EXPECT_FALSE(panel.btnEntrustClick());
+    EXPECT_EQ(host.messages.back(),
+              (std::pair<int, std::string>{0, "买入持仓不足,不能进行[平今+平仓]操作!"}));
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    EXPECT_FALSE(panel.btnEntrustClick());
+    EXPECT_EQ(host.messages.back().second, "卖出持仓不足,不能进行[平今+平仓]操作!");
+
+    host.positionsArrive = false;
+    EXPECT_FALSE(panel.btnEntrustClick());
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text.toStdString(), "同步获取合约信息失败!");
+    EXPECT_EQ(boxes->shown()[0].title.toStdString(), "操作提示");
+
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "11");
+    EXPECT_EQ(host.pageSwitches, 0);
+    EXPECT_TRUE(panel.btnEntrust->isEnabled());
+}
+
+TEST_F(ShanghaiSplitTest, OnlyShanghaiSplitsAndASplitDoesNotSwitchPages) {
+    host.autoJump = true;
+    host.tradePage = 3;
+    Hold("10", "2");
+    ASSERT_TRUE(panel.btnEntrustClick());
+    EXPECT_EQ(host.sent.size(), 2u);
+    EXPECT_EQ(host.pageSwitches, 0);
+
+    host.sent.clear();
+    ControlTag::setHint(panel.cbbEntrustCode, QStringLiteral("F2"));
+    panel.cbbEntrustKP->setCurrentIndex(1);
+    panel.edtEntrustPrice->setText(QStringLiteral("3100"));
+    panel.edtEntrustAmount->setText(QStringLiteral("5"));
+    ASSERT_TRUE(panel.btnEntrustClick());
+    EXPECT_EQ(SentLegs(), (std::vector<std::pair<std::string, std::string>>{{"2", "5"}}));
+    EXPECT_EQ(host.pageSwitches, 1);
+    EXPECT_EQ(host.syncChecks.size(), 1u);
+}
+
+TEST_F(OrderPanelTest, ShanghaiPriceZeroTakesTheLimitBySide) {
+    host.marketToLimit = true;
+    ControlTag::setHint(panel.cbbEntrustCode, QStringLiteral("F3"));
+    panel.edtEntrustPrice->setText(QStringLiteral("0"));
+    ASSERT_TRUE(panel.btnEntrustClick());
+    EXPECT_EQ(FixedText::read(host.sent.back().futu_entrust_price), "2900");
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    panel.edtEntrustPrice->setText(QStringLiteral("0"));
+    panel.edtEntrustAmount->setText(QStringLiteral("1"));
+    ASSERT_TRUE(panel.btnEntrustClick());
+    EXPECT_EQ(FixedText::read(host.sent.back().futu_entrust_price), "3300");
+}
+
+TEST_F(OrderPanelTest, OpenCloseDefaultAfterAnOrder) {
+    panel.cbbEntrustKP->addItem(QStringLiteral("4 平今仓"));
+    const struct {
+        int setting;
+        int before;
+        int after;
+    } cases[] = {{1, 1, 0}, {2, 0, 2}, {2, 1, 1}, {3, 0, 2}, {3, 2, 0}, {0, 1, 1}};
+    for (const auto& c : cases) {
+        host.defaultKp = c.setting;
+        panel.cbbEntrustKP->setCurrentIndex(c.before);
+        panel.edtEntrustPrice->setText(QStringLiteral("3100"));
+        panel.edtEntrustAmount->setText(QStringLiteral("1"));
+        ASSERT_TRUE(panel.btnEntrustClick());
+        EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), c.after) << c.setting << "/" << c.before;
+        EXPECT_EQ(ControlTag::hint(panel.cbbEntrustKP), panel.cbbEntrustKP->currentText().left(1));
+    }
+    panel.cbbEntrustKP->removeItem(2);
+    host.defaultKp = 2;
+    panel.cbbEntrustKP->setCurrentIndex(0);
+    panel.ApplyDefaultKp();
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 1);
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustKP).toStdString(), "2");
+}
+
+TEST_F(OrderPanelTest, FollowPriceTakesTheQuoteOfItsContract) {
+    panel.lblEntrustPriceDblClick();
+    EXPECT_EQ(panel.lblEntrustPrice->text().toStdString(), "跟随价");
+    EXPECT_EQ(host.savedPriceMode, 1);
+    EXPECT_EQ(host.subscribed, std::vector<std::string>{"m2501"});
+
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3101, 3100.5, 3102));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3100.5"); // sell: bid 1
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3101, 3100.5, 0));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3101"); // no ask: last price
+    host.followLast = true;
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 0, 3100, 3102));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "0");
+
+    panel.ApplyQuoteToOrderPanel(Quote("y2501", 7000, 7000, 7000));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "0");
+    panel.btnMarketOrder->setEnabled(false);
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3105, 3105, 3105));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "0");
+    panel.btnMarketOrder->setEnabled(true);
+
+    panel.lblEntrustPriceDblClick();
+    EXPECT_EQ(panel.lblEntrustPrice->text().toStdString(), "固定价");
+    EXPECT_EQ(host.savedPriceMode, 0);
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3105, 3105, 3105));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "0");
+}
+
+TEST_F(OrderPanelTest, FollowPriceAddsThePriceLinkOffsetWithinTheLimits) {
+    host.amountLines = {QStringLiteral("m2501,3,4,2,0,1")};
+    panel.lblEntrustPriceDblClick();
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3100, 3099, 3100));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3102");
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3299, 3298, 3299));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3299"); // above the up limit
+    panel.cbbEntrustBS->setCurrentIndex(1);
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3000, 3000, 3001));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "2998");
+}
+
+TEST_F(OrderPanelTest, BestPricesFollowTheQuotesOfTheContract) {
+    panel.ShowQuoteBestPrices(Quote("m2501", 3101, 3100, 3102));
+    EXPECT_EQ(panel.lbledtBuyPrice->text().toStdString(), "m2501:3100.00/0");
+    EXPECT_EQ(panel.lbledtSellPrice->text().toStdString(), "m2501:3102.00/0");
+    panel.ShowQuoteBestPrices(Quote("y2501", 7000, 7000, 7000));
+    EXPECT_EQ(panel.lbledtBuyPrice->text().toStdString(), "m2501:3100.00/0");
+}
+
+class LevelClickTest : public OrderPanelTest {
+protected:
+    LevelClickTest() {
+        frame.Initialize();
+        frame.SetCode(QStringLiteral("y2501"));
+        THqData quote = Quote("y2501", 7001, 7000, 7002);
+        quote.UpLimitPrice = 7003;
+        quote.DownLimitPrice = 6990;
+        frame.ShowQuote(quote);
+        frame.SetHost(&panel);
+    }
+    MainLevelPriceFrame frame;
+};
+
+TEST_F(LevelClickTest, AskBuysAndBidSellsAtTheRowPrice) {
+    panel.edtEntrustAmount->setText(QStringLiteral("2"));
+    emit frame.AdvGrid_LevelPrice->clickCell(1, 1 + TFrameLevelPrice::AskRow1);
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "y2501");
+    EXPECT_EQ(host.contractQueries, std::vector<std::string>{"y2501"});
+    EXPECT_EQ(panel.cbbEntrustBS->currentIndex(), 0);
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "1");
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 0);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "7002");
+    EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
+
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::BidRow1);
+    EXPECT_EQ(host.contractQueries.size(), 1u); // same contract: no second check
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "2");
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "7000");
+
+    // An empty level takes the last price; the last-price row orders nothing.
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::BidRow1 + 4);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "7001");
+    panel.edtEntrustPrice->setText(QStringLiteral("1"));
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::LastRow);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "1");
+}
+
+TEST_F(LevelClickTest, PriceLinkRowGivesLotsAndOffsetWithinTheLimits) {
+    host.amountLines = {QStringLiteral("y2501,3,4,2,0,1")};
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::AskRow1);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "7003"); // 7004 capped
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "3");
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::BidRow1);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "6998");
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "4");
+}
+
+TEST_F(LevelClickTest, PluginOrNoPriceLinkTakesTheClickAway) {
+    host.priceLink = false;
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::AskRow1);
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "m2501");
+
+    host.priceLink = true;
+    host.pluginLoaded = true;
+    host.tradePage = 6;
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::BidRow1 + 1);
+    EXPECT_EQ(host.pluginTexts, std::vector<std::string>{"y2501;2;7001;;7003;6990;"});
+    EXPECT_EQ(host.tradePage, 0);
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "m2501");
+
+    host.pluginLoaded = false;
+    frame.SetCode(QStringLiteral("SP y2501&y2505"));
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::AskRow1);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text.toStdString(), "请先打开通用委托界面！");
+}
+
+OrderPanel::ContractAnswer ShanghaiAnswer() {
+    OrderPanel::ContractAnswer answer;
+    answer.exchange = QStringLiteral("F3 ");
+    answer.contractCode = QStringLiteral("CU2501");
+    answer.priceStep = QStringLiteral("10");
+    answer.upLimit = QStringLiteral("80000");
+    answer.downLimit = QStringLiteral("70000");
+    answer.askPrice = QStringLiteral("75010");
+    answer.bidPrice = QStringLiteral("75000");
+    answer.lastPrice = QStringLiteral("75005.0");
+    answer.enableBalance = QStringLiteral("1234.5");
+    answer.buyAmount = QStringLiteral("3");
+    answer.saleAmount = QStringLiteral("1");
+    return answer;
+}
+
+TEST_F(OrderPanelTest, ContractAnswerSetsExchangeItemsCodesAndInformation) {
+    TradingCodeEntry entry{};
+    Put(entry.exchange, "F3");
+    Put(entry.futuresAccount, "SH0001");
+    host.tradingCodes = {entry};
+    panel.cbbEntrustCode->setEditText(QStringLiteral("CU2501"));
+    panel.edtEntrustPrice->clear();
+    panel.ApplyContractCheck(ShanghaiAnswer(), 10000);
+
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustCode).toStdString(), "F3");
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "cu2501");
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "75005");
+    QStringList items;
+    for (int i = 0; i < panel.cbbEntrustKP->count(); ++i) {
+        items << panel.cbbEntrustKP->itemText(i);
+    }
+    EXPECT_EQ(items.join(QStringLiteral(",")).toStdString(), "1 开仓,2 平仓,4 平今仓,6 平今+平仓");
+    EXPECT_EQ(panel.cbbFutuAccount->currentText().toStdString(), "SH0001");
+    EXPECT_EQ(panel.lbledtUpLimit->text().toStdString(), "CU2501:80000.00/10");
+    EXPECT_EQ(panel.lbledtHoldInfo->text().toStdString(), "3/1");
+    EXPECT_EQ(panel.PriceStepTag(), 10000);
+    EXPECT_EQ(ControlTag::tag(panel.cbbEntrustCode), 0);
+
+    // Another exchange drops the Shanghai items and falls back from a chosen one.
+    panel.cbbEntrustKP->setCurrentIndex(3);
+    OrderPanel::ContractAnswer dalian = ShanghaiAnswer();
+    dalian.exchange = QStringLiteral("F2");
+    panel.ApplyContractCheck(dalian, 1000);
+    EXPECT_EQ(panel.cbbEntrustKP->count(), 2);
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 0);
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustKP).toStdString(), "1");
+    EXPECT_EQ(host.messages.back().second, "获取交易编码失败,请检查输入的合约代码是否正确!");
+}
+
+TEST_F(OrderPanelTest, FinancialTradingCodesListOneItemPerHedgeKind) {
+    TradingCodeEntry both{};
+    Put(both.exchange, "F4");
+    Put(both.futuresAccount, "ZJ01");
+    Put(both.futuresRights, "AB");
+    TradingCodeEntry hedge{};
+    Put(hedge.exchange, "F4");
+    Put(hedge.futuresAccount, "ZJ02");
+    Put(hedge.futuresRights, "B");
+    host.tradingCodes = {both, hedge};
+    ASSERT_TRUE(panel.GetTradingCode(QStringLiteral("F4"), QStringLiteral("ZJ02")));
+    QStringList items;
+    for (int i = 0; i < panel.cbbFutuAccount->count(); ++i) {
+        items << panel.cbbFutuAccount->itemText(i);
+    }
+    EXPECT_EQ(items.join(QStringLiteral(",")).toStdString(), "ZJ01|投机,ZJ01|套保,ZJ02|套保");
+    EXPECT_EQ(panel.cbbFutuAccount->currentText().toStdString(), "ZJ02|套保");
+
+    host.tradingCodes.clear();
+    EXPECT_FALSE(panel.GetTradingCode(QStringLiteral("F4"), QString()));
+    EXPECT_EQ(host.accountQueries, 1);
+    EXPECT_EQ(host.messages.back().second, "获取交易编码失败!");
+}
+
+TEST_F(OrderPanelTest, PendingFillTakesTheOppositeBestPriceOnce) {
+    panel.SetPendingPriceFill();
+    panel.ApplyContractCheck(ShanghaiAnswer(), 10000);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "75000"); // sell: bid
+    panel.edtEntrustPrice->setText(QStringLiteral("1"));
+    panel.ApplyContractCheck(ShanghaiAnswer(), 10000);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "1");
+}
+
+TEST_F(OrderPanelTest, SideAndOpenCloseChangesAskThePriceCheck) {
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    panel.cbbEntrustBSChange();
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "1");
+    panel.cbbEntrustKP->setCurrentIndex(1);
+    panel.cbbEntrustKPChange();
+    EXPECT_EQ(host.priceChecks, (std::vector<std::string>{"m2501,1,1,3100,0", "m2501,1,2,3100,0"}));
+    panel.edtEntrustPrice->clear();
+    panel.cbbEntrustKPChange();
+    EXPECT_EQ(host.priceChecks.size(), 2u);
 }
 
 } // namespace
