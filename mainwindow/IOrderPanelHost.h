@@ -54,6 +54,12 @@ public:
     // [Param] FlashEntrustPrice: 0 fixed price, 1 follow price.
     virtual void SaveFlashEntrustPrice(int tag) = 0;
 
+    // The contract list's own letter case for a code longer than 4 characters, and the
+    // whole contract-list line of a code (empty when none); field 0 is its exchange.
+    virtual QString NormalizeContractCode(const QString& code) const = 0;
+    virtual QString FindContractEntry(const QString& code) const = 0;
+    virtual void SelectQuoteRow(const QString& code) = 0;
+
     // Trade pages: the order page is "tsEntrust".
     virtual int TradePageIndex() const = 0;
     virtual bool OrderPageShowing() const = 0;

@@ -108,6 +108,25 @@ private:
     std::function<void()> onClick_;
 };
 
+class FocusLeaves : public QObject {
+public:
+    FocusLeaves(QObject* parent, std::function<void()> onExit)
+        : QObject(parent), onExit_(std::move(onExit)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            onExit_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onExit_;
+};
+
+constexpr double kMinPrice = 0.0001;
+
 } // namespace
 
 OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent), host_(host) {
@@ -184,6 +203,17 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     lblEntrustPrice->installEventFilter(new LabelClicks(
         lblEntrustPrice, [this] { lblEntrustPriceDblClick(); }, nullptr));
     lblHedge->installEventFilter(new LabelClicks(lblHedge, nullptr, [this] { lblHedgeClick(); }));
+    lbledtBuyPrice->installEventFilter(new LabelClicks(
+        lbledtBuyPrice, [this] { lbledtBuyPriceDblClick(); }, nullptr));
+    lbledtSellPrice->installEventFilter(new LabelClicks(
+        lbledtSellPrice, [this] { lbledtSellPriceDblClick(); }, nullptr));
+    // Only typing is an edit: the panel's own writes of the code do not clear the entry.
+    connect(cbbEntrustCode->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { cbbEntrustCodeChange(); });
+    cbbEntrustCode->installEventFilter(
+        new FocusLeaves(cbbEntrustCode, [this] { cbbEntrustCodeExit(); }));
+    edtEntrustPrice->installEventFilter(
+        new FocusLeaves(edtEntrustPrice, [this] { edtEntrustPriceExit(); }));
     SelectSide(0);
 }
 
@@ -701,4 +731,136 @@ void OrderPanel::ClearAfterFailedCheck() {
 
 int OrderPanel::PriceStepTag() const {
     return static_cast<int>(ControlTag::tag(edtEntrustPrice));
+}
+
+void OrderPanel::cbbEntrustCodeChange() {
+    edtEntrustPrice->clear();
+    edtEntrustAmount->clear();
+    host_.ShowReturnMessage(1, QString());
+    ControlTag::setTag(cbbEntrustCode, 1);
+    ClearContractInfo();
+}
+
+void OrderPanel::cbbEntrustCodeExit() {
+    const QString code = cbbEntrustCode->currentText().trimmed();
+    if (ControlTag::tag(cbbEntrustCode) != 1 || code.isEmpty()) {
+        return;
+    }
+    const QString normalized = host_.NormalizeContractCode(code);
+    cbbEntrustCode->setEditText(normalized);
+    host_.QueryContractInfo(normalized);
+    host_.SelectQuoteRow(normalized);
+    GetTradingCode(host_.FindContractEntry(normalized).section(QLatin1Char(','), 0, 0), QString());
+}
+
+double OrderPanel::SnapToStep(double price) const {
+    const double step = PriceStepTag() / 1000.0;
+    if (step <= 0) {
+        return price;
+    }
+    bool fits = false;
+    const int n = QString::asprintf("%.0f", price / step).toInt(&fits);
+    return fits ? n * step : price;
+}
+
+void OrderPanel::edtEntrustPriceExit() {
+    lbledtEnableAmount->clear();
+    lbledtMaxEnableAmount->clear();
+    const QString text = edtEntrustPrice->text().trimmed();
+    if (cbbEntrustCode->currentText().trimmed().isEmpty() ||
+        cbbEntrustBS->currentText().trimmed().isEmpty() ||
+        cbbEntrustKP->currentText().trimmed().isEmpty() || text.isEmpty()) {
+        return;
+    }
+    const double read = OrderPanelValidator::ReadPrice(text, -1);
+    if (read < 0) {
+        host_.ShowReturnMessage(0, TransText(QStringLiteral("请输入正确的委托价格！"), '0'));
+        return;
+    }
+    const double price = SnapToStep(read);
+    if (price != read) {
+        edtEntrustPrice->setText(Shortest(price));
+    }
+    if (price > OrderPanelValidator::MaxPrice) {
+        host_.ShowReturnMessage(0, TransText(QStringLiteral("委托价格超出系统限制！"), '0'));
+        return;
+    }
+    const QString up = lbledtUpLimit->text().trimmed();
+    const QString down = lbledtDownLimit->text().trimmed();
+    if (!up.isEmpty() && !down.isEmpty() && price > 0.00001 &&
+        (price < NumberOr(down, 0) || price > NumberOr(up, 0))) {
+        host_.ShowReturnMessage(0, TransText(QStringLiteral("委托价格超出涨跌停价！"), '0'));
+        return;
+    }
+    SendPriceCheck();
+}
+
+void OrderPanel::udEntrustPriceClick(bool up) {
+    const double step = PriceStepTag() / 1000.0;
+    const QString text = edtEntrustPrice->text().trimmed();
+    if (text.isEmpty()) {
+        edtEntrustPrice->setText(Shortest(std::max(step, 0.0)));
+    } else {
+        const double read = OrderPanelValidator::ReadPrice(text, -1);
+        if (read < 0) {
+            MessageBoxService::current().show(
+                this, TransText(QStringLiteral("委托价格输入非法！"), '0'),
+                MessageTitles::errorInfo(), MessageButtons::Ok, MessageIcon::Error);
+            edtEntrustPrice->setText(QStringLiteral("0"));
+            return;
+        }
+        double price = SnapToStep(read);
+        if (up) {
+            price += step;
+        } else if (price > kMinPrice) {
+            price -= step;
+            if (price < kMinPrice) {
+                price = 0;
+            }
+        }
+        edtEntrustPrice->setText(Shortest(price));
+    }
+    edtEntrustPrice->setFocus();
+}
+
+void OrderPanel::udEntrustAmountClick(bool up) {
+    const QString text = edtEntrustAmount->text().trimmed();
+    if (text.isEmpty()) {
+        edtEntrustAmount->setText(QStringLiteral("1"));
+    } else {
+        bool ok = false;
+        const int lots = text.toInt(&ok);
+        if (!ok) {
+            MessageBoxService::current().show(
+                this, TransText(QStringLiteral("委托手数输入非法！"), '0'),
+                MessageTitles::errorInfo(), MessageButtons::Ok, MessageIcon::Error);
+            return;
+        }
+        if (lots < 0) {
+            return;
+        }
+        if (up) {
+            edtEntrustAmount->setText(QString::number(lots + 1));
+        } else if (lots > 1) {
+            edtEntrustAmount->setText(QString::number(lots - 1));
+        }
+    }
+    edtEntrustAmount->setFocus();
+}
+
+void OrderPanel::TakeBestPrice(const QLineEdit* field, int side) {
+    if (field->text().isEmpty()) {
+        return;
+    }
+    edtEntrustPrice->setText(field->text());
+    cbbEntrustBS->setCurrentIndex(side);
+    cbbEntrustBSChange();
+}
+
+void OrderPanel::lbledtBuyPriceDblClick() {
+    TakeBestPrice(lbledtBuyPrice, 1);
+}
+
+void OrderPanel::lbledtSellPriceDblClick() {
+    TakeBestPrice(lbledtSellPrice, 0);
 }

@@ -73,6 +73,17 @@ public:
     // the rest, after a synchronous look at the positions. True when the split was sent.
     bool SendCloseTodayAndClose(OrderInput record);
 
+    // Code typed: entry and information cleared, the code marked for a contract check.
+    void cbbEntrustCodeChange();
+    // Leaving an edited code: normalised, contract check, quote row, trading codes.
+    void cbbEntrustCodeExit();
+    void edtEntrustPriceExit();
+    // The price and lots up-down buttons (and arrow keys): up true, down false.
+    void udEntrustPriceClick(bool up);
+    void udEntrustAmountClick(bool up);
+    // A best price double-clicked: the bid sells at it, the ask buys at it.
+    void lbledtBuyPriceDblClick();
+    void lbledtSellPriceDblClick();
     void cbbEntrustBSChange();
     void cbbEntrustKPChange();
     void lblEntrustPriceDblClick();
@@ -114,6 +125,9 @@ private:
     void SetKp(int index);
     void SetKpItems(const QString& exchange);
     void SendPriceCheck();
+    void TakeBestPrice(const QLineEdit* field, int side);
+    // The price snapped to the step (Tag / 1000) when one is known.
+    double SnapToStep(double price) const;
     // Field 3 of the first default-amount line whose code equals `code`, or none.
     QStringList DefaultAmountLine(const QString& code) const;
 

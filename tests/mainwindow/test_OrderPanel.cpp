@@ -75,6 +75,16 @@ public:
     void QueryTradeAccountInfo() override { ++accountQueries; }
     void SubscribeQuotes(const QString& code) override { subscribed.push_back(code.toStdString()); }
     void SaveFlashEntrustPrice(int tag) override { savedPriceMode = tag; }
+    QString NormalizeContractCode(const QString& code) const override {
+        return code == QStringLiteral("CU2501") ? QStringLiteral("cu2501") : code;
+    }
+    QString FindContractEntry(const QString& code) const override {
+        return code == QStringLiteral("cu2501") ? QStringLiteral("F3,cu2501,铜2501,5,10")
+                                                : QString();
+    }
+    void SelectQuoteRow(const QString& code) override {
+        selectedRows.push_back(code.toStdString());
+    }
     int TradePageIndex() const override { return tradePage; }
     bool OrderPageShowing() const override { return tradePage == 0; }
     void ShowOrderPage() override {
@@ -112,6 +122,7 @@ public:
     std::vector<std::string> priceChecks;
     std::vector<std::string> subscribed;
     std::vector<std::string> pluginTexts;
+    std::vector<std::string> selectedRows;
 };
 
 class OrderPanelTest : public ::testing::Test {
@@ -120,7 +131,7 @@ protected:
         panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
         ControlTag::setHint(panel.cbbEntrustCode, QStringLiteral("F2"));
         panel.cbbFutuAccount->addItem(QStringLiteral("DL80001"));
-        panel.cbbEntrustBS->setCurrentIndex(1);
+        panel.SelectSide(1);
         panel.edtEntrustPrice->setText(QStringLiteral("3100"));
         panel.edtEntrustAmount->setText(QStringLiteral("2"));
         panel.ShowContractInfo(QStringLiteral("3300"), QStringLiteral("2900"), QString(), QString(),
@@ -577,6 +588,107 @@ TEST_F(OrderPanelTest, SideAndOpenCloseChangesAskThePriceCheck) {
     panel.edtEntrustPrice->clear();
     panel.cbbEntrustKPChange();
     EXPECT_EQ(host.priceChecks.size(), 2u);
+}
+
+TEST_F(OrderPanelTest, TypedCodeIsCheckedWhenLeftOnce) {
+    TradingCodeEntry entry{};
+    Put(entry.exchange, "F3");
+    Put(entry.futuresAccount, "SH0001");
+    host.tradingCodes = {entry};
+    panel.cbbEntrustCode->setEditText(QStringLiteral("CU2501"));
+    panel.cbbEntrustCodeChange();
+    EXPECT_TRUE(panel.edtEntrustPrice->text().isEmpty());
+    EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
+    EXPECT_TRUE(panel.lbledtUpLimit->text().isEmpty());
+    EXPECT_EQ(host.messages.back(), (std::pair<int, std::string>{1, ""}));
+    panel.cbbEntrustCodeExit();
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "cu2501");
+    EXPECT_EQ(host.contractQueries, std::vector<std::string>{"cu2501"});
+    EXPECT_EQ(host.selectedRows, std::vector<std::string>{"cu2501"});
+    EXPECT_EQ(panel.cbbFutuAccount->currentText().toStdString(), "SH0001");
+    // Once the answer has arrived, leaving the box again asks nothing.
+    panel.ApplyContractCheck(ShanghaiAnswer(), 10000);
+    panel.cbbEntrustCodeExit();
+    EXPECT_EQ(host.contractQueries.size(), 1u);
+}
+
+TEST_F(OrderPanelTest, PriceExitSnapsToTheStepAndChecksTheLimits) {
+    ControlTag::setTag(panel.edtEntrustPrice, 200);
+    panel.ShowContractInfo(QStringLiteral("11"), QStringLiteral("10"), QString(), QString(),
+                           QString(), QString());
+    panel.edtEntrustPrice->setText(QStringLiteral("10.35"));
+    panel.edtEntrustPriceExit();
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "10.4");
+    EXPECT_EQ(host.priceChecks, std::vector<std::string>{"m2501,2,1,10.4,0"});
+    const struct {
+        const char* price;
+        const char* message;
+    } cases[] = {{"11", nullptr},
+                 {"11.2", "委托价格超出涨跌停价！"},
+                 {"0", nullptr},
+                 {"100000000", "委托价格超出系统限制！"},
+                 {"1.2.3", "请输入正确的委托价格！"}};
+    for (const auto& c : cases) {
+        host.messages.clear();
+        panel.edtEntrustPrice->setText(QString::fromLatin1(c.price));
+        panel.edtEntrustPriceExit();
+        if (c.message) {
+            ASSERT_EQ(host.messages.size(), 1u) << c.price;
+            EXPECT_EQ(host.messages[0], (std::pair<int, std::string>{0, c.message}));
+        } else {
+            EXPECT_TRUE(host.messages.empty()) << c.price;
+        }
+    }
+    EXPECT_EQ(host.priceChecks.size(), 3u);
+}
+
+TEST_F(OrderPanelTest, PriceStepsByTheContractsStep) {
+    ControlTag::setTag(panel.edtEntrustPrice, 200);
+    const struct {
+        const char* before;
+        bool up;
+        const char* after;
+    } cases[] = {{"10.35", true, "10.6"}, {"0.2", false, "0"}, {"0", false, "0"},
+                 {"", true, "0.2"},       {"", false, "0.2"},  {"10", false, "9.8"}};
+    for (const auto& c : cases) {
+        panel.edtEntrustPrice->setText(QString::fromLatin1(c.before));
+        panel.udEntrustPriceClick(c.up);
+        EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), c.after) << c.before;
+    }
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+TEST_F(OrderPanelTest, LotsStepNeverBelowOne) {
+    const struct {
+        const char* before;
+        bool up;
+        const char* after;
+    } cases[] = {
+        {"1", false, "1"}, {"3", false, "2"}, {"", true, "1"}, {"", false, "1"}, {"9", true, "10"}};
+    for (const auto& c : cases) {
+        panel.edtEntrustAmount->setText(QString::fromLatin1(c.before));
+        panel.udEntrustAmountClick(c.up);
+        EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), c.after) << c.before;
+    }
+    panel.edtEntrustAmount->setText(QStringLiteral("99999999999"));
+    panel.udEntrustAmountClick(true);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text.toStdString(), "委托手数输入非法！");
+    EXPECT_EQ(boxes->shown()[0].title.toStdString(), "错误信息");
+}
+
+TEST_F(OrderPanelTest, BestPriceDoubleClickTakesTheOppositeSide) {
+    panel.ShowContractInfo(QStringLiteral("3300"), QStringLiteral("2900"), QStringLiteral("3100"),
+                           QStringLiteral("3102"), QString(), QString());
+    panel.lbledtBuyPriceDblClick();
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3100");
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "2");
+    panel.lbledtSellPriceDblClick();
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3102");
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "1");
+    panel.lbledtBuyPrice->clear();
+    panel.lbledtBuyPriceDblClick();
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "1");
 }
 
 } // namespace
