@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "AnswerText.h"
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
 #include "FixedText.h"
@@ -664,7 +665,7 @@ void OrderPanel::ApplyContractCheck(const ContractAnswer& answer, int stepTag) {
     const QString exchange = answer.exchange.trimmed();
     ControlTag::setHint(cbbEntrustCode, exchange);
     const QString contract = answer.contractCode.trimmed();
-    if (levelFrame_ && levelFrame_->Widget() && !levelFrame_->Widget()->isHidden() &&
+    if (levelFrame_ && levelFrame_->Widget() && levelFrame_->Widget()->isVisible() &&
         levelFrame_->Widget()->width() > 0 && levelFrame_->CurrentCode() != contract) {
         const auto number = [](const QString& text) {
             double value = 0;
@@ -863,4 +864,27 @@ void OrderPanel::lbledtBuyPriceDblClick() {
 
 void OrderPanel::lbledtSellPriceDblClick() {
     TakeBestPrice(lbledtSellPrice, 0);
+}
+
+OrderPanel::ContractAnswer OrderPanel::ReadContractAnswer(TBizUnpacker& reader) {
+    const auto field = [&](const char* name) {
+        return QString::fromStdString(AnswerText::TrimmedField(reader, name));
+    };
+    ContractAnswer answer;
+    answer.exchange = field("futu_exch_type");
+    answer.contractCode = field("contract_code");
+    answer.priceStep = field("futu_price_step");
+    answer.upLimit = field("uplimited_price");
+    answer.downLimit = field("downlimited_price");
+    answer.askPrice = field("sale_low_price");
+    answer.bidPrice = field("buy_high_price");
+    answer.askVolume = field("sale_low_amount");
+    answer.bidVolume = field("buy_high_amount");
+    answer.lastPrice = field("futu_last_price");
+    answer.openPrice = field("futu_open_price");
+    answer.preSquarePrice = field("pre_square_price");
+    answer.enableBalance = field("enable_balance");
+    answer.buyAmount = field("buy_amount");
+    answer.saleAmount = field("sale_amount");
+    return answer;
 }

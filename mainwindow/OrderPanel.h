@@ -6,6 +6,7 @@
 #include "OrderPanelValidator.h"
 
 class ILevelPriceFrame;
+class TBizUnpacker;
 class IOrderPanelHost;
 struct THqData;
 class QCheckBox;
@@ -51,6 +52,9 @@ public:
     void ShowContractInfo(const QString& upLimit, const QString& downLimit, const QString& bid,
                           const QString& ask, const QString& money, const QString& holds);
     void ClearContractInfo();
+
+    // The current row of a contract check answer, fields trimmed.
+    static ContractAnswer ReadContractAnswer(TBizUnpacker& reader);
 
     // The frame whose contract follows the contract answers; may be none.
     void SetLevelPriceFrame(ILevelPriceFrame* frame) { levelFrame_ = frame; }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../comm/AnswerBuilder.h"
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
 #include "FixedText.h"
@@ -689,6 +690,38 @@ TEST_F(OrderPanelTest, BestPriceDoubleClickTakesTheOppositeSide) {
     panel.lbledtBuyPrice->clear();
     panel.lbledtBuyPriceDblClick();
     EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "1");
+}
+
+TEST_F(OrderPanelTest, ContractAnswerFromTheWireFillsTheLevelFrame) {
+    MainLevelPriceFrame frame;
+    frame.Initialize();
+    frame.resize(170, 300);
+    frame.show();
+    panel.SetLevelPriceFrame(&frame);
+    const auto reader =
+        AnswerBuilder({"futu_exch_type", "contract_code", "futu_price_step", "uplimited_price",
+                       "downlimited_price", "sale_low_price", "sale_low_amount", "buy_high_price",
+                       "buy_high_amount", "futu_last_price", "futu_open_price", "pre_square_price",
+                       "enable_balance", "buy_amount", "sale_amount"})
+            .Row({"F2", "m2501", "1", "3300", "2900", "3101.0", "5", "3100", "7", "3100.5", "3090",
+                  "3080", "10000", "2", "0"})
+            .Reader();
+    panel.ApplyContractCheck(OrderPanel::ReadContractAnswer(*reader), 1000);
+    EXPECT_EQ(frame.CurrentCode().toStdString(), "m2501");
+    EXPECT_EQ(frame.Cell(1, TFrameLevelPrice::AskRow1).toStdString(), "3101");
+    EXPECT_EQ(frame.Cell(2, TFrameLevelPrice::AskRow1).toStdString(), "5");
+    EXPECT_EQ(frame.Cell(1, TFrameLevelPrice::BidRow1).toStdString(), "3100");
+    EXPECT_EQ(frame.Cell(2, TFrameLevelPrice::BidRow1).toStdString(), "7");
+    EXPECT_EQ(frame.Cell(1, TFrameLevelPrice::LastRow).toStdString(), "3100.5");
+    EXPECT_EQ(frame.Cell(1, TFrameLevelPrice::PreSquareRow).toStdString(), "3080");
+    EXPECT_EQ(panel.lbledtHoldInfo->text().toStdString(), "2/0");
+    EXPECT_EQ(panel.lbledtSellPrice->text().toStdString(), "m2501:3101.00/1");
+
+    // A hidden frame keeps what it shows.
+    frame.hide();
+    frame.SetCode(QStringLiteral("y2501"));
+    panel.ApplyContractCheck(OrderPanel::ReadContractAnswer(*reader), 1000);
+    EXPECT_EQ(frame.CurrentCode().toStdString(), "y2501");
 }
 
 } // namespace
