@@ -10,6 +10,7 @@
 
 #include "GbkText.h"
 #include "ILevelPriceFrameHost.h"
+#include "NumberText.h"
 #include "StringGrid.h"
 #include "TArbitHqData.h"
 #include "THqData.h"
@@ -25,17 +26,6 @@ const QColor kMaroon(0x80, 0, 0);
 
 template <std::size_t N> QString RecordText(const char (&field)[N]) {
     return GbkText::toQString(std::string_view(field, strnlen(field, N))).trimmed();
-}
-
-bool ReadNumber(const QString& text, double& value) {
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
-double NumberOr(const QString& text, double otherwise) {
-    double value = 0;
-    return ReadNumber(text, value) ? value : otherwise;
 }
 
 // The dictionary's word when the language library has one, else the short word.
@@ -283,8 +273,8 @@ void TFrameLevelPrice::LoadFromGridRow(const StringGrid& grid, int row, RowCode 
         SetLevel(AskRow1, cell("SellPrice"), cell("SellAmount"));
     }
     AdvGrid_LevelPrice->endUpdate();
-    upLimit_ = NumberOr(cell("UpLimitPrice"), 0);
-    downLimit_ = NumberOr(cell("DownLimitPrice"), 0);
+    upLimit_ = NumberTextOr(cell("UpLimitPrice"), 0);
+    downLimit_ = NumberTextOr(cell("DownLimitPrice"), 0);
 }
 
 void TFrameLevelPrice::ShowCheckAnswer(const QString& code, const QString& askPrice,
@@ -316,7 +306,7 @@ void TFrameLevelPrice::ShowBestQuotes(const QString& code, const QString& askPri
 QString TFrameLevelPrice::PriceForOrder(int row) const {
     double price = 0;
     QString text = Cell(PriceColumn, row);
-    if (!ReadNumber(text, price) || price <= 0.0001) {
+    if (!ReadNumberText(text, price) || price <= 0.0001) {
         text = Cell(PriceColumn, LastRow);
     }
     return text.trimmed() == QStringLiteral("-") ? QStringLiteral("0") : text;
@@ -330,8 +320,8 @@ QColor TFrameLevelPrice::CellFontColor(int column, int row) const {
     if (lastText == QStringLiteral("-")) {
         return {};
     }
-    const double last = NumberOr(lastText, 0);
-    const double preSquare = NumberOr(Cell(PriceColumn, PreSquareRow), 0);
+    const double last = NumberTextOr(lastText, 0);
+    const double preSquare = NumberTextOr(Cell(PriceColumn, PreSquareRow), 0);
     if (last > preSquare) {
         return Qt::red;
     }

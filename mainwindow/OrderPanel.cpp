@@ -22,6 +22,7 @@
 #include "IOrderPanelHost.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "NumberText.h"
 #include "TFrameLevelPrice.h"
 #include "THqData.h"
 #include "TToolKit.h"
@@ -43,17 +44,6 @@ QLineEdit* InfoField(QWidget* parent, const char* name) {
 
 const QColor kBuyColor(128, 0, 0);  // BGR 128, dark red
 const QColor kSellColor(0, 128, 0); // BGR 0x8000, green
-
-bool ReadNumber(const QString& text, double& value) {
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
-double NumberOr(const QString& text, double otherwise) {
-    double value = 0;
-    return ReadNumber(text, value) ? value : otherwise;
-}
 
 // The shortest decimal text, never an exponent.
 QString Shortest(double value) {
@@ -505,7 +495,7 @@ void OrderPanel::ApplyQuoteToOrderPanel(const THqData& quote) {
     }
     const QStringList line = DefaultAmountLine(cbbEntrustCode->currentText());
     if (!line.isEmpty()) {
-        const double offset = NumberOr(line.value(3), 0);
+        const double offset = NumberTextOr(line.value(3), 0);
         if (buy && price + offset <= quote.UpLimitPrice) {
             price += offset;
         } else if (!buy && price - offset >= quote.DownLimitPrice) {
@@ -559,8 +549,8 @@ void OrderPanel::LevelPriceCellClicked(TFrameLevelPrice& frame, int row) {
     edtEntrustAmount->clear();
     const QStringList line = DefaultAmountLine(code);
     if (!line.isEmpty()) {
-        const double offset = NumberOr(line.value(3), 0);
-        double value = NumberOr(price, 0);
+        const double offset = NumberTextOr(line.value(3), 0);
+        double value = NumberTextOr(price, 0);
         // A limit the frame does not know yet (0) bounds nothing.
         if (buy) {
             value += offset;
@@ -669,7 +659,7 @@ void OrderPanel::ApplyContractCheck(const ContractAnswer& answer, int stepTag) {
         levelFrame_->Widget()->width() > 0 && levelFrame_->CurrentCode() != contract) {
         const auto number = [](const QString& text) {
             double value = 0;
-            return ReadNumber(text, value) ? Shortest(value) : text.trimmed();
+            return ReadNumberText(text, value) ? Shortest(value) : text.trimmed();
         };
         levelFrame_->SetCode(contract);
         levelFrame_->ShowCheckAnswer(contract, number(answer.askPrice),
@@ -684,7 +674,7 @@ void OrderPanel::ApplyContractCheck(const ContractAnswer& answer, int stepTag) {
         const QString price = edtEntrustPrice->text().trimmed();
         const bool fixed = ControlTag::tag(lblEntrustPrice) == 0;
         if (fixed && (price.isEmpty() || price == QStringLiteral("0"))) {
-            edtEntrustPrice->setText(Shortest(NumberOr(answer.lastPrice, 0)));
+            edtEntrustPrice->setText(Shortest(NumberTextOr(answer.lastPrice, 0)));
             edtEntrustPrice->selectAll();
         }
         if (!fixed) {
@@ -700,24 +690,24 @@ void OrderPanel::ApplyContractCheck(const ContractAnswer& answer, int stepTag) {
         }
     }
     ControlTag::setTag(cbbEntrustCode, 0);
-    const double step = NumberOr(answer.priceStep, 0);
+    const double step = NumberTextOr(answer.priceStep, 0);
     const auto price = [&](const QString& text) {
-        return host_.FormatPriceByStep(contract, NumberOr(text, 0), step);
+        return host_.FormatPriceByStep(contract, NumberTextOr(text, 0), step);
     };
     ShowContractInfo(
         price(answer.upLimit), price(answer.downLimit), price(answer.bidPrice),
         price(answer.askPrice),
-        QString::fromStdString(TToolKit::FormatAmount(NumberOr(answer.enableBalance, 0))),
-        QString::asprintf("%d/%d", static_cast<int>(NumberOr(answer.buyAmount, 0)),
-                          static_cast<int>(NumberOr(answer.saleAmount, 0))));
+        QString::fromStdString(TToolKit::FormatAmount(NumberTextOr(answer.enableBalance, 0))),
+        QString::asprintf("%d/%d", static_cast<int>(NumberTextOr(answer.buyAmount, 0)),
+                          static_cast<int>(NumberTextOr(answer.saleAmount, 0))));
     if (!cbbEntrustCode->currentText().trimmed().isEmpty()) {
         host_.SubscribeQuotes(cbbEntrustCode->currentText().trimmed());
     }
     ControlTag::setTag(edtEntrustPrice, stepTag);
     if (pendingPriceFill_) {
         pendingPriceFill_ = false;
-        edtEntrustPrice->setText(Shortest(
-            NumberOr(cbbEntrustBS->currentIndex() == 0 ? answer.askPrice : answer.bidPrice, 0)));
+        edtEntrustPrice->setText(Shortest(NumberTextOr(
+            cbbEntrustBS->currentIndex() == 0 ? answer.askPrice : answer.bidPrice, 0)));
         edtEntrustPrice->selectAll();
     }
 }
@@ -789,7 +779,7 @@ void OrderPanel::edtEntrustPriceExit() {
     const QString up = lbledtUpLimit->text().trimmed();
     const QString down = lbledtDownLimit->text().trimmed();
     if (!up.isEmpty() && !down.isEmpty() && price > 0.00001 &&
-        (price < NumberOr(down, 0) || price > NumberOr(up, 0))) {
+        (price < NumberTextOr(down, 0) || price > NumberTextOr(up, 0))) {
         host_.ShowReturnMessage(0, TransText(QStringLiteral("委托价格超出涨跌停价！"), '0'));
         return;
     }
