@@ -8,6 +8,7 @@
 #include "TradingCodeEntry.h"
 
 struct ContractQuoteRecord;
+class StringGrid;
 
 // What the order panel needs of the main window.
 class IOrderPanelHost {
@@ -59,6 +60,9 @@ public:
     virtual QString NormalizeContractCode(const QString& code) const = 0;
     virtual QString FindContractEntry(const QString& code) const = 0;
     virtual void SelectQuoteRow(const QString& code) = 0;
+    // The quote grid of the active quote page (pages 1 to 4 their exchange's, any other
+    // page the own list), where the quick fill looks up the contract's row.
+    virtual const StringGrid* QuickFillGrid() const = 0;
 
     // Trade pages: the order page is "tsEntrust".
     virtual int TradePageIndex() const = 0;

@@ -23,6 +23,7 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "NumberText.h"
+#include "StringGrid.h"
 #include "TFrameLevelPrice.h"
 #include "THqData.h"
 #include "TToolKit.h"
@@ -191,6 +192,7 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     // Only the user's choice runs the change handlers; the panel's own selections do not.
     connect(cbbEntrustBS, &QComboBox::activated, this, [this] { cbbEntrustBSChange(); });
     connect(cbbEntrustKP, &QComboBox::activated, this, [this] { cbbEntrustKPChange(); });
+    connect(cbbEntrustCode, &QComboBox::activated, this, [this] { QuickFillFromQuoteRow(); });
     lblEntrustPrice->installEventFilter(new LabelClicks(
         lblEntrustPrice, [this] { lblEntrustPriceDblClick(); }, nullptr));
     lblHedge->installEventFilter(new LabelClicks(lblHedge, nullptr, [this] { lblHedgeClick(); }));
@@ -393,13 +395,84 @@ void OrderPanel::SendPriceCheck() {
 }
 
 void OrderPanel::cbbEntrustBSChange() {
+    const QString before = ControlTag::hint(cbbEntrustBS);
     const QString text = cbbEntrustBS->currentText();
     if (text.contains(QLatin1Char('1'))) {
         SelectSide(0);
     } else if (text.contains(QLatin1Char('2'))) {
         SelectSide(1);
     }
+    if (ControlTag::hint(cbbEntrustBS) != before) {
+        QuickFillFromQuoteRow();
+    }
     SendPriceCheck();
+}
+
+QStringList OrderPanel::FindDefaultAmount(const QString& code) const {
+    const QStringList lines = host_.DefaultAmountLines();
+    const QString trimmed = code.trimmed();
+    int letters = 0;
+    while (letters < trimmed.size() && trimmed.at(letters).isLetter()) {
+        ++letters;
+    }
+    const QString product = trimmed.left(letters);
+    for (const QString& key : {trimmed, product}) {
+        if (key.isEmpty()) {
+            continue;
+        }
+        for (const QString& line : lines) {
+            const QStringList fields = line.split(QLatin1Char(','));
+            if (fields.value(0).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+                return fields;
+            }
+        }
+    }
+    return {};
+}
+
+void OrderPanel::QuickFillFromQuoteRow() {
+    QString code = cbbEntrustCode->currentText().trimmed();
+    if (!host_.UsePriceLink() || code.isEmpty()) {
+        return;
+    }
+    const StringGrid* grid = host_.QuickFillGrid();
+    int row = -1;
+    const auto cell = [&](const char* name) {
+        const int column = grid ? grid->columnByName(QString::fromLatin1(name)) : -1;
+        return column < 0 || row < 0 ? QString() : grid->cell(column, row).trimmed();
+    };
+    const int codeColumn = grid ? grid->columnByName(QStringLiteral("Code")) : -1;
+    for (int r = 1; codeColumn >= 0 && r < grid->rowCount(); ++r) {
+        if (grid->cell(codeColumn, r).trimmed().toUpper() == code.toUpper()) {
+            row = r;
+            code = grid->cell(codeColumn, r).trimmed();
+            cbbEntrustCode->setEditText(code);
+            break;
+        }
+    }
+    host_.SelectQuoteRow(code);
+    const QStringList line = FindDefaultAmount(code);
+    if (!line.isEmpty()) {
+        const double offset = NumberTextOr(line.value(3), 0);
+        const bool buy = cbbEntrustBS->currentIndex() == 0;
+        const auto base = [&](const char* best) {
+            const QString text = cell(best);
+            return NumberTextOr(text == QStringLiteral("-") ? cell("CurrentPrice") : text, 0);
+        };
+        const double up = NumberTextOr(cell("UpLimitPrice"), 0);
+        const double down = NumberTextOr(cell("DownLimitPrice"), 0);
+        double price = 0;
+        if (row >= 0 && buy) {
+            price = base("SellPrice1") + offset;
+            price = price > up ? up : (price < down ? down : price);
+        } else if (row >= 0) {
+            price = base("BuyPrice1") - offset;
+            price = price <= down ? down : price;
+        }
+        edtEntrustPrice->setText(Shortest(price));
+        edtEntrustAmount->setText(line.value(buy ? 1 : 2));
+    }
+    host_.QueryContractInfo(code);
 }
 
 void OrderPanel::cbbEntrustKPChange() {

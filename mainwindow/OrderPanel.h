@@ -88,6 +88,10 @@ public:
     // A best price double-clicked: the bid sells at it, the ask buys at it.
     void lbledtBuyPriceDblClick();
     void lbledtSellPriceDblClick();
+    // The price link: lots and price from the contract's quote row and default amounts.
+    void QuickFillFromQuoteRow();
+    // The default-amount line of a contract, else of its product; empty when none.
+    QStringList FindDefaultAmount(const QString& code) const;
     void cbbEntrustBSChange();
     void cbbEntrustKPChange();
     void lblEntrustPriceDblClick();

@@ -86,6 +86,7 @@ public:
     void SelectQuoteRow(const QString& code) override {
         selectedRows.push_back(code.toStdString());
     }
+    const StringGrid* QuickFillGrid() const override { return quoteGrid; }
     int TradePageIndex() const override { return tradePage; }
     bool OrderPageShowing() const override { return tradePage == 0; }
     void ShowOrderPage() override {
@@ -124,6 +125,7 @@ public:
     std::vector<std::string> subscribed;
     std::vector<std::string> pluginTexts;
     std::vector<std::string> selectedRows;
+    const StringGrid* quoteGrid = nullptr;
 };
 
 class OrderPanelTest : public ::testing::Test {
@@ -722,6 +724,69 @@ TEST_F(OrderPanelTest, ContractAnswerFromTheWireFillsTheLevelFrame) {
     frame.SetCode(QStringLiteral("y2501"));
     panel.ApplyContractCheck(OrderPanel::ReadContractAnswer(*reader), 1000);
     EXPECT_EQ(frame.CurrentCode().toStdString(), "y2501");
+}
+
+class QuickFillTest : public OrderPanelTest {
+protected:
+    QuickFillTest() {
+        for (const char* name : {"Code", "CurrentPrice", "BuyPrice1", "SellPrice1", "UpLimitPrice",
+                                 "DownLimitPrice"}) {
+            GridColumn column;
+            column.name = QString::fromLatin1(name);
+            grid.addColumn(column);
+        }
+        grid.setRowCount(2);
+        Row("M2501", "95", "90", "100", "101", "86");
+        host.quoteGrid = &grid;
+        host.amountLines = {QStringLiteral("y,1,1,0,0,1"), QStringLiteral("m,3,4,2,0,1")};
+    }
+    void Row(const char* code, const char* last, const char* bid, const char* ask, const char* up,
+             const char* down) {
+        int column = 0;
+        for (const char* text : {code, last, bid, ask, up, down}) {
+            grid.setCell(column++, 1, QString::fromLatin1(text));
+        }
+    }
+    StringGrid grid;
+};
+
+TEST_F(QuickFillTest, PriceLinkFillsLotsAndPriceWithinTheLimits) {
+    const struct {
+        int side;
+        const char* offset;
+        const char* bid;
+        const char* price;
+        const char* lots;
+    } cases[] = {{0, "2", "90", "101", "3"}, // ask 100 + 2 capped at the up limit
+                 {1, "5", "90", "86", "4"},  // bid 90 - 5 raised to the down limit
+                 {1, "2", "-", "93", "4"},   // no bid: the last price
+                 {0, "-20", "90", "86", "3"}};
+    for (const auto& c : cases) {
+        host.amountLines[1] = QStringLiteral("m,3,4,%1,0,1").arg(QString::fromLatin1(c.offset));
+        grid.setCell(2, 1, QString::fromLatin1(c.bid));
+        panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+        panel.SelectSide(c.side);
+        panel.QuickFillFromQuoteRow();
+        EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), c.price) << c.offset;
+        EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), c.lots) << c.offset;
+        EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "M2501");
+    }
+    EXPECT_EQ(host.contractQueries.back(), "M2501");
+    EXPECT_EQ(host.selectedRows.back(), "M2501");
+}
+
+TEST_F(QuickFillTest, SideChangeRunsItAndAnUnknownRowGivesZero) {
+    panel.cbbEntrustCode->setEditText(QStringLiteral("m2505"));
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    panel.cbbEntrustBSChange();
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "0");
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "3");
+    EXPECT_EQ(host.contractQueries, std::vector<std::string>{"m2505"});
+
+    host.priceLink = false;
+    panel.cbbEntrustBS->setCurrentIndex(1);
+    panel.cbbEntrustBSChange();
+    EXPECT_EQ(host.contractQueries.size(), 1u);
 }
 
 } // namespace
