@@ -27,6 +27,11 @@ public:
     virtual bool OpenDropTodayAndHis() const = 0;
     virtual bool ShFirstCloseToday() const = 0; // SHFirstCloseToday
     virtual int NormalDefaultKp() const = 0;
+    virtual bool UpDownTab() const = 0;    // UPDOWNTAB
+    virtual bool LeftRightTab() const = 0; // LEFTRIGHTTAB
+    // Entry 0-35 of the shortcut-contract list (UseHexlune), else of the quick-mode list
+    // (UseQuickMode); empty without either or outside the list.
+    virtual QString ShortcutContract(int index) const = 0;
     // Field focused after an order: 1 code, 2 buy/sell, 3 open/close, 4 price, 5 lots.
     virtual int DefaultFocusField() const = 0;
     // DefaultAmount.csv: code or product, buy lots, sell lots, offset, points, step.

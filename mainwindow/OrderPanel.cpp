@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -98,6 +99,25 @@ protected:
 private:
     std::function<void()> onDoubleClick_;
     std::function<void()> onClick_;
+};
+
+// Key presses of the entry fields, before the field sees them.
+class EntryKeys : public QObject {
+public:
+    EntryKeys(QObject* parent, std::function<bool(QWidget*, QKeyEvent*)> onKey)
+        : QObject(parent), onKey_(std::move(onKey)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::KeyPress && widget) {
+            return onKey_(widget, static_cast<QKeyEvent*>(event));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QWidget*, QKeyEvent*)> onKey_;
 };
 
 class FocusLeaves : public QObject {
@@ -207,6 +227,22 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
         new FocusLeaves(cbbEntrustCode, [this] { cbbEntrustCodeExit(); }));
     edtEntrustPrice->installEventFilter(
         new FocusLeaves(edtEntrustPrice, [this] { edtEntrustPriceExit(); }));
+    // Enter picks nothing into the code list: it only moves on.
+    cbbEntrustCode->setInsertPolicy(QComboBox::NoInsert);
+    auto* keys = new EntryKeys(this, [this](QWidget* sender, QKeyEvent* event) {
+        int key = event->key();
+        if (key == 0) {
+            return false;
+        }
+        cbbEntrustCodeKeyDown(sender, key, event->modifiers());
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        return key == 0 || (enter && sender == cbbEntrustCode);
+    });
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{cbbEntrustCode, cbbFutuAccount, cbbEntrustBS, cbbEntrustKP,
+                                         edtEntrustPrice, edtEntrustAmount}) {
+        field->installEventFilter(keys);
+    }
     SelectSide(0);
 }
 
@@ -801,6 +837,7 @@ void OrderPanel::cbbEntrustCodeChange() {
     edtEntrustPrice->clear();
     edtEntrustAmount->clear();
     host_.ShowReturnMessage(1, QString());
+    ExpandShortcutKey();
     ControlTag::setTag(cbbEntrustCode, 1);
     ClearContractInfo();
 }
@@ -950,4 +987,56 @@ OrderPanel::ContractAnswer OrderPanel::ReadContractAnswer(TBizUnpacker& reader) 
     answer.buyAmount = field("buy_amount");
     answer.saleAmount = field("sale_amount");
     return answer;
+}
+
+void OrderPanel::ExpandShortcutKey() {
+    const QString text = cbbEntrustCode->currentText();
+    if (text.size() != 1) {
+        return;
+    }
+    const QChar key = text.at(0).toUpper();
+    int index = -1;
+    if (key >= QLatin1Char('0') && key <= QLatin1Char('9')) {
+        index = key.unicode() - '0';
+    } else if (key >= QLatin1Char('A') && key <= QLatin1Char('Z')) {
+        index = key.unicode() - 55;
+    }
+    const QString entry = index < 0 ? QString() : host_.ShortcutContract(index);
+    if (!entry.isEmpty()) {
+        cbbEntrustCode->setEditText(entry);
+        cbbEntrustCode->lineEdit()->selectAll();
+    }
+}
+
+void OrderPanel::cbbEntrustCodeKeyDown(QWidget* sender, int& key, Qt::KeyboardModifiers modifiers) {
+    const bool upDown = host_.UpDownTab();
+    const bool leftRight = host_.LeftRightTab();
+    const auto step = [&](bool up) {
+        if (sender == edtEntrustPrice) {
+            udEntrustPriceClick(up);
+            key = 0;
+        } else if (sender == edtEntrustAmount) {
+            udEntrustAmountClick(up);
+            key = 0;
+        }
+    };
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (upDown) {
+        TToolKit::VertNavKey(sender, key, modifiers);
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        step(key == Qt::Key_Up);
+    }
+    if (!leftRight) {
+        if (key == Qt::Key_Right || key == Qt::Key_Left) {
+            step(key == Qt::Key_Right);
+        }
+    } else if (!(enter && upDown)) {
+        TToolKit::HorzNavKey(sender, key, modifiers);
+    }
+    if (!upDown && !leftRight && enter) {
+        TToolKit::VertNavKey(sender, key, modifiers);
+    }
+    if (enter && key != 0 && sender == cbbEntrustCode) {
+        QuickFillFromQuoteRow();
+    }
 }

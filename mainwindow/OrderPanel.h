@@ -82,6 +82,11 @@ public:
     // Leaving an edited code: normalised, contract check, quote row, trading codes.
     void cbbEntrustCodeExit();
     void edtEntrustPriceExit();
+    // A one-character code "0"-"9" or "A"-"Z" (any letter case) becomes its shortcut contract.
+    void ExpandShortcutKey();
+    // Keys of the entry fields: navigation, or stepping of price and lots. The key is 0
+    // afterwards when it was used up.
+    void cbbEntrustCodeKeyDown(QWidget* sender, int& key, Qt::KeyboardModifiers modifiers);
     // The price and lots up-down buttons (and arrow keys): up true, down false.
     void udEntrustPriceClick(bool up);
     void udEntrustAmountClick(bool up);

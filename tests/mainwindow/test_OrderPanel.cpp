@@ -44,6 +44,9 @@ public:
     bool OpenDropTodayAndHis() const override { return closeTodayAndClose; }
     bool ShFirstCloseToday() const override { return true; }
     int NormalDefaultKp() const override { return defaultKp; }
+    bool UpDownTab() const override { return upDownTab; }
+    bool LeftRightTab() const override { return leftRightTab; }
+    QString ShortcutContract(int index) const override { return shortcuts.value(index); }
     int DefaultFocusField() const override { return 4; }
     QStringList DefaultAmountLines() const override { return amountLines; }
     std::vector<TradingCodeEntry> TradingCodes() const override { return tradingCodes; }
@@ -109,6 +112,9 @@ public:
     bool positionsArrive = true;
     bool pluginLoaded = false;
     int defaultKp = 0;
+    bool upDownTab = true;
+    bool leftRightTab = false;
+    QStringList shortcuts;
     int tradePage = 0;
     int pageSwitches = 0;
     int accountQueries = 0;
@@ -787,6 +793,67 @@ TEST_F(QuickFillTest, SideChangeRunsItAndAnUnknownRowGivesZero) {
     panel.cbbEntrustBS->setCurrentIndex(1);
     panel.cbbEntrustBSChange();
     EXPECT_EQ(host.contractQueries.size(), 1u);
+}
+
+TEST_F(OrderPanelTest, OneCharacterCodeBecomesItsShortcutContract) {
+    for (int i = 0; i < 36; ++i) {
+        host.shortcuts << QStringLiteral("c%1").arg(i);
+    }
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"b", "c11"}, {"7", "c7"}, {"Z", "c35"}, {"ab", "ab"}, {"-", "-"}};
+    for (const auto& c : cases) {
+        panel.cbbEntrustCode->setEditText(QString::fromLatin1(c.typed));
+        panel.cbbEntrustCodeChange();
+        EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), c.shown) << c.typed;
+    }
+    host.shortcuts.clear();
+    panel.cbbEntrustCode->setEditText(QStringLiteral("b"));
+    panel.cbbEntrustCodeChange();
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "b");
+}
+
+TEST_F(OrderPanelTest, ArrowKeysStepPriceAndLotsByTheSettings) {
+    ControlTag::setTag(panel.edtEntrustPrice, 1000);
+    const struct {
+        bool upDown;
+        bool leftRight;
+        int key;
+        const char* price;
+        const char* lots;
+        bool usedUp;
+    } cases[] = {{true, false, Qt::Key_Right, "3101", "2", true},
+                 {true, false, Qt::Key_Left, "3099", "2", true},
+                 {false, false, Qt::Key_Up, "3101", "2", true},
+                 {false, true, Qt::Key_Down, "3099", "2", true},
+                 {true, true, Qt::Key_Right, "3100", "2", false},
+                 {true, false, Qt::Key_A, "3100", "2", false}};
+    for (const auto& c : cases) {
+        host.upDownTab = c.upDown;
+        host.leftRightTab = c.leftRight;
+        panel.edtEntrustPrice->setText(QStringLiteral("3100"));
+        int key = c.key;
+        panel.cbbEntrustCodeKeyDown(panel.edtEntrustPrice, key, Qt::NoModifier);
+        EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), c.price) << c.key;
+        EXPECT_EQ(key == 0, c.usedUp) << c.key;
+    }
+    host.upDownTab = false;
+    host.leftRightTab = false;
+    int key = Qt::Key_Down;
+    panel.cbbEntrustCodeKeyDown(panel.edtEntrustAmount, key, Qt::NoModifier);
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "1");
+    key = Qt::Key_Up;
+    panel.cbbEntrustCodeKeyDown(panel.cbbEntrustKP, key, Qt::NoModifier);
+    EXPECT_EQ(key, Qt::Key_Up); // other fields keep their arrows
+}
+
+TEST_F(QuickFillTest, EnterInTheCodeBoxRunsTheQuickFill) {
+    panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+    int key = Qt::Key_Return;
+    panel.cbbEntrustCodeKeyDown(panel.cbbEntrustCode, key, Qt::NoModifier);
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "4");
+    EXPECT_EQ(host.contractQueries, std::vector<std::string>{"M2501"});
 }
 
 } // namespace
