@@ -25,6 +25,7 @@
 #include "MessageTitles.h"
 #include "NumberText.h"
 #include "StringGrid.h"
+#include "TBusinessToolKit.h"
 #include "TFrameLevelPrice.h"
 #include "THqData.h"
 #include "TToolKit.h"
@@ -468,7 +469,7 @@ QStringList OrderPanel::FindDefaultAmount(const QString& code) const {
 
 void OrderPanel::QuickFillFromQuoteRow() {
     QString code = cbbEntrustCode->currentText().trimmed();
-    if (!host_.UsePriceLink() || code.isEmpty()) {
+    if (!host_.UsePriceLink() || priceLinkHeld_ || code.isEmpty()) {
         return;
     }
     const StringGrid* grid = host_.QuickFillGrid();
@@ -1039,4 +1040,48 @@ void OrderPanel::cbbEntrustCodeKeyDown(QWidget* sender, int& key, Qt::KeyboardMo
     if (enter && key != 0 && sender == cbbEntrustCode) {
         QuickFillFromQuoteRow();
     }
+}
+
+void OrderPanel::FillClosingFromTrade(const QString& code, const QString& hedgeText,
+                                      const QString& directionText, const QString& tradingCode,
+                                      const QString& exchangeName, double lots) {
+    const QString exchange = QString::fromStdString(
+        TBusinessToolKit::ExchangeName(exchangeName.trimmed().toStdString(), false));
+    const bool boughtFill = directionText.contains(QStringLiteral("买"));
+    const bool soldFill = directionText.contains(QStringLiteral("卖"));
+    const bool hedged = hedgeText.contains(QStringLiteral("套保"));
+    double total = lots;
+    if (cbbEntrustCode->currentText().trimmed() == code.trimmed() &&
+        cbbEntrustKP->currentIndex() != 0 && !host_.DonotClearLastEntrustData() &&
+        !edtEntrustAmount->text().trimmed().isEmpty()) {
+        const bool panelSells = cbbEntrustBS->currentIndex() == 1;
+        const bool sameSide = (boughtFill && panelSells) || (soldFill && !panelSells);
+        const bool sameHedge = chkHedge->isChecked() == hedged || exchange == QStringLiteral("F1");
+        if (sameSide && sameHedge) {
+            total += NumberTextOr(edtEntrustAmount->text(), 0);
+        }
+    }
+    edtEntrustPrice->clear();
+    cbbEntrustCode->setEditText(code.trimmed());
+    GetTradingCode(exchange, tradingCode.trimmed());
+    priceLinkHeld_ = true;
+    if (boughtFill || soldFill) {
+        SelectSide(boughtFill ? 1 : 0);
+        cbbEntrustBSChange();
+    }
+    priceLinkHeld_ = false;
+    chkHedge->setChecked(hedged && exchange != QStringLiteral("F1"));
+    if (exchange != QStringLiteral("F3")) {
+        SetKp(1);
+    } else {
+        if (cbbEntrustKP->count() < 3) {
+            cbbEntrustKP->insertItem(2, CloseTodayItem());
+        }
+        SetKp(2);
+    }
+    edtEntrustAmount->setText(QString::asprintf("%.0f", total));
+    host_.QueryContractInfo(cbbEntrustCode->currentText().trimmed());
+    host_.SelectQuoteRow(cbbEntrustCode->currentText().trimmed());
+    edtEntrustPrice->setFocus();
+    edtEntrustPrice->selectAll();
 }

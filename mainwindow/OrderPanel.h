@@ -93,6 +93,11 @@ public:
     // A best price double-clicked: the bid sells at it, the ask buys at it.
     void lbledtBuyPriceDblClick();
     void lbledtSellPriceDblClick();
+    // A fill of an opening order (AutoFillClosing): the closing order for it, adding the
+    // lots of a closing order of the same contract and hedge the panel already holds.
+    void FillClosingFromTrade(const QString& code, const QString& hedgeText,
+                              const QString& directionText, const QString& tradingCode,
+                              const QString& exchangeName, double lots);
     // The price link: lots and price from the contract's quote row and default amounts.
     void QuickFillFromQuoteRow();
     // The default-amount line of a contract, else of its product; empty when none.
@@ -147,4 +152,5 @@ private:
     IOrderPanelHost& host_;
     ILevelPriceFrame* levelFrame_ = nullptr;
     bool pendingPriceFill_ = false;
+    bool priceLinkHeld_ = false;
 };

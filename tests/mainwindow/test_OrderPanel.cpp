@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -854,6 +855,48 @@ TEST_F(QuickFillTest, EnterInTheCodeBoxRunsTheQuickFill) {
     panel.cbbEntrustCodeKeyDown(panel.cbbEntrustCode, key, Qt::NoModifier);
     EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "4");
     EXPECT_EQ(host.contractQueries, std::vector<std::string>{"M2501"});
+}
+
+TEST_F(OrderPanelTest, FillOfAnOpeningOrderPreparesItsClosingOrder) {
+    TradingCodeEntry entry{};
+    Put(entry.exchange, "F2");
+    Put(entry.futuresAccount, "DL80001");
+    TradingCodeEntry second = entry;
+    Put(second.futuresAccount, "DL80002");
+    host.tradingCodes = {entry, second};
+    panel.cbbEntrustKP->setCurrentIndex(1);
+    panel.edtEntrustAmount->setText(QStringLiteral("3"));
+    // The panel holds a closing sell of 3 lots: a bought fill of 2 adds up to 5.
+    panel.FillClosingFromTrade(QStringLiteral("m2501"), QStringLiteral("投机"),
+                               QStringLiteral("买入"), QStringLiteral("DL80002"),
+                               QStringLiteral("大连"), 2);
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "5");
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "2");
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 1);
+    EXPECT_EQ(panel.cbbFutuAccount->currentText().toStdString(), "DL80002");
+    EXPECT_TRUE(panel.edtEntrustPrice->text().isEmpty());
+    EXPECT_EQ(host.contractQueries.back(), "m2501");
+
+    // A sold fill while the panel sells is another position: its own lots only.
+    panel.FillClosingFromTrade(QStringLiteral("m2501"), QStringLiteral("投机"),
+                               QStringLiteral("卖出"), QStringLiteral("DL80001"),
+                               QStringLiteral("大连"), 4);
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "4");
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "1");
+}
+
+TEST_F(OrderPanelTest, ShanghaiFillClosesTodayAndHedgeFollowsTheFill) {
+    TradingCodeEntry entry{};
+    Put(entry.exchange, "F3");
+    Put(entry.futuresAccount, "SH0001");
+    host.tradingCodes = {entry};
+    panel.FillClosingFromTrade(QStringLiteral("cu2501"), QStringLiteral("套保"),
+                               QStringLiteral("卖出"), QStringLiteral("SH0001"),
+                               QStringLiteral("上海"), 1);
+    EXPECT_EQ(panel.cbbEntrustKP->currentText().toStdString(), "4 平今仓");
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustKP).toStdString(), "4");
+    EXPECT_TRUE(panel.chkHedge->isChecked());
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "1");
 }
 
 } // namespace
