@@ -27,6 +27,8 @@ public:
     virtual bool OpenDropTodayAndHis() const = 0;
     virtual bool ShFirstCloseToday() const = 0; // SHFirstCloseToday
     virtual int NormalDefaultKp() const = 0;
+    // Typing or stepping a follow price makes it a fixed price.
+    virtual bool AutoToStable() const = 0;
     virtual bool UpDownTab() const = 0;    // UPDOWNTAB
     virtual bool LeftRightTab() const = 0; // LEFTRIGHTTAB
     // Entry 0-35 of the shortcut-contract list (UseHexlune), else of the quick-mode list
@@ -76,4 +78,8 @@ public:
     // The general entrust plug-in is loaded; quote texts go to it with -2004.
     virtual bool GeneralEntrustLoaded() const = 0;
     virtual void SendQuoteTextToPlugin(const QString& text) = 0;
+    // The menu item "通用委托" is ticked: the cancel button clears the plug-in's entry
+    // (host command -2002 to the first loaded plug-in) instead of this panel.
+    virtual bool GeneralEntrustMode() const = 0;
+    virtual void ClearPluginEntry() = 0;
 };

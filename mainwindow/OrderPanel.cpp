@@ -228,6 +228,7 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
         new FocusLeaves(cbbEntrustCode, [this] { cbbEntrustCodeExit(); }));
     edtEntrustPrice->installEventFilter(
         new FocusLeaves(edtEntrustPrice, [this] { edtEntrustPriceExit(); }));
+    connect(edtEntrustPrice, &QLineEdit::textEdited, this, [this] { StabilizePrice(); });
     // Enter picks nothing into the code list: it only moves on.
     cbbEntrustCode->setInsertPolicy(QComboBox::NoInsert);
     auto* keys = new EntryKeys(this, [this](QWidget* sender, QKeyEvent* event) {
@@ -378,6 +379,10 @@ void OrderPanel::btnMarketOrderClick() {
 }
 
 void OrderPanel::btnCancelClick() {
+    if (host_.GeneralEntrustMode()) {
+        host_.ClearPluginEntry();
+        return;
+    }
     cbbEntrustCode->setEditText(QString());
     edtEntrustAmount->clear();
     edtEntrustPrice->clear();
@@ -922,7 +927,14 @@ void OrderPanel::udEntrustPriceClick(bool up) {
         }
         edtEntrustPrice->setText(Shortest(price));
     }
+    StabilizePrice();
     edtEntrustPrice->setFocus();
+}
+
+void OrderPanel::StabilizePrice() {
+    if (host_.AutoToStable() && ControlTag::tag(lblEntrustPrice) == 1) {
+        lblEntrustPriceDblClick();
+    }
 }
 
 void OrderPanel::udEntrustAmountClick(bool up) {

@@ -140,6 +140,8 @@ public:
 private:
     void Focus(OrderPanelField field);
     void SelectDefaultCloseKp();
+    // AutoToStable: a follow price the user changes becomes a fixed price.
+    void StabilizePrice();
     void SetKp(int index);
     void SetKpItems(const QString& exchange);
     void SendPriceCheck();

@@ -45,6 +45,7 @@ public:
     bool OpenDropTodayAndHis() const override { return closeTodayAndClose; }
     bool ShFirstCloseToday() const override { return true; }
     int NormalDefaultKp() const override { return defaultKp; }
+    bool AutoToStable() const override { return autoToStable; }
     bool UpDownTab() const override { return upDownTab; }
     bool LeftRightTab() const override { return leftRightTab; }
     QString ShortcutContract(int index) const override { return shortcuts.value(index); }
@@ -91,6 +92,8 @@ public:
         selectedRows.push_back(code.toStdString());
     }
     const StringGrid* QuickFillGrid() const override { return quoteGrid; }
+    bool GeneralEntrustMode() const override { return generalMode; }
+    void ClearPluginEntry() override { ++pluginClears; }
     int TradePageIndex() const override { return tradePage; }
     bool OrderPageShowing() const override { return tradePage == 0; }
     void ShowOrderPage() override {
@@ -114,6 +117,9 @@ public:
     bool pluginLoaded = false;
     int defaultKp = 0;
     bool upDownTab = true;
+    bool autoToStable = false;
+    bool generalMode = false;
+    int pluginClears = 0;
     bool leftRightTab = false;
     QStringList shortcuts;
     int tradePage = 0;
@@ -221,6 +227,11 @@ TEST_F(OrderPanelTest, MarketOrderSendsPriceZeroOutsideShanghai) {
 }
 
 TEST_F(OrderPanelTest, CancelClearsEntryAndInformation) {
+    host.generalMode = true;
+    panel.btnCancelClick();
+    EXPECT_EQ(host.pluginClears, 1);
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "m2501");
+    host.generalMode = false;
     panel.btnCancelClick();
     EXPECT_TRUE(panel.cbbEntrustCode->currentText().isEmpty());
     EXPECT_TRUE(panel.lbledtUpLimit->text().isEmpty());
@@ -897,6 +908,19 @@ TEST_F(OrderPanelTest, ShanghaiFillClosesTodayAndHedgeFollowsTheFill) {
     EXPECT_EQ(ControlTag::hint(panel.cbbEntrustKP).toStdString(), "4");
     EXPECT_TRUE(panel.chkHedge->isChecked());
     EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "1");
+}
+
+TEST_F(OrderPanelTest, ChangedFollowPriceBecomesFixedWithAutoToStable) {
+    panel.lblEntrustPriceDblClick();
+    Type(panel.edtEntrustPrice, QStringLiteral("1"));
+    EXPECT_EQ(ControlTag::tag(panel.lblEntrustPrice), 1);
+    host.autoToStable = true;
+    Type(panel.edtEntrustPrice, QStringLiteral("2"));
+    EXPECT_EQ(ControlTag::tag(panel.lblEntrustPrice), 0);
+    EXPECT_EQ(host.savedPriceMode, 0);
+    panel.lblEntrustPriceDblClick();
+    panel.udEntrustPriceClick(true);
+    EXPECT_EQ(panel.lblEntrustPrice->text().toStdString(), "固定价");
 }
 
 } // namespace
