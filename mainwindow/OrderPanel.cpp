@@ -128,7 +128,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) {
+        // The field's own drop-down list takes the focus without leaving the field.
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             onExit_();
         }
         return QObject::eventFilter(watched, event);
@@ -525,11 +527,15 @@ void OrderPanel::cbbEntrustKPChange() {
     SendPriceCheck();
 }
 
+void OrderPanel::SetPriceMode(int tag) {
+    ControlTag::setTag(lblEntrustPrice, tag == 1 ? 1 : 0);
+    lblEntrustPrice->setText(
+        TransText(tag == 1 ? QStringLiteral("跟随价") : QStringLiteral("固定价"), '2'));
+}
+
 void OrderPanel::lblEntrustPriceDblClick() {
     const bool follow = ControlTag::tag(lblEntrustPrice) == 0;
-    ControlTag::setTag(lblEntrustPrice, follow ? 1 : 0);
-    lblEntrustPrice->setText(
-        TransText(follow ? QStringLiteral("跟随价") : QStringLiteral("固定价"), '2'));
+    SetPriceMode(follow ? 1 : 0);
     if (follow) {
         edtEntrustPrice->selectAll();
         const QString code = cbbEntrustCode->currentText().trimmed();

@@ -104,6 +104,8 @@ public:
     QStringList FindDefaultAmount(const QString& code) const;
     void cbbEntrustBSChange();
     void cbbEntrustKPChange();
+    // The price mode restored at start ([Param] FlashEntrustPrice): 0 fixed, 1 follow.
+    void SetPriceMode(int tag);
     void lblEntrustPriceDblClick();
     void lblHedgeClick();
     // The open/close default after an order (NormalDefaultKp).
