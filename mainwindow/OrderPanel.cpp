@@ -121,6 +121,20 @@ private:
     std::function<bool(QWidget*, QKeyEvent*)> onKey_;
 };
 
+// A combo box that lets its owner refill the list right before it drops down.
+class DropDownCombo : public QComboBox {
+public:
+    DropDownCombo(QWidget* parent, std::function<void()> beforeDropDown)
+        : QComboBox(parent), beforeDropDown_(std::move(beforeDropDown)) {}
+    void showPopup() override {
+        beforeDropDown_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> beforeDropDown_;
+};
+
 class FocusLeaves : public QObject {
 public:
     FocusLeaves(QObject* parent, std::function<void()> onExit)
@@ -146,7 +160,8 @@ constexpr double kMinPrice = 0.0001;
 
 OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("pnlEntrust"));
-    cbbEntrustCode = Named<QComboBox>(this, "cbbEntrustCode");
+    cbbEntrustCode = new DropDownCombo(this, [this] { cbbEntrustCodeDropDown(); });
+    cbbEntrustCode->setObjectName(QStringLiteral("cbbEntrustCode"));
     cbbEntrustCode->setEditable(true);
     cbbFutuAccount = Named<QComboBox>(this, "cbbFutuAccount");
     cbbEntrustBS = Named<QComboBox>(this, "cbbEntrustBS");
@@ -1102,4 +1117,17 @@ void OrderPanel::FillClosingFromTrade(const QString& code, const QString& hedgeT
     host_.SelectQuoteRow(cbbEntrustCode->currentText().trimmed());
     edtEntrustPrice->setFocus();
     edtEntrustPrice->selectAll();
+}
+
+void OrderPanel::cbbEntrustCodeDropDown() {
+    const QString text = cbbEntrustCode->currentText();
+    cbbEntrustCode->clear();
+    for (int index = 0; index < 36; ++index) {
+        const QString entry = host_.ShortcutContract(index);
+        if (!entry.isEmpty() && cbbEntrustCode->findText(entry, Qt::MatchExactly) < 0) {
+            cbbEntrustCode->addItem(entry);
+        }
+    }
+    cbbEntrustCode->setCurrentIndex(-1);
+    cbbEntrustCode->setEditText(text);
 }

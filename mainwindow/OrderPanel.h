@@ -82,6 +82,8 @@ public:
     // Leaving an edited code: normalised, contract check, quote row, trading codes.
     void cbbEntrustCodeExit();
     void edtEntrustPriceExit();
+    // The code's list: the shortcut contracts, each once.
+    void cbbEntrustCodeDropDown();
     // A one-character code "0"-"9" or "A"-"Z" (any letter case) becomes its shortcut contract.
     void ExpandShortcutKey();
     // Keys of the entry fields: navigation, or stepping of price and lots. The key is 0

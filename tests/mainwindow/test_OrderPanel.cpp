@@ -923,4 +923,13 @@ TEST_F(OrderPanelTest, ChangedFollowPriceBecomesFixedWithAutoToStable) {
     EXPECT_EQ(panel.lblEntrustPrice->text().toStdString(), "固定价");
 }
 
+TEST_F(OrderPanelTest, CodeListHoldsEachShortcutContractOnce) {
+    host.shortcuts = {QStringLiteral("m2501"), QString(), QStringLiteral("y2501"),
+                      QStringLiteral("m2501")};
+    panel.cbbEntrustCodeDropDown();
+    ASSERT_EQ(panel.cbbEntrustCode->count(), 2);
+    EXPECT_EQ(panel.cbbEntrustCode->itemText(1).toStdString(), "y2501");
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "m2501");
+}
+
 } // namespace
