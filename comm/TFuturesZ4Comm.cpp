@@ -1,11 +1,18 @@
 #include "TFuturesZ4Comm.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 #include <unistd.h>
 
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "CommMessages.h"
+#include "ContractQuoteRecord.h"
 #include "EsbTags.h"
+#include "FixedText.h"
 #include "GbkText.h"
 #include "ICommHost.h"
 #include "TCallback.h"
@@ -403,16 +410,76 @@ int TFuturesZ4Comm::CheckFundPasswordReply(const FundPasswordInput& input, TBizU
     if (!answer) {
         return -1;
     }
-    if (answer->returnCode == -1) {
-        host_.ShowReturnMessage(0, QString::fromStdString(answer->errorText));
-        return -1;
-    }
-    if (answer->returnCode == 1) {
-        host_.ShowReturnMessage(0, QString::fromUtf8(kNotForwarded));
+    if (ShowRefusal(*answer)) {
         return -1;
     }
     reader.Open(answer->body.data(), answer->body.size());
     return answer->returnCode;
+}
+
+bool TFuturesZ4Comm::ShowRefusal(const SyncAnswer& answer) {
+    if (answer.returnCode == -1) {
+        host_.ShowReturnMessage(0, QString::fromStdString(answer.errorText));
+        return true;
+    }
+    if (answer.returnCode == 1) {
+        host_.ShowReturnMessage(0, QString::fromUtf8(kNotForwarded));
+        return true;
+    }
+    return false;
+}
+
+bool TFuturesZ4Comm::CheckContractText(const std::string& code, ContractQuoteRecord& record) {
+    if (!host_.IsLinkUp(0)) {
+        return false;
+    }
+    OrderInput input{};
+    const PluginUserInfo user = host_.UserInfo();
+    static_assert(sizeof input.fund_account == sizeof user.fundAccount);
+    static_assert(sizeof input.password == sizeof user.password);
+    static_assert(sizeof input.op_station == sizeof user.opStation);
+    std::memcpy(input.fund_account, user.fundAccount, sizeof input.fund_account);
+    std::memcpy(input.password, user.password, sizeof input.password);
+    std::memcpy(input.op_station, user.opStation, sizeof input.op_station);
+    FixedText::write(input.contract_code, code);
+    const SentRequest request = Send(
+        SlotId::Trade, 1002, TBizFormat::Format1,
+        [&](TBizPacker& p) { TPreParePack::PackCheckContract(p, host_, input); },
+        Z4_SEND_WAIT_ANSWER);
+    const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
+    if (!answer || ShowRefusal(*answer) || answer->returnCode != 0) {
+        return false;
+    }
+    const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(TBizFormat::Format1);
+    reader->Open(answer->body.data(), answer->body.size());
+    const auto number = [&](const char* name) {
+        const std::string text = AnswerText::TrimmedField(*reader, name);
+        double value = 0;
+        const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool whole = error == std::errc() && stop == text.data() + text.size();
+        return whole && std::isfinite(value) ? value : 0.0;
+    };
+    ContractQuoteRecord filled{};
+    const auto price = [&](char(&field)[16], const char* name) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.3f", number(name));
+        FixedText::write(field, text);
+    };
+    const auto amount = [&](char(&field)[10], const char* name) {
+        FixedText::write(field, std::to_string(static_cast<long long>(number(name))));
+    };
+    price(filled.buy_high_price, "buy_high_price");
+    price(filled.sale_low_price, "sale_low_price");
+    price(filled.uplimited_price, "uplimited_price");
+    price(filled.downlimited_price, "downlimited_price");
+    price(filled.futu_last_price, "futu_last_price");
+    FixedText::write(filled.futu_exch_type, AnswerText::TrimmedField(*reader, "futu_exch_type"));
+    amount(filled.buy_amount, "buy_amount");
+    amount(filled.sale_amount, "sale_amount");
+    amount(filled.real_buy_amount, "real_buy_amount");
+    amount(filled.real_sale_amount, "real_sale_amount");
+    record = filled;
+    return true;
 }
 
 void TFuturesZ4Comm::QueryReservedIdentity(const PluginUserInfo& info) {

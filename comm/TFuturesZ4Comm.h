@@ -20,6 +20,7 @@
 #include "Z4SDK.h"
 
 class ICommHost;
+struct ContractQuoteRecord;
 class TBizPacker;
 class TBizUnpacker;
 class TCallback;
@@ -98,6 +99,9 @@ public:
     // Waits up to SyncWaitMs and handles the answer on the calling thread; false
     // when no answer came.
     bool CheckContractSync(const OrderInput& input);
+    // The synchronous contract check whose answer comes back as ten texts, not through
+    // the answer handler; false while the trade link is down, on a time-out or an error.
+    bool CheckContractText(const std::string& code, ContractQuoteRecord& record);
     bool CheckEntrustPrice(const OrderInput& input);
     bool PlaceEntrust(const OrderInput& input);
     bool WithdrawEntrust(const OrderInput& input);
@@ -167,6 +171,8 @@ private:
     void SendAndJudge(int functionNo, const PackFn& pack, Judgement judgement,
                       std::int64_t loginWindow = 0);
     void Dispatch(int functionNo, const SyncAnswer& answer);
+    // Return codes -1 and 1 shown on the message line; true for those.
+    bool ShowRefusal(const SyncAnswer& answer);
 
     ICommHost& host_;
     // Guards the connection and last-message references of both slots: the kit's

@@ -1,8 +1,9 @@
 #include "MainWindowParts.h"
 
+#include "MainLevelPriceFrame.h"
+#include "THqCache.h"
 #include "TRCPriceGrid.h"
 #include "TRCThreadManager.h"
-#include "THqCache.h"
 #include "TfrmLoginStandIn.h"
 
 MainWindowParts MainWindowParts::standard() {
@@ -10,6 +11,9 @@ MainWindowParts MainWindowParts::standard() {
     parts.workerManager = [] { return std::make_unique<TRCThreadManager>(); };
     parts.quoteCache = [] { return std::make_unique<THqCache>(); };
     parts.priceGrid = [] { return std::make_unique<TRCPriceGrid>(); };
+    parts.levelPriceFrame = [](QWidget* parent) -> std::unique_ptr<ILevelPriceFrame> {
+        return std::make_unique<MainLevelPriceFrame>(parent);
+    };
     parts.loginDialog = [](QWidget* parent) -> std::unique_ptr<ILoginDialog> {
         return std::make_unique<TfrmLoginStandIn>(parent);
     };

@@ -2,17 +2,33 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
+#include "AnswerText.h"
+#include "ContractQuoteRecord.h"
 #include "ControlTag.h"
+#include "FixedText.h"
+#include "ILevelPriceFrame.h"
 #include "IOrderPanelHost.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "NumberText.h"
+#include "StringGrid.h"
+#include "TBusinessToolKit.h"
+#include "TFrameLevelPrice.h"
+#include "THqData.h"
+#include "TToolKit.h"
 #include "uTranslation.h"
 
 namespace {
@@ -29,11 +45,123 @@ QLineEdit* InfoField(QWidget* parent, const char* name) {
     return field;
 }
 
+const QColor kBuyColor(128, 0, 0);  // BGR 128, dark red
+const QColor kSellColor(0, 128, 0); // BGR 0x8000, green
+
+// The shortest decimal text, never an exponent.
+QString Shortest(double value) {
+    const QString text = QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+}
+
+template <std::size_t N> QString RecordText(const char (&field)[N]) {
+    return QString::fromStdString(FixedText::readTrimmed(field));
+}
+
+void Warn(QWidget* parent, const char* text) {
+    MessageBoxService::current().show(parent, TransText(QString::fromUtf8(text), '0'),
+                                      MessageTitles::operationHint(), MessageButtons::Ok,
+                                      MessageIcon::Warning);
+}
+
+QString CloseTodayItem() {
+    return QStringLiteral("4 ") + TransText(QStringLiteral("平今仓"), '2');
+}
+
+QString CloseTodayAndCloseItem() {
+    return TransText(QStringLiteral("6 平今+平仓"), '2');
+}
+
+int ItemStartingWith(const QComboBox* box, QChar first) {
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i).startsWith(first)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Double clicks and clicks of the panel's labels.
+class LabelClicks : public QObject {
+public:
+    LabelClicks(QObject* parent, std::function<void()> onDoubleClick, std::function<void()> onClick)
+        : QObject(parent), onDoubleClick_(std::move(onDoubleClick)), onClick_(std::move(onClick)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick && onDoubleClick_) {
+            onDoubleClick_();
+        } else if (event->type() == QEvent::MouseButtonRelease && onClick_) {
+            onClick_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onDoubleClick_;
+    std::function<void()> onClick_;
+};
+
+// Key presses of the entry fields, before the field sees them.
+class EntryKeys : public QObject {
+public:
+    EntryKeys(QObject* parent, std::function<bool(QWidget*, QKeyEvent*)> onKey)
+        : QObject(parent), onKey_(std::move(onKey)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::KeyPress && widget) {
+            return onKey_(widget, static_cast<QKeyEvent*>(event));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QWidget*, QKeyEvent*)> onKey_;
+};
+
+// A combo box that lets its owner refill the list right before it drops down.
+class DropDownCombo : public QComboBox {
+public:
+    DropDownCombo(QWidget* parent, std::function<void()> beforeDropDown)
+        : QComboBox(parent), beforeDropDown_(std::move(beforeDropDown)) {}
+    void showPopup() override {
+        beforeDropDown_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> beforeDropDown_;
+};
+
+class FocusLeaves : public QObject {
+public:
+    FocusLeaves(QObject* parent, std::function<void()> onExit)
+        : QObject(parent), onExit_(std::move(onExit)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The field's own drop-down list takes the focus without leaving the field.
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            onExit_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onExit_;
+};
+
+constexpr double kMinPrice = 0.0001;
+
 } // namespace
 
 OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("pnlEntrust"));
-    cbbEntrustCode = Named<QComboBox>(this, "cbbEntrustCode");
+    cbbEntrustCode = new DropDownCombo(this, [this] { cbbEntrustCodeDropDown(); });
+    cbbEntrustCode->setObjectName(QStringLiteral("cbbEntrustCode"));
     cbbEntrustCode->setEditable(true);
     cbbFutuAccount = Named<QComboBox>(this, "cbbFutuAccount");
     cbbEntrustBS = Named<QComboBox>(this, "cbbEntrustBS");
@@ -99,6 +227,42 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     connect(btnEntrust, &QPushButton::clicked, this, [this] { btnEntrustClick(); });
     connect(btnMarketOrder, &QPushButton::clicked, this, [this] { btnMarketOrderClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    // Only the user's choice runs the change handlers; the panel's own selections do not.
+    connect(cbbEntrustBS, &QComboBox::activated, this, [this] { cbbEntrustBSChange(); });
+    connect(cbbEntrustKP, &QComboBox::activated, this, [this] { cbbEntrustKPChange(); });
+    connect(cbbEntrustCode, &QComboBox::activated, this, [this] { QuickFillFromQuoteRow(); });
+    lblEntrustPrice->installEventFilter(new LabelClicks(
+        lblEntrustPrice, [this] { lblEntrustPriceDblClick(); }, nullptr));
+    lblHedge->installEventFilter(new LabelClicks(lblHedge, nullptr, [this] { lblHedgeClick(); }));
+    lbledtBuyPrice->installEventFilter(new LabelClicks(
+        lbledtBuyPrice, [this] { lbledtBuyPriceDblClick(); }, nullptr));
+    lbledtSellPrice->installEventFilter(new LabelClicks(
+        lbledtSellPrice, [this] { lbledtSellPriceDblClick(); }, nullptr));
+    // Only typing is an edit: the panel's own writes of the code do not clear the entry.
+    connect(cbbEntrustCode->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { cbbEntrustCodeChange(); });
+    cbbEntrustCode->installEventFilter(
+        new FocusLeaves(cbbEntrustCode, [this] { cbbEntrustCodeExit(); }));
+    edtEntrustPrice->installEventFilter(
+        new FocusLeaves(edtEntrustPrice, [this] { edtEntrustPriceExit(); }));
+    connect(edtEntrustPrice, &QLineEdit::textEdited, this, [this] { StabilizePrice(); });
+    // Enter picks nothing into the code list: it only moves on.
+    cbbEntrustCode->setInsertPolicy(QComboBox::NoInsert);
+    auto* keys = new EntryKeys(this, [this](QWidget* sender, QKeyEvent* event) {
+        int key = event->key();
+        if (key == 0) {
+            return false;
+        }
+        cbbEntrustCodeKeyDown(sender, key, event->modifiers());
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        return key == 0 || (enter && sender == cbbEntrustCode);
+    });
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{cbbEntrustCode, cbbFutuAccount, cbbEntrustBS, cbbEntrustKP,
+                                         edtEntrustPrice, edtEntrustAmount}) {
+        field->installEventFilter(keys);
+    }
+    SelectSide(0);
 }
 
 OrderPanelInput OrderPanel::ReadPanel() const {
@@ -160,19 +324,68 @@ bool OrderPanel::btnEntrustClick() {
     }
     host_.ShowReturnMessage(0, QString());
     if (!host_.IsTradeLinkUp()) {
-        MessageBoxService::current().show(
-            this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
-            MessageTitles::operationHint(), MessageButtons::Ok, MessageIcon::Warning);
+        Warn(this, "交易服务器断开连接，请稍候重试！");
         btnEntrust->setEnabled(true);
         return false;
     }
-    const bool sent = host_.SendEntrust(verdict.record, 0);
+    bool sent = false;
+    if (ControlTag::hint(cbbEntrustCode) == QStringLiteral("F3") &&
+        verdict.kpHint == QStringLiteral("6")) {
+        sent = SendCloseTodayAndClose(verdict.record);
+        if (!sent) {
+            btnEntrust->setEnabled(true);
+            return false;
+        }
+    } else {
+        sent = host_.SendEntrust(verdict.record, 0);
+        if (sent && host_.AutoJumpToQuery() && !host_.OrderPageShowing()) {
+            host_.ShowOrderPage();
+        }
+    }
     if (!host_.DonotClearLastEntrustData()) {
         edtEntrustAmount->clear();
         edtEntrustPrice->clear();
     }
     btnEntrust->setEnabled(true);
+    ApplyDefaultKp();
+    FocusDefaultEntryField();
     return sent;
+}
+
+bool OrderPanel::SendCloseTodayAndClose(OrderInput record) {
+    const long long lots = OrderPanelValidator::ReadLots(RecordText(record.entrust_amount), 0);
+    ContractQuoteRecord positions{};
+    if (!host_.CheckContractText(RecordText(record.contract_code), positions)) {
+        Warn(this, "同步获取合约信息失败!");
+        return false;
+    }
+    const auto amount = [](const char(&field)[10]) {
+        return OrderPanelValidator::ReadLots(RecordText(field), 0);
+    };
+    // A sell closes long positions, a buy short ones.
+    const bool sell = RecordText(record.entrust_bs) == QStringLiteral("2");
+    const long long held = amount(sell ? positions.buy_amount : positions.sale_amount);
+    if (held < lots) {
+        host_.ShowReturnMessage(
+            0, TransText(sell ? QStringLiteral("买入持仓不足,不能进行[平今+平仓]操作!")
+                              : QStringLiteral("卖出持仓不足,不能进行[平今+平仓]操作!"),
+                         '0'));
+        return false;
+    }
+    const long long today = amount(sell ? positions.real_buy_amount : positions.real_sale_amount);
+    long long remaining = lots;
+    if (today > 0) {
+        FixedText::write(record.futures_direction, "4");
+        FixedText::write(record.entrust_amount, std::to_string(std::min(lots, today)));
+        host_.SendEntrust(record, 0);
+        remaining = lots - today;
+    }
+    if (remaining > 0) {
+        FixedText::write(record.futures_direction, "2");
+        FixedText::write(record.entrust_amount, std::to_string(remaining));
+        host_.SendEntrust(record, 0);
+    }
+    return true;
 }
 
 void OrderPanel::btnMarketOrderClick() {
@@ -183,10 +396,15 @@ void OrderPanel::btnMarketOrderClick() {
 }
 
 void OrderPanel::btnCancelClick() {
+    if (host_.GeneralEntrustMode()) {
+        host_.ClearPluginEntry();
+        return;
+    }
     cbbEntrustCode->setEditText(QString());
     edtEntrustAmount->clear();
     edtEntrustPrice->clear();
     cbbEntrustCode->setFocus();
+    FocusDefaultEntryField();
     ClearContractInfo();
 }
 
@@ -205,4 +423,711 @@ void OrderPanel::ClearContractInfo() {
     ShowContractInfo(QString(), QString(), QString(), QString(), QString(), QString());
     lbledtEnableAmount->clear();
     lbledtMaxEnableAmount->clear();
+}
+
+void OrderPanel::SelectSide(int index) {
+    cbbEntrustBS->setCurrentIndex(index);
+    const bool buy = index == 0;
+    ControlTag::setHint(cbbEntrustBS, buy ? QStringLiteral("1") : QStringLiteral("2"));
+    QPalette palette = cbbEntrustBS->palette();
+    palette.setColor(QPalette::Text, buy ? kBuyColor : kSellColor);
+    palette.setColor(QPalette::ButtonText, buy ? kBuyColor : kSellColor);
+    cbbEntrustBS->setPalette(palette);
+}
+
+void OrderPanel::SetKp(int index) {
+    cbbEntrustKP->setCurrentIndex(index);
+    ControlTag::setHint(cbbEntrustKP, cbbEntrustKP->currentText().left(1));
+}
+
+void OrderPanel::SendPriceCheck() {
+    lbledtEnableAmount->clear();
+    lbledtMaxEnableAmount->clear();
+    const QString code = cbbEntrustCode->currentText().trimmed();
+    const QString price = edtEntrustPrice->text().trimmed();
+    if (code.isEmpty() || price.isEmpty()) {
+        return;
+    }
+    host_.QueryEnableAmount(code, ControlTag::hint(cbbEntrustBS), ControlTag::hint(cbbEntrustKP),
+                            price,
+                            chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void OrderPanel::cbbEntrustBSChange() {
+    const QString before = ControlTag::hint(cbbEntrustBS);
+    const QString text = cbbEntrustBS->currentText();
+    if (text.contains(QLatin1Char('1'))) {
+        SelectSide(0);
+    } else if (text.contains(QLatin1Char('2'))) {
+        SelectSide(1);
+    }
+    if (ControlTag::hint(cbbEntrustBS) != before) {
+        QuickFillFromQuoteRow();
+    }
+    SendPriceCheck();
+}
+
+QStringList OrderPanel::FindDefaultAmount(const QString& code) const {
+    const QStringList lines = host_.DefaultAmountLines();
+    const QString trimmed = code.trimmed();
+    int letters = 0;
+    while (letters < trimmed.size() && trimmed.at(letters).isLetter()) {
+        ++letters;
+    }
+    const QString product = trimmed.left(letters);
+    for (const QString& key : {trimmed, product}) {
+        if (key.isEmpty()) {
+            continue;
+        }
+        for (const QString& line : lines) {
+            const QStringList fields = line.split(QLatin1Char(','));
+            if (fields.value(0).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+                return fields;
+            }
+        }
+    }
+    return {};
+}
+
+void OrderPanel::QuickFillFromQuoteRow() {
+    QString code = cbbEntrustCode->currentText().trimmed();
+    if (!host_.UsePriceLink() || priceLinkHeld_ || code.isEmpty()) {
+        return;
+    }
+    const StringGrid* grid = host_.QuickFillGrid();
+    int row = -1;
+    const auto cell = [&](const char* name) {
+        const int column = grid ? grid->columnByName(QString::fromLatin1(name)) : -1;
+        return column < 0 || row < 0 ? QString() : grid->cell(column, row).trimmed();
+    };
+    const int codeColumn = grid ? grid->columnByName(QStringLiteral("Code")) : -1;
+    for (int r = 1; codeColumn >= 0 && r < grid->rowCount(); ++r) {
+        if (grid->cell(codeColumn, r).trimmed().toUpper() == code.toUpper()) {
+            row = r;
+            code = grid->cell(codeColumn, r).trimmed();
+            cbbEntrustCode->setEditText(code);
+            break;
+        }
+    }
+    host_.SelectQuoteRow(code);
+    const QStringList line = FindDefaultAmount(code);
+    if (!line.isEmpty()) {
+        const double offset = NumberTextOr(line.value(3), 0);
+        const bool buy = cbbEntrustBS->currentIndex() == 0;
+        const auto base = [&](const char* best) {
+            const QString text = cell(best);
+            return NumberTextOr(text == QStringLiteral("-") ? cell("CurrentPrice") : text, 0);
+        };
+        const double up = NumberTextOr(cell("UpLimitPrice"), 0);
+        const double down = NumberTextOr(cell("DownLimitPrice"), 0);
+        double price = 0;
+        if (row >= 0 && buy) {
+            price = base("SellPrice1") + offset;
+            price = price > up ? up : (price < down ? down : price);
+        } else if (row >= 0) {
+            price = base("BuyPrice1") - offset;
+            price = price <= down ? down : price;
+        }
+        edtEntrustPrice->setText(Shortest(price));
+        edtEntrustAmount->setText(line.value(buy ? 1 : 2));
+    }
+    host_.QueryContractInfo(code);
+}
+
+void OrderPanel::cbbEntrustKPChange() {
+    const QString text = cbbEntrustKP->currentText();
+    if (!text.isEmpty() && QStringLiteral("12456").contains(text.at(0))) {
+        ControlTag::setHint(cbbEntrustKP, text.left(1));
+    }
+    SendPriceCheck();
+}
+
+void OrderPanel::SetPriceMode(int tag) {
+    ControlTag::setTag(lblEntrustPrice, tag == 1 ? 1 : 0);
+    lblEntrustPrice->setText(
+        TransText(tag == 1 ? QStringLiteral("跟随价") : QStringLiteral("固定价"), '2'));
+}
+
+void OrderPanel::lblEntrustPriceDblClick() {
+    const bool follow = ControlTag::tag(lblEntrustPrice) == 0;
+    SetPriceMode(follow ? 1 : 0);
+    if (follow) {
+        edtEntrustPrice->selectAll();
+        const QString code = cbbEntrustCode->currentText().trimmed();
+        if (!code.isEmpty()) {
+            host_.SubscribeQuotes(code);
+        }
+    }
+    host_.SaveFlashEntrustPrice(follow ? 1 : 0);
+}
+
+void OrderPanel::lblHedgeClick() {
+    chkHedge->setChecked(!chkHedge->isChecked());
+}
+
+void OrderPanel::SelectDefaultCloseKp() {
+    if (cbbEntrustKP->count() == 2) {
+        SetKp(1);
+    } else if (cbbEntrustKP->currentIndex() == 0) {
+        SetKp(host_.ShFirstCloseToday() ? 2 : 1);
+    }
+}
+
+void OrderPanel::ApplyDefaultKp() {
+    switch (host_.NormalDefaultKp()) {
+    case 1:
+        SetKp(0);
+        break;
+    case 2:
+        SelectDefaultCloseKp();
+        break;
+    case 3:
+        if (cbbEntrustKP->currentIndex() == 0) {
+            SelectDefaultCloseKp();
+        } else {
+            SetKp(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void OrderPanel::FocusDefaultEntryField() {
+    static const OrderPanelField fields[] = {OrderPanelField::Code, OrderPanelField::BuySell,
+                                             OrderPanelField::OpenClose, OrderPanelField::Price,
+                                             OrderPanelField::Lots};
+    const int field = host_.DefaultFocusField();
+    if (field >= 1 && field <= 5) {
+        Focus(fields[field - 1]);
+    }
+}
+
+QStringList OrderPanel::DefaultAmountLine(const QString& code) const {
+    for (const QString& line : host_.DefaultAmountLines()) {
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.value(0) == code) {
+            return fields;
+        }
+    }
+    return {};
+}
+
+void OrderPanel::ApplyQuoteToOrderPanel(const THqData& quote) {
+    // A market order being sent disables its button: no quote may overwrite its price.
+    if (ControlTag::tag(lblEntrustPrice) != 1 || !btnMarketOrder->isEnabled() ||
+        host_.MiniMarketOrderBusy()) {
+        return;
+    }
+    const QString code = cbbEntrustCode->currentText().trimmed();
+    if (code.isEmpty() || code != RecordText(quote.ContractCode)) {
+        return;
+    }
+    const bool buy = cbbEntrustBS->currentIndex() == 0;
+    double price =
+        host_.FollowAsLastPrice() ? quote.CurrentPrice : (buy ? quote.SellPrice1 : quote.BuyPrice1);
+    if (Shortest(price) == QStringLiteral("0")) {
+        price = quote.CurrentPrice;
+    }
+    const QStringList line = DefaultAmountLine(cbbEntrustCode->currentText());
+    if (!line.isEmpty()) {
+        const double offset = NumberTextOr(line.value(3), 0);
+        if (buy && price + offset <= quote.UpLimitPrice) {
+            price += offset;
+        } else if (!buy && price - offset >= quote.DownLimitPrice) {
+            price -= offset;
+        }
+    }
+    edtEntrustPrice->setText(Shortest(price));
+    edtEntrustPrice->selectAll();
+}
+
+void OrderPanel::ShowQuoteBestPrices(const THqData& quote) {
+    const QString code = cbbEntrustCode->currentText().trimmed();
+    if (code.isEmpty() || code != RecordText(quote.ContractCode)) {
+        return;
+    }
+    lbledtBuyPrice->setText(host_.FormatPriceByStep(code, quote.BuyPrice1, 0));
+    lbledtSellPrice->setText(host_.FormatPriceByStep(code, quote.SellPrice1, 0));
+}
+
+void OrderPanel::LevelPriceCellClicked(TFrameLevelPrice& frame, int row) {
+    const QString code = frame.Code();
+    if (!host_.UsePriceLink() || code.isEmpty()) {
+        return;
+    }
+    if (host_.TradePageIndex() > 4) {
+        host_.ShowOrderPage();
+    }
+    const bool buy = row < TFrameLevelPrice::BidRow1;
+    const bool combination = code.contains(QLatin1Char('&'));
+    if (combination && !host_.GeneralEntrustLoaded()) {
+        Warn(this, "请先打开通用委托界面！");
+        return;
+    }
+    QString price = frame.PriceForOrder(row);
+    if (host_.GeneralEntrustLoaded()) {
+        const QString semicolon = QStringLiteral(";");
+        host_.SendQuoteTextToPlugin(code + semicolon + (buy ? "1" : "2") + semicolon + price +
+                                    semicolon + semicolon + Shortest(frame.UpLimit()) + semicolon +
+                                    Shortest(frame.DownLimit()) + semicolon);
+        return;
+    }
+    if (row < 0 || row > TFrameLevelPrice::BidRow1 + 4) {
+        return;
+    }
+    if (cbbEntrustCode->currentText().trimmed() != code) {
+        cbbEntrustCode->setEditText(code);
+        host_.QueryContractInfo(code);
+    }
+    SelectSide(buy ? 0 : 1);
+    SetKp(0);
+    edtEntrustAmount->clear();
+    const QStringList line = DefaultAmountLine(code);
+    if (!line.isEmpty()) {
+        const double offset = NumberTextOr(line.value(3), 0);
+        double value = NumberTextOr(price, 0);
+        // A limit the frame does not know yet (0) bounds nothing.
+        if (buy) {
+            value += offset;
+            if (frame.UpLimit() > 0 && value > frame.UpLimit()) {
+                value = frame.UpLimit();
+            }
+        } else {
+            value -= offset;
+            if (value < frame.DownLimit()) {
+                value = frame.DownLimit();
+            }
+        }
+        edtEntrustAmount->setText(line.value(buy ? 1 : 2).trimmed());
+        price = Shortest(value);
+    }
+    edtEntrustPrice->setText(price);
+    edtEntrustPrice->setFocus();
+}
+
+bool OrderPanel::GetTradingCode(const QString& exchange, const QString& preferred) {
+    const std::vector<TradingCodeEntry> codes = host_.TradingCodes();
+    if (codes.empty()) {
+        if (host_.IsTradeLinkUp()) {
+            host_.QueryTradeAccountInfo();
+            host_.ShowReturnMessage(0, TransText(QStringLiteral("获取交易编码失败!"), '0'));
+        }
+        return false;
+    }
+    ControlTag::setHint(cbbFutuAccount, exchange);
+    const bool financial = exchange == QStringLiteral("F4");
+    QString wanted = preferred;
+    if (financial && cbbFutuAccount->count() > 1 && wanted.isEmpty()) {
+        wanted = cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0);
+    }
+    cbbFutuAccount->clear();
+    int selected = -1;
+    for (const TradingCodeEntry& entry : codes) {
+        if (RecordText(entry.exchange) != exchange) {
+            continue;
+        }
+        const QString code = RecordText(entry.futuresAccount);
+        QStringList items;
+        if (!financial) {
+            items << code;
+        } else {
+            const QString rights = RecordText(entry.futuresRights);
+            const QString bar = QStringLiteral("|");
+            if (rights.isEmpty() || rights.contains(QLatin1Char('A'))) {
+                items << code + bar + TransText(QStringLiteral("投机"), '2');
+            }
+            if (rights.contains(QLatin1Char('B'))) {
+                items << code + bar + TransText(QStringLiteral("套保"), '2');
+            }
+            if (rights.contains(QLatin1Char('C'))) {
+                items << code + bar + TransText(QStringLiteral("套利"), '2');
+            }
+        }
+        for (const QString& item : items) {
+            if (selected < 0 && !wanted.isEmpty() && code == wanted) {
+                selected = cbbFutuAccount->count();
+            }
+            cbbFutuAccount->addItem(item);
+        }
+    }
+    if (cbbFutuAccount->count() == 0) {
+        host_.ShowReturnMessage(
+            0, TransText(QStringLiteral("获取交易编码失败,请检查输入的合约代码是否正确!"), '0'));
+        return false;
+    }
+    cbbFutuAccount->setCurrentIndex(selected >= 0 ? selected : 0);
+    return true;
+}
+
+void OrderPanel::SetKpItems(const QString& exchange) {
+    const auto remove = [this](QChar first) {
+        const int index = ItemStartingWith(cbbEntrustKP, first);
+        if (index < 0) {
+            return;
+        }
+        const bool chosen = cbbEntrustKP->currentIndex() == index;
+        cbbEntrustKP->removeItem(index);
+        if (chosen) {
+            SetKp(0);
+        }
+    };
+    if (exchange != QStringLiteral("F3")) {
+        remove(QLatin1Char('4'));
+        remove(QLatin1Char('6'));
+        return;
+    }
+    if (ItemStartingWith(cbbEntrustKP, QLatin1Char('4')) < 0) {
+        cbbEntrustKP->insertItem(2, CloseTodayItem());
+    }
+    if (!host_.OpenDropTodayAndHis()) {
+        remove(QLatin1Char('6'));
+    } else if (ItemStartingWith(cbbEntrustKP, QLatin1Char('6')) < 0) {
+        cbbEntrustKP->addItem(CloseTodayAndCloseItem());
+    }
+}
+
+void OrderPanel::ApplyContractCheck(const ContractAnswer& answer, int stepTag) {
+    const QString exchange = answer.exchange.trimmed();
+    ControlTag::setHint(cbbEntrustCode, exchange);
+    const QString contract = answer.contractCode.trimmed();
+    if (levelFrame_ && levelFrame_->Widget() && levelFrame_->Widget()->isVisible() &&
+        levelFrame_->Widget()->width() > 0 && levelFrame_->CurrentCode() != contract) {
+        const auto number = [](const QString& text) {
+            double value = 0;
+            return ReadNumberText(text, value) ? Shortest(value) : text.trimmed();
+        };
+        levelFrame_->SetCode(contract);
+        levelFrame_->ShowCheckAnswer(contract, number(answer.askPrice),
+                                     number(answer.preSquarePrice), number(answer.openPrice),
+                                     number(answer.lastPrice), number(answer.bidVolume),
+                                     number(answer.bidPrice), number(answer.askVolume));
+    }
+    const QString code = cbbEntrustCode->currentText().trimmed();
+    if (!code.isEmpty()) {
+        const bool capitals = exchange == QStringLiteral("F1") || exchange == QStringLiteral("F4");
+        cbbEntrustCode->setEditText(capitals ? code.toUpper() : code.toLower());
+        const QString price = edtEntrustPrice->text().trimmed();
+        const bool fixed = ControlTag::tag(lblEntrustPrice) == 0;
+        if (fixed && (price.isEmpty() || price == QStringLiteral("0"))) {
+            edtEntrustPrice->setText(Shortest(NumberTextOr(answer.lastPrice, 0)));
+            edtEntrustPrice->selectAll();
+        }
+        if (!fixed) {
+            host_.SubscribeQuotes(cbbEntrustCode->currentText().trimmed());
+        }
+        SetKpItems(exchange);
+        if (exchange == QStringLiteral("F4")) {
+            chkHedge->setChecked(false);
+        }
+        if (ControlTag::hint(cbbFutuAccount) != exchange ||
+            cbbFutuAccount->currentText().isEmpty()) {
+            GetTradingCode(exchange, QString());
+        }
+    }
+    ControlTag::setTag(cbbEntrustCode, 0);
+    const double step = NumberTextOr(answer.priceStep, 0);
+    const auto price = [&](const QString& text) {
+        return host_.FormatPriceByStep(contract, NumberTextOr(text, 0), step);
+    };
+    ShowContractInfo(
+        price(answer.upLimit), price(answer.downLimit), price(answer.bidPrice),
+        price(answer.askPrice),
+        QString::fromStdString(TToolKit::FormatAmount(NumberTextOr(answer.enableBalance, 0))),
+        QString::asprintf("%d/%d", static_cast<int>(NumberTextOr(answer.buyAmount, 0)),
+                          static_cast<int>(NumberTextOr(answer.saleAmount, 0))));
+    if (!cbbEntrustCode->currentText().trimmed().isEmpty()) {
+        host_.SubscribeQuotes(cbbEntrustCode->currentText().trimmed());
+    }
+    ControlTag::setTag(edtEntrustPrice, stepTag);
+    if (pendingPriceFill_) {
+        pendingPriceFill_ = false;
+        edtEntrustPrice->setText(Shortest(NumberTextOr(
+            cbbEntrustBS->currentIndex() == 0 ? answer.askPrice : answer.bidPrice, 0)));
+        edtEntrustPrice->selectAll();
+    }
+}
+
+void OrderPanel::ClearAfterFailedCheck() {
+    lbledtUpLimit->clear();
+    lbledtDownLimit->clear();
+    cbbFutuAccount->clear();
+    edtEntrustPrice->setText(QStringLiteral("0"));
+    edtEntrustPrice->selectAll();
+}
+
+int OrderPanel::PriceStepTag() const {
+    return static_cast<int>(ControlTag::tag(edtEntrustPrice));
+}
+
+void OrderPanel::cbbEntrustCodeChange() {
+    edtEntrustPrice->clear();
+    edtEntrustAmount->clear();
+    host_.ShowReturnMessage(1, QString());
+    ExpandShortcutKey();
+    ControlTag::setTag(cbbEntrustCode, 1);
+    ClearContractInfo();
+}
+
+void OrderPanel::cbbEntrustCodeExit() {
+    const QString code = cbbEntrustCode->currentText().trimmed();
+    if (ControlTag::tag(cbbEntrustCode) != 1 || code.isEmpty()) {
+        return;
+    }
+    const QString normalized = host_.NormalizeContractCode(code);
+    cbbEntrustCode->setEditText(normalized);
+    host_.QueryContractInfo(normalized);
+    host_.SelectQuoteRow(normalized);
+    GetTradingCode(host_.FindContractEntry(normalized).section(QLatin1Char(','), 0, 0), QString());
+}
+
+double OrderPanel::SnapToStep(double price) const {
+    const double step = PriceStepTag() / 1000.0;
+    if (step <= 0) {
+        return price;
+    }
+    bool fits = false;
+    const int n = QString::asprintf("%.0f", price / step).toInt(&fits);
+    return fits ? n * step : price;
+}
+
+void OrderPanel::edtEntrustPriceExit() {
+    lbledtEnableAmount->clear();
+    lbledtMaxEnableAmount->clear();
+    const QString text = edtEntrustPrice->text().trimmed();
+    if (cbbEntrustCode->currentText().trimmed().isEmpty() ||
+        cbbEntrustBS->currentText().trimmed().isEmpty() ||
+        cbbEntrustKP->currentText().trimmed().isEmpty() || text.isEmpty()) {
+        return;
+    }
+    const double read = OrderPanelValidator::ReadPrice(text, -1);
+    if (read < 0) {
+        host_.ShowReturnMessage(0, TransText(QStringLiteral("请输入正确的委托价格！"), '0'));
+        return;
+    }
+    const double price = SnapToStep(read);
+    if (price != read) {
+        edtEntrustPrice->setText(Shortest(price));
+    }
+    if (price > OrderPanelValidator::MaxPrice) {
+        host_.ShowReturnMessage(0, TransText(QStringLiteral("委托价格超出系统限制！"), '0'));
+        return;
+    }
+    const QString up = lbledtUpLimit->text().trimmed();
+    const QString down = lbledtDownLimit->text().trimmed();
+    if (!up.isEmpty() && !down.isEmpty() && price > 0.00001 &&
+        (price < NumberTextOr(down, 0) || price > NumberTextOr(up, 0))) {
+        host_.ShowReturnMessage(0, TransText(QStringLiteral("委托价格超出涨跌停价！"), '0'));
+        return;
+    }
+    SendPriceCheck();
+}
+
+void OrderPanel::udEntrustPriceClick(bool up) {
+    const double step = PriceStepTag() / 1000.0;
+    const QString text = edtEntrustPrice->text().trimmed();
+    if (text.isEmpty()) {
+        edtEntrustPrice->setText(Shortest(std::max(step, 0.0)));
+    } else {
+        const double read = OrderPanelValidator::ReadPrice(text, -1);
+        if (read < 0) {
+            MessageBoxService::current().show(
+                this, TransText(QStringLiteral("委托价格输入非法！"), '0'),
+                MessageTitles::errorInfo(), MessageButtons::Ok, MessageIcon::Error);
+            edtEntrustPrice->setText(QStringLiteral("0"));
+            return;
+        }
+        double price = SnapToStep(read);
+        if (up) {
+            price += step;
+        } else if (price > kMinPrice) {
+            price -= step;
+            if (price < kMinPrice) {
+                price = 0;
+            }
+        }
+        edtEntrustPrice->setText(Shortest(price));
+    }
+    StabilizePrice();
+    edtEntrustPrice->setFocus();
+}
+
+void OrderPanel::StabilizePrice() {
+    if (host_.AutoToStable() && ControlTag::tag(lblEntrustPrice) == 1) {
+        lblEntrustPriceDblClick();
+    }
+}
+
+void OrderPanel::udEntrustAmountClick(bool up) {
+    const QString text = edtEntrustAmount->text().trimmed();
+    if (text.isEmpty()) {
+        edtEntrustAmount->setText(QStringLiteral("1"));
+    } else {
+        bool ok = false;
+        const int lots = text.toInt(&ok);
+        if (!ok) {
+            MessageBoxService::current().show(
+                this, TransText(QStringLiteral("委托手数输入非法！"), '0'),
+                MessageTitles::errorInfo(), MessageButtons::Ok, MessageIcon::Error);
+            return;
+        }
+        if (lots < 0) {
+            return;
+        }
+        if (up) {
+            edtEntrustAmount->setText(QString::number(lots + 1));
+        } else if (lots > 1) {
+            edtEntrustAmount->setText(QString::number(lots - 1));
+        }
+    }
+    edtEntrustAmount->setFocus();
+}
+
+void OrderPanel::TakeBestPrice(const QLineEdit* field, int side) {
+    if (field->text().isEmpty()) {
+        return;
+    }
+    edtEntrustPrice->setText(field->text());
+    cbbEntrustBS->setCurrentIndex(side);
+    cbbEntrustBSChange();
+}
+
+void OrderPanel::lbledtBuyPriceDblClick() {
+    TakeBestPrice(lbledtBuyPrice, 1);
+}
+
+void OrderPanel::lbledtSellPriceDblClick() {
+    TakeBestPrice(lbledtSellPrice, 0);
+}
+
+OrderPanel::ContractAnswer OrderPanel::ReadContractAnswer(TBizUnpacker& reader) {
+    const auto field = [&](const char* name) {
+        return QString::fromStdString(AnswerText::TrimmedField(reader, name));
+    };
+    ContractAnswer answer;
+    answer.exchange = field("futu_exch_type");
+    answer.contractCode = field("contract_code");
+    answer.priceStep = field("futu_price_step");
+    answer.upLimit = field("uplimited_price");
+    answer.downLimit = field("downlimited_price");
+    answer.askPrice = field("sale_low_price");
+    answer.bidPrice = field("buy_high_price");
+    answer.askVolume = field("sale_low_amount");
+    answer.bidVolume = field("buy_high_amount");
+    answer.lastPrice = field("futu_last_price");
+    answer.openPrice = field("futu_open_price");
+    answer.preSquarePrice = field("pre_square_price");
+    answer.enableBalance = field("enable_balance");
+    answer.buyAmount = field("buy_amount");
+    answer.saleAmount = field("sale_amount");
+    return answer;
+}
+
+void OrderPanel::ExpandShortcutKey() {
+    const QString text = cbbEntrustCode->currentText();
+    if (text.size() != 1) {
+        return;
+    }
+    const QChar key = text.at(0).toUpper();
+    int index = -1;
+    if (key >= QLatin1Char('0') && key <= QLatin1Char('9')) {
+        index = key.unicode() - '0';
+    } else if (key >= QLatin1Char('A') && key <= QLatin1Char('Z')) {
+        index = key.unicode() - 55;
+    }
+    const QString entry = index < 0 ? QString() : host_.ShortcutContract(index);
+    if (!entry.isEmpty()) {
+        cbbEntrustCode->setEditText(entry);
+        cbbEntrustCode->lineEdit()->selectAll();
+    }
+}
+
+void OrderPanel::cbbEntrustCodeKeyDown(QWidget* sender, int& key, Qt::KeyboardModifiers modifiers) {
+    const bool upDown = host_.UpDownTab();
+    const bool leftRight = host_.LeftRightTab();
+    const auto step = [&](bool up) {
+        if (sender == edtEntrustPrice) {
+            udEntrustPriceClick(up);
+            key = 0;
+        } else if (sender == edtEntrustAmount) {
+            udEntrustAmountClick(up);
+            key = 0;
+        }
+    };
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (upDown) {
+        TToolKit::VertNavKey(sender, key, modifiers);
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        step(key == Qt::Key_Up);
+    }
+    if (!leftRight) {
+        if (key == Qt::Key_Right || key == Qt::Key_Left) {
+            step(key == Qt::Key_Right);
+        }
+    } else if (!(enter && upDown)) {
+        TToolKit::HorzNavKey(sender, key, modifiers);
+    }
+    if (!upDown && !leftRight && enter) {
+        TToolKit::VertNavKey(sender, key, modifiers);
+    }
+    if (enter && key != 0 && sender == cbbEntrustCode) {
+        QuickFillFromQuoteRow();
+    }
+}
+
+void OrderPanel::FillClosingFromTrade(const QString& code, const QString& hedgeText,
+                                      const QString& directionText, const QString& tradingCode,
+                                      const QString& exchangeName, double lots) {
+    const QString exchange = QString::fromStdString(
+        TBusinessToolKit::ExchangeName(exchangeName.trimmed().toStdString(), false));
+    const bool boughtFill = directionText.contains(QStringLiteral("买"));
+    const bool soldFill = directionText.contains(QStringLiteral("卖"));
+    const bool hedged = hedgeText.contains(QStringLiteral("套保"));
+    double total = lots;
+    if (cbbEntrustCode->currentText().trimmed() == code.trimmed() &&
+        cbbEntrustKP->currentIndex() != 0 && !host_.DonotClearLastEntrustData() &&
+        !edtEntrustAmount->text().trimmed().isEmpty()) {
+        const bool panelSells = cbbEntrustBS->currentIndex() == 1;
+        const bool sameSide = (boughtFill && panelSells) || (soldFill && !panelSells);
+        const bool sameHedge = chkHedge->isChecked() == hedged || exchange == QStringLiteral("F1");
+        if (sameSide && sameHedge) {
+            total += NumberTextOr(edtEntrustAmount->text(), 0);
+        }
+    }
+    edtEntrustPrice->clear();
+    cbbEntrustCode->setEditText(code.trimmed());
+    GetTradingCode(exchange, tradingCode.trimmed());
+    priceLinkHeld_ = true;
+    if (boughtFill || soldFill) {
+        SelectSide(boughtFill ? 1 : 0);
+        cbbEntrustBSChange();
+    }
+    priceLinkHeld_ = false;
+    chkHedge->setChecked(hedged && exchange != QStringLiteral("F1"));
+    if (exchange != QStringLiteral("F3")) {
+        SetKp(1);
+    } else {
+        if (cbbEntrustKP->count() < 3) {
+            cbbEntrustKP->insertItem(2, CloseTodayItem());
+        }
+        SetKp(2);
+    }
+    edtEntrustAmount->setText(QString::asprintf("%.0f", total));
+    host_.QueryContractInfo(cbbEntrustCode->currentText().trimmed());
+    host_.SelectQuoteRow(cbbEntrustCode->currentText().trimmed());
+    edtEntrustPrice->setFocus();
+    edtEntrustPrice->selectAll();
+}
+
+void OrderPanel::cbbEntrustCodeDropDown() {
+    const QString text = cbbEntrustCode->currentText();
+    cbbEntrustCode->clear();
+    for (int index = 0; index < 36; ++index) {
+        const QString entry = host_.ShortcutContract(index);
+        if (!entry.isEmpty() && cbbEntrustCode->findText(entry, Qt::MatchExactly) < 0) {
+            cbbEntrustCode->addItem(entry);
+        }
+    }
+    cbbEntrustCode->setCurrentIndex(-1);
+    cbbEntrustCode->setEditText(text);
 }

@@ -2,9 +2,13 @@
 
 #include <QWidget>
 
+#include "ILevelPriceFrameHost.h"
 #include "OrderPanelValidator.h"
 
+class ILevelPriceFrame;
+class TBizUnpacker;
 class IOrderPanelHost;
+struct THqData;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -14,10 +18,29 @@ class QPushButton;
 // The main window's built-in order panel: contract, trading code, side,
 // open/close, price, lots, hedge, the information fields and the buttons. Its
 // logic runs in methods a test calls without showing it.
-class OrderPanel : public QWidget {
+class OrderPanel : public QWidget, public ILevelPriceFrameHost {
     Q_OBJECT
 public:
     OrderPanel(IOrderPanelHost& host, QWidget* parent = nullptr);
+
+    // The fields of a successful contract check answer (function 1002) the panel shows.
+    struct ContractAnswer {
+        QString exchange; // futu_exch_type
+        QString contractCode;
+        QString priceStep;
+        QString upLimit;
+        QString downLimit;
+        QString askPrice; // sale_low_price
+        QString bidPrice; // buy_high_price
+        QString askVolume;
+        QString bidVolume;
+        QString lastPrice;
+        QString openPrice;
+        QString preSquarePrice;
+        QString enableBalance;
+        QString buyAmount;
+        QString saleAmount;
+    };
 
     // The panel's texts and states as the order button reads them.
     OrderPanelInput ReadPanel() const;
@@ -29,6 +52,73 @@ public:
     void ShowContractInfo(const QString& upLimit, const QString& downLimit, const QString& bid,
                           const QString& ask, const QString& money, const QString& holds);
     void ClearContractInfo();
+
+    // The current row of a contract check answer, fields trimmed.
+    static ContractAnswer ReadContractAnswer(TBizUnpacker& reader);
+
+    // The frame whose contract follows the contract answers; may be none.
+    void SetLevelPriceFrame(ILevelPriceFrame* frame) { levelFrame_ = frame; }
+    // The main panel's part of a successful contract answer; stepTag = step x 1000.
+    void ApplyContractCheck(const ContractAnswer& answer, int stepTag);
+    // A failed contract check while no order dialog waits for it.
+    void ClearAfterFailedCheck();
+    // The trading codes of an exchange into the box; an empty preferred code selects the
+    // first. False when the account has no codes of that exchange.
+    bool GetTradingCode(const QString& exchange, const QString& preferred);
+
+    // Quote hooks, for every pushed quote: the follow price, then the bid and ask labels.
+    void ApplyQuoteToOrderPanel(const THqData& quote);
+    void ShowQuoteBestPrices(const THqData& quote);
+
+    // The five-level frame's click (asks buy, bids sell).
+    void LevelPriceCellClicked(TFrameLevelPrice& frame, int row) override;
+
+    // The Shanghai open/close "6": a close-today order for today's lots, a close order for
+    // the rest, after a synchronous look at the positions. True when the split was sent.
+    bool SendCloseTodayAndClose(OrderInput record);
+
+    // Code typed: entry and information cleared, the code marked for a contract check.
+    void cbbEntrustCodeChange();
+    // Leaving an edited code: normalised, contract check, quote row, trading codes.
+    void cbbEntrustCodeExit();
+    void edtEntrustPriceExit();
+    // The code's list: the shortcut contracts, each once.
+    void cbbEntrustCodeDropDown();
+    // A one-character code "0"-"9" or "A"-"Z" (any letter case) becomes its shortcut contract.
+    void ExpandShortcutKey();
+    // Keys of the entry fields: navigation, or stepping of price and lots. The key is 0
+    // afterwards when it was used up.
+    void cbbEntrustCodeKeyDown(QWidget* sender, int& key, Qt::KeyboardModifiers modifiers);
+    // The price and lots up-down buttons (and arrow keys): up true, down false.
+    void udEntrustPriceClick(bool up);
+    void udEntrustAmountClick(bool up);
+    // A best price double-clicked: the bid sells at it, the ask buys at it.
+    void lbledtBuyPriceDblClick();
+    void lbledtSellPriceDblClick();
+    // A fill of an opening order (AutoFillClosing): the closing order for it, adding the
+    // lots of a closing order of the same contract and hedge the panel already holds.
+    void FillClosingFromTrade(const QString& code, const QString& hedgeText,
+                              const QString& directionText, const QString& tradingCode,
+                              const QString& exchangeName, double lots);
+    // The price link: lots and price from the contract's quote row and default amounts.
+    void QuickFillFromQuoteRow();
+    // The default-amount line of a contract, else of its product; empty when none.
+    QStringList FindDefaultAmount(const QString& code) const;
+    void cbbEntrustBSChange();
+    void cbbEntrustKPChange();
+    // The price mode restored at start ([Param] FlashEntrustPrice): 0 fixed, 1 follow.
+    void SetPriceMode(int tag);
+    void lblEntrustPriceDblClick();
+    void lblHedgeClick();
+    // The open/close default after an order (NormalDefaultKp).
+    void ApplyDefaultKp();
+    void FocusDefaultEntryField();
+    // Selects buy (index 0) or sell (1) with the side's hint and colour.
+    void SelectSide(int index);
+    // The next contract answer fills the price from the opposite best quote.
+    void SetPendingPriceFill() { pendingPriceFill_ = true; }
+    // The contract's price step x 1000 from the last contract answer (0: none known).
+    int PriceStepTag() const;
 
     QComboBox* cbbEntrustCode = nullptr;
     QComboBox* cbbFutuAccount = nullptr;
@@ -53,6 +143,20 @@ public:
 
 private:
     void Focus(OrderPanelField field);
+    void SelectDefaultCloseKp();
+    // AutoToStable: a follow price the user changes becomes a fixed price.
+    void StabilizePrice();
+    void SetKp(int index);
+    void SetKpItems(const QString& exchange);
+    void SendPriceCheck();
+    void TakeBestPrice(const QLineEdit* field, int side);
+    // The price snapped to the step (Tag / 1000) when one is known.
+    double SnapToStep(double price) const;
+    // Field 3 of the first default-amount line whose code equals `code`, or none.
+    QStringList DefaultAmountLine(const QString& code) const;
 
     IOrderPanelHost& host_;
+    ILevelPriceFrame* levelFrame_ = nullptr;
+    bool pendingPriceFill_ = false;
+    bool priceLinkHeld_ = false;
 };

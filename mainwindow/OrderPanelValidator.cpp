@@ -145,6 +145,10 @@ OrderPanelVerdict OrderPanelValidator::Validate(const OrderPanelInput& panel) {
         price = verdict.bsHint == QStringLiteral("1") ? panel.upLimitText : panel.downLimitText;
         verdict.priceText = price;
         price = price.trimmed();
+        // Without a known limit there is no price to send in place of the market order.
+        if (price.isEmpty()) {
+            return Fault(verdict, "该市场暂不支持市价委托！", OrderPanelField::Price);
+        }
     }
     if (GbkWidth(price) > sizeof record.futu_entrust_price) {
         return Fault(verdict, "请输入正确的委托价格！", OrderPanelField::Price);

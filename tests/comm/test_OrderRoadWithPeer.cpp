@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BizPacket.h"
+#include "ContractQuoteRecord.h"
 #include "EntrustSender.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
@@ -251,6 +252,35 @@ TEST_F(OrderRoadWithPeer, SynchronousContractCheckReachesThePanel) {
     ASSERT_TRUE(trade->CheckContractSync(check));
     EXPECT_EQ(host.exchange, "F2");
     EXPECT_EQ(host.stepTag, 500);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrderRoadWithPeer, ContractTextCarriesPricesAndPositions) {
+    peer->Orders().SetPosition("80001", "i2501", {10, 4, 3, 1});
+    host.tradeUp = true;
+    ContractQuoteRecord record{};
+    ASSERT_TRUE(trade->CheckContractText("i2501", record));
+    EXPECT_EQ(FixedText::read(record.uplimited_price), "880.500");
+    EXPECT_EQ(FixedText::read(record.downlimited_price), "760.000");
+    EXPECT_EQ(FixedText::read(record.futu_last_price), "820.500");
+    EXPECT_EQ(FixedText::read(record.futu_exch_type), "F2");
+    EXPECT_EQ(FixedText::read(record.buy_amount), "10");
+    EXPECT_EQ(FixedText::read(record.sale_amount), "4");
+    EXPECT_EQ(FixedText::read(record.real_buy_amount), "3");
+    EXPECT_EQ(FixedText::read(record.real_sale_amount), "1");
+    EXPECT_EQ(LastRequest(1002).fields.at("contract_code"), "i2501");
+    EXPECT_EQ(LastRequest(1002).fields.at("fund_account"), "80001");
+    // The answer went to the caller, not to the order panel's handler.
+    EXPECT_TRUE(host.exchange.empty());
+
+    ContractQuoteRecord unknown{};
+    EXPECT_FALSE(trade->CheckContractText("zz9999", unknown));
+    EXPECT_EQ(FixedText::read(unknown.buy_amount), "");
+    host.tradeUp = false;
+    EXPECT_FALSE(trade->CheckContractText("i2501", record));
 }
 
 } // namespace

@@ -1,18 +1,27 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../comm/AnswerBuilder.h"
+#include "ContractQuoteRecord.h"
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "IOrderPanelHost.h"
+#include "MainLevelPriceFrame.h"
 #include "OrderPanel.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "StringGrid.h"
+#include "THqData.h"
 
 namespace {
 
@@ -28,22 +37,108 @@ public:
     bool IsTradeLinkUp() const override { return linkUp; }
     bool BillUnconfirmed() const override { return false; }
     bool OpenWithoutBillRight() const override { return false; }
-    bool ShfeMarketToLimitPrice() const override { return false; }
+    bool ShfeMarketToLimitPrice() const override { return marketToLimit; }
     bool DonotClearLastEntrustData() const override { return keepData; }
+    bool AutoJumpToQuery() const override { return autoJump; }
+    bool UsePriceLink() const override { return priceLink; }
+    bool FollowAsLastPrice() const override { return followLast; }
+    bool OpenDropTodayAndHis() const override { return closeTodayAndClose; }
+    bool ShFirstCloseToday() const override { return true; }
+    int NormalDefaultKp() const override { return defaultKp; }
+    bool AutoToStable() const override { return autoToStable; }
+    bool UpDownTab() const override { return upDownTab; }
+    bool LeftRightTab() const override { return leftRightTab; }
+    QString ShortcutContract(int index) const override { return shortcuts.value(index); }
+    int DefaultFocusField() const override { return 4; }
+    QStringList DefaultAmountLines() const override { return amountLines; }
+    std::vector<TradingCodeEntry> TradingCodes() const override { return tradingCodes; }
+    QString FormatPriceByStep(const QString& code, double price, double step) const override {
+        return code + QStringLiteral(":") + QString::number(price, 'f', 2) + QStringLiteral("/") +
+               QString::number(step);
+    }
+    bool MiniMarketOrderBusy() const override { return false; }
     void ShowReturnMessage(int kind, const QString& text) override {
         messages.emplace_back(kind, text.toStdString());
     }
     bool SendEntrust(const OrderInput& record, int noConfirm) override {
         sent.push_back(record);
         confirmArguments.push_back(noConfirm);
-        return true;
+        return sendResult;
+    }
+    void QueryContractInfo(const QString& code) override {
+        contractQueries.push_back(code.toStdString());
+    }
+    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override {
+        syncChecks.push_back(code.toStdString());
+        record = positions;
+        return positionsArrive;
+    }
+    void QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
+                           const QString& price, const QString& hedge) override {
+        priceChecks.push_back(
+            (code + "," + bs + "," + kp + "," + price + "," + hedge).toStdString());
+    }
+    void QueryTradeAccountInfo() override { ++accountQueries; }
+    void SubscribeQuotes(const QString& code) override { subscribed.push_back(code.toStdString()); }
+    void SaveFlashEntrustPrice(int tag) override { savedPriceMode = tag; }
+    QString NormalizeContractCode(const QString& code) const override {
+        return code == QStringLiteral("CU2501") ? QStringLiteral("cu2501") : code;
+    }
+    QString FindContractEntry(const QString& code) const override {
+        return code == QStringLiteral("cu2501") ? QStringLiteral("F3,cu2501,铜2501,5,10")
+                                                : QString();
+    }
+    void SelectQuoteRow(const QString& code) override {
+        selectedRows.push_back(code.toStdString());
+    }
+    const StringGrid* QuickFillGrid() const override { return quoteGrid; }
+    bool GeneralEntrustMode() const override { return generalMode; }
+    void ClearPluginEntry() override { ++pluginClears; }
+    int TradePageIndex() const override { return tradePage; }
+    bool OrderPageShowing() const override { return tradePage == 0; }
+    void ShowOrderPage() override {
+        tradePage = 0;
+        ++pageSwitches;
+    }
+    bool GeneralEntrustLoaded() const override { return pluginLoaded; }
+    void SendQuoteTextToPlugin(const QString& text) override {
+        pluginTexts.push_back(text.toStdString());
     }
 
     bool linkUp = true;
     bool keepData = false;
+    bool marketToLimit = false;
+    bool autoJump = false;
+    bool priceLink = true;
+    bool followLast = false;
+    bool closeTodayAndClose = true;
+    bool sendResult = true;
+    bool positionsArrive = true;
+    bool pluginLoaded = false;
+    int defaultKp = 0;
+    bool upDownTab = true;
+    bool autoToStable = false;
+    bool generalMode = false;
+    int pluginClears = 0;
+    bool leftRightTab = false;
+    QStringList shortcuts;
+    int tradePage = 0;
+    int pageSwitches = 0;
+    int accountQueries = 0;
+    int savedPriceMode = -1;
+    QStringList amountLines;
+    std::vector<TradingCodeEntry> tradingCodes;
+    ContractQuoteRecord positions{};
     std::vector<std::pair<int, std::string>> messages;
     std::vector<OrderInput> sent;
     std::vector<int> confirmArguments;
+    std::vector<std::string> contractQueries;
+    std::vector<std::string> syncChecks;
+    std::vector<std::string> priceChecks;
+    std::vector<std::string> subscribed;
+    std::vector<std::string> pluginTexts;
+    std::vector<std::string> selectedRows;
+    const StringGrid* quoteGrid = nullptr;
 };
 
 class OrderPanelTest : public ::testing::Test {
@@ -52,7 +147,7 @@ protected:
         panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
         ControlTag::setHint(panel.cbbEntrustCode, QStringLiteral("F2"));
         panel.cbbFutuAccount->addItem(QStringLiteral("DL80001"));
-        panel.cbbEntrustBS->setCurrentIndex(1);
+        panel.SelectSide(1);
         panel.edtEntrustPrice->setText(QStringLiteral("3100"));
         panel.edtEntrustAmount->setText(QStringLiteral("2"));
         panel.ShowContractInfo(QStringLiteral("3300"), QStringLiteral("2900"), QString(), QString(),
@@ -132,10 +227,709 @@ TEST_F(OrderPanelTest, MarketOrderSendsPriceZeroOutsideShanghai) {
 }
 
 TEST_F(OrderPanelTest, CancelClearsEntryAndInformation) {
+    host.generalMode = true;
+    panel.btnCancelClick();
+    EXPECT_EQ(host.pluginClears, 1);
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "m2501");
+    host.generalMode = false;
     panel.btnCancelClick();
     EXPECT_TRUE(panel.cbbEntrustCode->currentText().isEmpty());
     EXPECT_TRUE(panel.lbledtUpLimit->text().isEmpty());
     EXPECT_TRUE(panel.edtEntrustPrice->text().isEmpty());
+}
+
+template <std::size_t N> void Put(char (&field)[N], const char* text) {
+    FixedText::write(field, text);
+}
+
+THqData Quote(const char* code, double last, double bid, double ask) {
+    THqData quote{};
+    std::memcpy(quote.ContractCode, code, std::min(std::strlen(code), sizeof quote.ContractCode));
+    quote.CurrentPrice = last;
+    quote.BuyPrice1 = bid;
+    quote.SellPrice1 = ask;
+    quote.UpLimitPrice = 3300;
+    quote.DownLimitPrice = 2900;
+    return quote;
+}
+
+// A Shanghai contract with the close-today items, side sell, open/close "6".
+class ShanghaiSplitTest : public OrderPanelTest {
+protected:
+    ShanghaiSplitTest() {
+        panel.cbbEntrustCode->setEditText(QStringLiteral("cu2501"));
+        panel.cbbEntrustKP->addItems({QStringLiteral("4 平今仓"), QStringLiteral("6 平今+平仓")});
+        panel.cbbEntrustKP->setCurrentIndex(3);
+        ControlTag::setHint(panel.cbbEntrustCode, QStringLiteral("F3"));
+        panel.edtEntrustAmount->setText(QStringLiteral("5"));
+    }
+    void Hold(const char* longs, const char* longsToday, const char* shorts = "0",
+              const char* shortsToday = "0") {
+        Put(host.positions.buy_amount, longs);
+        Put(host.positions.real_buy_amount, longsToday);
+        Put(host.positions.sale_amount, shorts);
+        Put(host.positions.real_sale_amount, shortsToday);
+    }
+    std::vector<std::pair<std::string, std::string>> SentLegs() const {
+        std::vector<std::pair<std::string, std::string>> legs;
+        for (const OrderInput& record : host.sent) {
+            legs.emplace_back(FixedText::read(record.futures_direction),
+                              FixedText::read(record.entrust_amount));
+        }
+        return legs;
+    }
+};
+
+TEST_F(ShanghaiSplitTest, TodaysLotsCloseTodayAndTheRestClose) {
+    using Legs = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* today;
+        Legs legs;
+    } cases[] = {{"3", Legs{{"4", "3"}, {"2", "2"}}},
+                 {"0", Legs{{"2", "5"}}},
+                 {"7", Legs{{"4", "5"}}},
+                 {"x", Legs{{"2", "5"}}}};
+    for (const auto& c : cases) {
+        host.sent.clear();
+        host.confirmArguments.clear();
+        panel.cbbEntrustKP->setCurrentIndex(3);
+        panel.edtEntrustPrice->setText(QStringLiteral("3100"));
+        panel.edtEntrustAmount->setText(QStringLiteral("5"));
+        Hold("10", c.today);
+        ASSERT_TRUE(panel.btnEntrustClick()) << c.today;
+        EXPECT_EQ(SentLegs(), c.legs) << c.today;
+        for (const OrderInput& record : host.sent) {
+            EXPECT_EQ(FixedText::read(record.contract_code), "cu2501");
+            EXPECT_EQ(FixedText::read(record.entrust_bs), "2");
+            EXPECT_EQ(FixedText::read(record.futu_entrust_price), "3100");
+            EXPECT_EQ(FixedText::read(record.futures_account), "DL80001");
+        }
+        EXPECT_EQ(host.confirmArguments, std::vector<int>(c.legs.size(), 0));
+        EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
+    }
+    EXPECT_EQ(host.syncChecks, std::vector<std::string>(4, "cu2501"));
+}
+
+TEST_F(ShanghaiSplitTest, BuyClosesShortPositions) {
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    Hold("0", "0", "6", "1");
+    ASSERT_TRUE(panel.btnEntrustClick());
+    EXPECT_EQ(SentLegs(),
+              (std::vector<std::pair<std::string, std::string>>{{"4", "1"}, {"2", "4"}}));
+}
+
+TEST_F(ShanghaiSplitTest, TooFewPositionsOrNoAnswerSendNothingAndKeepThePanel) {
+    host.autoJump = true;
+    host.tradePage = 3;
+    panel.edtEntrustAmount->setText(QStringLiteral("11"));
+    Hold("10", "10");
+    EXPECT_FALSE(panel.btnEntrustClick());
+    EXPECT_EQ(host.messages.back(),
+              (std::pair<int, std::string>{0, "买入持仓不足,不能进行[平今+平仓]操作!"}));
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    EXPECT_FALSE(panel.btnEntrustClick());
+    EXPECT_EQ(host.messages.back().second, "卖出持仓不足,不能进行[平今+平仓]操作!");
+
+    host.positionsArrive = false;
+    EXPECT_FALSE(panel.btnEntrustClick());
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text.toStdString(), "同步获取合约信息失败!");
+    EXPECT_EQ(boxes->shown()[0].title.toStdString(), "操作提示");
+
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "11");
+    EXPECT_EQ(host.pageSwitches, 0);
+    EXPECT_TRUE(panel.btnEntrust->isEnabled());
+}
+
+TEST_F(ShanghaiSplitTest, OnlyShanghaiSplitsAndASplitDoesNotSwitchPages) {
+    host.autoJump = true;
+    host.tradePage = 3;
+    Hold("10", "2");
+    ASSERT_TRUE(panel.btnEntrustClick());
+    EXPECT_EQ(host.sent.size(), 2u);
+    EXPECT_EQ(host.pageSwitches, 0);
+
+    host.sent.clear();
+    ControlTag::setHint(panel.cbbEntrustCode, QStringLiteral("F2"));
+    panel.cbbEntrustKP->setCurrentIndex(1);
+    panel.edtEntrustPrice->setText(QStringLiteral("3100"));
+    panel.edtEntrustAmount->setText(QStringLiteral("5"));
+    ASSERT_TRUE(panel.btnEntrustClick());
+    EXPECT_EQ(SentLegs(), (std::vector<std::pair<std::string, std::string>>{{"2", "5"}}));
+    EXPECT_EQ(host.pageSwitches, 1);
+    EXPECT_EQ(host.syncChecks.size(), 1u);
+}
+
+TEST_F(OrderPanelTest, ShanghaiPriceZeroTakesTheLimitBySide) {
+    host.marketToLimit = true;
+    ControlTag::setHint(panel.cbbEntrustCode, QStringLiteral("F3"));
+    panel.edtEntrustPrice->setText(QStringLiteral("0"));
+    ASSERT_TRUE(panel.btnEntrustClick());
+    EXPECT_EQ(FixedText::read(host.sent.back().futu_entrust_price), "2900");
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    panel.edtEntrustPrice->setText(QStringLiteral("0"));
+    panel.edtEntrustAmount->setText(QStringLiteral("1"));
+    ASSERT_TRUE(panel.btnEntrustClick());
+    EXPECT_EQ(FixedText::read(host.sent.back().futu_entrust_price), "3300");
+}
+
+TEST_F(OrderPanelTest, OpenCloseDefaultAfterAnOrder) {
+    panel.cbbEntrustKP->addItem(QStringLiteral("4 平今仓"));
+    const struct {
+        int setting;
+        int before;
+        int after;
+    } cases[] = {{1, 1, 0}, {2, 0, 2}, {2, 1, 1}, {3, 0, 2}, {3, 2, 0}, {0, 1, 1}};
+    for (const auto& c : cases) {
+        host.defaultKp = c.setting;
+        panel.cbbEntrustKP->setCurrentIndex(c.before);
+        panel.edtEntrustPrice->setText(QStringLiteral("3100"));
+        panel.edtEntrustAmount->setText(QStringLiteral("1"));
+        ASSERT_TRUE(panel.btnEntrustClick());
+        EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), c.after) << c.setting << "/" << c.before;
+        EXPECT_EQ(ControlTag::hint(panel.cbbEntrustKP), panel.cbbEntrustKP->currentText().left(1));
+    }
+    panel.cbbEntrustKP->removeItem(2);
+    host.defaultKp = 2;
+    panel.cbbEntrustKP->setCurrentIndex(0);
+    panel.ApplyDefaultKp();
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 1);
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustKP).toStdString(), "2");
+}
+
+TEST_F(OrderPanelTest, FollowPriceTakesTheQuoteOfItsContract) {
+    panel.lblEntrustPriceDblClick();
+    EXPECT_EQ(panel.lblEntrustPrice->text().toStdString(), "跟随价");
+    EXPECT_EQ(host.savedPriceMode, 1);
+    EXPECT_EQ(host.subscribed, std::vector<std::string>{"m2501"});
+
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3101, 3100.5, 3102));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3100.5"); // sell: bid 1
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3101, 3100.5, 0));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3101"); // no ask: last price
+    host.followLast = true;
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 0, 3100, 3102));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "0");
+
+    panel.ApplyQuoteToOrderPanel(Quote("y2501", 7000, 7000, 7000));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "0");
+    panel.btnMarketOrder->setEnabled(false);
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3105, 3105, 3105));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "0");
+    panel.btnMarketOrder->setEnabled(true);
+
+    panel.lblEntrustPriceDblClick();
+    EXPECT_EQ(panel.lblEntrustPrice->text().toStdString(), "固定价");
+    EXPECT_EQ(host.savedPriceMode, 0);
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3105, 3105, 3105));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "0");
+}
+
+TEST_F(OrderPanelTest, FollowPriceAddsThePriceLinkOffsetWithinTheLimits) {
+    host.amountLines = {QStringLiteral("m2501,3,4,2,0,1")};
+    panel.lblEntrustPriceDblClick();
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3100, 3099, 3100));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3102");
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3299, 3298, 3299));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3299"); // above the up limit
+    panel.cbbEntrustBS->setCurrentIndex(1);
+    panel.ApplyQuoteToOrderPanel(Quote("m2501", 3000, 3000, 3001));
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "2998");
+}
+
+TEST_F(OrderPanelTest, BestPricesFollowTheQuotesOfTheContract) {
+    panel.ShowQuoteBestPrices(Quote("m2501", 3101, 3100, 3102));
+    EXPECT_EQ(panel.lbledtBuyPrice->text().toStdString(), "m2501:3100.00/0");
+    EXPECT_EQ(panel.lbledtSellPrice->text().toStdString(), "m2501:3102.00/0");
+    panel.ShowQuoteBestPrices(Quote("y2501", 7000, 7000, 7000));
+    EXPECT_EQ(panel.lbledtBuyPrice->text().toStdString(), "m2501:3100.00/0");
+}
+
+class LevelClickTest : public OrderPanelTest {
+protected:
+    LevelClickTest() {
+        frame.Initialize();
+        frame.SetCode(QStringLiteral("y2501"));
+        THqData quote = Quote("y2501", 7001, 7000, 7002);
+        quote.UpLimitPrice = 7003;
+        quote.DownLimitPrice = 6990;
+        frame.ShowQuote(quote);
+        frame.SetHost(&panel);
+    }
+    MainLevelPriceFrame frame;
+};
+
+TEST_F(LevelClickTest, AskBuysAndBidSellsAtTheRowPrice) {
+    panel.edtEntrustAmount->setText(QStringLiteral("2"));
+    emit frame.AdvGrid_LevelPrice->clickCell(1, 1 + TFrameLevelPrice::AskRow1);
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "y2501");
+    EXPECT_EQ(host.contractQueries, std::vector<std::string>{"y2501"});
+    EXPECT_EQ(panel.cbbEntrustBS->currentIndex(), 0);
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "1");
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 0);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "7002");
+    EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
+
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::BidRow1);
+    EXPECT_EQ(host.contractQueries.size(), 1u); // same contract: no second check
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "2");
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "7000");
+
+    // An empty level takes the last price; the last-price row orders nothing.
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::BidRow1 + 4);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "7001");
+    panel.edtEntrustPrice->setText(QStringLiteral("1"));
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::LastRow);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "1");
+}
+
+TEST_F(LevelClickTest, PriceLinkRowGivesLotsAndOffsetWithinTheLimits) {
+    host.amountLines = {QStringLiteral("y2501,3,4,2,0,1")};
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::AskRow1);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "7003"); // 7004 capped
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "3");
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::BidRow1);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "6998");
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "4");
+}
+
+TEST_F(LevelClickTest, PluginOrNoPriceLinkTakesTheClickAway) {
+    host.priceLink = false;
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::AskRow1);
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "m2501");
+
+    host.priceLink = true;
+    host.pluginLoaded = true;
+    host.tradePage = 6;
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::BidRow1 + 1);
+    EXPECT_EQ(host.pluginTexts, std::vector<std::string>{"y2501;2;7001;;7003;6990;"});
+    EXPECT_EQ(host.tradePage, 0);
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "m2501");
+
+    host.pluginLoaded = false;
+    frame.SetCode(QStringLiteral("SP y2501&y2505"));
+    panel.LevelPriceCellClicked(frame, TFrameLevelPrice::AskRow1);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text.toStdString(), "请先打开通用委托界面！");
+}
+
+OrderPanel::ContractAnswer ShanghaiAnswer() {
+    OrderPanel::ContractAnswer answer;
+    answer.exchange = QStringLiteral("F3 ");
+    answer.contractCode = QStringLiteral("CU2501");
+    answer.priceStep = QStringLiteral("10");
+    answer.upLimit = QStringLiteral("80000");
+    answer.downLimit = QStringLiteral("70000");
+    answer.askPrice = QStringLiteral("75010");
+    answer.bidPrice = QStringLiteral("75000");
+    answer.lastPrice = QStringLiteral("75005.0");
+    answer.enableBalance = QStringLiteral("1234.5");
+    answer.buyAmount = QStringLiteral("3");
+    answer.saleAmount = QStringLiteral("1");
+    return answer;
+}
+
+TEST_F(OrderPanelTest, ContractAnswerSetsExchangeItemsCodesAndInformation) {
+    TradingCodeEntry entry{};
+    Put(entry.exchange, "F3");
+    Put(entry.futuresAccount, "SH0001");
+    host.tradingCodes = {entry};
+    panel.cbbEntrustCode->setEditText(QStringLiteral("CU2501"));
+    panel.edtEntrustPrice->clear();
+    panel.ApplyContractCheck(ShanghaiAnswer(), 10000);
+
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustCode).toStdString(), "F3");
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "cu2501");
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "75005");
+    QStringList items;
+    for (int i = 0; i < panel.cbbEntrustKP->count(); ++i) {
+        items << panel.cbbEntrustKP->itemText(i);
+    }
+    EXPECT_EQ(items.join(QStringLiteral(",")).toStdString(), "1 开仓,2 平仓,4 平今仓,6 平今+平仓");
+    EXPECT_EQ(panel.cbbFutuAccount->currentText().toStdString(), "SH0001");
+    EXPECT_EQ(panel.lbledtUpLimit->text().toStdString(), "CU2501:80000.00/10");
+    EXPECT_EQ(panel.lbledtHoldInfo->text().toStdString(), "3/1");
+    EXPECT_EQ(panel.PriceStepTag(), 10000);
+    EXPECT_EQ(ControlTag::tag(panel.cbbEntrustCode), 0);
+
+    // Another exchange drops the Shanghai items and falls back from a chosen one.
+    panel.cbbEntrustKP->setCurrentIndex(3);
+    OrderPanel::ContractAnswer dalian = ShanghaiAnswer();
+    dalian.exchange = QStringLiteral("F2");
+    panel.ApplyContractCheck(dalian, 1000);
+    EXPECT_EQ(panel.cbbEntrustKP->count(), 2);
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 0);
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustKP).toStdString(), "1");
+    EXPECT_EQ(host.messages.back().second, "获取交易编码失败,请检查输入的合约代码是否正确!");
+}
+
+TEST_F(OrderPanelTest, FinancialTradingCodesListOneItemPerHedgeKind) {
+    TradingCodeEntry both{};
+    Put(both.exchange, "F4");
+    Put(both.futuresAccount, "ZJ01");
+    Put(both.futuresRights, "AB");
+    TradingCodeEntry hedge{};
+    Put(hedge.exchange, "F4");
+    Put(hedge.futuresAccount, "ZJ02");
+    Put(hedge.futuresRights, "B");
+    host.tradingCodes = {both, hedge};
+    ASSERT_TRUE(panel.GetTradingCode(QStringLiteral("F4"), QStringLiteral("ZJ02")));
+    QStringList items;
+    for (int i = 0; i < panel.cbbFutuAccount->count(); ++i) {
+        items << panel.cbbFutuAccount->itemText(i);
+    }
+    EXPECT_EQ(items.join(QStringLiteral(",")).toStdString(), "ZJ01|投机,ZJ01|套保,ZJ02|套保");
+    EXPECT_EQ(panel.cbbFutuAccount->currentText().toStdString(), "ZJ02|套保");
+
+    host.tradingCodes.clear();
+    EXPECT_FALSE(panel.GetTradingCode(QStringLiteral("F4"), QString()));
+    EXPECT_EQ(host.accountQueries, 1);
+    EXPECT_EQ(host.messages.back().second, "获取交易编码失败!");
+}
+
+TEST_F(OrderPanelTest, PendingFillTakesTheOppositeBestPriceOnce) {
+    panel.SetPendingPriceFill();
+    panel.ApplyContractCheck(ShanghaiAnswer(), 10000);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "75000"); // sell: bid
+    panel.edtEntrustPrice->setText(QStringLiteral("1"));
+    panel.ApplyContractCheck(ShanghaiAnswer(), 10000);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "1");
+}
+
+TEST_F(OrderPanelTest, SideAndOpenCloseChangesAskThePriceCheck) {
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    panel.cbbEntrustBSChange();
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "1");
+    panel.cbbEntrustKP->setCurrentIndex(1);
+    panel.cbbEntrustKPChange();
+    EXPECT_EQ(host.priceChecks, (std::vector<std::string>{"m2501,1,1,3100,0", "m2501,1,2,3100,0"}));
+    panel.edtEntrustPrice->clear();
+    panel.cbbEntrustKPChange();
+    EXPECT_EQ(host.priceChecks.size(), 2u);
+}
+
+TEST_F(OrderPanelTest, TypedCodeIsCheckedWhenLeftOnce) {
+    TradingCodeEntry entry{};
+    Put(entry.exchange, "F3");
+    Put(entry.futuresAccount, "SH0001");
+    host.tradingCodes = {entry};
+    panel.cbbEntrustCode->setEditText(QStringLiteral("CU2501"));
+    panel.cbbEntrustCodeChange();
+    EXPECT_TRUE(panel.edtEntrustPrice->text().isEmpty());
+    EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
+    EXPECT_TRUE(panel.lbledtUpLimit->text().isEmpty());
+    EXPECT_EQ(host.messages.back(), (std::pair<int, std::string>{1, ""}));
+    panel.cbbEntrustCodeExit();
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "cu2501");
+    EXPECT_EQ(host.contractQueries, std::vector<std::string>{"cu2501"});
+    EXPECT_EQ(host.selectedRows, std::vector<std::string>{"cu2501"});
+    EXPECT_EQ(panel.cbbFutuAccount->currentText().toStdString(), "SH0001");
+    // Once the answer has arrived, leaving the box again asks nothing.
+    panel.ApplyContractCheck(ShanghaiAnswer(), 10000);
+    panel.cbbEntrustCodeExit();
+    EXPECT_EQ(host.contractQueries.size(), 1u);
+}
+
+TEST_F(OrderPanelTest, PriceExitSnapsToTheStepAndChecksTheLimits) {
+    ControlTag::setTag(panel.edtEntrustPrice, 200);
+    panel.ShowContractInfo(QStringLiteral("11"), QStringLiteral("10"), QString(), QString(),
+                           QString(), QString());
+    panel.edtEntrustPrice->setText(QStringLiteral("10.35"));
+    panel.edtEntrustPriceExit();
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "10.4");
+    EXPECT_EQ(host.priceChecks, std::vector<std::string>{"m2501,2,1,10.4,0"});
+    const struct {
+        const char* price;
+        const char* message;
+    } cases[] = {{"11", nullptr},
+                 {"11.2", "委托价格超出涨跌停价！"},
+                 {"0", nullptr},
+                 {"100000000", "委托价格超出系统限制！"},
+                 {"1.2.3", "请输入正确的委托价格！"}};
+    for (const auto& c : cases) {
+        host.messages.clear();
+        panel.edtEntrustPrice->setText(QString::fromLatin1(c.price));
+        panel.edtEntrustPriceExit();
+        if (c.message) {
+            ASSERT_EQ(host.messages.size(), 1u) << c.price;
+            EXPECT_EQ(host.messages[0], (std::pair<int, std::string>{0, c.message}));
+        } else {
+            EXPECT_TRUE(host.messages.empty()) << c.price;
+        }
+    }
+    EXPECT_EQ(host.priceChecks.size(), 3u);
+}
+
+TEST_F(OrderPanelTest, PriceStepsByTheContractsStep) {
+    ControlTag::setTag(panel.edtEntrustPrice, 200);
+    const struct {
+        const char* before;
+        bool up;
+        const char* after;
+    } cases[] = {{"10.35", true, "10.6"}, {"0.2", false, "0"}, {"0", false, "0"},
+                 {"", true, "0.2"},       {"", false, "0.2"},  {"10", false, "9.8"}};
+    for (const auto& c : cases) {
+        panel.edtEntrustPrice->setText(QString::fromLatin1(c.before));
+        panel.udEntrustPriceClick(c.up);
+        EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), c.after) << c.before;
+    }
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+TEST_F(OrderPanelTest, LotsStepNeverBelowOne) {
+    const struct {
+        const char* before;
+        bool up;
+        const char* after;
+    } cases[] = {
+        {"1", false, "1"}, {"3", false, "2"}, {"", true, "1"}, {"", false, "1"}, {"9", true, "10"}};
+    for (const auto& c : cases) {
+        panel.edtEntrustAmount->setText(QString::fromLatin1(c.before));
+        panel.udEntrustAmountClick(c.up);
+        EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), c.after) << c.before;
+    }
+    panel.edtEntrustAmount->setText(QStringLiteral("99999999999"));
+    panel.udEntrustAmountClick(true);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text.toStdString(), "委托手数输入非法！");
+    EXPECT_EQ(boxes->shown()[0].title.toStdString(), "错误信息");
+}
+
+TEST_F(OrderPanelTest, BestPriceDoubleClickTakesTheOppositeSide) {
+    panel.ShowContractInfo(QStringLiteral("3300"), QStringLiteral("2900"), QStringLiteral("3100"),
+                           QStringLiteral("3102"), QString(), QString());
+    panel.lbledtBuyPriceDblClick();
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3100");
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "2");
+    panel.lbledtSellPriceDblClick();
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3102");
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "1");
+    panel.lbledtBuyPrice->clear();
+    panel.lbledtBuyPriceDblClick();
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "1");
+}
+
+TEST_F(OrderPanelTest, ContractAnswerFromTheWireFillsTheLevelFrame) {
+    MainLevelPriceFrame frame;
+    frame.Initialize();
+    frame.resize(170, 300);
+    frame.show();
+    panel.SetLevelPriceFrame(&frame);
+    const auto reader =
+        AnswerBuilder({"futu_exch_type", "contract_code", "futu_price_step", "uplimited_price",
+                       "downlimited_price", "sale_low_price", "sale_low_amount", "buy_high_price",
+                       "buy_high_amount", "futu_last_price", "futu_open_price", "pre_square_price",
+                       "enable_balance", "buy_amount", "sale_amount"})
+            .Row({"F2", "m2501", "1", "3300", "2900", "3101.0", "5", "3100", "7", "3100.5", "3090",
+                  "3080", "10000", "2", "0"})
+            .Reader();
+    panel.ApplyContractCheck(OrderPanel::ReadContractAnswer(*reader), 1000);
+    EXPECT_EQ(frame.CurrentCode().toStdString(), "m2501");
+    EXPECT_EQ(frame.Cell(1, TFrameLevelPrice::AskRow1).toStdString(), "3101");
+    EXPECT_EQ(frame.Cell(2, TFrameLevelPrice::AskRow1).toStdString(), "5");
+    EXPECT_EQ(frame.Cell(1, TFrameLevelPrice::BidRow1).toStdString(), "3100");
+    EXPECT_EQ(frame.Cell(2, TFrameLevelPrice::BidRow1).toStdString(), "7");
+    EXPECT_EQ(frame.Cell(1, TFrameLevelPrice::LastRow).toStdString(), "3100.5");
+    EXPECT_EQ(frame.Cell(1, TFrameLevelPrice::PreSquareRow).toStdString(), "3080");
+    EXPECT_EQ(panel.lbledtHoldInfo->text().toStdString(), "2/0");
+    EXPECT_EQ(panel.lbledtSellPrice->text().toStdString(), "m2501:3101.00/1");
+
+    // A hidden frame keeps what it shows.
+    frame.hide();
+    frame.SetCode(QStringLiteral("y2501"));
+    panel.ApplyContractCheck(OrderPanel::ReadContractAnswer(*reader), 1000);
+    EXPECT_EQ(frame.CurrentCode().toStdString(), "y2501");
+}
+
+class QuickFillTest : public OrderPanelTest {
+protected:
+    QuickFillTest() {
+        for (const char* name : {"Code", "CurrentPrice", "BuyPrice1", "SellPrice1", "UpLimitPrice",
+                                 "DownLimitPrice"}) {
+            GridColumn column;
+            column.name = QString::fromLatin1(name);
+            grid.addColumn(column);
+        }
+        grid.setRowCount(2);
+        Row("M2501", "95", "90", "100", "101", "86");
+        host.quoteGrid = &grid;
+        host.amountLines = {QStringLiteral("y,1,1,0,0,1"), QStringLiteral("m,3,4,2,0,1")};
+    }
+    void Row(const char* code, const char* last, const char* bid, const char* ask, const char* up,
+             const char* down) {
+        int column = 0;
+        for (const char* text : {code, last, bid, ask, up, down}) {
+            grid.setCell(column++, 1, QString::fromLatin1(text));
+        }
+    }
+    StringGrid grid;
+};
+
+TEST_F(QuickFillTest, PriceLinkFillsLotsAndPriceWithinTheLimits) {
+    const struct {
+        int side;
+        const char* offset;
+        const char* bid;
+        const char* price;
+        const char* lots;
+    } cases[] = {{0, "2", "90", "101", "3"}, // ask 100 + 2 capped at the up limit
+                 {1, "5", "90", "86", "4"},  // bid 90 - 5 raised to the down limit
+                 {1, "2", "-", "93", "4"},   // no bid: the last price
+                 {0, "-20", "90", "86", "3"}};
+    for (const auto& c : cases) {
+        host.amountLines[1] = QStringLiteral("m,3,4,%1,0,1").arg(QString::fromLatin1(c.offset));
+        grid.setCell(2, 1, QString::fromLatin1(c.bid));
+        panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+        panel.SelectSide(c.side);
+        panel.QuickFillFromQuoteRow();
+        EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), c.price) << c.offset;
+        EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), c.lots) << c.offset;
+        EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "M2501");
+    }
+    EXPECT_EQ(host.contractQueries.back(), "M2501");
+    EXPECT_EQ(host.selectedRows.back(), "M2501");
+}
+
+TEST_F(QuickFillTest, SideChangeRunsItAndAnUnknownRowGivesZero) {
+    panel.cbbEntrustCode->setEditText(QStringLiteral("m2505"));
+    panel.cbbEntrustBS->setCurrentIndex(0);
+    panel.cbbEntrustBSChange();
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "0");
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "3");
+    EXPECT_EQ(host.contractQueries, std::vector<std::string>{"m2505"});
+
+    host.priceLink = false;
+    panel.cbbEntrustBS->setCurrentIndex(1);
+    panel.cbbEntrustBSChange();
+    EXPECT_EQ(host.contractQueries.size(), 1u);
+}
+
+TEST_F(OrderPanelTest, OneCharacterCodeBecomesItsShortcutContract) {
+    for (int i = 0; i < 36; ++i) {
+        host.shortcuts << QStringLiteral("c%1").arg(i);
+    }
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"b", "c11"}, {"7", "c7"}, {"Z", "c35"}, {"ab", "ab"}, {"-", "-"}};
+    for (const auto& c : cases) {
+        panel.cbbEntrustCode->setEditText(QString::fromLatin1(c.typed));
+        panel.cbbEntrustCodeChange();
+        EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), c.shown) << c.typed;
+    }
+    host.shortcuts.clear();
+    panel.cbbEntrustCode->setEditText(QStringLiteral("b"));
+    panel.cbbEntrustCodeChange();
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "b");
+}
+
+TEST_F(OrderPanelTest, ArrowKeysStepPriceAndLotsByTheSettings) {
+    ControlTag::setTag(panel.edtEntrustPrice, 1000);
+    const struct {
+        bool upDown;
+        bool leftRight;
+        int key;
+        const char* price;
+        const char* lots;
+        bool usedUp;
+    } cases[] = {{true, false, Qt::Key_Right, "3101", "2", true},
+                 {true, false, Qt::Key_Left, "3099", "2", true},
+                 {false, false, Qt::Key_Up, "3101", "2", true},
+                 {false, true, Qt::Key_Down, "3099", "2", true},
+                 {true, true, Qt::Key_Right, "3100", "2", false},
+                 {true, false, Qt::Key_A, "3100", "2", false}};
+    for (const auto& c : cases) {
+        host.upDownTab = c.upDown;
+        host.leftRightTab = c.leftRight;
+        panel.edtEntrustPrice->setText(QStringLiteral("3100"));
+        int key = c.key;
+        panel.cbbEntrustCodeKeyDown(panel.edtEntrustPrice, key, Qt::NoModifier);
+        EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), c.price) << c.key;
+        EXPECT_EQ(key == 0, c.usedUp) << c.key;
+    }
+    host.upDownTab = false;
+    host.leftRightTab = false;
+    int key = Qt::Key_Down;
+    panel.cbbEntrustCodeKeyDown(panel.edtEntrustAmount, key, Qt::NoModifier);
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "1");
+    key = Qt::Key_Up;
+    panel.cbbEntrustCodeKeyDown(panel.cbbEntrustKP, key, Qt::NoModifier);
+    EXPECT_EQ(key, Qt::Key_Up); // other fields keep their arrows
+}
+
+TEST_F(QuickFillTest, EnterInTheCodeBoxRunsTheQuickFill) {
+    panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+    int key = Qt::Key_Return;
+    panel.cbbEntrustCodeKeyDown(panel.cbbEntrustCode, key, Qt::NoModifier);
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "4");
+    EXPECT_EQ(host.contractQueries, std::vector<std::string>{"M2501"});
+}
+
+TEST_F(OrderPanelTest, FillOfAnOpeningOrderPreparesItsClosingOrder) {
+    TradingCodeEntry entry{};
+    Put(entry.exchange, "F2");
+    Put(entry.futuresAccount, "DL80001");
+    TradingCodeEntry second = entry;
+    Put(second.futuresAccount, "DL80002");
+    host.tradingCodes = {entry, second};
+    panel.cbbEntrustKP->setCurrentIndex(1);
+    panel.edtEntrustAmount->setText(QStringLiteral("3"));
+    // The panel holds a closing sell of 3 lots: a bought fill of 2 adds up to 5.
+    panel.FillClosingFromTrade(QStringLiteral("m2501"), QStringLiteral("投机"),
+                               QStringLiteral("买入"), QStringLiteral("DL80002"),
+                               QStringLiteral("大连"), 2);
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "5");
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "2");
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 1);
+    EXPECT_EQ(panel.cbbFutuAccount->currentText().toStdString(), "DL80002");
+    EXPECT_TRUE(panel.edtEntrustPrice->text().isEmpty());
+    EXPECT_EQ(host.contractQueries.back(), "m2501");
+
+    // A sold fill while the panel sells is another position: its own lots only.
+    panel.FillClosingFromTrade(QStringLiteral("m2501"), QStringLiteral("投机"),
+                               QStringLiteral("卖出"), QStringLiteral("DL80001"),
+                               QStringLiteral("大连"), 4);
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "4");
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), "1");
+}
+
+TEST_F(OrderPanelTest, ShanghaiFillClosesTodayAndHedgeFollowsTheFill) {
+    TradingCodeEntry entry{};
+    Put(entry.exchange, "F3");
+    Put(entry.futuresAccount, "SH0001");
+    host.tradingCodes = {entry};
+    panel.FillClosingFromTrade(QStringLiteral("cu2501"), QStringLiteral("套保"),
+                               QStringLiteral("卖出"), QStringLiteral("SH0001"),
+                               QStringLiteral("上海"), 1);
+    EXPECT_EQ(panel.cbbEntrustKP->currentText().toStdString(), "4 平今仓");
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustKP).toStdString(), "4");
+    EXPECT_TRUE(panel.chkHedge->isChecked());
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "1");
+}
+
+TEST_F(OrderPanelTest, ChangedFollowPriceBecomesFixedWithAutoToStable) {
+    panel.lblEntrustPriceDblClick();
+    Type(panel.edtEntrustPrice, QStringLiteral("1"));
+    EXPECT_EQ(ControlTag::tag(panel.lblEntrustPrice), 1);
+    host.autoToStable = true;
+    Type(panel.edtEntrustPrice, QStringLiteral("2"));
+    EXPECT_EQ(ControlTag::tag(panel.lblEntrustPrice), 0);
+    EXPECT_EQ(host.savedPriceMode, 0);
+    panel.lblEntrustPriceDblClick();
+    panel.udEntrustPriceClick(true);
+    EXPECT_EQ(panel.lblEntrustPrice->text().toStdString(), "固定价");
+}
+
+TEST_F(OrderPanelTest, CodeListHoldsEachShortcutContractOnce) {
+    host.shortcuts = {QStringLiteral("m2501"), QString(), QStringLiteral("y2501"),
+                      QStringLiteral("m2501")};
+    panel.cbbEntrustCodeDropDown();
+    ASSERT_EQ(panel.cbbEntrustCode->count(), 2);
+    EXPECT_EQ(panel.cbbEntrustCode->itemText(1).toStdString(), "y2501");
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "m2501");
 }
 
 } // namespace

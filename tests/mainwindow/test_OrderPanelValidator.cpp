@@ -71,6 +71,14 @@ const FaultCase kFaults[] = {
          p.priceText = QStringLiteral("0");
      },
      "该市场暂不支持市价委托！", OrderPanelField::Price},
+    {"Shanghai market order to an unknown limit",
+     [](OrderPanelInput& p) {
+         p.exchangeHint = QStringLiteral("F3");
+         p.shfeMarketToLimitPrice = true;
+         p.priceText = QStringLiteral("0");
+         p.upLimitText.clear();
+     },
+     "该市场暂不支持市价委托！", OrderPanelField::Price},
     {"lots empty", [](OrderPanelInput& p) { p.lotsText.clear(); }, "请输入委托手数！",
      OrderPanelField::Lots},
     {"lots zero", [](OrderPanelInput& p) { p.lotsText = QStringLiteral("0"); },
