@@ -260,6 +260,7 @@ namespace {
 
 TEST_F(OrderRoadWithPeer, ContractTextCarriesPricesAndPositions) {
     peer->Orders().SetPosition("80001", "i2501", {10, 4, 3, 1});
+    ASSERT_TRUE(peer->SetMarketPrice("i2501", 820.5));
     host.tradeUp = true;
     ContractQuoteRecord record{};
     ASSERT_TRUE(trade->CheckContractText("i2501", record));
