@@ -11,12 +11,17 @@
 #include "StatusColors.h"
 #include "TRCCommnGrid.h"
 #include "TradeGridInteraction.h"
+#include "TradeGridPainting.h"
 #include "TradeQueryGuard.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QRadioButton;
+struct ArbitOrderInput;
+struct OrderInput;
 struct QueryInput;
 
 // The trade query pages of the main window (`pgcTrade`): the order, entrust, deal,
@@ -36,7 +41,34 @@ public:
         // Hands the record to the sender of the function number.
         std::function<void(int function, const QueryInput&)> send;
         std::function<void(const QString&)> appLog;
+        // Cancels SelectedEntrusts() or SelectedQueryEntrusts() by the active page.
         std::function<void()> withdrawSelected;
+
+        // Hides or shows the order panel for the page index (the panel is the window's).
+        std::function<void(int page)> layoutOrderPanel;
+        // The lock-position dialog is showing: it asks for positions itself.
+        std::function<bool()> lockHoldShowing;
+        // The real-time profit-and-loss library is bound: it wants funds with every refresh.
+        std::function<bool()> profitPluginLoaded;
+        // The agent entrust window is selected (mniNCombineTrade checked).
+        std::function<bool()> combineTradeSelected;
+        // Host command -2002 to the first loaded plug-in.
+        std::function<void()> pluginRefresh;
+        // Page 7, the bank-transfer page: its own refresh.
+        std::function<void()> refreshBankPage;
+        // Pages 10 to 12: the batch-order or server condition-order library's refresh.
+        std::function<void(int page)> refreshLibraryPage;
+        // The client has the bank-transfer right (F9).
+        std::function<bool()> hasBankTransferRight;
+        // Esc: clears the order entry (or tells the general entrust plug-in).
+        std::function<void()> clearOrderEntry;
+        // The bill is unconfirmed and the client lacks the right "-".
+        std::function<bool()> billUnconfirmed;
+        // The return-message line in the error colour.
+        std::function<void(const QString&)> showErrorLine;
+        // Sends one parked order (as close-today plus close when asked); true on success.
+        std::function<bool(const OrderInput&, const ArbitOrderInput&, bool closeTodayAndClose)>
+            sendParkedOrder;
     };
 
     enum Page {
@@ -47,7 +79,16 @@ public:
         PageQueryHold = 4,
         PagePreEntrust = 5,
         PageQueryCurrent = 6,
+        PageBankReq = 7,
+        PageQueryBill = 8,
+        PageCondition = 9,
+        PageBatch = 10,
+        PageServerCondition = 11,
+        PageLoseGet = 12,
     };
+
+    // The automatic refresh counts this many ticks of the 1000 ms refresh timer.
+    static constexpr int kRefreshTicks = 15;
 
     explicit TradeQueryPages(Services services, QWidget* parent = nullptr);
     ~TradeQueryPages() override;
@@ -59,10 +100,39 @@ public:
     void SetContractList(const QStringList& lines) { contracts_ = lines; }
     void SetFundHoldOption(bool on) { fundHold_ = on; }
     void SetInvertedRiskRatio(bool on) { invertedRiskRatio_ = on; }
+    // MyTrade.ini [HoldProfitLose] Profit and Lose.
+    void SetProfitLossColors(int profit, int lose);
 
     // The refresh dispatcher and the refresh command (a sender: the F5 guard).
     void RefreshCurrentPage();
     void mnuFlashClick(bool fromShortcut);
+    // "F5刷新": unguarded, only while the trade link is up; mniNRefreshClick without
+    // the link check.
+    void btnRefreshClick();
+    void mniNRefreshClick();
+    // One tick of the refresh timer; every kRefreshTicks-th refreshes.
+    void tmrRefreshTimer();
+    int RefreshTimerCount() const { return refreshTimerCount_; }
+    // The page shortcuts by the item's Tag (0 F3 ... 6 F9, 7 the bill page, 8 Esc).
+    void mnuEntrustClick(int tag);
+    // The hidden shortcut items for the main window's popup menu pmMain: mnuFlash (F5)
+    // and the page items; the window adds them to the menu and its shortcut dispatcher.
+    QList<QAction*> ShortcutActions() const { return shortcutActions_; }
+
+    const QStringList& SelectedEntrusts() const { return interaction_.SelectedEntrusts; }
+    const QStringList& SelectedQueryEntrusts() const { return interaction_.SelectedQueryEntrusts; }
+    TradeGridInteraction& Interaction() { return interaction_; }
+
+    // The parked-order page.
+    void PreEntrustList();
+    // Parks a validated order with the current time and shows the page; false when the
+    // file could not be written.
+    bool ParkOrder(const OrderInput& order);
+    void chkSelectAllClick();
+    void btnDeletePreEntrustClick();
+    void btnSendPreEntrustClick();
+    // "数据导出" of the grid on which pmTrade was opened.
+    void mniNExportDataClick(StringGrid* grid);
 
     // Queries, each from the main window's head.
     void QueryEntrusts(const QString& position) override;
@@ -96,7 +166,9 @@ public:
     int ActiveTradePage() const override { return currentIndex(); }
     bool ShowHoldsTicked() const override;
     bool FundHoldOption() const override { return fundHold_; }
-    bool ProfitPluginLoaded() const override { return false; }
+    bool ProfitPluginLoaded() const override {
+        return services_.profitPluginLoaded && services_.profitPluginLoaded();
+    }
     bool TradeLinkUp() const override;
     void QueryEntrusts(const std::string& start) override {
         QueryEntrusts(QString::fromStdString(start));
@@ -114,8 +186,14 @@ public:
     void chkShowTotalHoldsClick();
 
 private:
-    StringGrid* AddGrid(QWidget* page, int layout);
+    StringGrid* AddGrid(QWidget* page, const TradeGridLayout& layout);
+    void HookGridEvents(StringGrid* grid);
+    void BuildPreEntrustPage(QWidget* page);
+    void BuildShortcuts();
+    void ShowPage(int index);
     void Send(int function, QueryInput& input);
+    QList<int> CheckedPreEntrustRows() const;
+    bool PreEntrustHasEntries() const;
 
     Services services_;
     TRCCommnGrid commGrid_;
@@ -125,6 +203,11 @@ private:
     QStringList contracts_;
     bool fundHold_ = false;
     bool invertedRiskRatio_ = false;
+    TradeGridPainting::ProfitLossColors profitLoss_;
+    int refreshTimerCount_ = 0;
+    // A page chosen by code does not refresh by itself.
+    bool showingPage_ = false;
+    QList<QAction*> shortcutActions_;
 
     QCheckBox* chkShowHold_ = nullptr;
     QCheckBox* chkShowCanWithdraw_ = nullptr;
@@ -135,4 +218,7 @@ private:
     QLineEdit* edtQueryEntrustCode_ = nullptr;
     QLineEdit* edtQueryBusiCode_ = nullptr;
     std::vector<QRadioButton*> businessModes_;
+    StringGrid* AdvGridPreEntrust_ = nullptr;
+    QCheckBox* chkSelectAll_ = nullptr;
+    QPushButton* btnSendPreEntrust_ = nullptr;
 };

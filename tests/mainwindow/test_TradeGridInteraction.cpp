@@ -27,6 +27,16 @@ public:
         subtotals = shown;
         asked << (shown ? "subtotals on" : "subtotals off");
     }
+    StringGrid* TradeGrid(const QString& name) const override {
+        for (StringGrid* grid : grids) {
+            if (grid->objectName() == name) {
+                return grid;
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<StringGrid*> grids;
 
     int page = 2;
     bool linkUp = true;
