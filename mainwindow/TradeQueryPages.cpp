@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "ArbitOrderInput.h"
@@ -21,6 +22,8 @@
 #include "QueryInput.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
+#include "TradeIniFile.h"
+#include "TradeSettings.h"
 #include "TradeGridColumnMaps.h"
 #include "uTranslation.h"
 
@@ -98,33 +101,78 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     setTabVisible(PageServerCondition, false);
     setTabVisible(PageLoseGet, false);
 
-    auto* entrustBar = new QHBoxLayout;
-    chkShowCanWithdraw_ = AddCheckBox(entrustBar, "chkShowCanWithdraw", "显示可撤");
-    chkShowHold_ = AddCheckBox(entrustBar, "chkShowHold", "显示持仓");
-    static_cast<QVBoxLayout*>(pages[PageEntrust]->layout())->addLayout(entrustBar);
-    AddGrid(pages[PageEntrust], *TradeGridLayoutFor(1504));
-    AddGrid(pages[PageEntrust], *TradeGridLayoutFor(150301));
+    BuildEntrustPage(pages[PageEntrust]);
+    BuildQueryEntrustPage(pages[PageQueryEntrust]);
+    BuildBusinessPage(pages[PageQueryBusiness]);
+    BuildFundPanel(pages[PageQueryFund]);
+    BuildHoldPage(pages[PageQueryHold]);
+    pages[PageQueryCurrent]->layout()->addWidget(
+        AddGrid(pages[PageQueryCurrent], *TradeGridLayoutFor(404)));
+    BuildPreEntrustPage(pages[PagePreEntrust]);
+    BuildShortcuts();
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        if (!showingPage_) {
+            RefreshCurrentPage();
+        }
+    });
+}
 
-    auto* queryBar = new QHBoxLayout;
+TradeQueryPages::~TradeQueryPages() = default;
+
+void TradeQueryPages::BuildEntrustPage(QWidget* page) {
+    auto* bar = new QHBoxLayout;
+    chkShowCanWithdraw_ = AddCheckBox(bar, "chkShowCanWithdraw", "显示可撤");
+    chkShowHold_ = AddCheckBox(bar, "chkShowHold", "显示持仓");
+    bar->addStretch();
+    static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
+    splEntrust_ = new QSplitter(Qt::Vertical);
+    splEntrust_->setObjectName(QStringLiteral("splEntrust"));
+    splEntrust_->setChildrenCollapsible(false);
+    splEntrust_->addWidget(AddGrid(page, *TradeGridLayoutFor(1504)));
+    pnlHold_ = new QWidget;
+    pnlHold_->setObjectName(QStringLiteral("pnlHold"));
+    auto* holdLayout = new QVBoxLayout(pnlHold_);
+    holdLayout->setContentsMargins(0, 0, 0, 0);
+    holdLayout->addWidget(AddGrid(page, *TradeGridLayoutFor(150301)));
+    splEntrust_->addWidget(pnlHold_);
+    pnlHold_->hide();
+    page->layout()->addWidget(splEntrust_);
+    connect(chkShowCanWithdraw_, &QCheckBox::clicked, this, [this] { chkShowCanWithdrawClick(); });
+    connect(chkShowHold_, &QCheckBox::clicked, this, [this] { chkShowHoldClick(true); });
+}
+
+void TradeQueryPages::BuildQueryEntrustPage(QWidget* page) {
+    auto* bar = new QHBoxLayout;
     edtQueryEntrustCode_ = new QLineEdit;
     edtQueryEntrustCode_->setObjectName(QStringLiteral("edtQueryEntrustCode"));
-    queryBar->addWidget(edtQueryEntrustCode_);
-    CheckBoxHideWitdrw_ = AddCheckBox(queryBar, "CheckBoxHideWitdrw", "隐藏撤消");
-    CheckBoxHideBusin_ = AddCheckBox(queryBar, "CheckBoxHideBusin", "隐藏已成");
-    static_cast<QVBoxLayout*>(pages[PageQueryEntrust]->layout())->addLayout(queryBar);
-    AddGrid(pages[PageQueryEntrust], *TradeGridLayoutFor(0));
+    bar->addWidget(edtQueryEntrustCode_);
+    CheckBoxHideWitdrw_ = AddCheckBox(bar, "CheckBoxHideWitdrw", "隐藏撤消");
+    CheckBoxHideBusin_ = AddCheckBox(bar, "CheckBoxHideBusin", "隐藏已成");
+    QPushButton* query = AddButton(bar, "btnQuery", "查询");
+    bar->addStretch();
+    static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
+    page->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(0)));
     auto* totals = new QHBoxLayout;
     for (const char* name : {"lblcount", "lblEntrustHand", "lblBusinessHand"}) {
         auto* label = new QLabel;
         label->setObjectName(QString::fromLatin1(name));
         totals->addWidget(label);
     }
-    static_cast<QVBoxLayout*>(pages[PageQueryEntrust]->layout())->addLayout(totals);
+    static_cast<QVBoxLayout*>(page->layout())->addLayout(totals);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(CheckBoxHideWitdrw_),
+                                    static_cast<QAbstractButton*>(CheckBoxHideBusin_),
+                                    static_cast<QAbstractButton*>(query)}) {
+        connect(button, &QAbstractButton::clicked, this, [this] { QueryEntrusts(kFirstPage); });
+    }
+    connect(edtQueryEntrustCode_, &QLineEdit::returnPressed, query,
+            [query] { query->setFocus(); });
+}
 
-    auto* busiBar = new QHBoxLayout;
+void TradeQueryPages::BuildBusinessPage(QWidget* page) {
+    auto* bar = new QHBoxLayout;
     edtQueryBusiCode_ = new QLineEdit;
     edtQueryBusiCode_->setObjectName(QStringLiteral("edtQueryBusiCode"));
-    busiBar->addWidget(edtQueryBusiCode_);
+    bar->addWidget(edtQueryBusiCode_);
     const struct {
         const char* name;
         const char* caption;
@@ -135,21 +183,36 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     for (const auto& mode : kModes) {
         auto* button = new QRadioButton(QString::fromUtf8(mode.caption));
         button->setObjectName(QString::fromLatin1(mode.name));
-        busiBar->addWidget(button);
+        bar->addWidget(button);
         businessModes_.push_back(button);
+        connect(button, &QRadioButton::clicked, this, [this] {
+            if (TradeLinkUp()) {
+                QueryTrades(kFirstPage);
+            }
+        });
     }
     businessModes_.front()->setChecked(true);
-    static_cast<QVBoxLayout*>(pages[PageQueryBusiness]->layout())->addLayout(busiBar);
-    AddGrid(pages[PageQueryBusiness], *TradeGridLayoutFor(1506));
-    auto* dealTotals = new QHBoxLayout;
+    QPushButton* query = AddButton(bar, "btnQueryBusi", "查询");
+    bar->addStretch();
+    static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
+    page->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(1506)));
+    auto* totals = new QHBoxLayout;
     for (const char* name :
          {"lblTotalBusin", "lblZZBusin", "lblDLBusin", "lblSHBusin", "lblZJBusin"}) {
         auto* label = new QLabel;
         label->setObjectName(QString::fromLatin1(name));
-        dealTotals->addWidget(label);
+        totals->addWidget(label);
     }
-    static_cast<QVBoxLayout*>(pages[PageQueryBusiness]->layout())->addLayout(dealTotals);
+    static_cast<QVBoxLayout*>(page->layout())->addLayout(totals);
+    connect(query, &QPushButton::clicked, this, [this] { QueryTrades(kFirstPage); });
+    connect(edtQueryBusiCode_, &QLineEdit::returnPressed, query, [query] { query->setFocus(); });
+}
 
+void TradeQueryPages::BuildFundPanel(QWidget* page) {
+    Panel3_ = new QWidget;
+    Panel3_->setObjectName(QStringLiteral("Panel3"));
+    auto* layout = new QVBoxLayout(Panel3_);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* fundGrid = new StringGrid;
     fundGrid->setObjectName(QStringLiteral("AdvGridQueryFund"));
     for (int column = 0; column < 4; ++column) {
@@ -158,7 +221,8 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
         fundGrid->addColumn(fundColumn);
     }
     fundGrid->setRowCount(7);
-    pages[PageQueryFund]->layout()->addWidget(fundGrid);
+    layout->addWidget(fundGrid);
+    page->layout()->addWidget(Panel3_);
     commGrid_.InitFundGrid(fundGrid, {false, true, true, true, false});
     fundGrid->setCellColorHandler([this, fundGrid](int column, int row, GridCellStyle& style) {
         const QColor color =
@@ -172,33 +236,29 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
             return TradeGridPainting::DrawFundCell(*fundGrid, profitLoss_, invertedRiskRatio_,
                                                    painter, rect, column, row);
         });
-
-    auto* holdBar = new QHBoxLayout;
-    chkQryHoldByAction_ = AddCheckBox(holdBar, "chkQryHoldByAction", "区分投机套保");
-    chkShowTotalHolds_ = AddCheckBox(holdBar, "chkShowTotalHolds", "统计持仓信息");
-    static_cast<QVBoxLayout*>(pages[PageQueryHold]->layout())->addLayout(holdBar);
-    AddGrid(pages[PageQueryHold], *TradeGridLayoutFor(1503));
-    connect(chkShowTotalHolds_, &QCheckBox::clicked, this, [this] { chkShowTotalHoldsClick(); });
-    connect(chkQryHoldByAction_, &QCheckBox::clicked, this, [this] { RefreshCurrentPage(); });
-    connect(chkShowCanWithdraw_, &QCheckBox::clicked, this, [this] { mnuFlashClick(false); });
-
-    AddGrid(pages[PageQueryCurrent], *TradeGridLayoutFor(404));
-    BuildPreEntrustPage(pages[PagePreEntrust]);
-    BuildShortcuts();
-    connect(this, &QTabWidget::currentChanged, this, [this] {
-        if (!showingPage_) {
-            RefreshCurrentPage();
-        }
-    });
 }
 
-TradeQueryPages::~TradeQueryPages() = default;
+void TradeQueryPages::BuildHoldPage(QWidget* page) {
+    Panel1_ = new QWidget;
+    Panel1_->setObjectName(QStringLiteral("Panel1"));
+    auto* layout = new QVBoxLayout(Panel1_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    chkQryHoldByAction_ = AddCheckBox(bar, "chkQryHoldByAction", "区分投机套保");
+    chkShowTotalHolds_ = AddCheckBox(bar, "chkShowTotalHolds", "统计持仓信息");
+    bar->addStretch();
+    layout->addLayout(bar);
+    layout->addWidget(AddGrid(page, *TradeGridLayoutFor(1503)));
+    page->layout()->addWidget(Panel1_);
+    connect(chkShowTotalHolds_, &QCheckBox::clicked, this, [this] { chkShowTotalHoldsClick(); });
+    connect(chkQryHoldByAction_, &QCheckBox::clicked, this,
+            [this] { chkQryHoldByActionClick(true); });
+}
 
 StringGrid* TradeQueryPages::AddGrid(QWidget* page, const TradeGridLayout& layout) {
-    auto* grid = new StringGrid;
+    auto* grid = new StringGrid(page);
     grid->setObjectName(QString::fromUtf8(layout.gridName));
     AddTradeGridColumns(*grid, layout);
-    page->layout()->addWidget(grid);
     HookGridEvents(grid);
     return grid;
 }
@@ -252,6 +312,7 @@ void TradeQueryPages::BuildPreEntrustPage(QWidget* page) {
     bar->addStretch();
     static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
     AdvGridPreEntrust_ = AddGrid(page, PreEntrustGridLayout());
+    page->layout()->addWidget(AdvGridPreEntrust_);
     connect(chkSelectAll_, &QCheckBox::clicked, this, [this] { chkSelectAllClick(); });
     connect(remove, &QPushButton::clicked, this, [this] { btnDeletePreEntrustClick(); });
     connect(btnSendPreEntrust_, &QPushButton::clicked, this, [this] { btnSendPreEntrustClick(); });
@@ -350,6 +411,8 @@ void TradeQueryPages::SetSubtotalsShown(bool shown) {
 
 void TradeQueryPages::chkShowTotalHoldsClick() {
     commGrid_.ShowHoldSubtotals = chkShowTotalHolds_->isChecked();
+    WriteParam(QStringLiteral("ShowTotalHolds"), commGrid_.ShowHoldSubtotals ? 1 : 0);
+    // Both position grids follow the one flag, so neither keeps stale subtotal rows.
     for (const char* name : {"AdvGridQueryHold", "AdvGridQueryHoldF"}) {
         StringGrid* grid = TradeGrid(QString::fromLatin1(name));
         if (!grid) {
@@ -361,6 +424,95 @@ void TradeQueryPages::chkShowTotalHoldsClick() {
             commGrid_.RemoveHoldSubtotals(grid);
         }
     }
+}
+
+void TradeQueryPages::WriteParam(const QString& key, int value) const {
+    if (services_.tradeIni) {
+        services_.tradeIni->WriteTradeIniInt(QStringLiteral("Param"), key, value);
+    }
+}
+
+void TradeQueryPages::WriteParamBool(const QString& key, bool value) const {
+    if (services_.tradeIni) {
+        services_.tradeIni->WriteTradeIniBool(QStringLiteral("Param"), key, value);
+    }
+}
+
+void TradeQueryPages::chkShowCanWithdrawClick() {
+    mnuFlashClick(false);
+    WriteParamBool(QStringLiteral("MainShowCanWithDraw"), chkShowCanWithdraw_->isChecked());
+}
+
+void TradeQueryPages::chkShowHoldClick(bool fromUser) {
+    if (chkShowHold_->isChecked()) {
+        const int height = ControlTag::tag(pnlHold_) != 0 ? static_cast<int>(ControlTag::tag(pnlHold_))
+                                                          : kHoldPanelHeight;
+        pnlHold_->show();
+        const int total = std::max(splEntrust_->height(), height + 1);
+        splEntrust_->setSizes({total - height, height});
+        if (!TradeLinkUp()) {
+            return;
+        }
+        QueryHolds(QString());
+    } else {
+        const int height = pnlHold_->isHidden() ? 0 : splEntrust_->sizes().value(1);
+        if (height > 0) {
+            ControlTag::setTag(pnlHold_, height);
+        }
+        pnlHold_->hide();
+    }
+    if (fromUser) {
+        WriteParamBool(QStringLiteral("EntrustShowHold"), chkShowHold_->isChecked());
+        WriteParam(QStringLiteral("HoldFHeight"), static_cast<int>(ControlTag::tag(pnlHold_)));
+    }
+}
+
+void TradeQueryPages::chkQryHoldByActionClick(bool fromUser) {
+    const int width = chkQryHoldByAction_->isChecked() ? kHedgeColumnWidth : 0;
+    for (const char* name : {"AdvGridQueryHold", "AdvGridQueryHoldF"}) {
+        if (StringGrid* grid = TradeGrid(QString::fromLatin1(name))) {
+            grid->sizeColumn(grid->columnByName(QStringLiteral("HedgeType")), width);
+        }
+    }
+    WriteParam(QStringLiteral("查持仓区分投机套保"), chkQryHoldByAction_->isChecked() ? 1 : 0);
+    if (fromUser) {
+        RefreshCurrentPage();
+    }
+    if (ProfitPluginLoaded() && services_.notifyProfitPlugin) {
+        services_.notifyProfitPlugin(1);
+    }
+}
+
+void TradeQueryPages::ApplyFundHoldLayout(int fundHold) {
+    fundHold_ = fundHold != 0;
+    auto* holdLayout = static_cast<QVBoxLayout*>(Panel1_->layout());
+    if (fundHold == 0) {
+        widget(PageQueryFund)->layout()->addWidget(Panel3_);
+        Panel3_->setMinimumHeight(0);
+        Panel3_->setMaximumHeight(QWIDGETSIZE_MAX);
+        setTabVisible(PageQueryFund, true);
+        setTabText(PageQueryHold,
+                   QStringLiteral("F7 ") + TransText(QStringLiteral("持仓查询"), '2'));
+        return;
+    }
+    holdLayout->removeWidget(Panel3_);
+    holdLayout->insertWidget(fundHold == 1 ? holdLayout->count() : 0, Panel3_);
+    Panel3_->setFixedHeight(kFundPanelHeight);
+    setTabVisible(PageQueryFund, false);
+    setTabText(PageQueryHold, TransText(QStringLiteral("F7资金/持仓查询"), '2'));
+}
+
+void TradeQueryPages::ApplySettings(const TradeSettings& settings) {
+    SetProfitLossColors(settings.ProfitColor, settings.LoseColor);
+    chkShowCanWithdraw_->setChecked(settings.MainShowCanWithDraw);
+    chkQryHoldByAction_->setChecked(settings.DistinguishHedge);
+    chkQryHoldByActionClick(false);
+    chkShowTotalHolds_->setChecked(settings.ShowTotalHolds);
+    commGrid_.ShowHoldSubtotals = settings.ShowTotalHolds;
+    ControlTag::setTag(pnlHold_, settings.HoldFHeight);
+    chkShowHold_->setChecked(settings.EntrustShowHold);
+    chkShowHoldClick(false);
+    ApplyFundHoldLayout(settings.FundHold);
 }
 
 IQueryAnswerHost::PageState TradeQueryPages::TradePageState() const {

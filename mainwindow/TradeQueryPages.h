@@ -18,6 +18,9 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
+class TradeIniFile;
+class TradeSettings;
 class QLineEdit;
 class QRadioButton;
 struct ArbitOrderInput;
@@ -69,6 +72,10 @@ public:
         // Sends one parked order (as close-today plus close when asked); true on success.
         std::function<bool(const OrderInput&, const ArbitOrderInput&, bool closeTodayAndClose)>
             sendParkedOrder;
+        // Notices to the real-time profit-and-loss library.
+        std::function<void(int notice)> notifyProfitPlugin;
+        // The account's MyTrade.ini for the pages' saved check boxes; none: nothing saved.
+        const TradeIniFile* tradeIni = nullptr;
     };
 
     enum Page {
@@ -89,6 +96,9 @@ public:
 
     // The automatic refresh counts this many ticks of the 1000 ms refresh timer.
     static constexpr int kRefreshTicks = 15;
+    static constexpr int kHoldPanelHeight = 145;
+    static constexpr int kFundPanelHeight = 145;
+    static constexpr int kHedgeColumnWidth = 55;
 
     explicit TradeQueryPages(Services services, QWidget* parent = nullptr);
     ~TradeQueryPages() override;
@@ -98,7 +108,10 @@ public:
     StatusColors& Colors() { return statusColors_; }
     void SetAccountFolder(const QString& folder);
     void SetContractList(const QStringList& lines) { contracts_ = lines; }
-    void SetFundHoldOption(bool on) { fundHold_ = on; }
+    // Where the funds panel sits: 0 its own page, 1 below the positions, 2 above them.
+    void ApplyFundHoldLayout(int fundHold);
+    // The check boxes, panel heights and colours saved in MyTrade.ini.
+    void ApplySettings(const TradeSettings& settings);
     void SetInvertedRiskRatio(bool on) { invertedRiskRatio_ = on; }
     // MyTrade.ini [HoldProfitLose] Profit and Lose.
     void SetProfitLossColors(int profit, int lose);
@@ -184,10 +197,21 @@ public:
     void SetSubtotalsShown(bool shown) override;
 
     void chkShowTotalHoldsClick();
+    void chkShowCanWithdrawClick();
+    // `fromUser`: a click (saved in MyTrade.ini), not the settings being applied.
+    void chkShowHoldClick(bool fromUser);
+    void chkQryHoldByActionClick(bool fromUser);
 
 private:
     StringGrid* AddGrid(QWidget* page, const TradeGridLayout& layout);
     void HookGridEvents(StringGrid* grid);
+    void BuildEntrustPage(QWidget* page);
+    void BuildQueryEntrustPage(QWidget* page);
+    void BuildBusinessPage(QWidget* page);
+    void BuildFundPanel(QWidget* page);
+    void BuildHoldPage(QWidget* page);
+    void WriteParam(const QString& key, int value) const;
+    void WriteParamBool(const QString& key, bool value) const;
     void BuildPreEntrustPage(QWidget* page);
     void BuildShortcuts();
     void ShowPage(int index);
@@ -218,6 +242,10 @@ private:
     QLineEdit* edtQueryEntrustCode_ = nullptr;
     QLineEdit* edtQueryBusiCode_ = nullptr;
     std::vector<QRadioButton*> businessModes_;
+    QSplitter* splEntrust_ = nullptr;
+    QWidget* pnlHold_ = nullptr;
+    QWidget* Panel1_ = nullptr;
+    QWidget* Panel3_ = nullptr;
     StringGrid* AdvGridPreEntrust_ = nullptr;
     QCheckBox* chkSelectAll_ = nullptr;
     QPushButton* btnSendPreEntrust_ = nullptr;
