@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
@@ -24,7 +26,9 @@
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
+#include "TradeIniFile.h"
 #include "TradeQueryPages.h"
+#include "TradeSettings.h"
 
 namespace {
 
@@ -440,6 +444,82 @@ TEST_F(ParkedOrderPageTest, AParkedOrderShowsThePageAndACloseTodayAndCloseIsSent
     EXPECT_EQ(parkedSent, std::vector<std::string>{"cu2501 split"});
     EXPECT_TRUE(Waiting().isEmpty());
     EXPECT_TRUE(Cell("ContractCode", 1).isEmpty());
+}
+
+TEST_F(TradeQueryPagesTest, SelectedOrdersAreDrawnInTheActiveRowColour) {
+    pages.setCurrentIndex(TradeQueryPages::PageEntrust);
+    StringGrid* grid = pages.TradeGrid(QStringLiteral("AdvGridEntrust"));
+    grid->setRowCount(4);
+    for (int row = 1; row < 4; ++row) {
+        grid->setCell(grid->columnByName("EntrustNo"), row, QString::number(row));
+    }
+    grid->setActiveRowShow(false);
+    pages.Interaction().ClickCell(grid, 0, 1, true);
+    pages.Interaction().ClickCell(grid, 0, 3, true);
+    EXPECT_EQ(grid->cellStyle(0, 1).background, grid->activeRowColor());
+    EXPECT_NE(grid->cellStyle(0, 2).background, grid->activeRowColor());
+    EXPECT_EQ(grid->cellStyle(0, 3).background, grid->activeRowColor());
+    EXPECT_EQ(pages.SelectedEntrusts(), (QStringList{"1", "3"}));
+}
+
+TEST_F(TradeQueryPagesTest, SavedCheckBoxesPanelsAndTheFundLayoutAreApplied) {
+    QTemporaryDir account;
+    TradeIniFile ini(account.path(), account.path());
+    TradeQueryPages::Services services = MakeServices();
+    services.tradeIni = &ini;
+    TradeQueryPages withIni(services);
+    sent.clear();
+
+    TradeSettings settings;
+    settings.EntrustShowHold = true;
+    settings.HoldFHeight = 120;
+    settings.DistinguishHedge = true;
+    settings.FundHold = 2;
+    withIni.ApplySettings(settings);
+    EXPECT_EQ(Functions(), std::vector<int>{1503}); // the position panel asks at once
+    EXPECT_FALSE(withIni.findChild<QWidget*>("pnlHold")->isHidden());
+    StringGrid* holds = withIni.TradeGrid(QStringLiteral("AdvGridQueryHold"));
+    EXPECT_EQ(holds->columnWidthOf(holds->columnByName("HedgeType")), 55);
+    QWidget* panel3 = withIni.findChild<QWidget*>("Panel3");
+    QWidget* panel1 = withIni.findChild<QWidget*>("Panel1");
+    EXPECT_EQ(panel3->parentWidget(), panel1);
+    EXPECT_EQ(panel1->layout()->indexOf(panel3), 0);
+    EXPECT_FALSE(withIni.isTabVisible(TradeQueryPages::PageQueryFund));
+    EXPECT_EQ(withIni.tabText(TradeQueryPages::PageQueryHold), QStringLiteral("F7资金/持仓查询"));
+
+    withIni.ApplyFundHoldLayout(0);
+    EXPECT_EQ(panel3->parentWidget(), withIni.widget(TradeQueryPages::PageQueryFund));
+    EXPECT_TRUE(withIni.isTabVisible(TradeQueryPages::PageQueryFund));
+    EXPECT_EQ(withIni.tabText(TradeQueryPages::PageQueryHold), QStringLiteral("F7 持仓查询"));
+
+    // A user's click saves the box; the hedge column follows it.
+    withIni.setCurrentIndex(TradeQueryPages::PageQueryHold);
+    sent.clear();
+    auto* byAction = withIni.findChild<QCheckBox*>("chkQryHoldByAction");
+    byAction->click();
+    EXPECT_EQ(holds->columnWidthOf(holds->columnByName("HedgeType")), 0);
+    ASSERT_EQ(Functions(), std::vector<int>{1503});
+    EXPECT_EQ(sent[0].actionIn, 0);
+    auto* showHold = withIni.findChild<QCheckBox*>("chkShowHold");
+    showHold->click();
+    EXPECT_TRUE(withIni.findChild<QWidget*>("pnlHold")->isHidden());
+    QFile file(ini.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("EntrustShowHold=0")) << text.constData();
+    EXPECT_TRUE(text.contains("HoldFHeight=")) << text.constData();
+}
+
+TEST_F(TradeQueryPagesTest, TheQueryButtonsAndModeButtonsAsk) {
+    pages.setCurrentIndex(TradeQueryPages::PageQueryBusiness);
+    sent.clear();
+    pages.findChild<QPushButton*>("btnQueryBusi")->click();
+    pages.findChild<QRadioButton*>("rbBusinPrice")->click();
+    linkUp = false;
+    pages.findChild<QRadioButton*>("rbBusinCode")->click(); // only while the link is up
+    pages.findChild<QPushButton*>("btnQuery")->click();
+    pages.findChild<QCheckBox*>("CheckBoxHideBusin")->click();
+    EXPECT_EQ(Functions(), (std::vector<int>{1506, 1506, 1504, 1504}));
 }
 
 } // namespace
