@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QFocusEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -110,6 +112,7 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
         AddGrid(pages[PageQueryCurrent], *TradeGridLayoutFor(404)));
     BuildPreEntrustPage(pages[PagePreEntrust]);
     BuildShortcuts();
+    BuildTradeMenu();
     connect(this, &QTabWidget::currentChanged, this, [this] {
         if (!showingPage_) {
             RefreshCurrentPage();
@@ -265,6 +268,12 @@ StringGrid* TradeQueryPages::AddGrid(QWidget* page, const TradeGridLayout& layou
 
 void TradeQueryPages::HookGridEvents(StringGrid* grid) {
     const QString name = grid->objectName();
+    grid->installEventFilter(this);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {
+        menuGrid_ = grid;
+        pmTrade_->popup(grid->viewport()->mapToGlobal(at));
+    });
     grid->setKeyDownHandler([this, grid](int key, Qt::KeyboardModifiers) {
         return interaction_.KeyDown(grid, TradeGridInteraction::KeyCode(key));
     });
@@ -351,6 +360,123 @@ void TradeQueryPages::BuildShortcuts() {
         }
         shortcutActions_ << action;
     }
+}
+
+void TradeQueryPages::BuildTradeMenu() {
+    pmTrade_ = new QMenu(this);
+    pmTrade_->setObjectName(QStringLiteral("pmTrade"));
+    const struct {
+        const char* name;
+        const char* caption;
+        bool visible;
+    } kItems[] = {
+        {"NWithDraw", "撤单", false},
+        {"NModiEntrustPrice", "撤单改价", false},
+        {"mniNWithDrawAll", "全部撤单", false},
+        {"mniNLockHold", "锁仓", false},
+        {"mniNStopHold", "止损/盈", false},
+        {"mniNQuickDrop", "快捷平仓", false},
+        {"mniNQuickDropOpen", "市价反手", false},
+        {"mniNDropOpen", "反向开仓", false},
+        {"mniAddToCard_H", "添加到交易卡", false},
+        {"mniPreMody", "修改", false},
+        {"mniNRefresh", "刷新", true},
+        {"mniNExportData", "数据导出", false},
+        {"MenuStyleConfig", "外观自定义", true},
+    };
+    for (const auto& item : kItems) {
+        QAction* action = pmTrade_->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setVisible(item.visible);
+    }
+    connect(TradeMenuItem(QStringLiteral("mniNRefresh")), &QAction::triggered, this,
+            [this] { mniNRefreshClick(); });
+    connect(TradeMenuItem(QStringLiteral("mniNExportData")), &QAction::triggered, this,
+            [this] { mniNExportDataClick(menuGrid_); });
+}
+
+QAction* TradeQueryPages::TradeMenuItem(const QString& name) const {
+    return pmTrade_->findChild<QAction*>(name);
+}
+
+void TradeQueryPages::ShowTradeMenuItems(const QStringList& names, bool visible) {
+    for (const QString& name : names) {
+        if (QAction* action = TradeMenuItem(name)) {
+            action->setVisible(visible);
+        }
+    }
+}
+
+namespace {
+
+const QStringList kCancelItems{"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll"};
+const QStringList kHoldItems{"mniNExportData", "mniNLockHold",      "mniNStopHold",
+                             "mniNQuickDrop",  "mniNQuickDropOpen", "mniNDropOpen",
+                             "mniAddToCard_H"};
+constexpr int kEnglish = 1033;
+
+bool Holds(const QString& name) {
+    return name == QLatin1String("AdvGridQueryHold") || name == QLatin1String("AdvGridQueryHoldF");
+}
+
+} // namespace
+
+void TradeQueryPages::GridEnter(StringGrid* grid) {
+    const QString name = grid ? grid->objectName() : QString();
+    const auto on = [](const std::function<bool()>& service) { return service && service(); };
+    if (name == QLatin1String("AdvGridEntrust")) {
+        ShowTradeMenuItems(kCancelItems, true);
+    } else if (name == QLatin1String("AdvGridQueryEntrust")) {
+        ShowTradeMenuItems(kCancelItems + QStringList{"mniNExportData"}, true);
+    } else if (name == QLatin1String("AdvGridQueryBusin")) {
+        ShowTradeMenuItems({"mniNExportData"}, true);
+    } else if (name == QLatin1String("AdvGridPreEntrust")) {
+        ShowTradeMenuItems({"mniPreMody"}, true);
+    } else if (Holds(name)) {
+        ShowTradeMenuItems({"mniNExportData"}, true);
+        if (LType() != kEnglish) {
+            ShowTradeMenuItems({"mniNLockHold"}, true);
+            if (on(services_.clientConditionLoaded)) {
+                ShowTradeMenuItems({"mniNStopHold"}, true);
+            } else if (on(services_.serverConditionBound)) {
+                ShowTradeMenuItems({"mniNStopHold"}, false);
+            }
+        }
+        ShowTradeMenuItems({"mniNQuickDrop"}, true);
+        ShowTradeMenuItems({"mniNQuickDropOpen", "mniNDropOpen"},
+                           on(services_.reverseButtonsEnabled));
+        ShowTradeMenuItems({"mniAddToCard_H"}, on(services_.tradeCardBound));
+    }
+}
+
+void TradeQueryPages::GridExit(StringGrid* grid) {
+    const QString name = grid ? grid->objectName() : QString();
+    if (name == QLatin1String("AdvGridEntrust")) {
+        ShowTradeMenuItems(kCancelItems, false);
+    } else if (name == QLatin1String("AdvGridQueryEntrust")) {
+        ShowTradeMenuItems(kCancelItems + QStringList{"mniNExportData"}, false);
+    } else if (name == QLatin1String("AdvGridQueryBusin")) {
+        ShowTradeMenuItems({"mniNExportData"}, false);
+    } else if (name == QLatin1String("AdvGridPreEntrust")) {
+        ShowTradeMenuItems({"mniPreMody"}, false);
+    } else if (Holds(name)) {
+        ShowTradeMenuItems(kHoldItems, false);
+    }
+}
+
+bool TradeQueryPages::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The popup menu takes the focus while it is open; its items must stay.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            auto* grid = qobject_cast<StringGrid*>(watched);
+            if (event->type() == QEvent::FocusIn) {
+                GridEnter(grid);
+            } else {
+                GridExit(grid);
+            }
+        }
+    }
+    return QTabWidget::eventFilter(watched, event);
 }
 
 void TradeQueryPages::ShowPage(int index) {

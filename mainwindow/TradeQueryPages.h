@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QTabWidget>
 #include <functional>
@@ -9,12 +10,14 @@
 #include "IRefreshHost.h"
 #include "ITradeGridHost.h"
 #include "StatusColors.h"
+#include "StringGrid.h"
 #include "TRCCommnGrid.h"
 #include "TradeGridInteraction.h"
 #include "TradeGridPainting.h"
 #include "TradeQueryGuard.h"
 
 class QAction;
+class QMenu;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -74,6 +77,11 @@ public:
             sendParkedOrder;
         // Notices to the real-time profit-and-loss library.
         std::function<void(int notice)> notifyProfitPlugin;
+        // What the position grids' popup items depend on.
+        std::function<bool()> clientConditionLoaded;
+        std::function<bool()> serverConditionBound;
+        std::function<bool()> reverseButtonsEnabled;
+        std::function<bool()> tradeCardBound;
         // The account's MyTrade.ini for the pages' saved check boxes; none: nothing saved.
         const TradeIniFile* tradeIni = nullptr;
     };
@@ -131,6 +139,17 @@ public:
     // The hidden shortcut items for the main window's popup menu pmMain: mnuFlash (F5)
     // and the page items; the window adds them to the menu and its shortcut dispatcher.
     QList<QAction*> ShortcutActions() const { return shortcutActions_; }
+
+    // The trade grids' popup menu. Its refresh and export items work here; the window
+    // connects the others (cancel, modify price, cancel all, lock, stop, quick close,
+    // reverse, trade card, parked-order modify, appearance) to its commands. The items
+    // that only belong to one grid show while that grid has the focus.
+    QMenu* pmTrade() const { return pmTrade_; }
+    QAction* TradeMenuItem(const QString& name) const;
+    // The grid on which the popup menu was last opened.
+    StringGrid* TradeMenuGrid() const { return menuGrid_; }
+    void GridEnter(StringGrid* grid);
+    void GridExit(StringGrid* grid);
 
     const QStringList& SelectedEntrusts() const { return interaction_.SelectedEntrusts; }
     const QStringList& SelectedQueryEntrusts() const { return interaction_.SelectedQueryEntrusts; }
@@ -214,6 +233,9 @@ private:
     void WriteParamBool(const QString& key, bool value) const;
     void BuildPreEntrustPage(QWidget* page);
     void BuildShortcuts();
+    void BuildTradeMenu();
+    void ShowTradeMenuItems(const QStringList& names, bool visible);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ShowPage(int index);
     void Send(int function, QueryInput& input);
     QList<int> CheckedPreEntrustRows() const;
@@ -232,6 +254,8 @@ private:
     // A page chosen by code does not refresh by itself.
     bool showingPage_ = false;
     QList<QAction*> shortcutActions_;
+    QMenu* pmTrade_ = nullptr;
+    QPointer<StringGrid> menuGrid_;
 
     QCheckBox* chkShowHold_ = nullptr;
     QCheckBox* chkShowCanWithdraw_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@
 #include "OrderInput.h"
 #include "QueryInput.h"
 #include "ScopedService.h"
+#include "ScriptedFileDialogService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
@@ -520,6 +522,60 @@ TEST_F(TradeQueryPagesTest, TheQueryButtonsAndModeButtonsAsk) {
     pages.findChild<QPushButton*>("btnQuery")->click();
     pages.findChild<QCheckBox*>("CheckBoxHideBusin")->click();
     EXPECT_EQ(Functions(), (std::vector<int>{1506, 1506, 1504, 1504}));
+}
+
+TEST_F(TradeQueryPagesTest, PopupItemsFollowTheFocusedGrid) {
+    TradeQueryPages::Services services = MakeServices();
+    bool reverse = false;
+    services.reverseButtonsEnabled = [&reverse] { return reverse; };
+    services.serverConditionBound = [] { return true; };
+    TradeQueryPages withServices(services);
+    const auto visible = [&withServices](const char* name) {
+        return withServices.TradeMenuItem(QLatin1String(name))->isVisible();
+    };
+    EXPECT_TRUE(visible("mniNRefresh"));
+    EXPECT_FALSE(visible("NWithDraw"));
+
+    StringGrid* holds = withServices.TradeGrid(QStringLiteral("AdvGridQueryHold"));
+    withServices.TradeMenuItem("mniNStopHold")->setVisible(true);
+    withServices.GridEnter(holds);
+    EXPECT_TRUE(visible("mniNExportData"));
+    EXPECT_TRUE(visible("mniNLockHold"));
+    EXPECT_FALSE(visible("mniNStopHold")); // the server condition library is bound
+    EXPECT_TRUE(visible("mniNQuickDrop"));
+    EXPECT_FALSE(visible("mniNDropOpen"));
+    EXPECT_FALSE(visible("NWithDraw"));
+    withServices.GridExit(holds);
+    EXPECT_FALSE(visible("mniNQuickDrop"));
+    reverse = true;
+    withServices.GridEnter(holds);
+    EXPECT_TRUE(visible("mniNDropOpen"));
+    EXPECT_TRUE(visible("mniNQuickDropOpen"));
+    withServices.GridExit(holds);
+
+    StringGrid* query = withServices.TradeGrid(QStringLiteral("AdvGridQueryEntrust"));
+    withServices.GridEnter(query);
+    EXPECT_TRUE(visible("NWithDraw"));
+    EXPECT_TRUE(visible("mniNWithDrawAll"));
+    EXPECT_TRUE(visible("mniNExportData"));
+    withServices.GridExit(query);
+    EXPECT_FALSE(visible("NModiEntrustPrice"));
+    EXPECT_FALSE(visible("mniNExportData"));
+}
+
+TEST_F(TradeQueryPagesTest, ExportReportsTheOutcome) {
+    ScopedService<FileDialogService, ScriptedFileDialogService> dialogs;
+    QTemporaryDir folder;
+    pages.mniNExportDataClick(pages.TradeGrid(QStringLiteral("AdvGridQueryCurrent")));
+    dialogs->queueAnswer(folder.path() + QStringLiteral("/deals.csv"));
+    pages.mniNExportDataClick(pages.TradeGrid(QStringLiteral("AdvGridQueryBusin")));
+    dialogs->queueAnswer(QString());
+    pages.mniNExportDataClick(pages.TradeGrid(QStringLiteral("AdvGridQueryBusin")));
+    ASSERT_EQ(boxes->shown().size(), 2u);
+    EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("数据导出失败！"));
+    EXPECT_EQ(boxes->shown()[0].title, QStringLiteral("系统提示"));
+    EXPECT_EQ(boxes->shown()[1].text, QStringLiteral("数据导出成功！"));
+    EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/deals.csv")));
 }
 
 } // namespace
