@@ -253,6 +253,27 @@ void TradeGridInteraction::SortByColumn(StringGrid* grid, int column) {
     grid->repaintRow(0);
 }
 
+void TradeGridInteraction::ColumnMoved(const StringGrid* grid, int from, int to) {
+    static const QStringList kSortable{kEntrustGrid, kQueryEntrustGrid,
+                                       QStringLiteral("AdvGridQueryBusin"),
+                                       QStringLiteral("AdvGridQueryHold"), kHoldF,
+                                       QStringLiteral("AdvGridQueryCurrent")};
+    if (!grid || !kSortable.contains(grid->objectName())) {
+        return;
+    }
+    int& column = states_[grid->objectName()].column;
+    if (column < 0 || from == to) {
+        return;
+    }
+    if (column == from) {
+        column = to;
+    } else if (from < column && column <= to) {
+        --column;
+    } else if (to <= column && column < from) {
+        ++column;
+    }
+}
+
 void TradeGridInteraction::SortGrid(StringGrid* grid, const SortState& state) {
     if (!grid || state.direction == 0 || state.column < 0 || state.column >= grid->columnCount()) {
         return;

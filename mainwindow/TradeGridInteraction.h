@@ -56,6 +56,8 @@ public:
     SortState& StateOf(const QString& gridName) { return states_[gridName]; }
     void SortByColumn(StringGrid* grid, int column);
     void SortGrid(StringGrid* grid, const SortState& state);
+    // A dragged column: the sorted column keeps pointing at the same column.
+    void ColumnMoved(const StringGrid* grid, int from, int to);
 
     // Entrust numbers selected in AdvGridEntrust (page 0) and AdvGridQueryEntrust (page 1).
     QStringList SelectedEntrusts;

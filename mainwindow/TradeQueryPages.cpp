@@ -280,6 +280,8 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
     connect(grid, &StringGrid::clickCell, this, [this, grid](int column, int row) {
         interaction_.ClickCell(grid, column, row, CtrlHeld());
     });
+    connect(grid, &StringGrid::columnMoved, this,
+            [this, grid](int from, int to) { interaction_.ColumnMoved(grid, from, to); });
     connect(grid, &StringGrid::rightClickCell, this,
             [this, grid](int, int row) { interaction_.RightClickCell(grid, row); });
     connect(grid, &StringGrid::rowChanging, this, [this, grid](int, int newRow) {

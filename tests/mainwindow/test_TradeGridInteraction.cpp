@@ -211,4 +211,20 @@ TEST(KeyCode, QtKeysBecomeTheHandlersCodes) {
     EXPECT_EQ(TradeGridInteraction::KeyCode(Qt::Key_A), -1);
 }
 
+TEST_F(InteractionTest, TheSortedColumnFollowsDraggedColumns) {
+    auto& state = interaction.StateOf("AdvGridQueryBusin");
+    interaction.ColumnMoved(&grid, 0, 3);
+    EXPECT_EQ(state.column, -1);
+    state = {2, 1};
+    const struct {
+        int from;
+        int to;
+        int sorted;
+    } moves[] = {{2, 5, 5}, {0, 5, 4}, {6, 1, 5}, {7, 8, 5}, {5, 0, 0}};
+    for (const auto& m : moves) {
+        interaction.ColumnMoved(&grid, m.from, m.to);
+        EXPECT_EQ(state.column, m.sorted) << m.from << "->" << m.to;
+    }
+}
+
 } // namespace
