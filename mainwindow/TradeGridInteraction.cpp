@@ -254,9 +254,11 @@ void TradeGridInteraction::SortByColumn(StringGrid* grid, int column) {
 }
 
 void TradeGridInteraction::ColumnMoved(const StringGrid* grid, int from, int to) {
-    static const QStringList kSortable{kEntrustGrid, kQueryEntrustGrid,
+    static const QStringList kSortable{kEntrustGrid,
+                                       kQueryEntrustGrid,
                                        QStringLiteral("AdvGridQueryBusin"),
-                                       QStringLiteral("AdvGridQueryHold"), kHoldF,
+                                       QStringLiteral("AdvGridQueryHold"),
+                                       kHoldF,
                                        QStringLiteral("AdvGridQueryCurrent")};
     if (!grid || !kSortable.contains(grid->objectName())) {
         return;

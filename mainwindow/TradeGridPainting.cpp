@@ -55,8 +55,7 @@ QColor SideColor(const QString& text) {
 }
 
 void GetEntrustCellColor(const StringGrid& grid, int activePage, const StatusColors& statusColors,
-                         const QStringList* selection, int column, int row,
-                         GridCellStyle& style) {
+                         const QStringList* selection, int column, int row, GridCellStyle& style) {
     if (row < 1 || column < 0 || column >= grid.columnCount()) {
         return;
     }
@@ -168,12 +167,14 @@ void DrawSortArrow(QPainter& painter, const QRect& rect, const QString& headerTe
     if (direction != 1 && direction != 2) {
         return;
     }
-    const int x =
-        std::min(rect.left() + 7 + painter.fontMetrics().horizontalAdvance(headerText),
-                 rect.right() - 5);
+    // Header texts stand centred: the arrow follows the end of the text.
+    const int textWidth = painter.fontMetrics().horizontalAdvance(headerText);
+    const int textLeft = rect.left() + std::max(0, (rect.width() - textWidth) / 2);
+    const int x = std::min(textLeft + textWidth + 7, rect.right() - 5);
     const int m = rect.top() + rect.height() / 2;
-    painter.fillRect(QRect(QPoint(rect.right() - 11, rect.top()), QPoint(rect.right() - 1, rect.bottom())),
-                     painter.background());
+    painter.fillRect(
+        QRect(QPoint(rect.right() - 11, rect.top()), QPoint(rect.right() - 1, rect.bottom())),
+        painter.brush());
     const QPen grey(ColorText::FromBgr(kArrowGrey), 1);
     const QPen white(Qt::white, 1);
     if (direction == 1) {

@@ -28,8 +28,7 @@ struct ProfitLossColors {
 // The order, deal and parked-order grids: `selection` is the page's selected entrust
 // numbers, nullptr when the grid keeps none.
 void GetEntrustCellColor(const StringGrid& grid, int activePage, const StatusColors& statusColors,
-                         const QStringList* selection, int column, int row,
-                         GridCellStyle& style);
+                         const QStringList* selection, int column, int row, GridCellStyle& style);
 // The money-flow and bank-transfer grids.
 void GetBandedCellColor(const StringGrid& grid, int column, int row, GridCellStyle& style);
 // The position grids.
@@ -41,7 +40,8 @@ QColor FundCellColor(const StringGrid& grid, bool invertedRiskRatio, int column,
 // header, the risk ratio. True when the cell was drawn here.
 bool DrawFundCell(StringGrid& grid, const ProfitLossColors& colors, bool invertedRiskRatio,
                   QPainter& painter, const QRect& rect, int column, int row);
-// The sort arrow of a header cell; direction 1 points down, 2 up, 0 draws nothing.
+// The sort arrow after the centred text of a header cell; direction 1 points down,
+// 2 up, 0 draws nothing.
 void DrawSortArrow(QPainter& painter, const QRect& rect, const QString& headerText, int direction);
 
 // The buy or sell colour of a side text; black for any other text.

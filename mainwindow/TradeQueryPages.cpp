@@ -3,12 +3,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QFocusEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -24,9 +24,9 @@
 #include "QueryInput.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
+#include "TradeGridColumnMaps.h"
 #include "TradeIniFile.h"
 #include "TradeSettings.h"
-#include "TradeGridColumnMaps.h"
 #include "uTranslation.h"
 
 namespace {
@@ -83,12 +83,18 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
         const char* name;
         const char* caption;
     } kPages[] = {
-        {"tsEntrust", "F3委托挂单"},        {"tsQueryEntrust", "F4委托查询"},
-        {"tsQueryBusiness", "F6成交查询"},  {"tsQueryFund", "资金查询"},
-        {"tsQueryHold", "F7资金/持仓查询"}, {"tsPreEntrust", "预埋挂单"},
-        {"tsQueryCurrent", "F8流水查询"},  {"tsBankReq", "F9银期转账"},
-        {"tsQueryBill", "结算单查询"},      {"tsCondition", "条件/止损(盈)单"},
-        {"tsBatch", "批量下单"},            {"tsServerCondition", "条件单 "},
+        {"tsEntrust", "F3委托挂单"},
+        {"tsQueryEntrust", "F4委托查询"},
+        {"tsQueryBusiness", "F6成交查询"},
+        {"tsQueryFund", "资金查询"},
+        {"tsQueryHold", "F7资金/持仓查询"},
+        {"tsPreEntrust", "预埋挂单"},
+        {"tsQueryCurrent", "F8流水查询"},
+        {"tsBankReq", "F9银期转账"},
+        {"tsQueryBill", "结算单查询"},
+        {"tsCondition", "条件/止损(盈)单"},
+        {"tsBatch", "批量下单"},
+        {"tsServerCondition", "条件单 "},
         {"tsLoseGet", "止损盈单"},
     };
     std::vector<QWidget*> pages;
@@ -167,8 +173,7 @@ void TradeQueryPages::BuildQueryEntrustPage(QWidget* page) {
                                     static_cast<QAbstractButton*>(query)}) {
         connect(button, &QAbstractButton::clicked, this, [this] { QueryEntrusts(kFirstPage); });
     }
-    connect(edtQueryEntrustCode_, &QLineEdit::returnPressed, query,
-            [query] { query->setFocus(); });
+    connect(edtQueryEntrustCode_, &QLineEdit::returnPressed, query, [query] { query->setFocus(); });
 }
 
 void TradeQueryPages::BuildBusinessPage(QWidget* page) {
@@ -284,20 +289,19 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
             [this, grid](int from, int to) { interaction_.ColumnMoved(grid, from, to); });
     connect(grid, &StringGrid::rightClickCell, this,
             [this, grid](int, int row) { interaction_.RightClickCell(grid, row); });
-    connect(grid, &StringGrid::rowChanging, this, [this, grid](int, int newRow) {
-        interaction_.RowChanging(grid, newRow, CtrlHeld());
-    });
-    grid->setDrawCellHandler([this, grid](QPainter& painter, const QRect& rect, int column,
-                                          int row) {
-        if (row == 0) {
-            const TradeGridInteraction::SortState* state = interaction_.StateFor(grid);
-            if (state && state->column == column) {
-                TradeGridPainting::DrawSortArrow(painter, rect, grid->headerText(column),
-                                                 state->direction);
+    connect(grid, &StringGrid::rowChanging, this,
+            [this, grid](int, int newRow) { interaction_.RowChanging(grid, newRow, CtrlHeld()); });
+    grid->setDrawCellHandler(
+        [this, grid](QPainter& painter, const QRect& rect, int column, int row) {
+            if (row == 0) {
+                const TradeGridInteraction::SortState* state = interaction_.StateFor(grid);
+                if (state && state->column == column) {
+                    TradeGridPainting::DrawSortArrow(painter, rect, grid->headerText(column),
+                                                     state->direction);
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        });
     if (name == QLatin1String("AdvGridQueryHold") || name == QLatin1String("AdvGridQueryHoldF")) {
         grid->setCellColorHandler([this, grid](int column, int row, GridCellStyle& style) {
             TradeGridPainting::GetHoldCellColor(*grid, profitLoss_, column, row, style);
@@ -309,8 +313,8 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
     } else {
         grid->setCellColorHandler([this, grid](int column, int row, GridCellStyle& style) {
             TradeGridPainting::GetEntrustCellColor(*grid, currentIndex(), statusColors_,
-                                                   interaction_.SelectionShownIn(grid), column,
-                                                   row, style);
+                                                   interaction_.SelectionShownIn(grid), column, row,
+                                                   style);
         });
     }
 }
@@ -412,9 +416,8 @@ void TradeQueryPages::ShowTradeMenuItems(const QStringList& names, bool visible)
 namespace {
 
 const QStringList kCancelItems{"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll"};
-const QStringList kHoldItems{"mniNExportData", "mniNLockHold",      "mniNStopHold",
-                             "mniNQuickDrop",  "mniNQuickDropOpen", "mniNDropOpen",
-                             "mniAddToCard_H"};
+const QStringList kHoldItems{"mniNExportData",    "mniNLockHold", "mniNStopHold",  "mniNQuickDrop",
+                             "mniNQuickDropOpen", "mniNDropOpen", "mniAddToCard_H"};
 constexpr int kEnglish = 1033;
 
 bool Holds(const QString& name) {
@@ -573,8 +576,9 @@ void TradeQueryPages::chkShowCanWithdrawClick() {
 
 void TradeQueryPages::chkShowHoldClick(bool fromUser) {
     if (chkShowHold_->isChecked()) {
-        const int height = ControlTag::tag(pnlHold_) != 0 ? static_cast<int>(ControlTag::tag(pnlHold_))
-                                                          : kHoldPanelHeight;
+        const int height = ControlTag::tag(pnlHold_) != 0
+                               ? static_cast<int>(ControlTag::tag(pnlHold_))
+                               : kHoldPanelHeight;
         pnlHold_->show();
         const int total = std::max(splEntrust_->height(), height + 1);
         splEntrust_->setSizes({total - height, height});

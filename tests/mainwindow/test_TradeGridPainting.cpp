@@ -90,9 +90,9 @@ TEST(TradeGridPainting, PositionGridsShowProfitAndLossInTheAccountsColours) {
         int row;
         std::optional<int> bgr; // none: the style's colour stays
     } cases[] = {
-        {"HoldProfit", 1, 222},   {"HoldProfit", 2, 111},   {"HoldProfit", 3, 111},
-        {"HoldProfit_F", 1, 111}, {"HoldProfit_F", 2, 222}, {"ProfitPoint", 1, 222},
-        {"ProfitPoint", 2, 111},  {"EntrustBS", 1, kBuyColor}, {"EntrustBS", 2, kSellColor},
+        {"HoldProfit", 1, 222},         {"HoldProfit", 2, 111},      {"HoldProfit", 3, 111},
+        {"HoldProfit_F", 1, 111},       {"HoldProfit_F", 2, 222},    {"ProfitPoint", 1, 222},
+        {"ProfitPoint", 2, 111},        {"EntrustBS", 1, kBuyColor}, {"EntrustBS", 2, kSellColor},
         {"TotalHold", 1, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -116,7 +116,7 @@ TEST(TradeGridPainting, FundGridRiskColoursNormalAndInverted) {
         bool inverted;
         QColor risk;
     } cases[] = {
-        {"100.00%", false, Qt::black}, {"100.01%", false, red},     {"99.99%", true, red},
+        {"100.00%", false, Qt::black}, {"100.01%", false, red},   {"99.99%", true, red},
         {"100.00%", true, Qt::black},  {"n/a", false, Qt::black}, {"n/a", true, red},
     };
     for (const auto& c : cases) {
@@ -167,6 +167,35 @@ TEST(TradeGridPainting, FundPairsDrawEachAmountInItsOwnColour) {
     ASSERT_GE(firstBlue, 0);
     ASSERT_GE(firstRed, 0);
     EXPECT_LT(lastBlue, firstRed);
+}
+
+TEST(TradeGridPainting, TheSortArrowPointsByDirection) {
+    const QRect cell(0, 0, 100, 20);
+    const QColor grey = ColorText::FromBgr(8421504);
+    const auto draw = [&cell](int direction) {
+        QImage image(cell.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        DrawSortArrow(painter, cell, QString(), direction);
+        return image;
+    };
+    // With no text the arrow stands at x = 50 + 7; its flat side is at m - 6 or m + 2.
+    const int x = 57;
+    const int m = 10;
+    const QImage none = draw(0);
+    EXPECT_EQ(none.pixelColor(x, m - 6), QColor(Qt::black));
+    const QImage down = draw(1);
+    // Grey top and left edge, white right edge.
+    EXPECT_EQ(down.pixelColor(x - 4, m - 6), grey);
+    EXPECT_EQ(down.pixelColor(x, m - 6), grey);
+    EXPECT_EQ(down.pixelColor(x - 2, m - 2), grey);
+    EXPECT_EQ(down.pixelColor(x + 2, m - 2), QColor(Qt::white));
+    // Grey left edge, white bottom and right edge.
+    const QImage up = draw(2);
+    EXPECT_EQ(up.pixelColor(x - 2, m - 2), grey);
+    EXPECT_EQ(up.pixelColor(x, m + 2), QColor(Qt::white));
+    EXPECT_EQ(up.pixelColor(x + 2, m - 2), QColor(Qt::white));
+    EXPECT_EQ(up.pixelColor(x, m - 7), QColor(Qt::black));
 }
 
 } // namespace

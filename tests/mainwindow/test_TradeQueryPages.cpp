@@ -69,11 +69,10 @@ protected:
         services.showErrorLine = [this](const QString& text) { errorLines << text; };
         services.sendParkedOrder = [this](const OrderInput& order, const ArbitOrderInput& arbit,
                                           bool split) {
-            const std::string code =
-                order.contract_code[0]
-                    ? FixedText::readTrimmed(order.contract_code)
-                    : FixedText::readTrimmed(arbit.contract_code) + "&" +
-                          FixedText::readTrimmed(arbit.second_code);
+            const std::string code = order.contract_code[0]
+                                         ? FixedText::readTrimmed(order.contract_code)
+                                         : FixedText::readTrimmed(arbit.contract_code) + "&" +
+                                               FixedText::readTrimmed(arbit.second_code);
             parkedSent.push_back(code + (split ? " split" : ""));
             return code != "a0901&a0905";
         };
@@ -311,9 +310,8 @@ protected:
 
     QString File() const { return folder.path() + QStringLiteral("/PreEntrust.xml"); }
     void CopyFixture(const char* name) {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VELONTRA_TEST_DATA "/preentrust/") +
-                                    QLatin1String(name),
-                                File()));
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(VELONTRA_TEST_DATA "/preentrust/") + QLatin1String(name), File()));
     }
 
     QString Cell(const char* column, int row) const {
