@@ -353,6 +353,8 @@ void TRCCommnGrid::PreEntrustList(StringGrid* grid) {
     grid->clearRows(1, grid->rowCount() - 1);
     CutToRows(grid, 1);
     const QString closeTodayAndClose = Q(TBusinessToolKit::KpName("6"));
+    // Column Tag to the line's field, for the fields shown as they stand.
+    static const QHash<int, int> kPlainFields{{1, 0}, {2, 1}, {5, 4}, {6, 5}, {8, 7}, {9, 8}};
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split(QLatin1Char(';'));
         const auto field = [&fields](int index) {
@@ -360,17 +362,12 @@ void TRCCommnGrid::PreEntrustList(StringGrid* grid) {
         };
         const int row = i + 1;
         for (int column = 0; column < grid->columnCount(); ++column) {
+            const int tag = grid->column(column).tag;
             QString text;
-            switch (grid->column(column).tag) {
+            switch (tag) {
             case 0:
                 grid->addCheckBox(column, row, false);
                 continue;
-            case 1:
-                text = field(0);
-                break;
-            case 2:
-                text = field(1);
-                break;
             case 3:
                 text = Dict(Q(TBusinessToolKit::BsName(field(2).toStdString())));
                 break;
@@ -380,26 +377,18 @@ void TRCCommnGrid::PreEntrustList(StringGrid* grid) {
                                                 : Dict(kp);
                 break;
             }
-            case 5:
-                text = field(4);
-                break;
-            case 6:
-                text = field(5);
-                break;
             case 7:
                 text = Dict(Q(TBusinessToolKit::HedgeName(field(6).toStdString())));
-                break;
-            case 8:
-                text = field(7);
-                break;
-            case 9:
-                text = field(8);
                 break;
             case 10:
                 text = Dict(field(9) == QLatin1String("1") ? "已发送" : "未发送");
                 break;
             default:
-                continue;
+                if (!kPlainFields.contains(tag)) {
+                    continue;
+                }
+                text = field(kPlainFields.value(tag));
+                break;
             }
             grid->setCell(column, row, text);
         }

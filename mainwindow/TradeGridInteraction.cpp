@@ -1,5 +1,6 @@
 #include "TradeGridInteraction.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "ControlTag.h"
@@ -17,24 +18,12 @@ const QString kQueryEntrustGrid = QStringLiteral("AdvGridQueryEntrust");
 } // namespace
 
 int TradeGridInteraction::KeyCode(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_PageUp:
-        return kKeyPageUp;
-    case Qt::Key_PageDown:
-        return kKeyPageDown;
-    case Qt::Key_Left:
-        return kKeyLeft;
-    case Qt::Key_Up:
-        return kKeyUp;
-    case Qt::Key_Right:
-        return kKeyRight;
-    case Qt::Key_Down:
-        return kKeyDown;
-    case Qt::Key_Delete:
-        return kKeyDelete;
-    default:
-        return -1;
-    }
+    static const QHash<int, int> kCodes{
+        {Qt::Key_PageUp, kKeyPageUp}, {Qt::Key_PageDown, kKeyPageDown}, {Qt::Key_Left, kKeyLeft},
+        {Qt::Key_Up, kKeyUp},         {Qt::Key_Right, kKeyRight},       {Qt::Key_Down, kKeyDown},
+        {Qt::Key_Delete, kKeyDelete},
+    };
+    return kCodes.value(qtKey, -1);
 }
 
 int TradeGridInteraction::NextRowForKey(int key, const StringGrid& grid) {

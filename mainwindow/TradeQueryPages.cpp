@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -415,7 +416,6 @@ void TradeQueryPages::ShowTradeMenuItems(const QStringList& names, bool visible)
 
 namespace {
 
-const QStringList kCancelItems{"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll"};
 const QStringList kHoldItems{"mniNExportData",    "mniNLockHold", "mniNStopHold",  "mniNQuickDrop",
                              "mniNQuickDropOpen", "mniNDropOpen", "mniAddToCard_H"};
 constexpr int kEnglish = 1033;
@@ -424,49 +424,44 @@ bool Holds(const QString& name) {
     return name == QLatin1String("AdvGridQueryHold") || name == QLatin1String("AdvGridQueryHoldF");
 }
 
+// The items a grid shows while it has the focus and hides when it loses it; the
+// position grids' items are chosen in GridEnter.
+QStringList FocusItems(const QString& grid) {
+    static const QHash<QString, QStringList> kItems{
+        {"AdvGridEntrust", {"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll"}},
+        {"AdvGridQueryEntrust",
+         {"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll", "mniNExportData"}},
+        {"AdvGridQueryBusin", {"mniNExportData"}},
+        {"AdvGridPreEntrust", {"mniPreMody"}},
+    };
+    return Holds(grid) ? kHoldItems : kItems.value(grid);
+}
+
 } // namespace
 
 void TradeQueryPages::GridEnter(StringGrid* grid) {
     const QString name = grid ? grid->objectName() : QString();
-    const auto on = [](const std::function<bool()>& service) { return service && service(); };
-    if (name == QLatin1String("AdvGridEntrust")) {
-        ShowTradeMenuItems(kCancelItems, true);
-    } else if (name == QLatin1String("AdvGridQueryEntrust")) {
-        ShowTradeMenuItems(kCancelItems + QStringList{"mniNExportData"}, true);
-    } else if (name == QLatin1String("AdvGridQueryBusin")) {
-        ShowTradeMenuItems({"mniNExportData"}, true);
-    } else if (name == QLatin1String("AdvGridPreEntrust")) {
-        ShowTradeMenuItems({"mniPreMody"}, true);
-    } else if (Holds(name)) {
-        ShowTradeMenuItems({"mniNExportData"}, true);
-        if (LType() != kEnglish) {
-            ShowTradeMenuItems({"mniNLockHold"}, true);
-            if (on(services_.clientConditionLoaded)) {
-                ShowTradeMenuItems({"mniNStopHold"}, true);
-            } else if (on(services_.serverConditionBound)) {
-                ShowTradeMenuItems({"mniNStopHold"}, false);
-            }
-        }
-        ShowTradeMenuItems({"mniNQuickDrop"}, true);
-        ShowTradeMenuItems({"mniNQuickDropOpen", "mniNDropOpen"},
-                           on(services_.reverseButtonsEnabled));
-        ShowTradeMenuItems({"mniAddToCard_H"}, on(services_.tradeCardBound));
+    if (!Holds(name)) {
+        ShowTradeMenuItems(FocusItems(name), true);
+        return;
     }
+    const auto on = [](const std::function<bool()>& service) { return service && service(); };
+    ShowTradeMenuItems({"mniNExportData"}, true);
+    if (LType() != kEnglish) {
+        ShowTradeMenuItems({"mniNLockHold"}, true);
+        if (on(services_.clientConditionLoaded)) {
+            ShowTradeMenuItems({"mniNStopHold"}, true);
+        } else if (on(services_.serverConditionBound)) {
+            ShowTradeMenuItems({"mniNStopHold"}, false);
+        }
+    }
+    ShowTradeMenuItems({"mniNQuickDrop"}, true);
+    ShowTradeMenuItems({"mniNQuickDropOpen", "mniNDropOpen"}, on(services_.reverseButtonsEnabled));
+    ShowTradeMenuItems({"mniAddToCard_H"}, on(services_.tradeCardBound));
 }
 
 void TradeQueryPages::GridExit(StringGrid* grid) {
-    const QString name = grid ? grid->objectName() : QString();
-    if (name == QLatin1String("AdvGridEntrust")) {
-        ShowTradeMenuItems(kCancelItems, false);
-    } else if (name == QLatin1String("AdvGridQueryEntrust")) {
-        ShowTradeMenuItems(kCancelItems + QStringList{"mniNExportData"}, false);
-    } else if (name == QLatin1String("AdvGridQueryBusin")) {
-        ShowTradeMenuItems({"mniNExportData"}, false);
-    } else if (name == QLatin1String("AdvGridPreEntrust")) {
-        ShowTradeMenuItems({"mniPreMody"}, false);
-    } else if (Holds(name)) {
-        ShowTradeMenuItems(kHoldItems, false);
-    }
+    ShowTradeMenuItems(FocusItems(grid ? grid->objectName() : QString()), false);
 }
 
 bool TradeQueryPages::eventFilter(QObject* watched, QEvent* event) {
