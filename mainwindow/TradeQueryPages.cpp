@@ -629,6 +629,11 @@ void TradeQueryPages::ApplyFundHoldLayout(int fundHold) {
     setTabText(PageQueryHold, TransText(QStringLiteral("F7资金/持仓查询"), '2'));
 }
 
+void TradeQueryPages::SetCommFiledFlags(const std::array<bool, 4>& flags) {
+    commGrid_.InitFundGrid(TradeGrid(QStringLiteral("AdvGridQueryFund")),
+                           {false, flags[0], flags[1], flags[2], flags[3]});
+}
+
 void TradeQueryPages::ApplySettings(const TradeSettings& settings) {
     SetProfitLossColors(settings.ProfitColor, settings.LoseColor);
     chkShowCanWithdraw_->setChecked(settings.MainShowCanWithDraw);

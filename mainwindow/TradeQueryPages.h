@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTabWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -118,6 +119,8 @@ public:
     void SetContractList(const QStringList& lines) { contracts_ = lines; }
     // Where the funds panel sits: 0 its own page, 1 below the positions, 2 above them.
     void ApplyFundHoldLayout(int fundHold);
+    // Client.ini [Param] CommFiled, flags 1 to 4: the fund grid's optional labels.
+    void SetCommFiledFlags(const std::array<bool, 4>& flags);
     // The check boxes, panel heights and colours saved in MyTrade.ini.
     void ApplySettings(const TradeSettings& settings);
     void SetInvertedRiskRatio(bool on) { invertedRiskRatio_ = on; }

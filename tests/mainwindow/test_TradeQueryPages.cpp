@@ -576,4 +576,14 @@ TEST_F(TradeQueryPagesTest, ExportReportsTheOutcome) {
     EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/deals.csv")));
 }
 
+TEST_F(TradeQueryPagesTest, CommFiledFlagsChooseTheFundGridsOptionalLabels) {
+    StringGrid* fund = pages.TradeGrid(QStringLiteral("AdvGridQueryFund"));
+    pages.SetCommFiledFlags({false, false, false, false});
+    EXPECT_TRUE(fund->cell(0, 6).isEmpty());
+    EXPECT_TRUE(fund->cell(2, 5).isEmpty());
+    pages.SetCommFiledFlags({false, true, true, false});
+    EXPECT_EQ(fund->cell(0, 6), QStringLiteral("交易所风险率"));
+    EXPECT_EQ(fund->cell(2, 5), QStringLiteral("手续费"));
+}
+
 } // namespace
