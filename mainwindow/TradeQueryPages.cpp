@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,11 +16,15 @@
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <cstring>
+
+#include <pugixml.hpp>
 
 #include "ArbitOrderInput.h"
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "GbkXmlFile.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "QueryInput.h"
@@ -398,6 +403,8 @@ void TradeQueryPages::BuildTradeMenu() {
     }
     connect(TradeMenuItem(QStringLiteral("mniNRefresh")), &QAction::triggered, this,
             [this] { mniNRefreshClick(); });
+    connect(TradeMenuItem(QStringLiteral("mniPreMody")), &QAction::triggered, this,
+            [this] { mniPreModyClick(); });
     connect(TradeMenuItem(QStringLiteral("mniNExportData")), &QAction::triggered, this,
             [this] { mniNExportDataClick(menuGrid_); });
 }
@@ -941,6 +948,57 @@ void TradeQueryPages::btnSendPreEntrustClick() {
     }
     PreEntrustList();
     chkSelectAll_->setChecked(false);
+}
+
+void TradeQueryPages::mniPreModyClick() {
+    const int code = AdvGridPreEntrust_->columnByName(QStringLiteral("ContractCode"));
+    if (AdvGridPreEntrust_->cell(code, AdvGridPreEntrust_->currentRow()).isEmpty()) {
+        return;
+    }
+    if (services_.runPreModifyDialog && services_.runPreModifyDialog()) {
+        SaveModifiedParkedOrder();
+    }
+}
+
+bool TradeQueryPages::SaveModifiedParkedOrder() {
+    const StringGrid& grid = *AdvGridPreEntrust_;
+    const int row = grid.currentRow();
+    const auto cell = [&grid, row](const char* column) {
+        return grid.cell(grid.columnByName(QLatin1String(column)), row).trimmed();
+    };
+    const auto word = [](const char* text) { return TransText(QString::fromUtf8(text), '2'); };
+    const QString side = cell("EntrustBS");
+    const QString openClose = cell("EntrustKP");
+    const char* bs = side == word("买入") || side == QStringLiteral("买入") ? "1" : "2";
+    const char* kp = "6";
+    for (const auto& [name, code] : {std::pair{"开仓", "1"}, {"平仓", "2"}, {"平今仓", "4"}}) {
+        if (openClose == word(name) || openClose == QString::fromUtf8(name)) {
+            kp = code;
+            break;
+        }
+    }
+    pugi::xml_document document;
+    const QString file = commGrid_.PreEntrustFile();
+    if (!QFileInfo::exists(file) || !GbkXmlFile::load(file, document)) {
+        return false;
+    }
+    const QByteArray id = cell("PreEntrustNo").toUtf8();
+    pugi::xml_node root = document.document_element();
+    for (pugi::xml_node entry = root.last_child(); entry; entry = entry.previous_sibling()) {
+        if (std::strcmp(entry.name(), "enum") != 0 || id != entry.attribute("id").value()) {
+            continue;
+        }
+        const auto set = [&entry](const char* name, const QByteArray& value) {
+            pugi::xml_attribute attribute = entry.attribute(name);
+            (attribute ? attribute : entry.append_attribute(name)) = value.constData();
+        };
+        set("bs", bs);
+        set("kp", kp);
+        set("price", cell("EntrustPrice").toUtf8());
+        set("amount", cell("EntrustAmount").toUtf8());
+        return GbkXmlFile::save(document, file);
+    }
+    return false;
 }
 
 void TradeQueryPages::mniNExportDataClick(StringGrid* grid) {

@@ -76,6 +76,9 @@ public:
         // Sends one parked order (as close-today plus close when asked); true on success.
         std::function<bool(const OrderInput&, const ArbitOrderInput&, bool closeTodayAndClose)>
             sendParkedOrder;
+        // Runs the parked-order modify dialog on the current row of AdvGridPreEntrust;
+        // true when it closed with OK.
+        std::function<bool()> runPreModifyDialog;
         // Notices to the real-time profit-and-loss library.
         std::function<void(int notice)> notifyProfitPlugin;
         // What the position grids' popup items depend on.
@@ -166,6 +169,11 @@ public:
     void chkSelectAllClick();
     void btnDeletePreEntrustClick();
     void btnSendPreEntrustClick();
+    // "修改": the dialog, then the row's values into the file.
+    void mniPreModyClick();
+    // The current row's side, open/close, price and lots into its file entry; false
+    // when the file or the entry is missing or cannot be written (it then stays as it was).
+    bool SaveModifiedParkedOrder();
     // "数据导出" of the grid on which pmTrade was opened.
     void mniNExportDataClick(StringGrid* grid);
 

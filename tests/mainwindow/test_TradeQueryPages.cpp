@@ -586,4 +586,49 @@ TEST_F(TradeQueryPagesTest, CommFiledFlagsChooseTheFundGridsOptionalLabels) {
     EXPECT_EQ(fund->cell(2, 5), QStringLiteral("手续费"));
 }
 
+TEST_F(ParkedOrderPageTest, ModifyWritesTheRowBackIntoItsEntryAfterTheDialogsOk) {
+    CopyFixture("plugin_written.xml");
+    bool dialogOk = false;
+    int dialogs = 0;
+    TradeQueryPages::Services services = MakeServices();
+    services.runPreModifyDialog = [&] {
+        ++dialogs;
+        return dialogOk;
+    };
+    TradeQueryPages page(services);
+    page.SetAccountFolder(folder.path());
+    page.PreEntrustList();
+    StringGrid* preGrid = page.TradeGrid(QStringLiteral("AdvGridPreEntrust"));
+    preGrid->setCurrentCell(0, 6); // id 1
+    const auto set = [preGrid](const char* column, const char* text) {
+        preGrid->setCell(preGrid->columnByName(QLatin1String(column)), 6, QString::fromUtf8(text));
+    };
+    set("EntrustBS", " 卖出");
+    set("EntrustKP", " 平今仓");
+    set("EntrustPrice", "3612.5");
+    set("EntrustAmount", "4");
+    const QByteArray before = [this] {
+        QFile file(File());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    page.mniPreModyClick();
+    EXPECT_EQ(dialogs, 1);
+    QFile unchanged(File());
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), before);
+
+    dialogOk = true;
+    page.mniPreModyClick();
+    OrderInput order{};
+    ArbitOrderInput arbit{};
+    ASSERT_TRUE(TBusinessToolKit::ReadPreEntrust(File(), "1", order, arbit));
+    EXPECT_EQ(FixedText::readTrimmed(order.entrust_bs), "2");
+    EXPECT_EQ(FixedText::readTrimmed(order.futures_direction), "4");
+    EXPECT_EQ(FixedText::readTrimmed(order.futu_entrust_price), "3612.5");
+    EXPECT_EQ(FixedText::readTrimmed(order.entrust_amount), "4");
+
+    preGrid->setCell(preGrid->columnByName("PreEntrustNo"), 6, QStringLiteral("42"));
+    EXPECT_FALSE(page.SaveModifiedParkedOrder());
+}
+
 } // namespace
