@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QThread>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -77,6 +78,9 @@ constexpr int kShortcutPages[] = {
     TradeQueryPages::PageBankReq,       TradeQueryPages::PageQueryBill,
 };
 constexpr int kBankShortcutTag = 6;
+constexpr int kPluginPrices = -2004;
+constexpr int kPluginOrder = -2031;
+constexpr unsigned long kPluginCommandGapMs = 50;
 constexpr int kClearEntryTag = 8;
 
 } // namespace
@@ -334,6 +338,8 @@ void TradeQueryPages::BuildPreEntrustPage(QWidget* page) {
     static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
     AdvGridPreEntrust_ = AddGrid(page, PreEntrustGridLayout());
     page->layout()->addWidget(AdvGridPreEntrust_);
+    connect(AdvGridPreEntrust_, &StringGrid::doubleClickCell, this,
+            [this](int, int row) { AdvGridPreEntrustDblClickCell(row); });
     connect(chkSelectAll_, &QCheckBox::clicked, this, [this] { chkSelectAllClick(); });
     connect(remove, &QPushButton::clicked, this, [this] { btnDeletePreEntrustClick(); });
     connect(btnSendPreEntrust_, &QPushButton::clicked, this, [this] { btnSendPreEntrustClick(); });
@@ -948,6 +954,42 @@ void TradeQueryPages::btnSendPreEntrustClick() {
     }
     PreEntrustList();
     chkSelectAll_->setChecked(false);
+}
+
+void TradeQueryPages::AdvGridPreEntrustDblClickCell(int row) {
+    if (row < 1 || row >= AdvGridPreEntrust_->rowCount()) {
+        return;
+    }
+    const auto cell = [this, row](const char* column) {
+        return AdvGridPreEntrust_
+            ->cell(AdvGridPreEntrust_->columnByName(QLatin1String(column)), row)
+            .trimmed();
+    };
+    const ParkedOrderRow parked{cell("ContractCode"), cell("EntrustBS"),     cell("EntrustKP"),
+                                cell("EntrustPrice"), cell("EntrustAmount"), cell("FutuAccount"),
+                                cell("Hedge")};
+    if (!parked.code.contains(QLatin1Char('&'))) {
+        if (services_.loadParkedIntoPanel) {
+            services_.loadParkedIntoPanel(parked);
+        }
+        ShowPage(PagePreEntrust);
+        return;
+    }
+    const bool loaded = services_.openGeneralEntrust && services_.openGeneralEntrust();
+    ShowPage(PagePreEntrust);
+    if (!loaded || !services_.pluginCommand) {
+        return;
+    }
+    // The plug-in's price fields all take the parked price; the side follows with -2031.
+    const QString price = parked.price;
+    services_.pluginCommand(kPluginPrices, parked.code + QStringLiteral(";1;") + price +
+                                               QLatin1Char(';') + price + QLatin1Char(';') + price +
+                                               QLatin1Char(';') + price + QLatin1Char(';'));
+    QThread::msleep(kPluginCommandGapMs);
+    services_.pluginCommand(kPluginOrder,
+                            QStringList{parked.code, parked.side, parked.price, parked.lots,
+                                        parked.openClose, parked.futuAccount, parked.hedge}
+                                .join(QLatin1Char(';')));
 }
 
 void TradeQueryPages::mniPreModyClick() {

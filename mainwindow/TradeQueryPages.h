@@ -41,6 +41,17 @@ class TradeQueryPages : public QTabWidget,
                         public TradeGridInteraction::Host {
     Q_OBJECT
 public:
+    // One row of the parked-order grid, its cells trimmed.
+    struct ParkedOrderRow {
+        QString code;
+        QString side;
+        QString openClose;
+        QString price;
+        QString lots;
+        QString futuAccount;
+        QString hedge;
+    };
+
     struct Services {
         std::function<bool()> tradeLinkUp;
         // Clears the record and fills its head (account, password, station).
@@ -79,6 +90,14 @@ public:
         // Runs the parked-order modify dialog on the current row of AdvGridPreEntrust;
         // true when it closed with OK.
         std::function<bool()> runPreModifyDialog;
+        // Double-click on a single-contract parked order: back to the built-in order
+        // panel, which takes the row's values.
+        std::function<void(const ParkedOrderRow&)> loadParkedIntoPanel;
+        // Double-click on a combination: opens the general entrust window when it is not
+        // loaded; true when a plug-in module is loaded afterwards.
+        std::function<bool()> openGeneralEntrust;
+        // A host command with its text to the loaded plug-in module (-2004, -2031).
+        std::function<void(int command, const QString& text)> pluginCommand;
         // Notices to the real-time profit-and-loss library.
         std::function<void(int notice)> notifyProfitPlugin;
         // What the position grids' popup items depend on.
@@ -169,6 +188,7 @@ public:
     void chkSelectAllClick();
     void btnDeletePreEntrustClick();
     void btnSendPreEntrustClick();
+    void AdvGridPreEntrustDblClickCell(int row);
     // "修改": the dialog, then the row's values into the file.
     void mniPreModyClick();
     // The current row's side, open/close, price and lots into its file entry; false

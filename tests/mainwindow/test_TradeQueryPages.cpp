@@ -631,4 +631,37 @@ TEST_F(ParkedOrderPageTest, ModifyWritesTheRowBackIntoItsEntryAfterTheDialogsOk)
     EXPECT_FALSE(page.SaveModifiedParkedOrder());
 }
 
+TEST_F(ParkedOrderPageTest, DoubleClickHandsSingleOrdersToThePanelAndCombinationsToThePlugin) {
+    CopyFixture("plugin_written.xml");
+    QStringList panel;
+    QStringList commands;
+    bool moduleLoaded = false;
+    TradeQueryPages::Services services = MakeServices();
+    services.loadParkedIntoPanel = [&panel](const TradeQueryPages::ParkedOrderRow& row) {
+        panel << QStringList{row.code, row.side,        row.openClose, row.price,
+                             row.lots, row.futuAccount, row.hedge}
+                     .join(QLatin1Char('|'));
+    };
+    services.openGeneralEntrust = [&moduleLoaded] { return moduleLoaded; };
+    services.pluginCommand = [&commands](int command, const QString& text) {
+        commands << QString::number(command) + QLatin1Char(' ') + text;
+    };
+    TradeQueryPages page(services);
+    page.SetAccountFolder(folder.path());
+    page.PreEntrustList();
+
+    page.AdvGridPreEntrustDblClickCell(6); // id 1
+    EXPECT_EQ(panel, QStringList{"a0901|买入|开仓|3500|2|0123456789|投机"});
+    EXPECT_EQ(page.currentIndex(), TradeQueryPages::PagePreEntrust);
+
+    page.AdvGridPreEntrustDblClickCell(5); // id 2, a combination; no module: nothing more
+    EXPECT_TRUE(commands.isEmpty());
+    moduleLoaded = true;
+    page.AdvGridPreEntrustDblClickCell(5);
+    EXPECT_EQ(commands, (QStringList{"-2004 a0901&a0905;1;-12.5;-12.5;-12.5;-12.5;",
+                                     "-2031 a0901&a0905;卖出;-12.5;10;平仓;9876543210;套保"}));
+    EXPECT_EQ(panel.size(), 1);
+    EXPECT_TRUE(sent.empty());
+}
+
 } // namespace
