@@ -55,6 +55,14 @@ QCheckBox* AddCheckBox(QLayout* layout, const char* name, const char* caption) {
     return box;
 }
 
+QWidget* AddPanel(const char* name) {
+    auto* panel = new QWidget;
+    panel->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return panel;
+}
+
 QPushButton* AddButton(QLayout* layout, const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromUtf8(caption));
     button->setObjectName(QString::fromLatin1(name));
@@ -148,11 +156,8 @@ void TradeQueryPages::BuildEntrustPage(QWidget* page) {
     splEntrust_->setObjectName(QStringLiteral("splEntrust"));
     splEntrust_->setChildrenCollapsible(false);
     splEntrust_->addWidget(AddGrid(page, *TradeGridLayoutFor(1504)));
-    pnlHold_ = new QWidget;
-    pnlHold_->setObjectName(QStringLiteral("pnlHold"));
-    auto* holdLayout = new QVBoxLayout(pnlHold_);
-    holdLayout->setContentsMargins(0, 0, 0, 0);
-    holdLayout->addWidget(AddGrid(page, *TradeGridLayoutFor(150301)));
+    pnlHold_ = AddPanel("pnlHold");
+    pnlHold_->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(150301)));
     splEntrust_->addWidget(pnlHold_);
     pnlHold_->hide();
     page->layout()->addWidget(splEntrust_);
@@ -227,10 +232,8 @@ void TradeQueryPages::BuildBusinessPage(QWidget* page) {
 }
 
 void TradeQueryPages::BuildFundPanel(QWidget* page) {
-    Panel3_ = new QWidget;
-    Panel3_->setObjectName(QStringLiteral("Panel3"));
-    auto* layout = new QVBoxLayout(Panel3_);
-    layout->setContentsMargins(0, 0, 0, 0);
+    Panel3_ = AddPanel("Panel3");
+    auto* layout = static_cast<QVBoxLayout*>(Panel3_->layout());
     auto* fundGrid = new StringGrid;
     fundGrid->setObjectName(QStringLiteral("AdvGridQueryFund"));
     for (int column = 0; column < 4; ++column) {
@@ -257,10 +260,8 @@ void TradeQueryPages::BuildFundPanel(QWidget* page) {
 }
 
 void TradeQueryPages::BuildHoldPage(QWidget* page) {
-    Panel1_ = new QWidget;
-    Panel1_->setObjectName(QStringLiteral("Panel1"));
-    auto* layout = new QVBoxLayout(Panel1_);
-    layout->setContentsMargins(0, 0, 0, 0);
+    Panel1_ = AddPanel("Panel1");
+    auto* layout = static_cast<QVBoxLayout*>(Panel1_->layout());
     auto* bar = new QHBoxLayout;
     chkQryHoldByAction_ = AddCheckBox(bar, "chkQryHoldByAction", "区分投机套保");
     chkShowTotalHolds_ = AddCheckBox(bar, "chkShowTotalHolds", "统计持仓信息");
