@@ -188,6 +188,11 @@ void TradeQueryPages::BuildQueryEntrustPage(QWidget* page) {
                                     static_cast<QAbstractButton*>(query)}) {
         connect(button, &QAbstractButton::clicked, this, [this] { QueryEntrusts(kFirstPage); });
     }
+    connect(edtQueryEntrustCode_, &QLineEdit::textEdited, this, [this] {
+        if (services_.expandShortcutKey) {
+            services_.expandShortcutKey(edtQueryEntrustCode_);
+        }
+    });
     connect(edtQueryEntrustCode_, &QLineEdit::returnPressed, query, [query] { query->setFocus(); });
 }
 

@@ -98,6 +98,8 @@ public:
         std::function<bool()> openGeneralEntrust;
         // A host command with its text to the loaded plug-in module (-2004, -2031).
         std::function<void(int command, const QString& text)> pluginCommand;
+        // The single-key shortcut expansion of a code edit (the order panel's).
+        std::function<void(QLineEdit*)> expandShortcutKey;
         // Notices to the real-time profit-and-loss library.
         std::function<void(int notice)> notifyProfitPlugin;
         // What the position grids' popup items depend on.
