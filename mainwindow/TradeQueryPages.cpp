@@ -305,8 +305,12 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
             [this, grid](int from, int to) { interaction_.ColumnMoved(grid, from, to); });
     connect(grid, &StringGrid::rightClickCell, this,
             [this, grid](int, int row) { interaction_.RightClickCell(grid, row); });
-    connect(grid, &StringGrid::rowChanging, this,
-            [this, grid](int, int newRow) { interaction_.RowChanging(grid, newRow, CtrlHeld()); });
+    connect(grid, &StringGrid::rowChanging, this, [this, grid](int, int newRow) {
+        // A fill restoring the cursor is no choice of the user's: the selection stays.
+        if (!grid->isUpdating()) {
+            interaction_.RowChanging(grid, newRow, CtrlHeld());
+        }
+    });
     grid->setDrawCellHandler(
         [this, grid](QPainter& painter, const QRect& rect, int column, int row) {
             if (row == 0) {

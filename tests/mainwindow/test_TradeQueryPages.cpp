@@ -460,6 +460,16 @@ TEST_F(TradeQueryPagesTest, SelectedOrdersAreDrawnInTheActiveRowColour) {
     EXPECT_NE(grid->cellStyle(0, 2).background, grid->activeRowColor());
     EXPECT_EQ(grid->cellStyle(0, 3).background, grid->activeRowColor());
     EXPECT_EQ(pages.SelectedEntrusts(), (QStringList{"1", "3"}));
+
+    // A refresh that moves the cursor keeps the selection; the user's row change does not.
+    grid->beginUpdate();
+    grid->setCurrentCell(0, 2);
+    grid->endUpdate();
+    EXPECT_EQ(pages.SelectedEntrusts(), (QStringList{"1", "3"}));
+    grid->setCurrentCell(0, 1); // a selected row keeps the selection
+    EXPECT_EQ(pages.SelectedEntrusts(), (QStringList{"1", "3"}));
+    grid->setCurrentCell(0, 2);
+    EXPECT_EQ(pages.SelectedEntrusts(), QStringList{"2"});
 }
 
 TEST_F(TradeQueryPagesTest, SavedCheckBoxesPanelsAndTheFundLayoutAreApplied) {
