@@ -32,8 +32,11 @@ struct OrderInput;
 struct QueryInput;
 
 // The trade query pages of the main window (`pgcTrade`): the order, entrust, deal,
-// fund, position and money-flow pages with their grids, filters and refresh. The main
-// window owns one and forwards what the pages need of it through Services.
+// fund, position, parked-order and money-flow pages with their grids, filters, keys,
+// popup menu and refresh, and the empty pages 7 to 12 (bank transfer, bill, condition
+// and batch orders) that their own owners fill, so that every page keeps its index.
+// The main window owns one and forwards what the pages need of it through Services;
+// a service left empty asks or does nothing.
 class TradeQueryPages : public QTabWidget,
                         public ITradeGridHost,
                         public IQueryAnswerHost,
