@@ -104,10 +104,25 @@ int Z4Connection::OpenLink(int timeoutMs) {
 int Z4Connection::establish(Z4Deadline deadline, std::unique_ptr<Z4Transport>& transport,
                             Z4FrameReader& reader) {
     const Z4SigpipeGuard noSigpipe;
-    const int rc = z4OpenTransport(settings_, deadline, transport);
-    if (rc != 0)
-        return rc;
-    return handshake(*transport, reader, deadline);
+    const auto& servers = settings_.servers;
+    int rc = Z4_ERR_NOT_CONFIGURED;
+    for (size_t i = 0; i < servers.size(); ++i) {
+        // Each server gets its share of the time left, so one that swallows
+        // packets leaves time for those after it.
+        const auto now = Z4Clock::now();
+        const auto share = deadline > now ? (deadline - now) / static_cast<long>(servers.size() - i)
+                                          : Z4Clock::duration::zero();
+        const Z4Deadline attemptDeadline = now + share;
+        transport.reset();
+        reader = Z4FrameReader();
+        rc = z4OpenTransport(settings_, servers[i], attemptDeadline, transport);
+        if (rc == 0)
+            rc = handshake(*transport, reader, attemptDeadline);
+        if (rc == 0)
+            return 0;
+    }
+    transport.reset();
+    return rc;
 }
 
 int Z4Connection::handshake(Z4Transport& transport, Z4FrameReader& reader, Z4Deadline deadline) {
