@@ -1,6 +1,7 @@
 #include "Z4Connection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Z4Challenge.h"
 #include "Z4Hello.h"
@@ -89,12 +90,7 @@ int Z4Connection::OpenLink(int timeoutMs) {
     }
     // Posted before the channel runs, so it comes before any message of the link.
     dispatcher_->post(this, [this] {
-        IConnectionEvents* events;
-        {
-            std::lock_guard lock(linkLock_);
-            events = events_;
-        }
-        if (events)
+        if (IConnectionEvents* events = registeredEvents())
             events->LinkEstablished(this);
     });
     channel->start();
@@ -179,15 +175,28 @@ int Z4Connection::CloseLink() {
     return 0;
 }
 
+IConnectionEvents* Z4Connection::registeredEvents() {
+    std::lock_guard lock(linkLock_);
+    return events_;
+}
+
 void Z4Connection::postLinkClosed() {
     dispatcher_->post(this, [this] {
-        IConnectionEvents* events;
-        {
-            std::lock_guard lock(linkLock_);
-            events = events_;
-        }
-        if (events)
+        if (IConnectionEvents* events = registeredEvents())
             events->LinkClosed(this);
+    });
+}
+
+void Z4Connection::postArrived() {
+    if (arrived_.empty())
+        return;
+    dispatcher_->post(this, [this, packets = std::exchange(arrived_, {})] {
+        IConnectionEvents* events = registeredEvents();
+        if (!events)
+            return;
+        for (const ArrivedPacket& p : packets)
+            events->PacketArrived(this, p.handle, p.packet.data(),
+                                  static_cast<int>(p.packet.size()));
     });
 }
 
@@ -271,18 +280,18 @@ void Z4Connection::onFrame(Z4Channel&, Z4Frame&& frame) {
     if (frame.kind != Z4FrameKind::Answer && frame.kind != Z4FrameKind::Push)
         return;
     const int handle = frame.kind == Z4FrameKind::Answer ? static_cast<int>(frame.handle) : 0;
-    dispatcher_->post(this, [this, handle, packet = std::move(frame.payload)] {
-        IConnectionEvents* events;
-        {
-            std::lock_guard lock(linkLock_);
-            events = events_;
-        }
-        if (events)
-            events->PacketArrived(this, handle, packet.data(), static_cast<int>(packet.size()));
-    });
+    arrived_.push_back({handle, std::move(frame.payload)});
+}
+
+void Z4Connection::onFramesHandled(Z4Channel&) {
+    // One hand-over per read instead of one per packet: the event thread is
+    // woken once and the I/O thread is not preempted by it for every answer.
+    postArrived();
 }
 
 void Z4Connection::onClosed(Z4Channel& channel, int) {
+    // What arrived before the close comes before its report.
+    postArrived();
     {
         std::lock_guard lock(linkLock_);
         if (channel_.get() != &channel)
