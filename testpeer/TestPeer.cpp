@@ -21,6 +21,11 @@ constexpr int kTagBody = 8;
 constexpr int kTagLoginName = 10;
 constexpr int kTagMarker = 12;
 constexpr int kTagErrorText = 20;
+// The record keeps the latest requests only: a record that grows with every
+// request makes a long run ever slower (the heap grows page by page) and
+// never gives its memory back.
+constexpr std::size_t kKeptRequests = 4096;
+
 // Refusal reasons of the handshake (any non-zero value refuses).
 constexpr std::uint32_t kRefuseLoginName = 1;
 constexpr std::uint32_t kRefuseSafeLevel = 2;
@@ -385,6 +390,9 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     }
     {
         std::lock_guard lock(stateLock_);
+        if (received_.size() >= 2 * kKeptRequests) {
+            received_.erase(received_.begin(), received_.end() - kKeptRequests);
+        }
         received_.push_back(request);
     }
     recorded_.notify_all();
