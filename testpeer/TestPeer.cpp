@@ -1,7 +1,7 @@
 #include "TestPeer.h"
 
-#include <QTime>
 #include <charconv>
+#include <ctime>
 #include <functional>
 
 #include "BizPacket.h"
@@ -92,6 +92,18 @@ bool HidesDate(const std::string& check, const std::string& date) {
         }
     }
     return true;
+}
+
+// Milliseconds since local midnight. localtime_r keeps the zone it loaded, where
+// QTime::currentTime reloads it on every call: that read was a good part of each
+// answer's cost.
+std::int64_t MillisecondsOfLocalDay() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 +
+           now.tv_nsec / 1'000'000;
 }
 
 std::string ClockText(std::int64_t msOfDay) {
@@ -564,7 +576,7 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
                   rows);
     }
     case 1528: {
-        const std::int64_t now = QTime::currentTime().msecsSinceStartOfDay();
+        const std::int64_t now = MillisecondsOfLocalDay();
         Rows rows;
         for (const PeerClock& clock : data_.clocks) {
             rows.push_back({clock.exchange, ClockText(now + clock.offsetMs - clock.diffTime),
