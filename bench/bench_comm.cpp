@@ -23,12 +23,15 @@
 
 namespace {
 
-// A main window that only counts the answers the kit's thread hands over.
+// A main window that only counts the answers the kit's thread hands over and
+// keeps no record of the messages posted to it, so the bench measures the link.
 class CountingHost : public FakeCommHost {
 public:
     void EnqueueAnswer(const std::string&, int, int) override {
-        answers.fetch_add(1, std::memory_order_relaxed);
+        answers.fetch_add(1, std::memory_order_release);
+        answers.notify_one();
     }
+    void PostToMainWindow(unsigned, std::intptr_t, std::intptr_t) override {}
     std::atomic<long> answers{0};
 };
 
@@ -110,8 +113,11 @@ void BM_AsyncThroughput(benchmark::State& state) {
             session.link->GetExchangeTime(session.host.userInfo);
         }
         expected += batch;
-        while (session.host.answers.load(std::memory_order_relaxed) < expected) {
-            std::this_thread::yield();
+        // Sleeps instead of spinning: a spinning waiter takes a core from the
+        // threads it waits for.
+        for (long got = session.host.answers.load(std::memory_order_acquire); got < expected;
+             got = session.host.answers.load(std::memory_order_acquire)) {
+            session.host.answers.wait(got, std::memory_order_acquire);
         }
     }
     state.SetItemsProcessed(state.iterations() * batch);

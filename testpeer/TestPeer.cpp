@@ -1,7 +1,7 @@
 #include "TestPeer.h"
 
-#include <QTime>
 #include <charconv>
+#include <ctime>
 #include <functional>
 
 #include "BizPacket.h"
@@ -23,6 +23,11 @@ constexpr int kTagMarker = 12;
 constexpr int kTagErrorText = 20;
 constexpr int kTagPushType = 53;
 constexpr int kTagSubscriptionBody = 54;
+// The record keeps the latest requests only: a record that grows with every
+// request makes a long run ever slower (the heap grows page by page) and
+// never gives its memory back.
+constexpr std::size_t kKeptRequests = 4096;
+
 // Refusal reasons of the handshake (any non-zero value refuses).
 constexpr std::uint32_t kRefuseLoginName = 1;
 constexpr std::uint32_t kRefuseSafeLevel = 2;
@@ -91,6 +96,18 @@ bool HidesDate(const std::string& check, const std::string& date) {
         }
     }
     return true;
+}
+
+// Milliseconds since local midnight. localtime_r keeps the zone it loaded, where
+// QTime::currentTime reloads it on every call: that read was a good part of each
+// answer's cost.
+std::int64_t MillisecondsOfLocalDay() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 +
+           now.tv_nsec / 1'000'000;
 }
 
 std::string ClockText(std::int64_t msOfDay) {
@@ -400,6 +417,9 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     }
     {
         std::lock_guard lock(stateLock_);
+        if (received_.size() >= 2 * kKeptRequests) {
+            received_.erase(received_.begin(), received_.end() - kKeptRequests);
+        }
         received_.push_back(request);
     }
     recorded_.notify_all();
@@ -581,7 +601,7 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
                   rows);
     }
     case 1528: {
-        const std::int64_t now = QTime::currentTime().msecsSinceStartOfDay();
+        const std::int64_t now = MillisecondsOfLocalDay();
         Rows rows;
         for (const PeerClock& clock : data_.clocks) {
             rows.push_back({clock.exchange, ClockText(now + clock.offsetMs - clock.diffTime),

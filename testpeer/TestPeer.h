@@ -75,6 +75,7 @@ public:
     void SetReaction(int functionNo, Reaction reaction);
     void ClearReactions();
 
+    // The requests in their order; at least the latest 4096 are kept.
     std::vector<Request> Received() const;
     // Waits until `count` requests of the function arrived; false at the time-out.
     bool WaitForRequests(int functionNo, std::size_t count,

@@ -173,6 +173,7 @@ int Z4Channel::loop() {
         if (frame->kind != Z4FrameKind::Heartbeat)
             handler_.onFrame(*this, std::move(*frame));
     }
+    handler_.onFramesHandled(*this);
     if (reader_.broken())
         return Z4_ERR_PROTOCOL;
 
@@ -228,6 +229,7 @@ int Z4Channel::loop() {
                 if (stopRequested_)
                     return Z4_ERR_LINK_DOWN;
             }
+            handler_.onFramesHandled(*this);
             if (reader_.broken())
                 return Z4_ERR_PROTOCOL;
         }

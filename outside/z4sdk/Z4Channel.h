@@ -24,6 +24,9 @@ public:
     public:
         // On the I/O thread; heartbeats are not passed on.
         virtual void onFrame(Z4Channel& channel, Z4Frame&& frame) = 0;
+        // On the I/O thread after the frames of one read were passed on, so a
+        // handler can hand them over together.
+        virtual void onFramesHandled(Z4Channel&) {}
         // Once, on the I/O thread, when the loop ends for any reason.
         virtual void onClosed(Z4Channel& channel, int reason) = 0;
 

@@ -1,6 +1,7 @@
 #include "Z4Connection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Z4Challenge.h"
 #include "Z4Hello.h"
@@ -26,6 +27,8 @@ Z4Connection::~Z4Connection() {
         std::lock_guard lock(linkLock_);
         channel = std::move(channel_);
         status_ = 0;
+        // The rest of a batch being delivered right now is not delivered.
+        events_ = nullptr;
     }
     if (channel)
         channel->stop();
@@ -89,12 +92,7 @@ int Z4Connection::OpenLink(int timeoutMs) {
     }
     // Posted before the channel runs, so it comes before any message of the link.
     dispatcher_->post(this, [this] {
-        IConnectionEvents* events;
-        {
-            std::lock_guard lock(linkLock_);
-            events = events_;
-        }
-        if (events)
+        if (IConnectionEvents* events = registeredEvents())
             events->LinkEstablished(this);
     });
     channel->start();
@@ -104,10 +102,25 @@ int Z4Connection::OpenLink(int timeoutMs) {
 int Z4Connection::establish(Z4Deadline deadline, std::unique_ptr<Z4Transport>& transport,
                             Z4FrameReader& reader) {
     const Z4SigpipeGuard noSigpipe;
-    const int rc = z4OpenTransport(settings_, deadline, transport);
-    if (rc != 0)
-        return rc;
-    return handshake(*transport, reader, deadline);
+    const auto& servers = settings_.servers;
+    int rc = Z4_ERR_NOT_CONFIGURED;
+    for (size_t i = 0; i < servers.size(); ++i) {
+        // Each server gets its share of the time left, so one that swallows
+        // packets leaves time for those after it.
+        const auto now = Z4Clock::now();
+        const auto share = deadline > now ? (deadline - now) / static_cast<long>(servers.size() - i)
+                                          : Z4Clock::duration::zero();
+        const Z4Deadline attemptDeadline = now + share;
+        transport.reset();
+        reader = Z4FrameReader();
+        rc = z4OpenTransport(settings_, servers[i], attemptDeadline, transport);
+        if (rc == 0)
+            rc = handshake(*transport, reader, attemptDeadline);
+        if (rc == 0)
+            return 0;
+    }
+    transport.reset();
+    return rc;
 }
 
 int Z4Connection::handshake(Z4Transport& transport, Z4FrameReader& reader, Z4Deadline deadline) {
@@ -164,15 +177,30 @@ int Z4Connection::CloseLink() {
     return 0;
 }
 
+IConnectionEvents* Z4Connection::registeredEvents() {
+    std::lock_guard lock(linkLock_);
+    return events_;
+}
+
 void Z4Connection::postLinkClosed() {
     dispatcher_->post(this, [this] {
-        IConnectionEvents* events;
-        {
-            std::lock_guard lock(linkLock_);
-            events = events_;
-        }
-        if (events)
+        if (IConnectionEvents* events = registeredEvents())
             events->LinkClosed(this);
+    });
+}
+
+void Z4Connection::postArrived() {
+    if (arrived_.empty())
+        return;
+    dispatcher_->post(this, [this, packets = std::exchange(arrived_, {})] {
+        for (const ArrivedPacket& p : packets) {
+            // Asked for each packet: a release during the batch ends it.
+            IConnectionEvents* events = registeredEvents();
+            if (!events)
+                return;
+            events->PacketArrived(this, p.handle, p.packet.data(),
+                                  static_cast<int>(p.packet.size()));
+        }
     });
 }
 
@@ -256,18 +284,18 @@ void Z4Connection::onFrame(Z4Channel&, Z4Frame&& frame) {
     if (frame.kind != Z4FrameKind::Answer && frame.kind != Z4FrameKind::Push)
         return;
     const int handle = frame.kind == Z4FrameKind::Answer ? static_cast<int>(frame.handle) : 0;
-    dispatcher_->post(this, [this, handle, packet = std::move(frame.payload)] {
-        IConnectionEvents* events;
-        {
-            std::lock_guard lock(linkLock_);
-            events = events_;
-        }
-        if (events)
-            events->PacketArrived(this, handle, packet.data(), static_cast<int>(packet.size()));
-    });
+    arrived_.push_back({handle, std::move(frame.payload)});
+}
+
+void Z4Connection::onFramesHandled(Z4Channel&) {
+    // One hand-over per read instead of one per packet: the event thread is
+    // woken once and the I/O thread is not preempted by it for every answer.
+    postArrived();
 }
 
 void Z4Connection::onClosed(Z4Channel& channel, int) {
+    // What arrived before the close comes before its report.
+    postArrived();
     {
         std::lock_guard lock(linkLock_);
         if (channel_.get() != &channel)

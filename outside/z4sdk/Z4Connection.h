@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Z4Channel.h"
 #include "Z4EventDispatcher.h"
@@ -39,7 +40,13 @@ private:
         std::string packet;
     };
 
+    struct ArrivedPacket {
+        int handle;
+        std::string packet;
+    };
+
     void onFrame(Z4Channel& channel, Z4Frame&& frame) override;
+    void onFramesHandled(Z4Channel& channel) override;
     void onClosed(Z4Channel& channel, int reason) override;
 
     int establish(Z4Deadline deadline, std::unique_ptr<Z4Transport>& transport,
@@ -48,6 +55,8 @@ private:
     int nextHandle(bool waited);
     void failWaiters(const Z4Channel* channel);
     void postLinkClosed();
+    void postArrived();
+    IConnectionEvents* registeredEvents();
     void joinRetired();
 
     const Z4LinkSettings settings_;
@@ -60,6 +69,9 @@ private:
     std::shared_ptr<Z4Channel> retired_;
     IConnectionEvents* events_ = nullptr;
     bool opening_ = false;
+    // Packets of the latest read, touched by the link's I/O thread only; they
+    // go to the event thread as one event.
+    std::vector<ArrivedPacket> arrived_;
 
     std::atomic<int> status_{0};
     std::atomic<int> lastConnectError_{0};

@@ -1,5 +1,6 @@
 #include "Z4LinkSettings.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <strings.h>
@@ -27,6 +28,25 @@ Z4ProxyType proxyTypeOf(const std::string& text) {
     return Z4ProxyType::None;
 }
 
+// "host:port" entries separated by ';' or ','; an entry that names no host and
+// port is passed over.
+std::vector<Z4ServerAddress> serversOf(const std::string& text) {
+    std::vector<Z4ServerAddress> servers;
+    size_t begin = 0;
+    while (begin <= text.size()) {
+        const size_t end = std::min(text.find_first_of(";,", begin), text.size());
+        const std::string entry = text.substr(begin, end - begin);
+        const size_t first = entry.find_first_not_of(" \t");
+        Z4ServerAddress server;
+        if (first != std::string::npos &&
+            z4SplitHostPort(entry.substr(first, entry.find_last_not_of(" \t") + 1 - first),
+                            server.host, server.port))
+            servers.push_back(std::move(server));
+        begin = end + 1;
+    }
+    return servers;
+}
+
 void wipe(std::string& s) {
     if (!s.empty())
         OPENSSL_cleanse(s.data(), s.size());
@@ -36,7 +56,7 @@ void wipe(std::string& s) {
 
 Z4LinkSettings Z4LinkSettings::fromConfig(const Z4Config& config) {
     Z4LinkSettings s;
-    s.serversValid = z4SplitHostPort(config.text("z4sdk", "servers"), s.host, s.port);
+    s.servers = serversOf(config.text("z4sdk", "servers"));
     s.loginName = config.text("z4sdk", "login_name");
     const int heartbeat = parseInt(config.text("z4sdk", "heartbeat_time"), 30);
     s.heartbeatSeconds = heartbeat > 0 ? heartbeat : 30;

@@ -2,17 +2,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Z4Config;
 
 enum class Z4ProxyType { None, Socks4, Socks5, Http };
 
+struct Z4ServerAddress {
+    std::string host;
+    uint16_t port = 0;
+};
+
 // What a connection takes from its configuration when it is created. Secrets
 // are wiped from memory when the settings go.
 struct Z4LinkSettings {
-    bool serversValid = false;
-    std::string host;
-    uint16_t port = 0;
+    // In the order a connect tries them; empty when "servers" names none.
+    std::vector<Z4ServerAddress> servers;
     std::string loginName;
     int heartbeatSeconds = 30;
     size_t sendQueueSize = 1000;

@@ -5,10 +5,8 @@
 #include "Z4PlainTransport.h"
 #include "Z4ProxyTunnel.h"
 
-int z4OpenTransport(const Z4LinkSettings& settings, Z4Deadline deadline,
-                    std::unique_ptr<Z4Transport>& transport) {
-    if (!settings.serversValid)
-        return Z4_ERR_NOT_CONFIGURED;
+int z4OpenTransport(const Z4LinkSettings& settings, const Z4ServerAddress& server,
+                    Z4Deadline deadline, std::unique_ptr<Z4Transport>& transport) {
     // The certificate is opened first: a wrong file or password is reported as such, not as a
     // network fault.
     std::unique_ptr<Z4ClientTlsContext> tls;
@@ -27,16 +25,16 @@ int z4OpenTransport(const Z4LinkSettings& settings, Z4Deadline deadline,
             return rc;
         if (rc != 0)
             return Z4_ERR_PROXY_UNREACHABLE;
-        const int tunnel = z4ProxyTunnel(fd.get(), settings, deadline);
+        const int tunnel = z4ProxyTunnel(fd.get(), settings, server, deadline);
         if (tunnel != 0)
             return tunnel;
     } else {
-        const int rc = z4ConnectTcp(settings.host, settings.port, deadline, fd);
+        const int rc = z4ConnectTcp(server.host, server.port, deadline, fd);
         if (rc != 0)
             return rc;
     }
     if (tls)
-        return tls->connect(std::move(fd), settings.host, deadline, transport);
+        return tls->connect(std::move(fd), server.host, deadline, transport);
     transport = std::make_unique<Z4PlainTransport>(std::move(fd));
     return 0;
 }

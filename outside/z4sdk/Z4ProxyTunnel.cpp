@@ -36,21 +36,21 @@ void wipe(std::string& s) {
         OPENSSL_cleanse(s.data(), s.size());
 }
 
-int socks4(int fd, const Z4LinkSettings& s, Z4Deadline deadline) {
+int socks4(int fd, const Z4LinkSettings& s, const Z4ServerAddress& to, Z4Deadline deadline) {
     in_addr address{};
-    if (inet_pton(AF_INET, s.host.c_str(), &address) != 1) {
+    if (inet_pton(AF_INET, to.host.c_str(), &address) != 1) {
         // SOCKS4 carries an IPv4 address only: the name is resolved here.
         addrinfo hints{};
         hints.ai_family = AF_INET;
         hints.ai_socktype = SOCK_STREAM;
         addrinfo* found = nullptr;
-        if (getaddrinfo(s.host.c_str(), nullptr, &hints, &found) != 0 || !found)
+        if (getaddrinfo(to.host.c_str(), nullptr, &hints, &found) != 0 || !found)
             return Z4_ERR_HOST_NOT_FOUND;
         address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
         freeaddrinfo(found);
     }
     std::string request{4, 1};
-    appendPort(request, s.port);
+    appendPort(request, to.port);
     request.append(reinterpret_cast<const char*>(&address), 4);
     request.append(s.proxyUser);
     request.push_back('\0');
@@ -74,7 +74,7 @@ int socks4(int fd, const Z4LinkSettings& s, Z4Deadline deadline) {
     }
 }
 
-int socks5(int fd, const Z4LinkSettings& s, Z4Deadline deadline) {
+int socks5(int fd, const Z4LinkSettings& s, const Z4ServerAddress& to, Z4Deadline deadline) {
     const bool withCredentials = !s.proxyUser.empty();
     std::string greeting = withCredentials ? std::string{5, 2, 0, 2} : std::string{5, 1, 0};
     int rc = send(fd, greeting, deadline);
@@ -112,20 +112,20 @@ int socks5(int fd, const Z4LinkSettings& s, Z4Deadline deadline) {
 
     std::string request{5, 1, 0};
     unsigned char address[16];
-    if (inet_pton(AF_INET, s.host.c_str(), address) == 1) {
+    if (inet_pton(AF_INET, to.host.c_str(), address) == 1) {
         request.push_back(1);
         request.append(reinterpret_cast<const char*>(address), 4);
-    } else if (inet_pton(AF_INET6, s.host.c_str(), address) == 1) {
+    } else if (inet_pton(AF_INET6, to.host.c_str(), address) == 1) {
         request.push_back(4);
         request.append(reinterpret_cast<const char*>(address), 16);
     } else {
-        if (s.host.size() > 255)
+        if (to.host.size() > 255)
             return Z4_ERR_HOST_NOT_FOUND;
         request.push_back(3);
-        request.push_back(static_cast<char>(s.host.size()));
-        request.append(s.host);
+        request.push_back(static_cast<char>(to.host.size()));
+        request.append(to.host);
     }
-    appendPort(request, s.port);
+    appendPort(request, to.port);
     rc = send(fd, request, deadline);
     if (rc != 0)
         return rc;
@@ -164,9 +164,9 @@ std::string base64(const std::string& text) {
     return out;
 }
 
-int httpConnect(int fd, const Z4LinkSettings& s, Z4Deadline deadline) {
-    const bool v6 = s.host.find(':') != std::string::npos;
-    const std::string target = (v6 ? "[" + s.host + "]" : s.host) + ":" + std::to_string(s.port);
+int httpConnect(int fd, const Z4LinkSettings& s, const Z4ServerAddress& to, Z4Deadline deadline) {
+    const bool v6 = to.host.find(':') != std::string::npos;
+    const std::string target = (v6 ? "[" + to.host + "]" : to.host) + ":" + std::to_string(to.port);
     std::string request = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n";
     if (!s.proxyUser.empty()) {
         std::string credentials = s.proxyUser + ":" + s.proxyPassword;
@@ -203,14 +203,15 @@ int httpConnect(int fd, const Z4LinkSettings& s, Z4Deadline deadline) {
 
 } // namespace
 
-int z4ProxyTunnel(int fd, const Z4LinkSettings& settings, Z4Deadline deadline) {
+int z4ProxyTunnel(int fd, const Z4LinkSettings& settings, const Z4ServerAddress& server,
+                  Z4Deadline deadline) {
     switch (settings.proxyType) {
     case Z4ProxyType::Socks4:
-        return socks4(fd, settings, deadline);
+        return socks4(fd, settings, server, deadline);
     case Z4ProxyType::Socks5:
-        return socks5(fd, settings, deadline);
+        return socks5(fd, settings, server, deadline);
     case Z4ProxyType::Http:
-        return httpConnect(fd, settings, deadline);
+        return httpConnect(fd, settings, server, deadline);
     case Z4ProxyType::None:
         break;
     }

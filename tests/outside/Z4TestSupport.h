@@ -29,6 +29,7 @@ public:
     void LinkClosed(IConnectionInterface*) override {
         std::lock_guard lock(recordLock_);
         ++closed_;
+        packetsAtClose_ = packets_.size();
         changed_.notify_all();
     }
     void PacketArrived(IConnectionInterface*, int handle, const void* buffer, int length) override {
@@ -63,6 +64,11 @@ public:
         std::lock_guard lock(recordLock_);
         return packets_;
     }
+    // How many packets had arrived when the latest LinkClosed came.
+    size_t packetsAtClose() {
+        std::lock_guard lock(recordLock_);
+        return packetsAtClose_;
+    }
     std::thread::id eventThread() {
         std::lock_guard lock(recordLock_);
         return eventThread_;
@@ -74,6 +80,7 @@ private:
     int established_ = 0;
     int closed_ = 0;
     std::vector<Packet> packets_;
+    size_t packetsAtClose_ = 0;
     std::thread::id eventThread_;
 };
 

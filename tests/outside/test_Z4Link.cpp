@@ -99,6 +99,28 @@ TEST(Z4LinkStart, PushSentAtLinkUpArrivesWithoutFurtherTraffic) {
     pushingServer.stop();
 }
 
+// Packets that come in one read reach the events in their order, and those
+// read just before the server closes the link come before LinkClosed.
+TEST_F(Z4LinkTest, BurstBeforeADropArrivesInOrderBeforeTheClose) {
+    auto connection = openConnection();
+    ASSERT_EQ(server.links().size(), 1u);
+    const Z4LinkId link = server.links()[0];
+    constexpr int kBurst = 300;
+    for (int i = 0; i < kBurst; ++i)
+        ASSERT_TRUE(server.push(link, requestBytes(620003, std::to_string(i))));
+    // The server may still hold part of the burst when it drops the link; what the
+    // client did receive must all come, in order, before the close.
+    ASSERT_TRUE(events.waitPackets(1));
+    ASSERT_TRUE(server.dropLink(link));
+    ASSERT_TRUE(events.waitClosed(1));
+    const auto packets = events.packets();
+    EXPECT_EQ(events.packetsAtClose(), packets.size());
+    ASSERT_LE(packets.size(), static_cast<size_t>(kBurst));
+    for (size_t i = 0; i < packets.size(); ++i)
+        EXPECT_EQ(bodyOf(packets[i].bytes.data(), static_cast<int>(packets[i].bytes.size())),
+                  std::to_string(i));
+}
+
 TEST_F(Z4LinkTest, ConcurrentSendersEachGetTheirAnswers) {
     auto connection = openConnection();
     std::atomic<int> wrong{0};
