@@ -226,7 +226,8 @@ public:
         return shown ? pushed : 0;
     }
 
-    QuotePages& Pages() { return *pages_; }
+    // The quote worker's ring: it grows to the longest backlog and keeps that size.
+    int QuoteSlots() const { return workers_->QuoteWorker()->SlotCount(); }
 
 private:
     StringGrid& Grid() const { return pages_->Grid(QuotePages::OwnPage); }
@@ -281,7 +282,9 @@ void BM_QuotePushPath(benchmark::State& state) {
 }
 BENCHMARK(BM_QuotePushPath)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The long run: two million quotes, resident memory before, after a warm-up and at the end.
+// The long run: two million quotes after a warm-up of 100,000; resident memory before
+// the setup, after the warm-up, after the first 100,000 timed quotes, at most and at
+// the end, and the quote worker's ring.
 void BM_QuotePushPathLongRun(benchmark::State& state) {
     const double before = ResidentMiB();
     QuotePushPath path;
@@ -293,6 +296,7 @@ void BM_QuotePushPathLongRun(benchmark::State& state) {
     constexpr std::size_t ChunkSteps = 1000;
     constexpr std::size_t Chunks = 20;
     double warm = 0;
+    double afterFirst = 0;
     double peak = 0;
     std::size_t pushes = 0;
     for (auto _ : state) {
@@ -308,11 +312,15 @@ void BM_QuotePushPathLongRun(benchmark::State& state) {
             }
             pushes += pushed;
             peak = std::max(peak, ResidentMiB());
+            if (chunk == 0)
+                afterFirst = ResidentMiB();
         }
     }
     state.SetItemsProcessed(std::int64_t(pushes));
     state.counters["rss_start_MiB"] = before;
     state.counters["rss_warm_MiB"] = warm;
+    state.counters["rss_first_chunk_MiB"] = afterFirst;
+    state.counters["quote_slots"] = path.QuoteSlots();
     state.counters["rss_peak_MiB"] = peak;
     state.counters["rss_end_MiB"] = ResidentMiB();
 }
