@@ -113,9 +113,9 @@ public:
     static constexpr int OwnPage = 0;
     static constexpr int ArbitPage = 5;
     static constexpr int PageCount = 6;
-    // The rows are written, and so repainted, at most once a frame however fast the
-    // quotes come.
-    static constexpr int DrainFrameMs = 20;
+    // The rows are written, and so repainted, at most once a frame (20 a second)
+    // however fast the quotes come: repainting a full page is the dearest step of a quote.
+    static constexpr int DrainFrameMs = 50;
     enum ListKind { OwnSingle = 0, OwnArbit = 1 };
     enum AskKind { AskSingle = 1, AskArbit = 2 };
 
