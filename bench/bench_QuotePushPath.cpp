@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -38,8 +39,10 @@ namespace {
 using namespace std::chrono_literals;
 
 // Every contract of the own list is on screen and subscribed; one market step pushes
-// one message with a quote of each.
-constexpr int Contracts = 100;
+// one message with a quote of each. A page of a usual screen shows about 40 rows.
+constexpr int ScreenRows = 40;
+constexpr int TallScreenRows = 100;
+constexpr std::size_t QuotesPerIteration = 100000;
 constexpr int RowHeight = 20;
 constexpr auto Patience = 60s; // an upper bound for one burst to come through, not a measurement
 
@@ -125,11 +128,11 @@ public:
 // the main window wires them, with every contract of the own list on screen.
 class QuotePushPath {
 public:
-    QuotePushPath() {
+    explicit QuotePushPath(int contracts) : contracts_(contracts) {
         std::optional<PeerData> data = PeerData::Load(PeerData::DefaultFile());
         if (!data)
             return;
-        for (int contract = 0; contract < Contracts; ++contract)
+        for (int contract = 0; contract < contracts_; ++contract)
             data->contracts.push_back({"F" + std::to_string(1 + contract % 4), CodeOf(contract),
                                        CodeOf(contract), "10", "1", "1", "1000", "0.08", "1",
                                        "5200", "4800"});
@@ -156,13 +159,13 @@ public:
         host_.receiver.workers = workers_.get();
 
         QStringList lines;
-        for (int contract = 0; contract < Contracts; ++contract)
+        for (int contract = 0; contract < contracts_; ++contract)
             lines << QString::fromStdString(CodeOf(contract) + "|" + CodeOf(contract) + "|F2");
         QuotePages::WriteListFile(folder_.filePath(QuotePages::FileOfKind(QuotePages::OwnSingle)),
                                   lines);
         StringGrid& grid = Grid();
         grid.setDefaultRowHeight(RowHeight);
-        tabs_.resize(1600, (Contracts + 4) * RowHeight + 2 * grid.horizontalHeader()->height());
+        tabs_.resize(1600, (contracts_ + 4) * RowHeight + 2 * grid.horizontalHeader()->height());
         tabs_.setCurrentIndex(QuotePages::OwnPage);
         tabs_.show();
         QApplication::processEvents();
@@ -170,7 +173,7 @@ public:
         pages_->LoadOwnQuoteList(QuotePages::OwnSingle);
         // The pages subscribe what they show; the peer takes them in asynchronously.
         const auto deadline = std::chrono::steady_clock::now() + Patience;
-        while (peer_->SubscriptionCount() < std::size_t(Contracts) &&
+        while (peer_->SubscriptionCount() < std::size_t(contracts_) &&
                std::chrono::steady_clock::now() < deadline) {
             QApplication::processEvents();
             std::this_thread::sleep_for(1ms);
@@ -195,22 +198,34 @@ public:
     std::string Fault() const {
         if (!peer_ || !push_ || !push_->GetPushLink())
             return "the peer or the push link did not come up";
-        if (peer_->SubscriptionCount() < std::size_t(Contracts))
+        if (peer_->SubscriptionCount() < std::size_t(contracts_))
             return "the peer did not take every subscription";
-        if (Grid().visibleRowCount() < Contracts)
+        if (Grid().visibleRowCount() < contracts_)
             return "not every contract is on screen";
         return {};
     }
 
-    // Pushes `steps` market steps as fast as the link takes them and runs the UI thread
-    // until every record went through the quote worker and every row shows its
-    // contract's newest quote. Gives the quote records pushed, 0 on a time-out.
-    std::size_t Burst(std::size_t steps) {
+    // Pushes `steps` market steps, as fast as the link takes them or at a pace of
+    // `stepsPerSecond`, and runs the UI thread until every record went through the quote
+    // worker and every row shows its contract's newest quote. Gives the quote records
+    // pushed, 0 on a time-out.
+    std::size_t Burst(std::size_t steps, double stepsPerSecond = 0) {
         std::atomic<bool> sent{false};
         std::size_t pushed = 0;
         const long appliedBefore = window_.applied.load();
         std::thread pusher([&] {
-            pushed = peer_->PushQuoteBurst(steps);
+            if (stepsPerSecond <= 0) {
+                pushed = peer_->PushQuoteBurst(steps);
+            } else {
+                constexpr std::size_t SliceSteps = 10;
+                const auto start = std::chrono::steady_clock::now();
+                for (std::size_t done = 0; done < steps; done += SliceSteps) {
+                    std::this_thread::sleep_until(
+                        start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(double(done) / stepsPerSecond)));
+                    pushed += peer_->PushQuoteBurst(std::min(SliceSteps, steps - done));
+                }
+            }
             sent.store(true);
             QMetaObject::invokeMethod(
                 qApp, [] {}, Qt::QueuedConnection);
@@ -236,7 +251,7 @@ private:
         StringGrid& grid = Grid();
         const int priceColumn = grid.columnByName(QStringLiteral("CurrentPrice"));
         const int volumeColumn = grid.columnByName(QStringLiteral("RealAmount"));
-        for (int contract = 0; contract < Contracts; ++contract) {
+        for (int contract = 0; contract < contracts_; ++contract) {
             const auto tick = peer_->Orders().Quote(CodeOf(contract));
             if (!tick ||
                 grid.cell(priceColumn, contract + 1) !=
@@ -248,6 +263,7 @@ private:
         return true;
     }
 
+    int contracts_;
     QTemporaryDir folder_;
     std::unique_ptr<TestPeer> peer_;
     PushHost host_;
@@ -261,14 +277,15 @@ private:
     std::unique_ptr<QTimer> refreshTimer_;
 };
 
-// 100,000 quotes per iteration: 1000 steps of the 100 contracts.
+// 100,000 quotes per iteration on a page of `contracts` rows.
 void BM_QuotePushPath(benchmark::State& state) {
-    QuotePushPath path;
+    const auto contracts = int(state.range(0));
+    QuotePushPath path(contracts);
     if (const std::string fault = path.Fault(); !fault.empty()) {
         state.SkipWithError(fault.c_str());
         return;
     }
-    const auto steps = std::size_t(state.range(0));
+    const std::size_t steps = QuotesPerIteration / std::size_t(contracts);
     std::size_t pushes = 0;
     for (auto _ : state) {
         const std::size_t pushed = path.Burst(steps);
@@ -279,33 +296,39 @@ void BM_QuotePushPath(benchmark::State& state) {
         pushes += pushed;
     }
     state.SetItemsProcessed(std::int64_t(pushes));
+    state.counters["quote_slots"] = path.QuoteSlots();
 }
-BENCHMARK(BM_QuotePushPath)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuotePushPath)
+    ->Arg(ScreenRows)
+    ->Arg(TallScreenRows)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// The long run: two million quotes after a warm-up of 100,000; resident memory before
-// the setup, after the warm-up, after the first 100,000 timed quotes, at most and at
-// the end, and the quote worker's ring.
+// The long run: two million quotes at the target's 100,000 a second after an unpaced
+// warm-up of 100,000; resident memory before the setup, after the warm-up, after the
+// first 100,000 paced quotes, at most and at the end, and the quote worker's ring.
 void BM_QuotePushPathLongRun(benchmark::State& state) {
     const double before = ResidentMiB();
-    QuotePushPath path;
+    const auto contracts = int(state.range(0));
+    QuotePushPath path(contracts);
     if (const std::string fault = path.Fault(); !fault.empty()) {
         state.SkipWithError(fault.c_str());
         return;
     }
-    constexpr std::size_t WarmUpSteps = 1000;
-    constexpr std::size_t ChunkSteps = 1000;
+    const std::size_t chunkSteps = QuotesPerIteration / std::size_t(contracts);
     constexpr std::size_t Chunks = 20;
+    const double stepsPerSecond = 100000.0 / contracts;
     double warm = 0;
     double afterFirst = 0;
     double peak = 0;
     std::size_t pushes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        path.Burst(WarmUpSteps);
+        path.Burst(chunkSteps);
         warm = ResidentMiB();
         state.ResumeTiming();
         for (std::size_t chunk = 0; chunk < Chunks; ++chunk) {
-            const std::size_t pushed = path.Burst(ChunkSteps);
+            const std::size_t pushed = path.Burst(chunkSteps, stepsPerSecond);
             if (pushed == 0) {
                 state.SkipWithError("the page did not show the newest quotes in time");
                 return;
@@ -320,22 +343,27 @@ void BM_QuotePushPathLongRun(benchmark::State& state) {
     state.counters["rss_start_MiB"] = before;
     state.counters["rss_warm_MiB"] = warm;
     state.counters["rss_first_chunk_MiB"] = afterFirst;
-    state.counters["quote_slots"] = path.QuoteSlots();
     state.counters["rss_peak_MiB"] = peak;
     state.counters["rss_end_MiB"] = ResidentMiB();
+    state.counters["quote_slots"] = path.QuoteSlots();
 }
-BENCHMARK(BM_QuotePushPathLongRun)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuotePushPathLongRun)
+    ->Arg(ScreenRows)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// The baseline: only copying 312-byte records, as many as one push-path iteration.
+// The baseline: only copying the 312-byte records of one push-path iteration.
 void BM_CopyQuoteRecords(benchmark::State& state) {
-    std::vector<THqData> source(std::size_t(Contracts) * 8);
+    constexpr std::size_t Contracts = ScreenRows;
+    std::vector<THqData> source(Contracts * 8);
     for (std::size_t i = 0; i < source.size(); ++i) {
         std::snprintf(source[i].ContractCode, sizeof source[i].ContractCode, "%s",
                       CodeOf(int(i % Contracts)).c_str());
         source[i].CurrentPrice = 5000 + double(i / Contracts);
     }
     std::vector<THqData> target(Contracts);
-    const auto copies = std::size_t(state.range(0)) * Contracts;
+    const std::size_t copies = QuotesPerIteration;
     std::size_t next = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < copies; ++i) {
@@ -347,7 +375,7 @@ void BM_CopyQuoteRecords(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(copies));
 }
-BENCHMARK(BM_CopyQuoteRecords)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyQuoteRecords)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
