@@ -133,7 +133,7 @@ public:
         if (!data)
             return;
         for (int contract = 0; contract < contracts_; ++contract)
-            data->contracts.push_back({"F" + std::to_string(1 + contract % 4), CodeOf(contract),
+            data->contracts.push_back({std::string{'F', char('1' + contract % 4)}, CodeOf(contract),
                                        CodeOf(contract), "10", "1", "1", "1000", "0.08", "1",
                                        "5200", "4800"});
         peer_ = std::make_unique<TestPeer>(*data);
