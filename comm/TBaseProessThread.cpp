@@ -1,6 +1,8 @@
 #include "TBaseProessThread.h"
 
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "ClockService.h"
 
@@ -16,9 +18,26 @@ TBaseProessThread::~TBaseProessThread() {
     stop();
 }
 
+namespace {
+
+// Every entry is stamped, many thousands a second under a quote flood: the text is
+// built from the time's fields rather than through a format pattern.
+void WriteStamp(char (&stamp)[16]) {
+    const QTime time = ClockService::current().now().time();
+    if (!time.isValid()) {
+        stamp[0] = '\0';
+        return;
+    }
+    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d %03d ->", time.hour(), time.minute(),
+                  time.second(), time.msec());
+}
+
+} // namespace
+
 QString TBaseProessThread::TimeStamp() {
-    return ClockService::current().now().toString(QStringLiteral("hh:mm:ss zzz")) +
-           QStringLiteral(" ->");
+    char stamp[16];
+    WriteStamp(stamp);
+    return QString::fromLatin1(stamp);
 }
 
 bool TBaseProessThread::Enqueue(const void* data, int length, QueueKind kind) {
@@ -29,7 +48,8 @@ bool TBaseProessThread::EnqueueEntry(const void* data, int length, QueueKind kin
                                      int returnCode) {
     if (length < 0 || (length > 0 && !data))
         return false;
-    const QByteArray stamp = TimeStamp().toLatin1();
+    char stamp[sizeof TQueueNode::time];
+    WriteStamp(stamp);
     try {
         std::lock_guard guard(queueLock_);
         if (writePos_->next == readPos_) {
@@ -40,9 +60,7 @@ bool TBaseProessThread::EnqueueEntry(const void* data, int length, QueueKind kin
         }
         TQueueNode& slot = *writePos_;
         slot.kind = kind;
-        std::memset(slot.time, 0, sizeof slot.time);
-        std::memcpy(slot.time, stamp.constData(),
-                    std::min<std::size_t>(stamp.size(), sizeof slot.time - 1));
+        std::memcpy(slot.time, stamp, sizeof slot.time);
         slot.functionNo = functionNo;
         slot.returnCode = returnCode;
         if (length > slot.capacity) {
@@ -94,12 +112,18 @@ void TBaseProessThread::processNext() {
     ProcessHead(*head);
 }
 
-void TBaseProessThread::DrainRemaining() {
-    while (hasWork()) {
+int TBaseProessThread::ProcessQueued(int most) {
+    int taken = 0;
+    for (; taken < most && hasWork(); ++taken) {
         try {
-            processNext();
+            TBaseProessThread::processNext();
         } catch (...) {
-            // Same rule as the worker loop: the entry is dropped, the next one goes on.
+            // As in the worker loop: the entry is dropped, the next one goes on.
         }
     }
+    return taken;
+}
+
+void TBaseProessThread::DrainRemaining() {
+    ProcessQueued(std::numeric_limits<int>::max());
 }

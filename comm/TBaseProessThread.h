@@ -38,6 +38,9 @@ protected:
     // Worker thread, after stop(): takes the entries still queued, in order. Writers that
     // must not lose their last entries call it; the other workers drop them.
     void DrainRemaining();
+    // Worker thread: takes up to `most` entries in order, each as processNext takes one
+    // (an entry that throws is dropped, the next one goes on); gives how many.
+    int ProcessQueued(int most);
 
 private:
     mutable std::mutex queueLock_; // guards the ring, both positions and the slot being written

@@ -7,14 +7,22 @@ TMarketPriceProessThread::~TMarketPriceProessThread() {
     stop();
 }
 
+void TMarketPriceProessThread::processNext() {
+    if (!window_) {
+        ProcessQueued(MostPerHandover);
+        return;
+    }
+    runOnUiThreadAndWait([this] { ProcessQueued(MostPerHandover); });
+}
+
 void TMarketPriceProessThread::ProcessHead(const TQueueNode& node) {
     if (!window_)
         return;
     if (node.kind == QueueKind::Quote) {
         if (const auto record = QueueRecord<THqData>(node))
-            runOnUiThreadAndWait([&] { window_->ApplyQuote(*record); });
+            window_->ApplyQuote(*record);
     } else if (node.kind == QueueKind::ArbitQuote) {
         if (const auto record = QueueRecord<TArbitHqData>(node))
-            runOnUiThreadAndWait([&] { window_->ApplyArbitQuote(*record); });
+            window_->ApplyArbitQuote(*record);
     }
 }

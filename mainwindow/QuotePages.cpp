@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string_view>
@@ -106,10 +107,13 @@ QString ArbitPriceLink::Text() const {
 QuotePages::QuotePages(QTabWidget& pgcPrice, TRCPriceGrid& prices, THqCache& cache,
                        IQuotePagesHost& host, QObject* parent)
     : QObject(parent), pgcPrice_(pgcPrice), prices_(prices), cache_(cache), host_(host),
-      coalescer_(cache, [this] {
+      drainTimer_(new QTimer(this)), coalescer_(cache, [this] {
           QMetaObject::invokeMethod(
-              this, [this] { DrainQuotes(); }, Qt::QueuedConnection);
+              this, [this] { drainTimer_->start(); }, Qt::QueuedConnection);
       }) {
+    drainTimer_->setSingleShot(true);
+    drainTimer_->setInterval(DrainFrameMs);
+    connect(drainTimer_, &QTimer::timeout, this, [this] { DrainQuotes(); });
     for (int page = 0; page < PageCount; ++page)
         BuildPage(page, kPages[page].tabName, kPages[page].gridName, kPages[page].caption);
     connect(&pgcPrice_, &QTabWidget::currentChanged, this,

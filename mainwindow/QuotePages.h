@@ -17,6 +17,7 @@
 
 class ILevelPriceFrame;
 class QTabWidget;
+class QTimer;
 class THqCache;
 class TRCPriceGrid;
 
@@ -112,6 +113,9 @@ public:
     static constexpr int OwnPage = 0;
     static constexpr int ArbitPage = 5;
     static constexpr int PageCount = 6;
+    // The rows are written, and so repainted, at most once a frame (20 a second)
+    // however fast the quotes come: repainting a full page is the dearest step of a quote.
+    static constexpr int DrainFrameMs = 50;
     enum ListKind { OwnSingle = 0, OwnArbit = 1 };
     enum AskKind { AskSingle = 1, AskArbit = 2 };
 
@@ -138,9 +142,10 @@ public:
     // After the push link came up again: every visible code is subscribed anew.
     void ResubscribeAll();
 
-    // Any thread: the newest quote of each contract reaches its row at the next drain.
+    // Any thread: the newest quote of each contract reaches its row at the next drain,
+    // within a frame.
     void QuoteArrived(const THqData& quote);
-    // UI thread; the drain posted by QuoteArrived. Returns the contracts written.
+    // UI thread; the drain QuoteArrived schedules. Returns the contracts written.
     std::size_t DrainQuotes();
     void ArbitQuoteArrived(const TArbitHqData& quote);
 
@@ -182,6 +187,7 @@ private:
     IQuotePagesHost& host_;
     std::array<QPointer<StringGrid>, PageCount> grids_{};
     QuoteSubscriptions subscriptions_;
+    QTimer* drainTimer_;
     QuoteRowCoalescer coalescer_;
     int loading_ = 0;
 };

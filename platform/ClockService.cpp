@@ -8,7 +8,18 @@ namespace {
 
 class SystemClock : public ClockService {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    // Finding the local offset reads the zone file, and the workers stamp every entry
+    // with the time: each thread looks the offset up again once a second at the most.
+    QDateTime now() const override {
+        const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
+        thread_local qint64 offsetUntilMs = 0;
+        thread_local int offsetSecs = 0;
+        if (utcMs >= offsetUntilMs || utcMs < offsetUntilMs - 1000) {
+            offsetSecs = QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime).offsetFromUtc();
+            offsetUntilMs = utcMs - utcMs % 1000 + 1000;
+        }
+        return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, offsetSecs);
+    }
     std::uint32_t tickCount() const override {
         const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
         return static_cast<std::uint32_t>(

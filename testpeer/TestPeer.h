@@ -110,6 +110,10 @@ public:
     void StepMarket();
     // The same with one contract moved to a price; false for an unknown code.
     bool SetMarketPrice(const std::string& code, double price);
+    // `steps` steps of the market as fast as the push links take the quotes: a link
+    // whose send queue is full is waited for, not skipped. Gives the quote records
+    // pushed.
+    std::size_t PushQuoteBurst(std::size_t steps);
     // Pushes to the links that subscribed the account (or "0") of the branch; gives
     // the number of links pushed to.
     std::size_t PushSystemMessage(int level, const std::string& text,
@@ -134,7 +138,9 @@ private:
     Answer ForAccount(const Request& request);
     // The push server's own functions: subscriptions and quote snapshots.
     std::optional<Answer> PushRequest(const Request& request);
-    void PushQuotes();
+    // Gives the quote records pushed; with `waitForRoom` a full send queue is waited
+    // for while its link lasts.
+    std::size_t PushQuotes(bool waitForRoom = false);
     void PushReturns(const std::vector<PeerOrderBook::ReturnEvent>& events);
     std::size_t PushToAccount(int pushType, const std::string& account, int branch,
                               const std::string& body);

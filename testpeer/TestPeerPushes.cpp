@@ -1,5 +1,6 @@
 // The push server of the test peer: subscriptions, quote snapshots, the market's
 // quote pushes, order and fill returns, system messages and condition-order pushes.
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
@@ -146,22 +147,45 @@ bool TestPeer::SetMarketPrice(const std::string& code, double price) {
     return true;
 }
 
-void TestPeer::PushQuotes() {
+std::size_t TestPeer::PushQuoteBurst(std::size_t steps) {
+    std::size_t pushed = 0;
+    for (std::size_t step = 0; step < steps; ++step) {
+        const std::vector<PeerOrderBook::ReturnEvent> events = orders_.StepMarket();
+        pushed += PushQuotes(true);
+        PushReturns(events);
+    }
+    return pushed;
+}
+
+std::size_t TestPeer::PushQuotes(bool waitForRoom) {
     if (!push_) {
-        return;
+        return 0;
     }
     using namespace PeerPushRecords;
+    const auto linkLasts = [this](PeerPushes::LinkId link) {
+        const std::vector<Z4LinkId> links = push_->links();
+        return std::find(links.begin(), links.end(), link) != links.end();
+    };
+    std::size_t pushed = 0;
     for (const int type : {Quotes, ArbitQuotes}) {
         const RecordOf recordOf = RecordOfType(orders_, type);
         const std::vector<std::string> known =
             type == Quotes ? orders_.MarketCodes() : orders_.ArbitCodes();
         for (const auto& [link, codes] : pushes_.QuoteSubscribers(type, known)) {
             const std::vector<std::string> records = RecordsOf(codes, recordOf);
-            if (!records.empty()) {
-                push_->push(link, PushMessage(type, QuoteBody(records)));
+            if (records.empty()) {
+                continue;
             }
+            const std::string message = PushMessage(type, QuoteBody(records));
+            bool sent = push_->push(link, message);
+            while (!sent && waitForRoom && linkLasts(link)) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                sent = push_->push(link, message);
+            }
+            pushed += sent ? records.size() : 0;
         }
     }
+    return pushed;
 }
 
 std::size_t TestPeer::PushToAccount(int pushType, const std::string& account, int branch,

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -21,7 +22,9 @@ namespace {
 class RecordingWindow : public IWorkerWindow {
 public:
     void ApplyQuote(const THqData& r) override { Note("quote " + std::string(r.ContractCode)); }
-    void ApplyArbitQuote(const TArbitHqData& r) override { Note("arbit " + std::string(r.ArbitCode)); }
+    void ApplyArbitQuote(const TArbitHqData& r) override {
+        Note("arbit " + std::string(r.ArbitCode));
+    }
     void ApplyEntrustBack(const TEntrustBackData& r, const QString& time) override {
         Note("entrust " + std::to_string(r.entrustNo) + " " + time.toStdString());
     }
@@ -150,6 +153,28 @@ TEST_F(TRCThreadManagerTest, WorkersHandTheirRecordsToTheUiThreadInOrder) {
     const std::vector<std::string> expected{
         "quote ag2606", "arbit a&b",    "entrust 17 09:01:02 003 ->",
         "fill 18",      "condition 99", "answer 1004 -1 6"};
+    EXPECT_EQ(notes, expected);
+    EXPECT_FALSE(window.offUiThread);
+}
+
+// The UI thread is busy while the quotes pile up: they go over in hand-overs of many,
+// each one applied once, in order, a short one among them dropped.
+TEST_F(TRCThreadManagerTest, AFloodOfQuotesReachesTheUiThreadWholeAndInOrder) {
+    RecordingWindow window;
+    TRCThreadManager manager(&window);
+    manager.StartWorkers();
+    const int count = 2 * TMarketPriceProessThread::MostPerHandover + 7;
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i) {
+        THqData quote{};
+        std::snprintf(quote.ContractCode, sizeof quote.ContractCode, "q%d", i);
+        manager.QuoteWorker()->Enqueue(&quote, sizeof quote, QueueKind::Quote);
+        expected.push_back("quote q" + std::to_string(i));
+        if (i == TMarketPriceProessThread::MostPerHandover - 1)
+            manager.QuoteWorker()->Enqueue(&quote, sizeof quote - 1, QueueKind::Quote);
+    }
+    const std::vector<std::string> notes = window.Wait(expected.size());
+    manager.StopWorkers();
     EXPECT_EQ(notes, expected);
     EXPECT_FALSE(window.offUiThread);
 }

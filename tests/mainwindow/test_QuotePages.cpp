@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -206,8 +207,10 @@ TEST_F(QuotePagesTest, AQuoteChangesOnlyItsOwnRowWithItsNewestValues) {
     pages->DrainQuotes();
     EXPECT_EQ(CellOf(2, "CurrentPrice", 4), QStringLiteral("-"));
     ScrollTo(2, 3);
+    pages->QuoteArrived(Quote("y1109", 4200.5));
     pages->QuoteArrived(Quote("y1109", 4201));
-    QApplication::processEvents(); // the drain QuoteArrived posted
+    // The drain QuoteArrived schedules comes within a frame and writes the newest quote.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CellOf(2, "CurrentPrice", 4) != u"-"; }, 5000));
     EXPECT_EQ(CellOf(2, "CurrentPrice", 4), QStringLiteral("4201"));
 
     // Quotes go to the active page only.

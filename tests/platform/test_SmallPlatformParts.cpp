@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QWidget>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,18 @@ TEST(ClockService, ManualClockMovesOnlyWhenToldAndWrapsTheTick) {
     EXPECT_EQ(ClockService::current().tickCount(), 0x100u);
     EXPECT_EQ(ClockService::current().tickCount() - 0xFFFFFF00u, 0x200u);
     EXPECT_EQ(start.msecsTo(ClockService::current().now()), 0x200);
+}
+
+TEST(ClockService, TheSystemClockGivesTheLocalTimeOfDay) {
+    // Twice in a row: the second call reuses the zone offset the first looked up.
+    for (int round = 0; round < 2; ++round) {
+        const QDateTime local = QDateTime::currentDateTime();
+        const QDateTime now = ClockService::current().now();
+        EXPECT_EQ(now.offsetFromUtc(), local.offsetFromUtc());
+        EXPECT_LT(std::abs(local.msecsTo(now)), 1000);
+        EXPECT_LT(std::abs(local.time().msecsTo(now.time())), 1000);
+        EXPECT_EQ(now.date(), now.toLocalTime().date());
+    }
 }
 
 TEST(FileDialogService, ScriptedAnswersThenCancel) {
