@@ -102,6 +102,11 @@ public:
     bool WithdrawEntrust(const OrderInput& input);
     bool PlaceArbitEntrust(const ArbitOrderInput& input);
     bool WithdrawAllEntrusts();
+    // Subscriptions of the account's pushes (TFuturesZ4CommPush.cpp), on the push link;
+    // nothing goes out while it is down or the account is empty.
+    void SubscribeTradeReturns(const std::string& account, const std::string& branch);
+    void SubscribeSystemMessages(const std::string& account, const std::string& branch);
+    void SubscribeConditionPushes(const std::string& account, const std::string& branch);
 
 private:
     enum class SlotId { Trade, Push };
@@ -136,6 +141,8 @@ private:
     using QueryPack = void (*)(TBizPacker&, const ICommHost&, const QueryInput&);
     void SendQuery(int functionNo, QueryPack pack, const QueryInput& input);
     void SendStartup(int functionNo, const PackFn& pack);
+    // 620001/620002: login name in item 10, push type in item 53, body in item 54.
+    void SendPushSubscription(int functionNo, int pushType, const PackFn& pack);
     // `loginWindow` receives the login result of a refused login.
     void SendAndJudge(int functionNo, const PackFn& pack, Judgement judgement,
                       std::int64_t loginWindow = 0);

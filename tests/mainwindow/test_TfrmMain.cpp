@@ -151,11 +151,13 @@ protected:
     MainWindowParts recordingParts(bool loginAccepted = false) {
         MainWindowParts parts;
         parts.quoteCache = [this] { return std::make_unique<RecordingQuoteCache>(journal); };
-        parts.workerManager = [this] { return std::make_unique<RecordingWorkers>(journal); };
-        parts.positionRefresh = [this] {
+        parts.workerManager = [this](IWorkerWindow&) {
+            return std::make_unique<RecordingWorkers>(journal);
+        };
+        parts.positionRefresh = [this](IRefreshHost&) {
             return std::make_unique<RecordingRefresh>(journal, "position refresh");
         };
-        parts.entrustRefresh = [this] {
+        parts.entrustRefresh = [this](IRefreshHost&) {
             return std::make_unique<RecordingRefresh>(journal, "entrust refresh");
         };
         parts.priceGrid = [this] { return std::make_unique<RecordingPriceGrid>(journal); };
@@ -164,7 +166,7 @@ protected:
         };
         parts.soundManager = [this] { return std::make_unique<RecordingSounds>(journal); };
         parts.alarmManager = [this] { return std::make_unique<RecordingAlarms>(journal); };
-        parts.loginDialog = [this, loginAccepted](QWidget* owner) {
+        parts.loginDialog = [this, loginAccepted](QWidget* owner, ILoginHost&) {
             return std::make_unique<ScriptedLogin>(journal, loginAccepted, owner);
         };
         return parts;
@@ -181,9 +183,10 @@ TEST_F(TfrmMainTest, StartUpCreatesTheFilesAndTheApplicationLogLine) {
     {
         TfrmMain window; // the program's own parts: the real application-log writer
         ASSERT_TRUE(window.IsInitialized());
+        // Created empty, then the site list's reading copies the site choice.
         QFile clientIni(inProgram(QStringLiteral("Client.ini")));
-        ASSERT_TRUE(clientIni.exists());
-        EXPECT_EQ(clientIni.size(), 0);
+        ASSERT_TRUE(clientIni.open(QIODevice::ReadOnly));
+        EXPECT_EQ(clientIni.readAll(), QByteArray("[LoginServer]\r\nAutoIndex=0\r\n"));
         EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("Log"))).isDir());
         EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("res"))).isDir());
         EXPECT_EQ(window.EntrustWay(), QStringLiteral("7"));
@@ -211,7 +214,8 @@ TEST_F(TfrmMainTest, ExistingFilesAreReadNotReplaced) {
     TfrmMain window(recordingParts());
     QFile after(inProgram(QStringLiteral("Client.ini")));
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(after.readAll(), before + "\r\n[LoginServer]\r\nAutoIndex=0\r\n")
+        << "only the site choice is added";
     EXPECT_EQ(window.EntrustWay(), QStringLiteral("5"));
     ASSERT_NE(window.Tray(), nullptr);
     EXPECT_EQ(window.Tray()->tip(), QString(63, QChar(0x671F))) << "the tip holds 63 characters";

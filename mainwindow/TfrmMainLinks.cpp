@@ -1,0 +1,406 @@
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <chrono>
+#include <cstddef>
+#include <thread>
+
+#include "ControlTag.h"
+#include "FixedText.h"
+#include "GbkText.h"
+#include "IniFile.h"
+#include "LoginSiteList.h"
+#include "MessageBoxService.h"
+#include "ProxySettings.h"
+#include "TFuturesZ4Comm.h"
+#include "TRCThreadManager.h"
+#include "TSiteAnswer.h"
+#include "TToolKit.h"
+#include "TfrmMain.h"
+#include "TradeQueryPages.h"
+#include "uTranslation.h"
+
+namespace {
+
+constexpr int kLinkChecks = 11;
+constexpr auto kLinkCheckPause = std::chrono::milliseconds(500);
+
+QPixmap linkPicture(bool up) {
+    const QColor color = up ? QColor(0x2E, 0xA0, 0x43) : QColor(0xC0, 0x39, 0x2B);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color);
+    painter.setPen(color.darker());
+    painter.drawEllipse(2, 2, 12, 12);
+    return picture;
+}
+
+} // namespace
+
+std::string TfrmMain::ClientIdentifier() const {
+    return "Velontra";
+}
+
+std::string TfrmMain::ProgramVersion() const {
+    return ownVersion_.toStdString();
+}
+
+void TfrmMain::LoadSiteList() {
+    sites_.clear();
+    pmConnect_->clear();
+    const IniFile clientIni(ClientIniPath());
+    sites_ = LoginSiteList::readEntries(clientIni);
+    for (std::size_t i = 0; i < sites_.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const QString name = LoginSiteList::entryName(sites_[i]);
+        QAction* item = pmConnect_->addAction(name);
+        item->setToolTip(name);
+        item->setCheckable(true);
+        item->setData(number);
+        connect(item, &QAction::triggered, this,
+                [this, item, number] { SwitchToSite(number, item->isChecked()); });
+    }
+    pmConnect_->addSeparator();
+    pmConnect_->addAction(TransText(QStringLiteral("通讯配置"), '0'))->setData(0);
+    pmConnect_->addAction(TransText(QStringLiteral("站点测试"), '0'))->setData(0);
+    proxy_ = ProxySettings::read(clientIni);
+    IniFile writable(ClientIniPath());
+    autoFast_ = writable.readBool(LoginSiteList::section(), QStringLiteral("AutoFast"), false);
+    writable.writeInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), GetSiteIndex());
+}
+
+int TfrmMain::GetSiteIndex() const {
+    return IniFile(ClientIniPath())
+        .readInteger(LoginSiteList::section(), QStringLiteral("index"), 0);
+}
+
+int TfrmMain::GetSwitchSiteIndex() const {
+    const IniFile clientIni(ClientIniPath());
+    return clientIni.readInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"),
+                                 GetSiteIndex());
+}
+
+void TfrmMain::ApplySiteAnswer(const TSiteAnswer& answer) {
+    SetOperatorText(OperatorField::TradeServer, answer.tradeAddress.toStdString());
+    SetOperatorText(OperatorField::PushServer, answer.pushAddress.toStdString());
+    operator_.record().TradeServerPort = static_cast<std::int16_t>(answer.tradePort);
+    operator_.record().PushServerPort = static_cast<std::int16_t>(answer.pushPort);
+    SetOperatorText(OperatorField::TradeSafeLevel, answer.tradeSafeLevel.toStdString());
+    SetOperatorText(OperatorField::TradeCommPwd, answer.tradeCommPwd.toStdString());
+    SetOperatorText(OperatorField::TradeCertFile, answer.tradeCertFile.toStdString());
+    SetOperatorText(OperatorField::TradeCertPwd, answer.tradeCertPwd.toStdString());
+    SetOperatorText(OperatorField::PushSafeLevel, answer.pushSafeLevel.toStdString());
+    SetOperatorText(OperatorField::PushCommPwd, answer.pushCommPwd.toStdString());
+    SetOperatorText(OperatorField::PushCertFile, answer.pushCertFile.toStdString());
+    SetOperatorText(OperatorField::PushCertPwd, answer.pushCertPwd.toStdString());
+    SetOperatorText(OperatorField::SiteStation, answer.siteStation.toStdString());
+    operator_.setText(offsetof(TROperator, ServerVersion), answer.serverVersion);
+    operator_.setText(offsetof(TROperator, UpdateMode), answer.updateMode);
+    operator_.setText(offsetof(TROperator, ComponentVersions), answer.componentVersions);
+    TROperator& record = operator_.record();
+    record.BookingEnabled = answer.bookingEnabled;
+    record.HistoryQueryEnabled = answer.historyQueryEnabled;
+    record.ReversePositionEnabled = answer.reverseButtonsEnabled;
+    record.UnifiedAuthEnabled = answer.unifiedAuthEnabled;
+    record.RiskRatioInverted = answer.riskRatioInverted;
+    if (answer.agentClientSetup)
+        record.AgentClientSetupEnabled = *answer.agentClientSetup;
+    record.LoginSiteFlag24 = answer.lastOperatorFlag;
+    tradeSiteName_ = answer.tradeSiteName;
+    pushSiteName_ = answer.pushSiteName;
+    tradePages_->SetInvertedRiskRatio(answer.riskRatioInverted);
+}
+
+void TfrmMain::SetOperatorFundAccount(const std::string& fundAccount) {
+    SetOperatorText(OperatorField::FundAccount, GbkText::toUtf8(fundAccount));
+}
+
+void TfrmMain::SetCaptionText(const QString& caption) {
+    operator_.setText(offsetof(TROperator, Caption), caption);
+}
+
+void TfrmMain::StartOnlineUpdate() {
+    // The online updater comes with the service dialogs.
+}
+
+void TfrmMain::EndProgram() {
+    exitConfirmation_ = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TfrmMain::LetMessagesRun() {
+    QCoreApplication::processEvents();
+}
+
+LinkEndpoint TfrmMain::EndpointOf(bool tradeLink) const {
+    return tradeLink ? LinkEndpoint::TradeOf(*this) : LinkEndpoint::PushOf(*this);
+}
+
+LinkProxy TfrmMain::ProxyOfLinks() const {
+    LinkProxy proxy;
+    proxy.use = proxy_.useProxy;
+    proxy.type = proxy_.type;
+    proxy.address = proxy_.address.toStdString();
+    proxy.port = static_cast<std::uint16_t>(proxy_.port);
+    proxy.authenticate = proxy_.userCheck;
+    proxy.userName = proxy_.userName.toStdString();
+    proxy.password = proxy_.password.toStdString();
+    return proxy;
+}
+
+// Both links keep the window responsive while they come up.
+bool TfrmMain::WaitForLink(bool tradeLink) {
+    for (int check = 0; check < kLinkChecks; ++check) {
+        LetMessagesRun();
+        if (tradeLink ? tradeComm_->TradeLinkReady() : pushComm_->PushLinkReady())
+            return true;
+        std::this_thread::sleep_for(kLinkCheckPause);
+    }
+    return false;
+}
+
+void TfrmMain::ConnectTradeLink() {
+    const bool created = !tradeComm_;
+    if (created || tradeLinkState_ != LinkUsable) {
+        if (created)
+            tradeComm_ = std::make_unique<TFuturesZ4Comm>(*this);
+        tradeComm_->ConfigureTrade(EndpointOf(true), ProxyOfLinks());
+        tradeComm_->NewTradeLink();
+        const int result = tradeComm_->ConnectTrade();
+        if (result != 0) {
+            if (created)
+                WriteLog(0, QStringLiteral("连接服务器失败:") +
+                                QString::fromStdString(tradeComm_->TradeErrorText(result)));
+            return;
+        }
+        if (WaitForLink(true))
+            tradeLinkState_ = LinkUsable;
+        if (const int error = tradeComm_->TradeConnectError(); error != 0 && error != -1)
+            WriteLog(0, QStringLiteral("连接服务器失败:") +
+                            QString::fromStdString(tradeComm_->TradeErrorText(error)));
+    }
+    if (tradeLinkState_ == LinkUsable)
+        LoginAfterConnect();
+}
+
+void TfrmMain::LoginAfterConnect() {
+    LoadClientParams();
+    const QString station = operator_.text(offsetof(TROperator, SiteStation)) + QLatin1Char(';') +
+                            operator_.text(offsetof(TROperator, LocalStation));
+    FixedText::write(userInfo_.opStation, station.toStdString());
+    tradeComm_->SendLogin(userInfo_);
+}
+
+void TfrmMain::DisconnectTradeLink() {
+    if (!tradeComm_)
+        return;
+    tradeComm_->CloseTrade();
+    tradeComm_.reset();
+    tradeLinkState_ = LinkDown;
+}
+
+void TfrmMain::ConnectPushLink() {
+    const bool created = !pushComm_;
+    if (!created && pushLinkUp_)
+        return;
+    if (created)
+        pushComm_ = std::make_unique<TFuturesZ4Comm>(*this);
+    pushComm_->ConfigurePush(EndpointOf(false), ProxyOfLinks());
+    pushComm_->NewPushLink();
+    const int result = pushComm_->ConnectPush();
+    if (result != 0) {
+        if (created)
+            WriteLog(0, QStringLiteral("连接M服务器失败:") +
+                            QString::fromStdString(pushComm_->PushErrorText(result)));
+        return;
+    }
+    if (WaitForLink(false))
+        SetLinkMark(1, true);
+    if (const int error = pushComm_->PushConnectError(); error != 0 && error != -1)
+        WriteLog(0, QStringLiteral("连接M服务器失败:") +
+                        QString::fromStdString(pushComm_->PushErrorText(error)));
+}
+
+void TfrmMain::SubscribeAccountPushes() {
+    if (!pushComm_)
+        return;
+    const std::string account = FixedText::readTrimmed(userInfo_.fundAccount);
+    const std::string branch = OperatorText(OperatorField::BranchNo);
+    pushComm_->SubscribeTradeReturns(account, branch);
+    pushComm_->SubscribeSystemMessages(account, branch);
+    pushComm_->SubscribeSystemMessages("0", branch);
+    pushComm_->SubscribeSystemMessages("0", "0");
+    pushComm_->SubscribeConditionPushes(account, branch);
+}
+
+bool TfrmMain::IsLinkUp(int link) const {
+    return (link == 0 ? tradeMark_.load() : pushMark_.load()) == 0;
+}
+
+void TfrmMain::SetLinkMark(int link, bool up) {
+    std::lock_guard lock(linkIconLock_);
+    QLabel* icon = link == 0 ? tradeLinkIcon_ : pushLinkIcon_;
+    (link == 0 ? tradeMark_ : pushMark_).store(up ? 0 : 1);
+    if (!icon)
+        return;
+    // Workers and the kit's thread mark links too; pictures are changed on the UI thread.
+    QMetaObject::invokeMethod(
+        icon,
+        [icon, up] {
+            icon->setPixmap(linkPicture(up));
+            ControlTag::setTag(icon, up ? 0 : 1);
+        },
+        Qt::AutoConnection);
+}
+
+void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
+    if (tradeLink && tradeLinkState_ != LinkUsable)
+        return;
+    if (!tradeLink)
+        pushLinkUp_ = up;
+    SetLinkMark(tradeLink ? 0 : 1, up);
+    if (up)
+        return;
+    // A closed link starts the reconnect timer, with one tick at once.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (tradeLinkState_ != LinkUsable && !pushLinkUp_ && IsLinkUp(0))
+                return;
+            tmrReconnTimer();
+        },
+        Qt::QueuedConnection);
+}
+
+void TfrmMain::SetNewServerMarks(bool newTrade, bool newPush) {
+    newTradeServer_ = newTrade;
+    newPushServer_ = newPush;
+}
+
+void TfrmMain::RequestServerChange() {
+    try {
+        TRCThreadManager* manager = ThreadManager();
+        if (!manager)
+            return;
+        LinkSupervisionState state;
+        state.tradeUp = IsLinkUp(0);
+        state.pushUp = IsLinkUp(1);
+        state.switcherBusy = switchRequest_.busy;
+        state.tradeAttempts = manager->TradeReconnector()->attempts;
+        state.pushAttempts = manager->PushReconnector()->attempts;
+        state.switchSiteIndex = GetSwitchSiteIndex();
+        state.siteCount = static_cast<int>(sites_.size());
+        const int site = ReconnectPlan::ServerChangeSite(state);
+        if (site == 0)
+            return;
+        const LoginSiteEntry& entry = sites_[static_cast<std::size_t>(site - 1)];
+        switchRequest_.address = LoginSiteList::entryAddress(entry).toStdString();
+        switchRequest_.port = LoginSiteList::entryPort(entry);
+        switchRequest_.siteName = LoginSiteList::entryName(entry);
+        switchRequest_.siteNumber = site;
+        switchRequest_.busy = true;
+        manager->Switcher()->AddRequest("ChangeLoginServer");
+    } catch (...) {
+        // A failed check waits for the next tick.
+    }
+}
+
+void TfrmMain::tmrReconnTimer() {
+    QTimer& timer = timers_.tmrReconn();
+    timer.stop();
+    RequestServerChange();
+    LinkSupervisionState state;
+    state.tradeUp = IsLinkUp(0);
+    state.pushUp = IsLinkUp(1);
+    state.newTradeServer = newTradeServer_;
+    state.newPushServer = newPushServer_;
+    const ReconnectTick tick = ReconnectPlan::Tick(state);
+    if (TRCThreadManager* manager = ThreadManager()) {
+        if (!tick.tradeRequest.empty())
+            manager->TradeReconnector()->AddRequest(tick.tradeRequest);
+        if (!tick.pushRequest.empty())
+            manager->PushReconnector()->AddRequest(tick.pushRequest);
+    }
+    if (tick.rearm)
+        timer.start(2000);
+    LetMessagesRun();
+}
+
+void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
+    try {
+        if (!ReconnectPlan::SiteChoiceActs(ticked, IsLinkUp(0), IsLinkUp(1)))
+            return;
+        if (siteNumber <= 0 || siteNumber > static_cast<int>(sites_.size()))
+            return;
+        IniFile(ClientIniPath())
+            .writeInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), siteNumber);
+        if (switchRequest_.busy) {
+            MessageBoxService::current().show(
+                this, TransText(QStringLiteral("服务器正在切换中，请稍后再试！"), '0'),
+                TransText(QStringLiteral("操作提示"), '0'), MessageButtons::Ok,
+                MessageIcon::Warning);
+            return;
+        }
+        const LoginSiteEntry& entry = sites_[static_cast<std::size_t>(siteNumber - 1)];
+        switchRequest_.address = LoginSiteList::entryAddress(entry).toStdString();
+        switchRequest_.port = LoginSiteList::entryPort(entry);
+        switchRequest_.siteName = LoginSiteList::entryName(entry);
+        switchRequest_.siteNumber = siteNumber;
+        switchRequest_.busy = true;
+        if (TRCThreadManager* manager = ThreadManager())
+            manager->Switcher()->AddRequest("ChangeLoginServer");
+    } catch (...) {
+        // Errors of the site menu are dropped.
+    }
+}
+
+void TfrmMain::pmConnectPopup(QLabel* icon) {
+    const bool linkDown = icon && ControlTag::tag(icon) != 0;
+    const int index = GetSiteIndex();
+    for (QAction* item : pmConnect_->actions()) {
+        const int number = item->data().toInt();
+        if (number <= 0)
+            continue;
+        item->setVisible(linkDown);
+        item->setChecked(linkDown && number == index);
+    }
+}
+
+void TfrmMain::imgNetDblClick() {
+    const bool up = IsLinkUp(0);
+    MessageBoxService::current().show(
+        this,
+        (up ? QStringLiteral("交易站点[%1]通讯正常！") : QStringLiteral("交易站点[%1]通讯断开！"))
+            .arg(tradeSiteName_),
+        QStringLiteral("通讯状态信息"), MessageButtons::Ok,
+        up ? MessageIcon::Information : MessageIcon::Error);
+}
+
+void TfrmMain::imgInfoNetDblClick() {
+    const bool up = IsLinkUp(1);
+    MessageBoxService::current().show(
+        this,
+        (up ? QStringLiteral("主推站点[%1]通讯正常！") : QStringLiteral("主推站点[%1]通讯断开！"))
+            .arg(pushSiteName_),
+        QStringLiteral("通讯状态"), MessageButtons::Ok,
+        up ? MessageIcon::Information : MessageIcon::Error);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == tradeLinkIcon_) {
+            imgNetDblClick();
+            return true;
+        }
+        if (watched == pushLinkIcon_) {
+            imgInfoNetDblClick();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
