@@ -279,7 +279,9 @@ void TfrmMain::FormShow() {
             const QString picture = programFolder_ + QStringLiteral("res/Login.jpg");
             if (QFileInfo::exists(picture))
                 login->SetBackground(picture);
+            loginDialogShowing_ = true;
             loggedIn_ = login->Run();
+            loginDialogShowing_ = false;
         }
     }
     if (loggedIn_)

@@ -307,8 +307,9 @@ private:
     bool initialized_ = false;
     bool exitConfirmation_ = false;
     bool loggedIn_ = false;
-    int tradeLinkState_ = LinkDown;
-    bool pushLinkUp_ = false;
+    std::atomic<int> tradeLinkState_{LinkDown}; // read by the link events on the kit's thread
+    std::atomic<bool> pushLinkUp_{false};
+    std::atomic<bool> loginDialogShowing_{false};
     bool shutdownOnce_ = false;
     bool unifiedLogin_ = false;
     bool maxWindow_ = false;

@@ -259,22 +259,32 @@ void TfrmMain::SetLinkMark(int link, bool up) {
 }
 
 void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
-    if (tradeLink && tradeLinkState_ != LinkUsable)
+    if (up) {
+        if (!tradeLink)
+            pushLinkUp_ = true;
+        const QString text =
+            tradeLink ? QStringLiteral("连接交易服务器成功") : QStringLiteral("连接主推服务器成功");
+        WriteLog(0, text);
+        if (workers_)
+            workers_->SendServerLog(text);
+        SetLinkMark(tradeLink ? 0 : 1, true);
+        return;
+    }
+    if (loginDialogShowing_ || tradeLinkState_ != LinkUsable)
         return;
     if (!tradeLink)
-        pushLinkUp_ = up;
-    SetLinkMark(tradeLink ? 0 : 1, up);
-    if (up)
-        return;
-    // A closed link starts the reconnect timer, with one tick at once.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (tradeLinkState_ != LinkUsable && !pushLinkUp_ && IsLinkUp(0))
-                return;
-            tmrReconnTimer();
-        },
-        Qt::QueuedConnection);
+        pushLinkUp_ = false;
+    SetLinkMark(tradeLink ? 0 : 1, false);
+    const QString text = tradeLink ? QStringLiteral("与交易服务器通信中断，正在尝试重连...")
+                                   : QStringLiteral("与主推服务器通信中断，正在尝试重连...");
+    ShowReturnMessage(0, TransText(text, '0'));
+    WriteLog(0, text);
+    if (workers_)
+        workers_->SendServerLog(tradeLink ? QStringLiteral("与交易服务器通信中断")
+                                          : QStringLiteral("与主推服务器通信中断"));
+    // The kit's thread must not wait here: the timer starts on the UI thread, with one
+    // tick at once.
+    QMetaObject::invokeMethod(this, &TfrmMain::tmrReconnTimer, Qt::QueuedConnection);
 }
 
 void TfrmMain::SetNewServerMarks(bool newTrade, bool newPush) {
