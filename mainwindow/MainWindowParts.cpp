@@ -6,11 +6,14 @@
 #include "TRCPriceGrid.h"
 #include "TRCThreadManager.h"
 #include "TRCThreadRefresh.h"
+#include "TfrmMain.h"
 
 MainWindowParts MainWindowParts::standard() {
     MainWindowParts parts;
-    parts.workerManager = [](IWorkerWindow& window) {
-        return std::make_unique<TRCThreadManager>(&window);
+    parts.workerManager = [](TfrmMain& window) {
+        return std::make_unique<TRCThreadManager>(
+            &window, [&window] { return window.ServerLogSiteNow(); },
+            [&window] { return window.ServerLogIdentityNow(); });
     };
     parts.positionRefresh = [](IRefreshHost& pages) {
         return std::make_unique<TRCThreadRefresh>(pages);

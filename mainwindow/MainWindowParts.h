@@ -16,7 +16,7 @@
 
 class ILoginHost;
 class IRefreshHost;
-class IWorkerWindow;
+class TfrmMain;
 class QWidget;
 
 // The parts the main window creates while it is being created, each behind its
@@ -24,8 +24,9 @@ class QWidget;
 // window then goes on without it. Tests hand in recording parts.
 struct MainWindowParts {
     std::function<std::unique_ptr<IQuoteCache>()> quoteCache;
-    // The quote, return and answer workers hand their window work to `window`.
-    std::function<std::unique_ptr<IWorkerManager>(IWorkerWindow& window)> workerManager;
+    // The quote, return and answer workers hand their window work to `window`; the
+    // server-log sender asks it for the login site and the reporting account.
+    std::function<std::unique_ptr<IWorkerManager>(TfrmMain& window)> workerManager;
     // Positions and funds, and the order list, refreshing the trade pages.
     std::function<std::unique_ptr<IRefreshThread>(IRefreshHost& pages)> positionRefresh;
     std::function<std::unique_ptr<IRefreshThread>(IRefreshHost& pages)> entrustRefresh;

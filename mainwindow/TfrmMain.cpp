@@ -23,6 +23,7 @@
 #include "FixedText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MainOrderAnswers.h"
 #include "MessageBoxService.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"

@@ -25,12 +25,14 @@
 #include "OperatorRecord.h"
 #include "QueryInput.h"
 #include "ReconnectPlan.h"
+#include "ServerLogSite.h"
 #include "StartupStepList.h"
 #include "TInfoServerParam.h"
 #include "TProxyInfo.h"
 #include "TradeSettings.h"
 
 class EntrustSender;
+class MainOrderAnswers;
 class OrderPanel;
 class QLabel;
 class StringGrid;
@@ -128,6 +130,11 @@ public:
     void pmConnectPopup(QLabel* icon);
     void imgNetDblClick();
     void imgInfoNetDblClick();
+    void pnlChangeSiteDblClick();
+    void mniCommConfigClick();
+    void mniTestSpeedClick();
+    // "是否切换到站点:" and the switch on Yes.
+    void AskAndSwitchToSite(int siteNumber);
     void SetLinkMark(int link, bool up);
     QMenu* ConnectPopup() const { return pmConnect_; }
     bool AutoFast() const { return autoFast_; }
@@ -136,6 +143,10 @@ public:
     // The switcher's marks of newly set servers, written by the switcher.
     void SetNewServerMarks(bool newTrade, bool newPush);
     TRCThreadManager* ThreadManager() const;
+    // For the server-log sender, on any thread: the site of [LoginServer] index and who
+    // reports.
+    std::optional<ServerLogSite> ServerLogSiteNow() const;
+    ServerLogIdentity ServerLogIdentityNow() const;
 
     // Start-up steps (TfrmMainStartup.cpp).
     void RunStartupStep();
@@ -152,6 +163,8 @@ public:
     void TriggerPositionRefresh();
     void TriggerEntrustRefresh();
     void PlayEventSound(char status);
+    // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
+    void ShowEntrustHint(int kind, const QString& text);
     QString EntrustHintText() const;
 
     // Parts of the window.
@@ -278,7 +291,6 @@ protected:
 private:
     void CreateStatusIcons();
     void BuildLayout();
-    void ShowEntrustHint(int kind, const QString& text);
     StringGrid* VisibleEntrustGrid(bool withDeals) const;
     bool PositionsShowing() const;
     QueryInput StartupQueryInput() const;
@@ -338,6 +350,7 @@ private:
     std::unique_ptr<TFuturesZ4Comm> tradeComm_;
     std::unique_ptr<TFuturesZ4Comm> pushComm_;
     std::unique_ptr<EntrustSender> entrustSender_;
+    std::unique_ptr<MainOrderAnswers> orderAnswers_;
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "AnswerText.h"
 #include "BizPacket.h"
 #include "ClockService.h"
 #include "CodecSettings.h"
@@ -214,8 +215,22 @@ void TfrmMain::OpenCfmmcBill(bool) {}
 void TfrmMain::ShowSystemMessages() {}
 void TfrmMain::AutoQueryBill() {}
 void TfrmMain::SetBillCalendarDate(const QDate&) {}
-void TfrmMain::HandleUnionAuthAnswer(TBizUnpacker&) {}
 void TfrmMain::ShowFundPassCheck(bool) {}
+
+void TfrmMain::HandleUnionAuthAnswer(TBizUnpacker& reader) {
+    bool unifiedAccess = false;
+    for (reader.First(); !reader.Eof(); reader.Next()) {
+        if (AnswerText::TrimmedField(reader, "app_system_id") == "1" &&
+            AnswerText::TrimmedField(reader, "auth_product_type") == "2")
+            unifiedAccess = true;
+    }
+    if (!unifiedAccess) {
+        PostToMainWindow(MsgStartupStep, MessageTag(), 0);
+        return;
+    }
+    // The unified-access library ("UnionAccessLogin") takes over here and posts the next
+    // step itself; it binds with the outside plug-in libraries.
+}
 
 void TfrmMain::ShowUnionAuthError(const QString& text, bool fatal) {
     ShowReturnMessage(0, text);

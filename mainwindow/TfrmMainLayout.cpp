@@ -9,6 +9,9 @@
 
 #include "EntrustSender.h"
 #include "FixedText.h"
+#include "MainOrderAnswers.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
 #include "OrderPanel.h"
 #include "QueryInput.h"
 #include "TFuturesZ4Comm.h"
@@ -110,14 +113,20 @@ void TfrmMain::BuildLayout() {
     pmConnect_ = new QMenu(this);
     pmConnect_->setObjectName(QStringLiteral("pmConnect"));
     entrustSender_ = std::make_unique<EntrustSender>(*this);
+    orderAnswers_ = std::make_unique<MainOrderAnswers>(*this, *orderPanel_);
 }
 
 void TfrmMain::ShowEntrustHint(int kind, const QString& text) {
     if (text.isEmpty())
         return;
-    entrustHint_->setText(text);
-    entrustHint_->setStyleSheet(kind == 0 ? QStringLiteral("color: green")
-                                          : QStringLiteral("color: red"));
+    if (kind == -1 && operator_.record().ShowErrorMsg) {
+        MessageBoxService::current().show(this, text, MessageTitles::errorInfo(),
+                                          MessageButtons::Ok, MessageIcon::Error);
+    } else if (kind != 1) {
+        entrustHint_->setText(text);
+        entrustHint_->setStyleSheet(kind == 0 ? QStringLiteral("color: green")
+                                              : QStringLiteral("color: red"));
+    }
     WriteLog(1, text);
 }
 
@@ -142,6 +151,5 @@ IQueryAnswerHost* TfrmMain::QueryAnswerHost() {
 }
 
 IOrderAnswerTarget* TfrmMain::OrderAnswerTarget() {
-    // The order dialogs' receiver comes with the order panel's answers.
-    return nullptr;
+    return orderAnswers_.get();
 }

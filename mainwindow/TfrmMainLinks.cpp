@@ -15,11 +15,15 @@
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
 #include "ProxySettings.h"
+#include "ShellService.h"
+#include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCThreadManager.h"
 #include "TSiteAnswer.h"
 #include "TToolKit.h"
+#include "TfrmCommConfig.h"
 #include "TfrmMain.h"
+#include "TfrmTestSpeed.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
 
@@ -66,8 +70,10 @@ void TfrmMain::LoadSiteList() {
                 [this, item, number] { SwitchToSite(number, item->isChecked()); });
     }
     pmConnect_->addSeparator();
-    pmConnect_->addAction(TransText(QStringLiteral("通讯配置"), '0'))->setData(0);
-    pmConnect_->addAction(TransText(QStringLiteral("站点测试"), '0'))->setData(0);
+    connect(pmConnect_->addAction(TransText(QStringLiteral("通讯配置"), '0')), &QAction::triggered,
+            this, &TfrmMain::mniCommConfigClick);
+    connect(pmConnect_->addAction(TransText(QStringLiteral("站点测试"), '0')), &QAction::triggered,
+            this, &TfrmMain::mniTestSpeedClick);
     proxy_ = ProxySettings::read(clientIni);
     IniFile writable(ClientIniPath());
     autoFast_ = writable.readBool(LoginSiteList::section(), QStringLiteral("AutoFast"), false);
@@ -77,6 +83,22 @@ void TfrmMain::LoadSiteList() {
 int TfrmMain::GetSiteIndex() const {
     return IniFile(ClientIniPath())
         .readInteger(LoginSiteList::section(), QStringLiteral("index"), 0);
+}
+
+std::optional<ServerLogSite> TfrmMain::ServerLogSiteNow() const {
+    // Read from the file: the kit's thread asks while the window may reload its list.
+    const IniFile clientIni(ClientIniPath());
+    const std::vector<LoginSiteEntry> sites = LoginSiteList::readEntries(clientIni);
+    const int index = clientIni.readInteger(LoginSiteList::section(), QStringLiteral("index"), 0);
+    if (index <= 0 || index > static_cast<int>(sites.size()))
+        return std::nullopt;
+    const LoginSiteEntry& entry = sites[static_cast<std::size_t>(index - 1)];
+    return ServerLogSite{LoginSiteList::entryAddress(entry).toStdString(),
+                         LoginSiteList::entryPort(entry)};
+}
+
+ServerLogIdentity TfrmMain::ServerLogIdentityNow() const {
+    return {ClientIdentifier(), OperatorText(OperatorField::FundAccount), ProgramVersion()};
 }
 
 int TfrmMain::GetSwitchSiteIndex() const {
@@ -369,6 +391,59 @@ void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
     }
 }
 
+void TfrmMain::AskAndSwitchToSite(int siteNumber) {
+    if (siteNumber <= 0 || siteNumber > static_cast<int>(sites_.size()))
+        return;
+    QAction* item = nullptr;
+    for (QAction* candidate : pmConnect_->actions())
+        if (candidate->data().toInt() == siteNumber)
+            item = candidate;
+    if (!item)
+        return;
+    if (MessageBoxService::current().show(
+            this,
+            TransText(QStringLiteral("是否切换到站点:"), '0') + item->text() + QStringLiteral(" ?"),
+            TransText(QStringLiteral("操作提示"), '0'), MessageButtons::YesNo,
+            MessageIcon::Question) == MessageResult::Yes)
+        SwitchToSite(siteNumber, item->isChecked());
+}
+
+void TfrmMain::mniCommConfigClick() {
+    try {
+        TfrmCommConfig settings(ClientIniPath(), this);
+        if (settings.exec() != QDialog::Accepted)
+            return;
+        LoadSiteList();
+        if (!sites_.empty())
+            AskAndSwitchToSite(settings.grid()->currentRow());
+    } catch (...) {
+        // Errors of the site menu are dropped.
+    }
+}
+
+void TfrmMain::mniTestSpeedClick() {
+    try {
+        TfrmTestSpeed test(this);
+        test.LoadTestSites(ClientIniPath());
+        if (test.exec() == QDialog::Accepted)
+            AskAndSwitchToSite(test.chosenSite());
+    } catch (...) {
+        // Errors of the site menu are dropped.
+    }
+}
+
+void TfrmMain::pnlChangeSiteDblClick() {
+    if (MessageBoxService::current().show(this, QStringLiteral("是否要切换服务器地址？"),
+                                          QStringLiteral("操作提示"), MessageButtons::YesNo,
+                                          MessageIcon::Question) != MessageResult::Yes)
+        return;
+    exitConfirmation_ = false;
+    close();
+    // The new instance shows the login dialog, where another site can be chosen.
+    const QString program = QCoreApplication::applicationFilePath();
+    ShellService::current().open(program, program, QString());
+}
+
 void TfrmMain::pmConnectPopup(QLabel* icon) {
     const bool linkDown = icon && ControlTag::tag(icon) != 0;
     const int index = GetSiteIndex();
@@ -409,6 +484,10 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == pushLinkIcon_) {
             imgInfoNetDblClick();
+            return true;
+        }
+        if (watched == siteLabel_) {
+            pnlChangeSiteDblClick();
             return true;
         }
     }

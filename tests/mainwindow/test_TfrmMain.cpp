@@ -156,7 +156,7 @@ protected:
     MainWindowParts recordingParts(bool loginAccepted = false) {
         MainWindowParts parts;
         parts.quoteCache = [this] { return std::make_unique<RecordingQuoteCache>(journal); };
-        parts.workerManager = [this](IWorkerWindow&) {
+        parts.workerManager = [this](TfrmMain&) {
             return std::make_unique<RecordingWorkers>(journal);
         };
         parts.positionRefresh = [this](IRefreshHost&) {
