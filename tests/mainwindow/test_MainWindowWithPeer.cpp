@@ -185,6 +185,14 @@ TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
     }
     // The program end sends the logout record while the trade link still exists.
     EXPECT_TRUE(peer->WaitForRequests(1060, 2, 10s));
+    // The link events went to the login site the login used.
+    ASSERT_TRUE(site.waitForReports(2, kPatienceMs));
+    std::vector<std::string> events;
+    for (const LoginSite::Request& report : site.reports())
+        if (report.fields.size() > 4)
+            events.push_back(report.fields[4]);
+    EXPECT_NE(std::find(events.begin(), events.end(), "连接交易服务器成功"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "连接主推服务器成功"), events.end());
 
     const QString appLog = readGbk(inProgram(QStringLiteral("Log/App%1.log").arg(today)));
     const QStringList wanted = {
