@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QTimer>
 #include <cstddef>
 #include <stdexcept>
 
@@ -162,6 +163,7 @@ void TfrmMain::InitializeMainWindow() {
     }
     // 16. Login sites, proxy settings and the site choice.
     LoadSiteList();
+    connect(&timers_.tmrReconn(), &QTimer::timeout, this, &TfrmMain::tmrReconnTimer);
     // 17. The start-up step list.
     startupSteps_ = StartupStepList();
     // 19. The five-level quote frame, aligned left in its panel.

@@ -298,6 +298,10 @@ private:
     void RunStep(int step);
     void LetMessagesRun();
     bool WaitForLink(bool tradeLink);
+    // Creates (when missing), configures and connects one link and waits for it; true
+    // when it became usable.
+    bool OpenLink(bool tradeLink);
+    void StartServerSwitch(int siteNumber);
     LinkEndpoint EndpointOf(bool tradeLink) const;
     LinkProxy ProxyOfLinks() const;
 

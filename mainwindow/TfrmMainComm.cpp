@@ -243,7 +243,8 @@ void TfrmMain::OnPasswordChanged(bool, const QString& text) {
 }
 
 void TfrmMain::btnRefreshClick() {
-    tradePages_->RefreshCurrentPage();
+    if (IsLinkUp(0))
+        tradePages_->mnuFlashClick(false);
 }
 
 void TfrmMain::EnqueueAnswer(const std::string& body, int functionNo, int returnCode) {

@@ -186,26 +186,40 @@ bool TfrmMain::WaitForLink(bool tradeLink) {
     return false;
 }
 
-void TfrmMain::ConnectTradeLink() {
-    const bool created = !tradeComm_;
-    if (created || tradeLinkState_ != LinkUsable) {
-        if (created)
-            tradeComm_ = std::make_unique<TFuturesZ4Comm>(*this);
-        tradeComm_->ConfigureTrade(EndpointOf(true), ProxyOfLinks());
-        tradeComm_->NewTradeLink();
-        const int result = tradeComm_->ConnectTrade();
-        if (result != 0) {
-            if (created)
-                WriteLog(0, QStringLiteral("连接服务器失败:") +
-                                QString::fromStdString(tradeComm_->TradeErrorText(result)));
-            return;
-        }
-        if (WaitForLink(true))
-            tradeLinkState_ = LinkUsable;
-        if (const int error = tradeComm_->TradeConnectError(); error != 0 && error != -1)
-            WriteLog(0, QStringLiteral("连接服务器失败:") +
-                            QString::fromStdString(tradeComm_->TradeErrorText(error)));
+bool TfrmMain::OpenLink(bool tradeLink) {
+    std::unique_ptr<TFuturesZ4Comm>& link = tradeLink ? tradeComm_ : pushComm_;
+    const bool created = !link;
+    if (created)
+        link = std::make_unique<TFuturesZ4Comm>(*this);
+    const QString failure =
+        tradeLink ? QStringLiteral("连接服务器失败:") : QStringLiteral("连接M服务器失败:");
+    auto errorText = [&](int code) {
+        return QString::fromStdString(tradeLink ? link->TradeErrorText(code)
+                                                : link->PushErrorText(code));
+    };
+    if (tradeLink) {
+        link->ConfigureTrade(EndpointOf(true), ProxyOfLinks());
+        link->NewTradeLink();
+    } else {
+        link->ConfigurePush(EndpointOf(false), ProxyOfLinks());
+        link->NewPushLink();
     }
+    const int result = tradeLink ? link->ConnectTrade() : link->ConnectPush();
+    if (result != 0) {
+        if (created)
+            WriteLog(0, failure + errorText(result));
+        return false;
+    }
+    const bool usable = WaitForLink(tradeLink);
+    const int error = tradeLink ? link->TradeConnectError() : link->PushConnectError();
+    if (error != 0 && error != -1)
+        WriteLog(0, failure + errorText(error));
+    return usable;
+}
+
+void TfrmMain::ConnectTradeLink() {
+    if ((!tradeComm_ || tradeLinkState_ != LinkUsable) && OpenLink(true))
+        tradeLinkState_ = LinkUsable;
     if (tradeLinkState_ == LinkUsable)
         LoginAfterConnect();
 }
@@ -227,25 +241,11 @@ void TfrmMain::DisconnectTradeLink() {
 }
 
 void TfrmMain::ConnectPushLink() {
-    const bool created = !pushComm_;
-    if (!created && pushLinkUp_)
+    // An existing push link is reconnected only while it is down.
+    if (pushComm_ && pushLinkUp_)
         return;
-    if (created)
-        pushComm_ = std::make_unique<TFuturesZ4Comm>(*this);
-    pushComm_->ConfigurePush(EndpointOf(false), ProxyOfLinks());
-    pushComm_->NewPushLink();
-    const int result = pushComm_->ConnectPush();
-    if (result != 0) {
-        if (created)
-            WriteLog(0, QStringLiteral("连接M服务器失败:") +
-                            QString::fromStdString(pushComm_->PushErrorText(result)));
-        return;
-    }
-    if (WaitForLink(false))
+    if (OpenLink(false))
         SetLinkMark(1, true);
-    if (const int error = pushComm_->PushConnectError(); error != 0 && error != -1)
-        WriteLog(0, QStringLiteral("连接M服务器失败:") +
-                        QString::fromStdString(pushComm_->PushErrorText(error)));
 }
 
 void TfrmMain::SubscribeAccountPushes() {
@@ -330,16 +330,21 @@ void TfrmMain::RequestServerChange() {
         const int site = ReconnectPlan::ServerChangeSite(state);
         if (site == 0)
             return;
-        const LoginSiteEntry& entry = sites_[static_cast<std::size_t>(site - 1)];
-        switchRequest_.address = LoginSiteList::entryAddress(entry).toStdString();
-        switchRequest_.port = LoginSiteList::entryPort(entry);
-        switchRequest_.siteName = LoginSiteList::entryName(entry);
-        switchRequest_.siteNumber = site;
-        switchRequest_.busy = true;
-        manager->Switcher()->AddRequest("ChangeLoginServer");
+        StartServerSwitch(site);
     } catch (...) {
         // A failed check waits for the next tick.
     }
+}
+
+void TfrmMain::StartServerSwitch(int siteNumber) {
+    const LoginSiteEntry& entry = sites_[static_cast<std::size_t>(siteNumber - 1)];
+    switchRequest_.address = LoginSiteList::entryAddress(entry).toStdString();
+    switchRequest_.port = LoginSiteList::entryPort(entry);
+    switchRequest_.siteName = LoginSiteList::entryName(entry);
+    switchRequest_.siteNumber = siteNumber;
+    switchRequest_.busy = true;
+    if (TRCThreadManager* manager = ThreadManager())
+        manager->Switcher()->AddRequest("ChangeLoginServer");
 }
 
 void TfrmMain::tmrReconnTimer() {
@@ -359,7 +364,7 @@ void TfrmMain::tmrReconnTimer() {
             manager->PushReconnector()->AddRequest(tick.pushRequest);
     }
     if (tick.rearm)
-        timer.start(2000);
+        timer.start();
     LetMessagesRun();
 }
 
@@ -378,14 +383,7 @@ void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
                 MessageIcon::Warning);
             return;
         }
-        const LoginSiteEntry& entry = sites_[static_cast<std::size_t>(siteNumber - 1)];
-        switchRequest_.address = LoginSiteList::entryAddress(entry).toStdString();
-        switchRequest_.port = LoginSiteList::entryPort(entry);
-        switchRequest_.siteName = LoginSiteList::entryName(entry);
-        switchRequest_.siteNumber = siteNumber;
-        switchRequest_.busy = true;
-        if (TRCThreadManager* manager = ThreadManager())
-            manager->Switcher()->AddRequest("ChangeLoginServer");
+        StartServerSwitch(siteNumber);
     } catch (...) {
         // Errors of the site menu are dropped.
     }
