@@ -90,7 +90,8 @@ protected:
 
     // The login dialog's own logic, without its modal loop: the site's answer, then the
     // main window's connect and login, ending in the accepted dialog.
-    bool LogIn(TfrmMain& window, const QString& account, const QString& password) {
+    bool LogIn(TfrmMain& window, const QString& account, const QString& password,
+               const std::function<bool(const TfrmLogin&)>& done = {}) {
         LoginDialogAdapter login(window, &window);
         TfrmLogin& dialog = login.Dialog();
         login.SetSiteNames({});
@@ -99,6 +100,8 @@ protected:
         dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"))->setText(account);
         dialog.findChild<TPasswordEdit*>(QStringLiteral("edtClientKey"))->setValue(password);
         dialog.btnLoginClick();
+        if (done)
+            return runUntil([&] { return done(dialog); });
         return runUntil([&] { return dialog.result() == QDialog::Accepted; });
     }
 
@@ -207,4 +210,20 @@ TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
     }
     EXPECT_FALSE(appLog.contains(QStringLiteral("未知启动错误"))) << appLog.toStdString();
     EXPECT_FALSE(appLog.contains(QStringLiteral("111111"))) << "no password in the log";
+}
+
+TEST_F(MainWindowWithPeer, ARefusedLoginFreesTheTradeLinkAndStartsNothing) {
+    TfrmMain window;
+    ASSERT_TRUE(LogIn(window, QStringLiteral("80001"), QStringLiteral("000000"),
+                      [&](const TfrmLogin&) { return !boxes->shown().empty(); }))
+        << Diagnosis();
+    EXPECT_FALSE(window.IsLoggedIn());
+    EXPECT_EQ(window.TradeComm(), nullptr) << "the next login creates a new link";
+    EXPECT_EQ(window.TradeLinkState(), TfrmMain::LinkDown);
+    // The peer's refusal text, through the main window's last error text.
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("交易密码错误")))
+        << boxes->shown()[0].text.toStdString();
+    EXPECT_TRUE(peer->WaitForRequests(200, 1, 0ms));
+    EXPECT_EQ(window.StartupSteps().size(), 11);
+    EXPECT_TRUE(Requests(true).empty()) << "no push link before the start-up";
 }

@@ -1,3 +1,5 @@
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "AppPaths.h"
 #include "FixedText.h"
+#include "OrderPanel.h"
 #include "StringGrid.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
@@ -114,4 +117,18 @@ TEST_F(MainWindowWorkers, FillReturnTextAndARowThatIsNotShown) {
     EXPECT_EQ(StatusCell(), before) << "entrust 40 has no row";
     ASSERT_EQ(entrustLog.size(), 1u);
     EXPECT_EQ(QString::fromStdString(entrustLog[0]).left(kTime.size()), kTime);
+}
+
+TEST_F(MainWindowWorkers, AQuoteOfThePanelsContractShowsItsBestPrices) {
+    THqData quote{};
+    FixedText::write(quote.ContractCode, "cu2601");
+    quote.BuyPrice1 = 71220;
+    quote.SellPrice1 = 71230.5;
+    window->EntrustPanel()->cbbEntrustCode->setEditText(QStringLiteral("ag2602"));
+    window->ApplyQuote(quote);
+    EXPECT_TRUE(window->EntrustPanel()->lbledtBuyPrice->text().isEmpty()) << "another contract";
+    window->EntrustPanel()->cbbEntrustCode->setEditText(QStringLiteral("cu2601"));
+    window->ApplyQuote(quote);
+    EXPECT_EQ(window->EntrustPanel()->lbledtBuyPrice->text(), QStringLiteral("71220"));
+    EXPECT_EQ(window->EntrustPanel()->lbledtSellPrice->text(), QStringLiteral("71230.5"));
 }
