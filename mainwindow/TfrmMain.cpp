@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstddef>
 #include <stdexcept>
@@ -32,6 +33,7 @@
 #include "TradeQueryPages.h"
 #include "TrayIcon.h"
 #include "VelontraApplication.h"
+#include "WindowLayout.h"
 #include "WindowMessageEvent.h"
 #include "WindowMessages.h"
 #include "uTranslation.h"
@@ -390,6 +392,14 @@ void TfrmMain::ShutdownCleanup() {
     dropErrors([&] { timers_.stopAtShutdown(); });
     dropErrors([&] {
         if (!accountFolder_.isEmpty()) {
+            WindowLayout::Saved layout;
+            layout.maximised = isMaximized();
+            layout.top = geometry().top();
+            layout.left = geometry().left();
+            layout.height = height();
+            layout.width = width();
+            layout.priceHeight = pgcPrice_->height();
+            WindowLayout::save(TradeIniFile(programFolder_, accountFolder_), layout);
             QDir account(accountFolder_);
             for (const char* name : temporaryAccountFiles)
                 if (account.exists(QString::fromLatin1(name)))

@@ -85,11 +85,11 @@ std::optional<std::size_t> textOffsetOf(OperatorField field) {
     return std::nullopt;
 }
 
-std::uint8_t* flagByteOf(TROperator& record, OperatorFlag flag) {
+std::optional<std::size_t> flagOffsetOf(OperatorFlag flag) {
     for (const FlagOffset& entry : kOperatorFlags)
         if (entry.flag == flag)
-            return reinterpret_cast<std::uint8_t*>(&record) + entry.offset;
-    return nullptr;
+            return entry.offset;
+    return std::nullopt;
 }
 
 } // namespace
@@ -112,16 +112,16 @@ void TfrmMain::SetOperatorText(OperatorField field, const std::string& value) {
 
 bool TfrmMain::OperatorFlagSet(OperatorFlag flag) const {
     std::lock_guard lock(operatorLock_);
-    if (const std::uint8_t* byte = flagByteOf(const_cast<TROperator&>(operator_.record()), flag))
-        return *byte != 0;
+    if (const auto offset = flagOffsetOf(flag))
+        return reinterpret_cast<const std::uint8_t*>(&operator_.record())[*offset] != 0;
     const auto found = windowFlags_.find(flag);
     return found != windowFlags_.end() && found->second;
 }
 
 void TfrmMain::SetOperatorFlag(OperatorFlag flag, bool value) {
     std::lock_guard lock(operatorLock_);
-    if (std::uint8_t* byte = flagByteOf(operator_.record(), flag))
-        *byte = value ? 1 : 0;
+    if (const auto offset = flagOffsetOf(flag))
+        reinterpret_cast<std::uint8_t*>(&operator_.record())[*offset] = value ? 1 : 0;
     else
         windowFlags_[flag] = value;
 }

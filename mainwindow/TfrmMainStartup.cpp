@@ -222,6 +222,10 @@ void TfrmMain::LoadTradeSettings() {
     tradeIni.CreateTradeIni();
     tradeSettings_ = std::make_unique<TradeSettings>(TradeSettings::load(tradeIni, false));
     tradeSettings_->applyTo(operator_);
+    showNameOnTask_ = tradeSettings_->ShowNameOnTask;
+    const QString clientName = QString::fromStdString(OperatorText(OperatorField::ClientName));
+    UpdateCaption(clientName);
+    UpdateAppTitle(clientName);
     entrustShowHold_ = tradeSettings_->EntrustShowHold;
     holdFHeight_ = tradeSettings_->HoldFHeight;
     if (soundManager_)

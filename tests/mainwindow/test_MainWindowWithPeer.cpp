@@ -184,6 +184,8 @@ TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
         EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("80001/Log"))).isDir());
         EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("80001/style"))).isDir());
         EXPECT_TRUE(window.ExitConfirmation());
+        EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("『交易帐号：80001")))
+            << window.windowTitle().toStdString();
         EXPECT_FALSE(window.isHidden());
     }
     // The program end sends the logout record while the trade link still exists.
