@@ -142,6 +142,8 @@ public:
     ServerSwitchRequest& SwitchRequest() { return switchRequest_; }
     // The switcher's marks of newly set servers, written by the switcher.
     void SetNewServerMarks(bool newTrade, bool newPush);
+    // "account;branch" of the accounts whose returns the push link receives.
+    const QStringList& PushAccounts() const { return pushAccounts_; }
     TRCThreadManager* ThreadManager() const;
     // For the server-log sender, on any thread: the site of [LoginServer] index and who
     // reports.

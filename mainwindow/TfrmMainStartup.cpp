@@ -261,6 +261,9 @@ void TfrmMain::SetUpAfterLogin() {
 }
 
 void TfrmMain::ShowMainWindowStep() {
+    // The condition-order and batch-order pages come with their libraries.
+    tradePages_->setTabVisible(TradeQueryPages::PagePreEntrust,
+                               operator_.record().UsePreEntrust != 0);
     siteLabel_->setText(QString::fromStdString(FixedText::readTrimmed(userInfo_.siteName)));
     if (pgcPrice_->count() > 0)
         pgcPrice_->setCurrentIndex(0);
