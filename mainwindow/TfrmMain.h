@@ -39,6 +39,7 @@ class StringGrid;
 class QMenu;
 class QTabWidget;
 class TFuturesZ4Comm;
+class TQnFuMsgHint;
 class TRCThreadManager;
 class TrayIcon;
 class TradeQueryPages;
@@ -173,6 +174,8 @@ public:
     OrderPanel* EntrustPanel() const { return orderPanel_; }
     TradeQueryPages* TradePages() const { return tradePages_; }
     QTabWidget* PricePages() const { return pgcPrice_; }
+    // The message popup of system messages; created at start-up step 100.
+    TQnFuMsgHint* MessagePopup() const { return msgHint_; }
     TFuturesZ4Comm* TradeComm() const { return tradeComm_.get(); }
     TFuturesZ4Comm* PushComm() const { return pushComm_.get(); }
     const TradeSettings* Settings() const { return tradeSettings_.get(); }
@@ -398,6 +401,7 @@ private:
     OrderPanel* orderPanel_ = nullptr;
     TradeQueryPages* tradePages_ = nullptr;
     QTabWidget* pgcPrice_ = nullptr;
+    TQnFuMsgHint* msgHint_ = nullptr;
     QLabel* entrustHint_ = nullptr;
     QLabel* returnMessage_ = nullptr;
     QLabel* siteLabel_ = nullptr;

@@ -21,6 +21,7 @@
 #include "OrderPanel.h"
 #include "TAccountFolder.h"
 #include "TFuturesZ4Comm.h"
+#include "TQnFuMsgHint.h"
 #include "TRCThreadManager.h"
 #include "TToolKit.h"
 #include "TfrmMain.h"
@@ -189,6 +190,10 @@ void TfrmMain::CheckClientVersion() {
 }
 
 bool TfrmMain::PrepareAccountFolder() {
+    if (!msgHint_) {
+        msgHint_ = new TQnFuMsgHint(this);
+        msgHint_->Title = QStringLiteral("期货网上交易提示：");
+    }
     const QString account = QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount));
     const auto folder = TAccountFolder::PathFor(programFolder_, account);
     if (!folder)
