@@ -3,24 +3,62 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
+#include "ICommHost.h"
+#include "IEntrustSendHost.h"
+#include "ILoginHost.h"
+#include "IOrderPanelHost.h"
+#include "IReceiveHost.h"
 #include "ITradeLinkSession.h"
+#include "IWorkerWindow.h"
+#include "LinkEndpoint.h"
+#include "LoginSiteEntry.h"
 #include "MainWindowParts.h"
 #include "MainWindowTimers.h"
 #include "OperatorRecord.h"
+#include "QueryInput.h"
+#include "ReconnectPlan.h"
+#include "ServerLogSite.h"
+#include "StartupStepList.h"
+#include "TInfoServerParam.h"
+#include "TProxyInfo.h"
+#include "TradeSettings.h"
 
+class EntrustSender;
+class MainOrderAnswers;
+class OrderPanel;
 class QLabel;
+class StringGrid;
+class QMenu;
+class QTabWidget;
+class TFuturesZ4Comm;
+class TQnFuMsgHint;
+class TRCThreadManager;
 class TrayIcon;
+class TradeQueryPages;
 class WindowMessageEvent;
 
 // The main window: the only window created at start. Creating it builds its parts in
 // a fixed order; its first showing runs the login dialog; destroying it cleans up in
 // a fixed order, once. The life-cycle steps are methods that tests call directly.
-class TfrmMain : public QMainWindow {
+// The texts of the entrust hint line for order-status and fill returns.
+QString EntrustBackText(const TEntrustBackData& record, const QString& time);
+QString TradeBackText(const TTradeBackData& record, const QString& time, const QString& price);
+
+class TfrmMain : public QMainWindow,
+                 public ILoginHost,
+                 public ICommHost,
+                 public IReceiveHost,
+                 public IWorkerWindow,
+                 public IOrderPanelHost,
+                 public IEntrustSendHost {
     Q_OBJECT
 public:
     // Window messages of the program's own.
@@ -60,7 +98,7 @@ public:
     void SetUnifiedLogin(bool used) { unifiedLogin_ = used; }
     void SetAccountLabel(const QString& label) { accountLabel_ = label; }
     void SetShowNameOnTask(bool on) { showNameOnTask_ = on; }
-    const QStringList& StartupSteps() const { return startupSteps_; }
+    const QStringList& StartupSteps() const { return startupSteps_.Remaining(); }
     const QStringList& AgentAnswerFilter() const { return agentAnswerFilter_; }
     QString EntrustWay() const { return entrustWay_; }
     OperatorRecord& Operator() { return operator_; }
@@ -76,10 +114,175 @@ public:
         tradeLink_ = std::move(session);
     }
 
-    // The start-up step sequence takes message 0x720 once it exists.
+    // Tests put their own handler of message 0x720 in place of the step sequence.
     void SetStartupStepHandler(std::function<void()> handler) {
         startupStepHandler_ = std::move(handler);
     }
+
+    // Link supervision (TfrmMainLinks.cpp).
+    void LoginAfterConnect();
+    void ConnectPushLink();
+    void SubscribeAccountPushes();
+    int GetSiteIndex() const;
+    int GetSwitchSiteIndex() const;
+    void RequestServerChange();
+    void SwitchToSite(int siteNumber, bool ticked);
+    void tmrReconnTimer();
+    void pmConnectPopup(QLabel* icon);
+    void imgNetDblClick();
+    void imgInfoNetDblClick();
+    void pnlChangeSiteDblClick();
+    void mniCommConfigClick();
+    void mniTestSpeedClick();
+    // "是否切换到站点:" and the switch on Yes.
+    void AskAndSwitchToSite(int siteNumber);
+    void SetLinkMark(int link, bool up);
+    QMenu* ConnectPopup() const { return pmConnect_; }
+    bool AutoFast() const { return autoFast_; }
+    // The switch request the server switcher reads once it is woken.
+    ServerSwitchRequest& SwitchRequest() { return switchRequest_; }
+    // The switcher's marks of newly set servers, written by the switcher.
+    void SetNewServerMarks(bool newTrade, bool newPush);
+    // "account;branch" of the accounts whose returns the push link receives.
+    const QStringList& PushAccounts() const { return pushAccounts_; }
+    TRCThreadManager* ThreadManager() const;
+    // For the server-log sender, on any thread: the site of [LoginServer] index and who
+    // reports.
+    std::optional<ServerLogSite> ServerLogSiteNow() const;
+    ServerLogIdentity ServerLogIdentityNow() const;
+
+    // Start-up steps (TfrmMainStartup.cpp).
+    void RunStartupStep();
+    bool PrepareAccountFolder();
+    void SetUpAfterLogin();
+    void ShowMainWindowStep();
+    void CheckClientVersion();
+    void LoadTradeSettings();
+    void LoadWindowPosition();
+    void LoadClientParams();
+
+    // Window work of the quote and return workers (TfrmMainWorkers.cpp).
+    void QuoteArrived(const THqData& record);
+    void TriggerPositionRefresh();
+    void TriggerEntrustRefresh();
+    void PlayEventSound(char status);
+    // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
+    void ShowEntrustHint(int kind, const QString& text);
+    QString EntrustHintText() const;
+
+    // Parts of the window.
+    OrderPanel* EntrustPanel() const { return orderPanel_; }
+    TradeQueryPages* TradePages() const { return tradePages_; }
+    QTabWidget* PricePages() const { return pgcPrice_; }
+    // The message popup of system messages; created at start-up step 100.
+    TQnFuMsgHint* MessagePopup() const { return msgHint_; }
+    TFuturesZ4Comm* TradeComm() const { return tradeComm_.get(); }
+    TFuturesZ4Comm* PushComm() const { return pushComm_.get(); }
+    const TradeSettings* Settings() const { return tradeSettings_.get(); }
+
+    // ILoginHost
+    std::string ClientIdentifier() const override;
+    std::string ProgramVersion() const override;
+    const std::vector<LoginSiteEntry>& SiteList() const override { return sites_; }
+    void LoadSiteList() override;
+    const TProxyInfo& ProxyInfo() const override { return proxy_; }
+    PluginUserInfo& UserInfo() override { return userInfo_; }
+    TInfoServerParam& InfoServerParam() override { return infoServer_; }
+    void ApplySiteAnswer(const TSiteAnswer& answer) override;
+    void SetOperatorFundAccount(const std::string& fundAccount) override;
+    void SetCaptionText(const QString& caption) override;
+    void SetAccountLabelText(const QString& text) override { accountLabel_ = text; }
+    void ConnectTradeLink() override;
+    void DisconnectTradeLink() override;
+    void MarkTradeLinkDown() override { SetLinkMark(0, false); }
+    QString LastErrorText() const override;
+    void StartOnlineUpdate() override;
+    void ShowWaitingWindow() override {}
+    void CloseWaitingWindow() override {}
+    void EndProgram() override;
+
+    // ICommHost
+    std::string OrderChannelCode() const override { return entrustWay_.toStdString(); }
+    std::string CheckValue() const override;
+    void SetCheckValue(const std::string& value) override;
+    std::string LoginType() const override;
+    std::string UnionAuthId() const override { return unionAuthId_; }
+    std::string OperatorText(OperatorField field) const override;
+    void SetOperatorText(OperatorField field, const std::string& value) override;
+    bool OperatorFlagSet(OperatorFlag flag) const override;
+    void SetOperatorFlag(OperatorFlag flag, bool value) override;
+    std::uint16_t TradePort() const override;
+    std::uint16_t PushPort() const override;
+    void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
+                           std::intptr_t second) override;
+    void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
+    std::intptr_t MessageTag() const override;
+    void ShowReturnMessage(int kind, const QString& text) override;
+    bool IsLinkUp(int link) const override;
+    void SetLoggedIn(bool loggedIn) override { loggedIn_ = loggedIn; }
+    void SetLoginErrorText(const QString& text) override;
+    void AppendTradingCode(const TradingCodeEntry& entry) override;
+    void AppendMarginLine(const std::string& line) override;
+    void QueryMarginSettings(const std::string& position) override;
+    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override;
+    int LocalMillisecondsOfDay() const override;
+    void OpenCfmmcBill(bool automatic) override;
+    void ShowSystemMessages() override;
+    void AutoQueryBill() override;
+    void SetBillCalendarDate(const QDate& date) override;
+    void ShowUnionAuthError(const QString& text, bool fatal) override;
+    void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
+    void OnPasswordChanged(bool success, const QString& text) override;
+    void ShowFundPassCheck(bool show) override;
+    void btnRefreshClick() override;
+    std::string PendingIdentityText() const override { return pendingIdentity_; }
+    void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
+    void LinkStateChanged(bool tradeLink, bool up) override;
+    TFuturesZ4Comm* TradeLinkObject() override { return tradeComm_.get(); }
+    TFuturesZ4Comm* PushLinkObject() override { return pushComm_.get(); }
+    IQueryAnswerHost* QueryAnswerHost() override;
+    IOrderAnswerTarget* OrderAnswerTarget() override;
+    IReceiveHost* ReceiveHost() override { return this; }
+
+    // IReceiveHost
+    ReceiveModes Modes() const override { return {}; }
+    int FundAccountNumber() const override;
+    void CheckServerLog(const std::string& body, int functionNo, int returnCode) override;
+    void ForwardToEntrustPlugin(const void*, int, int, int) override {}
+    void ForwardToClientCondition(const void*, int, int) override {}
+    void ServerConditionAnswer(const void*, int, int, int) override {}
+    void SendToOutside(OutsideLibrary, const void*, int, int, int) override {}
+    void QueryFund() override;
+    void EnqueueQuote(const void* data, int length, QueueKind kind) override;
+    void EnqueueBack(const void* data, int length, QueueKind kind) override;
+    void AppendSystemMessage(const QString& entry) override;
+
+    // IWorkerWindow
+    void ApplyQuote(const THqData& record) override;
+    void ApplyArbitQuote(const TArbitHqData& record) override;
+    void ApplyEntrustBack(const TEntrustBackData& record, const QString& time) override;
+    void ApplyTradeBack(const TTradeBackData& record, const QString& time) override;
+    void ApplyConditionPush(const TConditionPushData& record) override;
+    void DispatchAnswer(int functionNo, int returnCode, const QString& time,
+                        TBizUnpacker& reader) override;
+
+    // IOrderPanelHost
+    bool IsTradeLinkUp() const override { return IsLinkUp(0); }
+    bool BillUnconfirmed() const override;
+    bool OpenWithoutBillRight() const override;
+    bool ShfeMarketToLimitPrice() const override;
+    bool DonotClearLastEntrustData() const override;
+    bool SendEntrust(const OrderInput& record, int noConfirm) override;
+
+    // IEntrustSendHost
+    void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
+                       char (&opStation)[40]) const override;
+    bool ConfirmEntrustSet() const override;
+    bool ReverseModeActive() const override { return false; }
+    bool PlaceEntrust(const OrderInput& record) override;
+    bool PlaceArbitEntrust(const ArbitOrderInput& record) override;
+    void AfterRequestHook(int) override {}
+    void WriteEntrustLog(const std::string& entry) override;
 
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
@@ -88,9 +291,25 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateStatusIcons();
+    void BuildLayout();
+    StringGrid* VisibleEntrustGrid(bool withDeals) const;
+    bool PositionsShowing() const;
+    QueryInput StartupQueryInput() const;
+    void PostNextStep();
+    void RunStep(int step);
+    void LetMessagesRun();
+    bool WaitForLink(bool tradeLink);
+    // Creates (when missing), configures and connects one link and waits for it; true
+    // when it became usable.
+    bool OpenLink(bool tradeLink);
+    void StartServerSwitch(int siteNumber);
+    LinkEndpoint EndpointOf(bool tradeLink) const;
+    LinkProxy ProxyOfLinks() const;
+
     void ShutdownCleanup();
     void UnbindOutsidePlugins();
     void HandleWindowMessage(const WindowMessageEvent& message);
@@ -109,8 +328,9 @@ private:
     bool initialized_ = false;
     bool exitConfirmation_ = false;
     bool loggedIn_ = false;
-    int tradeLinkState_ = LinkDown;
-    bool pushLinkUp_ = false;
+    std::atomic<int> tradeLinkState_{LinkDown}; // read by the link events on the kit's thread
+    std::atomic<bool> pushLinkUp_{false};
+    std::atomic<bool> loginDialogShowing_{false};
     bool shutdownOnce_ = false;
     bool unifiedLogin_ = false;
     bool maxWindow_ = false;
@@ -119,8 +339,9 @@ private:
     bool entrustShowHold_ = false;
     int holdFHeight_ = 145;
 
-    std::mutex followUpLock_; // guards the pending follow-up orders
-    std::mutex linkIconLock_; // guards the two link icons and link flags
+    std::mutex followUpLock_;         // guards the pending follow-up orders
+    std::mutex linkIconLock_;         // guards the two link icons and link flags
+    mutable std::mutex operatorLock_; // guards the operator texts the kit's thread reads
 
     // Declared so that, should the clean-up not have run, members go in a safe order too:
     // what the workers reach is destroyed after the workers.
@@ -135,11 +356,40 @@ private:
     std::unique_ptr<IRefreshThread> positionRefresh_;
     std::unique_ptr<IRefreshThread> entrustRefresh_;
     std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<TFuturesZ4Comm> tradeComm_;
+    std::unique_ptr<TFuturesZ4Comm> pushComm_;
+    std::unique_ptr<EntrustSender> entrustSender_;
+    std::unique_ptr<MainOrderAnswers> orderAnswers_;
+    std::unique_ptr<TradeSettings> tradeSettings_;
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 
     OperatorRecord operator_;
     MainWindowTimers timers_;
-    QStringList startupSteps_;
+    StartupStepList startupSteps_;
+    PluginUserInfo userInfo_{};
+    TInfoServerParam infoServer_;
+    std::vector<LoginSiteEntry> sites_;
+    TProxyInfo proxy_;
+    bool autoFast_ = false;
+    QString lastError_;                // guarded by lastErrorLock_
+    mutable std::mutex lastErrorLock_; // the login text is set on the kit's thread
+    std::string checkValue_;
+    std::string unionAuthId_;
+    std::string pendingIdentity_;
+    QString tradeSiteName_;
+    QString pushSiteName_;
+    std::map<OperatorFlag, bool> windowFlags_;
+    std::vector<TradingCodeEntry> tradingCodes_;
+    std::vector<std::string> marginLines_;
+    std::array<std::int64_t, 5> exchangeClockOffsets_{};
+    QStringList systemMessages_; // guarded by systemMessageLock_
+    std::mutex systemMessageLock_;
+    QStringList pushAccounts_; // "account;branch" whose returns the push link receives
+    ServerSwitchRequest switchRequest_;
+    std::atomic<bool> newTradeServer_{false};
+    std::atomic<bool> newPushServer_{false};
+    std::atomic<int> tradeMark_{0}; // 0 up, 1 down; written under linkIconLock_
+    std::atomic<int> pushMark_{1};
     QStringList agentAnswerFilter_;
     QStringList contractList_;
     QStringList shortcutContracts_;
@@ -148,6 +398,14 @@ private:
     QStringList pendingFollowUps_;
     std::array<int, 6> gridSelections_{};
 
+    OrderPanel* orderPanel_ = nullptr;
+    TradeQueryPages* tradePages_ = nullptr;
+    QTabWidget* pgcPrice_ = nullptr;
+    TQnFuMsgHint* msgHint_ = nullptr;
+    QLabel* entrustHint_ = nullptr;
+    QLabel* returnMessage_ = nullptr;
+    QLabel* siteLabel_ = nullptr;
+    QMenu* pmConnect_ = nullptr;
     QLabel* tradeLinkIcon_ = nullptr;
     QLabel* pushLinkIcon_ = nullptr;
     QWidget* levelPricePanel_ = nullptr;

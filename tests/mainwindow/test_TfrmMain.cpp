@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +17,15 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "ControlTag.h"
+#include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "LoginSiteList.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "TRCThreadManager.h"
 #include "TToolKit.h"
 #include "TfrmMain.h"
 #include "TrayIcon.h"
@@ -151,11 +156,13 @@ protected:
     MainWindowParts recordingParts(bool loginAccepted = false) {
         MainWindowParts parts;
         parts.quoteCache = [this] { return std::make_unique<RecordingQuoteCache>(journal); };
-        parts.workerManager = [this] { return std::make_unique<RecordingWorkers>(journal); };
-        parts.positionRefresh = [this] {
+        parts.workerManager = [this](TfrmMain&) {
+            return std::make_unique<RecordingWorkers>(journal);
+        };
+        parts.positionRefresh = [this](IRefreshHost&) {
             return std::make_unique<RecordingRefresh>(journal, "position refresh");
         };
-        parts.entrustRefresh = [this] {
+        parts.entrustRefresh = [this](IRefreshHost&) {
             return std::make_unique<RecordingRefresh>(journal, "entrust refresh");
         };
         parts.priceGrid = [this] { return std::make_unique<RecordingPriceGrid>(journal); };
@@ -164,7 +171,7 @@ protected:
         };
         parts.soundManager = [this] { return std::make_unique<RecordingSounds>(journal); };
         parts.alarmManager = [this] { return std::make_unique<RecordingAlarms>(journal); };
-        parts.loginDialog = [this, loginAccepted](QWidget* owner) {
+        parts.loginDialog = [this, loginAccepted](QWidget* owner, ILoginHost&) {
             return std::make_unique<ScriptedLogin>(journal, loginAccepted, owner);
         };
         return parts;
@@ -181,9 +188,10 @@ TEST_F(TfrmMainTest, StartUpCreatesTheFilesAndTheApplicationLogLine) {
     {
         TfrmMain window; // the program's own parts: the real application-log writer
         ASSERT_TRUE(window.IsInitialized());
+        // Created empty, then the site list's reading copies the site choice.
         QFile clientIni(inProgram(QStringLiteral("Client.ini")));
-        ASSERT_TRUE(clientIni.exists());
-        EXPECT_EQ(clientIni.size(), 0);
+        ASSERT_TRUE(clientIni.open(QIODevice::ReadOnly));
+        EXPECT_EQ(clientIni.readAll(), QByteArray("[LoginServer]\r\nAutoIndex=0\r\n"));
         EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("Log"))).isDir());
         EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("res"))).isDir());
         EXPECT_EQ(window.EntrustWay(), QStringLiteral("7"));
@@ -211,7 +219,8 @@ TEST_F(TfrmMainTest, ExistingFilesAreReadNotReplaced) {
     TfrmMain window(recordingParts());
     QFile after(inProgram(QStringLiteral("Client.ini")));
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(after.readAll(), before + "\r\n[LoginServer]\r\nAutoIndex=0\r\n")
+        << "only the site choice is added";
     EXPECT_EQ(window.EntrustWay(), QStringLiteral("5"));
     ASSERT_NE(window.Tray(), nullptr);
     EXPECT_EQ(window.Tray()->tip(), QString(63, QChar(0x671F))) << "the tip holds 63 characters";
@@ -442,3 +451,102 @@ TEST(ApplicationLogWriter, LinesQueuedBeforeTheStopAreWritten) {
 }
 
 } // namespace
+
+TEST_F(TfrmMainTest, StartUpMessageWithAnotherTagConsumesNoStep) {
+    TfrmMain window(recordingParts());
+    WindowMessages::post(&window, TfrmMain::MsgStartupStep, CodecSettings::messageTag() + 1, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.StartupSteps().size(), 11);
+}
+
+TEST_F(TfrmMainTest, AnAccountFolderOutsideTheProgramFolderStopsTheStartUp) {
+    struct Case {
+        const char* account;
+        const char* folderText;
+    };
+    const Case cases[] = {{"", ""}, {" ../up ", "../up"}, {"a/b", "a/b"}, {"..", ".."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        journal.clear();
+        TfrmMain window(recordingParts());
+        FixedText::write(window.UserInfo().fundAccount, c.account);
+        // 105 and 104 have nothing to do and post the next step themselves.
+        WindowMessages::post(&window, TfrmMain::MsgStartupStep, CodecSettings::messageTag(), 0);
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(window.StartupSteps().first(), QStringLiteral("103")) << "stopped after 100";
+        EXPECT_TRUE(window.AccountFolder().isEmpty());
+        const std::string error =
+            "log 0 未知启动错误:" +
+            QDir::toNativeSeparators(window.ProgramFolder() + QString::fromUtf8(c.folderText))
+                .toStdString();
+        EXPECT_TRUE(contains(journal, error)) << error;
+        EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("up"))));
+        EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("a"))));
+    }
+}
+
+TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndAsksForAnotherServerOnce) {
+    {
+        IniFile clientIni(inProgram(QStringLiteral("Client.ini")));
+        LoginSiteList::saveSites(
+            clientIni, {QStringLiteral("一;10.0.0.1;8001"), QStringLiteral("二;10.0.0.2;8002")});
+        clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 2);
+    }
+    TfrmMain window; // the real workers: the switcher and both reconnectors
+    ASSERT_NE(window.ThreadManager(), nullptr);
+    QTimer& timer = window.Timers().tmrReconn();
+
+    window.SetLinkMark(1, true);
+    window.tmrReconnTimer();
+    EXPECT_FALSE(timer.isActive()) << "both links up: not re-armed";
+    EXPECT_FALSE(window.SwitchRequest().busy);
+
+    window.SetLinkMark(1, false);
+    window.ThreadManager()->PushReconnector()->attempts = 1;
+    window.tmrReconnTimer();
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_FALSE(window.SwitchRequest().busy) << "one attempt is not enough";
+
+    window.ThreadManager()->PushReconnector()->attempts = 2;
+    window.tmrReconnTimer();
+    ASSERT_TRUE(window.SwitchRequest().busy);
+    EXPECT_EQ(window.SwitchRequest().siteNumber, 2) << "AutoIndex, copied from index";
+    EXPECT_EQ(window.SwitchRequest().address, "10.0.0.2");
+    EXPECT_EQ(window.SwitchRequest().port, 8002);
+    EXPECT_EQ(window.SwitchRequest().siteName, QStringLiteral("二"));
+
+    // A site chosen in the popup while the switch runs is refused with a message.
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    window.SwitchToSite(1, false);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("服务器正在切换中，请稍后再试！"));
+    EXPECT_EQ(window.SwitchRequest().siteNumber, 2);
+    EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
+                  .readInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), 0),
+              1);
+}
+
+TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {
+    {
+        IniFile clientIni(inProgram(QStringLiteral("Client.ini")));
+        LoginSiteList::saveSites(
+            clientIni, {QStringLiteral("一;10.0.0.1;8001"), QStringLiteral("二;10.0.0.2;8002")});
+        clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 2);
+    }
+    TfrmMain window(recordingParts());
+    QCoreApplication::processEvents(); // the icon pictures and marks change on the UI thread
+    auto visibleSites = [&] {
+        QStringList shown;
+        for (QAction* item : window.ConnectPopup()->actions())
+            if (item->data().toInt() > 0 && item->isVisible())
+                shown << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
+        return shown;
+    };
+    window.pmConnectPopup(window.TradeLinkIcon());
+    EXPECT_TRUE(visibleSites().isEmpty()) << "the trade link is up";
+    window.pmConnectPopup(window.PushLinkIcon());
+    EXPECT_EQ(visibleSites(), (QStringList{QStringLiteral("一"), QStringLiteral("二*")}));
+    window.pmConnectPopup(nullptr);
+    EXPECT_TRUE(visibleSites().isEmpty());
+}

@@ -1,0 +1,231 @@
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppPaths.h"
+#include "ClockService.h"
+#include "GbkText.h"
+#include "IniFile.h"
+#include "LoginDialogAdapter.h"
+#include "LoginSite.h"
+#include "LoginSiteList.h"
+#include "MessageBoxService.h"
+#include "PeerData.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "StoredSecret.h"
+#include "TPasswordEdit.h"
+#include "TestPeer.h"
+#include "TfrmLogin.h"
+#include "TfrmMain.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// An upper bound for loopback answers and the start-up to run through, not a measurement.
+constexpr int kPatienceMs = 30000;
+
+bool runUntil(const std::function<bool()>& condition, int timeoutMs = kPatienceMs) {
+    QEventLoop loop;
+    QTimer poll;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    return condition();
+}
+
+QString readGbk(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? GbkText::toQString(file.readAll().toStdString())
+                                          : QString();
+}
+
+class MainWindowWithPeer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        AppPaths::setProgramFolder(folder.path());
+        StoredSecret::setKeyFile(QDir(folder.path()).filePath(QStringLiteral("secret.key")));
+        const auto data = PeerData::Load(PeerData::DefaultFile());
+        ASSERT_TRUE(data);
+        peer = std::make_unique<TestPeer>(*data);
+        // The safe level the login site names for both servers.
+        peer->SetSafeLevel(false, {"none", ""});
+        peer->SetSafeLevel(true, {"none", ""});
+        ASSERT_TRUE(peer->Start());
+        ASSERT_TRUE(site.start());
+        site.setServers(peer->TradePort(), peer->PushPort());
+        site.setField(10, "0"); // no verification code
+        IniFile clientIni(clientIniPath());
+        LoginSiteList::saveSites(clientIni, {QStringLiteral("本地;127.0.0.1;%1").arg(site.port())});
+        clientIni.writeBool(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), false);
+        clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 1);
+    }
+    void TearDown() override {
+        if (peer)
+            peer->Stop();
+        StoredSecret::setKeyFile({});
+    }
+
+    QString clientIniPath() const {
+        return QDir(folder.path()).filePath(QStringLiteral("Client.ini"));
+    }
+    QString inProgram(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    // The login dialog's own logic, without its modal loop: the site's answer, then the
+    // main window's connect and login, ending in the accepted dialog.
+    bool LogIn(TfrmMain& window, const QString& account, const QString& password,
+               const std::function<bool(const TfrmLogin&)>& done = {}) {
+        LoginDialogAdapter login(window, &window);
+        TfrmLogin& dialog = login.Dialog();
+        login.SetSiteNames({});
+        login.SetClientIni(clientIniPath());
+        dialog.FormShow();
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"))->setText(account);
+        dialog.findChild<TPasswordEdit*>(QStringLiteral("edtClientKey"))->setValue(password);
+        dialog.btnLoginClick();
+        if (done)
+            return runUntil([&] { return done(dialog); });
+        return runUntil([&] { return dialog.result() == QDialog::Accepted; });
+    }
+
+    std::string Diagnosis() const {
+        std::string text =
+            "site requests " + std::to_string(site.requests().size()) + ", peer requests:";
+        for (const TestPeer::Request& request : peer->Received())
+            text += " " + std::to_string(request.functionNo);
+        QDir logs(inProgram(QStringLiteral("Log")));
+        for (const QString& name : logs.entryList(QDir::Files))
+            text += "\n" + readGbk(logs.filePath(name)).toStdString();
+        for (const auto& box : boxes->shown())
+            text += "\nbox: " + box.text.toStdString();
+        return text;
+    }
+
+    std::vector<TestPeer::Request> Requests(bool pushLink) const {
+        std::vector<TestPeer::Request> picked;
+        for (const TestPeer::Request& request : peer->Received())
+            if (request.pushLink == pushLink)
+                picked.push_back(request);
+        return picked;
+    }
+
+    QTemporaryDir folder;
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    std::unique_ptr<TestPeer> peer;
+    LoginSite site;
+};
+
+} // namespace
+
+TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
+    const QString today = ClockService::current().now().toString(QStringLiteral("yyyyMMdd"));
+    {
+        TfrmMain window;
+        ASSERT_TRUE(window.IsInitialized());
+        ASSERT_TRUE(LogIn(window, QStringLiteral(" 80001 "), QStringLiteral("111111")))
+            << Diagnosis();
+        EXPECT_TRUE(window.IsLoggedIn());
+        EXPECT_TRUE(window.IsLinkUp(0));
+        EXPECT_EQ(window.TradeLinkState(), TfrmMain::LinkUsable);
+
+        window.FormShow(); // logged in: straight to the first start-up step
+        ASSERT_TRUE(runUntil([&] {
+            return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, 0ms) &&
+                   peer->WaitForRequests(620001, 5, 0ms);
+        })) << window.StartupSteps().join(',').toStdString();
+
+        // The trade link: the login, then each start-up request once in the step order.
+        // Later margin pages and the trade pages' refresh queries come in between.
+        const std::vector<int> startup = {200, 1510, 1528, 1532, 1500, 1060, 1535, 1016};
+        std::vector<int> seen;
+        for (const TestPeer::Request& request : Requests(false)) {
+            const bool isStartup =
+                std::find(startup.begin(), startup.end(), request.functionNo) != startup.end();
+            const bool repeated =
+                std::find(seen.begin(), seen.end(), request.functionNo) != seen.end();
+            if (isStartup && !(repeated && request.functionNo == 1510))
+                seen.push_back(request.functionNo);
+        }
+        EXPECT_EQ(seen, startup);
+        const auto trade = Requests(false);
+        ASSERT_FALSE(trade.empty());
+        EXPECT_EQ(trade.front().fields.at("account_content"), "80001");
+        // The station: the site's station text, ';' and the adapter address.
+        EXPECT_EQ(trade.front().fields.at("op_station").rfind("PEER01;", 0), 0u);
+
+        // The push link: the account's five subscriptions, nothing else before them.
+        const auto push = Requests(true);
+        ASSERT_EQ(push.size(), 5u);
+        for (const TestPeer::Request& request : push) {
+            EXPECT_EQ(request.functionNo, 620001);
+            EXPECT_EQ(request.loginName.rfind("80001_H_", 0), 0u) << request.loginName;
+        }
+        EXPECT_TRUE(window.IsLinkUp(1));
+
+        // The account folder is the trimmed account inside the program folder.
+        EXPECT_EQ(window.AccountFolder(), inProgram(QStringLiteral("80001")) + QLatin1Char('/'));
+        EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("80001/Log"))).isDir());
+        EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("80001/style"))).isDir());
+        EXPECT_TRUE(window.ExitConfirmation());
+        EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("『交易帐号：80001")))
+            << window.windowTitle().toStdString();
+        EXPECT_FALSE(window.isHidden());
+    }
+    // The program end sends the logout record while the trade link still exists.
+    EXPECT_TRUE(peer->WaitForRequests(1060, 2, 10s));
+    // The link events went to the login site the login used.
+    ASSERT_TRUE(site.waitForReports(2, kPatienceMs));
+    std::vector<std::string> events;
+    for (const LoginSite::Request& report : site.reports())
+        if (report.fields.size() > 4)
+            events.push_back(report.fields[4]);
+    EXPECT_NE(std::find(events.begin(), events.end(), "连接交易服务器成功"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "连接主推服务器成功"), events.end());
+
+    const QString appLog = readGbk(inProgram(QStringLiteral("Log/App%1.log").arg(today)));
+    const QStringList wanted = {
+        QStringLiteral("->程序启动"), QStringLiteral("->连接交易服务器成功"),
+        QStringLiteral("->连接主推服务器成功"), QStringLiteral("->程序退出")};
+    qsizetype at = 0;
+    for (const QString& line : wanted) {
+        const qsizetype found = appLog.indexOf(line, at);
+        EXPECT_GE(found, 0) << line.toStdString() << " in order in\n" << appLog.toStdString();
+        if (found >= 0)
+            at = found;
+    }
+    EXPECT_FALSE(appLog.contains(QStringLiteral("未知启动错误"))) << appLog.toStdString();
+    EXPECT_FALSE(appLog.contains(QStringLiteral("111111"))) << "no password in the log";
+}
+
+TEST_F(MainWindowWithPeer, ARefusedLoginFreesTheTradeLinkAndStartsNothing) {
+    TfrmMain window;
+    ASSERT_TRUE(LogIn(window, QStringLiteral("80001"), QStringLiteral("000000"),
+                      [&](const TfrmLogin&) { return !boxes->shown().empty(); }))
+        << Diagnosis();
+    EXPECT_FALSE(window.IsLoggedIn());
+    EXPECT_EQ(window.TradeComm(), nullptr) << "the next login creates a new link";
+    EXPECT_EQ(window.TradeLinkState(), TfrmMain::LinkDown);
+    // The peer's refusal text, through the main window's last error text.
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("交易密码错误")))
+        << boxes->shown()[0].text.toStdString();
+    EXPECT_TRUE(peer->WaitForRequests(200, 1, 0ms));
+    EXPECT_EQ(window.StartupSteps().size(), 11);
+    EXPECT_TRUE(Requests(true).empty()) << "no push link before the start-up";
+}
