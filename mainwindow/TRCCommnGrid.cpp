@@ -338,6 +338,72 @@ void TRCCommnGrid::RestoreCursor(StringGrid* grid, int row) {
     }
 }
 
+QString TRCCommnGrid::PreEntrustFile() const {
+    return AccountFolder + QStringLiteral("/PreEntrust.xml");
+}
+
+void TRCCommnGrid::PreEntrustList(StringGrid* grid) {
+    if (!grid) {
+        return;
+    }
+    QStringList lines;
+    TBusinessToolKit::LoadPreEntrusts(PreEntrustFile(), lines, ",0,");
+    const int cursor = grid->currentRow();
+    grid->beginUpdate();
+    grid->clearRows(1, grid->rowCount() - 1);
+    CutToRows(grid, 1);
+    const QString closeTodayAndClose = Q(TBusinessToolKit::KpName("6"));
+    // Column Tag to the line's field, for the fields shown as they stand.
+    static const QHash<int, int> kPlainFields{{1, 0}, {2, 1}, {5, 4}, {6, 5}, {8, 7}, {9, 8}};
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].split(QLatin1Char(';'));
+        const auto field = [&fields](int index) {
+            return index < fields.size() ? fields[index] : QString();
+        };
+        const int row = i + 1;
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const int tag = grid->column(column).tag;
+            QString text;
+            switch (tag) {
+            case 0:
+                grid->addCheckBox(column, row, false);
+                continue;
+            case 3:
+                text = Dict(Q(TBusinessToolKit::BsName(field(2).toStdString())));
+                break;
+            case 4: {
+                const QString kp = Q(TBusinessToolKit::KpName(field(3).toStdString()));
+                text = kp == closeTodayAndClose ? Message(QStringLiteral("6 平今+平仓")).mid(2)
+                                                : Dict(kp);
+                break;
+            }
+            case 7:
+                text = Dict(Q(TBusinessToolKit::HedgeName(field(6).toStdString())));
+                break;
+            case 10:
+                text = Dict(field(9) == QLatin1String("1") ? "已发送" : "未发送");
+                break;
+            default:
+                if (!kPlainFields.contains(tag)) {
+                    continue;
+                }
+                text = field(kPlainFields.value(tag));
+                break;
+            }
+            grid->setCell(column, row, text);
+        }
+        if (i + 1 < lines.size()) {
+            grid->addRow();
+        }
+    }
+    const int selected = grid->columnByName(QStringLiteral("Selected"));
+    if (selected >= 0) {
+        grid->setColumnReadOnly(selected, lines.isEmpty());
+    }
+    RestoreCursor(grid, cursor);
+    grid->endUpdate();
+}
+
 void TRCCommnGrid::FillPaged(StringGrid* grid, TBizUnpacker& reader, int function) {
     const TradeGridLayout* layout = TradeGridLayoutFor(function);
     if (!layout) {

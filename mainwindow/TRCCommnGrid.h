@@ -41,6 +41,10 @@ public:
     using CommFiledFlags = std::array<bool, 5>;
     void InitFundGrid(StringGrid* grid, const CommFiledFlags& flags);
 
+    // The waiting entries (status 0) of the account's PreEntrust.xml, newest first.
+    void PreEntrustList(StringGrid* grid);
+    QString PreEntrustFile() const;
+
     // -1 no export name, 0 cancelled or failed, 1 written.
     int ExportToCsv(StringGrid* grid);
     // The lines of the export: visible columns with a header, each cell followed by

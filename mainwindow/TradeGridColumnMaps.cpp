@@ -163,6 +163,23 @@ const TradeColumnMap kBookings[] = {
     {11, "BankNo", "", 0, C::Trimmed, "bank_no"},
 };
 
+// Filled from PreEntrust.xml by TRCCommnGrid::PreEntrustList, not from an answer.
+const TradeColumnMap kPreEntrust[] = {
+    {0, "Selected", "选择", 40, C::AsReceived, nullptr},
+    {1, "PreEntrustNo", "编号", 40, C::AsReceived, nullptr},
+    {2, "ContractCode", "合约", 80, C::AsReceived, nullptr},
+    {3, "EntrustBS", "买卖", 45, C::AsReceived, nullptr},
+    {4, "EntrustKP", "开平", 60, C::AsReceived, nullptr},
+    {5, "EntrustPrice", "委托价格", 70, C::AsReceived, nullptr},
+    {6, "EntrustAmount", "委托数量", 60, C::AsReceived, nullptr},
+    {7, "Hedge", "投机套保", 60, C::AsReceived, nullptr},
+    {8, "EntrustTime", "预埋时间", 65, C::AsReceived, nullptr},
+    {9, "FutuAccount", "交易编码", 80, C::AsReceived, nullptr},
+    {10, "SendStatus", "状态", 55, C::AsReceived, nullptr},
+};
+
+const TradeGridLayout kPreEntrustLayout = {-1, "AdvGridPreEntrust", nullptr, false, kPreEntrust};
+
 const TradeGridLayout kLayouts[] = {
     {1504, "AdvGridEntrust", "position_str", true, kEntrust},
     {0, "AdvGridQueryEntrust", "position_str", false, kEntrustQuery},
@@ -186,6 +203,10 @@ const TradeGridLayout* TradeGridLayoutFor(int function) {
         }
     }
     return nullptr;
+}
+
+const TradeGridLayout& PreEntrustGridLayout() {
+    return kPreEntrustLayout;
 }
 
 void AddTradeGridColumns(StringGrid& grid, const TradeGridLayout& layout) {

@@ -58,6 +58,9 @@ struct TradeGridLayout {
 // nullptr for a layout without a column map.
 const TradeGridLayout* TradeGridLayoutFor(int function);
 
+// The parked-order grid `AdvGridPreEntrust`: columns only, no answer fills it.
+const TradeGridLayout& PreEntrustGridLayout();
+
 // The designed columns of the layout, in the table's order, with a header row and
 // one empty data row.
 void AddTradeGridColumns(StringGrid& grid, const TradeGridLayout& layout);

@@ -1,5 +1,6 @@
 #include "TradeGridInteraction.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "ControlTag.h"
@@ -8,18 +9,22 @@
 
 namespace {
 
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyPageDown = 34;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-constexpr int kKeyDelete = 46;
 constexpr int kAppendFlag = 10;
 
 const QString kHoldF = QStringLiteral("AdvGridQueryHoldF");
+const QString kEntrustGrid = QStringLiteral("AdvGridEntrust");
+const QString kQueryEntrustGrid = QStringLiteral("AdvGridQueryEntrust");
 
 } // namespace
+
+int TradeGridInteraction::KeyCode(int qtKey) {
+    static const QHash<int, int> kCodes{
+        {Qt::Key_PageUp, kKeyPageUp}, {Qt::Key_PageDown, kKeyPageDown}, {Qt::Key_Left, kKeyLeft},
+        {Qt::Key_Up, kKeyUp},         {Qt::Key_Right, kKeyRight},       {Qt::Key_Down, kKeyDown},
+        {Qt::Key_Delete, kKeyDelete},
+    };
+    return kCodes.value(qtKey, -1);
+}
 
 int TradeGridInteraction::NextRowForKey(int key, const StringGrid& grid) {
     const int r = grid.currentRow();
@@ -45,6 +50,7 @@ bool TradeGridInteraction::KeyDown(StringGrid* grid, int key) {
     }
     const int page = host_.ActiveTradePage();
     const int row = grid->currentRow();
+    const bool holdF = grid->objectName() == kHoldF;
     if ((key == kKeyDown || key == kKeyPageDown) && row >= 1 && row == grid->rowCount() - 1 &&
         !ControlTag::hint(grid).isEmpty()) {
         if (!guard_.CheckQueryRate()) {
@@ -55,7 +61,7 @@ bool TradeGridInteraction::KeyDown(StringGrid* grid, int key) {
             bool asked = true;
             switch (page) {
             case 0:
-                if (grid->objectName() == kHoldF) {
+                if (holdF) {
                     host_.QueryHolds(position);
                 } else {
                     host_.QueryEntrusts(position);
@@ -82,13 +88,121 @@ bool TradeGridInteraction::KeyDown(StringGrid* grid, int key) {
                 ControlTag::setTag(grid, kAppendFlag);
             }
         }
-        return false;
     }
-    if (key == kKeyDelete && row >= 1 && (page == 0 || page == 1) && grid->objectName() != kHoldF) {
+    if (key == kKeyDelete && row >= 1 && (page == 0 || page == 1) && !holdF) {
         host_.WithdrawSelected();
         return true;
     }
+    const bool moves = key == kKeyDown || key == kKeyUp || key == kKeyPageUp ||
+                       key == kKeyPageDown || key == kKeyLeft || key == kKeyRight;
+    if (moves && !holdF) {
+        const Selection selection = SelectionOfPage(page);
+        if (selection.grid) {
+            const QString entrustNo =
+                EntrustNoAt(*selection.grid, NextRowForKey(key, *selection.grid));
+            *selection.list = entrustNo.isEmpty() ? QStringList() : QStringList{entrustNo};
+            selection.grid->viewport()->update();
+        }
+    }
     return false;
+}
+
+QString TradeGridInteraction::EntrustNoAt(const StringGrid& grid, int row) {
+    const int column = grid.columnByName(QStringLiteral("EntrustNo"));
+    return column < 0 ? QString() : grid.cell(column, row);
+}
+
+TradeGridInteraction::Selection TradeGridInteraction::SelectionOfPage(int page) {
+    switch (page) {
+    case 0:
+        return {host_.TradeGrid(kEntrustGrid), &SelectedEntrusts};
+    case 1:
+        return {host_.TradeGrid(kQueryEntrustGrid), &SelectedQueryEntrusts};
+    default:
+        return {};
+    }
+}
+
+TradeGridInteraction::Selection TradeGridInteraction::SelectionOfGrid(const StringGrid* grid) {
+    if (grid && grid->objectName() == kEntrustGrid) {
+        return {const_cast<StringGrid*>(grid), &SelectedEntrusts};
+    }
+    if (grid && grid->objectName() == kQueryEntrustGrid) {
+        return {const_cast<StringGrid*>(grid), &SelectedQueryEntrusts};
+    }
+    return {};
+}
+
+const QStringList* TradeGridInteraction::SelectionShownIn(const StringGrid* grid) const {
+    const int page = host_.ActiveTradePage();
+    if (!grid) {
+        return nullptr;
+    }
+    if (page == 0 && grid->objectName() == kEntrustGrid) {
+        return &SelectedEntrusts;
+    }
+    if (page == 1 && grid->objectName() == kQueryEntrustGrid) {
+        return &SelectedQueryEntrusts;
+    }
+    return nullptr;
+}
+
+void TradeGridInteraction::ClickCell(StringGrid* grid, int column, int row, bool ctrl) {
+    if (!grid) {
+        return;
+    }
+    if (row == 0) {
+        if (grid->rowCount() > 2) {
+            SortByColumn(grid, column);
+        }
+        return;
+    }
+    if (grid->objectName() == kHoldF) {
+        return;
+    }
+    const Selection selection = SelectionOfPage(host_.ActiveTradePage());
+    if (!selection.grid) {
+        return;
+    }
+    const QString entrustNo = EntrustNoAt(*selection.grid, row);
+    if (ctrl) {
+        if (selection.list->contains(entrustNo)) {
+            selection.list->removeAll(entrustNo);
+        } else if (!entrustNo.isEmpty()) {
+            selection.list->append(entrustNo);
+        }
+        selection.grid->repaintRow(row);
+    } else {
+        *selection.list = entrustNo.isEmpty() ? QStringList() : QStringList{entrustNo};
+        selection.grid->viewport()->update();
+    }
+}
+
+void TradeGridInteraction::RightClickCell(StringGrid* grid, int row) {
+    if (row < 1) {
+        return;
+    }
+    const Selection selection = SelectionOfGrid(grid);
+    if (!selection.grid || selection.grid != SelectionOfPage(host_.ActiveTradePage()).grid) {
+        return;
+    }
+    const QString entrustNo = EntrustNoAt(*grid, row);
+    if (!entrustNo.isEmpty() && !selection.list->contains(entrustNo)) {
+        *selection.list = QStringList{entrustNo};
+        grid->viewport()->update();
+    }
+}
+
+void TradeGridInteraction::RowChanging(StringGrid* grid, int newRow, bool ctrl) {
+    const Selection selection = SelectionOfGrid(grid);
+    if (ctrl || !selection.grid || newRow < 1) {
+        return;
+    }
+    const QString entrustNo = EntrustNoAt(*grid, newRow);
+    if (!selection.list->contains(entrustNo)) {
+        *selection.list = entrustNo.isEmpty() ? QStringList() : QStringList{entrustNo};
+        grid->viewport()->update();
+    }
 }
 
 TradeGridInteraction::SortState* TradeGridInteraction::StateFor(const StringGrid* grid) {
@@ -126,6 +240,29 @@ void TradeGridInteraction::SortByColumn(StringGrid* grid, int column) {
     }
     SortGrid(grid, *state);
     grid->repaintRow(0);
+}
+
+void TradeGridInteraction::ColumnMoved(const StringGrid* grid, int from, int to) {
+    static const QStringList kSortable{kEntrustGrid,
+                                       kQueryEntrustGrid,
+                                       QStringLiteral("AdvGridQueryBusin"),
+                                       QStringLiteral("AdvGridQueryHold"),
+                                       kHoldF,
+                                       QStringLiteral("AdvGridQueryCurrent")};
+    if (!grid || !kSortable.contains(grid->objectName())) {
+        return;
+    }
+    int& column = states_[grid->objectName()].column;
+    if (column < 0 || from == to) {
+        return;
+    }
+    if (column == from) {
+        column = to;
+    } else if (from < column && column <= to) {
+        --column;
+    } else if (to <= column && column < from) {
+        ++column;
+    }
 }
 
 void TradeGridInteraction::SortGrid(StringGrid* grid, const SortState& state) {

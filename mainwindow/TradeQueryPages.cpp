@@ -1,16 +1,40 @@
 #include "TradeQueryPages.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QThread>
 #include <QVBoxLayout>
+#include <cstring>
 
+#include <pugixml.hpp>
+
+#include "ArbitOrderInput.h"
+#include "ClockService.h"
+#include "ControlTag.h"
 #include "FixedText.h"
+#include "GbkXmlFile.h"
+#include "MessageBoxService.h"
+#include "OrderInput.h"
 #include "QueryInput.h"
 #include "StringGrid.h"
+#include "TBusinessToolKit.h"
 #include "TradeGridColumnMaps.h"
+#include "TradeIniFile.h"
+#include "TradeSettings.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -31,6 +55,42 @@ QCheckBox* AddCheckBox(QLayout* layout, const char* name, const char* caption) {
     return box;
 }
 
+QWidget* AddPanel(const char* name) {
+    auto* panel = new QWidget;
+    panel->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return panel;
+}
+
+QPushButton* AddButton(QLayout* layout, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromUtf8(caption));
+    button->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(button);
+    return button;
+}
+
+bool CtrlHeld() {
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+QString Message(const char* text) {
+    return TransText(QString::fromUtf8(text), '0');
+}
+
+// The page of each shortcut Tag 0-7.
+constexpr int kShortcutPages[] = {
+    TradeQueryPages::PageEntrust,       TradeQueryPages::PageQueryEntrust,
+    TradeQueryPages::PageQueryBusiness, TradeQueryPages::PageQueryFund,
+    TradeQueryPages::PageQueryHold,     TradeQueryPages::PageQueryCurrent,
+    TradeQueryPages::PageBankReq,       TradeQueryPages::PageQueryBill,
+};
+constexpr int kBankShortcutTag = 6;
+constexpr int kPluginPrices = -2004;
+constexpr int kPluginOrder = -2031;
+constexpr unsigned long kPluginCommandGapMs = 50;
+constexpr int kClearEntryTag = 8;
+
 } // namespace
 
 TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
@@ -41,10 +101,19 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
         const char* name;
         const char* caption;
     } kPages[] = {
-        {"tsEntrust", "F3委托挂单"},        {"tsQueryEntrust", "F4委托查询"},
-        {"tsQueryBusiness", "F6成交查询"},  {"tsQueryFund", "资金查询"},
-        {"tsQueryHold", "F7资金/持仓查询"}, {"tsPreEntrust", "预埋挂单"},
+        {"tsEntrust", "F3委托挂单"},
+        {"tsQueryEntrust", "F4委托查询"},
+        {"tsQueryBusiness", "F6成交查询"},
+        {"tsQueryFund", "资金查询"},
+        {"tsQueryHold", "F7资金/持仓查询"},
+        {"tsPreEntrust", "预埋挂单"},
         {"tsQueryCurrent", "F8流水查询"},
+        {"tsBankReq", "F9银期转账"},
+        {"tsQueryBill", "结算单查询"},
+        {"tsCondition", "条件/止损(盈)单"},
+        {"tsBatch", "批量下单"},
+        {"tsServerCondition", "条件单 "},
+        {"tsLoseGet", "止损盈单"},
     };
     std::vector<QWidget*> pages;
     for (const auto& page : kPages) {
@@ -55,34 +124,83 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
         addTab(widget, QString::fromUtf8(page.caption));
         pages.push_back(widget);
     }
+    setTabVisible(PageServerCondition, false);
+    setTabVisible(PageLoseGet, false);
 
-    auto* entrustBar = new QHBoxLayout;
-    chkShowCanWithdraw_ = AddCheckBox(entrustBar, "chkShowCanWithdraw", "显示可撤");
-    chkShowHold_ = AddCheckBox(entrustBar, "chkShowHold", "显示持仓");
-    static_cast<QVBoxLayout*>(pages[PageEntrust]->layout())->addLayout(entrustBar);
-    AddGrid(pages[PageEntrust], 1504);
-    AddGrid(pages[PageEntrust], 150301);
+    BuildEntrustPage(pages[PageEntrust]);
+    BuildQueryEntrustPage(pages[PageQueryEntrust]);
+    BuildBusinessPage(pages[PageQueryBusiness]);
+    BuildFundPanel(pages[PageQueryFund]);
+    BuildHoldPage(pages[PageQueryHold]);
+    pages[PageQueryCurrent]->layout()->addWidget(
+        AddGrid(pages[PageQueryCurrent], *TradeGridLayoutFor(404)));
+    BuildPreEntrustPage(pages[PagePreEntrust]);
+    BuildShortcuts();
+    BuildTradeMenu();
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        if (!showingPage_) {
+            RefreshCurrentPage();
+        }
+    });
+}
 
-    auto* queryBar = new QHBoxLayout;
+TradeQueryPages::~TradeQueryPages() = default;
+
+void TradeQueryPages::BuildEntrustPage(QWidget* page) {
+    auto* bar = new QHBoxLayout;
+    chkShowCanWithdraw_ = AddCheckBox(bar, "chkShowCanWithdraw", "显示可撤");
+    chkShowHold_ = AddCheckBox(bar, "chkShowHold", "显示持仓");
+    bar->addStretch();
+    static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
+    splEntrust_ = new QSplitter(Qt::Vertical);
+    splEntrust_->setObjectName(QStringLiteral("splEntrust"));
+    splEntrust_->setChildrenCollapsible(false);
+    splEntrust_->addWidget(AddGrid(page, *TradeGridLayoutFor(1504)));
+    pnlHold_ = AddPanel("pnlHold");
+    pnlHold_->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(150301)));
+    splEntrust_->addWidget(pnlHold_);
+    pnlHold_->hide();
+    page->layout()->addWidget(splEntrust_);
+    connect(chkShowCanWithdraw_, &QCheckBox::clicked, this, [this] { chkShowCanWithdrawClick(); });
+    connect(chkShowHold_, &QCheckBox::clicked, this, [this] { chkShowHoldClick(true); });
+}
+
+void TradeQueryPages::BuildQueryEntrustPage(QWidget* page) {
+    auto* bar = new QHBoxLayout;
     edtQueryEntrustCode_ = new QLineEdit;
     edtQueryEntrustCode_->setObjectName(QStringLiteral("edtQueryEntrustCode"));
-    queryBar->addWidget(edtQueryEntrustCode_);
-    CheckBoxHideWitdrw_ = AddCheckBox(queryBar, "CheckBoxHideWitdrw", "隐藏撤消");
-    CheckBoxHideBusin_ = AddCheckBox(queryBar, "CheckBoxHideBusin", "隐藏已成");
-    static_cast<QVBoxLayout*>(pages[PageQueryEntrust]->layout())->addLayout(queryBar);
-    AddGrid(pages[PageQueryEntrust], 0);
+    bar->addWidget(edtQueryEntrustCode_);
+    CheckBoxHideWitdrw_ = AddCheckBox(bar, "CheckBoxHideWitdrw", "隐藏撤消");
+    CheckBoxHideBusin_ = AddCheckBox(bar, "CheckBoxHideBusin", "隐藏已成");
+    QPushButton* query = AddButton(bar, "btnQuery", "查询");
+    bar->addStretch();
+    static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
+    page->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(0)));
     auto* totals = new QHBoxLayout;
     for (const char* name : {"lblcount", "lblEntrustHand", "lblBusinessHand"}) {
         auto* label = new QLabel;
         label->setObjectName(QString::fromLatin1(name));
         totals->addWidget(label);
     }
-    static_cast<QVBoxLayout*>(pages[PageQueryEntrust]->layout())->addLayout(totals);
+    static_cast<QVBoxLayout*>(page->layout())->addLayout(totals);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(CheckBoxHideWitdrw_),
+                                    static_cast<QAbstractButton*>(CheckBoxHideBusin_),
+                                    static_cast<QAbstractButton*>(query)}) {
+        connect(button, &QAbstractButton::clicked, this, [this] { QueryEntrusts(kFirstPage); });
+    }
+    connect(edtQueryEntrustCode_, &QLineEdit::textEdited, this, [this] {
+        if (services_.expandShortcutKey) {
+            services_.expandShortcutKey(edtQueryEntrustCode_);
+        }
+    });
+    connect(edtQueryEntrustCode_, &QLineEdit::returnPressed, query, [query] { query->setFocus(); });
+}
 
-    auto* busiBar = new QHBoxLayout;
+void TradeQueryPages::BuildBusinessPage(QWidget* page) {
+    auto* bar = new QHBoxLayout;
     edtQueryBusiCode_ = new QLineEdit;
     edtQueryBusiCode_->setObjectName(QStringLiteral("edtQueryBusiCode"));
-    busiBar->addWidget(edtQueryBusiCode_);
+    bar->addWidget(edtQueryBusiCode_);
     const struct {
         const char* name;
         const char* caption;
@@ -93,21 +211,34 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     for (const auto& mode : kModes) {
         auto* button = new QRadioButton(QString::fromUtf8(mode.caption));
         button->setObjectName(QString::fromLatin1(mode.name));
-        busiBar->addWidget(button);
+        bar->addWidget(button);
         businessModes_.push_back(button);
+        connect(button, &QRadioButton::clicked, this, [this] {
+            if (TradeLinkUp()) {
+                QueryTrades(kFirstPage);
+            }
+        });
     }
     businessModes_.front()->setChecked(true);
-    static_cast<QVBoxLayout*>(pages[PageQueryBusiness]->layout())->addLayout(busiBar);
-    AddGrid(pages[PageQueryBusiness], 1506);
-    auto* dealTotals = new QHBoxLayout;
+    QPushButton* query = AddButton(bar, "btnQueryBusi", "查询");
+    bar->addStretch();
+    static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
+    page->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(1506)));
+    auto* totals = new QHBoxLayout;
     for (const char* name :
          {"lblTotalBusin", "lblZZBusin", "lblDLBusin", "lblSHBusin", "lblZJBusin"}) {
         auto* label = new QLabel;
         label->setObjectName(QString::fromLatin1(name));
-        dealTotals->addWidget(label);
+        totals->addWidget(label);
     }
-    static_cast<QVBoxLayout*>(pages[PageQueryBusiness]->layout())->addLayout(dealTotals);
+    static_cast<QVBoxLayout*>(page->layout())->addLayout(totals);
+    connect(query, &QPushButton::clicked, this, [this] { QueryTrades(kFirstPage); });
+    connect(edtQueryBusiCode_, &QLineEdit::returnPressed, query, [query] { query->setFocus(); });
+}
 
+void TradeQueryPages::BuildFundPanel(QWidget* page) {
+    Panel3_ = AddPanel("Panel3");
+    auto* layout = static_cast<QVBoxLayout*>(Panel3_->layout());
     auto* fundGrid = new StringGrid;
     fundGrid->setObjectName(QStringLiteral("AdvGridQueryFund"));
     for (int column = 0; column < 4; ++column) {
@@ -116,47 +247,270 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
         fundGrid->addColumn(fundColumn);
     }
     fundGrid->setRowCount(7);
-    pages[PageQueryFund]->layout()->addWidget(fundGrid);
+    layout->addWidget(fundGrid);
+    page->layout()->addWidget(Panel3_);
     commGrid_.InitFundGrid(fundGrid, {false, true, true, true, false});
-
-    auto* holdBar = new QHBoxLayout;
-    chkQryHoldByAction_ = AddCheckBox(holdBar, "chkQryHoldByAction", "区分投机套保");
-    chkShowTotalHolds_ = AddCheckBox(holdBar, "chkShowTotalHolds", "统计持仓信息");
-    static_cast<QVBoxLayout*>(pages[PageQueryHold]->layout())->addLayout(holdBar);
-    AddGrid(pages[PageQueryHold], 1503);
-    connect(chkShowTotalHolds_, &QCheckBox::clicked, this, [this] { chkShowTotalHoldsClick(); });
-    connect(chkQryHoldByAction_, &QCheckBox::clicked, this, [this] { RefreshCurrentPage(); });
-    connect(chkShowCanWithdraw_, &QCheckBox::clicked, this, [this] { mnuFlashClick(false); });
-
-    AddGrid(pages[PageQueryCurrent], 404);
-    connect(this, &QTabWidget::currentChanged, this, [this] { RefreshCurrentPage(); });
-}
-
-TradeQueryPages::~TradeQueryPages() = default;
-
-StringGrid* TradeQueryPages::AddGrid(QWidget* page, int layout) {
-    const TradeGridLayout* map = TradeGridLayoutFor(layout);
-    auto* grid = new StringGrid;
-    grid->setObjectName(QString::fromUtf8(map->gridName));
-    AddTradeGridColumns(*grid, *map);
-    page->layout()->addWidget(grid);
-    grid->setKeyDownHandler(
-        [this, grid](int key, Qt::KeyboardModifiers) { return interaction_.KeyDown(grid, key); });
-    connect(grid, &StringGrid::clickCell, this, [this, grid](int column, int row) {
-        if (row == 0 && grid->rowCount() > 2) {
-            interaction_.SortByColumn(grid, column);
+    fundGrid->setCellColorHandler([this, fundGrid](int column, int row, GridCellStyle& style) {
+        const QColor color =
+            TradeGridPainting::FundCellColor(*fundGrid, invertedRiskRatio_, column, row);
+        if (color.isValid()) {
+            style.foreground = color;
         }
     });
-    const int statusColumn = grid->columnByName(QStringLiteral("Status"));
-    if (statusColumn >= 0 && (layout == 1504 || layout == 0)) {
-        grid->setCellColorHandler(
-            [this, grid, statusColumn](int column, int row, GridCellStyle& style) {
-                if (column == statusColumn && row > 0) {
-                    style.foreground = statusColors_.GetStatusColor(grid->cell(column, row));
-                }
-            });
-    }
+    fundGrid->setDrawCellHandler(
+        [this, fundGrid](QPainter& painter, const QRect& rect, int column, int row) {
+            return TradeGridPainting::DrawFundCell(*fundGrid, profitLoss_, invertedRiskRatio_,
+                                                   painter, rect, column, row);
+        });
+}
+
+void TradeQueryPages::BuildHoldPage(QWidget* page) {
+    Panel1_ = AddPanel("Panel1");
+    auto* layout = static_cast<QVBoxLayout*>(Panel1_->layout());
+    auto* bar = new QHBoxLayout;
+    chkQryHoldByAction_ = AddCheckBox(bar, "chkQryHoldByAction", "区分投机套保");
+    chkShowTotalHolds_ = AddCheckBox(bar, "chkShowTotalHolds", "统计持仓信息");
+    bar->addStretch();
+    layout->addLayout(bar);
+    layout->addWidget(AddGrid(page, *TradeGridLayoutFor(1503)));
+    page->layout()->addWidget(Panel1_);
+    connect(chkShowTotalHolds_, &QCheckBox::clicked, this, [this] { chkShowTotalHoldsClick(); });
+    connect(chkQryHoldByAction_, &QCheckBox::clicked, this,
+            [this] { chkQryHoldByActionClick(true); });
+}
+
+StringGrid* TradeQueryPages::AddGrid(QWidget* page, const TradeGridLayout& layout) {
+    auto* grid = new StringGrid(page);
+    grid->setObjectName(QString::fromUtf8(layout.gridName));
+    AddTradeGridColumns(*grid, layout);
+    HookGridEvents(grid);
     return grid;
+}
+
+void TradeQueryPages::HookGridEvents(StringGrid* grid) {
+    const QString name = grid->objectName();
+    grid->installEventFilter(this);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {
+        menuGrid_ = grid;
+        pmTrade_->popup(grid->viewport()->mapToGlobal(at));
+    });
+    grid->setKeyDownHandler([this, grid](int key, Qt::KeyboardModifiers) {
+        return interaction_.KeyDown(grid, TradeGridInteraction::KeyCode(key));
+    });
+    connect(grid, &StringGrid::clickCell, this, [this, grid](int column, int row) {
+        interaction_.ClickCell(grid, column, row, CtrlHeld());
+    });
+    connect(grid, &StringGrid::columnMoved, this,
+            [this, grid](int from, int to) { interaction_.ColumnMoved(grid, from, to); });
+    connect(grid, &StringGrid::rightClickCell, this,
+            [this, grid](int, int row) { interaction_.RightClickCell(grid, row); });
+    connect(grid, &StringGrid::rowChanging, this, [this, grid](int, int newRow) {
+        // A fill restoring the cursor is no choice of the user's: the selection stays.
+        if (!grid->isUpdating()) {
+            interaction_.RowChanging(grid, newRow, CtrlHeld());
+        }
+    });
+    grid->setDrawCellHandler(
+        [this, grid](QPainter& painter, const QRect& rect, int column, int row) {
+            if (row == 0) {
+                const TradeGridInteraction::SortState* state = interaction_.StateFor(grid);
+                if (state && state->column == column) {
+                    TradeGridPainting::DrawSortArrow(painter, rect, grid->headerText(column),
+                                                     state->direction);
+                }
+            }
+            return false;
+        });
+    if (name == QLatin1String("AdvGridQueryHold") || name == QLatin1String("AdvGridQueryHoldF")) {
+        grid->setCellColorHandler([this, grid](int column, int row, GridCellStyle& style) {
+            TradeGridPainting::GetHoldCellColor(*grid, profitLoss_, column, row, style);
+        });
+    } else if (name == QLatin1String("AdvGridQueryCurrent")) {
+        grid->setCellColorHandler([grid](int column, int row, GridCellStyle& style) {
+            TradeGridPainting::GetBandedCellColor(*grid, column, row, style);
+        });
+    } else {
+        grid->setCellColorHandler([this, grid](int column, int row, GridCellStyle& style) {
+            TradeGridPainting::GetEntrustCellColor(*grid, currentIndex(), statusColors_,
+                                                   interaction_.SelectionShownIn(grid), column, row,
+                                                   style);
+        });
+    }
+}
+
+void TradeQueryPages::BuildPreEntrustPage(QWidget* page) {
+    auto* bar = new QHBoxLayout;
+    chkSelectAll_ = AddCheckBox(bar, "chkSelectAll", "全选");
+    QPushButton* remove = AddButton(bar, "btnDeletePreEntrust", "删除选中");
+    btnSendPreEntrust_ = AddButton(bar, "btnSendPreEntrust", "发送选中");
+    bar->addStretch();
+    static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
+    AdvGridPreEntrust_ = AddGrid(page, PreEntrustGridLayout());
+    page->layout()->addWidget(AdvGridPreEntrust_);
+    connect(AdvGridPreEntrust_, &StringGrid::doubleClickCell, this,
+            [this](int, int row) { AdvGridPreEntrustDblClickCell(row); });
+    connect(chkSelectAll_, &QCheckBox::clicked, this, [this] { chkSelectAllClick(); });
+    connect(remove, &QPushButton::clicked, this, [this] { btnDeletePreEntrustClick(); });
+    connect(btnSendPreEntrust_, &QPushButton::clicked, this, [this] { btnSendPreEntrustClick(); });
+}
+
+void TradeQueryPages::BuildShortcuts() {
+    const struct {
+        const char* name;
+        const char* caption;
+        Qt::Key key;
+        int tag;
+    } kItems[] = {
+        {"mnuFlash", "刷新", Qt::Key_F5, -1},
+        {"mnuEntrust", "F3委托挂单", Qt::Key_F3, 0},
+        {"mnuQueryEntrust", "F4委托查询", Qt::Key_F4, 1},
+        {"mnuQueryReal", "F6成交查询", Qt::Key_F6, 2},
+        {"mnuQueryFund", "资金查询", Qt::Key_unknown, 3},
+        {"mnuQueryHold", "F7资金/持仓查询", Qt::Key_F7, 4},
+        {"mnuCurrents", "F8流水查询", Qt::Key_F8, 5},
+        {"mnuBankZz", "F9银期转账", Qt::Key_F9, 6},
+        {"mniClearEntustInput", "清除委托输入", Qt::Key_Escape, kClearEntryTag},
+    };
+    for (const auto& item : kItems) {
+        auto* action = new QAction(QString::fromUtf8(item.caption), this);
+        action->setObjectName(QString::fromLatin1(item.name));
+        if (item.key != Qt::Key_unknown) {
+            action->setShortcut(QKeySequence(item.key));
+        }
+        action->setVisible(false);
+        const int tag = item.tag;
+        if (tag < 0) {
+            connect(action, &QAction::triggered, this, [this] { mnuFlashClick(true); });
+        } else {
+            ControlTag::setTag(action, tag);
+            connect(action, &QAction::triggered, this, [this, tag] { mnuEntrustClick(tag); });
+        }
+        shortcutActions_ << action;
+    }
+}
+
+void TradeQueryPages::BuildTradeMenu() {
+    pmTrade_ = new QMenu(this);
+    pmTrade_->setObjectName(QStringLiteral("pmTrade"));
+    const struct {
+        const char* name;
+        const char* caption;
+        bool visible;
+    } kItems[] = {
+        {"NWithDraw", "撤单", false},
+        {"NModiEntrustPrice", "撤单改价", false},
+        {"mniNWithDrawAll", "全部撤单", false},
+        {"mniNLockHold", "锁仓", false},
+        {"mniNStopHold", "止损/盈", false},
+        {"mniNQuickDrop", "快捷平仓", false},
+        {"mniNQuickDropOpen", "市价反手", false},
+        {"mniNDropOpen", "反向开仓", false},
+        {"mniAddToCard_H", "添加到交易卡", false},
+        {"mniPreMody", "修改", false},
+        {"mniNRefresh", "刷新", true},
+        {"mniNExportData", "数据导出", false},
+        {"MenuStyleConfig", "外观自定义", true},
+    };
+    for (const auto& item : kItems) {
+        QAction* action = pmTrade_->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setVisible(item.visible);
+    }
+    connect(TradeMenuItem(QStringLiteral("mniNRefresh")), &QAction::triggered, this,
+            [this] { mniNRefreshClick(); });
+    connect(TradeMenuItem(QStringLiteral("mniPreMody")), &QAction::triggered, this,
+            [this] { mniPreModyClick(); });
+    connect(TradeMenuItem(QStringLiteral("mniNExportData")), &QAction::triggered, this,
+            [this] { mniNExportDataClick(menuGrid_); });
+}
+
+QAction* TradeQueryPages::TradeMenuItem(const QString& name) const {
+    return pmTrade_->findChild<QAction*>(name);
+}
+
+void TradeQueryPages::ShowTradeMenuItems(const QStringList& names, bool visible) {
+    for (const QString& name : names) {
+        if (QAction* action = TradeMenuItem(name)) {
+            action->setVisible(visible);
+        }
+    }
+}
+
+namespace {
+
+const QStringList kHoldItems{"mniNExportData",    "mniNLockHold", "mniNStopHold",  "mniNQuickDrop",
+                             "mniNQuickDropOpen", "mniNDropOpen", "mniAddToCard_H"};
+constexpr int kEnglish = 1033;
+
+bool Holds(const QString& name) {
+    return name == QLatin1String("AdvGridQueryHold") || name == QLatin1String("AdvGridQueryHoldF");
+}
+
+// The items a grid shows while it has the focus and hides when it loses it; the
+// position grids' items are chosen in GridEnter.
+QStringList FocusItems(const QString& grid) {
+    static const QHash<QString, QStringList> kItems{
+        {"AdvGridEntrust", {"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll"}},
+        {"AdvGridQueryEntrust",
+         {"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll", "mniNExportData"}},
+        {"AdvGridQueryBusin", {"mniNExportData"}},
+        {"AdvGridPreEntrust", {"mniPreMody"}},
+    };
+    return Holds(grid) ? kHoldItems : kItems.value(grid);
+}
+
+} // namespace
+
+void TradeQueryPages::GridEnter(StringGrid* grid) {
+    const QString name = grid ? grid->objectName() : QString();
+    if (!Holds(name)) {
+        ShowTradeMenuItems(FocusItems(name), true);
+        return;
+    }
+    const auto on = [](const std::function<bool()>& service) { return service && service(); };
+    ShowTradeMenuItems({"mniNExportData"}, true);
+    if (LType() != kEnglish) {
+        ShowTradeMenuItems({"mniNLockHold"}, true);
+        if (on(services_.clientConditionLoaded)) {
+            ShowTradeMenuItems({"mniNStopHold"}, true);
+        } else if (on(services_.serverConditionBound)) {
+            ShowTradeMenuItems({"mniNStopHold"}, false);
+        }
+    }
+    ShowTradeMenuItems({"mniNQuickDrop"}, true);
+    ShowTradeMenuItems({"mniNQuickDropOpen", "mniNDropOpen"}, on(services_.reverseButtonsEnabled));
+    ShowTradeMenuItems({"mniAddToCard_H"}, on(services_.tradeCardBound));
+}
+
+void TradeQueryPages::GridExit(StringGrid* grid) {
+    ShowTradeMenuItems(FocusItems(grid ? grid->objectName() : QString()), false);
+}
+
+bool TradeQueryPages::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The popup menu takes the focus while it is open; its items must stay.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            auto* grid = qobject_cast<StringGrid*>(watched);
+            if (event->type() == QEvent::FocusIn) {
+                GridEnter(grid);
+            } else {
+                GridExit(grid);
+            }
+        }
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
+
+void TradeQueryPages::ShowPage(int index) {
+    showingPage_ = true;
+    setCurrentIndex(index);
+    showingPage_ = false;
+}
+
+void TradeQueryPages::SetProfitLossColors(int profit, int lose) {
+    profitLoss_ = {profit, lose};
+    update();
 }
 
 void TradeQueryPages::SetAccountFolder(const QString& folder) {
@@ -206,6 +560,8 @@ void TradeQueryPages::SetSubtotalsShown(bool shown) {
 
 void TradeQueryPages::chkShowTotalHoldsClick() {
     commGrid_.ShowHoldSubtotals = chkShowTotalHolds_->isChecked();
+    WriteParam(QStringLiteral("ShowTotalHolds"), commGrid_.ShowHoldSubtotals ? 1 : 0);
+    // Both position grids follow the one flag, so neither keeps stale subtotal rows.
     for (const char* name : {"AdvGridQueryHold", "AdvGridQueryHoldF"}) {
         StringGrid* grid = TradeGrid(QString::fromLatin1(name));
         if (!grid) {
@@ -217,6 +573,101 @@ void TradeQueryPages::chkShowTotalHoldsClick() {
             commGrid_.RemoveHoldSubtotals(grid);
         }
     }
+}
+
+void TradeQueryPages::WriteParam(const QString& key, int value) const {
+    if (services_.tradeIni) {
+        services_.tradeIni->WriteTradeIniInt(QStringLiteral("Param"), key, value);
+    }
+}
+
+void TradeQueryPages::WriteParamBool(const QString& key, bool value) const {
+    if (services_.tradeIni) {
+        services_.tradeIni->WriteTradeIniBool(QStringLiteral("Param"), key, value);
+    }
+}
+
+void TradeQueryPages::chkShowCanWithdrawClick() {
+    mnuFlashClick(false);
+    WriteParamBool(QStringLiteral("MainShowCanWithDraw"), chkShowCanWithdraw_->isChecked());
+}
+
+void TradeQueryPages::chkShowHoldClick(bool fromUser) {
+    if (chkShowHold_->isChecked()) {
+        const int height = ControlTag::tag(pnlHold_) != 0
+                               ? static_cast<int>(ControlTag::tag(pnlHold_))
+                               : kHoldPanelHeight;
+        pnlHold_->show();
+        const int total = std::max(splEntrust_->height(), height + 1);
+        splEntrust_->setSizes({total - height, height});
+        if (!TradeLinkUp()) {
+            return;
+        }
+        QueryHolds(QString());
+    } else {
+        const int height = pnlHold_->isHidden() ? 0 : splEntrust_->sizes().value(1);
+        if (height > 0) {
+            ControlTag::setTag(pnlHold_, height);
+        }
+        pnlHold_->hide();
+    }
+    if (fromUser) {
+        WriteParamBool(QStringLiteral("EntrustShowHold"), chkShowHold_->isChecked());
+        WriteParam(QStringLiteral("HoldFHeight"), static_cast<int>(ControlTag::tag(pnlHold_)));
+    }
+}
+
+void TradeQueryPages::chkQryHoldByActionClick(bool fromUser) {
+    const int width = chkQryHoldByAction_->isChecked() ? kHedgeColumnWidth : 0;
+    for (const char* name : {"AdvGridQueryHold", "AdvGridQueryHoldF"}) {
+        if (StringGrid* grid = TradeGrid(QString::fromLatin1(name))) {
+            grid->sizeColumn(grid->columnByName(QStringLiteral("HedgeType")), width);
+        }
+    }
+    WriteParam(QStringLiteral("查持仓区分投机套保"), chkQryHoldByAction_->isChecked() ? 1 : 0);
+    if (fromUser) {
+        RefreshCurrentPage();
+    }
+    if (ProfitPluginLoaded() && services_.notifyProfitPlugin) {
+        services_.notifyProfitPlugin(1);
+    }
+}
+
+void TradeQueryPages::ApplyFundHoldLayout(int fundHold) {
+    fundHold_ = fundHold != 0;
+    auto* holdLayout = static_cast<QVBoxLayout*>(Panel1_->layout());
+    if (fundHold == 0) {
+        widget(PageQueryFund)->layout()->addWidget(Panel3_);
+        Panel3_->setMinimumHeight(0);
+        Panel3_->setMaximumHeight(QWIDGETSIZE_MAX);
+        setTabVisible(PageQueryFund, true);
+        setTabText(PageQueryHold,
+                   QStringLiteral("F7 ") + TransText(QStringLiteral("持仓查询"), '2'));
+        return;
+    }
+    holdLayout->removeWidget(Panel3_);
+    holdLayout->insertWidget(fundHold == 1 ? holdLayout->count() : 0, Panel3_);
+    Panel3_->setFixedHeight(kFundPanelHeight);
+    setTabVisible(PageQueryFund, false);
+    setTabText(PageQueryHold, TransText(QStringLiteral("F7资金/持仓查询"), '2'));
+}
+
+void TradeQueryPages::SetCommFiledFlags(const std::array<bool, 4>& flags) {
+    commGrid_.InitFundGrid(TradeGrid(QStringLiteral("AdvGridQueryFund")),
+                           {false, flags[0], flags[1], flags[2], flags[3]});
+}
+
+void TradeQueryPages::ApplySettings(const TradeSettings& settings) {
+    SetProfitLossColors(settings.ProfitColor, settings.LoseColor);
+    chkShowCanWithdraw_->setChecked(settings.MainShowCanWithDraw);
+    chkQryHoldByAction_->setChecked(settings.DistinguishHedge);
+    chkQryHoldByActionClick(false);
+    chkShowTotalHolds_->setChecked(settings.ShowTotalHolds);
+    commGrid_.ShowHoldSubtotals = settings.ShowTotalHolds;
+    ControlTag::setTag(pnlHold_, settings.HoldFHeight);
+    chkShowHold_->setChecked(settings.EntrustShowHold);
+    chkShowHoldClick(false);
+    ApplyFundHoldLayout(settings.FundHold);
 }
 
 IQueryAnswerHost::PageState TradeQueryPages::TradePageState() const {
@@ -313,13 +764,19 @@ void TradeQueryPages::QueryFund() {
 }
 
 void TradeQueryPages::RefreshCurrentPage() {
+    const int page = currentIndex();
+    if (services_.layoutOrderPanel) {
+        services_.layoutOrderPanel(page);
+    }
     if (!TradeLinkUp()) {
         return;
     }
-    switch (currentIndex()) {
+    const bool lockHoldShowing = services_.lockHoldShowing && services_.lockHoldShowing();
+    bool fundAsked = false;
+    switch (page) {
     case PageEntrust:
         QueryEntrusts(kFirstPage);
-        if (chkShowHold_->isChecked()) {
+        if (chkShowHold_->isChecked() && !lockHoldShowing) {
             QueryHolds(QString());
         }
         break;
@@ -331,19 +788,39 @@ void TradeQueryPages::RefreshCurrentPage() {
         break;
     case PageQueryFund:
         QueryFund();
+        fundAsked = true;
         break;
     case PageQueryHold:
         if (fundHold_) {
             QueryFund();
+            fundAsked = true;
         }
-        QueryHolds(QString());
+        if (!lockHoldShowing) {
+            QueryHolds(QString());
+        }
         break;
     case PageQueryCurrent:
         QueryFundFlow(QStringLiteral("0"));
         break;
+    case PageBankReq:
+        if (services_.refreshBankPage) {
+            services_.refreshBankPage();
+        }
+        break;
+    case PageBatch:
+    case PageServerCondition:
+    case PageLoseGet:
+        if (services_.refreshLibraryPage) {
+            services_.refreshLibraryPage(page);
+        }
+        break;
     default:
         break;
     }
+    if (!fundAsked && ProfitPluginLoaded()) {
+        QueryFund();
+    }
+    refreshTimerCount_ = 0;
     guard_.RefreshDone();
 }
 
@@ -351,5 +828,238 @@ void TradeQueryPages::mnuFlashClick(bool fromShortcut) {
     if (fromShortcut && !guard_.AllowGuardedRefresh()) {
         return;
     }
+    if (services_.combineTradeSelected && services_.combineTradeSelected()) {
+        if (services_.pluginRefresh) {
+            services_.pluginRefresh();
+        }
+        return;
+    }
     RefreshCurrentPage();
+}
+
+void TradeQueryPages::btnRefreshClick() {
+    if (TradeLinkUp()) {
+        mniNRefreshClick();
+    }
+}
+
+void TradeQueryPages::mniNRefreshClick() {
+    // With the agent window selected mnuFlashClick hands the refresh to the plug-in.
+    mnuFlashClick(false);
+}
+
+void TradeQueryPages::tmrRefreshTimer() {
+    if (++refreshTimerCount_ >= kRefreshTicks) {
+        refreshTimerCount_ = 0;
+        btnRefreshClick();
+    }
+}
+
+void TradeQueryPages::mnuEntrustClick(int tag) {
+    if (tag == kClearEntryTag) {
+        if (services_.clearOrderEntry) {
+            services_.clearOrderEntry();
+        }
+        return;
+    }
+    if (tag < 0 || tag >= static_cast<int>(std::size(kShortcutPages))) {
+        return;
+    }
+    if (tag != kBankShortcutTag ||
+        (services_.hasBankTransferRight && services_.hasBankTransferRight())) {
+        ShowPage(kShortcutPages[tag]);
+    }
+    mnuFlashClick(true);
+}
+
+bool TradeQueryPages::PreEntrustHasEntries() const {
+    const int code = AdvGridPreEntrust_->columnByName(QStringLiteral("ContractCode"));
+    return !AdvGridPreEntrust_->cell(code, AdvGridPreEntrust_->rowCount() - 1).isEmpty();
+}
+
+QList<int> TradeQueryPages::CheckedPreEntrustRows() const {
+    QList<int> rows;
+    if (!PreEntrustHasEntries()) {
+        return rows;
+    }
+    const int selected = AdvGridPreEntrust_->columnByName(QStringLiteral("Selected"));
+    for (int row = AdvGridPreEntrust_->rowCount() - 1; row >= 1; --row) {
+        if (AdvGridPreEntrust_->isChecked(selected, row)) {
+            rows << row;
+        }
+    }
+    return rows;
+}
+
+void TradeQueryPages::PreEntrustList() {
+    commGrid_.PreEntrustList(AdvGridPreEntrust_);
+}
+
+bool TradeQueryPages::ParkOrder(const OrderInput& order) {
+    const QString time = ClockService::current().now().toString(QStringLiteral("HH:mm:ss"));
+    if (TBusinessToolKit::AddPreEntrust(commGrid_.PreEntrustFile(), order, time.toStdString())
+            .empty()) {
+        return false;
+    }
+    PreEntrustList();
+    chkSelectAllClick();
+    ShowPage(PagePreEntrust);
+    return true;
+}
+
+void TradeQueryPages::chkSelectAllClick() {
+    if (!PreEntrustHasEntries()) {
+        return;
+    }
+    const int selected = AdvGridPreEntrust_->columnByName(QStringLiteral("Selected"));
+    for (int row = 1; row < AdvGridPreEntrust_->rowCount(); ++row) {
+        AdvGridPreEntrust_->setChecked(selected, row, chkSelectAll_->isChecked());
+    }
+}
+
+void TradeQueryPages::btnDeletePreEntrustClick() {
+    if (MessageBoxService::current().show(this, Message("即将删除所选的预埋记录，确实要继续吗？"),
+                                          Message("删除确认"), MessageButtons::YesNo,
+                                          MessageIcon::Question) == MessageResult::No) {
+        return;
+    }
+    const int number = AdvGridPreEntrust_->columnByName(QStringLiteral("PreEntrustNo"));
+    for (const int row : CheckedPreEntrustRows()) {
+        TBusinessToolKit::SetPreEntrustStatus(
+            commGrid_.PreEntrustFile(), AdvGridPreEntrust_->cell(number, row).toStdString(), -1);
+    }
+    PreEntrustList();
+    chkSelectAll_->setChecked(false);
+}
+
+void TradeQueryPages::btnSendPreEntrustClick() {
+    if (!TradeLinkUp()) {
+        MessageBoxService::current().show(this, Message("交易服务器断开连接，请稍候重试！"),
+                                          Message("操作提示"), MessageButtons::Ok,
+                                          MessageIcon::Warning);
+        return;
+    }
+    btnSendPreEntrust_->setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { btnSendPreEntrust_->setEnabled(true); });
+    if (services_.billUnconfirmed && services_.billUnconfirmed()) {
+        if (services_.showErrorLine) {
+            services_.showErrorLine(Message("帐单尚未确认！"));
+        }
+        return;
+    }
+    const QString file = commGrid_.PreEntrustFile();
+    const int number = AdvGridPreEntrust_->columnByName(QStringLiteral("PreEntrustNo"));
+    const int kp = AdvGridPreEntrust_->columnByName(QStringLiteral("EntrustKP"));
+    for (const int row : CheckedPreEntrustRows()) {
+        const std::string id = AdvGridPreEntrust_->cell(number, row).toStdString();
+        OrderInput order{};
+        ArbitOrderInput arbitOrder{};
+        if (!TBusinessToolKit::ReadPreEntrust(file, id, order, arbitOrder)) {
+            continue;
+        }
+        const bool split = AdvGridPreEntrust_->cell(kp, row).contains(QLatin1Char('+'));
+        if (services_.sendParkedOrder && services_.sendParkedOrder(order, arbitOrder, split)) {
+            TBusinessToolKit::SetPreEntrustStatus(file, id, -1);
+        }
+    }
+    PreEntrustList();
+    chkSelectAll_->setChecked(false);
+}
+
+void TradeQueryPages::AdvGridPreEntrustDblClickCell(int row) {
+    if (row < 1 || row >= AdvGridPreEntrust_->rowCount()) {
+        return;
+    }
+    const auto cell = [this, row](const char* column) {
+        return AdvGridPreEntrust_
+            ->cell(AdvGridPreEntrust_->columnByName(QLatin1String(column)), row)
+            .trimmed();
+    };
+    const ParkedOrderRow parked{cell("ContractCode"), cell("EntrustBS"),     cell("EntrustKP"),
+                                cell("EntrustPrice"), cell("EntrustAmount"), cell("FutuAccount"),
+                                cell("Hedge")};
+    if (!parked.code.contains(QLatin1Char('&'))) {
+        if (services_.loadParkedIntoPanel) {
+            services_.loadParkedIntoPanel(parked);
+        }
+        ShowPage(PagePreEntrust);
+        return;
+    }
+    const bool loaded = services_.openGeneralEntrust && services_.openGeneralEntrust();
+    ShowPage(PagePreEntrust);
+    if (!loaded || !services_.pluginCommand) {
+        return;
+    }
+    // The plug-in's price fields all take the parked price; the side follows with -2031.
+    const QString price = parked.price;
+    services_.pluginCommand(kPluginPrices, parked.code + QStringLiteral(";1;") + price +
+                                               QLatin1Char(';') + price + QLatin1Char(';') + price +
+                                               QLatin1Char(';') + price + QLatin1Char(';'));
+    QThread::msleep(kPluginCommandGapMs);
+    services_.pluginCommand(kPluginOrder,
+                            QStringList{parked.code, parked.side, parked.price, parked.lots,
+                                        parked.openClose, parked.futuAccount, parked.hedge}
+                                .join(QLatin1Char(';')));
+}
+
+void TradeQueryPages::mniPreModyClick() {
+    const int code = AdvGridPreEntrust_->columnByName(QStringLiteral("ContractCode"));
+    if (AdvGridPreEntrust_->cell(code, AdvGridPreEntrust_->currentRow()).isEmpty()) {
+        return;
+    }
+    if (services_.runPreModifyDialog && services_.runPreModifyDialog()) {
+        SaveModifiedParkedOrder();
+    }
+}
+
+bool TradeQueryPages::SaveModifiedParkedOrder() {
+    const StringGrid& grid = *AdvGridPreEntrust_;
+    const int row = grid.currentRow();
+    const auto cell = [&grid, row](const char* column) {
+        return grid.cell(grid.columnByName(QLatin1String(column)), row).trimmed();
+    };
+    const auto word = [](const char* text) { return TransText(QString::fromUtf8(text), '2'); };
+    const QString side = cell("EntrustBS");
+    const QString openClose = cell("EntrustKP");
+    const char* bs = side == word("买入") || side == QStringLiteral("买入") ? "1" : "2";
+    const char* kp = "6";
+    for (const auto& [name, code] : {std::pair{"开仓", "1"}, {"平仓", "2"}, {"平今仓", "4"}}) {
+        if (openClose == word(name) || openClose == QString::fromUtf8(name)) {
+            kp = code;
+            break;
+        }
+    }
+    pugi::xml_document document;
+    const QString file = commGrid_.PreEntrustFile();
+    if (!QFileInfo::exists(file) || !GbkXmlFile::load(file, document)) {
+        return false;
+    }
+    const QByteArray id = cell("PreEntrustNo").toUtf8();
+    pugi::xml_node root = document.document_element();
+    for (pugi::xml_node entry = root.last_child(); entry; entry = entry.previous_sibling()) {
+        if (std::strcmp(entry.name(), "enum") != 0 || id != entry.attribute("id").value()) {
+            continue;
+        }
+        const auto set = [&entry](const char* name, const QByteArray& value) {
+            pugi::xml_attribute attribute = entry.attribute(name);
+            (attribute ? attribute : entry.append_attribute(name)) = value.constData();
+        };
+        set("bs", bs);
+        set("kp", kp);
+        set("price", cell("EntrustPrice").toUtf8());
+        set("amount", cell("EntrustAmount").toUtf8());
+        return GbkXmlFile::save(document, file);
+    }
+    return false;
+}
+
+void TradeQueryPages::mniNExportDataClick(StringGrid* grid) {
+    const int result = commGrid_.ExportToCsv(grid);
+    if (result == 0) {
+        return;
+    }
+    const bool failed = result < 0;
+    MessageBoxService::current().show(this, Message(failed ? "数据导出失败！" : "数据导出成功！"),
+                                      Message("系统提示"), MessageButtons::Ok,
+                                      failed ? MessageIcon::Error : MessageIcon::Information);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QTabWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -9,19 +11,32 @@
 #include "IRefreshHost.h"
 #include "ITradeGridHost.h"
 #include "StatusColors.h"
+#include "StringGrid.h"
 #include "TRCCommnGrid.h"
 #include "TradeGridInteraction.h"
+#include "TradeGridPainting.h"
 #include "TradeQueryGuard.h"
 
+class QAction;
+class QMenu;
 class QCheckBox;
 class QLabel;
+class QPushButton;
+class QSplitter;
+class TradeIniFile;
+class TradeSettings;
 class QLineEdit;
 class QRadioButton;
+struct ArbitOrderInput;
+struct OrderInput;
 struct QueryInput;
 
 // The trade query pages of the main window (`pgcTrade`): the order, entrust, deal,
-// fund, position and money-flow pages with their grids, filters and refresh. The main
-// window owns one and forwards what the pages need of it through Services.
+// fund, position, parked-order and money-flow pages with their grids, filters, keys,
+// popup menu and refresh, and the empty pages 7 to 12 (bank transfer, bill, condition
+// and batch orders) that their own owners fill, so that every page keeps its index.
+// The main window owns one and forwards what the pages need of it through Services;
+// a service left empty asks or does nothing.
 class TradeQueryPages : public QTabWidget,
                         public ITradeGridHost,
                         public IQueryAnswerHost,
@@ -29,6 +44,17 @@ class TradeQueryPages : public QTabWidget,
                         public TradeGridInteraction::Host {
     Q_OBJECT
 public:
+    // One row of the parked-order grid, its cells trimmed.
+    struct ParkedOrderRow {
+        QString code;
+        QString side;
+        QString openClose;
+        QString price;
+        QString lots;
+        QString futuAccount;
+        QString hedge;
+    };
+
     struct Services {
         std::function<bool()> tradeLinkUp;
         // Clears the record and fills its head (account, password, station).
@@ -36,7 +62,56 @@ public:
         // Hands the record to the sender of the function number.
         std::function<void(int function, const QueryInput&)> send;
         std::function<void(const QString&)> appLog;
+        // Cancels SelectedEntrusts() or SelectedQueryEntrusts() by the active page.
         std::function<void()> withdrawSelected;
+
+        // Hides or shows the order panel for the page index (the panel is the window's).
+        std::function<void(int page)> layoutOrderPanel;
+        // The lock-position dialog is showing: it asks for positions itself.
+        std::function<bool()> lockHoldShowing;
+        // The real-time profit-and-loss library is bound: it wants funds with every refresh.
+        std::function<bool()> profitPluginLoaded;
+        // The agent entrust window is selected (mniNCombineTrade checked).
+        std::function<bool()> combineTradeSelected;
+        // Host command -2002 to the first loaded plug-in.
+        std::function<void()> pluginRefresh;
+        // Page 7, the bank-transfer page: its own refresh.
+        std::function<void()> refreshBankPage;
+        // Pages 10 to 12: the batch-order or server condition-order library's refresh.
+        std::function<void(int page)> refreshLibraryPage;
+        // The client has the bank-transfer right (F9).
+        std::function<bool()> hasBankTransferRight;
+        // Esc: clears the order entry (or tells the general entrust plug-in).
+        std::function<void()> clearOrderEntry;
+        // The bill is unconfirmed and the client lacks the right "-".
+        std::function<bool()> billUnconfirmed;
+        // The return-message line in the error colour.
+        std::function<void(const QString&)> showErrorLine;
+        // Sends one parked order (as close-today plus close when asked); true on success.
+        std::function<bool(const OrderInput&, const ArbitOrderInput&, bool closeTodayAndClose)>
+            sendParkedOrder;
+        // Runs the parked-order modify dialog on the current row of AdvGridPreEntrust;
+        // true when it closed with OK.
+        std::function<bool()> runPreModifyDialog;
+        // Double-click on a single-contract parked order: back to the built-in order
+        // panel, which takes the row's values.
+        std::function<void(const ParkedOrderRow&)> loadParkedIntoPanel;
+        // Double-click on a combination: opens the general entrust window when it is not
+        // loaded; true when a plug-in module is loaded afterwards.
+        std::function<bool()> openGeneralEntrust;
+        // A host command with its text to the loaded plug-in module (-2004, -2031).
+        std::function<void(int command, const QString& text)> pluginCommand;
+        // The single-key shortcut expansion of a code edit (the order panel's).
+        std::function<void(QLineEdit*)> expandShortcutKey;
+        // Notices to the real-time profit-and-loss library.
+        std::function<void(int notice)> notifyProfitPlugin;
+        // What the position grids' popup items depend on.
+        std::function<bool()> clientConditionLoaded;
+        std::function<bool()> serverConditionBound;
+        std::function<bool()> reverseButtonsEnabled;
+        std::function<bool()> tradeCardBound;
+        // The account's MyTrade.ini for the pages' saved check boxes; none: nothing saved.
+        const TradeIniFile* tradeIni = nullptr;
     };
 
     enum Page {
@@ -47,7 +122,19 @@ public:
         PageQueryHold = 4,
         PagePreEntrust = 5,
         PageQueryCurrent = 6,
+        PageBankReq = 7,
+        PageQueryBill = 8,
+        PageCondition = 9,
+        PageBatch = 10,
+        PageServerCondition = 11,
+        PageLoseGet = 12,
     };
+
+    // The automatic refresh counts this many ticks of the 1000 ms refresh timer.
+    static constexpr int kRefreshTicks = 15;
+    static constexpr int kHoldPanelHeight = 145;
+    static constexpr int kFundPanelHeight = 145;
+    static constexpr int kHedgeColumnWidth = 55;
 
     explicit TradeQueryPages(Services services, QWidget* parent = nullptr);
     ~TradeQueryPages() override;
@@ -57,12 +144,63 @@ public:
     StatusColors& Colors() { return statusColors_; }
     void SetAccountFolder(const QString& folder);
     void SetContractList(const QStringList& lines) { contracts_ = lines; }
-    void SetFundHoldOption(bool on) { fundHold_ = on; }
+    // Where the funds panel sits: 0 its own page, 1 below the positions, 2 above them.
+    void ApplyFundHoldLayout(int fundHold);
+    // Client.ini [Param] CommFiled, flags 1 to 4: the fund grid's optional labels.
+    void SetCommFiledFlags(const std::array<bool, 4>& flags);
+    // The check boxes, panel heights and colours saved in MyTrade.ini.
+    void ApplySettings(const TradeSettings& settings);
     void SetInvertedRiskRatio(bool on) { invertedRiskRatio_ = on; }
+    // MyTrade.ini [HoldProfitLose] Profit and Lose.
+    void SetProfitLossColors(int profit, int lose);
 
     // The refresh dispatcher and the refresh command (a sender: the F5 guard).
     void RefreshCurrentPage();
     void mnuFlashClick(bool fromShortcut);
+    // "F5刷新": unguarded, only while the trade link is up; mniNRefreshClick without
+    // the link check.
+    void btnRefreshClick();
+    void mniNRefreshClick();
+    // One tick of the refresh timer; every kRefreshTicks-th refreshes.
+    void tmrRefreshTimer();
+    int RefreshTimerCount() const { return refreshTimerCount_; }
+    // The page shortcuts by the item's Tag (0 F3 ... 6 F9, 7 the bill page, 8 Esc).
+    void mnuEntrustClick(int tag);
+    // The hidden shortcut items for the main window's popup menu pmMain: mnuFlash (F5)
+    // and the page items; the window adds them to the menu and its shortcut dispatcher.
+    QList<QAction*> ShortcutActions() const { return shortcutActions_; }
+
+    // The trade grids' popup menu. Its refresh and export items work here; the window
+    // connects the others (cancel, modify price, cancel all, lock, stop, quick close,
+    // reverse, trade card, parked-order modify, appearance) to its commands. The items
+    // that only belong to one grid show while that grid has the focus.
+    QMenu* pmTrade() const { return pmTrade_; }
+    QAction* TradeMenuItem(const QString& name) const;
+    // The grid on which the popup menu was last opened.
+    StringGrid* TradeMenuGrid() const { return menuGrid_; }
+    void GridEnter(StringGrid* grid);
+    void GridExit(StringGrid* grid);
+
+    const QStringList& SelectedEntrusts() const { return interaction_.SelectedEntrusts; }
+    const QStringList& SelectedQueryEntrusts() const { return interaction_.SelectedQueryEntrusts; }
+    TradeGridInteraction& Interaction() { return interaction_; }
+
+    // The parked-order page.
+    void PreEntrustList();
+    // Parks a validated order with the current time and shows the page; false when the
+    // file could not be written.
+    bool ParkOrder(const OrderInput& order);
+    void chkSelectAllClick();
+    void btnDeletePreEntrustClick();
+    void btnSendPreEntrustClick();
+    void AdvGridPreEntrustDblClickCell(int row);
+    // "修改": the dialog, then the row's values into the file.
+    void mniPreModyClick();
+    // The current row's side, open/close, price and lots into its file entry; false
+    // when the file or the entry is missing or cannot be written (it then stays as it was).
+    bool SaveModifiedParkedOrder();
+    // "数据导出" of the grid on which pmTrade was opened.
+    void mniNExportDataClick(StringGrid* grid);
 
     // Queries, each from the main window's head.
     void QueryEntrusts(const QString& position) override;
@@ -96,7 +234,9 @@ public:
     int ActiveTradePage() const override { return currentIndex(); }
     bool ShowHoldsTicked() const override;
     bool FundHoldOption() const override { return fundHold_; }
-    bool ProfitPluginLoaded() const override { return false; }
+    bool ProfitPluginLoaded() const override {
+        return services_.profitPluginLoaded && services_.profitPluginLoaded();
+    }
     bool TradeLinkUp() const override;
     void QueryEntrusts(const std::string& start) override {
         QueryEntrusts(QString::fromStdString(start));
@@ -112,10 +252,30 @@ public:
     void SetSubtotalsShown(bool shown) override;
 
     void chkShowTotalHoldsClick();
+    void chkShowCanWithdrawClick();
+    // `fromUser`: a click (saved in MyTrade.ini), not the settings being applied.
+    void chkShowHoldClick(bool fromUser);
+    void chkQryHoldByActionClick(bool fromUser);
 
 private:
-    StringGrid* AddGrid(QWidget* page, int layout);
+    StringGrid* AddGrid(QWidget* page, const TradeGridLayout& layout);
+    void HookGridEvents(StringGrid* grid);
+    void BuildEntrustPage(QWidget* page);
+    void BuildQueryEntrustPage(QWidget* page);
+    void BuildBusinessPage(QWidget* page);
+    void BuildFundPanel(QWidget* page);
+    void BuildHoldPage(QWidget* page);
+    void WriteParam(const QString& key, int value) const;
+    void WriteParamBool(const QString& key, bool value) const;
+    void BuildPreEntrustPage(QWidget* page);
+    void BuildShortcuts();
+    void BuildTradeMenu();
+    void ShowTradeMenuItems(const QStringList& names, bool visible);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void ShowPage(int index);
     void Send(int function, QueryInput& input);
+    QList<int> CheckedPreEntrustRows() const;
+    bool PreEntrustHasEntries() const;
 
     Services services_;
     TRCCommnGrid commGrid_;
@@ -125,6 +285,13 @@ private:
     QStringList contracts_;
     bool fundHold_ = false;
     bool invertedRiskRatio_ = false;
+    TradeGridPainting::ProfitLossColors profitLoss_;
+    int refreshTimerCount_ = 0;
+    // A page chosen by code does not refresh by itself.
+    bool showingPage_ = false;
+    QList<QAction*> shortcutActions_;
+    QMenu* pmTrade_ = nullptr;
+    QPointer<StringGrid> menuGrid_;
 
     QCheckBox* chkShowHold_ = nullptr;
     QCheckBox* chkShowCanWithdraw_ = nullptr;
@@ -135,4 +302,11 @@ private:
     QLineEdit* edtQueryEntrustCode_ = nullptr;
     QLineEdit* edtQueryBusiCode_ = nullptr;
     std::vector<QRadioButton*> businessModes_;
+    QSplitter* splEntrust_ = nullptr;
+    QWidget* pnlHold_ = nullptr;
+    QWidget* Panel1_ = nullptr;
+    QWidget* Panel3_ = nullptr;
+    StringGrid* AdvGridPreEntrust_ = nullptr;
+    QCheckBox* chkSelectAll_ = nullptr;
+    QPushButton* btnSendPreEntrust_ = nullptr;
 };

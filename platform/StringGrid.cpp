@@ -52,7 +52,10 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        // The base leaves the painter in a state that drops what is drawn after it.
+        painter->save();
         QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
         const auto& draw = grid_->drawCellHandler();
         if (draw) {
             painter->save();

@@ -27,6 +27,16 @@ public:
         subtotals = shown;
         asked << (shown ? "subtotals on" : "subtotals off");
     }
+    StringGrid* TradeGrid(const QString& name) const override {
+        for (StringGrid* grid : grids) {
+            if (grid->objectName() == name) {
+                return grid;
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<StringGrid*> grids;
 
     int page = 2;
     bool linkUp = true;
@@ -140,6 +150,81 @@ TEST(NextRowForKey, MovesWithinTheDataRows) {
     EXPECT_EQ(TradeGridInteraction::NextRowForKey(37, grid), 1);
     EXPECT_EQ(TradeGridInteraction::NextRowForKey(39, grid), 2);
     EXPECT_EQ(TradeGridInteraction::NextRowForKey(33, grid), 1);
+}
+
+TEST_F(InteractionTest, OrderSelectionByClicksRightClicksRowChangesAndKeys) {
+    StringGrid entrusts;
+    entrusts.setObjectName("AdvGridEntrust");
+    AddTradeGridColumns(entrusts, *TradeGridLayoutFor(1504));
+    entrusts.setRowCount(5);
+    const int no = entrusts.columnByName("EntrustNo");
+    for (int row = 1; row < 5; ++row) {
+        entrusts.setCell(no, row, QString::number(100 + row));
+    }
+    StringGrid holdF;
+    holdF.setObjectName("AdvGridQueryHoldF");
+    host.grids = {&entrusts, &grid, &holdF};
+    host.page = 0;
+
+    for (const int row : {1, 2, 3}) {
+        interaction.ClickCell(&entrusts, 0, row, true);
+    }
+    EXPECT_EQ(interaction.SelectedEntrusts, (QStringList{"101", "102", "103"}));
+    EXPECT_EQ(interaction.SelectionShownIn(&entrusts), &interaction.SelectedEntrusts);
+    interaction.ClickCell(&entrusts, 0, 2, true);
+    EXPECT_EQ(interaction.SelectedEntrusts, (QStringList{"101", "103"}));
+
+    interaction.RightClickCell(&entrusts, 3); // selected: the popup acts on all
+    EXPECT_EQ(interaction.SelectedEntrusts, (QStringList{"101", "103"}));
+    interaction.RightClickCell(&entrusts, 4);
+    EXPECT_EQ(interaction.SelectedEntrusts, QStringList{"104"});
+
+    interaction.ClickCell(&holdF, 0, 1, false);
+    EXPECT_EQ(interaction.SelectedEntrusts, QStringList{"104"});
+    interaction.ClickCell(&entrusts, 0, 2, false);
+    EXPECT_EQ(interaction.SelectedEntrusts, QStringList{"102"});
+
+    interaction.RowChanging(&entrusts, 3, true);
+    EXPECT_EQ(interaction.SelectedEntrusts, QStringList{"102"});
+    interaction.RowChanging(&entrusts, 3, false);
+    EXPECT_EQ(interaction.SelectedEntrusts, QStringList{"103"});
+
+    entrusts.setCurrentCell(0, 3);
+    interaction.KeyDown(&entrusts, 38);
+    EXPECT_EQ(interaction.SelectedEntrusts, QStringList{"102"});
+    interaction.KeyDown(&holdF, 38);
+    EXPECT_EQ(interaction.SelectedEntrusts, QStringList{"102"});
+
+    // The deal page keeps no selection; the order query page has its own.
+    host.page = 2;
+    EXPECT_EQ(interaction.SelectionShownIn(&entrusts), nullptr);
+    interaction.ClickCell(&grid, 0, 1, false);
+    EXPECT_EQ(interaction.SelectedEntrusts, QStringList{"102"});
+    EXPECT_TRUE(interaction.SelectedQueryEntrusts.isEmpty());
+}
+
+TEST(KeyCode, QtKeysBecomeTheHandlersCodes) {
+    EXPECT_EQ(TradeGridInteraction::KeyCode(Qt::Key_Down), 40);
+    EXPECT_EQ(TradeGridInteraction::KeyCode(Qt::Key_PageDown), 34);
+    EXPECT_EQ(TradeGridInteraction::KeyCode(Qt::Key_PageUp), 33);
+    EXPECT_EQ(TradeGridInteraction::KeyCode(Qt::Key_Delete), 46);
+    EXPECT_EQ(TradeGridInteraction::KeyCode(Qt::Key_A), -1);
+}
+
+TEST_F(InteractionTest, TheSortedColumnFollowsDraggedColumns) {
+    auto& state = interaction.StateOf("AdvGridQueryBusin");
+    interaction.ColumnMoved(&grid, 0, 3);
+    EXPECT_EQ(state.column, -1);
+    state = {2, 1};
+    const struct {
+        int from;
+        int to;
+        int sorted;
+    } moves[] = {{2, 5, 5}, {0, 5, 4}, {6, 1, 5}, {7, 8, 5}, {5, 0, 0}};
+    for (const auto& m : moves) {
+        interaction.ColumnMoved(&grid, m.from, m.to);
+        EXPECT_EQ(state.column, m.sorted) << m.from << "->" << m.to;
+    }
 }
 
 } // namespace

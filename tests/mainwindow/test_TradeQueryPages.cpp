@@ -1,16 +1,36 @@
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ArbitOrderInput.h"
+#include "ControlTag.h"
 #include "FixedText.h"
+#include "LocalClock.h"
 #include "ManualClock.h"
+#include "OrderInput.h"
 #include "QueryInput.h"
 #include "ScopedService.h"
+#include "ScriptedFileDialogService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
+#include "TBusinessToolKit.h"
+#include "TradeIniFile.h"
 #include "TradeQueryPages.h"
+#include "TradeSettings.h"
 
 namespace {
 
@@ -24,22 +44,48 @@ struct Sent {
 
 class TradeQueryPagesTest : public ::testing::Test {
 protected:
-    TradeQueryPagesTest()
-        : pages(TradeQueryPages::Services{
-              [this] { return linkUp; },
-              [](QueryInput& input) {
-                  input = QueryInput{};
-                  FixedText::write(input.fundAccount, "80001");
-              },
-              [this](int function, const QueryInput& input) {
-                  sent.push_back({function, FixedText::readTrimmed(input.positionStr),
-                                  FixedText::readTrimmed(input.statusFilter),
-                                  FixedText::readTrimmed(input.contractCode), input.actionIn});
-              },
-              {},
-              {}}) {
+    TradeQueryPagesTest() : pages(MakeServices()) {
         clock->setTickCount(50000);
         sent.clear();
+    }
+
+    TradeQueryPages::Services MakeServices() {
+        TradeQueryPages::Services services;
+        services.tradeLinkUp = [this] { return linkUp; };
+        services.initQueryInput = [](QueryInput& input) {
+            input = QueryInput{};
+            FixedText::write(input.fundAccount, "80001");
+        };
+        services.send = [this](int function, const QueryInput& input) {
+            sent.push_back({function, FixedText::readTrimmed(input.positionStr),
+                            FixedText::readTrimmed(input.statusFilter),
+                            FixedText::readTrimmed(input.contractCode), input.actionIn});
+        };
+        services.withdrawSelected = [this] { ++withdrawals; };
+        services.pluginRefresh = [this] { ++pluginRefreshes; };
+        services.hasBankTransferRight = [this] { return bankRight; };
+        services.clearOrderEntry = [this] { ++entryClears; };
+        services.billUnconfirmed = [this] { return billUnconfirmed; };
+        services.showErrorLine = [this](const QString& text) { errorLines << text; };
+        services.sendParkedOrder = [this](const OrderInput& order, const ArbitOrderInput& arbit,
+                                          bool split) {
+            const std::string code = order.contract_code[0]
+                                         ? FixedText::readTrimmed(order.contract_code)
+                                         : FixedText::readTrimmed(arbit.contract_code) + "&" +
+                                               FixedText::readTrimmed(arbit.second_code);
+            parkedSent.push_back(code + (split ? " split" : ""));
+            return code != "a0901&a0905";
+        };
+        return services;
+    }
+
+    QAction* Shortcut(const char* name) const {
+        for (QAction* action : pages.ShortcutActions()) {
+            if (action->objectName() == QLatin1String(name)) {
+                return action;
+            }
+        }
+        return nullptr;
     }
 
     std::vector<int> Functions() const {
@@ -53,6 +99,13 @@ protected:
     ScopedService<ClockService, ManualClock> clock;
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     bool linkUp = true;
+    bool bankRight = false;
+    bool billUnconfirmed = false;
+    int withdrawals = 0;
+    int pluginRefreshes = 0;
+    int entryClears = 0;
+    QStringList errorLines;
+    std::vector<std::string> parkedSent;
     std::vector<Sent> sent;
     TradeQueryPages pages;
 };
@@ -117,6 +170,508 @@ TEST_F(TradeQueryPagesTest, TheF5GuardCountsFromTheLastRefresh) {
     EXPECT_EQ(boxes->shown()[0].title, QStringLiteral("操作信息"));
     pages.mnuFlashClick(false);
     EXPECT_EQ(sent.size(), 2u);
+}
+
+TEST_F(TradeQueryPagesTest, TheRefreshTimerRefreshesTheActivePageEveryFifteenthTick) {
+    pages.setCurrentIndex(TradeQueryPages::PageQueryBusiness);
+    sent.clear();
+    for (int tick = 1; tick < 15; ++tick) {
+        pages.tmrRefreshTimer();
+    }
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(pages.RefreshTimerCount(), 14);
+    pages.tmrRefreshTimer();
+    EXPECT_EQ(Functions(), std::vector<int>{1506});
+    EXPECT_EQ(pages.RefreshTimerCount(), 0);
+
+    // A refresh in between starts the count again.
+    for (int tick = 0; tick < 10; ++tick) {
+        pages.tmrRefreshTimer();
+    }
+    pages.setCurrentIndex(TradeQueryPages::PageQueryCurrent);
+    EXPECT_EQ(pages.RefreshTimerCount(), 0);
+    sent.clear();
+    for (int tick = 0; tick < 14; ++tick) {
+        pages.tmrRefreshTimer();
+    }
+    EXPECT_TRUE(sent.empty());
+    pages.tmrRefreshTimer();
+    EXPECT_EQ(Functions(), std::vector<int>{404});
+
+    // With the link down the count still wraps, so the timer tries again 15 s later.
+    linkUp = false;
+    sent.clear();
+    for (int tick = 0; tick < 15; ++tick) {
+        pages.tmrRefreshTimer();
+    }
+    EXPECT_EQ(pages.RefreshTimerCount(), 0);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+TEST_F(TradeQueryPagesTest, RefreshCommandsAndTheAgentWindow) {
+    linkUp = false;
+    pages.btnRefreshClick();
+    EXPECT_TRUE(sent.empty());
+    linkUp = true;
+    pages.btnRefreshClick();
+    pages.btnRefreshClick(); // not guarded
+    EXPECT_EQ(Functions(), (std::vector<int>{1504, 1504}));
+
+    TradeQueryPages withAgent([this] {
+        TradeQueryPages::Services services = MakeServices();
+        services.combineTradeSelected = [] { return true; };
+        return services;
+    }());
+    sent.clear();
+    withAgent.btnRefreshClick();
+    withAgent.mniNRefreshClick();
+    EXPECT_EQ(pluginRefreshes, 2);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TradeQueryPagesTest, ThePageShortcutsShowTheirPageAndRefreshItGuarded) {
+    ASSERT_NE(Shortcut("mnuFlash"), nullptr);
+    EXPECT_EQ(Shortcut("mnuFlash")->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(Shortcut("mnuQueryReal")->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(ControlTag::tag(Shortcut("mnuQueryReal")), 2);
+
+    Shortcut("mnuQueryEntrust")->trigger();
+    EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PageQueryEntrust);
+    EXPECT_EQ(Functions(), std::vector<int>{1504}); // one refresh, not one for the page change
+
+    clock->advance(60);
+    sent.clear();
+    Shortcut("mnuQueryReal")->trigger();
+    EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PageQueryBusiness);
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].title, QStringLiteral("操作信息"));
+
+    clock->advance(100);
+    Shortcut("mnuCurrents")->trigger();
+    EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PageQueryCurrent);
+    EXPECT_EQ(Functions(), std::vector<int>{404});
+
+    // F9 without the bank-transfer right refreshes the page it leaves as it is.
+    clock->advance(100);
+    sent.clear();
+    Shortcut("mnuBankZz")->trigger();
+    EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PageQueryCurrent);
+    EXPECT_EQ(Functions(), std::vector<int>{404});
+    bankRight = true;
+    clock->advance(100);
+    Shortcut("mnuBankZz")->trigger();
+    EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PageBankReq);
+
+    clock->advance(100);
+    sent.clear();
+    Shortcut("mniClearEntustInput")->trigger();
+    EXPECT_EQ(entryClears, 1);
+    EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PageBankReq);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(TradeQueryPagesTest, GridKeysReachTheHandlersAsTheirKeyCodes) {
+    pages.setCurrentIndex(TradeQueryPages::PageEntrust);
+    StringGrid* grid = pages.TradeGrid(QStringLiteral("AdvGridEntrust"));
+    ASSERT_NE(grid, nullptr);
+    grid->setRowCount(3);
+    grid->setCell(grid->columnByName("EntrustNo"), 1, "101");
+    grid->setCell(grid->columnByName("EntrustNo"), 2, "102");
+    grid->setCurrentCell(0, 2);
+    ControlTag::setHint(grid, QStringLiteral("P77"));
+    clock->advance(250);
+    sent.clear();
+
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(grid, &down);
+    ASSERT_EQ(Functions(), std::vector<int>{1504});
+    EXPECT_EQ(sent[0].position, "P77");
+    EXPECT_EQ(ControlTag::tag(grid), 10);
+    EXPECT_EQ(pages.SelectedEntrusts(), QStringList{"102"});
+
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(grid, &del);
+    EXPECT_EQ(withdrawals, 1);
+}
+
+class ParkedOrderPageTest : public TradeQueryPagesTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        pages.SetAccountFolder(folder.path());
+        grid = pages.TradeGrid(QStringLiteral("AdvGridPreEntrust"));
+        ASSERT_NE(grid, nullptr);
+        // The file counts as today's: a file of an earlier day would be dropped.
+        LocalClock::setSource([file = File()] { return QFileInfo(file).lastModified().date(); });
+    }
+    void TearDown() override { LocalClock::setSource({}); }
+
+    QString File() const { return folder.path() + QStringLiteral("/PreEntrust.xml"); }
+    void CopyFixture(const char* name) {
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(VELONTRA_TEST_DATA "/preentrust/") + QLatin1String(name), File()));
+    }
+
+    QString Cell(const char* column, int row) const {
+        return grid->cell(grid->columnByName(QLatin1String(column)), row);
+    }
+    QStringList Waiting() const {
+        QStringList lines;
+        TBusinessToolKit::LoadPreEntrusts(File(), lines, ",0,");
+        return lines;
+    }
+    void Tick(int row) { grid->setChecked(grid->columnByName("Selected"), row, true); }
+
+    QTemporaryDir folder;
+    StringGrid* grid = nullptr;
+};
+
+TEST_F(ParkedOrderPageTest, TheGridListsTheWaitingEntriesNewestFirst) {
+    pages.PreEntrustList();
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_TRUE(Cell("ContractCode", 1).isEmpty());
+    EXPECT_FALSE(grid->hasCheckBox(grid->columnByName("Selected"), 1));
+
+    CopyFixture("plugin_written.xml");
+    pages.PreEntrustList();
+    ASSERT_EQ(grid->rowCount(), 7);
+    const struct {
+        int row;
+        const char* no;
+        const char* code;
+        const char* bs;
+        const char* kp;
+        const char* price;
+        const char* hedge;
+        const char* account;
+    } rows[] = {
+        {1, "7", "a0901", "未知", "开仓", "1", "投机", ""},
+        {5, "2", "a0901&a0905", " 卖出", " 平仓", "-12.5", "套保", "9876543210"},
+        {6, "1", "a0901", "买入", "开仓", "3500", "投机", "0123456789"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(Cell("PreEntrustNo", r.row), QString::fromUtf8(r.no));
+        EXPECT_EQ(Cell("ContractCode", r.row), QString::fromUtf8(r.code));
+        EXPECT_EQ(Cell("EntrustBS", r.row), QString::fromUtf8(r.bs));
+        EXPECT_EQ(Cell("EntrustKP", r.row), QString::fromUtf8(r.kp));
+        EXPECT_EQ(Cell("EntrustPrice", r.row), QString::fromUtf8(r.price));
+        EXPECT_EQ(Cell("Hedge", r.row), QString::fromUtf8(r.hedge));
+        EXPECT_EQ(Cell("FutuAccount", r.row), QString::fromUtf8(r.account));
+        EXPECT_EQ(Cell("SendStatus", r.row), QStringLiteral("未发送"));
+        EXPECT_TRUE(grid->hasCheckBox(grid->columnByName("Selected"), r.row));
+        EXPECT_FALSE(grid->isChecked(grid->columnByName("Selected"), r.row));
+    }
+
+    pages.findChild<QCheckBox*>("chkSelectAll")->setChecked(true);
+    pages.chkSelectAllClick();
+    for (int row = 1; row < grid->rowCount(); ++row) {
+        EXPECT_TRUE(grid->isChecked(grid->columnByName("Selected"), row)) << row;
+    }
+}
+
+TEST_F(ParkedOrderPageTest, DeleteAsksAndSetsTheSelectedEntriesAside) {
+    CopyFixture("plugin_written.xml");
+    pages.PreEntrustList();
+    Tick(1);
+    Tick(6);
+    boxes->queueAnswer(MessageResult::No);
+    pages.btnDeletePreEntrustClick();
+    EXPECT_EQ(Waiting().size(), 6);
+
+    boxes->queueAnswer(MessageResult::Yes);
+    pages.btnDeletePreEntrustClick();
+    ASSERT_EQ(boxes->shown().size(), 2u);
+    EXPECT_EQ(boxes->shown()[1].text, QStringLiteral("即将删除所选的预埋记录，确实要继续吗？"));
+    EXPECT_EQ(boxes->shown()[1].title, QStringLiteral("删除确认"));
+    const QStringList waiting = Waiting();
+    ASSERT_EQ(waiting.size(), 4);
+    EXPECT_TRUE(waiting.filter(QRegularExpression("^(1|7);")).isEmpty());
+    EXPECT_EQ(grid->rowCount(), 5);
+    EXPECT_FALSE(pages.findChild<QCheckBox*>("chkSelectAll")->isChecked());
+}
+
+TEST_F(ParkedOrderPageTest, SendSendsTheSelectedEntriesAndKeepsTheFailedOnes) {
+    CopyFixture("plugin_written.xml");
+    pages.PreEntrustList();
+    Tick(1); // id 7 has no side: unreadable, skipped
+    Tick(5); // id 2, the combination, fails to send
+    Tick(6); // id 1
+
+    linkUp = false;
+    pages.btnSendPreEntrustClick();
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("交易服务器断开连接，请稍候重试！"));
+    EXPECT_TRUE(parkedSent.empty());
+
+    linkUp = true;
+    billUnconfirmed = true;
+    pages.btnSendPreEntrustClick();
+    EXPECT_EQ(errorLines, QStringList{QStringLiteral("帐单尚未确认！")});
+    EXPECT_TRUE(parkedSent.empty());
+    EXPECT_TRUE(pages.findChild<QPushButton*>("btnSendPreEntrust")->isEnabled());
+
+    billUnconfirmed = false;
+    pages.btnSendPreEntrustClick();
+    EXPECT_EQ(parkedSent, (std::vector<std::string>{"a0901", "a0901&a0905"}));
+    const QStringList waiting = Waiting();
+    EXPECT_EQ(waiting.size(), 5);
+    EXPECT_TRUE(waiting.filter(QRegularExpression("^1;")).isEmpty());
+    EXPECT_EQ(grid->rowCount(), 6);
+    EXPECT_TRUE(pages.findChild<QPushButton*>("btnSendPreEntrust")->isEnabled());
+}
+
+TEST_F(ParkedOrderPageTest, AParkedOrderShowsThePageAndACloseTodayAndCloseIsSentSplit) {
+    clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(10, 15, 30)));
+    OrderInput order{};
+    std::memcpy(order.contract_code, "cu2501", 6);
+    std::memcpy(order.entrust_bs, "2", 1);
+    std::memcpy(order.futures_direction, "6", 1);
+    std::memcpy(order.futu_entrust_price, "70000", 5);
+    std::memcpy(order.entrust_amount, "3", 1);
+    std::memcpy(order.hedge_type, "0", 1);
+    pages.findChild<QCheckBox*>("chkSelectAll")->setChecked(true);
+    ASSERT_TRUE(pages.ParkOrder(order));
+    EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PagePreEntrust);
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(Cell("EntrustTime", 1), QStringLiteral("10:15:30"));
+    EXPECT_EQ(Cell("EntrustKP", 1), QStringLiteral("平今+平仓"));
+    EXPECT_TRUE(grid->isChecked(grid->columnByName("Selected"), 1));
+
+    pages.btnSendPreEntrustClick();
+    EXPECT_EQ(parkedSent, std::vector<std::string>{"cu2501 split"});
+    EXPECT_TRUE(Waiting().isEmpty());
+    EXPECT_TRUE(Cell("ContractCode", 1).isEmpty());
+}
+
+TEST_F(TradeQueryPagesTest, SelectedOrdersAreDrawnInTheActiveRowColour) {
+    pages.setCurrentIndex(TradeQueryPages::PageEntrust);
+    StringGrid* grid = pages.TradeGrid(QStringLiteral("AdvGridEntrust"));
+    grid->setRowCount(4);
+    for (int row = 1; row < 4; ++row) {
+        grid->setCell(grid->columnByName("EntrustNo"), row, QString::number(row));
+    }
+    grid->setActiveRowShow(false);
+    pages.Interaction().ClickCell(grid, 0, 1, true);
+    pages.Interaction().ClickCell(grid, 0, 3, true);
+    EXPECT_EQ(grid->cellStyle(0, 1).background, grid->activeRowColor());
+    EXPECT_NE(grid->cellStyle(0, 2).background, grid->activeRowColor());
+    EXPECT_EQ(grid->cellStyle(0, 3).background, grid->activeRowColor());
+    EXPECT_EQ(pages.SelectedEntrusts(), (QStringList{"1", "3"}));
+
+    // A refresh that moves the cursor keeps the selection; the user's row change does not.
+    grid->beginUpdate();
+    grid->setCurrentCell(0, 2);
+    grid->endUpdate();
+    EXPECT_EQ(pages.SelectedEntrusts(), (QStringList{"1", "3"}));
+    grid->setCurrentCell(0, 1); // a selected row keeps the selection
+    EXPECT_EQ(pages.SelectedEntrusts(), (QStringList{"1", "3"}));
+    grid->setCurrentCell(0, 2);
+    EXPECT_EQ(pages.SelectedEntrusts(), QStringList{"2"});
+}
+
+TEST_F(TradeQueryPagesTest, SavedCheckBoxesPanelsAndTheFundLayoutAreApplied) {
+    QTemporaryDir account;
+    TradeIniFile ini(account.path(), account.path());
+    TradeQueryPages::Services services = MakeServices();
+    services.tradeIni = &ini;
+    TradeQueryPages withIni(services);
+    sent.clear();
+
+    TradeSettings settings;
+    settings.EntrustShowHold = true;
+    settings.HoldFHeight = 120;
+    settings.DistinguishHedge = true;
+    settings.FundHold = 2;
+    withIni.ApplySettings(settings);
+    EXPECT_EQ(Functions(), std::vector<int>{1503}); // the position panel asks at once
+    EXPECT_FALSE(withIni.findChild<QWidget*>("pnlHold")->isHidden());
+    StringGrid* holds = withIni.TradeGrid(QStringLiteral("AdvGridQueryHold"));
+    EXPECT_EQ(holds->columnWidthOf(holds->columnByName("HedgeType")), 55);
+    QWidget* panel3 = withIni.findChild<QWidget*>("Panel3");
+    QWidget* panel1 = withIni.findChild<QWidget*>("Panel1");
+    EXPECT_EQ(panel3->parentWidget(), panel1);
+    EXPECT_EQ(panel1->layout()->indexOf(panel3), 0);
+    EXPECT_FALSE(withIni.isTabVisible(TradeQueryPages::PageQueryFund));
+    EXPECT_EQ(withIni.tabText(TradeQueryPages::PageQueryHold), QStringLiteral("F7资金/持仓查询"));
+
+    withIni.ApplyFundHoldLayout(0);
+    EXPECT_EQ(panel3->parentWidget(), withIni.widget(TradeQueryPages::PageQueryFund));
+    EXPECT_TRUE(withIni.isTabVisible(TradeQueryPages::PageQueryFund));
+    EXPECT_EQ(withIni.tabText(TradeQueryPages::PageQueryHold), QStringLiteral("F7 持仓查询"));
+
+    // A user's click saves the box; the hedge column follows it.
+    withIni.setCurrentIndex(TradeQueryPages::PageQueryHold);
+    sent.clear();
+    auto* byAction = withIni.findChild<QCheckBox*>("chkQryHoldByAction");
+    byAction->click();
+    EXPECT_EQ(holds->columnWidthOf(holds->columnByName("HedgeType")), 0);
+    ASSERT_EQ(Functions(), std::vector<int>{1503});
+    EXPECT_EQ(sent[0].actionIn, 0);
+    auto* showHold = withIni.findChild<QCheckBox*>("chkShowHold");
+    showHold->click();
+    EXPECT_TRUE(withIni.findChild<QWidget*>("pnlHold")->isHidden());
+    QFile file(ini.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("EntrustShowHold=0")) << text.constData();
+    EXPECT_TRUE(text.contains("HoldFHeight=")) << text.constData();
+}
+
+TEST_F(TradeQueryPagesTest, TheQueryButtonsAndModeButtonsAsk) {
+    pages.setCurrentIndex(TradeQueryPages::PageQueryBusiness);
+    sent.clear();
+    pages.findChild<QPushButton*>("btnQueryBusi")->click();
+    pages.findChild<QRadioButton*>("rbBusinPrice")->click();
+    linkUp = false;
+    pages.findChild<QRadioButton*>("rbBusinCode")->click(); // only while the link is up
+    pages.findChild<QPushButton*>("btnQuery")->click();
+    pages.findChild<QCheckBox*>("CheckBoxHideBusin")->click();
+    EXPECT_EQ(Functions(), (std::vector<int>{1506, 1506, 1504, 1504}));
+}
+
+TEST_F(TradeQueryPagesTest, PopupItemsFollowTheFocusedGrid) {
+    TradeQueryPages::Services services = MakeServices();
+    bool reverse = false;
+    services.reverseButtonsEnabled = [&reverse] { return reverse; };
+    services.serverConditionBound = [] { return true; };
+    TradeQueryPages withServices(services);
+    const auto visible = [&withServices](const char* name) {
+        return withServices.TradeMenuItem(QLatin1String(name))->isVisible();
+    };
+    EXPECT_TRUE(visible("mniNRefresh"));
+    EXPECT_FALSE(visible("NWithDraw"));
+
+    StringGrid* holds = withServices.TradeGrid(QStringLiteral("AdvGridQueryHold"));
+    withServices.TradeMenuItem("mniNStopHold")->setVisible(true);
+    withServices.GridEnter(holds);
+    EXPECT_TRUE(visible("mniNExportData"));
+    EXPECT_TRUE(visible("mniNLockHold"));
+    EXPECT_FALSE(visible("mniNStopHold")); // the server condition library is bound
+    EXPECT_TRUE(visible("mniNQuickDrop"));
+    EXPECT_FALSE(visible("mniNDropOpen"));
+    EXPECT_FALSE(visible("NWithDraw"));
+    withServices.GridExit(holds);
+    EXPECT_FALSE(visible("mniNQuickDrop"));
+    reverse = true;
+    withServices.GridEnter(holds);
+    EXPECT_TRUE(visible("mniNDropOpen"));
+    EXPECT_TRUE(visible("mniNQuickDropOpen"));
+    withServices.GridExit(holds);
+
+    StringGrid* query = withServices.TradeGrid(QStringLiteral("AdvGridQueryEntrust"));
+    withServices.GridEnter(query);
+    EXPECT_TRUE(visible("NWithDraw"));
+    EXPECT_TRUE(visible("mniNWithDrawAll"));
+    EXPECT_TRUE(visible("mniNExportData"));
+    withServices.GridExit(query);
+    EXPECT_FALSE(visible("NModiEntrustPrice"));
+    EXPECT_FALSE(visible("mniNExportData"));
+}
+
+TEST_F(TradeQueryPagesTest, ExportReportsTheOutcome) {
+    ScopedService<FileDialogService, ScriptedFileDialogService> dialogs;
+    QTemporaryDir folder;
+    pages.mniNExportDataClick(pages.TradeGrid(QStringLiteral("AdvGridQueryCurrent")));
+    dialogs->queueAnswer(folder.path() + QStringLiteral("/deals.csv"));
+    pages.mniNExportDataClick(pages.TradeGrid(QStringLiteral("AdvGridQueryBusin")));
+    dialogs->queueAnswer(QString());
+    pages.mniNExportDataClick(pages.TradeGrid(QStringLiteral("AdvGridQueryBusin")));
+    ASSERT_EQ(boxes->shown().size(), 2u);
+    EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("数据导出失败！"));
+    EXPECT_EQ(boxes->shown()[0].title, QStringLiteral("系统提示"));
+    EXPECT_EQ(boxes->shown()[1].text, QStringLiteral("数据导出成功！"));
+    EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/deals.csv")));
+}
+
+TEST_F(TradeQueryPagesTest, CommFiledFlagsChooseTheFundGridsOptionalLabels) {
+    StringGrid* fund = pages.TradeGrid(QStringLiteral("AdvGridQueryFund"));
+    pages.SetCommFiledFlags({false, false, false, false});
+    EXPECT_TRUE(fund->cell(0, 6).isEmpty());
+    EXPECT_TRUE(fund->cell(2, 5).isEmpty());
+    pages.SetCommFiledFlags({false, true, true, false});
+    EXPECT_EQ(fund->cell(0, 6), QStringLiteral("交易所风险率"));
+    EXPECT_EQ(fund->cell(2, 5), QStringLiteral("手续费"));
+}
+
+TEST_F(ParkedOrderPageTest, ModifyWritesTheRowBackIntoItsEntryAfterTheDialogsOk) {
+    CopyFixture("plugin_written.xml");
+    bool dialogOk = false;
+    int dialogs = 0;
+    TradeQueryPages::Services services = MakeServices();
+    services.runPreModifyDialog = [&] {
+        ++dialogs;
+        return dialogOk;
+    };
+    TradeQueryPages page(services);
+    page.SetAccountFolder(folder.path());
+    page.PreEntrustList();
+    StringGrid* preGrid = page.TradeGrid(QStringLiteral("AdvGridPreEntrust"));
+    preGrid->setCurrentCell(0, 6); // id 1
+    const auto set = [preGrid](const char* column, const char* text) {
+        preGrid->setCell(preGrid->columnByName(QLatin1String(column)), 6, QString::fromUtf8(text));
+    };
+    set("EntrustBS", " 卖出");
+    set("EntrustKP", " 平今仓");
+    set("EntrustPrice", "3612.5");
+    set("EntrustAmount", "4");
+    const QByteArray before = [this] {
+        QFile file(File());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    page.mniPreModyClick();
+    EXPECT_EQ(dialogs, 1);
+    QFile unchanged(File());
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), before);
+
+    dialogOk = true;
+    page.mniPreModyClick();
+    OrderInput order{};
+    ArbitOrderInput arbit{};
+    ASSERT_TRUE(TBusinessToolKit::ReadPreEntrust(File(), "1", order, arbit));
+    EXPECT_EQ(FixedText::readTrimmed(order.entrust_bs), "2");
+    EXPECT_EQ(FixedText::readTrimmed(order.futures_direction), "4");
+    EXPECT_EQ(FixedText::readTrimmed(order.futu_entrust_price), "3612.5");
+    EXPECT_EQ(FixedText::readTrimmed(order.entrust_amount), "4");
+
+    preGrid->setCell(preGrid->columnByName("PreEntrustNo"), 6, QStringLiteral("42"));
+    EXPECT_FALSE(page.SaveModifiedParkedOrder());
+}
+
+TEST_F(ParkedOrderPageTest, DoubleClickHandsSingleOrdersToThePanelAndCombinationsToThePlugin) {
+    CopyFixture("plugin_written.xml");
+    QStringList panel;
+    QStringList commands;
+    bool moduleLoaded = false;
+    TradeQueryPages::Services services = MakeServices();
+    services.loadParkedIntoPanel = [&panel](const TradeQueryPages::ParkedOrderRow& row) {
+        panel << QStringList{row.code, row.side,        row.openClose, row.price,
+                             row.lots, row.futuAccount, row.hedge}
+                     .join(QLatin1Char('|'));
+    };
+    services.openGeneralEntrust = [&moduleLoaded] { return moduleLoaded; };
+    services.pluginCommand = [&commands](int command, const QString& text) {
+        commands << QString::number(command) + QLatin1Char(' ') + text;
+    };
+    TradeQueryPages page(services);
+    page.SetAccountFolder(folder.path());
+    page.PreEntrustList();
+
+    page.AdvGridPreEntrustDblClickCell(6); // id 1
+    EXPECT_EQ(panel, QStringList{"a0901|买入|开仓|3500|2|0123456789|投机"});
+    EXPECT_EQ(page.currentIndex(), TradeQueryPages::PagePreEntrust);
+
+    page.AdvGridPreEntrustDblClickCell(5); // id 2, a combination; no module: nothing more
+    EXPECT_TRUE(commands.isEmpty());
+    moduleLoaded = true;
+    page.AdvGridPreEntrustDblClickCell(5);
+    EXPECT_EQ(commands, (QStringList{"-2004 a0901&a0905;1;-12.5;-12.5;-12.5;-12.5;",
+                                     "-2031 a0901&a0905;卖出;-12.5;10;平仓;9876543210;套保"}));
+    EXPECT_EQ(panel.size(), 1);
+    EXPECT_TRUE(sent.empty());
 }
 
 } // namespace

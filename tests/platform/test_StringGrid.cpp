@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -273,6 +275,21 @@ TEST_F(StringGridTest, HeaderClickReportsRowZero) {
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked[0][0].toInt(), 2);
     EXPECT_EQ(clicked[0][1].toInt(), 0);
+}
+
+TEST_F(StringGridTest, WhatTheDrawHandlerPaintsOnTheHeaderIsShown) {
+    grid.setDrawCellHandler([](QPainter& painter, const QRect& rect, int column, int row) {
+        if (row == 0 && column == 0) {
+            painter.fillRect(rect, Qt::red);
+        }
+        return false;
+    });
+    grid.resize(300, 120);
+    const QImage image = grid.grab().toImage();
+    const QRect header = grid.horizontalHeader()->geometry();
+    const QRect first(header.topLeft(), QSize(grid.columnWidth(0), header.height()));
+    EXPECT_EQ(image.pixelColor(first.center()), QColor(Qt::red));
+    EXPECT_NE(image.pixelColor(first.center() + QPoint(grid.columnWidth(0), 0)), QColor(Qt::red));
 }
 
 TEST_F(StringGridTest, KeyDownHandlerCanTakeTheKey) {
