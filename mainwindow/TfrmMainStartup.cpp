@@ -253,7 +253,7 @@ void TfrmMain::SetUpAfterLogin() {
     ConnectPushLink();
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
-    tradePages_->SetFundHoldOption(operator_.record().FundHold != 0);
+    tradePages_->ApplyFundHoldLayout(operator_.record().FundHold);
     // Order panel style, rights of the quote pages, the moving hint line and the plug-in
     // start record come with the order panel layout, quote pages, menus and plug-in host.
     PostNextStep();
