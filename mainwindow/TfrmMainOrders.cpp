@@ -328,5 +328,8 @@ bool TfrmMain::btnPreEntrustClick() {
         ShowReturnMessage(0, TransText(verdict.fault, '0'));
         return false;
     }
-    return tradePages_->ParkOrder(verdict.record);
+    if (tradePages_->ParkOrder(verdict.record))
+        return true;
+    ShowReturnMessage(0, TransText(QStringLiteral("预埋单保存失败！"), '0'));
+    return false;
 }
