@@ -167,6 +167,7 @@ private:
     using QueryPack = void (*)(TBizPacker&, const ICommHost&, const QueryInput&);
     void SendQuery(int functionNo, QueryPack pack, const QueryInput& input);
     void SendStartup(int functionNo, const PackFn& pack);
+    // 620001/620002: login name in item 10, push type in item 53, body in item 54.
     // `loginWindow` receives the login result of a refused login.
     void SendAndJudge(int functionNo, const PackFn& pack, Judgement judgement,
                       std::int64_t loginWindow = 0);

@@ -14,6 +14,9 @@
 #include "ISoundManager.h"
 #include "IWorkerManager.h"
 
+class ILoginHost;
+class IRefreshHost;
+class TfrmMain;
 class QWidget;
 
 // The parts the main window creates while it is being created, each behind its
@@ -21,9 +24,12 @@ class QWidget;
 // window then goes on without it. Tests hand in recording parts.
 struct MainWindowParts {
     std::function<std::unique_ptr<IQuoteCache>()> quoteCache;
-    std::function<std::unique_ptr<IWorkerManager>()> workerManager;
-    std::function<std::unique_ptr<IRefreshThread>()> positionRefresh; // positions and funds
-    std::function<std::unique_ptr<IRefreshThread>()> entrustRefresh;  // the order list
+    // The quote, return and answer workers hand their window work to `window`; the
+    // server-log sender asks it for the login site and the reporting account.
+    std::function<std::unique_ptr<IWorkerManager>(TfrmMain& window)> workerManager;
+    // Positions and funds, and the order list, refreshing the trade pages.
+    std::function<std::unique_ptr<IRefreshThread>(IRefreshHost& pages)> positionRefresh;
+    std::function<std::unique_ptr<IRefreshThread>(IRefreshHost& pages)> entrustRefresh;
     std::function<std::unique_ptr<IPriceGrid>()> priceGrid;
     // By manager name: "TBatchOrder", "TRealPL", "TAutoCode", "ConditionServer",
     // "TradeCardManager".
@@ -31,9 +37,9 @@ struct MainWindowParts {
     std::function<std::unique_ptr<ISoundManager>()> soundManager;
     std::function<std::unique_ptr<IAlarmManager>()> alarmManager;
     std::function<std::unique_ptr<ILevelPriceFrame>(QWidget* parent)> levelPriceFrame;
-    std::function<std::unique_ptr<ILoginDialog>(QWidget* parent)> loginDialog;
+    std::function<std::unique_ptr<ILoginDialog>(QWidget* parent, ILoginHost& host)> loginDialog;
 
-    // The parts that exist in the program today: the workers with the three log writers
-    // and the cancel-only login stand-in.
+    // The program's parts: the login dialog, the workers, the refresh threads, the quote
+    // cache and the quote-grid object.
     static MainWindowParts standard();
 };

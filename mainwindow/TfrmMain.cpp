@@ -7,9 +7,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <cstddef>
 #include <stdexcept>
 
@@ -17,13 +20,21 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "ControlTag.h"
+#include "EntrustSender.h"
 #include "EntrustWaySetting.h"
+#include "FixedText.h"
 #include "IniFile.h"
+#include "LoginSiteList.h"
+#include "MainOrderAnswers.h"
 #include "MessageBoxService.h"
+#include "OrderPanel.h"
+#include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
 #include "TradeIniFile.h"
+#include "TradeQueryPages.h"
 #include "TrayIcon.h"
 #include "VelontraApplication.h"
+#include "WindowLayout.h"
 #include "WindowMessageEvent.h"
 #include "WindowMessages.h"
 #include "uTranslation.h"
@@ -36,8 +47,6 @@ const char* const outsideCreationOrder[] = {"TBatchOrder", "TRealPL", "TAutoCode
 const char* const outsideUnbindOrder[] = {"TRealPL",         "TBatchOrder", "ConditionClient",
                                           "ConditionServer", "TAutoCode",   "TradeCardManager"};
 
-const char* const startupStepList[] = {"105",  "104",  "100",  "103",  "1510", "1528",
-                                       "1532", "1500", "1060", "1535", "1016"};
 const char* const agentAnswerFunctions[] = {"452",  "1051", "1052", "1053",   "1505",
                                             "1507", "1510", "1525", "620200", "620201",
                                             "1063", "1064", "1065", "1527"};
@@ -45,17 +54,6 @@ const char* const agentAnswerFunctions[] = {"452",  "1051", "1052", "1053",   "1
 // Files of the account folder that do not outlive the program.
 const char* const temporaryAccountFiles[] = {"bill.prn", "F1AC.dat", "F2AC.dat", "F3AC.dat",
                                              "F4AC.dat"};
-
-QPixmap linkPicture(const QColor& color) {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(color);
-    painter.setPen(color.darker());
-    painter.drawEllipse(2, 2, 12, 12);
-    return picture;
-}
 
 QIcon programIcon() {
     QPixmap picture(32, 32);
@@ -83,6 +81,8 @@ template <class Step> void dropErrors(Step&& step) {
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent), parts_(std::move(parts)) {
     setObjectName(QStringLiteral("frmMain"));
+    BuildLayout();
+    BuildParkButton();
     try {
         InitializeMainWindow();
     } catch (const std::exception& error) {
@@ -92,6 +92,11 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     FormDestroy();
+    // The panels call the window while they go (a focused edit loses its focus): they go
+    // while it is still whole. The frame is owned here, not by its panel.
+    orderPanel_->SetLevelPriceFrame(nullptr);
+    levelPriceFrame_.reset();
+    delete takeCentralWidget();
 }
 
 QString TfrmMain::ExitQuestion() {
@@ -138,7 +143,7 @@ void TfrmMain::InitializeMainWindow() {
     EnsureFolder(programFolder_ + QStringLiteral("Log"));
     // 10. Workers and the application log.
     if (parts_.workerManager)
-        workers_ = parts_.workerManager();
+        workers_ = parts_.workerManager(*this);
     if (workers_) {
         workers_->StartWorkers();
         const QString today = ClockService::current().now().toString(QStringLiteral("yyyyMMdd"));
@@ -148,9 +153,9 @@ void TfrmMain::InitializeMainWindow() {
     WriteLog(0, QStringLiteral("程序启动"));
     // 11. Refresh threads.
     if (parts_.positionRefresh)
-        positionRefresh_ = parts_.positionRefresh();
+        positionRefresh_ = parts_.positionRefresh(*tradePages_);
     if (parts_.entrustRefresh)
-        entrustRefresh_ = parts_.entrustRefresh();
+        entrustRefresh_ = parts_.entrustRefresh(*tradePages_);
     // 12. Lists; the agent-mode answer filter is kept sorted.
     for (const char* function : agentAnswerFunctions)
         agentAnswerFilter_ << QString::fromLatin1(function);
@@ -165,9 +170,13 @@ void TfrmMain::InitializeMainWindow() {
         if (!clientIni.open(QIODevice::WriteOnly))
             throw std::runtime_error(QDir::toNativeSeparators(ClientIniPath()).toStdString());
     }
+    // 16. Login sites, proxy settings and the site choice.
+    LoadSiteList();
+    connect(&timers_.tmrReconn(), &QTimer::timeout, this, &TfrmMain::tmrReconnTimer);
+    connect(&timers_.tmrRefresh(), &QTimer::timeout, tradePages_,
+            &TradeQueryPages::tmrRefreshTimer);
     // 17. The start-up step list.
-    for (const char* step : startupStepList)
-        startupSteps_ << QString::fromLatin1(step);
+    startupSteps_ = StartupStepList();
     // 19. The five-level quote frame, aligned left in its panel.
     if (parts_.levelPriceFrame) {
         levelPriceFrame_ = parts_.levelPriceFrame(levelPricePanel_);
@@ -175,6 +184,8 @@ void TfrmMain::InitializeMainWindow() {
             if (QWidget* frame = levelPriceFrame_->Widget())
                 levelPricePanel_->layout()->addWidget(frame);
             levelPriceFrame_->Initialize();
+            orderPanel_->SetLevelPriceFrame(levelPriceFrame_.get());
+            levelPriceFrame_->SetHost(orderPanel_);
         }
     }
     // 20. Start values.
@@ -218,26 +229,20 @@ void TfrmMain::InitializeMainWindow() {
 }
 
 void TfrmMain::CreateStatusIcons() {
-    auto* centre = new QWidget(this);
-    centre->setObjectName(QStringLiteral("pnlMain"));
-    auto* centreLayout = new QHBoxLayout(centre);
-    centreLayout->setContentsMargins(0, 0, 0, 0);
-    levelPricePanel_ = new QWidget(centre);
-    levelPricePanel_->setObjectName(QStringLiteral("pnlLevelPrice"));
-    auto* panelLayout = new QHBoxLayout(levelPricePanel_);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    centreLayout->addWidget(levelPricePanel_);
-    centreLayout->addStretch();
-    setCentralWidget(centre);
-
     tradeLinkIcon_ = new QLabel(this);
-    tradeLinkIcon_->setObjectName(QStringLiteral("imgTradeLink"));
-    tradeLinkIcon_->setPixmap(linkPicture(QColor(0x2E, 0xA0, 0x43)));
-    ControlTag::setTag(tradeLinkIcon_, 0);
+    tradeLinkIcon_->setObjectName(QStringLiteral("imgNet"));
     pushLinkIcon_ = new QLabel(this);
-    pushLinkIcon_->setObjectName(QStringLiteral("imgHQLink"));
-    pushLinkIcon_->setPixmap(linkPicture(QColor(0xC0, 0x39, 0x2B)));
-    ControlTag::setTag(pushLinkIcon_, 1);
+    pushLinkIcon_->setObjectName(QStringLiteral("imgInfoNet"));
+    for (QLabel* icon : {tradeLinkIcon_, pushLinkIcon_}) {
+        icon->setContextMenuPolicy(Qt::CustomContextMenu);
+        icon->installEventFilter(this);
+        connect(icon, &QWidget::customContextMenuRequested, this, [this, icon](const QPoint& at) {
+            pmConnectPopup(icon);
+            pmConnect_->popup(icon->mapToGlobal(at));
+        });
+    }
+    SetLinkMark(0, true);
+    SetLinkMark(1, false);
     statusBar()->addPermanentWidget(pushLinkIcon_);
     statusBar()->addPermanentWidget(tradeLinkIcon_);
 }
@@ -280,14 +285,19 @@ void TfrmMain::FormShow() {
     if (!loggedIn_) {
         setWindowOpacity(0.0);
         std::unique_ptr<ILoginDialog> login =
-            parts_.loginDialog ? parts_.loginDialog(this) : nullptr;
+            parts_.loginDialog ? parts_.loginDialog(this, *this) : nullptr;
         if (login) {
-            login->SetSiteNames({});
+            QStringList names;
+            for (const LoginSiteEntry& entry : sites_)
+                names << LoginSiteList::entryName(entry);
+            login->SetSiteNames(names);
             login->SetClientIni(ClientIniPath());
             const QString picture = programFolder_ + QStringLiteral("res/Login.jpg");
             if (QFileInfo::exists(picture))
                 login->SetBackground(picture);
+            loginDialogShowing_ = true;
             loggedIn_ = login->Run();
+            loginDialogShowing_ = false;
         }
     }
     if (loggedIn_)
@@ -306,7 +316,12 @@ bool TfrmMain::FormCloseQuery() {
 
 void TfrmMain::FormClose() {
     tradeLinkState_ = LinkDown;
-    // The push unsubscription and the entrust plug-ins come with the links and the plug-in host.
+    // The quote unsubscription comes with the quote pages, the entrust plug-ins with
+    // the plug-in host.
+    if (IsLinkUp(1) && pushComm_) {
+        LetMessagesRun();
+        pushComm_->ClosePush();
+    }
     pushLinkUp_ = false;
     moduleList_.clear();
 }
@@ -331,8 +346,12 @@ bool TfrmMain::event(QEvent* event) {
 void TfrmMain::HandleWindowMessage(const WindowMessageEvent& message) {
     switch (message.message()) {
     case MsgStartupStep:
-        if (message.wParam() == CodecSettings::messageTag() && startupStepHandler_)
+        if (message.wParam() != CodecSettings::messageTag())
+            break;
+        if (startupStepHandler_)
             startupStepHandler_();
+        else
+            RunStartupStep();
         break;
     case MsgLoginResult: // accepted and ignored: the login record names another window then
     default:
@@ -369,14 +388,29 @@ void TfrmMain::ShutdownCleanup() {
     dropErrors([&] {
         if (tradeLink_)
             tradeLink_->SendClientInfo(QStringLiteral("5.0Std Logout"));
+        else if (tradeComm_)
+            tradeComm_->SendClientInfo('S', 'O', "5.0Std Logout");
     });
     dropErrors([&] {
         if (unifiedLogin_ && tradeLink_)
             tradeLink_->SendUnifiedLogout();
+        else if (unifiedLogin_ && tradeComm_) {
+            char authId[21] = {};
+            FixedText::write(authId, unionAuthId_);
+            tradeComm_->UnionAuthLogout(authId, userInfo_);
+        }
     });
     dropErrors([&] { timers_.stopAtShutdown(); });
     dropErrors([&] {
         if (!accountFolder_.isEmpty()) {
+            WindowLayout::Saved layout;
+            layout.maximised = isMaximized();
+            layout.top = geometry().top();
+            layout.left = geometry().left();
+            layout.height = height();
+            layout.width = width();
+            layout.priceHeight = pgcPrice_->height();
+            WindowLayout::save(TradeIniFile(programFolder_, accountFolder_), layout);
             QDir account(accountFolder_);
             for (const char* name : temporaryAccountFiles)
                 if (account.exists(QString::fromLatin1(name)))
@@ -413,6 +447,9 @@ void TfrmMain::ShutdownCleanup() {
     dropErrors([&] {
         priceGrid_.reset();
         tradeLink_.reset();
+        entrustSender_.reset();
+        tradeComm_.reset();
+        pushComm_.reset();
         moduleList_.clear();
         const TradeIniFile tradeIni(programFolder_, accountFolder_);
         tradeIni.WriteTradeIniBool(QStringLiteral("Param"), QStringLiteral("EntrustShowHold"),

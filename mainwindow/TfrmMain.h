@@ -3,24 +3,65 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
+#include "ICommHost.h"
+#include "IEntrustSendHost.h"
+#include "ILoginHost.h"
+#include "IOrderPanelHost.h"
+#include "IReceiveHost.h"
+#include "IReconnectHost.h"
 #include "ITradeLinkSession.h"
+#include "IWorkerWindow.h"
+#include "LinkEndpoint.h"
+#include "LoginSiteEntry.h"
 #include "MainWindowParts.h"
 #include "MainWindowTimers.h"
 #include "OperatorRecord.h"
+#include "QueryInput.h"
+#include "ServerLogSite.h"
+#include "StartupStepList.h"
+#include "TInfoServerParam.h"
+#include "TProxyInfo.h"
+#include "TradeQueryPages.h"
+#include "TradeSettings.h"
 
+class EntrustSender;
+class MainOrderAnswers;
+class OrderPanel;
 class QLabel;
+class StringGrid;
+class QMenu;
+class QTabWidget;
+class TFuturesZ4Comm;
+class TQnFuMsgHint;
+class TRCThreadManager;
 class TrayIcon;
+class TradeIniFile;
+class QPushButton;
 class WindowMessageEvent;
 
 // The main window: the only window created at start. Creating it builds its parts in
 // a fixed order; its first showing runs the login dialog; destroying it cleans up in
 // a fixed order, once. The life-cycle steps are methods that tests call directly.
-class TfrmMain : public QMainWindow {
+// The texts of the entrust hint line for order-status and fill returns.
+QString EntrustBackText(const TEntrustBackData& record, const QString& time);
+QString TradeBackText(const TTradeBackData& record, const QString& time, const QString& price);
+
+class TfrmMain : public QMainWindow,
+                 public ILoginHost,
+                 public ICommHost,
+                 public IReceiveHost,
+                 public IWorkerWindow,
+                 public IOrderPanelHost,
+                 public IEntrustSendHost,
+                 public IReconnectHost {
     Q_OBJECT
 public:
     // Window messages of the program's own.
@@ -45,7 +86,7 @@ public:
     void UpdateCaption(const QString& clientName);
     void UpdateAppTitle(const QString& clientName);
     QString AppTitle() const { return appTitle_; }
-    void WriteLog(int kind, const QString& text);
+    void WriteLog(int kind, const QString& text) override;
 
     // State that the later steps and the tests read.
     bool IsInitialized() const { return initialized_; }
@@ -60,7 +101,7 @@ public:
     void SetUnifiedLogin(bool used) { unifiedLogin_ = used; }
     void SetAccountLabel(const QString& label) { accountLabel_ = label; }
     void SetShowNameOnTask(bool on) { showNameOnTask_ = on; }
-    const QStringList& StartupSteps() const { return startupSteps_; }
+    const QStringList& StartupSteps() const { return startupSteps_.Remaining(); }
     const QStringList& AgentAnswerFilter() const { return agentAnswerFilter_; }
     QString EntrustWay() const { return entrustWay_; }
     OperatorRecord& Operator() { return operator_; }
@@ -76,10 +117,232 @@ public:
         tradeLink_ = std::move(session);
     }
 
-    // The start-up step sequence takes message 0x720 once it exists.
+    // Tests put their own handler of message 0x720 in place of the step sequence.
     void SetStartupStepHandler(std::function<void()> handler) {
         startupStepHandler_ = std::move(handler);
     }
+
+    // Link supervision (TfrmMainLinks.cpp).
+    void LoginAfterConnect();
+    void ConnectPushLink();
+    int GetSiteIndex() const;
+    int GetSwitchSiteIndex() const;
+    void SwitchToSite(int siteNumber, bool ticked);
+    void tmrReconnTimer();
+    void pmConnectPopup(QLabel* icon);
+    void imgNetDblClick();
+    void imgInfoNetDblClick();
+    void pnlChangeSiteDblClick();
+    void mniCommConfigClick();
+    void mniTestSpeedClick();
+    // "是否切换到站点:" and the switch on Yes.
+    void AskAndSwitchToSite(int siteNumber);
+    void SetLinkMark(int link, bool up);
+    QMenu* ConnectPopup() const { return pmConnect_; }
+    bool AutoFast() const { return autoFast_; }
+    // The visible quote rows subscribed anew after the push link came back.
+    void ResubscribeVisibleQuotes();
+    TRCThreadManager* ThreadManager() const;
+    // For the server-log sender, on any thread: the site of [LoginServer] index and who
+    // reports.
+    std::optional<ServerLogSite> ServerLogSiteNow() const;
+    ServerLogIdentity ServerLogIdentityNow() const;
+
+    // Start-up steps (TfrmMainStartup.cpp).
+    void RunStartupStep();
+    bool PrepareAccountFolder();
+    void SetUpAfterLogin();
+    void ShowMainWindowStep();
+    void CheckClientVersion();
+    void LoadTradeSettings();
+    void LoadWindowPosition();
+    void LoadClientParams();
+
+    // Window work of the quote and return workers (TfrmMainWorkers.cpp).
+    void QuoteArrived(const THqData& record);
+    void TriggerPositionRefresh();
+    // The five-level frame is on screen and has room.
+    bool LevelPriceFrameShowing() const;
+    void TriggerEntrustRefresh();
+    void PlayEventSound(char status);
+    // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
+    void ShowEntrustHint(int kind, const QString& text);
+    QString EntrustHintText() const;
+
+    // Parts of the window.
+    OrderPanel* EntrustPanel() const { return orderPanel_; }
+    TradeQueryPages* TradePages() const { return tradePages_; }
+    QTabWidget* PricePages() const { return pgcPrice_; }
+    // The message popup of system messages; created at start-up step 100.
+    TQnFuMsgHint* MessagePopup() const { return msgHint_; }
+    TFuturesZ4Comm* TradeComm() const { return tradeComm_.get(); }
+    TFuturesZ4Comm* PushComm() const { return pushComm_.get(); }
+    const TradeSettings* Settings() const { return tradeSettings_.get(); }
+
+    // ILoginHost
+    std::string ClientIdentifier() const override;
+    std::string ProgramVersion() const override;
+    const std::vector<LoginSiteEntry>& SiteList() const override { return sites_; }
+    void LoadSiteList() override;
+    const TProxyInfo& ProxyInfo() const override { return proxy_; }
+    PluginUserInfo& UserInfo() override { return userInfo_; }
+    TInfoServerParam& InfoServerParam() override { return infoServer_; }
+    void ApplySiteAnswer(const TSiteAnswer& answer) override;
+    void SetOperatorFundAccount(const std::string& fundAccount) override;
+    void SetCaptionText(const QString& caption) override;
+    void SetAccountLabelText(const QString& text) override { accountLabel_ = text; }
+    void ConnectTradeLink() override;
+    void DisconnectTradeLink() override;
+    void MarkTradeLinkDown() override { SetLinkMark(0, false); }
+    QString LastErrorText() const override;
+    void StartOnlineUpdate() override;
+    void ShowWaitingWindow() override {}
+    void CloseWaitingWindow() override {}
+    void EndProgram() override;
+
+    // IReconnectHost (IsLinkUp, TradeLinkObject, PushLinkObject, ShowReturnMessage, WriteLog
+    // and btnRefreshClick serve ICommHost too)
+    ServerLogIdentity SiteIdentity() const override { return ServerLogIdentityNow(); }
+    void SubscribeAccountPushes() override;
+    Server CurrentServer(int link) const override;
+    void SetServer(int link, const Server& server) override;
+    LinkEndpoint Endpoint(int link) const override { return EndpointOf(link == TradeLink); }
+    LinkProxy ProxySettings() const override { return ProxyOfLinks(); }
+    void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
+    void SetTradeLinkState(int state) override { tradeLinkState_ = state; }
+    void ClearPushLinkFlag() override { pushLinkUp_ = false; }
+    void StartReconnectTimer() override;
+    void SetSiteCaption(const QString& siteName) override;
+    void WriteLoginServerIndex(int siteIndex) override;
+    void RefreshConnectPopup() override { pmConnectPopup(nullptr); }
+    void ResubscribeQuotes() override { ResubscribeVisibleQuotes(); }
+    // "account;branch" of the accounts whose returns the push link receives.
+    std::vector<std::string> PushAccounts() const override;
+
+    // ICommHost
+    std::string OrderChannelCode() const override { return entrustWay_.toStdString(); }
+    std::string CheckValue() const override;
+    void SetCheckValue(const std::string& value) override;
+    std::string LoginType() const override;
+    std::string UnionAuthId() const override { return unionAuthId_; }
+    std::string OperatorText(OperatorField field) const override;
+    void SetOperatorText(OperatorField field, const std::string& value) override;
+    bool OperatorFlagSet(OperatorFlag flag) const override;
+    void SetOperatorFlag(OperatorFlag flag, bool value) override;
+    std::uint16_t TradePort() const override;
+    std::uint16_t PushPort() const override;
+    void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
+                           std::intptr_t second) override;
+    void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
+    std::intptr_t MessageTag() const override;
+    void ShowReturnMessage(int kind, const QString& text) override;
+    bool IsLinkUp(int link) const override;
+    void SetLoggedIn(bool loggedIn) override { loggedIn_ = loggedIn; }
+    void SetLoginErrorText(const QString& text) override;
+    void AppendTradingCode(const TradingCodeEntry& entry) override;
+    void AppendMarginLine(const std::string& line) override;
+    void QueryMarginSettings(const std::string& position) override;
+    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override;
+    int LocalMillisecondsOfDay() const override;
+    void OpenCfmmcBill(bool automatic) override;
+    void ShowSystemMessages() override;
+    void AutoQueryBill() override;
+    void SetBillCalendarDate(const QDate& date) override;
+    void ShowUnionAuthError(const QString& text, bool fatal) override;
+    void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
+    void OnPasswordChanged(bool success, const QString& text) override;
+    void ShowFundPassCheck(bool show) override;
+    void btnRefreshClick() override;
+    std::string PendingIdentityText() const override { return pendingIdentity_; }
+    void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
+    void LinkStateChanged(bool tradeLink, bool up) override;
+    TFuturesZ4Comm* TradeLinkObject() override { return tradeComm_.get(); }
+    TFuturesZ4Comm* PushLinkObject() override { return pushComm_.get(); }
+    IQueryAnswerHost* QueryAnswerHost() override;
+    IOrderAnswerTarget* OrderAnswerTarget() override;
+    IReceiveHost* ReceiveHost() override { return this; }
+
+    // IReceiveHost
+    ReceiveModes Modes() const override { return {}; }
+    int FundAccountNumber() const override;
+    void CheckServerLog(const std::string& body, int functionNo, int returnCode) override;
+    void ForwardToEntrustPlugin(const void*, int, int, int) override {}
+    void ForwardToClientCondition(const void*, int, int) override {}
+    void ServerConditionAnswer(const void*, int, int, int) override {}
+    void SendToOutside(OutsideLibrary, const void*, int, int, int) override {}
+    void QueryFund() override;
+    void EnqueueQuote(const void* data, int length, QueueKind kind) override;
+    void EnqueueBack(const void* data, int length, QueueKind kind) override;
+    void AppendSystemMessage(const QString& entry) override;
+
+    // IWorkerWindow
+    void ApplyQuote(const THqData& record) override;
+    void ApplyArbitQuote(const TArbitHqData& record) override;
+    void ApplyEntrustBack(const TEntrustBackData& record, const QString& time) override;
+    void ApplyTradeBack(const TTradeBackData& record, const QString& time) override;
+    void ApplyConditionPush(const TConditionPushData& record) override;
+    void DispatchAnswer(int functionNo, int returnCode, const QString& time,
+                        TBizUnpacker& reader) override;
+
+    // IOrderPanelHost
+    bool IsTradeLinkUp() const override { return IsLinkUp(0); }
+    bool BillUnconfirmed() const override;
+    bool OpenWithoutBillRight() const override;
+    bool ShfeMarketToLimitPrice() const override;
+    bool DonotClearLastEntrustData() const override;
+    bool AutoJumpToQuery() const override;
+    bool UsePriceLink() const override;
+    bool FollowAsLastPrice() const override;
+    bool OpenDropTodayAndHis() const override;
+    bool ShFirstCloseToday() const override;
+    int NormalDefaultKp() const override;
+    bool AutoToStable() const override;
+    bool UpDownTab() const override;
+    bool LeftRightTab() const override;
+    QString ShortcutContract(int index) const override;
+    int DefaultFocusField() const override { return defaultFocusField_; }
+    QStringList DefaultAmountLines() const override { return defaultAmountLines_; }
+    std::vector<TradingCodeEntry> TradingCodes() const override { return tradingCodes_; }
+    QString FormatPriceByStep(const QString& code, double price, double step) const override;
+    bool MiniMarketOrderBusy() const override { return false; }
+    bool SendEntrust(const OrderInput& record, int noConfirm) override;
+    void QueryContractInfo(const QString& code) override;
+    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
+    void QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
+                           const QString& price, const QString& hedge) override;
+    void QueryTradeAccountInfo() override;
+    void SubscribeQuotes(const QString& code) override;
+    void SaveFlashEntrustPrice(int tag) override;
+    QString NormalizeContractCode(const QString& code) const override;
+    QString FindContractEntry(const QString& code) const override;
+    void SelectQuoteRow(const QString& code) override;
+    const StringGrid* QuickFillGrid() const override;
+    int TradePageIndex() const override;
+    bool OrderPageShowing() const override;
+    void ShowOrderPage() override;
+    bool GeneralEntrustLoaded() const override { return false; }
+    void SendQuoteTextToPlugin(const QString& text) override;
+    bool GeneralEntrustMode() const override { return false; }
+    void ClearPluginEntry() override;
+    // [PriceLink] UsePriceLink, the lines of DefaultAmount.csv and the first field of
+    // [EntrustOrder] Order.
+    void LoadPriceLinkSettings();
+    // The first of "合约|买卖|开平|价格|数量|" in the user's order, 1 to 5; 1 for an empty
+    // or unknown order.
+    static int DefaultFocusFieldOf(const QString& fieldOrder);
+    // "预埋": the order panel's order, validated, into the parked orders.
+    bool btnPreEntrustClick();
+    QPushButton* ParkButton() const { return btnPreEntrust_; }
+
+    // IEntrustSendHost
+    void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
+                       char (&opStation)[40]) const override;
+    bool ConfirmEntrustSet() const override;
+    bool ReverseModeActive() const override { return false; }
+    bool PlaceEntrust(const OrderInput& record) override;
+    bool PlaceArbitEntrust(const ArbitOrderInput& record) override;
+    void AfterRequestHook(int) override {}
+    void WriteEntrustLog(const std::string& entry) override;
 
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
@@ -88,9 +351,27 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateStatusIcons();
+    void BuildLayout();
+    StringGrid* VisibleEntrustGrid(bool withDeals) const;
+    bool PositionsShowing() const;
+    QueryInput StartupQueryInput() const;
+    void PostNextStep();
+    void RunStep(int step);
+    void LetMessagesRun();
+    bool WaitForLink(bool tradeLink);
+    // Creates (when missing), configures and connects one link and waits for it; true
+    // when it became usable.
+    bool OpenLink(bool tradeLink);
+    LinkEndpoint EndpointOf(bool tradeLink) const;
+    LinkProxy ProxyOfLinks() const;
+    // What the trade pages need of the window beyond their queries.
+    void AddTradePageServices(TradeQueryPages::Services& services);
+    void BuildParkButton();
+
     void ShutdownCleanup();
     void UnbindOutsidePlugins();
     void HandleWindowMessage(const WindowMessageEvent& message);
@@ -109,8 +390,9 @@ private:
     bool initialized_ = false;
     bool exitConfirmation_ = false;
     bool loggedIn_ = false;
-    int tradeLinkState_ = LinkDown;
-    bool pushLinkUp_ = false;
+    std::atomic<int> tradeLinkState_{LinkDown}; // read by the link events on the kit's thread
+    std::atomic<bool> pushLinkUp_{false};
+    std::atomic<bool> loginDialogShowing_{false};
     bool shutdownOnce_ = false;
     bool unifiedLogin_ = false;
     bool maxWindow_ = false;
@@ -119,8 +401,9 @@ private:
     bool entrustShowHold_ = false;
     int holdFHeight_ = 145;
 
-    std::mutex followUpLock_; // guards the pending follow-up orders
-    std::mutex linkIconLock_; // guards the two link icons and link flags
+    std::mutex followUpLock_;         // guards the pending follow-up orders
+    std::mutex linkIconLock_;         // guards the two link icons and link flags
+    mutable std::mutex operatorLock_; // guards the operator texts the kit's thread reads
 
     // Declared so that, should the clean-up not have run, members go in a safe order too:
     // what the workers reach is destroyed after the workers.
@@ -135,21 +418,59 @@ private:
     std::unique_ptr<IRefreshThread> positionRefresh_;
     std::unique_ptr<IRefreshThread> entrustRefresh_;
     std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<TFuturesZ4Comm> tradeComm_;
+    std::unique_ptr<TFuturesZ4Comm> pushComm_;
+    std::unique_ptr<EntrustSender> entrustSender_;
+    std::unique_ptr<MainOrderAnswers> orderAnswers_;
+    std::unique_ptr<TradeSettings> tradeSettings_;
+    std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 
     OperatorRecord operator_;
     MainWindowTimers timers_;
-    QStringList startupSteps_;
+    StartupStepList startupSteps_;
+    PluginUserInfo userInfo_{};
+    TInfoServerParam infoServer_;
+    std::vector<LoginSiteEntry> sites_;
+    TProxyInfo proxy_;
+    bool autoFast_ = false;
+    QString lastError_;                // guarded by lastErrorLock_
+    mutable std::mutex lastErrorLock_; // the login text is set on the kit's thread
+    std::string checkValue_;
+    std::string unionAuthId_;
+    std::string pendingIdentity_;
+    QString tradeSiteName_;
+    QString pushSiteName_;
+    std::map<OperatorFlag, bool> windowFlags_;
+    std::vector<TradingCodeEntry> tradingCodes_;
+    std::vector<std::string> marginLines_;
+    std::array<std::int64_t, 5> exchangeClockOffsets_{};
+    QStringList systemMessages_; // guarded by systemMessageLock_
+    std::mutex systemMessageLock_;
+    QStringList pushAccounts_;      // "account;branch" whose returns the push link receives
+    std::atomic<int> tradeMark_{0}; // 0 up, 1 down; written under linkIconLock_
+    std::atomic<int> pushMark_{1};
     QStringList agentAnswerFilter_;
     QStringList contractList_;
     QStringList shortcutContracts_;
     QStringList quickModes_;
     QStringList moduleList_;
     QStringList pendingFollowUps_;
+    QStringList defaultAmountLines_;
+    int defaultFocusField_ = 1;
     std::array<int, 6> gridSelections_{};
 
+    OrderPanel* orderPanel_ = nullptr;
+    TradeQueryPages* tradePages_ = nullptr;
+    QTabWidget* pgcPrice_ = nullptr;
+    TQnFuMsgHint* msgHint_ = nullptr;
+    QLabel* entrustHint_ = nullptr;
+    QLabel* returnMessage_ = nullptr;
+    QLabel* siteLabel_ = nullptr;
+    QMenu* pmConnect_ = nullptr;
     QLabel* tradeLinkIcon_ = nullptr;
     QLabel* pushLinkIcon_ = nullptr;
     QWidget* levelPricePanel_ = nullptr;
+    QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
 };

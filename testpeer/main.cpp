@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "LoginSite.h"
 #include "PeerData.h"
 #include "TestPeer.h"
 
@@ -35,7 +36,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption rateOption(
         "quote-rate", "Quote pushes a second for each subscribed code (0: none).", "rate", "3");
     const QCommandLineOption seedOption("seed", "Seed of the market's price walk.", "seed", "1");
-    parser.addOptions({dataOption, tradeOption, pushOption, rateOption, seedOption});
+    const QCommandLineOption loginOption(
+        "login-port", "Also run the login site on this port (0: a free one).", "port");
+    parser.addOptions({dataOption, tradeOption, pushOption, rateOption, seedOption, loginOption});
     parser.process(app);
 
     const auto data = PeerData::Load(parser.value(dataOption));
@@ -63,12 +66,34 @@ int main(int argc, char* argv[]) {
     }
     TestPeer peer(*data);
     peer.SeedMarket(seed);
+    LoginSite site;
+    const bool withSite = parser.isSet(loginOption);
+    bool loginOk = false;
+    const uint loginPort = withSite ? parser.value(loginOption).toUInt(&loginOk) : 0;
+    if (withSite && (!loginOk || loginPort > 65535)) {
+        std::fprintf(stderr, "VelontraPeer: a port is a number from 0 to 65535\n");
+        return 1;
+    }
+    if (withSite) {
+        // The site names this safe level for both servers.
+        peer.SetSafeLevel(false, {"none", ""});
+        peer.SetSafeLevel(true, {"none", ""});
+    }
     if (!peer.Start(static_cast<std::uint16_t>(tradePort), static_cast<std::uint16_t>(pushPort))) {
         std::fprintf(stderr, "VelontraPeer: cannot listen\n");
         return 1;
     }
     peer.SetQuoteRate(rate);
+    if (withSite) {
+        if (!site.start(static_cast<std::uint16_t>(loginPort))) {
+            std::fprintf(stderr, "VelontraPeer: the login site cannot listen\n");
+            return 1;
+        }
+        site.setServers(peer.TradePort(), peer.PushPort());
+    }
     std::printf("trade_port=%u\npush_port=%u\n", peer.TradePort(), peer.PushPort());
+    if (withSite)
+        std::printf("login_port=%u\n", site.port());
     std::fflush(stdout);
 
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {

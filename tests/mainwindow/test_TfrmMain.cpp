@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +18,16 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "ControlTag.h"
+#include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "LoginSite.h"
+#include "LoginSiteList.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "TRCThreadManager.h"
 #include "TToolKit.h"
 #include "TfrmMain.h"
 #include "TrayIcon.h"
@@ -151,11 +158,13 @@ protected:
     MainWindowParts recordingParts(bool loginAccepted = false) {
         MainWindowParts parts;
         parts.quoteCache = [this] { return std::make_unique<RecordingQuoteCache>(journal); };
-        parts.workerManager = [this] { return std::make_unique<RecordingWorkers>(journal); };
-        parts.positionRefresh = [this] {
+        parts.workerManager = [this](TfrmMain&) {
+            return std::make_unique<RecordingWorkers>(journal);
+        };
+        parts.positionRefresh = [this](IRefreshHost&) {
             return std::make_unique<RecordingRefresh>(journal, "position refresh");
         };
-        parts.entrustRefresh = [this] {
+        parts.entrustRefresh = [this](IRefreshHost&) {
             return std::make_unique<RecordingRefresh>(journal, "entrust refresh");
         };
         parts.priceGrid = [this] { return std::make_unique<RecordingPriceGrid>(journal); };
@@ -164,7 +173,7 @@ protected:
         };
         parts.soundManager = [this] { return std::make_unique<RecordingSounds>(journal); };
         parts.alarmManager = [this] { return std::make_unique<RecordingAlarms>(journal); };
-        parts.loginDialog = [this, loginAccepted](QWidget* owner) {
+        parts.loginDialog = [this, loginAccepted](QWidget* owner, ILoginHost&) {
             return std::make_unique<ScriptedLogin>(journal, loginAccepted, owner);
         };
         return parts;
@@ -181,9 +190,10 @@ TEST_F(TfrmMainTest, StartUpCreatesTheFilesAndTheApplicationLogLine) {
     {
         TfrmMain window; // the program's own parts: the real application-log writer
         ASSERT_TRUE(window.IsInitialized());
+        // Created empty, then the site list's reading copies the site choice.
         QFile clientIni(inProgram(QStringLiteral("Client.ini")));
-        ASSERT_TRUE(clientIni.exists());
-        EXPECT_EQ(clientIni.size(), 0);
+        ASSERT_TRUE(clientIni.open(QIODevice::ReadOnly));
+        EXPECT_EQ(clientIni.readAll(), QByteArray("[LoginServer]\r\nAutoIndex=0\r\n"));
         EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("Log"))).isDir());
         EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("res"))).isDir());
         EXPECT_EQ(window.EntrustWay(), QStringLiteral("7"));
@@ -211,7 +221,8 @@ TEST_F(TfrmMainTest, ExistingFilesAreReadNotReplaced) {
     TfrmMain window(recordingParts());
     QFile after(inProgram(QStringLiteral("Client.ini")));
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(after.readAll(), before + "\r\n[LoginServer]\r\nAutoIndex=0\r\n")
+        << "only the site choice is added";
     EXPECT_EQ(window.EntrustWay(), QStringLiteral("5"));
     ASSERT_NE(window.Tray(), nullptr);
     EXPECT_EQ(window.Tray()->tip(), QString(63, QChar(0x671F))) << "the tip holds 63 characters";
@@ -442,3 +453,169 @@ TEST(ApplicationLogWriter, LinesQueuedBeforeTheStopAreWritten) {
 }
 
 } // namespace
+
+TEST_F(TfrmMainTest, StartUpMessageWithAnotherTagConsumesNoStep) {
+    TfrmMain window(recordingParts());
+    WindowMessages::post(&window, TfrmMain::MsgStartupStep, CodecSettings::messageTag() + 1, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.StartupSteps().size(), 11);
+}
+
+TEST_F(TfrmMainTest, AnAccountFolderOutsideTheProgramFolderStopsTheStartUp) {
+    struct Case {
+        const char* account;
+        const char* folderText;
+    };
+    const Case cases[] = {{"", ""}, {" ../up ", "../up"}, {"a/b", "a/b"}, {"..", ".."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        journal.clear();
+        TfrmMain window(recordingParts());
+        FixedText::write(window.UserInfo().fundAccount, c.account);
+        // 105 and 104 have nothing to do and post the next step themselves.
+        WindowMessages::post(&window, TfrmMain::MsgStartupStep, CodecSettings::messageTag(), 0);
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(window.StartupSteps().first(), QStringLiteral("103")) << "stopped after 100";
+        EXPECT_TRUE(window.AccountFolder().isEmpty());
+        const std::string error =
+            "log 0 未知启动错误:" +
+            QDir::toNativeSeparators(window.ProgramFolder() + QString::fromUtf8(c.folderText))
+                .toStdString();
+        EXPECT_TRUE(contains(journal, error)) << error;
+        EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("up"))));
+        EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("a"))));
+    }
+}
+
+TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSite) {
+    LoginSite site;
+    site.setAnswerDelayMs(500); // the switch is still running while the test looks
+    ASSERT_TRUE(site.start());
+    site.setServers(4001, 4002);
+    const QString entry = QStringLiteral(";127.0.0.1;") + QString::number(site.port());
+    {
+        IniFile clientIni(inProgram(QStringLiteral("Client.ini")));
+        LoginSiteList::saveSites(clientIni,
+                                 {QStringLiteral("一") + entry, QStringLiteral("二") + entry});
+        clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 2);
+    }
+    TfrmMain window; // the real workers: the switcher and both reconnectors
+    ASSERT_NE(window.ThreadManager(), nullptr);
+    TChangeLoginServerProessThread* switcher = window.ThreadManager()->Switcher();
+    QTimer& timer = window.Timers().tmrReconn();
+
+    window.SetLinkMark(1, true);
+    window.tmrReconnTimer();
+    EXPECT_FALSE(timer.isActive()) << "both links up: not re-armed";
+    window.SwitchToSite(2, true);
+    EXPECT_FALSE(switcher->IsBusy()) << "the ticked site while both links are up";
+
+    window.SetLinkMark(1, false);
+    window.ThreadManager()->PushReconnector()->attempts = 2;
+    window.tmrReconnTimer();
+    EXPECT_TRUE(timer.isActive());
+    ASSERT_TRUE(switcher->IsBusy()) << "AutoIndex, copied from index, names the site";
+
+    // A site chosen in the popup while the switch runs is refused with a message.
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    window.SwitchToSite(1, false);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("服务器正在切换中，请稍后再试！"));
+    EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
+                  .readInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), 0),
+              1);
+    // The switcher finishes its window work on the UI thread.
+    for (int round = 0; round < 300 && switcher->IsBusy(); ++round) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_FALSE(switcher->IsBusy());
+    EXPECT_EQ(site.requests().size(), 1u);
+    EXPECT_EQ(window.CurrentServer(IReconnectHost::PushLink).port, 4002) << "moved by the answer";
+    EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
+                  .readInteger(LoginSiteList::section(), QStringLiteral("index"), 0),
+              2);
+
+    // The drop of the link the switch replaces is expected; another link's drop is not.
+    ASSERT_TRUE(switcher->PushSwitched());
+    ASSERT_FALSE(switcher->TradeSwitched()) << "the trade link was up";
+    window.SetTradeLinkState(TfrmMain::LinkUsable);
+    QLabel* line = window.findChild<QLabel*>(QStringLiteral("lblReturnMsg"));
+    line->clear();
+    window.LinkStateChanged(false, false);
+    EXPECT_TRUE(line->text().isEmpty()) << line->text().toStdString();
+    window.LinkStateChanged(true, false);
+    EXPECT_EQ(line->text(), QStringLiteral("与交易服务器通信中断，正在尝试重连..."));
+}
+
+TEST_F(TfrmMainTest, ContractCodesTakeTheContractListsLetterCase) {
+    TfrmMain window(recordingParts());
+    window.TradePages()->SetContractList({QStringLiteral("F1,SR2501,白糖2501,10,1"),
+                                          QStringLiteral("F3,sc2501,原油2501,1000,0.1"),
+                                          QStringLiteral("F3,c2501x,测试,1,1")});
+    struct Case {
+        const char* typed;
+        const char* normalized;
+        const char* exchange;
+    };
+    const Case cases[] = {{"sr2501", "SR2501", "F1"},
+                          {"SC2501", "sc2501", "F3"},
+                          {"c2501", "c2501", ""}, // part of "c2501x" only
+                          {"SR25", "SR25", ""},   // four characters stay as typed
+                          {"xx9999", "xx9999", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        EXPECT_EQ(window.NormalizeContractCode(typed), QString::fromLatin1(c.normalized));
+        EXPECT_EQ(window.FindContractEntry(typed).section(QLatin1Char(','), 0, 0),
+                  QString::fromLatin1(c.exchange));
+    }
+}
+
+TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) {
+    TfrmMain window(recordingParts());
+    const QString account = inProgram(QStringLiteral("80001/"));
+    ASSERT_TRUE(QDir().mkpath(account));
+    window.SetAccountFolder(account);
+    {
+        IniFile tradeIni(account + QStringLiteral("MyTrade.ini"));
+        tradeIni.writeBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), false);
+        tradeIni.writeString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"),
+                             QStringLiteral("价格|合约|买卖|开平|数量|"));
+        QFile amounts(account + QStringLiteral("DefaultAmount.csv"));
+        ASSERT_TRUE(amounts.open(QIODevice::WriteOnly));
+        amounts.write("m2501,2,3,1,1,1,\n\ncu,1,1,20,2,10,\n");
+    }
+    window.LoadPriceLinkSettings();
+    EXPECT_FALSE(window.UsePriceLink());
+    EXPECT_EQ(window.DefaultFocusField(), 4);
+    EXPECT_EQ(window.DefaultAmountLines(),
+              (QStringList{QStringLiteral("m2501,2,3,1,1,1,"), QStringLiteral("cu,1,1,20,2,10,")}));
+    EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QString()), 1);
+    EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QStringLiteral("数量|合约|")), 5);
+}
+
+TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {
+    {
+        IniFile clientIni(inProgram(QStringLiteral("Client.ini")));
+        LoginSiteList::saveSites(
+            clientIni, {QStringLiteral("一;10.0.0.1;8001"), QStringLiteral("二;10.0.0.2;8002")});
+        clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 2);
+    }
+    TfrmMain window(recordingParts());
+    QCoreApplication::processEvents(); // the icon pictures and marks change on the UI thread
+    auto visibleSites = [&] {
+        QStringList shown;
+        for (QAction* item : window.ConnectPopup()->actions())
+            if (item->data().toInt() > 0 && item->isVisible())
+                shown << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
+        return shown;
+    };
+    window.pmConnectPopup(window.TradeLinkIcon());
+    EXPECT_TRUE(visibleSites().isEmpty()) << "the trade link is up";
+    window.pmConnectPopup(window.PushLinkIcon());
+    EXPECT_EQ(visibleSites(), (QStringList{QStringLiteral("一"), QStringLiteral("二*")}));
+    window.pmConnectPopup(nullptr);
+    EXPECT_TRUE(visibleSites().isEmpty());
+}

@@ -1,0 +1,78 @@
+#include "MainOrderAnswers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "ControlTag.h"
+#include "OrderPanel.h"
+#include "TfrmMain.h"
+#include "TradeQueryPages.h"
+
+ContractAnswerReceiver MainOrderAnswers::ContractReceiver() const {
+    return ContractAnswerReceiver::OrderPanel;
+}
+
+void MainOrderAnswers::ClearPanelAfterFailedCheck() {
+    panel_.ClearAfterFailedCheck();
+}
+
+void MainOrderAnswers::PanelContract(TBizUnpacker& reader, int priceStepTag) {
+    panel_.ApplyContractCheck(OrderPanel::ReadContractAnswer(reader), priceStepTag);
+}
+
+QString MainOrderAnswers::EntryCode() const {
+    return panel_.cbbEntrustCode->currentText();
+}
+
+QString MainOrderAnswers::EntryKpHint() const {
+    return panel_.cbbEntrustKP->toolTip();
+}
+
+void MainOrderAnswers::SetEnableAmounts(long long usable, long long maximum) {
+    panel_.lbledtEnableAmount->setText(QString::number(usable));
+    panel_.lbledtMaxEnableAmount->setText(QString::number(maximum));
+}
+
+std::string MainOrderAnswers::FindContractEntry(const QString& code) const {
+    return window_.FindContractEntry(code).toStdString();
+}
+
+void MainOrderAnswers::ShowEntrustHint(int kind, const QString& text) {
+    window_.ShowEntrustHint(kind, text);
+}
+
+void MainOrderAnswers::SetCodeBoxTag(int tag) {
+    ControlTag::setTag(panel_.cbbEntrustCode, tag);
+}
+
+int MainOrderAnswers::ActiveTradePage() const {
+    return window_.TradePages()->currentIndex();
+}
+
+bool MainOrderAnswers::ShowHoldsTicked() const {
+    return window_.TradePages()->ShowHoldsTicked();
+}
+
+bool MainOrderAnswers::FillEntrustSet() const {
+    return window_.Settings() && window_.Settings()->FillEntrust;
+}
+
+void MainOrderAnswers::QueryEntrusts(const std::string& position) {
+    window_.TradePages()->QueryEntrusts(QString::fromStdString(position));
+}
+
+void MainOrderAnswers::QueryHolds() {
+    window_.TradePages()->QueryHolds(QString());
+}
+
+void MainOrderAnswers::QueryFund() {
+    window_.TradePages()->QueryFund();
+}
+
+void MainOrderAnswers::QueryContractInfo(const QString& code) {
+    window_.QueryContractInfo(code);
+}
+
+void MainOrderAnswers::PlayEventSound(char slot) {
+    window_.PlayEventSound(slot);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "IOrderAnswerTarget.h"
+
+class OrderPanel;
+class TfrmMain;
+
+// What the order answers change in the main window and its order panel. The order
+// dialogs (mini order window, modify price, reverse open, lock position) are not among
+// the receivers until they exist.
+class MainOrderAnswers : public IOrderAnswerTarget {
+public:
+    MainOrderAnswers(TfrmMain& window, OrderPanel& panel) : window_(window), panel_(panel) {}
+
+    ContractAnswerReceiver ContractReceiver() const override;
+    bool OrderDialogWaits() const override { return false; }
+    void StoreRequestedExchange(const std::string& exchange) override {
+        requestedExchange_ = exchange;
+    }
+    const std::string& RequestedExchange() const { return requestedExchange_; }
+    void MiniContractChecked(bool, TBizUnpacker&) override {}
+    void ModifyPriceLimits(long long, long long, long long) override {}
+    void HoldDialogContract(TBizUnpacker&) override {}
+    void LockDialogContract(TBizUnpacker&, int) override {}
+    void ClearPanelAfterFailedCheck() override;
+    void PanelContract(TBizUnpacker& reader, int priceStepTag) override;
+
+    bool MiniEntrustShowing() const override { return false; }
+    void MiniShowHint(int, const QString&) override {}
+    void MiniOrderSent(bool, const QString&) override {}
+    QString EntryCode() const override;
+    QString EntryKpHint() const override;
+    void SetEnableAmounts(long long usable, long long maximum) override;
+    std::string FindContractEntry(const QString& code) const override;
+
+    void ShowEntrustHint(int kind, const QString& text) override;
+    void SetCodeBoxTag(int tag) override;
+    bool ProfitLossPluginLoaded() const override { return false; }
+    int ActiveTradePage() const override;
+    bool ShowHoldsTicked() const override;
+    int WithdrawAllTag() const override { return withdrawAllTag_; }
+    void SetWithdrawAllTag(int tag) override { withdrawAllTag_ = tag; }
+    bool FillEntrustSet() const override;
+    void QueryEntrusts(const std::string& position) override;
+    void QueryHolds() override;
+    void QueryFund() override;
+    void QueryContractInfo(const QString& code) override;
+    void PlayEventSound(char slot) override;
+
+private:
+    TfrmMain& window_;
+    OrderPanel& panel_;
+    std::string requestedExchange_;
+    int withdrawAllTag_ = 0;
+};

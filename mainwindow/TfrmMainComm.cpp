@@ -1,0 +1,289 @@
+#include <QDateTime>
+#include <QFile>
+#include <cstddef>
+#include <cstring>
+
+#include "AnswerText.h"
+#include "BizPacket.h"
+#include "ClockService.h"
+#include "CodecSettings.h"
+#include "FixedText.h"
+#include "GbkText.h"
+#include "IniFile.h"
+#include "LoginSiteList.h"
+#include "TBailInfoFile.h"
+#include "TFuturesZ4Comm.h"
+#include "TProcessRecvData.h"
+#include "TRCThreadManager.h"
+#include "TSiteAnswer.h"
+#include "TToolKit.h"
+#include "TfrmMain.h"
+#include "TradeQueryPages.h"
+#include "WindowMessages.h"
+
+namespace {
+
+struct FieldOffset {
+    OperatorField field;
+    std::size_t offset;
+};
+
+// Where each operator text of the links and handlers lives in TROperator.
+constexpr FieldOffset kOperatorTexts[] = {
+    {OperatorField::BranchNo, offsetof(TROperator, branch_no)},
+    {OperatorField::FundAccount, offsetof(TROperator, fund_account)},
+    {OperatorField::ClientName, offsetof(TROperator, client_name)},
+    {OperatorField::SiteStation, offsetof(TROperator, SiteStation)},
+    {OperatorField::LocalStation, offsetof(TROperator, LocalStation)},
+    {OperatorField::TradeServer, offsetof(TROperator, TradeServerAddress)},
+    {OperatorField::PushServer, offsetof(TROperator, PushServerAddress)},
+    {OperatorField::TradeSafeLevel, offsetof(TROperator, TradeSafeLevel)},
+    {OperatorField::TradeCommPwd, offsetof(TROperator, TradeCommPwd)},
+    {OperatorField::TradeCertFile, offsetof(TROperator, TradeCertFile)},
+    {OperatorField::TradeCertPwd, offsetof(TROperator, TradeCertPwd)},
+    {OperatorField::PushSafeLevel, offsetof(TROperator, PushSafeLevel)},
+    {OperatorField::PushCommPwd, offsetof(TROperator, PushCommPwd)},
+    {OperatorField::PushCertFile, offsetof(TROperator, PushCertFile)},
+    {OperatorField::PushCertPwd, offsetof(TROperator, PushCertPwd)},
+    {OperatorField::PushLoginName, offsetof(TROperator, PushLoginName)},
+    {OperatorField::TabConfirmFlag, offsetof(TROperator, tabconfirm_flag)},
+    {OperatorField::InitDate, offsetof(TROperator, init_date)},
+    {OperatorField::LastDate, offsetof(TROperator, last_date)},
+    {OperatorField::RiskInfo, offsetof(TROperator, risk_info)},
+    {OperatorField::SystemNotice, offsetof(TROperator, SystemNotice)},
+    {OperatorField::IdentityText, offsetof(TROperator, IdentityText)},
+    {OperatorField::LastLoginAddress, offsetof(TROperator, LastLoginAddress)},
+    {OperatorField::LastLoginDate, offsetof(TROperator, LastLoginDate)},
+    {OperatorField::LastLoginTime, offsetof(TROperator, LastLoginTime)},
+    {OperatorField::CompanyId, offsetof(TROperator, company_id)},
+    {OperatorField::KeyId, offsetof(TROperator, key_id)},
+    {OperatorField::CfmmcPasswd, offsetof(TROperator, CfmmcPassword)},
+};
+
+struct FlagOffset {
+    OperatorFlag flag;
+    std::size_t offset;
+};
+
+constexpr FlagOffset kOperatorFlags[] = {
+    {OperatorFlag::BankTransferRight, offsetof(TROperator, BankTransferRight)},
+    {OperatorFlag::QuoteRight, offsetof(TROperator, QuoteRight)},
+    {OperatorFlag::CertificateRequired, offsetof(TROperator, CertRequired)},
+    {OperatorFlag::AgentRight, offsetof(TROperator, AgentRight)},
+    {OperatorFlag::GeneralEntrustRight, offsetof(TROperator, GeneralEntrustRight)},
+    {OperatorFlag::UnifiedAuthRight, offsetof(TROperator, UnifiedAuthRight)},
+    {OperatorFlag::BatchOrderRight, offsetof(TROperator, BatchOrderRight)},
+    {OperatorFlag::ConditionClientRight, offsetof(TROperator, ClientConditionRight)},
+    {OperatorFlag::ServerConditionRight, offsetof(TROperator, ServerConditionRight)},
+    {OperatorFlag::OpenWithoutBillRight, offsetof(TROperator, OpenWithoutBillRight)},
+};
+
+std::optional<std::size_t> textOffsetOf(OperatorField field) {
+    for (const FieldOffset& entry : kOperatorTexts)
+        if (entry.field == field)
+            return entry.offset;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> flagOffsetOf(OperatorFlag flag) {
+    for (const FlagOffset& entry : kOperatorFlags)
+        if (entry.flag == flag)
+            return entry.offset;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string TfrmMain::OperatorText(OperatorField field) const {
+    const auto offset = textOffsetOf(field);
+    if (!offset)
+        return {};
+    std::lock_guard lock(operatorLock_);
+    return operator_.text(*offset).toStdString();
+}
+
+void TfrmMain::SetOperatorText(OperatorField field, const std::string& value) {
+    const auto offset = textOffsetOf(field);
+    if (!offset)
+        return;
+    std::lock_guard lock(operatorLock_);
+    operator_.setText(*offset, QString::fromStdString(value));
+}
+
+bool TfrmMain::OperatorFlagSet(OperatorFlag flag) const {
+    std::lock_guard lock(operatorLock_);
+    if (const auto offset = flagOffsetOf(flag))
+        return reinterpret_cast<const std::uint8_t*>(&operator_.record())[*offset] != 0;
+    const auto found = windowFlags_.find(flag);
+    return found != windowFlags_.end() && found->second;
+}
+
+void TfrmMain::SetOperatorFlag(OperatorFlag flag, bool value) {
+    std::lock_guard lock(operatorLock_);
+    if (const auto offset = flagOffsetOf(flag))
+        reinterpret_cast<std::uint8_t*>(&operator_.record())[*offset] = value ? 1 : 0;
+    else
+        windowFlags_[flag] = value;
+}
+
+std::uint16_t TfrmMain::TradePort() const {
+    return static_cast<std::uint16_t>(operator_.record().TradeServerPort);
+}
+
+std::uint16_t TfrmMain::PushPort() const {
+    return static_cast<std::uint16_t>(operator_.record().PushServerPort);
+}
+
+std::string TfrmMain::CheckValue() const {
+    std::lock_guard lock(operatorLock_);
+    return checkValue_;
+}
+
+void TfrmMain::SetCheckValue(const std::string& value) {
+    std::lock_guard lock(operatorLock_);
+    checkValue_ = value;
+}
+
+std::string TfrmMain::LoginType() const {
+    if (!QFile::exists(ClientIniPath()))
+        return "1";
+    return IniFile(ClientIniPath())
+        .readString(QStringLiteral("LoginType"), QStringLiteral("Type"), QStringLiteral("1"))
+        .toStdString();
+}
+
+void TfrmMain::PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
+                                 std::intptr_t second) {
+    WindowMessages::post(static_cast<WindowHandle>(window), message, first, second);
+}
+
+void TfrmMain::PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) {
+    WindowMessages::post(this, message, first, second);
+}
+
+std::intptr_t TfrmMain::MessageTag() const {
+    return CodecSettings::messageTag();
+}
+
+void TfrmMain::SetLoginErrorText(const QString& text) {
+    std::lock_guard lock(lastErrorLock_);
+    lastError_ = text;
+}
+
+QString TfrmMain::LastErrorText() const {
+    std::lock_guard lock(lastErrorLock_);
+    return lastError_;
+}
+
+void TfrmMain::AppendTradingCode(const TradingCodeEntry& entry) {
+    tradingCodes_.push_back(entry);
+}
+
+void TfrmMain::AppendMarginLine(const std::string& line) {
+    marginLines_.push_back(line);
+}
+
+void TfrmMain::QueryMarginSettings(const std::string& position) {
+    if (position == "e") {
+        if (!accountFolder_.isEmpty() && TBailInfoFile::Write(accountFolder_, marginLines_)) {
+            QStringList lines;
+            for (const std::string& line : marginLines_)
+                lines << QString::fromStdString(line);
+            tradePages_->SetContractList(lines);
+        }
+        return;
+    }
+    if (!tradeComm_)
+        return;
+    QueryInput input = StartupQueryInput();
+    FixedText::write(input.positionStr, position);
+    tradeComm_->GetMarginSettings(input);
+}
+
+void TfrmMain::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {
+    if (exchange >= 1 && exchange < static_cast<int>(exchangeClockOffsets_.size()))
+        exchangeClockOffsets_[static_cast<std::size_t>(exchange)] = offsetMs;
+}
+
+int TfrmMain::LocalMillisecondsOfDay() const {
+    return ClockService::current().now().time().msecsSinceStartOfDay();
+}
+
+// The windows these answers open do not exist yet: the bill page, the monitoring-centre
+// link, the system-message window and the unified-access library.
+void TfrmMain::OpenCfmmcBill(bool) {}
+void TfrmMain::ShowSystemMessages() {}
+void TfrmMain::AutoQueryBill() {}
+void TfrmMain::SetBillCalendarDate(const QDate&) {}
+void TfrmMain::ShowFundPassCheck(bool) {}
+
+void TfrmMain::HandleUnionAuthAnswer(TBizUnpacker& reader) {
+    bool unifiedAccess = false;
+    for (reader.First(); !reader.Eof(); reader.Next()) {
+        if (AnswerText::TrimmedField(reader, "app_system_id") == "1" &&
+            AnswerText::TrimmedField(reader, "auth_product_type") == "2")
+            unifiedAccess = true;
+    }
+    if (!unifiedAccess) {
+        PostToMainWindow(MsgStartupStep, MessageTag(), 0);
+        return;
+    }
+    // The unified-access library ("UnionAccessLogin") takes over here and posts the next
+    // step itself; it binds with the outside plug-in libraries.
+}
+
+void TfrmMain::ShowUnionAuthError(const QString& text, bool fatal) {
+    ShowReturnMessage(0, text);
+    if (fatal)
+        EndProgram();
+}
+
+void TfrmMain::OnPasswordChanged(bool, const QString& text) {
+    ShowReturnMessage(1, text);
+}
+
+void TfrmMain::btnRefreshClick() {
+    if (IsLinkUp(0))
+        tradePages_->mnuFlashClick(false);
+}
+
+void TfrmMain::EnqueueAnswer(const std::string& body, int functionNo, int returnCode) {
+    if (TRCThreadManager* manager = ThreadManager())
+        manager->AnswerWorker()->EnqueueAnswer(body.data(), static_cast<int>(body.size()),
+                                               functionNo, returnCode);
+}
+
+int TfrmMain::FundAccountNumber() const {
+    bool ok = false;
+    const int number =
+        QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount)).toInt(&ok);
+    return ok ? number : 0;
+}
+
+void TfrmMain::CheckServerLog(const std::string&, int, int) {
+    // Failed-order reports go out with the server-log sender's site, set up with it.
+}
+
+void TfrmMain::QueryFund() {
+    QMetaObject::invokeMethod(
+        this, [this] { tradePages_->QueryFund(); }, Qt::QueuedConnection);
+}
+
+void TfrmMain::EnqueueQuote(const void* data, int length, QueueKind kind) {
+    if (TRCThreadManager* manager = ThreadManager())
+        manager->QuoteWorker()->Enqueue(data, length, kind);
+}
+
+void TfrmMain::EnqueueBack(const void* data, int length, QueueKind kind) {
+    if (TRCThreadManager* manager = ThreadManager())
+        manager->BackWorker()->EnqueueBack(data, length, kind);
+}
+
+void TfrmMain::AppendSystemMessage(const QString& entry) {
+    std::lock_guard lock(systemMessageLock_);
+    systemMessages_ << entry;
+}
+
+TRCThreadManager* TfrmMain::ThreadManager() const {
+    return dynamic_cast<TRCThreadManager*>(workers_.get());
+}

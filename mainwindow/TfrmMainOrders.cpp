@@ -1,0 +1,335 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <cstring>
+
+#include "ControlTag.h"
+#include "EntrustSender.h"
+#include "FixedText.h"
+#include "GbkText.h"
+#include "IniFile.h"
+#include "OrderPanel.h"
+#include "OrderPanelValidator.h"
+#include "TFuturesZ4Comm.h"
+#include "TfrmMain.h"
+#include "TradeIniFile.h"
+#include "TradeQueryPages.h"
+#include "uTranslation.h"
+
+namespace {
+
+// The first contract-list line holding ",code," (upper case); empty when none.
+QString contractLine(const QStringList& lines, const QString& code) {
+    const QString wanted = QLatin1Char(',') + code.trimmed().toUpper() + QLatin1Char(',');
+    for (const QString& line : lines)
+        if (line.toUpper().contains(wanted))
+            return line;
+    return {};
+}
+
+// The head of an order record with its contract code.
+OrderInput codeRecord(const TfrmMain& window, const QString& code) {
+    OrderInput record{};
+    window.FillOrderHead(record.fund_account, record.password, record.op_station);
+    FixedText::write(record.contract_code, code.trimmed().toStdString());
+    return record;
+}
+
+// The open/close item of a parked order's word: open, close, close today, or close
+// today and close, as far as the box holds them.
+int parkedKpIndex(const QString& word, int items) {
+    if (word == QStringLiteral("平仓"))
+        return 1;
+    if (word == QStringLiteral("平今仓"))
+        return items > 2 ? 2 : 0;
+    if (word.contains(QLatin1Char('+')))
+        return items == 4 ? 3 : 0;
+    return 0;
+}
+
+// A single-contract parked order back into the panel: code, contract check, then the
+// row's trading code, side, open/close, price and lots, and the lots check.
+void loadParkedOrder(TfrmMain& window, const TradeQueryPages::ParkedOrderRow& row) {
+    OrderPanel& panel = *window.EntrustPanel();
+    if (row.code.isEmpty())
+        return;
+    panel.cbbEntrustCode->setEditText(row.code);
+    ControlTag::setHint(panel.cbbFutuAccount, QString());
+    if (TFuturesZ4Comm* trade = window.TradeComm(); trade && window.IsLinkUp(0))
+        trade->CheckContractSync(codeRecord(window, row.code));
+    if (ControlTag::hint(panel.cbbFutuAccount).isEmpty())
+        return;
+    QComboBox* codes = panel.cbbFutuAccount;
+    const bool withHedge = codes->count() > 0 && codes->itemText(0).contains(QLatin1Char('|'));
+    for (int i = 0; i < codes->count(); ++i) {
+        const QString item = codes->itemText(i);
+        if (item.contains(row.futuAccount) && (!withHedge || item.contains(row.hedge))) {
+            codes->setCurrentIndex(i);
+            break;
+        }
+    }
+    if (!withHedge)
+        panel.chkHedge->setChecked(row.hedge == TransText(QStringLiteral("套保"), '2'));
+    panel.SelectSide(row.side == TransText(QStringLiteral("买入"), '2') ? 0 : 1);
+    panel.cbbEntrustKP->setCurrentIndex(parkedKpIndex(row.openClose, panel.cbbEntrustKP->count()));
+    panel.edtEntrustPrice->setText(row.price);
+    panel.edtEntrustAmount->setText(row.lots);
+    window.QueryEnableAmount(
+        row.code, ControlTag::hint(panel.cbbEntrustBS), ControlTag::hint(panel.cbbEntrustKP),
+        row.price, panel.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace
+
+bool TfrmMain::BillUnconfirmed() const {
+    return OperatorText(OperatorField::TabConfirmFlag) == "1";
+}
+
+bool TfrmMain::OpenWithoutBillRight() const {
+    return operator_.record().OpenWithoutBillRight != 0;
+}
+
+bool TfrmMain::ShfeMarketToLimitPrice() const {
+    return operator_.record().ShfeMOrderToHLPrice != 0;
+}
+
+bool TfrmMain::DonotClearLastEntrustData() const {
+    return operator_.record().DonotClearLastEntrustData != 0;
+}
+
+bool TfrmMain::AutoJumpToQuery() const {
+    return tradeSettings_ && tradeSettings_->AutoJumpToQuery;
+}
+
+bool TfrmMain::UsePriceLink() const {
+    return operator_.record().UsePriceLink != 0;
+}
+
+bool TfrmMain::FollowAsLastPrice() const {
+    return tradeSettings_ && tradeSettings_->FollowAsLastPrice;
+}
+
+bool TfrmMain::OpenDropTodayAndHis() const {
+    return operator_.record().OpenDropTodayAndHis != 0;
+}
+
+bool TfrmMain::ShFirstCloseToday() const {
+    return operator_.record().SHFirstCloseToday != 0;
+}
+
+int TfrmMain::NormalDefaultKp() const {
+    return tradeSettings_ ? tradeSettings_->NormalDefaultKp : 0;
+}
+
+bool TfrmMain::AutoToStable() const {
+    return tradeSettings_ && tradeSettings_->AutoToStable;
+}
+
+bool TfrmMain::UpDownTab() const {
+    return !tradeSettings_ || tradeSettings_->UPDOWNTAB;
+}
+
+bool TfrmMain::LeftRightTab() const {
+    return tradeSettings_ && tradeSettings_->LEFTRIGHTTAB;
+}
+
+QString TfrmMain::ShortcutContract(int index) const {
+    if (!tradeSettings_ || index < 0 || index >= static_cast<int>(tradeSettings_->hexlune.size()))
+        return {};
+    const auto at = static_cast<std::size_t>(index);
+    if (tradeSettings_->UseHexlune)
+        return tradeSettings_->hexlune[at];
+    if (tradeSettings_->UseQuickMode)
+        return tradeSettings_->quickMode[at];
+    return {};
+}
+
+QString TfrmMain::FormatPriceByStep(const QString& code, double price, double step) const {
+    return tradePages_->CommGrid().FormatPriceByStep(code, price, step);
+}
+
+void TfrmMain::QueryContractInfo(const QString& code) {
+    if (IsLinkUp(0) && tradeComm_)
+        tradeComm_->CheckContract(codeRecord(*this, code));
+}
+
+bool TfrmMain::CheckContractText(const QString& code, ContractQuoteRecord& record) {
+    return tradeComm_ && tradeComm_->CheckContractText(code.trimmed().toStdString(), record);
+}
+
+void TfrmMain::QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
+                                 const QString& price, const QString& hedge) {
+    if (!IsLinkUp(0) || !tradeComm_)
+        return;
+    OrderInput record = codeRecord(*this, code);
+    FixedText::write(record.entrust_bs, bs.toStdString());
+    FixedText::write(record.futures_direction, kp.toStdString());
+    FixedText::write(record.futu_entrust_price, price.toStdString());
+    FixedText::write(record.hedge_type, hedge.toStdString());
+    tradeComm_->CheckEntrustPrice(record);
+    AfterRequestHook(1003);
+}
+
+void TfrmMain::QueryTradeAccountInfo() {
+    if (tradeComm_)
+        tradeComm_->QueryTradeAccountInfo(userInfo_);
+}
+
+void TfrmMain::SaveFlashEntrustPrice(int tag) {
+    TradeIniFile(programFolder_, accountFolder_)
+        .WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("FlashEntrustPrice"), tag);
+    if (tradeSettings_)
+        tradeSettings_->FlashEntrustPrice = tag;
+}
+
+QString TfrmMain::NormalizeContractCode(const QString& code) const {
+    if (code.size() <= 4)
+        return code;
+    const QString line = contractLine(tradePages_->ContractList(), code);
+    return line.isEmpty() ? code : line.section(QLatin1Char(','), 1, 1);
+}
+
+QString TfrmMain::FindContractEntry(const QString& code) const {
+    return contractLine(tradePages_->ContractList(), code);
+}
+
+int TfrmMain::TradePageIndex() const {
+    return tradePages_->currentIndex();
+}
+
+bool TfrmMain::OrderPageShowing() const {
+    return tradePages_->currentIndex() == TradeQueryPages::PageEntrust;
+}
+
+void TfrmMain::ShowOrderPage() {
+    tradePages_->setCurrentIndex(TradeQueryPages::PageEntrust);
+}
+
+// The entrust plug-ins do not exist yet: nothing takes their host commands.
+void TfrmMain::SendQuoteTextToPlugin(const QString&) {}
+void TfrmMain::ClearPluginEntry() {}
+
+int TfrmMain::DefaultFocusFieldOf(const QString& fieldOrder) {
+    static const QStringList names = {QStringLiteral("合约"), QStringLiteral("买卖"),
+                                      QStringLiteral("开平"), QStringLiteral("价格"),
+                                      QStringLiteral("数量")};
+    const int first = static_cast<int>(names.indexOf(fieldOrder.section(QLatin1Char('|'), 0, 0)));
+    return first < 0 ? 1 : first + 1;
+}
+
+void TfrmMain::LoadPriceLinkSettings() {
+    const TradeIniFile tradeIni(programFolder_, accountFolder_);
+    tradeIni.CreateTradeIni();
+    if (tradeIni.path().isEmpty())
+        return;
+    defaultFocusField_ = DefaultFocusFieldOf(
+        IniFile(tradeIni.path())
+            .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order")));
+    operator_.record().UsePriceLink =
+        IniFile(tradeIni.path())
+                .readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true)
+            ? 1
+            : 0;
+    QFile amounts(accountFolder_ + QStringLiteral("DefaultAmount.csv"));
+    if (!amounts.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QStringList lines;
+    QTextStream in(&amounts);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    defaultAmountLines_ = lines;
+}
+
+bool TfrmMain::SendEntrust(const OrderInput& record, int noConfirm) {
+    return entrustSender_->SendEntrust(record, noConfirm);
+}
+
+void TfrmMain::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
+                             char (&opStation)[40]) const {
+    std::memcpy(fundAccount, userInfo_.fundAccount, sizeof fundAccount);
+    std::memcpy(password, userInfo_.password, sizeof password);
+    std::memcpy(opStation, userInfo_.opStation, sizeof opStation);
+}
+
+bool TfrmMain::ConfirmEntrustSet() const {
+    return operator_.record().ConfirmEntrust != 0;
+}
+
+bool TfrmMain::PlaceEntrust(const OrderInput& record) {
+    return tradeComm_ && tradeComm_->PlaceEntrust(record);
+}
+
+bool TfrmMain::PlaceArbitEntrust(const ArbitOrderInput& record) {
+    return tradeComm_ && tradeComm_->PlaceArbitEntrust(record);
+}
+
+void TfrmMain::WriteEntrustLog(const std::string& entry) {
+    WriteLog(1, QString::fromStdString(entry));
+}
+
+void TfrmMain::AddTradePageServices(TradeQueryPages::Services& services) {
+    // The dialogs and plug-in libraries behind the remaining services do not exist yet:
+    // those services stay empty and do nothing.
+    services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
+    services.billUnconfirmed = [this] { return BillUnconfirmed() && !OpenWithoutBillRight(); };
+    services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };
+    services.hasBankTransferRight = [this] { return operator_.record().BankTransferRight != 0; };
+    services.reverseButtonsEnabled = [this] {
+        return operator_.record().ReversePositionEnabled != 0;
+    };
+    services.sendParkedOrder = [this](const OrderInput& order, const ArbitOrderInput& arbit,
+                                      bool closeTodayAndClose) {
+        if (closeTodayAndClose)
+            return orderPanel_->SendCloseTodayAndClose(order);
+        if (order.contract_code[0] != 0)
+            return SendEntrust(order, 0);
+        return entrustSender_->SendArbitEntrust(arbit);
+    };
+    services.loadParkedIntoPanel = [this](const TradeQueryPages::ParkedOrderRow& row) {
+        loadParkedOrder(*this, row);
+    };
+    services.expandShortcutKey = [this](QLineEdit* edit) {
+        const QString text = edit->text();
+        if (text.size() != 1)
+            return;
+        const QChar key = text.at(0).toUpper();
+        const int index = key.isDigit() ? key.unicode() - '0'
+                          : (key >= QLatin1Char('A') && key <= QLatin1Char('Z'))
+                              ? key.unicode() - 'A' + 10
+                              : -1;
+        const QString entry = ShortcutContract(index);
+        if (!entry.isEmpty())
+            edit->setText(entry);
+    };
+    tradeIni_ = std::make_unique<TradeIniFile>(QString());
+    services.tradeIni = tradeIni_.get();
+}
+
+void TfrmMain::BuildParkButton() {
+    btnPreEntrust_ = new QPushButton(TransText(QStringLiteral("预埋"), '0'), this);
+    btnPreEntrust_->setObjectName(QStringLiteral("btnPreEntrust"));
+    btnPreEntrust_->setVisible(false);
+    if (QLayout* around = orderPanel_->parentWidget()->layout())
+        if (auto* column = qobject_cast<QBoxLayout*>(around))
+            column->insertWidget(column->indexOf(orderPanel_) + 1, btnPreEntrust_);
+    connect(btnPreEntrust_, &QPushButton::clicked, this, [this] { btnPreEntrustClick(); });
+}
+
+bool TfrmMain::btnPreEntrustClick() {
+    const OrderPanelVerdict verdict = OrderPanelValidator::Validate(orderPanel_->ReadPanel());
+    if (!verdict.ok) {
+        ShowReturnMessage(0, TransText(verdict.fault, '0'));
+        return false;
+    }
+    if (tradePages_->ParkOrder(verdict.record))
+        return true;
+    ShowReturnMessage(0, TransText(QStringLiteral("预埋单保存失败！"), '0'));
+    return false;
+}

@@ -1,0 +1,297 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+
+#include "ClientParams.h"
+#include "ClientVersionCheck.h"
+#include "ClockService.h"
+#include "CodecSettings.h"
+#include "FixedText.h"
+#include "GbkText.h"
+#include "IniFile.h"
+#include "MessageBoxService.h"
+#include "OrderPanel.h"
+#include "TAccountFolder.h"
+#include "TFuturesZ4Comm.h"
+#include "TQnFuMsgHint.h"
+#include "TRCThreadManager.h"
+#include "TToolKit.h"
+#include "TfrmMain.h"
+#include "TradeIniFile.h"
+#include "TradeQueryPages.h"
+#include "WindowLayout.h"
+#include "WindowMessages.h"
+#include "uTranslation.h"
+
+namespace {
+
+// Start-up steps whose senders post the next step themselves.
+bool SenderPostsNext(int step) {
+    switch (step) {
+    case 1528:
+    case 1532:
+    case 1500:
+    case 1060:
+    case 1535:
+    case 1016:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int numberOrZero(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+void TfrmMain::PostNextStep() {
+    WindowMessages::post(this, MsgStartupStep, CodecSettings::messageTag(), 0);
+}
+
+void TfrmMain::RunStartupStep() {
+    const int step = startupSteps_.TakeNext();
+    if (step < 0)
+        return;
+    try {
+        RunStep(step);
+    } catch (const std::runtime_error& error) {
+        WriteLog(0, QStringLiteral("未知启动错误:") + QString::fromUtf8(error.what()));
+    }
+}
+
+QueryInput TfrmMain::StartupQueryInput() const {
+    QueryInput input{};
+    FillOrderHead(input.fundAccount, input.password, input.opStation);
+    return input;
+}
+
+void TfrmMain::RunStep(int step) {
+    // Without a trade link no sender runs, so the step list goes on here.
+    if (SenderPostsNext(step) && !tradeComm_) {
+        PostNextStep();
+        return;
+    }
+    switch (step) {
+    case 105: {
+        const TROperator& record = operator_.record();
+        if (record.UnifiedAuthEnabled && record.UnifiedAuthRight && tradeComm_)
+            tradeComm_->UnionAuthQuery(userInfo_);
+        else
+            PostNextStep();
+        break;
+    }
+    case 104:
+        CheckClientVersion();
+        PostNextStep();
+        break;
+    case 100:
+        if (PrepareAccountFolder())
+            SetUpAfterLogin();
+        break;
+    case 103:
+        ShowMainWindowStep();
+        break;
+    case 1510: {
+        PostNextStep();
+        marginLines_.clear();
+        if (tradeComm_)
+            tradeComm_->GetMarginSettings(StartupQueryInput());
+        break;
+    }
+    case 1528:
+        tradeComm_->GetExchangeTime(userInfo_);
+        break;
+    case 1532:
+        tradeComm_->GetCfmmcKey(userInfo_);
+        break;
+    case 1500:
+        tradeComm_->QueryTradeAccountInfo(userInfo_);
+        tradePages_->RefreshCurrentPage();
+        break;
+    case 1060:
+        tradeComm_->SendClientInfo('S', 'I', "5.0std_login");
+        break;
+    case 1535:
+        tradeComm_->QueryReservedIdentity(userInfo_);
+        break;
+    case 1016: {
+        QueryInput input = StartupQueryInput();
+        input.combineNo = 0;
+        input.checkType = 1;
+        input.validDate = numberOrZero(operator_.text(offsetof(TROperator, init_date)));
+        tradeComm_->QuerySystemMessages(input);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TfrmMain::CheckClientVersion() {
+    const QString serverVersion = operator_.text(offsetof(TROperator, ServerVersion));
+    bool outdated = ClientVersionCheck::IsServerVersionNewer(serverVersion, ownVersion_);
+    const QString components = operator_.text(offsetof(TROperator, ComponentVersions));
+    for (const QString& entry : components.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        if (outdated)
+            break;
+        const QString file = entry.section(QLatin1Char('&'), 0, 0);
+        const QString version = entry.section(QLatin1Char('&'), 1);
+        // A listed name stays inside the program folder.
+        if (file.isEmpty() || QDir::isAbsolutePath(file) || file.contains(QLatin1String("..")))
+            continue;
+        const QString path = programFolder_ + file;
+        outdated = !QFileInfo::exists(path) ||
+                   ClientVersionCheck::IsComponentVersionNewer(
+                       version, QString::fromStdString(TToolKit::GetFileVersion(path)));
+    }
+    if (!outdated)
+        return;
+    const QString title = QStringLiteral("系统提示");
+    MessageBoxService& boxes = MessageBoxService::current();
+    switch (numberOrZero(operator_.text(offsetof(TROperator, UpdateMode)))) {
+    case 0:
+        boxes.show(
+            this,
+            QStringLiteral("客户端程序已有最新版本发布!") + QLatin1Char('\n') +
+                QStringLiteral("请尽快通过帮助菜单下的[在线升级]功能启动升级程序进行系统升级！"),
+            title, MessageButtons::Ok, MessageIcon::Information);
+        break;
+    case 1:
+        if (boxes.show(this, QStringLiteral("客户端程序已有最新版本发布，是否现在进行在线升级？"),
+                       title, MessageButtons::YesNo, MessageIcon::Question) != MessageResult::No)
+            StartOnlineUpdate();
+        break;
+    case 2:
+        boxes.show(this,
+                   QStringLiteral(
+                       "您当前使用的客户端版本太低，已不能正常使用，现将退出程序进行自动升级！") +
+                       QLatin1Char('\n') +
+                       QStringLiteral("如果自动升级失败，请联系期货经纪公司或至期货公司网站手工下载"
+                                      "安装最新版本程序！"),
+                   title, MessageButtons::Ok, MessageIcon::Warning);
+        StartOnlineUpdate();
+        EndProgram();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TfrmMain::PrepareAccountFolder() {
+    if (!msgHint_) {
+        msgHint_ = new TQnFuMsgHint(this);
+        msgHint_->Title = QStringLiteral("期货网上交易提示：");
+    }
+    const QString account = QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount));
+    const auto folder = TAccountFolder::PathFor(programFolder_, account);
+    if (!folder)
+        throw std::runtime_error(QDir::toNativeSeparators(programFolder_ + account).toStdString());
+    QString accountFolder = *folder;
+    if (!accountFolder.endsWith(QLatin1Char('/')))
+        accountFolder += QLatin1Char('/');
+    EnsureFolder(accountFolder);
+    EnsureFolder(accountFolder + QStringLiteral("Log"));
+    EnsureFolder(accountFolder + QStringLiteral("style"));
+    accountFolder_ = accountFolder;
+    const QString today = ClockService::current().now().toString(QStringLiteral("yyyyMMdd"));
+    if (TRCThreadManager* manager = ThreadManager())
+        manager->SetAccountLogFiles(
+            accountFolder_ + QStringLiteral("Log/MyEntrust") + today + QStringLiteral(".log"),
+            accountFolder_ + QStringLiteral("Log/MyMsg") + today + QStringLiteral(".log"));
+    // From here on the login result goes to the main window, which ignores it.
+    userInfo_.windowHandle = static_cast<std::int64_t>(WindowMessages::handleOf(this));
+    // The certificate dialog (client right "M") comes with the account security dialogs.
+    return true;
+}
+
+void TfrmMain::LoadClientParams() {
+    IniFile clientIni(ClientIniPath());
+    const ClientParams params = ClientParams::load(clientIni, ownVersion_);
+    params.applyTo(operator_);
+    tradePages_->SetCommFiledFlags(params.commFiledFlags);
+}
+
+void TfrmMain::LoadTradeSettings() {
+    const TradeIniFile tradeIni(programFolder_, accountFolder_);
+    tradeIni.CreateTradeIni();
+    tradeSettings_ = std::make_unique<TradeSettings>(TradeSettings::load(tradeIni, false));
+    tradeSettings_->applyTo(operator_);
+    showNameOnTask_ = tradeSettings_->ShowNameOnTask;
+    const QString clientName = QString::fromStdString(OperatorText(OperatorField::ClientName));
+    UpdateCaption(clientName);
+    UpdateAppTitle(clientName);
+    entrustShowHold_ = tradeSettings_->EntrustShowHold;
+    holdFHeight_ = tradeSettings_->HoldFHeight;
+    *tradeIni_ = tradeIni;
+    tradePages_->ApplySettings(*tradeSettings_);
+    tradePages_->Colors().ReadStatusColors(IniFile(tradeIni.path()));
+    orderPanel_->SetPriceMode(tradeSettings_->FlashEntrustPrice);
+    if (soundManager_)
+        soundManager_->LoadSettings();
+}
+
+void TfrmMain::LoadWindowPosition() {
+    const WindowLayout layout = WindowLayout::load(TradeIniFile(programFolder_, accountFolder_));
+    maxWindow_ = layout.MaxWindow;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
+    setGeometry(layout.placement(available, size()));
+}
+
+void TfrmMain::SetUpAfterLogin() {
+    // The start-up waiting window comes with the service dialogs.
+    LoadWindowPosition();
+    LoadTradeSettings();
+    LoadPriceLinkSettings();
+    // The own quote list comes with the quote pages.
+    ConnectPushLink();
+    tradePages_->setCurrentIndex(0);
+    tradePages_->SetAccountFolder(accountFolder_);
+    tradePages_->PreEntrustList();
+    // Order panel style, rights of the quote pages, the moving hint line and the plug-in
+    // start record come with the order panel layout, quote pages, menus and plug-in host.
+    PostNextStep();
+    LetMessagesRun();
+    timers_.applyQuoteSound(false);
+    pushAccounts_ << QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount)) +
+                         QLatin1Char(';') +
+                         QString::fromStdString(OperatorText(OperatorField::BranchNo));
+    timers_.tmrSys().start();
+}
+
+void TfrmMain::ShowMainWindowStep() {
+    // The condition-order and batch-order pages come with their libraries.
+    tradePages_->setTabVisible(TradeQueryPages::PagePreEntrust,
+                               operator_.record().UsePreEntrust != 0);
+    btnPreEntrust_->setVisible(operator_.record().UsePreEntrust != 0);
+    siteLabel_->setText(QString::fromStdString(FixedText::readTrimmed(userInfo_.siteName)));
+    if (pgcPrice_->count() > 0)
+        pgcPrice_->setCurrentIndex(0);
+    tradePages_->RefreshCurrentPage();
+    timers_.tmrRefresh().start();
+    orderPanel_->btnCancel->setVisible(operator_.record().UseCancel != 0);
+    hide();
+    if (maxWindow_)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    // The saved transparency comes with the settings window; the window is opaque now.
+    setWindowOpacity(1.0);
+    show();
+    PostNextStep();
+    if (IsLinkUp(1))
+        SubscribeAccountPushes();
+    exitConfirmation_ = true;
+    // The outside plug-in libraries bind with their managers.
+    orderPanel_->cbbEntrustCode->setFocus();
+}

@@ -1,0 +1,209 @@
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "BizPacket.h"
+#include "FixedText.h"
+#include "OrderPanel.h"
+#include "RefreshThreadBase.h"
+#include "THqCache.h"
+#include "TProcessRecvData.h"
+#include "TfrmMain.h"
+#include "TradeQueryPages.h"
+#include "uTranslation.h"
+
+namespace {
+
+QString term(const char* text) {
+    return TransText(QString::fromUtf8(text), '2');
+}
+
+template <std::size_t N> QString recordText(const char (&field)[N]) {
+    return QString::fromStdString(FixedText::readTrimmed(field));
+}
+
+// The shortest decimal form of a real number.
+QString shortNumber(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+QString entrustHead(const QString& time, std::int32_t entrustNo) {
+    return time + term("委托号") + QStringLiteral("：[") + QString::number(entrustNo) +
+           QStringLiteral("] ");
+}
+
+} // namespace
+
+// The hint line's text of an order-status return; empty for statuses without one.
+QString EntrustBackText(const TEntrustBackData& record, const QString& time) {
+    const QString localNo = recordText(record.localNo);
+    const QString head = entrustHead(time, record.entrustNo);
+    switch (record.status) {
+    case '2':
+        return head + term("下单成功") + QStringLiteral("：[") + term("本地单号") +
+               QStringLiteral("：") + localNo + QStringLiteral("]");
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+        return head + term("撤单成功") + QStringLiteral("：[") + term("撤单数量") +
+               QStringLiteral("：") + QString::number(record.withdrawAmount) +
+               QStringLiteral("][") + term("本地单号") + QStringLiteral(":") + localNo +
+               QStringLiteral("]");
+    case 'D':
+        return head + term("撤单废单") + QStringLiteral("：[") + term("本地单号") +
+               QStringLiteral("：") + localNo + QStringLiteral("]");
+    case '9':
+        return head + term("下单废单") + QStringLiteral("：[") + term("本地单号") +
+               QStringLiteral("：") + localNo + QStringLiteral("]");
+    default:
+        return {};
+    }
+}
+
+// The hint line's text of a fill return; `price` is already formatted by the price step.
+QString TradeBackText(const TTradeBackData& record, const QString& time, const QString& price) {
+    const QString comma = QStringLiteral(",");
+    return entrustHead(time, record.entrustNo) + term("回报") + QStringLiteral("[ ") +
+           term("资金帐号") + QStringLiteral("：") + QString::number(record.fundAccount) + comma +
+           recordText(record.contract) + comma + TransText(recordText(record.directionText), '2') +
+           comma + TransText(recordText(record.openCloseText), '2') + comma + term("成交价格") +
+           QStringLiteral("：") + price + comma + term("数量") + QStringLiteral("：") +
+           shortNumber(record.lots) + comma + term("本地单号") + QStringLiteral("：") +
+           recordText(record.localNo) + comma + TransText(recordText(record.hedgeText), '2') +
+           comma + term("成交编号") + QStringLiteral("：") + recordText(record.dealNo) +
+           QStringLiteral("]");
+}
+
+void TfrmMain::ApplyQuote(const THqData& record) {
+    if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
+        cache->PutQuote(record);
+    QuoteArrived(record);
+}
+
+bool TfrmMain::LevelPriceFrameShowing() const {
+    const QWidget* frame = levelPriceFrame_ ? levelPriceFrame_->Widget() : nullptr;
+    return frame && frame->isVisible() && frame->width() > 0;
+}
+
+void TfrmMain::QuoteArrived(const THqData& record) {
+    orderPanel_->ApplyQuoteToOrderPanel(record);
+    if (LevelPriceFrameShowing())
+        levelPriceFrame_->ShowQuote(record);
+    orderPanel_->ShowQuoteBestPrices(record);
+}
+
+void TfrmMain::ApplyArbitQuote(const TArbitHqData& record) {
+    if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
+        cache->PutArbitQuote(record);
+    if (LevelPriceFrameShowing())
+        levelPriceFrame_->ShowCombinationQuote(record);
+}
+
+StringGrid* TfrmMain::VisibleEntrustGrid(bool withDeals) const {
+    switch (tradePages_->currentIndex()) {
+    case TradeQueryPages::PageEntrust:
+        return tradePages_->TradeGrid(QStringLiteral("AdvGridEntrust"));
+    case TradeQueryPages::PageQueryEntrust:
+        return tradePages_->TradeGrid(QStringLiteral("AdvGridQueryEntrust"));
+    case TradeQueryPages::PageQueryBusiness:
+        return withDeals ? tradePages_->TradeGrid(QStringLiteral("AdvGridQueryBusin")) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+bool TfrmMain::PositionsShowing() const {
+    const int page = tradePages_->currentIndex();
+    return page == TradeQueryPages::PageQueryFund || page == TradeQueryPages::PageQueryHold ||
+           (page == TradeQueryPages::PageEntrust && tradePages_->ShowHoldsTicked());
+}
+
+void TfrmMain::ApplyEntrustBack(const TEntrustBackData& record, const QString& time) {
+    ShowEntrustHint(0, EntrustBackText(record, time));
+    // Reprice follow-ups come with the follow-up orders.
+    bool entrustRefresh = false;
+    if (StringGrid* grid = VisibleEntrustGrid(false)) {
+        entrustRefresh = true;
+        tradePages_->CommGrid().UpdateEntrustRow(grid, record.entrustNo,
+                                                 QString(QLatin1Char(record.status)), QString(),
+                                                 recordText(record.confirmSerial));
+    }
+    if (PositionsShowing())
+        TriggerPositionRefresh();
+    PlayEventSound(record.status);
+    if (entrustRefresh)
+        TriggerEntrustRefresh();
+}
+
+void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time) {
+    const QString contract = recordText(record.contract);
+    ShowEntrustHint(
+        0, TradeBackText(record, time,
+                         tradePages_->CommGrid().FormatPriceByStep(contract, record.price, 0.0)));
+    // Reverse-order follow-ups come with the follow-up orders.
+    bool entrustRefresh = tradePages_->currentIndex() == TradeQueryPages::PageQueryBusiness;
+    const int page = tradePages_->currentIndex();
+    if (page == TradeQueryPages::PageEntrust || page == TradeQueryPages::PageQueryEntrust) {
+        const bool found = tradePages_->CommGrid().UpdateEntrustRow(
+            VisibleEntrustGrid(false), record.entrustNo, QString(QLatin1Char(record.status)),
+            QString::number(record.totalBusinessAmount), QString());
+        entrustRefresh = !found;
+    }
+    if (tradeSettings_ && tradeSettings_->AutoFillClosing &&
+        recordText(record.openCloseText).contains(QStringLiteral("开仓")))
+        orderPanel_->FillClosingFromTrade(
+            contract, recordText(record.hedgeText), recordText(record.directionText),
+            recordText(record.tradingCode), recordText(record.exchangeName), record.lots);
+    if (PositionsShowing())
+        TriggerPositionRefresh();
+    PlayEventSound(record.status);
+    if (entrustRefresh)
+        TriggerEntrustRefresh();
+}
+
+void TfrmMain::ApplyConditionPush(const TConditionPushData&) {
+    // The server condition-order library takes these once it is bound.
+}
+
+void TfrmMain::DispatchAnswer(int functionNo, int returnCode, const QString& time,
+                              TBizUnpacker& reader) {
+    TProcessRecvData::DispatchAnswer(*this, functionNo, returnCode, time.toStdString(), reader);
+}
+
+void TfrmMain::TriggerPositionRefresh() {
+    if (auto* refresh = dynamic_cast<RefreshThreadBase*>(positionRefresh_.get()))
+        refresh->TriggerRefresh();
+}
+
+void TfrmMain::TriggerEntrustRefresh() {
+    if (auto* refresh = dynamic_cast<RefreshThreadBase*>(entrustRefresh_.get()))
+        refresh->TriggerRefresh();
+}
+
+void TfrmMain::PlayEventSound(char status) {
+    if (!soundManager_ || !operator_.record().UseSoundHint)
+        return;
+    int slot = -1;
+    switch (status) {
+    case '2':
+        slot = 0;
+        break;
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+        slot = 1;
+        break;
+    case '7':
+    case '8':
+        slot = 2;
+        break;
+    case '9':
+    case 'D':
+        slot = 3;
+        break;
+    default:
+        return;
+    }
+    soundManager_->PlaySlot(slot);
+}
