@@ -484,10 +484,6 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             imgInfoNetDblClick();
             return true;
         }
-        if (watched == siteLabel_) {
-            pnlChangeSiteDblClick();
-            return true;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
