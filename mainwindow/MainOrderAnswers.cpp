@@ -66,11 +66,7 @@ void MainOrderAnswers::SetEnableAmounts(long long usable, long long maximum) {
 }
 
 std::string MainOrderAnswers::FindContractEntry(const QString& code) const {
-    const QString wanted = code.trimmed();
-    for (const QString& line : window_.TradePages()->ContractList())
-        if (!wanted.isEmpty() && line.section(QLatin1Char(','), 0, 0).trimmed() == wanted)
-            return line.toStdString();
-    return {};
+    return window_.FindContractEntry(code).toStdString();
 }
 
 void MainOrderAnswers::ShowEntrustHint(int kind, const QString& text) {

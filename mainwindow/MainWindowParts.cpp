@@ -14,7 +14,7 @@ MainWindowParts MainWindowParts::standard() {
     parts.workerManager = [](TfrmMain& window) {
         return std::make_unique<TRCThreadManager>(
             &window, [&window] { return window.ServerLogSiteNow(); },
-            [&window] { return window.ServerLogIdentityNow(); });
+            [&window] { return window.ServerLogIdentityNow(); }, &window);
     };
     parts.positionRefresh = [](IRefreshHost& pages) {
         return std::make_unique<TRCThreadRefresh>(pages);

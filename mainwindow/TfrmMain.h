@@ -16,6 +16,7 @@
 #include "ILoginHost.h"
 #include "IOrderPanelHost.h"
 #include "IReceiveHost.h"
+#include "IReconnectHost.h"
 #include "ITradeLinkSession.h"
 #include "IWorkerWindow.h"
 #include "LinkEndpoint.h"
@@ -26,7 +27,6 @@
 #include "MessageHook.h"
 #include "OperatorRecord.h"
 #include "QueryInput.h"
-#include "ReconnectPlan.h"
 #include "ServerLogSite.h"
 #include "StartupStepList.h"
 #include "StatusLine.h"
@@ -71,7 +71,8 @@ class TfrmMain : public QMainWindow,
                  public IMessageHookHost,
                  public IStatusLineHost,
                  public IStatusSoundsHost,
-                 public IViewOptionsHost {
+                 public IViewOptionsHost,
+                 public IReconnectHost {
     Q_OBJECT
 public:
     // Window messages of the program's own.
@@ -135,10 +136,8 @@ public:
     // Link supervision (TfrmMainLinks.cpp).
     void LoginAfterConnect();
     void ConnectPushLink();
-    void SubscribeAccountPushes();
     int GetSiteIndex() const;
     int GetSwitchSiteIndex() const;
-    void RequestServerChange();
     void SwitchToSite(int siteNumber, bool ticked);
     void tmrReconnTimer();
     void pmConnectPopup(QLabel* icon);
@@ -152,12 +151,8 @@ public:
     void SetLinkMark(int link, bool up);
     QMenu* ConnectPopup() const { return pmConnect_; }
     bool AutoFast() const { return autoFast_; }
-    // The switch request the server switcher reads once it is woken.
-    ServerSwitchRequest& SwitchRequest() { return switchRequest_; }
-    // The switcher's marks of newly set servers, written by the switcher.
-    void SetNewServerMarks(bool newTrade, bool newPush);
-    // "account;branch" of the accounts whose returns the push link receives.
-    const QStringList& PushAccounts() const { return pushAccounts_; }
+    // The visible quote rows subscribed anew after the push link came back.
+    void ResubscribeVisibleQuotes();
     TRCThreadManager* ThreadManager() const;
     // For the server-log sender, on any thread: the site of [LoginServer] index and who
     // reports.
@@ -213,6 +208,25 @@ public:
     void ShowWaitingWindow() override {}
     void CloseWaitingWindow() override {}
     void EndProgram() override;
+
+    // IReconnectHost (IsLinkUp, TradeLinkObject, PushLinkObject, ShowReturnMessage, WriteLog
+    // and btnRefreshClick serve ICommHost too)
+    ServerLogIdentity SiteIdentity() const override { return ServerLogIdentityNow(); }
+    void SubscribeAccountPushes() override;
+    Server CurrentServer(int link) const override;
+    void SetServer(int link, const Server& server) override;
+    LinkEndpoint Endpoint(int link) const override { return EndpointOf(link == TradeLink); }
+    LinkProxy ProxySettings() const override { return ProxyOfLinks(); }
+    void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
+    void SetTradeLinkState(int state) override { tradeLinkState_ = state; }
+    void ClearPushLinkFlag() override { pushLinkUp_ = false; }
+    void StartReconnectTimer() override;
+    void SetSiteCaption(const QString& siteName) override;
+    void WriteLoginServerIndex(int siteIndex) override;
+    void RefreshConnectPopup() override { pmConnectPopup(nullptr); }
+    void ResubscribeQuotes() override { ResubscribeVisibleQuotes(); }
+    // "account;branch" of the accounts whose returns the push link receives.
+    std::vector<std::string> PushAccounts() const override;
 
     // ICommHost
     std::string OrderChannelCode() const override { return entrustWay_.toStdString(); }
@@ -285,7 +299,42 @@ public:
     bool OpenWithoutBillRight() const override;
     bool ShfeMarketToLimitPrice() const override;
     bool DonotClearLastEntrustData() const override;
+    bool AutoJumpToQuery() const override;
+    bool UsePriceLink() const override;
+    bool FollowAsLastPrice() const override;
+    bool OpenDropTodayAndHis() const override;
+    bool ShFirstCloseToday() const override;
+    int NormalDefaultKp() const override;
+    bool AutoToStable() const override;
+    bool UpDownTab() const override;
+    bool LeftRightTab() const override;
+    QString ShortcutContract(int index) const override;
+    int DefaultFocusField() const override { return defaultFocusField_; }
+    QStringList DefaultAmountLines() const override { return defaultAmountLines_; }
+    std::vector<TradingCodeEntry> TradingCodes() const override { return tradingCodes_; }
+    QString FormatPriceByStep(const QString& code, double price, double step) const override;
+    bool MiniMarketOrderBusy() const override { return false; }
     bool SendEntrust(const OrderInput& record, int noConfirm) override;
+    void QueryContractInfo(const QString& code) override;
+    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
+    void QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
+                           const QString& price, const QString& hedge) override;
+    void QueryTradeAccountInfo() override;
+    void SubscribeQuotes(const QString& code) override;
+    void SaveFlashEntrustPrice(int tag) override;
+    QString NormalizeContractCode(const QString& code) const override;
+    QString FindContractEntry(const QString& code) const override;
+    void SelectQuoteRow(const QString& code) override;
+    const StringGrid* QuickFillGrid() const override;
+    int TradePageIndex() const override;
+    bool OrderPageShowing() const override;
+    void ShowOrderPage() override;
+    bool GeneralEntrustLoaded() const override { return false; }
+    void SendQuoteTextToPlugin(const QString& text) override;
+    bool GeneralEntrustMode() const override { return false; }
+    void ClearPluginEntry() override;
+    // [PriceLink] UsePriceLink and the lines of DefaultAmount.csv.
+    void LoadPriceLinkSettings();
 
     // IEntrustSendHost
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
@@ -362,7 +411,6 @@ private:
     // Creates (when missing), configures and connects one link and waits for it; true
     // when it became usable.
     bool OpenLink(bool tradeLink);
-    void StartServerSwitch(int siteNumber);
     LinkEndpoint EndpointOf(bool tradeLink) const;
     LinkProxy ProxyOfLinks() const;
 
@@ -437,10 +485,7 @@ private:
     std::map<OperatorFlag, bool> windowFlags_;
     std::vector<TradingCodeEntry> tradingCodes_;
     std::vector<std::string> marginLines_;
-    QStringList pushAccounts_; // "account;branch" whose returns the push link receives
-    ServerSwitchRequest switchRequest_;
-    std::atomic<bool> newTradeServer_{false};
-    std::atomic<bool> newPushServer_{false};
+    QStringList pushAccounts_;      // "account;branch" whose returns the push link receives
     std::atomic<int> tradeMark_{0}; // 0 up, 1 down; written under linkIconLock_
     std::atomic<int> pushMark_{1};
     QStringList agentAnswerFilter_;
@@ -449,6 +494,8 @@ private:
     QStringList quickModes_;
     QStringList moduleList_;
     QStringList pendingFollowUps_;
+    QStringList defaultAmountLines_;
+    int defaultFocusField_ = 1;
     std::array<int, 6> gridSelections_{};
 
     OrderPanel* orderPanel_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <chrono>
 #include <cstddef>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
 #include "ProxySettings.h"
+#include "ReconnectTimerWork.h"
 #include "ShellService.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
@@ -309,84 +311,93 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
     QMetaObject::invokeMethod(this, &TfrmMain::tmrReconnTimer, Qt::QueuedConnection);
 }
 
-void TfrmMain::SetNewServerMarks(bool newTrade, bool newPush) {
-    newTradeServer_ = newTrade;
-    newPushServer_ = newPush;
-}
-
-void TfrmMain::RequestServerChange() {
-    try {
-        TRCThreadManager* manager = ThreadManager();
-        if (!manager)
-            return;
-        LinkSupervisionState state;
-        state.tradeUp = IsLinkUp(0);
-        state.pushUp = IsLinkUp(1);
-        state.switcherBusy = switchRequest_.busy;
-        state.tradeAttempts = manager->TradeReconnector()->attempts;
-        state.pushAttempts = manager->PushReconnector()->attempts;
-        state.switchSiteIndex = GetSwitchSiteIndex();
-        state.siteCount = static_cast<int>(sites_.size());
-        const int site = ReconnectPlan::ServerChangeSite(state);
-        if (site == 0)
-            return;
-        StartServerSwitch(site);
-    } catch (...) {
-        // A failed check waits for the next tick.
-    }
-}
-
-void TfrmMain::StartServerSwitch(int siteNumber) {
-    const LoginSiteEntry& entry = sites_[static_cast<std::size_t>(siteNumber - 1)];
-    switchRequest_.address = LoginSiteList::entryAddress(entry).toStdString();
-    switchRequest_.port = LoginSiteList::entryPort(entry);
-    switchRequest_.siteName = LoginSiteList::entryName(entry);
-    switchRequest_.siteNumber = siteNumber;
-    switchRequest_.busy = true;
-    if (TRCThreadManager* manager = ThreadManager())
-        manager->Switcher()->AddRequest("ChangeLoginServer");
-}
-
 void TfrmMain::tmrReconnTimer() {
     QTimer& timer = timers_.tmrReconn();
     timer.stop();
-    RequestServerChange();
-    LinkSupervisionState state;
-    state.tradeUp = IsLinkUp(0);
-    state.pushUp = IsLinkUp(1);
-    state.newTradeServer = newTradeServer_;
-    state.newPushServer = newPushServer_;
-    const ReconnectTick tick = ReconnectPlan::Tick(state);
-    if (TRCThreadManager* manager = ThreadManager()) {
-        if (!tick.tradeRequest.empty())
-            manager->TradeReconnector()->AddRequest(tick.tradeRequest);
-        if (!tick.pushRequest.empty())
-            manager->PushReconnector()->AddRequest(tick.pushRequest);
+    try {
+        TRCThreadManager* manager = ThreadManager();
+        if (manager && ReconnectTimerWork::Tick(*manager, *this, sites_, GetSwitchSiteIndex()))
+            timer.start();
+    } catch (...) {
+        // A failed tick waits for the next drop report.
     }
-    if (tick.rearm)
-        timer.start();
     LetMessagesRun();
 }
 
 void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
     try {
-        if (!ReconnectPlan::SiteChoiceActs(ticked, IsLinkUp(0), IsLinkUp(1)))
+        // The ticked site is the one in use: choosing it again only acts while a link is down.
+        if (ticked && IsLinkUp(TradeLink) && IsLinkUp(PushLink))
             return;
         if (siteNumber <= 0 || siteNumber > static_cast<int>(sites_.size()))
             return;
         IniFile(ClientIniPath())
             .writeInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), siteNumber);
-        if (switchRequest_.busy) {
+        TRCThreadManager* manager = ThreadManager();
+        if (!manager)
+            return;
+        TChangeLoginServerProessThread* switcher = manager->Switcher();
+        if (switcher->IsBusy()) {
             MessageBoxService::current().show(
                 this, TransText(QStringLiteral("服务器正在切换中，请稍后再试！"), '0'),
                 TransText(QStringLiteral("操作提示"), '0'), MessageButtons::Ok,
                 MessageIcon::Warning);
             return;
         }
-        StartServerSwitch(siteNumber);
+        switcher->RequestSwitch(TChangeLoginServerProessThread::SwitchSite::FromEntry(
+            sites_[static_cast<std::size_t>(siteNumber - 1)], siteNumber));
     } catch (...) {
         // Errors of the site menu are dropped.
     }
+}
+
+IReconnectHost::Server TfrmMain::CurrentServer(int link) const {
+    const bool trade = link == TradeLink;
+    Server server;
+    server.address = QString::fromStdString(OperatorText(trade ? OperatorField::TradeServer
+                                                               : OperatorField::PushServer))
+                         .trimmed();
+    server.port = trade ? TradePort() : PushPort();
+    server.name = trade ? tradeSiteName_ : pushSiteName_;
+    return server;
+}
+
+void TfrmMain::SetServer(int link, const Server& server) {
+    const bool trade = link == TradeLink;
+    SetOperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer,
+                    server.address.toStdString());
+    (trade ? operator_.record().TradeServerPort : operator_.record().PushServerPort) =
+        static_cast<std::int16_t>(server.port);
+    (trade ? tradeSiteName_ : pushSiteName_) = server.name;
+}
+
+void TfrmMain::StartReconnectTimer() {
+    timers_.tmrReconn().start();
+}
+
+void TfrmMain::SetSiteCaption(const QString& siteName) {
+    status_->SetSiteName(siteName);
+}
+
+void TfrmMain::WriteLoginServerIndex(int siteIndex) {
+    IniFile clientIni(ClientIniPath());
+    clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), siteIndex);
+    clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), siteIndex);
+}
+
+std::vector<std::string> TfrmMain::PushAccounts() const {
+    std::vector<std::string> accounts;
+    for (const QString& entry : pushAccounts_)
+        accounts.push_back(entry.toStdString());
+    return accounts;
+}
+
+// The quote pages hook in here.
+void TfrmMain::ResubscribeVisibleQuotes() {}
+void TfrmMain::SubscribeQuotes(const QString&) {}
+void TfrmMain::SelectQuoteRow(const QString&) {}
+const StringGrid* TfrmMain::QuickFillGrid() const {
+    return nullptr;
 }
 
 void TfrmMain::AskAndSwitchToSite(int siteNumber) {

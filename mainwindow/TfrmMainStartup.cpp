@@ -254,7 +254,7 @@ void TfrmMain::SetUpAfterLogin() {
     ConnectPushLink();
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
-    tradePages_->SetFundHoldOption(operator_.record().FundHold != 0);
+    tradePages_->ApplyFundHoldLayout(operator_.record().FundHold);
     // Order panel style, rights of the quote pages and the plug-in start record come with
     // the order panel layout, quote pages and plug-in host.
     status_->StartMoveHint(operator_.text(offsetof(TROperator, MoveHint)));

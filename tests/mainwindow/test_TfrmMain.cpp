@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "LoginSite.h"
 #include "LoginSiteList.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
@@ -486,45 +488,49 @@ TEST_F(TfrmMainTest, AnAccountFolderOutsideTheProgramFolderStopsTheStartUp) {
     }
 }
 
-TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndAsksForAnotherServerOnce) {
+TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSite) {
+    LoginSite site;
+    site.setAnswerDelayMs(500); // the switch is still running while the test looks
+    ASSERT_TRUE(site.start());
+    const QString entry = QStringLiteral(";127.0.0.1;") + QString::number(site.port());
     {
         IniFile clientIni(inProgram(QStringLiteral("Client.ini")));
-        LoginSiteList::saveSites(
-            clientIni, {QStringLiteral("一;10.0.0.1;8001"), QStringLiteral("二;10.0.0.2;8002")});
+        LoginSiteList::saveSites(clientIni,
+                                 {QStringLiteral("一") + entry, QStringLiteral("二") + entry});
         clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 2);
     }
     TfrmMain window; // the real workers: the switcher and both reconnectors
     ASSERT_NE(window.ThreadManager(), nullptr);
+    TChangeLoginServerProessThread* switcher = window.ThreadManager()->Switcher();
     QTimer& timer = window.Timers().tmrReconn();
 
     window.SetLinkMark(1, true);
     window.tmrReconnTimer();
     EXPECT_FALSE(timer.isActive()) << "both links up: not re-armed";
-    EXPECT_FALSE(window.SwitchRequest().busy);
+    window.SwitchToSite(2, true);
+    EXPECT_FALSE(switcher->IsBusy()) << "the ticked site while both links are up";
 
     window.SetLinkMark(1, false);
-    window.ThreadManager()->PushReconnector()->attempts = 1;
-    window.tmrReconnTimer();
-    EXPECT_TRUE(timer.isActive());
-    EXPECT_FALSE(window.SwitchRequest().busy) << "one attempt is not enough";
-
     window.ThreadManager()->PushReconnector()->attempts = 2;
     window.tmrReconnTimer();
-    ASSERT_TRUE(window.SwitchRequest().busy);
-    EXPECT_EQ(window.SwitchRequest().siteNumber, 2) << "AutoIndex, copied from index";
-    EXPECT_EQ(window.SwitchRequest().address, "10.0.0.2");
-    EXPECT_EQ(window.SwitchRequest().port, 8002);
-    EXPECT_EQ(window.SwitchRequest().siteName, QStringLiteral("二"));
+    EXPECT_TRUE(timer.isActive());
+    ASSERT_TRUE(switcher->IsBusy()) << "AutoIndex, copied from index, names the site";
 
     // A site chosen in the popup while the switch runs is refused with a message.
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     window.SwitchToSite(1, false);
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("服务器正在切换中，请稍后再试！"));
-    EXPECT_EQ(window.SwitchRequest().siteNumber, 2);
     EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
                   .readInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), 0),
               1);
+    // The switcher finishes its window work on the UI thread.
+    for (int round = 0; round < 300 && switcher->IsBusy(); ++round) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_FALSE(switcher->IsBusy());
+    EXPECT_EQ(site.requests().size(), 1u);
 }
 
 TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {
