@@ -16,7 +16,9 @@
 #include "IniFile.h"
 #include "MainMenus.h"
 #include "ManualClock.h"
+#include "MessageBoxService.h"
 #include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
 #include "StatusLine.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
@@ -62,6 +64,7 @@ protected:
 
     QTemporaryDir folder;
     ScopedService<ClockService, ManualClock> clock;
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     std::vector<std::string> log;
     std::unique_ptr<TfrmMain> window;
 };
