@@ -211,9 +211,13 @@ int TfrmMain::LocalMillisecondsOfDay() const {
 }
 
 // The windows these answers open do not exist yet: the bill page, the monitoring-centre
-// link, the system-message window and the unified-access library.
+// link and the unified-access library.
 void TfrmMain::OpenCfmmcBill(bool) {}
-void TfrmMain::ShowSystemMessages() {}
+void TfrmMain::ShowSystemMessages() {
+    // The login answer may arrive on the link's thread.
+    QMetaObject::invokeMethod(
+        this, [this] { OpenSystemMessages(0); }, Qt::AutoConnection);
+}
 void TfrmMain::AutoQueryBill() {}
 void TfrmMain::SetBillCalendarDate(const QDate&) {}
 void TfrmMain::ShowFundPassCheck(bool) {}
