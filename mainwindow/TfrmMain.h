@@ -33,6 +33,7 @@
 #include "StatusSounds.h"
 #include "TInfoServerParam.h"
 #include "TProxyInfo.h"
+#include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "TrayIconHandler.h"
 #include "ViewOptions.h"
@@ -49,7 +50,8 @@ class TFuturesZ4Comm;
 class TQnFuMsgHint;
 class TRCThreadManager;
 class TrayIcon;
-class TradeQueryPages;
+class TradeIniFile;
+class QPushButton;
 class WindowMessageEvent;
 
 // The main window: the only window created at start. Creating it builds its parts in
@@ -172,6 +174,8 @@ public:
     // Window work of the quote and return workers (TfrmMainWorkers.cpp).
     void QuoteArrived(const THqData& record);
     void TriggerPositionRefresh();
+    // The five-level frame is on screen and has room.
+    bool LevelPriceFrameShowing() const;
     void TriggerEntrustRefresh();
     void PlayEventSound(char status);
     // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
@@ -335,6 +339,9 @@ public:
     void ClearPluginEntry() override;
     // [PriceLink] UsePriceLink and the lines of DefaultAmount.csv.
     void LoadPriceLinkSettings();
+    // "预埋": the order panel's order, validated, into the parked orders.
+    bool btnPreEntrustClick();
+    QPushButton* ParkButton() const { return btnPreEntrust_; }
 
     // IEntrustSendHost
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
@@ -413,6 +420,9 @@ private:
     bool OpenLink(bool tradeLink);
     LinkEndpoint EndpointOf(bool tradeLink) const;
     LinkProxy ProxyOfLinks() const;
+    // What the trade pages need of the window beyond their queries.
+    void AddTradePageServices(TradeQueryPages::Services& services);
+    void BuildParkButton();
 
     void ShutdownCleanup();
     void UnbindOutsidePlugins();
@@ -465,6 +475,7 @@ private:
     std::unique_ptr<EntrustSender> entrustSender_;
     std::unique_ptr<MainOrderAnswers> orderAnswers_;
     std::unique_ptr<TradeSettings> tradeSettings_;
+    std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 
     OperatorRecord operator_;
@@ -514,5 +525,6 @@ private:
     StatusLine* status_ = nullptr;
     StatusSounds* sounds_ = nullptr;
     std::unique_ptr<ViewOptions> viewOptions_;
+    QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
 };

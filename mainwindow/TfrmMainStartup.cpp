@@ -220,6 +220,7 @@ void TfrmMain::LoadClientParams() {
     IniFile clientIni(ClientIniPath());
     const ClientParams params = ClientParams::load(clientIni, ownVersion_);
     params.applyTo(operator_);
+    tradePages_->SetCommFiledFlags(params.commFiledFlags);
 }
 
 void TfrmMain::LoadTradeSettings() {
@@ -233,6 +234,10 @@ void TfrmMain::LoadTradeSettings() {
     UpdateAppTitle(clientName);
     entrustShowHold_ = tradeSettings_->EntrustShowHold;
     holdFHeight_ = tradeSettings_->HoldFHeight;
+    *tradeIni_ = tradeIni;
+    tradePages_->ApplySettings(*tradeSettings_);
+    tradePages_->Colors().ReadStatusColors(IniFile(tradeIni.path()));
+    orderPanel_->SetPriceMode(tradeSettings_->FlashEntrustPrice);
     if (soundManager_)
         soundManager_->LoadSettings();
     ApplyFrameSettings();
@@ -250,11 +255,13 @@ void TfrmMain::SetUpAfterLogin() {
     // The start-up waiting window comes with the service dialogs.
     LoadWindowPosition();
     LoadTradeSettings();
+    LoadPriceLinkSettings();
     // The own quote list comes with the quote pages.
     ConnectPushLink();
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
     tradePages_->ApplyFundHoldLayout(operator_.record().FundHold);
+    tradePages_->PreEntrustList();
     // Order panel style, rights of the quote pages and the plug-in start record come with
     // the order panel layout, quote pages and plug-in host.
     status_->StartMoveHint(operator_.text(offsetof(TROperator, MoveHint)));
@@ -270,6 +277,7 @@ void TfrmMain::ShowMainWindowStep() {
     // The condition-order and batch-order pages come with their libraries.
     tradePages_->setTabVisible(TradeQueryPages::PagePreEntrust,
                                operator_.record().UsePreEntrust != 0);
+    btnPreEntrust_->setVisible(operator_.record().UsePreEntrust != 0);
     status_->SetSiteName(QString::fromStdString(FixedText::readTrimmed(userInfo_.siteName)));
     menus_->LoadMenuHotKeys(accountFolder_);
     if (pgcPrice_->count() > 0)
