@@ -91,6 +91,11 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     FormDestroy();
+    // The panels call the window while they go (a focused edit loses its focus): they go
+    // while it is still whole. The frame is owned here, not by its panel.
+    orderPanel_->SetLevelPriceFrame(nullptr);
+    levelPriceFrame_.reset();
+    delete takeCentralWidget();
 }
 
 QString TfrmMain::ExitQuestion() {

@@ -1,13 +1,18 @@
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,20 +20,24 @@
 
 #include "AppPaths.h"
 #include "ClockService.h"
+#include "ControlTag.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
+#include "OrderPanel.h"
 #include "PeerData.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StoredSecret.h"
+#include "StringGrid.h"
 #include "TPasswordEdit.h"
 #include "TestPeer.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
+#include "TradeQueryPages.h"
 
 namespace {
 
@@ -54,6 +63,40 @@ QString readGbk(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? GbkText::toQString(file.readAll().toStdString())
                                           : QString();
+}
+
+// The cells of a grid's rows, by column name, for the row whose `key` column holds `value`;
+// empty when no row does.
+std::map<QString, QString> gridRow(const StringGrid* grid, const QString& key,
+                                   const QString& value) {
+    std::map<QString, QString> cells;
+    const int keyColumn = grid ? grid->columnByName(key) : -1;
+    for (int row = 1; keyColumn >= 0 && row < grid->rowCount(); ++row) {
+        if (grid->cell(keyColumn, row).trimmed() != value)
+            continue;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            cells[grid->column(column).name] = grid->cell(column, row).trimmed();
+        break;
+    }
+    return cells;
+}
+
+QString cellOf(const std::map<QString, QString>& row, const char* column) {
+    const auto found = row.find(QString::fromLatin1(column));
+    return found == row.end() ? QString() : found->second;
+}
+
+std::string gridText(const StringGrid* grid) {
+    std::string text;
+    for (int column = 0; grid && column < grid->columnCount(); ++column)
+        text += grid->column(column).name.toStdString() + "|";
+    text += "\n";
+    for (int row = 0; grid && row < grid->rowCount(); ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column)
+            text += grid->cell(column, row).toStdString() + "|";
+        text += "\n";
+    }
+    return text;
 }
 
 class MainWindowWithPeer : public ::testing::Test {
@@ -103,6 +146,17 @@ protected:
         if (done)
             return runUntil([&] { return done(dialog); });
         return runUntil([&] { return dialog.result() == QDialog::Accepted; });
+    }
+
+    // Login and the whole start-up, up to the account's push subscriptions.
+    bool LogInAndStartUp(TfrmMain& window) {
+        if (!LogIn(window, QStringLiteral("80001"), QStringLiteral("111111")))
+            return false;
+        window.FormShow();
+        return runUntil([&] {
+            return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, 0ms) &&
+                   peer->WaitForRequests(620001, 5, 0ms);
+        });
     }
 
     std::string Diagnosis() const {
@@ -228,4 +282,101 @@ TEST_F(MainWindowWithPeer, ARefusedLoginFreesTheTradeLinkAndStartsNothing) {
     EXPECT_TRUE(peer->WaitForRequests(200, 1, 0ms));
     EXPECT_EQ(window.StartupSteps().size(), 11);
     EXPECT_TRUE(Requests(true).empty()) << "no push link before the start-up";
+}
+
+TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
+    peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+
+    // The code's contract check fills exchange, trading code and limits.
+    OrderPanel& panel = *window.EntrustPanel();
+    panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+    panel.cbbEntrustCodeChange();
+    panel.cbbEntrustCodeExit();
+    ASSERT_TRUE(runUntil([&] {
+        return ControlTag::hint(panel.cbbEntrustCode) == QStringLiteral("F2") &&
+               panel.cbbFutuAccount->currentText().contains(QStringLiteral("DL80001"));
+    })) << Diagnosis();
+    // A close: the account's bill is unconfirmed, which refuses opening orders.
+    panel.SelectSide(1);
+    panel.cbbEntrustBSChange();
+    panel.cbbEntrustKP->setCurrentIndex(1);
+    panel.cbbEntrustKPChange();
+    panel.edtEntrustPrice->setText(QStringLiteral("3120"));
+    panel.edtEntrustAmount->setText(QStringLiteral("2"));
+    ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
+
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s));
+    TestPeer::Request order;
+    for (const TestPeer::Request& request : Requests(false))
+        if (request.functionNo == 1004)
+            order = request;
+    EXPECT_EQ(order.fields.at("fund_account"), "80001");
+    EXPECT_EQ(order.fields.at("futures_account"), "DL80001");
+    EXPECT_EQ(order.fields.at("contract_code"), "m2501");
+    EXPECT_EQ(order.fields.at("entrust_bs"), "2");
+    EXPECT_EQ(order.fields.at("futures_direction"), "2");
+    EXPECT_EQ(order.fields.at("futu_entrust_price"), "3120.000");
+    EXPECT_EQ(order.fields.at("entrust_amount"), "2");
+    EXPECT_EQ(order.fields.at("hedge_type"), "0");
+
+    // The answer's refresh lists the order; the market crossing it fills it, and the
+    // status and fill returns reach its row.
+    ASSERT_EQ(peer->Orders().Entrusts("80001").size(), 1u);
+    const QString entrustNo = QString::number(peer->Orders().Entrusts("80001").at(0).entrustNo);
+    const StringGrid* entrusts = window.TradePages()->TradeGrid(QStringLiteral("AdvGridEntrust"));
+    ASSERT_TRUE(runUntil([&] {
+        return !gridRow(entrusts, QStringLiteral("EntrustNo"), entrustNo).empty();
+    })) << gridText(entrusts)
+        << Diagnosis() << window.findChild<QLabel*>("lblReturnMsg")->text().toStdString()
+        << " page " << window.TradePages()->currentIndex();
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3130));
+    ASSERT_TRUE(runUntil([&] {
+        const auto row = gridRow(entrusts, QStringLiteral("EntrustNo"), entrustNo);
+        return !row.empty() && cellOf(row, "RealAmount") == QStringLiteral("2") &&
+               cellOf(row, "Status") == QStringLiteral("已成");
+    })) << gridText(entrusts)
+        << Diagnosis();
+    EXPECT_TRUE(window.EntrustHintText().contains(entrustNo))
+        << window.EntrustHintText().toStdString();
+
+    // The refreshed position page shows the closed lots gone, the fund page the account.
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
+    window.btnRefreshClick();
+    const StringGrid* holds = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryHold"));
+    ASSERT_TRUE(runUntil([&] {
+        const auto row = gridRow(holds, QStringLiteral("ContractCode"), QStringLiteral("m2501"));
+        return !row.empty() && cellOf(row, "TotalHold") == QStringLiteral("8");
+    })) << gridText(holds);
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryFund);
+    window.btnRefreshClick();
+    const StringGrid* fund = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryFund"));
+    // The fill closed 2 lots bought at 3000 for 3120, 10 units a lot.
+    ASSERT_TRUE(runUntil([&] {
+        return fund->rowCount() > 1 && fund->cell(3, 0) == QStringLiteral("2,400.00/2,400.00");
+    })) << gridText(fund);
+    EXPECT_EQ(fund->cell(2, 0), QStringLiteral("平仓盈亏(盯/浮)"));
+}
+
+TEST_F(MainWindowWithPeer, ADroppedPushLinkIsReconnectedAndSubscribedAgain) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(window.IsLinkUp(1));
+    peer->DropLinks(true);
+    ASSERT_TRUE(runUntil([&] {
+        return window.IsLinkUp(1) && peer->WaitForRequests(620001, 10, 0ms);
+    })) << Diagnosis();
+    std::vector<TestPeer::Request> subscriptions;
+    for (const TestPeer::Request& request : Requests(true))
+        if (request.functionNo == 620001)
+            subscriptions.push_back(request);
+    ASSERT_EQ(subscriptions.size(), 10u);
+    for (std::size_t i = 5; i < subscriptions.size(); ++i) {
+        EXPECT_EQ(subscriptions[i].body, subscriptions[i - 5].body) << "the same ones again";
+        EXPECT_NE(subscriptions[i].link, subscriptions[i - 5].link) << "on the new link";
+    }
+    // The next tick finds both links up and lets the reconnect timer rest.
+    EXPECT_TRUE(runUntil([&] { return !window.Timers().tmrReconn().isActive(); }));
 }
