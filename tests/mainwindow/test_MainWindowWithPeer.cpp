@@ -159,6 +159,27 @@ protected:
         });
     }
 
+    // A sell closing m2501 in the panel, after the code's contract check has filled
+    // exchange, trading code and limits. A close: the account's bill is unconfirmed,
+    // which refuses opening orders.
+    static bool EnterClose(OrderPanel& panel, const QString& price, const QString& lots) {
+        panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+        panel.cbbEntrustCodeChange();
+        panel.cbbEntrustCodeExit();
+        if (!runUntil([&] {
+                return ControlTag::hint(panel.cbbEntrustCode) == QStringLiteral("F2") &&
+                       panel.cbbFutuAccount->currentText().contains(QStringLiteral("DL80001"));
+            }))
+            return false;
+        panel.SelectSide(1);
+        panel.cbbEntrustBSChange();
+        panel.cbbEntrustKP->setCurrentIndex(1);
+        panel.cbbEntrustKPChange();
+        panel.edtEntrustPrice->setText(price);
+        panel.edtEntrustAmount->setText(lots);
+        return true;
+    }
+
     std::string Diagnosis() const {
         std::string text =
             "site requests " + std::to_string(site.requests().size()) + ", peer requests:";
@@ -290,22 +311,8 @@ TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
 
-    // The code's contract check fills exchange, trading code and limits.
     OrderPanel& panel = *window.EntrustPanel();
-    panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
-    panel.cbbEntrustCodeChange();
-    panel.cbbEntrustCodeExit();
-    ASSERT_TRUE(runUntil([&] {
-        return ControlTag::hint(panel.cbbEntrustCode) == QStringLiteral("F2") &&
-               panel.cbbFutuAccount->currentText().contains(QStringLiteral("DL80001"));
-    })) << Diagnosis();
-    // A close: the account's bill is unconfirmed, which refuses opening orders.
-    panel.SelectSide(1);
-    panel.cbbEntrustBSChange();
-    panel.cbbEntrustKP->setCurrentIndex(1);
-    panel.cbbEntrustKPChange();
-    panel.edtEntrustPrice->setText(QStringLiteral("3120"));
-    panel.edtEntrustAmount->setText(QStringLiteral("2"));
+    ASSERT_TRUE(EnterClose(panel, QStringLiteral("3120"), QStringLiteral("2"))) << Diagnosis();
     ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
 
     ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s));
@@ -358,6 +365,41 @@ TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
         return fund->rowCount() > 1 && fund->cell(3, 0) == QStringLiteral("2,400.00/2,400.00");
     })) << gridText(fund);
     EXPECT_EQ(fund->cell(2, 0), QStringLiteral("平仓盈亏(盯/浮)"));
+}
+
+TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {
+    peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    OrderPanel& panel = *window.EntrustPanel();
+    ASSERT_TRUE(EnterClose(panel, QStringLiteral("3150"), QStringLiteral("3"))) << Diagnosis();
+    ASSERT_TRUE(window.btnPreEntrustClick());
+    EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PagePreEntrust);
+    const StringGrid* parked = window.TradePages()->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
+    const auto row = gridRow(parked, QStringLiteral("ContractCode"), QStringLiteral("m2501"));
+    ASSERT_FALSE(row.empty()) << gridText(parked);
+    EXPECT_EQ(cellOf(row, "EntrustPrice").toDouble(), 3150);
+    EXPECT_EQ(cellOf(row, "EntrustAmount"), QStringLiteral("3"));
+    EXPECT_FALSE(peer->WaitForRequests(1004, 1, 0ms)) << "parked, not sent";
+
+    // Double-clicked, it goes back into a cleared panel with its contract checked again.
+    panel.btnCancelClick();
+    panel.SelectSide(0);
+    const auto priceChecks = [&] {
+        const auto trade = Requests(false);
+        return static_cast<std::size_t>(std::count_if(
+            trade.begin(), trade.end(), [](const auto& r) { return r.functionNo == 1003; }));
+    };
+    const std::size_t checksBefore = priceChecks();
+    window.TradePages()->AdvGridPreEntrustDblClickCell(1);
+    EXPECT_EQ(panel.cbbEntrustCode->currentText(), QStringLiteral("m2501"));
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS), QStringLiteral("2"));
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 1);
+    EXPECT_EQ(panel.edtEntrustPrice->text(), cellOf(row, "EntrustPrice"));
+    EXPECT_EQ(panel.edtEntrustAmount->text(), QStringLiteral("3"));
+    EXPECT_TRUE(panel.cbbFutuAccount->currentText().contains(QStringLiteral("DL80001")));
+    EXPECT_TRUE(peer->WaitForRequests(1003, checksBefore + 1, 10s))
+        << "the lots check of the recalled order";
 }
 
 TEST_F(MainWindowWithPeer, ADroppedPushLinkIsReconnectedAndSubscribedAgain) {
