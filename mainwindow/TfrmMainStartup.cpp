@@ -260,7 +260,6 @@ void TfrmMain::SetUpAfterLogin() {
     ConnectPushLink();
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
-    tradePages_->ApplyFundHoldLayout(operator_.record().FundHold);
     tradePages_->PreEntrustList();
     // Order panel style, rights of the quote pages and the plug-in start record come with
     // the order panel layout, quote pages and plug-in host.
