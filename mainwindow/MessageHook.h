@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QtGlobal>
+#include <cstdint>
 
 #include "WindowMessages.h"
 
@@ -12,7 +13,7 @@ class IMessageHookHost {
 public:
     virtual ~IMessageHookHost() = default;
     virtual WindowHandle MainWindowHandle() const = 0;
-    virtual qintptr MessageTag() const = 0;
+    virtual std::intptr_t MessageTag() const = 0;
     // The automatic screen lock (the lock command of the menu).
     virtual void AutoLockScreen() = 0;
 };

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstddef>
@@ -223,6 +222,8 @@ void TfrmMain::InitializeMainWindow() {
     // 28. The tray icon, its tip cut to what the shell holds.
     tray_ = std::make_unique<TrayIcon>();
     tray_->add(WindowMessages::handleOf(this), 1, MsgTrayIcon, windowIcon(), ParamCaption());
+    // Menus, tool bars, the tray's handling, the message hook, sounds and view options.
+    BuildFrame();
     // 29. The order channel code.
     entrustWay_ = EntrustWaySetting::load(programFolder_ + QStringLiteral("EntrustWay.ini"));
     initialized_ = true;
@@ -243,8 +244,8 @@ void TfrmMain::CreateStatusIcons() {
     }
     SetLinkMark(0, true);
     SetLinkMark(1, false);
-    statusBar()->addPermanentWidget(pushLinkIcon_);
-    statusBar()->addPermanentWidget(tradeLinkIcon_);
+    status_->AddStatusWidget(pushLinkIcon_);
+    status_->AddStatusWidget(tradeLinkIcon_);
 }
 
 void TfrmMain::WriteLog(int kind, const QString& text) {
@@ -344,6 +345,8 @@ bool TfrmMain::event(QEvent* event) {
 }
 
 void TfrmMain::HandleWindowMessage(const WindowMessageEvent& message) {
+    if (trayHandler_ && trayHandler_->WindowMessage(message.message(), message.lParam()))
+        return;
     switch (message.message()) {
     case MsgStartupStep:
         if (message.wParam() != CodecSettings::messageTag())

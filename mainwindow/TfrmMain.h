@@ -21,16 +21,22 @@
 #include "IWorkerWindow.h"
 #include "LinkEndpoint.h"
 #include "LoginSiteEntry.h"
+#include "MainMenus.h"
 #include "MainWindowParts.h"
 #include "MainWindowTimers.h"
+#include "MessageHook.h"
 #include "OperatorRecord.h"
 #include "QueryInput.h"
 #include "ServerLogSite.h"
 #include "StartupStepList.h"
+#include "StatusLine.h"
+#include "StatusSounds.h"
 #include "TInfoServerParam.h"
 #include "TProxyInfo.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
+#include "TrayIconHandler.h"
+#include "ViewOptions.h"
 
 class EntrustSender;
 class MainOrderAnswers;
@@ -38,6 +44,7 @@ class OrderPanel;
 class QLabel;
 class StringGrid;
 class QMenu;
+class QSplitter;
 class QTabWidget;
 class TFuturesZ4Comm;
 class TQnFuMsgHint;
@@ -61,6 +68,12 @@ class TfrmMain : public QMainWindow,
                  public IWorkerWindow,
                  public IOrderPanelHost,
                  public IEntrustSendHost,
+                 public IMainMenusHost,
+                 public ITrayIconHost,
+                 public IMessageHookHost,
+                 public IStatusLineHost,
+                 public IStatusSoundsHost,
+                 public IViewOptionsHost,
                  public IReconnectHost {
     Q_OBJECT
 public:
@@ -347,6 +360,47 @@ public:
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
 
+    // The frame around the pages (TfrmMainMenus.cpp).
+    MainMenus* Menus() const { return menus_; }
+    TrayIconHandler* TrayHandler() const { return trayHandler_; }
+    StatusLine* Status() const { return status_; }
+    StatusSounds* Sounds() const { return sounds_; }
+    ViewOptions* View() const { return viewOptions_.get(); }
+
+    // IMainMenusHost
+    void MenuCommand(const QString& itemName) override;
+    void ApplyStayOnTop(bool onTop) override;
+
+    // ITrayIconHost
+    bool IsScreenLocked() const override { return false; }
+    QWidget* MiniEntrustWindow() const override { return nullptr; }
+    QWidget* MiniAgentWindow() const override { return nullptr; }
+    QWidget* ApplicationWindow() const override;
+    QString ExitCaption() const override { return ParamCaption(); }
+    void QuitProgram() override;
+
+    // IMessageHookHost
+    WindowHandle MainWindowHandle() const override;
+    void AutoLockScreen() override;
+
+    // IStatusLineHost
+    bool BothLinksUp() const override { return IsLinkUp(0) && IsLinkUp(1); }
+    bool ShowErrorMsg() const override;
+    void OpenEntrustLog() override;
+    void OpenSystemMessages(int kind) override;
+    void ChangeSite() override { pnlChangeSiteDblClick(); }
+
+    // IStatusSoundsHost
+    bool SpeakerOption() const override;
+    void BeepSpeaker() override;
+
+    // IViewOptionsHost
+    void WriteTradeIniString(const QString& section, const QString& key,
+                             const QString& value) override;
+    void WriteTradeIniBool(const QString& section, const QString& key, bool value) override;
+    void ResizeEntrustPlugin() override {}
+    int ScreenHeight() const override;
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -356,6 +410,8 @@ protected:
 private:
     void CreateStatusIcons();
     void BuildLayout();
+    void BuildFrame();
+    void ApplyFrameSettings();
     StringGrid* VisibleEntrustGrid(bool withDeals) const;
     bool PositionsShowing() const;
     QueryInput StartupQueryInput() const;
@@ -444,9 +500,6 @@ private:
     std::map<OperatorFlag, bool> windowFlags_;
     std::vector<TradingCodeEntry> tradingCodes_;
     std::vector<std::string> marginLines_;
-    std::array<std::int64_t, 5> exchangeClockOffsets_{};
-    QStringList systemMessages_; // guarded by systemMessageLock_
-    std::mutex systemMessageLock_;
     QStringList pushAccounts_;      // "account;branch" whose returns the push link receives
     std::atomic<int> tradeMark_{0}; // 0 up, 1 down; written under linkIconLock_
     std::atomic<int> pushMark_{1};
@@ -464,13 +517,18 @@ private:
     TradeQueryPages* tradePages_ = nullptr;
     QTabWidget* pgcPrice_ = nullptr;
     TQnFuMsgHint* msgHint_ = nullptr;
-    QLabel* entrustHint_ = nullptr;
-    QLabel* returnMessage_ = nullptr;
-    QLabel* siteLabel_ = nullptr;
     QMenu* pmConnect_ = nullptr;
     QLabel* tradeLinkIcon_ = nullptr;
     QLabel* pushLinkIcon_ = nullptr;
     QWidget* levelPricePanel_ = nullptr;
+    QWidget* clbrMain_ = nullptr;
+    QSplitter* splPrice_ = nullptr;
+    MainMenus* menus_ = nullptr;
+    TrayIconHandler* trayHandler_ = nullptr;
+    MessageHook* hook_ = nullptr;
+    StatusLine* status_ = nullptr;
+    StatusSounds* sounds_ = nullptr;
+    std::unique_ptr<ViewOptions> viewOptions_;
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
 };

@@ -5,7 +5,6 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
-#include "ClockService.h"
 #include "CodecSettings.h"
 #include "FixedText.h"
 #include "GbkText.h"
@@ -201,18 +200,24 @@ void TfrmMain::QueryMarginSettings(const std::string& position) {
 }
 
 void TfrmMain::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {
-    if (exchange >= 1 && exchange < static_cast<int>(exchangeClockOffsets_.size()))
-        exchangeClockOffsets_[static_cast<std::size_t>(exchange)] = offsetMs;
+    // The link's thread may report the exchange time: the clocks live on the UI thread.
+    QMetaObject::invokeMethod(
+        this, [this, exchange, offsetMs] { status_->Clocks().SetOffset(exchange, offsetMs); },
+        Qt::AutoConnection);
 }
 
 int TfrmMain::LocalMillisecondsOfDay() const {
-    return ClockService::current().now().time().msecsSinceStartOfDay();
+    return static_cast<int>(ExchangeClocks::LocalMsOfDay());
 }
 
 // The windows these answers open do not exist yet: the bill page, the monitoring-centre
-// link, the system-message window and the unified-access library.
+// link and the unified-access library.
 void TfrmMain::OpenCfmmcBill(bool) {}
-void TfrmMain::ShowSystemMessages() {}
+void TfrmMain::ShowSystemMessages() {
+    // The login answer may arrive on the link's thread.
+    QMetaObject::invokeMethod(
+        this, [this] { OpenSystemMessages(0); }, Qt::AutoConnection);
+}
 void TfrmMain::AutoQueryBill() {}
 void TfrmMain::SetBillCalendarDate(const QDate&) {}
 void TfrmMain::ShowFundPassCheck(bool) {}
@@ -280,8 +285,7 @@ void TfrmMain::EnqueueBack(const void* data, int length, QueueKind kind) {
 }
 
 void TfrmMain::AppendSystemMessage(const QString& entry) {
-    std::lock_guard lock(systemMessageLock_);
-    systemMessages_ << entry;
+    status_->QueueSystemMessage(entry);
 }
 
 TRCThreadManager* TfrmMain::ThreadManager() const {

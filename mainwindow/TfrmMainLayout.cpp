@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cstring>
@@ -10,24 +9,12 @@
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "MainOrderAnswers.h"
-#include "MessageBoxService.h"
-#include "MessageTitles.h"
 #include "OrderPanel.h"
 #include "QueryInput.h"
+#include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
-
-namespace {
-
-QLabel* statusText(QWidget* owner, const char* name) {
-    auto* label = new QLabel(owner);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-} // namespace
 
 void TfrmMain::BuildLayout() {
     auto* centre = new QWidget(this);
@@ -37,6 +24,7 @@ void TfrmMain::BuildLayout() {
 
     auto* split = new QSplitter(Qt::Vertical, centre);
     split->setObjectName(QStringLiteral("splPrice"));
+    splPrice_ = split;
     // The quote pages fill this one; it stays empty until they exist.
     pgcPrice_ = new QTabWidget(split);
     pgcPrice_->setObjectName(QStringLiteral("pgcPrice"));
@@ -100,16 +88,13 @@ void TfrmMain::BuildLayout() {
     split->addWidget(lower);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
-    centreLayout->addWidget(split);
+    centreLayout->addWidget(split, 1);
+    // The information bar and the status bar sit below the pages; the view options size
+    // them to 0 to hide them.
+    status_ = new StatusLine(this, *this);
+    centreLayout->addWidget(status_->pnlEntrustBackInfo());
+    centreLayout->addWidget(status_->pnlBottom());
     setCentralWidget(centre);
-
-    entrustHint_ = statusText(this, "lblEntrustHint");
-    returnMessage_ = statusText(this, "lblReturnMsg");
-    siteLabel_ = statusText(this, "pnlChangeSite");
-    siteLabel_->installEventFilter(this);
-    statusBar()->addWidget(returnMessage_, 1);
-    statusBar()->addWidget(entrustHint_, 2);
-    statusBar()->addPermanentWidget(siteLabel_);
 
     pmConnect_ = new QMenu(this);
     pmConnect_->setObjectName(QStringLiteral("pmConnect"));
@@ -118,33 +103,23 @@ void TfrmMain::BuildLayout() {
 }
 
 void TfrmMain::ShowEntrustHint(int kind, const QString& text) {
-    if (text.isEmpty())
+    // Kind 1 only goes to the entrust log.
+    if (kind == 1) {
+        if (!text.isEmpty())
+            WriteLog(1, text);
         return;
-    if (kind == -1 && operator_.record().ShowErrorMsg) {
-        MessageBoxService::current().show(this, text, MessageTitles::errorInfo(),
-                                          MessageButtons::Ok, MessageIcon::Error);
-    } else if (kind != 1) {
-        entrustHint_->setText(text);
-        entrustHint_->setStyleSheet(kind == 0 ? QStringLiteral("color: green")
-                                              : QStringLiteral("color: red"));
     }
-    WriteLog(1, text);
+    status_->ShowEntrustHint(kind, text);
 }
 
 QString TfrmMain::EntrustHintText() const {
-    return entrustHint_->text();
+    return status_->pnlEntrustHint()->text();
 }
 
 void TfrmMain::ShowReturnMessage(int kind, const QString& text) {
     // The kit's thread reports here too: the line is changed on the UI thread.
     QMetaObject::invokeMethod(
-        this,
-        [this, kind, text] {
-            returnMessage_->setText(text);
-            returnMessage_->setStyleSheet(kind == 0 ? QStringLiteral("color: red")
-                                                    : QStringLiteral("color: green"));
-        },
-        Qt::AutoConnection);
+        this, [this, kind, text] { status_->ShowReturnMessage(kind, text); }, Qt::AutoConnection);
 }
 
 IQueryAnswerHost* TfrmMain::QueryAnswerHost() {

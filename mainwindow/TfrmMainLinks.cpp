@@ -384,7 +384,7 @@ void TfrmMain::StartReconnectTimer() {
 }
 
 void TfrmMain::SetSiteCaption(const QString& siteName) {
-    siteLabel_->setText(siteName);
+    status_->SetSiteName(siteName);
 }
 
 void TfrmMain::WriteLoginServerIndex(int siteIndex) {
@@ -501,10 +501,6 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == pushLinkIcon_) {
             imgInfoNetDblClick();
-            return true;
-        }
-        if (watched == siteLabel_) {
-            pnlChangeSiteDblClick();
             return true;
         }
     }

@@ -240,6 +240,7 @@ void TfrmMain::LoadTradeSettings() {
     orderPanel_->SetPriceMode(tradeSettings_->FlashEntrustPrice);
     if (soundManager_)
         soundManager_->LoadSettings();
+    ApplyFrameSettings();
 }
 
 void TfrmMain::LoadWindowPosition() {
@@ -260,11 +261,11 @@ void TfrmMain::SetUpAfterLogin() {
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
     tradePages_->PreEntrustList();
-    // Order panel style, rights of the quote pages, the moving hint line and the plug-in
-    // start record come with the order panel layout, quote pages, menus and plug-in host.
+    // Order panel style, rights of the quote pages and the plug-in start record come with
+    // the order panel layout, quote pages and plug-in host.
+    status_->StartMoveHint(operator_.text(offsetof(TROperator, MoveHint)));
     PostNextStep();
     LetMessagesRun();
-    timers_.applyQuoteSound(false);
     pushAccounts_ << QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount)) +
                          QLatin1Char(';') +
                          QString::fromStdString(OperatorText(OperatorField::BranchNo));
@@ -276,7 +277,8 @@ void TfrmMain::ShowMainWindowStep() {
     tradePages_->setTabVisible(TradeQueryPages::PagePreEntrust,
                                operator_.record().UsePreEntrust != 0);
     btnPreEntrust_->setVisible(operator_.record().UsePreEntrust != 0);
-    siteLabel_->setText(QString::fromStdString(FixedText::readTrimmed(userInfo_.siteName)));
+    status_->SetSiteName(QString::fromStdString(FixedText::readTrimmed(userInfo_.siteName)));
+    menus_->LoadMenuHotKeys(accountFolder_);
     if (pgcPrice_->count() > 0)
         pgcPrice_->setCurrentIndex(0);
     tradePages_->RefreshCurrentPage();

@@ -181,29 +181,5 @@ void TfrmMain::TriggerEntrustRefresh() {
 }
 
 void TfrmMain::PlayEventSound(char status) {
-    if (!soundManager_ || !operator_.record().UseSoundHint)
-        return;
-    int slot = -1;
-    switch (status) {
-    case '2':
-        slot = 0;
-        break;
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-        slot = 1;
-        break;
-    case '7':
-    case '8':
-        slot = 2;
-        break;
-    case '9':
-    case 'D':
-        slot = 3;
-        break;
-    default:
-        return;
-    }
-    soundManager_->PlaySlot(slot);
+    sounds_->PlayEventSound(QLatin1Char(status));
 }

@@ -337,7 +337,7 @@ TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
     ASSERT_TRUE(runUntil([&] {
         return !gridRow(entrusts, QStringLiteral("EntrustNo"), entrustNo).empty();
     })) << gridText(entrusts)
-        << Diagnosis() << window.findChild<QLabel*>("lblReturnMsg")->text().toStdString()
+        << Diagnosis() << window.findChild<QLabel*>("pnlReturnMsg")->text().toStdString()
         << " page " << window.TradePages()->currentIndex();
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3130));
     ASSERT_TRUE(runUntil([&] {

@@ -34,7 +34,7 @@ protected:
     WindowHandle MainWindowHandle() const override {
         return WindowMessages::handleOf(const_cast<QWidget*>(&window));
     }
-    qintptr MessageTag() const override { return kTag; }
+    std::intptr_t MessageTag() const override { return kTag; }
     void AutoLockScreen() override { ++locks; }
 
     void mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPointF at,

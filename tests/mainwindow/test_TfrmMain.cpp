@@ -541,7 +541,8 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     ASSERT_TRUE(switcher->PushSwitched());
     ASSERT_FALSE(switcher->TradeSwitched()) << "the trade link was up";
     window.SetTradeLinkState(TfrmMain::LinkUsable);
-    QLabel* line = window.findChild<QLabel*>(QStringLiteral("lblReturnMsg"));
+    QLabel* line = window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"));
+    ASSERT_NE(line, nullptr);
     line->clear();
     window.LinkStateChanged(false, false);
     EXPECT_TRUE(line->text().isEmpty()) << line->text().toStdString();

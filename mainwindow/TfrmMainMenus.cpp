@@ -1,0 +1,184 @@
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <cstddef>
+
+#include "ControlTag.h"
+#include "TQnFuMsgHint.h"
+#include "TfrmMain.h"
+#include "TradeIniFile.h"
+#include "TradeQueryPages.h"
+#include "WindowMessages.h"
+
+namespace {
+
+// The hidden page items of pmMain; their tag names the page.
+const char* const pageItems[] = {"mnuEntrust",   "mnuQueryEntrust",    "mnuQueryReal",
+                                 "mnuQueryFund", "mnuQueryHold",       "mnuCurrents",
+                                 "mnuBankZz",    "mniClearEntustInput"};
+
+bool isPageItem(const QString& name) {
+    for (const char* item : pageItems)
+        if (name == QLatin1String(item))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TfrmMain::BuildFrame() {
+    menus_ = new MainMenus(this, *this);
+    menus_->BuildToolBarMenus();
+    // Both tool bars share one band at the top, as the cool bar holds them.
+    clbrMain_ = new QWidget(this);
+    clbrMain_->setObjectName(QStringLiteral("clbrMain"));
+    auto* band = new QHBoxLayout(clbrMain_);
+    band->setContentsMargins(0, 0, 0, 0);
+    band->setSpacing(0);
+    band->addWidget(menus_->tlbMenu());
+    band->addWidget(menus_->tlbFast());
+    band->addStretch(1);
+    clbrMain_->setFixedHeight(ViewOptions::CoolBarOneRow);
+    setMenuWidget(clbrMain_);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { menus_->pmMain()->popup(mapToGlobal(at)); });
+
+    trayHandler_ = new TrayIconHandler(this, *this);
+    hook_ = new MessageHook(*this, this);
+    sounds_ = new StatusSounds(status_->Clocks(), *this, this);
+    viewOptions_ = std::make_unique<ViewOptions>(
+        ViewWidgets{this, clbrMain_, menus_->tlbFast(), status_->pnlEntrustBackInfo(),
+                    status_->pnlBottom(), pgcPrice_, splPrice_->handle(1)},
+        *this);
+
+    connect(&timers_.tmrQuotation(), &QTimer::timeout, this,
+            [this] { sounds_->QuotationTick(timers_.tmrQuotation()); });
+    // Follow-up order time-outs (every third tick) come with the follow-up orders.
+    timers_.setSystemSteps({
+        [this](int) { status_->ExchangeClockTick(); },
+        [this](int) { status_->MessagePopupTick(); },
+        [this](int) {
+            const TROperator& record = operator_.record();
+            if (record.UseAutoLock)
+                hook_->IdleTick(record.AutoLockSeconds);
+        },
+        [this](int) { status_->EntrustHintTick(); },
+    });
+}
+
+void TfrmMain::ApplyFrameSettings() {
+    const TradeSettings& settings = *tradeSettings_;
+    sounds_->ApplySettings(settings);
+    timers_.applyQuoteSound(settings.UseQuoSound);
+    menus_->item(QStringLiteral("NShowInfoHint"))->setChecked(settings.ShowInfoHint);
+    menus_->item(QStringLiteral("NShowStatus"))->setChecked(settings.ShowStatus);
+    menus_->item(QStringLiteral("mniShowToolBar"))->setChecked(settings.ShowToolBar);
+    viewOptions_->ApplyViewOptions(settings.ShowInfoHint, settings.ShowStatus,
+                                   settings.ShowToolBar);
+    // The click turns the mark back to the setting and locks or frees the bar.
+    QAction* lockItem = menus_->item(QStringLiteral("mniLockTB"));
+    lockItem->setChecked(!settings.LockToolBar);
+    lockItem->trigger();
+    menus_->item(QStringLiteral("NSelfExchPriceSelect"))->setVisible(settings.EnableExchCode);
+}
+
+void TfrmMain::MenuCommand(const QString& itemName) {
+    QAction* item = menus_->item(itemName);
+    const bool ticked = item != nullptr && item->isChecked();
+    if (itemName == u"NShowPrice")
+        viewOptions_->ShowPrice(ticked);
+    else if (itemName == u"NShowInfoHint")
+        viewOptions_->ShowInfoHint(ticked);
+    else if (itemName == u"NShowStatus")
+        viewOptions_->ShowStatus(ticked);
+    else if (itemName == u"mniShowToolBar")
+        viewOptions_->ShowToolBar(ticked);
+    else if (itemName == u"mniLockTB")
+        viewOptions_->LockToolBar(ticked);
+    else if (itemName == u"mnuFlash")
+        tradePages_->mnuFlashClick(true);
+    else if (isPageItem(itemName) && item != nullptr)
+        tradePages_->mnuEntrustClick(static_cast<int>(ControlTag::tag(item)));
+    else if (itemName == u"NShowSysMsg")
+        OpenSystemMessages(0);
+    else if (itemName == u"mniNEntrustLog")
+        OpenEntrustLog();
+    else if (itemName == u"NLockScreen")
+        AutoLockScreen();
+    else if (itemName == u"NUpdate")
+        StartOnlineUpdate();
+    else if (itemName == u"mniNExit")
+        close();
+    // The other commands open windows that come with their dialogs.
+}
+
+void TfrmMain::ApplyStayOnTop(bool onTop) {
+    operator_.record().StayOnTop = onTop ? 1 : 0;
+    const bool showing = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Changing the flag hides the window; it stays where it was.
+    if (showing)
+        show();
+    // The condition, batch and profit-and-loss libraries hear of it once they bind.
+}
+
+QWidget* TfrmMain::ApplicationWindow() const {
+    return const_cast<TfrmMain*>(this);
+}
+
+void TfrmMain::QuitProgram() {
+    // The tray menu asked already.
+    exitConfirmation_ = false;
+    close();
+}
+
+WindowHandle TfrmMain::MainWindowHandle() const {
+    return WindowMessages::handleOf(const_cast<TfrmMain*>(this));
+}
+
+// The screen lock comes with the lock window.
+void TfrmMain::AutoLockScreen() {}
+
+bool TfrmMain::ShowErrorMsg() const {
+    return operator_.record().ShowErrorMsg != 0;
+}
+
+// The entrust log viewer comes with the service dialogs.
+void TfrmMain::OpenEntrustLog() {}
+
+void TfrmMain::OpenSystemMessages(int) {
+    status_->MessagePopup().StopFlash();
+    // The system message window comes with the service dialogs.
+}
+
+bool TfrmMain::SpeakerOption() const {
+    // The sound manager's speaker option comes with the sound settings dialog.
+    return false;
+}
+
+void TfrmMain::BeepSpeaker() {
+    if (soundManager_)
+        soundManager_->BeepSpeaker();
+}
+
+void TfrmMain::WriteTradeIniString(const QString& section, const QString& key,
+                                   const QString& value) {
+    if (!accountFolder_.isEmpty())
+        TradeIniFile(programFolder_, accountFolder_).WriteTradeIniString(section, key, value);
+}
+
+void TfrmMain::WriteTradeIniBool(const QString& section, const QString& key, bool value) {
+    if (!accountFolder_.isEmpty())
+        TradeIniFile(programFolder_, accountFolder_).WriteTradeIniBool(section, key, value);
+}
+
+int TfrmMain::ScreenHeight() const {
+    const QScreen* shown = screen();
+    return shown != nullptr ? shown->geometry().height() : 0;
+}
