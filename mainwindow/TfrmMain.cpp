@@ -90,6 +90,10 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     FormDestroy();
+    // A field's focus-leave handler reaches the window: it runs now, while the window is
+    // whole, not from the widget clean-up after it.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
 }
 
 QString TfrmMain::ExitQuestion() {
@@ -191,6 +195,7 @@ void TfrmMain::InitializeMainWindow() {
     // 25. The quote-grid object.
     if (parts_.priceGrid)
         priceGrid_ = parts_.priceGrid();
+    CreateQuotePages();
     // 26. Managers of the outside plug-in libraries, none bound yet, in the system's order.
     auto createOutside = [this](const char* name) {
         if (!parts_.outsidePlugin)
@@ -305,9 +310,9 @@ bool TfrmMain::FormCloseQuery() {
 
 void TfrmMain::FormClose() {
     tradeLinkState_ = LinkDown;
-    // The quote unsubscription comes with the quote pages, the entrust plug-ins with
-    // the plug-in host.
+    // The entrust plug-ins are told with the plug-in host.
     if (IsLinkUp(1) && pushComm_) {
+        UnsubscribeAllQuotes();
         LetMessagesRun();
         pushComm_->ClosePush();
     }
@@ -424,7 +429,10 @@ void TfrmMain::ShutdownCleanup() {
             workers_->StopWorkers();
         workers_.reset();
     });
-    dropErrors([&] { quoteCache_.reset(); });
+    dropErrors([&] {
+        quotePages_.reset();
+        quoteCache_.reset();
+    });
     UnbindOutsidePlugins();
     dropErrors([&] {
         if (alarmManager_)

@@ -235,6 +235,7 @@ void TfrmMain::LoadTradeSettings() {
     holdFHeight_ = tradeSettings_->HoldFHeight;
     if (soundManager_)
         soundManager_->LoadSettings();
+    ApplyQuoteSettings();
 }
 
 void TfrmMain::LoadWindowPosition() {
@@ -249,15 +250,20 @@ void TfrmMain::SetUpAfterLogin() {
     // The start-up waiting window comes with the service dialogs.
     LoadWindowPosition();
     LoadTradeSettings();
-    // The own quote list comes with the quote pages.
+    LoadOwnQuoteList(QuotePages::OwnSingle);
     ConnectPushLink();
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
     tradePages_->ApplyFundHoldLayout(operator_.record().FundHold);
-    // Order panel style, rights of the quote pages, the moving hint line and the plug-in
-    // start record come with the order panel layout, quote pages, menus and plug-in host.
+    // Order panel style, the moving hint line and the plug-in start record come with the
+    // order panel layout, menus and plug-in host.
+    if (quotePages_)
+        pgcPrice_->setTabVisible(QuotePages::ArbitPage,
+                                 operator_.record().GeneralEntrustRight != 0);
     PostNextStep();
     LetMessagesRun();
+    // With the push link up now, this also subscribes the own list's rows on screen.
+    LoadOwnQuoteList(QuotePages::OwnArbit);
     timers_.applyQuoteSound(false);
     pushAccounts_ << QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount)) +
                          QLatin1Char(';') +

@@ -75,12 +75,15 @@ QString TradeBackText(const TTradeBackData& record, const QString& time, const Q
 }
 
 void TfrmMain::ApplyQuote(const THqData& record) {
-    if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
-        cache->PutQuote(record);
     QuoteArrived(record);
 }
 
 void TfrmMain::QuoteArrived(const THqData& record) {
+    // The quote pages keep the quote in the cache themselves.
+    if (quotePages_)
+        quotePages_->QuoteArrived(record);
+    else if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
+        cache->PutQuote(record);
     // The quote pages and the five-level frame join here as they come.
     const QString code = recordText(record.ContractCode);
     if (code.isEmpty() || orderPanel_->cbbEntrustCode->currentText().trimmed() != code)
@@ -90,7 +93,9 @@ void TfrmMain::QuoteArrived(const THqData& record) {
 }
 
 void TfrmMain::ApplyArbitQuote(const TArbitHqData& record) {
-    if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
+    if (quotePages_)
+        quotePages_->ArbitQuoteArrived(record);
+    else if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
         cache->PutArbitQuote(record);
 }
 

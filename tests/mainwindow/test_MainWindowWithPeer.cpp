@@ -1,8 +1,10 @@
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -14,17 +16,23 @@
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
+#include "BizPacket.h"
 #include "ClockService.h"
 #include "GbkText.h"
+#include "ILevelPriceFrame.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
+#include "OrderPanel.h"
 #include "PeerData.h"
+#include "PushIssueType.h"
+#include "QuotePages.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StoredSecret.h"
+#include "StringGrid.h"
 #include "TPasswordEdit.h"
 #include "TestPeer.h"
 #include "TfrmLogin.h"
@@ -54,6 +62,33 @@ QString readGbk(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? GbkText::toQString(file.readAll().toStdString())
                                           : QString();
+}
+
+// The contract codes of a quote subscription's body, row by row.
+QStringList SubscribedCodes(const std::string& body) {
+    QStringList codes;
+    const auto reader = CreateBizUnpacker(body.data(), body.size());
+    try {
+        reader->Open(body.data(), body.size());
+    } catch (const EBizPacketError&) {
+        return codes;
+    }
+    if (reader->GetDatasetCount() <= 0 || !reader->FieldExists("contract_code"))
+        return codes;
+    for (reader->First(); !reader->Eof(); reader->Next())
+        codes << QString::fromStdString(reader->GetField("contract_code")->AsString());
+    return codes;
+}
+
+QString CellOf(const StringGrid& grid, const char* column, int row) {
+    return grid.cell(grid.columnByName(QString::fromLatin1(column)), row);
+}
+
+int RowOf(const StringGrid& grid, const QString& code) {
+    for (int row = 1; row < grid.rowCount(); ++row)
+        if (CellOf(grid, "Code", row).trimmed() == code)
+            return row;
+    return -1;
 }
 
 class MainWindowWithPeer : public ::testing::Test {
@@ -116,6 +151,29 @@ protected:
         for (const auto& box : boxes->shown())
             text += "\nbox: " + box.text.toStdString();
         return text;
+    }
+
+    // The single-contract subscriptions (620001, type 16) of the push link from request
+    // `from` of the peer's record on.
+    std::vector<QStringList> QuoteSubscriptions(std::size_t from) const {
+        std::vector<QStringList> found;
+        const std::vector<TestPeer::Request> received = peer->Received();
+        for (std::size_t i = from; i < received.size(); ++i)
+            if (received[i].pushLink && received[i].functionNo == 620001 &&
+                received[i].pushType == PushIssueType::Quotes)
+                found.push_back(SubscribedCodes(received[i].body));
+        return found;
+    }
+
+    // Login and the start-up through, with the exchange pages filled from the margins.
+    bool StartUp(TfrmMain& window) {
+        if (!LogIn(window, QStringLiteral("80001"), QStringLiteral("111111")))
+            return false;
+        window.FormShow();
+        return runUntil([&] {
+            return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, 0ms) &&
+                   window.Quotes() && RowOf(window.Quotes()->Grid(1), "SR2501") > 0;
+        });
     }
 
     std::vector<TestPeer::Request> Requests(bool pushLink) const {
@@ -228,4 +286,65 @@ TEST_F(MainWindowWithPeer, ARefusedLoginFreesTheTradeLinkAndStartsNothing) {
     EXPECT_TRUE(peer->WaitForRequests(200, 1, 0ms));
     EXPECT_EQ(window.StartupSteps().size(), 11);
     EXPECT_TRUE(Requests(true).empty()) << "no push link before the start-up";
+}
+
+TEST_F(MainWindowWithPeer, QuotePagesSubscribeShowQuotesAndLinkToTheOrderPanel) {
+    TfrmMain window;
+    window.resize(1000, 700);
+    ASSERT_TRUE(StartUp(window)) << Diagnosis();
+    QuotePages& pages = *window.Quotes();
+    const QString sugar = QStringLiteral("SR2501");
+
+    // Showing the Zhengzhou page subscribes exactly its rows on screen.
+    std::size_t mark = peer->Received().size();
+    window.PricePages()->setCurrentIndex(1);
+    StringGrid& zz = pages.Grid(1);
+    QStringList visible;
+    for (int row = zz.topRow(); row < zz.topRow() + zz.visibleRowCount(); ++row)
+        visible << CellOf(zz, "Code", row).trimmed();
+    ASSERT_TRUE(visible.contains(sugar)) << visible.join(',').toStdString();
+    ASSERT_TRUE(runUntil([&] { return !QuoteSubscriptions(mark).empty(); })) << Diagnosis();
+    const std::vector<QStringList> subscribed = QuoteSubscriptions(mark);
+    ASSERT_EQ(subscribed.size(), 1u);
+    EXPECT_EQ(subscribed[0], visible);
+
+    // A quote the peer's market pushes reaches the contract's row.
+    const int row = RowOf(zz, sugar);
+    ASSERT_GT(row, 0);
+    ASSERT_TRUE(peer->SetMarketPrice("SR2501", 5912));
+    EXPECT_TRUE(runUntil([&] { return CellOf(zz, "CurrentPrice", row) == u"5912"; }))
+        << CellOf(zz, "CurrentPrice", row).toStdString();
+
+    // A click shows the row's contract in the five-level frame; with the price link a
+    // double click on the ask fills the order panel: buy at the ask, contract checked.
+    pages.OnClickCell(1, zz.columnByName(QStringLiteral("CodeName")), row);
+    ASSERT_NE(window.LevelPriceFrame(), nullptr);
+    EXPECT_EQ(window.LevelPriceFrame()->CurrentCode(), sugar);
+    window.Operator().record().UsePriceLink = 1;
+    const QString ask = CellOf(zz, "SellPrice1", row);
+    ASSERT_NE(ask, u"-");
+    const std::size_t checksBefore = peer->Received().size();
+    pages.OnDoubleClickCell(1, zz.columnByName(QStringLiteral("SellPrice1")), row);
+    OrderPanel& panel = *window.EntrustPanel();
+    EXPECT_EQ(panel.cbbEntrustCode->currentText(), sugar);
+    EXPECT_EQ(panel.edtEntrustPrice->text(), ask);
+    EXPECT_EQ(panel.cbbEntrustBS->currentIndex(), 0);
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 0);
+    EXPECT_TRUE(runUntil([&] {
+        const auto received = peer->Received();
+        return std::any_of(received.begin() + std::ptrdiff_t(checksBefore), received.end(),
+                           [](const TestPeer::Request& request) {
+                               return request.functionNo == 1002 &&
+                                      request.fields.count("contract_code") &&
+                                      request.fields.at("contract_code") == "SR2501";
+                           });
+    })) << Diagnosis();
+
+    // The push link drops: once it is back, the rows on screen are subscribed again.
+    mark = peer->Received().size();
+    peer->DropLinks(true);
+    EXPECT_TRUE(runUntil([&] {
+        const std::vector<QStringList> again = QuoteSubscriptions(mark);
+        return std::find(again.begin(), again.end(), visible) != again.end();
+    })) << Diagnosis();
 }
