@@ -1,55 +1,23 @@
 #include "MainOrderAnswers.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 
-#include "AnswerText.h"
 #include "ControlTag.h"
 #include "OrderPanel.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
-
-namespace {
-
-QString field(TBizUnpacker& reader, const char* name) {
-    return QString::fromStdString(AnswerText::TrimmedField(reader, name));
-}
-
-} // namespace
 
 ContractAnswerReceiver MainOrderAnswers::ContractReceiver() const {
     return ContractAnswerReceiver::OrderPanel;
 }
 
 void MainOrderAnswers::ClearPanelAfterFailedCheck() {
-    panel_.lbledtUpLimit->clear();
-    panel_.lbledtDownLimit->clear();
-    panel_.cbbFutuAccount->clear();
-    panel_.edtEntrustPrice->setText(QStringLiteral("0"));
-    panel_.edtEntrustPrice->selectAll();
+    panel_.ClearAfterFailedCheck();
 }
 
 void MainOrderAnswers::PanelContract(TBizUnpacker& reader, int priceStepTag) {
-    const QString exchange = field(reader, "futu_exch_type");
-    panel_.cbbEntrustCode->setToolTip(exchange);
-    const QString code = panel_.cbbEntrustCode->currentText().trimmed();
-    if (!code.isEmpty()) {
-        const bool capitals = exchange == QLatin1String("F1") || exchange == QLatin1String("F4");
-        panel_.cbbEntrustCode->setCurrentText(capitals ? code.toUpper() : code.toLower());
-        const QString price = panel_.edtEntrustPrice->text().trimmed();
-        if ((price.isEmpty() || price == QLatin1String("0")) &&
-            ControlTag::tag(panel_.lblEntrustPrice) == 0) {
-            panel_.edtEntrustPrice->setText(field(reader, "futu_last_price"));
-            panel_.edtEntrustPrice->selectAll();
-        }
-    }
-    ControlTag::setTag(panel_.cbbEntrustCode, 0);
-    panel_.lbledtUpLimit->setText(field(reader, "uplimited_price"));
-    panel_.lbledtDownLimit->setText(field(reader, "downlimited_price"));
-    panel_.lbledtBuyPrice->setText(field(reader, "buy_high_price"));
-    panel_.lbledtSellPrice->setText(field(reader, "sale_low_price"));
-    ControlTag::setTag(panel_.edtEntrustPrice, priceStepTag);
+    panel_.ApplyContractCheck(OrderPanel::ReadContractAnswer(reader), priceStepTag);
 }
 
 QString MainOrderAnswers::EntryCode() const {
@@ -101,8 +69,8 @@ void MainOrderAnswers::QueryFund() {
     window_.TradePages()->QueryFund();
 }
 
-void MainOrderAnswers::QueryContractInfo(const QString&) {
-    // The contract query of the order panel comes with the panel's records.
+void MainOrderAnswers::QueryContractInfo(const QString& code) {
+    window_.QueryContractInfo(code);
 }
 
 void MainOrderAnswers::PlayEventSound(char slot) {

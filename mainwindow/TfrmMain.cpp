@@ -27,6 +27,7 @@
 #include "LoginSiteList.h"
 #include "MainOrderAnswers.h"
 #include "MessageBoxService.h"
+#include "OrderPanel.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
 #include "TradeIniFile.h"
@@ -81,6 +82,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent), parts_(std::move(parts)) {
     setObjectName(QStringLiteral("frmMain"));
     BuildLayout();
+    BuildParkButton();
     try {
         InitializeMainWindow();
     } catch (const std::exception& error) {
@@ -170,6 +172,8 @@ void TfrmMain::InitializeMainWindow() {
     // 16. Login sites, proxy settings and the site choice.
     LoadSiteList();
     connect(&timers_.tmrReconn(), &QTimer::timeout, this, &TfrmMain::tmrReconnTimer);
+    connect(&timers_.tmrRefresh(), &QTimer::timeout, tradePages_,
+            &TradeQueryPages::tmrRefreshTimer);
     // 17. The start-up step list.
     startupSteps_ = StartupStepList();
     // 19. The five-level quote frame, aligned left in its panel.
@@ -179,6 +183,8 @@ void TfrmMain::InitializeMainWindow() {
             if (QWidget* frame = levelPriceFrame_->Widget())
                 levelPricePanel_->layout()->addWidget(frame);
             levelPriceFrame_->Initialize();
+            orderPanel_->SetLevelPriceFrame(levelPriceFrame_.get());
+            levelPriceFrame_->SetHost(orderPanel_);
         }
     }
     // 20. Start values.

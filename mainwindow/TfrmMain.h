@@ -30,6 +30,7 @@
 #include "StartupStepList.h"
 #include "TInfoServerParam.h"
 #include "TProxyInfo.h"
+#include "TradeQueryPages.h"
 #include "TradeSettings.h"
 
 class EntrustSender;
@@ -43,7 +44,8 @@ class TFuturesZ4Comm;
 class TQnFuMsgHint;
 class TRCThreadManager;
 class TrayIcon;
-class TradeQueryPages;
+class TradeIniFile;
+class QPushButton;
 class WindowMessageEvent;
 
 // The main window: the only window created at start. Creating it builds its parts in
@@ -161,6 +163,8 @@ public:
     // Window work of the quote and return workers (TfrmMainWorkers.cpp).
     void QuoteArrived(const THqData& record);
     void TriggerPositionRefresh();
+    // The five-level frame is on screen and has room.
+    bool LevelPriceFrameShowing() const;
     void TriggerEntrustRefresh();
     void PlayEventSound(char status);
     // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
@@ -333,6 +337,9 @@ public:
     void ClearPluginEntry() override;
     // [PriceLink] UsePriceLink and the lines of DefaultAmount.csv.
     void LoadPriceLinkSettings();
+    // "预埋": the order panel's order, validated, into the parked orders.
+    bool btnPreEntrustClick();
+    QPushButton* ParkButton() const { return btnPreEntrust_; }
 
     // IEntrustSendHost
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
@@ -382,6 +389,9 @@ private:
     bool OpenLink(bool tradeLink);
     LinkEndpoint EndpointOf(bool tradeLink) const;
     LinkProxy ProxyOfLinks() const;
+    // What the trade pages need of the window beyond their queries.
+    void AddTradePageServices(TradeQueryPages::Services& services);
+    void BuildParkButton();
 
     void CreateQuotePages();
     void ApplyQuoteSettings();
@@ -441,6 +451,7 @@ private:
     std::unique_ptr<EntrustSender> entrustSender_;
     std::unique_ptr<MainOrderAnswers> orderAnswers_;
     std::unique_ptr<TradeSettings> tradeSettings_;
+    std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 
     OperatorRecord operator_;
@@ -488,5 +499,6 @@ private:
     QLabel* tradeLinkIcon_ = nullptr;
     QLabel* pushLinkIcon_ = nullptr;
     QWidget* levelPricePanel_ = nullptr;
+    QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
 };

@@ -296,6 +296,12 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
     }
     if (loginDialogShowing_ || tradeLinkState_ != LinkUsable)
         return;
+    // The switcher replaces a link it moved to a new server: its old link's drop is expected.
+    if (const TRCThreadManager* manager = ThreadManager()) {
+        const TChangeLoginServerProessThread* switcher = manager->Switcher();
+        if (switcher && (tradeLink ? switcher->TradeSwitched() : switcher->PushSwitched()))
+            return;
+    }
     if (!tradeLink)
         pushLinkUp_ = false;
     SetLinkMark(tradeLink ? 0 : 1, false);

@@ -1,15 +1,24 @@
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTextStream>
 #include <cstring>
 
+#include "ControlTag.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "OrderPanel.h"
+#include "OrderPanelValidator.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -28,6 +37,52 @@ OrderInput codeRecord(const TfrmMain& window, const QString& code) {
     window.FillOrderHead(record.fund_account, record.password, record.op_station);
     FixedText::write(record.contract_code, code.trimmed().toStdString());
     return record;
+}
+
+// The open/close item of a parked order's word: open, close, close today, or close
+// today and close, as far as the box holds them.
+int parkedKpIndex(const QString& word, int items) {
+    if (word == QStringLiteral("平仓"))
+        return 1;
+    if (word == QStringLiteral("平今仓"))
+        return items > 2 ? 2 : 0;
+    if (word.contains(QLatin1Char('+')))
+        return items == 4 ? 3 : 0;
+    return 0;
+}
+
+// A single-contract parked order back into the panel: code, contract check, then the
+// row's trading code, side, open/close, price and lots, and the lots check.
+void loadParkedOrder(TfrmMain& window, const TradeQueryPages::ParkedOrderRow& row) {
+    OrderPanel& panel = *window.EntrustPanel();
+    window.ShowOrderPage();
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PagePreEntrust);
+    if (row.code.isEmpty())
+        return;
+    panel.cbbEntrustCode->setEditText(row.code);
+    ControlTag::setHint(panel.cbbFutuAccount, QString());
+    if (TFuturesZ4Comm* trade = window.TradeComm(); trade && window.IsLinkUp(0))
+        trade->CheckContractSync(codeRecord(window, row.code));
+    if (ControlTag::hint(panel.cbbFutuAccount).isEmpty())
+        return;
+    QComboBox* codes = panel.cbbFutuAccount;
+    const bool withHedge = codes->count() > 0 && codes->itemText(0).contains(QLatin1Char('|'));
+    for (int i = 0; i < codes->count(); ++i) {
+        const QString item = codes->itemText(i);
+        if (item.contains(row.futuAccount) && (!withHedge || item.contains(row.hedge))) {
+            codes->setCurrentIndex(i);
+            break;
+        }
+    }
+    if (!withHedge)
+        panel.chkHedge->setChecked(row.hedge == TransText(QStringLiteral("套保"), '2'));
+    panel.SelectSide(row.side == TransText(QStringLiteral("买入"), '2') ? 0 : 1);
+    panel.cbbEntrustKP->setCurrentIndex(parkedKpIndex(row.openClose, panel.cbbEntrustKP->count()));
+    panel.edtEntrustPrice->setText(row.price);
+    panel.edtEntrustAmount->setText(row.lots);
+    window.QueryEnableAmount(
+        row.code, ControlTag::hint(panel.cbbEntrustBS), ControlTag::hint(panel.cbbEntrustKP),
+        row.price, panel.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace
@@ -208,4 +263,61 @@ bool TfrmMain::PlaceArbitEntrust(const ArbitOrderInput& record) {
 
 void TfrmMain::WriteEntrustLog(const std::string& entry) {
     WriteLog(1, QString::fromStdString(entry));
+}
+
+void TfrmMain::AddTradePageServices(TradeQueryPages::Services& services) {
+    // The dialogs and plug-in libraries behind the remaining services do not exist yet:
+    // those services stay empty and do nothing.
+    services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
+    services.billUnconfirmed = [this] { return BillUnconfirmed() && !OpenWithoutBillRight(); };
+    services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };
+    services.hasBankTransferRight = [this] { return operator_.record().BankTransferRight != 0; };
+    services.reverseButtonsEnabled = [this] {
+        return operator_.record().ReversePositionEnabled != 0;
+    };
+    services.sendParkedOrder = [this](const OrderInput& order, const ArbitOrderInput& arbit,
+                                      bool closeTodayAndClose) {
+        if (closeTodayAndClose)
+            return orderPanel_->SendCloseTodayAndClose(order);
+        if (order.contract_code[0] != 0)
+            return SendEntrust(order, 0);
+        return entrustSender_->SendArbitEntrust(arbit);
+    };
+    services.loadParkedIntoPanel = [this](const TradeQueryPages::ParkedOrderRow& row) {
+        loadParkedOrder(*this, row);
+    };
+    services.expandShortcutKey = [this](QLineEdit* edit) {
+        const QString text = edit->text();
+        if (text.size() != 1)
+            return;
+        const QChar key = text.at(0).toUpper();
+        const int index = key.isDigit() ? key.unicode() - '0'
+                          : (key >= QLatin1Char('A') && key <= QLatin1Char('Z'))
+                              ? key.unicode() - 'A' + 10
+                              : -1;
+        const QString entry = ShortcutContract(index);
+        if (!entry.isEmpty())
+            edit->setText(entry);
+    };
+    tradeIni_ = std::make_unique<TradeIniFile>(QString());
+    services.tradeIni = tradeIni_.get();
+}
+
+void TfrmMain::BuildParkButton() {
+    btnPreEntrust_ = new QPushButton(TransText(QStringLiteral("预埋"), '0'), this);
+    btnPreEntrust_->setObjectName(QStringLiteral("btnPreEntrust"));
+    btnPreEntrust_->setVisible(false);
+    if (QLayout* around = orderPanel_->parentWidget()->layout())
+        if (auto* column = qobject_cast<QBoxLayout*>(around))
+            column->insertWidget(column->indexOf(orderPanel_) + 1, btnPreEntrust_);
+    connect(btnPreEntrust_, &QPushButton::clicked, this, [this] { btnPreEntrustClick(); });
+}
+
+bool TfrmMain::btnPreEntrustClick() {
+    const OrderPanelVerdict verdict = OrderPanelValidator::Validate(orderPanel_->ReadPanel());
+    if (!verdict.ok) {
+        ShowReturnMessage(0, TransText(verdict.fault, '0'));
+        return false;
+    }
+    return tradePages_->ParkOrder(verdict.record);
 }

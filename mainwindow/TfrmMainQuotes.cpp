@@ -122,10 +122,7 @@ void TfrmMain::AppLog(const QString& text) {
 }
 
 ILevelPriceFrame* TfrmMain::ShownLevelFrame() {
-    if (!levelPriceFrame_)
-        return nullptr;
-    const QWidget* frame = levelPriceFrame_->Widget();
-    return frame && frame->isVisible() && frame->width() > 0 ? levelPriceFrame_.get() : nullptr;
+    return LevelPriceFrameShowing() ? levelPriceFrame_.get() : nullptr;
 }
 
 void TfrmMain::QuoteRowClicked(StringGrid& grid, int row, const QString& code) {

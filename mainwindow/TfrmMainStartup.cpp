@@ -220,6 +220,7 @@ void TfrmMain::LoadClientParams() {
     IniFile clientIni(ClientIniPath());
     const ClientParams params = ClientParams::load(clientIni, ownVersion_);
     params.applyTo(operator_);
+    tradePages_->SetCommFiledFlags(params.commFiledFlags);
 }
 
 void TfrmMain::LoadTradeSettings() {
@@ -233,6 +234,10 @@ void TfrmMain::LoadTradeSettings() {
     UpdateAppTitle(clientName);
     entrustShowHold_ = tradeSettings_->EntrustShowHold;
     holdFHeight_ = tradeSettings_->HoldFHeight;
+    *tradeIni_ = tradeIni;
+    tradePages_->ApplySettings(*tradeSettings_);
+    tradePages_->Colors().ReadStatusColors(IniFile(tradeIni.path()));
+    orderPanel_->SetPriceMode(tradeSettings_->FlashEntrustPrice);
     if (soundManager_)
         soundManager_->LoadSettings();
     ApplyQuoteSettings();
@@ -250,11 +255,13 @@ void TfrmMain::SetUpAfterLogin() {
     // The start-up waiting window comes with the service dialogs.
     LoadWindowPosition();
     LoadTradeSettings();
+    LoadPriceLinkSettings();
     LoadOwnQuoteList(QuotePages::OwnSingle);
     ConnectPushLink();
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
     tradePages_->ApplyFundHoldLayout(operator_.record().FundHold);
+    tradePages_->PreEntrustList();
     // Order panel style, the moving hint line and the plug-in start record come with the
     // order panel layout, menus and plug-in host.
     if (quotePages_)
@@ -275,6 +282,7 @@ void TfrmMain::ShowMainWindowStep() {
     // The condition-order and batch-order pages come with their libraries.
     tradePages_->setTabVisible(TradeQueryPages::PagePreEntrust,
                                operator_.record().UsePreEntrust != 0);
+    btnPreEntrust_->setVisible(operator_.record().UsePreEntrust != 0);
     siteLabel_->setText(QString::fromStdString(FixedText::readTrimmed(userInfo_.siteName)));
     if (pgcPrice_->count() > 0)
         pgcPrice_->setCurrentIndex(0);

@@ -78,18 +78,21 @@ void TfrmMain::ApplyQuote(const THqData& record) {
     QuoteArrived(record);
 }
 
+bool TfrmMain::LevelPriceFrameShowing() const {
+    const QWidget* frame = levelPriceFrame_ ? levelPriceFrame_->Widget() : nullptr;
+    return frame && frame->isVisible() && frame->width() > 0;
+}
+
 void TfrmMain::QuoteArrived(const THqData& record) {
     // The quote pages keep the quote in the cache themselves.
     if (quotePages_)
         quotePages_->QuoteArrived(record);
     else if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
         cache->PutQuote(record);
-    // The quote pages and the five-level frame join here as they come.
-    const QString code = recordText(record.ContractCode);
-    if (code.isEmpty() || orderPanel_->cbbEntrustCode->currentText().trimmed() != code)
-        return;
-    orderPanel_->lbledtBuyPrice->setText(shortNumber(record.BuyPrice1));
-    orderPanel_->lbledtSellPrice->setText(shortNumber(record.SellPrice1));
+    orderPanel_->ApplyQuoteToOrderPanel(record);
+    if (LevelPriceFrameShowing())
+        levelPriceFrame_->ShowQuote(record);
+    orderPanel_->ShowQuoteBestPrices(record);
 }
 
 void TfrmMain::ApplyArbitQuote(const TArbitHqData& record) {
@@ -97,6 +100,8 @@ void TfrmMain::ApplyArbitQuote(const TArbitHqData& record) {
         quotePages_->ArbitQuoteArrived(record);
     else if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
         cache->PutArbitQuote(record);
+    if (LevelPriceFrameShowing())
+        levelPriceFrame_->ShowCombinationQuote(record);
 }
 
 StringGrid* TfrmMain::VisibleEntrustGrid(bool withDeals) const {
@@ -149,7 +154,11 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
             QString::number(record.totalBusinessAmount), QString());
         entrustRefresh = !found;
     }
-    // Preparing the closing order from a fill comes with the order panel's records.
+    if (tradeSettings_ && tradeSettings_->AutoFillClosing &&
+        recordText(record.openCloseText).contains(QStringLiteral("开仓")))
+        orderPanel_->FillClosingFromTrade(
+            contract, recordText(record.hedgeText), recordText(record.directionText),
+            recordText(record.tradingCode), recordText(record.exchangeName), record.lots);
     if (PositionsShowing())
         TriggerPositionRefresh();
     PlayEventSound(record.status);

@@ -340,11 +340,29 @@ TEST_F(MainWindowWithPeer, QuotePagesSubscribeShowQuotesAndLinkToTheOrderPanel) 
                            });
     })) << Diagnosis();
 
-    // The push link drops: once it is back, the rows on screen are subscribed again.
+    // The push link drops: once it is back, the rows on screen are subscribed again (the
+    // order panel's contract, which it asked for itself, may come in a request of its own).
     mark = peer->Received().size();
     peer->DropLinks(true);
     EXPECT_TRUE(runUntil([&] {
-        const std::vector<QStringList> again = QuoteSubscriptions(mark);
-        return std::find(again.begin(), again.end(), visible) != again.end();
+        QStringList again;
+        for (const QStringList& codes : QuoteSubscriptions(mark))
+            again << codes;
+        return std::all_of(visible.begin(), visible.end(),
+                           [&](const QString& code) { return again.contains(code); });
+    })) << Diagnosis();
+
+    // At the program's end every quote push is cancelled before the push link closes.
+    ASSERT_TRUE(window.IsLinkUp(1));
+    mark = peer->Received().size();
+    window.FormClose();
+    EXPECT_TRUE(runUntil([&] {
+        std::vector<int> cancelled;
+        const std::vector<TestPeer::Request> received = peer->Received();
+        for (std::size_t i = mark; i < received.size(); ++i)
+            if (received[i].pushLink && received[i].functionNo == 620002 &&
+                SubscribedCodes(received[i].body) == QStringList{QStringLiteral("*")})
+                cancelled.push_back(received[i].pushType);
+        return cancelled == std::vector<int>{PushIssueType::Quotes, PushIssueType::ArbitQuotes};
     })) << Diagnosis();
 }

@@ -129,6 +129,11 @@ TEST_F(MainWindowWorkers, AQuoteOfThePanelsContractShowsItsBestPrices) {
     EXPECT_TRUE(window->EntrustPanel()->lbledtBuyPrice->text().isEmpty()) << "another contract";
     window->EntrustPanel()->cbbEntrustCode->setEditText(QStringLiteral("cu2601"));
     window->ApplyQuote(quote);
-    EXPECT_EQ(window->EntrustPanel()->lbledtBuyPrice->text(), QStringLiteral("71220"));
+    EXPECT_EQ(window->EntrustPanel()->lbledtBuyPrice->text(), QStringLiteral("71220.000"))
+        << "three decimals for a contract not in the list";
+    EXPECT_EQ(window->EntrustPanel()->lbledtSellPrice->text(), QStringLiteral("71230.500"));
+    // The contract list's field 9 gives the contract's decimals.
+    window->TradePages()->SetContractList({QStringLiteral("F3,cu2601,铜,5,10,,,,,1")});
+    window->ApplyQuote(quote);
     EXPECT_EQ(window->EntrustPanel()->lbledtSellPrice->text(), QStringLiteral("71230.5"));
 }
