@@ -366,3 +366,26 @@ TEST_F(MainWindowWithPeer, QuotePagesSubscribeShowQuotesAndLinkToTheOrderPanel) 
         return cancelled == std::vector<int>{PushIssueType::Quotes, PushIssueType::ArbitQuotes};
     })) << Diagnosis();
 }
+
+TEST_F(MainWindowWithPeer, TheOwnListLoadsAtLoginAndItsRowsAreSubscribed) {
+    ASSERT_TRUE(QDir().mkpath(inProgram(QStringLiteral("80001"))));
+    ASSERT_TRUE(QuotePages::WriteListFile(
+        inProgram(QStringLiteral("80001/SelectPriceCode.ini")),
+        {QStringLiteral("SR2501|白糖2501|F1"), QStringLiteral("m2501|豆粕2501|F2")}));
+    TfrmMain window;
+    window.resize(1000, 700);
+    ASSERT_TRUE(StartUp(window)) << Diagnosis();
+    const StringGrid& own = window.Quotes()->Grid(QuotePages::OwnPage);
+    ASSERT_EQ(own.rowCount(), 3);
+    EXPECT_EQ(CellOf(own, "Code", 1), u"SR2501");
+    EXPECT_EQ(CellOf(own, "CodeName", 2), u"豆粕2501");
+    const QStringList both = {QStringLiteral("SR2501"), QStringLiteral("m2501")};
+    EXPECT_TRUE(runUntil([&] {
+        const std::vector<QStringList> subscribed = QuoteSubscriptions(0);
+        return std::find(subscribed.begin(), subscribed.end(), both) != subscribed.end();
+    })) << Diagnosis();
+    // Their quotes reach the rows.
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3105));
+    EXPECT_TRUE(runUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"3105"; }))
+        << CellOf(own, "CurrentPrice", 2).toStdString();
+}
