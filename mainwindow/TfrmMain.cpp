@@ -92,10 +92,11 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     FormDestroy();
-    // A field's focus-leave handler reaches the window: it runs now, while the window is
-    // whole, not from the widget clean-up after it.
-    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
-        focus->clearFocus();
+    // The panels call the window while they go (a focused edit loses its focus): they go
+    // while it is still whole. The frame is owned here, not by its panel.
+    orderPanel_->SetLevelPriceFrame(nullptr);
+    levelPriceFrame_.reset();
+    delete takeCentralWidget();
 }
 
 QString TfrmMain::ExitQuestion() {

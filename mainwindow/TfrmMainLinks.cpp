@@ -251,15 +251,17 @@ void TfrmMain::ConnectPushLink() {
 }
 
 void TfrmMain::SubscribeAccountPushes() {
-    if (!pushComm_)
+    // Also on the push reconnector's thread: the account is read under the operator lock.
+    TFuturesZ4Comm* push = PushLinkObject();
+    if (!push)
         return;
-    const std::string account = FixedText::readTrimmed(userInfo_.fundAccount);
+    const std::string account = FixedText::trim(OperatorText(OperatorField::FundAccount));
     const std::string branch = OperatorText(OperatorField::BranchNo);
-    pushComm_->SubscribeTradeReturns(account, branch);
-    pushComm_->SubscribeSystemMessages(account, branch);
-    pushComm_->SubscribeSystemMessages("0", branch);
-    pushComm_->SubscribeSystemMessages("0", "0");
-    pushComm_->SubscribeConditionPushes(account, branch);
+    push->SubscribeTradeReturns(account, branch);
+    push->SubscribeSystemMessages(account, branch);
+    push->SubscribeSystemMessages("0", branch);
+    push->SubscribeSystemMessages("0", "0");
+    push->SubscribeConditionPushes(account, branch);
 }
 
 bool TfrmMain::IsLinkUp(int link) const {

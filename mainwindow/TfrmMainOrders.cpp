@@ -55,8 +55,6 @@ int parkedKpIndex(const QString& word, int items) {
 // row's trading code, side, open/close, price and lots, and the lots check.
 void loadParkedOrder(TfrmMain& window, const TradeQueryPages::ParkedOrderRow& row) {
     OrderPanel& panel = *window.EntrustPanel();
-    window.ShowOrderPage();
-    window.TradePages()->setCurrentIndex(TradeQueryPages::PagePreEntrust);
     if (row.code.isEmpty())
         return;
     panel.cbbEntrustCode->setEditText(row.code);

@@ -36,7 +36,8 @@ PeerTable Page(PeerTable table, const char* positionField, const std::string& po
         ++positionColumn;
     }
     std::size_t first = 0;
-    if (!position.empty()) {
+    // The client starts the entrust and deal lists at "99999999".
+    if (!position.empty() && position != "99999999") {
         first = table.rows.size();
         for (std::size_t i = 0; i < table.rows.size(); ++i) {
             if (table.rows[i][positionColumn] == position) {

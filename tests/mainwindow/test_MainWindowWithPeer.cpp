@@ -1,8 +1,10 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "ClockService.h"
+#include "ControlTag.h"
 #include "GbkText.h"
 #include "ILevelPriceFrame.h"
 #include "IniFile.h"
@@ -37,6 +42,7 @@
 #include "TestPeer.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
+#include "TradeQueryPages.h"
 
 namespace {
 
@@ -91,6 +97,40 @@ int RowOf(const StringGrid& grid, const QString& code) {
     return -1;
 }
 
+// The cells of a grid's rows, by column name, for the row whose `key` column holds `value`;
+// empty when no row does.
+std::map<QString, QString> gridRow(const StringGrid* grid, const QString& key,
+                                   const QString& value) {
+    std::map<QString, QString> cells;
+    const int keyColumn = grid ? grid->columnByName(key) : -1;
+    for (int row = 1; keyColumn >= 0 && row < grid->rowCount(); ++row) {
+        if (grid->cell(keyColumn, row).trimmed() != value)
+            continue;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            cells[grid->column(column).name] = grid->cell(column, row).trimmed();
+        break;
+    }
+    return cells;
+}
+
+QString cellOf(const std::map<QString, QString>& row, const char* column) {
+    const auto found = row.find(QString::fromLatin1(column));
+    return found == row.end() ? QString() : found->second;
+}
+
+std::string gridText(const StringGrid* grid) {
+    std::string text;
+    for (int column = 0; grid && column < grid->columnCount(); ++column)
+        text += grid->column(column).name.toStdString() + "|";
+    text += "\n";
+    for (int row = 0; grid && row < grid->rowCount(); ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column)
+            text += grid->cell(column, row).toStdString() + "|";
+        text += "\n";
+    }
+    return text;
+}
+
 class MainWindowWithPeer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -140,6 +180,38 @@ protected:
         return runUntil([&] { return dialog.result() == QDialog::Accepted; });
     }
 
+    // Login and the whole start-up, up to the account's push subscriptions.
+    bool LogInAndStartUp(TfrmMain& window) {
+        if (!LogIn(window, QStringLiteral("80001"), QStringLiteral("111111")))
+            return false;
+        window.FormShow();
+        return runUntil([&] {
+            return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, 0ms) &&
+                   peer->WaitForRequests(620001, 5, 0ms);
+        });
+    }
+
+    // A sell closing m2501 in the panel, after the code's contract check has filled
+    // exchange, trading code and limits. A close: the account's bill is unconfirmed,
+    // which refuses opening orders.
+    static bool EnterClose(OrderPanel& panel, const QString& price, const QString& lots) {
+        panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+        panel.cbbEntrustCodeChange();
+        panel.cbbEntrustCodeExit();
+        if (!runUntil([&] {
+                return ControlTag::hint(panel.cbbEntrustCode) == QStringLiteral("F2") &&
+                       panel.cbbFutuAccount->currentText().contains(QStringLiteral("DL80001"));
+            }))
+            return false;
+        panel.SelectSide(1);
+        panel.cbbEntrustBSChange();
+        panel.cbbEntrustKP->setCurrentIndex(1);
+        panel.cbbEntrustKPChange();
+        panel.edtEntrustPrice->setText(price);
+        panel.edtEntrustAmount->setText(lots);
+        return true;
+    }
+
     std::string Diagnosis() const {
         std::string text =
             "site requests " + std::to_string(site.requests().size()) + ", peer requests:";
@@ -165,15 +237,12 @@ protected:
         return found;
     }
 
-    // Login and the start-up through, with the exchange pages filled from the margins.
+    // The start-up through, with the exchange pages filled from the margins.
     bool StartUp(TfrmMain& window) {
-        if (!LogIn(window, QStringLiteral("80001"), QStringLiteral("111111")))
-            return false;
-        window.FormShow();
-        return runUntil([&] {
-            return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, 0ms) &&
-                   window.Quotes() && RowOf(window.Quotes()->Grid(1), "SR2501") > 0;
-        });
+        return LogInAndStartUp(window) && runUntil([&] {
+                   return window.Quotes() &&
+                          RowOf(window.Quotes()->Grid(1), QStringLiteral("SR2501")) > 0;
+               });
     }
 
     std::vector<TestPeer::Request> Requests(bool pushLink) const {
@@ -388,4 +457,122 @@ TEST_F(MainWindowWithPeer, TheOwnListLoadsAtLoginAndItsRowsAreSubscribed) {
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3105));
     EXPECT_TRUE(runUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"3105"; }))
         << CellOf(own, "CurrentPrice", 2).toStdString();
+}
+
+TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
+    peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+
+    OrderPanel& panel = *window.EntrustPanel();
+    ASSERT_TRUE(EnterClose(panel, QStringLiteral("3120"), QStringLiteral("2"))) << Diagnosis();
+    ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
+
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s));
+    TestPeer::Request order;
+    for (const TestPeer::Request& request : Requests(false))
+        if (request.functionNo == 1004)
+            order = request;
+    EXPECT_EQ(order.fields.at("fund_account"), "80001");
+    EXPECT_EQ(order.fields.at("futures_account"), "DL80001");
+    EXPECT_EQ(order.fields.at("contract_code"), "m2501");
+    EXPECT_EQ(order.fields.at("entrust_bs"), "2");
+    EXPECT_EQ(order.fields.at("futures_direction"), "2");
+    EXPECT_EQ(order.fields.at("futu_entrust_price"), "3120.000");
+    EXPECT_EQ(order.fields.at("entrust_amount"), "2");
+    EXPECT_EQ(order.fields.at("hedge_type"), "0");
+
+    // The answer's refresh lists the order; the market crossing it fills it, and the
+    // status and fill returns reach its row.
+    ASSERT_EQ(peer->Orders().Entrusts("80001").size(), 1u);
+    const QString entrustNo = QString::number(peer->Orders().Entrusts("80001").at(0).entrustNo);
+    const StringGrid* entrusts = window.TradePages()->TradeGrid(QStringLiteral("AdvGridEntrust"));
+    ASSERT_TRUE(runUntil([&] {
+        return !gridRow(entrusts, QStringLiteral("EntrustNo"), entrustNo).empty();
+    })) << gridText(entrusts)
+        << Diagnosis() << window.findChild<QLabel*>("lblReturnMsg")->text().toStdString()
+        << " page " << window.TradePages()->currentIndex();
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3130));
+    ASSERT_TRUE(runUntil([&] {
+        const auto row = gridRow(entrusts, QStringLiteral("EntrustNo"), entrustNo);
+        return !row.empty() && cellOf(row, "RealAmount") == QStringLiteral("2") &&
+               cellOf(row, "Status") == QStringLiteral("已成");
+    })) << gridText(entrusts)
+        << Diagnosis();
+    EXPECT_TRUE(window.EntrustHintText().contains(entrustNo))
+        << window.EntrustHintText().toStdString();
+
+    // The refreshed position page shows the closed lots gone, the fund page the account.
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
+    window.btnRefreshClick();
+    const StringGrid* holds = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryHold"));
+    ASSERT_TRUE(runUntil([&] {
+        const auto row = gridRow(holds, QStringLiteral("ContractCode"), QStringLiteral("m2501"));
+        return !row.empty() && cellOf(row, "TotalHold") == QStringLiteral("8");
+    })) << gridText(holds);
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryFund);
+    window.btnRefreshClick();
+    const StringGrid* fund = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryFund"));
+    // The fill closed 2 lots bought at 3000 for 3120, 10 units a lot.
+    ASSERT_TRUE(runUntil([&] {
+        return fund->rowCount() > 1 && fund->cell(3, 0) == QStringLiteral("2,400.00/2,400.00");
+    })) << gridText(fund);
+    EXPECT_EQ(fund->cell(2, 0), QStringLiteral("平仓盈亏(盯/浮)"));
+}
+
+TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {
+    peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    OrderPanel& panel = *window.EntrustPanel();
+    ASSERT_TRUE(EnterClose(panel, QStringLiteral("3150"), QStringLiteral("3"))) << Diagnosis();
+    ASSERT_TRUE(window.btnPreEntrustClick());
+    EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PagePreEntrust);
+    const StringGrid* parked = window.TradePages()->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
+    const auto row = gridRow(parked, QStringLiteral("ContractCode"), QStringLiteral("m2501"));
+    ASSERT_FALSE(row.empty()) << gridText(parked);
+    EXPECT_EQ(cellOf(row, "EntrustPrice").toDouble(), 3150);
+    EXPECT_EQ(cellOf(row, "EntrustAmount"), QStringLiteral("3"));
+    EXPECT_FALSE(peer->WaitForRequests(1004, 1, 0ms)) << "parked, not sent";
+
+    // Double-clicked, it goes back into a cleared panel with its contract checked again.
+    panel.btnCancelClick();
+    panel.SelectSide(0);
+    const auto priceChecks = [&] {
+        const auto trade = Requests(false);
+        return static_cast<std::size_t>(std::count_if(
+            trade.begin(), trade.end(), [](const auto& r) { return r.functionNo == 1003; }));
+    };
+    const std::size_t checksBefore = priceChecks();
+    window.TradePages()->AdvGridPreEntrustDblClickCell(1);
+    EXPECT_EQ(panel.cbbEntrustCode->currentText(), QStringLiteral("m2501"));
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS), QStringLiteral("2"));
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 1);
+    EXPECT_EQ(panel.edtEntrustPrice->text(), cellOf(row, "EntrustPrice"));
+    EXPECT_EQ(panel.edtEntrustAmount->text(), QStringLiteral("3"));
+    EXPECT_TRUE(panel.cbbFutuAccount->currentText().contains(QStringLiteral("DL80001")));
+    EXPECT_TRUE(peer->WaitForRequests(1003, checksBefore + 1, 10s))
+        << "the lots check of the recalled order";
+}
+
+TEST_F(MainWindowWithPeer, ADroppedPushLinkIsReconnectedAndSubscribedAgain) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(window.IsLinkUp(1));
+    peer->DropLinks(true);
+    ASSERT_TRUE(runUntil([&] {
+        return window.IsLinkUp(1) && peer->WaitForRequests(620001, 10, 0ms);
+    })) << Diagnosis();
+    std::vector<TestPeer::Request> subscriptions;
+    for (const TestPeer::Request& request : Requests(true))
+        if (request.functionNo == 620001)
+            subscriptions.push_back(request);
+    ASSERT_EQ(subscriptions.size(), 10u);
+    for (std::size_t i = 5; i < subscriptions.size(); ++i) {
+        EXPECT_EQ(subscriptions[i].body, subscriptions[i - 5].body) << "the same ones again";
+        EXPECT_NE(subscriptions[i].link, subscriptions[i - 5].link) << "on the new link";
+    }
+    // The next tick finds both links up and lets the reconnect timer rest.
+    EXPECT_TRUE(runUntil([&] { return !window.Timers().tmrReconn().isActive(); }));
 }
