@@ -492,6 +492,7 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     LoginSite site;
     site.setAnswerDelayMs(500); // the switch is still running while the test looks
     ASSERT_TRUE(site.start());
+    site.setServers(4001, 4002);
     const QString entry = QStringLiteral(";127.0.0.1;") + QString::number(site.port());
     {
         IniFile clientIni(inProgram(QStringLiteral("Client.ini")));
@@ -531,6 +532,21 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     }
     EXPECT_FALSE(switcher->IsBusy());
     EXPECT_EQ(site.requests().size(), 1u);
+    EXPECT_EQ(window.CurrentServer(IReconnectHost::PushLink).port, 4002) << "moved by the answer";
+    EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
+                  .readInteger(LoginSiteList::section(), QStringLiteral("index"), 0),
+              2);
+
+    // The drop of the link the switch replaces is expected; another link's drop is not.
+    ASSERT_TRUE(switcher->PushSwitched());
+    ASSERT_FALSE(switcher->TradeSwitched()) << "the trade link was up";
+    window.SetTradeLinkState(TfrmMain::LinkUsable);
+    QLabel* line = window.findChild<QLabel*>(QStringLiteral("lblReturnMsg"));
+    line->clear();
+    window.LinkStateChanged(false, false);
+    EXPECT_TRUE(line->text().isEmpty()) << line->text().toStdString();
+    window.LinkStateChanged(true, false);
+    EXPECT_EQ(line->text(), QStringLiteral("与交易服务器通信中断，正在尝试重连..."));
 }
 
 TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {
