@@ -5,7 +5,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "ControlTag.h"
 #include "ILevelPriceFrame.h"
 #include "OrderPanel.h"
 #include "PushIssueType.h"
