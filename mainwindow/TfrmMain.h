@@ -335,8 +335,12 @@ public:
     void SendQuoteTextToPlugin(const QString& text) override;
     bool GeneralEntrustMode() const override { return false; }
     void ClearPluginEntry() override;
-    // [PriceLink] UsePriceLink and the lines of DefaultAmount.csv.
+    // [PriceLink] UsePriceLink, the lines of DefaultAmount.csv and the first field of
+    // [EntrustOrder] Order.
     void LoadPriceLinkSettings();
+    // The first of "合约|买卖|开平|价格|数量|" in the user's order, 1 to 5; 1 for an empty
+    // or unknown order.
+    static int DefaultFocusFieldOf(const QString& fieldOrder);
     // "预埋": the order panel's order, validated, into the parked orders.
     bool btnPreEntrustClick();
     QPushButton* ParkButton() const { return btnPreEntrust_; }

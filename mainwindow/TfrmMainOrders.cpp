@@ -213,11 +213,22 @@ void TfrmMain::ShowOrderPage() {
 void TfrmMain::SendQuoteTextToPlugin(const QString&) {}
 void TfrmMain::ClearPluginEntry() {}
 
+int TfrmMain::DefaultFocusFieldOf(const QString& fieldOrder) {
+    static const QStringList names = {QStringLiteral("合约"), QStringLiteral("买卖"),
+                                      QStringLiteral("开平"), QStringLiteral("价格"),
+                                      QStringLiteral("数量")};
+    const int first = static_cast<int>(names.indexOf(fieldOrder.section(QLatin1Char('|'), 0, 0)));
+    return first < 0 ? 1 : first + 1;
+}
+
 void TfrmMain::LoadPriceLinkSettings() {
     const TradeIniFile tradeIni(programFolder_, accountFolder_);
     tradeIni.CreateTradeIni();
     if (tradeIni.path().isEmpty())
         return;
+    defaultFocusField_ = DefaultFocusFieldOf(
+        IniFile(tradeIni.path())
+            .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order")));
     operator_.record().UsePriceLink =
         IniFile(tradeIni.path())
                 .readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true)
@@ -317,5 +328,8 @@ bool TfrmMain::btnPreEntrustClick() {
         ShowReturnMessage(0, TransText(verdict.fault, '0'));
         return false;
     }
-    return tradePages_->ParkOrder(verdict.record);
+    if (tradePages_->ParkOrder(verdict.record))
+        return true;
+    ShowReturnMessage(0, TransText(QStringLiteral("预埋单保存失败！"), '0'));
+    return false;
 }

@@ -260,7 +260,6 @@ void TfrmMain::SetUpAfterLogin() {
     ConnectPushLink();
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
-    tradePages_->ApplyFundHoldLayout(operator_.record().FundHold);
     tradePages_->PreEntrustList();
     // Order panel style, the moving hint line and the plug-in start record come with the
     // order panel layout, menus and plug-in host.

@@ -549,6 +549,53 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     EXPECT_EQ(line->text(), QStringLiteral("与交易服务器通信中断，正在尝试重连..."));
 }
 
+TEST_F(TfrmMainTest, ContractCodesTakeTheContractListsLetterCase) {
+    TfrmMain window(recordingParts());
+    window.TradePages()->SetContractList({QStringLiteral("F1,SR2501,白糖2501,10,1"),
+                                          QStringLiteral("F3,sc2501,原油2501,1000,0.1"),
+                                          QStringLiteral("F3,c2501x,测试,1,1")});
+    struct Case {
+        const char* typed;
+        const char* normalized;
+        const char* exchange;
+    };
+    const Case cases[] = {{"sr2501", "SR2501", "F1"},
+                          {"SC2501", "sc2501", "F3"},
+                          {"c2501", "c2501", ""}, // part of "c2501x" only
+                          {"SR25", "SR25", ""},   // four characters stay as typed
+                          {"xx9999", "xx9999", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        EXPECT_EQ(window.NormalizeContractCode(typed), QString::fromLatin1(c.normalized));
+        EXPECT_EQ(window.FindContractEntry(typed).section(QLatin1Char(','), 0, 0),
+                  QString::fromLatin1(c.exchange));
+    }
+}
+
+TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) {
+    TfrmMain window(recordingParts());
+    const QString account = inProgram(QStringLiteral("80001/"));
+    ASSERT_TRUE(QDir().mkpath(account));
+    window.SetAccountFolder(account);
+    {
+        IniFile tradeIni(account + QStringLiteral("MyTrade.ini"));
+        tradeIni.writeBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), false);
+        tradeIni.writeString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"),
+                             QStringLiteral("价格|合约|买卖|开平|数量|"));
+        QFile amounts(account + QStringLiteral("DefaultAmount.csv"));
+        ASSERT_TRUE(amounts.open(QIODevice::WriteOnly));
+        amounts.write("m2501,2,3,1,1,1,\n\ncu,1,1,20,2,10,\n");
+    }
+    window.LoadPriceLinkSettings();
+    EXPECT_FALSE(window.UsePriceLink());
+    EXPECT_EQ(window.DefaultFocusField(), 4);
+    EXPECT_EQ(window.DefaultAmountLines(),
+              (QStringList{QStringLiteral("m2501,2,3,1,1,1,"), QStringLiteral("cu,1,1,20,2,10,")}));
+    EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QString()), 1);
+    EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QStringLiteral("数量|合约|")), 5);
+}
+
 TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {
     {
         IniFile clientIni(inProgram(QStringLiteral("Client.ini")));
