@@ -201,6 +201,7 @@ void TfrmMain::InitializeMainWindow() {
     // 25. The quote-grid object.
     if (parts_.priceGrid)
         priceGrid_ = parts_.priceGrid();
+    CreateQuotePages();
     // 26. Managers of the outside plug-in libraries, none bound yet, in the system's order.
     auto createOutside = [this](const char* name) {
         if (!parts_.outsidePlugin)
@@ -317,9 +318,9 @@ bool TfrmMain::FormCloseQuery() {
 
 void TfrmMain::FormClose() {
     tradeLinkState_ = LinkDown;
-    // The quote unsubscription comes with the quote pages, the entrust plug-ins with
-    // the plug-in host.
+    // The entrust plug-ins are told with the plug-in host.
     if (IsLinkUp(1) && pushComm_) {
+        UnsubscribeAllQuotes();
         LetMessagesRun();
         pushComm_->ClosePush();
     }
@@ -438,7 +439,10 @@ void TfrmMain::ShutdownCleanup() {
             workers_->StopWorkers();
         workers_.reset();
     });
-    dropErrors([&] { quoteCache_.reset(); });
+    dropErrors([&] {
+        quotePages_.reset();
+        quoteCache_.reset();
+    });
     UnbindOutsidePlugins();
     dropErrors([&] {
         if (alarmManager_)

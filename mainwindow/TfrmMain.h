@@ -27,6 +27,7 @@
 #include "MessageHook.h"
 #include "OperatorRecord.h"
 #include "QueryInput.h"
+#include "QuotePages.h"
 #include "ServerLogSite.h"
 #include "StartupStepList.h"
 #include "StatusLine.h"
@@ -74,7 +75,8 @@ class TfrmMain : public QMainWindow,
                  public IStatusLineHost,
                  public IStatusSoundsHost,
                  public IViewOptionsHost,
-                 public IReconnectHost {
+                 public IReconnectHost,
+                 public IQuotePagesHost {
     Q_OBJECT
 public:
     // Window messages of the program's own.
@@ -105,7 +107,7 @@ public:
     bool IsInitialized() const { return initialized_; }
     QString ProgramFolder() const { return programFolder_; }
     QString OwnVersion() const { return ownVersion_; }
-    QString AccountFolder() const { return accountFolder_; }
+    QString AccountFolder() const override { return accountFolder_; }
     void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
     bool IsLoggedIn() const { return loggedIn_; }
     int TradeLinkState() const { return tradeLinkState_; }
@@ -169,6 +171,7 @@ public:
     void CheckClientVersion();
     void LoadTradeSettings();
     void LoadWindowPosition();
+    void ApplyQuotePanelHeight(int priceHeight);
     void LoadClientParams();
 
     // Window work of the quote and return workers (TfrmMainWorkers.cpp).
@@ -181,6 +184,15 @@ public:
     // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
     void ShowEntrustHint(int kind, const QString& text);
     QString EntrustHintText() const;
+
+    // Quote pages (TfrmMainQuotes.cpp); each does nothing without them.
+    QuotePages* Quotes() const { return quotePages_.get(); }
+    void LoadOwnQuoteList(int kind);
+    void LoadExchangePages();
+    void SubscribeVisibleQuotes();
+    // Kind 1 contracts, 2 combinations.
+    void SubscribeQuotes(const QString& code, int kind);
+    void SubscribeQuoteList(const QStringList& codes, int kind);
 
     // Parts of the window.
     OrderPanel* EntrustPanel() const { return orderPanel_; }
@@ -357,6 +369,20 @@ public:
     void AfterRequestHook(int) override {}
     void WriteEntrustLog(const std::string& entry) override;
 
+    // IQuotePagesHost
+    bool IsPushLinkUp() const override;
+    void SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) override;
+    void UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) override;
+    void QueryQuoteSnapshots(const std::vector<std::string>& codes) override;
+    void QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) override;
+    bool EnableExchCode() const override;
+    bool English() const override;
+    void AppLog(const QString& text) override;
+    void QuoteRowClicked(StringGrid& grid, int row, const QString& code) override;
+    void PriceLinkFromQuote(const QuotePriceLink& link) override;
+    void PriceLinkFromArbit(const ArbitPriceLink& link) override;
+    ILevelPriceFrame* ShownLevelFrame() override;
+
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
 
@@ -428,6 +454,11 @@ private:
     void AddTradePageServices(TradeQueryPages::Services& services);
     void BuildParkButton();
 
+    void CreateQuotePages();
+    void ApplyQuoteSettings();
+    // Every quote push of the link cancelled, at program end.
+    void UnsubscribeAllQuotes();
+
     void ShutdownCleanup();
     void UnbindOutsidePlugins();
     void HandleWindowMessage(const WindowMessageEvent& message);
@@ -469,6 +500,8 @@ private:
     std::unique_ptr<IAlarmManager> alarmManager_;
     std::unique_ptr<IPriceGrid> priceGrid_;
     std::unique_ptr<ILevelPriceFrame> levelPriceFrame_;
+    // Reaches the quote cache and the quote-grid object: freed before them.
+    std::unique_ptr<QuotePages> quotePages_;
     std::unique_ptr<ITradeLinkSession> tradeLink_;
     std::unique_ptr<IWorkerManager> workers_;
     std::unique_ptr<IRefreshThread> positionRefresh_;

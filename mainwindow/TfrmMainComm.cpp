@@ -189,6 +189,7 @@ void TfrmMain::QueryMarginSettings(const std::string& position) {
             for (const std::string& line : marginLines_)
                 lines << QString::fromStdString(line);
             tradePages_->SetContractList(lines);
+            LoadExchangePages();
         }
         return;
     }

@@ -400,14 +400,6 @@ std::vector<std::string> TfrmMain::PushAccounts() const {
     return accounts;
 }
 
-// The quote pages hook in here.
-void TfrmMain::ResubscribeVisibleQuotes() {}
-void TfrmMain::SubscribeQuotes(const QString&) {}
-void TfrmMain::SelectQuoteRow(const QString&) {}
-const StringGrid* TfrmMain::QuickFillGrid() const {
-    return nullptr;
-}
-
 void TfrmMain::AskAndSwitchToSite(int siteNumber) {
     if (siteNumber <= 0 || siteNumber > static_cast<int>(sites_.size()))
         return;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QTabWidget>
 #include <cstddef>
 #include <cstring>
@@ -241,6 +242,7 @@ void TfrmMain::LoadTradeSettings() {
     if (soundManager_)
         soundManager_->LoadSettings();
     ApplyFrameSettings();
+    ApplyQuoteSettings();
 }
 
 void TfrmMain::LoadWindowPosition() {
@@ -249,6 +251,20 @@ void TfrmMain::LoadWindowPosition() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
     setGeometry(layout.placement(available, size()));
+    ApplyQuotePanelHeight(layout.PriceH);
+}
+
+void TfrmMain::ApplyQuotePanelHeight(int priceHeight) {
+    auto* split = qobject_cast<QSplitter*>(pgcPrice_->parentWidget());
+    if (!split || split->count() < 2 || priceHeight <= 0)
+        return;
+    // The window grows rather than squeezing the quote rows out of sight.
+    const int lower = split->widget(1)->minimumSizeHint().height();
+    const int needed = priceHeight + split->handleWidth() + lower;
+    const int grow = std::max(0, needed - split->height());
+    if (grow > 0)
+        resize(width(), height() + grow);
+    split->setSizes({priceHeight, std::max(lower, split->height() + grow - priceHeight)});
 }
 
 void TfrmMain::SetUpAfterLogin() {
@@ -256,16 +272,21 @@ void TfrmMain::SetUpAfterLogin() {
     LoadWindowPosition();
     LoadTradeSettings();
     LoadPriceLinkSettings();
-    // The own quote list comes with the quote pages.
+    LoadOwnQuoteList(QuotePages::OwnSingle);
     ConnectPushLink();
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
     tradePages_->PreEntrustList();
-    // Order panel style, rights of the quote pages and the plug-in start record come with
-    // the order panel layout, quote pages and plug-in host.
+    // Order panel style and the plug-in start record come with the order panel layout
+    // and the plug-in host.
     status_->StartMoveHint(operator_.text(offsetof(TROperator, MoveHint)));
+    if (quotePages_)
+        pgcPrice_->setTabVisible(QuotePages::ArbitPage,
+                                 operator_.record().GeneralEntrustRight != 0);
     PostNextStep();
     LetMessagesRun();
+    // With the push link up now, this also subscribes the own list's rows on screen.
+    LoadOwnQuoteList(QuotePages::OwnArbit);
     pushAccounts_ << QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount)) +
                          QLatin1Char(';') +
                          QString::fromStdString(OperatorText(OperatorField::BranchNo));

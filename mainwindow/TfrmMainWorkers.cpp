@@ -75,8 +75,6 @@ QString TradeBackText(const TTradeBackData& record, const QString& time, const Q
 }
 
 void TfrmMain::ApplyQuote(const THqData& record) {
-    if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
-        cache->PutQuote(record);
     QuoteArrived(record);
 }
 
@@ -86,6 +84,11 @@ bool TfrmMain::LevelPriceFrameShowing() const {
 }
 
 void TfrmMain::QuoteArrived(const THqData& record) {
+    // The quote pages keep the quote in the cache themselves.
+    if (quotePages_)
+        quotePages_->QuoteArrived(record);
+    else if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
+        cache->PutQuote(record);
     orderPanel_->ApplyQuoteToOrderPanel(record);
     if (LevelPriceFrameShowing())
         levelPriceFrame_->ShowQuote(record);
@@ -93,7 +96,9 @@ void TfrmMain::QuoteArrived(const THqData& record) {
 }
 
 void TfrmMain::ApplyArbitQuote(const TArbitHqData& record) {
-    if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
+    if (quotePages_)
+        quotePages_->ArbitQuoteArrived(record);
+    else if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
         cache->PutArbitQuote(record);
     if (LevelPriceFrameShowing())
         levelPriceFrame_->ShowCombinationQuote(record);

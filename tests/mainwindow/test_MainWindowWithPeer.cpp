@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -19,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
+#include "BizPacket.h"
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "GbkText.h"
+#include "ILevelPriceFrame.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
@@ -29,6 +32,8 @@
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "PeerData.h"
+#include "PushIssueType.h"
+#include "QuotePages.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StoredSecret.h"
@@ -63,6 +68,33 @@ QString readGbk(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? GbkText::toQString(file.readAll().toStdString())
                                           : QString();
+}
+
+// The contract codes of a quote subscription's body, row by row.
+QStringList SubscribedCodes(const std::string& body) {
+    QStringList codes;
+    const auto reader = CreateBizUnpacker(body.data(), body.size());
+    try {
+        reader->Open(body.data(), body.size());
+    } catch (const EBizPacketError&) {
+        return codes;
+    }
+    if (reader->GetDatasetCount() <= 0 || !reader->FieldExists("contract_code"))
+        return codes;
+    for (reader->First(); !reader->Eof(); reader->Next())
+        codes << QString::fromStdString(reader->GetField("contract_code")->AsString());
+    return codes;
+}
+
+QString CellOf(const StringGrid& grid, const char* column, int row) {
+    return grid.cell(grid.columnByName(QString::fromLatin1(column)), row);
+}
+
+int RowOf(const StringGrid& grid, const QString& code) {
+    for (int row = 1; row < grid.rowCount(); ++row)
+        if (CellOf(grid, "Code", row).trimmed() == code)
+            return row;
+    return -1;
 }
 
 // The cells of a grid's rows, by column name, for the row whose `key` column holds `value`;
@@ -193,6 +225,26 @@ protected:
         return text;
     }
 
+    // The single-contract subscriptions (620001, type 16) of the push link from request
+    // `from` of the peer's record on.
+    std::vector<QStringList> QuoteSubscriptions(std::size_t from) const {
+        std::vector<QStringList> found;
+        const std::vector<TestPeer::Request> received = peer->Received();
+        for (std::size_t i = from; i < received.size(); ++i)
+            if (received[i].pushLink && received[i].functionNo == 620001 &&
+                received[i].pushType == PushIssueType::Quotes)
+                found.push_back(SubscribedCodes(received[i].body));
+        return found;
+    }
+
+    // The start-up through, with the exchange pages filled from the margins.
+    bool StartUp(TfrmMain& window) {
+        return LogInAndStartUp(window) && runUntil([&] {
+                   return window.Quotes() &&
+                          RowOf(window.Quotes()->Grid(1), QStringLiteral("SR2501")) > 0;
+               });
+    }
+
     std::vector<TestPeer::Request> Requests(bool pushLink) const {
         std::vector<TestPeer::Request> picked;
         for (const TestPeer::Request& request : peer->Received())
@@ -303,6 +355,110 @@ TEST_F(MainWindowWithPeer, ARefusedLoginFreesTheTradeLinkAndStartsNothing) {
     EXPECT_TRUE(peer->WaitForRequests(200, 1, 0ms));
     EXPECT_EQ(window.StartupSteps().size(), 11);
     EXPECT_TRUE(Requests(true).empty()) << "no push link before the start-up";
+}
+
+TEST_F(MainWindowWithPeer, QuotePagesSubscribeShowQuotesAndLinkToTheOrderPanel) {
+    TfrmMain window;
+    window.resize(1000, 700);
+    ASSERT_TRUE(StartUp(window)) << Diagnosis();
+    QuotePages& pages = *window.Quotes();
+    const QString sugar = QStringLiteral("SR2501");
+
+    // Showing the Zhengzhou page subscribes exactly its rows on screen.
+    std::size_t mark = peer->Received().size();
+    window.PricePages()->setCurrentIndex(1);
+    StringGrid& zz = pages.Grid(1);
+    QStringList visible;
+    for (int row = zz.topRow(); row < zz.topRow() + zz.visibleRowCount(); ++row)
+        visible << CellOf(zz, "Code", row).trimmed();
+    ASSERT_TRUE(visible.contains(sugar)) << visible.join(',').toStdString();
+    ASSERT_TRUE(runUntil([&] { return !QuoteSubscriptions(mark).empty(); })) << Diagnosis();
+    const std::vector<QStringList> subscribed = QuoteSubscriptions(mark);
+    ASSERT_EQ(subscribed.size(), 1u);
+    EXPECT_EQ(subscribed[0], visible);
+
+    // A quote the peer's market pushes reaches the contract's row.
+    const int row = RowOf(zz, sugar);
+    ASSERT_GT(row, 0);
+    ASSERT_TRUE(peer->SetMarketPrice("SR2501", 5912));
+    EXPECT_TRUE(runUntil([&] { return CellOf(zz, "CurrentPrice", row) == u"5912"; }))
+        << CellOf(zz, "CurrentPrice", row).toStdString();
+
+    // A click shows the row's contract in the five-level frame; with the price link a
+    // double click on the ask fills the order panel: buy at the ask, contract checked.
+    pages.OnClickCell(1, zz.columnByName(QStringLiteral("CodeName")), row);
+    ASSERT_NE(window.LevelPriceFrame(), nullptr);
+    EXPECT_EQ(window.LevelPriceFrame()->CurrentCode(), sugar);
+    window.Operator().record().UsePriceLink = 1;
+    const QString ask = CellOf(zz, "SellPrice1", row);
+    ASSERT_NE(ask, u"-");
+    const std::size_t checksBefore = peer->Received().size();
+    pages.OnDoubleClickCell(1, zz.columnByName(QStringLiteral("SellPrice1")), row);
+    OrderPanel& panel = *window.EntrustPanel();
+    EXPECT_EQ(panel.cbbEntrustCode->currentText(), sugar);
+    EXPECT_EQ(panel.edtEntrustPrice->text(), ask);
+    EXPECT_EQ(panel.cbbEntrustBS->currentIndex(), 0);
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 0);
+    EXPECT_TRUE(runUntil([&] {
+        const auto received = peer->Received();
+        return std::any_of(received.begin() + std::ptrdiff_t(checksBefore), received.end(),
+                           [](const TestPeer::Request& request) {
+                               return request.functionNo == 1002 &&
+                                      request.fields.count("contract_code") &&
+                                      request.fields.at("contract_code") == "SR2501";
+                           });
+    })) << Diagnosis();
+
+    // The push link drops: once it is back, the rows on screen are subscribed again (the
+    // order panel's contract, which it asked for itself, may come in a request of its own).
+    mark = peer->Received().size();
+    peer->DropLinks(true);
+    EXPECT_TRUE(runUntil([&] {
+        QStringList again;
+        for (const QStringList& codes : QuoteSubscriptions(mark))
+            again << codes;
+        return std::all_of(visible.begin(), visible.end(),
+                           [&](const QString& code) { return again.contains(code); });
+    })) << Diagnosis();
+
+    // At the program's end every quote push is cancelled before the push link closes.
+    ASSERT_TRUE(window.IsLinkUp(1));
+    mark = peer->Received().size();
+    window.FormClose();
+    EXPECT_TRUE(runUntil([&] {
+        std::vector<int> cancelled;
+        const std::vector<TestPeer::Request> received = peer->Received();
+        for (std::size_t i = mark; i < received.size(); ++i)
+            if (received[i].pushLink && received[i].functionNo == 620002 &&
+                SubscribedCodes(received[i].body) == QStringList{QStringLiteral("*")})
+                cancelled.push_back(received[i].pushType);
+        return cancelled == std::vector<int>{PushIssueType::Quotes, PushIssueType::ArbitQuotes};
+    })) << Diagnosis();
+}
+
+TEST_F(MainWindowWithPeer, TheOwnListLoadsAtLoginAndItsRowsAreSubscribed) {
+    ASSERT_TRUE(QDir().mkpath(inProgram(QStringLiteral("80001"))));
+    ASSERT_TRUE(QuotePages::WriteListFile(
+        inProgram(QStringLiteral("80001/SelectPriceCode.ini")),
+        {QStringLiteral("SR2501|白糖2501|F1"), QStringLiteral("m2501|豆粕2501|F2")}));
+    TfrmMain window;
+    window.resize(1000, 700);
+    ASSERT_TRUE(StartUp(window)) << Diagnosis();
+    const StringGrid& own = window.Quotes()->Grid(QuotePages::OwnPage);
+    // The quote panel keeps its saved height (180 by default): the window grows instead.
+    EXPECT_GE(window.PricePages()->height(), 180);
+    ASSERT_EQ(own.rowCount(), 3);
+    EXPECT_EQ(CellOf(own, "Code", 1), u"SR2501");
+    EXPECT_EQ(CellOf(own, "CodeName", 2), u"豆粕2501");
+    const QStringList both = {QStringLiteral("SR2501"), QStringLiteral("m2501")};
+    EXPECT_TRUE(runUntil([&] {
+        const std::vector<QStringList> subscribed = QuoteSubscriptions(0);
+        return std::find(subscribed.begin(), subscribed.end(), both) != subscribed.end();
+    })) << Diagnosis();
+    // Their quotes reach the rows.
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3105));
+    EXPECT_TRUE(runUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"3105"; }))
+        << CellOf(own, "CurrentPrice", 2).toStdString() << Diagnosis();
 }
 
 TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {

@@ -1,0 +1,186 @@
+// The quote pages in the main window: their creation, the push link behind their
+// subscriptions, the quote hook and the clicks that reach the order entry.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "ILevelPriceFrame.h"
+#include "OrderPanel.h"
+#include "PushIssueType.h"
+#include "QuotePages.h"
+#include "TFuturesZ4Comm.h"
+#include "THqCache.h"
+#include "TRCPriceGrid.h"
+#include "TfrmMain.h"
+#include "TradeQueryPages.h"
+#include "uTranslation.h"
+
+namespace {
+
+constexpr int kEnglish = 1033;
+
+} // namespace
+
+void TfrmMain::CreateQuotePages() {
+    auto* cache = dynamic_cast<THqCache*>(quoteCache_.get());
+    auto* prices = dynamic_cast<TRCPriceGrid*>(priceGrid_.get());
+    if (!cache || !prices || quotePages_)
+        return;
+    quotePages_ = std::make_unique<QuotePages>(*pgcPrice_, *prices, *cache, *this);
+    connect(&timers_.tmrRefreshHQ(), &QTimer::timeout, this, [this] {
+        QTimer& timer = timers_.tmrRefreshHQ();
+        timer.stop();
+        if (quotePages_)
+            quotePages_->RefreshTick();
+        timer.start();
+    });
+}
+
+void TfrmMain::LoadOwnQuoteList(int kind) {
+    if (quotePages_)
+        quotePages_->LoadOwnQuoteList(kind);
+}
+
+void TfrmMain::LoadExchangePages() {
+    if (quotePages_)
+        quotePages_->LoadExchangePages();
+}
+
+void TfrmMain::SubscribeVisibleQuotes() {
+    if (quotePages_)
+        quotePages_->SubscribeVisibleQuotes();
+}
+
+void TfrmMain::SubscribeQuotes(const QString& code, int kind) {
+    if (quotePages_)
+        quotePages_->SubscribeQuotes(code, kind);
+}
+
+void TfrmMain::SubscribeQuoteList(const QStringList& codes, int kind) {
+    if (quotePages_)
+        quotePages_->SubscribeQuoteList(codes, kind);
+}
+
+void TfrmMain::ResubscribeVisibleQuotes() {
+    if (quotePages_)
+        quotePages_->ResubscribeAll();
+}
+
+void TfrmMain::ApplyQuoteSettings() {
+    if (!tradeSettings_)
+        return;
+    const TradeSettings& settings = *tradeSettings_;
+    if (quotePages_)
+        quotePages_->ApplyFlashSettings(settings.UseHQFlash, settings.FlashShowTime,
+                                        settings.UseQuotationNet);
+    timers_.applyQuoteFlash(settings.UseHQFlash && quotePages_, settings.FlashShowTime);
+}
+
+void TfrmMain::UnsubscribeAllQuotes() {
+    if (!pushComm_ || !IsLinkUp(1))
+        return;
+    pushComm_->UnsubscribeContract("*", PushIssueType::Quotes);
+    pushComm_->UnsubscribeContract("*", PushIssueType::ArbitQuotes);
+}
+
+bool TfrmMain::IsPushLinkUp() const {
+    return IsLinkUp(1);
+}
+
+void TfrmMain::SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) {
+    if (pushComm_)
+        pushComm_->SubscribeContracts(codes, pushType);
+}
+
+void TfrmMain::UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) {
+    if (pushComm_)
+        pushComm_->UnsubscribeContracts(codes, pushType);
+}
+
+void TfrmMain::QueryQuoteSnapshots(const std::vector<std::string>& codes) {
+    if (pushComm_)
+        pushComm_->QueryQuoteSnapshots(codes);
+}
+
+void TfrmMain::QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) {
+    if (pushComm_)
+        pushComm_->QueryArbitQuoteSnapshots(ids);
+}
+
+bool TfrmMain::EnableExchCode() const {
+    return tradeSettings_ && tradeSettings_->EnableExchCode;
+}
+
+bool TfrmMain::English() const {
+    return LType() == kEnglish;
+}
+
+void TfrmMain::AppLog(const QString& text) {
+    WriteLog(0, text);
+}
+
+ILevelPriceFrame* TfrmMain::ShownLevelFrame() {
+    return LevelPriceFrameShowing() ? levelPriceFrame_.get() : nullptr;
+}
+
+void TfrmMain::QuoteRowClicked(StringGrid& grid, int row, const QString& code) {
+    if (levelPriceFrame_) {
+        levelPriceFrame_->SetCode(code);
+        if (ILevelPriceFrame* shown = ShownLevelFrame())
+            shown->LoadFromGridRow(grid, row);
+    }
+    // The agent window takes the row once it exists. The side's colour is the entry's look.
+    orderPanel_->SelectSide(orderPanel_->cbbEntrustBS->currentIndex() == 1 ? 1 : 0);
+}
+
+void TfrmMain::PriceLinkFromQuote(const QuotePriceLink& link) {
+    // Condition and batch libraries and entrust plug-ins take the link once they exist:
+    // until then it goes to the built-in panel.
+    if (tradePages_->currentIndex() > 5)
+        tradePages_->setCurrentIndex(0);
+    OrderPanel& panel = *orderPanel_;
+    panel.cbbEntrustCode->setEditText(link.code);
+    panel.cbbEntrustCodeChange();
+    panel.cbbEntrustCodeExit();
+    std::optional<PriceLinkAmounts> amounts;
+    const QStringList line = panel.FindDefaultAmount(link.code);
+    if (!line.isEmpty()) {
+        PriceLinkAmounts row;
+        row.buyLots = line.value(1).trimmed();
+        row.sellLots = line.value(2).trimmed();
+        row.offset = line.value(3).trimmed().toDouble();
+        amounts = row;
+    }
+    const OrderPanelFill fill = QuotePages::PanelFill(link, amounts);
+    if (fill.side) {
+        panel.SelectSide(*fill.side == u"2" ? 1 : 0);
+        panel.cbbEntrustKP->setCurrentIndex(0);
+    }
+    panel.edtEntrustPrice->setText(fill.price);
+    if (fill.lots)
+        panel.edtEntrustAmount->setText(*fill.lots);
+    panel.edtEntrustPrice->setFocus();
+    // The open/close handler marks the choice and asks for the maximum lots.
+    panel.cbbEntrustKPChange();
+}
+
+void TfrmMain::PriceLinkFromArbit(const ArbitPriceLink&) {
+    // Combinations are ordered in the general entrust window, which does not exist yet.
+}
+
+void TfrmMain::SubscribeQuotes(const QString& code) {
+    SubscribeQuotes(code, QuotePages::AskSingle);
+}
+
+void TfrmMain::SelectQuoteRow(const QString& code) {
+    if (quotePages_)
+        quotePages_->SelectQuoteRow(code);
+}
+
+const StringGrid* TfrmMain::QuickFillGrid() const {
+    if (!quotePages_)
+        return nullptr;
+    const int page = quotePages_->ActivePage();
+    return &quotePages_->Grid(page >= 1 && page <= 4 ? page : QuotePages::OwnPage);
+}
