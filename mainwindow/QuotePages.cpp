@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QMetaObject>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QTabWidget>
@@ -136,6 +137,12 @@ void QuotePages::BuildPage(int page, const char* tabName, const char* gridName,
     layout->setContentsMargins(0, 0, 0, 0);
     auto* grid = new StringGrid(sheet);
     grid->setObjectName(QString::fromLatin1(gridName));
+    // Quotes are drawn on black: the price colours (white for an unchanged price,
+    // yellow for none) are chosen for that ground.
+    QPalette ground = grid->palette();
+    ground.setColor(QPalette::Base, Qt::black);
+    ground.setColor(QPalette::Text, Qt::white);
+    grid->setPalette(ground);
     layout->addWidget(grid);
     grids_[std::size_t(page)] = grid;
     if (page == ArbitPage) {
