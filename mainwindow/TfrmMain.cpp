@@ -250,6 +250,7 @@ void TfrmMain::CreateStatusIcons() {
 }
 
 void TfrmMain::WriteLog(int kind, const QString& text) {
+    std::shared_lock gate(workersGate_);
     if (workers_)
         workers_->WriteLog(kind, text);
 }
@@ -435,9 +436,13 @@ void TfrmMain::ShutdownCleanup() {
     // Workers are stopped before anything they reach is freed: the quote worker uses the
     // quote cache and hands quotes to the outside plug-ins.
     dropErrors([&] {
-        if (workers_)
-            workers_->StopWorkers();
-        workers_.reset();
+        std::unique_ptr<IWorkerManager> stopping;
+        {
+            std::unique_lock gate(workersGate_);
+            stopping = std::move(workers_);
+        }
+        if (stopping)
+            stopping->StopWorkers();
     });
     dropErrors([&] {
         quotePages_.reset();

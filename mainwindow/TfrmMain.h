@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <vector>
 
 #include "ICommHost.h"
@@ -488,8 +489,11 @@ private:
     bool entrustShowHold_ = false;
     int holdFHeight_ = 145;
 
-    std::mutex followUpLock_;         // guards the pending follow-up orders
-    std::mutex linkIconLock_;         // guards the two link icons and link flags
+    std::mutex followUpLock_; // guards the pending follow-up orders
+    std::mutex linkIconLock_; // guards the two link icons and link flags
+    // Guards the workers' pointer: the kit's thread queues through it until the
+    // shutdown takes it away.
+    mutable std::shared_mutex workersGate_;
     mutable std::mutex operatorLock_; // guards the operator texts the kit's thread reads
 
     // Declared so that, should the clean-up not have run, members go in a safe order too:

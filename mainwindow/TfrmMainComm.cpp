@@ -254,6 +254,7 @@ void TfrmMain::btnRefreshClick() {
 }
 
 void TfrmMain::EnqueueAnswer(const std::string& body, int functionNo, int returnCode) {
+    std::shared_lock gate(workersGate_);
     if (TRCThreadManager* manager = ThreadManager())
         manager->AnswerWorker()->EnqueueAnswer(body.data(), static_cast<int>(body.size()),
                                                functionNo, returnCode);
@@ -276,11 +277,13 @@ void TfrmMain::QueryFund() {
 }
 
 void TfrmMain::EnqueueQuote(const void* data, int length, QueueKind kind) {
+    std::shared_lock gate(workersGate_);
     if (TRCThreadManager* manager = ThreadManager())
         manager->QuoteWorker()->Enqueue(data, length, kind);
 }
 
 void TfrmMain::EnqueueBack(const void* data, int length, QueueKind kind) {
+    std::shared_lock gate(workersGate_);
     if (TRCThreadManager* manager = ThreadManager())
         manager->BackWorker()->EnqueueBack(data, length, kind);
 }

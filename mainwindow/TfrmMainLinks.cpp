@@ -290,19 +290,26 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
             pushLinkUp_ = true;
         const QString text =
             tradeLink ? QStringLiteral("连接交易服务器成功") : QStringLiteral("连接主推服务器成功");
-        WriteLog(0, text);
-        if (workers_)
-            workers_->SendServerLog(text);
+        {
+            std::shared_lock gate(workersGate_);
+            if (workers_) {
+                workers_->WriteLog(0, text);
+                workers_->SendServerLog(text);
+            }
+        }
         SetLinkMark(tradeLink ? 0 : 1, true);
         return;
     }
     if (loginDialogShowing_ || tradeLinkState_ != LinkUsable)
         return;
     // The switcher replaces a link it moved to a new server: its old link's drop is expected.
-    if (const TRCThreadManager* manager = ThreadManager()) {
-        const TChangeLoginServerProessThread* switcher = manager->Switcher();
-        if (switcher && (tradeLink ? switcher->TradeSwitched() : switcher->PushSwitched()))
-            return;
+    {
+        std::shared_lock gate(workersGate_);
+        if (const TRCThreadManager* manager = ThreadManager()) {
+            const TChangeLoginServerProessThread* switcher = manager->Switcher();
+            if (switcher && (tradeLink ? switcher->TradeSwitched() : switcher->PushSwitched()))
+                return;
+        }
     }
     if (!tradeLink)
         pushLinkUp_ = false;
@@ -310,10 +317,14 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
     const QString text = tradeLink ? QStringLiteral("与交易服务器通信中断，正在尝试重连...")
                                    : QStringLiteral("与主推服务器通信中断，正在尝试重连...");
     ShowReturnMessage(0, TransText(text, '0'));
-    WriteLog(0, text);
-    if (workers_)
-        workers_->SendServerLog(tradeLink ? QStringLiteral("与交易服务器通信中断")
-                                          : QStringLiteral("与主推服务器通信中断"));
+    {
+        std::shared_lock gate(workersGate_);
+        if (workers_) {
+            workers_->WriteLog(0, text);
+            workers_->SendServerLog(tradeLink ? QStringLiteral("与交易服务器通信中断")
+                                              : QStringLiteral("与主推服务器通信中断"));
+        }
+    }
     // The kit's thread must not wait here: the timer starts on the UI thread, with one
     // tick at once.
     QMetaObject::invokeMethod(this, &TfrmMain::tmrReconnTimer, Qt::QueuedConnection);

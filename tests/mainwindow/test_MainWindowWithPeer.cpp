@@ -578,3 +578,31 @@ TEST_F(MainWindowWithPeer, ADroppedPushLinkIsReconnectedAndSubscribedAgain) {
     // The next tick finds both links up and lets the reconnect timer rest.
     EXPECT_TRUE(runUntil([&] { return !window.Timers().tmrReconn().isActive(); }));
 }
+
+namespace {
+
+// Quotes and trade answers keep arriving on the kit's thread while the window goes:
+// nothing may reach the workers once the shutdown has taken them away.
+TEST_F(MainWindowWithPeer, TheWindowGoesWhileQuotesAndAnswersStillArrive) {
+    for (int round = 0; round < 3; ++round) {
+        auto window = std::make_unique<TfrmMain>();
+        window->resize(1000, 700);
+        ASSERT_TRUE(StartUp(*window)) << Diagnosis();
+        window->PricePages()->setCurrentIndex(1);
+        peer->SetQuoteRate(500);
+        ASSERT_TRUE(runUntil([&] {
+            return CellOf(window->Quotes()->Grid(1), "CurrentPrice", 1) != u"-";
+        })) << Diagnosis();
+        // The trade link is still up during the clean-up: its logout answer arrives then.
+        window->FormDestroy();
+        window.reset();
+        peer->SetQuoteRate(0);
+    }
+    // Each round ended with its logout record.
+    std::size_t logouts = 0;
+    for (const TestPeer::Request& request : peer->Received())
+        logouts += request.functionNo == 1060 && !request.pushLink;
+    EXPECT_GE(logouts, 6u); // a login and a logout record each round
+}
+
+} // namespace
