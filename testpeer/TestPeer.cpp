@@ -1,6 +1,7 @@
 #include "TestPeer.h"
 
 #include <charconv>
+#include <chrono>
 #include <ctime>
 #include <functional>
 
@@ -102,12 +103,13 @@ bool HidesDate(const std::string& check, const std::string& date) {
 // QTime::currentTime reloads it on every call: that read was a good part of each
 // answer's cost.
 std::int64_t MillisecondsOfLocalDay() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
     tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 +
-           now.tv_nsec / 1'000'000;
+    localtime_r(&seconds, &local);
+    const auto millisecond = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    return ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 + millisecond;
 }
 
 std::string ClockText(std::int64_t msOfDay) {
