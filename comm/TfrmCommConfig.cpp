@@ -49,22 +49,10 @@ TfrmCommConfig::TfrmCommConfig(const QString& clientIniPath, QWidget* parent)
     auto* layout = new QGridLayout(this);
     grid_ = new StringGrid(this);
     grid_->setObjectName(QStringLiteral("AdvGrid_ServerList"));
-    const struct {
-        const char* name;
-        const char* header;
-        int width;
-    } columns[] = {{"colNumber", "序号", 40},
-                   {"colName", "站点名称", 140},
-                   {"colAddress", "地址", 120},
-                   {"colPort", "端口", 60}};
-    int tag = 0;
-    for (const auto& column : columns) {
-        GridColumn gridColumn;
-        gridColumn.name = QString::fromLatin1(column.name);
-        gridColumn.tag = tag++;
-        gridColumn.width = column.width;
-        grid_->addColumn(gridColumn, QString::fromUtf8(column.header));
-    }
+    grid_->addColumns({{"colNumber", "序号", 40},
+                       {"colName", "站点名称", 140},
+                       {"colAddress", "地址", 120},
+                       {"colPort", "端口", 60}});
     grid_->setCellColorHandler([](int, int row, GridCellStyle& style) {
         if (row >= 1 && row % 2 == 0)
             style.background = kEvenRowColour;

@@ -24,22 +24,10 @@ TfrmTestSpeed::TfrmTestSpeed(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     grid_ = new StringGrid(this);
     grid_->setObjectName(QStringLiteral("AdvGridServerList"));
-    const struct {
-        const char* name;
-        const char* header;
-        int width;
-    } columns[] = {{"colNumber", "序号", 40},
-                   {"colName", "站点名称", 140},
-                   {"colStatus", "状态", 100},
-                   {"colTime", "时间", 100}};
-    int tag = 0;
-    for (const auto& column : columns) {
-        GridColumn gridColumn;
-        gridColumn.name = QString::fromLatin1(column.name);
-        gridColumn.tag = tag++;
-        gridColumn.width = column.width;
-        grid_->addColumn(gridColumn, QString::fromUtf8(column.header));
-    }
+    grid_->addColumns({{"colNumber", "序号", 40},
+                       {"colName", "站点名称", 140},
+                       {"colStatus", "状态", 100},
+                       {"colTime", "时间", 100}});
     grid_->setCellColorHandler([this](int column, int row, GridCellStyle& style) {
         if (column != ColStatus || row < 1)
             return;

@@ -70,21 +70,12 @@ TFrameLevelPrice::TFrameLevelPrice(QWidget* parent) : QFrame(parent) {
     AdvGrid_LevelPrice->setStyleSheet(QStringLiteral("background: black;"));
     QFont cellFont(QStringLiteral("Tahoma"));
     cellFont.setBold(true);
-    const struct {
-        const char* name;
-        int width;
-    } columns[] = {{"Label", 40}, {"Price", 70}, {"Volume", 60}};
-    int tag = 0;
-    for (const auto& spec : columns) {
-        GridColumn column;
-        column.name = QString::fromLatin1(spec.name);
-        column.tag = tag++;
-        column.width = spec.width;
-        column.color = Qt::black;
-        column.fontColor = kYellow;
-        column.font = cellFont;
-        AdvGrid_LevelPrice->addColumn(column);
-    }
+    GridColumn look;
+    look.color = Qt::black;
+    look.fontColor = kYellow;
+    look.font = cellFont;
+    AdvGrid_LevelPrice->addColumns({{"Label", "", 40}, {"Price", "", 70}, {"Volume", "", 60}},
+                                   look);
     AdvGrid_LevelPrice->setRowCount(RowCount + kGridRowOffset);
     AdvGrid_LevelPrice->setDefaultRowHeight(20);
     AdvGrid_LevelPrice->setCellColorHandler([this](int column, int gridRow, GridCellStyle& style) {

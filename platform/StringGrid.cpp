@@ -145,6 +145,17 @@ StringGrid::StringGrid(QWidget* parent)
 
 StringGrid::~StringGrid() = default;
 
+void StringGrid::addColumns(std::initializer_list<ColumnDef> columns, const GridColumn& look) {
+    int tag = 0;
+    for (const ColumnDef& def : columns) {
+        GridColumn column = look;
+        column.name = QString::fromLatin1(def.name);
+        column.tag = tag++;
+        column.width = def.width;
+        addColumn(column, QString::fromUtf8(def.header));
+    }
+}
+
 int StringGrid::addColumn(const GridColumn& column, const QString& header) {
     model_->addColumn(column, header);
     const int index = columnCount() - 1;

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <functional>
+#include <initializer_list>
 
 #include "GridCellStyle.h"
 #include "GridColumn.h"
@@ -25,6 +26,14 @@ public:
 
     // Columns, by display position.
     int addColumn(const GridColumn& column, const QString& header = {});
+    // A designed column list: tags count from 0 in list order, the rest of each
+    // column comes from `look`; a header text is UTF-8.
+    struct ColumnDef {
+        const char* name;
+        const char* header;
+        int width;
+    };
+    void addColumns(std::initializer_list<ColumnDef> columns, const GridColumn& look = {});
     int columnCount() const;
     const GridColumn& column(int index) const;
     int columnByName(const QString& name) const; // -1 when none
