@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "BizPacket.h"
 #include "ControlTag.h"
@@ -32,6 +33,22 @@ QString Dict(const QString& text) {
 
 QString Dict(const char* text) {
     return TransText(QString::fromUtf8(text), '2');
+}
+
+// The first rows of the two subtotal labels; -1 where a label has no row.
+std::pair<int, int> SubtotalRows(const StringGrid& grid, int codeColumn, const QString& buyLabel,
+                                 const QString& sellLabel) {
+    int buyRow = -1;
+    int sellRow = -1;
+    for (int row = 1; row < grid.rowCount() && (buyRow < 0 || sellRow < 0); ++row) {
+        const QString code = grid.cell(codeColumn, row);
+        if (code == buyLabel && buyRow < 0) {
+            buyRow = row;
+        } else if (code == sellLabel && sellRow < 0) {
+            sellRow = row;
+        }
+    }
+    return {buyRow, sellRow};
 }
 
 QString Message(const QString& text) {
@@ -698,16 +715,7 @@ void TRCCommnGrid::AddHoldSubtotals(StringGrid* grid) {
     }
     const QString buyLabel = Dict("买持小计");
     const QString sellLabel = Dict("卖持小计");
-    int buyRow = -1;
-    int sellRow = -1;
-    for (int row = 1; row < grid->rowCount() && (buyRow < 0 || sellRow < 0); ++row) {
-        const QString code = grid->cell(codeColumn, row);
-        if (code == buyLabel && buyRow < 0) {
-            buyRow = row;
-        } else if (code == sellLabel && sellRow < 0) {
-            sellRow = row;
-        }
-    }
+    auto [buyRow, sellRow] = SubtotalRows(*grid, codeColumn, buyLabel, sellLabel);
     static constexpr int kIntTags[] = {2, 3, 4, 5};
     constexpr int kMoneyTag = 7;
     long long sums[2][4] = {};
@@ -776,16 +784,7 @@ void TRCCommnGrid::RemoveHoldSubtotals(StringGrid* grid) {
     }
     const QString buyLabel = Dict("买持小计");
     const QString sellLabel = Dict("卖持小计");
-    int buyRow = -1;
-    int sellRow = -1;
-    for (int row = 1; row < grid->rowCount() && (buyRow < 0 || sellRow < 0); ++row) {
-        const QString code = grid->cell(codeColumn, row);
-        if (code == buyLabel && buyRow < 0) {
-            buyRow = row;
-        } else if (code == sellLabel && sellRow < 0) {
-            sellRow = row;
-        }
-    }
+    const auto [buyRow, sellRow] = SubtotalRows(*grid, codeColumn, buyLabel, sellLabel);
     if (buyRow < 0 || sellRow < 0) {
         return;
     }

@@ -28,12 +28,12 @@ QString PeerData::DefaultFile() {
     return QStringLiteral(VELONTRA_PEER_DATA "/broker.txt");
 }
 
-std::optional<PeerData> PeerData::Load(const QString& fileName) {
+bool ReadPeerRecords(const QString& fileName,
+                     const std::function<bool(const std::vector<std::string>&)>& onRecord) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return std::nullopt;
+        return false;
     }
-    PeerData data;
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd()) {
@@ -41,15 +41,24 @@ std::optional<PeerData> PeerData::Load(const QString& fileName) {
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) {
             continue;
         }
-        const QStringList parts = line.split(QLatin1Char('|'));
-        if (WidthOf(parts[0]) != parts.size()) {
-            return std::nullopt;
+        std::vector<std::string> fields;
+        for (const QString& part : line.split(QLatin1Char('|'))) {
+            fields.push_back(part.toStdString());
         }
-        std::vector<std::string> f;
-        for (const QString& part : parts) {
-            f.push_back(part.toStdString());
+        if (!onRecord(fields)) {
+            return false;
         }
-        const QString& kind = parts[0];
+    }
+    return true;
+}
+
+std::optional<PeerData> PeerData::Load(const QString& fileName) {
+    PeerData data;
+    const bool read = ReadPeerRecords(fileName, [&](const std::vector<std::string>& f) {
+        const QString kind = QString::fromStdString(f[0]);
+        if (WidthOf(kind) != static_cast<int>(f.size())) {
+            return false;
+        }
         if (kind == QLatin1String("trading_date")) {
             data.initDate = f[1];
             data.lastDate = f[2];
@@ -62,7 +71,8 @@ std::optional<PeerData> PeerData::Load(const QString& fileName) {
             data.contracts.push_back(
                 {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]});
         } else if (kind == QLatin1String("clock")) {
-            data.clocks.push_back({f[1], parts[2].toLongLong(), parts[3].toLongLong()});
+            data.clocks.push_back({f[1], QString::fromStdString(f[2]).toLongLong(),
+                                   QString::fromStdString(f[3]).toLongLong()});
         } else if (kind == QLatin1String("cfmmc")) {
             data.cfmmcCompanyId = f[1];
             data.cfmmcKey = f[2];
@@ -72,6 +82,10 @@ std::optional<PeerData> PeerData::Load(const QString& fileName) {
         } else if (kind == QLatin1String("last_login")) {
             data.lastLogin = f[1];
         }
+        return true;
+    });
+    if (!read) {
+        return std::nullopt;
     }
     return data;
 }

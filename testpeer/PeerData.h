@@ -2,9 +2,16 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Reads a peer data file: one record a line, fields separated by '|', blank lines and
+// lines starting with '#' skipped. False when the file cannot be read or `onRecord`
+// refuses a record.
+bool ReadPeerRecords(const QString& fileName,
+                     const std::function<bool(const std::vector<std::string>&)>& onRecord);
 
 // The simulated broker's book, read from a small data file (testpeer/data/broker.txt).
 struct PeerAccount {

@@ -1,9 +1,8 @@
 #include "PeerTradeBook.h"
 
-#include <QFile>
-#include <QStringList>
-#include <QTextStream>
 #include <functional>
+
+#include "PeerData.h"
 
 namespace {
 
@@ -70,23 +69,8 @@ QString PeerTradeBook::DefaultFile() {
 }
 
 std::optional<PeerTradeBook> PeerTradeBook::Load(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return std::nullopt;
-    }
     PeerTradeBook book;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) {
-            continue;
-        }
-        const QStringList parts = line.split(QLatin1Char('|'));
-        Row f;
-        for (const QString& part : parts) {
-            f.push_back(part.toStdString());
-        }
+    const bool read = ReadPeerRecords(fileName, [&](const Row& f) {
         const std::string& kind = f[0];
         const auto need = [&](std::size_t count) { return f.size() == count; };
         if (kind == "entrust" && need(14)) {
@@ -106,8 +90,12 @@ std::optional<PeerTradeBook> PeerTradeBook::Load(const QString& fileName) {
         } else if (kind == "arbit" && need(3)) {
             book.arbits.push_back({f[1], f[2]});
         } else {
-            return std::nullopt;
+            return false;
         }
+        return true;
+    });
+    if (!read) {
+        return std::nullopt;
     }
     return book;
 }
