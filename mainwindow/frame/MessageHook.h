@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "WindowMessages.h"
+#include "WindowMessageIds.h"
 
 // What the application message hook needs of the main window.
 class IMessageHookHost {
@@ -25,8 +26,6 @@ public:
 class MessageHook : public QObject {
     Q_OBJECT
 public:
-    static constexpr unsigned MsgLeftButtonUp = 0x723;
-    static constexpr unsigned MsgMouseMove = 0x724;
     static constexpr int TicksPerSecond = 5; // of the 200 ms system timer
 
     explicit MessageHook(IMessageHookHost& host, QObject* parent = nullptr);

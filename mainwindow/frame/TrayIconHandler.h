@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "WindowMessageIds.h"
+
 class QMenu;
 class QWidget;
 
@@ -27,7 +29,6 @@ public:
 class TrayIconHandler : public QObject {
     Q_OBJECT
 public:
-    static constexpr unsigned MsgTrayIcon = 0x40F;
     static constexpr int PopupRaise = 40; // the menu opens this much above the cursor
 
     TrayIconHandler(QWidget* window, ITrayIconHost& host);

@@ -26,6 +26,7 @@
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "GbkXmlFile.h"
+#include "PluginHostCodes.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "QueryInput.h"
@@ -86,8 +87,6 @@ constexpr int kShortcutPages[] = {
     TradeQueryPages::PageBankReq,       TradeQueryPages::PageQueryBill,
 };
 constexpr int kBankShortcutTag = 6;
-constexpr int kPluginPrices = -2004;
-constexpr int kPluginOrder = -2031;
 constexpr unsigned long kPluginCommandGapMs = 50;
 constexpr int kClearEntryTag = 8;
 
@@ -992,11 +991,11 @@ void TradeQueryPages::AdvGridPreEntrustDblClickCell(int row) {
     }
     // The plug-in's price fields all take the parked price; the side follows with -2031.
     const QString price = parked.price;
-    services_.pluginCommand(kPluginPrices, parked.code + QStringLiteral(";1;") + price +
+    services_.pluginCommand(PluginCommand::FillQuote, parked.code + QStringLiteral(";1;") + price +
                                                QLatin1Char(';') + price + QLatin1Char(';') + price +
                                                QLatin1Char(';') + price + QLatin1Char(';'));
     QThread::msleep(kPluginCommandGapMs);
-    services_.pluginCommand(kPluginOrder,
+    services_.pluginCommand(PluginCommand::FillParkedOrder,
                             QStringList{parked.code, parked.side, parked.price, parked.lots,
                                         parked.openClose, parked.futuAccount, parked.hedge}
                                 .join(QLatin1Char(';')));

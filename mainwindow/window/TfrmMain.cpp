@@ -304,7 +304,7 @@ void TfrmMain::FormShow() {
         }
     }
     if (loggedIn_)
-        WindowMessages::post(this, MsgStartupStep, CodecSettings::messageTag(), 100);
+        WindowMessages::post(this, MsgLoginStep, CodecSettings::messageTag(), 100);
     else
         close();
 }
@@ -350,7 +350,7 @@ void TfrmMain::HandleWindowMessage(const WindowMessageEvent& message) {
     if (trayHandler_ && trayHandler_->WindowMessage(message.message(), message.lParam()))
         return;
     switch (message.message()) {
-    case MsgStartupStep:
+    case MsgLoginStep:
         if (message.wParam() != CodecSettings::messageTag())
             break;
         if (startupStepHandler_)

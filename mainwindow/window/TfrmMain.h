@@ -39,6 +39,7 @@
 #include "TradeSettings.h"
 #include "TrayIconHandler.h"
 #include "ViewOptions.h"
+#include "WindowMessageIds.h"
 
 class EntrustSender;
 class MainOrderAnswers;
@@ -80,10 +81,6 @@ class TfrmMain : public QMainWindow,
                  public IQuotePagesHost {
     Q_OBJECT
 public:
-    // Window messages of the program's own.
-    static constexpr unsigned MsgLoginResult = 0x407;
-    static constexpr unsigned MsgTrayIcon = 0x40F;
-    static constexpr unsigned MsgStartupStep = 0x720;
     // Trade-link states.
     static constexpr int LinkUsable = 1;
     static constexpr int LinkDown = 3;

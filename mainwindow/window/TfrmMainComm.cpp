@@ -231,7 +231,7 @@ void TfrmMain::HandleUnionAuthAnswer(TBizUnpacker& reader) {
             unifiedAccess = true;
     }
     if (!unifiedAccess) {
-        PostToMainWindow(MsgStartupStep, MessageTag(), 0);
+        PostToMainWindow(MsgLoginStep, MessageTag(), 0);
         return;
     }
     // The unified-access library ("UnionAccessLogin") takes over here and posts the next

@@ -58,7 +58,7 @@ int numberOrZero(const QString& text) {
 } // namespace
 
 void TfrmMain::PostNextStep() {
-    WindowMessages::post(this, MsgStartupStep, CodecSettings::messageTag(), 0);
+    WindowMessages::post(this, MsgLoginStep, CodecSettings::messageTag(), 0);
 }
 
 void TfrmMain::RunStartupStep() {

@@ -341,7 +341,7 @@ TEST_F(TfrmMainTest, AcceptedLoginPostsTheFirstStartUpStep) {
     EXPECT_EQ(steps, 1);
 
     // A start-up message without the tag is not the program's own.
-    WindowMessages::post(&window, TfrmMain::MsgStartupStep, CodecSettings::messageTag() + 1, 100);
+    WindowMessages::post(&window, MsgLoginStep, CodecSettings::messageTag() + 1, 100);
     QCoreApplication::processEvents();
     EXPECT_EQ(steps, 1);
 }
@@ -398,7 +398,7 @@ TEST_F(TfrmMainTest, CaptionCarriesTheClientNameOnlyWhenAsked) {
 
 TEST_F(TfrmMainTest, StartUpMessageWithAnotherTagConsumesNoStep) {
     TfrmMain window(recordingParts());
-    WindowMessages::post(&window, TfrmMain::MsgStartupStep, CodecSettings::messageTag() + 1, 0);
+    WindowMessages::post(&window, MsgLoginStep, CodecSettings::messageTag() + 1, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.StartupSteps().size(), 11);
 }
@@ -415,7 +415,7 @@ TEST_F(TfrmMainTest, AnAccountFolderOutsideTheProgramFolderStopsTheStartUp) {
         TfrmMain window(recordingParts());
         FixedText::write(window.UserInfo().fundAccount, c.account);
         // 105 and 104 have nothing to do and post the next step themselves.
-        WindowMessages::post(&window, TfrmMain::MsgStartupStep, CodecSettings::messageTag(), 0);
+        WindowMessages::post(&window, MsgLoginStep, CodecSettings::messageTag(), 0);
         for (int round = 0; round < 5; ++round)
             QCoreApplication::processEvents();
         EXPECT_EQ(window.StartupSteps().first(), QStringLiteral("103")) << "stopped after 100";
