@@ -8,16 +8,7 @@
 
 #include "WindowMessages.h"
 #include "WindowMessageIds.h"
-
-// What the application message hook needs of the main window.
-class IMessageHookHost {
-public:
-    virtual ~IMessageHookHost() = default;
-    virtual WindowHandle MainWindowHandle() const = 0;
-    virtual std::intptr_t MessageTag() const = 0;
-    // The automatic screen lock (the lock command of the menu).
-    virtual void AutoLockScreen() = 0;
-};
+#include "IMessageHookHost.h"
 
 // The application's message hook (`TfrmMain.ApplicationMessageHook`): sees every input
 // event of the UI thread, never takes one. Key and button activity restarts the idle

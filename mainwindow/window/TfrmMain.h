@@ -15,47 +15,50 @@
 #include "ICommHost.h"
 #include "IEntrustSendHost.h"
 #include "ILoginHost.h"
+#include "IMainOrderAnswersHost.h"
+#include "IMainMenusHost.h"
+#include "IMessageHookHost.h"
 #include "IOrderPanelHost.h"
+#include "IQuotePagesHost.h"
 #include "IReceiveHost.h"
 #include "IReconnectHost.h"
+#include "IStatusLineHost.h"
+#include "IStatusSoundsHost.h"
 #include "ITradeLinkSession.h"
+#include "ITrayIconHost.h"
+#include "IViewOptionsHost.h"
 #include "IWorkerWindow.h"
-#include "LinkEndpoint.h"
-#include "LoginSiteEntry.h"
-#include "MainMenus.h"
 #include "MainWindowParts.h"
-#include "MainWindowTimers.h"
-#include "MessageHook.h"
-#include "OperatorRecord.h"
-#include "QueryInput.h"
-#include "QuotePages.h"
-#include "ServerLogSite.h"
-#include "StartupStepList.h"
-#include "StatusLine.h"
-#include "StatusSounds.h"
-#include "TInfoServerParam.h"
-#include "TProxyInfo.h"
-#include "TradeQueryPages.h"
-#include "TradeSettings.h"
-#include "TrayIconHandler.h"
-#include "ViewOptions.h"
-#include "WindowMessageIds.h"
 
 class EntrustSender;
+class MainMenus;
 class MainOrderAnswers;
+class MainWindowTimers;
+class MessageHook;
+class OperatorRecord;
 class OrderPanel;
-class QLabel;
+class QuotePages;
+class StartupStepList;
+class StatusLine;
+class StatusSounds;
 class StringGrid;
-class QMenu;
-class QSplitter;
-class QTabWidget;
 class TFuturesZ4Comm;
 class TQnFuMsgHint;
 class TRCThreadManager;
-class TrayIcon;
 class TradeIniFile;
-class QPushButton;
+class TradeQueryPages;
+class TradeSettings;
+class TrayIcon;
+class TrayIconHandler;
+class ViewOptions;
 class WindowMessageEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+struct QueryInput;
+struct TradeQueryPagesServices;
 
 // The main window: the only window created at start. Creating it builds its parts in
 // a fixed order; its first showing runs the login dialog; destroying it cleans up in
@@ -78,7 +81,8 @@ class TfrmMain : public QMainWindow,
                  public IStatusSoundsHost,
                  public IViewOptionsHost,
                  public IReconnectHost,
-                 public IQuotePagesHost {
+                 public IQuotePagesHost,
+                 public IMainOrderAnswersHost {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -114,11 +118,11 @@ public:
     void SetUnifiedLogin(bool used) { unifiedLogin_ = used; }
     void SetAccountLabel(const QString& label) { accountLabel_ = label; }
     void SetShowNameOnTask(bool on) { showNameOnTask_ = on; }
-    const QStringList& StartupSteps() const { return startupSteps_.Remaining(); }
+    const QStringList& StartupSteps() const;
     const QStringList& AgentAnswerFilter() const { return agentAnswerFilter_; }
     QString EntrustWay() const { return entrustWay_; }
-    OperatorRecord& Operator() { return operator_; }
-    MainWindowTimers& Timers() { return timers_; }
+    OperatorRecord& Operator() { return *operator_; }
+    MainWindowTimers& Timers() { return *timers_; }
     TrayIcon* Tray() const { return tray_.get(); }
     QLabel* TradeLinkIcon() const { return tradeLinkIcon_; }
     QLabel* PushLinkIcon() const { return pushLinkIcon_; }
@@ -178,9 +182,9 @@ public:
     // The five-level frame is on screen and has room.
     bool LevelPriceFrameShowing() const;
     void TriggerEntrustRefresh();
-    void PlayEventSound(char status);
+    void PlayEventSound(char status) override;
     // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
-    void ShowEntrustHint(int kind, const QString& text);
+    void ShowEntrustHint(int kind, const QString& text) override;
     QString EntrustHintText() const;
 
     // Quote pages (TfrmMainQuotes.cpp); each does nothing without them.
@@ -194,7 +198,8 @@ public:
 
     // Parts of the window.
     OrderPanel* EntrustPanel() const { return orderPanel_; }
-    TradeQueryPages* TradePages() const { return tradePages_; }
+    TradeQueryPages* TradePages() const override { return tradePages_; }
+    bool FillEntrustSet() const override;
     QTabWidget* PricePages() const { return pgcPrice_; }
     // The message popup of system messages; created at start-up step 100.
     TQnFuMsgHint* MessagePopup() const { return msgHint_; }
@@ -449,7 +454,7 @@ private:
     LinkEndpoint EndpointOf(bool tradeLink) const;
     LinkProxy ProxyOfLinks() const;
     // What the trade pages need of the window beyond their queries.
-    void AddTradePageServices(TradeQueryPages::Services& services);
+    void AddTradePageServices(TradeQueryPagesServices& services);
     void BuildParkButton();
 
     void CreateQuotePages();
@@ -516,9 +521,9 @@ private:
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 
-    OperatorRecord operator_;
-    MainWindowTimers timers_;
-    StartupStepList startupSteps_;
+    std::unique_ptr<OperatorRecord> operator_;
+    std::unique_ptr<MainWindowTimers> timers_;
+    std::unique_ptr<StartupStepList> startupSteps_;
     PluginUserInfo userInfo_{};
     TInfoServerParam infoServer_;
     std::vector<LoginSiteEntry> sites_;

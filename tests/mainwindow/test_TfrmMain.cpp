@@ -30,7 +30,12 @@
 #include "TToolKit.h"
 #include "TfrmMain.h"
 #include "TrayIcon.h"
+#include "WindowMessageIds.h"
 #include "WindowMessages.h"
+#include "MainWindowTimers.h"
+#include "OperatorRecord.h"
+#include "TradeQueryPages.h"
+#include "TradeSettings.h"
 
 namespace {
 
