@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QThread>
@@ -24,6 +25,8 @@
 #include "LoginSiteList.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
+#include "OrderPanel.h"
+#include "QuotePages.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "TRCThreadManager.h"
@@ -542,6 +545,31 @@ TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) 
               (QStringList{QStringLiteral("m2501,2,3,1,1,1,"), QStringLiteral("cu,1,1,20,2,10,")}));
     EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QString()), 1);
     EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QStringLiteral("数量|合约|")), 5);
+}
+
+TEST_F(TfrmMainTest, QuotePriceLinkTakesTheLineOfTheCodesOwnLetterCase) {
+    TfrmMain window(recordingParts());
+    const QString account = inProgram(QStringLiteral("80001/"));
+    ASSERT_TRUE(QDir().mkpath(account));
+    window.SetAccountFolder(account);
+    {
+        QFile amounts(account + QStringLiteral("DefaultAmount.csv"));
+        ASSERT_TRUE(amounts.open(QIODevice::WriteOnly));
+        amounts.write("CU,5,6,0,0,1,\ncu,7,8,1,0,1,\n");
+    }
+    window.LoadPriceLinkSettings();
+    // "CU" stands first but is not the product of "cu2501": the line "cu" gives the lots
+    // and the offset.
+    QuotePriceLink link;
+    link.column = QuotePriceLink::Column::Ask;
+    link.code = QStringLiteral("cu2501");
+    link.askPrice = QStringLiteral("100");
+    link.currentPrice = QStringLiteral("99");
+    link.upLimit = QStringLiteral("110");
+    link.downLimit = QStringLiteral("90");
+    window.PriceLinkFromQuote(link);
+    EXPECT_EQ(window.EntrustPanel()->edtEntrustAmount->text().toStdString(), "7");
+    EXPECT_EQ(window.EntrustPanel()->edtEntrustPrice->text().toStdString(), "101");
 }
 
 TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {
