@@ -14,6 +14,7 @@
 
 #include "ICommHost.h"
 #include "IEntrustSendHost.h"
+#include "IHostServices.h"
 #include "ILoginHost.h"
 #include "IMainOrderAnswersHost.h"
 #include "IMainMenusHost.h"
@@ -82,7 +83,8 @@ class TfrmMain : public QMainWindow,
                  public IViewOptionsHost,
                  public IReconnectHost,
                  public IQuotePagesHost,
-                 public IMainOrderAnswersHost {
+                 public IMainOrderAnswersHost,
+                 public IHostServices {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -107,7 +109,7 @@ public:
 
     // State that the later steps and the tests read.
     bool IsInitialized() const { return initialized_; }
-    QString ProgramFolder() const { return programFolder_; }
+    QString ProgramFolder() const override { return programFolder_; }
     QString OwnVersion() const { return ownVersion_; }
     QString AccountFolder() const override { return accountFolder_; }
     void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
@@ -126,8 +128,8 @@ public:
     TrayIcon* Tray() const { return tray_.get(); }
     QLabel* TradeLinkIcon() const { return tradeLinkIcon_; }
     QLabel* PushLinkIcon() const { return pushLinkIcon_; }
-    ISoundManager* SoundManager() const { return soundManager_.get(); }
-    IAlarmManager* AlarmManager() const { return alarmManager_.get(); }
+    ISoundManager* SoundManager() const override { return soundManager_.get(); }
+    IAlarmManager* AlarmManager() const override { return alarmManager_.get(); }
     ILevelPriceFrame* LevelPriceFrame() const { return levelPriceFrame_.get(); }
     // The trade link exists from the connect of the login on (built with the links).
     void SetTradeLinkSession(std::unique_ptr<ITradeLinkSession> session) {
@@ -171,7 +173,7 @@ public:
     void SetUpAfterLogin();
     void ShowMainWindowStep();
     void CheckClientVersion();
-    void LoadTradeSettings();
+    void LoadTradeSettings() override;
     void LoadWindowPosition();
     void ApplyQuotePanelHeight(int priceHeight);
     void LoadClientParams();
@@ -354,7 +356,7 @@ public:
     void ClearPluginEntry() override;
     // [PriceLink] UsePriceLink, the lines of DefaultAmount.csv and the first field of
     // [EntrustOrder] Order.
-    void LoadPriceLinkSettings();
+    void LoadPriceLinkSettings() override;
     // The first of "合约|买卖|开平|价格|数量|" in the user's order, 1 to 5; 1 for an empty
     // or unknown order.
     static int DefaultFocusFieldOf(const QString& fieldOrder);
@@ -385,6 +387,19 @@ public:
     void PriceLinkFromQuote(const QuotePriceLink& link) override;
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;
     ILevelPriceFrame* ShownLevelFrame() override;
+
+    // IHostServices (the operations the dialogs use; the rest serve other hosts too)
+    bool StayOnTop() const override;
+    bool SendCloseTodayAndClose(const OrderInput& record) override;
+    std::vector<std::string> MarginList() const override { return marginLines_; }
+    int FindDefaultAmount(const QString& code) const override;
+    QStringList& ShortcutContractList() override { return shortcutContracts_; }
+    QStringList& QuickModeList() override { return quickModes_; }
+    void CreateTradeIni() override;
+    void WriteTradeIniInt(const QString& section, const QString& key, int value) override;
+    QColor GetStatusColor(const QString& statusText) const override;
+    bool CheckQueryRate() override;
+    int ExportGrid(StringGrid* grid) override;
 
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();

@@ -21,6 +21,10 @@
 #include "uTranslation.h"
 #include "OperatorRecord.h"
 #include "TradeSettings.h"
+#include "DefaultAmounts.h"
+#include "TRCCommnGrid.h"
+#include "TradeQueryGuard.h"
+#include "StatusColors.h"
 
 namespace {
 
@@ -338,4 +342,36 @@ bool TfrmMain::btnPreEntrustClick() {
         return true;
     ShowReturnMessage(0, TransText(QStringLiteral("预埋单保存失败！"), '0'));
     return false;
+}
+
+bool TfrmMain::StayOnTop() const {
+    return operator_->record().StayOnTop != 0;
+}
+
+bool TfrmMain::SendCloseTodayAndClose(const OrderInput& record) {
+    return orderPanel_ && orderPanel_->SendCloseTodayAndClose(record);
+}
+
+int TfrmMain::FindDefaultAmount(const QString& code) const {
+    return DefaultAmounts::FindDefaultAmount(defaultAmountLines_, code);
+}
+
+void TfrmMain::CreateTradeIni() {
+    TradeIniFile(programFolder_, accountFolder_).CreateTradeIni();
+}
+
+void TfrmMain::WriteTradeIniInt(const QString& section, const QString& key, int value) {
+    TradeIniFile(programFolder_, accountFolder_).WriteTradeIniInt(section, key, value);
+}
+
+QColor TfrmMain::GetStatusColor(const QString& statusText) const {
+    return tradePages_ ? tradePages_->Colors().GetStatusColor(statusText) : QColor();
+}
+
+bool TfrmMain::CheckQueryRate() {
+    return !tradePages_ || tradePages_->Guard().CheckQueryRate();
+}
+
+int TfrmMain::ExportGrid(StringGrid* grid) {
+    return tradePages_ ? tradePages_->CommGrid().ExportToCsv(grid) : -1;
 }

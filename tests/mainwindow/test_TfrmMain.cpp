@@ -20,10 +20,12 @@
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "IHostServices.h"
 #include "IniFile.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
 #include "ManualClock.h"
+#include "OperatorRecord.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "QuotePages.h"
@@ -570,6 +572,37 @@ TEST_F(TfrmMainTest, QuotePriceLinkTakesTheLineOfTheCodesOwnLetterCase) {
     window.PriceLinkFromQuote(link);
     EXPECT_EQ(window.EntrustPanel()->edtEntrustAmount->text().toStdString(), "7");
     EXPECT_EQ(window.EntrustPanel()->edtEntrustPrice->text().toStdString(), "101");
+}
+
+TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {
+    TfrmMain window(recordingParts());
+    IHostServices& host = window;
+    // Before login there is no account folder: nothing is written.
+    host.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 1);
+    EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("MyTrade.ini"))));
+
+    const QString account = inProgram(QStringLiteral("80001/"));
+    ASSERT_TRUE(QDir().mkpath(account));
+    window.SetAccountFolder(account);
+    host.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 170);
+    EXPECT_EQ(IniFile(account + QStringLiteral("MyTrade.ini"))
+                  .readInteger(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 0),
+              170);
+    {
+        QFile amounts(account + QStringLiteral("DefaultAmount.csv"));
+        ASSERT_TRUE(amounts.open(QIODevice::WriteOnly));
+        amounts.write("cu,1,1,0,0,10,\ncu2501,5,5,0,0,10,\n");
+    }
+    host.LoadPriceLinkSettings();
+    EXPECT_EQ(host.FindDefaultAmount(QStringLiteral(" cu2501 ")), 1);
+    EXPECT_EQ(host.FindDefaultAmount(QStringLiteral("cu2505")), 0);
+    EXPECT_EQ(host.FindDefaultAmount(QStringLiteral("CU2501")), -1);
+
+    host.ShortcutContractList() = QStringList{QStringLiteral("cu2501")};
+    EXPECT_EQ(host.ShortcutContractList(), QStringList{QStringLiteral("cu2501")});
+    EXPECT_FALSE(host.StayOnTop());
+    window.Operator().record().StayOnTop = 1;
+    EXPECT_TRUE(host.StayOnTop());
 }
 
 TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {
