@@ -1,0 +1,31 @@
+#include "LinkLabel.h"
+
+#include <QMouseEvent>
+
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setCursor(Qt::PointingHandCursor);
+    setTextFormat(Qt::PlainText);
+    SetTextColor(Qt::black);
+}
+
+void LinkLabel::SetTextColor(const QColor& color) {
+    QPalette look = palette();
+    look.setColor(QPalette::WindowText, color);
+    setPalette(look);
+}
+
+void LinkLabel::enterEvent(QEnterEvent* event) {
+    SetTextColor(Qt::blue);
+    QLabel::enterEvent(event);
+}
+
+void LinkLabel::leaveEvent(QEvent* event) {
+    SetTextColor(Qt::black);
+    QLabel::leaveEvent(event);
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLabel>
+
+// A label used as a link: a hand cursor, blue while the mouse is over it, black when it
+// leaves, and a click signal.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void SetTextColor(const QColor& color);
+};

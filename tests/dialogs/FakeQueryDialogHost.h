@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "IQueryDialogHost.h"
+#include "StringGrid.h"
+#include "TradeGridColumnMaps.h"
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+// The main window as the query windows see it: every request recorded.
+class FakeQueryDialogHost : public IQueryDialogHost {
+public:
+    struct HistoryQuery {
+        int function;
+        int start;
+        int end;
+        QString position;
+        bool operator==(const HistoryQuery&) const = default;
+    };
+
+    bool IsLinkUp(int link) const override { return link == 0 ? tradeLinkUp : false; }
+    bool StayOnTop() const override { return stayOnTop; }
+    bool CommFiledFlag(int number) const override { return number == 1 && feeFlag; }
+    void QueryHistoryEntrusts(int start, int end, const QString& position) override {
+        queries.push_back({1505, start, end, position});
+    }
+    void QueryHistoryTrades(int start, int end, const QString& position) override {
+        queries.push_back({1507, start, end, position});
+    }
+    void QueryHistoryTransfers(int start, int end) override {
+        queries.push_back({418, start, end, QString()});
+    }
+    bool CheckQueryRate() override { return queryRateAllows; }
+    QColor GetStatusColor(const QString& status) const override {
+        return status == QStringLiteral("已成") ? QColor(0, 0, 255) : QColor(Qt::black);
+    }
+    int ExportToCsv(StringGrid* grid) override {
+        exported.push_back(grid);
+        return exportResult;
+    }
+    void AddGridColumns(StringGrid& grid, int layout) override {
+        if (const TradeGridLayout* design = TradeGridLayoutFor(layout))
+            AddTradeGridColumns(grid, *design);
+    }
+    QStringList MarginLines() const override { return marginLines; }
+    void QueryMarginSettings(const std::string& position) override {
+        marginRequests.push_back(position);
+    }
+    void QueryArbitContracts(int exchange) override { arbitQueries.push_back(exchange); }
+
+    bool tradeLinkUp = true;
+    bool stayOnTop = false;
+    bool feeFlag = false;
+    bool queryRateAllows = true;
+    int exportResult = 1;
+    QStringList marginLines;
+    std::vector<HistoryQuery> queries;
+    std::vector<StringGrid*> exported;
+    std::vector<std::string> marginRequests;
+    std::vector<int> arbitQueries;
+};
