@@ -16,6 +16,7 @@
 #include "IEntrustSendHost.h"
 #include "ILoginHost.h"
 #include "IOrderPanelHost.h"
+#include "IQueryDialogHost.h"
 #include "IReceiveHost.h"
 #include "IReconnectHost.h"
 #include "ITradeLinkSession.h"
@@ -54,6 +55,7 @@ class TRCThreadManager;
 class TrayIcon;
 class TradeIniFile;
 class QPushButton;
+class QueryWindows;
 class WindowMessageEvent;
 
 // The main window: the only window created at start. Creating it builds its parts in
@@ -77,7 +79,8 @@ class TfrmMain : public QMainWindow,
                  public IStatusSoundsHost,
                  public IViewOptionsHost,
                  public IReconnectHost,
-                 public IQuotePagesHost {
+                 public IQuotePagesHost,
+                 public IQueryDialogHost {
     Q_OBJECT
 public:
     // Window messages of the program's own.
@@ -384,6 +387,33 @@ public:
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;
     ILevelPriceFrame* ShownLevelFrame() override;
 
+    // The query windows and small windows (TfrmMainQueries.cpp).
+    QueryWindows* Windows() const { return queryWindows_.get(); }
+    // "历史查询", "合约保证金信息", "个性化链接", "关于"; each acts only while the window shows.
+    void mniNQueryHisDataClick();
+    void NShowCodeBailInfoClick();
+    void mniNPersonLinkClick();
+    void mniNAboutClick();
+    // The own-list dialog of kind 0, 1 or 11 to 14; after OK the affected quote pages
+    // are loaded again and the visible rows subscribed.
+    void OpenOwnListDialog(int kind);
+    // "自选交易所行情": the kind kept in the item's hint, first taken from the quote page.
+    void NSelfExchPriceSelectClick();
+
+    // IQueryDialogHost (IsLinkUp and QueryMarginSettings serve ICommHost too)
+    bool StayOnTop() const override;
+    bool CommFiledFlag(int number) const override;
+    void QueryHistoryEntrusts(int start, int end, const QString& position) override;
+    void QueryHistoryTrades(int start, int end, const QString& position) override;
+    void QueryHistoryTransfers(int start, int end) override;
+    bool CheckQueryRate() override;
+    QColor GetStatusColor(const QString& statusText) const override;
+    int ExportToCsv(StringGrid* grid) override;
+    void AddGridColumns(StringGrid& grid, int layout) override;
+    QStringList MarginLines() const override;
+    // -1: the own-list dialog reloads its combination codes.
+    void QueryArbitContracts(int exchange) override;
+
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
 
@@ -453,6 +483,9 @@ private:
     LinkProxy ProxyOfLinks() const;
     // What the trade pages need of the window beyond their queries.
     void AddTradePageServices(TradeQueryPages::Services& services);
+    // The query windows and what the trade pages' answers need of them.
+    void AddQueryWindowServices(TradeQueryPages::Services& services);
+    void StartupProgressStage(int stage);
     void BuildParkButton();
 
     void CreateQuotePages();
@@ -568,4 +601,7 @@ private:
     std::unique_ptr<ViewOptions> viewOptions_;
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
+    std::array<bool, 4> commFiledFlags_{}; // Client.ini [Param] CommFiled
+    // Declared last: its windows call the window and go first.
+    std::unique_ptr<QueryWindows> queryWindows_;
 };
