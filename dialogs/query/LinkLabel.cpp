@@ -5,7 +5,13 @@
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setCursor(Qt::PointingHandCursor);
     setTextFormat(Qt::PlainText);
-    SetTextColor(Qt::black);
+    SetTextColor(resting_);
+}
+
+void LinkLabel::SetColors(const QColor& resting, const QColor& hovered) {
+    resting_ = resting;
+    hovered_ = hovered;
+    SetTextColor(underMouse() ? hovered_ : resting_);
 }
 
 void LinkLabel::SetTextColor(const QColor& color) {
@@ -15,12 +21,12 @@ void LinkLabel::SetTextColor(const QColor& color) {
 }
 
 void LinkLabel::enterEvent(QEnterEvent* event) {
-    SetTextColor(Qt::blue);
+    SetTextColor(hovered_);
     QLabel::enterEvent(event);
 }
 
 void LinkLabel::leaveEvent(QEvent* event) {
-    SetTextColor(Qt::black);
+    SetTextColor(resting_);
     QLabel::leaveEvent(event);
 }
 

@@ -3,11 +3,13 @@
 #include <QLabel>
 
 // A label used as a link: a hand cursor, blue while the mouse is over it, black when it
-// leaves, and a click signal.
+// leaves (or colours of the caller's choice), and a click signal.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
     explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
+
+    void SetColors(const QColor& resting, const QColor& hovered);
 
 signals:
     void clicked();
@@ -19,4 +21,7 @@ protected:
 
 private:
     void SetTextColor(const QColor& color);
+
+    QColor resting_ = Qt::black;
+    QColor hovered_ = Qt::blue;
 };

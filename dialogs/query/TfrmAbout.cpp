@@ -82,6 +82,7 @@ TfrmAbout::TfrmAbout(IQueryDialogHost& host, QWidget* parent)
     auto* bottom = new QHBoxLayout;
     auto* homePage = new LinkLabel(QString::fromLatin1(HomePage), this);
     homePage->setObjectName(QStringLiteral("lblHomePage"));
+    homePage->SetColors(QColor(150, 190, 255), Qt::white);
     connect(homePage, &LinkLabel::clicked, this, &TfrmAbout::lblHomePageClick);
     bottom->addWidget(homePage);
     bottom->addStretch(1);

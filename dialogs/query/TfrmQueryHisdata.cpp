@@ -161,8 +161,9 @@ QWidget* TfrmQueryHisdata::BuildTab(int tab, const char* gridName, int layout) {
 }
 
 void TfrmQueryHisdata::setVisible(bool visible) {
+    // The window itself always stays on top of the program's others.
     if (visible && !isVisible())
-        DialogLook::FollowStayOnTop(this, host_.StayOnTop());
+        DialogLook::FollowStayOnTop(this, true);
     QDialog::setVisible(visible);
 }
 

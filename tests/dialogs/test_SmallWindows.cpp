@@ -82,9 +82,11 @@ TEST_F(SmallWindows, LinkRowsOpenWebAddressesThroughTheShellOnly) {
                                             "空地址,\r\n"
                                             "本地程序,/usr/bin/xterm\r\n"
                                             "脚本,file:///tmp/run.sh\r\n")));
+    host.stayOnTop = true;
     TfrmCommonLink window(host);
     window.LoadLinks(file);
     window.show();
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "总在最前 is ticked";
     StringGrid* grid = window.Grid();
     ASSERT_EQ(grid->rowCount(), 5);
     EXPECT_EQ(grid->cell(0, 1), QStringLiteral("行情网站"));

@@ -102,6 +102,7 @@ protected:
 TEST_F(OwnListDialog, OwnListBuiltAcrossExchangesIsWrittenInItsOrder) {
     Write("SelectPriceCode.ini", Gbk("SR501|白糖501|F1\r\n"));
     Open(TfrmSelfPriceSelect::OwnContracts);
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(Entries(dialog->Chosen()), QStringList{QStringLiteral("SR501|白糖501")});
     EXPECT_TRUE(Entries(dialog->Available()).isEmpty()) << "Zhengzhou's only contract is chosen";
 

@@ -773,4 +773,35 @@ TEST_F(MainWindowWithPeer, TheOrderLogViewerReadsBackTheDaysOrders) {
     EXPECT_FALSE(viewer->Memo()->toPlainText().contains(TfrmLogView::UnreadableLine()));
 }
 
+TEST_F(MainWindowWithPeer, OwnCombinationsOfAnExchangeComeFromTheServerOnce) {
+    TfrmMain window;
+    ASSERT_TRUE(StartUp(window)) << Diagnosis();
+    QStringList offered;
+    bool emptyFirst = false;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TfrmSelfPriceSelect*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QComboBox* box = dialog->ExchangeBox();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down); // Dalian: no combination file yet
+        emptyFirst = dialog->Available()->count() == 0;
+        runUntil([&] { return dialog->Available()->count() == 2; });
+        for (int i = 0; i < dialog->Available()->count(); ++i)
+            offered << dialog->Available()->item(i)->text();
+        QTest::keyClick(box, Qt::Key_Up);
+        QTest::keyClick(box, Qt::Key_Down);
+    });
+    window.MenuCommand(QStringLiteral("mniNSelfArbiPriceSelect"));
+    EXPECT_TRUE(emptyFirst);
+    EXPECT_EQ(offered, (QStringList{"SP m2501&m2505", "SPC m2501&y2501"})) << Diagnosis();
+    // Zhengzhou, shown first, and Dalian were each asked for once.
+    std::vector<std::string> asked;
+    for (const TestPeer::Request& request : Requests(false))
+        if (request.functionNo == 1533)
+            asked.push_back(request.fields.at("futu_exch_type"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"F1", "F2"}));
+    EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("80001/SelectArbiPriceCode.ini"))))
+        << "closed without OK";
+}
+
 } // namespace
