@@ -50,6 +50,7 @@ TfrmQueryBail::TfrmQueryBail(IQueryDialogHost& host, QWidget* parent)
 
     const auto labelled = [&](const char* caption, QWidget* control) {
         auto* label = new QLabel(QString::fromUtf8(caption), this);
+        label->setObjectName(QStringLiteral("lbl") + control->objectName().mid(3));
         label->setBuddy(control);
         filters->addWidget(label);
         filters->addWidget(control);

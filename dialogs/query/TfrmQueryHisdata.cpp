@@ -117,6 +117,7 @@ QWidget* TfrmQueryHisdata::BuildTab(int tab, const char* gridName, int layout) {
     const QDate today = ClockService::current().now().date();
     const auto picker = [&](const char* caption, const QString& name) {
         auto* label = new QLabel(QString::fromUtf8(caption), page);
+        label->setObjectName(QStringLiteral("lbl") + name.mid(3));
         auto* edit = new QDateEdit(today, page);
         edit->setObjectName(name);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
