@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "IQueryDialogHost.h"
+#include "GridColumn.h"
 #include "StringGrid.h"
-#include "TradeGridColumnMaps.h"
 
 // Failure messages show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -49,9 +49,18 @@ public:
         exported.push_back(grid);
         return exportResult;
     }
+    // The history grids' tags as the grid filler knows them: 21 entrust columns, 11 deal
+    // columns with the fee at tag 9, 9 transfer columns.
     void AddGridColumns(StringGrid& grid, int layout) override {
-        if (const TradeGridLayout* design = TradeGridLayoutFor(layout))
-            AddTradeGridColumns(grid, *design);
+        const int count = layout == 1505 ? 21 : layout == 1507 ? 11 : 9;
+        for (int tag = 0; tag < count; ++tag) {
+            GridColumn column;
+            column.tag = tag;
+            column.name = layout == 1507 && tag == 9 ? QStringLiteral("FareFee")
+                                                     : QStringLiteral("Column%1").arg(tag);
+            grid.addColumn(column, column.name);
+        }
+        grid.setRowCount(2);
     }
     QStringList MarginLines() const override { return marginLines; }
     void QueryMarginSettings(const std::string& position) override {

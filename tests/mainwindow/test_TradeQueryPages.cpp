@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../comm/AnswerBuilder.h"
+#include "AnswerBuilder.h"
 #include "ArbitOrderInput.h"
 #include "ControlTag.h"
 #include "FixedText.h"
