@@ -4,9 +4,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -16,6 +14,7 @@
 #include "DialogLook.h"
 #include "IQueryDialogHost.h"
 #include "LinkLabel.h"
+#include "ShadedPicture.h"
 #include "ShellService.h"
 #include "TToolKit.h"
 #include "uTranslation.h"
@@ -24,18 +23,6 @@ namespace {
 
 constexpr int kWidth = 420;
 constexpr int kHeight = 260;
-
-QPixmap AboutPicture() {
-    QPixmap picture(kWidth, kHeight);
-    QPainter painter(&picture);
-    QLinearGradient shade(0, 0, 0, kHeight);
-    shade.setColorAt(0, QColor(28, 58, 112));
-    shade.setColorAt(1, QColor(10, 24, 52));
-    painter.fillRect(picture.rect(), shade);
-    painter.setPen(QColor(90, 130, 190));
-    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
-    return picture;
-}
 
 QLabel* WhiteLabel(QWidget* parent, const char* name, const QString& text, int pixelSize) {
     auto* label = new QLabel(text, parent);
@@ -60,7 +47,8 @@ TfrmAbout::TfrmAbout(IQueryDialogHost& host, QWidget* parent)
     imgAbout_ = new QLabel(this);
     imgAbout_->setObjectName(QStringLiteral("imgAbout"));
     imgAbout_->setGeometry(0, 0, kWidth, kHeight);
-    imgAbout_->setPixmap(AboutPicture());
+    imgAbout_->setPixmap(ShadedPicture(QSize(kWidth, kHeight), QColor(28, 58, 112),
+                                       QColor(10, 24, 52), QColor(90, 130, 190)));
     imgAbout_->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ClockService.h"
+#include "ShadedPicture.h"
 #include "WindowMessageEvent.h"
 #include "uTranslation.h"
 
@@ -27,10 +28,11 @@ TfrmWaitting2::TfrmWaitting2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmWaitting2"));
     setFixedSize(400, 220);
-    setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, Qt::white);
-    setPalette(look);
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("imgBack"));
+    picture->setGeometry(rect());
+    picture->setPixmap(
+        ShadedPicture(size(), Qt::white, QColor(226, 236, 250), QColor(170, 190, 220)));
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("正在初始化环境，请稍候..."), this);
     title->setObjectName(QStringLiteral("lblTitle"));

@@ -486,6 +486,8 @@ private:
     // The query windows and what the trade pages' answers need of them.
     void AddQueryWindowServices(TradeQueryPages::Services& services);
     void StartupProgressStage(int stage);
+    // The request head, the date range and the position text of a history query.
+    QueryInput HistoryQueryInput(int start, int end, const QString& position) const;
     void BuildParkButton();
 
     void CreateQuotePages();

@@ -110,31 +110,27 @@ bool TfrmMain::CommFiledFlag(int number) const {
 void TfrmMain::QueryHistoryEntrusts(int start, int end, const QString& position) {
     if (!tradeComm_)
         return;
-    QueryInput input = StartupQueryInput();
-    input.date = start;
-    input.endDate = end;
-    FixedText::write(input.positionStr, position.toStdString());
+    QueryInput input = HistoryQueryInput(start, end, position);
     FixedText::write(input.statusFilter, kAllStatuses);
     tradeComm_->QueryHistoryEntrusts(input);
 }
 
 void TfrmMain::QueryHistoryTrades(int start, int end, const QString& position) {
-    if (!tradeComm_)
-        return;
+    if (tradeComm_)
+        tradeComm_->QueryHistoryTrades(HistoryQueryInput(start, end, position));
+}
+
+void TfrmMain::QueryHistoryTransfers(int start, int end) {
+    if (tradeComm_)
+        tradeComm_->QueryHistoryTransfers(HistoryQueryInput(start, end, QString()));
+}
+
+QueryInput TfrmMain::HistoryQueryInput(int start, int end, const QString& position) const {
     QueryInput input = StartupQueryInput();
     input.date = start;
     input.endDate = end;
     FixedText::write(input.positionStr, position.toStdString());
-    tradeComm_->QueryHistoryTrades(input);
-}
-
-void TfrmMain::QueryHistoryTransfers(int start, int end) {
-    if (!tradeComm_)
-        return;
-    QueryInput input = StartupQueryInput();
-    input.date = start;
-    input.endDate = end;
-    tradeComm_->QueryHistoryTransfers(input);
+    return input;
 }
 
 bool TfrmMain::CheckQueryRate() {

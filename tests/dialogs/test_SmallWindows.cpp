@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "ClockService.h"
-#include "FakeQueryDialogHost.h"
 #include "GbkText.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
+#include "QueryDialogTest.h"
 #include "QueryRateGuard.h"
 #include "QueryWindows.h"
 #include "RecordingShellService.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-class SmallWindows : public ::testing::Test {
+class SmallWindows : public QueryDialogTest {
 protected:
     void SetUp() override { ASSERT_TRUE(scratch.isValid()); }
 
@@ -46,10 +46,7 @@ protected:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    ScopedService<ClockService, ManualClock> clock;
-    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     ScopedService<ShellService, RecordingShellService> shell;
-    FakeQueryDialogHost host;
     QTemporaryDir scratch;
 };
 

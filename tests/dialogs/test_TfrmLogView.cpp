@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "ClockService.h"
-#include "FakeQueryDialogHost.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
+#include "QueryDialogTest.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "TToolKit.h"
@@ -22,7 +22,7 @@ namespace {
 
 const QDate kToday(2026, 1, 5); // the manual clock's day
 
-class OrderLogViewer : public ::testing::Test {
+class OrderLogViewer : public QueryDialogTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(scratch.isValid());
@@ -59,15 +59,6 @@ protected:
         QTest::mouseClick(link, Qt::LeftButton);
     }
 
-    std::vector<QString> Texts() const {
-        std::vector<QString> texts;
-        for (const auto& shown : boxes->shown())
-            texts.push_back(shown.text);
-        return texts;
-    }
-
-    ScopedService<ClockService, ManualClock> clock;
-    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     QTemporaryDir scratch;
     std::unique_ptr<TfrmLogView> viewer;
 };

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "ClockService.h"
-#include "FakeQueryDialogHost.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
+#include "QueryDialogTest.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
@@ -24,7 +24,7 @@ const QStringList kMargins = {
     QStringLiteral("F4,IF2501,沪深2501,300,0.2,1,20,12%,1,1"),
 };
 
-class MarginWindow : public ::testing::Test {
+class MarginWindow : public QueryDialogTest {
 protected:
     void SetUp() override {
         host.marginLines = kMargins;
@@ -51,9 +51,6 @@ protected:
 
     void ClickRefresh() { QTest::mouseClick(window->RefreshButton(), Qt::LeftButton); }
 
-    ScopedService<ClockService, ManualClock> clock;
-    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
-    FakeQueryDialogHost host;
     std::unique_ptr<TfrmQueryBail> window;
 };
 

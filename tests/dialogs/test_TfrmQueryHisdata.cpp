@@ -10,10 +10,10 @@
 
 #include "ClockService.h"
 #include "ControlTag.h"
-#include "FakeQueryDialogHost.h"
 #include "GridCellStyle.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
+#include "QueryDialogTest.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr int kTradingDate = 20240105;
 const QDate kTrading(2024, 1, 5);
 
-class HistoryWindow : public ::testing::Test {
+class HistoryWindow : public QueryDialogTest {
 protected:
     void SetUp() override {
         window = std::make_unique<TfrmQueryHisdata>(host);
@@ -50,16 +50,6 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
     }
 
-    std::vector<QString> Texts() const {
-        std::vector<QString> texts;
-        for (const auto& shown : boxes->shown())
-            texts.push_back(shown.text);
-        return texts;
-    }
-
-    ScopedService<ClockService, ManualClock> clock;
-    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
-    FakeQueryDialogHost host;
     std::unique_ptr<TfrmQueryHisdata> window;
 };
 

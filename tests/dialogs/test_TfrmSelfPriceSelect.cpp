@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeQueryDialogHost.h"
 #include "GbkText.h"
 #include "MessageBoxService.h"
+#include "QueryDialogTest.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "TfrmSelfPriceSelect.h"
@@ -26,7 +26,7 @@ const QStringList kMargins = {
     QStringLiteral("F3,cu2501,铜2501,5,10,1,500,5%,1,0"),
 };
 
-class OwnListDialog : public ::testing::Test {
+class OwnListDialog : public QueryDialogTest {
 protected:
     void SetUp() override { ASSERT_TRUE(scratch.isValid()); }
 
@@ -86,16 +86,7 @@ protected:
             QTest::keyClick(box, Qt::Key_Up);
     }
 
-    std::vector<QString> Texts() const {
-        std::vector<QString> texts;
-        for (const auto& shown : boxes->shown())
-            texts.push_back(shown.text);
-        return texts;
-    }
-
     QTemporaryDir scratch;
-    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
-    FakeQueryDialogHost host;
     std::unique_ptr<TfrmSelfPriceSelect> dialog;
 };
 

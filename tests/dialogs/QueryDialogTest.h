@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "IQueryDialogHost.h"
+#include "ClockService.h"
 #include "GridColumn.h"
+#include "IQueryDialogHost.h"
+#include "ManualClock.h"
+#include "MessageBoxService.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
 
 // Failure messages show texts as text.
@@ -78,4 +83,21 @@ public:
     std::vector<StringGrid*> exported;
     std::vector<std::string> marginRequests;
     std::vector<int> arbitQueries;
+};
+
+// What every query-window test stands on: a hand-driven clock, scripted message boxes
+// and the recording main window.
+class QueryDialogTest : public ::testing::Test {
+protected:
+    // The texts of the message boxes shown so far.
+    std::vector<QString> Texts() const {
+        std::vector<QString> texts;
+        for (const auto& shown : boxes->shown())
+            texts.push_back(shown.text);
+        return texts;
+    }
+
+    ScopedService<ClockService, ManualClock> clock;
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    FakeQueryDialogHost host;
 };
