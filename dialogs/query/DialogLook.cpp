@@ -9,22 +9,22 @@
 
 namespace DialogLook {
 
-void FollowStayOnTop(QWidget* window, bool onTop) {
+void followStayOnTop(QWidget* window, bool onTop) {
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
         window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
-void BandEvenRows(int row, GridCellStyle& style) {
+void bandEvenRows(int row, GridCellStyle& style) {
     if (row >= 1 && row % 2 == 0)
         style.background = QColor(245, 245, 245);
 }
 
-void OperationHint(QWidget* parent, const char* text, MessageIcon icon) {
+void operationHint(QWidget* parent, const char* text, MessageIcon icon) {
     MessageBoxService::inform(parent, TransText(text, '0'),
                               TransText(MessageTitles::operationHint(), '0'), icon);
 }
 
-void SystemHint(QWidget* parent, const char* text, MessageIcon icon) {
+void systemHint(QWidget* parent, const char* text, MessageIcon icon) {
     MessageBoxService::inform(parent, TransText(text, '0'),
                               TransText(MessageTitles::systemHint(), '0'), icon);
 }

@@ -10,11 +10,11 @@ namespace DialogLook {
 
 // The window stays on top exactly when the main window's "总在最前" is ticked. Call it
 // before the window shows: changing the flag of a shown window hides it.
-void FollowStayOnTop(QWidget* window, bool onTop);
+void followStayOnTop(QWidget* window, bool onTop);
 // List grids paint data rows with an even index light grey.
-void BandEvenRows(int row, GridCellStyle& style);
+void bandEvenRows(int row, GridCellStyle& style);
 // A message box with the caption "操作提示"; the text is translated first.
-void OperationHint(QWidget* parent, const char* text, MessageIcon icon);
-void SystemHint(QWidget* parent, const char* text, MessageIcon icon);
+void operationHint(QWidget* parent, const char* text, MessageIcon icon);
+void systemHint(QWidget* parent, const char* text, MessageIcon icon);
 
 } // namespace DialogLook

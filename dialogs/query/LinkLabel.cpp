@@ -5,28 +5,28 @@
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setCursor(Qt::PointingHandCursor);
     setTextFormat(Qt::PlainText);
-    SetTextColor(resting_);
+    setTextColor(resting_);
 }
 
-void LinkLabel::SetColors(const QColor& resting, const QColor& hovered) {
+void LinkLabel::setColors(const QColor& resting, const QColor& hovered) {
     resting_ = resting;
     hovered_ = hovered;
-    SetTextColor(underMouse() ? hovered_ : resting_);
+    setTextColor(underMouse() ? hovered_ : resting_);
 }
 
-void LinkLabel::SetTextColor(const QColor& color) {
+void LinkLabel::setTextColor(const QColor& color) {
     QPalette look = palette();
     look.setColor(QPalette::WindowText, color);
     setPalette(look);
 }
 
 void LinkLabel::enterEvent(QEnterEvent* event) {
-    SetTextColor(hovered_);
+    setTextColor(hovered_);
     QLabel::enterEvent(event);
 }
 
 void LinkLabel::leaveEvent(QEvent* event) {
-    SetTextColor(resting_);
+    setTextColor(resting_);
     QLabel::leaveEvent(event);
 }
 

@@ -9,7 +9,7 @@ class LinkLabel : public QLabel {
 public:
     explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
 
-    void SetColors(const QColor& resting, const QColor& hovered);
+    void setColors(const QColor& resting, const QColor& hovered);
 
 signals:
     void clicked();
@@ -20,7 +20,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void SetTextColor(const QColor& color);
+    void setTextColor(const QColor& color);
 
     QColor resting_ = Qt::black;
     QColor hovered_ = Qt::blue;

@@ -11,9 +11,9 @@ public:
 
     // True, and the moment is kept, when the interval has passed since the last pass
     // or there was none.
-    bool Pass();
-    // The next Pass() succeeds.
-    void Reset() { last_.reset(); }
+    bool pass();
+    // The next pass() succeeds.
+    void reset() { last_.reset(); }
 
 private:
     std::uint32_t interval_;

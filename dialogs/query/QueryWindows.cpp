@@ -31,42 +31,42 @@ QueryWindows::~QueryWindows() {
 
 // The modal windows live on the stack without an owner: nothing else can free them
 // while they run.
-void QueryWindows::OpenHistoryQuery(int tradingDate) {
+void QueryWindows::openHistoryQuery(int tradingDate) {
     TfrmQueryHisdata window(host_);
-    window.SetTradingDate(tradingDate);
+    window.setTradingDate(tradingDate);
     history_ = &window;
     window.exec();
     history_ = nullptr;
 }
 
-void QueryWindows::ShowMarginRates(const QString& bailFile) {
+void QueryWindows::showMarginRates(const QString& bailFile) {
     if (!bail_)
         bail_ = new TfrmQueryBail(host_, mainWindow_);
-    bail_->SetBailFile(bailFile);
+    bail_->setBailFile(bailFile);
     ShowWithoutWaiting(bail_);
 }
 
-int QueryWindows::OpenOwnListDialog(int kind, const QStringList& contracts,
+int QueryWindows::openOwnListDialog(int kind, const QStringList& contracts,
                                     const QString& accountFolder) {
     TfrmSelfPriceSelect dialog(host_);
-    dialog.SetKind(kind);
+    dialog.setKind(kind);
     if (kind != TfrmSelfPriceSelect::OwnCombinations)
-        dialog.SetContractList(contracts);
-    dialog.SetAccountFolder(accountFolder);
+        dialog.setContractList(contracts);
+    dialog.setAccountFolder(accountFolder);
     ownList_ = &dialog;
     const int result = dialog.exec();
     ownList_ = nullptr;
     return result;
 }
 
-void QueryWindows::ShowOrderLog(const QString& accountFolder) {
+void QueryWindows::showOrderLog(const QString& accountFolder) {
     if (!logView_)
         logView_ = std::make_unique<TfrmLogView>();
-    logView_->SetAccountFolder(accountFolder);
+    logView_->setAccountFolder(accountFolder);
     ShowWithoutWaiting(logView_.get());
 }
 
-void QueryWindows::OpenPersonalLinks(const QString& linkFile) {
+void QueryWindows::openPersonalLinks(const QString& linkFile) {
     if (!QFileInfo::exists(linkFile))
         return;
     TfrmCommonLink window(host_);
@@ -74,65 +74,65 @@ void QueryWindows::OpenPersonalLinks(const QString& linkFile) {
     window.exec();
 }
 
-void QueryWindows::OpenAbout() {
+void QueryWindows::openAbout() {
     TfrmAbout about(host_);
     about.exec();
 }
 
-TfrmWaitting2* QueryWindows::ShowStartupProgress() {
+TfrmWaitting2* QueryWindows::showStartupProgress() {
     if (!progress_)
         progress_ = std::make_unique<TfrmWaitting2>();
     ShowWithoutWaiting(progress_.get());
     return progress_.get();
 }
 
-TfrmWaitting2* QueryWindows::StartupProgress() const {
+TfrmWaitting2* QueryWindows::startupProgress() const {
     return progress_.get();
 }
 
-void QueryWindows::CloseStartupProgress() {
+void QueryWindows::closeStartupProgress() {
     if (progress_ && progress_->isVisible())
         progress_->hide();
 }
 
-bool QueryWindows::HistoryShowing() const {
+bool QueryWindows::historyShowing() const {
     return history_ && history_->isVisible();
 }
 
-StringGrid* QueryWindows::HistoryGrid(const QString& name) const {
-    return HistoryShowing() ? history_->GridByName(name) : nullptr;
+StringGrid* QueryWindows::historyGrid(const QString& name) const {
+    return historyShowing() ? history_->gridByName(name) : nullptr;
 }
 
-bool QueryWindows::MarginRatesShowing() const {
+bool QueryWindows::marginRatesShowing() const {
     return bail_ && bail_->isVisible();
 }
 
-void QueryWindows::FillMarginRates() {
-    if (MarginRatesShowing())
+void QueryWindows::fillMarginRates() {
+    if (marginRatesShowing())
         bail_->FillGrid();
 }
 
-bool QueryWindows::OwnListDialogShowing() const {
+bool QueryWindows::ownListDialogShowing() const {
     return ownList_ && ownList_->isVisible();
 }
 
-void QueryWindows::ReloadArbitCodes() {
-    if (OwnListDialogShowing())
+void QueryWindows::reloadArbitCodes() {
+    if (ownListDialogShowing())
         ownList_->ReloadArbitCodes();
 }
 
-TfrmQueryHisdata* QueryWindows::HistoryWindow() const {
+TfrmQueryHisdata* QueryWindows::historyWindow() const {
     return history_;
 }
 
-TfrmQueryBail* QueryWindows::MarginRatesWindow() const {
+TfrmQueryBail* QueryWindows::marginRatesWindow() const {
     return bail_;
 }
 
-TfrmSelfPriceSelect* QueryWindows::OwnListDialog() const {
+TfrmSelfPriceSelect* QueryWindows::ownListDialog() const {
     return ownList_;
 }
 
-TfrmLogView* QueryWindows::OrderLogWindow() const {
+TfrmLogView* QueryWindows::orderLogWindow() const {
     return logView_.get();
 }

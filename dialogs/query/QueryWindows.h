@@ -24,39 +24,39 @@ public:
     QueryWindows& operator=(const QueryWindows&) = delete;
 
     // "历史查询": modal; the trading date as YYYYMMDD, 0 when unknown.
-    void OpenHistoryQuery(int tradingDate);
+    void openHistoryQuery(int tradingDate);
     // "合约保证金信息": created once, shown without waiting.
-    void ShowMarginRates(const QString& bailFile);
+    void showMarginRates(const QString& bailFile);
     // "自选普通行情" (kind 0), "自选组合行情" (1), "自选交易所行情" (11 to 14): modal;
     // the folder ends with a separator. The result is 1 when the lists were written.
-    int OpenOwnListDialog(int kind, const QStringList& contracts, const QString& accountFolder);
+    int openOwnListDialog(int kind, const QStringList& contracts, const QString& accountFolder);
     // "委托日志": created once, shown without waiting; the folder without a trailing
     // separator.
-    void ShowOrderLog(const QString& accountFolder);
+    void showOrderLog(const QString& accountFolder);
     // "个性化链接": modal, and only when the file exists.
-    void OpenPersonalLinks(const QString& linkFile);
+    void openPersonalLinks(const QString& linkFile);
     // "关于": modal.
-    void OpenAbout();
+    void openAbout();
 
     // The start-up progress window: created once, shown without waiting; stages come as
-    // window message 0x720 to StartupProgress(); closing hides it.
-    TfrmWaitting2* ShowStartupProgress();
-    TfrmWaitting2* StartupProgress() const;
-    void CloseStartupProgress();
+    // window message 0x720 to startupProgress(); closing hides it.
+    TfrmWaitting2* showStartupProgress();
+    TfrmWaitting2* startupProgress() const;
+    void closeStartupProgress();
 
     // For the answer handlers.
-    bool HistoryShowing() const;
+    bool historyShowing() const;
     // A grid of the history window while it shows, else nullptr.
-    StringGrid* HistoryGrid(const QString& name) const;
-    bool MarginRatesShowing() const;
-    void FillMarginRates();
-    bool OwnListDialogShowing() const;
-    void ReloadArbitCodes();
+    StringGrid* historyGrid(const QString& name) const;
+    bool marginRatesShowing() const;
+    void fillMarginRates();
+    bool ownListDialogShowing() const;
+    void reloadArbitCodes();
 
-    TfrmQueryHisdata* HistoryWindow() const;
-    TfrmQueryBail* MarginRatesWindow() const;
-    TfrmSelfPriceSelect* OwnListDialog() const;
-    TfrmLogView* OrderLogWindow() const;
+    TfrmQueryHisdata* historyWindow() const;
+    TfrmQueryBail* marginRatesWindow() const;
+    TfrmSelfPriceSelect* ownListDialog() const;
+    TfrmLogView* orderLogWindow() const;
 
 private:
     IQueryDialogHost& host_;

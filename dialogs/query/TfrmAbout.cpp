@@ -47,7 +47,7 @@ TfrmAbout::TfrmAbout(IQueryDialogHost& host, QWidget* parent)
     imgAbout_ = new QLabel(this);
     imgAbout_->setObjectName(QStringLiteral("imgAbout"));
     imgAbout_->setGeometry(0, 0, kWidth, kHeight);
-    imgAbout_->setPixmap(ShadedPicture(QSize(kWidth, kHeight), QColor(28, 58, 112),
+    imgAbout_->setPixmap(shadedPicture(QSize(kWidth, kHeight), QColor(28, 58, 112),
                                        QColor(10, 24, 52), QColor(90, 130, 190)));
     imgAbout_->installEventFilter(this);
 
@@ -68,9 +68,9 @@ TfrmAbout::TfrmAbout(IQueryDialogHost& host, QWidget* parent)
         WhiteLabel(this, "lblWarning",
                    QStringLiteral("警告：本软件受著作权法保护，未经许可不得复制或传播。"), 12));
     auto* bottom = new QHBoxLayout;
-    auto* homePage = new LinkLabel(QString::fromLatin1(HomePage), this);
+    auto* homePage = new LinkLabel(QString::fromLatin1(kHomePage), this);
     homePage->setObjectName(QStringLiteral("lblHomePage"));
-    homePage->SetColors(QColor(150, 190, 255), Qt::white);
+    homePage->setColors(QColor(150, 190, 255), Qt::white);
     connect(homePage, &LinkLabel::clicked, this, &TfrmAbout::lblHomePageClick);
     bottom->addWidget(homePage);
     bottom->addStretch(1);
@@ -84,12 +84,12 @@ TfrmAbout::TfrmAbout(IQueryDialogHost& host, QWidget* parent)
 }
 
 void TfrmAbout::lblHomePageClick() {
-    ShellService::current().open(QString::fromLatin1(HomePage));
+    ShellService::current().open(QString::fromLatin1(kHomePage));
 }
 
 void TfrmAbout::setVisible(bool visible) {
     if (visible && !isVisible())
-        DialogLook::FollowStayOnTop(this, host_.StayOnTop());
+        DialogLook::followStayOnTop(this, host_.StayOnTop());
     QDialog::setVisible(visible);
 }
 

@@ -11,16 +11,16 @@ class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
     // The program's web page, opened by the link label.
-    static constexpr const char* HomePage = "https://www.velontra.example/";
+    static constexpr const char* kHomePage = "https://www.velontra.example/";
 
     explicit TfrmAbout(IQueryDialogHost& host, QWidget* parent = nullptr);
 
     // The file whose version the box shows; the running program by default.
-    void SetProgramFile(const QString& path) { programFile_ = path; }
+    void setProgramFile(const QString& path) { programFile_ = path; }
     void lblHomePageClick();
 
-    QLabel* VersionLabel() const { return lblVersion_; }
-    QLabel* Picture() const { return imgAbout_; }
+    QLabel* versionLabel() const { return lblVersion_; }
+    QLabel* picture() const { return imgAbout_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

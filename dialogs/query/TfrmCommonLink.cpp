@@ -35,8 +35,8 @@ TfrmCommonLink::TfrmCommonLink(IQueryDialogHost& host, QWidget* parent)
     grid_->setObjectName(QStringLiteral("AdvGrid_Link"));
     grid_->addColumns({{"LinkName", "名称", 130}, {"LinkAddress", "地址", 345}});
     grid_->setCellColorHandler(
-        [](int, int row, GridCellStyle& style) { DialogLook::BandEvenRows(row, style); });
-    connect(grid_, &StringGrid::doubleClickCell, this, [this](int, int row) { OpenLink(row); });
+        [](int, int row, GridCellStyle& style) { DialogLook::bandEvenRows(row, style); });
+    connect(grid_, &StringGrid::doubleClickCell, this, [this](int, int row) { openLink(row); });
     inner->addWidget(grid_);
     layout->addWidget(group, 1);
 
@@ -54,20 +54,20 @@ void TfrmCommonLink::LoadLinks(const QString& path) {
         grid_->loadFromCsv(path, 1);
 }
 
-bool TfrmCommonLink::IsWebAddress(const QString& address) {
+bool TfrmCommonLink::isWebAddress(const QString& address) {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
-bool TfrmCommonLink::OpenLink(int row) {
+bool TfrmCommonLink::openLink(int row) {
     if (row < 1 || row >= grid_->rowCount())
         return false;
     const QString address = grid_->cell(kAddressColumn, row).trimmed();
     if (address.isEmpty())
         return false;
-    if (!IsWebAddress(address)) {
-        DialogLook::OperationHint(this, "只能打开以http://或https://开头的网页链接！",
+    if (!isWebAddress(address)) {
+        DialogLook::operationHint(this, "只能打开以http://或https://开头的网页链接！",
                                   MessageIcon::Warning);
         return false;
     }
@@ -76,7 +76,7 @@ bool TfrmCommonLink::OpenLink(int row) {
 
 void TfrmCommonLink::setVisible(bool visible) {
     if (visible && !isVisible())
-        DialogLook::FollowStayOnTop(this, host_.StayOnTop());
+        DialogLook::followStayOnTop(this, host_.StayOnTop());
     QDialog::setVisible(visible);
 }
 

@@ -15,12 +15,12 @@ public:
     // Loads the file into the grid when it exists.
     void LoadLinks(const QString& path);
     // Opens the address of a data row; false when nothing was opened.
-    bool OpenLink(int row);
+    bool openLink(int row);
     // Only web addresses are opened: a file's entries must not start programs or open
     // local files.
-    static bool IsWebAddress(const QString& address);
+    static bool isWebAddress(const QString& address);
 
-    StringGrid* Grid() const { return grid_; }
+    StringGrid* grid() const { return grid_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

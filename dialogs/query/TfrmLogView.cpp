@@ -58,7 +58,7 @@ TfrmLogView::TfrmLogView(QWidget* parent) : QDialog(parent) {
     dtpQueryDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpQueryDate_->setCalendarPopup(true);
     dateLabel->setBuddy(dtpQueryDate_);
-    connect(dtpQueryDate_, &QDateEdit::dateChanged, this, [this] { LoadLog(); });
+    connect(dtpQueryDate_, &QDateEdit::dateChanged, this, [this] { loadLog(); });
     top->addWidget(dateLabel);
     top->addWidget(dtpQueryDate_);
     for (const auto& [name, caption] :
@@ -66,7 +66,7 @@ TfrmLogView::TfrmLogView(QWidget* parent) : QDialog(parent) {
         auto* button = new QPushButton(QString::fromUtf8(caption), this);
         button->setObjectName(QString::fromLatin1(name));
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, &TfrmLogView::LoadLog);
+        connect(button, &QPushButton::clicked, this, &TfrmLogView::loadLog);
         top->addWidget(button);
     }
     top->addStretch(1);
@@ -108,42 +108,42 @@ TfrmLogView::TfrmLogView(QWidget* parent) : QDialog(parent) {
     connect(btnOk, &QPushButton::clicked, this, &QDialog::close);
     paging->addWidget(btnOk);
     layout->addLayout(paging);
-    ShowCounts();
+    showCounts();
 }
 
-QString TfrmLogView::LogPath() const {
+QString TfrmLogView::logPath() const {
     return QDir(accountFolder_)
         .filePath(QStringLiteral("Log/MyEntrust") +
                   dtpQueryDate_->date().toString(QStringLiteral("yyyyMMdd")) +
                   QStringLiteral(".log"));
 }
 
-QString TfrmLogView::UnreadableLine() {
+QString TfrmLogView::unreadableLine() {
     return TransText(QStringLiteral("【此行日志已损坏，无法读取】"), '0');
 }
 
-QString TfrmLogView::DecodeLine(const QByteArray& line) {
+QString TfrmLogView::decodeLine(const QByteArray& line) {
     if (!IsScrambledText(line))
-        return UnreadableLine();
+        return unreadableLine();
     const std::string text = TToolKit::DecodeText(
         std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
     // The writer stores only what GBK holds: a replacement character means broken bytes.
     const QString decoded = QString::fromStdString(text);
-    return decoded.contains(QChar::ReplacementCharacter) ? UnreadableLine() : decoded;
+    return decoded.contains(QChar::ReplacementCharacter) ? unreadableLine() : decoded;
 }
 
-void TfrmLogView::ShowCounts() {
+void TfrmLogView::showCounts() {
     lblTotal_->setText(Counted("共%d页", pageCount_));
     lblCurrent_->setText(Counted("当前第%d页", currentPage_));
 }
 
-void TfrmLogView::LoadLog() {
+void TfrmLogView::loadLog() {
     mmoLog_->clear();
     lines_.clear();
     pageCount_ = 0;
     currentPage_ = 0;
-    ShowCounts();
-    QFile file(LogPath());
+    showCounts();
+    QFile file(logPath());
     if (!file.open(QIODevice::ReadOnly))
         return;
     lines_ = file.readAll().split('\n');
@@ -157,49 +157,49 @@ void TfrmLogView::LoadLog() {
         return;
     const auto count = static_cast<int>(lines_.size());
     pageCount_ = (count + LinesPerPage - 1) / LinesPerPage;
-    ShowPage(pageCount_, true);
+    showPage(pageCount_, true);
 }
 
-void TfrmLogView::ShowPage(int page, bool toEnd) {
+void TfrmLogView::showPage(int page, bool toEnd) {
     currentPage_ = page;
-    ShowCounts();
+    showCounts();
     const qsizetype first = static_cast<qsizetype>(page - 1) * LinesPerPage;
     const qsizetype last = std::min<qsizetype>(first + LinesPerPage, lines_.size());
     QStringList shown;
     for (qsizetype i = first; i < last; ++i)
-        shown << DecodeLine(lines_.at(i));
+        shown << decodeLine(lines_.at(i));
     mmoLog_->setPlainText(shown.join(QLatin1Char('\n')));
     QScrollBar* bar = mmoLog_->verticalScrollBar();
     mmoLog_->moveCursor(toEnd ? QTextCursor::End : QTextCursor::Start);
     bar->setValue(toEnd ? bar->maximum() : bar->minimum());
 }
 
-void TfrmLogView::Refuse(const char* text) {
-    DialogLook::OperationHint(this, text, MessageIcon::Information);
+void TfrmLogView::refuse(const char* text) {
+    DialogLook::operationHint(this, text, MessageIcon::Information);
 }
 
 void TfrmLogView::lblPageDnClick() {
     if (currentPage_ == pageCount_)
-        return Refuse("没有下一页了");
-    ShowPage(currentPage_ + 1, false);
+        return refuse("没有下一页了");
+    showPage(currentPage_ + 1, false);
 }
 
 void TfrmLogView::lblPageUpClick() {
     if (currentPage_ <= 1)
-        return Refuse("没有上一页了");
-    ShowPage(currentPage_ - 1, false);
+        return refuse("没有上一页了");
+    showPage(currentPage_ - 1, false);
 }
 
 void TfrmLogView::lblFirstPageClick() {
     if (currentPage_ <= 1)
-        return Refuse("当前已是首页");
-    ShowPage(1, false);
+        return refuse("当前已是首页");
+    showPage(1, false);
 }
 
 void TfrmLogView::lblLastPageClick() {
     if (currentPage_ == pageCount_)
-        return Refuse("当前已是尾页");
-    ShowPage(pageCount_, true);
+        return refuse("当前已是尾页");
+    showPage(pageCount_, true);
 }
 
 void TfrmLogView::showEvent(QShowEvent* event) {
@@ -207,7 +207,7 @@ void TfrmLogView::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     TransForm(this, QStringLiteral("Velontra"));
-    LoadLog();
+    loadLog();
 }
 
 void TfrmLogView::hideEvent(QHideEvent* event) {

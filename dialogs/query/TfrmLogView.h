@@ -19,38 +19,38 @@ public:
     explicit TfrmLogView(QWidget* parent = nullptr);
 
     // Without a trailing separator.
-    void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
+    void setAccountFolder(const QString& folder) { accountFolder_ = folder; }
     // Log/MyEntrust<YYYYMMDD>.log of the account folder for the picked date.
-    QString LogPath() const;
+    QString logPath() const;
 
     // "查询", "刷新", a date change and showing: the newest page of the file.
-    void LoadLog();
+    void loadLog();
     void lblFirstPageClick();
     void lblPageUpClick();
     void lblPageDnClick();
     void lblLastPageClick();
 
-    int PageCount() const { return pageCount_; }
-    int CurrentPage() const { return currentPage_; }
+    int pageCount() const { return pageCount_; }
+    int currentPage() const { return currentPage_; }
 
     // The text of one stored line; a damaged or half-written line gives one line that
     // says it cannot be read.
-    static QString DecodeLine(const QByteArray& line);
-    static QString UnreadableLine();
+    static QString decodeLine(const QByteArray& line);
+    static QString unreadableLine();
 
-    QDateEdit* DatePicker() const { return dtpQueryDate_; }
-    QPlainTextEdit* Memo() const { return mmoLog_; }
-    QLabel* TotalLabel() const { return lblTotal_; }
-    QLabel* CurrentLabel() const { return lblCurrent_; }
+    QDateEdit* datePicker() const { return dtpQueryDate_; }
+    QPlainTextEdit* memo() const { return mmoLog_; }
+    QLabel* totalLabel() const { return lblTotal_; }
+    QLabel* currentLabel() const { return lblCurrent_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void ShowPage(int page, bool toEnd);
-    void ShowCounts();
-    void Refuse(const char* text);
+    void showPage(int page, bool toEnd);
+    void showCounts();
+    void refuse(const char* text);
 
     QString accountFolder_;
     QByteArrayList lines_;

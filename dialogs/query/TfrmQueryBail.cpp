@@ -97,7 +97,7 @@ TfrmQueryBail::TfrmQueryBail(IQueryDialogHost& host, QWidget* parent)
                        {"MaxAmount", "最大下单手数", 84},
                        {"BailRatio", "保证金比例", 76}});
     grid_->setCellColorHandler(
-        [](int, int row, GridCellStyle& style) { DialogLook::BandEvenRows(row, style); });
+        [](int, int row, GridCellStyle& style) { DialogLook::bandEvenRows(row, style); });
     layout->addWidget(grid_, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -111,12 +111,12 @@ TfrmQueryBail::TfrmQueryBail(IQueryDialogHost& host, QWidget* parent)
         button->setAutoDefault(false);
 }
 
-QString TfrmQueryBail::ExchangeName(const QString& code) {
+QString TfrmQueryBail::exchangeName(const QString& code) {
     const int number = ExchangeNumber(code);
     return number > 0 ? TransText(QString::fromUtf8(kExchangeNames[number - 1]), '2') : code;
 }
 
-bool TfrmQueryBail::LinePasses(const QStringList& fields, int exchange, int condition,
+bool TfrmQueryBail::linePasses(const QStringList& fields, int exchange, int condition,
                                const QString& typed) {
     if (exchange > 0 && ExchangeNumber(fields.value(0)) != exchange)
         return false;
@@ -146,11 +146,11 @@ void TfrmQueryBail::FillGrid() {
     int row = 0;
     for (const QString& line : host_.MarginLines()) {
         const QStringList fields = line.split(QLatin1Char(','));
-        if (!LinePasses(fields, exchange, condition, typed))
+        if (!linePasses(fields, exchange, condition, typed))
             continue;
         if (++row >= grid_->rowCount())
             grid_->addRow();
-        grid_->setCell(ColExchange, row, ExchangeName(fields.value(0)));
+        grid_->setCell(ColExchange, row, exchangeName(fields.value(0)));
         grid_->setCell(ColCode, row, fields.value(1));
         grid_->setCell(ColName, row, english ? fields.value(1) : fields.value(2));
         for (int column = ColAmountPerHand; column <= ColMarginRatio; ++column)
@@ -167,11 +167,11 @@ void TfrmQueryBail::btnQueryClick() {
 
 void TfrmQueryBail::btnRefreshClick() {
     if (!host_.IsLinkUp(0)) {
-        DialogLook::OperationHint(this, "交易服务器断开连接，请稍候重试！", MessageIcon::Warning);
+        DialogLook::operationHint(this, "交易服务器断开连接，请稍候重试！", MessageIcon::Warning);
         return;
     }
-    if (!refreshGuard_.Pass()) {
-        DialogLook::OperationHint(this, "请不要在短时间内频繁执行此刷新操作，请稍候重试！",
+    if (!refreshGuard_.pass()) {
+        DialogLook::operationHint(this, "请不要在短时间内频繁执行此刷新操作，请稍候重试！",
                                   MessageIcon::Warning);
         return;
     }
@@ -183,7 +183,7 @@ void TfrmQueryBail::btnRefreshClick() {
 
 void TfrmQueryBail::setVisible(bool visible) {
     if (visible && !isVisible())
-        DialogLook::FollowStayOnTop(this, true);
+        DialogLook::followStayOnTop(this, true);
     TfrmBaseForm::setVisible(visible);
 }
 
@@ -193,6 +193,6 @@ void TfrmQueryBail::showEvent(QShowEvent* event) {
         return;
     TransForm(this, QStringLiteral("Velontra"));
     FillGrid();
-    refreshGuard_.Reset();
+    refreshGuard_.reset();
     ControlTag::setHint(btnRefresh_, QStringLiteral("0:0:0"));
 }

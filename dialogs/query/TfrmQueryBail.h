@@ -31,8 +31,8 @@ public:
     explicit TfrmQueryBail(IQueryDialogHost& host, QWidget* parent = nullptr);
 
     // The account's BailInfo.csv, which the main window writes from the same list.
-    void SetBailFile(const QString& path) { bailFile_ = path; }
-    QString BailFile() const { return bailFile_; }
+    void setBailFile(const QString& path) { bailFile_ = path; }
+    QString bailFile() const { return bailFile_; }
 
     // Rebuilds the grid from the main window's margin lines with the two filters.
     void FillGrid();
@@ -41,16 +41,16 @@ public:
 
     // Whether a margin line passes the filters: the exchange (0 all, 1 to 4 for "F1" to
     // "F4"), the condition (0 code to 6 margin ratio) and the value as typed.
-    static bool LinePasses(const QStringList& fields, int exchange, int condition,
+    static bool linePasses(const QStringList& fields, int exchange, int condition,
                            const QString& typed);
     // "郑州" for "F1" … "中金" for "F4", translated; other codes as they are.
-    static QString ExchangeName(const QString& code);
+    static QString exchangeName(const QString& code);
 
-    StringGrid* Grid() const { return grid_; }
-    QComboBox* ExchangeBox() const { return cbbExchType_; }
-    QComboBox* ConditionBox() const { return cbbCondition_; }
-    QLineEdit* ValueEdit() const { return edtQueryValue_; }
-    QPushButton* RefreshButton() const { return btnRefresh_; }
+    StringGrid* grid() const { return grid_; }
+    QComboBox* exchangeBox() const { return cbbExchType_; }
+    QComboBox* conditionBox() const { return cbbCondition_; }
+    QLineEdit* valueEdit() const { return edtQueryValue_; }
+    QPushButton* refreshButton() const { return btnRefresh_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

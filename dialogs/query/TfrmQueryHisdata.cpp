@@ -82,7 +82,7 @@ TfrmQueryHisdata::TfrmQueryHisdata(IQueryDialogHost& host, QWidget* parent)
     pgcHisData_->setObjectName(QStringLiteral("pgcHisData"));
     for (int tab = TabEntrust; tab <= TabBank; ++tab) {
         const TabDesign& design = kTabs[tab];
-        pgcHisData_->addTab(BuildTab(tab, design.gridName, design.layout),
+        pgcHisData_->addTab(buildTab(tab, design.gridName, design.layout),
                             QString::fromUtf8(design.caption));
     }
     layout->addWidget(pgcHisData_, 1);
@@ -98,16 +98,16 @@ TfrmQueryHisdata::TfrmQueryHisdata(IQueryDialogHost& host, QWidget* parent)
     bottom->addWidget(btnExit);
     layout->addLayout(bottom);
 
-    connect(pgcHisData_, &QTabWidget::currentChanged, this, &TfrmQueryHisdata::TabChanged);
+    connect(pgcHisData_, &QTabWidget::currentChanged, this, &TfrmQueryHisdata::tabChanged);
 
     // The fee column shows only with the first function flag.
-    StringGrid* deals = Grid(TabBusin);
+    StringGrid* deals = gridOf(TabBusin);
     const int fee = deals->columnByName(QStringLiteral("FareFee"));
     if (fee >= 0 && !host_.CommFiledFlag(1))
         deals->sizeColumn(fee, 0);
 }
 
-QWidget* TfrmQueryHisdata::BuildTab(int tab, const char* gridName, int layout) {
+QWidget* TfrmQueryHisdata::buildTab(int tab, const char* gridName, int layout) {
     const QString suffix = QString::fromLatin1(kTabs[tab].name);
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tsHis") + suffix);
@@ -142,10 +142,10 @@ QWidget* TfrmQueryHisdata::BuildTab(int tab, const char* gridName, int layout) {
     grid->setObjectName(QString::fromLatin1(gridName));
     host_.AddGridColumns(*grid, layout);
     grid->setCellColorHandler(
-        [this, tab](int c, int r, GridCellStyle& style) { PaintCell(tab, c, r, style); });
+        [this, tab](int c, int r, GridCellStyle& style) { paintCell(tab, c, r, style); });
     grid->setKeyDownHandler([this, tab](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Down || key == Qt::Key_PageDown)
-            RequestNextPage(tab);
+            requestNextPage(tab);
         return false;
     });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -155,7 +155,7 @@ QWidget* TfrmQueryHisdata::BuildTab(int tab, const char* gridName, int layout) {
     });
     grid->horizontalHeader()->setSectionsClickable(true);
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this, tab](int logical) { SortByHeader(tab, logical); });
+            [this, tab](int logical) { sortByHeader(tab, logical); });
     grids_[static_cast<std::size_t>(tab)] = grid;
     column->addWidget(grid, 1);
     return page;
@@ -164,7 +164,7 @@ QWidget* TfrmQueryHisdata::BuildTab(int tab, const char* gridName, int layout) {
 void TfrmQueryHisdata::setVisible(bool visible) {
     // The window itself always stays on top of the program's others.
     if (visible && !isVisible())
-        DialogLook::FollowStayOnTop(this, true);
+        DialogLook::followStayOnTop(this, true);
     QDialog::setVisible(visible);
 }
 
@@ -173,27 +173,27 @@ void TfrmQueryHisdata::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     TransForm(this, QStringLiteral("Velontra"));
-    queryGuard_.Reset();
+    queryGuard_.reset();
     const QDate tradingDate = DateOf(tradingDate_);
     if (tradingDate.isValid()) {
         const QDate previous = tradingDate.addDays(-1);
         for (int tab = TabEntrust; tab <= TabBank; ++tab) {
-            StartPicker(tab)->setDate(previous);
-            EndPicker(tab)->setDate(previous);
+            startPicker(tab)->setDate(previous);
+            endPicker(tab)->setDate(previous);
         }
     }
     pgcHisData_->setCurrentIndex(TabEntrust);
-    TabChanged(TabEntrust);
+    tabChanged(TabEntrust);
 }
 
-StringGrid* TfrmQueryHisdata::GridByName(const QString& name) const {
+StringGrid* TfrmQueryHisdata::gridByName(const QString& name) const {
     for (StringGrid* grid : grids_)
         if (grid->objectName() == name)
             return grid;
     return nullptr;
 }
 
-QString TfrmQueryHisdata::EntrustDateFault(const QDate& start, const QDate& end, int tradingDate) {
+QString TfrmQueryHisdata::entrustDateFault(const QDate& start, const QDate& end, int tradingDate) {
     if (QString fault = OrderFault(start, end); !fault.isEmpty())
         return fault;
     if (tradingDate > 0 && DateNumber(start) >= tradingDate)
@@ -203,46 +203,46 @@ QString TfrmQueryHisdata::EntrustDateFault(const QDate& start, const QDate& end,
     return {};
 }
 
-QString TfrmQueryHisdata::TransferDateFault(const QDate& start, const QDate& end, int tradingDate) {
+QString TfrmQueryHisdata::transferDateFault(const QDate& start, const QDate& end, int tradingDate) {
     if (tradingDate > 0 && DateNumber(end) >= tradingDate)
         return Fault("查询结束日期不能大于等于当前日期");
     return OrderFault(start, end);
 }
 
-bool TfrmQueryHisdata::DatesPass(int tab) {
-    const QDate start = StartPicker(tab)->date();
-    const QDate end = EndPicker(tab)->date();
-    const QString fault = tab == TabBank ? TransferDateFault(start, end, tradingDate_)
-                                         : EntrustDateFault(start, end, tradingDate_);
+bool TfrmQueryHisdata::datesPass(int tab) {
+    const QDate start = startPicker(tab)->date();
+    const QDate end = endPicker(tab)->date();
+    const QString fault = tab == TabBank ? transferDateFault(start, end, tradingDate_)
+                                         : entrustDateFault(start, end, tradingDate_);
     if (fault.isEmpty())
         return true;
     MessageBoxService::inform(this, TransText(fault, '0'),
                               TransText(QStringLiteral("操作提示"), '0'), MessageIcon::Error);
-    (fault.contains(QStringLiteral("结束日期")) ? EndPicker(tab) : StartPicker(tab))->setFocus();
+    (fault.contains(QStringLiteral("结束日期")) ? endPicker(tab) : startPicker(tab))->setFocus();
     return false;
 }
 
 void TfrmQueryHisdata::btnQueryClick(int tab) {
     if (!host_.IsLinkUp(0)) {
-        DialogLook::OperationHint(this, "交易服务器断开连接，请稍候重试！", MessageIcon::Warning);
+        DialogLook::operationHint(this, "交易服务器断开连接，请稍候重试！", MessageIcon::Warning);
         return;
     }
     // A query refused by a date test still counts: the moment is taken before them.
-    if (!queryGuard_.Pass()) {
-        DialogLook::OperationHint(this, "请不要在短时间内频繁执行查历史操作，请稍候重试！",
+    if (!queryGuard_.pass()) {
+        DialogLook::operationHint(this, "请不要在短时间内频繁执行查历史操作，请稍候重试！",
                                   MessageIcon::Warning);
         return;
     }
-    ResetSort(tab);
-    if (!DatesPass(tab))
+    resetSort(tab);
+    if (!datesPass(tab))
         return;
-    ControlTag::setTag(Grid(tab), 0);
-    SendPage(tab, kFirstPage);
+    ControlTag::setTag(gridOf(tab), 0);
+    sendPage(tab, kFirstPage);
 }
 
-void TfrmQueryHisdata::SendPage(int tab, const QString& position) {
-    const int start = DateNumber(StartPicker(tab)->date());
-    const int end = DateNumber(EndPicker(tab)->date());
+void TfrmQueryHisdata::sendPage(int tab, const QString& position) {
+    const int start = DateNumber(startPicker(tab)->date());
+    const int end = DateNumber(endPicker(tab)->date());
     switch (tab) {
     case TabEntrust:
         host_.QueryHistoryEntrusts(start, end, position);
@@ -256,46 +256,46 @@ void TfrmQueryHisdata::SendPage(int tab, const QString& position) {
     }
 }
 
-bool TfrmQueryHisdata::RequestNextPage(int tab) {
-    StringGrid* grid = Grid(tab);
+bool TfrmQueryHisdata::requestNextPage(int tab) {
+    StringGrid* grid = gridOf(tab);
     const int row = grid->currentRow();
     if (!grid->currentIndex().isValid() || row < 1 || row != grid->rowCount() - 1)
         return false;
     const QString position = ControlTag::hint(grid);
     if (position.isEmpty() || !host_.CheckQueryRate() || !host_.IsLinkUp(0))
         return false;
-    if (tab == TabBank || !DatesPass(tab))
+    if (tab == TabBank || !datesPass(tab))
         return false;
     // The answer comes later through the event loop; the grid is set to append first.
     ControlTag::setHint(grid, QString());
     ControlTag::setTag(grid, kAppend);
-    SendPage(tab, position);
+    sendPage(tab, position);
     return true;
 }
 
 void TfrmQueryHisdata::mniExportClick(StringGrid* grid) {
     switch (host_.ExportToCsv(grid)) {
     case -1:
-        DialogLook::SystemHint(this, "数据导出失败！", MessageIcon::Error);
+        DialogLook::systemHint(this, "数据导出失败！", MessageIcon::Error);
         break;
     case 1:
-        DialogLook::SystemHint(this, "数据导出成功！", MessageIcon::Information);
+        DialogLook::systemHint(this, "数据导出成功！", MessageIcon::Information);
         break;
     default:
         break;
     }
 }
 
-void TfrmQueryHisdata::TabChanged(int tab) {
+void TfrmQueryHisdata::tabChanged(int tab) {
     lblHint_->setVisible(tab != TabBank);
 }
 
-void TfrmQueryHisdata::PaintCell(int tab, int column, int row, GridCellStyle& style) const {
-    DialogLook::BandEvenRows(row, style);
+void TfrmQueryHisdata::paintCell(int tab, int column, int row, GridCellStyle& style) const {
+    DialogLook::bandEvenRows(row, style);
     if (row < 1)
         return;
     const TabDesign& design = kTabs[tab];
-    const StringGrid* grid = Grid(tab);
+    const StringGrid* grid = gridOf(tab);
     const int tag = grid->column(column).tag;
     const QString text = grid->cell(column, row);
     if (tag == design.sideTag) {
@@ -310,20 +310,20 @@ void TfrmQueryHisdata::PaintCell(int tab, int column, int row, GridCellStyle& st
     }
 }
 
-void TfrmQueryHisdata::SortByHeader(int tab, int column) {
+void TfrmQueryHisdata::sortByHeader(int tab, int column) {
     const auto index = static_cast<std::size_t>(tab);
     sortAscending_[index] = sortColumn_[index] == column ? !sortAscending_[index] : true;
     sortColumn_[index] = column;
-    StringGrid* grid = Grid(tab);
+    StringGrid* grid = gridOf(tab);
     grid->sortRows(column, sortAscending_[index]);
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->horizontalHeader()->setSortIndicator(column, sortAscending_[index] ? Qt::AscendingOrder
                                                                              : Qt::DescendingOrder);
 }
 
-void TfrmQueryHisdata::ResetSort(int tab) {
+void TfrmQueryHisdata::resetSort(int tab) {
     const auto index = static_cast<std::size_t>(tab);
     sortColumn_[index] = -1;
     sortAscending_[index] = false;
-    Grid(tab)->horizontalHeader()->setSortIndicatorShown(false);
+    gridOf(tab)->horizontalHeader()->setSortIndicatorShown(false);
 }

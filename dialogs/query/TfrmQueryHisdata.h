@@ -26,41 +26,41 @@ public:
     explicit TfrmQueryHisdata(IQueryDialogHost& host, QWidget* parent = nullptr);
 
     // YYYYMMDD; 0 or a text that is no date leaves the pickers at today.
-    void SetTradingDate(int tradingDate) { tradingDate_ = tradingDate; }
-    int TradingDate() const { return tradingDate_; }
+    void setTradingDate(int tradingDate) { tradingDate_ = tradingDate; }
+    int tradingDate() const { return tradingDate_; }
 
     // "查询" of a tab: link, frequency guard, date tests, then the first page.
     void btnQueryClick(int tab);
     // Down or Page Down on a grid's last row: the next page of the entrust or deal tab.
     // True when it was asked for.
-    bool RequestNextPage(int tab);
+    bool requestNextPage(int tab);
     // "数据导出" of the grid.
     void mniExportClick(StringGrid* grid);
 
     // The first failing date test, empty when the range passes. Entrusts and deals test
     // the order first, transfers the end date first.
-    static QString EntrustDateFault(const QDate& start, const QDate& end, int tradingDate);
-    static QString TransferDateFault(const QDate& start, const QDate& end, int tradingDate);
+    static QString entrustDateFault(const QDate& start, const QDate& end, int tradingDate);
+    static QString transferDateFault(const QDate& start, const QDate& end, int tradingDate);
 
-    StringGrid* Grid(int tab) const { return grids_[static_cast<std::size_t>(tab)]; }
-    StringGrid* GridByName(const QString& name) const;
-    QDateEdit* StartPicker(int tab) const { return starts_[static_cast<std::size_t>(tab)]; }
-    QDateEdit* EndPicker(int tab) const { return ends_[static_cast<std::size_t>(tab)]; }
-    QTabWidget* Pages() const { return pgcHisData_; }
-    QLabel* PageHint() const { return lblHint_; }
+    StringGrid* gridOf(int tab) const { return grids_[static_cast<std::size_t>(tab)]; }
+    StringGrid* gridByName(const QString& name) const;
+    QDateEdit* startPicker(int tab) const { return starts_[static_cast<std::size_t>(tab)]; }
+    QDateEdit* endPicker(int tab) const { return ends_[static_cast<std::size_t>(tab)]; }
+    QTabWidget* pages() const { return pgcHisData_; }
+    QLabel* pageHint() const { return lblHint_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void setVisible(bool visible) override;
 
 private:
-    QWidget* BuildTab(int tab, const char* gridName, int layout);
-    void PaintCell(int tab, int column, int row, GridCellStyle& style) const;
-    void SortByHeader(int tab, int column);
-    void ResetSort(int tab);
-    bool DatesPass(int tab);
-    void SendPage(int tab, const QString& position);
-    void TabChanged(int tab);
+    QWidget* buildTab(int tab, const char* gridName, int layout);
+    void paintCell(int tab, int column, int row, GridCellStyle& style) const;
+    void sortByHeader(int tab, int column);
+    void resetSort(int tab);
+    bool datesPass(int tab);
+    void sendPage(int tab, const QString& position);
+    void tabChanged(int tab);
 
     IQueryDialogHost& host_;
     int tradingDate_ = 0;

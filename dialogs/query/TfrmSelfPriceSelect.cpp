@@ -112,7 +112,7 @@ TfrmSelfPriceSelect::TfrmSelfPriceSelect(IQueryDialogHost& host, QWidget* parent
     layout->addLayout(bottom);
 }
 
-QString TfrmSelfPriceSelect::ListFileName(int kind) {
+QString TfrmSelfPriceSelect::listFileName(int kind) {
     if (kind == OwnContracts)
         return QStringLiteral("SelectPriceCode.ini");
     if (kind == OwnCombinations)
@@ -120,24 +120,24 @@ QString TfrmSelfPriceSelect::ListFileName(int kind) {
     return {};
 }
 
-QString TfrmSelfPriceSelect::ExchangeFileName(int exchange) {
+QString TfrmSelfPriceSelect::exchangeFileName(int exchange) {
     return exchange >= 1 && exchange <= 4 ? QString::fromLatin1(kExchangeFiles[exchange - 1])
                                           : QString();
 }
 
-QString TfrmSelfPriceSelect::EntryOf(const QString& line) const {
+QString TfrmSelfPriceSelect::entryOf(const QString& line) const {
     if (kind_ == OwnCombinations)
         return Field(line, 0, QLatin1Char('|'));
     return Field(line, 0, QLatin1Char('|')) + QLatin1Char('|') + Field(line, 1, QLatin1Char('|'));
 }
 
-int TfrmSelfPriceSelect::Exchange() const {
+int TfrmSelfPriceSelect::chosenExchange() const {
     return cbbExch_->currentIndex() + 1;
 }
 
 void TfrmSelfPriceSelect::setVisible(bool visible) {
     if (visible && !isVisible())
-        DialogLook::FollowStayOnTop(this, host_.StayOnTop());
+        DialogLook::followStayOnTop(this, host_.StayOnTop());
     QDialog::setVisible(visible);
 }
 
@@ -146,34 +146,34 @@ void TfrmSelfPriceSelect::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     TransForm(this, QStringLiteral("Velontra"));
-    LoadChosenLines();
-    RefillChosenBox();
-    if (ExchangeKind()) {
+    loadChosenLines();
+    refillChosenBox();
+    if (exchangeKind()) {
         cbbExch_->setCurrentIndex(kind_ - ExchangeZZ);
-        PreChooseMissingExchanges();
+        preChooseMissingExchanges();
     } else {
         cbbExch_->setCurrentIndex(0);
     }
-    FillAvailable(Exchange());
+    fillAvailable(chosenExchange());
 }
 
-void TfrmSelfPriceSelect::LoadChosenLines() {
+void TfrmSelfPriceSelect::loadChosenLines() {
     const QDir folder(accountFolder_);
     chosen_.clear();
     if (kind_ == OwnContracts) {
-        chosen_ = GbkLineFile::read(folder.filePath(ListFileName(kind_)));
+        chosen_ = GbkLineFile::read(folder.filePath(listFileName(kind_)));
     } else if (kind_ == OwnCombinations) {
         setWindowTitle(TransText(QStringLiteral("自选组合行情设置"), '0'));
-        chosen_ = GbkLineFile::read(folder.filePath(ListFileName(kind_)));
-    } else if (ExchangeKind()) {
+        chosen_ = GbkLineFile::read(folder.filePath(listFileName(kind_)));
+    } else if (exchangeKind()) {
         setWindowTitle(TransText(QStringLiteral("自选交易所行情设置"), '0'));
         for (int exchange = 1; exchange <= 4; ++exchange)
-            chosen_ += GbkLineFile::read(folder.filePath(ExchangeFileName(exchange)));
-        DropStaleLines();
+            chosen_ += GbkLineFile::read(folder.filePath(exchangeFileName(exchange)));
+        dropStaleLines();
     }
 }
 
-void TfrmSelfPriceSelect::DropStaleLines() {
+void TfrmSelfPriceSelect::dropStaleLines() {
     // The codes of the margin file, each followed by a comma; a line stays when its code
     // occurs anywhere in that text.
     QString codes;
@@ -187,10 +187,10 @@ void TfrmSelfPriceSelect::DropStaleLines() {
     chosen_ = kept;
 }
 
-void TfrmSelfPriceSelect::PreChooseMissingExchanges() {
+void TfrmSelfPriceSelect::preChooseMissingExchanges() {
     const QDir folder(accountFolder_);
     for (int exchange = 1; exchange <= 4; ++exchange) {
-        if (QFileInfo::exists(folder.filePath(ExchangeFileName(exchange))))
+        if (QFileInfo::exists(folder.filePath(exchangeFileName(exchange))))
             continue;
         for (const QString& contract : contracts_) {
             const QStringList fields = contract.split(QLatin1Char(','));
@@ -199,14 +199,14 @@ void TfrmSelfPriceSelect::PreChooseMissingExchanges() {
             const QString line = fields.value(1) + QLatin1Char('|') + fields.value(2) +
                                  QLatin1Char('|') + fields.value(0);
             chosen_ << line;
-            lstSelect_->addItem(EntryOf(line));
+            lstSelect_->addItem(entryOf(line));
         }
     }
 }
 
-void TfrmSelfPriceSelect::FillAvailable(int exchange) {
+void TfrmSelfPriceSelect::fillAvailable(int exchange) {
     lstAll_->clear();
-    const auto chosen = [this](const QString& entry) {
+    const auto isChosen = [this](const QString& entry) {
         return !lstSelect_->findItems(entry, Qt::MatchExactly).isEmpty();
     };
     if (kind_ != OwnCombinations) {
@@ -215,7 +215,7 @@ void TfrmSelfPriceSelect::FillAvailable(int exchange) {
             if (fields.value(0) != ExchangeCode(exchange))
                 continue;
             const QString entry = fields.value(1) + QLatin1Char('|') + fields.value(2);
-            if (!chosen(entry))
+            if (!isChosen(entry))
                 lstAll_->addItem(entry);
         }
         return;
@@ -229,119 +229,119 @@ void TfrmSelfPriceSelect::FillAvailable(int exchange) {
         return;
     }
     for (const QString& code : GbkLineFile::read(file))
-        if (!chosen(code.trimmed()))
+        if (!isChosen(code.trimmed()))
             lstAll_->addItem(code.trimmed());
 }
 
 void TfrmSelfPriceSelect::ReloadArbitCodes() {
-    FillAvailable(Exchange());
+    fillAvailable(chosenExchange());
 }
 
-void TfrmSelfPriceSelect::RefillChosenBox() {
+void TfrmSelfPriceSelect::refillChosenBox() {
     lstSelect_->clear();
     for (const QString& line : chosen_)
-        lstSelect_->addItem(EntryOf(line));
+        lstSelect_->addItem(entryOf(line));
 }
 
-void TfrmSelfPriceSelect::SelectAfterRemoval(QListWidget* list, int removed) {
+void TfrmSelfPriceSelect::selectAfterRemoval(QListWidget* list, int removed) {
     if (list->count() > 0)
         list->setCurrentRow(std::min(removed, list->count() - 1));
 }
 
 void TfrmSelfPriceSelect::cbbExchChange() {
-    FillAvailable(Exchange());
+    fillAvailable(chosenExchange());
 }
 
 void TfrmSelfPriceSelect::btnToRightClick() {
     const int row = lstAll_->currentRow();
     if (row < 0) {
-        DialogLook::OperationHint(this, "请选择合约！", MessageIcon::Warning);
+        DialogLook::operationHint(this, "请选择合约！", MessageIcon::Warning);
         return;
     }
     const QString entry = lstAll_->item(row)->text();
-    chosen_ << entry + QLatin1Char('|') + ExchangeCode(Exchange());
+    chosen_ << entry + QLatin1Char('|') + ExchangeCode(chosenExchange());
     lstSelect_->addItem(entry);
     delete lstAll_->takeItem(row);
-    SelectAfterRemoval(lstAll_, row);
+    selectAfterRemoval(lstAll_, row);
     lstAll_->setFocus();
 }
 
 void TfrmSelfPriceSelect::btnAllToRightClick() {
     for (int row = 0; row < lstAll_->count(); ++row)
-        chosen_ << lstAll_->item(row)->text() + QLatin1Char('|') + ExchangeCode(Exchange());
-    RefillChosenBox();
+        chosen_ << lstAll_->item(row)->text() + QLatin1Char('|') + ExchangeCode(chosenExchange());
+    refillChosenBox();
     lstAll_->clear();
 }
 
 void TfrmSelfPriceSelect::btnToLeftClick() {
     const int row = lstSelect_->currentRow();
     if (row < 0 || row >= chosen_.size()) {
-        DialogLook::OperationHint(this, "请选择合约！", MessageIcon::Warning);
+        DialogLook::operationHint(this, "请选择合约！", MessageIcon::Warning);
         return;
     }
     chosen_.removeAt(row);
     delete lstSelect_->takeItem(row);
-    SelectAfterRemoval(lstSelect_, row);
+    selectAfterRemoval(lstSelect_, row);
     lstSelect_->setFocus();
-    FillAvailable(Exchange());
+    fillAvailable(chosenExchange());
 }
 
 void TfrmSelfPriceSelect::btnAllToLeftClick() {
     chosen_.clear();
     lstSelect_->clear();
     lstAll_->setSortingEnabled(true);
-    FillAvailable(Exchange());
+    fillAvailable(chosenExchange());
 }
 
-void TfrmSelfPriceSelect::MoveChosen(int step) {
+void TfrmSelfPriceSelect::moveChosen(int step) {
     const int row = lstSelect_->currentRow();
     if (row < 0 || row >= chosen_.size()) {
-        DialogLook::OperationHint(this, "请先选择一条合约记录！", MessageIcon::Warning);
+        DialogLook::operationHint(this, "请先选择一条合约记录！", MessageIcon::Warning);
         return;
     }
     if (step < 0 && row == 0) {
-        DialogLook::OperationHint(this, "该条记录已经是第一条记录！", MessageIcon::Warning);
+        DialogLook::operationHint(this, "该条记录已经是第一条记录！", MessageIcon::Warning);
         return;
     }
     if (step > 0 && row == chosen_.size() - 1) {
-        DialogLook::OperationHint(this, "该条记录已经是最后一条记录！", MessageIcon::Warning);
+        DialogLook::operationHint(this, "该条记录已经是最后一条记录！", MessageIcon::Warning);
         return;
     }
     const int other = row + step;
     chosen_.swapItemsAt(row, other);
-    lstSelect_->item(row)->setText(EntryOf(chosen_.at(row)));
-    lstSelect_->item(other)->setText(EntryOf(chosen_.at(other)));
+    lstSelect_->item(row)->setText(entryOf(chosen_.at(row)));
+    lstSelect_->item(other)->setText(entryOf(chosen_.at(other)));
     lstSelect_->setCurrentRow(other);
 }
 
 void TfrmSelfPriceSelect::btnUPMoveClick() {
-    MoveChosen(-1);
+    moveChosen(-1);
 }
 
 void TfrmSelfPriceSelect::btnDownMoveClick() {
-    MoveChosen(1);
+    moveChosen(1);
 }
 
-bool TfrmSelfPriceSelect::WriteLines(const QString& fileName, const QStringList& lines) {
+bool TfrmSelfPriceSelect::writeLines(const QString& fileName, const QStringList& lines) {
     return GbkLineFile::write(QDir(accountFolder_).filePath(fileName), lines);
 }
 
 void TfrmSelfPriceSelect::btnOKClick() {
     bool written = true;
-    if (ExchangeKind()) {
+    if (exchangeKind()) {
         for (int exchange = 1; exchange <= 4; ++exchange) {
             QStringList lines;
             for (const QString& line : chosen_)
                 if (Field(line, 2, QLatin1Char('|')) == ExchangeCode(exchange))
                     lines << line;
-            written = WriteLines(ExchangeFileName(exchange), lines) && written;
+            written = writeLines(exchangeFileName(exchange), lines) && written;
         }
     } else {
-        written = WriteLines(ListFileName(kind_), chosen_);
+        written = writeLines(listFileName(kind_), chosen_);
     }
     // A list that could not be written is said so; the dialog stays open with it.
     if (!written) {
-        DialogLook::OperationHint(this, "自选行情保存失败！", MessageIcon::Error);
+        DialogLook::operationHint(this, "自选行情保存失败！", MessageIcon::Error);
         return;
     }
     done(1);

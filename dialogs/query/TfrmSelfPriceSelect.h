@@ -26,12 +26,12 @@ public:
 
     explicit TfrmSelfPriceSelect(IQueryDialogHost& host, QWidget* parent = nullptr);
 
-    void SetKind(int kind) { kind_ = kind; }
-    int Kind() const { return kind_; }
+    void setKind(int kind) { kind_ = kind; }
+    int kind() const { return kind_; }
     // The folder ends with a separator.
-    void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
+    void setAccountFolder(const QString& folder) { accountFolder_ = folder; }
     // The main window's margin lines: exchange code, contract code, name, … (commas).
-    void SetContractList(const QStringList& lines) { contracts_ = lines; }
+    void setContractList(const QStringList& lines) { contracts_ = lines; }
 
     // The combination file of the chosen exchange has arrived.
     void ReloadArbitCodes();
@@ -46,17 +46,17 @@ public:
     void btnOKClick();
 
     // The chosen lines as the files keep them, in display order.
-    const QStringList& ChosenLines() const { return chosen_; }
+    const QStringList& chosenLines() const { return chosen_; }
     // What a list box shows of a stored line: "code|name", or the combination code.
-    QString EntryOf(const QString& line) const;
+    QString entryOf(const QString& line) const;
 
     // The file of a kind's list, or of an exchange page for "F1" to "F4".
-    static QString ListFileName(int kind);
-    static QString ExchangeFileName(int exchange);
+    static QString listFileName(int kind);
+    static QString exchangeFileName(int exchange);
 
-    QComboBox* ExchangeBox() const { return cbbExch_; }
-    QListWidget* Available() const { return lstAll_; }
-    QListWidget* Chosen() const { return lstSelect_; }
+    QComboBox* exchangeBox() const { return cbbExch_; }
+    QListWidget* available() const { return lstAll_; }
+    QListWidget* chosen() const { return lstSelect_; }
 
     // "取消" and Esc end with result 2, nothing written.
     void reject() override;
@@ -66,17 +66,17 @@ protected:
     void setVisible(bool visible) override;
 
 private:
-    bool ExchangeKind() const { return kind_ >= ExchangeZZ && kind_ <= ExchangeZJ; }
+    bool exchangeKind() const { return kind_ >= ExchangeZZ && kind_ <= ExchangeZJ; }
     // The chosen exchange, 1 to 4.
-    int Exchange() const;
-    void LoadChosenLines();
-    void DropStaleLines();
-    void PreChooseMissingExchanges();
-    void FillAvailable(int exchange);
-    void RefillChosenBox();
-    void SelectAfterRemoval(QListWidget* list, int removed);
-    void MoveChosen(int step);
-    bool WriteLines(const QString& fileName, const QStringList& lines);
+    int chosenExchange() const;
+    void loadChosenLines();
+    void dropStaleLines();
+    void preChooseMissingExchanges();
+    void fillAvailable(int exchange);
+    void refillChosenBox();
+    void selectAfterRemoval(QListWidget* list, int removed);
+    void moveChosen(int step);
+    bool writeLines(const QString& fileName, const QStringList& lines);
 
     IQueryDialogHost& host_;
     int kind_ = OwnContracts;

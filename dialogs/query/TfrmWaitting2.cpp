@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kStageTexts[TfrmWaitting2::StageCount] = {
+const char* const kStageTexts[TfrmWaitting2::kStageCount] = {
     "恢复上次窗口大小完成！", "连接行情服务器完成！", "读取系统配置完成！",
     "设置委托面板风格完成！", "初始化表格完成！",
 };
@@ -32,7 +32,7 @@ TfrmWaitting2::TfrmWaitting2(QWidget* parent)
     picture->setObjectName(QStringLiteral("imgBack"));
     picture->setGeometry(rect());
     picture->setPixmap(
-        ShadedPicture(size(), Qt::white, QColor(226, 236, 250), QColor(170, 190, 220)));
+        shadedPicture(size(), Qt::white, QColor(226, 236, 250), QColor(170, 190, 220)));
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("正在初始化环境，请稍候..."), this);
     title->setObjectName(QStringLiteral("lblTitle"));
@@ -53,12 +53,12 @@ TfrmWaitting2::TfrmWaitting2(QWidget* parent)
     layout->addWidget(mmoLog_, 1);
 }
 
-QString TfrmWaitting2::StageText(int stage) {
-    return stage >= 0 && stage < StageCount ? QString::fromUtf8(kStageTexts[stage]) : QString();
+QString TfrmWaitting2::stageText(int stage) {
+    return stage >= 0 && stage < kStageCount ? QString::fromUtf8(kStageTexts[stage]) : QString();
 }
 
-void TfrmWaitting2::StageDone(int stage) {
-    const QString text = StageText(stage);
+void TfrmWaitting2::stageDone(int stage) {
+    const QString text = stageText(stage);
     if (text.isEmpty())
         return;
     const QString time =
@@ -74,7 +74,7 @@ void TfrmWaitting2::StageDone(int stage) {
 bool TfrmWaitting2::event(QEvent* event) {
     if (const WindowMessageEvent* message = WindowMessageEvent::from(event);
         message && message->message() == MsgProgressStep) {
-        StageDone(static_cast<int>(message->wParam()));
+        stageDone(static_cast<int>(message->wParam()));
         return true;
     }
     return QWidget::event(event);

@@ -13,18 +13,18 @@ class TfrmWaitting2 : public QWidget {
     Q_OBJECT
 public:
     static constexpr unsigned MsgProgressStep = 0x720;
-    static constexpr int StageCount = 5;
+    static constexpr int kStageCount = 5;
 
     explicit TfrmWaitting2(QWidget* parent = nullptr);
 
     // A stage outside 0 to 4 changes nothing.
-    void StageDone(int stage);
+    void stageDone(int stage);
     // The line of a stage after the time, empty for an unknown stage.
-    static QString StageText(int stage);
+    static QString stageText(int stage);
 
-    QProgressBar* Bar() const { return pbProgress_; }
-    QLabel* Percent() const { return lblProgress_; }
-    QPlainTextEdit* Log() const { return mmoLog_; }
+    QProgressBar* bar() const { return pbProgress_; }
+    QLabel* percent() const { return lblProgress_; }
+    QPlainTextEdit* log() const { return mmoLog_; }
 
 protected:
     bool event(QEvent* event) override;

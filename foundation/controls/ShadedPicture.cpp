@@ -3,7 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-QPixmap ShadedPicture(const QSize& size, const QColor& top, const QColor& bottom,
+QPixmap shadedPicture(const QSize& size, const QColor& top, const QColor& bottom,
                       const QColor& frame) {
     QPixmap picture(size);
     QPainter painter(&picture);

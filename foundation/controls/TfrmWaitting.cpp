@@ -14,7 +14,7 @@ constexpr int kWidth = 341;
 constexpr int kHeight = 25;
 
 QPixmap waitingStrip() {
-    return ShadedPicture(QSize(kWidth, kHeight), QColor(236, 242, 250), QColor(188, 206, 232),
+    return shadedPicture(QSize(kWidth, kHeight), QColor(236, 242, 250), QColor(188, 206, 232),
                          QColor(120, 146, 186));
 }
 

@@ -388,7 +388,7 @@ public:
     ILevelPriceFrame* ShownLevelFrame() override;
 
     // The query windows and small windows (TfrmMainQueries.cpp).
-    QueryWindows* Windows() const { return queryWindows_.get(); }
+    QueryWindows* queryWindows() const { return queryWindows_.get(); }
     // "历史查询", "合约保证金信息", "个性化链接", "关于"; each acts only while the window shows.
     void mniNQueryHisDataClick();
     void NShowCodeBailInfoClick();
@@ -484,10 +484,10 @@ private:
     // What the trade pages need of the window beyond their queries.
     void AddTradePageServices(TradeQueryPages::Services& services);
     // The query windows and what the trade pages' answers need of them.
-    void AddQueryWindowServices(TradeQueryPages::Services& services);
-    void StartupProgressStage(int stage);
+    void addQueryWindowServices(TradeQueryPages::Services& services);
+    void startupProgressStage(int stage);
     // The request head, the date range and the position text of a history query.
-    QueryInput HistoryQueryInput(int start, int end, const QString& position) const;
+    QueryInput historyQueryInput(int start, int end, const QString& position) const;
     void BuildParkButton();
 
     void CreateQuotePages();

@@ -187,8 +187,8 @@ void TfrmMain::QueryMarginSettings(const std::string& position) {
     if (position == "e") {
         if (!accountFolder_.isEmpty() && TBailInfoFile::Write(accountFolder_, marginLines_)) {
             tradePages_->SetContractList(MarginLines());
-            if (queryWindows_->MarginRatesShowing())
-                queryWindows_->FillMarginRates();
+            if (queryWindows_->marginRatesShowing())
+                queryWindows_->fillMarginRates();
             else
                 LoadExchangePages();
         }

@@ -27,10 +27,10 @@ int NumberOrZero(const QString& text) {
 
 } // namespace
 
-void TfrmMain::AddQueryWindowServices(TradeQueryPages::Services& services) {
+void TfrmMain::addQueryWindowServices(TradeQueryPages::Services& services) {
     queryWindows_ = std::make_unique<QueryWindows>(*this, this);
-    services.historyShowing = [this] { return queryWindows_->HistoryShowing(); };
-    services.historyGrid = [this](const QString& name) { return queryWindows_->HistoryGrid(name); };
+    services.historyShowing = [this] { return queryWindows_->historyShowing(); };
+    services.historyGrid = [this](const QString& name) { return queryWindows_->historyGrid(name); };
     services.queryArbitContracts = [this](int exchange) { QueryArbitContracts(exchange); };
 }
 
@@ -38,12 +38,12 @@ void TfrmMain::mniNQueryHisDataClick() {
     QAction* item = menus_->item(QStringLiteral("mniNQueryHisData"));
     if (!isVisible() || (item && !item->isVisible()))
         return;
-    queryWindows_->OpenHistoryQuery(NumberOrZero(operator_.text(offsetof(TROperator, init_date))));
+    queryWindows_->openHistoryQuery(NumberOrZero(operator_.text(offsetof(TROperator, init_date))));
 }
 
 void TfrmMain::NShowCodeBailInfoClick() {
     if (isVisible())
-        queryWindows_->ShowMarginRates(
+        queryWindows_->showMarginRates(
             QDir(accountFolder_).filePath(QStringLiteral("BailInfo.csv")));
 }
 
@@ -51,17 +51,17 @@ void TfrmMain::OpenEntrustLog() {
     QString folder = accountFolder_;
     while (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    queryWindows_->ShowOrderLog(folder);
+    queryWindows_->showOrderLog(folder);
 }
 
 void TfrmMain::mniNPersonLinkClick() {
     if (isVisible())
-        queryWindows_->OpenPersonalLinks(programFolder_ + QStringLiteral("CommonLink.csv"));
+        queryWindows_->openPersonalLinks(programFolder_ + QStringLiteral("CommonLink.csv"));
 }
 
 void TfrmMain::mniNAboutClick() {
     if (isVisible())
-        queryWindows_->OpenAbout();
+        queryWindows_->openAbout();
 }
 
 void TfrmMain::NSelfExchPriceSelectClick() {
@@ -84,7 +84,7 @@ void TfrmMain::OpenOwnListDialog(int kind) {
     QString folder = accountFolder_;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    if (queryWindows_->OpenOwnListDialog(kind, contracts, folder) != 1)
+    if (queryWindows_->openOwnListDialog(kind, contracts, folder) != 1)
         return;
     if (kind == QuotePages::OwnSingle || kind == QuotePages::OwnArbit)
         LoadOwnQuoteList(kind);
@@ -93,8 +93,8 @@ void TfrmMain::OpenOwnListDialog(int kind) {
     SubscribeVisibleQuotes();
 }
 
-void TfrmMain::StartupProgressStage(int stage) {
-    if (TfrmWaitting2* progress = queryWindows_->StartupProgress())
+void TfrmMain::startupProgressStage(int stage) {
+    if (TfrmWaitting2* progress = queryWindows_->startupProgress())
         WindowMessages::post(progress, TfrmWaitting2::MsgProgressStep, stage, stage);
     LetMessagesRun();
 }
@@ -110,22 +110,22 @@ bool TfrmMain::CommFiledFlag(int number) const {
 void TfrmMain::QueryHistoryEntrusts(int start, int end, const QString& position) {
     if (!tradeComm_)
         return;
-    QueryInput input = HistoryQueryInput(start, end, position);
+    QueryInput input = historyQueryInput(start, end, position);
     FixedText::write(input.statusFilter, kAllStatuses);
     tradeComm_->QueryHistoryEntrusts(input);
 }
 
 void TfrmMain::QueryHistoryTrades(int start, int end, const QString& position) {
     if (tradeComm_)
-        tradeComm_->QueryHistoryTrades(HistoryQueryInput(start, end, position));
+        tradeComm_->QueryHistoryTrades(historyQueryInput(start, end, position));
 }
 
 void TfrmMain::QueryHistoryTransfers(int start, int end) {
     if (tradeComm_)
-        tradeComm_->QueryHistoryTransfers(HistoryQueryInput(start, end, QString()));
+        tradeComm_->QueryHistoryTransfers(historyQueryInput(start, end, QString()));
 }
 
-QueryInput TfrmMain::HistoryQueryInput(int start, int end, const QString& position) const {
+QueryInput TfrmMain::historyQueryInput(int start, int end, const QString& position) const {
     QueryInput input = StartupQueryInput();
     input.date = start;
     input.endDate = end;
@@ -159,7 +159,7 @@ QStringList TfrmMain::MarginLines() const {
 
 void TfrmMain::QueryArbitContracts(int exchange) {
     if (exchange == -1) {
-        queryWindows_->ReloadArbitCodes();
+        queryWindows_->reloadArbitCodes();
         return;
     }
     if (!tradeComm_ || exchange < 1 || exchange > 4)

@@ -270,27 +270,27 @@ void TfrmMain::ApplyQuotePanelHeight(int priceHeight) {
 }
 
 void TfrmMain::SetUpAfterLogin() {
-    queryWindows_->ShowStartupProgress();
+    queryWindows_->showStartupProgress();
     LetMessagesRun();
     LoadWindowPosition();
-    StartupProgressStage(0);
+    startupProgressStage(0);
     LoadTradeSettings();
     LoadPriceLinkSettings();
     LoadOwnQuoteList(QuotePages::OwnSingle);
-    StartupProgressStage(1);
+    startupProgressStage(1);
     ConnectPushLink();
-    StartupProgressStage(2);
+    startupProgressStage(2);
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
     tradePages_->PreEntrustList();
-    StartupProgressStage(3);
+    startupProgressStage(3);
     // Order panel style and the plug-in start record come with the order panel layout
     // and the plug-in host.
     status_->StartMoveHint(operator_.text(offsetof(TROperator, MoveHint)));
     if (quotePages_)
         pgcPrice_->setTabVisible(QuotePages::ArbitPage,
                                  operator_.record().GeneralEntrustRight != 0);
-    StartupProgressStage(4);
+    startupProgressStage(4);
     PostNextStep();
     LetMessagesRun();
     // With the push link up now, this also subscribes the own list's rows on screen.
@@ -316,7 +316,7 @@ void TfrmMain::ShowMainWindowStep() {
     hide();
     if (maxWindow_)
         setWindowState(windowState() | Qt::WindowMaximized);
-    queryWindows_->CloseStartupProgress();
+    queryWindows_->closeStartupProgress();
     // The saved transparency comes with the settings window; the window is opaque now.
     setWindowOpacity(1.0);
     show();

@@ -66,9 +66,9 @@ TEST(QueryRateGuardTest, CountsOnTheTickAndSurvivesItsWrap) {
     for (const Case& c : cases) {
         QueryRateGuard guard(1000);
         clock->setTickCount(c.first);
-        EXPECT_TRUE(guard.Pass());
+        EXPECT_TRUE(guard.pass());
         clock->setTickCount(c.second);
-        EXPECT_EQ(guard.Pass(), c.passes) << c.first << " then " << c.second;
+        EXPECT_EQ(guard.pass(), c.passes) << c.first << " then " << c.second;
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(SmallWindows, LinkRowsOpenWebAddressesThroughTheShellOnly) {
     window.LoadLinks(file);
     window.show();
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "总在最前 is ticked";
-    StringGrid* grid = window.Grid();
+    StringGrid* grid = window.grid();
     ASSERT_EQ(grid->rowCount(), 5);
     EXPECT_EQ(grid->cell(0, 1), QStringLiteral("行情网站"));
     for (int row = 1; row <= 4; ++row)
@@ -98,11 +98,11 @@ TEST_F(SmallWindows, LinkRowsOpenWebAddressesThroughTheShellOnly) {
 }
 
 TEST_F(SmallWindows, OnlyHttpAndHttpsCountAsWebAddresses) {
-    EXPECT_TRUE(TfrmCommonLink::IsWebAddress(QStringLiteral("http://a.example")));
-    EXPECT_TRUE(TfrmCommonLink::IsWebAddress(QStringLiteral(" HTTPS://a.example/x ")));
+    EXPECT_TRUE(TfrmCommonLink::isWebAddress(QStringLiteral("http://a.example")));
+    EXPECT_TRUE(TfrmCommonLink::isWebAddress(QStringLiteral(" HTTPS://a.example/x ")));
     for (const char* address : {"a.example", "ftp://a.example", "javascript:alert(1)",
                                 "file:///etc/passwd", "http://", "C:\\Windows\\calc.exe"})
-        EXPECT_FALSE(TfrmCommonLink::IsWebAddress(QString::fromLatin1(address))) << address;
+        EXPECT_FALSE(TfrmCommonLink::isWebAddress(QString::fromLatin1(address))) << address;
 }
 
 TEST_F(SmallWindows, WithoutTheLinkFileTheEntryOpensNothing) {
@@ -114,32 +114,32 @@ TEST_F(SmallWindows, WithoutTheLinkFileTheEntryOpensNothing) {
             modal->close();
         }
     });
-    windows.OpenPersonalLinks(QDir(scratch.path()).filePath(QStringLiteral("CommonLink.csv")));
+    windows.openPersonalLinks(QDir(scratch.path()).filePath(QStringLiteral("CommonLink.csv")));
     QApplication::processEvents();
     EXPECT_FALSE(opened);
 }
 
 TEST_F(SmallWindows, AboutBoxShowsTheProgramVersionAndOpensTheHomePage) {
     TfrmAbout about(host);
-    about.SetProgramFile(QDir(scratch.path()).filePath(QStringLiteral("missing")));
+    about.setProgramFile(QDir(scratch.path()).filePath(QStringLiteral("missing")));
     about.show();
-    EXPECT_EQ(about.VersionLabel()->text(), QStringLiteral("1.0.0.0"));
+    EXPECT_EQ(about.versionLabel()->text(), QStringLiteral("1.0.0.0"));
     QTest::mouseClick(about.findChild<QLabel*>(QStringLiteral("lblHomePage")), Qt::LeftButton);
     ASSERT_EQ(shell->opened().size(), 1u);
-    EXPECT_EQ(shell->opened()[0].target, QString::fromLatin1(TfrmAbout::HomePage));
+    EXPECT_EQ(shell->opened()[0].target, QString::fromLatin1(TfrmAbout::kHomePage));
 }
 
 TEST_F(SmallWindows, ProgressWindowFollowsTheFiveStageMessages) {
     TfrmWaitting2 progress;
-    EXPECT_EQ(progress.Bar()->value(), 1);
-    EXPECT_EQ(progress.Percent()->text(), QStringLiteral("1%"));
+    EXPECT_EQ(progress.bar()->value(), 1);
+    EXPECT_EQ(progress.percent()->text(), QStringLiteral("1%"));
     clock->setNow(QDateTime(QDate(2024, 1, 5), QTime(9, 30, 1, 25)));
     for (int stage : {0, 1, 7, 2, -1, 3, 4})
         WindowMessages::post(&progress, TfrmWaitting2::MsgProgressStep, stage, stage);
     QApplication::processEvents();
-    EXPECT_EQ(progress.Bar()->value(), 96);
-    EXPECT_EQ(progress.Percent()->text(), QStringLiteral("96%"));
-    const QStringList lines = progress.Log()->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(progress.bar()->value(), 96);
+    EXPECT_EQ(progress.percent()->text(), QStringLiteral("96%"));
+    const QStringList lines = progress.log()->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("09:30:01 025 恢复上次窗口大小完成！"));
     EXPECT_EQ(lines[4], QStringLiteral("09:30:01 025 初始化表格完成！"));

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(scratch.isValid());
         ASSERT_TRUE(QDir(scratch.path()).mkpath(QStringLiteral("Log")));
         viewer = std::make_unique<TfrmLogView>();
-        viewer->SetAccountFolder(scratch.path());
+        viewer->setAccountFolder(scratch.path());
     }
 
     void WriteLog(const QDate& day, const QByteArray& bytes) const {
@@ -49,7 +49,7 @@ protected:
     }
 
     QStringList Shown() const {
-        const QString text = viewer->Memo()->toPlainText();
+        const QString text = viewer->memo()->toPlainText();
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     }
 
@@ -66,9 +66,9 @@ protected:
 TEST_F(OrderLogViewer, OpensOnTheNewestPageAndPagesByHundred) {
     WriteLog(kToday, Entries(250));
     viewer->show();
-    EXPECT_EQ(viewer->PageCount(), 3);
-    EXPECT_EQ(viewer->TotalLabel()->text(), QStringLiteral("共3页"));
-    EXPECT_EQ(viewer->CurrentLabel()->text(), QStringLiteral("当前第3页"));
+    EXPECT_EQ(viewer->pageCount(), 3);
+    EXPECT_EQ(viewer->totalLabel()->text(), QStringLiteral("共3页"));
+    EXPECT_EQ(viewer->currentLabel()->text(), QStringLiteral("当前第3页"));
     QStringList shown = Shown();
     ASSERT_EQ(shown.size(), 50);
     EXPECT_EQ(shown.first(), QStringLiteral("委托 201"));
@@ -84,11 +84,11 @@ TEST_F(OrderLogViewer, OpensOnTheNewestPageAndPagesByHundred) {
     ASSERT_EQ(shown.size(), 100);
     EXPECT_EQ(shown.first(), QStringLiteral("委托 1"));
     EXPECT_EQ(shown.last(), QStringLiteral("委托 100"));
-    EXPECT_EQ(viewer->CurrentLabel()->text(), QStringLiteral("当前第1页"));
+    EXPECT_EQ(viewer->currentLabel()->text(), QStringLiteral("当前第1页"));
     ClickLink("lblPageDn");
     EXPECT_EQ(Shown().first(), QStringLiteral("委托 101"));
     ClickLink("lblPageUp");
-    EXPECT_EQ(viewer->CurrentPage(), 1);
+    EXPECT_EQ(viewer->currentPage(), 1);
 }
 
 TEST_F(OrderLogViewer, AFullSinglePageHasNoFurtherPage) {
@@ -105,14 +105,14 @@ TEST_F(OrderLogViewer, AFullSinglePageHasNoFurtherPage) {
 TEST_F(OrderLogViewer, ADayWithoutALogShowsNothingAndRefreshReadsNewEntries) {
     WriteLog(kToday, Entries(3));
     viewer->show();
-    viewer->DatePicker()->setDate(kToday.addDays(-1));
+    viewer->datePicker()->setDate(kToday.addDays(-1));
     EXPECT_TRUE(Shown().isEmpty());
-    EXPECT_EQ(viewer->TotalLabel()->text(), QStringLiteral("共0页"));
-    EXPECT_EQ(viewer->CurrentLabel()->text(), QStringLiteral("当前第0页"));
+    EXPECT_EQ(viewer->totalLabel()->text(), QStringLiteral("共0页"));
+    EXPECT_EQ(viewer->currentLabel()->text(), QStringLiteral("当前第0页"));
     ClickLink("lblPageDn");
     EXPECT_EQ(Texts(), std::vector<QString>{QStringLiteral("没有下一页了")});
 
-    viewer->DatePicker()->setDate(kToday);
+    viewer->datePicker()->setDate(kToday);
     WriteLog(kToday, Entries(4));
     QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("btnRefresh")),
                       Qt::LeftButton);
@@ -121,9 +121,9 @@ TEST_F(OrderLogViewer, ADayWithoutALogShowsNothingAndRefreshReadsNewEntries) {
 
 TEST_F(OrderLogViewer, ClosingShowsTodayAgainAtTheNextOpening) {
     viewer->show();
-    viewer->DatePicker()->setDate(kToday.addDays(-3));
+    viewer->datePicker()->setDate(kToday.addDays(-3));
     viewer->close();
-    EXPECT_EQ(viewer->DatePicker()->date(), kToday);
+    EXPECT_EQ(viewer->datePicker()->date(), kToday);
 }
 
 TEST_F(OrderLogViewer, DamagedLinesReadAsOneUnreadableLineEach) {
@@ -137,7 +137,7 @@ TEST_F(OrderLogViewer, DamagedLinesReadAsOneUnreadableLineEach) {
     bytes += good;                                // half-written: no line end
     WriteLog(kToday, bytes);
     viewer->show();
-    const QString unreadable = TfrmLogView::UnreadableLine();
+    const QString unreadable = TfrmLogView::unreadableLine();
     EXPECT_EQ(Shown(), (QStringList{"委托指令已发出", unreadable, unreadable, unreadable,
                                     unreadable, "委托指令已发出"}));
 }

@@ -34,22 +34,22 @@ protected:
 
     QStringList Codes() const {
         QStringList codes;
-        const StringGrid* grid = window->Grid();
+        const StringGrid* grid = window->grid();
         for (int row = 1; row < grid->rowCount(); ++row)
             codes << grid->cell(TfrmQueryBail::ColCode, row);
         return codes;
     }
 
     void Filter(int exchange, int condition, const QString& typed) {
-        window->ExchangeBox()->setCurrentIndex(exchange);
-        window->ConditionBox()->setCurrentIndex(condition);
-        QLineEdit* value = window->ValueEdit();
+        window->exchangeBox()->setCurrentIndex(exchange);
+        window->conditionBox()->setCurrentIndex(condition);
+        QLineEdit* value = window->valueEdit();
         value->clear();
         QTest::keyClicks(value, typed);
         QTest::keyClick(value, Qt::Key_Return);
     }
 
-    void ClickRefresh() { QTest::mouseClick(window->RefreshButton(), Qt::LeftButton); }
+    void ClickRefresh() { QTest::mouseClick(window->refreshButton(), Qt::LeftButton); }
 
     std::unique_ptr<TfrmQueryBail> window;
 };
@@ -79,7 +79,7 @@ TEST(MarginFilter, ConditionsByColumn) {
         {2, 0, "", "F2,m2501,豆粕,10,1,1,1000,5%", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TfrmQueryBail::LinePasses(QString::fromUtf8(c.line).split(QLatin1Char(',')),
+        EXPECT_EQ(TfrmQueryBail::linePasses(QString::fromUtf8(c.line).split(QLatin1Char(',')),
                                             c.exchange, c.condition, QString::fromUtf8(c.typed)),
                   c.passes)
             << c.typed << " on " << c.line;
@@ -87,7 +87,7 @@ TEST(MarginFilter, ConditionsByColumn) {
 
 TEST_F(MarginWindow, ShowsEveryContractWithItsExchangeName) {
     EXPECT_EQ(Codes(), (QStringList{"SR501", "m2501", "cu2501", "CU2502", "IF2501"}));
-    const StringGrid* grid = window->Grid();
+    const StringGrid* grid = window->grid();
     const QStringList row{grid->cell(0, 5), grid->cell(1, 5), grid->cell(2, 5), grid->cell(3, 5),
                           grid->cell(4, 5), grid->cell(5, 5), grid->cell(6, 5), grid->cell(7, 5)};
     EXPECT_EQ(row, (QStringList{"中金", "IF2501", "沪深2501", "300", "0.2", "1", "20", "12%"}));
@@ -95,7 +95,7 @@ TEST_F(MarginWindow, ShowsEveryContractWithItsExchangeName) {
 
 TEST_F(MarginWindow, TypedValueAndEnterFilter) {
     Filter(0, 0, QStringLiteral("c u"));
-    EXPECT_EQ(window->ValueEdit()->text(), QStringLiteral("cu")) << "the blank key is refused";
+    EXPECT_EQ(window->valueEdit()->text(), QStringLiteral("cu")) << "the blank key is refused";
     EXPECT_EQ(Codes(), (QStringList{"cu2501", "CU2502"}));
     Filter(0, 6, QStringLiteral("5"));
     EXPECT_EQ(Codes(), (QStringList{"m2501", "cu2501"}));
@@ -109,8 +109,8 @@ TEST_F(MarginWindow, RefreshAtMostOnceInTenSecondsAndAgainAfterReopening) {
     Filter(2, 0, QStringLiteral("m"));
     ClickRefresh();
     ASSERT_EQ(host.marginRequests, std::vector<std::string>{""});
-    EXPECT_EQ(window->ExchangeBox()->currentIndex(), 0);
-    EXPECT_TRUE(window->ValueEdit()->text().isEmpty());
+    EXPECT_EQ(window->exchangeBox()->currentIndex(), 0);
+    EXPECT_TRUE(window->valueEdit()->text().isEmpty());
     clock->advance(9000);
     ClickRefresh();
     ASSERT_EQ(boxes->shown().size(), 1u);

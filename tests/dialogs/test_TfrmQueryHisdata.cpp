@@ -24,17 +24,17 @@ namespace {
 constexpr int kTradingDate = 20240105;
 const QDate kTrading(2024, 1, 5);
 
-class HistoryWindow : public QueryDialogTest {
+class historyWindow : public QueryDialogTest {
 protected:
     void SetUp() override {
         window = std::make_unique<TfrmQueryHisdata>(host);
-        window->SetTradingDate(kTradingDate);
+        window->setTradingDate(kTradingDate);
         window->show();
     }
 
     void Pick(int tab, const QDate& start, const QDate& end) {
-        window->StartPicker(tab)->setDate(start);
-        window->EndPicker(tab)->setDate(end);
+        window->startPicker(tab)->setDate(start);
+        window->endPicker(tab)->setDate(end);
     }
 
     void ClickQuery(int tab) {
@@ -46,7 +46,7 @@ protected:
     }
 
     void ClickTab(int tab) {
-        QTabBar* bar = window->Pages()->tabBar();
+        QTabBar* bar = window->pages()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
     }
 
@@ -75,33 +75,33 @@ TEST(HistoryDates, EntrustAndTransferTestsInTheirOrder) {
          "查询起始日期不能大于结束日期"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TfrmQueryHisdata::EntrustDateFault(c.start, c.end, kTradingDate),
+        EXPECT_EQ(TfrmQueryHisdata::entrustDateFault(c.start, c.end, kTradingDate),
                   QString::fromUtf8(c.entrustFault))
             << c.start.toString().toStdString();
-        EXPECT_EQ(TfrmQueryHisdata::TransferDateFault(c.start, c.end, kTradingDate),
+        EXPECT_EQ(TfrmQueryHisdata::transferDateFault(c.start, c.end, kTradingDate),
                   QString::fromUtf8(c.transferFault))
             << c.start.toString().toStdString();
     }
     // Without a trading date only the order and the span count.
-    EXPECT_TRUE(TfrmQueryHisdata::EntrustDateFault(kTrading, kTrading.addDays(7), 0).isEmpty());
+    EXPECT_TRUE(TfrmQueryHisdata::entrustDateFault(kTrading, kTrading.addDays(7), 0).isEmpty());
 }
 
-TEST_F(HistoryWindow, ShowingPutsEveryPickerOnTheDayBeforeTheTradingDate) {
+TEST_F(historyWindow, ShowingPutsEveryPickerOnTheDayBeforeTheTradingDate) {
     for (int tab = TfrmQueryHisdata::TabEntrust; tab <= TfrmQueryHisdata::TabBank; ++tab) {
-        EXPECT_EQ(window->StartPicker(tab)->date(), kTrading.addDays(-1));
-        EXPECT_EQ(window->EndPicker(tab)->date(), kTrading.addDays(-1));
+        EXPECT_EQ(window->startPicker(tab)->date(), kTrading.addDays(-1));
+        EXPECT_EQ(window->endPicker(tab)->date(), kTrading.addDays(-1));
     }
-    EXPECT_EQ(window->Pages()->currentIndex(), TfrmQueryHisdata::TabEntrust);
+    EXPECT_EQ(window->pages()->currentIndex(), TfrmQueryHisdata::TabEntrust);
     // The paging hint is for the two paged tabs only.
-    EXPECT_TRUE(window->PageHint()->isVisible());
+    EXPECT_TRUE(window->pageHint()->isVisible());
     ClickTab(TfrmQueryHisdata::TabBank);
-    EXPECT_FALSE(window->PageHint()->isVisible());
+    EXPECT_FALSE(window->pageHint()->isVisible());
     ClickTab(TfrmQueryHisdata::TabBusin);
-    EXPECT_TRUE(window->PageHint()->isVisible());
+    EXPECT_TRUE(window->pageHint()->isVisible());
 }
 
-TEST_F(HistoryWindow, QueryOfDealsOverThreeDaysAsksForTheFirstPage) {
-    StringGrid* deals = window->Grid(TfrmQueryHisdata::TabBusin);
+TEST_F(historyWindow, QueryOfDealsOverThreeDaysAsksForTheFirstPage) {
+    StringGrid* deals = window->gridOf(TfrmQueryHisdata::TabBusin);
     ControlTag::setTag(deals, 10);
     Pick(TfrmQueryHisdata::TabBusin, QDate(2024, 1, 2), QDate(2024, 1, 4));
     ClickQuery(TfrmQueryHisdata::TabBusin);
@@ -112,7 +112,7 @@ TEST_F(HistoryWindow, QueryOfDealsOverThreeDaysAsksForTheFirstPage) {
     EXPECT_TRUE(boxes->shown().empty());
 }
 
-TEST_F(HistoryWindow, SecondQueryWithinASecondIsRefusedOnAnyTab) {
+TEST_F(historyWindow, SecondQueryWithinASecondIsRefusedOnAnyTab) {
     Pick(TfrmQueryHisdata::TabEntrust, kTrading.addDays(-3), kTrading); // refused by a date
     ClickQuery(TfrmQueryHisdata::TabEntrust);
     clock->advance(900);
@@ -129,7 +129,7 @@ TEST_F(HistoryWindow, SecondQueryWithinASecondIsRefusedOnAnyTab) {
     EXPECT_EQ(host.queries[0].function, 418);
 }
 
-TEST_F(HistoryWindow, ReopeningResetsTheGuardAndALinkDownRefusesFirst) {
+TEST_F(historyWindow, ReopeningResetsTheGuardAndALinkDownRefusesFirst) {
     ClickQuery(TfrmQueryHisdata::TabEntrust);
     window->hide();
     window->show();
@@ -142,8 +142,8 @@ TEST_F(HistoryWindow, ReopeningResetsTheGuardAndALinkDownRefusesFirst) {
     EXPECT_EQ(host.queries.size(), 2u);
 }
 
-TEST_F(HistoryWindow, PageDownOnTheLastRowAsksForTheNextPageToAppend) {
-    StringGrid* entrusts = window->Grid(TfrmQueryHisdata::TabEntrust);
+TEST_F(historyWindow, PageDownOnTheLastRowAsksForTheNextPageToAppend) {
+    StringGrid* entrusts = window->gridOf(TfrmQueryHisdata::TabEntrust);
     entrusts->setRowCount(4);
     ControlTag::setHint(entrusts, QStringLiteral("P0050"));
     Pick(TfrmQueryHisdata::TabEntrust, QDate(2024, 1, 2), QDate(2024, 1, 4));
@@ -163,10 +163,10 @@ TEST_F(HistoryWindow, PageDownOnTheLastRowAsksForTheNextPageToAppend) {
     EXPECT_EQ(host.queries.size(), 1u);
 }
 
-TEST_F(HistoryWindow, NextPageStopsAtTheRateCheckAndOnTheTransferTab) {
+TEST_F(historyWindow, NextPageStopsAtTheRateCheckAndOnTheTransferTab) {
     for (int tab : {TfrmQueryHisdata::TabBusin, TfrmQueryHisdata::TabBank}) {
         ClickTab(tab);
-        StringGrid* grid = window->Grid(tab);
+        StringGrid* grid = window->gridOf(tab);
         ControlTag::setHint(grid, QStringLiteral("P1"));
         grid->setFocus();
         grid->setCurrentCell(0, 1);
@@ -177,9 +177,9 @@ TEST_F(HistoryWindow, NextPageStopsAtTheRateCheckAndOnTheTransferTab) {
     EXPECT_TRUE(host.queries.empty());
 }
 
-TEST_F(HistoryWindow, FeeColumnFollowsTheFirstFunctionFlag) {
+TEST_F(historyWindow, FeeColumnFollowsTheFirstFunctionFlag) {
     const auto feeWidth = [](const TfrmQueryHisdata& w) {
-        const StringGrid* deals = w.Grid(TfrmQueryHisdata::TabBusin);
+        const StringGrid* deals = w.gridOf(TfrmQueryHisdata::TabBusin);
         return deals->columnWidthOf(deals->columnByName(QStringLiteral("FareFee")));
     };
     EXPECT_EQ(feeWidth(*window), 0);
@@ -187,8 +187,8 @@ TEST_F(HistoryWindow, FeeColumnFollowsTheFirstFunctionFlag) {
     EXPECT_GT(feeWidth(TfrmQueryHisdata(host)), 0);
 }
 
-TEST_F(HistoryWindow, ExportReportsWrittenAndFailedButNotCancelled) {
-    StringGrid* deals = window->Grid(TfrmQueryHisdata::TabBusin);
+TEST_F(historyWindow, ExportReportsWrittenAndFailedButNotCancelled) {
+    StringGrid* deals = window->gridOf(TfrmQueryHisdata::TabBusin);
     for (int result : {1, 0, -1}) {
         host.exportResult = result;
         window->mniExportClick(deals);
@@ -200,8 +200,8 @@ TEST_F(HistoryWindow, ExportReportsWrittenAndFailedButNotCancelled) {
     EXPECT_EQ(host.exported, (std::vector<StringGrid*>{deals, deals, deals}));
 }
 
-TEST_F(HistoryWindow, SideStatusAndBandColours) {
-    StringGrid* entrusts = window->Grid(TfrmQueryHisdata::TabEntrust);
+TEST_F(historyWindow, SideStatusAndBandColours) {
+    StringGrid* entrusts = window->gridOf(TfrmQueryHisdata::TabEntrust);
     entrusts->setRowCount(4);
     const int side = entrusts->columnByTag(4);
     const int status = entrusts->columnByTag(10);
@@ -214,13 +214,13 @@ TEST_F(HistoryWindow, SideStatusAndBandColours) {
     EXPECT_EQ(entrusts->cellStyle(status, 1).foreground, QColor(0, 0, 255));
     EXPECT_EQ(entrusts->cellStyle(0, 2).background, QColor(245, 245, 245));
     EXPECT_NE(entrusts->cellStyle(0, 3).background, QColor(245, 245, 245));
-    StringGrid* deals = window->Grid(TfrmQueryHisdata::TabBusin);
+    StringGrid* deals = window->gridOf(TfrmQueryHisdata::TabBusin);
     deals->setCell(deals->columnByTag(5), 1, QStringLiteral("卖出"));
     EXPECT_EQ(deals->cellStyle(deals->columnByTag(5), 1).foreground, QColor(0, 128, 0));
 }
 
-TEST_F(HistoryWindow, HeaderClickSortsAndAQueryClearsTheArrow) {
-    StringGrid* deals = window->Grid(TfrmQueryHisdata::TabBusin);
+TEST_F(historyWindow, HeaderClickSortsAndAQueryClearsTheArrow) {
+    StringGrid* deals = window->gridOf(TfrmQueryHisdata::TabBusin);
     ClickTab(TfrmQueryHisdata::TabBusin);
     deals->setRowCount(3);
     deals->setCell(0, 1, QStringLiteral("D2"));

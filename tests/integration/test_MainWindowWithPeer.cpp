@@ -647,14 +647,14 @@ TEST_F(MainWindowWithPeer, HistoryQueryShowsTheDealsOfThreeDays) {
         auto* history = qobject_cast<TfrmQueryHisdata*>(modal);
         ASSERT_NE(history, nullptr);
         // The pickers start on the day before the trading date 2024-01-05.
-        EXPECT_EQ(history->EndPicker(TfrmQueryHisdata::TabBusin)->date(), QDate(2024, 1, 4));
-        QTabBar* tabs = history->Pages()->tabBar();
+        EXPECT_EQ(history->endPicker(TfrmQueryHisdata::TabBusin)->date(), QDate(2024, 1, 4));
+        QTabBar* tabs = history->pages()->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {},
                           tabs->tabRect(TfrmQueryHisdata::TabBusin).center());
-        history->StartPicker(TfrmQueryHisdata::TabBusin)->setDate(QDate(2024, 1, 2));
+        history->startPicker(TfrmQueryHisdata::TabBusin)->setDate(QDate(2024, 1, 2));
         QTest::mouseClick(history->findChild<QPushButton*>(QStringLiteral("btnQueryBusin")),
                           Qt::LeftButton);
-        const StringGrid* deals = history->Grid(TfrmQueryHisdata::TabBusin);
+        const StringGrid* deals = history->gridOf(TfrmQueryHisdata::TabBusin);
         runUntil([&] { return Column(deals, "RealNo").size() == 3; });
         dealNos = Column(deals, "RealNo");
         dates = Column(deals, "RealDate");
@@ -678,12 +678,12 @@ TEST_F(MainWindowWithPeer, MarginRatesOfAContractAndTheirRefresh) {
     TfrmMain window;
     ASSERT_TRUE(StartUp(window)) << Diagnosis();
     window.MenuCommand(QStringLiteral("NShowCodeBailInfo"));
-    TfrmQueryBail* bail = window.Windows()->MarginRatesWindow();
+    TfrmQueryBail* bail = window.queryWindows()->marginRatesWindow();
     ASSERT_NE(bail, nullptr);
     ASSERT_TRUE(bail->isVisible());
-    QTest::keyClicks(bail->ValueEdit(), QStringLiteral("cu2501"));
-    QTest::keyClick(bail->ValueEdit(), Qt::Key_Return);
-    const StringGrid* grid = bail->Grid();
+    QTest::keyClicks(bail->valueEdit(), QStringLiteral("cu2501"));
+    QTest::keyClick(bail->valueEdit(), Qt::Key_Return);
+    const StringGrid* grid = bail->grid();
     ASSERT_EQ(grid->rowCount(), 2);
     QStringList row;
     for (int column = 0; column < grid->columnCount(); ++column)
@@ -692,12 +692,12 @@ TEST_F(MainWindowWithPeer, MarginRatesOfAContractAndTheirRefresh) {
 
     // A refresh asks for the margins again and refills the grid, unfiltered, once complete.
     const std::size_t before = peer->Received().size();
-    QTest::mouseClick(bail->RefreshButton(), Qt::LeftButton);
+    QTest::mouseClick(bail->refreshButton(), Qt::LeftButton);
     EXPECT_TRUE(runUntil([&] {
         const std::vector<TestPeer::Request> received = peer->Received();
         return std::any_of(received.begin() + std::ptrdiff_t(before), received.end(),
                            [](const TestPeer::Request& r) { return r.functionNo == 1510; }) &&
-               bail->Grid()->rowCount() == 9;
+               bail->grid()->rowCount() == 9;
     })) << Diagnosis();
     EXPECT_EQ(window.MarginLines().size(), 8) << "the refresh starts a new list";
 }
@@ -711,16 +711,16 @@ TEST_F(MainWindowWithPeer, AnOwnListBuiltInTheDialogShowsMovingQuotes) {
         ASSERT_NE(dialog, nullptr);
         for (const auto& [exchange, entry] :
              {std::pair{1, "m2501|豆粕2501"}, std::pair{2, "cu2501|铜2501"}}) {
-            QComboBox* box = dialog->ExchangeBox();
+            QComboBox* box = dialog->exchangeBox();
             box->setFocus();
             while (box->currentIndex() < exchange)
                 QTest::keyClick(box, Qt::Key_Down);
             const QList<QListWidgetItem*> found =
-                dialog->Available()->findItems(QString::fromUtf8(entry), Qt::MatchExactly);
+                dialog->available()->findItems(QString::fromUtf8(entry), Qt::MatchExactly);
             ASSERT_EQ(found.size(), 1) << entry;
-            const QPoint at = dialog->Available()->visualItemRect(found[0]).center();
-            QTest::mouseClick(dialog->Available()->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(dialog->Available()->viewport(), Qt::LeftButton, {}, at);
+            const QPoint at = dialog->available()->visualItemRect(found[0]).center();
+            QTest::mouseClick(dialog->available()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(dialog->available()->viewport(), Qt::LeftButton, {}, at);
         }
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
@@ -756,11 +756,11 @@ TEST_F(MainWindowWithPeer, TheOrderLogViewerReadsBackTheDaysOrders) {
     }
     ASSERT_TRUE(peer->WaitForRequests(1004, 2, 10s));
     window.MenuCommand(QStringLiteral("mniNEntrustLog"));
-    TfrmLogView* viewer = window.Windows()->OrderLogWindow();
+    TfrmLogView* viewer = window.queryWindows()->orderLogWindow();
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(viewer->isVisible());
     const auto orderLines = [&] {
-        return viewer->Memo()->toPlainText().count(QStringLiteral("委托单:合约:m2501|"));
+        return viewer->memo()->toPlainText().count(QStringLiteral("委托单:合约:m2501|"));
     };
     // The log writer works on its own thread: refresh until both lines are there.
     EXPECT_TRUE(runUntil([&] {
@@ -768,9 +768,11 @@ TEST_F(MainWindowWithPeer, TheOrderLogViewerReadsBackTheDaysOrders) {
             QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("btnRefresh")),
                               Qt::LeftButton);
         return orderLines() == 2;
-    })) << viewer->Memo()->toPlainText().toStdString();
-    EXPECT_EQ(viewer->TotalLabel()->text(), QStringLiteral("共1页"));
-    EXPECT_FALSE(viewer->Memo()->toPlainText().contains(TfrmLogView::UnreadableLine()));
+    })) << viewer->memo()->toPlainText().toStdString()
+        << viewer->logPath().toStdString() << " "
+        << QDir(inProgram(QStringLiteral("80001/Log"))).entryList().join(',').toStdString();
+    EXPECT_EQ(viewer->totalLabel()->text(), QStringLiteral("共1页"));
+    EXPECT_FALSE(viewer->memo()->toPlainText().contains(TfrmLogView::unreadableLine()));
 }
 
 TEST_F(MainWindowWithPeer, OwnCombinationsOfAnExchangeComeFromTheServerOnce) {
@@ -781,13 +783,13 @@ TEST_F(MainWindowWithPeer, OwnCombinationsOfAnExchangeComeFromTheServerOnce) {
     WhenModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<TfrmSelfPriceSelect*>(modal);
         ASSERT_NE(dialog, nullptr);
-        QComboBox* box = dialog->ExchangeBox();
+        QComboBox* box = dialog->exchangeBox();
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Down); // Dalian: no combination file yet
-        emptyFirst = dialog->Available()->count() == 0;
-        runUntil([&] { return dialog->Available()->count() == 2; });
-        for (int i = 0; i < dialog->Available()->count(); ++i)
-            offered << dialog->Available()->item(i)->text();
+        emptyFirst = dialog->available()->count() == 0;
+        runUntil([&] { return dialog->available()->count() == 2; });
+        for (int i = 0; i < dialog->available()->count(); ++i)
+            offered << dialog->available()->item(i)->text();
         QTest::keyClick(box, Qt::Key_Up);
         QTest::keyClick(box, Qt::Key_Down);
     });

@@ -707,7 +707,7 @@ TEST_F(TradeQueryPagesTest, HistoryAnswersFillTheShownHistoryWindowPageAfterPage
     TradeQueryPages::Services services = MakeServices();
     services.historyShowing = [&history] { return history.isVisible(); };
     services.historyGrid = [&history](const QString& name) {
-        return history.isVisible() ? history.GridByName(name) : nullptr;
+        return history.isVisible() ? history.gridByName(name) : nullptr;
     };
     TradeQueryPages withHistory(services);
     IQueryAnswerHost& answers = withHistory;
@@ -716,7 +716,7 @@ TEST_F(TradeQueryPagesTest, HistoryAnswersFillTheShownHistoryWindowPageAfterPage
     history.show();
     const QueryGridTarget target = QueryGridTargetOf(1507, answers.TradePageState());
     ASSERT_EQ(target.gridName, "AdvGridQueryHisBusin");
-    StringGrid* deals = history.Grid(TfrmQueryHisdata::TabBusin);
+    StringGrid* deals = history.gridOf(TfrmQueryHisdata::TabBusin);
     answers.FillTradeGrid(target.gridName, *DealPage(1, 50).Reader(), target.layout);
     ASSERT_EQ(deals->rowCount(), 51);
     EXPECT_EQ(ControlTag::hint(deals), QStringLiteral("P50"));
