@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "IQueryDialogHost.h"
+#include "IHostServices.h"
 #include "TfrmAbout.h"
 #include "TfrmCommonLink.h"
 #include "TfrmLogView.h"
@@ -21,7 +21,7 @@ void ShowWithoutWaiting(QWidget* window) {
 
 } // namespace
 
-QueryWindows::QueryWindows(IQueryDialogHost& host, QWidget* mainWindow)
+QueryWindows::QueryWindows(IHostServices& host, QWidget* mainWindow)
     : host_(host), mainWindow_(mainWindow) {}
 
 QueryWindows::~QueryWindows() {

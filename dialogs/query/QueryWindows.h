@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <memory>
 
-class IQueryDialogHost;
+class IHostServices;
 class QWidget;
 class StringGrid;
 class TfrmLogView;
@@ -18,7 +18,7 @@ class TfrmWaitting2;
 // The windows created once live as long as this object.
 class QueryWindows {
 public:
-    QueryWindows(IQueryDialogHost& host, QWidget* mainWindow);
+    QueryWindows(IHostServices& host, QWidget* mainWindow);
     ~QueryWindows();
     QueryWindows(const QueryWindows&) = delete;
     QueryWindows& operator=(const QueryWindows&) = delete;
@@ -39,7 +39,7 @@ public:
     void openAbout();
 
     // The start-up progress window: created once, shown without waiting; stages come as
-    // window message 0x720 to startupProgress(); closing hides it.
+    // MsgLoginStep to startupProgress(); closing hides it.
     TfrmWaitting2* showStartupProgress();
     TfrmWaitting2* startupProgress() const;
     void closeStartupProgress();
@@ -59,7 +59,7 @@ public:
     TfrmLogView* orderLogWindow() const;
 
 private:
-    IQueryDialogHost& host_;
+    IHostServices& host_;
     QPointer<QWidget> mainWindow_;
     QPointer<TfrmQueryHisdata> history_;
     QPointer<TfrmQueryBail> bail_;

@@ -13,7 +13,7 @@
 #include "ControlTag.h"
 #include "DialogLook.h"
 #include "GridCellStyle.h"
-#include "IQueryDialogHost.h"
+#include "IHostServices.h"
 #include "MessageBoxService.h"
 #include "StringGrid.h"
 #include "uTranslation.h"
@@ -40,7 +40,7 @@ QString ShownRefreshTime(const QTime& time) {
 
 } // namespace
 
-TfrmQueryBail::TfrmQueryBail(IQueryDialogHost& host, QWidget* parent)
+TfrmQueryBail::TfrmQueryBail(IHostServices& host, QWidget* parent)
     : TfrmBaseForm(parent), host_(host) {
     setObjectName(QStringLiteral("frmQueryBail"));
     setWindowTitle(QStringLiteral("查询合约保证金"));
@@ -144,8 +144,8 @@ void TfrmQueryBail::FillGrid() {
     grid_->setRowCount(2);
     grid_->clearRows(1, 1);
     int row = 0;
-    for (const QString& line : host_.MarginLines()) {
-        const QStringList fields = line.split(QLatin1Char(','));
+    for (const std::string& line : host_.MarginList()) {
+        const QStringList fields = QString::fromStdString(line).split(QLatin1Char(','));
         if (!linePasses(fields, exchange, condition, typed))
             continue;
         if (++row >= grid_->rowCount())

@@ -15,7 +15,7 @@
 #include "ControlTag.h"
 #include "DialogLook.h"
 #include "GridCellStyle.h"
-#include "IQueryDialogHost.h"
+#include "IHostServices.h"
 #include "MessageBoxService.h"
 #include "StringGrid.h"
 #include "uTranslation.h"
@@ -65,7 +65,7 @@ QString OrderFault(const QDate& start, const QDate& end) {
 
 } // namespace
 
-TfrmQueryHisdata::TfrmQueryHisdata(IQueryDialogHost& host, QWidget* parent)
+TfrmQueryHisdata::TfrmQueryHisdata(IHostServices& host, QWidget* parent)
     : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("frmQueryHisdata"));
     setWindowTitle(QStringLiteral("历史查询"));
@@ -103,7 +103,7 @@ TfrmQueryHisdata::TfrmQueryHisdata(IQueryDialogHost& host, QWidget* parent)
     // The fee column shows only with the first function flag.
     StringGrid* deals = gridOf(TabBusin);
     const int fee = deals->columnByName(QStringLiteral("FareFee"));
-    if (fee >= 0 && !host_.CommFiledFlag(1))
+    if (fee >= 0 && !host_.commFiledFlag(1))
         deals->sizeColumn(fee, 0);
 }
 
@@ -140,7 +140,7 @@ QWidget* TfrmQueryHisdata::buildTab(int tab, const char* gridName, int layout) {
 
     auto* grid = new StringGrid(page);
     grid->setObjectName(QString::fromLatin1(gridName));
-    host_.AddGridColumns(*grid, layout);
+    host_.addGridColumns(*grid, layout);
     grid->setCellColorHandler(
         [this, tab](int c, int r, GridCellStyle& style) { paintCell(tab, c, r, style); });
     grid->setKeyDownHandler([this, tab](int key, Qt::KeyboardModifiers) {
@@ -274,7 +274,7 @@ bool TfrmQueryHisdata::requestNextPage(int tab) {
 }
 
 void TfrmQueryHisdata::mniExportClick(StringGrid* grid) {
-    switch (host_.ExportToCsv(grid)) {
+    switch (host_.ExportGrid(grid)) {
     case -1:
         DialogLook::systemHint(this, "数据导出失败！", MessageIcon::Error);
         break;

@@ -6,7 +6,7 @@
 
 #include "QueryRateGuard.h"
 
-class IQueryDialogHost;
+class IHostServices;
 class QDateEdit;
 class QLabel;
 class QMenu;
@@ -23,7 +23,7 @@ class TfrmQueryHisdata : public QDialog {
 public:
     enum Tab { TabEntrust, TabBusin, TabBank };
 
-    explicit TfrmQueryHisdata(IQueryDialogHost& host, QWidget* parent = nullptr);
+    explicit TfrmQueryHisdata(IHostServices& host, QWidget* parent = nullptr);
 
     // YYYYMMDD; 0 or a text that is no date leaves the pickers at today.
     void setTradingDate(int tradingDate) { tradingDate_ = tradingDate; }
@@ -62,7 +62,7 @@ private:
     void sendPage(int tab, const QString& position);
     void tabChanged(int tab);
 
-    IQueryDialogHost& host_;
+    IHostServices& host_;
     int tradingDate_ = 0;
     QueryRateGuard queryGuard_{1000};
     QTabWidget* pgcHisData_ = nullptr;

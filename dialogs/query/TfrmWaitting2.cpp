@@ -12,6 +12,7 @@
 #include "ClockService.h"
 #include "ShadedPicture.h"
 #include "WindowMessageEvent.h"
+#include "WindowMessageIds.h"
 #include "uTranslation.h"
 
 namespace {
@@ -73,7 +74,7 @@ void TfrmWaitting2::stageDone(int stage) {
 
 bool TfrmWaitting2::event(QEvent* event) {
     if (const WindowMessageEvent* message = WindowMessageEvent::from(event);
-        message && message->message() == MsgProgressStep) {
+        message && message->message() == MsgLoginStep) {
         stageDone(static_cast<int>(message->wParam()));
         return true;
     }

@@ -6,13 +6,12 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 
-// The start-up progress window: the main window's after-login set-up posts it message
-// 0x720 with a stage number 0 to 4, and each stage adds a time-stamped line and moves
-// the bar on by 19.
+// The start-up progress window: the main window's after-login set-up posts it
+// MsgLoginStep (0x720) with a stage number 0 to 4; each stage adds a time-stamped line
+// and moves the bar on by 19.
 class TfrmWaitting2 : public QWidget {
     Q_OBJECT
 public:
-    static constexpr unsigned MsgProgressStep = 0x720;
     static constexpr int kStageCount = 5;
 
     explicit TfrmWaitting2(QWidget* parent = nullptr);

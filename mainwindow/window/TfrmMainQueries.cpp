@@ -5,13 +5,17 @@
 
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "MainMenus.h"
+#include "OperatorRecord.h"
 #include "QueryInput.h"
 #include "QueryWindows.h"
+#include "QuotePages.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TfrmWaitting2.h"
 #include "TradeGridColumnMaps.h"
 #include "TradeQueryPages.h"
+#include "WindowMessageIds.h"
 #include "WindowMessages.h"
 
 namespace {
@@ -27,7 +31,7 @@ int NumberOrZero(const QString& text) {
 
 } // namespace
 
-void TfrmMain::addQueryWindowServices(TradeQueryPages::Services& services) {
+void TfrmMain::addQueryWindowServices(TradeQueryPagesServices& services) {
     queryWindows_ = std::make_unique<QueryWindows>(*this, this);
     services.historyShowing = [this] { return queryWindows_->historyShowing(); };
     services.historyGrid = [this](const QString& name) { return queryWindows_->historyGrid(name); };
@@ -38,7 +42,7 @@ void TfrmMain::mniNQueryHisDataClick() {
     QAction* item = menus_->item(QStringLiteral("mniNQueryHisData"));
     if (!isVisible() || (item && !item->isVisible()))
         return;
-    queryWindows_->openHistoryQuery(NumberOrZero(operator_.text(offsetof(TROperator, init_date))));
+    queryWindows_->openHistoryQuery(NumberOrZero(operator_->text(offsetof(TROperator, init_date))));
 }
 
 void TfrmMain::NShowCodeBailInfoClick() {
@@ -79,8 +83,8 @@ void TfrmMain::OpenOwnListDialog(int kind) {
     if (!isVisible())
         return;
     QStringList contracts;
-    if (kind != 1)
-        contracts = MarginLines();
+    if (kind != QuotePages::OwnArbit)
+        contracts = marginLineTexts();
     QString folder = accountFolder_;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -95,34 +99,30 @@ void TfrmMain::OpenOwnListDialog(int kind) {
 
 void TfrmMain::startupProgressStage(int stage) {
     if (TfrmWaitting2* progress = queryWindows_->startupProgress())
-        WindowMessages::post(progress, TfrmWaitting2::MsgProgressStep, stage, stage);
+        WindowMessages::post(progress, MsgLoginStep, stage, stage);
     LetMessagesRun();
 }
 
-bool TfrmMain::StayOnTop() const {
-    return operator_.record().StayOnTop != 0;
-}
-
-bool TfrmMain::CommFiledFlag(int number) const {
+bool TfrmMain::commFiledFlag(int number) const {
     return number >= 1 && number <= 4 && commFiledFlags_[static_cast<std::size_t>(number - 1)];
 }
 
-void TfrmMain::QueryHistoryEntrusts(int start, int end, const QString& position) {
+void TfrmMain::QueryHistoryEntrusts(int startDate, int endDate, const QString& position) {
     if (!tradeComm_)
         return;
-    QueryInput input = historyQueryInput(start, end, position);
+    QueryInput input = historyQueryInput(startDate, endDate, position);
     FixedText::write(input.statusFilter, kAllStatuses);
     tradeComm_->QueryHistoryEntrusts(input);
 }
 
-void TfrmMain::QueryHistoryTrades(int start, int end, const QString& position) {
+void TfrmMain::QueryHistoryTrades(int startDate, int endDate, const QString& position) {
     if (tradeComm_)
-        tradeComm_->QueryHistoryTrades(historyQueryInput(start, end, position));
+        tradeComm_->QueryHistoryTrades(historyQueryInput(startDate, endDate, position));
 }
 
-void TfrmMain::QueryHistoryTransfers(int start, int end) {
+void TfrmMain::QueryHistoryTransfers(int startDate, int endDate) {
     if (tradeComm_)
-        tradeComm_->QueryHistoryTransfers(historyQueryInput(start, end, QString()));
+        tradeComm_->QueryHistoryTransfers(historyQueryInput(startDate, endDate, QString()));
 }
 
 QueryInput TfrmMain::historyQueryInput(int start, int end, const QString& position) const {
@@ -133,24 +133,12 @@ QueryInput TfrmMain::historyQueryInput(int start, int end, const QString& positi
     return input;
 }
 
-bool TfrmMain::CheckQueryRate() {
-    return tradePages_->Guard().CheckQueryRate();
-}
-
-QColor TfrmMain::GetStatusColor(const QString& statusText) const {
-    return tradePages_->Colors().GetStatusColor(statusText);
-}
-
-int TfrmMain::ExportToCsv(StringGrid* grid) {
-    return tradePages_->CommGrid().ExportToCsv(grid);
-}
-
-void TfrmMain::AddGridColumns(StringGrid& grid, int layout) {
+void TfrmMain::addGridColumns(StringGrid& grid, int layout) {
     if (const TradeGridLayout* design = TradeGridLayoutFor(layout))
         AddTradeGridColumns(grid, *design);
 }
 
-QStringList TfrmMain::MarginLines() const {
+QStringList TfrmMain::marginLineTexts() const {
     QStringList lines;
     for (const std::string& line : marginLines_)
         lines << QString::fromStdString(line);

@@ -11,7 +11,7 @@
 
 #include "ClockService.h"
 #include "GridColumn.h"
-#include "IQueryDialogHost.h"
+#include "HostServicesBase.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
 #include "ScopedService.h"
@@ -24,7 +24,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 // The main window as the query windows see it: every request recorded.
-class FakeQueryDialogHost : public IQueryDialogHost {
+class FakeQueryDialogHost : public HostServicesBase {
 public:
     struct HistoryQuery {
         int function;
@@ -36,7 +36,7 @@ public:
 
     bool IsLinkUp(int link) const override { return link == 0 ? tradeLinkUp : false; }
     bool StayOnTop() const override { return stayOnTop; }
-    bool CommFiledFlag(int number) const override { return number == 1 && feeFlag; }
+    bool commFiledFlag(int number) const override { return number == 1 && feeFlag; }
     void QueryHistoryEntrusts(int start, int end, const QString& position) override {
         queries.push_back({1505, start, end, position});
     }
@@ -50,13 +50,13 @@ public:
     QColor GetStatusColor(const QString& status) const override {
         return status == QStringLiteral("已成") ? QColor(0, 0, 255) : QColor(Qt::black);
     }
-    int ExportToCsv(StringGrid* grid) override {
+    int ExportGrid(StringGrid* grid) override {
         exported.push_back(grid);
         return exportResult;
     }
     // The history grids' tags as the grid filler knows them: 21 entrust columns, 11 deal
     // columns with the fee at tag 9, 9 transfer columns.
-    void AddGridColumns(StringGrid& grid, int layout) override {
+    void addGridColumns(StringGrid& grid, int layout) override {
         const int count = layout == 1505 ? 21 : layout == 1507 ? 11 : 9;
         for (int tag = 0; tag < count; ++tag) {
             GridColumn column;
@@ -67,7 +67,12 @@ public:
         }
         grid.setRowCount(2);
     }
-    QStringList MarginLines() const override { return marginLines; }
+    std::vector<std::string> MarginList() const override {
+        std::vector<std::string> lines;
+        for (const QString& line : marginLines)
+            lines.push_back(line.toStdString());
+        return lines;
+    }
     void QueryMarginSettings(const std::string& position) override {
         marginRequests.push_back(position);
     }

@@ -25,6 +25,7 @@
 #include "TfrmAbout.h"
 #include "TfrmCommonLink.h"
 #include "TfrmWaitting2.h"
+#include "WindowMessageIds.h"
 #include "WindowMessages.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST_F(SmallWindows, ProgressWindowFollowsTheFiveStageMessages) {
     EXPECT_EQ(progress.percent()->text(), QStringLiteral("1%"));
     clock->setNow(QDateTime(QDate(2024, 1, 5), QTime(9, 30, 1, 25)));
     for (int stage : {0, 1, 7, 2, -1, 3, 4})
-        WindowMessages::post(&progress, TfrmWaitting2::MsgProgressStep, stage, stage);
+        WindowMessages::post(&progress, MsgLoginStep, stage, stage);
     QApplication::processEvents();
     EXPECT_EQ(progress.bar()->value(), 96);
     EXPECT_EQ(progress.percent()->text(), QStringLiteral("96%"));

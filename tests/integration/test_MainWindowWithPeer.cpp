@@ -55,6 +55,8 @@
 #include "TfrmQueryHisdata.h"
 #include "TfrmSelfPriceSelect.h"
 #include "TradeQueryPages.h"
+#include "MainWindowTimers.h"
+#include "OperatorRecord.h"
 
 namespace {
 
@@ -699,7 +701,7 @@ TEST_F(MainWindowWithPeer, MarginRatesOfAContractAndTheirRefresh) {
                            [](const TestPeer::Request& r) { return r.functionNo == 1510; }) &&
                bail->grid()->rowCount() == 9;
     })) << Diagnosis();
-    EXPECT_EQ(window.MarginLines().size(), 8) << "the refresh starts a new list";
+    EXPECT_EQ(window.MarginList().size(), 8u) << "the refresh starts a new list";
 }
 
 TEST_F(MainWindowWithPeer, AnOwnListBuiltInTheDialogShowsMovingQuotes) {

@@ -21,7 +21,7 @@
 #include "ArbitOrderInput.h"
 #include "ControlTag.h"
 #include "FixedText.h"
-#include "IQueryDialogHost.h"
+#include "HostServicesBase.h"
 #include "LocalClock.h"
 #include "ManualClock.h"
 #include "OrderInput.h"
@@ -681,11 +681,11 @@ TEST_F(ParkedOrderPageTest, DoubleClickHandsSingleOrdersToThePanelAndCombination
 
 // The history window as the main window hosts it: its grids take the columns of the
 // grid filler, and its page requests are recorded.
-class HistoryHost : public IQueryDialogHost {
+class HistoryHost : public HostServicesBase {
 public:
     bool IsLinkUp(int link) const override { return link == 0; }
     void QueryHistoryTrades(int, int, const QString& position) override { pages << position; }
-    void AddGridColumns(StringGrid& grid, int layout) override {
+    void addGridColumns(StringGrid& grid, int layout) override {
         AddTradeGridColumns(grid, *TradeGridLayoutFor(layout));
     }
     QStringList pages;
