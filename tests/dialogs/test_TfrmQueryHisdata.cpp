@@ -11,6 +11,7 @@
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "GridCellStyle.h"
+#include "LanguageFolder.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
 #include "QueryDialogTest.h"
@@ -232,6 +233,30 @@ TEST_F(historyWindow, HeaderClickSortsAndAQueryClearsTheArrow) {
     EXPECT_TRUE(header->isSortIndicatorShown());
     ClickQuery(TfrmQueryHisdata::TabBusin);
     EXPECT_FALSE(header->isSortIndicatorShown());
+}
+
+class EnglishHistoryWindow : public LanguageFolder {};
+
+TEST_F(EnglishHistoryWindow, CaptionsHeadersAndFaultsComeFromTheLanguageLibrary) {
+    prepare(1033, true);
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    FakeQueryDialogHost host;
+    TfrmQueryHisdata window(host);
+    window.setTradingDate(kTradingDate);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("History"));
+    EXPECT_EQ(window.pages()->tabText(TfrmQueryHisdata::TabBusin), QStringLiteral("Past deals"));
+    EXPECT_EQ(window.gridOf(TfrmQueryHisdata::TabBusin)->headerText(0), QStringLiteral("Deal no"));
+    EXPECT_EQ(window.gridOf(TfrmQueryHisdata::TabBank)->headerText(2), QStringLiteral("Amount"));
+    window.startPicker(TfrmQueryHisdata::TabEntrust)->setDate(kTrading.addDays(-9));
+    window.btnQueryClick(TfrmQueryHisdata::TabEntrust);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("The range cannot be longer than 7 days"));
+    EXPECT_EQ(boxes->shown()[0].title, QStringLiteral("Information"));
+    // The side colours look for the translated words.
+    StringGrid* entrusts = window.gridOf(TfrmQueryHisdata::TabEntrust);
+    entrusts->setCell(entrusts->columnByTag(4), 1, QStringLiteral("Sell"));
+    EXPECT_EQ(entrusts->cellStyle(entrusts->columnByTag(4), 1).foreground, QColor(0, 128, 0));
 }
 
 } // namespace
