@@ -2,19 +2,16 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QMetaObject>
 #include <QPalette>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <string_view>
 
 #include "ClockService.h"
-#include "GbkText.h"
+#include "GbkLineFile.h"
 #include "PushIssueType.h"
 #include "StringGrid.h"
 #include "TBailInfoFile.h"
@@ -209,30 +206,11 @@ QString QuotePages::AccountFile(const QString& name) const {
 }
 
 QStringList QuotePages::ReadListFile(const QString& path) {
-    QStringList lines;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return lines;
-    for (QByteArray line : file.readAll().split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            lines << GbkText::toQString(
-                std::string_view(line.constData(), std::size_t(line.size())));
-    }
-    return lines;
+    return GbkLineFile::read(path);
 }
 
 bool QuotePages::WriteListFile(const QString& path, const QStringList& lines) {
-    if (path.isEmpty())
-        return false;
-    // A failed write leaves the old list whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString& line : lines)
-        file.write(GbkText::fromQString(line) + "\r\n");
-    return file.commit();
+    return GbkLineFile::write(path, lines);
 }
 
 void QuotePages::LoadOwnQuoteList(int kind) {
