@@ -46,6 +46,7 @@
 #include "StringGrid.h"
 #include "TPasswordEdit.h"
 #include "TRCPriceGrid.h"
+#include "TRCThreadManager.h"
 #include "TestPeer.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
@@ -66,17 +67,17 @@ constexpr auto Patience = 60s;
 
 int StormSeconds = 60;
 
-double Milliseconds(Clock::duration span) {
+double milliseconds(Clock::duration span) {
     return std::chrono::duration<double, std::milli>(span).count();
 }
 
-std::string CodeOf(int contract) {
+std::string codeOf(int contract) {
     char code[16];
     std::snprintf(code, sizeof code, "st%03d", contract);
     return code;
 }
 
-double ResidentMiB() {
+double residentMiB() {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
@@ -88,13 +89,13 @@ double ResidentMiB() {
 // fixed, so the measure itself does not make the resident memory grow.
 class SpanHistogram {
 public:
-    void Add(double ms) {
+    void add(double ms) {
         const auto bucket = std::size_t(std::clamp(ms / Step, 0.0, double(Buckets - 1)));
         ++counts_[bucket];
         ++total_;
         longest_ = std::max(longest_, ms);
     }
-    double Percentile(double fraction) const {
+    double percentile(double fraction) const {
         const auto wanted = std::uint64_t(std::ceil(double(total_) * fraction));
         std::uint64_t seen = 0;
         for (std::size_t bucket = 0; bucket < Buckets; ++bucket) {
@@ -104,8 +105,8 @@ public:
         }
         return longest_;
     }
-    double Longest() const { return longest_; }
-    std::uint64_t Count() const { return total_; }
+    double longest() const { return longest_; }
+    std::uint64_t count() const { return total_; }
 
 private:
     static constexpr double Step = 0.05;
@@ -115,7 +116,7 @@ private:
     double longest_ = 0;
 };
 
-bool RunUntil(const std::function<bool()>& condition, Clock::duration patience = Patience) {
+bool runUntil(const std::function<bool()>& condition, Clock::duration patience = Patience) {
     const auto deadline = Clock::now() + patience;
     while (!condition()) {
         if (Clock::now() > deadline)
@@ -141,9 +142,9 @@ public:
         QStringList ownList;
         for (int contract = 0; contract < Contracts; ++contract) {
             const std::string exchange{'F', char('1' + contract % 4)};
-            data->contracts.push_back({exchange, CodeOf(contract), CodeOf(contract), "10", "1",
+            data->contracts.push_back({exchange, codeOf(contract), codeOf(contract), "10", "1",
                                        "1", "1000", "0.08", "1", "5200", "4800"});
-            ownList << QString::fromStdString(CodeOf(contract) + "|" + CodeOf(contract) + "|" +
+            ownList << QString::fromStdString(codeOf(contract) + "|" + codeOf(contract) + "|" +
                                               exchange);
         }
         peer_ = std::make_unique<TestPeer>(*data);
@@ -154,11 +155,11 @@ public:
             return;
         site_.setServers(peer_->TradePort(), peer_->PushPort());
         site_.setField(10, "0"); // no verification code
-        IniFile clientIni(ClientIni());
-        LoginSiteList::saveSites(clientIni,
+        IniFile ini(clientIni());
+        LoginSiteList::saveSites(ini,
                                  {QStringLiteral("peer;127.0.0.1;%1").arg(site_.port())});
-        clientIni.writeBool(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), false);
-        clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 1);
+        ini.writeBool(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), false);
+        ini.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 1);
         const QString account = QDir(folder_.path()).filePath(QStringLiteral("80001"));
         ready_ = QDir().mkpath(account) &&
                  QuotePages::WriteListFile(
@@ -171,9 +172,9 @@ public:
         StoredSecret::setKeyFile({});
     }
 
-    bool Ready() const { return ready_; }
-    TestPeer& Peer() { return *peer_; }
-    QString ClientIni() const { return QDir(folder_.path()).filePath(QStringLiteral("Client.ini")); }
+    bool ready() const { return ready_; }
+    TestPeer& peer() { return *peer_; }
+    QString clientIni() const { return QDir(folder_.path()).filePath(QStringLiteral("Client.ini")); }
 
 private:
     QTemporaryDir folder_;
@@ -184,24 +185,24 @@ private:
 
 // The login dialog's own logic without its modal loop, then the start-up up to the
 // account's push subscriptions, then the own list's page tall enough for every row.
-std::string LogInAndShowOwnList(TfrmMain& window, StormSetup& setup) {
+std::string logInAndShowOwnList(TfrmMain& window, StormSetup& setup) {
     {
         LoginDialogAdapter login(window, &window);
         TfrmLogin& dialog = login.Dialog();
         login.SetSiteNames({});
-        login.SetClientIni(setup.ClientIni());
+        login.SetClientIni(setup.clientIni());
         dialog.FormShow();
         dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"))->setText(QStringLiteral("80001"));
         dialog.findChild<TPasswordEdit*>(QStringLiteral("edtClientKey"))
             ->setValue(QStringLiteral("111111"));
         dialog.btnLoginClick();
-        if (!RunUntil([&] { return dialog.result() == QDialog::Accepted; }))
+        if (!runUntil([&] { return dialog.result() == QDialog::Accepted; }))
             return "the login did not go through";
     }
     window.FormShow();
-    if (!RunUntil([&] {
+    if (!runUntil([&] {
             return window.StartupSteps().isEmpty() && window.Quotes() &&
-                   setup.Peer().WaitForRequests(620001, 5, 0ms);
+                   setup.peer().WaitForRequests(620001, 5, 0ms);
         }))
         return "the start-up did not run through";
 
@@ -221,12 +222,12 @@ std::string LogInAndShowOwnList(TfrmMain& window, StormSetup& setup) {
         const QList<int> sizes = split->sizes();
         window.resize(1600, window.height() + missing);
         split->setSizes({sizes[0] + missing, sizes[1]});
-        RunUntil([] { return false; }, 50ms);
+        runUntil([] { return false; }, 50ms);
     }
     if (grid.visibleRowCount() < Contracts)
         return "not every contract is on screen";
     window.SubscribeVisibleQuotes();
-    if (!RunUntil([&] { return setup.Peer().SubscriptionCount() >= std::size_t(Contracts); }))
+    if (!runUntil([&] { return setup.peer().SubscriptionCount() >= std::size_t(Contracts); }))
         return "the peer did not take every subscription";
     return {};
 }
@@ -249,14 +250,14 @@ public:
             }
         });
     }
-    ~QuotePacer() { Stop(); }
-    void Stop() {
+    ~QuotePacer() { stop(); }
+    void stop() {
         if (thread_.joinable()) {
             thread_.request_stop();
             thread_.join();
         }
     }
-    std::uint64_t Pushed() const { return pushed_.load(std::memory_order_relaxed); }
+    std::uint64_t pushed() const { return pushed_.load(std::memory_order_relaxed); }
 
 private:
     std::atomic<std::uint64_t> pushed_{0};
@@ -272,18 +273,18 @@ public:
         QObject::connect(&field_, &QLineEdit::textEdited, &field_, [this] {
             if (posted_.empty())
                 return;
-            latency_.Add(Milliseconds(Clock::now() - posted_.front()));
+            latency_.add(milliseconds(Clock::now() - posted_.front()));
             posted_.pop_front();
         });
-        QObject::connect(&timer_, &QTimer::timeout, &field_, [this] { Post(); });
+        QObject::connect(&timer_, &QTimer::timeout, &field_, [this] { post(); });
         timer_.start(KeyPeriod);
     }
-    void Stop() { timer_.stop(); }
-    std::uint64_t Sent() const { return sent_; }
-    const SpanHistogram& Latency() const { return latency_; }
+    void stop() { timer_.stop(); }
+    std::uint64_t sent() const { return sent_; }
+    const SpanHistogram& latency() const { return latency_; }
 
 private:
-    void Post() {
+    void post() {
         const bool digit = sent_ % 2 == 0;
         const int key = digit ? Qt::Key_1 : Qt::Key_Backspace;
         const QString text = digit ? QStringLiteral("1") : QString();
@@ -309,13 +310,13 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const auto now = Clock::now();
             if (last_ != Clock::time_point{})
-                gaps_.Add(Milliseconds(now - last_));
+                gaps_.add(milliseconds(now - last_));
             last_ = now;
         });
         timer_.start(TimerPeriod);
     }
-    void Stop() { timer_.stop(); }
-    const SpanHistogram& Gaps() const { return gaps_; }
+    void stop() { timer_.stop(); }
+    const SpanHistogram& gaps() const { return gaps_; }
 
 private:
     QTimer timer_;
@@ -329,23 +330,23 @@ class MemoryProbe {
 public:
     MemoryProbe() : start_(Clock::now()) {
         samples_.reserve(4096);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Sample(); });
-        Sample();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { sample(); });
+        sample();
         timer_.start(MemoryPeriod);
     }
-    void Stop() {
+    void stop() {
         timer_.stop();
-        Sample();
+        sample();
     }
-    double First() const { return samples_.front().second; }
-    double Last() const { return samples_.back().second; }
-    double Peak() const {
+    double first() const { return samples_.front().second; }
+    double last() const { return samples_.back().second; }
+    double peak() const {
         double peak = 0;
         for (const auto& sample : samples_)
             peak = std::max(peak, sample.second);
         return peak;
     }
-    double GrowthPerMinute() const {
+    double growthPerMinute() const {
         const std::size_t from = samples_.size() / 2;
         const double n = double(samples_.size() - from);
         if (n < 2)
@@ -363,10 +364,10 @@ public:
     }
 
 private:
-    void Sample() {
+    void sample() {
         if (samples_.size() < samples_.capacity())
             samples_.emplace_back(std::chrono::duration<double>(Clock::now() - start_).count(),
-                                  ResidentMiB());
+                                  residentMiB());
     }
     QTimer timer_;
     Clock::time_point start_;
@@ -374,10 +375,10 @@ private:
 };
 
 // Whether every row shows its contract's newest quote.
-bool ShowsNewest(TestPeer& peer, const StringGrid& grid) {
+bool showsNewest(TestPeer& peer, const StringGrid& grid) {
     const int priceColumn = grid.columnByName(QStringLiteral("CurrentPrice"));
     for (int contract = 0; contract < Contracts; ++contract) {
-        const auto tick = peer.Orders().Quote(CodeOf(contract));
+        const auto tick = peer.Orders().Quote(codeOf(contract));
         if (!tick || grid.cell(priceColumn, contract + 1) !=
                          TRCPriceGrid::FormatQuotePrice(tick->last))
             return false;
@@ -385,15 +386,15 @@ bool ShowsNewest(TestPeer& peer, const StringGrid& grid) {
     return true;
 }
 
-void RunWindow(benchmark::State& state, double quotesPerSecond, int seconds) {
+void runWindow(benchmark::State& state, double quotesPerSecond, int seconds) {
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     StormSetup setup;
-    if (!setup.Ready()) {
+    if (!setup.ready()) {
         state.SkipWithError("the peer, its login site or the program folder did not come up");
         return;
     }
     TfrmMain window;
-    if (const std::string fault = LogInAndShowOwnList(window, setup); !fault.empty()) {
+    if (const std::string fault = logInAndShowOwnList(window, setup); !fault.empty()) {
         state.SkipWithError(fault.c_str());
         return;
     }
@@ -402,49 +403,52 @@ void RunWindow(benchmark::State& state, double quotesPerSecond, int seconds) {
         MemoryProbe memory;
         StallProbe stalls;
         KeyProbe keys(*panel.edtEntrustAmount);
-        QuotePacer pacer(setup.Peer(), quotesPerSecond);
+        QuotePacer pacer(setup.peer(), quotesPerSecond);
         const auto start = Clock::now();
         const auto end = start + std::chrono::seconds(seconds);
         while (Clock::now() < end)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        pacer.Stop();
+        pacer.stop();
         const double ran = std::chrono::duration<double>(Clock::now() - start).count();
-        keys.Stop();
-        stalls.Stop();
+        keys.stop();
+        stalls.stop();
         // The keystrokes still on their way, and the last quotes, come through.
-        RunUntil([&] { return keys.Latency().Count() == keys.Sent(); }, 10s);
+        runUntil([&] { return keys.latency().count() == keys.sent(); }, 10s);
         const bool current =
             quotesPerSecond <= 0 ||
-            RunUntil([&] { return ShowsNewest(setup.Peer(), window.Quotes()->Grid(0)); }, 30s);
-        memory.Stop();
+            runUntil([&] { return showsNewest(setup.peer(), window.Quotes()->Grid(0)); }, 30s);
+        memory.stop();
         if (!current) {
             state.SkipWithError("the page did not show the newest quotes after the storm");
             break;
         }
-        state.counters["quotes_per_s"] = double(pacer.Pushed()) / ran;
-        state.counters["stall_p99_ms"] = stalls.Gaps().Percentile(0.99);
-        state.counters["stall_max_ms"] = stalls.Gaps().Longest();
-        state.counters["keys_sent"] = double(keys.Sent());
-        state.counters["keys_answered"] = double(keys.Latency().Count());
-        state.counters["keys_missing"] = double(keys.Sent() - keys.Latency().Count());
-        state.counters["key_p99_ms"] = keys.Latency().Percentile(0.99);
-        state.counters["key_max_ms"] = keys.Latency().Longest();
-        state.counters["rss_start_MiB"] = memory.First();
-        state.counters["rss_end_MiB"] = memory.Last();
-        state.counters["rss_peak_MiB"] = memory.Peak();
-        state.counters["rss_growth_MiB_per_min"] = memory.GrowthPerMinute();
+        state.counters["quotes_per_s"] = double(pacer.pushed()) / ran;
+        state.counters["stall_p99_ms"] = stalls.gaps().percentile(0.99);
+        state.counters["stall_max_ms"] = stalls.gaps().longest();
+        state.counters["keys_sent"] = double(keys.sent());
+        state.counters["keys_answered"] = double(keys.latency().count());
+        state.counters["keys_missing"] = double(keys.sent() - keys.latency().count());
+        state.counters["key_p99_ms"] = keys.latency().percentile(0.99);
+        state.counters["key_max_ms"] = keys.latency().longest();
+        state.counters["rss_start_MiB"] = memory.first();
+        state.counters["rss_end_MiB"] = memory.last();
+        state.counters["rss_peak_MiB"] = memory.peak();
+        state.counters["rss_growth_MiB_per_min"] = memory.growthPerMinute();
         state.counters["run_s"] = ran;
+        // The quote worker's ring grows to the longest backlog and keeps that size.
+        if (TRCThreadManager* workers = window.ThreadManager(); workers && workers->QuoteWorker())
+            state.counters["quote_slots"] = workers->QuoteWorker()->SlotCount();
     }
     window.FormDestroy();
 }
 
 void BM_UiIdle_Baseline(benchmark::State& state) {
-    RunWindow(state, 0, std::min(StormSeconds, 20));
+    runWindow(state, 0, std::min(StormSeconds, 20));
 }
 BENCHMARK(BM_UiIdle_Baseline)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_UiQuoteStorm(benchmark::State& state) {
-    RunWindow(state, QuotesPerSecond, StormSeconds);
+    runWindow(state, QuotesPerSecond, StormSeconds);
 }
 BENCHMARK(BM_UiQuoteStorm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -114,14 +114,20 @@ std::int64_t MillisecondsOfLocalDay() {
     return ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 + millisecond;
 }
 
+// "HHMMsssss": hours, minutes and the milliseconds of the minute, digit by digit, as
+// every answer of 1528 carries four of them.
 std::string ClockText(std::int64_t msOfDay) {
     const std::int64_t day = 24LL * 3600 * 1000;
     msOfDay = ((msOfDay % day) + day) % day;
-    char text[16];
-    std::snprintf(
-        text, sizeof text, "%02lld%02lld%05lld", static_cast<long long>(msOfDay / 3600000),
-        static_cast<long long>(msOfDay / 60000 % 60), static_cast<long long>(msOfDay % 60000));
-    return text;
+    char text[9];
+    const auto put = [&text](int at, std::int64_t value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, msOfDay / 3600000, 2);
+    put(2, msOfDay / 60000 % 60, 2);
+    put(4, msOfDay % 60000, 5);
+    return std::string(text, sizeof text);
 }
 
 // "<account>_H_<digits>" for the trade link, "<account>_H_<hex or empty>_<digits>" for the push

@@ -33,7 +33,7 @@ std::string MainThreadId() {
 // A packer per thread and format, kept for the next request: a new one allocates its
 // fields and buffer every time, a good part of the cost of a small request. Every
 // packing routine of the common road begins with BeginPack, which resets it whole.
-TBizPacker* ThreadPacker(TBizFormat format) {
+TBizPacker* threadPacker(TBizFormat format) {
     thread_local std::unique_ptr<TBizPacker> packers[2];
     std::unique_ptr<TBizPacker>& packer = packers[format == TBizFormat::Format2 ? 1 : 0];
     if (!packer)
@@ -250,7 +250,7 @@ int TFuturesZ4Comm::PushConnectError() {
 
 TFuturesZ4Comm::SentRequest TFuturesZ4Comm::Send(SlotId id, int functionNo, TBizFormat format,
                                                  const PackFn& pack, int flag) {
-    TBizPacker* packer = ThreadPacker(format);
+    TBizPacker* packer = threadPacker(format);
     pack(*packer);
     SentRequest request;
     request.message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));

@@ -31,7 +31,7 @@ protected:
 
 private:
     // UI thread: the kept records, quotes first, each contract in the order it first came.
-    void ApplyTaken();
+    void applyTaken();
 
     IWorkerWindow* window_;
     // Worker thread, and the UI thread while the worker waits for it.
