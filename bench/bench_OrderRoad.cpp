@@ -135,15 +135,24 @@ void BM_OrderRoad_PanelToPacket(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderRoad_PanelToPacket);
 
+// The panel's order with its head filled in, packed again and again by one packer.
+struct BareOrder {
+    BareOrder() : record(OrderPanelValidator::Validate(Panel()).record) {
+        host.FillOrderHead(record.fund_account, record.password, record.op_station);
+    }
+    void pack() { TPreParePack::PackPlaceEntrust(*packer, host, record); }
+
+    BenchHost host;
+    OrderInput record;
+    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
+};
+
 // Baseline: the bare packing of the same request.
 void BM_OrderRoad_PackOnly(benchmark::State& state) {
-    BenchHost host;
-    OrderInput record = OrderPanelValidator::Validate(Panel()).record;
-    host.FillOrderHead(record.fund_account, record.password, record.op_station);
-    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
+    BareOrder order;
     for (auto _ : state) {
-        TPreParePack::PackPlaceEntrust(*packer, host, record);
-        benchmark::DoNotOptimize(packer->GetBuffer());
+        order.pack();
+        benchmark::DoNotOptimize(order.packer->GetBuffer());
     }
 }
 BENCHMARK(BM_OrderRoad_PackOnly);
@@ -203,13 +212,11 @@ void BM_OrderRoad_PackAndWrite(benchmark::State& state) {
         while (::recv(server, buffer, sizeof buffer, 0) > 0) {
         }
     });
-    BenchHost host;
-    OrderInput record = OrderPanelValidator::Validate(Panel()).record;
-    host.FillOrderHead(record.fund_account, record.password, record.op_station);
-    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
+    BareOrder order;
     for (auto _ : state) {
-        TPreParePack::PackPlaceEntrust(*packer, host, record);
-        if (::send(client, packer->GetBuffer(), packer->GetLength(), MSG_NOSIGNAL) < 0) {
+        order.pack();
+        if (::send(client, order.packer->GetBuffer(), order.packer->GetLength(), MSG_NOSIGNAL) <
+            0) {
             state.SkipWithError("write failed");
             break;
         }

@@ -32,6 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AppPaths.h"
+#include "BenchSupport.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
@@ -77,13 +78,6 @@ std::string codeOf(int contract) {
     return code;
 }
 
-double residentMiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
-}
 
 // Spans in 50 µs steps up to two seconds, beyond in the last bucket: its memory is
 // fixed, so the measure itself does not make the resident memory grow.
@@ -464,12 +458,5 @@ int main(int argc, char** argv) {
         else
             argv[kept++] = argv[i];
     }
-    argc = kept;
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(kept, argv);
 }
