@@ -379,12 +379,24 @@ void QuotePages::QuoteArrived(const THqData& quote) {
 
 std::size_t QuotePages::DrainQuotes() {
     const int page = ActivePage();
-    return coalescer_.Drain([&](const THqData& quote) {
+    StringGrid* grid = page >= 0 ? &Grid(page) : nullptr;
+    // A drain of many rows is one update of the grid: its cells marked one by one make a
+    // region of thousands of pieces, and painting that costs far more than the page.
+    std::size_t rows = 0;
+    const std::size_t drained = coalescer_.Drain([&](const THqData& quote) {
+        if (++rows == 2 && grid)
+            grid->beginUpdate();
         if (page >= 0 && page < ArbitPage)
-            prices_.UpdateQuoteRow(page, Grid(page), &quote);
+            prices_.UpdateQuoteRow(page, *grid, &quote);
         else if (page == ArbitPage)
-            prices_.UpdateArbitLegs(Grid(page), &quote, cache_, host_.ShownLevelFrame());
+            prices_.UpdateArbitLegs(*grid, &quote, cache_, host_.ShownLevelFrame());
     });
+    if (rows >= 2 && grid)
+        grid->endUpdate();
+    if (grid)
+        drainTimer_->setInterval(std::clamp(int(grid->lastPaintMs() * PaintShare), DrainFrameMs,
+                                            SlowestDrainMs));
+    return drained;
 }
 
 void QuotePages::ArbitQuoteArrived(const TArbitHqData& quote) {
