@@ -21,6 +21,7 @@
 #include "PushRecords.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
+#include "TProcessRecvData.h"
 #include "TestPeer.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
@@ -326,6 +327,40 @@ TEST_F(TestPeerPushes, SnapshotsAnswerWithTheCurrentQuotes) {
     const std::string arbitRaw = Field(arbit, "futu_hq_raw");
     ASSERT_EQ(arbitRaw.size(), sizeof(TArbitHqData));
     EXPECT_EQ(std::string(arbitRaw.c_str()), "SP cu2501&cu2502");
+}
+
+// With no subscription and a still market nothing is pushed: the snapshot answers
+// alone give the quote worker the rows' quotes, as the client's senders ask for them.
+TEST_F(TestPeerPushes, SnapshotAnswersFeedTheQuoteWorkerWithPushesOff) {
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3050));
+    ASSERT_TRUE(push->QueryQuoteSnapshots({"m2501", "i2501"}));
+    ASSERT_TRUE(push->QueryArbitQuoteSnapshots({"SP m2501&m2505"}));
+    std::vector<FakeCommHost::Queued> answers;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (answers.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        for (FakeCommHost::Queued& answer : host.TakeAnswers())
+            answers.push_back(std::move(answer));
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(host.receiver.Count(), 0u); // nothing arrived as a push
+    for (const FakeCommHost::Queued& answer : answers) {
+        const auto reader = CreateBizUnpacker(answer.body.data(), answer.body.size());
+        reader->Open(answer.body.data(), answer.body.size());
+        TProcessRecvData::DispatchAnswer(host, answer.functionNo, answer.returnCode, "", *reader);
+    }
+    const auto quotes = host.receiver.Records<THqData>(QueueKind::Quote);
+    ASSERT_EQ(quotes.size(), 2u);
+    EXPECT_STREQ(quotes[0].ContractCode, "m2501");
+    EXPECT_EQ(quotes[0].CurrentPrice, 3050);
+    EXPECT_STREQ(quotes[0].ExchType, "F2");
+    EXPECT_STREQ(quotes[1].ContractCode, "i2501");
+    const auto arbits = host.receiver.Records<TArbitHqData>(QueueKind::ArbitQuote);
+    ASSERT_EQ(arbits.size(), 1u);
+    EXPECT_EQ(
+        std::string(arbits[0].ArbitCode, strnlen(arbits[0].ArbitCode, sizeof arbits[0].ArbitCode)),
+        "SP m2501&m2505");
+    EXPECT_EQ(host.receiver.elsewhere, 0); // no entrust plug-in loaded
 }
 
 TEST_F(TestPeerPushes, RestingOrderFillsWhenTheMarketCrossesAndTheQueriesAgree) {
