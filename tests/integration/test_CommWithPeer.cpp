@@ -295,6 +295,17 @@ TEST_F(CommWithPeer, SynchronousJudgementOfTheReturnCodes) {
     peer->SetReaction(1056, {-1, "", "忙"});
     EXPECT_EQ(trade->CheckFundPasswordReply(fund, *reader), -1);
 
+    // The synchronous contract check judges -1 and 1 the same way, before any handler.
+    OrderInput check{};
+    FixedText::write(check.fund_account, "80001");
+    FixedText::write(check.contract_code, "m2501");
+    peer->SetReaction(1002, {-1, "", "合约代码不存在"});
+    EXPECT_FALSE(trade->CheckContractSync(check));
+    EXPECT_EQ(host.returnMessages.back(), std::make_pair(0, QStringLiteral("合约代码不存在")));
+    peer->SetReaction(1002, {1, "", ""});
+    EXPECT_FALSE(trade->CheckContractSync(check));
+    EXPECT_EQ(host.returnMessages.back(), std::make_pair(0, QStringLiteral("请求不能成功转发！")));
+
     // No answer within the wait: nothing shown.
     peer->SetReaction(1008, TestPeer::Reaction{0, "", "", {}, false, true});
     const std::size_t shown = host.returnMessages.size();
