@@ -372,11 +372,30 @@ TEST_F(CommWithPeer, CommunicationPasswordIsCheckedAndNeverInTheErrorText) {
     EXPECT_TRUE(TradeReady());
 }
 
-TEST_F(CommWithPeer, UnknownLoginNameIsRefusedAtTheHandshake) {
+// Each refusal of the peer reaches the client with its own reason, never as a
+// wrong password it was not.
+TEST_F(CommWithPeer, HandshakeRefusalsCarryTheirOwnReason) {
+    peer->SetSafeLevel(false, {"none", ""});
     StartPeer();
-    host.SetOperatorText(OperatorField::FundAccount, "99999");
-    EXPECT_NE(ConnectTrade(), 0);
-    EXPECT_FALSE(trade->TradeLinkReady());
+    struct Case {
+        const char* account;
+        const char* safeLevel;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"99999", "none", "login name"},
+        {"80001", "", "safe level"}, // a login site that names no safe level
+    };
+    for (const Case& c : cases) {
+        host.SetOperatorText(OperatorField::FundAccount, c.account);
+        host.SetOperatorText(OperatorField::TradeSafeLevel, c.safeLevel);
+        const int refused = ConnectTrade();
+        EXPECT_NE(refused, 0) << c.reason;
+        EXPECT_FALSE(trade->TradeLinkReady());
+        const std::string text = trade->TradeErrorText(refused);
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(text.find("password"), std::string::npos) << text;
+    }
 }
 
 TEST_F(CommWithPeer, DroppedLinkIsReportedAndNoLongerReady) {
