@@ -14,12 +14,12 @@ struct RequestField {
     std::string name;
     Kind kind;
     int width; // declared width of a text field, the scale of a float field
-    std::variant<std::string, std::int32_t, double> value;
+    std::variant<std::string, std::int64_t, double> value;
 
     static RequestField S(std::string name, int width, std::string value) {
         return {std::move(name), Kind::Str, width, std::move(value)};
     }
-    static RequestField I(std::string name, std::int32_t value) {
+    static RequestField I(std::string name, std::int64_t value) {
         return {std::move(name), Kind::Int, 20, value};
     }
     static RequestField Float(std::string name, int scale, double value) {

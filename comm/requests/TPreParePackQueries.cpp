@@ -187,9 +187,10 @@ std::pair<std::int32_t, std::int32_t> TPreParePack::BillDateRange(std::int32_t b
         return {date, date};
     }
     const std::string month = std::to_string(date).substr(0, 6);
-    const std::int32_t yearMonth = TextToInt(month);
+    const auto yearMonth = static_cast<int>(TextToInt(month));
     const int days = DaysOfMonth(yearMonth / 100, yearMonth % 100);
-    return {TextToInt(month + "01"), TextToInt(month + std::to_string(days))};
+    return {static_cast<std::int32_t>(TextToInt(month + "01")),
+            static_cast<std::int32_t>(TextToInt(month + std::to_string(days)))};
 }
 
 void TPreParePack::PackQueryBill(TBizPacker& packer, const ICommHost& host,
