@@ -275,8 +275,11 @@ int TfrmMain::FundAccountNumber() const {
     return ok ? number : 0;
 }
 
-void TfrmMain::CheckServerLog(const std::string&, int, int) {
-    // Failed-order reports go out with the server-log sender's site, set up with it.
+void TfrmMain::CheckServerLog(const std::string& body, int functionNo, int returnCode) {
+    std::shared_lock gate(workersGate_);
+    if (TRCThreadManager* manager = ThreadManager())
+        if (TServerLogThreadProc* sender = manager->ServerLogSender())
+            sender->CheckAnswer(body.data(), static_cast<int>(body.size()), functionNo, returnCode);
 }
 
 void TfrmMain::QueryFund() {
