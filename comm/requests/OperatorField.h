@@ -31,6 +31,7 @@ enum class OperatorField {
     CompanyId,
     KeyId,
     CfmmcPasswd,
+    FetchBalance,
 };
 
 // The flags of the operator record and of the main window that the login answer sets.

@@ -62,6 +62,7 @@ constexpr FieldOffset kOperatorTexts[] = {
     {OperatorField::CompanyId, offsetof(TROperator, company_id)},
     {OperatorField::KeyId, offsetof(TROperator, key_id)},
     {OperatorField::CfmmcPasswd, offsetof(TROperator, CfmmcPassword)},
+    {OperatorField::FetchBalance, offsetof(TROperator, fetch_balance)},
 };
 
 struct FlagOffset {
