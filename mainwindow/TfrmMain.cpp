@@ -27,6 +27,8 @@
 #include "MainOrderAnswers.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "MainPluginServices.h"
+#include "PluginHost.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
 #include "TradeIniFile.h"
@@ -87,10 +89,13 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     } catch (const std::exception& error) {
         ApplicationExceptionHandler(QString::fromUtf8(error.what()));
     }
+    CreatePluginHost();
 }
 
 TfrmMain::~TfrmMain() {
     FormDestroy();
+    // A plug-in's window lives in a panel: the plug-in frees it before the panels go.
+    pluginHost_.reset();
     // The panels call the window while they go (a focused edit loses its focus): they go
     // while it is still whole. The frame is owned here, not by its panel.
     orderPanel_->SetLevelPriceFrame(nullptr);
@@ -327,6 +332,8 @@ void TfrmMain::FormClose() {
     }
     pushLinkUp_ = false;
     moduleList_.clear();
+    if (pluginHost_)
+        pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -188,6 +188,7 @@ void TfrmMain::QueryMarginSettings(const std::string& position) {
             QStringList lines;
             for (const std::string& line : marginLines_)
                 lines << QString::fromStdString(line);
+            contractList_ = lines;
             tradePages_->SetContractList(lines);
             LoadExchangePages();
         }

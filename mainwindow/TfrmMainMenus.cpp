@@ -115,6 +115,14 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         StartOnlineUpdate();
     else if (itemName == u"mniNExit")
         close();
+    else if (itemName == u"mniNCommEntrust")
+        mniNCommEntrustClick();
+    else if (itemName == u"mniNCombineTrade")
+        mniNCombineTradeClick();
+    else if (itemName == u"NNormalEntrust")
+        NNormalEntrustClick();
+    else if (itemName == u"NPriceLink")
+        NPriceLinkClick();
     // The other commands open windows that come with their dialogs.
 }
 
