@@ -47,7 +47,7 @@ protected:
         return [=](TfrmSetPriceLinkConfig& editor) {
             editor.show();
             QApplication::setActiveWindow(&editor);
-            QTest::qWaitForWindowActive(&editor);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
             if (!code.isEmpty()) {
                 editor.edtCodeName->setFocus();
                 QTest::keyClicks(editor.edtCodeName, code);
