@@ -32,6 +32,11 @@ protected:
     template <class T> static T* Control(QWidget* form, const char* name) {
         return form->findChild<T*>(QLatin1String(name));
     }
+    static void Activate(QWidget* window) {
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
     // A list item chosen as a user does: the list dropped down, keys in it.
     static void Choose(QComboBox* box, int index) {
         box->showPopup();
@@ -42,9 +47,9 @@ protected:
     }
     // Into a field the user has just clicked into: the focus moves there first.
     static void Type(QWidget* field, const QString& text) {
-        // The offscreen platform lets the window lose its activation on the way.
-        QApplication::setActiveWindow(field->window());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(field->window()));
+        // The window may lose its activation on the way (offscreen, or a display
+        // without a window manager): the focus is the application's to give.
+        Activate(field->window());
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
         field->setFocus(Qt::MouseFocusReason);
@@ -110,8 +115,8 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
     ASSERT_TRUE(LogInAndStartUp(window));
     window.resize(1280, 860);
     window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Activate(&window);
 
     window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
     ASSERT_TRUE(window.GeneralEntrustLoaded());
