@@ -113,6 +113,8 @@ struct OrderCase {
 TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window));
+    // The account's trading codes (answer 1500) are what the window offers.
+    ASSERT_TRUE(runUntil([&] { return !window.TradingCodes().empty(); }));
     window.resize(1280, 860);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
