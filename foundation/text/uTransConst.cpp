@@ -1,87 +1,33 @@
 #include "uTransConst.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace {
 
 constexpr TransKeyRow rows[] = {
-    {"c_sorbane.frmCombinEntrust.ts7.caption", 100, "结算单查询"},
-    {"Velontra.frmLogin.Caption", 200, "客户登录"},
-    {"Velontra.frmLogin.lblRefresh.Caption", 201, "重新获得验证码"},
-    {"Velontra.frmLogin.chkSaveName.Caption", 202, "记住帐号"},
-    {"Velontra.frmLogin.btnLogin.Caption", 203, "登录"},
-    {"Velontra.frmLogin.btn2.Caption", 204, "退出"},
-    {"Velontra.frmLogin.btnTestSpeed.Caption", 205, "站点测试"},
-    {"Velontra.frmLogin.btnCommConfig.Caption", 206, "通讯配置"},
-    {"Velontra.frmLogin.btnKeyboard.Caption", 207, "软键盘"},
-    {"Velontra.frmLogin.mniAlterLoginType.Caption", 208, "切换登录方式"},
-    {"Velontra.frmMain.AdvGridQueryHold.Columns[0].Header", 595, "合约代码"},
-    {"Velontra.frmMain.AdvGridQueryHold.Columns[1].Header", 596, "买卖"},
-    {"Velontra.frmMain.AdvGridQueryHold.Columns[2].Header", 597, "投机套保"},
-    {"Velontra.frmMain.AdvGridQueryHold.Columns[3].Header", 598, "今持仓"},
-    {"Velontra.frmMain.AdvGridQueryHold.Columns[4].Header", 599, "昨持仓"},
-    {"Velontra.frmMain.AdvGridQueryHold.Columns[5].Header", 600, "总持仓"},
-    {"Velontra.frmSelfPriceSelect.cbbExch.items[0]", 900, "郑州交易所"},
-    {"Velontra.frmSelfPriceSelect.cbbExch.items[1]", 901, "大连交易所"},
-    {"Velontra.frmSelfPriceSelect.cbbExch.items[2]", 902, "上海交易所"},
-    {"Velontra.frmSelfPriceSelect.cbbExch.items[3]", 903, "中金交易所"},
-    {"c_mervit.frmCommTrade.Caption", 19000, "通用委托"},
-    {"c_mervit.frmCommTrade.chkShowLevelPrice.Caption", 19001, "行情盘口"},
-    {"c_mervit.frmCommTrade.rgOrderType.Caption", 19002, "定单类型"},
-    {"c_mervit.frmCommTrade.rgOrderType.items[0]", 19003, "限价"},
-    {"c_mervit.frmCommTrade.rgOrderType.items[1]", 19004, "市价"},
-    {"c_mervit.frmCommTrade.rgOrderType.items[2]", 19005, "止盈"},
-    {"c_mervit.frmCommTrade.rgOrderType.items[3]", 19006, "止损"},
-    {"c_mervit.frmCommTrade.rgOrderType.items[4]", 19007, "套利"},
-    {"c_mervit.frmCommTrade.rgOrderType.items[5]", 19008, "互换"},
-    {"c_mervit.frmCommTrade.lbl3.Caption", 19009, "定单类型"},
-    {"c_mervit.frmCommTrade.cbbOrderType.items[0]", 19010, "1 限价"},
-    {"c_mervit.frmCommTrade.cbbOrderType.items[1]", 19011, "2 市价"},
-    {"c_mervit.frmCommTrade.cbbOrderType.items[2]", 19012, "3 止盈"},
-    {"c_mervit.frmCommTrade.cbbOrderType.items[3]", 19013, "4 止损"},
-    {"c_mervit.frmCommTrade.cbbOrderType.items[4]", 19014, "5 套利"},
-    {"c_mervit.frmCommTrade.cbbOrderType.items[5]", 19015, "6 互换"},
-    {"c_mervit.frmCommTrade.lblEntrustCode.Caption", 19016, "合约代码"},
-    {"c_mervit.frmCommTrade.lblEntrustCode2.Caption", 19017, "合约2"},
-    {"c_mervit.frmCommTrade.lblFutuAccount.Caption", 19018, "交易编码"},
-    {"c_mervit.frmCommTrade.lblEntrustBS.Caption", 19019, "买卖"},
-    {"c_mervit.frmCommTrade.lblHedge.Caption", 19020, "套保"},
-    {"c_mervit.frmCommTrade.lblEntrustKP.Caption", 19021, "开平"},
-    {"c_mervit.frmCommTrade.lblEntrustPrice.Caption", 19022, "委托价格"},
-    {"c_mervit.frmCommTrade.lblSpringPrice.Caption", 19023, "触发价格"},
-    {"c_mervit.frmCommTrade.lblEntrustAmount.Caption", 19024, "委托数量"},
-    {"c_mervit.frmCommTrade.lblEntrustCondition.Caption", 19025, "成交属性"},
-    {"c_mervit.frmCommTrade.lblValidDate.Caption", 19026, "有效日期"},
-    {"c_mervit.frmCommTrade.lblBusinType.Caption", 19027, "成交类型"},
-    {"c_mervit.frmCommTrade.lblMinVolume.Caption", 19028, "最小成交"},
-    {"c_mervit.frmCommTrade.btnEntrust.Caption", 19029, "下单"},
-    {"c_mervit.frmCommTrade.btnPreEntrust.Caption", 19030, "埋单"},
-    {"c_mervit.frmCommTrade.mniNClearData.Caption", 19031, "清空委托数据"},
-    {"c_mervit.frmCommTrade.cbbEntrustBS.items[0]", 19032, "1 买入"},
-    {"c_mervit.frmCommTrade.cbbEntrustBS.items[1]", 19033, "2 卖出"},
-    {"c_mervit.frmCommTrade.cbbEntrustKP.items[0]", 19034, "1 开仓"},
-    {"c_mervit.frmCommTrade.cbbEntrustKP.items[1]", 19035, "2 平仓"},
-    {"c_mervit.frmCommTrade.cbbBusinType.items[0]", 19036, "0 无"},
-    {"c_mervit.frmCommTrade.cbbBusinType.items[1]", 19037, "1 FOK 即时全部成交"},
-    {"c_mervit.frmCommTrade.cbbBusinType.items[2]", 19038, "3 FAK 任何数量"},
-    {"c_mervit.frmCommTrade.cbbBusinType.items[3]", 19039, "4 FAK 最小数量"},
-    {"Velontra.frmPriceLink.Caption", 19040, "行情关联下单"},
-    {"Velontra.frmPriceLink.chkUsePriceLinkEntrust.Caption", 19041, "启用行情关联（点击行情列表中买价、买量、卖价、卖量传递到委托界面）"},
-    {"Velontra.frmPriceLink.AdvGrid_DefaultAmount.Columns[0].Header", 19042, "合约代码"},
-    {"Velontra.frmPriceLink.AdvGrid_DefaultAmount.Columns[1].Header", 19043, "买入默认手数"},
-    {"Velontra.frmPriceLink.AdvGrid_DefaultAmount.Columns[2].Header", 19044, "卖出默认手数"},
-    {"Velontra.frmPriceLink.AdvGrid_DefaultAmount.Columns[3].Header", 19045, "超买超卖价"},
-    {"Velontra.frmPriceLink.AdvGrid_DefaultAmount.Columns[4].Header", 19046, "超买超卖点数"},
-    {"Velontra.frmPriceLink.AdvGrid_DefaultAmount.Columns[5].Header", 19047, "最小价差"},
-    {"Velontra.frmPriceLink.btnNew.Caption", 19048, "增加"},
-    {"Velontra.frmPriceLink.btnModify.Caption", 19049, "修改"},
-    {"Velontra.frmPriceLink.btnDelete.Caption", 19050, "删除"},
-    {"Velontra.frmPriceLink.btnOK.Caption", 19051, "确定"},
-    {"Velontra.frmPriceLink.btnCancel.Caption", 19052, "取消"},
-    {"Velontra.frmSetPriceLinkConfig.Caption", 19053, "信息设置"},
-    {"Velontra.frmSetPriceLinkConfig.chkApplyType.Caption", 19054, "应用到该品种"},
-    {"Velontra.frmSetPriceLinkConfig.lblNote.Caption", 19055, "注：实际设置价差＝点数×最小价差；最小价差缺失或计算有误时，可手工修改实际设置价差。"},
-    {"Velontra.frmSetPriceLinkConfig.btnOK.Caption", 19056, "确定"},
-    {"Velontra.frmSetPriceLinkConfig.btnCancel.Caption", 19057, "取消"},
+#define TRANS_KEY(key, id, source) {key, id, source},
+#define TRANS_STRING(key, id, source, english) {key, id, source},
+#include "TranslationRows.inc"
 };
+
+constexpr bool SameText(const char* a, const char* b) {
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// Rows come from many files: two forms must not take the same id or key.
+constexpr bool RowsAreUnique() {
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        for (std::size_t j = i + 1; j < std::size(rows); ++j)
+            if (rows[i].resourceId == rows[j].resourceId || SameText(rows[i].key, rows[j].key))
+                return false;
+    return true;
+}
+static_assert(RowsAreUnique(), "two translation rows share a resource id or a key");
 
 } // namespace
 

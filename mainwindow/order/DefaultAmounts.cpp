@@ -8,4 +8,14 @@ int FindDefaultAmount(const QStringList& lines, const QString& code) {
     return DefaultAmountTable::Find(lines, code);
 }
 
+QStringList DefaultAmountFields(const QStringList& lines, const QString& code) {
+    const int index = FindDefaultAmount(lines, code);
+    return index < 0 ? QStringList() : lines[index].split(QLatin1Char(','));
+}
+
+QStringList OwnLineFields(const QStringList& lines, const QString& code) {
+    const int index = DefaultAmountTable::FindExact(lines, code);
+    return index < 0 ? QStringList() : lines[index].split(QLatin1Char(','));
+}
+
 } // namespace DefaultAmounts

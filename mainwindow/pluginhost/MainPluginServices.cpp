@@ -6,6 +6,7 @@
 
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PriceLinkQuote.h"
 #include "QuotePages.h"

@@ -10,9 +10,11 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "MainMenus.h"
 #include "MainPluginServices.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
@@ -21,6 +23,7 @@
 #include "TfrmPriceLink.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
+#include "WindowMessageIds.h"
 #include "uTranslation.h"
 
 namespace {
@@ -49,14 +52,14 @@ void TfrmMain::CreatePluginHost() {
 void TfrmMain::FillInitParam() {
     std::memset(&initParam_, 0, sizeof initParam_);
     FixedText::write(initParam_.branch_no, OperatorText(OperatorField::BranchNo));
-    initParam_.MonthBillQueryType = operator_.record().MonthBillQueryType;
+    initParam_.MonthBillQueryType = operator_->record().MonthBillQueryType;
     FixedText::write(initParam_.check_field, CheckValue());
     IniFile clientIni(ClientIniPath());
     const ClientParams params = ClientParams::load(clientIni, ownVersion_);
     for (std::size_t i = 0; i < params.commFiledFlags.size(); ++i)
         initParam_.CommFiledFlags[i] = params.commFiledFlags[i] ? 1 : 0;
-    initParam_.BillDate = NumberOrZero(operator_.text(offsetof(TROperator, last_date)));
-    initParam_.InitDate = NumberOrZero(operator_.text(offsetof(TROperator, init_date)));
+    initParam_.BillDate = NumberOrZero(operator_->text(offsetof(TROperator, last_date)));
+    initParam_.InitDate = NumberOrZero(operator_->text(offsetof(TROperator, init_date)));
 }
 
 bool TfrmMain::IsPluginLoaded(const QString& fileName) const {
@@ -206,7 +209,7 @@ void TfrmMain::AfterPluginsUnloaded() {
 void TfrmMain::UnionAccessDone(const QByteArray& authId) {
     unionAuthId_ = std::string(authId.constData(), static_cast<std::size_t>(authId.size()));
     unifiedLogin_ = true;
-    PostToMainWindow(MsgStartupStep, MessageTag(), 0);
+    PostToMainWindow(MsgLoginStep, MessageTag(), 0);
 }
 
 void TfrmMain::ToggleLevelPricePanel() {

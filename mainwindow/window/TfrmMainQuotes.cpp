@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "ILevelPriceFrame.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PushIssueType.h"
 #include "QuotePages.h"
@@ -16,6 +17,8 @@
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
+#include "MainWindowTimers.h"
+#include "TradeSettings.h"
 
 namespace {
 
@@ -29,8 +32,8 @@ void TfrmMain::CreateQuotePages() {
     if (!cache || !prices || quotePages_)
         return;
     quotePages_ = std::make_unique<QuotePages>(*pgcPrice_, *prices, *cache, *this);
-    connect(&timers_.tmrRefreshHQ(), &QTimer::timeout, this, [this] {
-        QTimer& timer = timers_.tmrRefreshHQ();
+    connect(&timers_->tmrRefreshHQ(), &QTimer::timeout, this, [this] {
+        QTimer& timer = timers_->tmrRefreshHQ();
         timer.stop();
         if (quotePages_)
             quotePages_->RefreshTick();
@@ -75,7 +78,7 @@ void TfrmMain::ApplyQuoteSettings() {
     if (quotePages_)
         quotePages_->ApplyFlashSettings(settings.UseHQFlash, settings.FlashShowTime,
                                         settings.UseQuotationNet);
-    timers_.applyQuoteFlash(settings.UseHQFlash && quotePages_, settings.FlashShowTime);
+    timers_->applyQuoteFlash(settings.UseHQFlash && quotePages_, settings.FlashShowTime);
 }
 
 void TfrmMain::UnsubscribeAllQuotes() {
@@ -138,7 +141,7 @@ void TfrmMain::QuoteRowClicked(StringGrid& grid, int row, const QString& code) {
 void TfrmMain::PriceLinkFromQuote(const QuotePriceLink& link) {
     // Condition and batch libraries take the link once they exist.
     if (pluginHost_ && pluginHost_->HasModule()) {
-        if (operator_.record().AutoCommToNormal && GeneralEntrustLoaded()) {
+        if (operator_->record().AutoCommToNormal && GeneralEntrustLoaded()) {
             NNormalEntrustClick();
         } else {
             SendQuoteTextToPlugin(link.Text());
