@@ -139,6 +139,14 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         mniNPersonLinkClick();
     else if (itemName == u"mniNAbout")
         mniNAboutClick();
+    else if (itemName == u"mniNCommEntrust")
+        mniNCommEntrustClick();
+    else if (itemName == u"mniNCombineTrade")
+        mniNCombineTradeClick();
+    else if (itemName == u"NNormalEntrust")
+        NNormalEntrustClick();
+    else if (itemName == u"NPriceLink")
+        NPriceLinkClick();
     // The other commands open windows that come with their dialogs.
 }
 
