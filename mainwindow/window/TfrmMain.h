@@ -55,6 +55,7 @@ class TradeSettings;
 class TrayIcon;
 class TrayIconHandler;
 class ViewOptions;
+class QueryWindows;
 class WindowMessageEvent;
 class QLabel;
 class QMenu;
@@ -391,6 +392,19 @@ public:
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;
     ILevelPriceFrame* ShownLevelFrame() override;
 
+    // The query windows and small windows (TfrmMainQueries.cpp).
+    QueryWindows* queryWindows() const { return queryWindows_.get(); }
+    // "历史查询", "合约保证金信息", "个性化链接", "关于"; each acts only while the window shows.
+    void mniNQueryHisDataClick();
+    void NShowCodeBailInfoClick();
+    void mniNPersonLinkClick();
+    void mniNAboutClick();
+    // The own-list dialog of kind 0, 1 or 11 to 14; after OK the affected quote pages
+    // are loaded again and the visible rows subscribed.
+    void OpenOwnListDialog(int kind);
+    // "自选交易所行情": the kind kept in the item's hint, first taken from the quote page.
+    void NSelfExchPriceSelectClick();
+
     // IHostServices (the operations the dialogs use; the rest serve other hosts too)
     bool StayOnTop() const override;
     bool SendCloseTodayAndClose(const OrderInput& record) override;
@@ -403,6 +417,13 @@ public:
     QColor GetStatusColor(const QString& statusText) const override;
     bool CheckQueryRate() override;
     int ExportGrid(StringGrid* grid) override;
+    bool commFiledFlag(int number) const override;
+    void addGridColumns(StringGrid& grid, int layout) override;
+    void QueryHistoryEntrusts(int startDate, int endDate, const QString& position) override;
+    void QueryHistoryTrades(int startDate, int endDate, const QString& position) override;
+    void QueryHistoryTransfers(int startDate, int endDate) override;
+    // -1: the own-list dialog reloads its combination codes.
+    void QueryArbitContracts(int exchange) override;
 
     // The order-entry plug-ins (pluginhost/TfrmMainPlugins.cpp).
     static constexpr const char* kGeneralEntrustFile = "c_mervit.so";
@@ -496,6 +517,13 @@ private:
     LinkProxy ProxyOfLinks() const;
     // What the trade pages need of the window beyond their queries.
     void AddTradePageServices(TradeQueryPagesServices& services);
+    // The query windows and what the trade pages' answers need of them.
+    void addQueryWindowServices(TradeQueryPagesServices& services);
+    void startupProgressStage(int stage);
+    // The request head, the date range and the position text of a history query.
+    QueryInput historyQueryInput(int start, int end, const QString& position) const;
+    // The margin lines as texts, for the contract lists of the pages and dialogs.
+    QStringList marginLineTexts() const;
     void BuildParkButton();
     void CreatePluginHost();
 
@@ -616,10 +644,14 @@ private:
     std::unique_ptr<ViewOptions> viewOptions_;
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
+    std::array<bool, 4> commFiledFlags_{}; // Client.ini [Param] CommFiled
 
     // The plug-in modes, read on the kit's thread.
     std::atomic<bool> generalMode_{false};
     std::atomic<bool> agentMode_{false};
     bool panelStyleFlag_ = false;
     friend class MainPluginServices;
+
+    // Declared last: its windows call the window and go first.
+    std::unique_ptr<QueryWindows> queryWindows_;
 };
