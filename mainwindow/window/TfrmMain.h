@@ -645,11 +645,13 @@ private:
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
     std::array<bool, 4> commFiledFlags_{}; // Client.ini [Param] CommFiled
+
     // The plug-in modes, read on the kit's thread.
     std::atomic<bool> generalMode_{false};
     std::atomic<bool> agentMode_{false};
     bool panelStyleFlag_ = false;
     friend class MainPluginServices;
+
     // Declared last: its windows call the window and go first.
     std::unique_ptr<QueryWindows> queryWindows_;
 };
