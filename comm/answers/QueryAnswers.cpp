@@ -8,10 +8,6 @@
 #include "GbkText.h"
 #include "ICommHost.h"
 #include "IQueryAnswerHost.h"
-#include "IReceiveHost.h"
-#include "PluginHostCodes.h"
-#include "PushDecoder.h"
-#include "PushRecords.h"
 #include "TProcessRecvData.h"
 
 namespace {
@@ -35,35 +31,6 @@ bool Failed(const Answer& answer, const char* operation) {
 
 void Succeeded(const Answer& answer, const char* text) {
     answer.host.ShowReturnMessage(1, AnswerText::Message(QString::fromUtf8(text)));
-}
-
-// Each row's record, as a quote push would bring it, to the quote worker and the
-// plug-ins that follow quotes; a row that cannot be read does not stop the others.
-template <typename Record>
-void QueueSnapshots(const Answer& answer, QueueKind kind, bool toEntrustPlugin) {
-    IReceiveHost* host = answer.host.ReceiveHost();
-    if (answer.returnCode != 0 || !host) {
-        return;
-    }
-    const ReceiveModes modes = host->Modes();
-    TBizUnpacker& reader = answer.reader;
-    for (reader.First(); !reader.Eof(); reader.Next()) {
-        try {
-            Record record{};
-            if (!PushDecoder::CopyRaw(reader, "futu_hq_raw", &record, sizeof record)) {
-                continue;
-            }
-            constexpr int length = sizeof record;
-            host->EnqueueQuote(&record, length, kind);
-            if (toEntrustPlugin && modes.entrustPluginLoaded) {
-                host->ForwardToEntrustPlugin(&record, length, PluginCommand::Quote, 0);
-            }
-            if (modes.clientConditionBound) {
-                host->ForwardToClientCondition(&record, length, static_cast<int>(kind));
-            }
-        } catch (const std::exception&) {
-        }
-    }
 }
 
 void ClearLine(const Answer& answer) {
@@ -278,12 +245,4 @@ void TProcessRecvData::ArbitContractsAnswer(const Answer& answer) {
         file.commit();
     }
     host->QueryArbitContracts(-1);
-}
-
-void TProcessRecvData::QuoteSnapshotAnswer(const Answer& answer) {
-    QueueSnapshots<THqData>(answer, QueueKind::Quote, true);
-}
-
-void TProcessRecvData::ArbitQuoteSnapshotAnswer(const Answer& answer) {
-    QueueSnapshots<TArbitHqData>(answer, QueueKind::ArbitQuote, false);
 }

@@ -58,8 +58,6 @@ const std::pair<int, TProcessRecvData::Handler> kHandlers[] = {
     {1508, &TProcessRecvData::FundAnswer},
     {1521, &TProcessRecvData::BillAnswer},
     {1533, &TProcessRecvData::ArbitContractsAnswer},
-    {620200, &TProcessRecvData::QuoteSnapshotAnswer},
-    {620201, &TProcessRecvData::ArbitQuoteSnapshotAnswer},
 };
 
 std::string Field(const Answer& answer, const char* name) {

@@ -47,8 +47,6 @@ public:
     static void FundAnswer(const Answer& answer);
     static void BillAnswer(const Answer& answer);
     static void ArbitContractsAnswer(const Answer& answer);
-    static void QuoteSnapshotAnswer(const Answer& answer);
-    static void ArbitQuoteSnapshotAnswer(const Answer& answer);
     // Order answers (OrderAnswers.cpp).
     static void CheckContractAnswer(const Answer& answer);
     static void CheckPriceAnswer(const Answer& answer);

@@ -114,8 +114,9 @@ TEST(BizPacketFormats, IntegersBeyondThirtyTwoBitsRoundTrip) {
         packer->SetValue("fund_account", BizValue(3000000000LL));
         packer->EndPack();
         const std::string bytes = Bytes(*packer);
-        if (format == TBizFormat::Format1)
+        if (format == TBizFormat::Format1) {
             EXPECT_EQ(bytes, Biz1("0001|00000001|fund_account|3000000000|"));
+        }
         auto reader = CreateBizUnpacker(bytes.data(), bytes.size());
         reader->Open(bytes.data(), bytes.size());
         EXPECT_EQ(reader->GetField("fund_account")->AsInteger(), 3000000000LL)

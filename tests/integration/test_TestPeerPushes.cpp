@@ -21,7 +21,6 @@
 #include "PushRecords.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
-#include "TProcessRecvData.h"
 #include "TestPeer.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
@@ -335,20 +334,8 @@ TEST_F(TestPeerPushes, SnapshotAnswersFeedTheQuoteWorkerWithPushesOff) {
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3050));
     ASSERT_TRUE(push->QueryQuoteSnapshots({"m2501", "i2501"}));
     ASSERT_TRUE(push->QueryArbitQuoteSnapshots({"SP m2501&m2505"}));
-    std::vector<FakeCommHost::Queued> answers;
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (answers.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-        for (FakeCommHost::Queued& answer : host.TakeAnswers())
-            answers.push_back(std::move(answer));
-        std::this_thread::sleep_for(10ms);
-    }
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(host.receiver.Count(), 0u); // nothing arrived as a push
-    for (const FakeCommHost::Queued& answer : answers) {
-        const auto reader = CreateBizUnpacker(answer.body.data(), answer.body.size());
-        reader->Open(answer.body.data(), answer.body.size());
-        TProcessRecvData::DispatchAnswer(host, answer.functionNo, answer.returnCode, "", *reader);
-    }
+    ASSERT_TRUE(host.receiver.WaitForItems(2, QueueKind::Quote));
+    ASSERT_TRUE(host.receiver.WaitForItems(1, QueueKind::ArbitQuote));
     const auto quotes = host.receiver.Records<THqData>(QueueKind::Quote);
     ASSERT_EQ(quotes.size(), 2u);
     EXPECT_STREQ(quotes[0].ContractCode, "m2501");
@@ -361,6 +348,7 @@ TEST_F(TestPeerPushes, SnapshotAnswersFeedTheQuoteWorkerWithPushesOff) {
         std::string(arbits[0].ArbitCode, strnlen(arbits[0].ArbitCode, sizeof arbits[0].ArbitCode)),
         "SP m2501&m2505");
     EXPECT_EQ(host.receiver.elsewhere, 0); // no entrust plug-in loaded
+    EXPECT_TRUE(host.TakeAnswers().empty()); // not also through the answer worker
 }
 
 TEST_F(TestPeerPushes, RestingOrderFillsWhenTheMarketCrossesAndTheQueriesAgree) {
