@@ -32,6 +32,17 @@ protected:
                                 inProgram(QStringLiteral("c_mervit.so"))));
     }
 
+    // Logged in and shown as the user sees it; the account's trading codes (answer
+    // 1500) are what the plug-in's window offers.
+    void ShowLoggedIn(TfrmMain& window) {
+        ASSERT_TRUE(LogInAndStartUp(window));
+        ASSERT_TRUE(runUntil([&] { return !window.TradingCodes().empty(); }));
+        window.resize(1280, 860);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        Activate(&window);
+    }
+
     // The plug-in's controls carry the built-in panel's names: look inside its window.
     template <class T> static T* Control(QWidget* form, const char* name) {
         return form->findChild<T*>(QLatin1String(name));
@@ -116,13 +127,7 @@ struct OrderCase {
 
 TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow) {
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window));
-    // The account's trading codes (answer 1500) are what the window offers.
-    ASSERT_TRUE(runUntil([&] { return !window.TradingCodes().empty(); }));
-    window.resize(1280, 860);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    Activate(&window);
+    ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
 
     window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
     ASSERT_TRUE(window.GeneralEntrustLoaded());
@@ -195,12 +200,7 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
 
 TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window));
-    ASSERT_TRUE(runUntil([&] { return !window.TradingCodes().empty(); }));
-    window.resize(1280, 860);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    Activate(&window);
+    ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
     ASSERT_FALSE(window.GeneralEntrustLoaded());
 
     CommEntrustRecord parked{};
