@@ -647,8 +647,8 @@ void TradeQueryPages::ApplyFundHoldLayout(int fundHold) {
 }
 
 void TradeQueryPages::SetCommFiledFlags(const std::array<bool, 4>& flags) {
-    commGrid_.InitFundGrid(TradeGrid(QStringLiteral("AdvGridQueryFund")),
-                           {false, flags[0], flags[1], flags[2], flags[3]});
+    commFiled_ = {false, flags[0], flags[1], flags[2], flags[3]};
+    commGrid_.InitFundGrid(TradeGrid(QStringLiteral("AdvGridQueryFund")), commFiled_);
 }
 
 void TradeQueryPages::ApplySettings(const TradeSettings& settings) {

@@ -76,6 +76,8 @@ struct TradeQueryPagesServices {
     std::function<bool()> billUnconfirmed;
     // The return-message line in the error colour.
     std::function<void(const QString&)> showErrorLine;
+    // The entrust hint line (kind -1 error, 0 notice) of the window.
+    std::function<void(int kind, const QString&)> showEntrustHint;
     // Sends one parked order (as close-today plus close when asked); true on success.
     std::function<bool(const OrderInput&, const ArbitOrderInput&, bool closeTodayAndClose)>
         sendParkedOrder;
@@ -158,6 +160,7 @@ public:
     void ApplyFundHoldLayout(int fundHold);
     // Client.ini [Param] CommFiled, flags 1 to 4: the fund grid's optional labels.
     void SetCommFiledFlags(const std::array<bool, 4>& flags);
+    const TRCCommnGrid::CommFiledFlags& CommFiled() const { return commFiled_; }
     // The check boxes, panel heights and colours saved in MyTrade.ini.
     void ApplySettings(const TradeSettings& settings);
     void SetInvertedRiskRatio(bool on) { invertedRiskRatio_ = on; }
@@ -238,7 +241,10 @@ public:
     void QuerySettlementBill(const std::string&) override {}
     QString AccountFolder() const override { return commGrid_.AccountFolder; }
     void QueryArbitContracts(int exchange) override;
-    void ShowEntrustHint(int, const QString&) override {}
+    void ShowEntrustHint(int kind, const QString& text) override {
+        if (services_.showEntrustHint)
+            services_.showEntrustHint(kind, text);
+    }
 
     // IRefreshHost
     int ActiveTradePage() const override { return currentIndex(); }
@@ -289,6 +295,7 @@ private:
 
     Services services_;
     TRCCommnGrid commGrid_;
+    TRCCommnGrid::CommFiledFlags commFiled_{};
     TradeQueryGuard guard_;
     TradeGridInteraction interaction_;
     StatusColors statusColors_;

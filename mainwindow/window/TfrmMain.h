@@ -101,6 +101,9 @@ public:
 
     // Life cycle.
     void InitializeMainWindow();
+    // The program's start: the login runs while the window stays hidden, so that no
+    // empty window stands behind the dialog; start-up step 103 shows it.
+    void Start();
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
@@ -180,6 +183,10 @@ public:
     void LoadTradeSettings() override;
     void LoadWindowPosition();
     void ApplyQuotePanelHeight(int priceHeight);
+    // Grid styles of the account (TfrmMainStyles.cpp): numbers 0-13, nullptr otherwise.
+    StringGrid* GridByIndex(int index) const;
+    void ApplyGridStyles();
+    void SaveGridStyles();
     void LoadClientParams();
 
     // Window work of the quote and return workers (TfrmMainWorkers.cpp).
@@ -465,6 +472,9 @@ public:
     // IMainMenusHost
     void MenuCommand(const QString& itemName) override;
     void ApplyStayOnTop(bool onTop) override;
+    void ClearExitConfirmation() override { exitConfirmation_ = false; }
+    // IQuotePagesHost: the pop-up menu of the quote grids.
+    void QuoteMenuCommand(const QString& itemName, int page) override;
 
     // ITrayIconHost
     bool IsScreenLocked() const override { return false; }
