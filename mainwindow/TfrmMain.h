@@ -280,6 +280,7 @@ public:
     void ShowFundPassCheck(bool show) override;
     void btnRefreshClick() override;
     std::string PendingIdentityText() const override { return pendingIdentity_; }
+    void SetPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
     void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
     void LinkStateChanged(bool tradeLink, bool up) override;
     TFuturesZ4Comm* TradeLinkObject() override { return tradeComm_.get(); }

@@ -57,6 +57,8 @@ constexpr FieldOffset kOperatorTexts[] = {
     {OperatorField::CompanyId, offsetof(TROperator, company_id)},
     {OperatorField::KeyId, offsetof(TROperator, key_id)},
     {OperatorField::CfmmcPasswd, offsetof(TROperator, CfmmcPassword)},
+    {OperatorField::BkLowerLimitOut, offsetof(TROperator, bk_lower_limit_out)},
+    {OperatorField::CertKeyPassword, offsetof(TROperator, CertKeyPassword)},
 };
 
 struct FlagOffset {

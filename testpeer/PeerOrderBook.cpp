@@ -138,6 +138,27 @@ void PeerOrderBook::SetPosition(const std::string& fundAccount, const std::strin
     RecordFund(fundAccount);
 }
 
+bool PeerOrderBook::MoveMoney(const std::string& fundAccount, double amount,
+                              const std::string& flowName) {
+    std::lock_guard lock(bookLock_);
+    const double enable = RecordFund(fundAccount);
+    if (amount < 0 && -amount > enable + 0.005) {
+        return false;
+    }
+    money_[fundAccount].staticRights += amount;
+    const double rights = money_[fundAccount].staticRights;
+    RecordFund(fundAccount);
+    const std::string serial = std::to_string(records_.flows.size() + 1);
+    records_.flows.push_back({fundAccount, serial, amount > 0 ? "4001" : "4002", flowName,
+                              Amount(amount), Amount(rights), "银行转账"});
+    return true;
+}
+
+double PeerOrderBook::FetchBalance(const std::string& fundAccount) {
+    std::lock_guard lock(bookLock_);
+    return RecordFund(fundAccount);
+}
+
 std::vector<PeerOrderBook::Entrust> PeerOrderBook::Entrusts(const std::string& fundAccount) const {
     std::lock_guard lock(bookLock_);
     std::vector<Entrust> result;

@@ -68,6 +68,12 @@ public:
                                 const std::map<std::string, std::string>& fields);
 
     void SetPosition(const std::string& fundAccount, const std::string& code, Position position);
+    // Money into (above 0) or out of (below 0) the account, as a bank transfer moves
+    // it, with its row in the money flow; false, and nothing moved, when more would
+    // leave than the account may fetch.
+    bool MoveMoney(const std::string& fundAccount, double amount, const std::string& flowName);
+    // What the account may fetch now.
+    double FetchBalance(const std::string& fundAccount);
     std::vector<Entrust> Entrusts(const std::string& fundAccount) const;
 
     // The market: a step of every walk, or one contract moved to a price, then the

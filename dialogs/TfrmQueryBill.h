@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include "TfrmBaseForm.h"
+#include "WindowMessages.h"
+
+class QPlainTextEdit;
+
+// "最近帐单": the unconfirmed settlement bill shown after login for reading, saving
+// and confirming. Closing it, in any way, lets the main window's start-up go on.
+class TfrmQueryBill : public TfrmBaseForm {
+    Q_OBJECT
+public:
+    // What the dialog needs of the main window.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // Request 1008, synchronous; its answer marks the bill confirmed.
+        virtual void ConfirmBill() = 0;
+    };
+
+    explicit TfrmQueryBill(Host& host, QWidget* parent = nullptr);
+
+    // Where closing posts the start-up step message 0x720.
+    void SetMainWindow(WindowHandle window) { mainWindow_ = window; }
+    // The file's lines into the memo; a missing file leaves the memo as it is.
+    void LoadBillFile(const QString& path);
+    QString BillText() const;
+
+    void btnConfirmClick();
+    void btnCancelClick();
+    void btnSaveAsClick();
+
+    void done(int result) override;
+    void reject() override { btnCancelClick(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Host& host_;
+    QPlainTextEdit* mmoBillReport_ = nullptr;
+    WindowHandle mainWindow_ = 0;
+};

@@ -1,0 +1,251 @@
+#include "MainBankServices.h"
+
+#include <QDir>
+#include <QVBoxLayout>
+#include <cstring>
+#include <memory>
+
+#include "BizPacket.h"
+#include "CodecSettings.h"
+#include "ControlTag.h"
+#include "FixedText.h"
+#include "StringGrid.h"
+#include "TFuturesZ4Comm.h"
+#include "TRCCommnGrid.h"
+#include "TRCDoneForCA.h"
+#include "TToolKit.h"
+#include "TfrmMain.h"
+#include "TfrmPreService.h"
+#include "TradeGridColumnMaps.h"
+#include "TradeQueryPages.h"
+#include "WindowMessages.h"
+
+namespace {
+
+constexpr int kBranchWidth = 7;
+
+QString BankGridName() {
+    return QStringLiteral("AdvGridBankReq");
+}
+
+} // namespace
+
+MainBankServices::MainBankServices(TfrmMain& main) : main_(main) {}
+
+MainBankServices::~MainBankServices() = default;
+
+void MainBankServices::AttachPage(QWidget* tradePage) {
+    page_ = new BankTransferPage(*this, tradePage);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(tradePage->layout()))
+        layout->insertWidget(0, page_);
+}
+
+bool MainBankServices::IsLinkUp(int link) const {
+    return main_.IsLinkUp(link);
+}
+
+bool MainBankServices::StayOnTop() const {
+    return main_.Operator().record().StayOnTop != 0;
+}
+
+// Transfer page ----------------------------------------------------------------
+
+void MainBankServices::ClearTransferBanks() {
+    transferBanks_.clear();
+    if (page_)
+        page_->ClearTransferBanks();
+}
+
+void MainBankServices::AddTransferBank(const QString& line) {
+    transferBanks_ << line;
+    if (page_)
+        page_->AddTransferBank(line);
+}
+
+void MainBankServices::FillTransferRequests(TBizUnpacker& reader) {
+    if (TradeQueryPages* pages = main_.TradePages())
+        pages->CommGrid().FillFromAnswer(pages->TradeGrid(BankGridName()), reader, 1012);
+}
+
+void MainBankServices::ShowEntrustHint(int kind, const QString& text) {
+    main_.ShowEntrustHint(kind, text);
+}
+
+void MainBankServices::RequeryFund() {
+    main_.QueryFund();
+}
+
+void MainBankServices::QueryBankTransfers() {
+    TFuturesZ4Comm* comm = main_.TradeComm();
+    TradeQueryPages* pages = main_.TradePages();
+    if (!comm || !pages)
+        return;
+    const StringGrid* grid = pages->TradeGrid(BankGridName());
+    comm->QueryTransferRequests(main_.UserInfo(),
+                                grid ? ControlTag::hint(grid).toStdString() : std::string());
+}
+
+void MainBankServices::RefreshBankPage() {
+    if (page_ && page_->FundPassCheckShown()) {
+        page_->FocusFundPassCheck();
+        return;
+    }
+    LoadTransferBanks();
+    main_.QueryFund();
+    if (TradeQueryPages* pages = main_.TradePages())
+        if (StringGrid* grid = pages->TradeGrid(BankGridName()))
+            ControlTag::setHint(grid, QString());
+    QueryBankTransfers();
+}
+
+bool MainBankServices::CertificateRequired() const {
+    return main_.OperatorFlagSet(OperatorFlag::CertificateRequired);
+}
+
+bool MainBankServices::VerifyCertificate() {
+    return TRCDoneForCA(
+               QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)),
+               QString::fromStdString(main_.OperatorText(OperatorField::ClientName)),
+               QString::fromStdString(main_.OperatorText(OperatorField::CertKeyPassword)),
+               main_.AccountFolder())
+        .VerifyCertificate();
+}
+
+void MainBankServices::FillBankHead(TBankReqParam& request) const {
+    main_.FillOrderHead(request.fundAccount, request.password, request.opStation);
+    // The station keeps its last byte for the terminator.
+    request.opStation[sizeof request.opStation - 1] = '\0';
+}
+
+void MainBankServices::RequestTransfer(const TBankReqParam& request) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->RequestTransfer(request);
+}
+
+void MainBankServices::QueryBankBalance(const TBankReqParam& request) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->QueryBankBalance(request);
+}
+
+void MainBankServices::SendFundPasswordCheck(const QString& password) {
+    FundPasswordInput input{};
+    FillFundPasswordHead(input);
+    // At most 15 characters and the terminator.
+    FixedText::write(input.fundPassword, sizeof input.fundPassword - 1, password.toStdString());
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->CheckFundPassword(input);
+    TToolKit::ClearBuffer(&input, sizeof input);
+}
+
+// Booking window ---------------------------------------------------------------
+
+void MainBankServices::mniNPreServiceClick() {
+    if (booking_)
+        return;
+    TfrmPreService window(*this, &main_);
+    booking_ = &window;
+    bookingBanks_.clear();
+    window.SetDefaultDate(main_.Operator().text(offsetof(TROperator, init_date)));
+    window.exec();
+    booking_ = nullptr;
+}
+
+bool MainBankServices::BookingWindowShowing() const {
+    return booking_ && booking_->isVisible();
+}
+
+void MainBankServices::AddBookingBankRecord(int list, const QString& bankNo,
+                                            const QString& bankName, const QString& account) {
+    if (BookingWindowShowing())
+        booking_->AddBankRecord(list, bankNo, bankName, account);
+}
+
+void MainBankServices::FillBookingGrid(TBizUnpacker& reader) {
+    if (BookingWindowShowing())
+        if (TradeQueryPages* pages = main_.TradePages())
+            pages->CommGrid().FillFromAnswer(booking_->Grid(), reader, 1525);
+}
+
+void MainBankServices::PostBookingResult(int code) {
+    if (booking_)
+        WindowMessages::post(booking_.data(), TfrmPreService::MsgBookingResult,
+                             CodecSettings::messageTag(), code);
+}
+
+void MainBankServices::SetUpBookingGrid(StringGrid& grid) {
+    AddTradeGridColumns(grid, *TradeGridLayoutFor(1525));
+    grid.setRowCount(2);
+}
+
+BookingInput MainBankServices::CompleteBooking(const BookingInput& input) const {
+    BookingInput record = input;
+    char opStation[40];
+    main_.FillOrderHead(record.fundAccount, record.password, opStation);
+    std::memcpy(record.opStation, opStation, sizeof record.opStation);
+    FixedText::write(record.branchNo, sizeof record.branchNo,
+                     main_.OperatorText(OperatorField::BranchNo).substr(0, kBranchWidth));
+    return record;
+}
+
+void MainBankServices::QueryBookings(const BookingInput& input) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->QueryBookings(CompleteBooking(input));
+}
+
+void MainBankServices::RegisterBooking(const BookingInput& input) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->RegisterBooking(CompleteBooking(input));
+}
+
+void MainBankServices::WithdrawBooking(const BookingInput& input) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm()) {
+        BookingInput record = CompleteBooking(input);
+        comm->WithdrawBooking(record);
+        TToolKit::ClearBuffer(&record, sizeof record);
+    }
+}
+
+void MainBankServices::CancelBooking(const BookingInput& input) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->CancelBooking(CompleteBooking(input));
+}
+
+void MainBankServices::LoadTransferBanks() {
+    if (transferBanks_.isEmpty()) {
+        if (TFuturesZ4Comm* comm = main_.TradeComm())
+            comm->GetTransferAccounts(main_.UserInfo());
+    } else if (BookingWindowShowing()) {
+        booking_->FillBankList(TfrmPreService::TransferList, transferBanks_);
+    }
+}
+
+void MainBankServices::LoadBookingBanks() {
+    if (bookingBanks_.isEmpty()) {
+        if (TFuturesZ4Comm* comm = main_.TradeComm())
+            comm->QueryBankAccounts(main_.UserInfo());
+    } else if (BookingWindowShowing()) {
+        booking_->FillBankList(TfrmPreService::BookingList, bookingBanks_);
+    }
+}
+
+void MainBankServices::FillFundPasswordHead(FundPasswordInput& input) const {
+    char password[16];
+    main_.FillOrderHead(input.fundAccount, password, input.opStation);
+    TToolKit::ClearBuffer(password, sizeof password);
+    input.opStation[sizeof input.opStation - 1] = '\0';
+}
+
+int MainBankServices::CheckFundPassword(const FundPasswordInput& input) {
+    TFuturesZ4Comm* comm = main_.TradeComm();
+    if (!comm)
+        return -1;
+    const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(TBizFormat::Format1);
+    return comm->CheckFundPasswordReply(input, *reader);
+}
+
+// The agent client list refills itself through the synchronous group query 1017,
+// which the agent client requests bring; until then a group change shows only its
+// message line.
+void MainBankServices::QueryProxyGroup() {
+    main_.WriteLog(0, QStringLiteral("代理小组查询尚不可用"));
+}
