@@ -271,12 +271,6 @@ bool MainAccountServices::OpenWithoutBillRight() const {
     return main_.OperatorFlagSet(OperatorFlag::OpenWithoutBillRight);
 }
 
-void MainAccountServices::DeleteBillFile() {
-    if (!main_.AccountFolder().isEmpty())
-        QFile::remove(QDir(main_.AccountFolder())
-                          .filePath(QString::fromLatin1(SettlementBillPage::BillFileName)));
-}
-
 void MainAccountServices::OpenCfmmcBill(bool manual) {
     if (!manual) {
         if (main_.Operator().record().CfmmcAutoLogin == 0)

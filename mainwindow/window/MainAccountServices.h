@@ -5,12 +5,12 @@
 
 #include "IAccountSecurityHost.h"
 #include "SettlementBillPage.h"
+#include "TfrmLock.h"
 #include "TfrmQueryBill.h"
+#include "TfrmSetIdentityInfo.h"
+#include "TfrmSysMsg.h"
 
-class TfrmLock;
 class TfrmMain;
-class TfrmSetIdentityInfo;
-class TfrmSysMsg;
 
 // The main window's account services: the screen lock, the password change, the
 // reserved identity text, the message window, the certificate at start-up, the
@@ -46,8 +46,6 @@ public:
     // The monitoring centre's site: automatic after answer 1532, manual from its button.
     void OpenCfmmcBill(bool manual);
     TfrmQueryBill* RecentBillWindow() const { return recentBill_; }
-    // Program end: the temporary bill file goes.
-    void DeleteBillFile();
 
     // IAccountSecurityHost
     bool IsLinkUp(int link) const override;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "AnswerText.h"
 #include "BizPacket.h"
 #include "CodecSettings.h"
 #include "ControlTag.h"
@@ -96,6 +97,22 @@ void MainBankServices::RefreshBankPage() {
         if (StringGrid* grid = pages->TradeGrid(BankGridName()))
             ControlTag::setHint(grid, QString());
     QueryBankTransfers();
+}
+
+void MainBankServices::FundAnswerArrived(TBizUnpacker& reader) {
+    TradeQueryPages* pages = main_.TradePages();
+    if (!page_ || !pages || !pages->isTabVisible(TradeQueryPages::PageBankReq))
+        return;
+    const auto number = [](const std::string& text) {
+        bool ok = false;
+        const double value = QString::fromStdString(text).trimmed().toDouble(&ok);
+        return ok ? value : 0.0;
+    };
+    const double fetch = number(AnswerText::Field(reader, "fetch_balance"));
+    const double guaranteed = number(main_.OperatorText(OperatorField::BkLowerLimitOut));
+    const double withdrawable = fetch - guaranteed;
+    page_->SetCanDrawMoney(withdrawable < 0 ? QStringLiteral("0")
+                                            : QString::number(withdrawable, 'g', 15));
 }
 
 bool MainBankServices::CertificateRequired() const {

@@ -7,9 +7,9 @@
 #include "BankTransferPage.h"
 #include "IBankAnswerHost.h"
 #include "IBookingHost.h"
+#include "TfrmPreService.h"
 
 class TfrmMain;
-class TfrmPreService;
 
 // The main window's bank-futures transfers and booking service: the transfer page's
 // host, the booking window's host, the answers' part of the main window, and the two
@@ -30,6 +30,9 @@ public:
     TfrmPreService* BookingWindow() const { return booking_; }
     // The refresh of the transfer page (trade page 7).
     void RefreshBankPage();
+    // A fund answer: the page's withdrawable money, fetch balance less the guaranteed
+    // funds, while the page's tab is offered.
+    void FundAnswerArrived(TBizUnpacker& reader);
 
     // IBankAnswerHost
     void ClearTransferBanks() override;

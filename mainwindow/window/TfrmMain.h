@@ -41,6 +41,8 @@
 #include "ViewOptions.h"
 
 class EntrustSender;
+class MainAccountServices;
+class MainBankServices;
 class MainOrderAnswers;
 class OrderPanel;
 class QLabel;
@@ -288,6 +290,7 @@ public:
     IQueryAnswerHost* QueryAnswerHost() override;
     IOrderAnswerTarget* OrderAnswerTarget() override;
     IReceiveHost* ReceiveHost() override { return this; }
+    IBankAnswerHost* BankAnswerHost() override;
 
     // IReceiveHost
     ReceiveModes Modes() const override { return {}; }
@@ -385,6 +388,14 @@ public:
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;
     ILevelPriceFrame* ShownLevelFrame() override;
 
+    // The account's money and security services (TfrmMainAccount.cpp): the bank
+    // and bill pages, the booking window, the lock, the password change, the identity
+    // text, the message window and the certificate.
+    MainBankServices* Bank() const { return bank_.get(); }
+    MainAccountServices* Account() const { return account_.get(); }
+    // "修改密码", "设置预留验证信息" and "预约服务".
+    void AccountCommand(const QString& itemName);
+
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
 
@@ -400,7 +411,7 @@ public:
     void ApplyStayOnTop(bool onTop) override;
 
     // ITrayIconHost
-    bool IsScreenLocked() const override { return false; }
+    bool IsScreenLocked() const override;
     QWidget* MiniEntrustWindow() const override { return nullptr; }
     QWidget* MiniAgentWindow() const override { return nullptr; }
     QWidget* ApplicationWindow() const override;
@@ -454,6 +465,8 @@ private:
     LinkProxy ProxyOfLinks() const;
     // What the trade pages need of the window beyond their queries.
     void AddTradePageServices(TradeQueryPages::Services& services);
+    void AddAccountPageServices(TradeQueryPages::Services& services);
+    void AttachAccountPages();
     void BuildParkButton();
 
     void CreateQuotePages();
@@ -518,6 +531,8 @@ private:
     std::unique_ptr<MainOrderAnswers> orderAnswers_;
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
+    std::unique_ptr<MainBankServices> bank_;
+    std::unique_ptr<MainAccountServices> account_;
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 
     OperatorRecord operator_;

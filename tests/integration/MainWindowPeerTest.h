@@ -1,0 +1,193 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppPaths.h"
+#include "GbkText.h"
+#include "IniFile.h"
+#include "LoginDialogAdapter.h"
+#include "LoginSite.h"
+#include "LoginSiteList.h"
+#include "MessageBoxService.h"
+#include "PeerData.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "StoredSecret.h"
+#include "TPasswordEdit.h"
+#include "TestPeer.h"
+#include "TfrmLogin.h"
+#include "TfrmMain.h"
+
+// An upper bound for loopback answers and the start-up to run through, not a measurement.
+inline constexpr int kPatienceMs = 30000;
+
+inline bool runUntil(const std::function<bool()>& condition, int timeoutMs = kPatienceMs) {
+    QEventLoop loop;
+    QTimer poll;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    return condition();
+}
+
+inline QString readGbk(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? GbkText::toQString(file.readAll().toStdString())
+                                          : QString();
+}
+
+// Answers a window that the code under test runs modally, as its user would: while
+// this lives, every 5 ms it looks for a shown top-level window of the name and hands
+// it to the answer, once per showing.
+class DialogAnswerer {
+public:
+    DialogAnswerer(QString name, std::function<void(QWidget&)> answer)
+        : name_(std::move(name)), answer_(std::move(answer)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
+        poll_.start(5);
+    }
+    int Answered() const { return answered_; }
+
+private:
+    void Poll() {
+        if (current_ && current_->isVisible())
+            return;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == name_ && window->isVisible()) {
+                current_ = window;
+                ++answered_;
+                answer_(*window);
+                return;
+            }
+        }
+    }
+
+    QString name_;
+    std::function<void(QWidget&)> answer_;
+    QTimer poll_;
+    QPointer<QWidget> current_;
+    int answered_ = 0;
+};
+
+// The real main window against the test peer and its login site, in a scratch program
+// folder with the certificate library, whose dialog at start-up is answered with the
+// demo account's key password.
+class MainWindowPeerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        AppPaths::setProgramFolder(folder.path());
+        StoredSecret::setKeyFile(QDir(folder.path()).filePath(QStringLiteral("secret.key")));
+        const auto data = PeerData::Load(PeerData::DefaultFile());
+        ASSERT_TRUE(data);
+        peer = std::make_unique<TestPeer>(*data);
+        // The safe level the login site names for both servers.
+        peer->SetSafeLevel(false, {"none", ""});
+        peer->SetSafeLevel(true, {"none", ""});
+        ASSERT_TRUE(peer->Start());
+        ASSERT_TRUE(site.start());
+        site.setServers(peer->TradePort(), peer->PushPort());
+        site.setField(10, "0"); // no verification code
+        IniFile clientIni(clientIniPath());
+        LoginSiteList::saveSites(clientIni, {QStringLiteral("本地;127.0.0.1;%1").arg(site.port())});
+        clientIni.writeBool(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), false);
+        clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 1);
+        for (const char* name : {"QnICA.so", "QnICA.ini"})
+            ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(name),
+                                    inProgram(QLatin1String(name))));
+    }
+    void TearDown() override {
+        if (peer)
+            peer->Stop();
+        StoredSecret::setKeyFile({});
+    }
+
+    QString clientIniPath() const {
+        return QDir(folder.path()).filePath(QStringLiteral("Client.ini"));
+    }
+    QString inProgram(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    // The login dialog's own logic, without its modal loop: the site's answer, then the
+    // main window's connect and login, ending in the accepted dialog.
+    bool LogIn(TfrmMain& window, const QString& account, const QString& password,
+               const std::function<bool(const TfrmLogin&)>& done = {}) {
+        LoginDialogAdapter login(window, &window);
+        TfrmLogin& dialog = login.Dialog();
+        login.SetSiteNames({});
+        login.SetClientIni(clientIniPath());
+        dialog.FormShow();
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"))->setText(account);
+        dialog.findChild<TPasswordEdit*>(QStringLiteral("edtClientKey"))->setValue(password);
+        dialog.btnLoginClick();
+        if (done)
+            return runUntil([&] { return done(dialog); });
+        return runUntil([&] { return dialog.result() == QDialog::Accepted; });
+    }
+
+    // Login and the whole start-up, up to the account's push subscriptions.
+    bool LogInAndStartUp(TfrmMain& window, const QString& password = QStringLiteral("111111")) {
+        if (!LogIn(window, QStringLiteral("80001"), password))
+            return false;
+        window.FormShow();
+        return runUntil([&] {
+            return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, ms0()) &&
+                   peer->WaitForRequests(620001, 5, ms0());
+        });
+    }
+
+    std::string Diagnosis() const {
+        std::string text =
+            "site requests " + std::to_string(site.requests().size()) + ", peer requests:";
+        for (const TestPeer::Request& request : peer->Received())
+            text += " " + std::to_string(request.functionNo);
+        QDir logs(inProgram(QStringLiteral("Log")));
+        for (const QString& name : logs.entryList(QDir::Files))
+            text += "\n" + readGbk(logs.filePath(name)).toStdString();
+        for (const auto& box : boxes->shown())
+            text += "\nbox: " + box.text.toStdString();
+        return text;
+    }
+
+    std::vector<TestPeer::Request> Requests(bool pushLink) const {
+        std::vector<TestPeer::Request> picked;
+        for (const TestPeer::Request& request : peer->Received())
+            if (request.pushLink == pushLink)
+                picked.push_back(request);
+        return picked;
+    }
+
+    static std::chrono::milliseconds ms0() { return std::chrono::milliseconds(0); }
+
+    QTemporaryDir folder;
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    std::unique_ptr<TestPeer> peer;
+    LoginSite site;
+    // The demo account's certificate, at every start-up of the tests.
+    DialogAnswerer certificate{
+        QStringLiteral("frmCA"), [](QWidget& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edtPass")),
+                             QStringLiteral("123456"));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
+                              Qt::LeftButton);
+        }};
+};
