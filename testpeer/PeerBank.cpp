@@ -83,11 +83,11 @@ int WidthOf(const std::string& kind) {
 
 } // namespace
 
-QString PeerBank::DefaultFile() {
+QString PeerBank::defaultFile() {
     return QStringLiteral(VELONTRA_PEER_DATA "/bank.txt");
 }
 
-std::optional<PeerBank> PeerBank::Load(const QString& fileName) {
+std::optional<PeerBank> PeerBank::load(const QString& fileName) {
     PeerBank bank;
     const bool read = ReadPeerRecords(fileName, [&](const std::vector<std::string>& f) {
         if (WidthOf(f[0]) != static_cast<int>(f.size())) {
@@ -115,7 +115,7 @@ std::optional<PeerBank> PeerBank::Load(const QString& fileName) {
     return bank;
 }
 
-PeerBank::Bank* PeerBank::FindBank(const std::string& fundAccount, const std::string& bankNo) {
+PeerBank::Bank* PeerBank::findBank(const std::string& fundAccount, const std::string& bankNo) {
     for (Bank& bank : banks) {
         if (bank.fundAccount == fundAccount && bank.bankNo == bankNo) {
             return &bank;
@@ -124,7 +124,7 @@ PeerBank::Bank* PeerBank::FindBank(const std::string& fundAccount, const std::st
     return nullptr;
 }
 
-PeerBank::Booking* PeerBank::FindBooking(const std::string& fundAccount, int serialNo) {
+PeerBank::Booking* PeerBank::findBooking(const std::string& fundAccount, int serialNo) {
     for (Booking& booking : bookings) {
         if (booking.fundAccount == fundAccount && booking.serialNo == serialNo) {
             return &booking;
@@ -133,7 +133,7 @@ PeerBank::Booking* PeerBank::FindBooking(const std::string& fundAccount, int ser
     return nullptr;
 }
 
-std::optional<Reply> PeerBank::Answer(int function, const std::string& account,
+std::optional<Reply> PeerBank::answer(int function, const std::string& account,
                                       const Fields& fields, const std::string& fundPassword,
                                       const std::string& tradingDate, PeerOrderBook& orders) {
     switch (function) {
@@ -156,9 +156,9 @@ std::optional<Reply> PeerBank::Answer(int function, const std::string& account,
         return reply;
     }
     case 1011:
-        return Transfer(account, fields, fundPassword, orders);
+        return transfer(account, fields, fundPassword, orders);
     case 1013:
-        return BankBalance(account, fields);
+        return bankBalance(account, fields);
     case 1012: {
         Reply reply = Rows({"entrust_time", "entrust_no", "trans_name", "entrust_name",
                             "occur_balance", "cancel_info", "bank_name", "position_str"},
@@ -178,29 +178,29 @@ std::optional<Reply> PeerBank::Answer(int function, const std::string& account,
         return reply;
     }
     case 1521:
-        return Bill(account, fields);
+        return bill(account, fields);
     case 1525:
-        return Bookings(account, fields);
+        return listBookings(account, fields);
     case 1051:
-        return Register(account, fields, tradingDate);
+        return registerBooking(account, fields, tradingDate);
     case 1052:
-        return Withdraw(account, fields, fundPassword, tradingDate, orders);
+        return withdrawBooking(account, fields, fundPassword, tradingDate, orders);
     case 1053:
-        return Cancel(account, fields);
+        return cancelBooking(account, fields);
     default:
         return std::nullopt;
     }
 }
 
-void PeerBank::RecordRequest(const std::string& account, const std::string& name,
+void PeerBank::recordRequest(const std::string& account, const std::string& name,
                              const std::string& amount, const std::string& bankName) {
     transfers.push_back(
         {account, std::to_string(nextSerial_++), "093000", name, "成功", amount, "", bankName});
 }
 
-Reply PeerBank::Transfer(const std::string& account, const Fields& fields,
+Reply PeerBank::transfer(const std::string& account, const Fields& fields,
                          const std::string& fundPassword, PeerOrderBook& orders) {
-    Bank* bank = FindBank(account, FieldOf(fields, "bank_no"));
+    Bank* bank = findBank(account, FieldOf(fields, "bank_no"));
     if (!bank) {
         return Refusal("-81", "银行帐户不存在");
     }
@@ -218,7 +218,7 @@ Reply PeerBank::Transfer(const std::string& account, const Fields& fields,
         }
         bank->balance -= *amount;
         orders.MoveMoney(account, *amount, "银行转存");
-        RecordRequest(account, "银行转存", Money(*amount), bank->bankName);
+        recordRequest(account, "银行转存", Money(*amount), bank->bankName);
     } else if (direction == "2") {
         if (FieldOf(fields, "fund_password") != fundPassword) {
             return Refusal("-53", "资金密码错误");
@@ -227,28 +227,28 @@ Reply PeerBank::Transfer(const std::string& account, const Fields& fields,
             return Refusal("-85", "可取资金不足");
         }
         bank->balance += *amount;
-        RecordRequest(account, "银行转取", Money(*amount), bank->bankName);
+        recordRequest(account, "银行转取", Money(*amount), bank->bankName);
     } else {
         return Refusal("-86", "转帐方向错误");
     }
     return Rows({"entrust_no"}, {{transfers.back().entrustNo}});
 }
 
-Reply PeerBank::BankBalance(const std::string& account, const Fields& fields) {
-    Bank* bank = FindBank(account, FieldOf(fields, "bank_no"));
+Reply PeerBank::bankBalance(const std::string& account, const Fields& fields) {
+    Bank* bank = findBank(account, FieldOf(fields, "bank_no"));
     if (!bank) {
         return Refusal("-81", "银行帐户不存在");
     }
     if (FieldOf(fields, "bank_password") != bank->bankPassword) {
         return Refusal("-83", "银行密码错误");
     }
-    RecordRequest(account, "查询银行余额", Money(bank->balance), bank->bankName);
+    recordRequest(account, "查询银行余额", Money(bank->balance), bank->bankName);
     return Rows({"entrust_no"}, {{transfers.back().entrustNo}});
 }
 
 // A daily bill asks for one day, a monthly one from the first to the last day of
 // its month; a bill longer than one part comes in numbered parts from part 0.
-Reply PeerBank::Bill(const std::string& account, const Fields& fields) const {
+Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
     const std::string begin = FieldOf(fields, "begin_date");
     const bool monthly = begin != FieldOf(fields, "end_date");
     const std::string date = monthly ? begin.substr(0, 6) : begin;
@@ -278,7 +278,7 @@ Reply PeerBank::Bill(const std::string& account, const Fields& fields) const {
     return reply;
 }
 
-Reply PeerBank::Bookings(const std::string& account, const Fields& fields) const {
+Reply PeerBank::listBookings(const std::string& account, const Fields& fields) const {
     const long long begin = Whole(FieldOf(fields, "begin_date"));
     const long long end = Whole(FieldOf(fields, "end_date"));
     Reply reply = Rows({"serial_no", "curr_date", "draw_type_name", "max_balance", "precont_date",
@@ -297,7 +297,7 @@ Reply PeerBank::Bookings(const std::string& account, const Fields& fields) const
     return reply;
 }
 
-Reply PeerBank::Register(const std::string& account, const Fields& fields,
+Reply PeerBank::registerBooking(const std::string& account, const Fields& fields,
                          const std::string& tradingDate) {
     const std::optional<double> amount = Number(FieldOf(fields, "max_balance"));
     if (!amount || *amount <= 0) {
@@ -310,10 +310,10 @@ Reply PeerBank::Register(const std::string& account, const Fields& fields,
     return Rows({"serial_no"}, {{std::to_string(serial)}});
 }
 
-Reply PeerBank::Withdraw(const std::string& account, const Fields& fields,
+Reply PeerBank::withdrawBooking(const std::string& account, const Fields& fields,
                          const std::string& fundPassword, const std::string& tradingDate,
                          PeerOrderBook& orders) {
-    Booking* booking = FindBooking(account, static_cast<int>(Whole(FieldOf(fields, "serial_no"))));
+    Booking* booking = findBooking(account, static_cast<int>(Whole(FieldOf(fields, "serial_no"))));
     if (!booking || booking->treatStatus != "1") {
         return Refusal("-93", "该预约不能取款");
     }
@@ -328,7 +328,7 @@ Reply PeerBank::Withdraw(const std::string& account, const Fields& fields,
     if (!orders.MoveMoney(account, -amount, "预约取款")) {
         return Refusal("-85", "可取资金不足");
     }
-    if (Bank* bank = FindBank(account, booking->bankNo)) {
+    if (Bank* bank = findBank(account, booking->bankNo)) {
         bank->balance += amount;
     }
     booking->treatStatus = "2";
@@ -336,8 +336,8 @@ Reply PeerBank::Withdraw(const std::string& account, const Fields& fields,
     return Rows({"serial_no"}, {{std::to_string(booking->serialNo)}});
 }
 
-Reply PeerBank::Cancel(const std::string& account, const Fields& fields) {
-    Booking* booking = FindBooking(account, static_cast<int>(Whole(FieldOf(fields, "serial_no"))));
+Reply PeerBank::cancelBooking(const std::string& account, const Fields& fields) {
+    Booking* booking = findBooking(account, static_cast<int>(Whole(FieldOf(fields, "serial_no"))));
     if (!booking || booking->currDate != FieldOf(fields, "occur_date") ||
         (booking->treatStatus != "0" && booking->treatStatus != "1")) {
         return Refusal("-94", "该预约不能作废");

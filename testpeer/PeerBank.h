@@ -41,12 +41,12 @@ public:
     // Lines of a bill per answer part: longer bills come in numbered parts.
     static constexpr std::size_t FrameLines = 8;
 
-    static std::optional<PeerBank> Load(const QString& fileName);
-    static QString DefaultFile();
+    static std::optional<PeerBank> load(const QString& fileName);
+    static QString defaultFile();
 
     // Nothing for a function the bank side does not answer. `tradingDate` stamps
     // new bookings and transfers.
-    std::optional<PeerOrderBook::Reply> Answer(int function, const std::string& fundAccount,
+    std::optional<PeerOrderBook::Reply> answer(int function, const std::string& fundAccount,
                                                const std::map<std::string, std::string>& fields,
                                                const std::string& fundPassword,
                                                const std::string& tradingDate,
@@ -58,29 +58,29 @@ public:
     std::vector<TransferRequest> transfers;
     std::vector<BillLine> bills;
 
-    Bank* FindBank(const std::string& fundAccount, const std::string& bankNo);
-    Booking* FindBooking(const std::string& fundAccount, int serialNo);
+    Bank* findBank(const std::string& fundAccount, const std::string& bankNo);
+    Booking* findBooking(const std::string& fundAccount, int serialNo);
 
 private:
-    PeerOrderBook::Reply Transfer(const std::string& account,
+    PeerOrderBook::Reply transfer(const std::string& account,
                                   const std::map<std::string, std::string>& fields,
                                   const std::string& fundPassword, PeerOrderBook& orders);
-    PeerOrderBook::Reply BankBalance(const std::string& account,
+    PeerOrderBook::Reply bankBalance(const std::string& account,
                                      const std::map<std::string, std::string>& fields);
-    PeerOrderBook::Reply Bill(const std::string& account,
+    PeerOrderBook::Reply bill(const std::string& account,
                               const std::map<std::string, std::string>& fields) const;
-    PeerOrderBook::Reply Bookings(const std::string& account,
+    PeerOrderBook::Reply listBookings(const std::string& account,
                                   const std::map<std::string, std::string>& fields) const;
-    PeerOrderBook::Reply Register(const std::string& account,
+    PeerOrderBook::Reply registerBooking(const std::string& account,
                                   const std::map<std::string, std::string>& fields,
                                   const std::string& tradingDate);
-    PeerOrderBook::Reply Withdraw(const std::string& account,
+    PeerOrderBook::Reply withdrawBooking(const std::string& account,
                                   const std::map<std::string, std::string>& fields,
                                   const std::string& fundPassword, const std::string& tradingDate,
                                   PeerOrderBook& orders);
-    PeerOrderBook::Reply Cancel(const std::string& account,
+    PeerOrderBook::Reply cancelBooking(const std::string& account,
                                 const std::map<std::string, std::string>& fields);
-    void RecordRequest(const std::string& account, const std::string& name,
+    void recordRequest(const std::string& account, const std::string& name,
                        const std::string& amount, const std::string& bankName);
 
     int nextSerial_ = 5001;

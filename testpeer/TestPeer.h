@@ -103,7 +103,7 @@ public:
     PeerOrderBook& Orders() { return orders_; }
     // The bank side: transfer banks, bookings, transfers and bills. Read it only
     // while no request is being answered (between a test's steps).
-    const PeerBank& Bank() const { return bank_; }
+    const PeerBank& bank() const { return bank_; }
 
     // The market behind the quote pushes. A rate above 0 steps it that many times a
     // second (each subscribed code gets as many quotes); 0 leaves it to StepMarket.

@@ -57,10 +57,10 @@ void QueryBankTransfers(const Answer& answer) {
     }
 }
 
-void PostBookingResult(const Answer& answer, int code) {
+void postBookingResult(const Answer& answer, int code) {
     IBankAnswerHost* bank = answer.host.BankAnswerHost();
-    if (bank && bank->BookingWindowExists()) {
-        bank->PostBookingResult(code);
+    if (bank && bank->bookingWindowExists()) {
+        bank->postBookingResult(code);
     }
 }
 
@@ -68,9 +68,9 @@ void PostBookingResult(const Answer& answer, int code) {
 void BookingChange(const Answer& answer, int accepted, int refused, const char* operation) {
     if (answer.returnCode == 0) {
         answer.host.ShowReturnMessage(0, QString());
-        PostBookingResult(answer, accepted);
+        postBookingResult(answer, accepted);
     } else {
-        PostBookingResult(answer, refused);
+        postBookingResult(answer, refused);
         Fail(answer, operation);
     }
 }
@@ -96,7 +96,7 @@ void TProcessRecvData::TransferAccountsAnswer(const Answer& answer) {
     }
     IBankAnswerHost* bank = answer.host.BankAnswerHost();
     if (bank) {
-        bank->ClearTransferBanks();
+        bank->clearTransferBanks();
     }
     bool bookingShown = false;
     TBizUnpacker& reader = answer.reader;
@@ -108,9 +108,9 @@ void TProcessRecvData::TransferAccountsAnswer(const Answer& answer) {
         const QString name = QString::fromStdString(
             TransText(AnswerText::Field(reader, "bank_name"), '2', std::string()));
         bank->AddTransferBank(BankLine(reader, name));
-        if (bank->BookingWindowShowing()) {
+        if (bank->bookingWindowShowing()) {
             bookingShown = true;
-            bank->AddBookingBankRecord(0, Trimmed(reader, "bank_no"), Trimmed(reader, "bank_name"),
+            bank->addBookingBankRecord(0, Trimmed(reader, "bank_no"), Trimmed(reader, "bank_name"),
                                        Trimmed(reader, "bank_account"));
         }
     }
@@ -147,7 +147,7 @@ void TProcessRecvData::TransferRequestsAnswer(const Answer& answer) {
         return;
     }
     if (IBankAnswerHost* bank = answer.host.BankAnswerHost()) {
-        bank->FillTransferRequests(answer.reader);
+        bank->fillTransferRequests(answer.reader);
     }
     Succeed(answer, "『查转帐请求』返回成功！");
 }
@@ -174,7 +174,7 @@ void TProcessRecvData::GuaranteedFundAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::BookingRegisterAnswer(const Answer& answer) {
-    PostBookingResult(answer, answer.returnCode == 0 ? kRegistered : kRegisterFailed);
+    postBookingResult(answer, answer.returnCode == 0 ? kRegistered : kRegisterFailed);
 }
 
 void TProcessRecvData::BookingWithdrawAnswer(const Answer& answer) {
@@ -191,8 +191,8 @@ void TProcessRecvData::BookingQueryAnswer(const Answer& answer) {
         return;
     }
     IBankAnswerHost* bank = answer.host.BankAnswerHost();
-    if (bank && bank->BookingWindowShowing()) {
-        bank->FillBookingGrid(answer.reader);
+    if (bank && bank->bookingWindowShowing()) {
+        bank->fillBookingGrid(answer.reader);
     }
 }
 
@@ -207,11 +207,11 @@ void TProcessRecvData::BookingBanksAnswer(const Answer& answer) {
     }
     TBizUnpacker& reader = answer.reader;
     for (; !reader.Eof(); reader.Next()) {
-        if (!bank->BookingWindowShowing()) {
+        if (!bank->bookingWindowShowing()) {
             continue;
         }
         bank->AddBookingBank(BankLine(reader, Raw(reader, "bank_name")));
-        bank->AddBookingBankRecord(1, Trimmed(reader, "bank_no"), Trimmed(reader, "bank_name"),
+        bank->addBookingBankRecord(1, Trimmed(reader, "bank_no"), Trimmed(reader, "bank_name"),
                                    Trimmed(reader, "bank_account"));
     }
 }

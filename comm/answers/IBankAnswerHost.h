@@ -12,7 +12,7 @@ public:
     virtual ~IBankAnswerHost() = default;
 
     // The transfer page's bank box and the main window's transfer-bank list.
-    virtual void ClearTransferBanks() = 0;
+    virtual void clearTransferBanks() = 0;
     // A line "bank_no|bank_account|bank name|".
     virtual void AddTransferBank(const QString& line) = 0;
     // The same for the futures bank accounts of the booking service.
@@ -20,17 +20,17 @@ public:
 
     // The booking window: created (results are posted to it) and on screen (it
     // takes bank records and grid rows).
-    virtual bool BookingWindowExists() const = 0;
-    virtual bool BookingWindowShowing() const = 0;
+    virtual bool bookingWindowExists() const = 0;
+    virtual bool bookingWindowShowing() const = 0;
     // List 0 transfer accounts, 1 futures bank accounts.
-    virtual void AddBookingBankRecord(int list, const QString& bankNo, const QString& bankName,
+    virtual void addBookingBankRecord(int list, const QString& bankNo, const QString& bankName,
                                       const QString& account) = 0;
-    virtual void FillBookingGrid(TBizUnpacker& reader) = 0;
+    virtual void fillBookingGrid(TBizUnpacker& reader) = 0;
     // Message 0x721 with the outcome code, when the window exists.
-    virtual void PostBookingResult(int code) = 0;
+    virtual void postBookingResult(int code) = 0;
 
     // The transfer-request grid of the transfer page (layout 1012).
-    virtual void FillTransferRequests(TBizUnpacker& reader) = 0;
+    virtual void fillTransferRequests(TBizUnpacker& reader) = 0;
     // The entrust hint line: kind -1 error, 0 success, 1 log only.
     virtual void ShowEntrustHint(int kind, const QString& text) = 0;
 

@@ -17,10 +17,10 @@ template <std::size_t N> void Fill(char (&buffer)[N], const QString& text) {
 } // namespace
 
 CertificateLibrary::~CertificateLibrary() {
-    Close();
+    close();
 }
 
-void CertificateLibrary::Close() {
+void CertificateLibrary::close() {
     if (object_ && class_ && class_->destroy) {
         class_->destroy(object_);
     }
@@ -29,9 +29,9 @@ void CertificateLibrary::Close() {
     library_.unload();
 }
 
-CertificateLibrary::OpenResult CertificateLibrary::Open(std::uint64_t window,
+CertificateLibrary::OpenResult CertificateLibrary::open(std::uint64_t window,
                                                         const QnCAHint* hint) {
-    Close();
+    close();
     if (!library_.load(AppPaths::inProgramFolder(QString::fromLatin1(QnCA::LibraryName)))) {
         return OpenResult::LoadFailed;
     }
@@ -42,14 +42,14 @@ CertificateLibrary::OpenResult CertificateLibrary::Open(std::uint64_t window,
     }
     class_ = reg(window);
     if (!class_ || !class_->create || !class_->listTypes || !class_->check) {
-        Close();
+        close();
         return OpenResult::ExportMissing;
     }
     object_ = class_->create(hint);
     return object_ ? OpenResult::Ok : OpenResult::LoadFailed;
 }
 
-QStringList CertificateLibrary::ListTypes() {
+QStringList CertificateLibrary::listTypes() {
     if (!object_) {
         return {};
     }
@@ -65,7 +65,7 @@ QStringList CertificateLibrary::ListTypes() {
     return types;
 }
 
-CertificateLibrary::CheckResult CertificateLibrary::Check(int type, const QString& fundAccount,
+CertificateLibrary::CheckResult CertificateLibrary::check(int type, const QString& fundAccount,
                                                           const QString& clientName,
                                                           const QString& keyPassword) {
     if (!object_) {

@@ -25,17 +25,17 @@ public:
 
     // `window` receives the library's reports (0: none); `hint`, when given, its
     // progress texts.
-    OpenResult Open(std::uint64_t window, const QnCAHint* hint);
-    bool IsOpen() const { return object_ != nullptr; }
+    OpenResult open(std::uint64_t window, const QnCAHint* hint);
+    bool isOpen() const { return object_ != nullptr; }
 
     // The type names of operation 1 (the ';' fields of the trimmed buffer).
-    QStringList ListTypes();
+    QStringList listTypes();
     // Operation 2 with zero-filled buffers of 101, 101, 21 and 1024 bytes.
-    CheckResult Check(int type, const QString& fundAccount, const QString& clientName,
+    CheckResult check(int type, const QString& fundAccount, const QString& clientName,
                       const QString& keyPassword);
 
 private:
-    void Close();
+    void close();
 
     DynamicLibrary library_;
     const QnCAClass* class_ = nullptr;

@@ -12,10 +12,10 @@ TRCDoneForCA::TRCDoneForCA(QString fundAccount, QString clientName, QString keyP
 
 bool TRCDoneForCA::VerifyCertificate() const {
     CertificateLibrary library;
-    if (library.Open(0, nullptr) != CertificateLibrary::OpenResult::Ok) {
+    if (library.open(0, nullptr) != CertificateLibrary::OpenResult::Ok) {
         return false;
     }
     const IniFile tradeIni(QDir(accountFolder_).filePath(QStringLiteral("MyTrade.ini")));
     const int type = tradeIni.readInteger(QStringLiteral("Param"), QStringLiteral("EKEYIndex"), 0);
-    return library.Check(type, fundAccount_, clientName_, keyPassword_).result == 1;
+    return library.check(type, fundAccount_, clientName_, keyPassword_).result == 1;
 }

@@ -13,6 +13,6 @@ public:
     virtual bool SendChangePassword(int kind, const QString& oldPassword,
                                     const QString& newPassword) = 0;
     // Kept until the answer of 1057 takes it over.
-    virtual void SetPendingIdentityText(const QString& text) = 0;
+    virtual void setPendingIdentityText(const QString& text) = 0;
     virtual void SendIdentityInfo(const QString& text) = 0;
 };

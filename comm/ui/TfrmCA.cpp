@@ -65,28 +65,28 @@ TfrmCA::TfrmCA(QWidget* parent) : QDialog(parent) {
     connect(btnOK_, &QPushButton::clicked, this, &TfrmCA::btnOKClick);
     connect(btnCancel_, &QPushButton::clicked, this, &TfrmCA::btnCancelClick);
     WindowMessages::setReceiver(
-        this, [this](WindowMessageEvent& message) { return HandleLibraryMessage(message); });
+        this, [this](WindowMessageEvent& message) { return handleLibraryMessage(message); });
 }
 
 TfrmCA::~TfrmCA() = default;
 
-QString TfrmCA::TradeIniPath() const {
+QString TfrmCA::tradeIniPath() const {
     return QDir(accountFolder_).filePath(QStringLiteral("MyTrade.ini"));
 }
 
-void TfrmCA::SetHintText(void* context, const char* gbkText) {
-    static_cast<TfrmCA*>(context)->ShowHint(GbkText::toQString(gbkText ? gbkText : ""));
+void TfrmCA::setHintText(void* context, const char* gbkText) {
+    static_cast<TfrmCA*>(context)->showHint(GbkText::toQString(gbkText ? gbkText : ""));
 }
 
-void TfrmCA::ShowHint(const QString& text) {
+void TfrmCA::showHint(const QString& text) {
     lblHint_->setText(text);
 }
 
 void TfrmCA::FormCreate() {
     wrongPasswords_ = 0;
     cbbCAType_->clear();
-    const QnCAHint hint{this, &TfrmCA::SetHintText};
-    switch (library_.Open(WindowMessages::handleOf(this), &hint)) {
+    const QnCAHint hint{this, &TfrmCA::setHintText};
+    switch (library_.open(WindowMessages::handleOf(this), &hint)) {
     case CertificateLibrary::OpenResult::LoadFailed:
         Show(this, "动态链接库调用失败！", MessageTitles::errorInfo(), MessageIcon::Error);
         return;
@@ -96,19 +96,19 @@ void TfrmCA::FormCreate() {
     case CertificateLibrary::OpenResult::Ok:
         break;
     }
-    cbbCAType_->addItems(library_.ListTypes());
+    cbbCAType_->addItems(library_.listTypes());
 }
 
 void TfrmCA::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     TransForm(this, QStringLiteral("Velontra"));
-    const IniFile tradeIni(TradeIniPath());
+    const IniFile tradeIni(tradeIniPath());
     // A saved position beyond the listed types selects nothing.
     const int index = tradeIni.readInteger(QStringLiteral("Param"), QStringLiteral("EKEYIndex"), 0);
     cbbCAType_->setCurrentIndex(index >= 0 && index < cbbCAType_->count() ? index : -1);
 }
 
-QString TfrmCA::KeyPassword() const {
+QString TfrmCA::keyPassword() const {
     return edtPass_->text().trimmed();
 }
 
@@ -128,7 +128,7 @@ void TfrmCA::btnOKClick() {
     }
     const int type = cbbCAType_->currentIndex();
     const CertificateLibrary::CheckResult outcome =
-        library_.Check(type, fundAccount_, clientName_, password);
+        library_.check(type, fundAccount_, clientName_, password);
     if (outcome.result == 0) {
         lblHint_->clear();
         if (!outcome.message.trimmed().isEmpty()) {
@@ -139,13 +139,13 @@ void TfrmCA::btnOKClick() {
         // The library's reports of this check (the expiry notice) are shown before the
         // dialog ends, not dropped with it.
         QCoreApplication::sendPostedEvents(this, WindowMessageEvent::eventType());
-        IniFile tradeIni(TradeIniPath());
+        IniFile tradeIni(tradeIniPath());
         tradeIni.writeInteger(QStringLiteral("Param"), QStringLiteral("EKEYIndex"), type);
         accept();
     }
 }
 
-bool TfrmCA::HandleLibraryMessage(WindowMessageEvent& message) {
+bool TfrmCA::handleLibraryMessage(WindowMessageEvent& message) {
     if (message.message() == QnCA::MsgWrongPassword &&
         message.wParam() == QnCA::WrongPasswordCode && message.lParam() == 1) {
         ++wrongPasswords_;

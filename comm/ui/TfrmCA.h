@@ -20,28 +20,28 @@ public:
     explicit TfrmCA(QWidget* parent = nullptr);
     ~TfrmCA() override;
 
-    void SetClientName(const QString& name) { clientName_ = name; }
-    void SetFundAccount(const QString& account) { fundAccount_ = account; }
+    void setClientName(const QString& name) { clientName_ = name; }
+    void setFundAccount(const QString& account) { fundAccount_ = account; }
     // Where MyTrade.ini keeps [Param] EKEYIndex.
-    void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
+    void setAccountFolder(const QString& folder) { accountFolder_ = folder; }
 
     // Binds the library and lists its types; failures are shown and leave no types.
     void FormCreate();
     void btnOKClick();
     void btnCancelClick() { reject(); }
     // The trimmed key password, taken by the caller after OK.
-    QString KeyPassword() const;
-    int WrongPasswordReports() const { return wrongPasswords_; }
+    QString keyPassword() const;
+    int wrongPasswordReports() const { return wrongPasswords_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool HandleLibraryMessage(WindowMessageEvent& message);
-    QString TradeIniPath() const;
-    void ShowHint(const QString& text);
-    static void SetHintText(void* context, const char* gbkText);
+    bool handleLibraryMessage(WindowMessageEvent& message);
+    QString tradeIniPath() const;
+    void showHint(const QString& text);
+    static void setHintText(void* context, const char* gbkText);
 
     QComboBox* cbbCAType_ = nullptr;
     QLineEdit* edtPass_ = nullptr;

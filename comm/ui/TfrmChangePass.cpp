@@ -84,49 +84,49 @@ TfrmChangePass::TfrmChangePass(IAccountSecurityHost& host, QWidget* parent)
     grid->addWidget(btnCancel, row, 2);
     connect(btnOK_, &QPushButton::clicked, this, &TfrmChangePass::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(rbTradePass_, &QRadioButton::toggled, this, [this](bool) { KindChanged(); });
-    ShowStrength();
+    connect(rbTradePass_, &QRadioButton::toggled, this, [this](bool) { kindChanged(); });
+    showStrength();
 }
 
-void TfrmChangePass::SetStayOnTop(bool onTop) {
+void TfrmChangePass::setStayOnTop(bool onTop) {
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
-int TfrmChangePass::PasswordKind() const {
+int TfrmChangePass::passwordKind() const {
     return rbFundPass_->isChecked() ? 1 : 0;
 }
 
-void TfrmChangePass::SetPasswordKind(int kind) {
+void TfrmChangePass::setPasswordKind(int kind) {
     (kind == 1 ? rbFundPass_ : rbTradePass_)->setChecked(true);
 }
 
-void TfrmChangePass::KindChanged() {
-    const bool fund = PasswordKind() == 1;
+void TfrmChangePass::kindChanged() {
+    const bool fund = passwordKind() == 1;
     edtNewPass_->setFundPasswordMode(fund);
     edtConfirmPass_->setFundPasswordMode(fund);
     for (TPasswordEdit* edit : {edtOldPass_, edtNewPass_, edtConfirmPass_})
         edit->setValue(QString());
-    ShowStrength();
+    showStrength();
     edtOldPass_->setFocus();
 }
 
-QColor TfrmChangePass::StrengthColor(int label, int level) {
+QColor TfrmChangePass::strengthColor(int label, int level) {
     return label < level ? kLevelColors[label] : QColor();
 }
 
-void TfrmChangePass::ShowStrength() {
+void TfrmChangePass::showStrength() {
     const QString value = edtNewPass_->Value();
     const int level = value.isEmpty() ? 0 : TToolKit::GetPasswordLevel(value.toStdString());
     for (int i = 0; i < 3; ++i) {
         QPalette palette = strength_[i]->palette();
-        const QColor color = StrengthColor(i, level);
+        const QColor color = strengthColor(i, level);
         palette.setColor(QPalette::Window,
                          color.isValid() ? color : this->palette().color(QPalette::Button));
         strength_[i]->setPalette(palette);
     }
 }
 
-bool TfrmChangePass::Refuse(TPasswordEdit* edit, const char* text) {
+bool TfrmChangePass::refuse(TPasswordEdit* edit, const char* text) {
     MessageBoxService::current().show(this, TransText(text, '0'),
                                       TransText(MessageTitles::operationHint(), '0'),
                                       MessageButtons::Ok, MessageIcon::Warning);
@@ -138,7 +138,7 @@ void TfrmChangePass::btnOKClick() {
     const QString oldPassword = edtOldPass_->Value();
     const QString newPassword = edtNewPass_->Value();
     const QString confirm = edtConfirmPass_->Value();
-    const bool trading = PasswordKind() == 0;
+    const bool trading = passwordKind() == 0;
     const auto digestOf = [](const QString& text) {
         return QString::fromStdString(MD5Print(MD5String(text.toStdString())));
     };
@@ -157,7 +157,7 @@ void TfrmChangePass::btnOKClick() {
     };
     for (const auto& check : checks) {
         if (check.failed) {
-            Refuse(check.edit, check.text);
+            refuse(check.edit, check.text);
             return;
         }
     }
@@ -167,7 +167,7 @@ void TfrmChangePass::btnOKClick() {
                                           MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    if (host_.SendChangePassword(PasswordKind(), oldPassword, newPassword.trimmed()))
+    if (host_.SendChangePassword(passwordKind(), oldPassword, newPassword.trimmed()))
         accept();
 }
 
@@ -185,7 +185,7 @@ bool TfrmChangePass::eventFilter(QObject* watched, QEvent* event) {
         if (code == 0 && key->key() != 0)
             return true;
     } else if (event->type() == QEvent::KeyRelease && watched == edtNewPass_) {
-        ShowStrength();
+        showStrength();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -20,26 +20,26 @@ public:
 
     explicit TfrmChangePass(IAccountSecurityHost& host, QWidget* parent = nullptr);
 
-    void SetFundAccount(const QString& account) { fundAccount_ = account; }
+    void setFundAccount(const QString& account) { fundAccount_ = account; }
     // The MD5 digest of the trimmed trading password in use.
-    void SetPasswordDigest(const QString& digest) { digest_ = digest; }
-    void SetStayOnTop(bool onTop);
+    void setPasswordDigest(const QString& digest) { digest_ = digest; }
+    void setStayOnTop(bool onTop);
 
     // 0 trading password, 1 fund password.
-    int PasswordKind() const;
-    void SetPasswordKind(int kind);
+    int passwordKind() const;
+    void setPasswordKind(int kind);
     void btnOKClick();
     // The strength colours of "低", "中", "高" for the new password.
-    void ShowStrength();
-    static QColor StrengthColor(int label, int level);
+    void showStrength();
+    static QColor strengthColor(int label, int level);
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void KindChanged();
-    bool Refuse(TPasswordEdit* edit, const char* text);
+    void kindChanged();
+    bool refuse(TPasswordEdit* edit, const char* text);
 
     IAccountSecurityHost& host_;
     QRadioButton* rbTradePass_ = nullptr;

@@ -15,7 +15,7 @@
 
 namespace {
 
-void Warn(QWidget* parent, const char* text) {
+void warn(QWidget* parent, const char* text) {
     MessageBoxService::current().show(parent, TransText(text, '0'),
                                       TransText(MessageTitles::operationHint(), '0'),
                                       MessageButtons::Ok, MessageIcon::Warning);
@@ -50,7 +50,7 @@ TfrmLock::TfrmLock(QWidget* parent) : QDialog(parent) {
     connect(btnCancel_, &QPushButton::clicked, this, &TfrmLock::btnCancelClick);
 }
 
-void TfrmLock::SetStayOnTop(bool onTop) {
+void TfrmLock::setStayOnTop(bool onTop) {
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
@@ -63,7 +63,7 @@ void TfrmLock::showEvent(QShowEvent* event) {
 void TfrmLock::btnOKClick() {
     const QString typed = edtPassword_->Value();
     if (typed.trimmed().isEmpty()) {
-        Warn(this, "请输入密码！");
+        warn(this, "请输入密码！");
         edtPassword_->setFocus();
         return;
     }
@@ -74,11 +74,11 @@ void TfrmLock::btnOKClick() {
     }
     ++failures_;
     if (failures_ >= MaxFailures) {
-        Warn(this, "尝试次数超过3次,系统即将退出！");
-        EndWithCancel();
+        warn(this, "尝试次数超过3次,系统即将退出！");
+        endWithCancel();
         return;
     }
-    Warn(this, "密码错误！");
+    warn(this, "密码错误！");
     edtPassword_->setFocus();
 }
 
@@ -87,11 +87,11 @@ void TfrmLock::btnCancelClick() {
                                           TransText(MessageTitles::operationHint(), '0'),
                                           MessageButtons::YesNo,
                                           MessageIcon::Question) == MessageResult::Yes) {
-        EndWithCancel();
+        endWithCancel();
     }
 }
 
-void TfrmLock::EndWithCancel() {
+void TfrmLock::endWithCancel() {
     ending_ = true;
     QDialog::reject();
 }

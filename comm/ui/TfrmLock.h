@@ -17,13 +17,13 @@ public:
     explicit TfrmLock(QWidget* parent = nullptr);
 
     // The MD5 digest (32 lower-case hexadecimal digits) of the trimmed trading password.
-    void SetPasswordDigest(const QString& digest) { digest_ = digest; }
+    void setPasswordDigest(const QString& digest) { digest_ = digest; }
     // The main window's "总在最前".
-    void SetStayOnTop(bool onTop);
+    void setStayOnTop(bool onTop);
 
     void btnOKClick();
     void btnCancelClick();
-    int Failures() const { return failures_; }
+    int failures() const { return failures_; }
 
     // Escape and the window's close command ask as the cancel button does.
     void reject() override;
@@ -34,7 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void EndWithCancel();
+    void endWithCancel();
 
     TPasswordEdit* edtPassword_ = nullptr;
     QPushButton* btnOK_ = nullptr;

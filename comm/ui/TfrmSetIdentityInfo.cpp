@@ -16,7 +16,7 @@
 
 namespace {
 
-void Warn(QWidget* parent, const char* text) {
+void warn(QWidget* parent, const char* text) {
     MessageBoxService::current().show(parent, TransText(text, '0'),
                                       TransText(MessageTitles::operationHint(), '0'),
                                       MessageButtons::Ok, MessageIcon::Warning);
@@ -62,36 +62,36 @@ TfrmSetIdentityInfo::TfrmSetIdentityInfo(IAccountSecurityHost& host, QWidget* pa
     form->addRow(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TfrmSetIdentityInfo::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(edtNewInfo_, &QLineEdit::textChanged, this, [this] { UpdateRemaining(); });
-    UpdateRemaining();
+    connect(edtNewInfo_, &QLineEdit::textChanged, this, [this] { updateRemaining(); });
+    updateRemaining();
 }
 
-void TfrmSetIdentityInfo::SetOldText(const QString& text) {
+void TfrmSetIdentityInfo::setOldText(const QString& text) {
     edtOldInfo_->setText(text);
 }
 
-int TfrmSetIdentityInfo::RemainingBytes(const QString& text) {
+int TfrmSetIdentityInfo::remainingBytes(const QString& text) {
     return qMax(0, MaxBytes - GbkLength(text));
 }
 
-QString TfrmSetIdentityInfo::RemainingText() const {
+QString TfrmSetIdentityInfo::remainingText() const {
     return lblRemain_->text();
 }
 
-void TfrmSetIdentityInfo::UpdateRemaining() {
-    lblRemain_->setText(QString::number(RemainingBytes(edtNewInfo_->text())));
+void TfrmSetIdentityInfo::updateRemaining() {
+    lblRemain_->setText(QString::number(remainingBytes(edtNewInfo_->text())));
 }
 
 void TfrmSetIdentityInfo::btnOKClick() {
     const QString text = edtNewInfo_->text().trimmed();
     if (GbkLength(text) > MaxBytes) {
-        Warn(this, "预留验证信息超长！");
+        warn(this, "预留验证信息超长！");
         edtNewInfo_->setFocus();
         return;
     }
-    host_.SetPendingIdentityText(text);
+    host_.setPendingIdentityText(text);
     if (!host_.IsLinkUp(0)) {
-        Warn(this, "交易服务器断开连接，请稍候重试！");
+        warn(this, "交易服务器断开连接，请稍候重试！");
         return;
     }
     host_.SendIdentityInfo(text);
@@ -107,7 +107,7 @@ void TfrmSetIdentityInfo::showEvent(QShowEvent* event) {
 
 bool TfrmSetIdentityInfo::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtNewInfo_ && event->type() == QEvent::KeyPress &&
-        RemainingBytes(edtNewInfo_->text()) == 0) {
+        remainingBytes(edtNewInfo_->text()) == 0) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool allowed = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
                              key->key() == Qt::Key_Enter || key->text().isEmpty();

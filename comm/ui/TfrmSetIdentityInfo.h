@@ -18,18 +18,18 @@ public:
     explicit TfrmSetIdentityInfo(IAccountSecurityHost& host, QWidget* parent = nullptr);
 
     // The reserved text in force, shown read-only.
-    void SetOldText(const QString& text);
+    void setOldText(const QString& text);
     void btnOKClick();
     // 50 minus the text's GBK length, never below 0.
-    static int RemainingBytes(const QString& text);
-    QString RemainingText() const;
+    static int remainingBytes(const QString& text);
+    QString remainingText() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void UpdateRemaining();
+    void updateRemaining();
 
     IAccountSecurityHost& host_;
     QLineEdit* edtOldInfo_ = nullptr;

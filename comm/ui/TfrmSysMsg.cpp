@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "CodecSettings.h"
-#include "CommMessages.h"
+#include "WindowMessageIds.h"
 #include "TToolKit.h"
 #include "uTranslation.h"
 
@@ -80,31 +80,31 @@ TfrmSysMsg::TfrmSysMsg(QWidget* parent) : QDialog(parent) {
     btnOK->setAutoDefault(false);
     layout->addWidget(btnOK, 0, Qt::AlignRight);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(pgcMsg_, &QTabWidget::currentChanged, this, [this](int page) { ShowPage(page); });
+    connect(pgcMsg_, &QTabWidget::currentChanged, this, [this](int page) { showPage(page); });
 }
 
-void TfrmSysMsg::SetSystemPage(const SystemPage& page) {
+void TfrmSysMsg::setSystemPage(const SystemPage& page) {
     page_ = page;
-    if (CurrentPage() == 0)
-        FillSystemPage();
+    if (currentPage() == 0)
+        fillSystemPage();
 }
 
-int TfrmSysMsg::CurrentPage() const {
+int TfrmSysMsg::currentPage() const {
     return pgcMsg_->currentIndex();
 }
 
-void TfrmSysMsg::ShowPage(int page) {
+void TfrmSysMsg::showPage(int page) {
     {
         const QSignalBlocker quiet(pgcMsg_);
         pgcMsg_->setCurrentIndex(page == 1 ? 1 : 0);
     }
-    if (CurrentPage() == 0)
-        FillSystemPage();
+    if (currentPage() == 0)
+        fillSystemPage();
     else
-        FillPersonalPage();
+        fillPersonalPage();
 }
 
-QString TfrmSysMsg::LastLoginText(const QString& date, const QString& time) {
+QString TfrmSysMsg::lastLoginText(const QString& date, const QString& time) {
     const QString unknown = TransText(QStringLiteral("未知"), '0');
     if (date.trimmed().isEmpty() || time.trimmed().isEmpty() || !AllDigits(date.trimmed()) ||
         !AllDigits(time.trimmed()) || time.trimmed().size() > 9)
@@ -120,7 +120,7 @@ QString TfrmSysMsg::LastLoginText(const QString& date, const QString& time) {
            QLatin1Char(':') + digits.mid(4, 2);
 }
 
-QString TfrmSysMsg::RiskNotice(const QString& riskInfo, const QString& noticeS,
+QString TfrmSysMsg::riskNotice(const QString& riskInfo, const QString& noticeS,
                                const QString& noticeT) {
     const QString upper = riskInfo.toUpper();
     if (upper.contains(QLatin1Char('T')))
@@ -130,20 +130,20 @@ QString TfrmSysMsg::RiskNotice(const QString& riskInfo, const QString& noticeS,
     return QString();
 }
 
-void TfrmSysMsg::FillSystemPage() {
+void TfrmSysMsg::fillSystemPage() {
     mmoNotice_->setPlainText(QString(page_.notice).replace(QLatin1Char('^'), QLatin1Char('\n')));
     edtIdentity_->setText(
         page_.identityText.isEmpty()
             ? TransText(QStringLiteral("您尚未设置预留验证信息！可到特色服务菜单进行设置。"), '0')
             : page_.identityText);
-    lblLastLoginTime_->setText(LastLoginText(page_.lastLoginDate, page_.lastLoginTime));
+    lblLastLoginTime_->setText(lastLoginText(page_.lastLoginDate, page_.lastLoginTime));
     lblLastLoginAddress_->setText(page_.lastLoginAddress.isEmpty()
                                       ? TransText(QStringLiteral("未知"), '0')
                                       : page_.lastLoginAddress);
-    mmoRiskNotice_->setPlainText(RiskNotice(page_.riskInfo, page_.riskNoticeS, page_.riskNoticeT));
+    mmoRiskNotice_->setPlainText(riskNotice(page_.riskInfo, page_.riskNoticeS, page_.riskNoticeT));
 }
 
-void TfrmSysMsg::FillPersonalPage() {
+void TfrmSysMsg::fillPersonalPage() {
     mmoPersonal_->clear();
     QFile file(messageLog_);
     if (messageLog_.isEmpty() || !file.open(QIODevice::ReadOnly))
@@ -162,13 +162,13 @@ void TfrmSysMsg::showEvent(QShowEvent* event) {
     TransForm(this, QStringLiteral("Velontra"));
 }
 
-void TfrmSysMsg::PostStartupStep() {
+void TfrmSysMsg::postStartupStep() {
     if (mainWindow_ != 0)
-        WindowMessages::post(mainWindow_, CommMessages::MsgLoginStep, CodecSettings::messageTag(),
+        WindowMessages::post(mainWindow_, MsgLoginStep, CodecSettings::messageTag(),
                              0);
 }
 
 void TfrmSysMsg::done(int result) {
     QDialog::done(result);
-    PostStartupStep();
+    postStartupStep();
 }

@@ -30,19 +30,19 @@ public:
 
     explicit TfrmSysMsg(QWidget* parent = nullptr);
 
-    void SetSystemPage(const SystemPage& page);
+    void setSystemPage(const SystemPage& page);
     // The day's message log: account folder, "Log/MyMsg", YYYYMMDD, ".log".
-    void SetMessageLogFile(const QString& path) { messageLog_ = path; }
+    void setMessageLogFile(const QString& path) { messageLog_ = path; }
     // Where closing posts the start-up step message 0x720.
-    void SetMainWindow(WindowHandle window) { mainWindow_ = window; }
+    void setMainWindow(WindowHandle window) { mainWindow_ = window; }
     // 0 system messages, 1 personal messages; switching refills the window.
-    void ShowPage(int page);
-    int CurrentPage() const;
+    void showPage(int page);
+    int currentPage() const;
 
     // "YYYY-MM-DD HH:MM:SS", or "未知" when a part is missing or not a valid time.
-    static QString LastLoginText(const QString& date, const QString& time);
+    static QString lastLoginText(const QString& date, const QString& time);
     // The notice for "T" when the upper-cased risk info holds one, else for "S".
-    static QString RiskNotice(const QString& riskInfo, const QString& noticeS,
+    static QString riskNotice(const QString& riskInfo, const QString& noticeS,
                               const QString& noticeT);
 
 protected:
@@ -50,9 +50,9 @@ protected:
     void done(int result) override;
 
 private:
-    void FillSystemPage();
-    void FillPersonalPage();
-    void PostStartupStep();
+    void fillSystemPage();
+    void fillPersonalPage();
+    void postStartupStep();
 
     QTabWidget* pgcMsg_ = nullptr;
     QPlainTextEdit* mmoNotice_ = nullptr;

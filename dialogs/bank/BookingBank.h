@@ -14,7 +14,7 @@ struct BookingBank {
     char bankAccount[64] = {};
     char bankName[48] = {};
 
-    static BookingBank From(const QString& number, const QString& account, const QString& name) {
+    static BookingBank from(const QString& number, const QString& account, const QString& name) {
         BookingBank bank;
         bool ok = false;
         const int value = number.trimmed().toInt(&ok);
@@ -24,8 +24,8 @@ struct BookingBank {
         FixedText::write(bank.bankName, name.toStdString());
         return bank;
     }
-    QString Account() const { return QString::fromStdString(FixedText::read(bankAccount)); }
-    QString Name() const { return QString::fromStdString(FixedText::read(bankName)); }
+    QString account() const { return QString::fromStdString(FixedText::read(bankAccount)); }
+    QString name() const { return QString::fromStdString(FixedText::read(bankName)); }
     // The bank box entry: number, one blank, name.
-    QString Entry() const { return numberText + QLatin1Char(' ') + Name(); }
+    QString entry() const { return numberText + QLatin1Char(' ') + name(); }
 };

@@ -11,14 +11,14 @@
 
 #include "AmountText.h"
 #include "FixedText.h"
-#include "IBookingHost.h"
+#include "IHostServices.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "TPasswordEdit.h"
 #include "TToolKit.h"
 #include "uTranslation.h"
 
-TfrmInputPreService::TfrmInputPreService(IBookingHost& host, QWidget* parent)
+TfrmInputPreService::TfrmInputPreService(IHostServices& host, QWidget* parent)
     : TfrmBaseForm(parent), host_(host) {
     setObjectName(QStringLiteral("frmInputPreService"));
     setWindowTitle(QStringLiteral("预约取款"));
@@ -55,19 +55,19 @@ TfrmInputPreService::TfrmInputPreService(IBookingHost& host, QWidget* parent)
     edtDrawMoney_->installEventFilter(this);
 }
 
-void TfrmInputPreService::SetPreMoney(const QString& amount) {
+void TfrmInputPreService::setPreMoney(const QString& amount) {
     edtPreMoney_->setText(amount);
 }
 
-QString TfrmInputPreService::FundPassword() const {
+QString TfrmInputPreService::fundPassword() const {
     return edtFundPassword_->Value();
 }
 
-QString TfrmInputPreService::DrawMoney() const {
+QString TfrmInputPreService::drawMoney() const {
     return edtDrawMoney_->text().trimmed();
 }
 
-bool TfrmInputPreService::Refuse(QWidget* field, const char* text, bool error) {
+bool TfrmInputPreService::refuse(QWidget* field, const char* text, bool error) {
     MessageBoxService::current().show(
         this, TransText(text, '0'), TransText(MessageTitles::operationHint(), '0'),
         MessageButtons::Ok, error ? MessageIcon::Error : MessageIcon::Warning);
@@ -78,31 +78,30 @@ bool TfrmInputPreService::Refuse(QWidget* field, const char* text, bool error) {
 
 void TfrmInputPreService::btnOKClick() {
     if (edtFundPassword_->Value().trimmed().isEmpty()) {
-        Refuse(edtFundPassword_, "请输入资金密码！");
+        refuse(edtFundPassword_, "请输入资金密码！");
         return;
     }
-    if (DrawMoney().isEmpty()) {
-        Refuse(edtDrawMoney_, "请输入取款金额！");
+    if (drawMoney().isEmpty()) {
+        refuse(edtDrawMoney_, "请输入取款金额！");
         return;
     }
     // The request carries three decimals: an amount beyond them, or with a sign, is
     // none the server could be sent faithfully.
-    const std::optional<double> amount = AmountText::Parse(DrawMoney(), 3);
+    const std::optional<double> amount = AmountText::parse(drawMoney(), 3);
     if (!amount || *amount <= 0) {
-        Refuse(edtDrawMoney_, "取款金额必须大于0！");
+        refuse(edtDrawMoney_, "取款金额必须大于0！");
         return;
     }
-    if (AmountText::Parse(edtPreMoney_->text(), 3).value_or(0) < *amount) {
-        Refuse(edtDrawMoney_, "取款金额不能大于预约金额！");
+    if (AmountText::parse(edtPreMoney_->text(), 3).value_or(0) < *amount) {
+        refuse(edtDrawMoney_, "取款金额不能大于预约金额！");
         return;
     }
     FundPasswordInput input{};
-    host_.FillFundPasswordHead(input);
     FixedText::write(input.fundPassword, edtFundPassword_->Value().toStdString());
-    const int result = host_.CheckFundPassword(input);
+    const int result = host_.CheckFundPasswordReply(input);
     TToolKit::ClearBuffer(&input, sizeof input);
     if (result != 0) {
-        Refuse(nullptr, "资金密码错误！", true);
+        refuse(nullptr, "资金密码错误！", true);
         return;
     }
     done(ResultConfirmed);
@@ -118,7 +117,7 @@ bool TfrmInputPreService::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (watched == edtDrawMoney_ && !enter && !AmountText::IsAmountKey(key->key(), key->text()))
+        if (watched == edtDrawMoney_ && !enter && !AmountText::isAmountKey(key->key(), key->text()))
             return true;
         int code = key->key();
         TToolKit::VertNavKey(static_cast<QWidget*>(watched), code, key->modifiers());

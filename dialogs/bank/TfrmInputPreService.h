@@ -4,7 +4,7 @@
 
 #include "TfrmBaseForm.h"
 
-class IBookingHost;
+class IHostServices;
 class QLineEdit;
 class TPasswordEdit;
 
@@ -16,12 +16,12 @@ public:
     static constexpr int ResultConfirmed = 1;
     static constexpr int ResultCancelled = 2;
 
-    explicit TfrmInputPreService(IBookingHost& host, QWidget* parent = nullptr);
+    explicit TfrmInputPreService(IHostServices& host, QWidget* parent = nullptr);
 
     // The booked amount, without thousands separators.
-    void SetPreMoney(const QString& amount);
-    QString FundPassword() const;
-    QString DrawMoney() const;
+    void setPreMoney(const QString& amount);
+    QString fundPassword() const;
+    QString drawMoney() const;
 
     void btnOKClick();
     void btnCancelClick() { done(ResultCancelled); }
@@ -32,9 +32,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool Refuse(QWidget* field, const char* text, bool error = false);
+    bool refuse(QWidget* field, const char* text, bool error = false);
 
-    IBookingHost& host_;
+    IHostServices& host_;
     TPasswordEdit* edtFundPassword_ = nullptr;
     QLineEdit* edtDrawMoney_ = nullptr;
     QLineEdit* edtPreMoney_ = nullptr;

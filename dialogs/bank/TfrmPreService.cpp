@@ -19,13 +19,14 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "FixedText.h"
-#include "IBookingHost.h"
+#include "IHostServices.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "StringGrid.h"
 #include "TToolKit.h"
 #include "TfrmInputPreService.h"
 #include "WindowMessageEvent.h"
+#include "WindowMessageIds.h"
 #include "WindowMessages.h"
 #include "uTranslation.h"
 
@@ -87,7 +88,7 @@ QComboBox* DropDown(QWidget* parent, const char* name) {
 
 } // namespace
 
-TfrmPreService::TfrmPreService(IBookingHost& host, QWidget* parent)
+TfrmPreService::TfrmPreService(IHostServices& host, QWidget* parent)
     : TfrmBaseForm(parent), host_(host) {
     setObjectName(QStringLiteral("frmPreService"));
     setWindowTitle(QStringLiteral("预约服务"));
@@ -113,7 +114,7 @@ TfrmPreService::TfrmPreService(IBookingHost& host, QWidget* parent)
     AdvGridPreService_ = new StringGrid(this);
     AdvGridPreService_->setObjectName(QStringLiteral("AdvGridPreService"));
     AdvGridPreService_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    host_.SetUpBookingGrid(*AdvGridPreService_);
+    host_.prepareDialogGrid(*AdvGridPreService_, 1525);
     AdvGridPreService_->setCellColorHandler([](int, int row, GridCellStyle& style) {
         if (row > 0 && row % 2 == 0)
             style.background = kEvenRowColor;
@@ -215,13 +216,13 @@ TfrmPreService::TfrmPreService(IBookingHost& host, QWidget* parent)
             [this] { dtpDtpBaspeakFundPreDateChange(); });
     TToolKit::FitComboDropWidth(cbbFundPretype_);
     WindowMessages::setReceiver(
-        this, [this](WindowMessageEvent& message) { return HandleMessage(message); });
+        this, [this](WindowMessageEvent& message) { return handleMessage(message); });
     defaultDate_ = Today();
 }
 
 TfrmPreService::~TfrmPreService() = default;
 
-void TfrmPreService::SetDefaultDate(const QString& tradingDate) {
+void TfrmPreService::setDefaultDate(const QString& tradingDate) {
     const QDate date = QDate::fromString(tradingDate.trimmed(), QStringLiteral("yyyyMMdd"));
     defaultDate_ = date.isValid() ? date : Today();
 }
@@ -238,7 +239,7 @@ void TfrmPreService::showEvent(QShowEvent* event) {
     dtpEnd_->setDate(defaultDate_);
 }
 
-bool TfrmPreService::Refuse(QWidget* field, const char* text, bool error) {
+bool TfrmPreService::refuse(QWidget* field, const char* text, bool error) {
     MessageBoxService::current().show(
         this, TransText(text, '0'), TransText(MessageTitles::operationHint(), '0'),
         MessageButtons::Ok, error ? MessageIcon::Error : MessageIcon::Warning);
@@ -247,24 +248,24 @@ bool TfrmPreService::Refuse(QWidget* field, const char* text, bool error) {
     return false;
 }
 
-bool TfrmPreService::LinkDown() {
+bool TfrmPreService::linkDown() {
     if (host_.IsLinkUp(0))
         return false;
-    Refuse(nullptr, "交易服务器断开连接，请稍候重试！");
+    refuse(nullptr, "交易服务器断开连接，请稍候重试！");
     return true;
 }
 
 void TfrmPreService::btnQueryClick() {
     const qint64 span = dtpStart_->date().daysTo(dtpEnd_->date());
     if (span < 0) {
-        Refuse(nullptr, "查询起始日期不能大于结束日期", true);
+        refuse(nullptr, "查询起始日期不能大于结束日期", true);
         return;
     }
     if (span > kMaxQueryDays) {
-        Refuse(nullptr, "查询跨度不能大于7天", true);
+        refuse(nullptr, "查询跨度不能大于7天", true);
         return;
     }
-    if (LinkDown())
+    if (linkDown())
         return;
     BookingInput input{};
     FixedText::write(input.beginDate, DateText(dtpStart_->date()).toStdString());
@@ -272,7 +273,7 @@ void TfrmPreService::btnQueryClick() {
     host_.QueryBookings(input);
 }
 
-int TfrmPreService::ListOfType() const {
+int TfrmPreService::listOfType() const {
     const int type = cbbFundPretype_->currentIndex();
     return type < 0 ? -1 : kTypes[type].list;
 }
@@ -280,22 +281,22 @@ int TfrmPreService::ListOfType() const {
 void TfrmPreService::cbbFundPretypeChange() {
     cbbFundPreBankList_->clear();
     cbbBankAccount_->clear();
-    const int list = ListOfType();
+    const int list = listOfType();
     if (list < 0)
         return;
     if (!banks_[list].empty())
-        FillBankBox(list);
+        fillBankBox(list);
     else if (list == BookingList)
         host_.LoadBookingBanks();
     else
         host_.LoadTransferBanks();
 }
 
-void TfrmPreService::FillBankBox(int list) {
+void TfrmPreService::fillBankBox(int list) {
     cbbFundPreBankList_->clear();
     for (const BookingBank& bank : banks_[list]) {
-        if (cbbFundPreBankList_->findText(bank.Entry(), Qt::MatchExactly) < 0)
-            cbbFundPreBankList_->addItem(bank.Entry());
+        if (cbbFundPreBankList_->findText(bank.entry(), Qt::MatchExactly) < 0)
+            cbbFundPreBankList_->addItem(bank.entry());
     }
     TToolKit::FitComboDropWidth(cbbFundPreBankList_);
     if (cbbFundPreBankList_->count() > 0) {
@@ -309,14 +310,14 @@ void TfrmPreService::cbbFundPreBankListChange() {
     const QString entry = cbbFundPreBankList_->currentText();
     const QString number = entry.section(QLatin1Char(' '), 0, 0);
     const QString name = entry.section(QLatin1Char(' '), 1);
-    const int list = ListOfType();
+    const int list = listOfType();
     if (number.isEmpty() || list < 0)
         return;
     bool ok = false;
     const int value = number.toInt(&ok);
     for (const BookingBank& bank : banks_[list]) {
-        if (bank.bankNo == (ok ? value : -1) && bank.Name() == name)
-            cbbBankAccount_->addItem(bank.Account());
+        if (bank.bankNo == (ok ? value : -1) && bank.name() == name)
+            cbbBankAccount_->addItem(bank.account());
     }
     TToolKit::FitComboDropWidth(cbbBankAccount_);
     if (cbbBankAccount_->count() > 0)
@@ -328,19 +329,19 @@ void TfrmPreService::FillBankList(int list, const QStringList& lines) {
         return;
     banks_[list].clear();
     for (const QString& line : lines)
-        banks_[list].push_back(BookingBank::From(TToolKit::GetSubField(line, 0, QLatin1Char('|')),
+        banks_[list].push_back(BookingBank::from(TToolKit::GetSubField(line, 0, QLatin1Char('|')),
                                                  TToolKit::GetSubField(line, 1, QLatin1Char('|')),
                                                  TToolKit::GetSubField(line, 2, QLatin1Char('|'))));
     if (cbbFundPreBankList_->count() == 0)
-        FillBankBox(list);
+        fillBankBox(list);
 }
 
 void TfrmPreService::AddBankRecord(int list, const QString& bankNo, const QString& bankName,
                                    const QString& account) {
     if (list != TransferList && list != BookingList)
         return;
-    banks_[list].push_back(BookingBank::From(bankNo, account, bankName));
-    const QString entry = banks_[list].back().Entry();
+    banks_[list].push_back(BookingBank::from(bankNo, account, bankName));
+    const QString entry = banks_[list].back().entry();
     if (cbbFundPreBankList_->findText(entry, Qt::MatchExactly) < 0)
         cbbFundPreBankList_->addItem(entry);
 }
@@ -353,50 +354,50 @@ void TfrmPreService::btnBtnBaspeakFundOkClick() {
     BookingInput input{};
     const int type = cbbFundPretype_->currentIndex();
     if (type < 0) {
-        Refuse(cbbFundPretype_, "请选择预约类型！");
+        refuse(cbbFundPretype_, "请选择预约类型！");
         return;
     }
     FixedText::write(input.drawType, kTypes[type].code);
     if (cbbFundPreBankList_->currentIndex() < 0) {
-        Refuse(cbbFundPreBankList_, "尚未选择预约银行！");
+        refuse(cbbFundPreBankList_, "尚未选择预约银行！");
         return;
     }
     FixedText::write(
         input.bankNo,
         cbbFundPreBankList_->currentText().section(QLatin1Char(' '), 0, 0).toStdString());
     if (cbbBankAccount_->currentText().trimmed().isEmpty()) {
-        Refuse(nullptr, "银行帐号为空，预约操作不能继续进行！");
+        refuse(nullptr, "银行帐号为空，预约操作不能继续进行！");
         return;
     }
     const QString amount = edtBaspeakFundBalance_->text().trimmed();
     if (amount.isEmpty()) {
-        Refuse(edtBaspeakFundBalance_, "请输入预约金额！");
+        refuse(edtBaspeakFundBalance_, "请输入预约金额！");
         return;
     }
     // The request carries two decimals; anything else is not sent as typed.
-    const std::optional<double> value = AmountText::Parse(amount, 2);
+    const std::optional<double> value = AmountText::parse(amount, 2);
     if (!value) {
-        Refuse(edtBaspeakFundBalance_, "请检查预约金额输入是否符合要求！");
+        refuse(edtBaspeakFundBalance_, "请检查预约金额输入是否符合要求！");
         return;
     }
     if (*value <= 0) {
-        Refuse(edtBaspeakFundBalance_, "预约金额必须大于0！");
+        refuse(edtBaspeakFundBalance_, "预约金额必须大于0！");
         return;
     }
     FixedText::write(input.amount, amount.toStdString());
     if (!edtRemark_->text().isEmpty())
         FixedText::write(input.remark, edtRemark_->text().toStdString());
     if (dtpPreDate_->date() < Today()) {
-        Refuse(dtpPreDate_, "预约日期无效(只能是今天或今天以后的日期),请重新输入！");
+        refuse(dtpPreDate_, "预约日期无效(只能是今天或今天以后的日期),请重新输入！");
         return;
     }
     if (dtpEndDate_->date() < dtpPreDate_->date()) {
-        Refuse(dtpEndDate_, "有效日期无效(不能在预约日期之前),请重新输入！");
+        refuse(dtpEndDate_, "有效日期无效(不能在预约日期之前),请重新输入！");
         return;
     }
     FixedText::write(input.bookingDate, DateText(dtpPreDate_->date()).toStdString());
     FixedText::write(input.validDate, DateText(dtpEndDate_->date()).toStdString());
-    if (LinkDown())
+    if (linkDown())
         return;
     host_.RegisterBooking(input);
     edtBaspeakFundBalance_->clear();
@@ -413,56 +414,56 @@ void TfrmPreService::btnBtnBaspeakFundCancelClick() {
     dtpPreDate_->setDate(defaultDate_);
 }
 
-QString TfrmPreService::Cell(const char* column, int row) const {
+QString TfrmPreService::cell(const char* column, int row) const {
     const int index = AdvGridPreService_->columnByName(QString::fromLatin1(column));
     return index < 0 ? QString() : AdvGridPreService_->cell(index, row);
 }
 
-int TfrmPreService::SelectedRow() const {
+int TfrmPreService::selectedRow() const {
     const int row = AdvGridPreService_->currentRow();
     if (row < 1 || row >= AdvGridPreService_->rowCount())
         return 0;
-    return Cell("SerialNo", row).trimmed().isEmpty() ? 0 : row;
+    return cell("SerialNo", row).trimmed().isEmpty() ? 0 : row;
 }
 
 void TfrmPreService::btnDoPreServiceClick() {
-    if (LinkDown())
+    if (linkDown())
         return;
-    const int row = SelectedRow();
+    const int row = selectedRow();
     if (row == 0)
         return;
-    if (Cell("treat_status", row).trimmed() != QLatin1String("1")) {
-        Refuse(nullptr, "此条记录不能进行预约取款操作！");
+    if (cell("treat_status", row).trimmed() != QLatin1String("1")) {
+        refuse(nullptr, "此条记录不能进行预约取款操作！");
         return;
     }
     TfrmInputPreService input(host_, this);
     input_ = &input;
-    input.SetPreMoney(QString::fromStdString(
-        TToolKit::RemoveThousandsSeparators(Cell("OccurMoney", row).trimmed().toStdString())));
+    input.setPreMoney(QString::fromStdString(
+        TToolKit::RemoveThousandsSeparators(cell("OccurMoney", row).trimmed().toStdString())));
     const int result = input.exec();
     input_ = nullptr;
     if (result != TfrmInputPreService::ResultConfirmed)
         return;
     BookingInput request{};
-    FixedText::write(request.fundPassword, input.FundPassword().toStdString());
-    FixedText::write(request.amount, ("-" + input.DrawMoney()).toStdString());
-    request.serialNo = Cell("SerialNo", row).trimmed().toInt();
-    FixedText::write(request.bookingDate, Cell("OccurDate", row).trimmed().toStdString());
-    FixedText::write(request.drawType, Cell("DrawType", row).trimmed().toStdString());
-    FixedText::write(request.bankNo, Cell("BankNo", row).trimmed().toStdString());
+    FixedText::write(request.fundPassword, input.fundPassword().toStdString());
+    FixedText::write(request.amount, ("-" + input.drawMoney()).toStdString());
+    request.serialNo = cell("SerialNo", row).trimmed().toInt();
+    FixedText::write(request.bookingDate, cell("OccurDate", row).trimmed().toStdString());
+    FixedText::write(request.drawType, cell("DrawType", row).trimmed().toStdString());
+    FixedText::write(request.bankNo, cell("BankNo", row).trimmed().toStdString());
     host_.WithdrawBooking(request);
     TToolKit::ClearBuffer(&request, sizeof request);
 }
 
 void TfrmPreService::btnDropPreServiceClick() {
-    if (LinkDown())
+    if (linkDown())
         return;
-    const int row = SelectedRow();
+    const int row = selectedRow();
     if (row == 0)
         return;
-    const QString status = Cell("treat_status", row).trimmed();
+    const QString status = cell("treat_status", row).trimmed();
     if (status != QLatin1String("0") && status != QLatin1String("1")) {
-        Refuse(nullptr, "此条记录不能进行预约作废操作！");
+        refuse(nullptr, "此条记录不能进行预约作废操作！");
         return;
     }
     if (MessageBoxService::current().show(
@@ -471,15 +472,15 @@ void TfrmPreService::btnDropPreServiceClick() {
             MessageIcon::Question) != MessageResult::Yes)
         return;
     BookingInput request{};
-    request.serialNo = Cell("SerialNo", row).trimmed().toInt();
-    FixedText::write(request.bookingDate, Cell("OccurDate", row).trimmed().toStdString());
+    request.serialNo = cell("SerialNo", row).trimmed().toInt();
+    FixedText::write(request.bookingDate, cell("OccurDate", row).trimmed().toStdString());
     // The grid shows the amount with thousands separators; the request reads a number.
     FixedText::write(request.amount, TToolKit::RemoveThousandsSeparators(
-                                         Cell("OccurMoney", row).trimmed().toStdString()));
+                                         cell("OccurMoney", row).trimmed().toStdString()));
     host_.CancelBooking(request);
 }
 
-void TfrmPreService::BookingResult(int code) {
+void TfrmPreService::bookingResult(int code) {
     for (const auto& result : kResults) {
         if (result.code != code)
             continue;
@@ -497,7 +498,7 @@ bool TfrmPreService::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == edtBaspeakFundBalance_ && !enter &&
-            !AmountText::IsAmountKey(key->key(), key->text()))
+            !AmountText::isAmountKey(key->key(), key->text()))
             return true;
         int code = key->key();
         TToolKit::VertNavKey(static_cast<QWidget*>(watched), code, key->modifiers());
@@ -507,10 +508,10 @@ bool TfrmPreService::eventFilter(QObject* watched, QEvent* event) {
     return TfrmBaseForm::eventFilter(watched, event);
 }
 
-bool TfrmPreService::HandleMessage(WindowMessageEvent& message) {
+bool TfrmPreService::handleMessage(WindowMessageEvent& message) {
     if (message.message() != MsgBookingResult)
         return false;
     if (message.wParam() == CodecSettings::messageTag())
-        BookingResult(static_cast<int>(message.lParam()));
+        bookingResult(static_cast<int>(message.lParam()));
     return true;
 }

@@ -10,7 +10,7 @@
 #include "BookingInput.h"
 #include "TfrmBaseForm.h"
 
-class IBookingHost;
+class IHostServices;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -25,17 +25,15 @@ class WindowMessageEvent;
 class TfrmPreService : public TfrmBaseForm {
     Q_OBJECT
 public:
-    // Message 0x721: first parameter the message tag, second the outcome code.
-    static constexpr unsigned MsgBookingResult = 0x721;
     static constexpr int TransferList = 0; // answer 452
     static constexpr int BookingList = 1;  // answer 1527
 
-    explicit TfrmPreService(IBookingHost& host, QWidget* parent = nullptr);
+    explicit TfrmPreService(IHostServices& host, QWidget* parent = nullptr);
     ~TfrmPreService() override;
 
     // The trading date "YYYYMMDD" the opener hands over; today when it is no date.
-    void SetDefaultDate(const QString& tradingDate);
-    QDate DefaultDate() const { return defaultDate_; }
+    void setDefaultDate(const QString& tradingDate);
+    QDate defaultDate() const { return defaultDate_; }
 
     void btnQueryClick();
     void cbbFundPretypeChange();
@@ -51,30 +49,30 @@ public:
     // Lines "bank_no|bank_account|bank_name|" the main window keeps.
     void FillBankList(int list, const QStringList& lines);
     // The outcome of a registration, withdrawal or cancellation (codes 1 to 6).
-    void BookingResult(int code);
+    void bookingResult(int code);
 
-    StringGrid* Grid() const { return AdvGridPreService_; }
-    const std::vector<BookingBank>& Banks(int list) const { return banks_[list]; }
+    StringGrid* grid() const { return AdvGridPreService_; }
+    const std::vector<BookingBank>& banks(int list) const { return banks_[list]; }
     // The withdrawal's input window while it is open (tests answer it).
-    TfrmInputPreService* InputWindow() const { return input_; }
+    TfrmInputPreService* inputWindow() const { return input_; }
 
     // Cells of a data row by column name.
-    QString Cell(const char* column, int row) const;
+    QString cell(const char* column, int row) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool HandleMessage(WindowMessageEvent& message);
-    bool LinkDown();
-    bool Refuse(QWidget* field, const char* text, bool error = false);
-    void FillBankBox(int list);
-    int ListOfType() const;
+    bool handleMessage(WindowMessageEvent& message);
+    bool linkDown();
+    bool refuse(QWidget* field, const char* text, bool error = false);
+    void fillBankBox(int list);
+    int listOfType() const;
     // The selected data row with a serial number, or 0.
-    int SelectedRow() const;
+    int selectedRow() const;
 
-    IBookingHost& host_;
+    IHostServices& host_;
     QDateEdit* dtpStart_ = nullptr;
     QDateEdit* dtpEnd_ = nullptr;
     StringGrid* AdvGridPreService_ = nullptr;

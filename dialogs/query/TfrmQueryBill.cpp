@@ -8,14 +8,15 @@
 #include <QVBoxLayout>
 
 #include "CodecSettings.h"
-#include "CommMessages.h"
+#include "WindowMessageIds.h"
 #include "FileDialogService.h"
 #include "GbkTextFile.h"
+#include "IHostServices.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "uTranslation.h"
 
-TfrmQueryBill::TfrmQueryBill(Host& host, QWidget* parent) : TfrmBaseForm(parent), host_(host) {
+TfrmQueryBill::TfrmQueryBill(IHostServices& host, QWidget* parent) : TfrmBaseForm(parent), host_(host) {
     setObjectName(QStringLiteral("frmQueryBill"));
     setWindowTitle(QStringLiteral("最近帐单"));
     // No system menu and so no close button: the buttons close it.
@@ -59,11 +60,11 @@ TfrmQueryBill::TfrmQueryBill(Host& host, QWidget* parent) : TfrmBaseForm(parent)
 }
 
 void TfrmQueryBill::LoadBillFile(const QString& path) {
-    if (const auto lines = GbkTextFile::ReadLines(path))
+    if (const auto lines = GbkTextFile::readLines(path))
         mmoBillReport_->setPlainText(lines->join(QLatin1Char('\n')));
 }
 
-QString TfrmQueryBill::BillText() const {
+QString TfrmQueryBill::billText() const {
     return mmoBillReport_->toPlainText();
 }
 
@@ -94,7 +95,7 @@ void TfrmQueryBill::btnSaveAsClick() {
         this, TransText(QStringLiteral("保存"), '0'), TransText(QStringLiteral("帐单.txt"), '0'),
         QStringLiteral("*.txt|*.txt"));
     if (!path.isEmpty() &&
-        !GbkTextFile::WriteLines(path, mmoBillReport_->toPlainText().split(QLatin1Char('\n'))))
+        !GbkTextFile::writeLines(path, mmoBillReport_->toPlainText().split(QLatin1Char('\n'))))
         MessageBoxService::current().show(this, TransText(QStringLiteral("帐单保存失败！"), '0'),
                                           TransText(MessageTitles::errorInfo(), '0'),
                                           MessageButtons::Ok, MessageIcon::Error);
@@ -103,7 +104,7 @@ void TfrmQueryBill::btnSaveAsClick() {
 void TfrmQueryBill::done(int result) {
     TfrmBaseForm::done(result);
     if (mainWindow_ != 0)
-        WindowMessages::post(mainWindow_, CommMessages::MsgLoginStep, CodecSettings::messageTag(),
+        WindowMessages::post(mainWindow_, MsgLoginStep, CodecSettings::messageTag(),
                              0);
 }
 

@@ -5,6 +5,7 @@
 #include "TfrmBaseForm.h"
 #include "WindowMessages.h"
 
+class IHostServices;
 class QPlainTextEdit;
 
 // "最近帐单": the unconfirmed settlement bill shown after login for reading, saving
@@ -12,21 +13,13 @@ class QPlainTextEdit;
 class TfrmQueryBill : public TfrmBaseForm {
     Q_OBJECT
 public:
-    // What the dialog needs of the main window.
-    class Host {
-    public:
-        virtual ~Host() = default;
-        // Request 1008, synchronous; its answer marks the bill confirmed.
-        virtual void ConfirmBill() = 0;
-    };
-
-    explicit TfrmQueryBill(Host& host, QWidget* parent = nullptr);
+    explicit TfrmQueryBill(IHostServices& host, QWidget* parent = nullptr);
 
     // Where closing posts the start-up step message 0x720.
-    void SetMainWindow(WindowHandle window) { mainWindow_ = window; }
+    void setMainWindow(WindowHandle window) { mainWindow_ = window; }
     // The file's lines into the memo; a missing file leaves the memo as it is.
     void LoadBillFile(const QString& path);
-    QString BillText() const;
+    QString billText() const;
 
     void btnConfirmClick();
     void btnCancelClick();
@@ -39,7 +32,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Host& host_;
+    IHostServices& host_;
     QPlainTextEdit* mmoBillReport_ = nullptr;
     WindowHandle mainWindow_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-std::optional<double> AmountText::Parse(const QString& text, int decimals) {
+std::optional<double> AmountText::parse(const QString& text, int decimals) {
     const QRegularExpression amount(QStringLiteral("^[0-9]+(\\.[0-9]{1,%1})?$").arg(decimals));
     const QString trimmed = text.trimmed();
     if (!amount.match(trimmed).hasMatch())
@@ -12,7 +12,7 @@ std::optional<double> AmountText::Parse(const QString& text, int decimals) {
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-bool AmountText::IsAmountKey(int key, const QString& typed) {
+bool AmountText::isAmountKey(int key, const QString& typed) {
     if (key == Qt::Key_Backspace || typed.isEmpty())
         return true;
     if (typed.size() != 1)

@@ -9,8 +9,8 @@ class AmountText {
 public:
     // Digits with at most `decimals` decimals and nothing else (no sign, no
     // separators); nothing when the text is not such an amount.
-    static std::optional<double> Parse(const QString& text, int decimals);
+    static std::optional<double> parse(const QString& text, int decimals);
     // The keys an amount field takes: the digits, ".", Backspace, and keys that type
     // nothing (moves).
-    static bool IsAmountKey(int key, const QString& typed);
+    static bool isAmountKey(int key, const QString& typed);
 };

@@ -24,7 +24,7 @@ const char* const kBusinessKinds[] = {"01 银转期", "02 期转银", "04 查银
 constexpr int kBalanceKind = 2;
 constexpr int kPasswordLength = 15;
 
-void Warn(QWidget* parent, const char* text, const QString& title) {
+void warn(QWidget* parent, const char* text, const QString& title) {
     MessageBoxService::current().show(parent, TransText(text, '0'), TransText(title, '0'),
                                       MessageButtons::Ok, MessageIcon::Warning);
 }
@@ -136,11 +136,11 @@ BankTransferPage::BankTransferPage(Host& host, QWidget* parent) : QWidget(parent
     connect(cbbBankBusiFlag_, &QComboBox::activated, this, [this] { cbbBankBusiFlagChange(); });
     connect(cbbBankID_, &QComboBox::activated, this, [this] { cbbBankIDChange(); });
     for (QPushButton* button : {btnKBFund_, btnKBBank_, btnKBCheck_})
-        connect(button, &QPushButton::clicked, this, [this, button] { ToggleKeyboard(button); });
+        connect(button, &QPushButton::clicked, this, [this, button] { toggleKeyboard(button); });
 }
 
-bool BankTransferPage::Refuse(QWidget* field, const char* text) {
-    Warn(this, text, MessageTitles::operationHint());
+bool BankTransferPage::refuse(QWidget* field, const char* text) {
+    warn(this, text, MessageTitles::operationHint());
     if (field)
         field->setFocus();
     return false;
@@ -148,24 +148,24 @@ bool BankTransferPage::Refuse(QWidget* field, const char* text) {
 
 bool BankTransferPage::ValidateBankRequest(TBankReqParam& request) {
     if (cbbBankID_->count() == 0)
-        return Refuse(nullptr, "没有开通转帐！");
+        return refuse(nullptr, "没有开通转帐！");
     request.bankNo = cbbBankID_->currentText().section(QLatin1Char(' '), 0, 0).toStdString();
     if (edtZzBalance_->isEnabled()) {
         if (edtZzBalance_->text().trimmed().isEmpty())
-            return Refuse(edtZzBalance_, "请输入转帐金额！");
+            return refuse(edtZzBalance_, "请输入转帐金额！");
         // Only what the request can carry: no sign, at most two decimals.
-        const std::optional<double> value = AmountText::Parse(edtZzBalance_->text(), 2);
+        const std::optional<double> value = AmountText::parse(edtZzBalance_->text(), 2);
         if (!value || *value <= 0 || *value > MaxAmount)
-            return Refuse(edtZzBalance_, "转帐金额输入不符合要求！");
+            return refuse(edtZzBalance_, "转帐金额输入不符合要求！");
     }
     if (edtZzConfirmBalance_->isEnabled() && edtZzConfirmBalance_->text().trimmed().isEmpty())
-        return Refuse(edtZzConfirmBalance_, "请输入确认金额！");
+        return refuse(edtZzConfirmBalance_, "请输入确认金额！");
     if (edtZzConfirmBalance_->text() != edtZzBalance_->text())
-        return Refuse(edtZzConfirmBalance_, "两次金额输入不一致！");
+        return refuse(edtZzConfirmBalance_, "两次金额输入不一致！");
     request.amount = edtZzConfirmBalance_->text().trimmed().toStdString();
     const int kind = cbbBankBusiFlag_->currentIndex();
     if (kind < 0)
-        return Refuse(cbbBankBusiFlag_, "请选择转帐类型！");
+        return refuse(cbbBankBusiFlag_, "请选择转帐类型！");
     static const char* const kDirections[] = {"1", "2", "4"};
     request.transferDirection = kDirections[kind];
     request.functionNo = kind == kBalanceKind ? 1013 : 1011;
@@ -182,17 +182,17 @@ bool BankTransferPage::ValidateBankRequest(TBankReqParam& request) {
 
 void BankTransferPage::btnBankReqClick() {
     if (!host_.IsLinkUp(0)) {
-        Warn(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
+        warn(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
     }
-    if (host_.CertificateRequired() && !host_.VerifyCertificate()) {
+    if (host_.certificateRequired() && !host_.VerifyCertificate()) {
         MessageBoxService::current().show(
             this, TransText("数字证书验证错误！银期转帐操作不能继续进行！", '0'),
             TransText(MessageTitles::systemHint(), '0'), MessageButtons::Ok, MessageIcon::Error);
         return;
     }
     TBankReqParam request;
-    host_.FillBankHead(request);
+    host_.fillBankHead(request);
     if (!ValidateBankRequest(request))
         return;
     if (request.functionNo == 1011)
@@ -223,10 +223,10 @@ void BankTransferPage::edtZzBalanceExit() {
         QString::fromStdString(TToolKit::AmountToChineseCapitals(ok ? value : 0)));
 }
 
-bool BankTransferPage::AmountKeyAllowed(const QString& text, int key, const QString& typed) {
+bool BankTransferPage::amountKeyAllowed(const QString& text, int key, const QString& typed) {
     if (typed == QLatin1String(".") && text.contains(QLatin1Char('.')))
         return false;
-    return AmountText::IsAmountKey(key, typed);
+    return AmountText::isAmountKey(key, typed);
 }
 
 void BankTransferPage::ShowFundPassCheck(bool show) {
@@ -239,30 +239,30 @@ void BankTransferPage::ShowFundPassCheck(bool show) {
         control->setVisible(!show);
 }
 
-bool BankTransferPage::FundPassCheckShown() const {
+bool BankTransferPage::fundPassCheckShown() const {
     return !pnlBankReqCheckFundPass_->isHidden();
 }
 
-void BankTransferPage::FocusFundPassCheck() {
+void BankTransferPage::focusFundPassCheck() {
     edtCheckFundPass_->setFocus();
 }
 
 void BankTransferPage::btnCheckFundPassClick() {
     const QString password = edtCheckFundPass_->Value().trimmed();
     if (password.isEmpty()) {
-        Warn(this, "请输入资金密码！", MessageTitles::errorInfo());
+        warn(this, "请输入资金密码！", MessageTitles::errorInfo());
         edtCheckFundPass_->setFocus();
         return;
     }
     if (!host_.IsLinkUp(0)) {
-        Warn(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
+        warn(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
     }
     host_.SendFundPasswordCheck(password);
     edtCheckFundPass_->setValue(QString());
 }
 
-void BankTransferPage::ToggleKeyboard(QPushButton* button) {
+void BankTransferPage::toggleKeyboard(QPushButton* button) {
     TPasswordEdit* edit = button == btnKBFund_   ? edtFundPass_
                           : button == btnKBBank_ ? edtBankPass_
                                                  : edtCheckFundPass_;
@@ -291,11 +291,11 @@ void BankTransferPage::AddTransferBank(const QString& line) {
     cbbBankBusiFlagChange();
 }
 
-void BankTransferPage::ClearTransferBanks() {
+void BankTransferPage::clearTransferBanks() {
     cbbBankID_->clear();
 }
 
-void BankTransferPage::SetCanDrawMoney(const QString& text) {
+void BankTransferPage::setCanDrawMoney(const QString& text) {
     edtCanDrawMoney_->setText(text);
 }
 
@@ -308,7 +308,7 @@ bool BankTransferPage::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if ((watched == edtZzBalance_ || watched == edtZzConfirmBalance_) &&
-            !AmountKeyAllowed(static_cast<QLineEdit*>(watched)->text(), key->key(), key->text()))
+            !amountKeyAllowed(static_cast<QLineEdit*>(watched)->text(), key->key(), key->text()))
             return true;
     } else if (event->type() == QEvent::FocusOut && watched == edtZzBalance_) {
         edtZzBalanceExit();

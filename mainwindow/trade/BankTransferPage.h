@@ -24,10 +24,10 @@ public:
         virtual ~Host() = default;
         virtual bool IsLinkUp(int link) const = 0;
         // Client right "M", and the silent certificate check with the kept key password.
-        virtual bool CertificateRequired() const = 0;
+        virtual bool certificateRequired() const = 0;
         virtual bool VerifyCertificate() = 0;
         // Fund account and password of the login record, and the operator station.
-        virtual void FillBankHead(TBankReqParam& request) const = 0;
+        virtual void fillBankHead(TBankReqParam& request) const = 0;
         virtual void RequestTransfer(const TBankReqParam& request) = 0;
         virtual void QueryBankBalance(const TBankReqParam& request) = 0;
         virtual void RequeryFund() = 0;
@@ -48,27 +48,27 @@ public:
     void cbbBankIDChange();
     void edtZzBalanceExit();
     // Digits, one "." and Backspace only; true when the key may pass.
-    static bool AmountKeyAllowed(const QString& text, int key, const QString& typed);
+    static bool amountKeyAllowed(const QString& text, int key, const QString& typed);
 
     void ShowFundPassCheck(bool show);
-    bool FundPassCheckShown() const;
+    bool fundPassCheckShown() const;
     void btnCheckFundPassClick();
     // The soft keyboard bound to the button's edit; shown, or closed when it shows.
-    void ToggleKeyboard(QPushButton* button);
+    void toggleKeyboard(QPushButton* button);
 
     // One answer line of 452 ("bank_no|bank_account|name|") into the bank box; the
     // first bank and the first transfer type are chosen.
     void AddTransferBank(const QString& line);
-    void ClearTransferBanks();
-    void SetCanDrawMoney(const QString& text);
+    void clearTransferBanks();
+    void setCanDrawMoney(const QString& text);
     // Where a refresh of the page puts the focus while the check panel waits.
-    void FocusFundPassCheck();
+    void focusFundPassCheck();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool Refuse(QWidget* field, const char* text);
+    bool refuse(QWidget* field, const char* text);
 
     Host& host_;
     QComboBox* cbbBankID_ = nullptr;

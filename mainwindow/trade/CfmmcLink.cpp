@@ -13,18 +13,18 @@ QString Encoded(const QString& value) {
 
 } // namespace
 
-QString CfmmcLink::DefaultSiteAddress() {
+QString CfmmcLink::defaultSiteAddress() {
     return QStringLiteral("https://investor.monitoring-centre.example");
 }
 
-bool CfmmcLink::HasKey(const QString& companyId, const QString& keyId, const QString& password) {
+bool CfmmcLink::hasKey(const QString& companyId, const QString& keyId, const QString& password) {
     return !companyId.isEmpty() && !keyId.isEmpty() && !password.isEmpty();
 }
 
-QString CfmmcLink::LoginAddress(const QString& base, const QString& companyId,
+QString CfmmcLink::loginAddress(const QString& base, const QString& companyId,
                                 const QString& account, const QString& keyId,
                                 const QString& password) {
-    if (!HasKey(companyId, keyId, password))
+    if (!hasKey(companyId, keyId, password))
         return base;
     // The values come from the server and the user's account: none may add a
     // parameter or end the address.
@@ -33,7 +33,7 @@ QString CfmmcLink::LoginAddress(const QString& base, const QString& companyId,
            Encoded(keyId) + QStringLiteral("&passwd=") + Encoded(password);
 }
 
-bool CfmmcLink::MarkOpenedToday(const QString& dayFile, const QDate& today) {
+bool CfmmcLink::markOpenedToday(const QString& dayFile, const QDate& today) {
     const QFileInfo info(dayFile);
     if (info.exists() && info.lastModified().date() == today)
         return false;

@@ -76,16 +76,16 @@ SettlementBillPage::SettlementBillPage(Host& host, QWidget* parent) : QWidget(pa
     connect(cbbBillType_, &QComboBox::activated, this, [this] { cbbBillTypeChange(); });
 }
 
-void SettlementBillPage::Warn(const char* text, const QString& title, MessageIcon icon) {
+void SettlementBillPage::warn(const char* text, const QString& title, MessageIcon icon) {
     MessageBoxService::current().show(this, TransText(text, '0'), TransText(title, '0'),
                                       MessageButtons::Ok, icon);
 }
 
-QString SettlementBillPage::BillFile() const {
+QString SettlementBillPage::billFile() const {
     return QDir(host_.AccountFolder()).filePath(QString::fromLatin1(BillFileName));
 }
 
-void SettlementBillPage::SetBillDate(const QDate& date) {
+void SettlementBillPage::setBillDate(const QDate& date) {
     dtpBillDayDate_->setDate(date);
 }
 
@@ -98,13 +98,13 @@ void SettlementBillPage::cbbBillTypeChange() {
 void SettlementBillPage::btnQueriBillReportClick() {
     const std::uint32_t now = ClockService::current().tickCount();
     if (lastQuery_ && now - *lastQuery_ < QueryIntervalMs) {
-        Warn("您的查询频率太快了，请减慢按键速度！", MessageTitles::operationHint(),
+        warn("您的查询频率太快了，请减慢按键速度！", MessageTitles::operationHint(),
              MessageIcon::Warning);
         return;
     }
     lastQuery_ = now;
     if (!host_.IsLinkUp(0)) {
-        Warn("交易服务器断开连接，请稍候重试！", MessageTitles::operationHint(),
+        warn("交易服务器断开连接，请稍候重试！", MessageTitles::operationHint(),
              MessageIcon::Warning);
         return;
     }
@@ -119,16 +119,16 @@ void SettlementBillPage::QuerySettlementBill(const QString& position) {
         host_.InitQueryInput(input);
         input.billPeriod = cbbBillType_->currentIndex() == kDaily ? 0 : 1;
         input.date = dtpBillDayDate_->date().toString(QStringLiteral("yyyyMMdd")).toInt();
-        input.totalType = host_.MonthBillQueryType();
+        input.totalType = host_.monthBillQueryType();
         input.frameNo = (ok ? frame : 0) + 1;
-        host_.SendBillQuery(input);
+        host_.sendBillQuery(input);
         return;
     }
     mmoBillReport_->clear();
     const QStringList lines = BillLines(TransTradeTerms(billText_));
     billText_.clear();
-    if (GbkTextFile::WriteLines(BillFile(), lines)) {
-        if (const auto written = GbkTextFile::ReadLines(BillFile()))
+    if (GbkTextFile::writeLines(billFile(), lines)) {
+        if (const auto written = GbkTextFile::readLines(billFile()))
             mmoBillReport_->setPlainText(written->join(QLatin1Char('\n')));
     }
     ShowAutoQueriedBill();
@@ -145,23 +145,23 @@ void SettlementBillPage::ShowAutoQueriedBill() {
     if (!autoBill_ || host_.OpenWithoutBillRight())
         return;
     autoBill_ = false;
-    host_.ShowRecentBill(BillFile());
+    host_.ShowRecentBill(billFile());
 }
 
 void SettlementBillPage::btnConfirmBillClick() {
     if (mmoBillReport_->toPlainText().isEmpty()) {
-        Warn("当前无帐单可确认！", QStringLiteral("帐单确认"), MessageIcon::Warning);
+        warn("当前无帐单可确认！", QStringLiteral("帐单确认"), MessageIcon::Warning);
         return;
     }
     if (!host_.IsLinkUp(0)) {
-        Warn("交易服务器断开连接，请稍候重试！", MessageTitles::operationHint(),
+        warn("交易服务器断开连接，请稍候重试！", MessageTitles::operationHint(),
              MessageIcon::Warning);
         return;
     }
     host_.ConfirmBill();
 }
 
-QString SettlementBillPage::ProposedFileName() const {
+QString SettlementBillPage::proposedFileName() const {
     const bool daily = cbbBillType_->currentIndex() == kDaily;
     const QDate date = dtpBillDayDate_->date();
     return date.toString(daily ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyyMM")) +
@@ -171,20 +171,20 @@ QString SettlementBillPage::ProposedFileName() const {
 
 void SettlementBillPage::btnSaveAsClick() {
     if (mmoBillReport_->toPlainText().isEmpty()) {
-        Warn("当前无帐单内容！", MessageTitles::errorInfo(), MessageIcon::Error);
+        warn("当前无帐单内容！", MessageTitles::errorInfo(), MessageIcon::Error);
         return;
     }
     const QString path = FileDialogService::current().saveFileName(
-        this, TransText(QStringLiteral("另存为"), '0'), ProposedFileName(),
+        this, TransText(QStringLiteral("另存为"), '0'), proposedFileName(),
         QStringLiteral("*.txt|*.txt"));
     if (path.isEmpty())
         return;
-    if (!GbkTextFile::WriteLines(path, mmoBillReport_->toPlainText().split(QLatin1Char('\n'))))
-        Warn("帐单保存失败！", MessageTitles::errorInfo(), MessageIcon::Error);
+    if (!GbkTextFile::writeLines(path, mmoBillReport_->toPlainText().split(QLatin1Char('\n'))))
+        warn("帐单保存失败！", MessageTitles::errorInfo(), MessageIcon::Error);
 }
 
 void SettlementBillPage::btnPrintClick() {
-    host_.PrintBill(BillFile());
+    host_.printBill(billFile());
 }
 
 void SettlementBillPage::btnQueryCfmmcBillClick() {

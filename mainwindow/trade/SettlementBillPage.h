@@ -26,11 +26,11 @@ public:
         virtual QString AccountFolder() const = 0;
         // Clears the record and fills its head (account, password, station).
         virtual void InitQueryInput(QueryInput& input) const = 0;
-        virtual int MonthBillQueryType() const = 0;
-        virtual void SendBillQuery(const QueryInput& input) = 0;
+        virtual int monthBillQueryType() const = 0;
+        virtual void sendBillQuery(const QueryInput& input) = 0;
         // Request 1008, synchronous.
         virtual void ConfirmBill() = 0;
-        virtual void PrintBill(const QString& billFile) = 0;
+        virtual void printBill(const QString& billFile) = 0;
         virtual void OpenCfmmcBill(bool manual) = 0;
         // The recent-bill window with the file.
         virtual void ShowRecentBill(const QString& billFile) = 0;
@@ -58,16 +58,16 @@ public:
     // After the system messages at login: the unconfirmed bill once.
     void AutoQueryBill();
     void ShowAutoQueriedBill();
-    bool AutoBillPending() const { return autoBill_; }
+    bool autoBillPending() const { return autoBill_; }
 
-    QString BillFile() const;
-    QString BillText() const { return billText_; }
-    void SetBillDate(const QDate& date);
+    QString billFile() const;
+    QString billText() const { return billText_; }
+    void setBillDate(const QDate& date);
     // "YYYYMMDD日帐单.txt" or "YYYYMM月帐单.txt" for the picker's date.
-    QString ProposedFileName() const;
+    QString proposedFileName() const;
 
 private:
-    void Warn(const char* text, const QString& title, MessageIcon icon);
+    void warn(const char* text, const QString& title, MessageIcon icon);
 
     Host& host_;
     QComboBox* cbbBillType_ = nullptr;

@@ -16,6 +16,7 @@
 #include "IdentityInput.h"
 #include "IniFile.h"
 #include "MainMenus.h"
+#include "OperatorRecord.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "PasswordChangeInput.h"
@@ -53,11 +54,11 @@ QString MainAccountServices::AccountFolder() const {
     return main_.AccountFolder();
 }
 
-bool MainAccountServices::StayOnTop() const {
+bool MainAccountServices::stayOnTop() const {
     return main_.Operator().record().StayOnTop != 0;
 }
 
-QString MainAccountServices::PasswordDigest() const {
+QString MainAccountServices::passwordDigest() const {
     const std::string password = FixedText::readTrimmed(main_.UserInfo().password);
     return QString::fromStdString(MD5Print(MD5String(password)));
 }
@@ -73,8 +74,8 @@ void MainAccountServices::NLockScreenClick() {
     if (MainMenus* menus = main_.Menus())
         menus->ClearMenuShortCuts();
     main_.hide();
-    lock.SetPasswordDigest(PasswordDigest());
-    lock.SetStayOnTop(StayOnTop());
+    lock.setPasswordDigest(passwordDigest());
+    lock.setStayOnTop(stayOnTop());
     const bool confirmExit = main_.ExitConfirmation();
     const int result = lock.exec();
     lock_ = nullptr;
@@ -98,10 +99,10 @@ void MainAccountServices::NChangePassClick() {
     if (!main_.isVisible() || main_.windowOpacity() <= 0.0)
         return;
     TfrmChangePass dialog(*this, &main_);
-    dialog.SetFundAccount(
+    dialog.setFundAccount(
         QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)));
-    dialog.SetPasswordDigest(PasswordDigest());
-    dialog.SetStayOnTop(StayOnTop());
+    dialog.setPasswordDigest(passwordDigest());
+    dialog.setStayOnTop(stayOnTop());
     // The server condition-order library hears of a changed trading password once it
     // can be bound.
     dialog.exec();
@@ -153,13 +154,13 @@ void MainAccountServices::mniNSetIdentityInfoClick() {
         return;
     if (!identity_)
         identity_ = new TfrmSetIdentityInfo(*this, &main_);
-    identity_->SetOldText(OperatorText(main_, offsetof(TROperator, IdentityText)));
+    identity_->setOldText(OperatorText(main_, offsetof(TROperator, IdentityText)));
     identity_->show();
     identity_->raise();
 }
 
-void MainAccountServices::SetPendingIdentityText(const QString& text) {
-    main_.SetPendingIdentityText(text.toStdString());
+void MainAccountServices::setPendingIdentityText(const QString& text) {
+    main_.setPendingIdentityText(text.toStdString());
 }
 
 void MainAccountServices::SendIdentityInfo(const QString& text) {
@@ -176,9 +177,9 @@ void MainAccountServices::SendIdentityInfo(const QString& text) {
 void MainAccountServices::OpenSystemMessages(int page) {
     if (!sysMsg_) {
         sysMsg_ = new TfrmSysMsg(&main_);
-        sysMsg_->SetMainWindow(WindowMessages::handleOf(&main_));
+        sysMsg_->setMainWindow(WindowMessages::handleOf(&main_));
     }
-    sysMsg_->SetSystemPage({OperatorText(main_, offsetof(TROperator, SystemNotice)),
+    sysMsg_->setSystemPage({OperatorText(main_, offsetof(TROperator, SystemNotice)),
                             OperatorText(main_, offsetof(TROperator, IdentityText)),
                             OperatorText(main_, offsetof(TROperator, LastLoginDate)),
                             OperatorText(main_, offsetof(TROperator, LastLoginTime)),
@@ -186,34 +187,34 @@ void MainAccountServices::OpenSystemMessages(int page) {
                             OperatorText(main_, offsetof(TROperator, risk_info)),
                             OperatorText(main_, offsetof(TROperator, RiskNoticeS)),
                             OperatorText(main_, offsetof(TROperator, RiskNoticeT))});
-    sysMsg_->SetMessageLogFile(
+    sysMsg_->setMessageLogFile(
         QDir(main_.AccountFolder())
             .filePath(QStringLiteral("Log/MyMsg") +
                       ClockService::current().now().toString(QStringLiteral("yyyyMMdd")) +
                       QStringLiteral(".log")));
-    sysMsg_->ShowPage(page);
+    sysMsg_->showPage(page);
     sysMsg_->show();
     sysMsg_->raise();
 }
 
 // Certificate -------------------------------------------------------------------
 
-bool MainAccountServices::RunCertificateStep() {
+bool MainAccountServices::runCertificateStep() {
     TfrmCA dialog(&main_);
-    dialog.SetClientName(QString::fromStdString(main_.OperatorText(OperatorField::ClientName)));
-    dialog.SetFundAccount(
+    dialog.setClientName(QString::fromStdString(main_.OperatorText(OperatorField::ClientName)));
+    dialog.setFundAccount(
         QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)));
-    dialog.SetAccountFolder(main_.AccountFolder());
+    dialog.setAccountFolder(main_.AccountFolder());
     dialog.FormCreate();
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    main_.SetOperatorText(OperatorField::CertKeyPassword, dialog.KeyPassword().toStdString());
+    main_.SetOperatorText(OperatorField::CertKeyPassword, dialog.keyPassword().toStdString());
     return true;
 }
 
 // Settlement bill ---------------------------------------------------------------
 
-void MainAccountServices::AttachBillPage(QWidget* tradePage) {
+void MainAccountServices::attachBillPage(QWidget* tradePage) {
     billPage_ = new SettlementBillPage(*this, tradePage);
     if (auto* layout = qobject_cast<QVBoxLayout*>(tradePage->layout()))
         layout->addWidget(billPage_);
@@ -224,11 +225,11 @@ void MainAccountServices::InitQueryInput(QueryInput& input) const {
     main_.FillOrderHead(input.fundAccount, input.password, input.opStation);
 }
 
-int MainAccountServices::MonthBillQueryType() const {
+int MainAccountServices::monthBillQueryType() const {
     return main_.Operator().record().MonthBillQueryType;
 }
 
-void MainAccountServices::SendBillQuery(const QueryInput& input) {
+void MainAccountServices::sendBillQuery(const QueryInput& input) {
     if (TFuturesZ4Comm* comm = main_.TradeComm())
         comm->QueryBill(input);
 }
@@ -247,7 +248,7 @@ void MainAccountServices::ConfirmBill() {
     TToolKit::ClearBuffer(&input, sizeof input);
 }
 
-void MainAccountServices::PrintBill(const QString& billFile) {
+void MainAccountServices::printBill(const QString& billFile) {
     WindowLibrary::OpenWindowLibrary(&main_, QString::fromLatin1(WindowLibrary::PrinterLibrary),
                                      billFile, WindowMessages::handleOf(&main_),
                                      CodecSettings::messageTag());
@@ -256,8 +257,8 @@ void MainAccountServices::PrintBill(const QString& billFile) {
 void MainAccountServices::ShowRecentBill(const QString& billFile) {
     if (!recentBill_) {
         main_.repaint();
-        recentBill_ = new TfrmQueryBill(*this, &main_);
-        recentBill_->SetMainWindow(WindowMessages::handleOf(&main_));
+        recentBill_ = new TfrmQueryBill(main_, &main_);
+        recentBill_->setMainWindow(WindowMessages::handleOf(&main_));
     }
     recentBill_->LoadBillFile(billFile);
     recentBill_->show();
@@ -277,20 +278,20 @@ void MainAccountServices::OpenCfmmcBill(bool manual) {
             return;
         const QString dayFile =
             QDir(main_.AccountFolder()).filePath(QStringLiteral("ShowCfmmcBill.ini"));
-        if (!CfmmcLink::MarkOpenedToday(dayFile, ClockService::current().now().date()))
+        if (!CfmmcLink::markOpenedToday(dayFile, ClockService::current().now().date()))
             return;
     }
     const QString base = IniFile(AppPaths::inProgramFolder(QStringLiteral("Client.ini")))
                              .readString(QStringLiteral("CFMMC"), QStringLiteral("SiteAddress"),
-                                         CfmmcLink::DefaultSiteAddress());
+                                         CfmmcLink::defaultSiteAddress());
     const QString companyId = OperatorText(main_, offsetof(TROperator, company_id));
     const QString keyId = OperatorText(main_, offsetof(TROperator, key_id));
     const QString password = OperatorText(main_, offsetof(TROperator, CfmmcPassword));
-    const QString link = CfmmcLink::LoginAddress(
+    const QString link = CfmmcLink::loginAddress(
         base, companyId,
         QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)), keyId,
         password);
-    if (manual && !CfmmcLink::HasKey(companyId, keyId, password))
+    if (manual && !CfmmcLink::hasKey(companyId, keyId, password))
         if (TFuturesZ4Comm* comm = main_.TradeComm())
             comm->GetCfmmcKey(main_.UserInfo());
     QCoreApplication::processEvents();

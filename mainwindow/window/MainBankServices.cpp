@@ -10,6 +10,7 @@
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "OperatorRecord.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
@@ -19,6 +20,7 @@
 #include "TfrmPreService.h"
 #include "TradeGridColumnMaps.h"
 #include "TradeQueryPages.h"
+#include "WindowMessageIds.h"
 #include "WindowMessages.h"
 
 namespace {
@@ -35,7 +37,7 @@ MainBankServices::MainBankServices(TfrmMain& main) : main_(main) {}
 
 MainBankServices::~MainBankServices() = default;
 
-void MainBankServices::AttachPage(QWidget* tradePage) {
+void MainBankServices::attachPage(QWidget* tradePage) {
     page_ = new BankTransferPage(*this, tradePage);
     if (auto* layout = qobject_cast<QVBoxLayout*>(tradePage->layout()))
         layout->insertWidget(0, page_);
@@ -45,16 +47,12 @@ bool MainBankServices::IsLinkUp(int link) const {
     return main_.IsLinkUp(link);
 }
 
-bool MainBankServices::StayOnTop() const {
-    return main_.Operator().record().StayOnTop != 0;
-}
-
 // Transfer page ----------------------------------------------------------------
 
-void MainBankServices::ClearTransferBanks() {
+void MainBankServices::clearTransferBanks() {
     transferBanks_.clear();
     if (page_)
-        page_->ClearTransferBanks();
+        page_->clearTransferBanks();
 }
 
 void MainBankServices::AddTransferBank(const QString& line) {
@@ -63,7 +61,7 @@ void MainBankServices::AddTransferBank(const QString& line) {
         page_->AddTransferBank(line);
 }
 
-void MainBankServices::FillTransferRequests(TBizUnpacker& reader) {
+void MainBankServices::fillTransferRequests(TBizUnpacker& reader) {
     if (TradeQueryPages* pages = main_.TradePages())
         pages->CommGrid().FillFromAnswer(pages->TradeGrid(BankGridName()), reader, 1012);
 }
@@ -86,9 +84,9 @@ void MainBankServices::QueryBankTransfers() {
                                 grid ? ControlTag::hint(grid).toStdString() : std::string());
 }
 
-void MainBankServices::RefreshBankPage() {
-    if (page_ && page_->FundPassCheckShown()) {
-        page_->FocusFundPassCheck();
+void MainBankServices::refreshBankPage() {
+    if (page_ && page_->fundPassCheckShown()) {
+        page_->focusFundPassCheck();
         return;
     }
     LoadTransferBanks();
@@ -111,11 +109,11 @@ void MainBankServices::FundAnswerArrived(TBizUnpacker& reader) {
     const double fetch = number(AnswerText::Field(reader, "fetch_balance"));
     const double guaranteed = number(main_.OperatorText(OperatorField::BkLowerLimitOut));
     const double withdrawable = fetch - guaranteed;
-    page_->SetCanDrawMoney(withdrawable < 0 ? QStringLiteral("0")
+    page_->setCanDrawMoney(withdrawable < 0 ? QStringLiteral("0")
                                             : QString::number(withdrawable, 'g', 15));
 }
 
-bool MainBankServices::CertificateRequired() const {
+bool MainBankServices::certificateRequired() const {
     return main_.OperatorFlagSet(OperatorFlag::CertificateRequired);
 }
 
@@ -128,7 +126,7 @@ bool MainBankServices::VerifyCertificate() {
         .VerifyCertificate();
 }
 
-void MainBankServices::FillBankHead(TBankReqParam& request) const {
+void MainBankServices::fillBankHead(TBankReqParam& request) const {
     main_.FillOrderHead(request.fundAccount, request.password, request.opStation);
     // The station keeps its last byte for the terminator.
     request.opStation[sizeof request.opStation - 1] = '\0';
@@ -146,7 +144,7 @@ void MainBankServices::QueryBankBalance(const TBankReqParam& request) {
 
 void MainBankServices::SendFundPasswordCheck(const QString& password) {
     FundPasswordInput input{};
-    FillFundPasswordHead(input);
+    fillFundPasswordHead(input);
     // At most 15 characters and the terminator.
     FixedText::write(input.fundPassword, sizeof input.fundPassword - 1, password.toStdString());
     if (TFuturesZ4Comm* comm = main_.TradeComm())
@@ -154,47 +152,50 @@ void MainBankServices::SendFundPasswordCheck(const QString& password) {
     TToolKit::ClearBuffer(&input, sizeof input);
 }
 
+void MainBankServices::fillFundPasswordHead(FundPasswordInput& input) const {
+    char password[16];
+    main_.FillOrderHead(input.fundAccount, password, input.opStation);
+    TToolKit::ClearBuffer(password, sizeof password);
+    // The station keeps its last byte for the terminator.
+    input.opStation[sizeof input.opStation - 1] = '\0';
+}
+
 // Booking window ---------------------------------------------------------------
 
 void MainBankServices::mniNPreServiceClick() {
     if (booking_)
         return;
-    TfrmPreService window(*this, &main_);
+    TfrmPreService window(main_, &main_);
     booking_ = &window;
     bookingBanks_.clear();
-    window.SetDefaultDate(main_.Operator().text(offsetof(TROperator, init_date)));
+    window.setDefaultDate(main_.Operator().text(offsetof(TROperator, init_date)));
     window.exec();
     booking_ = nullptr;
 }
 
-bool MainBankServices::BookingWindowShowing() const {
+bool MainBankServices::bookingWindowShowing() const {
     return booking_ && booking_->isVisible();
 }
 
-void MainBankServices::AddBookingBankRecord(int list, const QString& bankNo,
+void MainBankServices::addBookingBankRecord(int list, const QString& bankNo,
                                             const QString& bankName, const QString& account) {
-    if (BookingWindowShowing())
+    if (bookingWindowShowing())
         booking_->AddBankRecord(list, bankNo, bankName, account);
 }
 
-void MainBankServices::FillBookingGrid(TBizUnpacker& reader) {
-    if (BookingWindowShowing())
+void MainBankServices::fillBookingGrid(TBizUnpacker& reader) {
+    if (bookingWindowShowing())
         if (TradeQueryPages* pages = main_.TradePages())
-            pages->CommGrid().FillFromAnswer(booking_->Grid(), reader, 1525);
+            pages->CommGrid().FillFromAnswer(booking_->grid(), reader, 1525);
 }
 
-void MainBankServices::PostBookingResult(int code) {
+void MainBankServices::postBookingResult(int code) {
     if (booking_)
-        WindowMessages::post(booking_.data(), TfrmPreService::MsgBookingResult,
+        WindowMessages::post(booking_.data(), MsgBookingResult,
                              CodecSettings::messageTag(), code);
 }
 
-void MainBankServices::SetUpBookingGrid(StringGrid& grid) {
-    AddTradeGridColumns(grid, *TradeGridLayoutFor(1525));
-    grid.setRowCount(2);
-}
-
-BookingInput MainBankServices::CompleteBooking(const BookingInput& input) const {
+BookingInput MainBankServices::completeBooking(const BookingInput& input) const {
     BookingInput record = input;
     char opStation[40];
     main_.FillOrderHead(record.fundAccount, record.password, opStation);
@@ -206,17 +207,17 @@ BookingInput MainBankServices::CompleteBooking(const BookingInput& input) const 
 
 void MainBankServices::QueryBookings(const BookingInput& input) {
     if (TFuturesZ4Comm* comm = main_.TradeComm())
-        comm->QueryBookings(CompleteBooking(input));
+        comm->QueryBookings(completeBooking(input));
 }
 
 void MainBankServices::RegisterBooking(const BookingInput& input) {
     if (TFuturesZ4Comm* comm = main_.TradeComm())
-        comm->RegisterBooking(CompleteBooking(input));
+        comm->RegisterBooking(completeBooking(input));
 }
 
 void MainBankServices::WithdrawBooking(const BookingInput& input) {
     if (TFuturesZ4Comm* comm = main_.TradeComm()) {
-        BookingInput record = CompleteBooking(input);
+        BookingInput record = completeBooking(input);
         comm->WithdrawBooking(record);
         TToolKit::ClearBuffer(&record, sizeof record);
     }
@@ -224,14 +225,14 @@ void MainBankServices::WithdrawBooking(const BookingInput& input) {
 
 void MainBankServices::CancelBooking(const BookingInput& input) {
     if (TFuturesZ4Comm* comm = main_.TradeComm())
-        comm->CancelBooking(CompleteBooking(input));
+        comm->CancelBooking(completeBooking(input));
 }
 
 void MainBankServices::LoadTransferBanks() {
     if (transferBanks_.isEmpty()) {
         if (TFuturesZ4Comm* comm = main_.TradeComm())
             comm->GetTransferAccounts(main_.UserInfo());
-    } else if (BookingWindowShowing()) {
+    } else if (bookingWindowShowing()) {
         booking_->FillBankList(TfrmPreService::TransferList, transferBanks_);
     }
 }
@@ -240,22 +241,16 @@ void MainBankServices::LoadBookingBanks() {
     if (bookingBanks_.isEmpty()) {
         if (TFuturesZ4Comm* comm = main_.TradeComm())
             comm->QueryBankAccounts(main_.UserInfo());
-    } else if (BookingWindowShowing()) {
+    } else if (bookingWindowShowing()) {
         booking_->FillBankList(TfrmPreService::BookingList, bookingBanks_);
     }
 }
 
-void MainBankServices::FillFundPasswordHead(FundPasswordInput& input) const {
-    char password[16];
-    main_.FillOrderHead(input.fundAccount, password, input.opStation);
-    TToolKit::ClearBuffer(password, sizeof password);
-    input.opStation[sizeof input.opStation - 1] = '\0';
-}
-
-int MainBankServices::CheckFundPassword(const FundPasswordInput& input) {
+int MainBankServices::CheckFundPasswordReply(FundPasswordInput& input) {
     TFuturesZ4Comm* comm = main_.TradeComm();
     if (!comm)
         return -1;
+    fillFundPasswordHead(input);
     const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(TBizFormat::Format1);
     return comm->CheckFundPasswordReply(input, *reader);
 }

@@ -3,35 +3,37 @@
 #include "StatusLine.h"
 #include "TQnFuMsgHint.h"
 #include "TfrmMain.h"
+#include "StringGrid.h"
+#include "TradeGridColumnMaps.h"
 #include "TradeQueryPages.h"
 
 // The main window's side of the bank and bill pages, the booking window and the
 // account dialogs; the work itself is in MainBankServices and MainAccountServices.
 
-void TfrmMain::AddAccountPageServices(TradeQueryPages::Services& services) {
+void TfrmMain::addAccountPageServices(TradeQueryPagesServices& services) {
     bank_ = std::make_unique<MainBankServices>(*this);
     account_ = std::make_unique<MainAccountServices>(*this);
-    services.refreshBankPage = [this] { bank_->RefreshBankPage(); };
+    services.refreshBankPage = [this] { bank_->refreshBankPage(); };
     services.queryBankTransfers = [this] { bank_->QueryBankTransfers(); };
     services.fundAnswerArrived = [this](TBizUnpacker& reader) { bank_->FundAnswerArrived(reader); };
     services.appendBillText = [this](const std::string& text) {
-        account_->BillPage()->AppendBillText(QString::fromStdString(text));
+        account_->billPage()->AppendBillText(QString::fromStdString(text));
     };
     services.querySettlementBill = [this](const std::string& frame) {
-        account_->BillPage()->QuerySettlementBill(QString::fromStdString(frame));
+        account_->billPage()->QuerySettlementBill(QString::fromStdString(frame));
     };
 }
 
-void TfrmMain::AttachAccountPages() {
-    bank_->AttachPage(tradePages_->widget(TradeQueryPages::PageBankReq));
-    account_->AttachBillPage(tradePages_->widget(TradeQueryPages::PageQueryBill));
+void TfrmMain::attachAccountPages() {
+    bank_->attachPage(tradePages_->widget(TradeQueryPages::PageBankReq));
+    account_->attachBillPage(tradePages_->widget(TradeQueryPages::PageQueryBill));
 }
 
 IBankAnswerHost* TfrmMain::BankAnswerHost() {
     return bank_.get();
 }
 
-void TfrmMain::AccountCommand(const QString& itemName) {
+void TfrmMain::accountCommand(const QString& itemName) {
     if (!isVisible())
         return;
     if (itemName == u"NChangePass")
@@ -60,7 +62,7 @@ void TfrmMain::OnPasswordChanged(bool success, const QString& text) {
 }
 
 void TfrmMain::ShowFundPassCheck(bool show) {
-    if (BankTransferPage* page = bank_->Page())
+    if (BankTransferPage* page = bank_->page())
         page->ShowFundPassCheck(show);
 }
 
@@ -69,9 +71,48 @@ void TfrmMain::OpenCfmmcBill(bool automatic) {
 }
 
 void TfrmMain::AutoQueryBill() {
-    account_->BillPage()->AutoQueryBill();
+    account_->billPage()->AutoQueryBill();
 }
 
 void TfrmMain::SetBillCalendarDate(const QDate& date) {
-    account_->BillPage()->SetBillDate(date);
+    account_->billPage()->setBillDate(date);
+}
+
+void TfrmMain::ConfirmBill() {
+    account_->ConfirmBill();
+}
+
+void TfrmMain::LoadTransferBanks() {
+    bank_->LoadTransferBanks();
+}
+
+void TfrmMain::LoadBookingBanks() {
+    bank_->LoadBookingBanks();
+}
+
+void TfrmMain::QueryBookings(const BookingInput& record) {
+    bank_->QueryBookings(record);
+}
+
+void TfrmMain::RegisterBooking(const BookingInput& record) {
+    bank_->RegisterBooking(record);
+}
+
+void TfrmMain::WithdrawBooking(const BookingInput& record) {
+    bank_->WithdrawBooking(record);
+}
+
+void TfrmMain::CancelBooking(const BookingInput& record) {
+    bank_->CancelBooking(record);
+}
+
+int TfrmMain::CheckFundPasswordReply(FundPasswordInput& record) {
+    return bank_->CheckFundPasswordReply(record);
+}
+
+void TfrmMain::prepareDialogGrid(StringGrid& grid, int function) {
+    if (const TradeGridLayout* layout = TradeGridLayoutFor(function)) {
+        AddTradeGridColumns(grid, *layout);
+        grid.setRowCount(2);
+    }
 }

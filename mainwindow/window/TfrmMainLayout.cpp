@@ -80,10 +80,10 @@ void TfrmMain::BuildLayout() {
     };
     services.appLog = [this](const QString& line) { WriteLog(0, line); };
     AddTradePageServices(services);
-    AddAccountPageServices(services);
+    addAccountPageServices(services);
     tradePages_ = new TradeQueryPages(std::move(services), lower);
     tradePages_->setObjectName(QStringLiteral("pgcTrade"));
-    AttachAccountPages();
+    attachAccountPages();
     lowerLayout->addWidget(tradePages_, 1);
 
     split->addWidget(pgcPrice_);

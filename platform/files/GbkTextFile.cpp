@@ -5,7 +5,7 @@
 
 #include "GbkText.h"
 
-bool GbkTextFile::WriteLines(const QString& path, const QStringList& lines) {
+bool GbkTextFile::writeLines(const QString& path, const QStringList& lines) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -16,7 +16,7 @@ bool GbkTextFile::WriteLines(const QString& path, const QStringList& lines) {
     return file.commit();
 }
 
-std::optional<QStringList> GbkTextFile::ReadLines(const QString& path) {
+std::optional<QStringList> GbkTextFile::readLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

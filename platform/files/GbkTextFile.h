@@ -8,7 +8,7 @@
 class GbkTextFile {
 public:
     // Writes through a temporary file, so a failed write leaves the old file whole.
-    static bool WriteLines(const QString& path, const QStringList& lines);
+    static bool writeLines(const QString& path, const QStringList& lines);
     // Nothing when the file cannot be read; line ends of either kind.
-    static std::optional<QStringList> ReadLines(const QString& path);
+    static std::optional<QStringList> readLines(const QString& path);
 };

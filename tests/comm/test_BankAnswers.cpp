@@ -21,18 +21,18 @@ public:
         events << QStringLiteral("line%1:%2").arg(kind).arg(text);
     }
 
-    void ClearTransferBanks() override { events << QStringLiteral("clear banks"); }
+    void clearTransferBanks() override { events << QStringLiteral("clear banks"); }
     void AddTransferBank(const QString& line) override { events << "bank " + line; }
     void AddBookingBank(const QString& line) override { events << "booking bank " + line; }
-    bool BookingWindowExists() const override { return bookingExists; }
-    bool BookingWindowShowing() const override { return bookingShowing; }
-    void AddBookingBankRecord(int list, const QString& bankNo, const QString& bankName,
+    bool bookingWindowExists() const override { return bookingExists; }
+    bool bookingWindowShowing() const override { return bookingShowing; }
+    void addBookingBankRecord(int list, const QString& bankNo, const QString& bankName,
                               const QString& account) override {
         events << QStringLiteral("record%1 %2/%3/%4").arg(list).arg(bankNo, bankName, account);
     }
-    void FillBookingGrid(TBizUnpacker&) override { events << QStringLiteral("booking grid"); }
-    void PostBookingResult(int code) override { events << QStringLiteral("0x721:%1").arg(code); }
-    void FillTransferRequests(TBizUnpacker&) override { events << QStringLiteral("bank grid"); }
+    void fillBookingGrid(TBizUnpacker&) override { events << QStringLiteral("booking grid"); }
+    void postBookingResult(int code) override { events << QStringLiteral("0x721:%1").arg(code); }
+    void fillTransferRequests(TBizUnpacker&) override { events << QStringLiteral("bank grid"); }
     void ShowEntrustHint(int kind, const QString& text) override {
         events << QStringLiteral("hint%1:%2").arg(kind).arg(text);
     }

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "CodecSettings.h"
-#include "CommMessages.h"
+#include "WindowMessageIds.h"
 #include "GbkTextFile.h"
 #include "IAccountSecurityHost.h"
 #include "ScopedService.h"
@@ -53,7 +53,7 @@ public:
         sent << QStringLiteral("%1:%2:%3").arg(kind).arg(oldPassword, newPassword);
         return changeSucceeds;
     }
-    void SetPendingIdentityText(const QString& text) override { pending = text; }
+    void setPendingIdentityText(const QString& text) override { pending = text; }
     void SendIdentityInfo(const QString& text) override { sent << "identity:" + text; }
 
     bool linkUp = true;
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(AccountDialogs, LockOpensOnTheThirdTryAfterTwoWrongPasswords) {
     TfrmLock lock;
-    lock.SetPasswordDigest(Digest("111111"));
+    lock.setPasswordDigest(Digest("111111"));
     lock.show();
     Click(lock, "btnOK");
     for (const char* wrong : {"111112", "222222"}) {
@@ -95,7 +95,7 @@ TEST_F(AccountDialogs, LockOpensOnTheThirdTryAfterTwoWrongPasswords) {
 
 TEST_F(AccountDialogs, LockEndsTheProgramAfterThreeWrongPasswords) {
     TfrmLock lock;
-    lock.SetPasswordDigest(Digest("111111"));
+    lock.setPasswordDigest(Digest("111111"));
     lock.show();
     for (int i = 0; i < TfrmLock::MaxFailures; ++i) {
         Type(lock, "edtPassword", QStringLiteral("9"));
@@ -108,7 +108,7 @@ TEST_F(AccountDialogs, LockEndsTheProgramAfterThreeWrongPasswords) {
 
 TEST_F(AccountDialogs, LeavingTheLockAsksFirst) {
     TfrmLock lock;
-    lock.SetPasswordDigest(Digest("111111"));
+    lock.setPasswordDigest(Digest("111111"));
     lock.show();
     boxes_->queueAnswer(MessageResult::No);
     QTest::keyClick(&lock, Qt::Key_Escape);
@@ -140,8 +140,8 @@ TEST_F(AccountDialogs, ChangePasswordChecksInOrder) {
     for (const auto& c : cases) {
         AccountHost host;
         TfrmChangePass dialog(host);
-        dialog.SetFundAccount(QStringLiteral("80001"));
-        dialog.SetPasswordDigest(Digest("111111"));
+        dialog.setFundAccount(QStringLiteral("80001"));
+        dialog.setPasswordDigest(Digest("111111"));
         dialog.show();
         if (c.kind == 1)
             QTest::mouseClick(Child<QRadioButton>(dialog, "rbFundPass"), Qt::LeftButton);
@@ -160,8 +160,8 @@ TEST_F(AccountDialogs, ChangePasswordSendsAndEndsOnlyOnSuccess) {
     AccountHost host;
     host.changeSucceeds = false;
     TfrmChangePass dialog(host);
-    dialog.SetFundAccount(QStringLiteral("80001"));
-    dialog.SetPasswordDigest(Digest("111111"));
+    dialog.setFundAccount(QStringLiteral("80001"));
+    dialog.setPasswordDigest(Digest("111111"));
     dialog.show();
     QTest::mouseClick(Child<QRadioButton>(dialog, "rbFundPass"), Qt::LeftButton);
     Type(dialog, "edtOldPass", QStringLiteral("222222"));
@@ -186,17 +186,17 @@ TEST_F(AccountDialogs, SwitchingThePasswordKindClearsTheEdits) {
     dialog.show();
     Type(dialog, "edtOldPass", QStringLiteral("abc"));
     Type(dialog, "edtNewPass", QStringLiteral("Abc123"));
-    EXPECT_EQ(TfrmChangePass::StrengthColor(2, 3), QColor(51, 204, 0));
-    EXPECT_FALSE(TfrmChangePass::StrengthColor(2, 2).isValid());
+    EXPECT_EQ(TfrmChangePass::strengthColor(2, 3), QColor(51, 204, 0));
+    EXPECT_FALSE(TfrmChangePass::strengthColor(2, 2).isValid());
     QTest::mouseClick(Child<QRadioButton>(dialog, "rbFundPass"), Qt::LeftButton);
     EXPECT_TRUE(Child<TPasswordEdit>(dialog, "edtOldPass")->Value().isEmpty());
     EXPECT_TRUE(Child<TPasswordEdit>(dialog, "edtNewPass")->Value().isEmpty());
 }
 
 TEST_F(AccountDialogs, IdentityTextHoldsFiftyGbkBytes) {
-    EXPECT_EQ(TfrmSetIdentityInfo::RemainingBytes(QString(25, QChar(0x4E2D))), 0);
-    EXPECT_EQ(TfrmSetIdentityInfo::RemainingBytes(QString(26, QChar(0x4E2D))), 0);
-    EXPECT_EQ(TfrmSetIdentityInfo::RemainingBytes(QStringLiteral("ab中")), 46);
+    EXPECT_EQ(TfrmSetIdentityInfo::remainingBytes(QString(25, QChar(0x4E2D))), 0);
+    EXPECT_EQ(TfrmSetIdentityInfo::remainingBytes(QString(26, QChar(0x4E2D))), 0);
+    EXPECT_EQ(TfrmSetIdentityInfo::remainingBytes(QStringLiteral("ab中")), 46);
 
     AccountHost host;
     TfrmSetIdentityInfo dialog(host);
@@ -208,7 +208,7 @@ TEST_F(AccountDialogs, IdentityTextHoldsFiftyGbkBytes) {
     EXPECT_TRUE(host.sent.isEmpty());
 
     edit->setText(QString(25, QChar(0x4E2D)));
-    EXPECT_EQ(dialog.RemainingText(), QStringLiteral("0"));
+    EXPECT_EQ(dialog.remainingText(), QStringLiteral("0"));
     QTest::keyClicks(edit, QStringLiteral("x")); // full: refused
     EXPECT_EQ(edit->text(), QString(25, QChar(0x4E2D)));
     host.linkUp = false;
@@ -219,7 +219,7 @@ TEST_F(AccountDialogs, IdentityTextHoldsFiftyGbkBytes) {
     Click(dialog, "btnOK");
     EXPECT_EQ(host.sent, QStringList({"identity:" + QString(25, QChar(0x4E2D))}));
     EXPECT_TRUE(edit->text().isEmpty());
-    EXPECT_EQ(dialog.RemainingText(), QStringLiteral("50"));
+    EXPECT_EQ(dialog.remainingText(), QStringLiteral("50"));
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -238,35 +238,35 @@ TEST(SysMsg, LastLoginTimeText) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(
-            TfrmSysMsg::LastLoginText(QString::fromLatin1(c.date), QString::fromLatin1(c.time)),
+            TfrmSysMsg::lastLoginText(QString::fromLatin1(c.date), QString::fromLatin1(c.time)),
             QString::fromUtf8(c.shown))
             << c.date << " " << c.time;
     EXPECT_EQ(
-        TfrmSysMsg::RiskNotice(QStringLiteral("st"), QStringLiteral("S"), QStringLiteral("T")),
+        TfrmSysMsg::riskNotice(QStringLiteral("st"), QStringLiteral("S"), QStringLiteral("T")),
         QStringLiteral("T"));
-    EXPECT_EQ(TfrmSysMsg::RiskNotice(QStringLiteral("s"), QStringLiteral("S"), QStringLiteral("T")),
+    EXPECT_EQ(TfrmSysMsg::riskNotice(QStringLiteral("s"), QStringLiteral("S"), QStringLiteral("T")),
               QStringLiteral("S"));
     EXPECT_TRUE(
-        TfrmSysMsg::RiskNotice(QString(), QStringLiteral("S"), QStringLiteral("T")).isEmpty());
+        TfrmSysMsg::riskNotice(QString(), QStringLiteral("S"), QStringLiteral("T")).isEmpty());
 }
 
 TEST(SysMsg, PagesShowTheNoticeAndTheDaysMessagesAndClosingPostsTheNextStep) {
     QTemporaryDir folder;
     const QString log = folder.filePath(QStringLiteral("MyMsg20240105.log"));
     ASSERT_TRUE(
-        GbkTextFile::WriteLines(log, {QString::fromStdString(TToolKit::EncodeText("第一条消息")),
+        GbkTextFile::writeLines(log, {QString::fromStdString(TToolKit::EncodeText("第一条消息")),
                                       QString::fromStdString(TToolKit::EncodeText("second"))}));
     QObject main;
     QList<QPair<qintptr, qintptr>> posted;
     WindowMessages::setReceiver(&main, [&](WindowMessageEvent& message) {
-        if (message.message() == CommMessages::MsgLoginStep)
+        if (message.message() == MsgLoginStep)
             posted.append({message.wParam(), message.lParam()});
         return true;
     });
     TfrmSysMsg dialog;
-    dialog.SetMainWindow(WindowMessages::handleOf(&main));
-    dialog.SetMessageLogFile(log);
-    dialog.SetSystemPage({QStringLiteral("维护^请平仓"), QString(), QStringLiteral("20240104"),
+    dialog.setMainWindow(WindowMessages::handleOf(&main));
+    dialog.setMessageLogFile(log);
+    dialog.setSystemPage({QStringLiteral("维护^请平仓"), QString(), QStringLiteral("20240104"),
                           QStringLiteral("153000123"), QString(), QStringLiteral("S"),
                           QStringLiteral("风险S"), QStringLiteral("风险T")});
     dialog.show();
@@ -277,7 +277,7 @@ TEST(SysMsg, PagesShowTheNoticeAndTheDaysMessagesAndClosingPostsTheNextStep) {
     EXPECT_EQ(Child<QLabel>(dialog, "lblLastLoginAddress")->text(), QStringLiteral("未知"));
     EXPECT_EQ(Child<QPlainTextEdit>(dialog, "mmoRiskNotice")->toPlainText(),
               QStringLiteral("风险S"));
-    dialog.ShowPage(1);
+    dialog.showPage(1);
     EXPECT_EQ(Child<QPlainTextEdit>(dialog, "mmoPersonMsg")->toPlainText(),
               QStringLiteral("第一条消息\nsecond"));
     Click(dialog, "btnOK");

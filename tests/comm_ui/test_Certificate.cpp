@@ -66,9 +66,9 @@ protected:
     // The dialog as start-up opens it, shown.
     std::unique_ptr<TfrmCA> OpenDialog() {
         auto dialog = std::make_unique<TfrmCA>();
-        dialog->SetClientName(QStringLiteral("张三"));
-        dialog->SetFundAccount(QStringLiteral("80001"));
-        dialog->SetAccountFolder(account_);
+        dialog->setClientName(QStringLiteral("张三"));
+        dialog->setFundAccount(QStringLiteral("80001"));
+        dialog->setAccountFolder(account_);
         dialog->FormCreate();
         dialog->show();
         return dialog;
@@ -108,7 +108,7 @@ TEST_F(CertificateTest, AcceptedCertificateSavesTheTypeAndKeepsThePassword) {
     TryPassword(*dialog, QStringLiteral("12345678"));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(SavedTypeIndex(), 1);
-    EXPECT_EQ(dialog->KeyPassword(), QStringLiteral("12345678"));
+    EXPECT_EQ(dialog->keyPassword(), QStringLiteral("12345678"));
     EXPECT_TRUE(Texts().isEmpty());
 }
 

@@ -11,7 +11,7 @@
 
 #include "CodecSettings.h"
 #include "FixedText.h"
-#include "IBookingHost.h"
+#include "HostServicesBase.h"
 #include "ManualClock.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -19,6 +19,7 @@
 #include "TPasswordEdit.h"
 #include "TfrmInputPreService.h"
 #include "TfrmPreService.h"
+#include "WindowMessageIds.h"
 #include "WindowMessages.h"
 
 namespace {
@@ -46,7 +47,7 @@ std::string Text(const char* field, std::size_t width) {
     return FixedText::read(field, width);
 }
 
-class BookingHost : public IBookingHost {
+class BookingHost : public HostServicesBase {
 public:
     bool IsLinkUp(int) const override { return linkUp; }
     void QueryBookings(const BookingInput& input) override {
@@ -68,14 +69,12 @@ public:
     }
     void LoadTransferBanks() override { sent << QStringLiteral("banks 0"); }
     void LoadBookingBanks() override { sent << QStringLiteral("banks 1"); }
-    void FillFundPasswordHead(FundPasswordInput& input) const override {
-        FixedText::write(input.fundAccount, "80001");
-    }
-    int CheckFundPassword(const FundPasswordInput& input) override {
+    int CheckFundPasswordReply(FundPasswordInput& input) override {
         checked << QString::fromStdString(FixedText::read(input.fundPassword));
         return FixedText::read(input.fundPassword) == "222222" ? 0 : -1;
     }
-    void SetUpBookingGrid(StringGrid& grid) override {
+    void prepareDialogGrid(StringGrid& grid, int function) override {
+        ASSERT_EQ(function, 1525);
         int tag = 0;
         for (const char* name :
              {"SerialNo", "OccurDate", "PreType", "OccurMoney", "PreDate", "DoneDate", "EndDate",
@@ -87,7 +86,6 @@ public:
         }
         grid.setRowCount(2);
     }
-    bool StayOnTop() const override { return false; }
 
     bool linkUp = true;
     QStringList sent;
@@ -99,7 +97,7 @@ class PreServiceTest : public ::testing::Test {
 protected:
     PreServiceTest() {
         clock_->setNow(QDateTime(QDate(2024, 1, 5), QTime(10, 0)));
-        dialog_.SetDefaultDate(QStringLiteral("20240105"));
+        dialog_.setDefaultDate(QStringLiteral("20240105"));
         dialog_.show();
     }
     QStringList Texts() const {
@@ -110,7 +108,7 @@ protected:
     }
     // One booking row: serial, date, amount as shown, status code, type, bank.
     void AddRow(const QString& serial, const QString& money, const QString& status) {
-        StringGrid* grid = dialog_.Grid();
+        StringGrid* grid = dialog_.grid();
         const int row = grid->cell(0, 1).isEmpty() ? 1 : grid->rowCount();
         if (row == grid->rowCount())
             grid->addRow();
@@ -178,7 +176,7 @@ TEST_F(PreServiceTest, OneBankEntryWithItsAccounts) {
 
     const QString name48(48, QLatin1Char('N'));
     dialog_.FillBankList(TfrmPreService::TransferList, {"0102|6222|" + name48 + "|"});
-    EXPECT_EQ(dialog_.Banks(TfrmPreService::TransferList).front().Name(), name48);
+    EXPECT_EQ(dialog_.banks(TfrmPreService::TransferList).front().name(), name48);
 }
 
 TEST_F(PreServiceTest, RegistrationChecksInOrder) {
@@ -235,9 +233,9 @@ TEST_F(PreServiceTest, WithdrawalSendsTheAmountAsANegativeTextAfterThePassword) 
     AddRow(QStringLiteral("3002"), QStringLiteral("5,000.00"), QStringLiteral("0"));
     Click(dialog_, "btnDoPreService");
     EXPECT_EQ(Texts().last(), QStringLiteral("此条记录不能进行预约取款操作！"));
-    dialog_.Grid()->setCell(9, 1, QStringLiteral("1"));
+    dialog_.grid()->setCell(9, 1, QStringLiteral("1"));
     QTimer::singleShot(0, [&] {
-        TfrmInputPreService* input = dialog_.InputWindow();
+        TfrmInputPreService* input = dialog_.inputWindow();
         ASSERT_NE(input, nullptr);
         EXPECT_EQ(Child<QLineEdit>(*input, "edtPreMoney")->text(), QStringLiteral("5000.00"));
         QTest::keyClicks(Child<QLineEdit>(*input, "edtFundPassword"), QStringLiteral("999999"));
@@ -265,7 +263,7 @@ TEST_F(PreServiceTest, WithdrawalSendsTheAmountAsANegativeTextAfterThePassword) 
 
 TEST_F(PreServiceTest, CancellingTheInputWindowSendsNothing) {
     AddRow(QStringLiteral("3001"), QStringLiteral("20,000.00"), QStringLiteral("1"));
-    QTimer::singleShot(0, [&] { Click(*dialog_.InputWindow(), "btnCancel"); });
+    QTimer::singleShot(0, [&] { Click(*dialog_.inputWindow(), "btnCancel"); });
     Click(dialog_, "btnDoPreService");
     EXPECT_TRUE(host_.sent.isEmpty());
     EXPECT_TRUE(host_.checked.isEmpty());
@@ -277,7 +275,7 @@ TEST_F(PreServiceTest, CancellationAsksAndSendsTheAmountWithoutSeparators) {
     AddRow(QStringLiteral("3001"), QStringLiteral("12,345.50"), QStringLiteral("2"));
     Click(dialog_, "btnDropPreService");
     EXPECT_EQ(Texts().last(), QStringLiteral("此条记录不能进行预约作废操作！"));
-    dialog_.Grid()->setCell(9, 1, QStringLiteral("0"));
+    dialog_.grid()->setCell(9, 1, QStringLiteral("0"));
     boxes_->queueAnswer(MessageResult::No);
     Click(dialog_, "btnDropPreService");
     EXPECT_TRUE(host_.sent.isEmpty());
@@ -291,11 +289,11 @@ TEST_F(PreServiceTest, CancellationAsksAndSendsTheAmountWithoutSeparators) {
 
 TEST_F(PreServiceTest, ResultMessagesQueryAgainOnAcceptance) {
     QObject other;
-    WindowMessages::post(&dialog_, TfrmPreService::MsgBookingResult,
+    WindowMessages::post(&dialog_, MsgBookingResult,
                          CodecSettings::messageTag() + 1, 1);
-    WindowMessages::post(&dialog_, TfrmPreService::MsgBookingResult, CodecSettings::messageTag(),
+    WindowMessages::post(&dialog_, MsgBookingResult, CodecSettings::messageTag(),
                          5);
-    WindowMessages::post(&dialog_, TfrmPreService::MsgBookingResult, CodecSettings::messageTag(),
+    WindowMessages::post(&dialog_, MsgBookingResult, CodecSettings::messageTag(),
                          2);
     QApplication::processEvents();
     EXPECT_EQ(host_.sent, QStringList({"1525 20240105-20240105"}));

@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "CodecSettings.h"
-#include "CommMessages.h"
+#include "WindowMessageIds.h"
 #include "GbkTextFile.h"
+#include "HostServicesBase.h"
 #include "ScopedService.h"
 #include "ScriptedFileDialogService.h"
 #include "ScriptedMessageBoxService.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-class BillHost : public TfrmQueryBill::Host {
+class BillHost : public HostServicesBase {
 public:
     void ConfirmBill() override { ++confirms; }
     int confirms = 0;
@@ -27,11 +28,11 @@ class QueryBillTest : public ::testing::Test {
 protected:
     QueryBillTest() {
         WindowMessages::setReceiver(&main_, [this](WindowMessageEvent& message) {
-            if (message.message() == CommMessages::MsgLoginStep)
+            if (message.message() == MsgLoginStep)
                 steps_.append({message.wParam(), message.lParam()});
             return true;
         });
-        dialog_.SetMainWindow(WindowMessages::handleOf(&main_));
+        dialog_.setMainWindow(WindowMessages::handleOf(&main_));
         dialog_.show();
     }
     void Click(const char* name) {
@@ -85,11 +86,11 @@ TEST_F(QueryBillTest, LoadsAndSavesTheBillAsGbkLines) {
     QTemporaryDir folder;
     const QString bill = folder.filePath(QStringLiteral("bill.prn"));
     dialog_.LoadBillFile(folder.filePath(QStringLiteral("missing.prn")));
-    EXPECT_TRUE(dialog_.BillText().isEmpty());
+    EXPECT_TRUE(dialog_.billText().isEmpty());
     ASSERT_TRUE(
-        GbkTextFile::WriteLines(bill, {QStringLiteral("交易结算单"), QStringLiteral("a b")}));
+        GbkTextFile::writeLines(bill, {QStringLiteral("交易结算单"), QStringLiteral("a b")}));
     dialog_.LoadBillFile(bill);
-    EXPECT_EQ(dialog_.BillText(), QStringLiteral("交易结算单\na b"));
+    EXPECT_EQ(dialog_.billText(), QStringLiteral("交易结算单\na b"));
     const QString saved = folder.filePath(QStringLiteral("saved.txt"));
     files_->queueAnswer(saved);
     Click("btnSaveAs");

@@ -64,7 +64,7 @@ protected:
         return texts;
     }
     double BankBalance(const char* bankNo) const {
-        for (const PeerBank::Bank& bank : peer->Bank().banks)
+        for (const PeerBank::Bank& bank : peer->bank().banks)
             if (bank.fundAccount == "80001" && bank.bankNo == bankNo)
                 return bank.balance;
         return -1;
@@ -92,7 +92,7 @@ TEST_F(AccountWithPeer, TransfersInAndOutMoveTheFundsAndTheBankBalance) {
     const double bankBefore = BankBalance("0102");
 
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageBankReq);
-    BankTransferPage& page = *window.Bank()->Page();
+    BankTransferPage& page = *window.bank()->page();
     auto* banks = Child<QComboBox>(page, "cbbBankID");
     ASSERT_TRUE(runUntil([&] { return banks->count() == 2; })) << Diagnosis();
     EXPECT_EQ(banks->itemText(0), QStringLiteral("0102 工商银行"));
@@ -168,14 +168,14 @@ TEST_F(AccountWithPeer, ABookingIsMadeAndCancelled) {
     EXPECT_TRUE(Texts().contains(QStringLiteral("预约作废成功！"))) << Diagnosis();
     ASSERT_FALSE(serial.isEmpty());
     const PeerBank::Booking* made = nullptr;
-    for (const PeerBank::Booking& b : peer->Bank().bookings)
+    for (const PeerBank::Booking& b : peer->bank().bookings)
         if (QString::number(b.serialNo) == serial)
             made = &b;
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->treatStatus, "3");
     EXPECT_EQ(made->maxBalance, "800.00");
     EXPECT_EQ(made->bankNo, "0104");
-    EXPECT_EQ(window.Bank()->BookingWindow(), nullptr);
+    EXPECT_EQ(window.bank()->bookingWindow(), nullptr);
 }
 
 TEST_F(AccountWithPeer, TheUnconfirmedBillIsShownSavedPrintedAndConfirmed) {
@@ -183,24 +183,24 @@ TEST_F(AccountWithPeer, TheUnconfirmedBillIsShownSavedPrintedAndConfirmed) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(runUntil([&] {
-        TfrmQueryBill* bill = window.Account()->RecentBillWindow();
+        TfrmQueryBill* bill = window.account()->recentBillWindow();
         return bill && bill->isVisible();
     })) << Diagnosis();
-    TfrmQueryBill& bill = *window.Account()->RecentBillWindow();
+    TfrmQueryBill& bill = *window.account()->recentBillWindow();
     // Three parts joined in order.
-    EXPECT_TRUE(bill.BillText().startsWith(QStringLiteral("                    交易结算单(盯市)")));
-    EXPECT_TRUE(bill.BillText().endsWith(QStringLiteral("开")) ||
-                bill.BillText().contains(QStringLiteral("m2501")));
-    EXPECT_EQ(bill.BillText().split(QLatin1Char('\n')).size(), 18);
+    EXPECT_TRUE(bill.billText().startsWith(QStringLiteral("                    交易结算单(盯市)")));
+    EXPECT_TRUE(bill.billText().endsWith(QStringLiteral("开")) ||
+                bill.billText().contains(QStringLiteral("m2501")));
+    EXPECT_EQ(bill.billText().split(QLatin1Char('\n')).size(), 18);
     EXPECT_TRUE(peer->WaitForRequests(1521, 3, std::chrono::milliseconds(0)));
 
     const QString saved = inProgram(QStringLiteral("saved.txt"));
     files->queueAnswer(saved);
     Click(bill, "btnSaveAs");
-    EXPECT_EQ(readGbk(saved), readGbk(window.Account()->BillPage()->BillFile()));
+    EXPECT_EQ(readGbk(saved), readGbk(window.account()->billPage()->billFile()));
 
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryBill);
-    Click(*window.Account()->BillPage(), "btnPrint");
+    Click(*window.account()->billPage(), "btnPrint");
     QFile printed(inProgram(QStringLiteral("printed.txt")));
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << Diagnosis();
     EXPECT_TRUE(printed.readAll().trimmed().endsWith(

@@ -18,12 +18,12 @@ namespace {
 class PageHost : public BankTransferPage::Host {
 public:
     bool IsLinkUp(int) const override { return linkUp; }
-    bool CertificateRequired() const override { return certificateRequired; }
+    bool certificateRequired() const override { return needsCertificate; }
     bool VerifyCertificate() override {
         ++certificateChecks;
         return certificatePasses;
     }
-    void FillBankHead(TBankReqParam& request) const override {
+    void fillBankHead(TBankReqParam& request) const override {
         FixedText::write(request.fundAccount, "80001");
         FixedText::write(request.password, "111111");
     }
@@ -33,7 +33,7 @@ public:
     void SendFundPasswordCheck(const QString& password) override { checked << password; }
 
     bool linkUp = true;
-    bool certificateRequired = false;
+    bool needsCertificate = false;
     bool certificatePasses = true;
     int certificateChecks = 0;
     int fundQueries = 0;
@@ -153,7 +153,7 @@ TEST_F(BankPageTest, LinkAndCertificateComeFirst) {
     Send();
     EXPECT_EQ(LastText(), QStringLiteral("交易服务器断开连接，请稍候重试！"));
     host_.linkUp = true;
-    host_.certificateRequired = true;
+    host_.needsCertificate = true;
     host_.certificatePasses = false;
     Send();
     EXPECT_EQ(LastText(), QStringLiteral("数字证书验证错误！银期转帐操作不能继续进行！"));
@@ -164,7 +164,7 @@ TEST_F(BankPageTest, LinkAndCertificateComeFirst) {
 
 TEST_F(BankPageTest, FundPasswordPanelCoversThePageUntilChecked) {
     page_.ShowFundPassCheck(true);
-    EXPECT_TRUE(page_.FundPassCheckShown());
+    EXPECT_TRUE(page_.fundPassCheckShown());
     EXPECT_FALSE(Child<QLineEdit>("edtFundPass")->isVisible());
     QTest::mouseClick(Child<QPushButton>("btnCheckFundPass"), Qt::LeftButton);
     EXPECT_EQ(LastText(), QStringLiteral("请输入资金密码！"));

@@ -27,10 +27,10 @@ public:
     bool IsLinkUp(int) const override { return linkUp; }
     QString AccountFolder() const override { return folder; }
     void InitQueryInput(QueryInput& input) const override { input = QueryInput{}; }
-    int MonthBillQueryType() const override { return 2; }
-    void SendBillQuery(const QueryInput& input) override { queries.push_back(input); }
+    int monthBillQueryType() const override { return 2; }
+    void sendBillQuery(const QueryInput& input) override { queries.push_back(input); }
     void ConfirmBill() override { ++confirms; }
-    void PrintBill(const QString& billFile) override { printed << billFile; }
+    void printBill(const QString& billFile) override { printed << billFile; }
     void OpenCfmmcBill(bool manual) override { cfmmc << manual; }
     void ShowRecentBill(const QString& billFile) override { recent << billFile; }
     bool BillUnconfirmed() const override { return unconfirmed; }
@@ -53,7 +53,7 @@ protected:
         host_.folder = folder_.path();
         clock_->setNow(QDateTime(QDate(2024, 1, 5), QTime(23, 59, 58)));
         clock_->setTickCount(0xFFFFF000u);
-        page_.SetBillDate(QDate(2024, 1, 5));
+        page_.setBillDate(QDate(2024, 1, 5));
         page_.show();
     }
     void Click(const char* name) {
@@ -91,13 +91,13 @@ TEST_F(BillPageTest, QueriesCloserThanFiveSecondsAreRefused) {
 }
 
 TEST_F(BillPageTest, BillOfThreePartsIsWrittenOnceAtTheEnd) {
-    page_.SetBillDate(QDate(2024, 1, 4));
+    page_.setBillDate(QDate(2024, 1, 4));
     Click("btnQueriBillReport");
     page_.AppendBillText(QStringLiteral("交易结算单\r\n"));
     page_.QuerySettlementBill(QStringLiteral("0"));
     page_.AppendBillText(QStringLiteral("line 2\r\n"));
     page_.QuerySettlementBill(QStringLiteral("1"));
-    EXPECT_FALSE(QFile::exists(page_.BillFile()));
+    EXPECT_FALSE(QFile::exists(page_.billFile()));
     page_.AppendBillText(QStringLiteral("last\r\n"));
     page_.QuerySettlementBill(QStringLiteral("e"));
     ASSERT_EQ(host_.queries.size(), 3u);
@@ -105,12 +105,12 @@ TEST_F(BillPageTest, BillOfThreePartsIsWrittenOnceAtTheEnd) {
     EXPECT_EQ(host_.queries[1].frameNo, 1);
     EXPECT_EQ(host_.queries[2].frameNo, 2);
     EXPECT_EQ(host_.queries[2].date, 20240104);
-    QFile file(page_.BillFile());
+    QFile file(page_.billFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(),
               QByteArray("\xBD\xBB\xD2\xD7\xBD\xE1\xCB\xE3\xB5\xA5\r\nline 2\r\nlast\r\n"));
     EXPECT_EQ(Memo(), QStringLiteral("交易结算单\nline 2\nlast"));
-    EXPECT_TRUE(page_.BillText().isEmpty());
+    EXPECT_TRUE(page_.billText().isEmpty());
     EXPECT_TRUE(host_.recent.isEmpty()); // no automatic query was pending
 }
 
@@ -124,7 +124,7 @@ TEST_F(BillPageTest, TheAutomaticBillIsShownOnceWhenUnconfirmed) {
     ASSERT_EQ(host_.queries.size(), 1u);
     page_.AppendBillText(QStringLiteral("bill\r\n"));
     page_.QuerySettlementBill(QStringLiteral("e"));
-    EXPECT_EQ(host_.recent, QStringList({page_.BillFile()}));
+    EXPECT_EQ(host_.recent, QStringList({page_.billFile()}));
     page_.QuerySettlementBill(QStringLiteral("e"));
     EXPECT_EQ(host_.recent.size(), 1);
 }
@@ -153,7 +153,7 @@ TEST_F(BillPageTest, ConfirmSaveAndPrint) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("bill\r\n"));
     Click("btnPrint");
-    EXPECT_EQ(host_.printed, QStringList({page_.BillFile()}));
+    EXPECT_EQ(host_.printed, QStringList({page_.billFile()}));
     Click("btnQueryCfmmcBill");
     EXPECT_EQ(host_.cfmmc, QList<bool>({true}));
 }
@@ -162,10 +162,10 @@ TEST_F(BillPageTest, MonthlyBillProposesTheMonth) {
     auto* type = page_.findChild<QComboBox*>(QStringLiteral("cbbBillType"));
     type->setFocus();
     QTest::keyClick(type, Qt::Key_Down);
-    page_.SetBillDate(QDate(2024, 2, 15));
+    page_.setBillDate(QDate(2024, 2, 15));
     EXPECT_EQ(page_.findChild<QDateEdit*>(QStringLiteral("dtpBillDayDate"))->displayFormat(),
               QStringLiteral("yyyy-MM"));
-    EXPECT_EQ(page_.ProposedFileName(), QStringLiteral("202402月帐单.txt"));
+    EXPECT_EQ(page_.proposedFileName(), QStringLiteral("202402月帐单.txt"));
     Click("btnQueriBillReport");
     ASSERT_EQ(host_.queries.size(), 1u);
     EXPECT_EQ(host_.queries[0].billPeriod, 1);
@@ -174,11 +174,11 @@ TEST_F(BillPageTest, MonthlyBillProposesTheMonth) {
 
 TEST(CfmmcLink, KeyLoginAddressEncodesEveryValue) {
     const QString base = QStringLiteral("https://site.example");
-    EXPECT_EQ(CfmmcLink::LoginAddress(base, QStringLiteral("0101"), QStringLiteral(" 80001 "),
+    EXPECT_EQ(CfmmcLink::loginAddress(base, QStringLiteral("0101"), QStringLiteral(" 80001 "),
                                       QStringLiteral("10"), QStringLiteral("AB&x=1 #")),
               QStringLiteral("https://site.example/loginByKey.do?companyID=0101&userid=80001"
                              "&keyid=10&passwd=AB%26x%3D1%20%23"));
-    EXPECT_EQ(CfmmcLink::LoginAddress(base, QStringLiteral("0101"), QStringLiteral("80001"),
+    EXPECT_EQ(CfmmcLink::loginAddress(base, QStringLiteral("0101"), QStringLiteral("80001"),
                                       QString(), QStringLiteral("pw")),
               base);
 }
@@ -186,11 +186,11 @@ TEST(CfmmcLink, KeyLoginAddressEncodesEveryValue) {
 TEST(CfmmcLink, TheSiteOpensByItselfOnceADay) {
     QTemporaryDir folder;
     const QString dayFile = QDir(folder.path()).filePath(QStringLiteral("ShowCfmmcBill.ini"));
-    EXPECT_TRUE(CfmmcLink::MarkOpenedToday(dayFile, QDate(2024, 1, 5)));
-    EXPECT_FALSE(CfmmcLink::MarkOpenedToday(dayFile, QDate(2024, 1, 5)));
-    EXPECT_TRUE(CfmmcLink::MarkOpenedToday(dayFile, QDate(2024, 1, 6)));
+    EXPECT_TRUE(CfmmcLink::markOpenedToday(dayFile, QDate(2024, 1, 5)));
+    EXPECT_FALSE(CfmmcLink::markOpenedToday(dayFile, QDate(2024, 1, 5)));
+    EXPECT_TRUE(CfmmcLink::markOpenedToday(dayFile, QDate(2024, 1, 6)));
     EXPECT_EQ(QFileInfo(dayFile).size(), 0);
-    EXPECT_FALSE(CfmmcLink::MarkOpenedToday(QDir(folder.path()).filePath("no/such/file"),
+    EXPECT_FALSE(CfmmcLink::markOpenedToday(QDir(folder.path()).filePath("no/such/file"),
                                             QDate(2024, 1, 6)));
 }
 

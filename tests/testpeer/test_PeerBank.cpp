@@ -17,10 +17,10 @@ protected:
     PeerBankTest()
         : data_(*PeerData::Load(PeerData::DefaultFile())),
           orders_(data_, *PeerTradeBook::Load(PeerTradeBook::DefaultFile())),
-          bank_(*PeerBank::Load(PeerBank::DefaultFile())) {}
+          bank_(*PeerBank::load(PeerBank::defaultFile())) {}
 
     PeerOrderBook::Reply Ask(int function, const Fields& fields) {
-        auto reply = bank_.Answer(function, "80001", fields, "222222", "20240105", orders_);
+        auto reply = bank_.answer(function, "80001", fields, "222222", "20240105", orders_);
         EXPECT_TRUE(reply.has_value()) << function;
         return reply.value_or(PeerOrderBook::Reply{});
     }
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(PeerBankTest, TransfersMoveMoneyBetweenBankAndFunds) {
     const double fetch = orders_.FetchBalance("80001");
-    const double bankBefore = bank_.FindBank("80001", "0102")->balance;
+    const double bankBefore = bank_.findBank("80001", "0102")->balance;
     const struct {
         const char* direction;
         const char* amount;
@@ -57,7 +57,7 @@ TEST_F(PeerBankTest, TransfersMoveMoneyBetweenBankAndFunds) {
         EXPECT_EQ(reply.errorNo, c.errorNo);
     }
     EXPECT_NEAR(orders_.FetchBalance("80001"), fetch + 700, 0.001);
-    EXPECT_NEAR(bank_.FindBank("80001", "0102")->balance, bankBefore - 700, 0.001);
+    EXPECT_NEAR(bank_.findBank("80001", "0102")->balance, bankBefore - 700, 0.001);
     const auto requests = Ask(1012, {});
     ASSERT_EQ(requests.rows.size(), 2u);
     EXPECT_EQ(requests.rows[0][2], "银行转存");
@@ -129,5 +129,5 @@ TEST_F(PeerBankTest, BookingsAreMadeCancelledAndDrawn) {
             {{"serial_no", "3001"}, {"fund_password", "222222"}, {"occur_balance", "-500.000"}})
             .accepted);
     EXPECT_NEAR(orders_.FetchBalance("80001"), fetch - 500, 0.001);
-    EXPECT_EQ(bank_.FindBooking("80001", 3001)->treatStatus, "2");
+    EXPECT_EQ(bank_.findBooking("80001", 3001)->treatStatus, "2");
 }
