@@ -114,7 +114,10 @@ TfrmPreService::TfrmPreService(IHostServices& host, QWidget* parent)
     AdvGridPreService_ = new StringGrid(this);
     AdvGridPreService_->setObjectName(QStringLiteral("AdvGridPreService"));
     AdvGridPreService_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    host_.prepareDialogGrid(*AdvGridPreService_, 1525);
+    host_.addGridColumns(*AdvGridPreService_, 1525);
+    // A header row and one empty row, as the grid filler expects.
+    if (AdvGridPreService_->columnCount() > 0)
+        AdvGridPreService_->setRowCount(2);
     AdvGridPreService_->setCellColorHandler([](int, int row, GridCellStyle& style) {
         if (row > 0 && row % 2 == 0)
             style.background = kEvenRowColor;

@@ -26,6 +26,8 @@ void IHostServices::QueryArbitContracts(int) {}
 void IHostServices::QueryContractHolds(const QString&, bool, const QString&) {}
 void IHostServices::ConfirmBill() {}
 int IHostServices::ExportGrid(StringGrid*) { return 0; }
+void IHostServices::addGridColumns(StringGrid&, int) {}
+bool IHostServices::commFiledFlag(int) const { return false; }
 void IHostServices::LoadTransferBanks() {}
 void IHostServices::LoadBookingBanks() {}
 void IHostServices::QueryBookings(const BookingInput&) {}
@@ -33,4 +35,3 @@ void IHostServices::RegisterBooking(const BookingInput&) {}
 void IHostServices::WithdrawBooking(const BookingInput&) {}
 void IHostServices::CancelBooking(const BookingInput&) {}
 int IHostServices::CheckFundPasswordReply(FundPasswordInput&) { return -1; }
-void IHostServices::prepareDialogGrid(StringGrid&, int) {}

@@ -35,6 +35,8 @@ public:
     virtual void ShowReturnMessage(int kind, const QString& text) = 0;
     // "总在最前" is ticked.
     virtual bool StayOnTop() const = 0;
+    // Client.ini [Param] CommFiled, flags 1 to 4.
+    virtual bool commFiledFlag(int number) const;
     virtual ISoundManager* SoundManager() const = 0;
     virtual IAlarmManager* AlarmManager() const = 0;
 
@@ -115,6 +117,9 @@ public:
     virtual void ConfirmBill();
     // 1 written, 0 cancelled or not written, -1 a grid the export does not know.
     virtual int ExportGrid(StringGrid* grid);
+    // The designed columns of a grid that the main window's grid filler writes by the
+    // layout number (1505, 1507, 418), so that filler and window share one column list.
+    virtual void addGridColumns(StringGrid& grid, int layout);
 
     // Bank and bookings: the cached bank lines handed back to the booking window, or
     // asked for; each booking record completed with its head and sent.
@@ -127,7 +132,4 @@ public:
     // The synchronous fund-password check 1056 with the record's password, the head
     // (account, station) filled in: 0 when the password is right, -1 without an answer.
     virtual int CheckFundPasswordReply(FundPasswordInput& record);
-    // The columns of a dialog's grid as the main window's grid filler writes them for
-    // the answer of the function number.
-    virtual void prepareDialogGrid(StringGrid& grid, int function);
 };

@@ -3,8 +3,6 @@
 #include "StatusLine.h"
 #include "TQnFuMsgHint.h"
 #include "TfrmMain.h"
-#include "StringGrid.h"
-#include "TradeGridColumnMaps.h"
 #include "TradeQueryPages.h"
 
 // The main window's side of the bank and bill pages, the booking window and the
@@ -110,9 +108,3 @@ int TfrmMain::CheckFundPasswordReply(FundPasswordInput& record) {
     return bank_->CheckFundPasswordReply(record);
 }
 
-void TfrmMain::prepareDialogGrid(StringGrid& grid, int function) {
-    if (const TradeGridLayout* layout = TradeGridLayoutFor(function)) {
-        AddTradeGridColumns(grid, *layout);
-        grid.setRowCount(2);
-    }
-}

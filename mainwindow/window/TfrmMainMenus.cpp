@@ -18,6 +18,7 @@
 #include "MainWindowTimers.h"
 #include "MessageHook.h"
 #include "OperatorRecord.h"
+#include "QuotePages.h"
 #include "StatusLine.h"
 #include "StatusSounds.h"
 #include "TradeSettings.h"
@@ -127,6 +128,20 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         StartOnlineUpdate();
     else if (itemName == u"mniNExit")
         close();
+    else if (itemName == u"mniNQueryHisData")
+        mniNQueryHisDataClick();
+    else if (itemName == u"NShowCodeBailInfo")
+        NShowCodeBailInfoClick();
+    else if (itemName == u"NSelfPriceSelect")
+        OpenOwnListDialog(QuotePages::OwnSingle);
+    else if (itemName == u"mniNSelfArbiPriceSelect" && item != nullptr && item->isVisible())
+        OpenOwnListDialog(QuotePages::OwnArbit);
+    else if (itemName == u"NSelfExchPriceSelect")
+        NSelfExchPriceSelectClick();
+    else if (itemName == u"mniNPersonLink")
+        mniNPersonLinkClick();
+    else if (itemName == u"mniNAbout")
+        mniNAboutClick();
     // The other commands open windows that come with their dialogs.
 }
 
@@ -157,9 +172,6 @@ WindowHandle TfrmMain::MainWindowHandle() const {
 bool TfrmMain::ShowErrorMsg() const {
     return operator_->record().ShowErrorMsg != 0;
 }
-
-// The entrust log viewer comes with the service dialogs.
-void TfrmMain::OpenEntrustLog() {}
 
 bool TfrmMain::SpeakerOption() const {
     // The sound manager's speaker option comes with the sound settings dialog.

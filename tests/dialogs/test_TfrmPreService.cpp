@@ -73,8 +73,8 @@ public:
         checked << QString::fromStdString(FixedText::read(input.fundPassword));
         return FixedText::read(input.fundPassword) == "222222" ? 0 : -1;
     }
-    void prepareDialogGrid(StringGrid& grid, int function) override {
-        ASSERT_EQ(function, 1525);
+    void addGridColumns(StringGrid& grid, int layout) override {
+        ASSERT_EQ(layout, 1525);
         int tag = 0;
         for (const char* name :
              {"SerialNo", "OccurDate", "PreType", "OccurMoney", "PreDate", "DoneDate", "EndDate",
@@ -84,7 +84,6 @@ public:
             column.tag = tag++;
             grid.addColumn(column);
         }
-        grid.setRowCount(2);
     }
 
     bool linkUp = true;
