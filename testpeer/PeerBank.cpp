@@ -36,21 +36,6 @@ std::string Money(double value) {
     return text;
 }
 
-Reply Refusal(const char* errorNo, const char* errorInfo) {
-    Reply reply;
-    reply.accepted = false;
-    reply.errorNo = errorNo;
-    reply.errorInfo = errorInfo;
-    return reply;
-}
-
-Reply Rows(std::vector<std::string> fields, std::vector<std::vector<std::string>> rows) {
-    Reply reply;
-    reply.fields = std::move(fields);
-    reply.rows = std::move(rows);
-    return reply;
-}
-
 const char* DrawTypeName(const std::string& code) {
     if (code == "0") {
         return "手工转账";
@@ -138,7 +123,7 @@ std::optional<Reply> PeerBank::answer(int function, const std::string& account,
                                       const std::string& tradingDate, PeerOrderBook& orders) {
     switch (function) {
     case 452: {
-        Reply reply = Rows({"bank_no", "bank_account", "bank_name"}, {});
+        Reply reply = Reply::table({"bank_no", "bank_account", "bank_name"}, {});
         for (const Bank& bank : banks) {
             if (bank.fundAccount == account) {
                 reply.rows.push_back({bank.bankNo, bank.bankAccount, bank.bankName});
@@ -147,7 +132,7 @@ std::optional<Reply> PeerBank::answer(int function, const std::string& account,
         return reply;
     }
     case 1527: {
-        Reply reply = Rows({"bank_no", "bank_account", "bank_name"}, {});
+        Reply reply = Reply::table({"bank_no", "bank_account", "bank_name"}, {});
         for (const BookingBank& bank : bookingBanks) {
             if (bank.fundAccount == account) {
                 reply.rows.push_back({bank.bankNo, bank.bankAccount, bank.bankName});
@@ -160,9 +145,9 @@ std::optional<Reply> PeerBank::answer(int function, const std::string& account,
     case 1013:
         return bankBalance(account, fields);
     case 1012: {
-        Reply reply = Rows({"entrust_time", "entrust_no", "trans_name", "entrust_name",
-                            "occur_balance", "cancel_info", "bank_name", "position_str"},
-                           {});
+        Reply reply = Reply::table({"entrust_time", "entrust_no", "trans_name", "entrust_name",
+                                    "occur_balance", "cancel_info", "bank_name", "position_str"},
+                                   {});
         const std::string after = FieldOf(fields, "position_str");
         bool started = after.empty();
         for (const TransferRequest& t : transfers) {
@@ -202,48 +187,48 @@ Reply PeerBank::transfer(const std::string& account, const Fields& fields,
                          const std::string& fundPassword, PeerOrderBook& orders) {
     Bank* bank = findBank(account, FieldOf(fields, "bank_no"));
     if (!bank) {
-        return Refusal("-81", "银行帐户不存在");
+        return Reply::refusal("-81", "银行帐户不存在");
     }
     const std::optional<double> amount = Number(FieldOf(fields, "occur_balance"));
     if (!amount || *amount <= 0) {
-        return Refusal("-82", "转帐金额错误");
+        return Reply::refusal("-82", "转帐金额错误");
     }
     const std::string direction = FieldOf(fields, "transfer_direction");
     if (direction == "1") {
         if (FieldOf(fields, "bank_password") != bank->bankPassword) {
-            return Refusal("-83", "银行密码错误");
+            return Reply::refusal("-83", "银行密码错误");
         }
         if (bank->balance < *amount) {
-            return Refusal("-84", "银行余额不足");
+            return Reply::refusal("-84", "银行余额不足");
         }
         bank->balance -= *amount;
         orders.MoveMoney(account, *amount, "银行转存");
         recordRequest(account, "银行转存", Money(*amount), bank->bankName);
     } else if (direction == "2") {
         if (FieldOf(fields, "fund_password") != fundPassword) {
-            return Refusal("-53", "资金密码错误");
+            return Reply::refusal("-53", "资金密码错误");
         }
         if (!orders.MoveMoney(account, -*amount, "银行转取")) {
-            return Refusal("-85", "可取资金不足");
+            return Reply::refusal("-85", "可取资金不足");
         }
         bank->balance += *amount;
         recordRequest(account, "银行转取", Money(*amount), bank->bankName);
     } else {
-        return Refusal("-86", "转帐方向错误");
+        return Reply::refusal("-86", "转帐方向错误");
     }
-    return Rows({"entrust_no"}, {{transfers.back().entrustNo}});
+    return Reply::table({"entrust_no"}, {{transfers.back().entrustNo}});
 }
 
 Reply PeerBank::bankBalance(const std::string& account, const Fields& fields) {
     Bank* bank = findBank(account, FieldOf(fields, "bank_no"));
     if (!bank) {
-        return Refusal("-81", "银行帐户不存在");
+        return Reply::refusal("-81", "银行帐户不存在");
     }
     if (FieldOf(fields, "bank_password") != bank->bankPassword) {
-        return Refusal("-83", "银行密码错误");
+        return Reply::refusal("-83", "银行密码错误");
     }
     recordRequest(account, "查询银行余额", Money(bank->balance), bank->bankName);
-    return Rows({"entrust_no"}, {{transfers.back().entrustNo}});
+    return Reply::table({"entrust_no"}, {{transfers.back().entrustNo}});
 }
 
 // A daily bill asks for one day, a monthly one from the first to the last day of
@@ -259,7 +244,7 @@ Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
         }
     }
     if (lines.empty()) {
-        return Refusal("-71", "没有找到结算单");
+        return Reply::refusal("-71", "没有找到结算单");
     }
     const std::size_t frame = static_cast<std::size_t>(Whole(FieldOf(fields, "vc_frame")));
     const std::size_t first = frame * FrameLines;
@@ -268,10 +253,10 @@ Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
         for (std::size_t i = first; i < first + FrameLines; ++i) {
             text += lines[i] + "\r\n";
         }
-        return Rows({"l_customer_id", "check_tab_data", "vc_frame"},
-                    {{account, text, std::to_string(frame)}});
+        return Reply::table({"l_customer_id", "check_tab_data", "vc_frame"},
+                            {{account, text, std::to_string(frame)}});
     }
-    Reply reply = Rows({"check_tab_data"}, {});
+    Reply reply = Reply::table({"check_tab_data"}, {});
     for (std::size_t i = first; i < lines.size(); ++i) {
         reply.rows.push_back({lines[i]});
     }
@@ -281,10 +266,10 @@ Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
 Reply PeerBank::listBookings(const std::string& account, const Fields& fields) const {
     const long long begin = Whole(FieldOf(fields, "begin_date"));
     const long long end = Whole(FieldOf(fields, "end_date"));
-    Reply reply = Rows({"serial_no", "curr_date", "draw_type_name", "max_balance", "precont_date",
-                        "execute_date", "valid_date", "treat_status_name", "remark", "treat_status",
-                        "draw_type", "bank_no", "position_str"},
-                       {});
+    Reply reply = Reply::table({"serial_no", "curr_date", "draw_type_name", "max_balance",
+                                "precont_date", "execute_date", "valid_date", "treat_status_name",
+                                "remark", "treat_status", "draw_type", "bank_no", "position_str"},
+                               {});
     for (const Booking& b : bookings) {
         const long long date = Whole(b.currDate);
         if (b.fundAccount == account && date >= begin && date <= end) {
@@ -298,54 +283,54 @@ Reply PeerBank::listBookings(const std::string& account, const Fields& fields) c
 }
 
 Reply PeerBank::registerBooking(const std::string& account, const Fields& fields,
-                         const std::string& tradingDate) {
+                                const std::string& tradingDate) {
     const std::optional<double> amount = Number(FieldOf(fields, "max_balance"));
     if (!amount || *amount <= 0) {
-        return Refusal("-91", "预约金额错误");
+        return Reply::refusal("-91", "预约金额错误");
     }
     const int serial = nextSerial_++;
     bookings.push_back({account, serial, tradingDate, FieldOf(fields, "draw_type"), Money(*amount),
                         FieldOf(fields, "precont_date"), "", FieldOf(fields, "valid_date"), "0",
                         FieldOf(fields, "remark"), FieldOf(fields, "bank_no")});
-    return Rows({"serial_no"}, {{std::to_string(serial)}});
+    return Reply::table({"serial_no"}, {{std::to_string(serial)}});
 }
 
 Reply PeerBank::withdrawBooking(const std::string& account, const Fields& fields,
-                         const std::string& fundPassword, const std::string& tradingDate,
-                         PeerOrderBook& orders) {
+                                const std::string& fundPassword, const std::string& tradingDate,
+                                PeerOrderBook& orders) {
     Booking* booking = findBooking(account, static_cast<int>(Whole(FieldOf(fields, "serial_no"))));
     if (!booking || booking->treatStatus != "1") {
-        return Refusal("-93", "该预约不能取款");
+        return Reply::refusal("-93", "该预约不能取款");
     }
     if (FieldOf(fields, "fund_password") != fundPassword) {
-        return Refusal("-53", "资金密码错误");
+        return Reply::refusal("-53", "资金密码错误");
     }
     const std::optional<double> occur = Number(FieldOf(fields, "occur_balance"));
     const double amount = occur ? -*occur : 0;
     if (amount <= 0 || amount > Number(booking->maxBalance).value_or(0) + 0.005) {
-        return Refusal("-92", "取款金额超过预约金额");
+        return Reply::refusal("-92", "取款金额超过预约金额");
     }
     if (!orders.MoveMoney(account, -amount, "预约取款")) {
-        return Refusal("-85", "可取资金不足");
+        return Reply::refusal("-85", "可取资金不足");
     }
     if (Bank* bank = findBank(account, booking->bankNo)) {
         bank->balance += amount;
     }
     booking->treatStatus = "2";
     booking->executeDate = tradingDate;
-    return Rows({"serial_no"}, {{std::to_string(booking->serialNo)}});
+    return Reply::table({"serial_no"}, {{std::to_string(booking->serialNo)}});
 }
 
 Reply PeerBank::cancelBooking(const std::string& account, const Fields& fields) {
     Booking* booking = findBooking(account, static_cast<int>(Whole(FieldOf(fields, "serial_no"))));
     if (!booking || booking->currDate != FieldOf(fields, "occur_date") ||
         (booking->treatStatus != "0" && booking->treatStatus != "1")) {
-        return Refusal("-94", "该预约不能作废");
+        return Reply::refusal("-94", "该预约不能作废");
     }
     const std::optional<double> amount = Number(FieldOf(fields, "max_balance"));
     if (!amount || Money(*amount) != booking->maxBalance) {
-        return Refusal("-95", "预约金额不符");
+        return Reply::refusal("-95", "预约金额不符");
     }
     booking->treatStatus = "3";
-    return Rows({"serial_no"}, {{std::to_string(booking->serialNo)}});
+    return Reply::table({"serial_no"}, {{std::to_string(booking->serialNo)}});
 }

@@ -57,6 +57,10 @@ public:
         std::string errorNo; // a refusal's
         std::string errorInfo;
         std::vector<ReturnEvent> returns;
+
+        static Reply refusal(std::string errorNo, std::string errorInfo);
+        static Reply table(std::vector<std::string> fields,
+                           std::vector<std::vector<std::string>> rows);
     };
 
     static constexpr double StartMoney = 1000000;
@@ -96,6 +100,10 @@ private:
     const PeerContract* FindContract(const std::string& code) const;
     Reply CheckContract(const std::string& account, const std::string& code);
     Reply PlaceEntrust(const std::string& account, const std::map<std::string, std::string>& f);
+    // Function 1055 of one contract: every order type of the general entrust window.
+    Reply PlaceGeneralEntrust(const std::string& account, std::map<std::string, std::string> fields);
+    // Function 1054: the combination of two contracts of one exchange.
+    Reply ArbitContract(const std::string& first, const std::string& second);
     Reply Withdraw(const std::string& account, const std::string& entrustNo);
     Reply WithdrawAll(const std::string& account);
     // With bookLock_ held.

@@ -12,6 +12,7 @@
 #include "AmountText.h"
 #include "FixedText.h"
 #include "IHostServices.h"
+#include "InputRefusal.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "TPasswordEdit.h"
@@ -68,12 +69,7 @@ QString TfrmInputPreService::drawMoney() const {
 }
 
 bool TfrmInputPreService::refuse(QWidget* field, const char* text, bool error) {
-    MessageBoxService::current().show(
-        this, TransText(text, '0'), TransText(MessageTitles::operationHint(), '0'),
-        MessageButtons::Ok, error ? MessageIcon::Error : MessageIcon::Warning);
-    if (field)
-        field->setFocus();
-    return false;
+    return RefuseInput(this, field, text, error);
 }
 
 void TfrmInputPreService::btnOKClick() {

@@ -20,6 +20,7 @@
 #include "CodecSettings.h"
 #include "FixedText.h"
 #include "IHostServices.h"
+#include "InputRefusal.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "StringGrid.h"
@@ -243,12 +244,7 @@ void TfrmPreService::showEvent(QShowEvent* event) {
 }
 
 bool TfrmPreService::refuse(QWidget* field, const char* text, bool error) {
-    MessageBoxService::current().show(
-        this, TransText(text, '0'), TransText(MessageTitles::operationHint(), '0'),
-        MessageButtons::Ok, error ? MessageIcon::Error : MessageIcon::Warning);
-    if (field)
-        field->setFocus();
-    return false;
+    return RefuseInput(this, field, text, error);
 }
 
 bool TfrmPreService::linkDown() {

@@ -14,7 +14,7 @@
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
 #include "MainMenus.h"
-#include "MainWindowPeerTest.h"
+#include "PeerLoginFixture.h"
 #include "ScriptedFileDialogService.h"
 #include "SettlementBillPage.h"
 #include "StringGrid.h"
@@ -55,7 +55,7 @@ int RowWith(const StringGrid& grid, const char* column, const QString& value) {
     return -1;
 }
 
-class AccountWithPeer : public MainWindowPeerTest {
+class AccountWithPeer : public PeerLoginTest {
 protected:
     QStringList Texts() const {
         QStringList texts;

@@ -36,9 +36,9 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
-#include "MainWindowPeerTest.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "PeerLoginFixture.h"
 #include "PeerData.h"
 #include "PushIssueType.h"
 #include "QueryWindows.h"
@@ -124,7 +124,7 @@ std::string gridText(const StringGrid* grid) {
     return text;
 }
 
-class MainWindowWithPeer : public MainWindowPeerTest {
+class MainWindowWithPeer : public PeerLoginTest {
 protected:
     // A sell closing m2501 in the panel, after the code's contract check has filled
     // exchange, trading code and limits. A close: the account's bill is unconfirmed,

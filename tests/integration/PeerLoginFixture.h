@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -34,10 +35,18 @@
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
 
-// An upper bound for loopback answers and the start-up to run through, not a measurement.
-inline constexpr int kPatienceMs = 30000;
+// The test peer with its login site on loopback, a scratch program folder whose
+// Client.ini names the site and which holds the certificate library, and the main
+// window's login through the real dialog; the demo account's certificate dialog at
+// start-up is answered with its key password.
+namespace {
 
-inline bool runUntil(const std::function<bool()>& condition, int timeoutMs = kPatienceMs) {
+using namespace std::chrono_literals;
+
+// An upper bound for loopback answers and the start-up to run through, not a measurement.
+constexpr int kPatienceMs = 30000;
+
+bool runUntil(const std::function<bool()>& condition, int timeoutMs = kPatienceMs) {
     QEventLoop loop;
     QTimer poll;
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
@@ -50,7 +59,7 @@ inline bool runUntil(const std::function<bool()>& condition, int timeoutMs = kPa
     return condition();
 }
 
-inline QString readGbk(const QString& path) {
+QString readGbk(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? GbkText::toQString(file.readAll().toStdString())
                                           : QString();
@@ -89,10 +98,7 @@ private:
     int answered_ = 0;
 };
 
-// The real main window against the test peer and its login site, in a scratch program
-// folder with the certificate library, whose dialog at start-up is answered with the
-// demo account's key password.
-class MainWindowPeerTest : public ::testing::Test {
+class PeerLoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
@@ -150,8 +156,8 @@ protected:
             return false;
         window.FormShow();
         return runUntil([&] {
-            return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, ms0()) &&
-                   peer->WaitForRequests(620001, 5, ms0());
+            return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, 0ms) &&
+                   peer->WaitForRequests(620001, 5, 0ms);
         });
     }
 
@@ -176,8 +182,6 @@ protected:
         return picked;
     }
 
-    static std::chrono::milliseconds ms0() { return std::chrono::milliseconds(0); }
-
     QTemporaryDir folder;
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     std::unique_ptr<TestPeer> peer;
@@ -191,3 +195,5 @@ protected:
                               Qt::LeftButton);
         }};
 };
+
+} // namespace
