@@ -64,8 +64,16 @@ struct TradeQueryPagesServices {
     std::function<bool()> combineTradeSelected;
     // Host command -2002 to the first loaded plug-in.
     std::function<void()> pluginRefresh;
-    // Page 7, the bank-transfer page: its own refresh.
+    // Page 7, the bank-transfer page: its own refresh, and the next page of its
+    // transfer requests (1012 from the grid's position text).
     std::function<void()> refreshBankPage;
+    std::function<void()> queryBankTransfers;
+    // The settlement bill's parts and its end (page 8).
+    std::function<void(const std::string& text)> appendBillText;
+    std::function<void(const std::string& frame)> querySettlementBill;
+    // A fund answer, the reader on its first row: the transfer page's withdrawable
+    // money.
+    std::function<void(TBizUnpacker& reader)> fundAnswerArrived;
     // Pages 10 to 12: the batch-order or server condition-order library's refresh.
     std::function<void(int page)> refreshLibraryPage;
     // The client has the bank-transfer right (F9).
@@ -228,17 +236,17 @@ public:
     StringGrid* TradeGrid(const QString& name) const override;
     QLabel* TradeLabel(const QString& name) const override;
     void SortGrid(StringGrid* grid, const QString& stateOf) override;
-    void QueryBankTransfers() override {}
+    void QueryBankTransfers() override;
     void AppLog(const QString& line) override;
 
     // IQueryAnswerHost
     PageState TradePageState() const override;
     void FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) override;
     void EntrustAnswerArrived(TBizUnpacker&) override {}
-    void FundAnswerArrived(TBizUnpacker&) override {}
+    void FundAnswerArrived(TBizUnpacker& reader) override;
     void CheckFundAlarms(TBizUnpacker&) override {}
-    void AppendBillText(const std::string&) override {}
-    void QuerySettlementBill(const std::string&) override {}
+    void AppendBillText(const std::string& text) override;
+    void QuerySettlementBill(const std::string& frame) override;
     QString AccountFolder() const override { return commGrid_.AccountFolder; }
     void QueryArbitContracts(int exchange) override;
     void ShowEntrustHint(int kind, const QString& text) override {

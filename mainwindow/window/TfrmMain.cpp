@@ -24,6 +24,8 @@
 #include "FixedText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MainAccountServices.h"
+#include "MainBankServices.h"
 #include "MainOrderAnswers.h"
 #include "MainPluginServices.h"
 #include "MessageBoxService.h"

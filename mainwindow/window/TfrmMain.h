@@ -33,6 +33,8 @@
 #include "TDLLInitParam.h"
 
 class EntrustSender;
+class MainAccountServices;
+class MainBankServices;
 class MainMenus;
 class MainPluginServices;
 class MainOrderAnswers;
@@ -295,6 +297,7 @@ public:
     void ShowFundPassCheck(bool show) override;
     void btnRefreshClick() override;
     std::string PendingIdentityText() const override { return pendingIdentity_; }
+    void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
     void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
     void LinkStateChanged(bool tradeLink, bool up) override;
     TFuturesZ4Comm* TradeLinkObject() override { return tradeComm_.get(); }
@@ -302,6 +305,7 @@ public:
     IQueryAnswerHost* QueryAnswerHost() override;
     IOrderAnswerTarget* OrderAnswerTarget() override;
     IReceiveHost* ReceiveHost() override { return this; }
+    IBankAnswerHost* BankAnswerHost() override;
 
     // IReceiveHost
     ReceiveModes Modes() const override;
@@ -399,6 +403,14 @@ public:
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;
     ILevelPriceFrame* ShownLevelFrame() override;
 
+    // The account's money and security services (TfrmMainAccount.cpp): the bank
+    // and bill pages, the booking window, the lock, the password change, the identity
+    // text, the message window and the certificate.
+    MainBankServices* bank() const { return bank_.get(); }
+    MainAccountServices* account() const { return account_.get(); }
+    // "修改密码", "设置预留验证信息" and "预约服务".
+    void accountCommand(const QString& itemName);
+
     // The query windows and small windows (TfrmMainQueries.cpp).
     QueryWindows* queryWindows() const { return queryWindows_.get(); }
     // "历史查询", "合约保证金信息", "个性化链接", "关于"; each acts only while the window shows.
@@ -424,6 +436,14 @@ public:
     QColor GetStatusColor(const QString& statusText) const override;
     bool CheckQueryRate() override;
     int ExportGrid(StringGrid* grid) override;
+    void ConfirmBill() override;
+    void LoadTransferBanks() override;
+    void LoadBookingBanks() override;
+    void QueryBookings(const BookingInput& record) override;
+    void RegisterBooking(const BookingInput& record) override;
+    void WithdrawBooking(const BookingInput& record) override;
+    void CancelBooking(const BookingInput& record) override;
+    int CheckFundPasswordReply(FundPasswordInput& record) override;
     bool commFiledFlag(int number) const override;
     void addGridColumns(StringGrid& grid, int layout) override;
     void QueryHistoryEntrusts(int startDate, int endDate, const QString& position) override;
@@ -477,7 +497,7 @@ public:
     void QuoteMenuCommand(const QString& itemName, int page) override;
 
     // ITrayIconHost
-    bool IsScreenLocked() const override { return false; }
+    bool IsScreenLocked() const override;
     QWidget* MiniEntrustWindow() const override { return nullptr; }
     QWidget* MiniAgentWindow() const override { return nullptr; }
     QWidget* ApplicationWindow() const override;
@@ -531,6 +551,8 @@ private:
     LinkProxy ProxyOfLinks() const;
     // What the trade pages need of the window beyond their queries.
     void AddTradePageServices(TradeQueryPagesServices& services);
+    void addAccountPageServices(TradeQueryPagesServices& services);
+    void attachAccountPages();
     // The query windows and what the trade pages' answers need of them.
     void addQueryWindowServices(TradeQueryPagesServices& services);
     void startupProgressStage(int stage);
@@ -607,6 +629,8 @@ private:
     std::unique_ptr<MainOrderAnswers> orderAnswers_;
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
+    std::unique_ptr<MainBankServices> bank_;
+    std::unique_ptr<MainAccountServices> account_;
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 
     std::unique_ptr<OperatorRecord> operator_;

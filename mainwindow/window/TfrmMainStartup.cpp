@@ -19,6 +19,7 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "MainAccountServices.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "QueryWindows.h"
@@ -226,7 +227,11 @@ bool TfrmMain::PrepareAccountFolder() {
             accountFolder_ + QStringLiteral("Log/MyMsg") + today + QStringLiteral(".log"));
     // From here on the login result goes to the main window, which ignores it.
     userInfo_.windowHandle = static_cast<std::int64_t>(WindowMessages::handleOf(this));
-    // The certificate dialog (client right "M") comes with the account security dialogs.
+    // Without the certificate the user gave up: the program ends.
+    if (operator_->record().CertRequired != 0 && !account_->runCertificateStep()) {
+        close();
+        return false;
+    }
     return true;
 }
 
@@ -236,6 +241,8 @@ void TfrmMain::LoadClientParams() {
     params.applyTo(*operator_);
     commFiledFlags_ = params.commFiledFlags;
     tradePages_->SetCommFiledFlags(params.commFiledFlags);
+    // The fourth flag: the account proves its fund password before any transfer.
+    ShowFundPassCheck(params.commFiledFlags[3]);
 }
 
 void TfrmMain::LoadTradeSettings() {
