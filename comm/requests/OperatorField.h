@@ -32,6 +32,8 @@ enum class OperatorField {
     KeyId,
     CfmmcPasswd,
     FetchBalance,
+    BkLowerLimitOut,
+    CertKeyPassword,
 };
 
 // The flags of the operator record and of the main window that the login answer sets.

@@ -1,5 +1,6 @@
 #include "TfrmMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QToolBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
@@ -24,6 +26,8 @@
 #include "FixedText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MainAccountServices.h"
+#include "MainBankServices.h"
 #include "MainOrderAnswers.h"
 #include "MainPluginServices.h"
 #include "MessageBoxService.h"
@@ -44,6 +48,7 @@
 #include "OperatorRecord.h"
 #include "QuotePages.h"
 #include "StartupStepList.h"
+#include "MainMenus.h"
 #include "StatusLine.h"
 #include "TrayIconHandler.h"
 #include "TradeSettings.h"
@@ -304,10 +309,45 @@ void TfrmMain::showEvent(QShowEvent* event) {
     QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
 }
 
+void TfrmMain::SetFormShowHints() {
+    const auto fastButton = [this](const char* name) {
+        return menus_->tlbFast()->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    const std::pair<QObject*, const char*> hints[] = {
+        {fastButton("btnCombineEntrust"), "代理委托"},
+        {fastButton("btnCommEntrust"), "通用委托"},
+        {fastButton("btnMiniEntrust"), "迷你委托"},
+        {fastButton("btnNormalEntrust"), "普通委托"},
+        {status_->pnlChangeSite(), "双击切换站点"},
+        {status_->imgSysMsg(), "个人消息"},
+        {pushLinkIcon_, "主推网络通讯"},
+        {tradeLinkIcon_, "交易网络通讯"},
+    };
+    for (const auto& [control, text] : hints) {
+        if (!control)
+            continue;
+        const QString hint = TransText(QString::fromUtf8(text), '0');
+        ControlTag::setHint(control, hint);
+        if (auto* action = qobject_cast<QAction*>(control))
+            action->setToolTip(hint);
+        else if (auto* widget = qobject_cast<QWidget*>(control))
+            widget->setToolTip(hint);
+    }
+}
+
+void TfrmMain::Start() {
+    shownOnce_ = true;
+    QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
+}
+
 void TfrmMain::FormShow() {
+    shownOnce_ = true;
     TransForm(this, QStringLiteral("Velontra"));
+    SetFormShowHints();
     if (!loggedIn_) {
+        // Opacity alone leaves the window visible where nothing composites it.
         setWindowOpacity(0.0);
+        hide();
         std::unique_ptr<ILoginDialog> login =
             parts_.loginDialog ? parts_.loginDialog(this, *this) : nullptr;
         if (login) {
@@ -324,10 +364,13 @@ void TfrmMain::FormShow() {
             loginDialogShowing_ = false;
         }
     }
-    if (loggedIn_)
+    if (loggedIn_) {
         WindowMessages::post(this, MsgLoginStep, CodecSettings::messageTag(), 100);
-    else
+    } else {
         close();
+        // A window that was never shown is no last window whose close ends the loop.
+        QCoreApplication::quit();
+    }
 }
 
 bool TfrmMain::FormCloseQuery() {
@@ -431,6 +474,8 @@ void TfrmMain::ShutdownCleanup() {
     dropErrors([&] { timers_->stopAtShutdown(); });
     dropErrors([&] {
         if (!accountFolder_.isEmpty()) {
+            if (tradePages_ && !tradePages_->CommGrid().AccountFolder.isEmpty())
+                SaveGridStyles();
             WindowLayout::Saved layout;
             layout.maximised = isMaximized();
             layout.top = geometry().top();
@@ -438,6 +483,12 @@ void TfrmMain::ShutdownCleanup() {
             layout.height = height();
             layout.width = width();
             layout.priceHeight = pgcPrice_->height();
+            // The values in force: as read at login unless the window changed them since.
+            const TradeSettings inForce = tradeSettings_ ? *tradeSettings_ : TradeSettings{};
+            layout.mainMenuWidth = inForce.MainMenuW;
+            layout.showLevelPrice = inForce.ShowLevelPrice;
+            layout.alphaBlend = inForce.AlphaBlend != 0;
+            layout.alphaBlendValue = inForce.AlphaBlendValue;
             WindowLayout::save(TradeIniFile(programFolder_, accountFolder_), layout);
             QDir account(accountFolder_);
             for (const char* name : temporaryAccountFiles)
