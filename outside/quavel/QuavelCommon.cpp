@@ -1,0 +1,75 @@
+#include "QuavelCommon.h"
+
+#include <QThread>
+
+#include "BizPacket.h"
+#include "WindowMessages.h"
+
+namespace Quavel {
+
+void RunOnUi(QObject* context, std::function<void()> work) {
+    if (context == nullptr)
+        return;
+    if (QThread::currentThread() == context->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
+
+std::vector<std::map<std::string, std::string>> Rows(const std::string& body) {
+    std::vector<std::map<std::string, std::string>> rows;
+    if (body.empty())
+        return rows;
+    try {
+        const auto reader = CreateBizUnpacker(body.data(), body.size());
+        reader->Open(body.data(), body.size());
+        for (; !reader->Eof(); reader->Next()) {
+            std::map<std::string, std::string> row;
+            for (int i = 0; i < reader->GetFieldCount(); ++i) {
+                TBizField* field = reader->GetField(i);
+                row[field->GetName()] = field->AsString();
+            }
+            rows.push_back(std::move(row));
+        }
+    } catch (const EBizPacketError&) {
+        rows.clear();
+    }
+    return rows;
+}
+
+std::map<std::string, std::string> FirstRow(const std::string& body) {
+    auto rows = Rows(body);
+    return rows.empty() ? std::map<std::string, std::string>{} : rows.front();
+}
+
+std::map<QString, QString> PushFields(const QString& text) {
+    std::map<QString, QString> fields;
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = part.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            fields[part.left(equals).trimmed()] = part.mid(equals + 1).trimmed();
+    }
+    return fields;
+}
+
+std::string PackRow(const std::vector<std::pair<std::string, std::string>>& fields) {
+    const auto packer = CreateBizPacker(TBizFormat::Format1);
+    packer->BeginPack();
+    for (const auto& field : fields)
+        packer->AddStrField(field.first, 255);
+    for (const auto& field : fields)
+        packer->SetValue(field.first, BizValue(field.second));
+    packer->EndPack();
+    return std::string(packer->GetBuffer(), packer->GetLength());
+}
+
+FormKeeper::~FormKeeper() {
+    for (const QPointer<QWidget>& form : forms_)
+        delete form.data();
+}
+
+std::intptr_t HandleOf(QWidget* form) {
+    return form ? static_cast<std::intptr_t>(WindowMessages::handleOf(form)) : 0;
+}
+
+} // namespace Quavel

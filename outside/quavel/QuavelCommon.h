@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// What both stand-in condition libraries do alike.
+namespace Quavel {
+
+// Runs `work` on the thread of `context` (the UI thread): at once when called there,
+// queued otherwise; dropped when `context` is gone by then.
+void RunOnUi(QObject* context, std::function<void()> work);
+
+// The first row of a format-1 answer body, UTF-8; empty when it cannot be read.
+std::map<std::string, std::string> FirstRow(const std::string& body);
+// Every row of a format-1 answer body.
+std::vector<std::map<std::string, std::string>> Rows(const std::string& body);
+
+// "key=value;key=value" of a condition push's text.
+std::map<QString, QString> PushFields(const QString& text);
+
+// A packed format-1 request of one row.
+std::string PackRow(const std::vector<std::pair<std::string, std::string>>& fields);
+
+// The forms a library made. They live in the host's panels, but their code is the
+// library's: they are deleted when the library is unloaded, before their code goes.
+class FormKeeper {
+public:
+    ~FormKeeper();
+    void Keep(QWidget* form) { forms_.emplace_back(form); }
+
+private:
+    std::vector<QPointer<QWidget>> forms_;
+};
+
+// A window handle for DllLoadForm.
+std::intptr_t HandleOf(QWidget* form);
+
+} // namespace Quavel

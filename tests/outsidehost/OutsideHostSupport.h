@@ -1,0 +1,208 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "AppPaths.h"
+#include "BizPacket.h"
+#include "IOutsideHost.h"
+#include "PluginUserInfo.h"
+#include "TROperator.h"
+
+inline bool processEventsUntil(const std::function<bool()>& condition, int limitMs = 10000) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The fields of the first row of a format-1 packet.
+inline std::map<std::string, std::string> PacketFields(const char* data, std::size_t length) {
+    std::map<std::string, std::string> fields;
+    const auto reader = CreateBizUnpacker(data, length);
+    reader->Open(data, length);
+    for (int i = 0; i < reader->GetFieldCount(); ++i)
+        fields[reader->GetField(i)->GetName()] = reader->GetField(i)->AsString();
+    return fields;
+}
+
+inline std::string PackFields(const std::vector<std::pair<std::string, std::string>>& fields) {
+    const auto packer = CreateBizPacker(TBizFormat::Format1);
+    packer->BeginPack();
+    for (const auto& field : fields)
+        packer->AddStrField(field.first, 255);
+    for (const auto& field : fields)
+        packer->SetValue(field.first, BizValue(field.second));
+    packer->EndPack();
+    return std::string(packer->GetBuffer(), packer->GetLength());
+}
+
+// A program folder of its own, holding the libraries a test puts there under the
+// names the host looks for.
+class ScratchProgramFolder {
+public:
+    ScratchProgramFolder() {
+        previous_ = AppPaths::programFolder();
+        AppPaths::setProgramFolder(folder_.path() + QLatin1Char('/'));
+    }
+    ~ScratchProgramFolder() { AppPaths::setProgramFolder(previous_); }
+
+    // A library built into the program folder (or the test libraries' folder) copied
+    // under `name`.
+    void Install(const QString& built, const QString& name, bool testLibrary = false) {
+        const QString source =
+            QDir(testLibrary ? QStringLiteral(OUTSIDEHOST_TEST_LIBRARIES)
+                             : QStringLiteral(VELONTRA_PROGRAM_DIR))
+                .filePath(built);
+        QFile::remove(Path(name));
+        QFile::copy(source, Path(name));
+    }
+    QString Path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+
+private:
+    QTemporaryDir folder_;
+    QString previous_;
+};
+
+// Records what the managers ask of the main window; answers from a script.
+class RecordingOutsideHost : public IOutsideHost {
+public:
+    struct Request {
+        int functionNo = 0;
+        bool synchronous = false;
+        std::map<std::string, std::string> fields;
+    };
+
+    RecordingOutsideHost() {
+        std::memset(&operatorRecord, 0, sizeof operatorRecord);
+        std::memset(&userInfo, 0, sizeof userInfo);
+        std::strcpy(userInfo.fundAccount, "80001");
+        std::strcpy(userInfo.password, "111111");
+        window.setObjectName(QStringLiteral("frmMain"));
+        auto* layout = new QVBoxLayout(&window);
+        pages = new QTabWidget(&window);
+        pages->setObjectName(QStringLiteral("pgcTrade"));
+        layout->addWidget(pages);
+        for (const char* name : {"tsEntrust", "tsCondition", "tsBatch", "tsServerCondition",
+                                 "tsLoseGet"}) {
+            auto* page = new QWidget;
+            page->setObjectName(QString::fromLatin1(name));
+            new QVBoxLayout(page);
+            pages->addTab(page, QString::fromLatin1(name));
+        }
+    }
+
+    TROperator* OperatorRecord() override { return &operatorRecord; }
+    PluginUserInfo* UserInfo() override { return &userInfo; }
+    const void* ContractListVariable() override { return &contracts; }
+    const void* TradingCodeListVariable() override { return &tradingCodes; }
+    const void* ShortcutListVariable() override { return &shortcuts; }
+    const void* QuickModeListVariable() override { return &quickModes; }
+    QString EntrustWay() const override { return QStringLiteral("7"); }
+
+    QWidget* TradePagePanel(const QString& page, const QString& panel) override {
+        QWidget* tab = pages->findChild<QWidget*>(page);
+        if (tab == nullptr)
+            return nullptr;
+        if (auto* existing = tab->findChild<QWidget*>(panel))
+            return existing;
+        auto* made = new QWidget(tab);
+        made->setObjectName(panel);
+        tab->layout()->addWidget(made);
+        return made;
+    }
+    void SetTradePageVisible(const QString& page, bool visible) override {
+        pageVisible[page] = visible;
+    }
+    void ShowTradePage(const QString& page) override { shownPages << page; }
+    void SetControlVisible(const QString& name, bool visible) override {
+        controlVisible[name] = visible;
+    }
+    void FoldOrderPanel() override { ++folds; }
+    void WriteLog(int kind, const QString& text) override {
+        std::lock_guard lock(recordLock);
+        logs.emplace_back(kind, text);
+    }
+    void ShowReturnMessage(int kind, const QString& text) override {
+        std::lock_guard lock(recordLock);
+        returnMessages.emplace_back(kind, text);
+    }
+    void ShowEntrustHint(int kind, const QString& text) override {
+        hints.emplace_back(kind, text);
+    }
+    void SelectQuoteRow(const QString& code) override { selected << code; }
+    void SubscribeContract(const QString& code) override { subscribed << code; }
+    bool StayOnTopMarked() const override { return onTopMark; }
+    void SetStayOnTopMark(bool marked) override { onTopMark = marked; }
+    void StayOnTopClick() override {
+        topmost = !onTopMark;
+        onTopMark = topmost;
+    }
+    bool IsLinkUp(int link) const override { return link == 0 ? tradeUp : pushUp; }
+    void SendPackedRequest(const TBizPacker& packer, int functionNo) override {
+        requests.push_back(
+            {functionNo, false, PacketFields(packer.GetBuffer(), packer.GetLength())});
+    }
+    std::optional<Answer> SendPackedRequestWait(const TBizPacker& packer,
+                                                int functionNo) override {
+        requests.push_back(
+            {functionNo, true, PacketFields(packer.GetBuffer(), packer.GetLength())});
+        return scriptedAnswer;
+    }
+    std::optional<Answer> ForwardConditionRequest(const void* data, int length,
+                                                  int functionNo) override {
+        requests.push_back(
+            {functionNo, true, PacketFields(static_cast<const char*>(data), length)});
+        if (answerFor)
+            return answerFor(functionNo);
+        return scriptedAnswer;
+    }
+    void QueryFund() override { ++fundQueries; }
+
+    // Any thread.
+    std::vector<std::pair<int, QString>> Logs() const {
+        std::lock_guard lock(recordLock);
+        return logs;
+    }
+
+    QWidget window;
+    QTabWidget* pages = nullptr;
+    TROperator operatorRecord;
+    PluginUserInfo userInfo;
+    QStringList contracts, shortcuts, quickModes;
+    std::vector<int> tradingCodes;
+    std::map<QString, bool> pageVisible;
+    std::map<QString, bool> controlVisible;
+    QStringList shownPages, selected, subscribed;
+    std::vector<std::pair<int, QString>> hints;
+    std::vector<std::pair<int, QString>> returnMessages; // guarded by recordLock
+    std::vector<Request> requests;
+    std::optional<Answer> scriptedAnswer;
+    std::function<std::optional<Answer>(int functionNo)> answerFor;
+    bool tradeUp = true;
+    bool pushUp = true;
+    bool onTopMark = false;
+    bool topmost = false;
+    int folds = 0;
+    int fundQueries = 0;
+
+private:
+    mutable std::mutex recordLock; // guards logs and returnMessages
+    std::vector<std::pair<int, QString>> logs;
+};
