@@ -125,6 +125,26 @@ public:
     bool QueryQuoteSnapshots(const std::vector<std::string>& codes);
     bool QueryArbitQuoteSnapshots(const std::vector<std::string>& ids);
 
+    // Requests the outside libraries built (TFuturesZ4CommOutside.cpp).
+    struct ForwardedAnswer {
+        int functionNo = 0;
+        int returnCode = 0;
+        std::string body;    // item 8
+        std::string message; // the whole answer message as received
+    };
+    static constexpr int ConditionMarker = -999999;
+    static constexpr int ConditionWaitMs = 3000;
+    // A packed request of the server condition library: only while the trade link is up,
+    // with the condition marker, waiting up to ConditionWaitMs. Return codes -1 and 1 are
+    // shown on the return-message line and give nothing, like a missing answer.
+    std::optional<ForwardedAnswer> ForwardConditionRequest(const void* data, int length,
+                                                           int functionNo);
+    // A condition library's packer, asynchronous, with the condition marker, when the
+    // trade connection exists; true when it was handed to the link.
+    bool SendPackedRequest(const TBizPacker& packer, int functionNo);
+    // The same without marker, waiting up to SyncWaitMs; the whole answer when one came.
+    std::optional<ForwardedAnswer> SendPackedRequestWait(const TBizPacker& packer, int functionNo);
+
 private:
     // A push-link request: a subscription (push type above 0) carries the push login
     // name, the push type and its body in items 10, 53 and 54, a snapshot its body in
@@ -148,6 +168,7 @@ private:
         int returnCode = 0;
         std::string body;
         std::string errorText; // item 20, UTF-8
+        std::string packet;    // the whole message as received
     };
     using PackFn = std::function<void(TBizPacker&)>;
     enum class Judgement { Common, Login, UnionAuth };
@@ -164,6 +185,8 @@ private:
     int Transmit(SlotId id, const Z4Ptr<IESBMessage>& message, int flag);
     std::optional<SyncAnswer> Wait(SlotId id, const SentRequest& request, int waitMs);
     void SendAsync(int functionNo, const PackFn& pack);
+    // A body packed by someone else, sent as it is on the trade slot; marker 0 means none.
+    SentRequest SendBody(int functionNo, const void* data, int length, int marker, int flag);
     using QueryPack = void (*)(TBizPacker&, const ICommHost&, const QueryInput&);
     void SendQuery(int functionNo, QueryPack pack, const QueryInput& input);
     void SendStartup(int functionNo, const PackFn& pack);

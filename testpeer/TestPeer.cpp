@@ -463,11 +463,13 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
         std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(length)),
         reaction ? reaction->delay : std::chrono::milliseconds(0));
     PushReturns(answer.returns);
+    PushConditions(answer.conditionPushes);
 }
 
 TestPeer::Answer TestPeer::AnswerFor(const Request& request) {
     Answer answer = Respond(request);
     PushReturns(answer.returns);
+    PushConditions(answer.conditionPushes);
     return answer;
 }
 
@@ -617,6 +619,16 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
     case 1535:
         return Ok({"remark"}, {{account->identityText}});
     default:
+        if (std::vector<PeerConditionBook::Push> pushes;
+            auto reply = conditions_.Answer(request.functionNo, account->fundAccount,
+                                            request.fields, pushes)) {
+            if (!reply->accepted) {
+                return Refuse(reply->errorNo, reply->errorInfo);
+            }
+            Answer answer = Ok(reply->fields, reply->rows);
+            answer.conditionPushes = std::move(pushes);
+            return answer;
+        }
         if (auto reply = orders_.Answer(request.functionNo, account->fundAccount, request.fields)) {
             if (!reply->accepted) {
                 return Refuse(reply->errorNo, reply->errorInfo);
