@@ -25,6 +25,7 @@
 #include "IniFile.h"
 #include "LoginSiteList.h"
 #include "MainOrderAnswers.h"
+#include "MainOutsideHost.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "TFuturesZ4Comm.h"
@@ -41,8 +42,8 @@
 namespace {
 
 // Order of the outside plug-in managers at creation and at unbinding.
-const char* const outsideCreationOrder[] = {"TBatchOrder", "TRealPL", "TAutoCode",
-                                            "ConditionServer", "TradeCardManager"};
+const char* const outsideCreationOrder[] = {"TBatchOrder",     "TRealPL",         "TAutoCode",
+                                            "ConditionServer", "ConditionClient", "TradeCardManager"};
 const char* const outsideUnbindOrder[] = {"TRealPL",         "TBatchOrder", "ConditionClient",
                                           "ConditionServer", "TAutoCode",   "TradeCardManager"};
 
@@ -203,10 +204,11 @@ void TfrmMain::InitializeMainWindow() {
         priceGrid_ = parts_.priceGrid();
     CreateQuotePages();
     // 26. Managers of the outside plug-in libraries, none bound yet, in the system's order.
+    outsideHost_ = std::make_unique<MainOutsideHost>(*this);
     auto createOutside = [this](const char* name) {
         if (!parts_.outsidePlugin)
             return;
-        if (auto manager = parts_.outsidePlugin(QString::fromLatin1(name)))
+        if (auto manager = parts_.outsidePlugin(QString::fromLatin1(name), *outsideHost_))
             outsidePlugins_[QString::fromLatin1(name)] = std::move(manager);
     };
     createOutside(outsideCreationOrder[0]);
@@ -385,7 +387,6 @@ void TfrmMain::UnbindOutsidePlugins() {
         if (found != outsidePlugins_.end())
             dropErrors([&] { found->second->Unbind(); });
     }
-    outsidePlugins_.clear();
 }
 
 void TfrmMain::ShutdownCleanup() {

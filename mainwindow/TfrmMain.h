@@ -40,7 +40,10 @@
 #include "TrayIconHandler.h"
 #include "ViewOptions.h"
 
+class ConditionClient;
+class ConditionServer;
 class EntrustSender;
+class MainOutsideHost;
 class MainOrderAnswers;
 class OrderPanel;
 class QLabel;
@@ -289,12 +292,13 @@ public:
     IReceiveHost* ReceiveHost() override { return this; }
 
     // IReceiveHost
-    ReceiveModes Modes() const override { return {}; }
+    ReceiveModes Modes() const override;
     int FundAccountNumber() const override;
     void CheckServerLog(const std::string& body, int functionNo, int returnCode) override;
     void ForwardToEntrustPlugin(const void*, int, int, int) override {}
-    void ForwardToClientCondition(const void*, int, int) override {}
-    void ServerConditionAnswer(const void*, int, int, int) override {}
+    void ForwardToClientCondition(const void* data, int length, int kind) override;
+    void ServerConditionAnswer(const void* body, int length, int functionNo,
+                               int returnCode) override;
     void SendToOutside(OutsideLibrary, const void*, int, int, int) override {}
     void QueryFund() override;
     void EnqueueQuote(const void* data, int length, QueueKind kind) override;
@@ -384,6 +388,17 @@ public:
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;
     ILevelPriceFrame* ShownLevelFrame() override;
 
+    // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
+    // order; each manager is null when the window was made without it.
+    void StartOutsidePlugins();
+    ConditionClient* ConditionClientLibrary() const;
+    ConditionServer* ConditionServerLibrary() const;
+    // A quote text of the price link for a condition or batch page that shows; false
+    // when no such library takes it.
+    bool QuoteTextToOutside(const QString& text);
+    void NotifyOutsideLinkState(bool tradeLink, bool up);
+    void NotifyOutsideStayOnTop(bool onTop);
+
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
 
@@ -435,6 +450,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class MainOutsideHost;
+    template <class Manager> Manager* OutsideManager(const char* name) const;
+
     void CreateStatusIcons();
     void BuildLayout();
     void BuildFrame();
@@ -499,6 +517,9 @@ private:
     // Declared so that, should the clean-up not have run, members go in a safe order too:
     // what the workers reach is destroyed after the workers.
     std::unique_ptr<IQuoteCache> quoteCache_;
+    std::unique_ptr<MainOutsideHost> outsideHost_;
+    // Unbound at program end but kept until the links are gone: the kit's thread
+    // forwards to them.
     std::map<QString, std::unique_ptr<IOutsidePluginManager>> outsidePlugins_;
     std::unique_ptr<ISoundManager> soundManager_;
     std::unique_ptr<IAlarmManager> alarmManager_;

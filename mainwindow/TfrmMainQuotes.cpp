@@ -135,8 +135,13 @@ void TfrmMain::QuoteRowClicked(StringGrid& grid, int row, const QString& code) {
 }
 
 void TfrmMain::PriceLinkFromQuote(const QuotePriceLink& link) {
-    // Condition and batch libraries and entrust plug-ins take the link once they exist:
-    // until then it goes to the built-in panel.
+    const QString semicolon = QStringLiteral(";");
+    if (QuoteTextToOutside(link.code + semicolon + link.side + semicolon + link.price +
+                           semicolon + link.currentPrice + semicolon + link.upLimit + semicolon +
+                           link.downLimit + semicolon))
+        return;
+    // Entrust plug-ins take the link once they exist: until then it goes to the built-in
+    // panel.
     if (tradePages_->currentIndex() > 5)
         tradePages_->setCurrentIndex(0);
     OrderPanel& panel = *orderPanel_;

@@ -166,10 +166,6 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
         TriggerEntrustRefresh();
 }
 
-void TfrmMain::ApplyConditionPush(const TConditionPushData&) {
-    // The server condition-order library takes these once it is bound.
-}
-
 void TfrmMain::DispatchAnswer(int functionNo, int returnCode, const QString& time,
                               TBizUnpacker& reader) {
     TProcessRecvData::DispatchAnswer(*this, functionNo, returnCode, time.toStdString(), reader);

@@ -168,7 +168,7 @@ protected:
             return std::make_unique<RecordingRefresh>(journal, "entrust refresh");
         };
         parts.priceGrid = [this] { return std::make_unique<RecordingPriceGrid>(journal); };
-        parts.outsidePlugin = [this](const QString& name) {
+        parts.outsidePlugin = [this](const QString& name, IOutsideHost&) {
             return std::make_unique<RecordingOutside>(journal, name);
         };
         parts.soundManager = [this] { return std::make_unique<RecordingSounds>(journal); };
@@ -237,7 +237,8 @@ TEST_F(TfrmMainTest, CreationBuildsItsPartsInTheSystemsOrder) {
         "app log App20260105.log", "log 0 程序启动",           "position refresh created",
         "entrust refresh created", "price grid created",       "TBatchOrder created",
         "sounds created",          "TRealPL created",          "TAutoCode created",
-        "ConditionServer created", "TradeCardManager created", "alarms created",
+        "ConditionServer created", "ConditionClient created",  "TradeCardManager created",
+        "alarms created",
     };
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(window.StartupSteps(), (QStringList{"105", "104", "100", "103", "1510", "1528",
@@ -274,6 +275,7 @@ TEST_F(TfrmMainTest, CleanUpStopsTheWorkersBeforeFreeingWhatTheyReach) {
         "quote cache freed",
         "TRealPL unbound",
         "TBatchOrder unbound",
+        "ConditionClient unbound",
         "ConditionServer unbound",
         "TAutoCode unbound",
         "TradeCardManager unbound",
