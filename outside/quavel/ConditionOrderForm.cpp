@@ -105,6 +105,8 @@ ConditionOrderForm::ConditionOrderForm(Kind kind, QWidget* parent)
     grdConditions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdConditions_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdConditions_->verticalHeader()->hide();
+    grdConditions_->horizontalHeader()->setDefaultSectionSize(64);
+    grdConditions_->horizontalHeader()->setStretchLastSection(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(left);
