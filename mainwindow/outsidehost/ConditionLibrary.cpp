@@ -6,6 +6,7 @@
 #include "GbkText.h"
 #include "IOutsideHost.h"
 #include "PluginUserInfo.h"
+#include "PushRecords.h"
 #include "TArbitHqData.h"
 #include "THqData.h"
 #include "THtmlHelp.h"
@@ -15,8 +16,6 @@ namespace {
 
 // Texts from a library are short; a longer one is cut rather than read past its end.
 constexpr std::size_t kTextBound = 4096;
-constexpr int kReturnRecordSize = 248;
-constexpr int kConditionPushSize = 1036;
 
 QString GbkOf(const char* text, std::size_t bound) {
     if (text == nullptr)
@@ -55,10 +54,11 @@ int ConditionLibrary::RecordSizeOf(int kind) {
     case ConditionKind::ArbitQuote:
         return sizeof(TArbitHqData);
     case ConditionKind::EntrustBack:
+        return sizeof(TEntrustBackData);
     case ConditionKind::TradeBack:
-        return kReturnRecordSize;
+        return sizeof(TTradeBackData);
     case ConditionKind::ConditionPush:
-        return kConditionPushSize;
+        return sizeof(TConditionPushData);
     default:
         return 0;
     }

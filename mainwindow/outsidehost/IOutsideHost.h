@@ -5,9 +5,14 @@
 #include <optional>
 #include <string>
 
+#include <QStringList>
+
+#include "RealPLProfit.h"
+
 class QWidget;
 class TBizPacker;
 struct PluginUserInfo;
+struct TDLLInitParam;
 struct TROperator;
 
 // What the managers of the outside libraries need of the main window. Every operation
@@ -34,6 +39,23 @@ public:
     virtual const void* QuickModeListVariable() { return nullptr; }
     // `op_entrust_way`.
     virtual QString EntrustWay() const { return {}; }
+    // The settings block every LoadDLLModule receives; the 17 entrust-status colours
+    // (int32 BGR); the variable holding the hedge box `chkHedge`.
+    virtual TDLLInitParam* InitParam() { return nullptr; }
+    virtual const void* StatusColoursAddress() { return nullptr; }
+    virtual const void* HedgeBoxVariable() { return nullptr; }
+
+    // The panel a module library shows its window in: "pnlBatchOrder" (page "批量下单"),
+    // "pnlautocode" (under the contract box), "pnlRealPL" (with "pnlPL" around it),
+    // "pnlTradeCard" (quote page "交易卡"); created on first use.
+    virtual QWidget* LibraryPanel(const QString& name) {
+        (void)name;
+        return nullptr;
+    }
+    virtual void SetQuotePageVisible(const QString& page, bool visible) {
+        (void)page;
+        (void)visible;
+    }
 
     // The panel `panel` inside the trade page `page` (created on first use), where a
     // library shows its form.
@@ -112,4 +134,49 @@ public:
     }
     // The funds asked for again (the real-time profit-and-loss library keeps them).
     virtual void QueryFund() {}
+
+    // Host services the module libraries share with the entrust plug-ins: -2011 show a
+    // contract, -2006 a message (flag -1 error, 0 entrust log, 1 notice), -2002 refresh
+    // the trade page.
+    virtual void ShowContract(const QString& code) { (void)code; }
+    virtual void PluginMessage(int flag, const QString& text) {
+        (void)flag;
+        (void)text;
+    }
+    virtual void RefreshTradePage() {}
+    // Single contracts' quotes, while the push link is up.
+    virtual void SubscribeContracts(const QStringList& codes) { (void)codes; }
+    // A request a module library packed, sent with its routing marker: flag 1
+    // asynchronous (the answer comes back by the marker), 0 synchronous, giving the
+    // answer unless none came or it was refused (-1, 1).
+    virtual std::optional<Answer> ForwardPluginRequest(const void* data, int length,
+                                                       int functionNo, int flag, int marker) {
+        (void)data;
+        (void)length;
+        (void)functionNo;
+        (void)flag;
+        (void)marker;
+        return std::nullopt;
+    }
+
+    // The automatic-code library: a code into the contract box (its change handler runs
+    // with `change`), the panel hidden and the quick fill from the quote row.
+    virtual void SetEntrustCode(const QString& code, bool change) {
+        (void)code;
+        (void)change;
+    }
+    virtual void HideAutoCodePanel() {}
+    virtual void QuickFillFromQuoteRow() {}
+
+    // The real-time profit-and-loss library: the position profits into the position grid
+    // that shows, the fund line into the fund grid (and the fund alarms).
+    virtual void ShowHoldProfits(const RealPLProfitList& profits) { (void)profits; }
+    virtual void ShowFundLine(const QString& line) { (void)line; }
+
+    // The trade card's actions: 0 fill the order entry, 1 send the card, 2 close its
+    // position.
+    virtual void CardAction(int action, const QString& card) {
+        (void)action;
+        (void)card;
+    }
 };
