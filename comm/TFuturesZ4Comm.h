@@ -144,6 +144,14 @@ public:
     bool SendPackedRequest(const TBizPacker& packer, int functionNo);
     // The same without marker, waiting up to SyncWaitMs; the whole answer when one came.
     std::optional<ForwardedAnswer> SendPackedRequestWait(const TBizPacker& packer, int functionNo);
+    // A module library's packed request with its routing marker, only while the trade link
+    // is up: flag 1 asynchronous (the answer comes back by the marker), 0 waiting up to
+    // SyncWaitMs; the answer unless none came or it was refused (-1, 1: shown).
+    std::optional<ForwardedAnswer> ForwardOutsideRequest(const void* data, int length,
+                                                         int functionNo, int flag, int marker);
+    // The order list (1504) waited for up to 3000 ms: a reader on its answer, or none when
+    // no answer came, it was refused or failed (the failure goes to the message line).
+    std::unique_ptr<TBizUnpacker> QueryEntrustsReply(const QueryInput& input);
 
 private:
     // A push-link request: a subscription (push type above 0) carries the push login

@@ -1,7 +1,10 @@
+#include "AnswerText.h"
 #include "BizPacket.h"
 #include "EsbTags.h"
 #include "ICommHost.h"
 #include "TFuturesZ4Comm.h"
+#include "TPreParePack.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -62,4 +65,44 @@ TFuturesZ4Comm::SendPackedRequestWait(const TBizPacker& packer, int functionNo) 
         return std::nullopt;
     return ForwardedOf(functionNo, answer->returnCode, std::move(answer->body),
                        std::move(answer->packet));
+}
+
+std::optional<TFuturesZ4Comm::ForwardedAnswer>
+TFuturesZ4Comm::ForwardOutsideRequest(const void* data, int length, int functionNo, int flag,
+                                      int marker) {
+    if (!host_.IsLinkUp(0) || data == nullptr || length <= 0)
+        return std::nullopt;
+    const bool wait = flag == Z4_SEND_WAIT_ANSWER;
+    const SentRequest request =
+        SendBody(functionNo, data, length, marker, wait ? Z4_SEND_WAIT_ANSWER : Z4_SEND_ASYNC);
+    if (!wait)
+        return std::nullopt;
+    std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
+    if (!answer || ShowRefusal(*answer))
+        return std::nullopt;
+    return ForwardedOf(functionNo, answer->returnCode, std::move(answer->body),
+                       std::move(answer->packet));
+}
+
+std::unique_ptr<TBizUnpacker> TFuturesZ4Comm::QueryEntrustsReply(const QueryInput& input) {
+    const QueryInput copy = input;
+    const SentRequest request =
+        Send(SlotId::Trade, 1504, TBizFormat::Format1,
+             [&](TBizPacker& packer) { TPreParePack::PackQueryEntrustsAll(packer, host_, copy); },
+             Z4_SEND_WAIT_ANSWER);
+    const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, ConditionWaitMs);
+    if (!answer || ShowRefusal(*answer))
+        return nullptr;
+    try {
+        auto reader = CreateBizUnpacker(answer->body.data(), answer->body.size());
+        reader->Open(answer->body.data(), answer->body.size());
+        if (answer->returnCode != 0) {
+            host_.ShowReturnMessage(0, TransText(QStringLiteral("持仓挂单信息获取失败！"), '0') +
+                                           AnswerText::ErrorText(*reader));
+            return nullptr;
+        }
+        return reader;
+    } catch (const EBizPacketError&) {
+        return nullptr;
+    }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "IOutsideHost.h"
 
 class TfrmMain;
@@ -16,6 +19,11 @@ public:
     const void* ShortcutListVariable() override;
     const void* QuickModeListVariable() override;
     QString EntrustWay() const override;
+    TDLLInitParam* InitParam() override;
+    const void* StatusColoursAddress() override;
+    const void* HedgeBoxVariable() override;
+    QWidget* LibraryPanel(const QString& name) override;
+    void SetQuotePageVisible(const QString& page, bool visible) override;
 
     QWidget* TradePagePanel(const QString& page, const QString& panel) override;
     void SetTradePageVisible(const QString& page, bool visible) override;
@@ -41,6 +49,21 @@ public:
                                                   int functionNo) override;
     void QueryFund() override;
 
+    void ShowContract(const QString& code) override;
+    void PluginMessage(int flag, const QString& text) override;
+    void RefreshTradePage() override;
+    void SubscribeContracts(const QStringList& codes) override;
+    std::optional<Answer> ForwardPluginRequest(const void* data, int length, int functionNo,
+                                               int flag, int marker) override;
+    void SetEntrustCode(const QString& code, bool change) override;
+    void HideAutoCodePanel() override;
+    void QuickFillFromQuoteRow() override;
+    void ShowHoldProfits(const RealPLProfitList& profits) override;
+    void ShowFundLine(const QString& line) override;
+    void CardAction(int action, const QString& card) override;
+
 private:
     TfrmMain& window_;
+    // The entrust-status colours in the order the batch library reads them.
+    std::array<std::int32_t, 17> statusColours_{};
 };

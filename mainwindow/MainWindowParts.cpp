@@ -2,6 +2,10 @@
 
 #include "ConditionClient.h"
 #include "ConditionServer.h"
+#include "TAutoCode.h"
+#include "TBatchOrder.h"
+#include "TRealPL.h"
+#include "TradeCardManager.h"
 #include "LoginDialogAdapter.h"
 #include "MainLevelPriceFrame.h"
 #include "THqCache.h"
@@ -35,6 +39,14 @@ MainWindowParts MainWindowParts::standard() {
             return std::make_unique<ConditionClient>(host);
         if (name == QLatin1String("ConditionServer"))
             return std::make_unique<ConditionServer>(host);
+        if (name == QLatin1String("TBatchOrder"))
+            return std::make_unique<TBatchOrder>(host);
+        if (name == QLatin1String("TRealPL"))
+            return std::make_unique<TRealPL>(host);
+        if (name == QLatin1String("TAutoCode"))
+            return std::make_unique<TAutoCode>(host);
+        if (name == QLatin1String("TradeCardManager"))
+            return std::make_unique<TradeCardManager>(host);
         return nullptr;
     };
     parts.loginDialog = [](QWidget* parent, ILoginHost& host) -> std::unique_ptr<ILoginDialog> {

@@ -360,6 +360,11 @@ void TfrmMain::HandleWindowMessage(const WindowMessageEvent& message) {
         else
             RunStartupStep();
         break;
+    case MessageHook::MsgLeftButtonUp:
+    case MessageHook::MsgMouseMove:
+        if (message.wParam() == CodecSettings::messageTag())
+            AutoCodeMouseMessage(message.message());
+        break;
     case MsgLoginResult: // accepted and ignored: the login record names another window then
     default:
         break;

@@ -33,6 +33,7 @@
 #include "StartupStepList.h"
 #include "StatusLine.h"
 #include "StatusSounds.h"
+#include "TDLLInitParam.h"
 #include "TInfoServerParam.h"
 #include "TProxyInfo.h"
 #include "TradeQueryPages.h"
@@ -42,6 +43,10 @@
 
 class ConditionClient;
 class ConditionServer;
+class TAutoCode;
+class TBatchOrder;
+class TRealPL;
+class TradeCardManager;
 class EntrustSender;
 class MainOutsideHost;
 class MainOrderAnswers;
@@ -299,7 +304,8 @@ public:
     void ForwardToClientCondition(const void* data, int length, int kind) override;
     void ServerConditionAnswer(const void* body, int length, int functionNo,
                                int returnCode) override;
-    void SendToOutside(OutsideLibrary, const void*, int, int, int) override {}
+    void SendToOutside(OutsideLibrary library, const void* data, int length, int code,
+                       int flag) override;
     void QueryFund() override;
     void EnqueueQuote(const void* data, int length, QueueKind kind) override;
     void EnqueueBack(const void* data, int length, QueueKind kind) override;
@@ -388,11 +394,37 @@ public:
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;
     ILevelPriceFrame* ShownLevelFrame() override;
 
+    TDLLInitParam& InitParam() { return initParam_; }
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
     // order; each manager is null when the window was made without it.
     void StartOutsidePlugins();
     ConditionClient* ConditionClientLibrary() const;
     ConditionServer* ConditionServerLibrary() const;
+    TBatchOrder* BatchOrderLibrary() const;
+    TRealPL* RealPLLibrary() const;
+    TAutoCode* AutoCodeLibrary() const;
+    TradeCardManager* TradeCardLibrary() const;
+    // A quote the quote worker handled, for the profit-and-loss and trade card libraries.
+    void ForwardQuoteToOutside(const THqData& record);
+    // An order return was processed: the profit-and-loss library computes again.
+    void OutsideReturnProcessed();
+    // The margin settings arrived: the profit-and-loss library's notices 5 and 1.
+    void NotifyMarginsToProfitLibrary();
+    // The automatic-code panel under the contract box: the hook's mouse messages
+    // (0x723, 0x724) and the box's edits and keys while the library is bound.
+    void AutoCodeMouseMessage(unsigned message);
+    void WatchContractBoxForAutoCode();
+    QWidget* AutoCodePanel() const;
+    // "添加到交易卡": a contract onto the trade card.
+    void AddToTradeCard(const QString& code);
+    // The trade card's actions (TfrmMainTradeCard.cpp), card text as the card library
+    // passes it.
+    void TradeCardAction(int action, const QString& card);
+    void FillOrderFromCard(const QString& card);
+    bool SendCardOrder(const QString& card);
+    void CloseByCard(const QString& card);
+    // The pending close orders of a card's contract and side are cancelled.
+    void CancelPendingCloses(const QStringList& card);
     // A quote text of the price link for a condition or batch page that shows; false
     // when no such library takes it.
     bool QuoteTextToOutside(const QString& text);
@@ -471,6 +503,8 @@ private:
     LinkProxy ProxyOfLinks() const;
     // What the trade pages need of the window beyond their queries.
     void AddTradePageServices(TradeQueryPages::Services& services);
+    // What the trade pages ask of the outside libraries (TfrmMainOutside.cpp).
+    void AddOutsideLibraryServices(TradeQueryPages::Services& services);
     void BuildParkButton();
 
     void CreateQuotePages();
@@ -516,6 +550,7 @@ private:
 
     // Declared so that, should the clean-up not have run, members go in a safe order too:
     // what the workers reach is destroyed after the workers.
+    TDLLInitParam initParam_{};
     std::unique_ptr<IQuoteCache> quoteCache_;
     std::unique_ptr<MainOutsideHost> outsideHost_;
     // Unbound at program end but kept until the links are gone: the kit's thread

@@ -189,7 +189,9 @@ void TfrmMain::QueryMarginSettings(const std::string& position) {
             for (const std::string& line : marginLines_)
                 lines << QString::fromStdString(line);
             tradePages_->SetContractList(lines);
+            contractList_ = lines;
             LoadExchangePages();
+            NotifyMarginsToProfitLibrary();
         }
         return;
     }

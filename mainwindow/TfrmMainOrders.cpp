@@ -278,6 +278,7 @@ void TfrmMain::AddTradePageServices(TradeQueryPages::Services& services) {
     // The dialogs and plug-in libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
+    AddOutsideLibraryServices(services);
     services.billUnconfirmed = [this] { return BillUnconfirmed() && !OpenWithoutBillRight(); };
     services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };
     services.hasBankTransferRight = [this] { return operator_.record().BankTransferRight != 0; };

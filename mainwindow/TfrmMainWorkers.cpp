@@ -76,6 +76,7 @@ QString TradeBackText(const TTradeBackData& record, const QString& time, const Q
 
 void TfrmMain::ApplyQuote(const THqData& record) {
     QuoteArrived(record);
+    ForwardQuoteToOutside(record);
 }
 
 bool TfrmMain::LevelPriceFrameShowing() const {
@@ -138,6 +139,7 @@ void TfrmMain::ApplyEntrustBack(const TEntrustBackData& record, const QString& t
     PlayEventSound(record.status);
     if (entrustRefresh)
         TriggerEntrustRefresh();
+    OutsideReturnProcessed();
 }
 
 void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time) {
@@ -164,6 +166,7 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
     PlayEventSound(record.status);
     if (entrustRefresh)
         TriggerEntrustRefresh();
+    OutsideReturnProcessed();
 }
 
 void TfrmMain::DispatchAnswer(int functionNo, int returnCode, const QString& time,

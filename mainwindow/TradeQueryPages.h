@@ -110,6 +110,10 @@ public:
         std::function<bool()> serverConditionBound;
         std::function<bool()> reverseButtonsEnabled;
         std::function<bool()> tradeCardBound;
+        // "添加到交易卡" on a position row: the row's contract onto the trade card.
+        std::function<void(const QString& code)> addToTradeCard;
+        // A successful fund answer, its reader on the first row.
+        std::function<void(TBizUnpacker& reader)> fundAnswerArrived;
         // The account's MyTrade.ini for the pages' saved check boxes; none: nothing saved.
         const TradeIniFile* tradeIni = nullptr;
     };
@@ -222,7 +226,10 @@ public:
     PageState TradePageState() const override;
     void FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) override;
     void EntrustAnswerArrived(TBizUnpacker&) override {}
-    void FundAnswerArrived(TBizUnpacker&) override {}
+    void FundAnswerArrived(TBizUnpacker& reader) override {
+        if (services_.fundAnswerArrived)
+            services_.fundAnswerArrived(reader);
+    }
     void CheckFundAlarms(TBizUnpacker&) override {}
     void AppendBillText(const std::string&) override {}
     void QuerySettlementBill(const std::string&) override {}

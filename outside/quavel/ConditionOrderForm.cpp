@@ -37,17 +37,6 @@ bool PositiveNumber(const QString& text, double* value = nullptr) {
 
 } // namespace
 
-void DockInto(QWidget* parent, QWidget* form) {
-    if (parent == nullptr)
-        return;
-    if (parent->layout() == nullptr) {
-        auto* layout = new QVBoxLayout(parent);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    parent->layout()->addWidget(form);
-    form->show();
-}
-
 ConditionOrderForm::ConditionOrderForm(Kind kind, QWidget* parent)
     : QWidget(parent), kind_(kind) {
     setObjectName(kind == Kind::Client   ? QStringLiteral("frmClientCondition")

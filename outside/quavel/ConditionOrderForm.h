@@ -64,6 +64,3 @@ private:
     QLabel* lblLink_ = nullptr;
     QTableWidget* grdConditions_ = nullptr;
 };
-
-// Puts a library's form into the host's panel at 0,0 with the panel's full size.
-void DockInto(QWidget* parent, QWidget* form);

@@ -7,7 +7,7 @@
 #include "ConditionHostLink.h"
 #include "ConditionOrderForm.h"
 #include "GbkText.h"
-#include "QuavelCommon.h"
+#include "StandIn.h"
 #include "THqData.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
@@ -38,7 +38,7 @@ struct Condition {
 };
 
 struct ClientLibrary {
-    Quavel::FormKeeper keeper; // declared first: the forms go last
+    StandIn::FormKeeper keeper; // declared first: the forms go last
     QPointer<ConditionOrderForm> form;
     std::vector<Condition> conditions;
     std::deque<QString> awaitingAnswers; // keys of orders sent asynchronously
@@ -56,7 +56,7 @@ void ShowOrderAnswer(const QString& key, int returnCode, const std::string& body
     ConditionOrderForm* form = library().form;
     if (form == nullptr)
         return;
-    const auto row = Quavel::FirstRow(body);
+    const auto row = StandIn::FirstRow(body);
     const auto value = [&](const char* name) {
         const auto found = row.find(name);
         return found == row.end() ? QString() : QString::fromStdString(found->second);
@@ -184,10 +184,10 @@ DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
         if (record->kind == ConditionKind::Quote && record->length == int(sizeof(THqData))) {
             THqData quote;
             std::memcpy(&quote, record->data, sizeof quote);
-            Quavel::RunOnUi(library().form, [quote] { CheckQuote(quote); });
+            StandIn::RunOnUi(library().form, [quote] { CheckQuote(quote); });
         } else if (record->kind == ConditionKind::Message && record->length > 0) {
             std::string bytes(static_cast<const char*>(record->data), record->length);
-            Quavel::RunOnUi(library().form, [bytes] {
+            StandIn::RunOnUi(library().form, [bytes] {
                 if (library().awaitingAnswers.empty())
                     return;
                 const QString key = library().awaitingAnswers.front();
@@ -200,7 +200,7 @@ DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
         if (data) {
             const QString text = GbkText::toQString(std::string_view(
                 static_cast<const char*>(data), strnlen(static_cast<const char*>(data), 512)));
-            Quavel::RunOnUi(library().form, [text] {
+            StandIn::RunOnUi(library().form, [text] {
                 if (library().form)
                     library().form->FillFromQuoteText(text);
             });
@@ -209,14 +209,14 @@ DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
     case ConditionCode::TradeLink: {
         const bool up = flag == 0;
         link.SetTradeLinkUp(up);
-        Quavel::RunOnUi(library().form, [up] {
+        StandIn::RunOnUi(library().form, [up] {
             if (library().form)
                 library().form->SetLinkState(up);
         });
         break;
     }
     case ConditionCode::AllBound:
-        Quavel::RunOnUi(library().form, [] {
+        StandIn::RunOnUi(library().form, [] {
             if (library().form)
                 library().form->ShowState(QStringLiteral("条件单就绪"), false);
         });
@@ -240,22 +240,22 @@ extern "C" __attribute__((visibility("default"))) std::intptr_t DllLoadForm(QWid
         QObject::connect(box, &QCheckBox::toggled, settings,
                          [](bool on) { library().synchronous = on; });
         layout->addWidget(box);
-        DockInto(parent, settings);
+        StandIn::DockInto(parent, settings);
         state.keeper.Keep(settings);
-        return Quavel::HandleOf(settings);
+        return StandIn::HandleOf(settings);
     }
     if (mode != ConditionForm::Condition)
         return 0;
     if (state.form)
-        return Quavel::HandleOf(state.form);
+        return StandIn::HandleOf(state.form);
     auto* form = new ConditionOrderForm(ConditionOrderForm::Kind::Client, parent);
     form->onSubmit = [form](const ConditionEntry& entry) { AddCondition(form, entry); };
     form->onRowChosen = [](const QString& code) {
         ConditionHostLink::instance().SelectContract(code);
     };
-    DockInto(parent, form);
+    StandIn::DockInto(parent, form);
     state.keeper.Keep(form);
     state.form = form;
-    return Quavel::HandleOf(form);
+    return StandIn::HandleOf(form);
 }
 #endif

@@ -6,7 +6,7 @@
 #include "ConditionHostLink.h"
 #include "ConditionOrderForm.h"
 #include "GbkText.h"
-#include "QuavelCommon.h"
+#include "StandIn.h"
 
 // The stand-in server condition library: condition orders are kept by the server.
 // Its documented behaviour: "提交条件单" sends function 1090 (fund_account, password,
@@ -22,7 +22,7 @@ constexpr int kPlaceCondition = 1090;
 constexpr int kQueryConditions = 1092;
 
 struct ServerLibrary {
-    Quavel::FormKeeper keeper; // declared first: the forms go last
+    StandIn::FormKeeper keeper; // declared first: the forms go last
     QPointer<ConditionOrderForm> condition;
     QPointer<ConditionOrderForm> stopLoss;
     // The form whose condition is being submitted, and whether its answer came.
@@ -63,7 +63,7 @@ ConditionOrderForm* FormFor(const QString& key) {
 
 void QueryConditions() {
     ConditionHostLink& link = ConditionHostLink::instance();
-    link.SendPacked(Quavel::PackRow({{"fund_account", link.FundAccount().toStdString()},
+    link.SendPacked(StandIn::PackRow({{"fund_account", link.FundAccount().toStdString()},
                                      {"password", link.Password().toStdString()}}),
                     kQueryConditions);
 }
@@ -78,7 +78,7 @@ void Submit(ConditionOrderForm* form, const ConditionEntry& entry) {
     library().submitting = form;
     library().answered = false;
     link.SendPacked(
-        Quavel::PackRow({{"fund_account", link.FundAccount().toStdString()},
+        StandIn::PackRow({{"fund_account", link.FundAccount().toStdString()},
                          {"password", link.Password().toStdString()},
                          {"contract_code", entry.code.toStdString()},
                          {"entrust_bs", entry.bs.toStdString()},
@@ -101,7 +101,7 @@ void HandleAnswer(int functionNo, int returnCode, const std::string& body) {
     }
     if (form == nullptr)
         return;
-    const auto row = Quavel::FirstRow(body);
+    const auto row = StandIn::FirstRow(body);
     if (returnCode != 0) {
         const auto info = row.find("error_info");
         const QString text = QStringLiteral("条件单请求失败：") +
@@ -124,7 +124,7 @@ void HandleAnswer(int functionNo, int returnCode, const std::string& body) {
         ConditionHostLink::instance().WriteText(
             QStringLiteral("条件单已提交，编号：") + entry.key, 1);
     } else if (functionNo == kQueryConditions) {
-        for (const auto& each : Quavel::Rows(body))
+        for (const auto& each : StandIn::Rows(body))
             if (!each.empty() && !EntryOf(each).key.isEmpty())
                 form->AddOrUpdate(EntryOf(each));
     }
@@ -135,7 +135,7 @@ void HandlePush(const QByteArray& record) {
     std::memcpy(&number, record.constData() + 8, sizeof number);
     const char* raw = record.constData() + 12;
     const QString text = GbkText::toQString(std::string_view(raw, strnlen(raw, 1024)));
-    const auto fields = Quavel::PushFields(text);
+    const auto fields = StandIn::PushFields(text);
     const QString key = QString::number(number);
     const auto status = fields.find(QStringLiteral("状态"));
     QString state = status == fields.end() ? text : status->second;
@@ -177,12 +177,12 @@ DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
         break;
     case ConditionCode::SetupDone:
     case ConditionCode::Refresh:
-        Quavel::RunOnUi(library().condition, [] { QueryConditions(); });
+        StandIn::RunOnUi(library().condition, [] { QueryConditions(); });
         break;
     case ConditionCode::MarketData:
         if (record && record->kind == ConditionKind::ConditionPush && record->length == 1036) {
             const QByteArray copy(static_cast<const char*>(record->data), record->length);
-            Quavel::RunOnUi(library().condition, [copy] { HandlePush(copy); });
+            StandIn::RunOnUi(library().condition, [copy] { HandlePush(copy); });
         }
         break;
     case ConditionCode::Answer:
@@ -191,14 +191,14 @@ DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
                              record->data ? record->length : 0);
             const int functionNo = record->functionNo;
             const int returnCode = record->returnCode;
-            Quavel::RunOnUi(library().condition, [=] { HandleAnswer(functionNo, returnCode, body); });
+            StandIn::RunOnUi(library().condition, [=] { HandleAnswer(functionNo, returnCode, body); });
         }
         break;
     case ConditionCode::QuoteText:
         if (data) {
             const QString text = GbkText::toQString(
                 std::string_view(static_cast<const char*>(data), strnlen(static_cast<const char*>(data), 512)));
-            Quavel::RunOnUi(library().condition, [text] {
+            StandIn::RunOnUi(library().condition, [text] {
                 if (library().condition)
                     library().condition->FillFromQuoteText(text);
             });
@@ -207,7 +207,7 @@ DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
     case ConditionCode::TradeLink: {
         const bool up = flag == 0;
         link.SetTradeLinkUp(up);
-        Quavel::RunOnUi(library().condition, [up] {
+        StandIn::RunOnUi(library().condition, [up] {
             for (ConditionOrderForm* form : {library().condition.data(), library().stopLoss.data()})
                 if (form)
                     form->SetLinkState(up);
@@ -229,16 +229,16 @@ extern "C" __attribute__((visibility("default"))) std::intptr_t DllLoadForm(QWid
         auto* box = new QCheckBox(QStringLiteral("条件单触发后提示"), settings);
         box->setChecked(true);
         layout->addWidget(box);
-        DockInto(parent, settings);
+        StandIn::DockInto(parent, settings);
         state.keeper.Keep(settings);
-        return Quavel::HandleOf(settings);
+        return StandIn::HandleOf(settings);
     }
     if (mode != ConditionForm::Condition && mode != ConditionForm::StopLoss)
         return 0;
     QPointer<ConditionOrderForm>& slot = mode == ConditionForm::Condition ? state.condition
                                                                          : state.stopLoss;
     if (slot)
-        return Quavel::HandleOf(slot);
+        return StandIn::HandleOf(slot);
     auto* form = new ConditionOrderForm(mode == ConditionForm::Condition
                                             ? ConditionOrderForm::Kind::Server
                                             : ConditionOrderForm::Kind::StopLoss,
@@ -247,8 +247,8 @@ extern "C" __attribute__((visibility("default"))) std::intptr_t DllLoadForm(QWid
     form->onRowChosen = [](const QString& code) {
         ConditionHostLink::instance().SelectContract(code);
     };
-    DockInto(parent, form);
+    StandIn::DockInto(parent, form);
     state.keeper.Keep(form);
     slot = form;
-    return Quavel::HandleOf(form);
+    return StandIn::HandleOf(form);
 }

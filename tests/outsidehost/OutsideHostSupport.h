@@ -13,12 +13,14 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "IOutsideHost.h"
 #include "PluginUserInfo.h"
+#include "TDLLInitParam.h"
 #include "TROperator.h"
 
 inline bool processEventsUntil(const std::function<bool()>& condition, int limitMs = 10000) {
@@ -115,6 +117,22 @@ public:
     const void* ShortcutListVariable() override { return &shortcuts; }
     const void* QuickModeListVariable() override { return &quickModes; }
     QString EntrustWay() const override { return QStringLiteral("7"); }
+    TDLLInitParam* InitParam() override { return &initParam; }
+    const void* StatusColoursAddress() override { return colours; }
+    const void* HedgeBoxVariable() override { return &hedgeBox; }
+    QWidget* LibraryPanel(const QString& name) override {
+        if (auto* existing = window.findChild<QWidget*>(name))
+            return existing;
+        if (name == QLatin1String("pnlBatchOrder"))
+            return TradePagePanel(QStringLiteral("tsBatch"), name);
+        auto* panel = new QWidget(&window);
+        panel->setObjectName(name);
+        window.layout()->addWidget(panel);
+        return panel;
+    }
+    void SetQuotePageVisible(const QString& page, bool visible) override {
+        pageVisible[page] = visible;
+    }
 
     QWidget* TradePagePanel(const QString& page, const QString& panel) override {
         QWidget* tab = pages->findChild<QWidget*>(page);
@@ -174,6 +192,34 @@ public:
         return scriptedAnswer;
     }
     void QueryFund() override { ++fundQueries; }
+    void ShowContract(const QString& code) override { shownContracts << code; }
+    void PluginMessage(int flag, const QString& text) override {
+        pluginMessages.emplace_back(flag, text);
+    }
+    void RefreshTradePage() override { ++tradePageRefreshes; }
+    void SubscribeContracts(const QStringList& codes) override { subscribedLists.push_back(codes); }
+    std::optional<Answer> ForwardPluginRequest(const void* data, int length, int functionNo,
+                                               int flag, int marker) override {
+        if (throwOnForward)
+            throw std::runtime_error("refused");
+        forwarded.push_back({functionNo, flag, marker,
+                             std::string(static_cast<const char*>(data), length)});
+        if (flag == 0 && answerFor)
+            return answerFor(functionNo);
+        return std::nullopt;
+    }
+    void SetEntrustCode(const QString& code, bool change) override {
+        entrustCodes.emplace_back(code, change);
+    }
+    void HideAutoCodePanel() override { ++autoCodeHides; }
+    void QuickFillFromQuoteRow() override { ++quickFills; }
+    void ShowHoldProfits(const RealPLProfitList& profits) override {
+        holdProfits.push_back(profits);
+    }
+    void ShowFundLine(const QString& line) override { fundLines << line; }
+    void CardAction(int action, const QString& card) override {
+        cardActions.emplace_back(action, card);
+    }
 
     // Any thread.
     std::vector<std::pair<int, QString>> Logs() const {
@@ -181,8 +227,28 @@ public:
         return logs;
     }
 
+    struct Forwarded {
+        int functionNo = 0;
+        int flag = 0;
+        int marker = 0;
+        std::string packet;
+    };
+
     QWidget window;
     QTabWidget* pages = nullptr;
+    TDLLInitParam initParam{};
+    std::int32_t colours[17] = {};
+    void* hedgeBox = nullptr;
+    QStringList shownContracts, fundLines;
+    std::vector<std::pair<int, QString>> pluginMessages, cardActions;
+    std::vector<std::pair<QString, bool>> entrustCodes;
+    std::vector<QStringList> subscribedLists;
+    std::vector<Forwarded> forwarded;
+    std::vector<RealPLProfitList> holdProfits;
+    int tradePageRefreshes = 0;
+    int autoCodeHides = 0;
+    int quickFills = 0;
+    bool throwOnForward = false;
     TROperator operatorRecord;
     PluginUserInfo userInfo;
     QStringList contracts, shortcuts, quickModes;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// What both stand-in condition libraries do alike.
-namespace Quavel {
+// What the stand-in libraries of the outside plug-in protocols do alike.
+namespace StandIn {
 
 // Runs `work` on the thread of `context` (the UI thread): at once when called there,
 // queued otherwise; dropped when `context` is gone by then.
@@ -40,4 +40,10 @@ private:
 // A window handle for DllLoadForm.
 std::intptr_t HandleOf(QWidget* form);
 
-} // namespace Quavel
+// Puts a library's window into the host's panel at 0,0 with the panel's full size.
+void DockInto(QWidget* parent, QWidget* form);
+
+// A text the host passed: GBK, up to its NUL, `length` bytes when above 0, or a bound.
+QString TextOf(const void* data, std::intptr_t length = 0);
+
+} // namespace StandIn

@@ -1,11 +1,14 @@
-#include "QuavelCommon.h"
+#include "StandIn.h"
 
 #include <QThread>
+#include <QVBoxLayout>
+#include <cstring>
 
 #include "BizPacket.h"
+#include "GbkText.h"
 #include "WindowMessages.h"
 
-namespace Quavel {
+namespace StandIn {
 
 void RunOnUi(QObject* context, std::function<void()> work) {
     if (context == nullptr)
@@ -72,4 +75,23 @@ std::intptr_t HandleOf(QWidget* form) {
     return form ? static_cast<std::intptr_t>(WindowMessages::handleOf(form)) : 0;
 }
 
-} // namespace Quavel
+void DockInto(QWidget* parent, QWidget* form) {
+    if (parent == nullptr)
+        return;
+    if (parent->layout() == nullptr) {
+        auto* layout = new QVBoxLayout(parent);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    parent->layout()->addWidget(form);
+    form->show();
+}
+
+QString TextOf(const void* data, std::intptr_t length) {
+    const auto* text = static_cast<const char*>(data);
+    if (text == nullptr)
+        return {};
+    const std::size_t bound = length > 0 ? static_cast<std::size_t>(length) : 4096;
+    return GbkText::toQString(std::string_view(text, strnlen(text, bound)));
+}
+
+} // namespace StandIn
