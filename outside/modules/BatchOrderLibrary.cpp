@@ -99,9 +99,9 @@ void SendAll() {
     ModuleHostLink& link = ModuleHostLink::instance();
     int sent = 0;
     for (int row = 0; row < Lines()->rowCount(); ++row) {
-        if (Cell(row, Status) != QLatin1String("未发送"))
+        if (Cell(row, Status) != QStringLiteral("未发送"))
             continue;
-        const QString side = Cell(row, Side) == QLatin1String("卖出") ? "2" : "1";
+        const QString side = Cell(row, Side) == QStringLiteral("卖出") ? "2" : "1";
         const QString kp =
             QStringList{"1", "2", "4"}.value(QStringList{"开仓", "平仓", "平今"}.indexOf(Cell(row, OpenClose)), "1");
         SetCell(row, Status, QStringLiteral("已发送"));

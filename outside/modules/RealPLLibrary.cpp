@@ -12,7 +12,8 @@
 #include "THqData.h"
 
 // The stand-in real-time profit-and-loss library ("RealPL"). Its documented behaviour:
-// command 1 asks for the account's positions (function 1503, through the host); each
+// command 1 asks for the account's positions (function 1503, through the host) and
+// subscribes their contracts' quotes (-2014); each
 // quote of a held contract moves that position's floating profit, (last price - average
 // price) x lots x lots per hand (the contract list's field 3), negated for a short; the
 // list goes to the host with callback 1 and the fund line with callback 3: floating
@@ -121,6 +122,12 @@ void PositionsAnswered(int returnCode, const std::string& body) {
         if (!position.code.empty() && position.lots > 0)
             library().positions.push_back(position);
     }
+    QStringList codes;
+    for (const Position& position : library().positions)
+        if (!codes.contains(QString::fromStdString(position.code)))
+            codes << QString::fromStdString(position.code);
+    if (!codes.isEmpty())
+        ModuleHostLink::instance().SendText(PluginService::SubscribeQuotes, codes.join(QLatin1Char(',')));
     Publish();
 }
 

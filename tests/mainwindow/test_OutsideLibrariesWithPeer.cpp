@@ -17,6 +17,12 @@
 
 #include "AppPaths.h"
 #include "ConditionServer.h"
+#include "OrderPanel.h"
+#include "QuotePages.h"
+#include "StringGrid.h"
+#include "TBatchOrder.h"
+#include "TRealPL.h"
+#include "TradeCardManager.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
@@ -108,6 +114,18 @@ protected:
         });
     }
 
+    // The margin settings are in: the exchange pages show their contracts.
+    static bool MarginsArrived(TfrmMain& window) {
+        return runUntil([&] {
+            const StringGrid& grid = window.Quotes()->Grid(1);
+            for (int row = 1; row < grid.rowCount(); ++row)
+                if (grid.cell(grid.columnByName(QStringLiteral("Code")), row).trimmed() ==
+                    QLatin1String("SR2501"))
+                    return true;
+            return false;
+        });
+    }
+
     static bool TabVisible(TfrmMain& window, const char* page) {
         TradeQueryPages* pages = window.TradePages();
         for (int index = 0; index < pages->count(); ++index)
@@ -121,6 +139,20 @@ protected:
     std::unique_ptr<TestPeer> peer;
     LoginSite site;
 };
+
+const TestPeer::Request* LastRequest(const std::vector<TestPeer::Request>& received, int functionNo) {
+    const TestPeer::Request* found = nullptr;
+    for (const TestPeer::Request& request : received)
+        if (request.functionNo == functionNo)
+            found = &request;
+    return found;
+}
+
+QString TableCell(QWidget& window, const char* table, int row, int column) {
+    const auto* grid = window.findChild<QTableWidget*>(QString::fromLatin1(table));
+    const QTableWidgetItem* item = grid && row < grid->rowCount() ? grid->item(row, column) : nullptr;
+    return item ? item->text() : QString();
+}
 
 QString StatusOf(QWidget& form, int row) {
     const auto* grid = form.findChild<QTableWidget*>(QStringLiteral("grdConditions"));
@@ -174,6 +206,117 @@ TEST_F(OutsideLibrariesWithPeer, ServerConditionOrderIsPlacedAndItsPushesShow) {
     ASSERT_FALSE(orders.empty());
     EXPECT_EQ(StatusOf(*form, 0),
               QStringLiteral("已触发，委托号：%1").arg(orders.back().entrustNo));
+}
+
+TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
+    Install(TBatchOrder::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window));
+    TBatchOrder* batch = window.BatchOrderLibrary();
+    ASSERT_TRUE(batch && batch->IsBound());
+    EXPECT_TRUE(TabVisible(window, "tsBatch"));
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageBatch);
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmBatchOrder"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(runUntil([&] { return window.Modes().batchWantsQuotes; }));
+    for (auto [name, text] : {std::pair{"edtCode", "m2501"}, std::pair{"edtPrice", "3001"},
+                              std::pair{"edtAmount", "1"}})
+        QTest::keyClicks(form->findChild<QLineEdit*>(QString::fromLatin1(name)),
+                         QString::fromLatin1(text));
+    ASSERT_TRUE(MarginsArrived(window));
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
+    EXPECT_EQ(TableCell(*form, "grdBatch", 0, 1), QStringLiteral("F2"))
+        << "the margin row names the exchange";
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSendAll")), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] {
+        return TableCell(*form, "grdBatch", 0, 7).startsWith(QStringLiteral("已委托"));
+    })) << TableCell(*form, "grdBatch", 0, 7).toStdString();
+    const auto received = peer->Received();
+    const TestPeer::Request* order = LastRequest(received, 1004);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->marker, TBatchOrder::Marker);
+    EXPECT_EQ(order->fields.at("contract_code"), "m2501");
+    EXPECT_EQ(order->fields.at("futu_entrust_price"), "3001");
+    int entrustNo = 0;
+    for (const auto& entrust : peer->Orders().Entrusts("80001"))
+        if (entrust.code == "m2501" && entrust.price == 3001 && entrust.lots == 1)
+            entrustNo = entrust.entrustNo;
+    EXPECT_EQ(TableCell(*form, "grdBatch", 0, 7),
+              QStringLiteral("已委托，委托号：%1").arg(entrustNo));
+    EXPECT_EQ(form->findChild<QTableWidget*>(QStringLiteral("grdBatch"))->rowCount(), 1);
+}
+
+TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
+    Install(TRealPL::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window));
+    TRealPL* realPL = window.RealPLLibrary();
+    ASSERT_TRUE(realPL && realPL->IsBound());
+    QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
+    ASSERT_TRUE(panel && panel->isVisibleTo(&window));
+    // After the margins the library asks for the positions with its marker.
+    ASSERT_TRUE(runUntil([&] {
+        for (const TestPeer::Request& request : peer->Received())
+            if (request.functionNo == 1503 && request.marker == TRealPL::Marker)
+                return true;
+        return false;
+    }));
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
+    auto* grid = window.TradePages()->findChild<StringGrid*>(QStringLiteral("AdvGridQueryHold"));
+    ASSERT_NE(grid, nullptr);
+    const auto profitOfM2501 = [&] {
+        const int code = grid->columnByName(QStringLiteral("ContractCode"));
+        const int profit = grid->columnByName(QStringLiteral("HoldProfit"));
+        for (int row = 1; row < grid->rowCount(); ++row)
+            if (grid->cell(code, row).trimmed() == QLatin1String("m2501"))
+                return grid->cell(profit, row);
+        return QString();
+    };
+    ASSERT_TRUE(runUntil([&] { return !profitOfM2501().isEmpty(); }));
+    // Long 2 lots at 3050, 10 a lot.
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    ASSERT_TRUE(runUntil([&] { return profitOfM2501() == QLatin1String("1,000.00"); }))
+        << profitOfM2501().toStdString();
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3040));
+    ASSERT_TRUE(runUntil([&] { return profitOfM2501() == QLatin1String("-200.00"); }))
+        << profitOfM2501().toStdString();
+}
+
+TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
+    Install(TradeCardManager::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window));
+    TradeCardManager* card = window.TradeCardLibrary();
+    ASSERT_TRUE(card && card->IsBound());
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(MarginsArrived(window));
+    window.AddToTradeCard(QStringLiteral("m2501"));
+    ASSERT_TRUE(runUntil([&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
+    auto* lots = form->findChild<QLineEdit*>(QStringLiteral("edtAmount"));
+    auto* price = form->findChild<QLineEdit*>(QStringLiteral("edtPrice"));
+    lots->clear();
+    QTest::keyClicks(lots, QStringLiteral("3"));
+    price->clear();
+    QTest::keyClicks(price, QStringLiteral("3002"));
+    const std::size_t before = peer->Orders().Entrusts("80001").size();
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSend")), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }));
+    const auto order = peer->Orders().Entrusts("80001").back();
+    EXPECT_EQ(order.code, "m2501");
+    EXPECT_EQ(order.bs, "1");
+    EXPECT_EQ(order.kp, "1");
+    EXPECT_EQ(order.lots, 3);
+    EXPECT_DOUBLE_EQ(order.price, 3002);
+    const auto received = peer->Received();
+    EXPECT_TRUE(LastRequest(received, 1004)->markerText.empty()) << "the main window's own order";
+
+    // Filling the panel from the card: the built-in order panel takes its fields.
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnFill")), Qt::LeftButton);
+    OrderPanel* panel = window.EntrustPanel();
+    EXPECT_EQ(panel->cbbEntrustCode->currentText(), QStringLiteral("m2501"));
+    EXPECT_EQ(panel->edtEntrustAmount->text(), QStringLiteral("3"));
+    EXPECT_EQ(panel->edtEntrustPrice->text(), QStringLiteral("3002"));
 }
 
 } // namespace
