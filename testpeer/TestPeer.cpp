@@ -65,13 +65,14 @@ std::string Body(const std::vector<std::string>& fields, const Rows& rows) {
 }
 
 TestPeer::Answer Ok(const std::vector<std::string>& fields, const Rows& rows) {
-    return {0, Body(fields, rows), std::string(), {}};
+    return {0, Body(fields, rows), std::string(), {}, {}};
 }
 
 TestPeer::Answer Refuse(const std::string& errorNo, const std::string& errorInfo) {
     return {TestPeer::BusinessRefusal,
             Body({"error_no", "error_info"}, {{errorNo, errorInfo}}),
             std::string(),
+            {},
             {}};
 }
 

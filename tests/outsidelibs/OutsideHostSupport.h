@@ -69,7 +69,7 @@ public:
     // under `name`.
     void Install(const QString& built, const QString& name, bool testLibrary = false) {
         const QString source =
-            QDir(testLibrary ? QStringLiteral(OUTSIDEHOST_TEST_LIBRARIES)
+            QDir(testLibrary ? QStringLiteral(OUTSIDELIBS_TEST_LIBRARIES)
                              : QStringLiteral(VELONTRA_PROGRAM_DIR))
                 .filePath(built);
         QFile::remove(Path(name));
