@@ -51,9 +51,10 @@ bool ConditionClient::LoadConditionPlugin() {
     CallProcess(nullptr, &output, ConditionCode::SetupDone, 0);
     const QByteArray way = host().EntrustWay().toLatin1();
     CallProcess(way.constData(), &output, ConditionCode::EntrustWay, 0);
-    form_ = CallLoadForm(
-        host().TradePagePanel(QString::fromLatin1(kConditionPage), QStringLiteral("pnlCondition")),
-        ConditionForm::Condition);
+    QWidget* panel =
+        host().TradePagePanel(QString::fromLatin1(kConditionPage), QStringLiteral("pnlCondition"));
+    form_ = CallLoadForm(panel, ConditionForm::Condition);
+    WatchPanel(panel, ConditionForm::Condition);
     host().SetTradePageVisible(QString::fromLatin1(kConditionPage), true);
     SetStopButtonsVisible(true);
     SetLoaded();

@@ -4,6 +4,7 @@
 
 #include "AppPaths.h"
 #include "GbkText.h"
+#include "PanelResizeWatcher.h"
 #include "IOutsideHost.h"
 #include "PluginUserInfo.h"
 #include "PushRecords.h"
@@ -122,6 +123,13 @@ std::intptr_t ConditionLibrary::CallLoadForm(QWidget* parent, int mode) {
     std::intptr_t window = 0;
     binding_.Invoke([&] { window = binding_.Export<DllLoadFormFunc>("DllLoadForm")(parent, mode); });
     return window;
+}
+
+void ConditionLibrary::WatchPanel(QWidget* panel, int form) {
+    PanelResizeWatcher::Watch(panel, [this, form] {
+        const std::int32_t number = form;
+        Process(ConditionCode::FormResized, &number);
+    });
 }
 
 void ConditionLibrary::ProcessRecord(int code, const void* data, int length, int kind, int flag) {

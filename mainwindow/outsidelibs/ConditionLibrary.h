@@ -57,6 +57,8 @@ protected:
     // The setup records: codes 1, 2, 3, 4, 12, 13.
     void SendSetupRecords();
     std::intptr_t CallLoadForm(QWidget* parent, int mode);
+    // Code 0 with the form's number whenever its panel changes size.
+    void WatchPanel(QWidget* panel, int form);
     void SetLoaded() { loaded_ = true; }
 
     IOutsideHost& host() { return host_; }

@@ -45,12 +45,14 @@ bool ConditionServer::Start(bool clientConditionBound) {
     std::int32_t output = 0;
     const QByteArray way = host().EntrustWay().toLatin1();
     CallProcess(way.constData(), &output, ConditionCode::EntrustWay, 0);
-    conditionForm_ = CallLoadForm(host().TradePagePanel(QString::fromLatin1(kConditionPage),
-                                                        QStringLiteral("pnlServerCon")),
-                                  ConditionForm::Condition);
-    CallLoadForm(
-        host().TradePagePanel(QString::fromLatin1(kStopLossPage), QStringLiteral("pnlLoseGet")),
-        ConditionForm::StopLoss);
+    QWidget* conditionPanel =
+        host().TradePagePanel(QString::fromLatin1(kConditionPage), QStringLiteral("pnlServerCon"));
+    QWidget* stopLossPanel =
+        host().TradePagePanel(QString::fromLatin1(kStopLossPage), QStringLiteral("pnlLoseGet"));
+    conditionForm_ = CallLoadForm(conditionPanel, ConditionForm::Condition);
+    CallLoadForm(stopLossPanel, ConditionForm::StopLoss);
+    WatchPanel(conditionPanel, ConditionForm::Condition);
+    WatchPanel(stopLossPanel, ConditionForm::StopLoss);
     host().SetTradePageVisible(QString::fromLatin1(kConditionPage), true);
     host().SetTradePageVisible(QString::fromLatin1(kStopLossPage), true);
     SetLoaded();

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "GbkText.h"
+#include "PanelResizeWatcher.h"
 #include "IOutsideHost.h"
 #include "PluginHostCodes.h"
 #include "THqData.h"
@@ -31,8 +32,10 @@ bool TBatchOrder::Bind() {
     if (!Load(texts))
         return false;
     PrepareInitParam(false);
-    LoadModule(host().TradePagePanel(QString::fromLatin1(kBatchPage),
-                                     QStringLiteral("pnlBatchOrder")));
+    QWidget* panel =
+        host().TradePagePanel(QString::fromLatin1(kBatchPage), QStringLiteral("pnlBatchOrder"));
+    LoadModule(panel);
+    PanelResizeWatcher::Watch(panel, [this] { SendToPlugin(nullptr, 0, PluginCommand::FitParent, 0); });
     host().SetTradePageVisible(QString::fromLatin1(kBatchPage), true);
     SetLoaded();
     const QByteArray way = GbkText::fromQString(host().EntrustWay());

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <cstdint>
+#include <cstring>
 #include <map>
 
 #include "ConditionClient.h"
@@ -162,6 +163,39 @@ void TfrmMain::NotifyMarginsToProfitLibrary() {
         realPL->SendToPlugin(nullptr, 0, 5, 0);
         realPL->SendToPlugin(nullptr, 0, 1, 0);
     }
+}
+
+void TfrmMain::NotifyOutsideSettingsChanged() {
+    std::memcpy(&initParam_.Operator, &operator_.record(), sizeof initParam_.Operator);
+    for (ConditionLibrary* library :
+         {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
+          static_cast<ConditionLibrary*>(ConditionServerLibrary())}) {
+        if (!Bound(library))
+            continue;
+        library->ProcessRecord(ConditionCode::SetOperator, &operator_.record(), sizeof(TROperator));
+        library->Process(ConditionCode::SettingsChanged);
+    }
+    if (TBatchOrder* batch = BatchOrderLibrary())
+        batch->SendToPlugin(&initParam_, sizeof initParam_, PluginCommand::ReloadSettings, 0);
+}
+
+void TfrmMain::NotifyOutsideShortcutsChanged(bool quickModes) {
+    if (TBatchOrder* batch = BatchOrderLibrary())
+        batch->SendToPlugin(quickModes ? &quickModes_ : &shortcutContracts_, 0,
+                            PluginCommand::ShortcutList, quickModes ? 1 : 0);
+    for (ConditionLibrary* library :
+         {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
+          static_cast<ConditionLibrary*>(ConditionServerLibrary())}) {
+        if (!Bound(library))
+            continue;
+        library->Process(ConditionCode::SetShortcuts);
+        library->Process(ConditionCode::SetQuickModes);
+    }
+}
+
+void TfrmMain::NotifyOutsidePasswordChanged() {
+    if (ConditionServer* server = ConditionServerLibrary(); Bound(server))
+        server->Process(ConditionCode::PasswordChanged);
 }
 
 void TfrmMain::AddToTradeCard(const QString& code) {

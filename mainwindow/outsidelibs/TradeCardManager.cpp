@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "GbkText.h"
+#include "PanelResizeWatcher.h"
 #include "IOutsideHost.h"
 #include "PluginHostCodes.h"
 #include "uTranslation.h"
@@ -35,7 +36,9 @@ bool TradeCardManager::LoadPlugin() {
     if (!Load(texts))
         return false;
     PrepareInitParam(false);
-    LoadModule(host().LibraryPanel(QStringLiteral("pnlTradeCard")));
+    QWidget* panel = host().LibraryPanel(QStringLiteral("pnlTradeCard"));
+    LoadModule(panel);
+    PanelResizeWatcher::Watch(panel, [this] { SendToPlugin(nullptr, 0, PluginCommand::FitParent, 0); });
     host().SetQuotePageVisible(QString::fromLatin1(kCardPage), true);
     SetLoaded();
     const QByteArray way = GbkText::fromQString(host().EntrustWay());

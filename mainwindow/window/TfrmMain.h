@@ -410,6 +410,12 @@ public:
     void OutsideReturnProcessed();
     // The margin settings arrived: the profit-and-loss library's notices 5 and 1.
     void NotifyMarginsToProfitLibrary();
+    // What the service dialogs tell the bound libraries: the entrust parameters changed
+    // (condition codes 1 and 7, batch -2003), a shortcut list changed (batch -2025,
+    // condition codes 12 and 13), the trading password changed (server condition 17).
+    void NotifyOutsideSettingsChanged();
+    void NotifyOutsideShortcutsChanged(bool quickModes);
+    void NotifyOutsidePasswordChanged();
     // The automatic-code panel under the contract box: the hook's mouse messages
     // (0x723, 0x724) and the box's edits and keys while the library is bound.
     void AutoCodeMouseMessage(unsigned message);

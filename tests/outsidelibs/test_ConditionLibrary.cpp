@@ -223,6 +223,10 @@ protected:
         ASSERT_TRUE(client.LoadConditionPlugin());
         fake = std::make_unique<FakeLibrary>(folder.Path(ConditionClient::FileName));
     }
+    void ClearJournal() {
+        std::lock_guard lock((*fake)->lock);
+        (*fake)->journal.clear();
+    }
     std::vector<FakeConditionCall> MarketCalls() const {
         std::vector<FakeConditionCall> calls;
         for (const FakeConditionCall& call : fake->Journal())
@@ -309,6 +313,23 @@ TEST_F(BoundClientTest, HostCallbackServesTheLibrary) {
     fake->CallHost(nullptr, nullptr, HostCode::ShowConditionPage);
     EXPECT_EQ(host.folds, 1);
     EXPECT_EQ(host.shownPages, QStringList{"tsCondition"});
+}
+
+TEST_F(BoundClientTest, APanelResizeTellsTheFormItsNumber) {
+    QWidget* panel = host.window.findChild<QWidget*>(QStringLiteral("pnlCondition"));
+    ASSERT_NE(panel, nullptr);
+    host.pages->setCurrentWidget(panel->parentWidget());
+    host.window.resize(400, 300);
+    host.window.show();
+    QCoreApplication::processEvents();
+    ClearJournal();
+    host.window.resize(500, 350);
+    QCoreApplication::processEvents();
+    std::vector<std::string> resized;
+    for (const FakeConditionCall& call : fake->Journal())
+        if (call.what == "process" && call.code == ConditionCode::FormResized)
+            resized.push_back(call.bytes);
+    EXPECT_EQ(resized, std::vector<std::string>{"0"});
 }
 
 TEST_F(BoundClientTest, StayOnTopFollowsTheLibrarysState) {

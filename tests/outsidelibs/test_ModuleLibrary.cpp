@@ -171,6 +171,10 @@ protected:
         (*fake)->journal.clear();
     }
     FakeModuleCall Last() const { return fake->Journal().back(); }
+    void ClearJournal() {
+        std::lock_guard lock((*fake)->lock);
+        (*fake)->journal.clear();
+    }
 
     TBatchOrder batch{host};
     std::unique_ptr<FakeModule> fake;
@@ -245,6 +249,19 @@ TEST_F(BoundBatchTest, HostServicesAndRequests) {
     // A failure on the host's side never reaches the library.
     host.throwOnForward = true;
     EXPECT_NO_THROW(fake->CallHost(packet.data(), static_cast<std::intptr_t>(packet.size()), 1004, 1));
+}
+
+TEST_F(BoundBatchTest, APanelResizeFitsTheWindow) {
+    QWidget* panel = host.window.findChild<QWidget*>(QStringLiteral("pnlBatchOrder"));
+    ASSERT_NE(panel, nullptr);
+    host.pages->setCurrentWidget(panel->parentWidget());
+    host.window.resize(400, 300);
+    host.window.show();
+    QCoreApplication::processEvents();
+    ClearJournal();
+    host.window.resize(500, 350);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fake->Codes(), std::vector<int>{PluginCommand::FitParent});
 }
 
 TEST_F(BoundBatchTest, ForwardingNeverRacesWithUnbinding) {
