@@ -7,6 +7,7 @@
 
 #include "IAlarmManager.h"
 #include "MainMenus.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "QuotePages.h"
 #include "RealPLGrids.h"
@@ -37,7 +38,7 @@ QWidget* PageNamed(const QTabWidget* pages, const QString& name) {
 } // namespace
 
 TROperator* MainOutsideHost::OperatorRecord() {
-    return &window_.operator_.record();
+    return &window_.operator_->record();
 }
 
 PluginUserInfo* MainOutsideHost::UserInfo() {

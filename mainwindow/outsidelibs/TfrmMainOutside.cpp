@@ -13,7 +13,9 @@
 #include "ConditionServer.h"
 #include "GbkText.h"
 #include "MainOutsideHost.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "WindowMessageIds.h"
 #include "WindowMessages.h"
 #include "PluginHostCodes.h"
 #include "PushRecords.h"
@@ -166,13 +168,13 @@ void TfrmMain::NotifyMarginsToProfitLibrary() {
 }
 
 void TfrmMain::NotifyOutsideSettingsChanged() {
-    std::memcpy(&initParam_.Operator, &operator_.record(), sizeof initParam_.Operator);
+    std::memcpy(&initParam_.Operator, &operator_->record(), sizeof initParam_.Operator);
     for (ConditionLibrary* library :
          {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
           static_cast<ConditionLibrary*>(ConditionServerLibrary())}) {
         if (!Bound(library))
             continue;
-        library->ProcessRecord(ConditionCode::SetOperator, &operator_.record(), sizeof(TROperator));
+        library->ProcessRecord(ConditionCode::SetOperator, &operator_->record(), sizeof(TROperator));
         library->Process(ConditionCode::SettingsChanged);
     }
     if (TBatchOrder* batch = BatchOrderLibrary())
@@ -273,7 +275,7 @@ void TfrmMain::NotifyOutsideStayOnTop(bool onTop) {
             library->SendToPlugin(nullptr, 0, PluginCommand::StayOnTop, state);
 }
 
-void TfrmMain::AddOutsideLibraryServices(TradeQueryPages::Services& services) {
+void TfrmMain::AddOutsideLibraryServices(TradeQueryPagesServices& services) {
     services.profitPluginLoaded = [this] { return Bound(RealPLLibrary()); };
     services.notifyProfitPlugin = [this](int notice) {
         if (TRealPL* realPL = RealPLLibrary())
@@ -315,7 +317,7 @@ void TfrmMain::AutoCodeMouseMessage(unsigned message) {
     const auto inside = [](QWidget* widget, QWidget* outer) {
         return widget != nullptr && (widget == outer || outer->isAncestorOf(widget));
     };
-    if (message == MessageHook::MsgLeftButtonUp) {
+    if (message == MsgLeftButtonUp) {
         if (inside(under, box)) {
             panel->raise();
             panel->show();

@@ -43,6 +43,8 @@
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
+#include "MainWindowTimers.h"
+#include "OperatorRecord.h"
 
 namespace {
 
