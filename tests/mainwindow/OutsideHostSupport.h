@@ -19,20 +19,10 @@
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "IOutsideHost.h"
+#include "PlatformTestSupport.h"
 #include "PluginUserInfo.h"
 #include "TDLLInitParam.h"
 #include "TROperator.h"
-
-inline bool processEventsUntil(const std::function<bool()>& condition, int limitMs = 10000) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // The fields of the first row of a format-1 packet.
 inline std::map<std::string, std::string> PacketFields(const char* data, std::size_t length) {
@@ -69,7 +59,7 @@ public:
     // under `name`.
     void Install(const QString& built, const QString& name, bool testLibrary = false) {
         const QString source =
-            QDir(testLibrary ? QStringLiteral(OUTSIDELIBS_TEST_LIBRARIES)
+            QDir(testLibrary ? QStringLiteral(MAINWINDOW_TEST_LIBRARIES)
                              : QStringLiteral(VELONTRA_PROGRAM_DIR))
                 .filePath(built);
         QFile::remove(Path(name));
