@@ -19,7 +19,7 @@ constexpr int kDown = 40;
 constexpr int kEnter = 13;
 
 struct AutoCodeLibrary {
-    StandIn::FormKeeper keeper; // declared first: the window goes last
+    QPointer<QWidget> window;
     QPointer<QListWidget> list;
     const QStringList* contracts = nullptr; // the host's, read in place
 };
@@ -63,14 +63,7 @@ void Key(int key) {
         Choose();
 }
 
-} // namespace
-
-VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* moduleName,
-                                                   PluginUserInfo* userInfo,
-                                                   TDLLInitParam* initParam) {
-    if (moduleName == nullptr || std::strcmp(moduleName, "AutoCode") != 0 || library().list)
-        return 0;
-    ModuleHostLink::instance().SetRecords(userInfo, initParam);
+QWidget* MakeWindow(QWidget* parent) {
     auto* window = new QWidget(parent);
     window->setObjectName(QStringLiteral("frmAutoCode"));
     auto* list = new QListWidget(window);
@@ -79,10 +72,17 @@ VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list);
     QObject::connect(list, &QListWidget::itemClicked, window, [] { Choose(); });
-    StandIn::DockInto(parent, window);
-    library().keeper.Keep(window);
     library().list = list;
-    return static_cast<std::uint64_t>(StandIn::HandleOf(window));
+    return window;
+}
+
+} // namespace
+
+VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* moduleName,
+                                                   PluginUserInfo* userInfo,
+                                                   TDLLInitParam* initParam) {
+    return ModuleHostLink::instance().LoadWindow(parent, moduleName, "AutoCode", userInfo, initParam,
+                                                 library().window, &MakeWindow);
 }
 
 VELONTRA_PLUGIN_EXPORT bool RegSendCall(SendCallFunc callback, void* context) {

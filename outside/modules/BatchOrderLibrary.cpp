@@ -28,7 +28,6 @@ constexpr int kOrder = 1004;
 enum Column { Code, Exchange, Side, OpenClose, Price, Lots, Last, Status, ColumnCount };
 
 struct BatchLibrary {
-    StandIn::FormKeeper keeper; // declared first: the window goes last
     QPointer<QWidget> window;
     std::deque<int> awaiting; // lines whose order answer is due, in sending order
     QString contractAnswer;
@@ -208,14 +207,8 @@ QWidget* MakeWindow(QWidget* parent) {
 VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* moduleName,
                                                    PluginUserInfo* userInfo,
                                                    TDLLInitParam* initParam) {
-    if (moduleName == nullptr || std::strcmp(moduleName, "BatchOrder") != 0 || library().window)
-        return 0;
-    ModuleHostLink::instance().SetRecords(userInfo, initParam);
-    QWidget* window = MakeWindow(parent);
-    StandIn::DockInto(parent, window);
-    library().keeper.Keep(window);
-    library().window = window;
-    return static_cast<std::uint64_t>(StandIn::HandleOf(window));
+    return ModuleHostLink::instance().LoadWindow(parent, moduleName, "BatchOrder", userInfo, initParam,
+                                                 library().window, &MakeWindow);
 }
 
 VELONTRA_PLUGIN_EXPORT bool RegSendCall(SendCallFunc callback, void* context) {
@@ -242,11 +235,8 @@ VELONTRA_PLUGIN_EXPORT bool DllModuleDeal(void* data, std::intptr_t length, std:
         break;
     }
     case PluginCommand::Quote:
-        if (data != nullptr && length == sizeof(THqData)) {
-            THqData quote;
-            std::memcpy(&quote, data, sizeof quote);
+        if (THqData quote; StandIn::QuoteOf(data, length, quote))
             StandIn::RunOnUi(library().window, [quote] { QuoteArrived(quote); });
-        }
         break;
     case PluginCommand::FillQuote: {
         const QString text = StandIn::TextOf(data, length);

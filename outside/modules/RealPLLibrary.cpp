@@ -34,7 +34,6 @@ struct Position {
 };
 
 struct RealPLLibrary {
-    StandIn::FormKeeper keeper; // declared first: the window goes last
     QPointer<QWidget> window;
     const QStringList* contracts = nullptr; // the host's, read in place
     std::vector<Position> positions;
@@ -153,6 +152,17 @@ void QuoteArrived(const THqData& quote) {
         Publish();
 }
 
+QWidget* MakeWindow(QWidget* parent) {
+    auto* window = new QWidget(parent);
+    window->setObjectName(QStringLiteral("frmRealPL"));
+    auto* label = new QLabel(QStringLiteral("实时盈亏：-"), window);
+    label->setObjectName(QStringLiteral("lblProfit"));
+    auto* layout = new QHBoxLayout(window);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(label);
+    return window;
+}
+
 void FundAnswered(TBizUnpacker& reader) {
     const auto number = [&](const char* name) { return reader.GetField(name)->AsFloat(); };
     library().rights = number("rights_balance");
@@ -166,20 +176,8 @@ void FundAnswered(TBizUnpacker& reader) {
 VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* moduleName,
                                                    PluginUserInfo* userInfo,
                                                    TDLLInitParam* initParam) {
-    if (moduleName == nullptr || std::strcmp(moduleName, "RealPL") != 0 || library().window)
-        return 0;
-    ModuleHostLink::instance().SetRecords(userInfo, initParam);
-    auto* window = new QWidget(parent);
-    window->setObjectName(QStringLiteral("frmRealPL"));
-    auto* label = new QLabel(QStringLiteral("实时盈亏：-"), window);
-    label->setObjectName(QStringLiteral("lblProfit"));
-    auto* layout = new QHBoxLayout(window);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(label);
-    StandIn::DockInto(parent, window);
-    library().keeper.Keep(window);
-    library().window = window;
-    return static_cast<std::uint64_t>(StandIn::HandleOf(window));
+    return ModuleHostLink::instance().LoadWindow(parent, moduleName, "RealPL", userInfo, initParam,
+                                                 library().window, &MakeWindow);
 }
 
 VELONTRA_PLUGIN_EXPORT bool RegSendCall(SendCallFunc callback, void* context) {
@@ -204,11 +202,8 @@ VELONTRA_PLUGIN_EXPORT bool DllModuleDeal(void* data, std::intptr_t length, std:
             FundAnswered(*static_cast<TBizUnpacker*>(data));
         break;
     case PluginCommand::Quote:
-        if (data != nullptr && length == sizeof(THqData)) {
-            THqData quote;
-            std::memcpy(&quote, data, sizeof quote);
+        if (THqData quote; StandIn::QuoteOf(data, length, quote))
             StandIn::RunOnUi(library().window, [quote] { QuoteArrived(quote); });
-        }
         break;
     case kPositions: {
         std::string body(static_cast<const char*>(data), data && length > 0 ? length : 0);

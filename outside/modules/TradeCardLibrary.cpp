@@ -29,7 +29,6 @@ constexpr int kPositions = 1503;
 enum Column { Code, Exchange, Step, Side, OpenClose, Lots, Price, Up, Down, ColumnCount };
 
 struct CardLibrary {
-    StandIn::FormKeeper keeper; // declared first: the window goes last
     QPointer<QWidget> window;
     const QStringList* contracts = nullptr; // the host's, read in place
     std::vector<std::map<std::string, std::string>> positions;
@@ -216,14 +215,8 @@ QWidget* MakeWindow(QWidget* parent) {
 VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* moduleName,
                                                    PluginUserInfo* userInfo,
                                                    TDLLInitParam* initParam) {
-    if (moduleName == nullptr || std::strcmp(moduleName, "TradeCard") != 0 || library().window)
-        return 0;
-    ModuleHostLink::instance().SetRecords(userInfo, initParam);
-    QWidget* window = MakeWindow(parent);
-    StandIn::DockInto(parent, window);
-    library().keeper.Keep(window);
-    library().window = window;
-    return static_cast<std::uint64_t>(StandIn::HandleOf(window));
+    return ModuleHostLink::instance().LoadWindow(parent, moduleName, "TradeCard", userInfo, initParam,
+                                                 library().window, &MakeWindow);
 }
 
 VELONTRA_PLUGIN_EXPORT bool RegSendCall(SendCallFunc callback, void* context) {
@@ -247,11 +240,8 @@ VELONTRA_PLUGIN_EXPORT bool DllModuleDeal(void* data, std::intptr_t length, std:
         break;
     }
     case PluginCommand::Quote:
-        if (data != nullptr && length == sizeof(THqData)) {
-            THqData quote;
-            std::memcpy(&quote, data, sizeof quote);
+        if (THqData quote; StandIn::QuoteOf(data, length, quote))
             StandIn::RunOnUi(library().window, [quote] { QuoteArrived(quote); });
-        }
         break;
     case kPositions:
         // The synchronous query's answer, on the library's thread inside its request.

@@ -18,7 +18,6 @@
 namespace {
 
 struct UnionLibrary {
-    StandIn::FormKeeper keeper; // declared first: the window goes last
     QPointer<QWidget> window;
 };
 
@@ -39,15 +38,7 @@ void Authenticate() {
     link.SendText(PluginService::UnionAccessDone, QStringLiteral("UA") + link.FundAccount());
 }
 
-} // namespace
-
-VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* moduleName,
-                                                   PluginUserInfo* userInfo,
-                                                   TDLLInitParam* initParam) {
-    if (moduleName == nullptr || std::strcmp(moduleName, kModuleUnionAccessLogin) != 0 ||
-        library().window)
-        return 0;
-    ModuleHostLink::instance().SetRecords(userInfo, initParam);
+QWidget* MakeWindow(QWidget* parent, const TDLLInitParam* initParam) {
     auto* window = new QWidget(parent);
     window->setObjectName(QStringLiteral("frmUnionAccess"));
     auto* layout = new QVBoxLayout(window);
@@ -75,10 +66,17 @@ VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* 
     QObject::connect(quit, &QPushButton::clicked, window, [] {
         ModuleHostLink::instance().Call(nullptr, 0, PluginService::EndProgram, 0);
     });
-    StandIn::DockInto(parent, window);
-    library().keeper.Keep(window);
-    library().window = window;
-    return static_cast<std::uint64_t>(StandIn::HandleOf(window));
+    return window;
+}
+
+} // namespace
+
+VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* moduleName,
+                                                   PluginUserInfo* userInfo,
+                                                   TDLLInitParam* initParam) {
+    return ModuleHostLink::instance().LoadWindow(
+        parent, moduleName, kModuleUnionAccessLogin, userInfo, initParam, library().window,
+        [initParam](QWidget* parent) { return MakeWindow(parent, initParam); });
 }
 
 VELONTRA_PLUGIN_EXPORT std::int32_t UnLoadDLLModule() {

@@ -5,15 +5,11 @@
 #include "BizPacket.h"
 #include "GbkText.h"
 #include "PluginUserInfo.h"
+#include "StandIn.h"
+#include "ConditionOrderForm.h"
 #include "TROperator.h"
 
-namespace {
-
-QString FieldText(const char* field, std::size_t width) {
-    return GbkText::toQString(std::string_view(field, strnlen(field, width))).trimmed();
-}
-
-} // namespace
+using StandIn::FieldText;
 
 ConditionHostLink& ConditionHostLink::instance() {
     static ConditionHostLink link;
@@ -121,4 +117,37 @@ void ConditionHostLink::SendPacked(const std::string& bytes, int functionNo) con
     const HostRequestRecord record{bytes.data(), static_cast<std::int32_t>(bytes.size()),
                                    functionNo};
     Call(&record, nullptr, HostCode::Request, 1);
+}
+
+bool ConditionHostLink::HandleCommon(const void* data, int code, int flag,
+                                     const std::vector<QPointer<ConditionOrderForm>>& forms) {
+    switch (code) {
+    case ConditionCode::SetOperator:
+    case ConditionCode::SetUserInfo:
+    case ConditionCode::EntrustWay:
+        Setup(code, data);
+        return true;
+    case ConditionCode::QuoteText: {
+        const QString text = StandIn::TextOf(data, 512);
+        if (!text.isEmpty() && !forms.empty())
+            StandIn::RunOnUi(forms.front(), [forms, text] {
+                if (forms.front())
+                    forms.front()->FillFromQuoteText(text);
+            });
+        return true;
+    }
+    case ConditionCode::TradeLink: {
+        const bool up = flag == 0;
+        SetTradeLinkUp(up);
+        if (!forms.empty())
+            StandIn::RunOnUi(forms.front(), [forms, up] {
+                for (const QPointer<ConditionOrderForm>& form : forms)
+                    if (form)
+                        form->SetLinkState(up);
+            });
+        return true;
+    }
+    default:
+        return false;
+    }
 }

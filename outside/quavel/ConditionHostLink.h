@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "ConditionOrderProtocol.h"
 
+class ConditionOrderForm;
 class TBizPacker;
 struct PluginUserInfo;
 struct TROperator;
@@ -19,6 +22,10 @@ public:
     void Register(ConditionHostFunc hostFunc, void* context);
     // Codes 1, 2, 3, 4, 12, 13 and -2032.
     void Setup(int code, const void* data);
+    // The codes both libraries treat alike: the setup records, a quote text for the first
+    // form and the trade link's state for every form. False for any other code.
+    bool HandleCommon(const void* data, int code, int flag,
+                      const std::vector<QPointer<ConditionOrderForm>>& forms);
     void SetTradeLinkUp(bool up) { tradeLinkUp_ = up; }
     bool TradeLinkUp() const { return tradeLinkUp_; }
 

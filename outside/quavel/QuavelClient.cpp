@@ -89,8 +89,7 @@ void HandleMessage(const std::string& bytes, const QString& key) {
 void SendOrder(Condition& condition) {
     ConditionHostLink& link = ConditionHostLink::instance();
     const ConditionEntry& entry = condition.entry;
-    const auto packer = CreateBizPacker(TBizFormat::Format1);
-    const std::vector<std::pair<std::string, std::string>> fields{
+    const auto packer = StandIn::PackerOf({
         {"fund_account", link.FundAccount().toStdString()},
         {"password", link.Password().toStdString()},
         {"contract_code", entry.code.toStdString()},
@@ -99,13 +98,7 @@ void SendOrder(Condition& condition) {
         {"futu_entrust_price", entry.price.toStdString()},
         {"entrust_amount", entry.amount.toStdString()},
         {"hedge_type", "0"},
-        {"op_entrust_way", link.EntrustWay().toStdString()}};
-    packer->BeginPack();
-    for (const auto& field : fields)
-        packer->AddStrField(field.first, 255);
-    for (const auto& field : fields)
-        packer->SetValue(field.first, BizValue(field.second));
-    packer->EndPack();
+        {"op_entrust_way", link.EntrustWay().toStdString()}});
     condition.waiting = false;
     library().form->SetStatus(entry.key, QStringLiteral("已触发"));
     link.WriteText(QStringLiteral("条件单") + entry.key + QStringLiteral("触发，发出委托"), 1);
@@ -170,20 +163,15 @@ extern "C" __attribute__((visibility("default"))) void RegFunc(ConditionHostFunc
 
 extern "C" __attribute__((visibility("default"))) void
 DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
-    ConditionHostLink& link = ConditionHostLink::instance();
+    if (ConditionHostLink::instance().HandleCommon(data, code, flag, {library().form}))
+        return;
     const auto* record = static_cast<const DllProcessRecord*>(data);
     switch (code) {
-    case ConditionCode::SetOperator:
-    case ConditionCode::SetUserInfo:
-    case ConditionCode::EntrustWay:
-        link.Setup(code, data);
-        break;
     case ConditionCode::MarketData:
         if (record == nullptr || record->data == nullptr)
             break;
-        if (record->kind == ConditionKind::Quote && record->length == int(sizeof(THqData))) {
-            THqData quote;
-            std::memcpy(&quote, record->data, sizeof quote);
+        if (THqData quote; record->kind == ConditionKind::Quote &&
+                           StandIn::QuoteOf(record->data, record->length, quote)) {
             StandIn::RunOnUi(library().form, [quote] { CheckQuote(quote); });
         } else if (record->kind == ConditionKind::Message && record->length > 0) {
             std::string bytes(static_cast<const char*>(record->data), record->length);
@@ -196,25 +184,6 @@ DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
             });
         }
         break;
-    case ConditionCode::QuoteText:
-        if (data) {
-            const QString text = GbkText::toQString(std::string_view(
-                static_cast<const char*>(data), strnlen(static_cast<const char*>(data), 512)));
-            StandIn::RunOnUi(library().form, [text] {
-                if (library().form)
-                    library().form->FillFromQuoteText(text);
-            });
-        }
-        break;
-    case ConditionCode::TradeLink: {
-        const bool up = flag == 0;
-        link.SetTradeLinkUp(up);
-        StandIn::RunOnUi(library().form, [up] {
-            if (library().form)
-                library().form->SetLinkState(up);
-        });
-        break;
-    }
     case ConditionCode::AllBound:
         StandIn::RunOnUi(library().form, [] {
             if (library().form)

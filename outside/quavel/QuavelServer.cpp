@@ -167,14 +167,11 @@ extern "C" __attribute__((visibility("default"))) void RegFunc(ConditionHostFunc
 
 extern "C" __attribute__((visibility("default"))) void
 DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
-    ConditionHostLink& link = ConditionHostLink::instance();
+    if (ConditionHostLink::instance().HandleCommon(data, code, flag,
+                                                   {library().condition, library().stopLoss}))
+        return;
     const auto* record = static_cast<const DllProcessRecord*>(data);
     switch (code) {
-    case ConditionCode::SetOperator:
-    case ConditionCode::SetUserInfo:
-    case ConditionCode::EntrustWay:
-        link.Setup(code, data);
-        break;
     case ConditionCode::SetupDone:
     case ConditionCode::Refresh:
         StandIn::RunOnUi(library().condition, [] { QueryConditions(); });
@@ -194,26 +191,6 @@ DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
             StandIn::RunOnUi(library().condition, [=] { HandleAnswer(functionNo, returnCode, body); });
         }
         break;
-    case ConditionCode::QuoteText:
-        if (data) {
-            const QString text = GbkText::toQString(
-                std::string_view(static_cast<const char*>(data), strnlen(static_cast<const char*>(data), 512)));
-            StandIn::RunOnUi(library().condition, [text] {
-                if (library().condition)
-                    library().condition->FillFromQuoteText(text);
-            });
-        }
-        break;
-    case ConditionCode::TradeLink: {
-        const bool up = flag == 0;
-        link.SetTradeLinkUp(up);
-        StandIn::RunOnUi(library().condition, [up] {
-            for (ConditionOrderForm* form : {library().condition.data(), library().stopLoss.data()})
-                if (form)
-                    form->SetLinkState(up);
-        });
-        break;
-    }
     default:
         break;
     }

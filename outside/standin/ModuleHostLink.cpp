@@ -4,14 +4,9 @@
 
 #include "GbkText.h"
 #include "PluginUserInfo.h"
+#include "StandIn.h"
 
-namespace {
-
-QString FieldText(const char* field, std::size_t width) {
-    return GbkText::toQString(std::string_view(field, strnlen(field, width))).trimmed();
-}
-
-} // namespace
+using StandIn::FieldText;
 
 ModuleHostLink& ModuleHostLink::instance() {
     static ModuleHostLink link;
@@ -34,6 +29,19 @@ void ModuleHostLink::SetEntrustWay(const void* text) {
     std::lock_guard lock(linkLock_);
     const auto* way = static_cast<const char*>(text);
     entrustWay_ = way ? std::string(way, strnlen(way, 16)) : std::string();
+}
+
+std::uint64_t ModuleHostLink::LoadWindow(QWidget* parent, const char* moduleName,
+                                         const char* ownName, PluginUserInfo* userInfo,
+                                         TDLLInitParam* initParam, QPointer<QWidget>& window,
+                                         const std::function<QWidget*(QWidget*)>& make) {
+    if (moduleName == nullptr || std::strcmp(moduleName, ownName) != 0 || window)
+        return 0;
+    SetRecords(userInfo, initParam);
+    window = make(parent);
+    StandIn::DockInto(parent, window);
+    keeper_.Keep(window);
+    return static_cast<std::uint64_t>(StandIn::HandleOf(window));
 }
 
 QString ModuleHostLink::FundAccount() const {

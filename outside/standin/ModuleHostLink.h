@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "PluginInterface.h"
+#include "StandIn.h"
 
 struct PluginUserInfo;
 struct TDLLInitParam;
@@ -19,6 +22,13 @@ public:
 
     void Register(SendCallFunc callback, void* context);
     void SetRecords(PluginUserInfo* userInfo, TDLLInitParam* initParam);
+    // LoadDLLModule of a stand-in: the window `make` builds, docked in `parent` and kept
+    // in `window`, only for the library's own module name and only once; its handle, or
+    // 0. The two records are kept by address.
+    std::uint64_t LoadWindow(QWidget* parent, const char* moduleName, const char* ownName,
+                             PluginUserInfo* userInfo, TDLLInitParam* initParam,
+                             QPointer<QWidget>& window,
+                             const std::function<QWidget*(QWidget*)>& make);
     PluginUserInfo* UserInfo() const { return userInfo_; }
     TDLLInitParam* InitParam() const { return initParam_; }
     void SetEntrustWay(const void* text);
@@ -41,4 +51,6 @@ private:
     PluginUserInfo* userInfo_ = nullptr;
     TDLLInitParam* initParam_ = nullptr;
     std::string entrustWay_;
+    // Declared last: the windows go before the link when the library is unloaded.
+    StandIn::FormKeeper keeper_;
 };

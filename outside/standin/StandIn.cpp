@@ -6,6 +6,7 @@
 
 #include "BizPacket.h"
 #include "GbkText.h"
+#include "THqData.h"
 #include "WindowMessages.h"
 
 namespace StandIn {
@@ -55,15 +56,32 @@ std::map<QString, QString> PushFields(const QString& text) {
     return fields;
 }
 
-std::string PackRow(const std::vector<std::pair<std::string, std::string>>& fields) {
-    const auto packer = CreateBizPacker(TBizFormat::Format1);
+std::unique_ptr<TBizPacker>
+PackerOf(const std::vector<std::pair<std::string, std::string>>& fields) {
+    auto packer = CreateBizPacker(TBizFormat::Format1);
     packer->BeginPack();
     for (const auto& field : fields)
         packer->AddStrField(field.first, 255);
     for (const auto& field : fields)
         packer->SetValue(field.first, BizValue(field.second));
     packer->EndPack();
+    return packer;
+}
+
+std::string PackRow(const std::vector<std::pair<std::string, std::string>>& fields) {
+    const auto packer = PackerOf(fields);
     return std::string(packer->GetBuffer(), packer->GetLength());
+}
+
+bool QuoteOf(const void* data, std::intptr_t length, THqData& quote) {
+    if (data == nullptr || length != static_cast<std::intptr_t>(sizeof quote))
+        return false;
+    std::memcpy(&quote, data, sizeof quote);
+    return true;
+}
+
+QString FieldText(const char* field, std::size_t width) {
+    return GbkText::toQString(std::string_view(field, strnlen(field, width))).trimmed();
 }
 
 FormKeeper::~FormKeeper() {

@@ -5,8 +5,12 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TBizPacker;
+struct THqData;
 
 // What the stand-in libraries of the outside plug-in protocols do alike.
 namespace StandIn {
@@ -23,8 +27,14 @@ std::vector<std::map<std::string, std::string>> Rows(const std::string& body);
 // "key=value;key=value" of a condition push's text.
 std::map<QString, QString> PushFields(const QString& text);
 
-// A packed format-1 request of one row.
+// A format-1 packer holding one row of text fields, and its packed bytes.
+std::unique_ptr<TBizPacker> PackerOf(const std::vector<std::pair<std::string, std::string>>& fields);
 std::string PackRow(const std::vector<std::pair<std::string, std::string>>& fields);
+
+// A quote the host passed (312 bytes) copied out; false for anything else.
+bool QuoteOf(const void* data, std::intptr_t length, THqData& quote);
+// A NUL-padded GBK field of a record, trimmed.
+QString FieldText(const char* field, std::size_t width);
 
 // The forms a library made. They live in the host's panels, but their code is the
 // library's: they are deleted when the library is unloaded, before their code goes.

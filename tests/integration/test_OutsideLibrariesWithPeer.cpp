@@ -28,6 +28,7 @@
 #include "LoginSite.h"
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
+#include "PlatformTestSupport.h"
 #include "PeerData.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -47,17 +48,8 @@ using namespace std::chrono_literals;
 
 constexpr int kPatienceMs = 30000; // an upper bound for the loopback, not a measurement
 
-bool runUntil(const std::function<bool()>& condition, int timeoutMs = kPatienceMs) {
-    QEventLoop loop;
-    QTimer poll;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-    return condition();
+bool runUntil(const std::function<bool()>& condition) {
+    return processEventsUntil(condition, kPatienceMs);
 }
 
 class OutsideLibrariesWithPeer : public ::testing::Test {

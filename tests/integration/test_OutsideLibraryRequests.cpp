@@ -12,6 +12,7 @@
 #include "FixedText.h"
 #include "IReceiveHost.h"
 #include "LinkEndpoint.h"
+#include "StandIn.h"
 #include "TFuturesZ4Comm.h"
 #include "TestPeer.h"
 #include "Z4Ptr.h"
@@ -66,20 +67,9 @@ public:
 };
 
 std::string Field(const std::string& body, const char* name) {
-    const auto reader = CreateBizUnpacker(body.data(), body.size());
-    reader->Open(body.data(), body.size());
-    return reader->GetField(std::string_view(name))->AsString();
-}
-
-std::unique_ptr<TBizPacker> Packer(const std::vector<std::pair<std::string, std::string>>& fields) {
-    auto packer = CreateBizPacker(TBizFormat::Format1);
-    packer->BeginPack();
-    for (const auto& field : fields)
-        packer->AddStrField(field.first, 255);
-    for (const auto& field : fields)
-        packer->SetValue(field.first, BizValue(field.second));
-    packer->EndPack();
-    return packer;
+    const auto row = StandIn::FirstRow(body);
+    const auto found = row.find(name);
+    return found == row.end() ? std::string() : found->second;
 }
 
 class OutsideLibraryRequests : public ::testing::Test {
@@ -121,7 +111,7 @@ protected:
 };
 
 TEST_F(OutsideLibraryRequests, ConditionRequestWaitsForItsAnswerWithTheMarker) {
-    const auto packer = Packer({{"fund_account", "80001"},
+    const auto packer = StandIn::PackerOf({{"fund_account", "80001"},
                                 {"password", "111111"},
                                 {"contract_code", "m2501"},
                                 {"entrust_bs", "1"},
@@ -148,7 +138,7 @@ TEST_F(OutsideLibraryRequests, ConditionRequestWaitsForItsAnswerWithTheMarker) {
     EXPECT_EQ(Received(1090)[0].fields.at("trigger_price"), "3200");
 
     // A business refusal reaches the library; a refusal of the middleware does not.
-    const auto bad = Packer({{"fund_account", "80001"}, {"contract_code", "m2501"}});
+    const auto bad = StandIn::PackerOf({{"fund_account", "80001"}, {"contract_code", "m2501"}});
     const auto refused = trade->ForwardConditionRequest(
         bad->GetBuffer(), static_cast<int>(bad->GetLength()), 1090);
     ASSERT_TRUE(refused);
@@ -164,7 +154,7 @@ TEST_F(OutsideLibraryRequests, ConditionRequestWaitsForItsAnswerWithTheMarker) {
 }
 
 TEST_F(OutsideLibraryRequests, PackedRequestsWithAndWithoutWaiting) {
-    const auto list = Packer({{"fund_account", "80001"}, {"password", "111111"}});
+    const auto list = StandIn::PackerOf({{"fund_account", "80001"}, {"password", "111111"}});
     const auto answer = trade->SendPackedRequestWait(*list, 1092);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->returnCode, 0);
@@ -177,7 +167,7 @@ TEST_F(OutsideLibraryRequests, PackedRequestsWithAndWithoutWaiting) {
 
     // Asynchronous: the answer comes back through the link's events to the client
     // condition library, as the whole message.
-    const auto order = Packer({{"fund_account", "80001"},
+    const auto order = StandIn::PackerOf({{"fund_account", "80001"},
                                {"password", "111111"},
                                {"contract_code", "m2501"},
                                {"entrust_bs", "1"},

@@ -16,34 +16,41 @@
 #include <stdexcept>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "IOutsideHost.h"
 #include "PlatformTestSupport.h"
+#include "StandIn.h"
 #include "PluginUserInfo.h"
 #include "TDLLInitParam.h"
 #include "TROperator.h"
 
-// The fields of the first row of a format-1 packet.
-inline std::map<std::string, std::string> PacketFields(const char* data, std::size_t length) {
-    std::map<std::string, std::string> fields;
-    const auto reader = CreateBizUnpacker(data, length);
-    reader->Open(data, length);
-    for (int i = 0; i < reader->GetFieldCount(); ++i)
-        fields[reader->GetField(i)->GetName()] = reader->GetField(i)->AsString();
-    return fields;
-}
+// The library a manager bound, reached through the same loaded instance, and the state
+// it shows the test through the export `stateExport`.
+template <class State> class LoadedLibrary {
+public:
+    LoadedLibrary(const QString& path, const char* stateExport)
+        : handle_(dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD)),
+          stateExport_(stateExport) {}
+    ~LoadedLibrary() {
+        if (handle_)
+            dlclose(handle_);
+    }
+    LoadedLibrary(const LoadedLibrary&) = delete;
+    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+    bool loaded() const { return handle_ != nullptr; }
+    State* operator->() const {
+        using StateFunc = State* (*)();
+        auto state = reinterpret_cast<StateFunc>(dlsym(handle_, stateExport_));
+        return state ? state() : nullptr;
+    }
 
-inline std::string PackFields(const std::vector<std::pair<std::string, std::string>>& fields) {
-    const auto packer = CreateBizPacker(TBizFormat::Format1);
-    packer->BeginPack();
-    for (const auto& field : fields)
-        packer->AddStrField(field.first, 255);
-    for (const auto& field : fields)
-        packer->SetValue(field.first, BizValue(field.second));
-    packer->EndPack();
-    return std::string(packer->GetBuffer(), packer->GetLength());
-}
+private:
+    void* handle_;
+    const char* stateExport_;
+};
 
 // A program folder of its own, holding the libraries a test puts there under the
 // names the host looks for.
@@ -165,18 +172,18 @@ public:
     bool IsLinkUp(int link) const override { return link == 0 ? tradeUp : pushUp; }
     void SendPackedRequest(const TBizPacker& packer, int functionNo) override {
         requests.push_back(
-            {functionNo, false, PacketFields(packer.GetBuffer(), packer.GetLength())});
+            {functionNo, false, StandIn::FirstRow(std::string(packer.GetBuffer(), packer.GetLength()))});
     }
     std::optional<Answer> SendPackedRequestWait(const TBizPacker& packer,
                                                 int functionNo) override {
         requests.push_back(
-            {functionNo, true, PacketFields(packer.GetBuffer(), packer.GetLength())});
+            {functionNo, true, StandIn::FirstRow(std::string(packer.GetBuffer(), packer.GetLength()))});
         return scriptedAnswer;
     }
     std::optional<Answer> ForwardConditionRequest(const void* data, int length,
                                                   int functionNo) override {
         requests.push_back(
-            {functionNo, true, PacketFields(static_cast<const char*>(data), length)});
+            {functionNo, true, StandIn::FirstRow(std::string(static_cast<const char*>(data), length))});
         if (answerFor)
             return answerFor(functionNo);
         return scriptedAnswer;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include "ConditionClient.h"
 #include "ConditionServer.h"
@@ -15,26 +14,16 @@
 
 namespace {
 
-// The fake library the manager bound, reached through the same loaded instance.
-class FakeLibrary {
+// The fake library the manager bound: its journal and its way back to the host.
+class FakeLibrary : public LoadedLibrary<FakeConditionState> {
 public:
-    explicit FakeLibrary(const QString& path)
-        : handle_(dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD)) {}
-    ~FakeLibrary() {
-        if (handle_)
-            dlclose(handle_);
-    }
-    FakeConditionState* operator->() const {
-        auto state = reinterpret_cast<FakeConditionStateFunc>(dlsym(handle_, "fakeConditionState"));
-        return state ? state() : nullptr;
-    }
-    bool loaded() const { return handle_ != nullptr; }
+    explicit FakeLibrary(const QString& path) : LoadedLibrary(path, "fakeConditionState") {}
     std::vector<FakeConditionCall> Journal() const {
         FakeConditionState* state = operator->();
         std::lock_guard lock(state->lock);
         return state->journal;
     }
-    // The calls of one kind in their order, as "code" or "code@parent" for forms.
+    // The calls of one kind in their order, as "code" or "form<mode>@parent" for forms.
     std::vector<std::string> Codes() const {
         std::vector<std::string> codes;
         for (const FakeConditionCall& call : Journal()) {
@@ -51,9 +40,6 @@ public:
         FakeConditionState* state = operator->();
         state->hostFunc(state->context, data, output, code, flag);
     }
-
-private:
-    void* handle_;
 };
 
 class ConditionLibraryTest : public ::testing::Test {
@@ -415,12 +401,12 @@ protected:
 };
 
 TEST_F(BoundServerTest, ASynchronousRequestsAnswerComesBackAsCode15) {
-    const std::string packed = PackFields({{"contract_code", "cu2501"}});
+    const std::string packed = StandIn::PackRow({{"contract_code", "cu2501"}});
     HostRequestRecord request{packed.data(), static_cast<std::int32_t>(packed.size()), 1090};
     IOutsideHost::Answer answer;
     answer.functionNo = 1090;
     answer.returnCode = 0;
-    answer.body = PackFields({{"condition_sys_no", "9"}});
+    answer.body = StandIn::PackRow({{"condition_sys_no", "9"}});
     host.scriptedAnswer = answer;
     fake->CallHost(&request, nullptr, HostCode::Request, 1);
     ASSERT_EQ(host.requests.size(), 1u);

@@ -106,7 +106,7 @@ TEST(ConditionStandIns, ClientLibraryTriggersItsOrderOnAQuote) {
     forward(QuoteOf("cu2501", 75300));
     EXPECT_EQ(host.requests.size(), 1u) << "a condition triggers once";
 
-    const std::string answer = OrderAnswer(0, PackFields({{"entrust_no", "1234"}}));
+    const std::string answer = OrderAnswer(0, StandIn::PackRow({{"entrust_no", "1234"}}));
     client.ForwardToConditionClient(answer.data(), static_cast<int>(answer.size()),
                                     ConditionKind::Message);
     ASSERT_TRUE(processEventsUntil(
@@ -118,7 +118,7 @@ TEST(ConditionStandIns, ClientLibraryTriggersItsOrderOnAQuote) {
     forward(QuoteOf("cu2501", 73990));
     ASSERT_EQ(host.requests.size(), 2u);
     const std::string refusal =
-        OrderAnswer(2, PackFields({{"error_no", "-304"}, {"error_info", "可用资金不足"}}));
+        OrderAnswer(2, StandIn::PackRow({{"error_no", "-304"}, {"error_info", "可用资金不足"}}));
     client.ForwardToConditionClient(refusal.data(), static_cast<int>(refusal.size()),
                                     ConditionKind::Message);
     ASSERT_TRUE(processEventsUntil(
@@ -167,7 +167,7 @@ TEST(ConditionStandIns, ServerLibraryPlacesAConditionAndShowsItsPush) {
         IOutsideHost::Answer answer;
         answer.functionNo = functionNo;
         if (functionNo == 1092)
-            answer.body = PackFields({{"condition_sys_no", "5"},
+            answer.body = StandIn::PackRow({{"condition_sys_no", "5"},
                                       {"contract_code", "m2501"},
                                       {"entrust_bs", "2"},
                                       {"futures_direction", "1"},
@@ -177,7 +177,7 @@ TEST(ConditionStandIns, ServerLibraryPlacesAConditionAndShowsItsPush) {
                                       {"entrust_amount", "3"},
                                       {"condition_status", "已提交"}});
         else
-            answer.body = PackFields({{"condition_sys_no", "9"}});
+            answer.body = StandIn::PackRow({{"condition_sys_no", "9"}});
         return answer;
     };
     ConditionServer server(host);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include "FakeModuleLibrary.h"
 #include "GbkText.h"
@@ -22,19 +21,9 @@
 // reaches it and calls the host back on the test's word.
 namespace {
 
-class FakeModule {
+class FakeModule : public LoadedLibrary<FakeModuleState> {
 public:
-    explicit FakeModule(const QString& path)
-        : handle_(dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD)) {}
-    ~FakeModule() {
-        if (handle_)
-            dlclose(handle_);
-    }
-    FakeModuleState* operator->() const {
-        auto state = reinterpret_cast<FakeModuleStateFunc>(dlsym(handle_, "fakeModuleState"));
-        return state();
-    }
-    bool loaded() const { return handle_ != nullptr; }
+    explicit FakeModule(const QString& path) : LoadedLibrary(path, "fakeModuleState") {}
     std::vector<FakeModuleCall> Journal() const {
         std::lock_guard lock((*this)->lock);
         return (*this)->journal;
@@ -52,9 +41,6 @@ public:
         const QByteArray gbk = GbkText::fromQString(text);
         CallHost(gbk.constData(), gbk.size(), code, flag);
     }
-
-private:
-    void* handle_;
 };
 
 class ModuleLibraryTest : public ::testing::Test {
