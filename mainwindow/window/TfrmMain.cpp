@@ -28,6 +28,7 @@
 #include "MainOutsideHost.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "QueryWindows.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
 #include "TradeIniFile.h"

@@ -60,6 +60,7 @@ class TradeSettings;
 class TrayIcon;
 class TrayIconHandler;
 class ViewOptions;
+class QueryWindows;
 class WindowMessageEvent;
 class QLabel;
 class QMenu;
@@ -440,6 +441,18 @@ public:
     bool QuoteTextToOutside(const QString& text);
     void NotifyOutsideLinkState(bool tradeLink, bool up);
     void NotifyOutsideStayOnTop(bool onTop);
+    // The query windows and small windows (TfrmMainQueries.cpp).
+    QueryWindows* queryWindows() const { return queryWindows_.get(); }
+    // "历史查询", "合约保证金信息", "个性化链接", "关于"; each acts only while the window shows.
+    void mniNQueryHisDataClick();
+    void NShowCodeBailInfoClick();
+    void mniNPersonLinkClick();
+    void mniNAboutClick();
+    // The own-list dialog of kind 0, 1 or 11 to 14; after OK the affected quote pages
+    // are loaded again and the visible rows subscribed.
+    void OpenOwnListDialog(int kind);
+    // "自选交易所行情": the kind kept in the item's hint, first taken from the quote page.
+    void NSelfExchPriceSelectClick();
 
     // IHostServices (the operations the dialogs use; the rest serve other hosts too)
     bool StayOnTop() const override;
@@ -453,6 +466,13 @@ public:
     QColor GetStatusColor(const QString& statusText) const override;
     bool CheckQueryRate() override;
     int ExportGrid(StringGrid* grid) override;
+    bool commFiledFlag(int number) const override;
+    void addGridColumns(StringGrid& grid, int layout) override;
+    void QueryHistoryEntrusts(int startDate, int endDate, const QString& position) override;
+    void QueryHistoryTrades(int startDate, int endDate, const QString& position) override;
+    void QueryHistoryTransfers(int startDate, int endDate) override;
+    // -1: the own-list dialog reloads its combination codes.
+    void QueryArbitContracts(int exchange) override;
 
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
@@ -528,6 +548,13 @@ private:
     void AddTradePageServices(TradeQueryPagesServices& services);
     // What the trade pages ask of the outside libraries (TfrmMainOutside.cpp).
     void AddOutsideLibraryServices(TradeQueryPagesServices& services);
+    // The query windows and what the trade pages' answers need of them.
+    void addQueryWindowServices(TradeQueryPagesServices& services);
+    void startupProgressStage(int stage);
+    // The request head, the date range and the position text of a history query.
+    QueryInput historyQueryInput(int start, int end, const QString& position) const;
+    // The margin lines as texts, for the contract lists of the pages and dialogs.
+    QStringList marginLineTexts() const;
     void BuildParkButton();
 
     void CreateQuotePages();
@@ -647,4 +674,7 @@ private:
     std::unique_ptr<ViewOptions> viewOptions_;
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
+    std::array<bool, 4> commFiledFlags_{}; // Client.ini [Param] CommFiled
+    // Declared last: its windows call the window and go first.
+    std::unique_ptr<QueryWindows> queryWindows_;
 };

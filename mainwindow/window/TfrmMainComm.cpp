@@ -10,6 +10,7 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "QueryWindows.h"
 #include "TBailInfoFile.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
@@ -189,16 +190,19 @@ void TfrmMain::AppendMarginLine(const std::string& line) {
 void TfrmMain::QueryMarginSettings(const std::string& position) {
     if (position == "e") {
         if (!accountFolder_.isEmpty() && TBailInfoFile::Write(accountFolder_, marginLines_)) {
-            QStringList lines;
-            for (const std::string& line : marginLines_)
-                lines << QString::fromStdString(line);
-            tradePages_->SetContractList(lines);
-            contractList_ = lines;
-            LoadExchangePages();
+            contractList_ = marginLineTexts();
+            tradePages_->SetContractList(contractList_);
+            if (queryWindows_->marginRatesShowing())
+                queryWindows_->fillMarginRates();
+            else
+                LoadExchangePages();
             NotifyMarginsToProfitLibrary();
         }
         return;
     }
+    // The first page starts a new list: a refresh must not add the lines twice.
+    if (position.empty())
+        marginLines_.clear();
     if (!tradeComm_)
         return;
     QueryInput input = StartupQueryInput();

@@ -18,6 +18,7 @@
 #include "MainWindowTimers.h"
 #include "MessageHook.h"
 #include "OperatorRecord.h"
+#include "QuotePages.h"
 #include "StatusLine.h"
 #include "StatusSounds.h"
 #include "TradeSettings.h"
@@ -124,6 +125,20 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         StartOnlineUpdate();
     else if (itemName == u"mniNExit")
         close();
+    else if (itemName == u"mniNQueryHisData")
+        mniNQueryHisDataClick();
+    else if (itemName == u"NShowCodeBailInfo")
+        NShowCodeBailInfoClick();
+    else if (itemName == u"NSelfPriceSelect")
+        OpenOwnListDialog(QuotePages::OwnSingle);
+    else if (itemName == u"mniNSelfArbiPriceSelect" && item != nullptr && item->isVisible())
+        OpenOwnListDialog(QuotePages::OwnArbit);
+    else if (itemName == u"NSelfExchPriceSelect")
+        NSelfExchPriceSelectClick();
+    else if (itemName == u"mniNPersonLink")
+        mniNPersonLinkClick();
+    else if (itemName == u"mniNAbout")
+        mniNAboutClick();
     // The other commands open windows that come with their dialogs.
 }
 
@@ -159,8 +174,6 @@ bool TfrmMain::ShowErrorMsg() const {
 }
 
 // The entrust log viewer comes with the service dialogs.
-void TfrmMain::OpenEntrustLog() {}
-
 void TfrmMain::OpenSystemMessages(int) {
     status_->MessagePopup().StopFlash();
     // The system message window comes with the service dialogs.
