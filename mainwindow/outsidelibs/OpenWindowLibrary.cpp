@@ -9,12 +9,14 @@
 #include "LibraryBinding.h"
 #include "MessageBoxService.h"
 #include "PrinterExports.h"
+#include "uTranslation.h"
 #include "WindowMessages.h"
 
 namespace {
 
 void ReportFailure(QWidget* window, const QString& text) {
-    MessageBoxService::current().show(window, text, QStringLiteral("错误信息"), MessageButtons::Ok,
+    MessageBoxService::current().show(window, TransText(text, '0'),
+                                      TransText(QStringLiteral("错误信息"), '0'), MessageButtons::Ok,
                                       MessageIcon::Error);
 }
 

@@ -14,6 +14,7 @@
 #include "TfrmMain.h"
 #include "TradeCardManager.h"
 #include "TradeQueryPages.h"
+#include "uTranslation.h"
 #include "EntrustSender.h"
 #include "QueryInput.h"
 #include "TFuturesZ4Comm.h"
@@ -23,12 +24,6 @@ namespace {
 
 QStringList FieldsOf(const QString& card) {
     return card.split(QLatin1Char('|'));
-}
-
-long long IntegerOf(const QString& text) {
-    bool ok = false;
-    const long long value = text.trimmed().toLongLong(&ok);
-    return ok ? value : 0;
 }
 
 // An order of the card: code, side and price from the card; hedge "0", no trading code.
@@ -102,8 +97,9 @@ bool TfrmMain::SendCardOrder(const QString& card) {
     FixedText::write(record.entrust_amount, lots.toStdString());
     ShowReturnMessage(1, QString());
     if (!IsLinkUp(0)) {
-        MessageBoxService::current().show(this, QStringLiteral("交易服务器断开连接，请稍候重试！"),
-                                          QStringLiteral("操作提示"), MessageButtons::Ok,
+        MessageBoxService::current().show(
+            this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
+            TransText(QStringLiteral("操作提示"), '0'), MessageButtons::Ok,
                                           MessageIcon::Warning);
         return false;
     }
@@ -114,25 +110,13 @@ bool TfrmMain::SendCardOrder(const QString& card) {
 }
 
 void TfrmMain::CloseByCard(const QString& card) {
+    const TradeCardManager::ClosePlan plan = TradeCardManager::PlanClose(card);
     const QStringList fields = FieldsOf(card);
-    const long long today = IntegerOf(fields.value(9));
-    const long long older = IntegerOf(fields.value(10));
-    const long long total = IntegerOf(fields.value(11));
-    if (total == 0)
-        return;
-    // Lots tied up in pending close orders are freed by cancelling those orders; the
-    // cancel-and-reprice of follow-up orders sends them again.
-    if (today + older < total)
+    // Lots tied up in pending close orders are freed by cancelling those orders.
+    if (plan.cancelPending)
         CancelPendingCloses(fields);
-    if (fields.value(1).trimmed() != QLatin1String("F3")) {
-        if (today + older > 0)
-            SendEntrust(CardOrder(fields, QStringLiteral("2"), today + older), 1);
-        return;
-    }
-    if (today > 0)
-        SendEntrust(CardOrder(fields, QStringLiteral("4"), today), 0);
-    if (older > 0)
-        SendEntrust(CardOrder(fields, QStringLiteral("2"), older), 1);
+    for (const TradeCardManager::CloseOrder& order : plan.orders)
+        SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
 }
 
 void TfrmMain::CancelPendingCloses(const QStringList& card) {

@@ -27,6 +27,32 @@ QString TradeCardManager::CardText(const QString& card) {
            semicolon + f.value(7) + semicolon + f.value(8) + semicolon;
 }
 
+TradeCardManager::ClosePlan TradeCardManager::PlanClose(const QString& card) {
+    const QStringList f = card.split(QLatin1Char('|'));
+    const auto lots = [&](int field) {
+        bool ok = false;
+        const long long value = f.value(field).trimmed().toLongLong(&ok);
+        return ok ? value : 0;
+    };
+    const long long today = lots(9);
+    const long long older = lots(10);
+    const long long total = lots(11);
+    ClosePlan plan;
+    if (total == 0)
+        return plan;
+    plan.cancelPending = today + older < total;
+    if (f.value(1).trimmed() != QLatin1String("F3")) {
+        if (today + older > 0)
+            plan.orders.push_back({QStringLiteral("2"), today + older, 1});
+        return plan;
+    }
+    if (today > 0)
+        plan.orders.push_back({QStringLiteral("4"), today, 0});
+    if (older > 0)
+        plan.orders.push_back({QStringLiteral("2"), older, 1});
+    return plan;
+}
+
 bool TradeCardManager::LoadPlugin() {
     host().SetQuotePageVisible(QString::fromLatin1(kCardPage), false);
     if (LType() == kEnglish)

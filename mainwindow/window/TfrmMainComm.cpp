@@ -10,6 +10,8 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
 #include "QueryWindows.h"
 #include "TBailInfoFile.h"
 #include "TFuturesZ4Comm.h"
@@ -24,6 +26,7 @@
 #include "QueryInput.h"
 #include "StatusLine.h"
 #include "WindowMessageIds.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -249,9 +252,20 @@ void TfrmMain::HandleUnionAuthAnswer(TBizUnpacker& reader) {
 }
 
 void TfrmMain::ShowUnionAuthError(const QString& text, bool fatal) {
-    ShowReturnMessage(0, text);
-    if (fatal)
-        EndProgram();
+    // The refusal may come on the link's thread; the box belongs to the window's.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text, fatal] {
+            MessageBoxService::current().show(
+                this,
+                TransText(QStringLiteral("统一认证失败,系统将自动退出!"), '0') +
+                    QLatin1Char('\n') + TransText(QStringLiteral("错误提示:"), '0') + text,
+                TransText(MessageTitles::systemHint(), '0'), MessageButtons::Ok,
+                MessageIcon::Error);
+            if (fatal)
+                EndProgram();
+        },
+        Qt::AutoConnection);
 }
 
 void TfrmMain::OnPasswordChanged(bool, const QString& text) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "ConditionClient.h"
 #include "ConditionServer.h"
 #include "FakeConditionLibrary.h"

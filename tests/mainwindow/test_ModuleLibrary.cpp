@@ -1,9 +1,9 @@
 #include <QFile>
 #include <atomic>
 #include <thread>
+#include <tuple>
 
 #include <gtest/gtest.h>
-
 
 #include "FakeModuleLibrary.h"
 #include "GbkText.h"
@@ -338,6 +338,30 @@ TEST_F(ModuleLibraryTest, TradeCardBindsIntoItsQuotePageAndHandsOverCardActions)
     EXPECT_EQ(host.forwarded[0].marker, TradeCardManager::Marker);
     EXPECT_EQ(fake->Journal().back().code, 1503);
     EXPECT_EQ(fake->Journal().back().text, "rows");
+}
+
+TEST(TradeCardClose, OrdersFollowTheExchangeAndTheFreeLots) {
+    using Order = std::tuple<QString, long long, int>;
+    const struct {
+        const char* card;
+        bool cancelPending;
+        std::vector<Order> orders;
+    } cases[] = {
+        {"m2501|F2|1|1|2|0|3050|3300|2900|2|3|0", false, {}},
+        {"m2501|F1|1|1|2|0|3050|3300|2900|2|3|5", false, {{"2", 5, 1}}},
+        {"cu2501|F3|10|2|4|0|75000|79000|71000|2|0|2", false, {{"4", 2, 0}}},
+        {"cu2501|F3|10|2|4|0|75000|79000|71000|2|3|5", false, {{"4", 2, 0}, {"2", 3, 1}}},
+        {"m2501|F2|1|1|2|0|3050|3300|2900|1|0|4", true, {{"2", 1, 1}}},
+        {"m2501|F2|1|1|2|0|3050|3300|2900|0|0|4", true, {}},
+    };
+    for (const auto& c : cases) {
+        const TradeCardManager::ClosePlan plan = TradeCardManager::PlanClose(QString::fromUtf8(c.card));
+        std::vector<Order> orders;
+        for (const auto& order : plan.orders)
+            orders.emplace_back(order.kp, order.lots, order.mode);
+        EXPECT_EQ(plan.cancelPending, c.cancelPending) << c.card;
+        EXPECT_EQ(orders, c.orders) << c.card;
+    }
 }
 
 TEST_F(ModuleLibraryTest, AutoCodeStaysSilentWithoutItsFileAndFillsTheContractBox) {

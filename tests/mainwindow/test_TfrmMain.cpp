@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "OperatorRecord.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "PlatformTestSupport.h"
 #include "QuotePages.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -377,6 +379,20 @@ TEST_F(TfrmMainTest, ExitQuestionOnlyOnceStartUpIsDone) {
     EXPECT_EQ(shown[0].text, QStringLiteral("程序还在运行,您确认要退出吗?"));
     EXPECT_EQ(shown[0].title, QStringLiteral("期货交易"));
     EXPECT_EQ(shown[0].buttons, MessageButtons::YesNo);
+}
+
+TEST_F(TfrmMainTest, AFailedUnifiedAuthenticationShowsItsBoxThenEndsTheProgram) {
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    TfrmMain window(recordingParts());
+    window.show();
+    // From the link's thread, as the refusal arrives.
+    std::thread([&] { window.ShowUnionAuthError(QStringLiteral("认证失败"), true); }).join();
+    ASSERT_TRUE(processEventsUntil([&] { return !window.isVisible(); }, 5000));
+    const auto shown = boxes->shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("统一认证失败,系统将自动退出!\n错误提示:认证失败"));
+    EXPECT_EQ(shown[0].title, QStringLiteral("系统提示"));
+    EXPECT_EQ(shown[0].icon, MessageIcon::Error);
 }
 
 TEST_F(TfrmMainTest, ExceptionHandlerWritesOneLogLine) {
