@@ -152,6 +152,14 @@ public:
     // The order list (1504) waited for up to 3000 ms: a reader on its answer, or none when
     // no answer came, it was refused or failed (the failure goes to the message line).
     std::unique_ptr<TBizUnpacker> QueryEntrustsReply(const QueryInput& input);
+    // A plug-in's packed request sent unchanged on the trade link with the routing
+    // marker in item 12 (TFuturesZ4CommPlugins.cpp); nothing while the trade link is
+    // down. Flag 1 sends without waiting (the answer comes back by its marker); flag 0
+    // waits up to SyncWaitMs: return codes -1 and 1 go to the message line, any other
+    // answer's body to `answered` on the calling thread.
+    using PluginAnswer = std::function<void(const void* body, int length, int returnCode)>;
+    void ForwardPluginRequest(const void* data, int length, int functionNo, int flag, int marker,
+                              const PluginAnswer& answered);
 
 private:
     // A push-link request: a subscription (push type above 0) carries the push login

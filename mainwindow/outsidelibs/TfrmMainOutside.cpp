@@ -25,6 +25,7 @@
 #include "TfrmMain.h"
 #include "TradeCardManager.h"
 #include "TradeQueryPages.h"
+#include "PluginHost.h"
 #include "uTranslation.h"
 
 namespace {
@@ -98,8 +99,12 @@ void TfrmMain::StartOutsidePlugins() {
         client->Process(ConditionCode::AllBound);
 }
 
+// What the receiving threads ask of the plug-ins and the outside libraries.
 ReceiveModes TfrmMain::Modes() const {
     ReceiveModes modes;
+    modes.entrustPluginLoaded = pluginHost_ && pluginHost_->HasModule();
+    modes.generalMode = generalMode_.load();
+    modes.agentMode = agentMode_.load();
     const TBatchOrder* batch = BatchOrderLibrary();
     modes.clientConditionBound = Bound(ConditionClientLibrary());
     modes.serverConditionBound = Bound(ConditionServerLibrary());

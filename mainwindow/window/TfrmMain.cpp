@@ -26,8 +26,10 @@
 #include "LoginSiteList.h"
 #include "MainOrderAnswers.h"
 #include "MainOutsideHost.h"
+#include "MainPluginServices.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "PluginHost.h"
 #include "QueryWindows.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
@@ -100,6 +102,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     } catch (const std::exception& error) {
         ApplicationExceptionHandler(QString::fromUtf8(error.what()));
     }
+    CreatePluginHost();
 }
 
 const QStringList& TfrmMain::StartupSteps() const {
@@ -108,6 +111,8 @@ const QStringList& TfrmMain::StartupSteps() const {
 
 TfrmMain::~TfrmMain() {
     FormDestroy();
+    // A plug-in's window lives in a panel: the plug-in frees it before the panels go.
+    pluginHost_.reset();
     // The panels call the window while they go (a focused edit loses its focus): they go
     // while it is still whole. The frame is owned here, not by its panel.
     orderPanel_->SetLevelPriceFrame(nullptr);
@@ -345,6 +350,8 @@ void TfrmMain::FormClose() {
     }
     pushLinkUp_ = false;
     moduleList_.clear();
+    if (pluginHost_)
+        pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,8 @@
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "PluginHost.h"
+#include "PluginInterface.h"
 #include "QueryWindows.h"
 #include "TBailInfoFile.h"
 #include "TFuturesZ4Comm.h"
@@ -237,18 +239,29 @@ void TfrmMain::SetBillCalendarDate(const QDate&) {}
 void TfrmMain::ShowFundPassCheck(bool) {}
 
 void TfrmMain::HandleUnionAuthAnswer(TBizUnpacker& reader) {
-    bool unifiedAccess = false;
+    QStringList types;
     for (reader.First(); !reader.Eof(); reader.Next()) {
         if (AnswerText::TrimmedField(reader, "app_system_id") == "1" &&
             AnswerText::TrimmedField(reader, "auth_product_type") == "2")
-            unifiedAccess = true;
+            types << QStringLiteral("2");
     }
-    if (!unifiedAccess) {
+    if (types.isEmpty()) {
         PostToMainWindow(MsgLoginStep, MessageTag(), 0);
         return;
     }
-    // The unified-access library ("UnionAccessLogin") takes over here and posts the next
-    // step itself; it binds with the outside plug-in libraries.
+    // The library builds its window: on the window's thread.
+    QMetaObject::invokeMethod(
+        this, [this, types] { StartUnionAccess(types); }, Qt::AutoConnection);
+}
+
+void TfrmMain::StartUnionAccess(const QStringList& types) {
+    unionAuthTypes_ = types;
+    initParam_.UnionAuthTypes = &unionAuthTypes_;
+    // The library posts the next step itself (host service -2019) or ends the program.
+    if (!pluginHost_ || !pluginHost_->LoadPluginModule(QLatin1String(kUnionAccessFile),
+                                                       QLatin1String(kModuleUnionAccessLogin),
+                                                       this))
+        EndProgram();
 }
 
 void TfrmMain::ShowUnionAuthError(const QString& text, bool fatal) {

@@ -6,12 +6,14 @@
 #include <QTimer>
 
 #include "ILevelPriceFrame.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PushIssueType.h"
 #include "QuotePages.h"
 #include "TFuturesZ4Comm.h"
 #include "THqCache.h"
 #include "TRCPriceGrid.h"
+#include "PluginHost.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
@@ -137,13 +139,17 @@ void TfrmMain::QuoteRowClicked(StringGrid& grid, int row, const QString& code) {
 }
 
 void TfrmMain::PriceLinkFromQuote(const QuotePriceLink& link) {
-    const QString semicolon = QStringLiteral(";");
-    if (QuoteTextToOutside(link.code + semicolon + link.side + semicolon + link.price +
-                           semicolon + link.currentPrice + semicolon + link.upLimit + semicolon +
-                           link.downLimit + semicolon))
+    // Condition and batch pages take the link first, then the entrust plug-ins.
+    if (QuoteTextToOutside(link.Text()))
         return;
-    // Entrust plug-ins take the link once they exist: until then it goes to the built-in
-    // panel.
+    if (pluginHost_ && pluginHost_->HasModule()) {
+        if (operator_->record().AutoCommToNormal && GeneralEntrustLoaded()) {
+            NNormalEntrustClick();
+        } else {
+            SendQuoteTextToPlugin(link.Text());
+            return;
+        }
+    }
     if (tradePages_->currentIndex() > 5)
         tradePages_->setCurrentIndex(0);
     OrderPanel& panel = *orderPanel_;
@@ -172,8 +178,15 @@ void TfrmMain::PriceLinkFromQuote(const QuotePriceLink& link) {
     panel.cbbEntrustKPChange();
 }
 
-void TfrmMain::PriceLinkFromArbit(const ArbitPriceLink&) {
-    // Combinations are ordered in the general entrust window, which does not exist yet.
+void TfrmMain::PriceLinkFromArbit(const ArbitPriceLink& link) {
+    // Combinations are ordered in the general entrust window, opened first when needed.
+    if (!GeneralEntrustLoaded()) {
+        if (tradePages_->currentIndex() > 5)
+            tradePages_->setCurrentIndex(0);
+        mniNCommEntrustClick();
+    }
+    if (!link.firstCode.isEmpty() && pluginHost_ && pluginHost_->HasModule())
+        SendQuoteTextToPlugin(link.Text());
 }
 
 void TfrmMain::SubscribeQuotes(const QString& code) {

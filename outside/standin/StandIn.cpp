@@ -1,5 +1,6 @@
 #include "StandIn.h"
 
+#include <QMainWindow>
 #include <QThread>
 #include <QVBoxLayout>
 #include <cstring>
@@ -96,6 +97,12 @@ std::intptr_t HandleOf(QWidget* form) {
 void DockInto(QWidget* parent, QWidget* form) {
     if (parent == nullptr)
         return;
+    // A main window's layout is its own: the form stands over it as a dialog.
+    if (qobject_cast<QMainWindow*>(parent) != nullptr) {
+        form->setWindowFlags(Qt::Dialog);
+        form->show();
+        return;
+    }
     if (parent->layout() == nullptr) {
         auto* layout = new QVBoxLayout(parent);
         layout->setContentsMargins(0, 0, 0, 0);

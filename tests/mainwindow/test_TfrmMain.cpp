@@ -4,8 +4,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -32,6 +35,8 @@
 #include "PlatformTestSupport.h"
 #include "QuotePages.h"
 #include "ScopedService.h"
+#include "BizPacket.h"
+#include "StandIn.h"
 #include "ScriptedMessageBoxService.h"
 #include "TRCThreadManager.h"
 #include "TToolKit.h"
@@ -393,6 +398,41 @@ TEST_F(TfrmMainTest, AFailedUnifiedAuthenticationShowsItsBoxThenEndsTheProgram) 
     EXPECT_EQ(shown[0].text, QStringLiteral("统一认证失败,系统将自动退出!\n错误提示:认证失败"));
     EXPECT_EQ(shown[0].title, QStringLiteral("系统提示"));
     EXPECT_EQ(shown[0].icon, MessageIcon::Error);
+}
+
+TEST_F(TfrmMainTest, UnifiedAccessLibraryTakesTheStartUpOverWithItsTypes) {
+    const std::string body =
+        StandIn::PackRow({{"app_system_id", "1"}, {"auth_product_type", "2"}});
+    const auto answer = [&] {
+        auto reader = CreateBizUnpacker(body.data(), body.size());
+        reader->Open(body.data(), body.size());
+        return reader;
+    };
+    {
+        // Without the library the program cannot go on.
+        TfrmMain window(recordingParts());
+        window.show();
+        window.HandleUnionAuthAnswer(*answer());
+        EXPECT_TRUE(processEventsUntil([&] { return !window.isVisible(); }, 5000));
+    }
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath("c_wendlor.so"),
+                            inProgram(QStringLiteral("c_wendlor.so"))));
+    TfrmMain window(recordingParts());
+    window.show();
+    window.HandleUnionAuthAnswer(*answer());
+    QWidget* form = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (form = window.findChild<QWidget*>(QStringLiteral("frmUnionAccess"))); },
+        5000));
+    auto* types = form->findChild<QListWidget*>(QStringLiteral("lstAuthTypes"));
+    ASSERT_EQ(types->count(), 1);
+    EXPECT_EQ(types->item(0)->text(), QStringLiteral("认证类型 2"));
+    // The library hands back its authentication id, which the logout at the end sends.
+    QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("edtAuthPassword")),
+                     QStringLiteral("123"));
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnAuth")), Qt::LeftButton);
+    EXPECT_EQ(window.UnionAuthId(), "UA");
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(TfrmMainTest, ExceptionHandlerWritesOneLogLine) {
