@@ -17,26 +17,26 @@
 
 #include "AppPaths.h"
 #include "ConditionServer.h"
-#include "OrderPanel.h"
-#include "QuotePages.h"
-#include "StringGrid.h"
-#include "TBatchOrder.h"
-#include "TRealPL.h"
-#include "TradeCardManager.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
-#include "PlatformTestSupport.h"
+#include "OrderPanel.h"
 #include "PeerData.h"
+#include "PeerLoginFixture.h"
+#include "QuotePages.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StoredSecret.h"
+#include "StringGrid.h"
+#include "TBatchOrder.h"
 #include "TPasswordEdit.h"
+#include "TRealPL.h"
 #include "TestPeer.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
+#include "TradeCardManager.h"
 #include "TradeQueryPages.h"
 
 // The outside libraries in the running program: the stand-ins in the program folder bind
@@ -46,64 +46,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kPatienceMs = 30000; // an upper bound for the loopback, not a measurement
-
-bool runUntil(const std::function<bool()>& condition) {
-    return processEventsUntil(condition, kPatienceMs);
-}
-
-class OutsideLibrariesWithPeer : public ::testing::Test {
+class OutsideLibrariesWithPeer : public PeerLoginTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        AppPaths::setProgramFolder(folder.path() + QLatin1Char('/'));
-        StoredSecret::setKeyFile(QDir(folder.path()).filePath(QStringLiteral("secret.key")));
-        const auto data = PeerData::Load(PeerData::DefaultFile());
-        ASSERT_TRUE(data);
-        peer = std::make_unique<TestPeer>(*data);
-        peer->SetSafeLevel(false, {"none", ""});
-        peer->SetSafeLevel(true, {"none", ""});
-        ASSERT_TRUE(peer->Start());
-        ASSERT_TRUE(site.start());
-        site.setServers(peer->TradePort(), peer->PushPort());
-        site.setField(10, "0");
-        IniFile clientIni(QDir(folder.path()).filePath(QStringLiteral("Client.ini")));
-        LoginSiteList::saveSites(clientIni, {QStringLiteral("本地;127.0.0.1;%1").arg(site.port())});
-        clientIni.writeBool(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), false);
-        clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 1);
-    }
-    void TearDown() override {
-        peer->Stop();
-        StoredSecret::setKeyFile({});
-    }
-
     void Install(const char* name) {
-        const QString target = QDir(folder.path()).filePath(QString::fromLatin1(name));
         ASSERT_TRUE(QFile::copy(
-            QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath(QString::fromLatin1(name)), target));
-    }
-
-    // The login dialog's logic without its modal loop, then the whole start-up.
-    bool LogInAndStartUp(TfrmMain& window) {
-        {
-            LoginDialogAdapter login(window, &window);
-            TfrmLogin& dialog = login.Dialog();
-            login.SetSiteNames({});
-            login.SetClientIni(QDir(folder.path()).filePath(QStringLiteral("Client.ini")));
-            dialog.FormShow();
-            dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"))
-                ->setText(QStringLiteral("80001"));
-            dialog.findChild<TPasswordEdit*>(QStringLiteral("edtClientKey"))
-                ->setValue(QStringLiteral("111111"));
-            dialog.btnLoginClick();
-            if (!runUntil([&] { return dialog.result() == QDialog::Accepted; }))
-                return false;
-        }
-        window.FormShow();
-        return runUntil([&] {
-            return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, 0ms) &&
-                   peer->WaitForRequests(620001, 5, 0ms);
-        });
+            QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath(QString::fromLatin1(name)),
+            inProgram(QString::fromLatin1(name))));
     }
 
     // The margin settings are in: the exchange pages show their contracts.
@@ -125,14 +73,10 @@ protected:
                 return pages->isTabVisible(index);
         return false;
     }
-
-    QTemporaryDir folder;
-    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
-    std::unique_ptr<TestPeer> peer;
-    LoginSite site;
 };
 
-const TestPeer::Request* LastRequest(const std::vector<TestPeer::Request>& received, int functionNo) {
+const TestPeer::Request* LastRequest(const std::vector<TestPeer::Request>& received,
+                                     int functionNo) {
     const TestPeer::Request* found = nullptr;
     for (const TestPeer::Request& request : received)
         if (request.functionNo == functionNo)
@@ -142,7 +86,8 @@ const TestPeer::Request* LastRequest(const std::vector<TestPeer::Request>& recei
 
 QString TableCell(QWidget& window, const char* table, int row, int column) {
     const auto* grid = window.findChild<QTableWidget*>(QString::fromLatin1(table));
-    const QTableWidgetItem* item = grid && row < grid->rowCount() ? grid->item(row, column) : nullptr;
+    const QTableWidgetItem* item =
+        grid && row < grid->rowCount() ? grid->item(row, column) : nullptr;
     return item ? item->text() : QString();
 }
 
@@ -155,7 +100,7 @@ QString StatusOf(QWidget& form, int row) {
 TEST_F(OutsideLibrariesWithPeer, ServerConditionOrderIsPlacedAndItsPushesShow) {
     Install(ConditionServer::FileName);
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window));
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ConditionServer* server = window.ConditionServerLibrary();
     ASSERT_NE(server, nullptr);
     ASSERT_TRUE(server->IsBound());
@@ -203,7 +148,7 @@ TEST_F(OutsideLibrariesWithPeer, ServerConditionOrderIsPlacedAndItsPushesShow) {
 TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
     Install(TBatchOrder::FileName);
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window));
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     TBatchOrder* batch = window.BatchOrderLibrary();
     ASSERT_TRUE(batch && batch->IsBound());
     EXPECT_TRUE(TabVisible(window, "tsBatch"));
@@ -241,7 +186,7 @@ TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
 TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
     Install(TRealPL::FileName);
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window));
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     TRealPL* realPL = window.RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
     QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
@@ -277,14 +222,15 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
 TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     Install(TradeCardManager::FileName);
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window));
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     TradeCardManager* card = window.TradeCardLibrary();
     ASSERT_TRUE(card && card->IsBound());
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(MarginsArrived(window));
     window.AddToTradeCard(QStringLiteral("m2501"));
-    ASSERT_TRUE(runUntil([&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
+    ASSERT_TRUE(
+        runUntil([&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
     auto* lots = form->findChild<QLineEdit*>(QStringLiteral("edtAmount"));
     auto* price = form->findChild<QLineEdit*>(QStringLiteral("edtPrice"));
     lots->clear();
