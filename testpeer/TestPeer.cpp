@@ -67,13 +67,14 @@ std::string Body(const std::vector<std::string>& fields, const Rows& rows) {
 }
 
 TestPeer::Answer Ok(const std::vector<std::string>& fields, const Rows& rows) {
-    return {0, Body(fields, rows), std::string(), {}};
+    return {0, Body(fields, rows), std::string(), {}, {}};
 }
 
 TestPeer::Answer Refuse(const std::string& errorNo, const std::string& errorInfo) {
     return {TestPeer::BusinessRefusal,
             Body({"error_no", "error_info"}, {{errorNo, errorInfo}}),
             std::string(),
+            {},
             {}};
 }
 
@@ -486,11 +487,13 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
         std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(length)),
         reaction ? reaction->delay : std::chrono::milliseconds(0));
     PushReturns(answer.returns);
+    PushConditions(answer.conditionPushes);
 }
 
 TestPeer::Answer TestPeer::AnswerFor(const Request& request) {
     Answer answer = Respond(request);
     PushReturns(answer.returns);
+    PushConditions(answer.conditionPushes);
     return answer;
 }
 
@@ -646,6 +649,16 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
                 return Refuse(reply->errorNo, reply->errorInfo);
             }
             return Ok(reply->fields, reply->rows);
+        }
+        if (std::vector<PeerConditionBook::Push> pushes;
+            auto reply = conditions_.Answer(request.functionNo, account->fundAccount,
+                                            request.fields, pushes)) {
+            if (!reply->accepted) {
+                return Refuse(reply->errorNo, reply->errorInfo);
+            }
+            Answer answer = Ok(reply->fields, reply->rows);
+            answer.conditionPushes = std::move(pushes);
+            return answer;
         }
         if (auto reply = orders_.Answer(request.functionNo, account->fundAccount, request.fields)) {
             if (!reply->accepted) {

@@ -160,7 +160,7 @@ void TfrmMain::ApplyStayOnTop(bool onTop) {
     // Changing the flag hides the window; it stays where it was.
     if (showing)
         show();
-    // The condition, batch and profit-and-loss libraries hear of it once they bind.
+    NotifyOutsideStayOnTop(onTop);
 }
 
 QWidget* TfrmMain::ApplicationWindow() const {
