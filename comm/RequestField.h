@@ -22,12 +22,25 @@ struct RequestField {
     static RequestField I(std::string name, std::int32_t value) {
         return {std::move(name), Kind::Int, 20, value};
     }
+    // A number handed over as text, converted by the packer (no number: 0).
+    static RequestField I(std::string name, std::string text) {
+        return {std::move(name), Kind::Int, 20, std::move(text)};
+    }
     static RequestField Float(std::string name, int scale, double value) {
         return {std::move(name), Kind::Float, scale, value};
+    }
+    static RequestField Float(std::string name, int scale, std::string text) {
+        return {std::move(name), Kind::Float, scale, std::move(text)};
     }
 };
 
 using RequestFieldList = std::vector<RequestField>;
+
+// A request head followed by its body.
+inline RequestFieldList operator+(RequestFieldList left, const RequestFieldList& right) {
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
 
 // Packs one dataset of one row: begin, declare every field in order, set every
 // value, end.

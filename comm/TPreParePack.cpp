@@ -13,11 +13,6 @@ using F = RequestField;
 
 constexpr int kIdentityValidDate = 20080808;
 
-RequestFieldList operator+(RequestFieldList left, const RequestFieldList& right) {
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
 std::string OneChar(char c) {
     return c == '\0' ? std::string() : std::string(1, c);
 }

@@ -58,6 +58,36 @@ struct PeerClock {
     std::int64_t diffTime = 0;
 };
 
+// An agent: the combination the server keeps for it, the client accounts it may order
+// for (with the trading password its list stores for each, which may be stale), its
+// groups and their members.
+struct PeerAgentClient {
+    std::string account;
+    std::string storedPassword;
+};
+
+struct PeerAgentGroup {
+    int groupNo = 0;
+    std::string name;
+    int baseType = 1; // 1 by base, 2 by total
+};
+
+struct PeerAgentMember {
+    int groupNo = 0;
+    std::string account;
+    int ratio = 1; // the multiple (by base) or minimum lots (by total)
+    int orderNo = 1;
+};
+
+struct PeerAgent {
+    std::string fundAccount;
+    std::string combineNo;
+    std::string combineName;
+    std::vector<PeerAgentClient> clients;
+    std::vector<PeerAgentGroup> groups;
+    std::vector<PeerAgentMember> members;
+};
+
 struct PeerData {
     std::string initDate;
     std::string lastDate;
@@ -65,6 +95,7 @@ struct PeerData {
     std::vector<PeerTradingCode> tradingCodes;
     std::vector<PeerContract> contracts;
     std::vector<PeerClock> clocks;
+    std::vector<PeerAgent> agents;
     std::string cfmmcCompanyId;
     std::string cfmmcKey;
     std::string cfmmcKeyId;
@@ -79,4 +110,5 @@ struct PeerData {
     const PeerAccount* FindAccount(const std::string& fundAccount) const;
     PeerAccount* FindAccount(const std::string& fundAccount);
     const PeerAccount* FindClientNumber(const std::string& clientNumber) const;
+    PeerAgent* FindAgent(const std::string& fundAccount);
 };

@@ -616,8 +616,13 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
                   {{data_.cfmmcCompanyId, EncryptText(data_.cfmmcKey), data_.cfmmcKeyId}});
     case 1535:
         return Ok({"remark"}, {{account->identityText}});
-    default:
-        if (auto reply = orders_.Answer(request.functionNo, account->fundAccount, request.fields)) {
+    default: {
+        std::optional<PeerOrderBook::Reply> reply =
+            agents_.Answer(request.functionNo, account->fundAccount, request.fields);
+        if (!reply) {
+            reply = orders_.Answer(request.functionNo, account->fundAccount, request.fields);
+        }
+        if (reply) {
             if (!reply->accepted) {
                 return Refuse(reply->errorNo, reply->errorInfo);
             }
@@ -626,5 +631,6 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
             return answer;
         }
         return Refuse("-1", "功能号不存在[" + std::to_string(request.functionNo) + "]");
+    }
     }
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "PeerAgentBook.h"
 #include "PeerData.h"
 #include "PeerOrderBook.h"
 #include "PeerPushes.h"
@@ -100,6 +101,8 @@ public:
     // The book of orders, positions and money behind the order functions, the
     // account queries and the market.
     PeerOrderBook& Orders() { return orders_; }
+    // The agents' combinations, groups and group orders. Read it while no request runs.
+    const PeerAgentBook& Agents() const { return agents_; }
 
     // The market behind the quote pushes. A rate above 0 steps it that many times a
     // second (each subscribed code gets as many quotes); 0 leaves it to StepMarket.
@@ -148,6 +151,7 @@ private:
 
     PeerData data_;
     PeerOrderBook orders_;
+    PeerAgentBook agents_{data_, orders_};
     PeerPushes pushes_;
     std::unique_ptr<Z4Server> trade_;
     std::unique_ptr<Z4Server> push_;

@@ -1,0 +1,478 @@
+#include "PeerAgentBook.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <algorithm>
+
+#include "Cl_crypt32.h"
+
+namespace {
+
+using Reply = PeerOrderBook::Reply;
+using Fields = std::map<std::string, std::string>;
+
+Reply Refusal(const std::string& errorNo, const std::string& errorInfo) {
+    Reply reply;
+    reply.accepted = false;
+    reply.errorNo = errorNo;
+    reply.errorInfo = errorInfo;
+    return reply;
+}
+
+Reply Rows(std::vector<std::string> fields, std::vector<std::vector<std::string>> rows) {
+    Reply reply;
+    reply.fields = std::move(fields);
+    reply.rows = std::move(rows);
+    return reply;
+}
+
+Reply Done() {
+    return Rows({"error_no"}, {{"0"}});
+}
+
+std::string FieldOf(const Fields& fields, const char* name) {
+    const auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
+
+int Whole(const std::string& text, int fallback = 0) {
+    bool ok = false;
+    const int value = QString::fromStdString(text).trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+// The accounts of an account list ("A|B|" or "A,B").
+std::vector<std::string> Accounts(const std::string& list) {
+    std::vector<std::string> accounts;
+    for (const QString& part : QString::fromStdString(list).split(QRegularExpression("[|,]"))) {
+        if (!part.trimmed().isEmpty()) {
+            accounts.push_back(part.trimmed().toStdString());
+        }
+    }
+    return accounts;
+}
+
+// The columns of a reply row by name.
+std::string Cell(const Reply& reply, std::size_t row, const char* name) {
+    for (std::size_t i = 0; i < reply.fields.size(); ++i) {
+        if (reply.fields[i] == name && row < reply.rows.size()) {
+            return reply.rows[row][i];
+        }
+    }
+    return std::string();
+}
+
+void TakeReturns(Reply& into, Reply& from) {
+    into.returns.insert(into.returns.end(), std::make_move_iterator(from.returns.begin()),
+                        std::make_move_iterator(from.returns.end()));
+}
+
+const char* kGroupInfoFields[] = {"credited_type",   "combine_no",  "combine_name",
+                                  "fund_account",    "client_name", "combine_password",
+                                  "group_no",        "group_name",  "futu_base_type",
+                                  "futu_base_ratio", "order_no"};
+
+} // namespace
+
+std::optional<Reply> PeerAgentBook::Answer(int functionNo, const std::string& fundAccount,
+                                           const Fields& fields) {
+    switch (functionNo) {
+    case 1017:
+        return GroupInfo(fundAccount);
+    case 1058:
+        return ClientCheck(fundAccount, fields);
+    case 1063:
+        return SetCombination(fundAccount, fields);
+    case 1064:
+        return AddClient(fundAccount, fields);
+    case 1065:
+        return DeleteClient(fundAccount, fields);
+    case 1018:
+    case 1019:
+    case 1020:
+        return SetGroup(functionNo, fundAccount, fields);
+    case 1022:
+    case 1023:
+    case 1024:
+        return SetMember(functionNo, fundAccount, fields);
+    case 1026:
+        return GroupOrder(fundAccount, fields);
+    case 1027:
+        return BatchCancel(fundAccount, fields);
+    case 1062:
+        return ReplaceOrder(fundAccount, fields);
+    case 1511:
+        return AgentEntrusts(fundAccount, fields);
+    case 1524:
+        return EntrustDetails(fundAccount, fields);
+    case 1540:
+        return AccountListQuery(1504, fields);
+    case 1541:
+        return AccountListQuery(1506, fields);
+    default:
+        return std::nullopt;
+    }
+}
+
+Reply PeerAgentBook::GroupInfo(const std::string& agentAccount) {
+    Reply reply = Rows({std::begin(kGroupInfoFields), std::end(kGroupInfoFields)}, {});
+    const PeerAgent* agent = data_.FindAgent(agentAccount);
+    if (!agent) {
+        return reply; // no combination yet: no rows
+    }
+    reply.rows.push_back(
+        {"1", agent->combineNo, agent->combineName, "", "", "", "", "", "", "", ""});
+    for (const PeerAgentClient& client : agent->clients) {
+        const PeerAccount* account = data_.FindAccount(client.account);
+        reply.rows.push_back({"2", agent->combineNo, "", client.account,
+                              account ? account->clientName : "",
+                              EncryptText(client.storedPassword), "", "", "", "", ""});
+    }
+    for (const PeerAgentGroup& group : agent->groups) {
+        reply.rows.push_back({"3", agent->combineNo, "", "", "", "", std::to_string(group.groupNo),
+                              group.name, std::to_string(group.baseType), "", ""});
+    }
+    for (const PeerAgentMember& member : agent->members) {
+        reply.rows.push_back({"4", agent->combineNo, "", member.account, "", "",
+                              std::to_string(member.groupNo), "", "", std::to_string(member.ratio),
+                              std::to_string(member.orderNo)});
+    }
+    return reply;
+}
+
+Reply PeerAgentBook::ClientCheck(const std::string& clientAccount, const Fields& f) {
+    const PeerAccount* client = data_.FindAccount(clientAccount);
+    if (!client) {
+        return Refusal("-51", "客户不存在");
+    }
+    if (FieldOf(f, "password") != client->password) {
+        return Refusal("-52", "交易密码错误");
+    }
+    return Rows({"fund_account", "branch_no"}, {{client->fundAccount, client->branchNo}});
+}
+
+Reply PeerAgentBook::SetCombination(const std::string& agentAccount, const Fields& f) {
+    PeerAgent* agent = data_.FindAgent(agentAccount);
+    if (!agent) {
+        if (FieldOf(f, "action_in") != "1") {
+            return Refusal("-80", "代理小组不存在");
+        }
+        data_.agents.push_back({agentAccount,
+                                std::to_string(nextCombineNo_++),
+                                FieldOf(f, "combine_name"),
+                                {},
+                                {},
+                                {}});
+        return Rows({"combine_no"}, {{data_.agents.back().combineNo}});
+    }
+    agent->combineName = FieldOf(f, "combine_name");
+    return Rows({"combine_no"}, {{agent->combineNo}});
+}
+
+Reply PeerAgentBook::AddClient(const std::string& agentAccount, const Fields& f) {
+    PeerAgent* agent = data_.FindAgent(agentAccount);
+    if (!agent) {
+        return Refusal("-80", "代理小组不存在");
+    }
+    const std::string clientAccount = FieldOf(f, "fund_account_proxy");
+    const PeerAccount* client = data_.FindAccount(clientAccount);
+    if (!client) {
+        return Refusal("-51", "客户不存在");
+    }
+    for (const PeerAgentClient& known : agent->clients) {
+        if (known.account == clientAccount) {
+            return Refusal("-81", "资产账号已存在");
+        }
+    }
+    agent->clients.push_back({clientAccount, client->password});
+    return Done();
+}
+
+Reply PeerAgentBook::DeleteClient(const std::string& agentAccount, const Fields& f) {
+    PeerAgent* agent = data_.FindAgent(agentAccount);
+    if (!agent) {
+        return Refusal("-80", "代理小组不存在");
+    }
+    const std::string clientAccount = FieldOf(f, "fund_account_proxy");
+    const auto removed = std::erase_if(agent->clients, [&](const PeerAgentClient& client) {
+        return client.account == clientAccount;
+    });
+    if (removed == 0) {
+        return Refusal("-82", "资产账号不在小组中");
+    }
+    std::erase_if(agent->members,
+                  [&](const PeerAgentMember& member) { return member.account == clientAccount; });
+    return Done();
+}
+
+Reply PeerAgentBook::SetGroup(int functionNo, const std::string& agentAccount, const Fields& f) {
+    PeerAgent* agent = data_.FindAgent(agentAccount);
+    if (!agent) {
+        return Refusal("-80", "代理小组不存在");
+    }
+    const int groupNo = Whole(FieldOf(f, "group_no"));
+    const auto group = std::find_if(agent->groups.begin(), agent->groups.end(),
+                                    [&](const PeerAgentGroup& g) { return g.groupNo == groupNo; });
+    if (functionNo == 1018) {
+        if (group != agent->groups.end() || groupNo <= 0) {
+            return Refusal("-83", "小组编号已存在");
+        }
+        agent->groups.push_back(
+            {groupNo, FieldOf(f, "group_name"), Whole(FieldOf(f, "futu_base_type"), 1)});
+        return Done();
+    }
+    if (group == agent->groups.end()) {
+        return Refusal("-84", "小组不存在");
+    }
+    if (functionNo == 1019) {
+        group->name = FieldOf(f, "group_name");
+        group->baseType = Whole(FieldOf(f, "futu_base_type"), group->baseType);
+    } else {
+        agent->groups.erase(group);
+        std::erase_if(agent->members,
+                      [&](const PeerAgentMember& member) { return member.groupNo == groupNo; });
+    }
+    return Done();
+}
+
+Reply PeerAgentBook::SetMember(int functionNo, const std::string& agentAccount, const Fields& f) {
+    PeerAgent* agent = data_.FindAgent(agentAccount);
+    if (!agent) {
+        return Refusal("-80", "代理小组不存在");
+    }
+    const int groupNo = Whole(FieldOf(f, "group_no"));
+    const std::string account = FieldOf(f, "fund_account_join");
+    if (std::none_of(agent->groups.begin(), agent->groups.end(),
+                     [&](const PeerAgentGroup& g) { return g.groupNo == groupNo; })) {
+        return Refusal("-84", "小组不存在");
+    }
+    const auto member =
+        std::find_if(agent->members.begin(), agent->members.end(), [&](const PeerAgentMember& m) {
+            return m.groupNo == groupNo && m.account == account;
+        });
+    if (functionNo == 1022) {
+        if (std::none_of(agent->clients.begin(), agent->clients.end(),
+                         [&](const PeerAgentClient& c) { return c.account == account; })) {
+            return Refusal("-82", "资产账号不在小组中");
+        }
+        if (member != agent->members.end()) {
+            return Refusal("-85", "小组成员已存在");
+        }
+        const int ratio = Whole(FieldOf(f, "futu_base_ratio"));
+        if (ratio <= 0) {
+            return Refusal("-86", "基数必须大于0");
+        }
+        agent->members.push_back({groupNo, account, ratio, Whole(FieldOf(f, "order_no"), 1)});
+        return Done();
+    }
+    if (member == agent->members.end()) {
+        return Refusal("-87", "小组成员不存在");
+    }
+    if (functionNo == 1023) {
+        member->ratio = Whole(FieldOf(f, "futu_base_ratio"), member->ratio);
+        member->orderNo = Whole(FieldOf(f, "order_no"), member->orderNo);
+    } else {
+        agent->members.erase(member);
+    }
+    return Done();
+}
+
+Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
+    const std::string agentAccount = FieldOf(f, "fund_account_main");
+    const PeerAgent* agent = data_.FindAgent(agentAccount);
+    if (!agent) {
+        return Refusal("-80", "代理小组不存在");
+    }
+    Batch batch;
+    batch.agent = agentAccount;
+    batch.groupNo = Whole(FieldOf(f, "group_no"));
+    batch.baseType = Whole(FieldOf(f, "futu_base_type"), 2);
+    batch.contract = FieldOf(f, "contract_code");
+    batch.bs = FieldOf(f, "entrust_bs");
+    batch.kp = FieldOf(f, "futures_direction");
+    batch.hedge = FieldOf(f, "hedge_type");
+    batch.price = FieldOf(f, "futu_entrust_price");
+    batch.lots = Whole(FieldOf(f, "entrust_amount"));
+
+    // The accounts to order for and their lots: a personal order goes to its account
+    // whole; a group order is split among the members the agent has not left out.
+    std::vector<std::pair<std::string, long long>> shares;
+    if (batch.groupNo == 0) {
+        shares.emplace_back(account, batch.lots);
+    } else {
+        const std::vector<std::string> excluded = Accounts(FieldOf(f, "account_group"));
+        long long sum = 0;
+        for (const PeerAgentMember& member : agent->members) {
+            sum += member.groupNo == batch.groupNo ? member.ratio : 0;
+        }
+        for (const PeerAgentMember& member : agent->members) {
+            if (member.groupNo != batch.groupNo ||
+                std::find(excluded.begin(), excluded.end(), member.account) != excluded.end()) {
+                continue;
+            }
+            const long long lots = batch.baseType == 1
+                                       ? batch.lots * member.ratio
+                                       : (sum > 0 ? batch.lots * member.ratio / sum : 0);
+            shares.emplace_back(member.account, lots);
+        }
+    }
+    Reply reply;
+    std::optional<Reply> firstRefusal;
+    for (const auto& [member, lots] : shares) {
+        Fields order = f;
+        order["entrust_amount"] = std::to_string(lots);
+        order.erase("futures_account");
+        std::optional<Reply> placed = orders_.Answer(1004, member, order);
+        if (!placed || !placed->accepted) {
+            if (placed && !firstRefusal) {
+                firstRefusal = std::move(placed);
+            }
+            continue;
+        }
+        batch.entrusts.emplace_back(member, Whole(Cell(*placed, 0, "entrust_no")));
+        TakeReturns(reply, *placed);
+    }
+    if (batch.entrusts.empty()) {
+        return firstRefusal ? Refusal(firstRefusal->errorNo, firstRefusal->errorInfo)
+                            : Refusal("-90", "小组没有可下单的成员");
+    }
+    batch.batchNo = nextBatchNo_++;
+    reply.fields = {"batch_no", "entrust_count"};
+    reply.rows = {{std::to_string(batch.batchNo), std::to_string(batch.entrusts.size())}};
+    batches_.push_back(std::move(batch));
+    return reply;
+}
+
+PeerAgentBook::Batch* PeerAgentBook::FindBatch(int batchNo) {
+    for (Batch& batch : batches_) {
+        if (batch.batchNo == batchNo) {
+            return &batch;
+        }
+    }
+    return nullptr;
+}
+
+Reply PeerAgentBook::BatchCancel(const std::string& agentAccount, const Fields& f) {
+    Batch* batch = FindBatch(Whole(FieldOf(f, "combine_no")));
+    if (!batch || batch->agent != agentAccount) {
+        return Refusal("-91", "委托批号不存在");
+    }
+    Reply reply = Rows({"batch_no", "cancel_count"}, {});
+    int cancelled = 0;
+    for (const auto& [account, entrustNo] : batch->entrusts) {
+        std::optional<Reply> answer =
+            orders_.Answer(1005, account, {{"entrust_no", std::to_string(entrustNo)}});
+        if (answer && answer->accepted) {
+            ++cancelled;
+            TakeReturns(reply, *answer);
+        }
+    }
+    reply.rows = {{std::to_string(batch->batchNo), std::to_string(cancelled)}};
+    return reply;
+}
+
+Reply PeerAgentBook::ReplaceOrder(const std::string& clientAccount, const Fields& f) {
+    std::optional<Reply> placed = orders_.Answer(1004, clientAccount, f);
+    if (!placed || !placed->accepted) {
+        return placed ? Refusal(placed->errorNo, placed->errorInfo)
+                      : Refusal("-1", "功能号不存在[1062]");
+    }
+    const std::string entrustNo = Cell(*placed, 0, "entrust_no");
+    const std::string batchNo = FieldOf(f, "batch_no");
+    if (Batch* batch = FindBatch(Whole(batchNo))) {
+        batch->entrusts.emplace_back(clientAccount, Whole(entrustNo));
+    }
+    Reply reply = Rows({"batch_no", "entrust_no"}, {{batchNo, entrustNo}});
+    TakeReturns(reply, *placed);
+    return reply;
+}
+
+Reply PeerAgentBook::AgentEntrusts(const std::string& agentAccount, const Fields& f) {
+    Reply reply = Rows({"batch_no", "group_no", "futu_base_type", "contract_code", "entrust_bs",
+                        "futures_direction", "futu_entrust_price", "entrust_amount", "hedge_type",
+                        "business_amount", "cancel_amount", "position_str"},
+                       {});
+    // Newest first; a page begins after the batch its position names.
+    const std::string position = FieldOf(f, "position_str");
+    const int after = position.empty() || position == "99999999" ? 0 : Whole(position);
+    const int pageRows = Whole(FieldOf(f, "request_num"), 50);
+    for (auto batch = batches_.rbegin(); batch != batches_.rend(); ++batch) {
+        if (batch->agent != agentAccount || (after > 0 && batch->batchNo >= after)) {
+            continue;
+        }
+        long long lots = 0;
+        long long filled = 0;
+        long long cancelled = 0;
+        for (const auto& [account, entrustNo] : batch->entrusts) {
+            for (const PeerOrderBook::Entrust& entrust : orders_.Entrusts(account)) {
+                if (entrust.entrustNo == entrustNo) {
+                    lots += entrust.lots;
+                    filled += entrust.filled;
+                    cancelled += entrust.withdrawn;
+                }
+            }
+        }
+        reply.rows.push_back({std::to_string(batch->batchNo), std::to_string(batch->groupNo),
+                              std::to_string(batch->baseType), batch->contract, batch->bs,
+                              batch->kp, batch->price, std::to_string(lots), batch->hedge,
+                              std::to_string(filled), std::to_string(cancelled),
+                              std::to_string(batch->batchNo)});
+        if (pageRows > 0 && reply.rows.size() >= static_cast<std::size_t>(pageRows)) {
+            break;
+        }
+    }
+    return reply;
+}
+
+Reply PeerAgentBook::EntrustDetails(const std::string& agentAccount, const Fields& f) {
+    const Batch* batch = FindBatch(Whole(FieldOf(f, "batch_no")));
+    if (!batch || batch->agent != agentAccount) {
+        return Refusal("-91", "委托批号不存在");
+    }
+    Reply reply = Rows({"entrust_no", "fund_account", "contract_code", "entrust_amount",
+                        "business_amount", "entrust_status", "status_name", "futu_entrust_price",
+                        "futures_account", "position_str"},
+                       {});
+    for (const auto& [account, entrustNo] : batch->entrusts) {
+        std::optional<Reply> rows =
+            orders_.Answer(1504, account, {{"en_entrust_status", FieldOf(f, "en_entrust_status")}});
+        for (std::size_t r = 0; rows && r < rows->rows.size(); ++r) {
+            if (Cell(*rows, r, "entrust_no") != std::to_string(entrustNo)) {
+                continue;
+            }
+            reply.rows.push_back({Cell(*rows, r, "entrust_no"), account,
+                                  Cell(*rows, r, "contract_code"), Cell(*rows, r, "entrust_amount"),
+                                  Cell(*rows, r, "business_amount"),
+                                  Cell(*rows, r, "entrust_status"), Cell(*rows, r, "status_name"),
+                                  Cell(*rows, r, "futu_entrust_price"),
+                                  Cell(*rows, r, "futures_account"), Cell(*rows, r, "entrust_no")});
+        }
+    }
+    return reply;
+}
+
+Reply PeerAgentBook::AccountListQuery(int clientFunction, const Fields& f) {
+    Reply merged;
+    for (const std::string& account : Accounts(FieldOf(f, "account_group"))) {
+        Fields query = f;
+        query.erase("position_str");
+        query.erase("futu_position_str");
+        query["request_num"].assign(1, '0'); // every row: the merged list is one page
+        std::optional<Reply> rows = orders_.Answer(clientFunction, account, query);
+        if (!rows || !rows->accepted) {
+            continue;
+        }
+        if (merged.fields.empty()) {
+            merged.fields = rows->fields;
+            merged.fields.push_back("fund_account");
+        }
+        for (std::vector<std::string>& row : rows->rows) {
+            row.push_back(account);
+            merged.rows.push_back(std::move(row));
+        }
+    }
+    if (merged.fields.empty()) {
+        merged.fields = {"fund_account"};
+    }
+    return merged;
+}
