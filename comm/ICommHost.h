@@ -70,6 +70,8 @@ public:
     virtual void OnPasswordChanged(bool success, const QString& text) = 0;
     virtual void ShowFundPassCheck(bool show) = 0;
     virtual void btnRefreshClick() = 0;
+    // The agent client list, when it is open, runs its group query again.
+    virtual void ReloadProxyGroup() {}
     virtual std::string PendingIdentityText() const = 0; // left by the identity dialog
 
     // Answers of asynchronous requests go to the answer worker, which dispatches

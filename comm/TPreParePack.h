@@ -104,6 +104,26 @@ public:
     static void PackQuoteSnapshots(TBizPacker& packer, const std::vector<std::string>& codes);
     static void PackArbitQuoteSnapshots(TBizPacker& packer, const std::vector<std::string>& ids);
 
+    // Agent client list (TPreParePackAgent.cpp): the logged-in account is `user`'s.
+    static void PackQueryProxyGroup(TBizPacker& packer, const ICommHost& host,
+                                    const PluginUserInfo& user);
+    // The client's account and password as typed, the password enciphered by the caller
+    // and the group number the list holds ("0" before the group exists).
+    static void PackCheckProxyClient(TBizPacker& packer, const ICommHost& host,
+                                     const PluginUserInfo& user, const std::string& clientAccount,
+                                     const std::string& password, const std::string& cipherPassword,
+                                     const std::string& groupNo);
+    static void PackSetProxyGroup(TBizPacker& packer, const ICommHost& host,
+                                  const PluginUserInfo& user, const std::string& groupNo,
+                                  const std::string& groupName, std::int32_t action);
+    static void PackAddProxyGroupAccount(TBizPacker& packer, const ICommHost& host,
+                                         const PluginUserInfo& user, const std::string& groupNo,
+                                         const std::string& clientAccount,
+                                         const std::string& remark);
+    static void PackDeleteProxyGroupAccount(TBizPacker& packer, const ICommHost& host,
+                                            const PluginUserInfo& user, const std::string& groupNo,
+                                            const std::string& clientAccount);
+
     // An I field filled from a text: its 32-bit value, 0 when it is no number or
     // lies outside the range.
     static std::int32_t TextToInt(const std::string& text);

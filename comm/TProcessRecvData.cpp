@@ -58,6 +58,9 @@ const std::pair<int, TProcessRecvData::Handler> kHandlers[] = {
     {1508, &TProcessRecvData::FundAnswer},
     {1521, &TProcessRecvData::BillAnswer},
     {1533, &TProcessRecvData::ArbitContractsAnswer},
+    {1063, &TProcessRecvData::GroupSetAnswer},
+    {1064, &TProcessRecvData::GroupAddAccountAnswer},
+    {1065, &TProcessRecvData::GroupDeleteAccountAnswer},
 };
 
 std::string Field(const Answer& answer, const char* name) {

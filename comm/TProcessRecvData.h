@@ -47,6 +47,10 @@ public:
     static void FundAnswer(const Answer& answer);
     static void BillAnswer(const Answer& answer);
     static void ArbitContractsAnswer(const Answer& answer);
+    // The agent client list's group changes (AgentClientAnswers.cpp).
+    static void GroupSetAnswer(const Answer& answer);
+    static void GroupAddAccountAnswer(const Answer& answer);
+    static void GroupDeleteAccountAnswer(const Answer& answer);
     // Order answers (OrderAnswers.cpp).
     static void CheckContractAnswer(const Answer& answer);
     static void CheckPriceAnswer(const Answer& answer);
