@@ -108,9 +108,9 @@ public:
     bool PlaceArbitEntrust(const ArbitOrderInput& input);
     bool WithdrawAllEntrusts();
     // The agent client list (TFuturesZ4CommAgent.cpp). The group query waits up to
-    // SyncWaitMs and loads the answer into `reader`: its return code, or -1 when the link
-    // is down, no answer came or the answer was shown as refused.
-    int QueryProxyGroup(TBizUnpacker& reader);
+    // SyncWaitMs and gives `reader` opened on the answer: its return code, or -1 (and no
+    // reader) when the link is down, no answer came or the answer was shown as refused.
+    int QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader);
     // True when the synchronous check accepts the client's account and password.
     bool CheckProxyClient(const std::string& clientAccount, const std::string& password,
                           const std::string& cipherPassword, const std::string& groupNo);

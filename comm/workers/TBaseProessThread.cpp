@@ -1,10 +1,9 @@
 #include "TBaseProessThread.h"
 
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
-#include "ClockService.h"
+#include "ClockStamp.h"
 
 TBaseProessThread::TBaseProessThread() {
     slots_.push_back(std::make_unique<TQueueNode>());
@@ -18,26 +17,8 @@ TBaseProessThread::~TBaseProessThread() {
     stop();
 }
 
-namespace {
-
-// Every entry is stamped, many thousands a second under a quote flood: the text is
-// built from the time's fields rather than through a format pattern.
-void WriteStamp(char (&stamp)[16]) {
-    const QTime time = ClockService::current().now().time();
-    if (!time.isValid()) {
-        stamp[0] = '\0';
-        return;
-    }
-    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d %03d ->", time.hour(), time.minute(),
-                  time.second(), time.msec());
-}
-
-} // namespace
-
 QString TBaseProessThread::TimeStamp() {
-    char stamp[16];
-    WriteStamp(stamp);
-    return QString::fromLatin1(stamp);
+    return ClockStamp::Text();
 }
 
 bool TBaseProessThread::Enqueue(const void* data, int length, QueueKind kind) {
@@ -49,7 +30,7 @@ bool TBaseProessThread::EnqueueEntry(const void* data, int length, QueueKind kin
     if (length < 0 || (length > 0 && !data))
         return false;
     char stamp[sizeof TQueueNode::time];
-    WriteStamp(stamp);
+    ClockStamp::Write(stamp);
     try {
         std::lock_guard guard(queueLock_);
         if (writePos_->next == readPos_) {

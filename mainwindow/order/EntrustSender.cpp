@@ -1,6 +1,6 @@
 #include "EntrustSender.h"
 
-#include "ClockService.h"
+#include "ClockStamp.h"
 #include "FixedText.h"
 #include "IEntrustSendHost.h"
 #include "MessageBoxService.h"
@@ -47,8 +47,7 @@ QString EntrustSender::ArbitOrderText(const ArbitOrderInput& record) {
 }
 
 QString EntrustSender::TimeStamp() {
-    return ClockService::current().now().toString(QStringLiteral("HH:mm:ss zzz")) +
-           QStringLiteral(" ->");
+    return ClockStamp::Text();
 }
 
 std::string EntrustSender::LogEntry(const QString& timeStamp, const QString& orderText, int kind) {

@@ -51,6 +51,7 @@ class QTabWidget;
 class TFuturesZ4Comm;
 class TQnFuMsgHint;
 class TRCThreadManager;
+class TfrmSetProxy;
 class TrayIcon;
 class TradeIniFile;
 class QPushButton;
@@ -279,6 +280,10 @@ public:
     void OnPasswordChanged(bool success, const QString& text) override;
     void ShowFundPassCheck(bool show) override;
     void btnRefreshClick() override;
+    // The agent client list, while it is open, runs its group query again.
+    void ReloadProxyGroup() override;
+    // "代理客户设置": the agent client list, only while the trade link is up.
+    void OpenProxyClientList();
     std::string PendingIdentityText() const override { return pendingIdentity_; }
     void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
     void LinkStateChanged(bool tradeLink, bool up) override;
@@ -566,6 +571,7 @@ private:
     StatusLine* status_ = nullptr;
     StatusSounds* sounds_ = nullptr;
     std::unique_ptr<ViewOptions> viewOptions_;
+    TfrmSetProxy* proxyList_ = nullptr; // the open agent client list
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
 };

@@ -9,11 +9,16 @@
 #include <cstddef>
 
 #include "ControlTag.h"
+#include "MainProxyClientHost.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
 #include "TQnFuMsgHint.h"
 #include "TfrmMain.h"
+#include "TfrmSetProxy.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "WindowMessages.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -115,6 +120,8 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         StartOnlineUpdate();
     else if (itemName == u"mniNExit")
         close();
+    else if (itemName == u"mniSetProxy")
+        OpenProxyClientList();
     // The other commands open windows that come with their dialogs.
 }
 
@@ -151,6 +158,28 @@ bool TfrmMain::ShowErrorMsg() const {
 
 // The entrust log viewer comes with the service dialogs.
 void TfrmMain::OpenEntrustLog() {}
+
+void TfrmMain::OpenProxyClientList() {
+    if (!IsLinkUp(0)) {
+        MessageBoxService::inform(
+            this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
+            MessageTitles::operationHint(), MessageIcon::Warning);
+        return;
+    }
+    MainProxyClientHost host(*this, [this] {
+        const QAction* item = menus_->item(QStringLiteral("mniNCombineTrade"));
+        return item != nullptr && item->isChecked();
+    });
+    TfrmSetProxy list(host, this);
+    proxyList_ = &list;
+    list.exec();
+    proxyList_ = nullptr;
+}
+
+void TfrmMain::ReloadProxyGroup() {
+    if (proxyList_)
+        proxyList_->QueryGroup();
+}
 
 void TfrmMain::OpenSystemMessages(int) {
     status_->MessagePopup().StopFlash();

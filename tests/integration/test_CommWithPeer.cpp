@@ -345,9 +345,9 @@ TEST_F(CommWithPeer, DroppedLinkIsReportedAndNoLongerReady) {
 
 // The group's client accounts as a group query lists them (member rows).
 std::vector<std::string> ProxyClients(TFuturesZ4Comm& trade) {
-    const auto reader = CreateBizUnpacker(TBizFormat::Format1);
+    std::unique_ptr<TBizUnpacker> reader;
     std::vector<std::string> clients;
-    if (trade.QueryProxyGroup(*reader) != 0) {
+    if (trade.QueryProxyGroup(reader) != 0) {
         clients.push_back("refused");
         return clients;
     }

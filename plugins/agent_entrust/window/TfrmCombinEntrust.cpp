@@ -278,9 +278,13 @@ void TfrmCombinEntrust::DockEntryPanel(QWidget* const* miniWindow, std::intptr_t
         if (!mini)
             return;
         pnlEntrust->setParent(mini);
+        // At the top of the mini window, above whatever the host keeps there.
         if (!mini->layout())
             new QVBoxLayout(mini);
-        mini->layout()->addWidget(pnlEntrust);
+        if (auto* box = qobject_cast<QBoxLayout*>(mini->layout()))
+            box->insertWidget(0, pnlEntrust);
+        else
+            mini->layout()->addWidget(pnlEntrust);
         pnlEntrust->show();
         return;
     }

@@ -6,7 +6,7 @@
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
 
-int TFuturesZ4Comm::QueryProxyGroup(TBizUnpacker& reader) {
+int TFuturesZ4Comm::QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) {
     if (!host_.IsLinkUp(0)) {
         host_.ShowReturnMessage(0, AnswerText::Message(QStringLiteral("获取代理小组信息失败:")));
         return -1;
@@ -20,7 +20,9 @@ int TFuturesZ4Comm::QueryProxyGroup(TBizUnpacker& reader) {
     if (!answer || ShowRefusal(*answer)) {
         return -1;
     }
-    reader.Open(answer->body.data(), answer->body.size());
+    // The answer may come in either format: its first byte tells.
+    reader = CreateBizUnpacker(answer->body.data(), answer->body.size());
+    reader->Open(answer->body.data(), answer->body.size());
     return answer->returnCode;
 }
 
