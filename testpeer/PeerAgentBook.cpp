@@ -11,28 +11,8 @@ namespace {
 using Reply = PeerOrderBook::Reply;
 using Fields = std::map<std::string, std::string>;
 
-Reply Refusal(const std::string& errorNo, const std::string& errorInfo) {
-    Reply reply;
-    reply.accepted = false;
-    reply.errorNo = errorNo;
-    reply.errorInfo = errorInfo;
-    return reply;
-}
-
-Reply Rows(std::vector<std::string> fields, std::vector<std::vector<std::string>> rows) {
-    Reply reply;
-    reply.fields = std::move(fields);
-    reply.rows = std::move(rows);
-    return reply;
-}
-
 Reply Done() {
-    return Rows({"error_no"}, {{"0"}});
-}
-
-std::string FieldOf(const Fields& fields, const char* name) {
-    const auto found = fields.find(name);
-    return found == fields.end() ? std::string() : found->second;
+    return Reply::Table({"error_no"}, {{"0"}});
 }
 
 int Whole(const std::string& text, int fallback = 0) {
@@ -115,7 +95,7 @@ std::optional<Reply> PeerAgentBook::Answer(int functionNo, const std::string& fu
 }
 
 Reply PeerAgentBook::GroupInfo(const std::string& agentAccount) {
-    Reply reply = Rows({std::begin(kGroupInfoFields), std::end(kGroupInfoFields)}, {});
+    Reply reply = Reply::Table({std::begin(kGroupInfoFields), std::end(kGroupInfoFields)}, {});
     const PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
         return reply; // no combination yet: no rows
@@ -143,45 +123,45 @@ Reply PeerAgentBook::GroupInfo(const std::string& agentAccount) {
 Reply PeerAgentBook::ClientCheck(const std::string& clientAccount, const Fields& f) {
     const PeerAccount* client = data_.FindAccount(clientAccount);
     if (!client) {
-        return Refusal("-51", "客户不存在");
+        return Reply::Refused("-51", "客户不存在");
     }
-    if (FieldOf(f, "password") != client->password) {
-        return Refusal("-52", "交易密码错误");
+    if (PeerField(f, "password") != client->password) {
+        return Reply::Refused("-52", "交易密码错误");
     }
-    return Rows({"fund_account", "branch_no"}, {{client->fundAccount, client->branchNo}});
+    return Reply::Table({"fund_account", "branch_no"}, {{client->fundAccount, client->branchNo}});
 }
 
 Reply PeerAgentBook::SetCombination(const std::string& agentAccount, const Fields& f) {
     PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
-        if (FieldOf(f, "action_in") != "1") {
-            return Refusal("-80", "代理小组不存在");
+        if (PeerField(f, "action_in") != "1") {
+            return Reply::Refused("-80", "代理小组不存在");
         }
         data_.agents.push_back({agentAccount,
                                 std::to_string(nextCombineNo_++),
-                                FieldOf(f, "combine_name"),
+                                PeerField(f, "combine_name"),
                                 {},
                                 {},
                                 {}});
-        return Rows({"combine_no"}, {{data_.agents.back().combineNo}});
+        return Reply::Table({"combine_no"}, {{data_.agents.back().combineNo}});
     }
-    agent->combineName = FieldOf(f, "combine_name");
-    return Rows({"combine_no"}, {{agent->combineNo}});
+    agent->combineName = PeerField(f, "combine_name");
+    return Reply::Table({"combine_no"}, {{agent->combineNo}});
 }
 
 Reply PeerAgentBook::AddClient(const std::string& agentAccount, const Fields& f) {
     PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
-        return Refusal("-80", "代理小组不存在");
+        return Reply::Refused("-80", "代理小组不存在");
     }
-    const std::string clientAccount = FieldOf(f, "fund_account_proxy");
+    const std::string clientAccount = PeerField(f, "fund_account_proxy");
     const PeerAccount* client = data_.FindAccount(clientAccount);
     if (!client) {
-        return Refusal("-51", "客户不存在");
+        return Reply::Refused("-51", "客户不存在");
     }
     for (const PeerAgentClient& known : agent->clients) {
         if (known.account == clientAccount) {
-            return Refusal("-81", "资产账号已存在");
+            return Reply::Refused("-81", "资产账号已存在");
         }
     }
     agent->clients.push_back({clientAccount, client->password});
@@ -191,14 +171,14 @@ Reply PeerAgentBook::AddClient(const std::string& agentAccount, const Fields& f)
 Reply PeerAgentBook::DeleteClient(const std::string& agentAccount, const Fields& f) {
     PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
-        return Refusal("-80", "代理小组不存在");
+        return Reply::Refused("-80", "代理小组不存在");
     }
-    const std::string clientAccount = FieldOf(f, "fund_account_proxy");
+    const std::string clientAccount = PeerField(f, "fund_account_proxy");
     const auto removed = std::erase_if(agent->clients, [&](const PeerAgentClient& client) {
         return client.account == clientAccount;
     });
     if (removed == 0) {
-        return Refusal("-82", "资产账号不在小组中");
+        return Reply::Refused("-82", "资产账号不在小组中");
     }
     std::erase_if(agent->members,
                   [&](const PeerAgentMember& member) { return member.account == clientAccount; });
@@ -208,25 +188,25 @@ Reply PeerAgentBook::DeleteClient(const std::string& agentAccount, const Fields&
 Reply PeerAgentBook::SetGroup(int functionNo, const std::string& agentAccount, const Fields& f) {
     PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
-        return Refusal("-80", "代理小组不存在");
+        return Reply::Refused("-80", "代理小组不存在");
     }
-    const int groupNo = Whole(FieldOf(f, "group_no"));
+    const int groupNo = Whole(PeerField(f, "group_no"));
     const auto group = std::find_if(agent->groups.begin(), agent->groups.end(),
                                     [&](const PeerAgentGroup& g) { return g.groupNo == groupNo; });
     if (functionNo == 1018) {
         if (group != agent->groups.end() || groupNo <= 0) {
-            return Refusal("-83", "小组编号已存在");
+            return Reply::Refused("-83", "小组编号已存在");
         }
         agent->groups.push_back(
-            {groupNo, FieldOf(f, "group_name"), Whole(FieldOf(f, "futu_base_type"), 1)});
+            {groupNo, PeerField(f, "group_name"), Whole(PeerField(f, "futu_base_type"), 1)});
         return Done();
     }
     if (group == agent->groups.end()) {
-        return Refusal("-84", "小组不存在");
+        return Reply::Refused("-84", "小组不存在");
     }
     if (functionNo == 1019) {
-        group->name = FieldOf(f, "group_name");
-        group->baseType = Whole(FieldOf(f, "futu_base_type"), group->baseType);
+        group->name = PeerField(f, "group_name");
+        group->baseType = Whole(PeerField(f, "futu_base_type"), group->baseType);
     } else {
         agent->groups.erase(group);
         std::erase_if(agent->members,
@@ -238,13 +218,13 @@ Reply PeerAgentBook::SetGroup(int functionNo, const std::string& agentAccount, c
 Reply PeerAgentBook::SetMember(int functionNo, const std::string& agentAccount, const Fields& f) {
     PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
-        return Refusal("-80", "代理小组不存在");
+        return Reply::Refused("-80", "代理小组不存在");
     }
-    const int groupNo = Whole(FieldOf(f, "group_no"));
-    const std::string account = FieldOf(f, "fund_account_join");
+    const int groupNo = Whole(PeerField(f, "group_no"));
+    const std::string account = PeerField(f, "fund_account_join");
     if (std::none_of(agent->groups.begin(), agent->groups.end(),
                      [&](const PeerAgentGroup& g) { return g.groupNo == groupNo; })) {
-        return Refusal("-84", "小组不存在");
+        return Reply::Refused("-84", "小组不存在");
     }
     const auto member =
         std::find_if(agent->members.begin(), agent->members.end(), [&](const PeerAgentMember& m) {
@@ -253,24 +233,24 @@ Reply PeerAgentBook::SetMember(int functionNo, const std::string& agentAccount, 
     if (functionNo == 1022) {
         if (std::none_of(agent->clients.begin(), agent->clients.end(),
                          [&](const PeerAgentClient& c) { return c.account == account; })) {
-            return Refusal("-82", "资产账号不在小组中");
+            return Reply::Refused("-82", "资产账号不在小组中");
         }
         if (member != agent->members.end()) {
-            return Refusal("-85", "小组成员已存在");
+            return Reply::Refused("-85", "小组成员已存在");
         }
-        const int ratio = Whole(FieldOf(f, "futu_base_ratio"));
+        const int ratio = Whole(PeerField(f, "futu_base_ratio"));
         if (ratio <= 0) {
-            return Refusal("-86", "基数必须大于0");
+            return Reply::Refused("-86", "基数必须大于0");
         }
-        agent->members.push_back({groupNo, account, ratio, Whole(FieldOf(f, "order_no"), 1)});
+        agent->members.push_back({groupNo, account, ratio, Whole(PeerField(f, "order_no"), 1)});
         return Done();
     }
     if (member == agent->members.end()) {
-        return Refusal("-87", "小组成员不存在");
+        return Reply::Refused("-87", "小组成员不存在");
     }
     if (functionNo == 1023) {
-        member->ratio = Whole(FieldOf(f, "futu_base_ratio"), member->ratio);
-        member->orderNo = Whole(FieldOf(f, "order_no"), member->orderNo);
+        member->ratio = Whole(PeerField(f, "futu_base_ratio"), member->ratio);
+        member->orderNo = Whole(PeerField(f, "order_no"), member->orderNo);
     } else {
         agent->members.erase(member);
     }
@@ -278,21 +258,21 @@ Reply PeerAgentBook::SetMember(int functionNo, const std::string& agentAccount, 
 }
 
 Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
-    const std::string agentAccount = FieldOf(f, "fund_account_main");
+    const std::string agentAccount = PeerField(f, "fund_account_main");
     const PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
-        return Refusal("-80", "代理小组不存在");
+        return Reply::Refused("-80", "代理小组不存在");
     }
     Batch batch;
     batch.agent = agentAccount;
-    batch.groupNo = Whole(FieldOf(f, "group_no"));
-    batch.baseType = Whole(FieldOf(f, "futu_base_type"), 2);
-    batch.contract = FieldOf(f, "contract_code");
-    batch.bs = FieldOf(f, "entrust_bs");
-    batch.kp = FieldOf(f, "futures_direction");
-    batch.hedge = FieldOf(f, "hedge_type");
-    batch.price = FieldOf(f, "futu_entrust_price");
-    batch.lots = Whole(FieldOf(f, "entrust_amount"));
+    batch.groupNo = Whole(PeerField(f, "group_no"));
+    batch.baseType = Whole(PeerField(f, "futu_base_type"), 2);
+    batch.contract = PeerField(f, "contract_code");
+    batch.bs = PeerField(f, "entrust_bs");
+    batch.kp = PeerField(f, "futures_direction");
+    batch.hedge = PeerField(f, "hedge_type");
+    batch.price = PeerField(f, "futu_entrust_price");
+    batch.lots = Whole(PeerField(f, "entrust_amount"));
 
     // The accounts to order for and their lots: a personal order goes to its account
     // whole; a group order is split among the members the agent has not left out.
@@ -300,7 +280,7 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
     if (batch.groupNo == 0) {
         shares.emplace_back(account, batch.lots);
     } else {
-        const std::vector<std::string> excluded = Accounts(FieldOf(f, "account_group"));
+        const std::vector<std::string> excluded = Accounts(PeerField(f, "account_group"));
         long long sum = 0;
         for (const PeerAgentMember& member : agent->members) {
             sum += member.groupNo == batch.groupNo ? member.ratio : 0;
@@ -333,8 +313,8 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
         TakeReturns(reply, *placed);
     }
     if (batch.entrusts.empty()) {
-        return firstRefusal ? Refusal(firstRefusal->errorNo, firstRefusal->errorInfo)
-                            : Refusal("-90", "小组没有可下单的成员");
+        return firstRefusal ? Reply::Refused(firstRefusal->errorNo, firstRefusal->errorInfo)
+                            : Reply::Refused("-90", "小组没有可下单的成员");
     }
     batch.batchNo = nextBatchNo_++;
     reply.fields = {"batch_no", "entrust_count"};
@@ -353,11 +333,11 @@ PeerAgentBook::Batch* PeerAgentBook::FindBatch(int batchNo) {
 }
 
 Reply PeerAgentBook::BatchCancel(const std::string& agentAccount, const Fields& f) {
-    Batch* batch = FindBatch(Whole(FieldOf(f, "combine_no")));
+    Batch* batch = FindBatch(Whole(PeerField(f, "combine_no")));
     if (!batch || batch->agent != agentAccount) {
-        return Refusal("-91", "委托批号不存在");
+        return Reply::Refused("-91", "委托批号不存在");
     }
-    Reply reply = Rows({"batch_no", "cancel_count"}, {});
+    Reply reply = Reply::Table({"batch_no", "cancel_count"}, {});
     int cancelled = 0;
     for (const auto& [account, entrustNo] : batch->entrusts) {
         std::optional<Reply> answer =
@@ -374,28 +354,29 @@ Reply PeerAgentBook::BatchCancel(const std::string& agentAccount, const Fields& 
 Reply PeerAgentBook::ReplaceOrder(const std::string& clientAccount, const Fields& f) {
     std::optional<Reply> placed = orders_.Answer(1004, clientAccount, f);
     if (!placed || !placed->accepted) {
-        return placed ? Refusal(placed->errorNo, placed->errorInfo)
-                      : Refusal("-1", "功能号不存在[1062]");
+        return placed ? Reply::Refused(placed->errorNo, placed->errorInfo)
+                      : Reply::Refused("-1", "功能号不存在[1062]");
     }
     const std::string entrustNo = Cell(*placed, 0, "entrust_no");
-    const std::string batchNo = FieldOf(f, "batch_no");
+    const std::string batchNo = PeerField(f, "batch_no");
     if (Batch* batch = FindBatch(Whole(batchNo))) {
         batch->entrusts.emplace_back(clientAccount, Whole(entrustNo));
     }
-    Reply reply = Rows({"batch_no", "entrust_no"}, {{batchNo, entrustNo}});
+    Reply reply = Reply::Table({"batch_no", "entrust_no"}, {{batchNo, entrustNo}});
     TakeReturns(reply, *placed);
     return reply;
 }
 
 Reply PeerAgentBook::AgentEntrusts(const std::string& agentAccount, const Fields& f) {
-    Reply reply = Rows({"batch_no", "group_no", "futu_base_type", "contract_code", "entrust_bs",
-                        "futures_direction", "futu_entrust_price", "entrust_amount", "hedge_type",
-                        "business_amount", "cancel_amount", "position_str"},
-                       {});
+    Reply reply =
+        Reply::Table({"batch_no", "group_no", "futu_base_type", "contract_code", "entrust_bs",
+                      "futures_direction", "futu_entrust_price", "entrust_amount", "hedge_type",
+                      "business_amount", "cancel_amount", "position_str"},
+                     {});
     // Newest first; a page begins after the batch its position names.
-    const std::string position = FieldOf(f, "position_str");
+    const std::string position = PeerField(f, "position_str");
     const int after = position.empty() || position == "99999999" ? 0 : Whole(position);
-    const int pageRows = Whole(FieldOf(f, "request_num"), 50);
+    const int pageRows = Whole(PeerField(f, "request_num"), 50);
     for (auto batch = batches_.rbegin(); batch != batches_.rend(); ++batch) {
         if (batch->agent != agentAccount || (after > 0 && batch->batchNo >= after)) {
             continue;
@@ -425,17 +406,17 @@ Reply PeerAgentBook::AgentEntrusts(const std::string& agentAccount, const Fields
 }
 
 Reply PeerAgentBook::EntrustDetails(const std::string& agentAccount, const Fields& f) {
-    const Batch* batch = FindBatch(Whole(FieldOf(f, "batch_no")));
+    const Batch* batch = FindBatch(Whole(PeerField(f, "batch_no")));
     if (!batch || batch->agent != agentAccount) {
-        return Refusal("-91", "委托批号不存在");
+        return Reply::Refused("-91", "委托批号不存在");
     }
-    Reply reply = Rows({"entrust_no", "fund_account", "contract_code", "entrust_amount",
-                        "business_amount", "entrust_status", "status_name", "futu_entrust_price",
-                        "futures_account", "position_str"},
-                       {});
+    Reply reply = Reply::Table({"entrust_no", "fund_account", "contract_code", "entrust_amount",
+                                "business_amount", "entrust_status", "status_name",
+                                "futu_entrust_price", "futures_account", "position_str"},
+                               {});
     for (const auto& [account, entrustNo] : batch->entrusts) {
-        std::optional<Reply> rows =
-            orders_.Answer(1504, account, {{"en_entrust_status", FieldOf(f, "en_entrust_status")}});
+        std::optional<Reply> rows = orders_.Answer(
+            1504, account, {{"en_entrust_status", PeerField(f, "en_entrust_status")}});
         for (std::size_t r = 0; rows && r < rows->rows.size(); ++r) {
             if (Cell(*rows, r, "entrust_no") != std::to_string(entrustNo)) {
                 continue;
@@ -453,7 +434,7 @@ Reply PeerAgentBook::EntrustDetails(const std::string& agentAccount, const Field
 
 Reply PeerAgentBook::AccountListQuery(int clientFunction, const Fields& f) {
     Reply merged;
-    for (const std::string& account : Accounts(FieldOf(f, "account_group"))) {
+    for (const std::string& account : Accounts(PeerField(f, "account_group"))) {
         Fields query = f;
         query.erase("position_str");
         query.erase("futu_position_str");

@@ -29,6 +29,11 @@ int WidthOf(const QString& kind) {
 
 } // namespace
 
+std::string PeerField(const std::map<std::string, std::string>& fields, const char* name) {
+    const auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
+
 QString PeerData::DefaultFile() {
     return QStringLiteral(VELONTRA_PEER_DATA "/broker.txt");
 }

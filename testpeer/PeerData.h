@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 // refuses a record.
 bool ReadPeerRecords(const QString& fileName,
                      const std::function<bool(const std::vector<std::string>&)>& onRecord);
+
+// A request field's text; empty when the request does not carry it.
+std::string PeerField(const std::map<std::string, std::string>& fields, const char* name);
 
 // The simulated broker's book, read from a small data file (testpeer/data/broker.txt).
 struct PeerAccount {

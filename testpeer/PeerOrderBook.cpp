@@ -11,21 +11,6 @@ namespace {
 
 using Reply = PeerOrderBook::Reply;
 
-Reply Refusal(const std::string& errorNo, const std::string& errorInfo) {
-    Reply reply;
-    reply.accepted = false;
-    reply.errorNo = errorNo;
-    reply.errorInfo = errorInfo;
-    return reply;
-}
-
-Reply Rows(std::vector<std::string> fields, std::vector<std::vector<std::string>> rows) {
-    Reply reply;
-    reply.fields = std::move(fields);
-    reply.rows = std::move(rows);
-    return reply;
-}
-
 std::optional<double> Number(const std::string& text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -53,11 +38,6 @@ std::string Amount(double value) {
         text.pop_back();
     }
     return text == "-0" ? "0" : text;
-}
-
-std::string FieldOf(const std::map<std::string, std::string>& fields, const char* name) {
-    const auto found = fields.find(name);
-    return found == fields.end() ? std::string() : found->second;
 }
 
 int LeadingNumber(const std::string& text) {
@@ -138,6 +118,22 @@ void PeerOrderBook::SetPosition(const std::string& fundAccount, const std::strin
     RecordFund(fundAccount);
 }
 
+PeerOrderBook::Reply PeerOrderBook::Reply::Refused(std::string errorNo, std::string errorInfo) {
+    Reply reply;
+    reply.accepted = false;
+    reply.errorNo = std::move(errorNo);
+    reply.errorInfo = std::move(errorInfo);
+    return reply;
+}
+
+PeerOrderBook::Reply PeerOrderBook::Reply::Table(std::vector<std::string> fields,
+                                                 std::vector<std::vector<std::string>> rows) {
+    Reply reply;
+    reply.fields = std::move(fields);
+    reply.rows = std::move(rows);
+    return reply;
+}
+
 std::vector<PeerOrderBook::Entrust> PeerOrderBook::Entrusts(const std::string& fundAccount) const {
     std::lock_guard lock(bookLock_);
     std::vector<Entrust> result;
@@ -153,25 +149,26 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
                                            const std::map<std::string, std::string>& fields) {
     switch (functionNo) {
     case 1002:
-        return CheckContract(fundAccount, FieldOf(fields, "contract_code"));
+        return CheckContract(fundAccount, PeerField(fields, "contract_code"));
     case 1003: {
-        const PeerContract* contract = FindContract(FieldOf(fields, "contract_code"));
+        const PeerContract* contract = FindContract(PeerField(fields, "contract_code"));
         if (!contract) {
-            return Refusal("-301", "合约代码不存在");
+            return Reply::Refused("-301", "合约代码不存在");
         }
-        return Rows({"enable_amount", "max_entrust_amount"}, {{"20", contract->volumeLimit}});
+        return Reply::Table({"enable_amount", "max_entrust_amount"},
+                            {{"20", contract->volumeLimit}});
     }
     case 1004:
         return PlaceEntrust(fundAccount, fields);
     case 1005:
-        return Withdraw(fundAccount, FieldOf(fields, "entrust_no"));
+        return Withdraw(fundAccount, PeerField(fields, "entrust_no"));
     case 1055: {
-        if (!FindContract(FieldOf(fields, "contract_code")) ||
-            !FindContract(FieldOf(fields, "second_code"))) {
-            return Refusal("-301", "合约代码不存在");
+        if (!FindContract(PeerField(fields, "contract_code")) ||
+            !FindContract(PeerField(fields, "second_code"))) {
+            return Reply::Refused("-301", "合约代码不存在");
         }
         std::lock_guard lock(bookLock_);
-        return Rows({"entrust_no"}, {{std::to_string(nextEntrustNo_++)}});
+        return Reply::Table({"entrust_no"}, {{std::to_string(nextEntrustNo_++)}});
     }
     case 1059:
         return WithdrawAll(fundAccount);
@@ -181,7 +178,7 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
         if (!table) {
             return std::nullopt;
         }
-        return Rows(std::move(table->fields), std::move(table->rows));
+        return Reply::Table(std::move(table->fields), std::move(table->rows));
     }
     }
 }
@@ -189,12 +186,12 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
 Reply PeerOrderBook::CheckContract(const std::string& account, const std::string& code) {
     const PeerContract* contract = FindContract(code);
     if (!contract) {
-        return Refusal("-301", "合约代码不存在");
+        return Reply::Refused("-301", "合约代码不存在");
     }
     std::lock_guard lock(bookLock_);
     const Position position = positions_[{account, code}];
     const PeerMarket::Tick tick = *market_.Quote(code);
-    return Rows(
+    return Reply::Table(
         {"futu_exch_type", "contract_code", "futu_price_step", "uplimited_price",
          "downlimited_price", "sale_low_price", "sale_low_amount", "buy_high_price",
          "buy_high_amount", "futu_last_price", "futu_open_price", "pre_square_price",
@@ -209,29 +206,29 @@ Reply PeerOrderBook::CheckContract(const std::string& account, const std::string
 
 Reply PeerOrderBook::PlaceEntrust(const std::string& account,
                                   const std::map<std::string, std::string>& f) {
-    const PeerContract* contract = FindContract(FieldOf(f, "contract_code"));
+    const PeerContract* contract = FindContract(PeerField(f, "contract_code"));
     if (!contract) {
-        return Refusal("-301", "合约代码不存在");
+        return Reply::Refused("-301", "合约代码不存在");
     }
-    const std::optional<double> price = Number(FieldOf(f, "futu_entrust_price"));
-    const std::optional<double> lots = Number(FieldOf(f, "entrust_amount"));
+    const std::optional<double> price = Number(PeerField(f, "futu_entrust_price"));
+    const std::optional<double> lots = Number(PeerField(f, "entrust_amount"));
     if (!price || !lots || *lots < 1 || std::floor(*lots) != *lots) {
-        return Refusal("-302", "委托数量错误");
+        return Reply::Refused("-302", "委托数量错误");
     }
     const double upper = Number(contract->upperLimit).value_or(0);
     const double lower = Number(contract->lowerLimit).value_or(0);
     if (*price < lower || *price > upper) {
-        return Refusal("-303", "委托价格超出涨跌停板");
+        return Reply::Refused("-303", "委托价格超出涨跌停板");
     }
-    const std::string bs = FieldOf(f, "entrust_bs");
-    const std::string kp = FieldOf(f, "futures_direction");
+    const std::string bs = PeerField(f, "entrust_bs");
+    const std::string kp = PeerField(f, "futures_direction");
     std::lock_guard lock(bookLock_);
     Entrust entrust;
     entrust.lots = static_cast<long long>(*lots);
     if (kp == "1") {
         entrust.frozenMargin = MarginOf(*contract, *price, entrust.lots);
         if (entrust.frozenMargin > RecordFund(account)) {
-            return Refusal("-304", "可用资金不足");
+            return Reply::Refused("-304", "可用资金不足");
         }
     } else {
         // A sell closes long positions, a buy short ones; "4" only today's. Lots that
@@ -247,7 +244,7 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
             }
         }
         if (entrust.lots > held) {
-            return Refusal("-305", "可平仓位不足");
+            return Reply::Refused("-305", "可平仓位不足");
         }
     }
     entrust.entrustNo = nextEntrustNo_++;
@@ -256,8 +253,8 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     entrust.code = contract->code;
     entrust.bs = bs;
     entrust.kp = kp;
-    entrust.hedge = FieldOf(f, "hedge_type").empty() ? "0" : FieldOf(f, "hedge_type");
-    entrust.futuresAccount = FieldOf(f, "futures_account");
+    entrust.hedge = PeerField(f, "hedge_type").empty() ? "0" : PeerField(f, "hedge_type");
+    entrust.futuresAccount = PeerField(f, "futures_account");
     for (const PeerTradingCode& code : data_.tradingCodes) {
         if (entrust.futuresAccount.empty() && code.fundAccount == account &&
             code.exchange == contract->exchange) {
@@ -268,7 +265,7 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     entrust.price = *price;
     entrusts_.push_back(entrust);
     Record(entrust);
-    Reply reply = Rows({"entrust_no"}, {{std::to_string(entrust.entrustNo)}});
+    Reply reply = Reply::Table({"entrust_no"}, {{std::to_string(entrust.entrustNo)}});
     reply.returns.push_back(StatusOf(entrust));
     return reply;
 }
@@ -286,20 +283,20 @@ Reply PeerOrderBook::Withdraw(const std::string& account, const std::string& ent
     for (Entrust& entrust : entrusts_) {
         if (entrust.fundAccount == account && std::to_string(entrust.entrustNo) == entrustNo) {
             if (!Open(entrust.status)) {
-                return Refusal("-306", "该委托不能撤单");
+                return Reply::Refused("-306", "该委托不能撤单");
             }
             const ReturnEvent event = Cancel(entrust);
-            Reply reply = Rows({"entrust_no"}, {{entrustNo}});
+            Reply reply = Reply::Table({"entrust_no"}, {{entrustNo}});
             reply.returns.push_back(event);
             return reply;
         }
     }
-    return Refusal("-307", "委托不存在");
+    return Reply::Refused("-307", "委托不存在");
 }
 
 Reply PeerOrderBook::WithdrawAll(const std::string& account) {
     std::lock_guard lock(bookLock_);
-    Reply reply = Rows({"error_no"}, {{"0"}});
+    Reply reply = Reply::Table({"error_no"}, {{"0"}});
     for (Entrust& entrust : entrusts_) {
         if (entrust.fundAccount == account && Open(entrust.status)) {
             reply.returns.push_back(Cancel(entrust));

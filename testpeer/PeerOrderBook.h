@@ -57,6 +57,10 @@ public:
         std::string errorNo; // a refusal's
         std::string errorInfo;
         std::vector<ReturnEvent> returns;
+
+        static Reply Refused(std::string errorNo, std::string errorInfo);
+        static Reply Table(std::vector<std::string> fields,
+                           std::vector<std::vector<std::string>> rows);
     };
 
     static constexpr double StartMoney = 1000000;

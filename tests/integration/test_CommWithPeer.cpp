@@ -108,6 +108,16 @@ protected:
         return false;
     }
 
+    // The peer started, the trade link up and the account logged in.
+    void LogInToPeer() {
+        StartPeer();
+        ASSERT_EQ(ConnectTrade(), 0);
+        ASSERT_TRUE(TradeReady());
+        trade->SendLogin(host.userInfo);
+        ASSERT_TRUE(host.loggedIn);
+        host.TakePosted();
+    }
+
     void TearDown() override {
         host.tradeLink = nullptr;
         host.pushLink = nullptr;
@@ -259,12 +269,7 @@ TEST_F(CommWithPeer, ALateLoginAnswerIsNeverTakenAsAccepted) {
 }
 
 TEST_F(CommWithPeer, SynchronousJudgementOfTheReturnCodes) {
-    StartPeer();
-    ASSERT_EQ(ConnectTrade(), 0);
-    ASSERT_TRUE(TradeReady());
-    trade->SendLogin(host.userInfo);
-    ASSERT_TRUE(host.loggedIn);
-    host.TakePosted();
+    ASSERT_NO_FATAL_FAILURE(LogInToPeer());
 
     FundPasswordInput fund{};
     FixedText::write(fund.fundAccount, "80001");
@@ -359,12 +364,7 @@ std::vector<std::string> ProxyClients(TFuturesZ4Comm& trade) {
 }
 
 TEST_F(CommWithPeer, AnInvestorSetsUpItsAgentGroupAndManagesItsClients) {
-    StartPeer();
-    ASSERT_EQ(ConnectTrade(), 0);
-    ASSERT_TRUE(TradeReady());
-    trade->SendLogin(host.userInfo);
-    ASSERT_TRUE(host.loggedIn);
-    host.TakePosted();
+    ASSERT_NO_FATAL_FAILURE(LogInToPeer());
 
     host.tradeUp = false;
     EXPECT_EQ(ProxyClients(*trade), std::vector<std::string>{"refused"});

@@ -41,6 +41,34 @@ std::string StatusFilter(const std::string& filter) {
     return filter.empty() ? TPreParePack::AllStatuses : filter;
 }
 
+// The body of an entrust query, of one client (1504) or of a list of clients (1540).
+RequestFieldList EntrustQueryBody(const std::string& contractCode, const std::string& statusFilter,
+                                  const std::string& position) {
+    return {
+        F::S("futu_exch_type", 2, ""),
+        F::S("futures_account", 12, ""),
+        F::S("contract_code", 20, contractCode),
+        F::S("en_entrust_status", 32, StatusFilter(statusFilter)),
+        F::I("query_direction", std::string("1")),
+        F::I("request_num", 50),
+        F::S("position_str", 128, position),
+    };
+}
+
+// The body of a deal query, of one client (1506) or of a list of clients (1541).
+RequestFieldList DealQueryBody(const std::string& contractCode, const std::string& queryMode,
+                               const std::string& position) {
+    return {
+        F::S("futu_exch_type", 2, ""),
+        F::S("futures_account", 256, ""),
+        F::S("contract_code", 256, contractCode),
+        F::I("query_mode", queryMode),
+        F::I("query_direction", 1),
+        F::I("request_num", 0),
+        F::S("futu_position_str", 128, position),
+    };
+}
+
 } // namespace
 
 void TPreParePack::PackGroupInfo(TBizPacker& packer, const AgentRequestSource& source) {
@@ -265,16 +293,8 @@ void TPreParePack::PackEntrusts(TBizPacker& packer, const AgentRequestSource& so
                                 const std::string& position, const std::string& statusFilter,
                                 const std::string& contractCode) {
     PackRequestFields(packer, Head(source, 1504, account, password) +
-                                  RequestFieldList{
-                                      F::S("futu_exch_type", 2, ""),
-                                      F::S("futures_account", 12, ""),
-                                      F::S("contract_code", 20, contractCode),
-                                      F::S("en_entrust_status", 32, StatusFilter(statusFilter)),
-                                      F::I("query_direction", std::string("1")),
-                                      F::I("request_num", 50),
-                                      F::S("position_str", 128, position),
-                                      CheckField(source),
-                                  });
+                                  EntrustQueryBody(contractCode, statusFilter, position) +
+                                  RequestFieldList{CheckField(source)});
 }
 
 void TPreParePack::PackDeals(TBizPacker& packer, const AgentRequestSource& source,
@@ -282,16 +302,8 @@ void TPreParePack::PackDeals(TBizPacker& packer, const AgentRequestSource& sourc
                              const std::string& position, const std::string& queryMode,
                              const std::string& contractCode) {
     PackRequestFields(packer, Head(source, 1506, account, password) +
-                                  RequestFieldList{
-                                      F::S("futu_exch_type", 2, ""),
-                                      F::S("futures_account", 256, ""),
-                                      F::S("contract_code", 256, contractCode),
-                                      F::I("query_mode", queryMode),
-                                      F::I("query_direction", 1),
-                                      F::I("request_num", 0),
-                                      F::S("futu_position_str", 128, position),
-                                      CheckField(source),
-                                  });
+                                  DealQueryBody(contractCode, queryMode, position) +
+                                  RequestFieldList{CheckField(source)});
 }
 
 void TPreParePack::PackFunds(TBizPacker& packer, const AgentRequestSource& source,
@@ -340,14 +352,8 @@ void TPreParePack::PackGroupEntrusts(TBizPacker& packer, const AgentRequestSourc
                                      const std::string& statusFilter,
                                      const std::string& contractCode) {
     PackRequestFields(packer, AgentHead(source, 1540) +
+                                  EntrustQueryBody(contractCode, statusFilter, position) +
                                   RequestFieldList{
-                                      F::S("futu_exch_type", 2, ""),
-                                      F::S("futures_account", 12, ""),
-                                      F::S("contract_code", 20, contractCode),
-                                      F::S("en_entrust_status", 32, StatusFilter(statusFilter)),
-                                      F::I("query_direction", std::string("1")),
-                                      F::I("request_num", 50),
-                                      F::S("position_str", 128, position),
                                       CheckField(source),
                                       F::S("account_group", 256, accountList),
                                   });
@@ -357,14 +363,8 @@ void TPreParePack::PackGroupDeals(TBizPacker& packer, const AgentRequestSource& 
                                   const std::string& accountList, const std::string& position,
                                   const std::string& queryMode, const std::string& contractCode) {
     PackRequestFields(packer, AgentHead(source, 1541) +
+                                  DealQueryBody(Trimmed(contractCode), queryMode, position) +
                                   RequestFieldList{
-                                      F::S("futu_exch_type", 2, ""),
-                                      F::S("futures_account", 256, ""),
-                                      F::S("contract_code", 256, Trimmed(contractCode)),
-                                      F::I("query_mode", queryMode),
-                                      F::I("query_direction", 1),
-                                      F::I("request_num", 0),
-                                      F::S("futu_position_str", 128, position),
                                       CheckField(source),
                                       F::S("account_group", 256, accountList),
                                   });

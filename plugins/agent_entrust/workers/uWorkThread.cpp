@@ -42,13 +42,7 @@ std::string Word(const char* text) {
 
 // ---- TBaseProessThread
 
-TBaseProessThread::TBaseProessThread() {
-    nodes_.push_back(std::make_unique<AgentQueueNode>());
-    AgentQueueNode* first = nodes_.front().get();
-    first->next = first;
-    readPos_ = first;
-    writePos_ = first;
-}
+TBaseProessThread::TBaseProessThread() = default;
 
 TBaseProessThread::~TBaseProessThread() {
     stop();
@@ -61,26 +55,13 @@ bool TBaseProessThread::EnqueueEntry(const void* data, int length, int code, int
     ClockStamp::Write(stamp);
     try {
         std::lock_guard guard(queueLock_);
-        AgentQueueNode* node = writePos_;
-        // Writing into the last free node would make the ring look empty: grow it first.
-        if (node->next == readPos_) {
-            auto fresh = std::make_unique<AgentQueueNode>();
-            fresh->next = node->next;
-            node->next = fresh.get();
-            nodes_.push_back(std::move(fresh));
-        }
-        if (length > node->capacity) {
-            node->data = std::make_unique<char[]>(static_cast<std::size_t>(length));
-            node->capacity = length;
-        }
-        node->kind = kind;
-        std::memcpy(node->time, stamp, sizeof node->time);
-        node->code = code;
-        node->flag = flag;
-        if (length > 0)
-            std::memcpy(node->data.get(), data, static_cast<std::size_t>(length));
-        node->length = length;
-        writePos_ = node->next;
+        AgentQueueNode& node = ring_.WriteNode();
+        node.kind = kind;
+        std::memcpy(node.time, stamp, sizeof node.time);
+        node.code = code;
+        node.flag = flag;
+        StorePayload(node, data, length);
+        ring_.CommitWrite();
     } catch (...) {
         return false;
     }
@@ -90,20 +71,17 @@ bool TBaseProessThread::EnqueueEntry(const void* data, int length, int code, int
 
 void TBaseProessThread::ClearQueue() {
     std::lock_guard guard(queueLock_);
-    AgentQueueNode* keep = writePos_;
-    std::erase_if(nodes_, [keep](const auto& node) { return node.get() != keep; });
-    keep->next = keep;
-    readPos_ = keep;
+    ring_.Clear();
 }
 
 int TBaseProessThread::NodeCount() const {
     std::lock_guard guard(queueLock_);
-    return static_cast<int>(nodes_.size());
+    return ring_.Size();
 }
 
 bool TBaseProessThread::IsQueueEmpty() const {
     std::lock_guard guard(queueLock_);
-    return readPos_ == writePos_;
+    return ring_.Empty();
 }
 
 bool TBaseProessThread::hasWork() {
@@ -114,9 +92,9 @@ void TBaseProessThread::processNext() {
     AgentQueueNode* node = nullptr;
     {
         std::lock_guard guard(queueLock_);
-        if (readPos_ == writePos_)
+        node = ring_.Head();
+        if (!node)
             return;
-        node = readPos_;
     }
     // A hand-over that a stop cancelled leaves the node where it is; the items left
     // are freed with the ring.
@@ -129,7 +107,7 @@ void TBaseProessThread::processNext() {
     });
     if (handed) {
         std::lock_guard guard(queueLock_);
-        readPos_ = node->next;
+        ring_.Pop(node);
     }
 }
 

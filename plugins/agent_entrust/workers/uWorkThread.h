@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AgentQueueNode.h"
+#include "GrowingRing.h"
 #include "WorkerThread.h"
 
 class IAgentAnswerHandlers;
@@ -46,10 +47,8 @@ private:
     bool hasWork() override;
     void processNext() override;
 
-    mutable std::mutex queueLock_; // guards the ring, both positions and the node being written
-    std::vector<std::unique_ptr<AgentQueueNode>> nodes_;
-    AgentQueueNode* readPos_ = nullptr;
-    AgentQueueNode* writePos_ = nullptr;
+    mutable std::mutex queueLock_; // guards the ring, its positions and the node being written
+    GrowingRing<AgentQueueNode> ring_;
 };
 
 // Opens each answer as a business packet and gives it to the answer dispatcher.
