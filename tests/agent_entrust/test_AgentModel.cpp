@@ -53,12 +53,12 @@ TEST(AgentModel, BuildsTheListInAnswerOrder) {
     EXPECT_EQ(model.AgentNumber(), "8");
     const auto& list = model.AgentList();
     ASSERT_EQ(list.size(), 5u); // the agent's own row and the unknown type are not entries
-    EXPECT_EQ(list[0].kind, AgentRecordKind::Client);
-    EXPECT_EQ(list[3].kind, AgentRecordKind::Group);
-    EXPECT_EQ(list[4].kind, AgentRecordKind::Member);
-    EXPECT_EQ(list[4].groupNo, 2);
-    EXPECT_EQ(list[4].multiple, 3);
-    EXPECT_EQ(list[4].orderNo, 1);
+    EXPECT_EQ(int{list[0].kind}, AgentRecordKind::Client);
+    EXPECT_EQ(int{list[3].kind}, AgentRecordKind::Group);
+    EXPECT_EQ(int{list[4].kind}, AgentRecordKind::Member);
+    EXPECT_EQ(int{list[4].groupNo}, 2);
+    EXPECT_EQ(int{list[4].multiple}, 3);
+    EXPECT_EQ(int{list[4].orderNo}, 1);
     EXPECT_EQ(model.PendingChecks(), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(model.GroupNameOf(2), "铜组");
     EXPECT_EQ(model.GroupNameOf(3), "");

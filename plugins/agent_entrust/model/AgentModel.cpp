@@ -88,7 +88,8 @@ int AgentModel::MaxGroupNo() const {
     bool any = false;
     for (const AgentRecord& record : agentList_) {
         if (record.kind == AgentRecordKind::Group) {
-            highest = any ? std::max(highest, record.groupNo) : record.groupNo;
+            const int groupNo = record.groupNo; // a packed field binds to no reference
+            highest = any ? std::max(highest, groupNo) : groupNo;
             any = true;
         }
     }
