@@ -9,7 +9,7 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
-#include "CommMessages.h"
+#include "WindowMessageIds.h"
 #include "ContractQuoteRecord.h"
 #include "EsbTags.h"
 #include "FixedText.h"
@@ -48,7 +48,7 @@ class StartupStepGuard {
 public:
     explicit StartupStepGuard(ICommHost& host) : host_(host) {}
     ~StartupStepGuard() {
-        host_.PostToMainWindow(CommMessages::MsgLoginStep, host_.MessageTag(), 0);
+        host_.PostToMainWindow(MsgLoginStep, host_.MessageTag(), 0);
     }
     StartupStepGuard(const StartupStepGuard&) = delete;
     StartupStepGuard& operator=(const StartupStepGuard&) = delete;
@@ -323,7 +323,7 @@ void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement 
         case Judgement::Login:
             host_.SetLoginErrorText(answer->returnCode == -1 ? text
                                                              : AnswerText::Message(notForwarded));
-            host_.PostWindowMessage(loginWindow, CommMessages::MsgLoginResult, host_.MessageTag(),
+            host_.PostWindowMessage(loginWindow, MsgLoginResult, host_.MessageTag(),
                                     -1);
             break;
         case Judgement::UnionAuth:

@@ -13,7 +13,7 @@
 
 #include "BizPacket.h"
 #include "Cl_crypt32.h"
-#include "CommMessages.h"
+#include "WindowMessageIds.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
 #include "TBailInfoFile.h"
@@ -142,7 +142,7 @@ TEST_F(CommWithPeer, LoginThenStartupAnswersReachTheirHandlers) {
 
     trade->SendLogin(host.userInfo);
     EXPECT_EQ(host.TakePosted(),
-              (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, 0}}));
+              (std::vector<Posted>{{4711, MsgLoginResult, 0x5A17, 0}}));
     EXPECT_TRUE(host.loggedIn);
     EXPECT_EQ(host.OperatorText(OperatorField::ClientName), "张三");
     EXPECT_EQ(std::string(host.userInfo.clientId), "CID80001");
@@ -170,7 +170,7 @@ TEST_F(CommWithPeer, LoginThenStartupAnswersReachTheirHandlers) {
     trade->QuerySystemMessages(query);
     trade->SendClientInfo('S', 'I', "5.0std_login");
     EXPECT_EQ(host.TakePosted(), std::vector<Posted>(6, {FakeCommHost::MainWindow,
-                                                         CommMessages::MsgLoginStep, 0x5A17, 0}));
+                                                         MsgLoginStep, 0x5A17, 0}));
 
     const std::set<int> expected = {1500, 1510, 1528, 1532, 1535, 1016, 1060};
     std::set<int> handled;
@@ -240,7 +240,7 @@ TEST_F(CommWithPeer, RefusedLoginsPostRefusedWithTheirText) {
         host.loginError.clear();
         trade->SendLogin(info);
         EXPECT_EQ(host.TakePosted(),
-                  (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, -1}}))
+                  (std::vector<Posted>{{4711, MsgLoginResult, 0x5A17, -1}}))
             << c.name;
         EXPECT_EQ(host.loginError, c.loginError) << c.name;
         EXPECT_FALSE(host.loggedIn) << c.name;
@@ -265,7 +265,7 @@ TEST_F(CommWithPeer, ALateLoginAnswerIsNeverTakenAsAccepted) {
     // The link still serves the next login.
     trade->SendLogin(host.userInfo);
     EXPECT_EQ(host.TakePosted(),
-              (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, 0}}));
+              (std::vector<Posted>{{4711, MsgLoginResult, 0x5A17, 0}}));
 }
 
 TEST_F(CommWithPeer, SynchronousJudgementOfTheReturnCodes) {

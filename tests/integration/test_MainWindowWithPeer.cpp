@@ -45,6 +45,8 @@
 #include "TfrmMain.h"
 #include "TfrmSetProxy.h"
 #include "TradeQueryPages.h"
+#include "MainWindowTimers.h"
+#include "OperatorRecord.h"
 
 namespace {
 
