@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ICombineMiniHost.h"
+#include "IHostServices.h"
 
-TfrmCombineMini::TfrmCombineMini(ICombineMiniHost& host, QWidget* parent)
+TfrmCombineMini::TfrmCombineMini(IHostServices& host, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
@@ -58,7 +58,9 @@ void TfrmCombineMini::SavePosition() {
     if (saved_)
         return;
     saved_ = true;
-    host_.SaveMiniPosition(y(), x());
+    // The top goes to MiniX and the left to MiniY, as the settings file has them.
+    host_.WriteTradeIniInt(QStringLiteral("Position"), QStringLiteral("MiniX"), y());
+    host_.WriteTradeIniInt(QStringLiteral("Position"), QStringLiteral("MiniY"), x());
     host_.SetMainWindowTopmost(false);
 }
 

@@ -11,13 +11,13 @@
 
 #include "Cl_crypt32.h"
 #include "FixedText.h"
-#include "IProxyClientHost.h"
+#include "IHostServices.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "TToolKit.h"
 #include "uTranslation.h"
 
-TfrmAddProxyClient::TfrmAddProxyClient(IProxyClientHost& host, ListState list, QWidget* parent)
+TfrmAddProxyClient::TfrmAddProxyClient(IHostServices& host, ListState list, QWidget* parent)
     : QDialog(parent), host_(host), list_(std::move(list)) {
     setObjectName(QStringLiteral("frmAddProxyClient"));
     setWindowTitle(QStringLiteral("增加代理客户"));
@@ -99,15 +99,17 @@ void TfrmAddProxyClient::btnOkClick() {
         Refuse("请输入代理账号交易密码以进行校验！", edtPassword);
         return;
     }
-    if (!host_.TradeLinkUp()) {
+    if (!host_.IsLinkUp(0)) {
         Refuse("交易服务器断开连接，请稍候重试！", nullptr);
         return;
     }
-    if (!host_.CheckProxyClient(account, password, EncryptText(password), list_.groupNo)) {
+    const QString groupNo = QString::fromStdString(list_.groupNo);
+    if (!host_.CheckProxyClient(QString::fromStdString(account), QString::fromStdString(password),
+                                QString::fromStdString(EncryptText(password)), groupNo)) {
         Refuse("资金账号或交易密码错误！", edtPassword);
         return;
     }
-    host_.AddProxyGroupAccount(list_.groupNo, typed, "客户增加");
+    host_.AddProxyGroupAccount(groupNo, QString::fromStdString(typed), QStringLiteral("客户增加"));
     done(ResultAdded);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class IProxyClientHost;
+class IHostServices;
 class QLineEdit;
 class QPushButton;
 
@@ -20,7 +20,7 @@ public:
         std::vector<std::string> accounts; // the grid's member accounts
     };
 
-    TfrmAddProxyClient(IProxyClientHost& host, ListState list, QWidget* parent = nullptr);
+    TfrmAddProxyClient(IHostServices& host, ListState list, QWidget* parent = nullptr);
 
     // The first account of a group is the investor's own: preset and fixed.
     void PresetMainAccount(const QString& account);
@@ -44,6 +44,6 @@ protected:
 private:
     void Refuse(const char* text, QLineEdit* field);
 
-    IProxyClientHost& host_;
+    IHostServices& host_;
     ListState list_;
 };

@@ -7,7 +7,7 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
-#include "IProxyClientHost.h"
+#include "IHostServices.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "StringGrid.h"
@@ -25,7 +25,7 @@ constexpr int kNameColumn = 1;
 
 } // namespace
 
-TfrmSetProxy::TfrmSetProxy(IProxyClientHost& host, QWidget* parent) : QDialog(parent), host_(host) {
+TfrmSetProxy::TfrmSetProxy(IHostServices& host, QWidget* parent) : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("frmSetProxy"));
     setWindowTitle(QStringLiteral("设置代理客户信息"));
     auto* layout = new QVBoxLayout(this);
@@ -84,7 +84,7 @@ void TfrmSetProxy::FillGroupList(TBizUnpacker& reader, int returnCode) {
     groupNo_ = "0";
     groupName_.clear();
     mainAccount_.clear();
-    const std::string login = host_.LoginAccount();
+    const std::string login = host_.LoginFundAccount().toStdString();
     for (reader.First(); !reader.Eof(); reader.Next()) {
         const std::string type = AnswerText::TrimmedField(reader, "credited_type");
         if (type == "1") {
@@ -120,11 +120,11 @@ void TfrmSetProxy::FillGroupList(TBizUnpacker& reader, int returnCode) {
         lblHint->show();
         return;
     }
-    host_.SetProxyGroup("0", login, 1);
+    host_.SetProxyGroup(QStringLiteral("0"), QString::fromStdString(login), 1);
 }
 
 bool TfrmSetProxy::LinkUpOrWarn() {
-    if (host_.TradeLinkUp())
+    if (host_.IsLinkUp(0))
         return true;
     MessageBoxService::inform(this, Message("交易服务器断开连接，请稍候重试！"),
                               MessageTitles::operationHint(), MessageIcon::Warning);
@@ -144,12 +144,12 @@ std::vector<std::string> TfrmSetProxy::Accounts() const {
 void TfrmSetProxy::btnAddClick() {
     if (!LinkUpOrWarn())
         return;
-    const std::string login = host_.LoginAccount();
+    const QString login = host_.LoginFundAccount();
     if (groupNo_ == "0")
-        host_.SetProxyGroup("0", login, 1);
+        host_.SetProxyGroup(QStringLiteral("0"), login, 1);
     TfrmAddProxyClient add(host_, {groupNo_, mainAccount_, Accounts()}, nullptr);
     if (Accounts().empty() && mainAccount_.empty())
-        add.PresetMainAccount(QString::fromStdString(login));
+        add.PresetMainAccount(login);
     add.exec();
 }
 
@@ -162,7 +162,7 @@ void TfrmSetProxy::btnDeleteClick() {
     const QString account = AdvGridProxyClient->cell(kAccountColumn, row).trimmed();
     if (account.isEmpty())
         return;
-    if (account.toStdString() == host_.LoginAccount()) {
+    if (account == host_.LoginFundAccount()) {
         MessageBoxService::inform(this, Message("不能删除主资产账号"),
                                   MessageTitles::operationHint(), MessageIcon::Warning);
         return;
@@ -172,7 +172,7 @@ void TfrmSetProxy::btnDeleteClick() {
         Message("确定要删除该资产账号吗？") + QStringLiteral("[") + account + QStringLiteral("]"),
         MessageTitles::operationHint(), MessageButtons::YesNo, MessageIcon::Question);
     if (answer == MessageResult::Yes)
-        host_.DeleteProxyGroupAccount(groupNo_, account.toStdString());
+        host_.DeleteProxyGroupAccount(QString::fromStdString(groupNo_), account);
 }
 
 void TfrmSetProxy::done(int result) {

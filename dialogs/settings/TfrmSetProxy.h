@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <string>
 
-class IProxyClientHost;
+class IHostServices;
 class QLabel;
 class QPushButton;
 class StringGrid;
@@ -14,7 +14,7 @@ class TBizUnpacker;
 class TfrmSetProxy : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmSetProxy(IProxyClientHost& host, QWidget* parent = nullptr);
+    explicit TfrmSetProxy(IHostServices& host, QWidget* parent = nullptr);
 
     // Runs the group query; its answer fills the window.
     void QueryGroup();
@@ -41,7 +41,7 @@ private:
     // The member accounts the grid lists.
     std::vector<std::string> Accounts() const;
 
-    IProxyClientHost& host_;
+    IHostServices& host_;
     std::string groupNo_ = "0";
     std::string groupName_;
     std::string mainAccount_;

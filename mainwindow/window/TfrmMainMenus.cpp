@@ -8,11 +8,13 @@
 #include <QToolBar>
 #include <cstddef>
 
+#include "BizPacket.h"
 #include "ControlTag.h"
-#include "MainProxyClientHost.h"
+#include "FixedText.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "TQnFuMsgHint.h"
+#include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TfrmSetProxy.h"
 #include "TradeIniFile.h"
@@ -175,11 +177,7 @@ void TfrmMain::OpenProxyClientList() {
             MessageTitles::operationHint(), MessageIcon::Warning);
         return;
     }
-    MainProxyClientHost host(*this, [this] {
-        const QAction* item = menus_->item(QStringLiteral("mniNCombineTrade"));
-        return item != nullptr && item->isChecked();
-    });
-    TfrmSetProxy list(host, this);
+    TfrmSetProxy list(*this, this);
     proxyList_ = &list;
     list.exec();
     proxyList_ = nullptr;
@@ -219,4 +217,53 @@ void TfrmMain::WriteTradeIniBool(const QString& section, const QString& key, boo
 int TfrmMain::ScreenHeight() const {
     const QScreen* shown = screen();
     return shown != nullptr ? shown->geometry().height() : 0;
+}
+
+QString TfrmMain::LoginFundAccount() const {
+    return QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount));
+}
+
+bool TfrmMain::AgentModeOn() const {
+    const QAction* item = menus_ ? menus_->item(QStringLiteral("mniNCombineTrade")) : nullptr;
+    return item != nullptr && item->isChecked();
+}
+
+int TfrmMain::QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) {
+    return tradeComm_ ? tradeComm_->QueryProxyGroup(reader) : -1;
+}
+
+bool TfrmMain::CheckProxyClient(const QString& account, const QString& password,
+                                const QString& cipherPassword, const QString& groupNo) {
+    return tradeComm_ &&
+           tradeComm_->CheckProxyClient(account.toStdString(), password.toStdString(),
+                                        cipherPassword.toStdString(), groupNo.toStdString());
+}
+
+void TfrmMain::SetProxyGroup(const QString& groupNo, const QString& groupName, int action) {
+    if (tradeComm_)
+        tradeComm_->SetProxyGroup(groupNo.toStdString(), groupName.toStdString(), action);
+}
+
+void TfrmMain::AddProxyGroupAccount(const QString& groupNo, const QString& account,
+                                    const QString& remark) {
+    if (tradeComm_)
+        tradeComm_->AddProxyGroupAccount(groupNo.toStdString(), account.toStdString(),
+                                         remark.toStdString());
+}
+
+void TfrmMain::DeleteProxyGroupAccount(const QString& groupNo, const QString& account) {
+    if (tradeComm_)
+        tradeComm_->DeleteProxyGroupAccount(groupNo.toStdString(), account.toStdString());
+}
+
+bool TfrmMain::MiniToTray() const {
+    return tradeSettings_ && tradeSettings_->MiniToTray;
+}
+
+void TfrmMain::SetMainWindowTopmost(bool topmost) {
+    const bool showing = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    // Changing the flag hides the window; it stays where it was.
+    if (showing)
+        show();
 }

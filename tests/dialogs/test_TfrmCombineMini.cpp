@@ -3,20 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include "ICombineMiniHost.h"
+#include "HostServicesBase.h"
 #include "TfrmCombineMini.h"
 
 namespace {
 
-class FakeMiniHost : public ICombineMiniHost {
+class FakeMiniHost : public HostServicesBase {
 public:
     bool toTray = false;
     std::vector<bool> topmost;
-    std::vector<std::pair<int, int>> saved;
+    std::vector<std::string> written; // "section key value"
 
     bool MiniToTray() const override { return toTray; }
     void SetMainWindowTopmost(bool on) override { topmost.push_back(on); }
-    void SaveMiniPosition(int top, int left) override { saved.emplace_back(top, left); }
+    void WriteTradeIniInt(const QString& section, const QString& key, int value) override {
+        written.push_back((section + " " + key + " ").toStdString() + std::to_string(value));
+    }
 };
 
 TEST(CombineMini, ASavedPlaceOffTheScreenOrZeroCentresTheWindow) {
@@ -49,8 +51,9 @@ TEST(CombineMini, ClosingSavesTopAndLeftOnceAndLeavesTheMainWindowUnpinned) {
         mini.move(120, 80);
         mini.close();
         mini.done(0);
-        EXPECT_EQ(host.saved.size(), 1u);
-        EXPECT_EQ(host.saved[0], std::make_pair(mini.y(), mini.x()));
+        EXPECT_EQ(host.written,
+                  (std::vector<std::string>{"Position MiniX " + std::to_string(mini.y()),
+                                            "Position MiniY " + std::to_string(mini.x())}));
     }
     EXPECT_EQ(host.topmost, (std::vector<bool>{false, false}));
 }

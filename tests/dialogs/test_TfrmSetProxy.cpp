@@ -13,7 +13,7 @@
 
 #include "AnswerBuilder.h"
 #include "Cl_crypt32.h"
-#include "IProxyClientHost.h"
+#include "HostServicesBase.h"
 #include "MessageBoxService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -25,7 +25,7 @@ namespace {
 
 // The main window as the agent client list sees it: a scripted group answer and a
 // record of every request.
-class FakeProxyHost : public IProxyClientHost {
+class FakeProxyHost : public HostServicesBase {
 public:
     bool linkUp = true;
     bool agentMode = false;
@@ -36,8 +36,8 @@ public:
     std::vector<std::string> requests;
     std::vector<std::pair<int, QString>> messages;
 
-    bool TradeLinkUp() const override { return linkUp; }
-    std::string LoginAccount() const override { return "80008"; }
+    bool IsLinkUp(int link) const override { return link == 0 && linkUp; }
+    QString LoginFundAccount() const override { return QStringLiteral("80008"); }
     bool AgentModeOn() const override { return agentMode; }
     void ShowReturnMessage(int kind, const QString& text) override {
         messages.emplace_back(kind, text);
@@ -47,22 +47,24 @@ public:
         reader = groupAnswer.Reader();
         return groupReturnCode;
     }
-    bool CheckProxyClient(const std::string& account, const std::string& password,
-                          const std::string& cipherPassword, const std::string& groupNo) override {
-        requests.push_back("1058 " + account + " " + password + " " + DecryptText(cipherPassword) +
-                           " " + groupNo);
+    bool CheckProxyClient(const QString& account, const QString& password,
+                          const QString& cipherPassword, const QString& groupNo) override {
+        requests.push_back("1058 " + account.toStdString() + " " + password.toStdString() + " " +
+                           DecryptText(cipherPassword.toStdString()) + " " +
+                           groupNo.toStdString());
         return checkAccepts;
     }
-    void SetProxyGroup(const std::string& groupNo, const std::string& groupName,
-                       int action) override {
-        requests.push_back("1063 " + groupNo + " " + groupName + " " + std::to_string(action));
+    void SetProxyGroup(const QString& groupNo, const QString& groupName, int action) override {
+        requests.push_back("1063 " + groupNo.toStdString() + " " + groupName.toStdString() + " " +
+                           std::to_string(action));
     }
-    void AddProxyGroupAccount(const std::string& groupNo, const std::string& account,
-                              const std::string& remark) override {
-        requests.push_back("1064 " + groupNo + " " + account + " " + remark);
+    void AddProxyGroupAccount(const QString& groupNo, const QString& account,
+                              const QString& remark) override {
+        requests.push_back("1064 " + groupNo.toStdString() + " " + account.toStdString() + " " +
+                           remark.toStdString());
     }
-    void DeleteProxyGroupAccount(const std::string& groupNo, const std::string& account) override {
-        requests.push_back("1065 " + groupNo + " " + account);
+    void DeleteProxyGroupAccount(const QString& groupNo, const QString& account) override {
+        requests.push_back("1065 " + groupNo.toStdString() + " " + account.toStdString());
     }
 };
 

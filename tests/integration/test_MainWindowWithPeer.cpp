@@ -43,6 +43,7 @@
 #include "TestPeer.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
+#include "StatusLine.h"
 #include "TfrmSetProxy.h"
 #include "TradeQueryPages.h"
 #include "MainWindowTimers.h"
