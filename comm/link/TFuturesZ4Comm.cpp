@@ -30,6 +30,17 @@ std::string MainThreadId() {
     return id;
 }
 
+// A packer per thread and format, kept for the next request: a new one allocates its
+// fields and buffer every time, a good part of the cost of a small request. Every
+// packing routine of the common road begins with BeginPack, which resets it whole.
+TBizPacker* threadPacker(TBizFormat format) {
+    thread_local std::unique_ptr<TBizPacker> packers[2];
+    std::unique_ptr<TBizPacker>& packer = packers[format == TBizFormat::Format2 ? 1 : 0];
+    if (!packer)
+        packer = CreateBizPacker(format);
+    return packer.get();
+}
+
 const char* ProxyTypeName(int type) {
     switch (type) {
     case 0:
@@ -239,7 +250,7 @@ int TFuturesZ4Comm::PushConnectError() {
 
 TFuturesZ4Comm::SentRequest TFuturesZ4Comm::Send(SlotId id, int functionNo, TBizFormat format,
                                                  const PackFn& pack, int flag) {
-    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(format);
+    TBizPacker* packer = threadPacker(format);
     pack(*packer);
     SentRequest request;
     request.message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));

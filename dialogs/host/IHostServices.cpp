@@ -26,6 +26,8 @@ void IHostServices::QueryArbitContracts(int) {}
 void IHostServices::QueryContractHolds(const QString&, bool, const QString&) {}
 void IHostServices::ConfirmBill() {}
 int IHostServices::ExportGrid(StringGrid*) { return 0; }
+void IHostServices::addGridColumns(StringGrid&, int) {}
+bool IHostServices::commFiledFlag(int) const { return false; }
 void IHostServices::LoadTransferBanks() {}
 void IHostServices::LoadBookingBanks() {}
 void IHostServices::QueryBookings(const BookingRequest&) {}

@@ -35,6 +35,8 @@ public:
     virtual void ShowReturnMessage(int kind, const QString& text) = 0;
     // "总在最前" is ticked.
     virtual bool StayOnTop() const = 0;
+    // Client.ini [Param] CommFiled, flags 1 to 4.
+    virtual bool commFiledFlag(int number) const;
     virtual ISoundManager* SoundManager() const = 0;
     virtual IAlarmManager* AlarmManager() const = 0;
 
@@ -115,6 +117,9 @@ public:
     virtual void ConfirmBill();
     // 1 written, 0 cancelled or not written, -1 a grid the export does not know.
     virtual int ExportGrid(StringGrid* grid);
+    // The designed columns of a grid that the main window's grid filler writes by the
+    // layout number (1505, 1507, 418), so that filler and window share one column list.
+    virtual void addGridColumns(StringGrid& grid, int layout);
 
     // Bank and bookings.
     virtual void LoadTransferBanks();

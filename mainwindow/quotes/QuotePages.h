@@ -88,6 +88,11 @@ public:
     // The rows are written, and so repainted, at most once a frame (20 a second)
     // however fast the quotes come: repainting a full page is the dearest step of a quote.
     static constexpr int DrainFrameMs = 50;
+    // A page whose repaint takes longer is written less often, so that repainting takes
+    // at most a quarter of the UI thread and keys and clicks are still answered at once;
+    // even a page that changes in every row is written at least once a second.
+    static constexpr int PaintShare = 4;
+    static constexpr int SlowestDrainMs = 1000;
     enum ListKind { OwnSingle = 0, OwnArbit = 1 };
     enum AskKind { AskSingle = 1, AskArbit = 2 };
 

@@ -669,12 +669,24 @@ IQueryAnswerHost::PageState TradeQueryPages::TradePageState() const {
     state.activeTradePage = currentIndex();
     state.showHoldsTicked = chkShowHold_->isChecked();
     state.fundHoldOption = fundHold_;
+    state.historyShowing = services_.historyShowing && services_.historyShowing();
     return state;
 }
 
 void TradeQueryPages::FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) {
-    if (StringGrid* grid = TradeGrid(QString::fromStdString(gridName))) {
+    const QString name = QString::fromStdString(gridName);
+    StringGrid* grid = TradeGrid(name);
+    if (!grid && services_.historyGrid) {
+        grid = services_.historyGrid(name);
+    }
+    if (grid) {
         commGrid_.FillFromAnswer(grid, reader, layout);
+    }
+}
+
+void TradeQueryPages::QueryArbitContracts(int exchange) {
+    if (services_.queryArbitContracts) {
+        services_.queryArbitContracts(exchange);
     }
 }
 

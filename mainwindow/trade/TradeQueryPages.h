@@ -99,6 +99,11 @@ struct TradeQueryPagesServices {
     std::function<bool()> serverConditionBound;
     std::function<bool()> reverseButtonsEnabled;
     std::function<bool()> tradeCardBound;
+    // The history window: whether it shows, and its grids by name while it does.
+    std::function<bool()> historyShowing;
+    std::function<StringGrid*(const QString& name)> historyGrid;
+    // Function 1533 for the exchange 1 to 4; -1 reloads the own-list dialog's codes.
+    std::function<void(int exchange)> queryArbitContracts;
     // The account's MyTrade.ini for the pages' saved check boxes; none: nothing saved.
     const TradeIniFile* tradeIni = nullptr;
 };
@@ -232,7 +237,7 @@ public:
     void AppendBillText(const std::string&) override {}
     void QuerySettlementBill(const std::string&) override {}
     QString AccountFolder() const override { return commGrid_.AccountFolder; }
-    void QueryArbitContracts(int) override {}
+    void QueryArbitContracts(int exchange) override;
     void ShowEntrustHint(int, const QString&) override {}
 
     // IRefreshHost

@@ -27,6 +27,7 @@
 #include "MainOrderAnswers.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "QueryWindows.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
 #include "TradeIniFile.h"

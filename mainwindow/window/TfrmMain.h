@@ -53,6 +53,7 @@ class TradeSettings;
 class TrayIcon;
 class TrayIconHandler;
 class ViewOptions;
+class QueryWindows;
 class WindowMessageEvent;
 class QLabel;
 class QMenu;
@@ -393,6 +394,19 @@ public:
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;
     ILevelPriceFrame* ShownLevelFrame() override;
 
+    // The query windows and small windows (TfrmMainQueries.cpp).
+    QueryWindows* queryWindows() const { return queryWindows_.get(); }
+    // "历史查询", "合约保证金信息", "个性化链接", "关于"; each acts only while the window shows.
+    void mniNQueryHisDataClick();
+    void NShowCodeBailInfoClick();
+    void mniNPersonLinkClick();
+    void mniNAboutClick();
+    // The own-list dialog of kind 0, 1 or 11 to 14; after OK the affected quote pages
+    // are loaded again and the visible rows subscribed.
+    void OpenOwnListDialog(int kind);
+    // "自选交易所行情": the kind kept in the item's hint, first taken from the quote page.
+    void NSelfExchPriceSelectClick();
+
     // IHostServices (the operations the dialogs use; the rest serve other hosts too)
     bool StayOnTop() const override;
     bool SendCloseTodayAndClose(const OrderInput& record) override;
@@ -416,6 +430,13 @@ public:
     void DeleteProxyGroupAccount(const QString& groupNo, const QString& account) override;
     bool MiniToTray() const override;
     void SetMainWindowTopmost(bool topmost) override;
+    bool commFiledFlag(int number) const override;
+    void addGridColumns(StringGrid& grid, int layout) override;
+    void QueryHistoryEntrusts(int startDate, int endDate, const QString& position) override;
+    void QueryHistoryTrades(int startDate, int endDate, const QString& position) override;
+    void QueryHistoryTransfers(int startDate, int endDate) override;
+    // -1: the own-list dialog reloads its combination codes.
+    void QueryArbitContracts(int exchange) override;
 
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
@@ -486,6 +507,13 @@ private:
     LinkProxy ProxyOfLinks() const;
     // What the trade pages need of the window beyond their queries.
     void AddTradePageServices(TradeQueryPagesServices& services);
+    // The query windows and what the trade pages' answers need of them.
+    void addQueryWindowServices(TradeQueryPagesServices& services);
+    void startupProgressStage(int stage);
+    // The request head, the date range and the position text of a history query.
+    QueryInput historyQueryInput(int start, int end, const QString& position) const;
+    // The margin lines as texts, for the contract lists of the pages and dialogs.
+    QStringList marginLineTexts() const;
     void BuildParkButton();
 
     void CreateQuotePages();
@@ -602,4 +630,7 @@ private:
     TfrmSetProxy* proxyList_ = nullptr; // the open agent client list
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
+    std::array<bool, 4> commFiledFlags_{}; // Client.ini [Param] CommFiled
+    // Declared last: its windows call the window and go first.
+    std::unique_ptr<QueryWindows> queryWindows_;
 };

@@ -10,6 +10,7 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "QueryWindows.h"
 #include "TBailInfoFile.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
@@ -189,14 +190,17 @@ void TfrmMain::AppendMarginLine(const std::string& line) {
 void TfrmMain::QueryMarginSettings(const std::string& position) {
     if (position == "e") {
         if (!accountFolder_.isEmpty() && TBailInfoFile::Write(accountFolder_, marginLines_)) {
-            QStringList lines;
-            for (const std::string& line : marginLines_)
-                lines << QString::fromStdString(line);
-            tradePages_->SetContractList(lines);
-            LoadExchangePages();
+            tradePages_->SetContractList(marginLineTexts());
+            if (queryWindows_->marginRatesShowing())
+                queryWindows_->fillMarginRates();
+            else
+                LoadExchangePages();
         }
         return;
     }
+    // The first page starts a new list: a refresh must not add the lines twice.
+    if (position.empty())
+        marginLines_.clear();
     if (!tradeComm_)
         return;
     QueryInput input = StartupQueryInput();

@@ -24,6 +24,7 @@
 #include "MainWindowTimers.h"
 #include "MessageHook.h"
 #include "OperatorRecord.h"
+#include "QuotePages.h"
 #include "StatusLine.h"
 #include "StatusSounds.h"
 #include "TradeSettings.h"
@@ -133,6 +134,20 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         close();
     else if (itemName == u"mniSetProxy")
         OpenProxyClientList();
+    else if (itemName == u"mniNQueryHisData")
+        mniNQueryHisDataClick();
+    else if (itemName == u"NShowCodeBailInfo")
+        NShowCodeBailInfoClick();
+    else if (itemName == u"NSelfPriceSelect")
+        OpenOwnListDialog(QuotePages::OwnSingle);
+    else if (itemName == u"mniNSelfArbiPriceSelect" && item != nullptr && item->isVisible())
+        OpenOwnListDialog(QuotePages::OwnArbit);
+    else if (itemName == u"NSelfExchPriceSelect")
+        NSelfExchPriceSelectClick();
+    else if (itemName == u"mniNPersonLink")
+        mniNPersonLinkClick();
+    else if (itemName == u"mniNAbout")
+        mniNAboutClick();
     // The other commands open windows that come with their dialogs.
 }
 
@@ -166,9 +181,6 @@ void TfrmMain::AutoLockScreen() {}
 bool TfrmMain::ShowErrorMsg() const {
     return operator_->record().ShowErrorMsg != 0;
 }
-
-// The entrust log viewer comes with the service dialogs.
-void TfrmMain::OpenEntrustLog() {}
 
 void TfrmMain::OpenProxyClientList() {
     if (!IsLinkUp(0)) {

@@ -20,6 +20,7 @@
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "QueryWindows.h"
 #include "TAccountFolder.h"
 #include "TFuturesZ4Comm.h"
 #include "TQnFuMsgHint.h"
@@ -230,6 +231,7 @@ void TfrmMain::LoadClientParams() {
     IniFile clientIni(ClientIniPath());
     const ClientParams params = ClientParams::load(clientIni, ownVersion_);
     params.applyTo(*operator_);
+    commFiledFlags_ = params.commFiledFlags;
     tradePages_->SetCommFiledFlags(params.commFiledFlags);
 }
 
@@ -277,21 +279,27 @@ void TfrmMain::ApplyQuotePanelHeight(int priceHeight) {
 }
 
 void TfrmMain::SetUpAfterLogin() {
-    // The start-up waiting window comes with the service dialogs.
+    queryWindows_->showStartupProgress();
+    LetMessagesRun();
     LoadWindowPosition();
+    startupProgressStage(0);
     LoadTradeSettings();
     LoadPriceLinkSettings();
     LoadOwnQuoteList(QuotePages::OwnSingle);
+    startupProgressStage(1);
     ConnectPushLink();
+    startupProgressStage(2);
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
     tradePages_->PreEntrustList();
+    startupProgressStage(3);
     // Order panel style and the plug-in start record come with the order panel layout
     // and the plug-in host.
     status_->StartMoveHint(operator_->text(offsetof(TROperator, MoveHint)));
     if (quotePages_)
         pgcPrice_->setTabVisible(QuotePages::ArbitPage,
                                  operator_->record().GeneralEntrustRight != 0);
+    startupProgressStage(4);
     PostNextStep();
     LetMessagesRun();
     // With the push link up now, this also subscribes the own list's rows on screen.
@@ -317,6 +325,7 @@ void TfrmMain::ShowMainWindowStep() {
     hide();
     if (maxWindow_)
         setWindowState(windowState() | Qt::WindowMaximized);
+    queryWindows_->closeStartupProgress();
     // The saved transparency comes with the settings window; the window is opaque now.
     setWindowOpacity(1.0);
     show();

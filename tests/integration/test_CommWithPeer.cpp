@@ -4,6 +4,7 @@
 #include <QTime>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "FixedText.h"
 #include "TBailInfoFile.h"
 #include "TFuturesZ4Comm.h"
+#include "TPreParePack.h"
 #include "TProcessRecvData.h"
 #include "TestPeer.h"
 
@@ -304,6 +306,46 @@ TEST_F(CommWithPeer, SynchronousJudgementOfTheReturnCodes) {
     const std::size_t shown = host.returnMessages.size();
     trade->ConfirmBill(BillConfirmInput{});
     EXPECT_EQ(host.returnMessages.size(), shown);
+}
+
+// Requests sent one after another on one thread leave each with the bytes a new packer
+// gives it: the longer order first, so nothing of it may remain in the shorter ones.
+TEST_F(CommWithPeer, RequestsInARowCarryExactlyTheirOwnBodies) {
+    StartPeer();
+    ASSERT_EQ(ConnectTrade(), 0);
+    ASSERT_TRUE(TradeReady());
+    OrderInput order{};
+    FixedText::write(order.fund_account, "80001");
+    FixedText::write(order.password, "111111");
+    FixedText::write(order.op_station, "PC-ST;001122AABBCC");
+    FixedText::write(order.futures_account, "DL80001");
+    FixedText::write(order.contract_code, "m2501");
+    FixedText::write(order.entrust_bs, "1");
+    FixedText::write(order.futures_direction, "1");
+    FixedText::write(order.futu_entrust_price, "3050");
+    FixedText::write(order.entrust_amount, "2");
+    FixedText::write(order.hedge_type, "0");
+    order.entrust_no = 1001;
+    ASSERT_TRUE(trade->PlaceEntrust(order));
+    trade->GetExchangeTime(host.userInfo);
+    ASSERT_TRUE(trade->WithdrawEntrust(order));
+    ASSERT_TRUE(peer->WaitForRequests(1005, 1, kPatience));
+
+    const auto fresh = [&](const std::function<void(TBizPacker&)>& pack) {
+        const auto packer = CreateBizPacker(TBizFormat::Format1);
+        pack(*packer);
+        return std::string(packer->GetBuffer(), packer->GetLength());
+    };
+    const std::vector<std::pair<int, std::string>> expected = {
+        {1004, fresh([&](TBizPacker& p) { TPreParePack::PackPlaceEntrust(p, host, order); })},
+        {1528,
+         fresh([&](TBizPacker& p) { TPreParePack::PackGetExchangeTime(p, host, host.userInfo); })},
+        {1005, fresh([&](TBizPacker& p) { TPreParePack::PackWithdrawEntrust(p, host, order); })},
+    };
+    std::vector<std::pair<int, std::string>> sent;
+    for (const TestPeer::Request& request : peer->Received())
+        sent.emplace_back(request.functionNo, request.body);
+    EXPECT_EQ(sent, expected);
 }
 
 TEST_F(CommWithPeer, CommunicationPasswordIsCheckedAndNeverInTheErrorText) {
