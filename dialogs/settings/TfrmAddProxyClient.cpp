@@ -29,12 +29,16 @@ TfrmAddProxyClient::TfrmAddProxyClient(IHostServices& host, ListState list, QWid
     // Digits only; Backspace edits as usual.
     edtFundAccount->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    form->addRow(QStringLiteral("资产账号："), edtFundAccount);
+    auto* lblFundAccount = new QLabel(QStringLiteral("资产账号："), this);
+    lblFundAccount->setObjectName(QStringLiteral("lblFundAccount"));
+    form->addRow(lblFundAccount, edtFundAccount);
     edtPassword = new QLineEdit(this);
     edtPassword->setObjectName(QStringLiteral("edtPassword"));
     edtPassword->setMaxLength(20);
     edtPassword->setEchoMode(QLineEdit::Password);
-    form->addRow(QStringLiteral("交易密码："), edtPassword);
+    auto* lblPassword = new QLabel(QStringLiteral("交易密码："), this);
+    lblPassword->setObjectName(QStringLiteral("lblPassword"));
+    form->addRow(lblPassword, edtPassword);
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
     btnOk = new QPushButton(QStringLiteral("确认"), this);
@@ -56,6 +60,9 @@ TfrmAddProxyClient::TfrmAddProxyClient(IHostServices& host, ListState list, QWid
 void TfrmAddProxyClient::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     TransForm(this, QStringLiteral("Velontra"));
+    // The form's own caption would replace the one the preset gave.
+    if (!edtFundAccount->isEnabled())
+        setWindowTitle(TransText(QStringLiteral("设置主资产账号"), '0'));
 }
 
 void TfrmAddProxyClient::PresetMainAccount(const QString& account) {

@@ -14,6 +14,7 @@
 #include "AnswerBuilder.h"
 #include "Cl_crypt32.h"
 #include "HostServicesBase.h"
+#include "LanguageFolder.h"
 #include "MessageBoxService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -261,6 +262,39 @@ TEST_F(AddClientTest, TheAccountTakesDigitsOnlyAndTheFieldsTheirLimits) {
     QTest::mouseClick(add.btnCancel, Qt::LeftButton);
     EXPECT_EQ(add.result(), TfrmAddProxyClient::ResultCancelled);
     EXPECT_TRUE(host.requests.empty());
+}
+
+class EnglishProxyWindows : public LanguageFolder {
+protected:
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    FakeProxyHost host;
+};
+
+TEST_F(EnglishProxyWindows, CaptionsHeadersAndRefusalsComeFromTheLanguageLibrary) {
+    prepare(1033, true);
+    TfrmSetProxy list(host);
+    list.show();
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("Agent clients"));
+    EXPECT_EQ(list.AdvGridProxyClient->headerText(1), QStringLiteral("Client name"));
+    EXPECT_EQ(list.btnDelete->text(), QStringLiteral("Delete"));
+    QString caption;
+    QString accountLabel;
+    QString refusal;
+    QTimer::singleShot(0, [&] {
+        auto* add = qobject_cast<TfrmAddProxyClient*>(QApplication::activeModalWidget());
+        ASSERT_NE(add, nullptr);
+        // The preset's caption outlives the form's own translated caption.
+        caption = add->windowTitle();
+        accountLabel = add->findChild<QLabel*>(QStringLiteral("lblFundAccount"))->text();
+        QTest::mouseClick(add->btnOk, Qt::LeftButton); // no password typed
+        refusal = boxes->shown().empty() ? QString() : boxes->shown().back().text;
+        QTest::mouseClick(add->btnCancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(list.btnAdd, Qt::LeftButton);
+    EXPECT_EQ(caption, QStringLiteral("Set the main account"));
+    EXPECT_EQ(accountLabel, QStringLiteral("Account:"));
+    EXPECT_EQ(refusal,
+              QStringLiteral("Please enter the account's trading password to check it!"));
 }
 
 } // namespace

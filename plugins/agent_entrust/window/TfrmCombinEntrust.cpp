@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "AgentLibrary.h"
 #include "AnswerText.h"
@@ -86,10 +87,14 @@ void TfrmCombinEntrust::BuildControls() {
     // The identity page: the client being verified, the buttons and the log.
     auto* identity = new QHBoxLayout(tsCheckID);
     auto* checkBox = new QGroupBox(QStringLiteral("代理客户身份验证"), tsCheckID);
+    checkBox->setObjectName(QStringLiteral("grpCheckID"));
     auto* checkLayout = new QVBoxLayout(checkBox);
     const auto labelled = [&](QLineEdit*& edit, const char* name, const char* caption) {
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QString::fromUtf8(caption), checkBox));
+        auto* label = new QLabel(QString::fromUtf8(caption), checkBox);
+        // The label is named after its edit: lblCheckID for edtCheckID.
+        label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name + 3));
+        row->addWidget(label);
         edit = new QLineEdit(checkBox);
         edit->setObjectName(QString::fromLatin1(name));
         row->addWidget(edit);
@@ -136,8 +141,16 @@ void TfrmCombinEntrust::BuildControls() {
     auto* query = new QVBoxLayout(tsQuery);
     pgcQuery = new QTabWidget(tsQuery);
     pgcQuery->setObjectName(QStringLiteral("pgcQuery"));
-    for (const char* caption : {"委托查询", "成交查询", "资金/持仓查询", "结算单查询", "流水查询"})
-        pgcQuery->addTab(new QWidget(pgcQuery), QString::fromUtf8(caption));
+    const std::pair<const char*, const char*> queryPages[] = {{"tsQueryEntrust", "委托查询"},
+                                                              {"tsQueryBusin", "成交查询"},
+                                                              {"ts6", "资金/持仓查询"},
+                                                              {"ts7", "结算单查询"},
+                                                              {"tsQueryWater", "流水查询"}};
+    for (const auto& [name, caption] : queryPages) {
+        auto* sheet = new QWidget(pgcQuery);
+        sheet->setObjectName(QString::fromLatin1(name));
+        pgcQuery->addTab(sheet, QString::fromUtf8(caption));
+    }
     query->addWidget(pgcQuery);
 
     // The right-hand panel: the order panel and the five-level frame.
