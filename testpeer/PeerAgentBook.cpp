@@ -12,7 +12,7 @@ using Reply = PeerOrderBook::Reply;
 using Fields = std::map<std::string, std::string>;
 
 Reply Done() {
-    return Reply::Table({"error_no"}, {{"0"}});
+    return Reply::table({"error_no"}, {{"0"}});
 }
 
 int Whole(const std::string& text, int fallback = 0) {
@@ -95,7 +95,7 @@ std::optional<Reply> PeerAgentBook::Answer(int functionNo, const std::string& fu
 }
 
 Reply PeerAgentBook::GroupInfo(const std::string& agentAccount) {
-    Reply reply = Reply::Table({std::begin(kGroupInfoFields), std::end(kGroupInfoFields)}, {});
+    Reply reply = Reply::table({std::begin(kGroupInfoFields), std::end(kGroupInfoFields)}, {});
     const PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
         return reply; // no combination yet: no rows
@@ -123,19 +123,19 @@ Reply PeerAgentBook::GroupInfo(const std::string& agentAccount) {
 Reply PeerAgentBook::ClientCheck(const std::string& clientAccount, const Fields& f) {
     const PeerAccount* client = data_.FindAccount(clientAccount);
     if (!client) {
-        return Reply::Refused("-51", "客户不存在");
+        return Reply::refusal("-51", "客户不存在");
     }
     if (PeerField(f, "password") != client->password) {
-        return Reply::Refused("-52", "交易密码错误");
+        return Reply::refusal("-52", "交易密码错误");
     }
-    return Reply::Table({"fund_account", "branch_no"}, {{client->fundAccount, client->branchNo}});
+    return Reply::table({"fund_account", "branch_no"}, {{client->fundAccount, client->branchNo}});
 }
 
 Reply PeerAgentBook::SetCombination(const std::string& agentAccount, const Fields& f) {
     PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
         if (PeerField(f, "action_in") != "1") {
-            return Reply::Refused("-80", "代理小组不存在");
+            return Reply::refusal("-80", "代理小组不存在");
         }
         data_.agents.push_back({agentAccount,
                                 std::to_string(nextCombineNo_++),
@@ -143,25 +143,25 @@ Reply PeerAgentBook::SetCombination(const std::string& agentAccount, const Field
                                 {},
                                 {},
                                 {}});
-        return Reply::Table({"combine_no"}, {{data_.agents.back().combineNo}});
+        return Reply::table({"combine_no"}, {{data_.agents.back().combineNo}});
     }
     agent->combineName = PeerField(f, "combine_name");
-    return Reply::Table({"combine_no"}, {{agent->combineNo}});
+    return Reply::table({"combine_no"}, {{agent->combineNo}});
 }
 
 Reply PeerAgentBook::AddClient(const std::string& agentAccount, const Fields& f) {
     PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
-        return Reply::Refused("-80", "代理小组不存在");
+        return Reply::refusal("-80", "代理小组不存在");
     }
     const std::string clientAccount = PeerField(f, "fund_account_proxy");
     const PeerAccount* client = data_.FindAccount(clientAccount);
     if (!client) {
-        return Reply::Refused("-51", "客户不存在");
+        return Reply::refusal("-51", "客户不存在");
     }
     for (const PeerAgentClient& known : agent->clients) {
         if (known.account == clientAccount) {
-            return Reply::Refused("-81", "资产账号已存在");
+            return Reply::refusal("-81", "资产账号已存在");
         }
     }
     agent->clients.push_back({clientAccount, client->password});
@@ -171,14 +171,14 @@ Reply PeerAgentBook::AddClient(const std::string& agentAccount, const Fields& f)
 Reply PeerAgentBook::DeleteClient(const std::string& agentAccount, const Fields& f) {
     PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
-        return Reply::Refused("-80", "代理小组不存在");
+        return Reply::refusal("-80", "代理小组不存在");
     }
     const std::string clientAccount = PeerField(f, "fund_account_proxy");
     const auto removed = std::erase_if(agent->clients, [&](const PeerAgentClient& client) {
         return client.account == clientAccount;
     });
     if (removed == 0) {
-        return Reply::Refused("-82", "资产账号不在小组中");
+        return Reply::refusal("-82", "资产账号不在小组中");
     }
     std::erase_if(agent->members,
                   [&](const PeerAgentMember& member) { return member.account == clientAccount; });
@@ -188,21 +188,21 @@ Reply PeerAgentBook::DeleteClient(const std::string& agentAccount, const Fields&
 Reply PeerAgentBook::SetGroup(int functionNo, const std::string& agentAccount, const Fields& f) {
     PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
-        return Reply::Refused("-80", "代理小组不存在");
+        return Reply::refusal("-80", "代理小组不存在");
     }
     const int groupNo = Whole(PeerField(f, "group_no"));
     const auto group = std::find_if(agent->groups.begin(), agent->groups.end(),
                                     [&](const PeerAgentGroup& g) { return g.groupNo == groupNo; });
     if (functionNo == 1018) {
         if (group != agent->groups.end() || groupNo <= 0) {
-            return Reply::Refused("-83", "小组编号已存在");
+            return Reply::refusal("-83", "小组编号已存在");
         }
         agent->groups.push_back(
             {groupNo, PeerField(f, "group_name"), Whole(PeerField(f, "futu_base_type"), 1)});
         return Done();
     }
     if (group == agent->groups.end()) {
-        return Reply::Refused("-84", "小组不存在");
+        return Reply::refusal("-84", "小组不存在");
     }
     if (functionNo == 1019) {
         group->name = PeerField(f, "group_name");
@@ -218,13 +218,13 @@ Reply PeerAgentBook::SetGroup(int functionNo, const std::string& agentAccount, c
 Reply PeerAgentBook::SetMember(int functionNo, const std::string& agentAccount, const Fields& f) {
     PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
-        return Reply::Refused("-80", "代理小组不存在");
+        return Reply::refusal("-80", "代理小组不存在");
     }
     const int groupNo = Whole(PeerField(f, "group_no"));
     const std::string account = PeerField(f, "fund_account_join");
     if (std::none_of(agent->groups.begin(), agent->groups.end(),
                      [&](const PeerAgentGroup& g) { return g.groupNo == groupNo; })) {
-        return Reply::Refused("-84", "小组不存在");
+        return Reply::refusal("-84", "小组不存在");
     }
     const auto member =
         std::find_if(agent->members.begin(), agent->members.end(), [&](const PeerAgentMember& m) {
@@ -233,20 +233,20 @@ Reply PeerAgentBook::SetMember(int functionNo, const std::string& agentAccount, 
     if (functionNo == 1022) {
         if (std::none_of(agent->clients.begin(), agent->clients.end(),
                          [&](const PeerAgentClient& c) { return c.account == account; })) {
-            return Reply::Refused("-82", "资产账号不在小组中");
+            return Reply::refusal("-82", "资产账号不在小组中");
         }
         if (member != agent->members.end()) {
-            return Reply::Refused("-85", "小组成员已存在");
+            return Reply::refusal("-85", "小组成员已存在");
         }
         const int ratio = Whole(PeerField(f, "futu_base_ratio"));
         if (ratio <= 0) {
-            return Reply::Refused("-86", "基数必须大于0");
+            return Reply::refusal("-86", "基数必须大于0");
         }
         agent->members.push_back({groupNo, account, ratio, Whole(PeerField(f, "order_no"), 1)});
         return Done();
     }
     if (member == agent->members.end()) {
-        return Reply::Refused("-87", "小组成员不存在");
+        return Reply::refusal("-87", "小组成员不存在");
     }
     if (functionNo == 1023) {
         member->ratio = Whole(PeerField(f, "futu_base_ratio"), member->ratio);
@@ -261,7 +261,7 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
     const std::string agentAccount = PeerField(f, "fund_account_main");
     const PeerAgent* agent = data_.FindAgent(agentAccount);
     if (!agent) {
-        return Reply::Refused("-80", "代理小组不存在");
+        return Reply::refusal("-80", "代理小组不存在");
     }
     Batch batch;
     batch.agent = agentAccount;
@@ -313,8 +313,8 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
         TakeReturns(reply, *placed);
     }
     if (batch.entrusts.empty()) {
-        return firstRefusal ? Reply::Refused(firstRefusal->errorNo, firstRefusal->errorInfo)
-                            : Reply::Refused("-90", "小组没有可下单的成员");
+        return firstRefusal ? Reply::refusal(firstRefusal->errorNo, firstRefusal->errorInfo)
+                            : Reply::refusal("-90", "小组没有可下单的成员");
     }
     batch.batchNo = nextBatchNo_++;
     reply.fields = {"batch_no", "entrust_count"};
@@ -335,9 +335,9 @@ PeerAgentBook::Batch* PeerAgentBook::FindBatch(int batchNo) {
 Reply PeerAgentBook::BatchCancel(const std::string& agentAccount, const Fields& f) {
     Batch* batch = FindBatch(Whole(PeerField(f, "combine_no")));
     if (!batch || batch->agent != agentAccount) {
-        return Reply::Refused("-91", "委托批号不存在");
+        return Reply::refusal("-91", "委托批号不存在");
     }
-    Reply reply = Reply::Table({"batch_no", "cancel_count"}, {});
+    Reply reply = Reply::table({"batch_no", "cancel_count"}, {});
     int cancelled = 0;
     for (const auto& [account, entrustNo] : batch->entrusts) {
         std::optional<Reply> answer =
@@ -354,22 +354,22 @@ Reply PeerAgentBook::BatchCancel(const std::string& agentAccount, const Fields& 
 Reply PeerAgentBook::ReplaceOrder(const std::string& clientAccount, const Fields& f) {
     std::optional<Reply> placed = orders_.Answer(1004, clientAccount, f);
     if (!placed || !placed->accepted) {
-        return placed ? Reply::Refused(placed->errorNo, placed->errorInfo)
-                      : Reply::Refused("-1", "功能号不存在[1062]");
+        return placed ? Reply::refusal(placed->errorNo, placed->errorInfo)
+                      : Reply::refusal("-1", "功能号不存在[1062]");
     }
     const std::string entrustNo = Cell(*placed, 0, "entrust_no");
     const std::string batchNo = PeerField(f, "batch_no");
     if (Batch* batch = FindBatch(Whole(batchNo))) {
         batch->entrusts.emplace_back(clientAccount, Whole(entrustNo));
     }
-    Reply reply = Reply::Table({"batch_no", "entrust_no"}, {{batchNo, entrustNo}});
+    Reply reply = Reply::table({"batch_no", "entrust_no"}, {{batchNo, entrustNo}});
     TakeReturns(reply, *placed);
     return reply;
 }
 
 Reply PeerAgentBook::AgentEntrusts(const std::string& agentAccount, const Fields& f) {
     Reply reply =
-        Reply::Table({"batch_no", "group_no", "futu_base_type", "contract_code", "entrust_bs",
+        Reply::table({"batch_no", "group_no", "futu_base_type", "contract_code", "entrust_bs",
                       "futures_direction", "futu_entrust_price", "entrust_amount", "hedge_type",
                       "business_amount", "cancel_amount", "position_str"},
                      {});
@@ -408,9 +408,9 @@ Reply PeerAgentBook::AgentEntrusts(const std::string& agentAccount, const Fields
 Reply PeerAgentBook::EntrustDetails(const std::string& agentAccount, const Fields& f) {
     const Batch* batch = FindBatch(Whole(PeerField(f, "batch_no")));
     if (!batch || batch->agent != agentAccount) {
-        return Reply::Refused("-91", "委托批号不存在");
+        return Reply::refusal("-91", "委托批号不存在");
     }
-    Reply reply = Reply::Table({"entrust_no", "fund_account", "contract_code", "entrust_amount",
+    Reply reply = Reply::table({"entrust_no", "fund_account", "contract_code", "entrust_amount",
                                 "business_amount", "entrust_status", "status_name",
                                 "futu_entrust_price", "futures_account", "position_str"},
                                {});

@@ -58,8 +58,8 @@ public:
         std::string errorInfo;
         std::vector<ReturnEvent> returns;
 
-        static Reply Refused(std::string errorNo, std::string errorInfo);
-        static Reply Table(std::vector<std::string> fields,
+        static Reply refusal(std::string errorNo, std::string errorInfo);
+        static Reply table(std::vector<std::string> fields,
                            std::vector<std::vector<std::string>> rows);
     };
 
@@ -72,6 +72,12 @@ public:
                                 const std::map<std::string, std::string>& fields);
 
     void SetPosition(const std::string& fundAccount, const std::string& code, Position position);
+    // Money into (above 0) or out of (below 0) the account, as a bank transfer moves
+    // it, with its row in the money flow; false, and nothing moved, when more would
+    // leave than the account may fetch.
+    bool MoveMoney(const std::string& fundAccount, double amount, const std::string& flowName);
+    // What the account may fetch now.
+    double FetchBalance(const std::string& fundAccount);
     std::vector<Entrust> Entrusts(const std::string& fundAccount) const;
 
     // The market: a step of every walk, or one contract moved to a price, then the

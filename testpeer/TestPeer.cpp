@@ -161,7 +161,8 @@ std::string AccountOfLoginName(const std::string& name, bool pushLink) {
 
 TestPeer::TestPeer(PeerData data)
     : data_(std::move(data)),
-      orders_(data_, PeerTradeBook::Load(PeerTradeBook::DefaultFile()).value_or(PeerTradeBook{})) {}
+      orders_(data_, PeerTradeBook::Load(PeerTradeBook::DefaultFile()).value_or(PeerTradeBook{})),
+      bank_(PeerBank::load(PeerBank::defaultFile()).value_or(PeerBank{})) {}
 
 TestPeer::~TestPeer() {
     Stop();
@@ -640,7 +641,11 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
         return Ok({"remark"}, {{account->identityText}});
     default: {
         std::optional<PeerOrderBook::Reply> reply =
-            agents_.Answer(request.functionNo, account->fundAccount, request.fields);
+            bank_.answer(request.functionNo, account->fundAccount, request.fields,
+                         account->fundPassword, data_.initDate, orders_);
+        if (!reply) {
+            reply = agents_.Answer(request.functionNo, account->fundAccount, request.fields);
+        }
         if (!reply) {
             reply = orders_.Answer(request.functionNo, account->fundAccount, request.fields);
         }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PeerAgentBook.h"
+#include "PeerBank.h"
 #include "PeerData.h"
 #include "PeerOrderBook.h"
 #include "PeerPushes.h"
@@ -105,6 +106,9 @@ public:
     PeerOrderBook& Orders() { return orders_; }
     // The agents' combinations, groups and group orders. Read it while no request runs.
     const PeerAgentBook& Agents() const { return agents_; }
+    // The bank side: transfer banks, bookings, transfers and bills. Read it only
+    // while no request is being answered (between a test's steps).
+    const PeerBank& bank() const { return bank_; }
 
     // The market behind the quote pushes. A rate above 0 steps it that many times a
     // second (each subscribed code gets as many quotes); 0 leaves it to StepMarket.
@@ -166,6 +170,7 @@ private:
     mutable std::mutex stateLock_;
     mutable std::condition_variable recorded_;
     std::map<int, Reaction> reactions_;
+    PeerBank bank_;
     std::deque<std::shared_ptr<const Request>> received_;
     std::vector<std::string> serverCheckAnswers_;
     std::set<std::uint64_t> answeredChecks_;

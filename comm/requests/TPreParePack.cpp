@@ -39,11 +39,6 @@ TPreParePack::HeadInput TPreParePack::HeadOf(const PluginUserInfo& info) {
             FixedText::readTrimmed(info.password)};
 }
 
-template <typename Record> TPreParePack::HeadInput TPreParePack::HeadOf(const Record& record) {
-    return {FixedText::readTrimmed(record.opStation), FixedText::readTrimmed(record.fundAccount),
-            FixedText::readTrimmed(record.password)};
-}
-
 RequestFieldList TPreParePack::Head(const ICommHost& host, int functionId, const HeadInput& input,
                                     std::int32_t branchNo) {
     return {

@@ -42,7 +42,7 @@ struct RequestField {
 
 using RequestFieldList = std::vector<RequestField>;
 
-// A request head followed by its body.
+// A request's fields in order: a head followed by its body.
 inline RequestFieldList operator+(RequestFieldList left, const RequestFieldList& right) {
     left.insert(left.end(), right.begin(), right.end());
     return left;

@@ -128,6 +128,9 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         OpenEntrustLog();
     else if (itemName == u"NLockScreen")
         AutoLockScreen();
+    else if (itemName == u"NChangePass" || itemName == u"mniNSetIdentityInfo" ||
+             itemName == u"mniNPreService")
+        accountCommand(itemName);
     else if (itemName == u"NUpdate")
         StartOnlineUpdate();
     else if (itemName == u"mniNExit")
@@ -183,9 +186,6 @@ WindowHandle TfrmMain::MainWindowHandle() const {
     return WindowMessages::handleOf(const_cast<TfrmMain*>(this));
 }
 
-// The screen lock comes with the lock window.
-void TfrmMain::AutoLockScreen() {}
-
 bool TfrmMain::ShowErrorMsg() const {
     return operator_->record().ShowErrorMsg != 0;
 }
@@ -206,11 +206,6 @@ void TfrmMain::OpenProxyClientList() {
 void TfrmMain::ReloadProxyGroup() {
     if (proxyList_)
         proxyList_->QueryGroup();
-}
-
-void TfrmMain::OpenSystemMessages(int) {
-    status_->MessagePopup().StopFlash();
-    // The system message window comes with the service dialogs.
 }
 
 bool TfrmMain::SpeakerOption() const {

@@ -282,11 +282,14 @@ void TfrmMain::WriteEntrustLog(const std::string& entry) {
 }
 
 void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
-    // The dialogs and plug-in libraries behind the remaining services do not exist yet:
+    // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
     services.billUnconfirmed = [this] { return BillUnconfirmed() && !OpenWithoutBillRight(); };
     services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };
+    services.showEntrustHint = [this](int kind, const QString& text) {
+        ShowEntrustHint(kind, text);
+    };
     services.hasBankTransferRight = [this] { return operator_->record().BankTransferRight != 0; };
     services.reverseButtonsEnabled = [this] {
         return operator_->record().ReversePositionEnabled != 0;
@@ -314,6 +317,10 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         const QString entry = ShortcutContract(index);
         if (!entry.isEmpty())
             edit->setText(entry);
+    };
+    services.openGeneralEntrust = [this] { return OpenGeneralEntrustForParked(); };
+    services.pluginCommand = [this](int command, const QString& text) {
+        SendPluginText(command, text);
     };
     tradeIni_ = std::make_unique<TradeIniFile>(QString());
     services.tradeIni = tradeIni_.get();
