@@ -1,5 +1,6 @@
 #include "TfrmMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QToolBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
@@ -46,6 +48,7 @@
 #include "OperatorRecord.h"
 #include "QuotePages.h"
 #include "StartupStepList.h"
+#include "MainMenus.h"
 #include "StatusLine.h"
 #include "TrayIconHandler.h"
 #include "TradeSettings.h"
@@ -306,6 +309,32 @@ void TfrmMain::showEvent(QShowEvent* event) {
     QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
 }
 
+void TfrmMain::SetFormShowHints() {
+    const auto fastButton = [this](const char* name) {
+        return menus_->tlbFast()->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    const std::pair<QObject*, const char*> hints[] = {
+        {fastButton("btnCombineEntrust"), "代理委托"},
+        {fastButton("btnCommEntrust"), "通用委托"},
+        {fastButton("btnMiniEntrust"), "迷你委托"},
+        {fastButton("btnNormalEntrust"), "普通委托"},
+        {status_->pnlChangeSite(), "双击切换站点"},
+        {status_->imgSysMsg(), "个人消息"},
+        {pushLinkIcon_, "主推网络通讯"},
+        {tradeLinkIcon_, "交易网络通讯"},
+    };
+    for (const auto& [control, text] : hints) {
+        if (!control)
+            continue;
+        const QString hint = TransText(QString::fromUtf8(text), '0');
+        ControlTag::setHint(control, hint);
+        if (auto* action = qobject_cast<QAction*>(control))
+            action->setToolTip(hint);
+        else if (auto* widget = qobject_cast<QWidget*>(control))
+            widget->setToolTip(hint);
+    }
+}
+
 void TfrmMain::Start() {
     shownOnce_ = true;
     QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
@@ -314,6 +343,7 @@ void TfrmMain::Start() {
 void TfrmMain::FormShow() {
     shownOnce_ = true;
     TransForm(this, QStringLiteral("Velontra"));
+    SetFormShowHints();
     if (!loggedIn_) {
         // Opacity alone leaves the window visible where nothing composites it.
         setWindowOpacity(0.0);

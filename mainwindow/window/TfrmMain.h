@@ -108,6 +108,8 @@ public:
     // empty window stands behind the dialog; start-up step 103 shows it.
     void Start();
     void FormShow();
+    // The hints of the order buttons, the site panel and the message and link icons.
+    void SetFormShowHints();
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();

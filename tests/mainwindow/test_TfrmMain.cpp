@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolBar>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -362,6 +363,18 @@ TEST_F(TfrmMainTest, TheProgramsStartShowsNoWindowUntilTheStartUpShowsIt) {
     EXPECT_EQ(steps, 1) << "showing the window later runs no second login";
     EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string("login over a hidden window")),
               1);
+}
+
+TEST_F(TfrmMainTest, TheShownWindowCarriesTheHintsOfItsButtonsAndIcons) {
+    TfrmMain window(recordingParts(false));
+    window.FormShow();
+    EXPECT_EQ(window.TradeLinkIcon()->toolTip(), QStringLiteral("交易网络通讯"));
+    EXPECT_EQ(window.PushLinkIcon()->toolTip(), QStringLiteral("主推网络通讯"));
+    EXPECT_EQ(ControlTag::hint(window.TradeLinkIcon()), QStringLiteral("交易网络通讯"));
+    const QAction* general =
+        window.Menus()->tlbFast()->findChild<QAction*>(QStringLiteral("btnCommEntrust"));
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->toolTip(), QStringLiteral("通用委托"));
 }
 
 TEST_F(TfrmMainTest, AcceptedLoginPostsTheFirstStartUpStep) {
