@@ -642,25 +642,27 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
                   {{data_.cfmmcCompanyId, EncryptText(data_.cfmmcKey), data_.cfmmcKeyId}});
     case 1535:
         return Ok({"remark"}, {{account->identityText}});
-    default:
-        if (auto reply = bank_.answer(request.functionNo, account->fundAccount, request.fields,
-                                      account->fundPassword, data_.initDate, orders_)) {
-            if (!reply->accepted) {
-                return Refuse(reply->errorNo, reply->errorInfo);
-            }
-            return Ok(reply->fields, reply->rows);
+    default: {
+        std::optional<PeerOrderBook::Reply> reply =
+            bank_.answer(request.functionNo, account->fundAccount, request.fields,
+                         account->fundPassword, data_.initDate, orders_);
+        if (!reply) {
+            reply = agents_.Answer(request.functionNo, account->fundAccount, request.fields);
         }
-        if (std::vector<PeerConditionBook::Push> pushes;
-            auto reply = conditions_.Answer(request.functionNo, account->fundAccount,
-                                            request.fields, pushes)) {
-            if (!reply->accepted) {
-                return Refuse(reply->errorNo, reply->errorInfo);
+        if (!reply) {
+            std::vector<PeerConditionBook::Push> pushes;
+            if (auto condition = conditions_.Answer(request.functionNo, account->fundAccount,
+                                                    request.fields, pushes)) {
+                if (!condition->accepted) {
+                    return Refuse(condition->errorNo, condition->errorInfo);
+                }
+                Answer answer = Ok(condition->fields, condition->rows);
+                answer.conditionPushes = std::move(pushes);
+                return answer;
             }
-            Answer answer = Ok(reply->fields, reply->rows);
-            answer.conditionPushes = std::move(pushes);
-            return answer;
+            reply = orders_.Answer(request.functionNo, account->fundAccount, request.fields);
         }
-        if (auto reply = orders_.Answer(request.functionNo, account->fundAccount, request.fields)) {
+        if (reply) {
             if (!reply->accepted) {
                 return Refuse(reply->errorNo, reply->errorInfo);
             }
@@ -669,5 +671,6 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
             return answer;
         }
         return Refuse("-1", "功能号不存在[" + std::to_string(request.functionNo) + "]");
+    }
     }
 }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "PeerAgentBook.h"
 #include "PeerBank.h"
 #include "PeerConditionBook.h"
 #include "PeerData.h"
@@ -107,6 +108,8 @@ public:
     PeerOrderBook& Orders() { return orders_; }
     // The server condition orders (functions 1090 to 1092).
     PeerConditionBook& Conditions() { return conditions_; }
+    // The agents' combinations, groups and group orders. Read it while no request runs.
+    const PeerAgentBook& Agents() const { return agents_; }
     // The bank side: transfer banks, bookings, transfers and bills. Read it only
     // while no request is being answered (between a test's steps).
     const PeerBank& bank() const { return bank_; }
@@ -162,6 +165,7 @@ private:
     PeerData data_;
     PeerOrderBook orders_;
     PeerConditionBook conditions_;
+    PeerAgentBook agents_{data_, orders_};
     PeerPushes pushes_;
     std::unique_ptr<Z4Server> trade_;
     std::unique_ptr<Z4Server> push_;

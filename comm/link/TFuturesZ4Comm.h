@@ -120,6 +120,18 @@ public:
     bool WithdrawEntrust(const OrderInput& input);
     bool PlaceArbitEntrust(const ArbitOrderInput& input);
     bool WithdrawAllEntrusts();
+    // The agent client list (TFuturesZ4CommAgent.cpp). The group query waits up to
+    // SyncWaitMs and gives `reader` opened on the answer: its return code, or -1 (and no
+    // reader) when the link is down, no answer came or the answer was shown as refused.
+    int QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader);
+    // True when the synchronous check accepts the client's account and password.
+    bool CheckProxyClient(const std::string& clientAccount, const std::string& password,
+                          const std::string& cipherPassword, const std::string& groupNo);
+    void SetProxyGroup(const std::string& groupNo, const std::string& groupName,
+                       std::int32_t action);
+    void AddProxyGroupAccount(const std::string& groupNo, const std::string& clientAccount,
+                              const std::string& remark);
+    void DeleteProxyGroupAccount(const std::string& groupNo, const std::string& clientAccount);
     // Push subscriptions (TFuturesZ4CommPushes.cpp), sent on the push link only while it
     // is up and only for a non-empty input. `accounts` entries are "account;branch".
     void SubscribeTradeReturns(const std::string& account, const std::string& branch);

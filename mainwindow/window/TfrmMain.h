@@ -58,6 +58,7 @@ class StringGrid;
 class TFuturesZ4Comm;
 class TQnFuMsgHint;
 class TRCThreadManager;
+class TfrmSetProxy;
 class TradeIniFile;
 class TradeQueryPages;
 class TradeSettings;
@@ -307,6 +308,10 @@ public:
     void OnPasswordChanged(bool success, const QString& text) override;
     void ShowFundPassCheck(bool show) override;
     void btnRefreshClick() override;
+    // The agent client list, while it is open, runs its group query again.
+    void ReloadProxyGroup() override;
+    // "代理客户设置": the agent client list, only while the trade link is up.
+    void OpenProxyClientList();
     std::string PendingIdentityText() const override { return pendingIdentity_; }
     void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
     void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
@@ -498,6 +503,17 @@ public:
     void WithdrawBooking(const BookingInput& record) override;
     void CancelBooking(const BookingInput& record) override;
     int CheckFundPasswordReply(FundPasswordInput& record) override;
+    QString LoginFundAccount() const override;
+    bool AgentModeOn() const override;
+    int QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) override;
+    bool CheckProxyClient(const QString& account, const QString& password,
+                          const QString& cipherPassword, const QString& groupNo) override;
+    void SetProxyGroup(const QString& groupNo, const QString& groupName, int action) override;
+    void AddProxyGroupAccount(const QString& groupNo, const QString& account,
+                              const QString& remark) override;
+    void DeleteProxyGroupAccount(const QString& groupNo, const QString& account) override;
+    bool MiniToTray() const override;
+    void SetMainWindowTopmost(bool topmost) override;
     bool commFiledFlag(int number) const override;
     void addGridColumns(StringGrid& grid, int layout) override;
     void QueryHistoryEntrusts(int startDate, int endDate, const QString& position) override;
@@ -745,6 +761,7 @@ private:
     StatusLine* status_ = nullptr;
     StatusSounds* sounds_ = nullptr;
     std::unique_ptr<ViewOptions> viewOptions_;
+    TfrmSetProxy* proxyList_ = nullptr; // the open agent client list
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
     std::array<bool, 4> commFiledFlags_{}; // Client.ini [Param] CommFiled
