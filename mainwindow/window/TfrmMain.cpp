@@ -29,6 +29,7 @@
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
 #include "MainOrderAnswers.h"
+#include "MainOutsideHost.h"
 #include "MainPluginServices.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
@@ -58,8 +59,8 @@
 namespace {
 
 // Order of the outside plug-in managers at creation and at unbinding.
-const char* const outsideCreationOrder[] = {"TBatchOrder", "TRealPL", "TAutoCode",
-                                            "ConditionServer", "TradeCardManager"};
+const char* const outsideCreationOrder[] = {"TBatchOrder",     "TRealPL",         "TAutoCode",
+                                            "ConditionServer", "ConditionClient", "TradeCardManager"};
 const char* const outsideUnbindOrder[] = {"TRealPL",         "TBatchOrder", "ConditionClient",
                                           "ConditionServer", "TAutoCode",   "TradeCardManager"};
 
@@ -229,10 +230,11 @@ void TfrmMain::InitializeMainWindow() {
         priceGrid_ = parts_.priceGrid();
     CreateQuotePages();
     // 26. Managers of the outside plug-in libraries, none bound yet, in the system's order.
+    outsideHost_ = std::make_unique<MainOutsideHost>(*this);
     auto createOutside = [this](const char* name) {
         if (!parts_.outsidePlugin)
             return;
-        if (auto manager = parts_.outsidePlugin(QString::fromLatin1(name)))
+        if (auto manager = parts_.outsidePlugin(QString::fromLatin1(name), *outsideHost_))
             outsidePlugins_[QString::fromLatin1(name)] = std::move(manager);
     };
     createOutside(outsideCreationOrder[0]);
@@ -424,6 +426,11 @@ void TfrmMain::HandleWindowMessage(const WindowMessageEvent& message) {
         else
             RunStartupStep();
         break;
+    case MsgLeftButtonUp:
+    case MsgMouseMove:
+        if (message.wParam() == CodecSettings::messageTag())
+            AutoCodeMouseMessage(message.message());
+        break;
     case MsgLoginResult: // accepted and ignored: the login record names another window then
     default:
         break;
@@ -451,7 +458,6 @@ void TfrmMain::UnbindOutsidePlugins() {
         if (found != outsidePlugins_.end())
             dropErrors([&] { found->second->Unbind(); });
     }
-    outsidePlugins_.clear();
 }
 
 void TfrmMain::ShutdownCleanup() {
