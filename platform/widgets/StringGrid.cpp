@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -483,14 +484,22 @@ GridCellStyle StringGrid::cellStyle(int column, int row) const {
     return style;
 }
 
-QStringList StringGrid::csvLines() const {
+QStringList StringGrid::csvLines(CsvQuoting quoting) const {
+    const auto needsQuotes = [](const QString& text) {
+        return text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
+               text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    };
     QStringList lines;
     for (int row = 0; row < rowCount(); ++row) {
         QString line;
         for (int column = 0; column < columnCount(); ++column) {
             if (columnWidthOf(column) == 0 || headerText(column).isEmpty())
                 continue;
-            line += cell(column, row);
+            QString text = cell(column, row);
+            if (quoting == CsvQuoting::Quoted && needsQuotes(text))
+                text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                       QLatin1Char('"');
+            line += text;
             line += QLatin1Char(',');
         }
         lines << line;
@@ -498,18 +507,19 @@ QStringList StringGrid::csvLines() const {
     return lines;
 }
 
-bool StringGrid::saveToCsv(const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+bool StringGrid::saveToCsv(const QString& path, CsvQuoting quoting) const {
+    // Through a temporary file: a failed export never leaves half a file behind.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QStringList lines = csvLines();
+    const QStringList lines = csvLines(quoting);
     for (const QString& line : lines) {
         QByteArray bytes = GbkText::fromQString(line);
         bytes += "\r\n";
         if (file.write(bytes) != bytes.size())
             return false;
     }
-    return file.flush();
+    return file.commit();
 }
 
 bool StringGrid::loadFromCsv(const QString& path, int firstRow) {
