@@ -18,8 +18,6 @@ class QWidget;
 class HiddenShortcutDispatcher : public QObject {
     Q_OBJECT
 public:
-    // `window` is a top-level window or a widget embedded in one; keys pressed in its
-    // controls are dispatched.
     explicit HiddenShortcutDispatcher(QWidget* window);
     ~HiddenShortcutDispatcher() override;
 

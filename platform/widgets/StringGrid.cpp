@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include "GbkText.h"
+#include "GridCsv.h"
 #include "StringGridModel.h"
 
 namespace {
@@ -484,42 +484,12 @@ GridCellStyle StringGrid::cellStyle(int column, int row) const {
     return style;
 }
 
-QStringList StringGrid::csvLines(CsvQuoting quoting) const {
-    const auto needsQuotes = [](const QString& text) {
-        return text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-               text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-    };
-    QStringList lines;
-    for (int row = 0; row < rowCount(); ++row) {
-        QString line;
-        for (int column = 0; column < columnCount(); ++column) {
-            if (columnWidthOf(column) == 0 || headerText(column).isEmpty())
-                continue;
-            QString text = cell(column, row);
-            if (quoting == CsvQuoting::Quoted && needsQuotes(text))
-                text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                       QLatin1Char('"');
-            line += text;
-            line += QLatin1Char(',');
-        }
-        lines << line;
-    }
-    return lines;
+QStringList StringGrid::csvLines() const {
+    return GridCsv::lines(*this, GridCsv::Quoting::Plain);
 }
 
-bool StringGrid::saveToCsv(const QString& path, CsvQuoting quoting) const {
-    // Through a temporary file: a failed export never leaves half a file behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QStringList lines = csvLines(quoting);
-    for (const QString& line : lines) {
-        QByteArray bytes = GbkText::fromQString(line);
-        bytes += "\r\n";
-        if (file.write(bytes) != bytes.size())
-            return false;
-    }
-    return file.commit();
+bool StringGrid::saveToCsv(const QString& path) const {
+    return GridCsv::save(*this, path, GridCsv::Quoting::Plain);
 }
 
 bool StringGrid::loadFromCsv(const QString& path, int firstRow) {

@@ -110,15 +110,11 @@ public:
     const DrawCellHandler& drawCellHandler() const { return drawCellHandler_; }
     const DrawOverCellHandler& drawOverCellHandler() const { return drawOverCellHandler_; }
 
-    // Quoted: a cell holding a comma, a double quote or a line break goes between double
-    // quotes with its quotes doubled, so that it reads back as one cell; other cells
-    // are written as they stand.
-    enum class CsvQuoting { None, Quoted };
     // The export form: one line per row from the header down; for each column in display
-    // order that is shown and has a header text, the cell followed by ",".
-    QStringList csvLines(CsvQuoting quoting = CsvQuoting::None) const;
+    // order that is shown and has a header text, the cell followed by ","; no quoting.
+    QStringList csvLines() const;
     // csvLines() in GBK, each line ended by "\r\n". False when the file cannot be written.
-    bool saveToCsv(const QString& path, CsvQuoting quoting = CsvQuoting::None) const;
+    bool saveToCsv(const QString& path) const;
     // Comma-separated GBK lines (double quotes allowed) into the rows from `firstRow` on;
     // the grid gets exactly the rows the file needs (at least one data row).
     bool loadFromCsv(const QString& path, int firstRow = 1);

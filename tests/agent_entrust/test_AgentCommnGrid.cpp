@@ -13,6 +13,7 @@
 #include "AgentGridLayouts.h"
 #include "AgentHostRecords.h"
 #include "AgentModel.h"
+#include "AnswerBuilder.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
 #include "GridCellStyle.h"
@@ -23,33 +24,12 @@
 
 namespace {
 
-// A format-1 answer of text fields, opened as the answer worker opens it.
 std::unique_ptr<TBizUnpacker> Answer(const std::vector<std::string>& fields,
                                      const std::vector<std::vector<std::string>>& rows) {
-    std::string body;
-    if (rows.empty()) {
-        char head[32];
-        std::snprintf(head, sizeof head, "%04zu\x01%08d\x01", fields.size(), 0);
-        body = head;
-        for (const std::string& field : fields)
-            body += field + '\x01';
-    } else {
-        const auto packer = CreateBizPacker(TBizFormat::Format1);
-        packer->BeginPack();
-        for (const std::string& field : fields)
-            packer->AddStrField(field, 255);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (r > 0)
-                packer->AppendRow();
-            for (std::size_t f = 0; f < fields.size(); ++f)
-                packer->SetValue(fields[f], BizValue(rows[r][f]));
-        }
-        packer->EndPack();
-        body.assign(packer->GetBuffer(), packer->GetLength());
-    }
-    auto reader = CreateBizUnpacker(TBizFormat::Format1);
-    reader->Open(body.data(), body.size());
-    return reader;
+    AnswerBuilder answer(fields);
+    for (const auto& row : rows)
+        answer.Row(row);
+    return answer.Reader();
 }
 
 QByteArray Raw(const QString& path) {

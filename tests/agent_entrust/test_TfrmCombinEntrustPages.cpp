@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -211,6 +212,21 @@ TEST_F(TfrmCombinEntrustPagesTest, ColumnWidthsOutliveTheWindow) {
     EXPECT_EQ(grid->columnWidthOf(grid->columnByName(QStringLiteral("ContractCode"))), 90);
     EXPECT_EQ(grid->columnWidthOf(grid->columnByName(QStringLiteral("EntrustNo"))), 50);
     again->FreePlugin();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TfrmCombinEntrustPagesTest, ASettingsCopyThatFailsOnReloadIsReportedNotThrown) {
+    auto window = Open();
+    // A defaults "file" that cannot be copied.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Default.ini")));
+    sent.clear();
+    EXPECT_NO_THROW(window->HostCommand(nullptr, 0, PluginCommand::ReloadSettings, 0));
+    EXPECT_EQ(sent, std::vector<int>{PluginService::MessageLineError});
+    EXPECT_FALSE(QFileInfo(MyTrade()).isFile());
+    window->FreePlugin();
 }
 
 } // namespace

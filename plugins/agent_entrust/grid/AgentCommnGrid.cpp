@@ -9,6 +9,7 @@
 #include "AgentHostRecords.h"
 #include "AgentModel.h"
 #include "BizPacket.h"
+#include "ColorText.h"
 #include "ControlTag.h"
 #include "GbkText.h"
 #include "StringGrid.h"
@@ -104,11 +105,8 @@ TRCCommnGrid::TRCCommnGrid(const AgentHostRecords& records, const AgentModel& mo
     : records_(records), model_(model), profitColor_(Qt::red), loseColor_(0, 128, 0) {}
 
 void TRCCommnGrid::SetProfitLoseColors(int profitBgr, int loseBgr) {
-    const auto bgr = [](int value) {
-        return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-    };
-    profitColor_ = bgr(profitBgr);
-    loseColor_ = bgr(loseBgr);
+    profitColor_ = ColorText::FromBgr(profitBgr);
+    loseColor_ = ColorText::FromBgr(loseBgr);
 }
 
 std::string TRCCommnGrid::FormatPriceByStep(const QStringList& contracts,

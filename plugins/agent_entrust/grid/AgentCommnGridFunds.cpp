@@ -5,6 +5,7 @@
 #include "AgentCommnGrid.h"
 #include "AgentHostRecords.h"
 #include "BizPacket.h"
+#include "ColorText.h"
 #include "GridCellStyle.h"
 #include "StringGrid.h"
 #include "TToolKit.h"
@@ -60,10 +61,6 @@ double CellNumber(const QString& text) {
         const double value = text.trimmed().toDouble(&ok);
         return ok ? value : 0;
     }
-}
-
-QColor Bgr(int value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
 } // namespace
@@ -166,7 +163,7 @@ void TRCCommnGrid::GetFundCellColor(const StringGrid& grid, int column, int row,
     if (column != 1)
         return;
     if (fundRow == 1 || fundRow == 2) {
-        style.foreground = Bgr(128);
+        style.foreground = ColorText::FromBgr(128);
     } else if (fundRow == 0 || fundRow == 3) {
         const QString ratio = FundCell(grid, 1, 0);
         bool ok = false;
@@ -188,14 +185,14 @@ void TRCCommnGrid::GetHoldCellColor(const StringGrid& grid, int column, int row,
         style.foreground = CellNumber(text) + 0.0001 > 0 ? profitColor_ : loseColor_;
     } else if (tag == 1 && !text.isEmpty()) {
         if (text.contains(Dictionary("买")))
-            style.foreground = Bgr(128);
+            style.foreground = ColorText::FromBgr(128);
         else if (text.contains(Dictionary("卖")))
-            style.foreground = Bgr(32768);
+            style.foreground = ColorText::FromBgr(32768);
         else
             style.foreground = Qt::black;
     }
     if (row % 2 == 0)
-        style.background = Bgr(16448250);
+        style.background = ColorText::FromBgr(16448250);
 }
 
 bool TRCCommnGrid::DrawFundCell(StringGrid& grid, QPainter& painter, const QRect& rect, int column,

@@ -6,6 +6,7 @@
 #include "AgentCommnGrid.h"
 #include "ColorText.h"
 #include "FileDialogService.h"
+#include "GridCsv.h"
 #include "IniFile.h"
 #include "StringGrid.h"
 
@@ -209,5 +210,5 @@ int TRCCommnGrid::ExportToCsv(StringGrid& grid) {
         grid.window(), QString(), proposed, QStringLiteral("*.csv"));
     if (chosen.isEmpty())
         return 0;
-    return grid.saveToCsv(chosen, StringGrid::CsvQuoting::Quoted) ? 1 : 0;
+    return GridCsv::save(grid, chosen, GridCsv::Quoting::Quoted) ? 1 : 0;
 }

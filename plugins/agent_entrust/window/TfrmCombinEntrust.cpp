@@ -278,7 +278,13 @@ void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int 
         DockEntryPanel(static_cast<QWidget* const*>(data), flag);
         break;
     case PluginCommand::ReloadSettings:
-        ReloadSettings();
+        try {
+            ReloadSettings();
+        } catch (const AgentSetupError& error) {
+            // Nothing may leave the host's command call: the file that could not be
+            // made is named on the host's line, as at set-up.
+            ShowHostMessage(0, error.what());
+        }
         break;
     default:
         // The quote fill (-2004) and the page refresh (-2002) belong to the order
