@@ -33,6 +33,7 @@
 #include "MainWindowTimers.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
+#include "OperatorField.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PlatformTestSupport.h"
@@ -778,6 +779,41 @@ TEST_F(TfrmMainTest, TheExitWritesTheLevelBoxTransparencyAndMenuWidthInForce) {
     }
 }
 
+// The fund answer's fetchable money less the guaranteed lower limit, on the bank page.
+TEST_F(TfrmMainTest, FundAnswerShowsTheWithdrawableMoneyOnTheBankPage) {
+    struct Case {
+        const char* what;
+        bool bankRight;
+        const char* fetch;
+        const char* lowerLimit;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"less than the limit", true, "1000", "1500", "0"},
+        {"above it", true, "2500.5", "1500", "1000.5"},
+        {"no limit", true, " 3000.25 ", "", "3000.25"},
+        {"not a number", true, "abc", "100", "0"},
+        {"a fraction left", true, "1000.1", "0.1", "1000"},
+        {"page hidden", false, "2500", "0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmMain window(recordingParts());
+        const QString account = inProgram(QStringLiteral("80001/"));
+        ASSERT_TRUE(QDir().mkpath(account));
+        window.SetAccountFolder(account);
+        window.Operator().record().BankTransferRight = c.bankRight ? 1 : 0;
+        window.LoadWindowPosition();
+        window.SetOperatorText(OperatorField::BkLowerLimitOut, c.lowerLimit);
+        const auto funds = AnswerBuilder({"fetch_balance"}).Row({c.fetch}).Reader();
+        TProcessRecvData::DispatchAnswer(window, 1508, 0, std::string(), *funds);
+        EXPECT_EQ(window.OperatorText(OperatorField::FetchBalance), c.fetch);
+        auto* field = window.findChild<QLineEdit*>(QStringLiteral("edtCanDrawMoney"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(TfrmMainTest, ARefusedCombinationListShowsItsFailureInTheEntrustHint) {
     TfrmMain window(recordingParts());
     const auto refusal =
@@ -921,6 +957,14 @@ TEST_F(TfrmMainTest, LoginDialogStartsTheUpdaterAndShowsTheWaitingStrip) {
     EXPECT_EQ(shell->opened()[0].parameter,
               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_EQ(shell->opened()[0].workingFolder, window.ProgramFolder());
+    // One updater at a time, also from the help menu.
+    shell->setRunning({QStringLiteral("Refnolt")});
+    window.StartOnlineUpdate();
+    window.Menus()->item(QStringLiteral("NUpdate"))->trigger();
+    EXPECT_EQ(shell->opened().size(), 1u);
+    shell->setRunning({});
+    window.Menus()->item(QStringLiteral("NUpdate"))->trigger();
+    EXPECT_EQ(shell->opened().size(), 2u);
 
     window.ShowWaitingWindow();
     QWidget* strip = window.findChild<QWidget*>(QStringLiteral("frmWaitting"));
