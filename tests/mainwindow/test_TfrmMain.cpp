@@ -7,11 +7,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -501,6 +503,46 @@ TEST_F(TfrmMainTest, AnAgreedLanguageSwitchIsNotAskedAgainAtTheClose) {
     EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
                   .readInteger(QStringLiteral("Language"), QStringLiteral("LType"), 0),
               1033);
+}
+
+// With the English library every quote page's tab and every titled quote column read
+// in English once the window is translated; a Chinese character left is a missing row.
+TEST_F(TfrmMainTest, EnglishQuotePagesHaveEnglishTabsAndColumnTitles) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            inProgram(QStringLiteral("locales/Lunres1033.so"))));
+    IniFile(inProgram(QStringLiteral("Client.ini")))
+        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+    ASSERT_TRUE(LoadLanguageLibrary());
+    struct Unload {
+        ~Unload() { FreeLanguageLibrary(); }
+    } unload;
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x3000; });
+    };
+    {
+        MainWindowParts parts = recordingParts();
+        parts.quoteCache = MainWindowParts::standard().quoteCache;
+        parts.priceGrid = MainWindowParts::standard().priceGrid;
+        TfrmMain window(std::move(parts));
+        TransForm(&window, QStringLiteral("Velontra"));
+        QTabWidget* pages = window.PricePages();
+        ASSERT_EQ(pages->count(), QuotePages::PageCount);
+        for (int page = 0; page < pages->count(); ++page) {
+            EXPECT_FALSE(chinese(pages->tabText(page))) << pages->tabText(page).toStdString();
+            const StringGrid& grid = window.Quotes()->Grid(page);
+            int titled = 0;
+            for (int column = 0; column < grid.columnCount(); ++column) {
+                const QString title = grid.headerText(column);
+                titled += title.isEmpty() ? 0 : 1;
+                EXPECT_FALSE(chinese(title)) << page << ": " << title.toStdString();
+            }
+            EXPECT_EQ(titled, page == QuotePages::ArbitPage ? 14 : 20) << page;
+        }
+        EXPECT_EQ(pages->tabText(QuotePages::ArbitPage), QStringLiteral("Spreads"));
+        EXPECT_EQ(window.Quotes()->Grid(0).headerText(8), QStringLiteral("Open interest"));
+    }
 }
 
 TEST_F(TfrmMainTest, ExceptionHandlerWritesOneLogLine) {
