@@ -1,6 +1,8 @@
 #include "ShellService.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -36,6 +38,24 @@ ServiceSlot<ShellService>& slot() {
 }
 
 } // namespace
+
+bool ShellService::isRunning(const QString& programName) const {
+    if (programName.isEmpty())
+        return false;
+    // The kernel keeps the first 15 bytes of a process's name.
+    const QByteArray name = QFile::encodeName(programName).left(15);
+    const QDir processes(QStringLiteral("/proc"));
+    for (const QString& entry : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isProcess = false;
+        entry.toUInt(&isProcess);
+        if (!isProcess)
+            continue;
+        QFile comm(processes.filePath(entry) + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            return true;
+    }
+    return false;
+}
 
 ShellService& ShellService::current() {
     return slot().get();

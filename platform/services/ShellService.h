@@ -14,6 +14,9 @@ public:
     virtual bool open(const QString& target, const QString& parameter = {},
                       const QString& workingFolder = {}) = 0;
 
+    // Whether a process of this program name (no folder) runs on the machine.
+    virtual bool isRunning(const QString& programName) const;
+
     static ShellService& current();
     static std::unique_ptr<ShellService> replace(std::unique_ptr<ShellService> service);
 };

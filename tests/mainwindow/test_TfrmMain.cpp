@@ -8,12 +8,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -36,6 +38,7 @@
 #include "MainWindowTimers.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
+#include "OperatorField.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PlatformTestSupport.h"
@@ -506,6 +509,46 @@ TEST_F(TfrmMainTest, AnAgreedLanguageSwitchIsNotAskedAgainAtTheClose) {
               1033);
 }
 
+// With the English library every quote page's tab and every titled quote column read
+// in English once the window is translated; a Chinese character left is a missing row.
+TEST_F(TfrmMainTest, EnglishQuotePagesHaveEnglishTabsAndColumnTitles) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            inProgram(QStringLiteral("locales/Lunres1033.so"))));
+    IniFile(inProgram(QStringLiteral("Client.ini")))
+        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+    ASSERT_TRUE(LoadLanguageLibrary());
+    struct Unload {
+        ~Unload() { FreeLanguageLibrary(); }
+    } unload;
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x3000; });
+    };
+    {
+        MainWindowParts parts = recordingParts();
+        parts.quoteCache = MainWindowParts::standard().quoteCache;
+        parts.priceGrid = MainWindowParts::standard().priceGrid;
+        TfrmMain window(std::move(parts));
+        TransForm(&window, QStringLiteral("Velontra"));
+        QTabWidget* pages = window.PricePages();
+        ASSERT_EQ(pages->count(), QuotePages::PageCount);
+        for (int page = 0; page < pages->count(); ++page) {
+            EXPECT_FALSE(chinese(pages->tabText(page))) << pages->tabText(page).toStdString();
+            const StringGrid& grid = window.Quotes()->Grid(page);
+            int titled = 0;
+            for (int column = 0; column < grid.columnCount(); ++column) {
+                const QString title = grid.headerText(column);
+                titled += title.isEmpty() ? 0 : 1;
+                EXPECT_FALSE(chinese(title)) << page << ": " << title.toStdString();
+            }
+            EXPECT_EQ(titled, page == QuotePages::ArbitPage ? 14 : 20) << page;
+        }
+        EXPECT_EQ(pages->tabText(QuotePages::ArbitPage), QStringLiteral("Spreads"));
+        EXPECT_EQ(window.Quotes()->Grid(0).headerText(8), QStringLiteral("Open interest"));
+    }
+}
+
 TEST_F(TfrmMainTest, ExceptionHandlerWritesOneLogLine) {
     TfrmMain window(recordingParts());
     journal.clear();
@@ -791,6 +834,41 @@ TEST_F(TfrmMainTest, TheExitWritesTheLevelBoxTransparencyAndMenuWidthInForce) {
     }
 }
 
+// The fund answer's fetchable money less the guaranteed lower limit, on the bank page.
+TEST_F(TfrmMainTest, FundAnswerShowsTheWithdrawableMoneyOnTheBankPage) {
+    struct Case {
+        const char* what;
+        bool bankRight;
+        const char* fetch;
+        const char* lowerLimit;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"less than the limit", true, "1000", "1500", "0"},
+        {"above it", true, "2500.5", "1500", "1000.5"},
+        {"no limit", true, " 3000.25 ", "", "3000.25"},
+        {"not a number", true, "abc", "100", "0"},
+        {"a fraction left", true, "1000.1", "0.1", "1000"},
+        {"page hidden", false, "2500", "0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmMain window(recordingParts());
+        const QString account = inProgram(QStringLiteral("80001/"));
+        ASSERT_TRUE(QDir().mkpath(account));
+        window.SetAccountFolder(account);
+        window.Operator().record().BankTransferRight = c.bankRight ? 1 : 0;
+        window.LoadWindowPosition();
+        window.SetOperatorText(OperatorField::BkLowerLimitOut, c.lowerLimit);
+        const auto funds = AnswerBuilder({"fetch_balance"}).Row({c.fetch}).Reader();
+        TProcessRecvData::DispatchAnswer(window, 1508, 0, std::string(), *funds);
+        EXPECT_EQ(window.OperatorText(OperatorField::FetchBalance), c.fetch);
+        auto* field = window.findChild<QLineEdit*>(QStringLiteral("edtCanDrawMoney"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(TfrmMainTest, ARefusedCombinationListShowsItsFailureInTheEntrustHint) {
     TfrmMain window(recordingParts());
     const auto refusal =
@@ -934,6 +1012,14 @@ TEST_F(TfrmMainTest, LoginDialogStartsTheUpdaterAndShowsTheWaitingStrip) {
     EXPECT_EQ(shell->opened()[0].parameter,
               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_EQ(shell->opened()[0].workingFolder, window.ProgramFolder());
+    // One updater at a time, also from the help menu.
+    shell->setRunning({QStringLiteral("Refnolt")});
+    window.StartOnlineUpdate();
+    window.Menus()->item(QStringLiteral("NUpdate"))->trigger();
+    EXPECT_EQ(shell->opened().size(), 1u);
+    shell->setRunning({});
+    window.Menus()->item(QStringLiteral("NUpdate"))->trigger();
+    EXPECT_EQ(shell->opened().size(), 2u);
 
     window.ShowWaitingWindow();
     QWidget* strip = window.findChild<QWidget*>(QStringLiteral("frmWaitting"));
