@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 
+#include "AppPaths.h"
 #include "ConditionClient.h"
 #include "ConditionServer.h"
 #include "GbkText.h"
@@ -21,6 +22,7 @@
 #include "PushRecords.h"
 #include "TAutoCode.h"
 #include "TBatchOrder.h"
+#include "THtmlHelp.h"
 #include "TRealPL.h"
 #include "TfrmMain.h"
 #include "TradeCardManager.h"
@@ -95,8 +97,13 @@ void TfrmMain::StartOutsidePlugins() {
             if (autoCode->Bind())
                 WatchContractBoxForAutoCode();
         });
+    if (newVersionTip_)
+        THtmlHelp::ShowHelp(AppPaths::inProgramFolder(QStringLiteral("help.chm")),
+                            QStringLiteral("html\\版本特征.htm"));
     if (Bound(client))
         client->Process(ConditionCode::AllBound);
+    if (LType() == kEnglish)
+        ApplyEnglishStartupLayout();
 }
 
 // What the receiving threads ask of the plug-ins and the outside libraries.

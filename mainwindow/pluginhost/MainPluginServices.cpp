@@ -1,5 +1,6 @@
 #include "MainPluginServices.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <cstring>
@@ -28,7 +29,7 @@ QString MainPluginServices::OrderChannel() const {
 }
 
 bool MainPluginServices::LevelPriceTicked() const {
-    return window_.LevelPriceFrameShowing();
+    return window_.LevelPriceBox()->isChecked();
 }
 
 void MainPluginServices::PrepareInitParam(TDLLInitParam& initParam) {
@@ -131,7 +132,7 @@ void MainPluginServices::BillConfirmed() {
 }
 
 bool MainPluginServices::LevelPriceBoxTicked() const {
-    return window_.LevelPriceFrameShowing();
+    return window_.LevelPriceBox()->isChecked();
 }
 
 void MainPluginServices::ClickLevelPriceBox() {

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -215,8 +216,7 @@ void TfrmMain::UnionAccessDone(const QByteArray& authId) {
 }
 
 void TfrmMain::ToggleLevelPricePanel() {
-    if (levelPricePanel_)
-        levelPricePanel_->setVisible(!levelPricePanel_->isVisible());
+    chkShowLevelPrice_->click();
 }
 
 void TfrmMain::NPriceLinkClick() {

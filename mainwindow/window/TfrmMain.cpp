@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,7 @@
 #include "TrayIcon.h"
 #include "VelontraApplication.h"
 #include "WindowLayout.h"
+#include "WindowTransparency.h"
 #include "WindowMessageEvent.h"
 #include "WindowMessages.h"
 #include "uTranslation.h"
@@ -411,6 +413,8 @@ bool TfrmMain::event(QEvent* event) {
         HandleWindowMessage(*message);
         return true;
     }
+    if (event->type() == QEvent::WindowStateChange)
+        WindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
     return QMainWindow::event(event);
 }
 
@@ -492,9 +496,9 @@ void TfrmMain::ShutdownCleanup() {
             // The values in force: as read at login unless the window changed them since.
             const TradeSettings inForce = tradeSettings_ ? *tradeSettings_ : TradeSettings{};
             layout.mainMenuWidth = inForce.MainMenuW;
-            layout.showLevelPrice = inForce.ShowLevelPrice;
-            layout.alphaBlend = inForce.AlphaBlend != 0;
-            layout.alphaBlendValue = inForce.AlphaBlendValue;
+            layout.showLevelPrice = chkShowLevelPrice_->isChecked();
+            layout.alphaBlend = transparency_->on();
+            layout.alphaBlendValue = transparency_->position();
             WindowLayout::save(TradeIniFile(programFolder_, accountFolder_), layout);
             QDir account(accountFolder_);
             for (const char* name : temporaryAccountFiles)

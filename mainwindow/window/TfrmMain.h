@@ -33,6 +33,8 @@
 #include "TDLLInitParam.h"
 
 class ConditionClient;
+class QCheckBox;
+class WindowTransparency;
 class ConditionServer;
 class TAutoCode;
 class TBatchOrder;
@@ -550,6 +552,20 @@ public:
     void NotifyPluginOfLink(bool tradeLink, bool up);
     void UnionAccessDone(const QByteArray& authId);
     void ToggleLevelPricePanel();
+    // "行情盘口": the level panel 175 wide or folded; on the contract pages the frame
+    // takes the current row again.
+    void chkShowLevelPriceClick();
+    QCheckBox* LevelPriceBox() const { return chkShowLevelPrice_; }
+    WindowTransparency* Transparency() const { return transparency_; }
+    // The entries and buttons that the client's rights and the login site's flags hide.
+    void ApplyEntryRights();
+    // The order panel and the level panel by the trade page shown.
+    void LayoutOrderPanelForPage(int page);
+    static constexpr int kLevelPanelWidth = 175;
+    // The English interface (TfrmMainEnglish.cpp): the order panel's information fields,
+    // then at start-up the boxes, buttons and columns whose English texts are longer.
+    void ApplyEnglishLayout() override;
+    void ApplyEnglishStartupLayout();
 
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
@@ -647,6 +663,11 @@ private:
 
     void ShutdownCleanup();
     void UnbindOutsidePlugins();
+    // Minimising with MiniToTray leaves only the tray icon; maximising keeps the place
+    // the window leaves (TfrmMainWindowState.cpp).
+    void WindowStateChanged(Qt::WindowStates oldState);
+    // A quote panel dragged down to nothing is a hidden one: "显示行情" loses its mark.
+    void QuotePanelDragged();
     void HandleWindowMessage(const WindowMessageEvent& message);
     QString ClientIniPath() const;
     QString ParamCaption() const;
@@ -672,6 +693,7 @@ private:
     bool shownOnce_ = false;
     bool showNameOnTask_ = true;
     bool entrustShowHold_ = false;
+    bool newVersionTip_ = false; // Client.ini [Param] LastTipVer was older than this program
     int holdFHeight_ = 145;
 
     std::mutex followUpLock_; // guards the pending follow-up orders
@@ -756,6 +778,8 @@ private:
     QLabel* tradeLinkIcon_ = nullptr;
     QLabel* pushLinkIcon_ = nullptr;
     QWidget* levelPricePanel_ = nullptr;
+    QCheckBox* chkShowLevelPrice_ = nullptr;
+    WindowTransparency* transparency_ = nullptr;
     QWidget* clbrMain_ = nullptr;
     QSplitter* splPrice_ = nullptr;
     MainMenus* menus_ = nullptr;

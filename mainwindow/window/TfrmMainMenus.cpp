@@ -1,8 +1,10 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -30,6 +32,7 @@
 #include "TradeSettings.h"
 #include "TrayIconHandler.h"
 #include "ViewOptions.h"
+#include "WindowTransparency.h"
 #include "uTranslation.h"
 
 namespace {
@@ -60,6 +63,9 @@ void TfrmMain::BuildFrame() {
     band->addWidget(menus_->tlbMenu());
     band->addWidget(menus_->tlbFast());
     band->addStretch(1);
+    transparency_ = new WindowTransparency(*this, clbrMain_);
+    band->addWidget(transparency_->chkAlphaBlend());
+    band->addWidget(transparency_->trbAlphaBlend());
     clbrMain_->setFixedHeight(ViewOptions::CoolBarOneRow);
     setMenuWidget(clbrMain_);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -103,6 +109,9 @@ void TfrmMain::ApplyFrameSettings() {
     lockItem->setChecked(!settings.LockToolBar);
     lockItem->trigger();
     menus_->item(QStringLiteral("NSelfExchPriceSelect"))->setVisible(settings.EnableExchCode);
+    // A width below 1 would leave no menu to click: the bar keeps its own then.
+    if (settings.MainMenuW > 0)
+        menus_->tlbMenu()->setFixedWidth(settings.MainMenuW);
 }
 
 void TfrmMain::MenuCommand(const QString& itemName) {

@@ -1,6 +1,7 @@
 // The quote pages in the main window: their creation, the push link behind their
 // subscriptions, the quote hook and the clicks that reach the order entry.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "OrderPanel.h"
 #include "PushIssueType.h"
 #include "QuotePages.h"
+#include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "THqCache.h"
 #include "TRCPriceGrid.h"
@@ -215,4 +217,22 @@ const StringGrid* TfrmMain::QuickFillGrid() const {
         return nullptr;
     const int page = quotePages_->ActivePage();
     return &quotePages_->Grid(page >= 1 && page <= 4 ? page : QuotePages::OwnPage);
+}
+
+void TfrmMain::chkShowLevelPriceClick() {
+    if (!chkShowLevelPrice_->isChecked()) {
+        levelPricePanel_->setFixedWidth(0);
+        levelPricePanel_->hide();
+        return;
+    }
+    levelPricePanel_->setFixedWidth(kLevelPanelWidth);
+    levelPricePanel_->show();
+    if (!quotePages_)
+        return;
+    // The combination pages have no five levels to show.
+    const int page = quotePages_->ActivePage();
+    if (page < 0 || page >= QuotePages::ArbitPage)
+        return;
+    const StringGrid& grid = quotePages_->Grid(page);
+    quotePages_->OnClickCell(page, 0, grid.currentRow());
 }

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -8,10 +9,12 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolBar>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
+#include "BankTransferPage.h"
 #include "ClientParams.h"
 #include "ClientVersionCheck.h"
 #include "ClockService.h"
@@ -20,6 +23,7 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "MainAccountServices.h"
+#include "MainBankServices.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "QueryWindows.h"
@@ -44,6 +48,7 @@
 #include "StatusLine.h"
 #include "TradeSettings.h"
 #include "WindowMessageIds.h"
+#include "WindowTransparency.h"
 
 namespace {
 
@@ -243,6 +248,10 @@ void TfrmMain::LoadClientParams() {
     tradePages_->SetCommFiledFlags(params.commFiledFlags);
     // The fourth flag: the account proves its fund password before any transfer.
     ShowFundPassCheck(params.commFiledFlags[3]);
+    newVersionTip_ = params.newVersionTip;
+    if (!params.bankNotice.isEmpty())
+        if (BankTransferPage* page = bank_->page())
+            page->SetNotice(params.bankNotice);
 }
 
 void TfrmMain::LoadTradeSettings() {
@@ -264,6 +273,10 @@ void TfrmMain::LoadTradeSettings() {
         soundManager_->LoadSettings();
     ApplyFrameSettings();
     ApplyQuoteSettings();
+    chkShowLevelPrice_->setChecked(tradeSettings_->ShowLevelPrice);
+    chkShowLevelPriceClick();
+    // The window stays transparent until it is first shown; the saved state waits for that.
+    transparency_->SetSaved(tradeSettings_->AlphaBlend == 1, tradeSettings_->AlphaBlendValue);
 }
 
 void TfrmMain::LoadWindowPosition() {
@@ -326,6 +339,7 @@ void TfrmMain::SetUpAfterLogin() {
     if (quotePages_)
         pgcPrice_->setTabVisible(QuotePages::ArbitPage,
                                  operator_->record().GeneralEntrustRight != 0);
+    ApplyEntryRights();
     startupProgressStage(4);
     PostNextStep();
     LetMessagesRun();
@@ -335,6 +349,34 @@ void TfrmMain::SetUpAfterLogin() {
                          QLatin1Char(';') +
                          QString::fromStdString(OperatorText(OperatorField::BranchNo));
     timers_->tmrSys().start();
+}
+
+void TfrmMain::ApplyEntryRights() {
+    const TROperator& record = operator_->record();
+    const bool agent = record.AgentRight != 0;
+    const bool general = record.GeneralEntrustRight != 0;
+    // The agent entrust button never shows; its menu entry does, with the right.
+    const struct {
+        const char* name;
+        bool shown;
+    } entries[] = {
+        {"btnCombineEntrust", false},
+        {"btnCommEntrust", general},
+        {"mniNPreService", record.BookingEnabled != 0},
+        {"mniNQueryHisData", record.HistoryQueryEnabled != 0},
+        {"mniNCombineTrade", agent},
+        {"mniNCommEntrust", general},
+        {"mniNSelfArbiPriceSelect", general},
+        {"mniSetProxy", agent && record.AgentClientSetupEnabled != 0},
+    };
+    for (const auto& entry : entries) {
+        const QString name = QString::fromLatin1(entry.name);
+        QAction* item = menus_->item(name);
+        if (!item)
+            item = menus_->tlbFast()->findChild<QAction*>(name);
+        if (item)
+            item->setVisible(entry.shown);
+    }
 }
 
 void TfrmMain::ShowMainWindowStep() {
@@ -355,8 +397,7 @@ void TfrmMain::ShowMainWindowStep() {
     if (maxWindow_)
         setWindowState(windowState() | Qt::WindowMaximized);
     queryWindows_->closeStartupProgress();
-    // The saved transparency comes with the settings window; the window is opaque now.
-    setWindowOpacity(1.0);
+    transparency_->Apply();
     show();
     PostNextStep();
     if (IsLinkUp(1))

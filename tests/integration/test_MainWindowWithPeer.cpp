@@ -1,3 +1,5 @@
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -58,6 +61,7 @@
 #include "TfrmSelfPriceSelect.h"
 #include "TfrmSetProxy.h"
 #include "TradeQueryPages.h"
+#include "MainMenus.h"
 #include "MainWindowTimers.h"
 #include "OperatorRecord.h"
 
@@ -370,6 +374,50 @@ TEST_F(MainWindowWithPeer, TheOwnListLoadsAtLoginAndItsRowsAreSubscribed) {
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3105));
     EXPECT_TRUE(runUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"3105"; }))
         << CellOf(own, "CurrentPrice", 2).toStdString() << Diagnosis();
+}
+
+TEST_F(MainWindowWithPeer, TheSavedLookAndTheRightsTakeEffectAtStartUp) {
+    ASSERT_TRUE(QDir().mkpath(inProgram(QStringLiteral("80001"))));
+    {
+        IniFile myTrade(inProgram(QStringLiteral("80001/MyTrade.ini")));
+        myTrade.writeInteger(QStringLiteral("Param"), QStringLiteral("MainMenuW"), 400);
+        myTrade.writeBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), true);
+        myTrade.writeInteger(QStringLiteral("AlphaBlend"), QStringLiteral("AlphaBlend"), 1);
+        myTrade.writeInteger(QStringLiteral("AlphaBlend"), QStringLiteral("AlphaBlendValue"), 205);
+    }
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    EXPECT_NEAR(window.windowOpacity(), 100 / 255.0, 1.0 / 512) << "blend 255 + 50 - 205";
+    EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("trbAlphaBlend"))->isEnabled());
+    EXPECT_TRUE(window.LevelPriceBox()->isChecked());
+    const QWidget* levelPanel = window.findChild<QWidget*>(QStringLiteral("pnlLevelPrice"));
+    EXPECT_TRUE(levelPanel->isVisible());
+    EXPECT_EQ(levelPanel->width(), 175);
+    EXPECT_EQ(window.Menus()->tlbMenu()->width(), 400);
+    // The agent entrust button never shows; the entries follow the account's rights.
+    const TROperator& record = window.Operator().record();
+    EXPECT_FALSE(window.Menus()->tlbFast()->findChild<QAction*>(QStringLiteral("btnCombineEntrust"))
+                     ->isVisible());
+    EXPECT_EQ(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isVisible(),
+              record.GeneralEntrustRight != 0);
+    EXPECT_EQ(window.Menus()->item(QStringLiteral("mniSetProxy"))->isVisible(),
+              record.AgentRight != 0 && record.AgentClientSetupEnabled != 0);
+
+    // "F5刷新" asks the entrust page again at once, whatever the last refresh.
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
+    const auto entrustQueries = [&] {
+        std::size_t count = 0;
+        for (const TestPeer::Request& request : peer->Received())
+            count += !request.pushLink && request.functionNo == 1504 ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(runUntil([&] { return entrustQueries() > 0; })) << Diagnosis();
+    window.Timers().tmrRefresh().stop(); // only the button asks from here on
+    const std::size_t before = entrustQueries();
+    auto* refresh = window.findChild<QAbstractButton*>(QStringLiteral("btnRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    EXPECT_TRUE(runUntil([&] { return entrustQueries() > before; })) << Diagnosis();
 }
 
 TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {

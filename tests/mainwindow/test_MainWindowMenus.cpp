@@ -2,7 +2,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <thread>
@@ -57,6 +61,14 @@ protected:
         QAction* item = window->Menus()->item(QString::fromLatin1(name));
         EXPECT_NE(item, nullptr) << name;
         return item;
+    }
+
+    // The account's folder, made and handed to the window as after a login.
+    QString UseAccount() {
+        const QString account = QDir(folder.path()).filePath(QStringLiteral("80001/"));
+        EXPECT_TRUE(QDir().mkpath(account));
+        window->SetAccountFolder(account);
+        return account;
     }
 
     bool Logged(const std::string& line) const {
@@ -139,6 +151,83 @@ TEST_F(MainWindowMenus, TheTrayIconsClickRestoresTheMinimisedWindow) {
     QApplication::processEvents();
     EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowMenus, MinimisingWithMiniToTrayLeavesOnlyTheTrayIcon) {
+    const QString account = UseAccount();
+    IniFile myTrade(TradeIniFile(AppPaths::programFolder(), account).path());
+    window->show();
+    QApplication::processEvents();
+    for (const bool toTray : {false, true}) {
+        SCOPED_TRACE(toTray ? "to the tray" : "to the taskbar");
+        myTrade.writeBool(QStringLiteral("Param"), QStringLiteral("MiniToTray"), toTray);
+        window->LoadTradeSettings();
+        window->showMinimized();
+        QApplication::processEvents();
+        EXPECT_TRUE(window->isMinimized());
+        EXPECT_EQ(window->isHidden(), toTray);
+        window->Tray()->notifyOwner(TrayIcon::LeftButtonDown);
+        QApplication::processEvents();
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST_F(MainWindowMenus, MaximisingKeepsThePlaceTheWindowLeavesForTheNextLogin) {
+    const QString account = UseAccount();
+    window->show();
+    window->setGeometry(120, 80, 900, 640);
+    QApplication::processEvents();
+    // The place as it stands, the window's own minimum size included.
+    const QRect place = window->geometry();
+    const int priceHeight = window->PricePages()->height();
+    window->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->isMaximized());
+    ASSERT_NE(window->geometry(), place);
+    window.reset(); // the exit saves the layout of a maximised window
+    const IniFile saved(TradeIniFile(AppPaths::programFolder(), account).path());
+    EXPECT_TRUE(saved.readBool(QStringLiteral("FormSize"), QStringLiteral("MaxWindow"), false));
+    const struct {
+        const char* section;
+        const char* key;
+        int value;
+    } saves[] = {{"Position", "MainX", place.top()},     {"Position", "MainY", place.left()},
+                 {"FormSize", "Width", place.width()},   {"FormSize", "Height", place.height()},
+                 {"FormSize", "PriceH", priceHeight}};
+    for (const auto& entry : saves)
+        EXPECT_EQ(saved.readInteger(QString::fromLatin1(entry.section),
+                                    QString::fromLatin1(entry.key), -1),
+                  entry.value)
+            << entry.key;
+}
+
+TEST_F(MainWindowMenus, DraggingTheQuotePanelShutClearsShowPriceAndTheItemOpensItAgain) {
+    UseAccount();
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    auto* split = window->findChild<QSplitter*>(QStringLiteral("splPrice"));
+    ASSERT_NE(split, nullptr);
+    ASSERT_GT(split->sizes().value(0), 0);
+    ASSERT_TRUE(Item("NShowPrice")->isChecked());
+
+    QSplitterHandle* handle = split->handle(1);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    const QPoint top = handle->mapFromGlobal(split->mapToGlobal(QPoint(grip.x(), 0)));
+    QMouseEvent drag(QEvent::MouseMove, top, handle->mapToGlobal(top), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &drag);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, top);
+    QApplication::processEvents();
+    EXPECT_EQ(split->sizes().value(0), 0);
+    EXPECT_FALSE(Item("NShowPrice")->isChecked());
+
+    Item("NShowPrice")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(Item("NShowPrice")->isChecked());
+    EXPECT_GT(split->sizes().value(0), 0) << "the panel has its room back";
 }
 
 TEST_F(MainWindowMenus, TheExchangeTimeAnswerTurnsTheClockAndMessagesReachThePopup) {

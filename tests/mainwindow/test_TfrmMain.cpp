@@ -2,10 +2,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -53,6 +55,7 @@
 #include "TRCThreadManager.h"
 #include "MainMenus.h"
 #include "MainWindowTimers.h"
+#include "THtmlHelp.h"
 #include "TfrmMain.h"
 #include "TfrmQnMsgHint.h"
 #include "TProcessRecvData.h"
@@ -831,6 +834,176 @@ TEST_F(TfrmMainTest, TheExitWritesTheLevelBoxTransparencyAndMenuWidthInForce) {
         EXPECT_EQ(
             ini.readInteger(QStringLiteral("AlphaBlend"), QStringLiteral("AlphaBlendValue"), -1),
             c.alphaValue);
+    }
+}
+
+TEST_F(TfrmMainTest, RightsAndSiteFlagsDecideTheEntriesShownAtStartUp) {
+    struct Case {
+        const char* what;
+        bool agent, general, setup, booking, history;
+        std::vector<const char*> shown;
+    };
+    const std::vector<const char*> entries = {
+        "btnCombineEntrust", "btnCommEntrust",   "mniNPreService",          "mniNQueryHisData",
+        "mniNCombineTrade",  "mniNCommEntrust", "mniNSelfArbiPriceSelect", "mniSetProxy"};
+    const Case cases[] = {
+        {"no right, no flag", false, false, false, false, false, {}},
+        {"general entrust", false, true, false, false, false,
+         {"btnCommEntrust", "mniNCommEntrust", "mniNSelfArbiPriceSelect"}},
+        {"agent without the site's set-up flag", true, false, false, true, false,
+         {"mniNCombineTrade", "mniNPreService"}},
+        {"agent with it", true, false, true, false, true,
+         {"mniNCombineTrade", "mniSetProxy", "mniNQueryHisData"}},
+        {"the set-up flag alone", false, false, true, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmMain window(recordingParts());
+        TROperator& record = window.Operator().record();
+        record.AgentRight = c.agent;
+        record.GeneralEntrustRight = c.general;
+        record.AgentClientSetupEnabled = c.setup;
+        record.BookingEnabled = c.booking;
+        record.HistoryQueryEnabled = c.history;
+        window.ApplyEntryRights();
+        for (const char* name : entries) {
+            const QString entry = QString::fromLatin1(name);
+            const QAction* item = window.Menus()->item(entry);
+            if (!item)
+                item = window.Menus()->tlbFast()->findChild<QAction*>(entry);
+            ASSERT_NE(item, nullptr) << name;
+            const bool wanted =
+                std::find_if(c.shown.begin(), c.shown.end(), [&](const char* shown) {
+                    return entry == QLatin1String(shown);
+                }) != c.shown.end();
+            EXPECT_EQ(item->isVisible(), wanted) << name;
+        }
+    }
+}
+
+TEST_F(TfrmMainTest, TheLevelBoxFoldsItsPanelAndItsClickedStateIsWhatTheExitWrites) {
+    const QString account = inProgram(QStringLiteral("80001/"));
+    ASSERT_TRUE(QDir().mkpath(account));
+    const QString myTrade = account + QStringLiteral("MyTrade.ini");
+    IniFile(myTrade).writeBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), true);
+    {
+        TfrmMain window(recordingParts());
+        QCheckBox* box = window.LevelPriceBox();
+        QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlLevelPrice"));
+        ASSERT_NE(panel, nullptr);
+        window.SetAccountFolder(account);
+        window.LoadTradeSettings();
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_EQ(panel->maximumWidth(), 175);
+        EXPECT_FALSE(panel->isHidden());
+
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(panel->maximumWidth(), 0);
+        EXPECT_TRUE(panel->isHidden());
+    }
+    EXPECT_FALSE(
+        IniFile(myTrade).readBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), true));
+}
+
+TEST_F(TfrmMainTest, AnOlderLastTipVerOpensTheVersionFeaturesOnceAndTheBankNoticeShows) {
+    std::vector<std::pair<QString, QString>> opened;
+    THtmlHelp::setViewer([&](const QString& file, const QString& topic) {
+        opened.emplace_back(file, topic);
+        return true;
+    });
+    const QString clientIni = inProgram(QStringLiteral("Client.ini"));
+    for (const int start : {1, 2}) {
+        SCOPED_TRACE(start);
+        TfrmMain window(recordingParts());
+        if (start == 1) {
+            QStringList own = window.OwnVersion().split(QLatin1Char('.'));
+            ASSERT_EQ(own.size(), 4);
+            own[3] = QString::number(own[3].toInt() - 1);
+            IniFile ini(clientIni);
+            ini.writeString(QStringLiteral("Param"), QStringLiteral("LastTipVer"),
+                            own.join(QLatin1Char('.')));
+            ini.writeString(QStringLiteral("Param"), QStringLiteral("转帐提示信息"),
+                            QStringLiteral(" 转帐时间：9:00-15:00^节假日暂停 "));
+        }
+        window.LoadClientParams();
+        window.StartOutsidePlugins();
+        if (start == 1) {
+            auto* notice = window.findChild<QPlainTextEdit*>(QStringLiteral("mmoBankNotice"));
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->toPlainText(), QStringLiteral("转帐时间：9:00-15:00\n节假日暂停"));
+            EXPECT_FALSE(notice->isHidden());
+        }
+    }
+    ASSERT_EQ(opened.size(), 1u) << "only the first start after the update";
+    EXPECT_EQ(opened[0].first, inProgram(QStringLiteral("help.chm")));
+    EXPECT_EQ(opened[0].second, QStringLiteral("html\\版本特征.htm"));
+    THtmlHelp::setViewer(nullptr);
+}
+
+TEST_F(TfrmMainTest, TheEnglishLayoutWidensWhatItsTextsNeedAndHidesWhatHasNone) {
+    struct Case {
+        bool horizontal;
+        int money, holdInfo, enableAmount, maxAmount;
+    };
+    for (const Case& c : {Case{true, 106, 70, 70, 100}, Case{false, 106, 143, 119, -1}}) {
+        SCOPED_TRACE(c.horizontal ? "horizontal" : "vertical");
+        TfrmMain window(recordingParts());
+        window.Operator().record().HorizontalEntrustPanel = c.horizontal;
+        OrderPanel& panel = *window.EntrustPanel();
+        const int maxAmountBefore = panel.lbledtMaxEnableAmount->maximumWidth();
+        window.ApplyEnglishStartupLayout();
+        EXPECT_EQ(panel.lbledtEnableMoney->maximumWidth(), c.money);
+        EXPECT_EQ(panel.lbledtUpLimit->maximumWidth(), 113);
+        EXPECT_EQ(panel.lbledtDownLimit->maximumWidth(), 101);
+        EXPECT_EQ(panel.lbledtHoldInfo->maximumWidth(), c.holdInfo);
+        EXPECT_EQ(panel.lbledtEnableAmount->maximumWidth(), c.enableAmount);
+        EXPECT_EQ(panel.lbledtMaxEnableAmount->maximumWidth(),
+                  c.maxAmount < 0 ? maxAmountBefore : c.maxAmount);
+        EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("chkShowTotalHolds"))->isHidden());
+        EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("rbBusinPrice"))->maximumWidth(), 166);
+        EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("chkShowCanWithdraw"))->maximumWidth(),
+                  141);
+        const StringGrid* funds = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryFund"));
+        EXPECT_EQ(funds->columnWidthOf(2), 120);
+        EXPECT_FALSE(window.TradePages()->isTabVisible(TradeQueryPages::PageCondition));
+    }
+}
+
+TEST_F(TfrmMainTest, TheOrderPanelShowsOnTheTradePagesItServes) {
+    struct Case {
+        bool simple;
+        int page;
+        bool shown;
+    };
+    const Case cases[] = {
+        {false, TradeQueryPages::PageEntrust, true},
+        {false, TradeQueryPages::PageQueryHold, true},
+        {false, TradeQueryPages::PagePreEntrust, true},
+        {false, TradeQueryPages::PageQueryCurrent, false},
+        {false, TradeQueryPages::PageQueryBill, false},
+        {true, TradeQueryPages::PageEntrust, true},
+        {true, TradeQueryPages::PageQueryEntrust, false},
+        {true, TradeQueryPages::PageQueryHold, false},
+        {true, TradeQueryPages::PagePreEntrust, true},
+        {true, TradeQueryPages::PageQueryCurrent, false},
+    };
+    TfrmMain window(recordingParts());
+    QWidget* entrustSide = window.findChild<QWidget*>(QStringLiteral("pnlEntrust"));
+    QWidget* levels = window.findChild<QWidget*>(QStringLiteral("pnlLevelPrice"));
+    QTest::mouseClick(window.LevelPriceBox(), Qt::LeftButton, {},
+                      QPoint(6, window.LevelPriceBox()->height() / 2));
+    ASSERT_TRUE(window.LevelPriceBox()->isChecked());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.simple ? "simple, page " : "full, page ") +
+                     std::to_string(c.page));
+        window.Operator().record().SimpleEntrustPanel = c.simple;
+        // Away first, so that each page is a change of page.
+        window.TradePages()->setCurrentIndex(c.page == 0 ? 1 : 0);
+        window.TradePages()->setCurrentIndex(c.page);
+        EXPECT_EQ(!entrustSide->isHidden(), c.shown);
+        EXPECT_EQ(!levels->isHidden(), c.shown) << "the ticked level box";
+        EXPECT_EQ(levels->maximumWidth(), c.shown ? 175 : 0);
     }
 }
 
