@@ -8,6 +8,7 @@
 
 #include "EntrustSender.h"
 #include "FixedText.h"
+#include "FollowUpOrders.h"
 #include "MainOrderAnswers.h"
 #include "OrderPanel.h"
 #include "QueryInput.h"
@@ -103,6 +104,7 @@ void TfrmMain::BuildLayout() {
     pmConnect_->setObjectName(QStringLiteral("pmConnect"));
     entrustSender_ = std::make_unique<EntrustSender>(*this);
     orderAnswers_ = std::make_unique<MainOrderAnswers>(*this, *orderPanel_);
+    followUps_ = std::make_unique<FollowUpOrders>(*this);
 }
 
 void TfrmMain::ShowEntrustHint(int kind, const QString& text) {

@@ -16,6 +16,7 @@
 #include "TQnFuMsgHint.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
+#include "FollowUpOrders.h"
 #include "TfrmSetProxy.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
@@ -86,6 +87,7 @@ void TfrmMain::BuildFrame() {
                 hook_->IdleTick(record.AutoLockSeconds);
         },
         [this](int) { status_->EntrustHintTick(); },
+        [this](int) { followUps_->CheckFollowUpTimeouts(); },
     });
 }
 
