@@ -23,4 +23,7 @@ public:
     // A reverse open's confirmation form waits for its contract's prices.
     virtual bool HoldDialogWaiting() const { return false; }
     virtual void HoldDialogContract(TBizUnpacker&) {}
+    // The lock operation runs with its dialog.
+    virtual bool LockDialogWaiting() const { return false; }
+    virtual void LockDialogContract(TBizUnpacker&) {}
 };

@@ -13,11 +13,18 @@ ContractAnswerReceiver MainOrderAnswers::ContractReceiver() const {
         return ContractAnswerReceiver::ModifyPriceDialog;
     if (window_.HoldDialogWaiting())
         return ContractAnswerReceiver::HoldOperationDialog;
+    if (window_.LockDialogWaiting())
+        return ContractAnswerReceiver::LockDialog;
     return ContractAnswerReceiver::OrderPanel;
 }
 
 bool MainOrderAnswers::OrderDialogWaits() const {
-    return window_.ModifyPriceShowing() || window_.HoldDialogWaiting();
+    return window_.ModifyPriceShowing() || window_.HoldDialogWaiting() ||
+           window_.LockDialogWaiting();
+}
+
+void MainOrderAnswers::LockDialogContract(TBizUnpacker& reader, int) {
+    window_.LockDialogContract(reader);
 }
 
 void MainOrderAnswers::HoldDialogContract(TBizUnpacker& reader) {

@@ -23,7 +23,7 @@ public:
     void MiniContractChecked(bool, TBizUnpacker&) override {}
     void ModifyPriceLimits(long long upLimit, long long downLimit, long long step) override;
     void HoldDialogContract(TBizUnpacker& reader) override;
-    void LockDialogContract(TBizUnpacker&, int) override {}
+    void LockDialogContract(TBizUnpacker& reader, int priceStepTag) override;
     void ClearPanelAfterFailedCheck() override;
     void PanelContract(TBizUnpacker& reader, int priceStepTag) override;
 

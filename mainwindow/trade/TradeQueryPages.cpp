@@ -724,6 +724,7 @@ IQueryAnswerHost::PageState TradeQueryPages::TradePageState() const {
     state.showHoldsTicked = chkShowHold_->isChecked();
     state.fundHoldOption = fundHold_;
     state.historyShowing = services_.historyShowing && services_.historyShowing();
+    state.lockHoldShowing = services_.lockHoldShowing && services_.lockHoldShowing();
     return state;
 }
 
@@ -732,6 +733,9 @@ void TradeQueryPages::FillTradeGrid(const std::string& gridName, TBizUnpacker& r
     StringGrid* grid = TradeGrid(name);
     if (!grid && services_.historyGrid) {
         grid = services_.historyGrid(name);
+    }
+    if (!grid && name == QLatin1String("AdvGrid_LockHold") && services_.lockHoldGrid) {
+        grid = services_.lockHoldGrid();
     }
     if (grid) {
         commGrid_.FillFromAnswer(grid, reader, layout);

@@ -66,6 +66,8 @@ struct TradeQueryPagesServices {
     std::function<void(int page)> layoutOrderPanel;
     // The lock-position dialog is showing: it asks for positions itself.
     std::function<bool()> lockHoldShowing;
+    // The lock dialog's holdings grid while it shows, for the position answer.
+    std::function<StringGrid*()> lockHoldGrid;
     // The real-time profit-and-loss library is bound: it wants funds with every refresh.
     std::function<bool()> profitPluginLoaded;
     // The agent entrust window is selected (mniNCombineTrade checked).

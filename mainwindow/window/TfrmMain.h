@@ -16,6 +16,7 @@
 #include "IEntrustSendHost.h"
 #include "IFollowUpHost.h"
 #include "IHostServices.h"
+#include "ILockHoldHost.h"
 #include "ILoginHost.h"
 #include "IMainOrderAnswersHost.h"
 #include "IMainMenusHost.h"
@@ -43,6 +44,7 @@ class EntrustSender;
 class FollowUpOrders;
 class TfrmModiPrice;
 class TfrmHoldDone;
+class TfrmLockHold;
 class MainOutsideHost;
 class MainAccountServices;
 class MainBankServices;
@@ -103,6 +105,7 @@ class TfrmMain : public QMainWindow,
                  public IQuotePagesHost,
                  public IMainOrderAnswersHost,
                  public IFollowUpHost,
+                 public ILockHoldHost,
                  public IHostServices {
     Q_OBJECT
 public:
@@ -442,6 +445,22 @@ public:
     // "锁仓".
     void mniNLockHoldClick();
     void FastLockPosition();
+    void LockPositionByDialog();
+    // 1503 for the lock dialog: one contract of the logged-in account.
+    void QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode);
+    void QueryContractHolds(const QString& code, bool hedgeApart,
+                            const QString& tradingCode) override {
+        QueryHoldsForLock(code, hedgeApart, tradingCode);
+    }
+    TfrmLockHold* LockHoldDialog() const { return lockHold_; }
+    bool LockDialogWaiting() const override { return lockHold_ && lockDialogMode_; }
+    void LockDialogContract(TBizUnpacker& reader) override;
+    // ILockHoldHost (FormatPriceByStep and TickCount serve other hosts too)
+    void QueryHoldings(const QString& code, bool byHedge, const QString& tradingCode) override {
+        QueryHoldsForLock(code, byHedge, tradingCode);
+    }
+    void CheckContract(const QString& code) override { QueryContractInfo(code); }
+    bool TradeLinkDown() const override { return !IsLinkUp(0); }
     // The confirmation form while a position operation runs; nullptr otherwise.
     TfrmHoldDone* HoldDoneDialog() const { return holdDone_; }
     bool HoldDialogWaiting() const override { return holdDone_ && reverseOpenMode_; }
@@ -768,6 +787,8 @@ private:
     std::unique_ptr<FollowUpOrders> followUps_;
     TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
     TfrmHoldDone* holdDone_ = nullptr;   // the reverse's confirmation form while it runs
+    TfrmLockHold* lockHold_ = nullptr;   // the lock dialog while it runs
+    bool lockDialogMode_ = false;
     bool reverseOpenMode_ = false;
     bool marketReverseMode_ = false;
     std::unique_ptr<TradeSettings> tradeSettings_;

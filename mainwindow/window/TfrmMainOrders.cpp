@@ -17,6 +17,7 @@
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
+#include "TfrmLockHold.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
 #include "OperatorRecord.h"
@@ -286,6 +287,10 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // those services stay empty and do nothing.
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
     services.withdrawSelected = [this] { WithdrawSelected(); };
+    services.lockHoldShowing = [this] { return lockHold_ && lockHold_->isVisible(); };
+    services.lockHoldGrid = [this] {
+        return lockHold_ && lockHold_->isVisible() ? lockHold_->AdvGrid_LockHold : nullptr;
+    };
     services.entrustDoubleClick = [this](StringGrid* grid, int row) {
         AdvGridEntrustDblClickCell(grid, row);
     };

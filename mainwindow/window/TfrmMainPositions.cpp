@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "BizPacket.h"
 #include "ContractQuoteRecord.h"
@@ -11,9 +13,11 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
+#include "QueryInput.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmHoldDone.h"
+#include "TfrmLockHold.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
@@ -341,8 +345,94 @@ void TfrmMain::mniNLockHoldClick() {
         box(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
     }
-    // The lock dialog is not built yet: the lock always takes the fast road.
-    FastLockPosition();
+    if (tradeSettings_ && tradeSettings_->FastLockHold) {
+        FastLockPosition();
+        return;
+    }
+    struct ModeScope {
+        bool& flag;
+        explicit ModeScope(bool& f) : flag(f) { flag = true; }
+        ~ModeScope() { flag = false; }
+    } mode(lockDialogMode_);
+    LockPositionByDialog();
+}
+
+void TfrmMain::LockPositionByDialog() {
+    const PositionRow position = CurrentPositionRow();
+    if (position.code.isEmpty())
+        return;
+    if (position.totalEnable <= 0) {
+        box(this, "当前合约无可用仓位！", MessageTitles::operationHint());
+        return;
+    }
+    TfrmLockHold dialog(*this, this);
+    lockHold_ = &dialog;
+    struct DialogScope {
+        TfrmLockHold*& pointer;
+        ~DialogScope() { pointer = nullptr; }
+    } dialogScope{lockHold_};
+    dialog.edtEntrustCode->setText(position.code);
+    ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
+    dialog.edtFutuAccount->setText(position.tradingCode);
+    if (dialog.exec() != TfrmLockHold::ResultOk)
+        return;
+    const QString side = ControlTag::hint(dialog.edtEntrustBS);
+    OrderInput order = InitOrderInput();
+    FixedText::write(order.contract_code, dialog.edtEntrustCode->text().trimmed().toStdString());
+    FixedText::write(order.entrust_bs, side.toStdString());
+    FixedText::write(order.futures_direction, ControlTag::hint(dialog.edtEntrustKP).toStdString());
+    FixedText::write(order.futu_entrust_price, dialog.edtEntrustPrice->text().trimmed().toStdString());
+    const long long lots = dialog.edtEntrustAmount->text().trimmed().toLongLong();
+    FixedText::write(order.entrust_amount, std::to_string(lots));
+    FixedText::write(order.hedge_type, dialog.chkHedge->isChecked() ? "1" : "0");
+    FixedText::write(order.futures_account, dialog.edtFutuAccount->text().trimmed().toStdString());
+    std::optional<OrderInput> closeToday;
+    if (ControlTag::hint(dialog.edtEntrustCode) == QLatin1String("F3") &&
+        FixedText::readTrimmed(order.futures_direction) == "2") {
+        const long long today = side == QLatin1String("1") ? dialog.TodaySellOpen()
+                                                           : dialog.TodayBuyOpen();
+        if (today > 0 && today < lots) {
+            closeToday = order;
+            FixedText::write(closeToday->futures_direction, "4");
+            FixedText::write(closeToday->entrust_amount, std::to_string(today));
+            FixedText::write(order.entrust_amount, std::to_string(lots - today));
+        } else if (today > 0) {
+            FixedText::write(order.futures_direction, "4");
+        }
+    }
+    WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("即将进行锁仓操作"));
+    if (closeToday)
+        SendEntrust(*closeToday, 0);
+    SendEntrust(order, 0);
+}
+
+void TfrmMain::QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode) {
+    if (!tradeComm_)
+        return;
+    QueryInput input;
+    std::memset(&input, 0, sizeof input);
+    FillOrderHead(input.fundAccount, input.password, input.opStation);
+    FixedText::write(input.contractCode, code.trimmed().toStdString());
+    FixedText::write(input.futuresAccount, tradingCode.trimmed().toStdString());
+    input.actionIn = byHedge ? 1 : 0;
+    tradeComm_->QueryHolds(input);
+}
+
+void TfrmMain::LockDialogContract(TBizUnpacker& reader) {
+    if (!lockHold_ || !lockDialogMode_)
+        return;
+    const auto field = [&reader](const char* name) {
+        TBizField* value = reader.GetField(name);
+        return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
+    };
+    TfrmLockHold::ContractValues values;
+    values.bestAsk = field("sale_low_price");
+    values.bestBid = field("buy_high_price");
+    values.priceStep = field("futu_price_step").toDouble();
+    values.upLimit = field("uplimited_price").toDouble();
+    values.downLimit = field("downlimited_price").toDouble();
+    values.exchange = field("futu_exch_type");
+    lockHold_->ApplyContract(values, false);
 }
 
 void TfrmMain::HoldDialogContract(TBizUnpacker& reader) {
