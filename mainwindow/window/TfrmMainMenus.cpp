@@ -87,7 +87,10 @@ void TfrmMain::BuildFrame() {
                 hook_->IdleTick(record.AutoLockSeconds);
         },
         [this](int) { status_->EntrustHintTick(); },
-        [this](int) { followUps_->CheckFollowUpTimeouts(); },
+        [this](int) {
+            if (followUps_)
+                followUps_->CheckFollowUpTimeouts();
+        },
     });
 }
 
