@@ -299,6 +299,15 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
     });
     connect(grid, &StringGrid::columnMoved, this,
             [this, grid](int from, int to) { interaction_.ColumnMoved(grid, from, to); });
+    if (name == QLatin1String("AdvGridEntrust") || name == QLatin1String("AdvGridQueryEntrust")) {
+        connect(grid, &StringGrid::doubleClickCell, this, [this, grid](int column, int row) {
+            if (row < 1)
+                return;
+            interaction_.ClickCell(grid, column, row, false);
+            if (services_.entrustDoubleClick)
+                services_.entrustDoubleClick(grid, row);
+        });
+    }
     connect(grid, &StringGrid::rightClickCell, this,
             [this, grid](int, int row) { interaction_.RightClickCell(grid, row); });
     connect(grid, &StringGrid::rowChanging, this, [this, grid](int, int newRow) {
@@ -417,6 +426,14 @@ void TradeQueryPages::BuildTradeMenu() {
             [this] { mniNRefreshClick(); });
     connect(TradeMenuItem(QStringLiteral("mniPreMody")), &QAction::triggered, this,
             [this] { mniPreModyClick(); });
+    for (const char* name : {"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll", "mniNLockHold",
+                             "mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen"}) {
+        const QString item = QString::fromLatin1(name);
+        connect(TradeMenuItem(item), &QAction::triggered, this, [this, item] {
+            if (services_.tradeMenuCommand)
+                services_.tradeMenuCommand(item);
+        });
+    }
     connect(TradeMenuItem(QStringLiteral("mniNExportData")), &QAction::triggered, this,
             [this] { mniNExportDataClick(menuGrid_); });
     connect(TradeMenuItem(QStringLiteral("mniAddToCard_H")), &QAction::triggered, this, [this] {
@@ -576,6 +593,10 @@ void TradeQueryPages::WithdrawSelected() {
     }
 }
 
+bool TradeQueryPages::HoldsByHedgeTicked() const {
+    return chkQryHoldByAction_->isChecked();
+}
+
 bool TradeQueryPages::SubtotalsShown() const {
     return chkShowTotalHolds_->isChecked();
 }
@@ -703,6 +724,7 @@ IQueryAnswerHost::PageState TradeQueryPages::TradePageState() const {
     state.showHoldsTicked = chkShowHold_->isChecked();
     state.fundHoldOption = fundHold_;
     state.historyShowing = services_.historyShowing && services_.historyShowing();
+    state.lockHoldShowing = services_.lockHoldShowing && services_.lockHoldShowing();
     return state;
 }
 
@@ -711,6 +733,9 @@ void TradeQueryPages::FillTradeGrid(const std::string& gridName, TBizUnpacker& r
     StringGrid* grid = TradeGrid(name);
     if (!grid && services_.historyGrid) {
         grid = services_.historyGrid(name);
+    }
+    if (!grid && name == QLatin1String("AdvGrid_LockHold") && services_.lockHoldGrid) {
+        grid = services_.lockHoldGrid();
     }
     if (grid) {
         commGrid_.FillFromAnswer(grid, reader, layout);

@@ -53,11 +53,21 @@ struct TradeQueryPagesServices {
     std::function<void(const QString&)> appLog;
     // Cancels SelectedEntrusts() or SelectedQueryEntrusts() by the active page.
     std::function<void()> withdrawSelected;
+    // A double-click on a data row of an entrust grid (order or entrust query page).
+    std::function<void(StringGrid* grid, int row)> entrustDoubleClick;
+    // The trade menu's order commands by item name ("NWithDraw", "NModiEntrustPrice",
+    // "mniNWithDrawAll", "mniNLockHold", "mniNQuickDrop", "mniNQuickDropOpen",
+    // "mniNDropOpen").
+    std::function<void(const QString& item)> tradeMenuCommand;
+    // A successful entrust-query answer, reader on its first row: the follow-ups read it.
+    std::function<void(TBizUnpacker& reader)> entrustAnswerArrived;
 
     // Hides or shows the order panel for the page index (the panel is the window's).
     std::function<void(int page)> layoutOrderPanel;
     // The lock-position dialog is showing: it asks for positions itself.
     std::function<bool()> lockHoldShowing;
+    // The lock dialog's holdings grid while it shows, for the position answer.
+    std::function<StringGrid*()> lockHoldGrid;
     // The real-time profit-and-loss library is bound: it wants funds with every refresh.
     std::function<bool()> profitPluginLoaded;
     // The agent entrust window is selected (mniNCombineTrade checked).
@@ -244,7 +254,10 @@ public:
     // IQueryAnswerHost
     PageState TradePageState() const override;
     void FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) override;
-    void EntrustAnswerArrived(TBizUnpacker&) override {}
+    void EntrustAnswerArrived(TBizUnpacker& reader) override {
+        if (services_.entrustAnswerArrived)
+            services_.entrustAnswerArrived(reader);
+    }
     void FundAnswerArrived(TBizUnpacker& reader) override;
     void CheckFundAlarms(TBizUnpacker&) override {}
     void AppendBillText(const std::string& text) override;
@@ -259,6 +272,8 @@ public:
     // IRefreshHost
     int ActiveTradePage() const override { return currentIndex(); }
     bool ShowHoldsTicked() const override;
+    // "区分投机套保" on the position pages.
+    bool HoldsByHedgeTicked() const;
     bool FundHoldOption() const override { return fundHold_; }
     bool ProfitPluginLoaded() const override {
         return services_.profitPluginLoaded && services_.profitPluginLoaded();

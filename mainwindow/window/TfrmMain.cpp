@@ -25,6 +25,7 @@
 #include "EntrustSender.h"
 #include "EntrustWaySetting.h"
 #include "FixedText.h"
+#include "FollowUpOrders.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
 #include "MainAccountServices.h"
@@ -505,7 +506,8 @@ void TfrmMain::ShutdownCleanup() {
                 if (account.exists(QString::fromLatin1(name)))
                     account.remove(QString::fromLatin1(name));
         }
-        pendingFollowUps_.clear();
+        if (followUps_)
+            followUps_->Clear();
         contractList_.clear();
         if (positionRefresh_)
             positionRefresh_->Stop();

@@ -14,7 +14,9 @@
 
 #include "ICommHost.h"
 #include "IEntrustSendHost.h"
+#include "IFollowUpHost.h"
 #include "IHostServices.h"
+#include "ILockHoldHost.h"
 #include "ILoginHost.h"
 #include "IMainOrderAnswersHost.h"
 #include "IMainMenusHost.h"
@@ -41,6 +43,10 @@ class TBatchOrder;
 class TRealPL;
 class TradeCardManager;
 class EntrustSender;
+class FollowUpOrders;
+class TfrmModiPrice;
+class TfrmHoldDone;
+class TfrmLockHold;
 class MainOutsideHost;
 class MainAccountServices;
 class MainBankServices;
@@ -101,6 +107,8 @@ class TfrmMain : public QMainWindow,
                  public IReconnectHost,
                  public IQuotePagesHost,
                  public IMainOrderAnswersHost,
+                 public IFollowUpHost,
+                 public ILockHoldHost,
                  public IHostServices {
     Q_OBJECT
 public:
@@ -400,11 +408,82 @@ public:
     bool btnPreEntrustClick();
     QPushButton* ParkButton() const { return btnPreEntrust_; }
 
+    // Cancels and cancel and reprice (TfrmMainWithdraw.cpp).
+    void SendWithdraw(const QString& entrustNo);
+    void AdvGridEntrustDblClickCell(StringGrid* grid, int row);
+    // Cancels the selection of the active entrust page.
+    void WithdrawSelected();
+    void mniNWithDrawAllClick();
+    void NModiEntrustPriceClick();
+    void AddRefillFollowUp(StringGrid* grid, const QString& entrustNo);
+    // A successful entrust-query answer: numbering and processing of the follow-ups.
+    void EntrustAnswerToFollowUps(TBizUnpacker& reader);
+    FollowUpOrders& FollowUps() const { return *followUps_; }
+    // The modify-price dialog while it shows; nullptr otherwise.
+    TfrmModiPrice* ModifyPriceDialog() const { return modiPrice_; }
+    void ModifyPriceLimits(long long upLimit, long long downLimit, long long step) override;
+    bool ModifyPriceShowing() const override { return modiPrice_ != nullptr; }
+
+    // Position operations (TfrmMainPositions.cpp) on the current row of the page's
+    // position grid.
+    struct PositionRow {
+        QString code; // empty for a subtotal or empty row
+        bool longSide = false;
+        QString exchange;
+        QString hedgeWord;
+        QString tradingCode;
+        long long todayOpen = 0;
+        long long hisOpen = 0;
+        long long totalEnable = 0;
+        long long totalHold = 0;
+    };
+    PositionRow CurrentPositionRow() const;
+    OrderInput PositionOrder(const PositionRow& position, const QString& side, const QString& kp,
+                             const QString& price, const QString& lots,
+                             const QString& hedge) const;
+    // "快捷平仓".
+    void btnQuickDropClick();
+    // "市价反手" (true) and "反向开仓" (false).
+    void ReversePosition(bool marketReverse);
+    // "锁仓".
+    void mniNLockHoldClick();
+    void FastLockPosition();
+    void LockPositionByDialog();
+    // 1503 for the lock dialog: one contract of the logged-in account.
+    void QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode);
+    void QueryContractHolds(const QString& code, bool hedgeApart,
+                            const QString& tradingCode) override {
+        QueryHoldsForLock(code, hedgeApart, tradingCode);
+    }
+    TfrmLockHold* LockHoldDialog() const { return lockHold_; }
+    bool LockDialogWaiting() const override { return lockHold_ && lockDialogMode_; }
+    void LockDialogContract(TBizUnpacker& reader) override;
+    // ILockHoldHost (FormatPriceByStep and TickCount serve other hosts too)
+    void QueryHoldings(const QString& code, bool byHedge, const QString& tradingCode) override {
+        QueryHoldsForLock(code, byHedge, tradingCode);
+    }
+    void CheckContract(const QString& code) override { QueryContractInfo(code); }
+    bool TradeLinkDown() const override { return !IsLinkUp(0); }
+    // The confirmation form while a position operation runs; nullptr otherwise.
+    TfrmHoldDone* HoldDoneDialog() const { return holdDone_; }
+    bool HoldDialogWaiting() const override { return holdDone_ && reverseOpenMode_; }
+    void HoldDialogContract(TBizUnpacker& reader) override;
+    bool MarketReversePreparing() const override { return marketReverseMode_; }
+
+    // IFollowUpHost (PlaceEntrust, AfterRequestHook, WriteLog and ShowEntrustHint serve
+    // other hosts too)
+    OrderInput InitOrderInput() const override;
+    void QueryEntrustsNow() override;
+    bool WithdrawOnlyPrice() const override;
+    void RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
+                          long long openLots) override;
+    std::uint32_t TickCount() const override;
+
     // IEntrustSendHost
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
                        char (&opStation)[40]) const override;
     bool ConfirmEntrustSet() const override;
-    bool ReverseModeActive() const override { return false; }
+    bool ReverseModeActive() const override { return reverseOpenMode_ || marketReverseMode_; }
     bool PlaceEntrust(const OrderInput& record) override;
     bool PlaceArbitEntrust(const ArbitOrderInput& record) override;
     void AfterRequestHook(int) override {}
@@ -696,7 +775,6 @@ private:
     bool newVersionTip_ = false; // Client.ini [Param] LastTipVer was older than this program
     int holdFHeight_ = 145;
 
-    std::mutex followUpLock_; // guards the pending follow-up orders
     std::mutex linkIconLock_; // guards the two link icons and link flags
     // Guards the workers' pointer: the kit's thread queues through it until the
     // shutdown takes it away.
@@ -729,6 +807,13 @@ private:
     std::unique_ptr<TFuturesZ4Comm> pushComm_;
     std::unique_ptr<EntrustSender> entrustSender_;
     std::unique_ptr<MainOrderAnswers> orderAnswers_;
+    std::unique_ptr<FollowUpOrders> followUps_;
+    TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
+    TfrmHoldDone* holdDone_ = nullptr;   // the reverse's confirmation form while it runs
+    TfrmLockHold* lockHold_ = nullptr;   // the lock dialog while it runs
+    bool lockDialogMode_ = false;
+    bool reverseOpenMode_ = false;
+    bool marketReverseMode_ = false;
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::unique_ptr<MainBankServices> bank_;
@@ -765,7 +850,6 @@ private:
     QStringList shortcutContracts_;
     QStringList quickModes_;
     QStringList moduleList_;
-    QStringList pendingFollowUps_;
     QStringList defaultAmountLines_;
     int defaultFocusField_ = 1;
     std::array<int, 6> gridSelections_{};

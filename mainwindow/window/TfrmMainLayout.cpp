@@ -11,6 +11,7 @@
 
 #include "EntrustSender.h"
 #include "FixedText.h"
+#include "FollowUpOrders.h"
 #include "MainMenus.h"
 #include "MainOrderAnswers.h"
 #include "OperatorRecord.h"
@@ -120,6 +121,7 @@ void TfrmMain::BuildLayout() {
     pmConnect_->setObjectName(QStringLiteral("pmConnect"));
     entrustSender_ = std::make_unique<EntrustSender>(*this);
     orderAnswers_ = std::make_unique<MainOrderAnswers>(*this, *orderPanel_);
+    followUps_ = std::make_unique<FollowUpOrders>(*this);
 }
 
 void TfrmMain::LayoutOrderPanelForPage(int page) {

@@ -18,6 +18,7 @@
 #include "TQnFuMsgHint.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
+#include "FollowUpOrders.h"
 #include "TfrmSetProxy.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
@@ -92,6 +93,10 @@ void TfrmMain::BuildFrame() {
                 hook_->IdleTick(record.AutoLockSeconds);
         },
         [this](int) { status_->EntrustHintTick(); },
+        [this](int) {
+            if (followUps_)
+                followUps_->CheckFollowUpTimeouts();
+        },
     });
 }
 

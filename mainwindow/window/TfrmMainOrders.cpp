@@ -18,6 +18,7 @@
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
+#include "TfrmLockHold.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
 #include "OperatorRecord.h"
@@ -284,6 +285,33 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
+    services.withdrawSelected = [this] { WithdrawSelected(); };
+    services.lockHoldShowing = [this] { return lockHold_ && lockHold_->isVisible(); };
+    services.lockHoldGrid = [this] {
+        return lockHold_ && lockHold_->isVisible() ? lockHold_->AdvGrid_LockHold : nullptr;
+    };
+    services.entrustDoubleClick = [this](StringGrid* grid, int row) {
+        AdvGridEntrustDblClickCell(grid, row);
+    };
+    services.tradeMenuCommand = [this](const QString& item) {
+        if (item == QLatin1String("NWithDraw"))
+            WithdrawSelected();
+        else if (item == QLatin1String("NModiEntrustPrice"))
+            NModiEntrustPriceClick();
+        else if (item == QLatin1String("mniNWithDrawAll"))
+            mniNWithDrawAllClick();
+        else if (item == QLatin1String("mniNQuickDrop"))
+            btnQuickDropClick();
+        else if (item == QLatin1String("mniNQuickDropOpen") &&
+                 operator_->record().ReversePositionEnabled != 0)
+            ReversePosition(true);
+        else if (item == QLatin1String("mniNDropOpen") &&
+                 operator_->record().ReversePositionEnabled != 0)
+            ReversePosition(false);
+        else if (item == QLatin1String("mniNLockHold"))
+            mniNLockHoldClick();
+    };
+    services.entrustAnswerArrived = [this](TBizUnpacker& reader) { EntrustAnswerToFollowUps(reader); };
     AddOutsideLibraryServices(services);
     services.billUnconfirmed = [this] { return BillUnconfirmed() && !OpenWithoutBillRight(); };
     services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };
