@@ -8,12 +8,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
+#include "AgentGroupPage.h"
 #include "AgentLibrary.h"
+#include "AgentParkedPage.h"
+#include "AgentVerifyPage.h"
 #include "AnswerText.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
@@ -25,6 +29,7 @@
 #include "StringGrid.h"
 #include "TFrameLevelPrice.h"
 #include "WindowMessageEvent.h"
+#include "WindowMessageIds.h"
 #include "WindowMessages.h"
 #include "uRCTradeProc.h"
 #include "uTranslation.h"
@@ -36,9 +41,6 @@ QString Message(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
-// The password box's placeholder: while it shows this, the stored password is used.
-constexpr const char* kPasswordPlaceholder = "%*_*%lunkabore%*_*%";
-
 } // namespace
 
 TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
@@ -49,8 +51,15 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
     setFont(font);
     resize(945, 448);
     BuildControls();
+    verifyPage_ = new AgentVerifyPage(*this);
+    groupPage_ = new AgentGroupPage(*this);
+    parkedPage_ = new AgentParkedPage(*this);
     SetTradeLinkDown(false);
     WindowMessages::setReceiver(this, [this](WindowMessageEvent& message) {
+        if (message.message() == MsgSaveMemberOrderNext) {
+            groupPage_->OnSaveMemberOrderNext(static_cast<int>(message.wParam()));
+            return true;
+        }
         if (message.message() != MsgPluginShortcutLists)
             return false;
         AgentLibrary::Instance().SetShortcutLists(message.wParam(), message.lParam());
@@ -103,9 +112,11 @@ void TfrmCombinEntrust::BuildControls() {
     edtCheckID->setReadOnly(true);
     labelled(edtCheckPass, "edtCheckPass", "交易密码：");
     edtCheckPass->setEnabled(false);
-    edtCheckPass->setMaxLength(12);
+    // Twelve characters typed at most; the longer placeholder is set by code.
+    edtCheckPass->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(".{0,12}")), edtCheckPass));
     edtCheckPass->setEchoMode(QLineEdit::Password);
-    edtCheckPass->setText(QString::fromLatin1(kPasswordPlaceholder));
+    edtCheckPass->setText(QString::fromLatin1(AgentVerifyPage::PasswordPlaceholder));
     auto* buttons = new QHBoxLayout;
     const auto button = [&](QPushButton*& widget, const char* name, const char* caption) {
         widget = new QPushButton(QString::fromUtf8(caption), checkBox);
@@ -412,24 +423,6 @@ void TfrmCombinEntrust::btnGetInfoByManualClick() {
         TPreParePack::PackGroupInfo(packer, source);
     });
     tmrSys->start();
-}
-
-void TfrmCombinEntrust::OnGroupInfo(TBizUnpacker& reader, int returnCode) {
-    tmrSys->stop();
-    btnSkipCheck->setEnabled(true);
-    btnCheck->setEnabled(true);
-    if (returnCode != 0) {
-        AddLogLine(Message("获取代理小组信息失败:") + AnswerText::ErrorText(reader));
-        btnSkipCheck->setEnabled(false);
-        btnCheck->setEnabled(false);
-        return;
-    }
-    if (reader.GetRecordCount() <= 0)
-        return;
-    model_.LoadGroupRows(reader, records_.FundAccount(), records_.Password());
-    AddLogLine(Message("获取代理小组信息成功！"));
-    AddLogLine(Message("开始验证代理客户密码..."));
-    tmrCheck->start();
 }
 
 void TfrmCombinEntrust::FollowQuotePrice(const void*, std::size_t) {

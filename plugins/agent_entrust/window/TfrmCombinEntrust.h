@@ -23,6 +23,10 @@
 #include "ILevelPriceFrameHost.h"
 #include "StatusColors.h"
 
+class AgentGroupPage;
+class AgentParkedPage;
+struct CombineOrder;
+class AgentVerifyPage;
 class HiddenShortcutDispatcher;
 class IniFile;
 class QAction;
@@ -103,7 +107,29 @@ public:
 
     // The group information request (function 1017) and its time-out.
     void QueryGroupInfo();
+    // The agent model's part of the window (TfrmCombinEntrustAgent.cpp).
     void OnGroupInfo(TBizUnpacker& reader, int returnCode) override;
+    void OnClientCheck(TBizUnpacker& reader, int returnCode) override;
+    // Every client verified or skipped: the trade pages are shown.
+    void VerificationFinished();
+    // A group was added, changed or deleted on the server.
+    void GroupsChanged();
+    void OnGroupAdd(TBizUnpacker& reader, int returnCode) override;
+    void OnGroupModify(TBizUnpacker& reader, int returnCode) override;
+    void OnGroupDelete(TBizUnpacker& reader, int returnCode) override;
+    void OnMemberAdd(TBizUnpacker& reader, int returnCode) override;
+    void OnMemberModify(TBizUnpacker& reader, int returnCode) override;
+    void OnMemberDelete(TBizUnpacker& reader, int returnCode) override;
+    AgentVerifyPage* VerifyPage() const { return verifyPage_; }
+    AgentGroupPage* GroupPage() const { return groupPage_; }
+    AgentParkedPage* ParkedPage() const { return parkedPage_; }
+    // The agent order (1026, asynchronous) of a group or of one client.
+    void SendGroupOrder(const CombineOrder& order);
+    // The exchange type of a contract as the host gives it ("F1" to "F4"; empty if unknown).
+    QString ExchangeOf(const QString& contract) const;
+    // A switch of the account's MyTrade.ini [Param] (0/1, default off).
+    bool TradeOption(const char* key) const;
+    bool OpenDropTodayAndHis() const { return TradeOption("OpenDropTodayAndHis"); }
 
     // IAgentQuoteTarget
     void FollowQuotePrice(const void* data, std::size_t length) override;
@@ -265,6 +291,9 @@ private:
 
     AgentHostRecords records_;
     AgentModel model_;
+    AgentVerifyPage* verifyPage_ = nullptr;
+    AgentGroupPage* groupPage_ = nullptr;
+    AgentParkedPage* parkedPage_ = nullptr;
     TRCCommnGrid commnGrid_{records_, model_};
     AgentTradeSettings settings_;
     StatusColors statusColours_;
