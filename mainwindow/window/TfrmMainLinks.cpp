@@ -151,10 +151,6 @@ void TfrmMain::SetCaptionText(const QString& caption) {
     operator_->setText(offsetof(TROperator, Caption), caption);
 }
 
-void TfrmMain::StartOnlineUpdate() {
-    // The online updater comes with the service dialogs.
-}
-
 void TfrmMain::EndProgram() {
     exitConfirmation_ = false;
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

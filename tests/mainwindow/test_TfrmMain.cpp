@@ -125,6 +125,7 @@ struct RecordingAlarms : IAlarmManager {
     explicit RecordingAlarms(Journal& j) : journal(j) { journal.push_back("alarms created"); }
     void LoadAlarms() override {}
     void FreeAlarms() override { journal.push_back("alarms freed"); }
+    void CheckFundAlarms(const FundValues&) override {}
     void CheckProfitAlarms(const QString&) override {}
     Journal& journal;
 };
@@ -198,7 +199,7 @@ protected:
             return std::make_unique<RecordingOutside>(journal, name);
         };
         parts.soundManager = [this] { return std::make_unique<RecordingSounds>(journal); };
-        parts.alarmManager = [this] { return std::make_unique<RecordingAlarms>(journal); };
+        parts.alarmManager = [this](TfrmMain&) { return std::make_unique<RecordingAlarms>(journal); };
         parts.loginDialog = [this, loginAccepted](QWidget* owner, ILoginHost&) {
             return std::make_unique<ScriptedLogin>(journal, loginAccepted, owner);
         };
