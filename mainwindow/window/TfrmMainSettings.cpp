@@ -105,13 +105,14 @@ void TfrmMain::NHelpClick() {
     THtmlHelp::ShowHelp(AppPaths::inProgramFolder(QStringLiteral("help.chm")), QString());
 }
 
+// The updater program beside ours, with our own file name as its parameter; one
+// updater at a time.
 void TfrmMain::StartOnlineUpdate() {
     if (IsProcessRunning(QLatin1String(kUpdaterFile)))
         return;
-    const QString folder = AppPaths::inProgramFolder(QString());
-    ShellService::current().open(AppPaths::inProgramFolder(QLatin1String(kUpdaterFile)),
+    ShellService::current().open(programFolder_ + QLatin1String(kUpdaterFile),
                                  QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                                 folder);
+                                 programFolder_);
 }
 
 bool TfrmMain::IsProcessRunning(const QString& programFile) {

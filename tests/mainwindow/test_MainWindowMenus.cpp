@@ -260,9 +260,9 @@ TEST_F(MainWindowSettingsMenus, HelpAndTheUpdaterGoToTheirPrograms) {
     Item("NUpdate")->trigger();
     const auto opened = shell->opened();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].target, AppPaths::inProgramFolder(QStringLiteral("Refnolt.exe")));
+    EXPECT_EQ(opened[0].target, window->ProgramFolder() + QStringLiteral("Refnolt.exe"));
     EXPECT_EQ(opened[0].parameter, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    EXPECT_EQ(opened[0].workingFolder, AppPaths::inProgramFolder(QString()));
+    EXPECT_EQ(opened[0].workingFolder, window->ProgramFolder());
 }
 
 TEST_F(MainWindowSettingsMenus, TheUpdaterIsNotStartedTwice) {
