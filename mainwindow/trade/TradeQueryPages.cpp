@@ -436,6 +436,10 @@ void TradeQueryPages::BuildTradeMenu() {
     }
     connect(TradeMenuItem(QStringLiteral("mniNExportData")), &QAction::triggered, this,
             [this] { mniNExportDataClick(menuGrid_); });
+    connect(TradeMenuItem(QStringLiteral("MenuStyleConfig")), &QAction::triggered, this, [this] {
+        if (services_.styleConfig && menuGrid_)
+            services_.styleConfig(menuGrid_);
+    });
     connect(TradeMenuItem(QStringLiteral("mniAddToCard_H")), &QAction::triggered, this, [this] {
         const StringGrid* grid = menuGrid_;
         const int column = grid ? grid->columnByName(QStringLiteral("ContractCode")) : -1;
@@ -546,6 +550,12 @@ void TradeQueryPages::QueryBankTransfers() {
 void TradeQueryPages::FundAnswerArrived(TBizUnpacker& reader) {
     if (services_.fundAnswerArrived) {
         services_.fundAnswerArrived(reader);
+    }
+}
+
+void TradeQueryPages::CheckFundAlarms(TBizUnpacker& reader) {
+    if (services_.checkFundAlarms) {
+        services_.checkFundAlarms(reader);
     }
 }
 

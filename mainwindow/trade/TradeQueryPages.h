@@ -84,6 +84,8 @@ struct TradeQueryPagesServices {
     // A successful fund answer, the reader on its first row: the transfer page's
     // withdrawable money and the real-time profit-and-loss library.
     std::function<void(TBizUnpacker& reader)> fundAnswerArrived;
+    // After the fund grid is filled: the fund alarms check the answer.
+    std::function<void(TBizUnpacker& reader)> checkFundAlarms;
     // Pages 10 to 12: the batch-order or server condition-order library's refresh.
     std::function<void(int page)> refreshLibraryPage;
     // The client has the bank-transfer right (F9).
@@ -121,6 +123,8 @@ struct TradeQueryPagesServices {
     std::function<bool()> tradeCardBound;
     // "添加到交易卡" on a position row: the row's contract onto the trade card.
     std::function<void(const QString& code)> addToTradeCard;
+    // "外观自定义" of the trade pop-up menu, for the grid it was opened on.
+    std::function<void(StringGrid* grid)> styleConfig;
     // The history window: whether it shows, and its grids by name while it does.
     std::function<bool()> historyShowing;
     std::function<StringGrid*(const QString& name)> historyGrid;
@@ -259,7 +263,7 @@ public:
             services_.entrustAnswerArrived(reader);
     }
     void FundAnswerArrived(TBizUnpacker& reader) override;
-    void CheckFundAlarms(TBizUnpacker&) override {}
+    void CheckFundAlarms(TBizUnpacker& reader) override;
     void AppendBillText(const std::string& text) override;
     void QuerySettlementBill(const std::string& frame) override;
     QString AccountFolder() const override { return commGrid_.AccountFolder; }

@@ -1,5 +1,7 @@
 #include "MainWindowParts.h"
 
+#include "TAlarmMng.h"
+
 #include "ConditionClient.h"
 #include "ConditionServer.h"
 #include "TAutoCode.h"
@@ -29,6 +31,11 @@ MainWindowParts MainWindowParts::standard() {
         return std::make_unique<TRCEntrustRefresh>(pages);
     };
     parts.quoteCache = [] { return std::make_unique<THqCache>(); };
+    parts.alarmManager = [](TfrmMain& window) -> std::unique_ptr<IAlarmManager> {
+        return std::make_unique<TAlarmMng>(
+            [&window] { return window.AccountFolder(); },
+            [&window](const QString& line, int hintType) { window.AlarmFired(line, hintType); });
+    };
     parts.priceGrid = [] { return std::make_unique<TRCPriceGrid>(); };
     parts.levelPriceFrame = [](QWidget* parent) -> std::unique_ptr<ILevelPriceFrame> {
         return std::make_unique<MainLevelPriceFrame>(parent);

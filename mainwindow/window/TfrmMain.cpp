@@ -246,7 +246,7 @@ void TfrmMain::InitializeMainWindow() {
     for (std::size_t i = 1; i < std::size(outsideCreationOrder); ++i)
         createOutside(outsideCreationOrder[i]);
     if (parts_.alarmManager)
-        alarmManager_ = parts_.alarmManager();
+        alarmManager_ = parts_.alarmManager(*this);
     for (QStringList& list : exchangeProductLists_)
         list.clear();
     // 27. The window icon.

@@ -34,6 +34,7 @@
 #include "MainWindowParts.h"
 #include "TDLLInitParam.h"
 
+class TfrmAlarmQuery;
 class ConditionClient;
 class QCheckBox;
 class WindowTransparency;
@@ -621,6 +622,35 @@ public:
     bool OpenGeneralEntrustForParked();
     // "行情关联下单": the price-link defaults; after OK the settings are read again.
     void NPriceLinkClick();
+
+    // Menu commands of the settings and service dialogs (TfrmMainSettings.cpp); each
+    // acts only while the window shows, except the alarms and the help.
+    // "委托参数": after OK the settings are read again and passed on.
+    void NEntrustConfigClick();
+    // "快捷合约" (false) and "快捷品种" (true).
+    void OpenShortcutEditor(bool quickModes);
+    void mniNMenuHotKeyClick();
+    void minNAlarmClick();
+    void mniAlarmQueryClick();
+    void NHelpClick();
+    // "外观自定义" of the quote and trade pop-up menus for one of the window's styled
+    // grids; after OK the grid takes its style file again.
+    void OpenGridStyleDialog(StringGrid* grid);
+    void SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash) override;
+    void LoadStatusColors() override;
+    // "迷你委托": the mini order window, or the agent's when the agent window is loaded.
+    void mniMiniEntrustClick();
+    // A running process's executable named so, with or without its folder, any case.
+    static bool IsProcessRunning(const QString& programFile);
+    void SaveShortcutContracts() override;
+    void SaveQuickModes() override;
+    // A fired fund alarm: its record into the record window, shown (hint type 1) or
+    // announced by the alarm sound (0).
+    void AlarmFired(const QString& line, int hintType);
+    // "预警查询": created on first use, owned by the window.
+    TfrmAlarmQuery* AlarmRecordWindow();
+    // The fund values of a successful fund answer checked by the fund alarms.
+    void CheckFundAlarms(TBizUnpacker& reader);
     // Start-up step 100: the settings block cleared and its login fields filled.
     void FillInitParam();
     // Quote and return records for the first plug-in module, any thread.
@@ -794,6 +824,7 @@ private:
     std::map<QString, std::unique_ptr<IOutsidePluginManager>> outsidePlugins_;
     std::unique_ptr<ISoundManager> soundManager_;
     std::unique_ptr<IAlarmManager> alarmManager_;
+    TfrmAlarmQuery* alarmQuery_ = nullptr;
     std::unique_ptr<IPriceGrid> priceGrid_;
     std::unique_ptr<ILevelPriceFrame> levelPriceFrame_;
     // Reaches the quote cache and the quote-grid object: freed before them.

@@ -158,17 +158,6 @@ void TfrmMain::SetCaptionText(const QString& caption) {
     operator_->setText(offsetof(TROperator, Caption), caption);
 }
 
-// The updater program beside ours, with our own file name as its parameter; one
-// updater at a time.
-void TfrmMain::StartOnlineUpdate() {
-    const QString updater = QStringLiteral("Refnolt");
-    ShellService& shell = ShellService::current();
-    if (shell.isRunning(updater))
-        return;
-    const QFileInfo self(QCoreApplication::applicationFilePath());
-    shell.open(programFolder_ + updater, self.fileName(), programFolder_);
-}
-
 void TfrmMain::ShowWaitingWindow() {
     if (!waiting_)
         waiting_ = new TfrmWaitting(this);

@@ -173,7 +173,20 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         mniNPersonLinkClick();
     else if (itemName == u"mniNAbout")
         mniNAboutClick();
-    // The other commands open windows that come with their dialogs.
+    else if (itemName == u"NEntrustConfig")
+        NEntrustConfigClick();
+    else if (itemName == u"NHexlune" || itemName == u"NQuickModel")
+        OpenShortcutEditor(itemName == u"NQuickModel");
+    else if (itemName == u"mniNMenuHotKey")
+        mniNMenuHotKeyClick();
+    else if (itemName == u"NHelp")
+        NHelpClick();
+    else if (itemName == u"mniMiniEntrust")
+        mniMiniEntrustClick();
+    else if (itemName == u"minNAlarm")
+        minNAlarmClick();
+    else if (itemName == u"mniAlarmQuery")
+        mniAlarmQueryClick();
 }
 
 void TfrmMain::ApplyStayOnTop(bool onTop) {

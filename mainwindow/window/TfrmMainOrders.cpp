@@ -146,14 +146,12 @@ bool TfrmMain::LeftRightTab() const {
 }
 
 QString TfrmMain::ShortcutContract(int index) const {
-    if (!tradeSettings_ || index < 0 || index >= static_cast<int>(tradeSettings_->hexlune.size()))
+    if (!tradeSettings_ || index < 0)
         return {};
-    const auto at = static_cast<std::size_t>(index);
-    if (tradeSettings_->UseHexlune)
-        return tradeSettings_->hexlune[at];
-    if (tradeSettings_->UseQuickMode)
-        return tradeSettings_->quickMode[at];
-    return {};
+    const QStringList* list = tradeSettings_->UseHexlune     ? &shortcutContracts_
+                              : tradeSettings_->UseQuickMode ? &quickModes_
+                                                             : nullptr;
+    return list != nullptr && index < list->size() ? list->at(index) : QString();
 }
 
 QString TfrmMain::FormatPriceByStep(const QString& code, double price, double step) const {

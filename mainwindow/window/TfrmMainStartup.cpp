@@ -125,6 +125,8 @@ void TfrmMain::RunStep(int step) {
         break;
     case 103:
         ShowMainWindowStep();
+        if (alarmManager_)
+            alarmManager_->LoadAlarms();
         break;
     case 1510: {
         PostNextStep();
@@ -259,6 +261,9 @@ void TfrmMain::LoadTradeSettings() {
     tradeIni.CreateTradeIni();
     tradeSettings_ = std::make_unique<TradeSettings>(TradeSettings::load(tradeIni, false));
     tradeSettings_->applyTo(*operator_);
+    // The editors change these lists; the expansion of a typed key reads them.
+    shortcutContracts_ = QStringList(tradeSettings_->hexlune.begin(), tradeSettings_->hexlune.end());
+    quickModes_ = QStringList(tradeSettings_->quickMode.begin(), tradeSettings_->quickMode.end());
     showNameOnTask_ = tradeSettings_->ShowNameOnTask;
     const QString clientName = QString::fromStdString(OperatorText(OperatorField::ClientName));
     UpdateCaption(clientName);

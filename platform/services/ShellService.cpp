@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "ProcessList.h"
+
 #include "ServiceSlot.h"
 
 namespace {
@@ -40,21 +42,7 @@ ServiceSlot<ShellService>& slot() {
 } // namespace
 
 bool ShellService::isRunning(const QString& programName) const {
-    if (programName.isEmpty())
-        return false;
-    // The kernel keeps the first 15 bytes of a process's name.
-    const QByteArray name = QFile::encodeName(programName).left(15);
-    const QDir processes(QStringLiteral("/proc"));
-    for (const QString& entry : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isProcess = false;
-        entry.toUInt(&isProcess);
-        if (!isProcess)
-            continue;
-        QFile comm(processes.filePath(entry) + QStringLiteral("/comm"));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
-            return true;
-    }
-    return false;
+    return ProcessList::isRunning(programName);
 }
 
 ShellService& ShellService::current() {

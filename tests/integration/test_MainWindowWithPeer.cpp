@@ -52,6 +52,7 @@
 #include "StringGrid.h"
 #include "TPasswordEdit.h"
 #include "TestPeer.h"
+#include "TfrmAlarmQuery.h"
 #include "TfrmLogView.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
@@ -815,4 +816,30 @@ TEST_F(MainWindowWithPeer, TheDemoAgentsClientListComesFromThePeerAndFollowsADel
         if (request.functionNo == 1017 || request.functionNo == 1065)
             agentRequests.push_back(request.functionNo);
     EXPECT_EQ(agentRequests, (std::vector<int>{1017, 1065, 1017}));
+}
+
+TEST_F(MainWindowWithPeer, AFundAlarmFiresOnTheFundAnswerAndItsRecordIsInTheDaysFile) {
+    // An enabled sound alarm that any account with rights holds, set before the login.
+    const QString account = inProgram(QStringLiteral("80001")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(account));
+    IniFile alarms(account + QStringLiteral("alarm.ini"));
+    alarms.writeInteger(QStringLiteral("common"), QStringLiteral("count"), 1);
+    alarms.writeBool(QStringLiteral("common"), QStringLiteral("enable"), true);
+    alarms.writeString(QStringLiteral("alarm"), QStringLiteral("item0"), QStringLiteral("3|0|1000000000000|rights"));
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryFund);
+    window.btnRefreshClick();
+    const QString records = account + QStringLiteral("alarmMsg/") +
+                            ClockService::current().now().toString(QStringLiteral("yyyyMMdd")) +
+                            QStringLiteral(".csv");
+    ASSERT_TRUE(runUntil([&] { return QFileInfo::exists(records); })) << Diagnosis();
+    QFile file(records);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = GbkText::toQString(file.readAll().toStdString()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("预警名称,预警类型,预警条件,预警值,发生值,发生时间"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("rights,持仓盯市盈亏,<,1000000000000,"))) << lines[1].toStdString();
+    // With the sound hint the record window stays hidden.
+    EXPECT_FALSE(window.AlarmRecordWindow()->isVisible());
 }

@@ -1,12 +1,20 @@
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +23,13 @@
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
+#include "RecordingShellService.h"
+#include "ShellService.h"
+#include "StringGrid.h"
+#include "THtmlHelp.h"
+#include "TfrmAlarmQuery.h"
+#include "TfrmEntrustConfig.h"
+#include "TfrmSetMenuHotKey.h"
 #include "AppPaths.h"
 #include "ClockService.h"
 #include "IniFile.h"
@@ -53,6 +68,7 @@ protected:
         clock->setNow(QDateTime(QDate(2026, 1, 5), QTime(9, 30, 15, 42)));
         MainWindowParts parts;
         parts.workerManager = [this](TfrmMain&) { return std::make_unique<LogRecorder>(log); };
+        parts.alarmManager = MainWindowParts::standard().alarmManager;
         window = std::make_unique<TfrmMain>(std::move(parts));
         ASSERT_TRUE(window->IsInitialized());
     }
@@ -250,6 +266,156 @@ TEST_F(MainWindowMenus, TheExchangeTimeAnswerTurnsTheClockAndMessagesReachThePop
     EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("郑州时间：09:30:20"),
                                            QStringLiteral("大连时间：09:30:14")}));
     EXPECT_TRUE(Logged("2 系统维护通知"));
+}
+
+// What a command opens: each modal window met is noted ("objectName caption") and handed to
+// `act`, which closes it (rejected when `act` is empty).
+QStringList OpenedBy(QAction* item, const std::function<void(QDialog&)>& act = {}) {
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        poll.stop();
+        seen << modal->objectName() + QLatin1Char(' ') + modal->windowTitle();
+        if (act)
+            act(*modal);
+        if (modal->isVisible())
+            modal->reject();
+        poll.start();
+    });
+    poll.start();
+    item->trigger();
+    return seen;
+}
+
+class MainWindowSettingsMenus : public MainWindowMenus {
+protected:
+    void SetUp() override {
+        MainWindowMenus::SetUp();
+        account = QDir(folder.path()).filePath(QStringLiteral("80001/"));
+        ASSERT_TRUE(QDir().mkpath(account));
+        window->SetAccountFolder(account);
+        window->TradePages()->SetAccountFolder(account);
+        window->LoadTradeSettings();
+        window->show();
+        // As after the start-up: no login dialog is waiting to run on the first show.
+        QCoreApplication::removePostedEvents(window.get(), QEvent::MetaCall);
+    }
+    QString account;
+};
+
+TEST_F(MainWindowSettingsMenus, EachServiceCommandOpensItsWindow) {
+    const struct {
+        const char* item;
+        const char* opened;
+    } cases[] = {
+        {"NEntrustConfig", "frmEntrustConfig 委托参数"},
+        {"NHexlune", "frmSetHexlune 快捷合约"},
+        {"NQuickModel", "frmSetHexlune 快捷品种"},
+        {"mniNMenuHotKey", "frmSetMenuHotKey 菜单快捷键设置"},
+        {"minNAlarm", "frmAlarm 预警设置"},
+        {"NPriceLink", "frmPriceLink 行情关联下单"},
+        {"mniSetProxy", "frmSetProxy 设置代理客户信息"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpenedBy(Item(c.item)), QStringList{QString::fromUtf8(c.opened)}) << c.item;
+
+
+    // The alarm records show without waiting and stay.
+    Item("mniAlarmQuery")->trigger();
+    auto* records = window->findChild<TfrmAlarmQuery*>();
+    ASSERT_NE(records, nullptr);
+    EXPECT_TRUE(records->isVisible());
+
+    // The menu shortcut editor's closing writes the account's shortcut file.
+    EXPECT_TRUE(QFileInfo::exists(account + QStringLiteral("menuhotkeycfg.xml")));
+}
+
+TEST_F(MainWindowSettingsMenus, HelpAndTheUpdaterGoToTheirPrograms) {
+    QStringList helped;
+    THtmlHelp::setViewer([&](const QString& file, const QString& topic) {
+        helped << file << topic;
+        return true;
+    });
+    Item("NHelp")->trigger();
+    THtmlHelp::setViewer({});
+    EXPECT_EQ(helped, (QStringList{AppPaths::inProgramFolder(QStringLiteral("help.chm")), QString()}));
+
+    ScopedService<ShellService, RecordingShellService> shell;
+    Item("NUpdate")->trigger();
+    const auto opened = shell->opened();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].target, window->ProgramFolder() + QStringLiteral("Refnolt.exe"));
+    EXPECT_EQ(opened[0].parameter, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(opened[0].workingFolder, window->ProgramFolder());
+}
+
+TEST_F(MainWindowSettingsMenus, TheUpdaterIsNotStartedTwice) {
+    // This test program is running: under the updater's name it counts as the updater.
+    EXPECT_TRUE(TfrmMain::IsProcessRunning(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper()));
+    EXPECT_TRUE(TfrmMain::IsProcessRunning(QCoreApplication::applicationFilePath()));
+    EXPECT_FALSE(TfrmMain::IsProcessRunning(QStringLiteral("no-such-program.exe")));
+}
+
+TEST_F(MainWindowSettingsMenus, EntrustSettingsAreReadAgainAfterOk) {
+    EXPECT_FALSE(window->ConfirmEntrustSet());
+    const QStringList opened = OpenedBy(Item("NEntrustConfig"), [](QDialog& modal) {
+        auto& dialog = static_cast<TfrmEntrustConfig&>(modal);
+        auto* box = qobject_cast<QCheckBox*>(dialog.control(QStringLiteral("ConfirmEntrust")));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(window->ConfirmEntrustSet());
+    EXPECT_EQ(IniFile(account + QStringLiteral("MyTrade.ini"))
+                  .readString(QStringLiteral("Param"), QStringLiteral("ConfirmEntrust")),
+              QStringLiteral("1"));
+}
+
+TEST_F(MainWindowSettingsMenus, AShortcutSetInTheEditorWorksAtOnceAndAfterARestart) {
+    OpenedBy(Item("mniNMenuHotKey"), [](QDialog& modal) {
+        auto& editor = static_cast<TfrmSetMenuHotKey&>(modal);
+        // "系统配置" is the third main menu; "委托参数" its tenth command.
+        editor.lstMenuList->setCurrentRow(2);
+        StringGrid* grid = editor.AdvGridShortCut;
+        int row = 1;
+        while (row < grid->rowCount() && grid->cell(0, row) != QStringLiteral("委托参数"))
+            ++row;
+        ASSERT_LT(row, grid->rowCount());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row - 1, 0)).center());
+        QTest::keyClick(editor.edtShortCut, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+        QTest::mouseClick(editor.btnModify, Qt::LeftButton);
+        QTest::mouseClick(editor.btnExit, Qt::LeftButton);
+    });
+    const QKeySequence set(QStringLiteral("Ctrl+Alt+E"));
+    EXPECT_EQ(Item("NEntrustConfig")->shortcut(), set);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen << modal->objectName();
+            modal->reject();
+        }
+    });
+    poll.start();
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    poll.stop();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("frmEntrustConfig")});
+
+    // The next login loads the file the editor's closing wrote.
+    window.reset();
+    MainWindowParts parts;
+    parts.workerManager = [this](TfrmMain&) { return std::make_unique<LogRecorder>(log); };
+    TfrmMain next(std::move(parts));
+    next.Menus()->LoadMenuHotKeys(account);
+    EXPECT_EQ(next.Menus()->item(QStringLiteral("NEntrustConfig"))->shortcut(), set);
 }
 
 } // namespace

@@ -137,6 +137,7 @@ struct RecordingAlarms : IAlarmManager {
     explicit RecordingAlarms(Journal& j) : journal(j) { journal.push_back("alarms created"); }
     void LoadAlarms() override {}
     void FreeAlarms() override { journal.push_back("alarms freed"); }
+    void CheckFundAlarms(const FundValues&) override {}
     void CheckProfitAlarms(const QString&) override {}
     Journal& journal;
 };
@@ -210,7 +211,7 @@ protected:
             return std::make_unique<RecordingOutside>(journal, name);
         };
         parts.soundManager = [this] { return std::make_unique<RecordingSounds>(journal); };
-        parts.alarmManager = [this] { return std::make_unique<RecordingAlarms>(journal); };
+        parts.alarmManager = [this](TfrmMain&) { return std::make_unique<RecordingAlarms>(journal); };
         parts.loginDialog = [this, loginAccepted](QWidget* owner, ILoginHost&) {
             return std::make_unique<ScriptedLogin>(journal, loginAccepted, owner);
         };
@@ -1181,7 +1182,7 @@ TEST_F(TfrmMainTest, LoginDialogStartsTheUpdaterAndShowsTheWaitingStrip) {
     TfrmMain window(recordingParts());
     window.StartOnlineUpdate();
     ASSERT_EQ(shell->opened().size(), 1u);
-    EXPECT_EQ(shell->opened()[0].target, window.ProgramFolder() + QStringLiteral("Refnolt"));
+    EXPECT_EQ(shell->opened()[0].target, window.ProgramFolder() + QStringLiteral("Refnolt.exe"));
     EXPECT_EQ(shell->opened()[0].parameter,
               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_EQ(shell->opened()[0].workingFolder, window.ProgramFolder());
