@@ -104,6 +104,7 @@ void TfrmLogin::buildForm() {
     layout->addWidget(edtFundAccount_, 2, 1, 1, 2);
 
     auto* lblPassword = new QLabel(QStringLiteral("交易密码："), this);
+    lblPassword->setObjectName(QStringLiteral("lblPassword"));
     edtClientKey_ = new TPasswordEdit(this);
     edtClientKey_->setObjectName(QStringLiteral("edtClientKey"));
     edtClientKey_->setMaxLength(8);

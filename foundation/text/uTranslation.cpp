@@ -179,18 +179,32 @@ QString callLibrary(LunresTransFunc function, const QString& text) {
     return GbkText::toQString(result);
 }
 
-// Kind '1': "[code][message]\r\n[details]"; any other shape is left as it is.
+// Kind '1': "[code][message]" and a line break, then "[details]". With every "[" made
+// a "]", the code is piece 2, the message piece 4, the details piece 6 on; the details
+// run to their last bracket so that brackets inside them are kept. A text of another
+// shape (no leading code, text between message and details) is left as it is.
 QString translateServerError(const LanguageState& state, const QString& input) {
-    static const QRegularExpression shape(
-        QStringLiteral("^\\[([^\\[\\]]*)\\]\\[([^\\[\\]]*)\\]\\r\\n\\[([^\\[\\]]*)\\]$"));
-    const auto match = shape.match(input);
-    if (!match.hasMatch())
+    QString unified = input;
+    unified.replace(u'[', u']');
+    const QStringList pieces = unified.split(u']');
+    constexpr int detailsPiece = 5; // from 0
+    if (pieces.size() <= detailsPiece || !pieces[0].trimmed().isEmpty() || !pieces[2].isEmpty() ||
+        !pieces[4].trimmed().isEmpty())
         return {};
-    const QString code = match.captured(1).trimmed();
+    const QString code = pieces[1].trimmed();
+    if (code.isEmpty())
+        return {};
     QString message = callLibrary(state.exports[ErrInfo], code);
     if (message.isEmpty())
-        message = match.captured(2).trimmed();
-    QString details = match.captured(3).trimmed();
+        message = pieces[3].trimmed();
+    // The details as they arrived, from after their opening bracket to the last one.
+    qsizetype detailsStart = 0;
+    for (int i = 0; i < detailsPiece; ++i)
+        detailsStart += pieces[i].size() + 1;
+    qsizetype detailsEnd = input.lastIndexOf(u']');
+    if (detailsEnd < detailsStart)
+        detailsEnd = input.size();
+    QString details = input.mid(detailsStart, detailsEnd - detailsStart).trimmed();
     const QString parameters = QStringLiteral("相关参数");
     if (details.startsWith(parameters)) {
         const QString translated = callLibrary(state.exports[MsgInfo], parameters);

@@ -57,6 +57,7 @@ class StatusSounds;
 class StringGrid;
 class TFuturesZ4Comm;
 class TQnFuMsgHint;
+class TfrmWaitting;
 class TRCThreadManager;
 class TfrmSetProxy;
 class TradeIniFile;
@@ -249,8 +250,8 @@ public:
     void MarkTradeLinkDown() override { SetLinkMark(0, false); }
     QString LastErrorText() const override;
     void StartOnlineUpdate() override;
-    void ShowWaitingWindow() override {}
-    void CloseWaitingWindow() override {}
+    void ShowWaitingWindow() override;
+    void CloseWaitingWindow() override;
     void EndProgram() override;
 
     // IReconnectHost (IsLinkUp, TradeLinkObject, PushLinkObject, ShowReturnMessage, WriteLog
@@ -713,6 +714,8 @@ private:
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 
     std::unique_ptr<OperatorRecord> operator_;
+    // Created on first use and kept for the life of the program.
+    TfrmWaitting* waiting_ = nullptr;
     std::unique_ptr<MainWindowTimers> timers_;
     std::unique_ptr<StartupStepList> startupSteps_;
     PluginUserInfo userInfo_{};

@@ -67,6 +67,7 @@ constexpr FieldOffset kOperatorTexts[] = {
     {OperatorField::CompanyId, offsetof(TROperator, company_id)},
     {OperatorField::KeyId, offsetof(TROperator, key_id)},
     {OperatorField::CfmmcPasswd, offsetof(TROperator, CfmmcPassword)},
+    {OperatorField::FetchBalance, offsetof(TROperator, fetch_balance)},
     {OperatorField::BkLowerLimitOut, offsetof(TROperator, bk_lower_limit_out)},
     {OperatorField::CertKeyPassword, offsetof(TROperator, CertKeyPassword)},
 };
@@ -298,8 +299,11 @@ int TfrmMain::FundAccountNumber() const {
     return ok ? number : 0;
 }
 
-void TfrmMain::CheckServerLog(const std::string&, int, int) {
-    // Failed-order reports go out with the server-log sender's site, set up with it.
+void TfrmMain::CheckServerLog(const std::string& body, int functionNo, int returnCode) {
+    std::shared_lock gate(workersGate_);
+    if (TRCThreadManager* manager = ThreadManager())
+        if (TServerLogThreadProc* sender = manager->ServerLogSender())
+            sender->CheckAnswer(body.data(), static_cast<int>(body.size()), functionNo, returnCode);
 }
 
 void TfrmMain::QueryFund() {

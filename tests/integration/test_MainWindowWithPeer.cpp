@@ -434,6 +434,28 @@ TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
     EXPECT_EQ(fund->cell(2, 0), QStringLiteral("平仓盈亏(盯/浮)"));
 }
 
+// A refused order is reported to the login site the login used, with the server's
+// error number and text on one line.
+TEST_F(MainWindowWithPeer, ARefusedOrderIsReportedToTheLoginSite) {
+    peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    OrderPanel& panel = *window.EntrustPanel();
+    ASSERT_TRUE(EnterClose(panel, QStringLiteral("3120"), QStringLiteral("2"))) << Diagnosis();
+    peer->SetReaction(1004, {TestPeer::BusinessRefusal, "-55", "可用资金不足\r\n请追加"});
+    ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s));
+
+    const std::string wanted = "委托失败[功能号:1004][错误号:-55]可用资金不足请追加";
+    const auto reported = [&] {
+        for (const LoginSite::Request& report : site.reports())
+            if (report.text.find(wanted) != std::string::npos)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(runUntil(reported)) << Diagnosis();
+}
+
 TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {
     peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
     TfrmMain window;

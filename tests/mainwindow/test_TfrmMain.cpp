@@ -30,12 +30,14 @@
 #include "IniFile.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainWindowTimers.h"
 #include "ManualClock.h"
-#include "OperatorRecord.h"
 #include "MessageBoxService.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PlatformTestSupport.h"
 #include "QuotePages.h"
+#include "RecordingShellService.h"
 #include "ScopedService.h"
 #include "BizPacket.h"
 #include "StandIn.h"
@@ -43,20 +45,20 @@
 #include "StatusLine.h"
 #include "StringGrid.h"
 #include "TRCThreadManager.h"
-#include "TProcessRecvData.h"
-#include "TToolKit.h"
-#include "TfrmMain.h"
-#include "TfrmQnMsgHint.h"
-#include "TQnFuMsgHint.h"
-#include "TrayIcon.h"
-#include "WindowMessageIds.h"
-#include "WindowMessages.h"
-#include "uTranslation.h"
 #include "MainMenus.h"
 #include "MainWindowTimers.h"
-#include "OperatorRecord.h"
+#include "TfrmMain.h"
+#include "TfrmQnMsgHint.h"
+#include "TProcessRecvData.h"
+#include "TQnFuMsgHint.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
+#include "TrayIcon.h"
+#include "TSiteAnswer.h"
+#include "TToolKit.h"
+#include "uTranslation.h"
+#include "WindowMessageIds.h"
+#include "WindowMessages.h"
 
 namespace {
 
@@ -891,4 +893,43 @@ TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {
     EXPECT_EQ(visibleSites(), (QStringList{QStringLiteral("一"), QStringLiteral("二*")}));
     window.pmConnectPopup(nullptr);
     EXPECT_TRUE(visibleSites().isEmpty());
+}
+
+// The login site's risk notices are kept for the risk states "S" and "T"; an answer
+// too short to carry them keeps the last ones.
+TEST_F(TfrmMainTest, SiteAnswerKeepsTheRiskNotices) {
+    TfrmMain window(recordingParts());
+    TSiteAnswer answer;
+    answer.riskNoticeS = QStringLiteral("风险较高，请注意");
+    answer.riskNoticeT = QStringLiteral("已触及强平线");
+    window.ApplySiteAnswer(answer);
+    const OperatorRecord& record = window.Operator();
+    EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeS)), QStringLiteral("风险较高，请注意"));
+    EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeT)), QStringLiteral("已触及强平线"));
+    window.ApplySiteAnswer(TSiteAnswer{});
+    EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeT)), QStringLiteral("已触及强平线"));
+}
+
+// What the login dialog asks of the window: the updater beside the program, started
+// with the program's own file name, and the one waiting strip.
+TEST_F(TfrmMainTest, LoginDialogStartsTheUpdaterAndShowsTheWaitingStrip) {
+    ScopedService<ShellService, RecordingShellService> shell;
+    TfrmMain window(recordingParts());
+    window.StartOnlineUpdate();
+    ASSERT_EQ(shell->opened().size(), 1u);
+    EXPECT_EQ(shell->opened()[0].target, window.ProgramFolder() + QStringLiteral("Refnolt"));
+    EXPECT_EQ(shell->opened()[0].parameter,
+              QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(shell->opened()[0].workingFolder, window.ProgramFolder());
+
+    window.ShowWaitingWindow();
+    QWidget* strip = window.findChild<QWidget*>(QStringLiteral("frmWaitting"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    window.CloseWaitingWindow();
+    EXPECT_FALSE(strip->isVisible());
+    window.ShowWaitingWindow();
+    EXPECT_EQ(window.findChildren<QWidget*>(QStringLiteral("frmWaitting")).size(), 1);
+    EXPECT_TRUE(strip->isVisible());
+    window.CloseWaitingWindow();
 }
