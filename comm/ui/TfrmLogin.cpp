@@ -19,6 +19,7 @@
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "FormKeys.h"
 #include "GbkText.h"
 #include "ILoginHost.h"
 #include "IniFile.h"
@@ -165,6 +166,10 @@ void TfrmLogin::buildForm() {
 
     for (QLineEdit* edit : {edtFundAccount_, static_cast<QLineEdit*>(edtClientKey_), edtPicPass_})
         edit->installEventFilter(this);
+    // Account, password, code, then the login button: Enter after the last field logs in.
+    FormKeys::setTabOrder({edtFundAccount_, edtClientKey_, edtPicPass_, btnLogin_, btn2_,
+                           btnTestSpeed_, btnCommConfig_, btnKeyboard_, chkSaveName_,
+                           lstLoginServer_});
 }
 
 void TfrmLogin::attachConnection() {

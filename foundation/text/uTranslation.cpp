@@ -5,7 +5,6 @@
 #include <shared_mutex>
 
 #include <dlfcn.h>
-#include <spawn.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,12 +32,12 @@
 #include "AppPaths.h"
 #include "ControlTag.h"
 #include "GbkText.h"
+#include "GridHeaderRole.h"
 #include "IniFile.h"
 #include "LunresExports.h"
 #include "MessageBoxService.h"
+#include "ProcessRestart.h"
 #include "TToolKit.h"
-
-extern char** environ;
 
 namespace {
 
@@ -294,11 +293,16 @@ void translateComponent(QObject* component, const QString& prefix, const QString
     }
     if (auto* grid = qobject_cast<QTableView*>(widget); grid && grid->model()) {
         QAbstractItemModel* model = grid->model();
-        for (int i = 0; i < model->columnCount(); ++i)
+        for (int i = 0; i < model->columnCount(); ++i) {
+            // The rows name a column by its designed index; the style and the user move
+            // columns, so the position alone would put a header over another column.
+            const QVariant designed = model->headerData(i, Qt::Horizontal, kDesignedColumnRole);
+            const int index = designed.isValid() ? designed.toInt() : i;
             translateProperty(
-                prefix + QStringLiteral(".Columns[%1].Header").arg(i),
+                prefix + QStringLiteral(".Columns[%1].Header").arg(index),
                 [&] { return model->headerData(i, Qt::Horizontal).toString(); },
                 [&](const QString& t) { model->setHeaderData(i, Qt::Horizontal, t); });
+        }
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         const int selected = combo->currentIndex();
@@ -364,24 +368,13 @@ void applyLatinFont(QWidget* control) {
     control->setFont(font);
 }
 
-// Spawns the program after this process has ended.
-QByteArray pendingRestartPath;
-
-void restartAtExit() {
-    if (pendingRestartPath.isEmpty())
-        return;
-    char* const argv[] = {pendingRestartPath.data(), pendingRestartPath.data(), nullptr};
-    pid_t pid = 0;
-    posix_spawn(&pid, pendingRestartPath.constData(), nullptr, nullptr, argv, environ);
-}
-
 LanguageSwitchServices defaultSwitchServices() {
     LanguageSwitchServices services;
+    // The new program takes this process's place, so that whoever waits for the program
+    // (the run script, a launcher, a terminal) waits for the restarted one.
     services.restartAfterExit = [] {
-        if (pendingRestartPath.isEmpty()) {
-            pendingRestartPath = QFile::encodeName(QCoreApplication::applicationFilePath());
-            std::atexit(restartAtExit);
-        }
+        const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+        ProcessRestart::atExit(self, {self, self});
     };
     return services;
 }

@@ -20,6 +20,7 @@
 #include "ControlTag.h"
 #include "DefaultAmounts.h"
 #include "FixedText.h"
+#include "FormKeys.h"
 #include "ILevelPriceFrame.h"
 #include "IOrderPanelHost.h"
 #include "MessageBoxService.h"
@@ -264,6 +265,34 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
         field->installEventFilter(keys);
     }
     SelectSide(0);
+    ArrangeTabOrder(QStringLiteral("12345"));
+}
+
+void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
+    std::vector<QWidget*> chain;
+    for (const QChar digit : orderDigits) {
+        switch (digit.unicode()) {
+        case u'1':
+            chain.insert(chain.end(), {cbbEntrustCode, cbbFutuAccount});
+            break;
+        case u'2':
+            chain.push_back(cbbEntrustBS);
+            break;
+        case u'3':
+            chain.push_back(cbbEntrustKP);
+            break;
+        case u'4':
+            chain.push_back(edtEntrustPrice);
+            break;
+        case u'5':
+            chain.push_back(edtEntrustAmount);
+            break;
+        default:
+            break;
+        }
+    }
+    chain.insert(chain.end(), {btnEntrust, btnMarketOrder, btnCancel, chkHedge});
+    FormKeys::setTabOrder(chain);
 }
 
 OrderPanelInput OrderPanel::ReadPanel() const {
@@ -1094,6 +1123,15 @@ void OrderPanel::FillClosingFromTrade(const QString& code, const QString& hedgeT
     host_.SelectQuoteRow(cbbEntrustCode->currentText().trimmed());
     edtEntrustPrice->setFocus();
     edtEntrustPrice->selectAll();
+}
+
+void OrderPanel::RefreshAfterFill(const QString& contract) {
+    const QString code = cbbEntrustCode->currentText().trimmed();
+    if (code.isEmpty() || code.compare(contract.trimmed(), Qt::CaseInsensitive) != 0) {
+        return;
+    }
+    host_.QueryContractInfo(code);
+    SendPriceCheck();
 }
 
 void OrderPanel::cbbEntrustCodeDropDown() {

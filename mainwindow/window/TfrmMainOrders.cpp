@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ControlTag.h"
+#include "EntrustFieldOrder.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "GbkText.h"
@@ -217,11 +218,7 @@ void TfrmMain::ShowOrderPage() {
 
 // The entrust plug-ins do not exist yet: nothing takes their host commands.
 int TfrmMain::DefaultFocusFieldOf(const QString& fieldOrder) {
-    static const QStringList names = {QStringLiteral("合约"), QStringLiteral("买卖"),
-                                      QStringLiteral("开平"), QStringLiteral("价格"),
-                                      QStringLiteral("数量")};
-    const int first = static_cast<int>(names.indexOf(fieldOrder.section(QLatin1Char('|'), 0, 0)));
-    return first < 0 ? 1 : first + 1;
+    return EntrustFieldOrder::DefaultFocusField(fieldOrder);
 }
 
 void TfrmMain::LoadPriceLinkSettings() {
@@ -229,9 +226,11 @@ void TfrmMain::LoadPriceLinkSettings() {
     tradeIni.CreateTradeIni();
     if (tradeIni.path().isEmpty())
         return;
-    defaultFocusField_ = DefaultFocusFieldOf(
+    const QString fieldOrder =
         IniFile(tradeIni.path())
-            .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order")));
+            .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"));
+    defaultFocusField_ = DefaultFocusFieldOf(fieldOrder);
+    orderPanel_->ArrangeTabOrder(EntrustFieldOrder::Digits(fieldOrder));
     operator_->record().UsePriceLink =
         IniFile(tradeIni.path())
                 .readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true)

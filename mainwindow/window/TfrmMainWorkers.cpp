@@ -165,6 +165,8 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
         orderPanel_->FillClosingFromTrade(
             contract, recordText(record.hedgeText), recordText(record.directionText),
             recordText(record.tradingCode), recordText(record.exchangeName), record.lots);
+    else
+        orderPanel_->RefreshAfterFill(contract);
     if (PositionsShowing())
         TriggerPositionRefresh();
     PlayEventSound(record.status);

@@ -15,4 +15,6 @@ struct GridColumn {
     QColor fontColor; // invalid = the grid's
     std::optional<QFont> font;
     bool readOnly = true;
+    // The column's position when it was added (-1: set then); it moves with the column.
+    int designIndex = -1;
 };

@@ -7,7 +7,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -27,6 +29,7 @@
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "GridHeaderRole.h"
 #include "GbkText.h"
 #include "IHostServices.h"
 #include "IniFile.h"
@@ -60,6 +63,7 @@
 #include "TSiteAnswer.h"
 #include "TToolKit.h"
 #include "uTranslation.h"
+#include "uTransConst.h"
 #include "WindowMessageIds.h"
 #include "WindowMessages.h"
 
@@ -713,8 +717,17 @@ TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) 
     EXPECT_EQ(window.DefaultFocusField(), 4);
     EXPECT_EQ(window.DefaultAmountLines(),
               (QStringList{QStringLiteral("m2501,2,3,1,1,1,"), QStringLiteral("cu,1,1,20,2,10,")}));
-    EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QString()), 1);
-    EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QStringLiteral("数量|合约|")), 5);
+    const struct {
+        const char* order;
+        int focus;
+    } orders[] = {{"", 1},
+                  {"数量|价格|开平|买卖|合约|", 5},
+                  // Fewer than five names, or one misspelt: the designed order.
+                  {"数量|合约|", 1},
+                  {"价格|合约|买卖|开平|数目|", 1},
+                  {"买卖|买卖|开平|价格|数量|", 2}};
+    for (const auto& o : orders)
+        EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QString::fromUtf8(o.order)), o.focus) << o.order;
 }
 
 TEST_F(TfrmMainTest, QuotePriceLinkTakesTheLineOfTheCodesOwnLetterCase) {
@@ -1018,4 +1031,35 @@ TEST_F(TfrmMainTest, LoginDialogStartsTheUpdaterAndShowsTheWaitingStrip) {
     EXPECT_EQ(window.findChildren<QWidget*>(QStringLiteral("frmWaitting")).size(), 1);
     EXPECT_TRUE(strip->isVisible());
     window.CloseWaitingWindow();
+}
+
+// Every header row of the main window's grids names the column its index designs: the
+// row's Chinese source is that column's designed header, wherever the column stands and
+// whether it is shown or hidden.
+TEST_F(TfrmMainTest, EveryGridHeaderRowNamesTheDesignedColumnOfItsIndex) {
+    TfrmMain window(recordingParts());
+    const QRegularExpression headerKey(
+        QStringLiteral("^Velontra\\.frmMain\\.(\\w+)\\.Columns\\[(\\d+)\\]\\.Header$"),
+        QRegularExpression::CaseInsensitiveOption);
+    int checked = 0;
+    for (const TransKeyRow& row : TransKeyTable()) {
+        const auto match = headerKey.match(QString::fromUtf8(row.key));
+        if (!match.hasMatch())
+            continue;
+        const auto* grid = window.findChild<QTableView*>(match.captured(1));
+        ASSERT_NE(grid, nullptr) << row.key;
+        const QAbstractItemModel* model = grid->model();
+        const int designed = match.captured(2).toInt();
+        int column = -1;
+        for (int i = 0; i < model->columnCount() && column < 0; ++i) {
+            const QVariant index = model->headerData(i, Qt::Horizontal, kDesignedColumnRole);
+            if ((index.isValid() ? index.toInt() : i) == designed)
+                column = i;
+        }
+        ASSERT_GE(column, 0) << row.key;
+        EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString().toStdString(), row.source)
+            << row.key;
+        ++checked;
+    }
+    EXPECT_GE(checked, 6);
 }

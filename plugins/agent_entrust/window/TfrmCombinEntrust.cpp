@@ -11,8 +11,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "AgentLibrary.h"
@@ -136,7 +134,6 @@ void TfrmCombinEntrust::BuildControls() {
     chkShowEntrustDetail = new QCheckBox(QStringLiteral("显示委托明细"), tsEntrust);
     chkShowEntrustDetail->setObjectName(QStringLiteral("chkShowEntrustDetail"));
     entrust->addWidget(chkShowEntrustDetail);
-    entrust->addStretch(1);
 
     auto* query = new QVBoxLayout(tsQuery);
     pgcQuery = new QTabWidget(tsQuery);
@@ -190,6 +187,9 @@ void TfrmCombinEntrust::BuildControls() {
     tmrSystem = new QTimer(this);
     tmrSystem->setObjectName(QStringLiteral("tmrSystem"));
     tmrSystem->setInterval(200);
+
+    BuildPages();
+    BuildPopupMenu();
 }
 
 void TfrmCombinEntrust::SetHostRecords(const PluginUserInfo* user, TDLLInitParam* settings) {
@@ -218,6 +218,8 @@ void TfrmCombinEntrust::InitPlugin() {
     const QString style = QDir(AccountFolder()).filePath(QStringLiteral("style"));
     MakeFolder(style);
     MakeFolder(QDir(style).filePath(QStringLiteral("link")));
+    SetUpGrids();
+    ReloadSettings();
 
     tmrSystem->start();
 
@@ -232,6 +234,7 @@ void TfrmCombinEntrust::FreePlugin() {
     if (freed_)
         return;
     freed_ = true;
+    SaveAllGridStyles();
     RestorePushSubscriptions();
     tmrSystem->stop();
     tmrSys->stop();
@@ -274,9 +277,18 @@ void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int 
     case PluginCommand::MoveOrderPanel:
         DockEntryPanel(static_cast<QWidget* const*>(data), flag);
         break;
+    case PluginCommand::ReloadSettings:
+        try {
+            ReloadSettings();
+        } catch (const AgentSetupError& error) {
+            // Nothing may leave the host's command call: the file that could not be
+            // made is named on the host's line, as at set-up.
+            ShowHostMessage(0, error.what());
+        }
+        break;
     default:
-        // The quote fill (-2004), the settings reload (-2003) and the page refresh
-        // (-2002) belong to the order entry, settings and monitor of the window.
+        // The quote fill (-2004) and the page refresh (-2002) belong to the order
+        // entry and the monitor of the window.
         break;
     }
 }
@@ -465,9 +477,15 @@ int TfrmCombinEntrust::QuerySubPage() const {
     return pgcQuery->currentIndex();
 }
 
-void TfrmCombinEntrust::UpdateEntrustRow(Grid, std::int32_t, const std::string&, char,
-                                         std::int32_t) {
-    // The entrust grids come with the window's grid object; until then no row shows.
+void TfrmCombinEntrust::UpdateEntrustRow(Grid grid, std::int32_t entrustNo,
+                                         const std::string& filledLots, char status,
+                                         std::int32_t fundAccount) {
+    StringGrid* target = grid == Grid::EntrustDetail  ? AdvGridEntrustDetail
+                         : grid == Grid::QueryEntrust ? AdvGridQryEntrust
+                                                      : nullptr;
+    if (target)
+        commnGrid_.UpdateEntrustRow(*target, entrustNo, QString::fromStdString(filledLots), status,
+                                    fundAccount);
 }
 
 void TfrmCombinEntrust::RequestQueryRefresh() {
@@ -483,27 +501,5 @@ void TfrmCombinEntrust::PlayStatusSound(char status) {
 
 std::string TfrmCombinEntrust::FormatPriceByStep(const std::string& contractCode, double step,
                                                  double value) const {
-    int decimals = 3;
-    if (step != 0) {
-        // The decimals "0.###" shows of the step.
-        const QString text = QString::number(std::round(step * 1000) / 1000, 'f', 3);
-        QString fraction = text.section(QLatin1Char('.'), 1);
-        while (fraction.endsWith(QLatin1Char('0')))
-            fraction.chop(1);
-        decimals = static_cast<int>(fraction.size());
-    } else {
-        const QString code = QString::fromStdString(contractCode).toUpper();
-        for (const QString& line : records_.ContractList()) {
-            if (!line.toUpper().contains(code))
-                continue;
-            bool ok = false;
-            const int listed = line.section(QLatin1Char(','), 9, 9).trimmed().toInt(&ok);
-            // A decimals field that is no sane number keeps the default.
-            decimals = ok && listed >= 0 && listed <= 8 ? listed : 3;
-            break;
-        }
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    return commnGrid_.FormatPriceByStep(contractCode, step, value);
 }
