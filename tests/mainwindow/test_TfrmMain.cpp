@@ -1211,7 +1211,11 @@ TEST_F(TfrmMainTest, LoginDialogStartsTheUpdaterAndShowsTheWaitingStrip) {
 // row's Chinese source is that column's designed header, wherever the column stands and
 // whether it is shown or hidden.
 TEST_F(TfrmMainTest, EveryGridHeaderRowNamesTheDesignedColumnOfItsIndex) {
-    TfrmMain window(recordingParts());
+    // The real quote pages, so that the quote grids' rows are checked too.
+    MainWindowParts parts = recordingParts();
+    parts.quoteCache = MainWindowParts::standard().quoteCache;
+    parts.priceGrid = MainWindowParts::standard().priceGrid;
+    TfrmMain window(std::move(parts));
     const QRegularExpression headerKey(
         QStringLiteral("^Velontra\\.frmMain\\.(\\w+)\\.Columns\\[(\\d+)\\]\\.Header$"),
         QRegularExpression::CaseInsensitiveOption);
