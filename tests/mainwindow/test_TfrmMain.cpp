@@ -1187,7 +1187,7 @@ TEST_F(TfrmMainTest, LoginDialogStartsTheUpdaterAndShowsTheWaitingStrip) {
               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_EQ(shell->opened()[0].workingFolder, window.ProgramFolder());
     // One updater at a time, also from the help menu.
-    shell->setRunning({QStringLiteral("Refnolt")});
+    shell->setRunning({QStringLiteral("Refnolt.exe")});
     window.StartOnlineUpdate();
     window.Menus()->item(QStringLiteral("NUpdate"))->trigger();
     EXPECT_EQ(shell->opened().size(), 1u);

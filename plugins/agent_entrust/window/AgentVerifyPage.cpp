@@ -167,14 +167,15 @@ void AgentVerifyPage::Finish() {
     QTabWidget& pages = *window_.pgczx;
     pages.setTabVisible(pages.indexOf(window_.tsCheckID), false);
     pages.setTabVisible(pages.indexOf(window_.tsEntrust), true);
+    // Entering the entrust page asks for the batches; ask here only when it was already shown.
+    const bool entrustShown = pages.currentWidget() == window_.tsEntrust;
     pages.setCurrentWidget(window_.tsEntrust);
     pages.setTabVisible(pages.indexOf(window_.tsQuery), true);
     pages.setTabVisible(pages.indexOf(window_.tsConfig), true);
     pages.setTabVisible(pages.indexOf(window_.tsPreEntrust), window_.TradeOption("UsePreEntrust"));
     window_.pnlCombine->show();
-    window_.SendRequest(1511, 0, [](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackAgentEntrusts(packer, source, "99999999");
-    });
+    if (entrustShown)
+        window_.QueryAgentEntrusts("99999999");
     window_.VerificationFinished();
     // The host subscribes the pushes of every account registered so far.
     AgentLibrary::Instance().Send(nullptr, 0, PluginService::PushAccounts, -1);
