@@ -160,6 +160,11 @@ constexpr double kMinPrice = 0.0001;
 
 } // namespace
 
+OrderPanel::~OrderPanel() {
+    for (QObject* watcher : exitWatchers_)
+        delete watcher;
+}
+
 OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("pnlEntrust"));
     cbbEntrustCode = new DropDownCombo(this, [this] { cbbEntrustCodeDropDown(); });
@@ -243,10 +248,10 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     // Only typing is an edit: the panel's own writes of the code do not clear the entry.
     connect(cbbEntrustCode->lineEdit(), &QLineEdit::textEdited, this,
             [this] { cbbEntrustCodeChange(); });
-    cbbEntrustCode->installEventFilter(
-        new FocusLeaves(cbbEntrustCode, [this] { cbbEntrustCodeExit(); }));
-    edtEntrustPrice->installEventFilter(
-        new FocusLeaves(edtEntrustPrice, [this] { edtEntrustPriceExit(); }));
+    exitWatchers_.push_back(new FocusLeaves(cbbEntrustCode, [this] { cbbEntrustCodeExit(); }));
+    cbbEntrustCode->installEventFilter(exitWatchers_.back());
+    exitWatchers_.push_back(new FocusLeaves(edtEntrustPrice, [this] { edtEntrustPriceExit(); }));
+    edtEntrustPrice->installEventFilter(exitWatchers_.back());
     connect(edtEntrustPrice, &QLineEdit::textEdited, this, [this] { StabilizePrice(); });
     // Enter picks nothing into the code list: it only moves on.
     cbbEntrustCode->setInsertPolicy(QComboBox::NoInsert);

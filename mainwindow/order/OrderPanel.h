@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "ILevelPriceFrameHost.h"
 #include "OrderPanelValidator.h"
@@ -22,6 +23,7 @@ class OrderPanel : public QWidget, public ILevelPriceFrameHost {
     Q_OBJECT
 public:
     OrderPanel(IOrderPanelHost& host, QWidget* parent = nullptr);
+    ~OrderPanel() override;
 
     // The fields of a successful contract check answer (function 1002) the panel shows.
     struct ContractAnswer {
@@ -156,6 +158,9 @@ public:
     QLineEdit* lbledtDownLimit = nullptr;
 
 private:
+    // Watchers of fields leaving focus; gone before the panel is, since a field losing
+    // focus while the panel's widgets are torn down must not call into the panel.
+    std::vector<QObject*> exitWatchers_;
     void Focus(OrderPanelField field);
     void SelectDefaultCloseKp();
     // AutoToStable: a follow price the user changes becomes a fixed price.

@@ -10,6 +10,12 @@
 
 namespace {
 
+// Packed record fields are compared by value: a reference to one may be misaligned.
+template <class T>
+T Value(T value) {
+    return value;
+}
+
 class RecordingFollowUpHost : public IFollowUpHost {
 public:
     OrderInput InitOrderInput() const override {
@@ -159,7 +165,7 @@ TEST(FollowUpOrders, TheEntrustAnswerNumbersAWaitingCloseAndOpensOnItsFill) {
     other.price = 3100.5;
     followUps.EntrustAnswer({other, close});
     ASSERT_EQ(followUps.Records().size(), 1u);
-    EXPECT_EQ(followUps.Records()[0].entrustNo, 1010);
+    EXPECT_EQ(Value(followUps.Records()[0].entrustNo), 1010);
     EXPECT_EQ(Field(followUps.Records()[0].futuresDirection, 2), "1");
     EXPECT_TRUE(host.orders.empty());
 
