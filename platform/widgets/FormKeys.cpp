@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "SanitizerHandover.h"
+
 namespace {
 
 QPointer<FormKeys>& installed() {
@@ -46,6 +48,7 @@ void FormKeys::setTabOrder(const std::vector<QWidget*>& widgets) {
 }
 
 bool FormKeys::eventFilter(QObject* watched, QEvent* event) {
+    sanitizerAcquire(event); // every event passes here, also those queued by other threads
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
