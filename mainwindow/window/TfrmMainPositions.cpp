@@ -70,6 +70,13 @@ std::pair<QString, QString> bidAndAsk(const ContractQuoteRecord& quote, const QS
     return {bid, ask};
 }
 
+// Forgets the open dialog when it closes, however its function leaves.
+template <class Dialog>
+struct OpenDialogMark {
+    Dialog*& pointer;
+    ~OpenDialogMark() { pointer = nullptr; }
+};
+
 } // namespace
 
 TfrmMain::PositionRow TfrmMain::CurrentPositionRow() const {
@@ -207,10 +214,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
     }
     TfrmHoldDone dialog(*this, this);
     holdDone_ = &dialog;
-    struct DialogScope {
-        TfrmHoldDone*& pointer;
-        ~DialogScope() { pointer = nullptr; }
-    } dialogScope{holdDone_};
+    const OpenDialogMark<TfrmHoldDone> dialogScope{holdDone_};
     dialog.edtEntrustCode->setText(position.code);
     ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
     dialog.edtFutuAccount->setText(position.tradingCode);
@@ -367,10 +371,7 @@ void TfrmMain::LockPositionByDialog() {
     }
     TfrmLockHold dialog(*this, this);
     lockHold_ = &dialog;
-    struct DialogScope {
-        TfrmLockHold*& pointer;
-        ~DialogScope() { pointer = nullptr; }
-    } dialogScope{lockHold_};
+    const OpenDialogMark<TfrmLockHold> dialogScope{lockHold_};
     dialog.edtEntrustCode->setText(position.code);
     ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
     dialog.edtFutuAccount->setText(position.tradingCode);
