@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -137,9 +138,31 @@ TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery)
             count += request.functionNo == 1504;
         return count;
     }();
+    // Every order the grid shows open is cancelled (the day's book brings one of its own); the
+    // filled one is not.
+    std::set<std::string> live;
+    {
+        const StringGrid* grid = Entrusts(window);
+        const int numbers = grid->columnByName(QStringLiteral("EntrustNo"));
+        const int states = grid->columnByName(QStringLiteral("Status"));
+        for (int row = 1; row < grid->rowCount(); ++row)
+            if (grid->cell(states, row).trimmed() == QStringLiteral("已报"))
+                live.insert(grid->cell(numbers, row).trimmed().toStdString());
+    }
+    ASSERT_TRUE(live.count(second.toStdString()));
+    ASSERT_FALSE(live.count(first.toStdString()));
     window.mniNWithDrawAllClick();
-    ASSERT_TRUE(peer->WaitForRequests(1005, 2, 10s));
-    EXPECT_EQ(OrderRequests().back().fields.at("entrust_no"), second.toStdString());
+    ASSERT_TRUE(peer->WaitForRequests(1005, 1 + live.size(), 10s));
+    std::set<std::string> cancelled;
+    const std::vector<TestPeer::Request> sent = OrderRequests();
+    for (const TestPeer::Request& request : sent)
+        if (request.functionNo == 1005)
+            cancelled.insert(request.fields.at("entrust_no"));
+    cancelled.erase(first.toStdString());
+    EXPECT_EQ(cancelled, live);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](const TestPeer::Request& request) { return request.functionNo == 1005; }),
+              static_cast<long>(1 + live.size()));
     EXPECT_EQ(PeerStatus(second), '6');
     EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消当前全部可见委托单吗？"));
     EXPECT_TRUE(peer->WaitForRequests(1504, queries + 1, 10s));
