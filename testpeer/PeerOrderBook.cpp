@@ -1,11 +1,12 @@
 #include "PeerOrderBook.h"
 
-#include <QTime>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <set>
+
+#include <QTime>
 
 namespace {
 

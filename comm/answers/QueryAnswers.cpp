@@ -1,7 +1,8 @@
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <vector>
 
 #include "AnswerText.h"
 #include "BizPacket.h"

@@ -1,5 +1,7 @@
 #include "TfrmLogin.h"
 
+#include <cstring>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,7 +16,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
-#include <cstring>
 
 #include "CodecSettings.h"
 #include "ControlTag.h"

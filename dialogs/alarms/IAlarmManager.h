@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <array>
+
+#include <QString>
 
 // The fund-alarm manager of the service dialogs.
 class IAlarmManager {

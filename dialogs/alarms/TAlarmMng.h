@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QList>
-#include <QString>
 #include <functional>
 #include <mutex>
 #include <optional>
+
+#include <QList>
+#include <QString>
 
 #include "AlarmItem.h"
 #include "IAlarmManager.h"

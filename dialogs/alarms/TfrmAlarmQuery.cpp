@@ -1,10 +1,11 @@
 #include "TfrmAlarmQuery.h"
 
+#include <stdexcept>
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 #include "ClockService.h"
 #include "GbkLineFile.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <optional>
+
+#include <QString>
 
 // Prices typed into the order dialogs, compared exactly in ten-thousandths (the unit of
 // the contract's limits and step) instead of as floating point.

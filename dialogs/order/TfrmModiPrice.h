@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include "PriceText.h"
 #include "TfrmBaseForm.h"
 

@@ -1,5 +1,7 @@
 #include "TfrmEntrustConfig.h"
 
+#include <span>
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -17,7 +19,6 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <span>
 
 #include "FileDialogService.h"
 #include "IniFile.h"

@@ -1,5 +1,7 @@
 #include "TfrmGridStyleConfig.h"
 
+#include <stdexcept>
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -14,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 #include "IniFile.h"
 #include "StringGrid.h"

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <array>
+#include <functional>
+
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QString>
-#include <array>
-#include <functional>
 
 #include "TfrmBaseForm.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
+
+#include <QString>
 
 // What the lock dialog needs of the window that opens it (the main window or the agent
 // window): its position and contract requests, its link state and its price format.

@@ -1,5 +1,7 @@
 #include "TfrmLockHold.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
 
 #include "BizPacket.h"
 #include "ControlTag.h"

@@ -19,7 +19,6 @@
 #include <QSysInfo>
 #include <QToolBar>
 #include <QToolButton>
-
 #include <pugixml.hpp>
 
 #include "AdapterAddress.h"

@@ -17,8 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
 #include <mutex>
 #include <optional>
 #include <vector>
+
+#include <QString>
 
 #include "FollowUpOrder.h"
 #include "OrderInput.h"

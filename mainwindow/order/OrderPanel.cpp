@@ -1,5 +1,9 @@
 #include "OrderPanel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -11,9 +15,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <algorithm>
-#include <cmath>
-#include <cstring>
 
 #include "AnswerText.h"
 #include "ContractQuoteRecord.h"

@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <cstring>
+#include <map>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -5,9 +9,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <cstdint>
-#include <cstring>
-#include <map>
 
 #include "AppPaths.h"
 #include "ConditionClient.h"
@@ -16,8 +17,7 @@
 #include "MainOutsideHost.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
-#include "WindowMessageIds.h"
-#include "WindowMessages.h"
+#include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "PushRecords.h"
 #include "TAutoCode.h"
@@ -27,7 +27,8 @@
 #include "TfrmMain.h"
 #include "TradeCardManager.h"
 #include "TradeQueryPages.h"
-#include "PluginHost.h"
+#include "WindowMessageIds.h"
+#include "WindowMessages.h"
 #include "uTranslation.h"
 
 namespace {

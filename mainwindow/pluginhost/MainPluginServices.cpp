@@ -1,9 +1,10 @@
 #include "MainPluginServices.h"
 
+#include <cstring>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <cstring>
 
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -5,7 +7,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
-#include <cstring>
 
 #include "ClientParams.h"
 #include "FixedText.h"

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include <QString>
 #include <QStringList>
-#include <array>
 
 class IniFile;
 class OperatorRecord;

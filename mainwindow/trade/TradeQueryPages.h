@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QPointer>
-#include <QStringList>
-#include <QTabWidget>
 #include <array>
 #include <functional>
 #include <memory>
+
+#include <QPointer>
+#include <QStringList>
+#include <QTabWidget>
 
 #include "IQueryAnswerHost.h"
 #include "IRefreshHost.h"

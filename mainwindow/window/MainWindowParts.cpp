@@ -1,21 +1,20 @@
 #include "MainWindowParts.h"
 
-#include "TAlarmMng.h"
-
 #include "ConditionClient.h"
 #include "ConditionServer.h"
-#include "TAutoCode.h"
-#include "TBatchOrder.h"
-#include "TRealPL.h"
-#include "TradeCardManager.h"
 #include "LoginDialogAdapter.h"
 #include "MainLevelPriceFrame.h"
+#include "TAlarmMng.h"
+#include "TAutoCode.h"
+#include "TBatchOrder.h"
 #include "THqCache.h"
 #include "TRCEntrustRefresh.h"
 #include "TRCPriceGrid.h"
 #include "TRCThreadManager.h"
 #include "TRCThreadRefresh.h"
+#include "TRealPL.h"
 #include "TfrmMain.h"
+#include "TradeCardManager.h"
 
 MainWindowParts MainWindowParts::standard() {
     MainWindowParts parts;

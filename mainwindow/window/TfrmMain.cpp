@@ -1,5 +1,8 @@
 #include "TfrmMain.h"
 
+#include <cstddef>
+#include <stdexcept>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,13 +13,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QToolBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
-#include <cstddef>
-#include <stdexcept>
+#include <QToolBar>
 
 #include "AppPaths.h"
 #include "ClockService.h"
@@ -30,34 +31,34 @@
 #include "LoginSiteList.h"
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
+#include "MainMenus.h"
 #include "MainOrderAnswers.h"
 #include "MainOutsideHost.h"
 #include "MainPluginServices.h"
+#include "MainWindowTimers.h"
 #include "MessageBoxService.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
 #include "QueryWindows.h"
+#include "QuotePages.h"
+#include "StartupStepList.h"
+#include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
-#include "TrayIcon.h"
-#include "VelontraApplication.h"
-#include "WindowLayout.h"
-#include "WindowTransparency.h"
-#include "WindowMessageEvent.h"
-#include "WindowMessages.h"
-#include "uTranslation.h"
-#include "MainWindowTimers.h"
-#include "OperatorRecord.h"
-#include "QuotePages.h"
-#include "StartupStepList.h"
-#include "MainMenus.h"
-#include "StatusLine.h"
-#include "TrayIconHandler.h"
 #include "TradeSettings.h"
+#include "TrayIcon.h"
+#include "TrayIconHandler.h"
+#include "VelontraApplication.h"
 #include "ViewOptions.h"
+#include "WindowLayout.h"
+#include "WindowMessageEvent.h"
 #include "WindowMessageIds.h"
+#include "WindowMessages.h"
+#include "WindowTransparency.h"
+#include "uTranslation.h"
 
 namespace {
 

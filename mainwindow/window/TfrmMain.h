@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QMainWindow>
-#include <QStringList>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -12,14 +10,17 @@
 #include <shared_mutex>
 #include <vector>
 
+#include <QMainWindow>
+#include <QStringList>
+
 #include "ICommHost.h"
 #include "IEntrustSendHost.h"
 #include "IFollowUpHost.h"
 #include "IHostServices.h"
 #include "ILockHoldHost.h"
 #include "ILoginHost.h"
-#include "IMainOrderAnswersHost.h"
 #include "IMainMenusHost.h"
+#include "IMainOrderAnswersHost.h"
 #include "IMessageHookHost.h"
 #include "IOrderPanelHost.h"
 #include "IQuotePagesHost.h"

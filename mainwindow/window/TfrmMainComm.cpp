@@ -1,7 +1,8 @@
-#include <QDateTime>
-#include <QFile>
 #include <cstddef>
 #include <cstring>
+
+#include <QDateTime>
+#include <QFile>
 
 #include "AnswerText.h"
 #include "BizPacket.h"
@@ -12,9 +13,12 @@
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "OperatorRecord.h"
 #include "PluginHost.h"
 #include "PluginInterface.h"
+#include "QueryInput.h"
 #include "QueryWindows.h"
+#include "StatusLine.h"
 #include "TBailInfoFile.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
@@ -23,11 +27,8 @@
 #include "TToolKit.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
-#include "WindowMessages.h"
-#include "OperatorRecord.h"
-#include "QueryInput.h"
-#include "StatusLine.h"
 #include "WindowMessageIds.h"
+#include "WindowMessages.h"
 #include "uTranslation.h"
 
 namespace {

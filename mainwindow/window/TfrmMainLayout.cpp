@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -7,7 +9,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "EntrustSender.h"
 #include "FixedText.h"

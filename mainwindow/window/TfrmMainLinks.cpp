@@ -1,3 +1,7 @@
+#include <chrono>
+#include <cstddef>
+#include <thread>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -6,9 +10,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
-#include <chrono>
-#include <cstddef>
-#include <thread>
 
 #include "ControlTag.h"
 #include "FixedText.h"

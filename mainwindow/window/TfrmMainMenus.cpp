@@ -1,3 +1,5 @@
+#include <cstddef>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -8,31 +10,30 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
-#include <cstddef>
 
 #include "BizPacket.h"
 #include "ControlTag.h"
 #include "FixedText.h"
-#include "MessageBoxService.h"
-#include "MessageTitles.h"
-#include "TQnFuMsgHint.h"
-#include "TFuturesZ4Comm.h"
-#include "TfrmMain.h"
 #include "FollowUpOrders.h"
-#include "TfrmSetProxy.h"
-#include "TradeIniFile.h"
-#include "TradeQueryPages.h"
-#include "WindowMessages.h"
 #include "MainMenus.h"
 #include "MainWindowTimers.h"
+#include "MessageBoxService.h"
 #include "MessageHook.h"
+#include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "QuotePages.h"
 #include "StatusLine.h"
 #include "StatusSounds.h"
+#include "TFuturesZ4Comm.h"
+#include "TQnFuMsgHint.h"
+#include "TfrmMain.h"
+#include "TfrmSetProxy.h"
+#include "TradeIniFile.h"
+#include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "TrayIconHandler.h"
 #include "ViewOptions.h"
+#include "WindowMessages.h"
 #include "WindowTransparency.h"
 #include "uTranslation.h"
 

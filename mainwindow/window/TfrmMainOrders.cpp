@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -5,28 +7,27 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
-#include <cstring>
 
 #include "ControlTag.h"
+#include "DefaultAmounts.h"
 #include "EntrustFieldOrder.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
+#include "StatusColors.h"
 #include "TFuturesZ4Comm.h"
+#include "TRCCommnGrid.h"
+#include "TfrmLockHold.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
-#include "TfrmLockHold.h"
-#include "TradeQueryPages.h"
-#include "uTranslation.h"
-#include "OperatorRecord.h"
-#include "TradeSettings.h"
-#include "DefaultAmounts.h"
-#include "TRCCommnGrid.h"
 #include "TradeQueryGuard.h"
-#include "StatusColors.h"
+#include "TradeQueryPages.h"
+#include "TradeSettings.h"
+#include "uTranslation.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
-#include <QCheckBox>
-#include <QLineEdit>
 #include <cmath>
 #include <cstring>
 #include <optional>
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 #include "BizPacket.h"
 #include "ContractQuoteRecord.h"

@@ -3,27 +3,27 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "ILevelPriceFrame.h"
 #include "MainMenus.h"
+#include "MainWindowTimers.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "PluginHost.h"
 #include "PushIssueType.h"
 #include "QuotePages.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "THqCache.h"
 #include "TRCPriceGrid.h"
-#include "PluginHost.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
-#include "uTranslation.h"
-#include "MainWindowTimers.h"
 #include "TradeSettings.h"
+#include "uTranslation.h"
 
 namespace {
 

@@ -1,3 +1,7 @@
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,9 +14,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
-#include <cstddef>
-#include <cstring>
-#include <stdexcept>
 
 #include "BankTransferPage.h"
 #include "ClientParams.h"
@@ -24,31 +25,31 @@
 #include "IniFile.h"
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
+#include "MainMenus.h"
+#include "MainWindowTimers.h"
 #include "MessageBoxService.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "PluginHost.h"
+#include "QueryInput.h"
 #include "QueryWindows.h"
+#include "QuotePages.h"
+#include "StartupStepList.h"
+#include "StatusLine.h"
 #include "TAccountFolder.h"
 #include "TFuturesZ4Comm.h"
 #include "TQnFuMsgHint.h"
 #include "TRCThreadManager.h"
 #include "TToolKit.h"
-#include "PluginHost.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
-#include "WindowLayout.h"
-#include "WindowMessages.h"
-#include "uTranslation.h"
-#include "MainMenus.h"
-#include "MainWindowTimers.h"
-#include "OperatorRecord.h"
-#include "QueryInput.h"
-#include "QuotePages.h"
-#include "StartupStepList.h"
-#include "StatusLine.h"
 #include "TradeSettings.h"
+#include "WindowLayout.h"
 #include "WindowMessageIds.h"
+#include "WindowMessages.h"
 #include "WindowTransparency.h"
+#include "uTranslation.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include <QFont>
-#include <QString>
 #include <algorithm>
 #include <iterator>
 
+#include <QFont>
+#include <QString>
+
 #include "ColorText.h"
 #include "IniFile.h"
-#include "TfrmGridStyleConfig.h"
-#include "TradeIniFile.h"
-
 #include "QuotePages.h"
 #include "StringGrid.h"
 #include "TRCCommnGrid.h"
+#include "TfrmGridStyleConfig.h"
 #include "TfrmMain.h"
+#include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 

@@ -1,8 +1,9 @@
+#include <algorithm>
+#include <cstring>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <algorithm>
-#include <cstring>
 
 #include "BizPacket.h"
 #include "ClockService.h"

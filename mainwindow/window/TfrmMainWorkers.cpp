@@ -5,15 +5,15 @@
 #include "FixedText.h"
 #include "FollowUpOrders.h"
 #include "OrderPanel.h"
+#include "QuotePages.h"
 #include "RefreshThreadBase.h"
+#include "StatusSounds.h"
 #include "THqCache.h"
 #include "TProcessRecvData.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
-#include "uTranslation.h"
-#include "QuotePages.h"
-#include "StatusSounds.h"
 #include "TradeSettings.h"
+#include "uTranslation.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDateTime>
 #include <cstdint>
 #include <memory>
+
+#include <QDateTime>
 
 // The program's only source of the time of day and of the tick count; tests put a
 // hand-driven clock in place. Any thread.

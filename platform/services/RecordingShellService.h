@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QStringList>
 #include <mutex>
 #include <vector>
+
+#include <QStringList>
 
 #include "ShellService.h"
 

@@ -9,7 +9,6 @@
 #include <QUrl>
 
 #include "ProcessList.h"
-
 #include "ServiceSlot.h"
 
 namespace {

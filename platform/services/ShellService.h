@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <memory>
+
+#include <QString>
 
 // The shell's open verb: a web address or document opens in its viewer, a program is
 // started with one parameter (never through a command interpreter). Tests put a

@@ -3,11 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
-
-#include <dirent.h>
 
 extern char** environ;
 

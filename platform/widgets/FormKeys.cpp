@@ -1,5 +1,7 @@
 #include "FormKeys.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -7,7 +9,6 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QWidget>
-#include <algorithm>
 
 #include "SanitizerHandover.h"
 

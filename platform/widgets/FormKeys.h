@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QObject>
 #include <vector>
+
+#include <QObject>
 
 class QWidget;
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QFont>
 #include <QString>
-#include <optional>
 
 // One column of a grid. Fills find a column by its Tag (or its component name), never
 // by its position, so the user may move columns. Width 0 hides the column.

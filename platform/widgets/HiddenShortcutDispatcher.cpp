@@ -1,12 +1,13 @@
 #include "HiddenShortcutDispatcher.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
-#include <algorithm>
 
 #include "SanitizerHandover.h"
 

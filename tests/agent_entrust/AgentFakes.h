@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "AgentAnswerReports.h"
 #include "BizPacket.h"

@@ -1,16 +1,16 @@
 #pragma once
 
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "AgentFakes.h"

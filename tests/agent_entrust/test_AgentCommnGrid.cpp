@@ -1,12 +1,12 @@
-#include <QFile>
-#include <QHeaderView>
-#include <QLabel>
-#include <QTemporaryDir>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "AgentCommnGrid.h"

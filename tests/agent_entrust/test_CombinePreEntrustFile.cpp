@@ -1,9 +1,9 @@
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstring>
-
 #include <gtest/gtest.h>
 
 #include "ClockService.h"

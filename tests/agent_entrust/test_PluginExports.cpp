@@ -1,8 +1,3 @@
-#include <QFile>
-#include <QPlainTextEdit>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QWidget>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -10,6 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "AgentFakes.h"

@@ -1,3 +1,7 @@
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,10 +15,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstring>
-#include <memory>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "AgentLibrary.h"

@@ -1,9 +1,9 @@
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"

@@ -1,9 +1,9 @@
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <atomic>
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "IRefreshHost.h"

@@ -1,17 +1,16 @@
+#include <functional>
+
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTcpServer>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
-#include <functional>
-
 #include <gtest/gtest.h>
 
-#include "ProxyTestServers.h"
 #include "AppPaths.h"
 #include "CodecSettings.h"
 #include "FakeLoginHost.h"
@@ -20,6 +19,7 @@
 #include "LoginSite.h"
 #include "LoginSiteConnection.h"
 #include "LoginSiteList.h"
+#include "ProxyTestServers.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StoredSecret.h"

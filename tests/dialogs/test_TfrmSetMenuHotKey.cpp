@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-
 #include <gtest/gtest.h>
 
 #include "MessageBoxService.h"

@@ -1,5 +1,3 @@
-#include "uTranslation.h"
-
 #include <thread>
 #include <vector>
 
@@ -16,12 +14,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
-
 #include <gtest/gtest.h>
 
 #include "ControlTag.h"
 #include "LanguageFolder.h"
 #include "ScriptedMessageBoxService.h"
+#include "uTranslation.h"
 
 namespace {
 

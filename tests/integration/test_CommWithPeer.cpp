@@ -1,7 +1,3 @@
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTime>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -10,11 +6,14 @@
 #include <string>
 #include <thread>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTime>
 #include <gtest/gtest.h>
 
 #include "BizPacket.h"
 #include "Cl_crypt32.h"
-#include "WindowMessageIds.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
 #include "TBailInfoFile.h"
@@ -22,6 +21,7 @@
 #include "TPreParePack.h"
 #include "TProcessRecvData.h"
 #include "TestPeer.h"
+#include "WindowMessageIds.h"
 
 namespace {
 

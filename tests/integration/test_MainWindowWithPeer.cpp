@@ -1,3 +1,11 @@
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -19,14 +27,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <algorithm>
-#include <chrono>
-#include <functional>
-#include <iostream>
-#include <map>
-#include <memory>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
@@ -39,15 +39,19 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainMenus.h"
+#include "MainWindowTimers.h"
 #include "MessageBoxService.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
-#include "PeerLoginFixture.h"
 #include "PeerData.h"
+#include "PeerLoginFixture.h"
 #include "PushIssueType.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "StatusLine.h"
 #include "StoredSecret.h"
 #include "StringGrid.h"
 #include "TPasswordEdit.h"
@@ -56,15 +60,11 @@
 #include "TfrmLogView.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
-#include "StatusLine.h"
 #include "TfrmQueryBail.h"
 #include "TfrmQueryHisdata.h"
 #include "TfrmSelfPriceSelect.h"
 #include "TfrmSetProxy.h"
 #include "TradeQueryPages.h"
-#include "MainMenus.h"
-#include "MainWindowTimers.h"
-#include "OperatorRecord.h"
 
 namespace {
 

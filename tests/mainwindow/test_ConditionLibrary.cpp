@@ -1,6 +1,6 @@
-#include <QFile>
 #include <thread>
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "ConditionClient.h"

@@ -1,3 +1,9 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,36 +20,30 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <functional>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
-#include "RecordingShellService.h"
-#include "ShellService.h"
-#include "StringGrid.h"
-#include "THtmlHelp.h"
-#include "TfrmAlarmQuery.h"
-#include "TfrmEntrustConfig.h"
-#include "TfrmSetMenuHotKey.h"
 #include "AppPaths.h"
 #include "ClockService.h"
 #include "IniFile.h"
 #include "MainMenus.h"
+#include "MainWindowTimers.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
+#include "RecordingShellService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "ShellService.h"
 #include "StatusLine.h"
+#include "StringGrid.h"
+#include "THtmlHelp.h"
+#include "TfrmAlarmQuery.h"
+#include "TfrmEntrustConfig.h"
 #include "TfrmMain.h"
+#include "TfrmSetMenuHotKey.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "TrayIcon.h"
-#include "MainWindowTimers.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include <QFile>
 #include <atomic>
 #include <thread>
 #include <tuple>
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "FakeModuleLibrary.h"

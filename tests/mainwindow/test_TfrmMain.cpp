@@ -1,8 +1,14 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,28 +21,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QToolBar>
 #include <QTimer>
-#include <algorithm>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
-
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
 #include "AppPaths.h"
+#include "BizPacket.h"
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "FixedText.h"
-#include "GridHeaderRole.h"
 #include "GbkText.h"
+#include "GridHeaderRole.h"
 #include "IHostServices.h"
 #include "IniFile.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainMenus.h"
 #include "MainWindowTimers.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
@@ -47,28 +49,25 @@
 #include "QuotePages.h"
 #include "RecordingShellService.h"
 #include "ScopedService.h"
-#include "BizPacket.h"
-#include "StandIn.h"
 #include "ScriptedMessageBoxService.h"
+#include "StandIn.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
-#include "TRCThreadManager.h"
-#include "MainMenus.h"
-#include "MainWindowTimers.h"
 #include "THtmlHelp.h"
-#include "TfrmMain.h"
-#include "TfrmQnMsgHint.h"
 #include "TProcessRecvData.h"
 #include "TQnFuMsgHint.h"
+#include "TRCThreadManager.h"
+#include "TSiteAnswer.h"
+#include "TToolKit.h"
+#include "TfrmMain.h"
+#include "TfrmQnMsgHint.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "TrayIcon.h"
-#include "TSiteAnswer.h"
-#include "TToolKit.h"
-#include "uTranslation.h"
-#include "uTransConst.h"
 #include "WindowMessageIds.h"
 #include "WindowMessages.h"
+#include "uTransConst.h"
+#include "uTranslation.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include <QSlider>
 #include <QTest>
 #include <QWidget>
-
 #include <gtest/gtest.h>
 
 #include "WindowTransparency.h"

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <gtest/gtest.h>
 
 #include "FormKeys.h"

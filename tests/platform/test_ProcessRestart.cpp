@@ -1,7 +1,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 // The restarted program takes the first one's place: its parent waits for both runs,

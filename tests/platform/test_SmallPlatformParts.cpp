@@ -1,10 +1,10 @@
+#include <cstdlib>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QWidget>
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "ClockService.h"

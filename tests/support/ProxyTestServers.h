@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 // A free loopback port at the moment of asking.
 int freeLoopbackPort();

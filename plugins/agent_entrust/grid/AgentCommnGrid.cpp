@@ -1,10 +1,11 @@
 #include "AgentCommnGrid.h"
 
-#include <QLabel>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+
+#include <QLabel>
 
 #include "AgentHostRecords.h"
 #include "AgentModel.h"

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
-#include <string>
 
 class AgentHostRecords;
 class AgentModel;

@@ -1,6 +1,7 @@
+#include <cmath>
+
 #include <QFontMetrics>
 #include <QPainter>
-#include <cmath>
 
 #include "AgentCommnGrid.h"
 #include "AgentHostRecords.h"

@@ -1,7 +1,8 @@
-#include <QFileInfo>
-#include <QHeaderView>
 #include <map>
 #include <set>
+
+#include <QFileInfo>
+#include <QHeaderView>
 
 #include "AgentCommnGrid.h"
 #include "ColorText.h"

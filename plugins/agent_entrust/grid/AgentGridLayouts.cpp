@@ -1,8 +1,9 @@
 #include "AgentGridLayouts.h"
 
+#include <initializer_list>
+
 #include <QHeaderView>
 #include <QString>
-#include <initializer_list>
 
 #include "StringGrid.h"
 #include "uTranslation.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QStringList>
 #include <cstdint>
 #include <string>
+
+#include <QStringList>
 
 struct PluginUserInfo;
 struct TDLLInitParam;

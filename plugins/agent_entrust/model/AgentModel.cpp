@@ -1,7 +1,8 @@
 #include "AgentModel.h"
 
-#include <QString>
 #include <algorithm>
+
+#include <QString>
 
 #include "AnswerText.h"
 #include "BizPacket.h"

@@ -1,10 +1,10 @@
 #include "CombinePreEntrustFile.h"
 
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
-
 #include <pugixml.hpp>
 
 #include "ClockService.h"

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
+
+#include <QObject>
+#include <QString>
 
 class QDialog;
 class QGroupBox;

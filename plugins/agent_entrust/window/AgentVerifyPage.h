@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QObject>
 #include <string>
+
+#include <QObject>
 
 class StringGrid;
 class TBizUnpacker;

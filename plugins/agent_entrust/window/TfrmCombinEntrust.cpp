@@ -1,5 +1,7 @@
 #include "TfrmCombinEntrust.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -12,7 +14,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <utility>
 
 #include "AgentGroupPage.h"
 #include "AgentLibrary.h"

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QColor>
-#include <QPointer>
-#include <QString>
-#include <QWidget>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -12,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
 #include "AgentAnswerReports.h"
 #include "AgentCommnGrid.h"
-#include "AgentTradeSettings.h"
 #include "AgentHostRecords.h"
 #include "AgentModel.h"
 #include "AgentRequestSource.h"
+#include "AgentTradeSettings.h"
 #include "IAgentQuoteTarget.h"
 #include "IAgentReturnTarget.h"
 #include "ILevelPriceFrameHost.h"

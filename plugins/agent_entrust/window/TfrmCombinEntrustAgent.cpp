@@ -1,10 +1,11 @@
 // The agent model's part of the agent window: the group information answer, the
 // client verification and what follows it.
+#include <algorithm>
+#include <cstring>
+
 #include <QDir>
 #include <QPushButton>
 #include <QTimer>
-#include <algorithm>
-#include <cstring>
 
 #include "AgentGroupPage.h"
 #include "AgentLibrary.h"

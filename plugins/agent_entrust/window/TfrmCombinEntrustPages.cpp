@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
+
+#include <QDialog>
 
 class QComboBox;
 class QLineEdit;

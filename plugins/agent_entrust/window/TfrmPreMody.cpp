@@ -1,5 +1,7 @@
 #include "TfrmPreMody.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -7,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <algorithm>
 
 #include "AgentDialogKit.h"
 #include "AgentModel.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <string>
+
+#include <QDialog>
 
 class AgentModel;
 class QComboBox;

@@ -1,12 +1,13 @@
 // A program that asks to be started again when it ends, then runs once more: each run
 // appends a line to the log named by its first argument.
-#include <QByteArray>
-#include <QFile>
 #include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
 
 #include "ProcessRestart.h"
 
