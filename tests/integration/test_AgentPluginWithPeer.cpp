@@ -10,9 +10,11 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +30,7 @@
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "DynamicLibrary.h"
+#include "FileDialogService.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "MessageBoxService.h"
@@ -36,6 +39,7 @@
 #include "PluginInterface.h"
 #include "PluginUserInfo.h"
 #include "ScopedService.h"
+#include "ScriptedFileDialogService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
 #include "TDLLInitParam.h"
@@ -392,6 +396,103 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
     EXPECT_TRUE(parked->cell(parked->columnByName("ContractCode"), 1).isEmpty());
 
     EXPECT_EQ(unload(), 0);
+    host.Join();
+    peer.Stop();
+    AppPaths::setProgramFolder(QString());
+}
+
+TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClients) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    AppPaths::setProgramFolder(folder.path());
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    ScopedService<FileDialogService, ScriptedFileDialogService> files;
+    TestPeer peer(*PeerData::Load(PeerData::DefaultFile()));
+    ASSERT_TRUE(peer.Start());
+
+    DemoAgentWindow agent;
+    agent.Open(peer);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ForwardingHost& host = agent.host;
+    QWidget& panel = agent.panel;
+    auto* skip = Child<QPushButton>(&panel, "btnSkipCheck");
+    auto* log = Child<QPlainTextEdit>(&panel, "mmoLog");
+    ASSERT_TRUE(runUntil([&] { return skip->isEnabled(); })) << log->toPlainText().toStdString();
+    QTest::mouseClick(skip, Qt::LeftButton);
+    auto* pages = Child<QTabWidget>(&panel, "pgczx");
+    auto* query = Child<QWidget>(&panel, "tsQuery");
+    ASSERT_TRUE(runUntil([&] { return pages->isTabVisible(pages->indexOf(query)); }));
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                      pages->tabBar()->tabRect(pages->indexOf(query)).center());
+    ASSERT_EQ(pages->currentWidget(), query);
+
+    // The all-clients row is chosen first: the orders of every listed client.
+    auto* clients = Child<StringGrid>(&panel, "AdvGridClientForQry");
+    ASSERT_EQ(clients->rowCount(), 6);
+    auto* orders = Child<StringGrid>(&panel, "AdvGridQryEntrust");
+    const int number = orders->columnByName(QStringLiteral("EntrustNo"));
+    ASSERT_TRUE(runUntil([&] { return orders->rowCount() >= 7; }));
+    QStringList numbers;
+    for (int r = 1; r < orders->rowCount(); ++r)
+        numbers << orders->cell(number, r);
+    numbers.sort();
+    EXPECT_EQ(numbers, (QStringList{"1001", "1002", "1003", "2001", "2002", "2101"}));
+
+    // The positions of each client in turn.
+    auto* sheets = Child<QTabWidget>(&panel, "pgcQuery");
+    QTest::mouseClick(sheets->tabBar(), Qt::LeftButton, {}, sheets->tabBar()->tabRect(2).center());
+    auto* holds = Child<StringGrid>(&panel, "AdvGridQueryHold");
+    const int contract = holds->columnByName(QStringLiteral("ContractCode"));
+    const std::pair<int, const char*> expected[] = {{2, "cu2501"}, {3, "m2501"}, {4, "cu2501"}};
+    for (const auto& [row, code] : expected) {
+        QTest::mouseClick(clients->viewport(), Qt::LeftButton, {},
+                          clients->visualRect(clients->model()->index(row - 1, 0)).center());
+        ASSERT_TRUE(runUntil([&, code = code] { return holds->cell(contract, 1) == QLatin1String(code); }))
+            << row;
+        EXPECT_EQ(holds->rowCount(), 2) << row;
+    }
+
+    // 80002's bill of the trading day: shown, saved and confirmed.
+    QTest::mouseClick(sheets->tabBar(), Qt::LeftButton, {}, sheets->tabBar()->tabRect(3).center());
+    QTest::mouseClick(clients->viewport(), Qt::LeftButton, {},
+                      clients->visualRect(clients->model()->index(3, 0)).center());
+    ASSERT_EQ(clients->cell(0, clients->currentRow()), QStringLiteral("80002"));
+    Child<QDateEdit>(&panel, "dtpBillDayDate")->setDate(QDate(2024, 1, 5));
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnQueriBillReport"), Qt::LeftButton);
+    auto* memo = Child<QPlainTextEdit>(&panel, "mmoBillReport");
+    ASSERT_TRUE(runUntil([&] { return memo->toPlainText().contains(QStringLiteral("80002")); }));
+    EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("200990.00")));
+    const QString saved = folder.filePath(QStringLiteral("bill80002.txt"));
+    files->queueAnswer(saved);
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnSaveAs"), Qt::LeftButton);
+    QFile savedFile(saved);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(GbkText::toQString(savedFile.readAll().toStdString())
+                    .contains(QStringLiteral("客户权益：               200990.00\r\n")));
+    // Printed by the printing library of the program folder, from the host's bill file.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELONTRA_PROGRAM_DIR "/Printer.so"),
+                            folder.filePath(QStringLiteral("Printer.so"))));
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnPrintBill"), Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("80008/bill.pdf"))));
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnConfirmBill"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] {
+        return memo->toPlainText().endsWith(QStringLiteral("80002：确认成功！"));
+    })) << memo->toPlainText().toStdString();
+
+    // A batch over the three verified clients; the logged-in agent's own is told to the host.
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnBatchConfirm"), Qt::LeftButton);
+    const QString batch = QStringLiteral("80008：确认成功！\n80001：确认成功！\n80002：确认成功！");
+    ASSERT_TRUE(runUntil([&] { return memo->toPlainText() == batch; }))
+        << memo->toPlainText().toStdString();
+    const auto services = host.Services();
+    EXPECT_EQ(std::count_if(services.begin(), services.end(),
+                            [](const auto& s) { return s.first == PluginService::BillConfirmed; }),
+              1);
+    for (const auto& [code, text] : services)
+        EXPECT_NE(code, PluginService::MessageLineError) << text;
+
+    EXPECT_EQ(agent.unload(), 0);
     host.Join();
     peer.Stop();
     AppPaths::setProgramFolder(QString());

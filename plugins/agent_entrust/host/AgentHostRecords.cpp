@@ -32,6 +32,10 @@ bool AgentHostRecords::ShowLevelPrice() const {
     return settings_ && settings_->ShowLevelPrice != 0;
 }
 
+std::int32_t AgentHostRecords::MonthBillQueryType() const {
+    return settings_ ? settings_->MonthBillQueryType : 0;
+}
+
 bool AgentHostRecords::ReverseButtonsEnabled() const {
     return settings_ && settings_->Operator.ReversePositionEnabled != 0;
 }

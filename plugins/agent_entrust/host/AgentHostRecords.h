@@ -24,6 +24,8 @@ public:
     std::string BranchNo() const;
     std::string CheckValue() const;
     std::int32_t BillDate() const;
+    // The settings block's type of the monthly bill query.
+    std::int32_t MonthBillQueryType() const;
     bool ShowLevelPrice() const;
     bool ReverseButtonsEnabled() const;
     // The host's contract list, one margin-file line per contract.

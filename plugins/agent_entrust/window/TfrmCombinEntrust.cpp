@@ -15,9 +15,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "AgentBillPage.h"
 #include "AgentGroupPage.h"
 #include "AgentLibrary.h"
 #include "AgentParkedPage.h"
+#include "AgentQueryPage.h"
+#include "AgentQueryRefresh.h"
 #include "AgentVerifyPage.h"
 #include "AnswerText.h"
 #include "AppPaths.h"
@@ -55,6 +58,8 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
     verifyPage_ = new AgentVerifyPage(*this);
     groupPage_ = new AgentGroupPage(*this);
     parkedPage_ = new AgentParkedPage(*this);
+    queryPage_ = new AgentQueryPage(*this);
+    billPage_ = new AgentBillPage(*this);
     SetTradeLinkDown(false);
     WindowMessages::setReceiver(this, [this](WindowMessageEvent& message) {
         if (message.message() == MsgSaveMemberOrderNext) {
@@ -71,6 +76,7 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
 TfrmCombinEntrust::~TfrmCombinEntrust() {
     // The workers hand over to this window: they go before it does.
     threads_.reset();
+    queryPage_->RefreshThread().Stop();
 }
 
 void TfrmCombinEntrust::BuildControls() {
@@ -232,6 +238,7 @@ void TfrmCombinEntrust::InitPlugin() {
     MakeFolder(QDir(style).filePath(QStringLiteral("link")));
     SetUpGrids();
     ReloadSettings();
+    billPage_->SetBillDate(records_.BillDate());
 
     tmrSystem->start();
 
@@ -251,6 +258,7 @@ void TfrmCombinEntrust::FreePlugin() {
     tmrSystem->stop();
     tmrSys->stop();
     tmrCheck->stop();
+    queryPage_->RefreshThread().Stop();
     threads_.reset();
     model_ = AgentModel();
 }
@@ -483,7 +491,7 @@ void TfrmCombinEntrust::UpdateEntrustRow(Grid grid, std::int32_t entrustNo,
 }
 
 void TfrmCombinEntrust::RequestQueryRefresh() {
-    // The query page's refresh thread comes with the agent queries.
+    queryPage_->RequestQueryRefresh();
 }
 
 void TfrmCombinEntrust::PlayStatusSound(char status) {

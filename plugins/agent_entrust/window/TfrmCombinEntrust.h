@@ -24,8 +24,10 @@
 #include "ILevelPriceFrameHost.h"
 #include "StatusColors.h"
 
+class AgentBillPage;
 class AgentGroupPage;
 class AgentParkedPage;
+class AgentQueryPage;
 struct CombineOrder;
 class AgentVerifyPage;
 class HiddenShortcutDispatcher;
@@ -124,6 +126,14 @@ public:
     AgentVerifyPage* VerifyPage() const { return verifyPage_; }
     AgentGroupPage* GroupPage() const { return groupPage_; }
     AgentParkedPage* ParkedPage() const { return parkedPage_; }
+    AgentQueryPage* QueryPage() const { return queryPage_; }
+    AgentBillPage* BillPage() const { return billPage_; }
+    // The bill page's memo emptied (a new query client was chosen).
+    void ClearBillMemo();
+    std::int32_t MonthBillQueryType() const { return records_.MonthBillQueryType(); }
+    bool ReverseButtonsEnabled() const { return records_.ReverseButtonsEnabled(); }
+    // The trimmed fund account of the host's login record.
+    std::string LoginFundAccount() const { return records_.FundAccount(); }
     // The agent order (1026, asynchronous) of a group or of one client.
     void SendGroupOrder(const CombineOrder& order);
     // The exchange type of a contract as the host gives it ("F1" to "F4"; empty if unknown).
@@ -193,6 +203,8 @@ public:
     void OnEntrustDetails(TBizUnpacker& reader, int returnCode) override;
     void OnGroupEntrusts(TBizUnpacker& reader, int returnCode) override;
     void OnGroupDeals(TBizUnpacker& reader, int returnCode) override;
+    void OnBill(TBizUnpacker& reader, int returnCode) override;
+    void OnBillConfirm(TBizUnpacker& reader, int returnCode) override;
 
     // The shared popup menu and its items.
     QMenu* pmLinkEntrust = nullptr;
@@ -295,6 +307,8 @@ private:
     AgentVerifyPage* verifyPage_ = nullptr;
     AgentGroupPage* groupPage_ = nullptr;
     AgentParkedPage* parkedPage_ = nullptr;
+    AgentQueryPage* queryPage_ = nullptr;
+    AgentBillPage* billPage_ = nullptr;
     TRCCommnGrid commnGrid_{records_, model_};
     AgentTradeSettings settings_;
     StatusColors statusColours_;

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "AgentGridLayouts.h"
+#include "AgentQueryPage.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
@@ -220,6 +221,8 @@ void TfrmCombinEntrust::pgczxChange() {
         pnlCombine->hide();
     } else if (page == tsQuery) {
         pnlCombine->hide();
+        queryPage_->FillQueryGroups();
+        queryPage_->FillQueryClients(queryPage_->cbbQueryGroupType->currentText());
     } else if (page == tsEntrust || page == tsPreEntrust) {
         pnlCombine->show();
         if (page == tsEntrust) {
@@ -444,12 +447,16 @@ void TfrmCombinEntrust::OnPositions(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnEntrusts(TBizUnpacker& reader, int returnCode) {
+    if (returnCode != 0)
+        AdvGridQryEntrust->setActiveRowShow(!AdvGridQryEntrust->cell(0, 1).isEmpty());
     ReportOutcome(1504, reader, returnCode);
     if (returnCode == 0)
         commnGrid_.FillEntrusts(*AdvGridQryEntrust, reader);
 }
 
 void TfrmCombinEntrust::OnGroupEntrusts(TBizUnpacker& reader, int returnCode) {
+    if (returnCode != 0)
+        AdvGridQryEntrust->setActiveRowShow(!AdvGridQryEntrust->cell(0, 1).isEmpty());
     ReportOutcome(1540, reader, returnCode);
     if (returnCode == 0)
         commnGrid_.FillEntrusts(*AdvGridQryEntrust, reader);
