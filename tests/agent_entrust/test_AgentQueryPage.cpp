@@ -158,6 +158,19 @@ TEST_F(AgentQueryPageTest, TheHideBoxesNarrowTheStatusFilter) {
     }
 }
 
+TEST_F(AgentQueryPageTest, AClickOrAnArrowKeyInTheClientListQueriesOnce) {
+    StringGrid* list = page->AdvGridClientForQry;
+    list->setCurrentCell(0, 1);
+    calls.clear();
+    ClickRow(list, 2);
+    ASSERT_EQ(Of(1504).size(), 1u);
+    EXPECT_EQ(FieldOf(Of(1504)[0].bytes, "fund_account"), "80001");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(Of(1504).size(), 2u);
+    EXPECT_EQ(FieldOf(Of(1504)[1].bytes, "fund_account"), "80002");
+}
+
 TEST_F(AgentQueryPageTest, TypedDigitsFilterTheClientsAndOtherKeysAreDropped) {
     QLineEdit* typed = page->cbbQueryGroupType->lineEdit();
     typed->selectAll();

@@ -418,7 +418,11 @@ TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClien
     QWidget& panel = agent.panel;
     auto* skip = Child<QPushButton>(&panel, "btnSkipCheck");
     auto* log = Child<QPlainTextEdit>(&panel, "mmoLog");
-    ASSERT_TRUE(runUntil([&] { return skip->isEnabled(); })) << log->toPlainText().toStdString();
+    // 80003 is refused with its outdated password and skipped.
+    ASSERT_TRUE(runUntil([&] {
+        return log->toPlainText().contains(QStringLiteral("交易密码错误"));
+    })) << log->toPlainText().toStdString();
+    ASSERT_TRUE(runUntil([&] { return skip->isEnabled(); }));
     QTest::mouseClick(skip, Qt::LeftButton);
     auto* pages = Child<QTabWidget>(&panel, "pgczx");
     auto* query = Child<QWidget>(&panel, "tsQuery");
@@ -449,7 +453,7 @@ TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClien
         QTest::mouseClick(clients->viewport(), Qt::LeftButton, {},
                           clients->visualRect(clients->model()->index(row - 1, 0)).center());
         ASSERT_TRUE(runUntil([&, code = code] { return holds->cell(contract, 1) == QLatin1String(code); }))
-            << row;
+            << row << " " << holds->csvLines().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(holds->rowCount(), 2) << row;
     }
 

@@ -153,9 +153,13 @@ void AgentQueryPage::ConnectEvents() {
     connect(AdvGridClientForQry, &StringGrid::clickCell, this,
             [this](int, int row) { AdvGridClientForQryClickCell(row); });
     connect(AdvGridClientForQry, &StringGrid::rowChanging, this, [this](int, int newRow) {
-        // Our own refills move the cursor too; only the user's moves choose.
-        if (!AdvGridClientForQry->isUpdating())
-            AdvGridClientForQryClickCell(newRow);
+        // Our own refills move the cursor too. A mouse click and a key release choose
+        // once they end: choosing here as well would send the same first page twice,
+        // and the second answer would be taken for a further page.
+        if (AdvGridClientForQry->isUpdating() || clientKeyDown_ ||
+            QApplication::mouseButtons() != Qt::NoButton)
+            return;
+        AdvGridClientForQryClickCell(newRow);
     });
     AdvGridClientForQry->setCellColorHandler([this](int column, int row, GridCellStyle& style) {
         if (row < 1)
@@ -213,19 +217,22 @@ bool AgentQueryPage::eventFilter(QObject* watched, QEvent* event) {
         return !(text.size() == 1 && text.at(0) >= QLatin1Char('0') &&
                  text.at(0) <= QLatin1Char('9'));
     }
-    if (watched == AdvGridClientForQry && event->type() == QEvent::KeyRelease) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-        case Qt::Key_Right:
-        case Qt::Key_Down:
+    if (watched != AdvGridClientForQry ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return false;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        clientKeyDown_ = event->type() == QEvent::KeyPress;
+        if (!clientKeyDown_)
             AdvGridClientForQryClickCell(AdvGridClientForQry->currentRow());
-            break;
-        default:
-            break;
-        }
+        break;
+    default:
+        break;
     }
     return false;
 }

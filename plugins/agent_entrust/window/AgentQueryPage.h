@@ -123,5 +123,7 @@ private:
     TfrmCombinEntrust& window_;
     std::unique_ptr<AgentQueryRefresh> refresh_;
     std::uint32_t pageRateLast_ = 0;
+    // A navigation key is down in the client list: its release chooses.
+    bool clientKeyDown_ = false;
     std::function<bool()> lockDialogShown_;
 };
