@@ -23,6 +23,7 @@
 #include "ClockService.h"
 #include "DynamicLibrary.h"
 #include "FileDialogService.h"
+#include "FixedText.h"
 #include "GbkText.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
@@ -317,8 +318,8 @@ void AgentBillPage::btnBatchConfirmClick() {
     for (const AgentRecord* client : window_.Model().Entries(AgentRecordKind::Client)) {
         if (!client->verified)
             continue;
-        billAccounts_.push_back({std::string(client->account, strnlen(client->account, 32)),
-                                 std::string(client->password, strnlen(client->password, 101))});
+        billAccounts_.push_back(
+            {FixedText::read(client->account), FixedText::read(client->password)});
     }
     ClearMemo();
     btnBatchConfirm->setToolTip(QString::fromLatin1(kBatchMark));

@@ -22,6 +22,7 @@
 #include "AgentQueryRefresh.h"
 #include "ClockService.h"
 #include "ControlTag.h"
+#include "FixedText.h"
 #include "GridTextRows.h"
 #include "MessageBoxService.h"
 #include "StringGrid.h"
@@ -271,44 +272,33 @@ void AgentQueryPage::FillQueryClients(const QString& groupText) {
     QStringList rows;
     if (!numbered) {
         for (const AgentRecord* client : model.Entries(AgentRecordKind::Client))
-            rows << QString::fromStdString(
-                        std::string(client->account, strnlen(client->account, 32))) +
-                        QLatin1Char(';') +
-                        QString::fromStdString(
-                            std::string(client->clientName, strnlen(client->clientName, 101))) +
-                        QLatin1Char(';') + (client->verified ? "Yes" : "No") + QLatin1Char(';');
+            rows << ClientRow(*client);
     } else {
         for (const AgentRecord* member : model.Members(group)) {
-            const std::string account(member->account, strnlen(member->account, 32));
+            const std::string account = FixedText::read(member->account);
             rows << QString::fromStdString(account) + QLatin1Char(';') +
                         QString::fromStdString(model.ClientNameAndCheck(account)) +
                         QLatin1Char(';');
         }
     }
-    AdvGridClientForQry->beginUpdate();
-    GridTextRows::ClearGrid(*AdvGridClientForQry);
-    if (!rows.isEmpty())
-        GridTextRows::AddTextRow(*AdvGridClientForQry,
-                                 QStringLiteral("全部客户;组内全部客户;true;"));
-    for (const QString& row : rows)
-        GridTextRows::AddTextRow(*AdvGridClientForQry, row);
-    AdvGridClientForQry->setCurrentCell(0, 1);
-    AdvGridClientForQry->endUpdate();
-    AdvGridClientForQryClickCell(1);
+    ShowClientRows(rows);
 }
 
 void AgentQueryPage::FilterQueryClients(const QString& typed) {
     QStringList rows;
-    for (const AgentRecord* client : window_.Model().Entries(AgentRecordKind::Client)) {
-        const QString account =
-            QString::fromStdString(std::string(client->account, strnlen(client->account, 32)));
-        if (!account.startsWith(typed))
-            continue;
-        rows << account + QLatin1Char(';') +
-                    QString::fromStdString(
-                        std::string(client->clientName, strnlen(client->clientName, 101))) +
-                    QLatin1Char(';') + (client->verified ? "Yes" : "No") + QLatin1Char(';');
-    }
+    for (const AgentRecord* client : window_.Model().Entries(AgentRecordKind::Client))
+        if (QString::fromStdString(FixedText::read(client->account)).startsWith(typed))
+            rows << ClientRow(*client);
+    ShowClientRows(rows);
+}
+
+QString AgentQueryPage::ClientRow(const AgentRecord& client) {
+    return QString::fromStdString(FixedText::read(client.account) + ";" +
+                                  FixedText::read(client.clientName) + ";") +
+           QLatin1String(client.verified ? "Yes" : "No") + QLatin1Char(';');
+}
+
+void AgentQueryPage::ShowClientRows(const QStringList& rows) {
     AdvGridClientForQry->beginUpdate();
     GridTextRows::ClearGrid(*AdvGridClientForQry);
     if (!rows.isEmpty())

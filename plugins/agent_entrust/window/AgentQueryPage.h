@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class AgentQueryRefresh;
+struct AgentRecord;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -118,6 +119,10 @@ private:
     void ClearActivePage();
     void QueryFirstPage(int page);
     QString EntrustNoOf(int row) const;
+    // "account;name;Yes;" of a client entry ("No" when not verified).
+    static QString ClientRow(const AgentRecord& client);
+    // The list from the rows, the all-clients row first when there is any; row 1 chosen.
+    void ShowClientRows(const QStringList& rows);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TfrmCombinEntrust& window_;
