@@ -358,6 +358,114 @@ TEST_F(AgentEntry, TheGroupOrderAnswerIsLoggedAndMarksTheContractForAnotherCheck
     EXPECT_EQ(Of(PluginService::EventSound)[0].bytes, "9"); // the rejected-order sound
 }
 
+TEST_F(AgentEntry, AnOrderWhoseLeftOutAccountsDoNotFitIsRefused) {
+    for (int i = 0; i < 26; ++i) {
+        AgentRecord client{};
+        client.kind = AgentRecordKind::Client;
+        FixedText::write(client.account, "1234567" + std::to_string(10 + i));
+        window->Model().AgentList().push_back(client);
+    }
+    ChooseTarget(QStringLiteral("1 "));
+    EnterContract(QStringLiteral("cu2501"));
+    E().edtEntrustAmount->setText(QStringLiteral("1"));
+    QTest::mouseClick(E().btnEntrust, Qt::LeftButton);
+    EXPECT_EQ(LastFault(), "未验证客户过多，无法下单！");
+    EXPECT_TRUE(Of(1026).empty());
+    EXPECT_TRUE(E().btnEntrust->isEnabled());
+}
+
+TEST_F(AgentEntry, LimitsShowTheDecimalsOfThePriceStepAndClientsTheirHoldings) {
+    QTest::mouseClick(E().rbPersonal, Qt::LeftButton);
+    ChooseTarget(QStringLiteral("80001"));
+    CodeBox()->setFocus();
+    QTest::keyClicks(CodeBox(), QStringLiteral("i2501"));
+    QTest::keyClick(CodeBox(), Qt::Key_Return);
+    // The last price has no decimals; the step of 0.5 has one.
+    Answer(1002, 0,
+           AnswerPacket({"contract_code", "futu_exch_type", "futu_price_step", "futu_last_price",
+                         "uplimited_price", "downlimited_price", "enable_balance", "buy_amount",
+                         "sale_amount"},
+                        {{"i2501", "F2", "0.5", "800", "880.5", "760", "12345.6", "2", "1"}}));
+    EXPECT_EQ(E().lbledtUpLimit->text(), QStringLiteral("880.5"));
+    EXPECT_EQ(E().lbledtDownLimit->text(), QStringLiteral("760.0"));
+    EXPECT_EQ(E().lbledtHoldInfo->text(), QStringLiteral("2/1"));
+    EXPECT_FALSE(E().lbledtEnableMoney->text().isEmpty());
+    // Leaving the price puts it on the grid and asks the client's lots.
+    calls.clear();
+    Type(E().edtEntrustPrice, QStringLiteral("800.3"));
+    QTest::keyClick(E().edtEntrustPrice, Qt::Key_Return);
+    EXPECT_EQ(E().edtEntrustPrice->text(), QStringLiteral("800.5"));
+    const auto checks = Of(1003);
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(Fields(checks[0].bytes, {"fund_account", "password", "futu_entrust_price"}),
+              (std::map<std::string, std::string>{{"fund_account", "80001"},
+                                                  {"password", "111111"},
+                                                  {"futu_entrust_price", "800.500"}}));
+    Answer(1003, 0, AnswerPacket({"enable_amount", "max_entrust_amount"}, {{"7", "50"}}));
+    EXPECT_EQ(E().lbledtEnableAmount->text(), QStringLiteral("7"));
+    EXPECT_EQ(E().lbledtMaxEnableAmount->text(), QStringLiteral("50"));
+}
+
+TEST_F(AgentEntry, OneAccountsOrderAnswerGoesToTheOrderLog) {
+    Answer(1004, 0, AnswerPacket({"entrust_no"}, {{"77"}}));
+    Answer(1004, 5, Refused("资金不足"));
+    const auto log = Of(PluginService::PluginMessage);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].flag, 1);
+    EXPECT_EQ(log[0].bytes.substr(15), "委托指令已发出！委托号：77");
+    EXPECT_EQ(log[1].flag, -1);
+    EXPECT_EQ(log[1].bytes.substr(15), "委托指令发送失败:资金不足");
+}
+
+TEST_F(AgentEntry, APositionRowPreparesTheOrderThatClosesIt) {
+    StringGrid grid;
+    grid.addColumns({{"ContractCode", "合约", 60},
+                     {"EntrustBS", "买卖", 40},
+                     {"TodayOpen", "今开可用", 40},
+                     {"HisOpen", "历史开可用", 40},
+                     {"TotalEnable", "总可用", 40},
+                     {"HedgeType", "投保", 40},
+                     {"ExchType", "交易所", 40}});
+    const struct {
+        const char* exchange;
+        const char* today;
+        const char* column;
+        bool firstToday, todayAndHistory;
+        const char* kp;
+        const char* lots;
+    } cases[] = {
+        {"F3", "2", "TotalEnable", true, false, "4 平今仓", "2"},
+        {"F3", "2", "TotalEnable", false, true, "6 平今+平仓", "5"},
+        {"F3", "2", "TotalEnable", false, false, "2 平仓", "3"},
+        {"F2", "2", "TotalEnable", true, false, "2 平仓", "5"},
+        {"F2", "0", "TodayOpen", true, false, "2 平仓", "5"}, // a 0 cell takes the total
+    };
+    for (const auto& c : cases) {
+        IniFile ini(window->TradeSettingsFile());
+        ini.writeInteger(QStringLiteral("Param"), QStringLiteral("SHFirstCloseToday"),
+                         c.firstToday ? 1 : 0);
+        ini.writeInteger(QStringLiteral("Param"), QStringLiteral("OpenDropTodayAndHis"),
+                         c.todayAndHistory ? 1 : 0);
+        window->ReloadSettings();
+        grid.setRowCount(2);
+        const QStringList row{"cu2501", "买入", c.today, "3", "5", "投机", c.exchange};
+        for (int column = 0; column < row.size(); ++column)
+            grid.setCell(column, 1, row[column]);
+        calls.clear();
+        E().FillFromPosition(grid, grid.columnByName(QString::fromLatin1(c.column)), 1,
+                             QStringLiteral("80002"));
+        EXPECT_EQ(E().cbbGroupList->currentText(), QStringLiteral("80002"));
+        EXPECT_EQ(E().cbbEntrustBS->currentText(), QStringLiteral("2 卖出"));
+        EXPECT_EQ(window->cbbEntrustKP->currentText(), QString::fromUtf8(c.kp)) << c.exchange;
+        EXPECT_EQ(E().edtEntrustAmount->text(), QString::fromUtf8(c.lots)) << c.exchange;
+        ASSERT_EQ(Of(1002).size(), 1u);
+        EXPECT_EQ(Field(Of(1002)[0].bytes, "fund_account"), "80002");
+    }
+    // The check's answer puts the best bid into the price box for the sale.
+    Answer(1002, 0, CheckAnswer("cu2501", "F2"));
+    EXPECT_EQ(E().edtEntrustPrice->text(), QStringLiteral("74990"));
+}
+
 TEST_F(AgentEntry, ThePriceAndLotButtonsStepOnTheGrid) {
     EnterContract(QStringLiteral("cu2501"));
     const struct {

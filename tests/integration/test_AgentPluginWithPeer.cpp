@@ -423,7 +423,8 @@ TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersB
     // 80003's outdated password is replaced by the right one: all three members verify.
     auto* log = Child<QPlainTextEdit>(&panel, "mmoLog");
     auto* password = Child<QLineEdit>(&panel, "edtCheckPass");
-    ASSERT_TRUE(runUntil([&] { return password->isEnabled(); })) << log->toPlainText().toStdString();
+    ASSERT_TRUE(runUntil([&] { return password->isEnabled(); }))
+        << log->toPlainText().toStdString();
     password->selectAll();
     QTest::keyClicks(password, QStringLiteral("555555"));
     QTest::mouseClick(Child<QPushButton>(&panel, "btnCheck"), Qt::LeftButton);
@@ -458,9 +459,8 @@ TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersB
     const std::size_t before = peer.Received().size();
     QTest::mouseClick(Child<QPushButton>(&panel, "btnEntrust"), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return logged("代理委托下单成功！"); }));
-    EXPECT_EQ(previewRows, (std::vector<QStringList>{{"80001", "2", "20"},
-                                                     {"80002", "4", "20"},
-                                                     {"80003", "6", "20"}}));
+    EXPECT_EQ(previewRows, (std::vector<QStringList>{
+                               {"80001", "2", "20"}, {"80002", "4", "20"}, {"80003", "6", "20"}}));
     // One price check per member, then one group order.
     std::vector<std::string> asked;
     int groupOrders = 0;

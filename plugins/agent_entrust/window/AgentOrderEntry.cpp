@@ -35,6 +35,7 @@
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PriceLinkQuote.h"
+#include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TFrameLevelPrice.h"
 #include "THqData.h"
@@ -1193,5 +1194,85 @@ void AgentOrderEntry::FillFromLevelFrame(const TFrameLevelPrice& frame, int row)
         break;
     }
     edtEntrustPrice->setText(priceText);
+    edtEntrustPrice->setFocus();
+}
+
+void AgentOrderEntry::FillFromPosition(const StringGrid& grid, int column, int row,
+                                       const QString& client) {
+    const auto cell = [&](const char* name) {
+        const int at = grid.columnByName(QString::fromLatin1(name));
+        return at < 0 ? QString() : grid.cell(at, row).trimmed();
+    };
+    const int contractColumn = grid.columnByName(QStringLiteral("ContractCode"));
+    if (row < 1 || contractColumn < 0 || grid.cell(contractColumn, 1).trimmed().isEmpty())
+        return;
+    window_.pgczx->setCurrentWidget(window_.tsEntrust);
+    if (!rbPersonal->isChecked()) {
+        rbPersonal->setChecked(true);
+        rgEntrustTypeClick();
+    }
+    cbbGroupList->setEditText(client);
+    const QString name = grid.column(column).name;
+    const char* lotsColumn =
+        (name == QLatin1String("TodayOpen") || name == QLatin1String("HisOpen")) &&
+                ReadWhole(grid.cell(column, row)).value_or(0) != 0
+            ? (name == QLatin1String("TodayOpen") ? "TodayOpen" : "HisOpen")
+            : "TotalEnable";
+    if (ReadWhole(cell(lotsColumn)).value_or(0) <= 0)
+        return;
+    window_.cbbEntrustCode->setEditText(cell("ContractCode"));
+    CheckContract(ContractText(), client.toStdString(),
+                  window_.Model().ClientPassword(client.toStdString()));
+    const bool link = usePriceLink_;
+    usePriceLink_ = false;
+    cbbEntrustBS->setCurrentIndex(cell("EntrustBS") == Word("买入") ? 1 : 0);
+    cbbEntrustBSChange();
+    usePriceLink_ = link;
+    const QString exchange = cell("ExchType");
+    chkHedge->setChecked(cell("HedgeType") == Word("套保") && exchange != QLatin1String("F1"));
+    QComboBox* kp = window_.cbbEntrustKP;
+    const QString closeToday = QStringLiteral("4 ") + Word(kCloseToday);
+    const QString both = Msg(kCloseTodayAndHis);
+    int choice = 1;
+    QString lots = cell(lotsColumn);
+    if (exchange != QLatin1String("F3")) {
+        for (const QString& item : {closeToday, both})
+            if (const int at = kp->findText(item); at >= 0)
+                kp->removeItem(at);
+    } else {
+        if (kp->findText(closeToday) < 0)
+            kp->insertItem(2, closeToday);
+        const QString today = cell("TodayOpen");
+        const QString history = cell("HisOpen");
+        const bool total = qstrcmp(lotsColumn, "TotalEnable") == 0;
+        const AgentTradeSettings& s = window_.TradeSettings();
+        if (qstrcmp(lotsColumn, "TodayOpen") == 0 ||
+            (total && s.SHFirstCloseToday && today != QLatin1String("0") &&
+             history != QLatin1String("0"))) {
+            choice = 2;
+            lots = today;
+        } else if (history != QLatin1String("0")) {
+            choice = 1;
+            lots = history;
+        } else {
+            choice = 2;
+            lots = today;
+        }
+        if (s.OpenDropTodayAndHis) {
+            if (kp->findText(both) < 0)
+                kp->addItem(both);
+            if (!s.SHFirstCloseToday && total && today != QLatin1String("0") &&
+                history != QLatin1String("0")) {
+                choice = 3;
+                lots = cell("TotalEnable");
+            }
+        } else if (const int at = kp->findText(both); at >= 0) {
+            kp->removeItem(at);
+        }
+    }
+    edtEntrustAmount->setText(lots);
+    kp->setCurrentIndex(choice);
+    kpCode_ = kp->currentText().left(1);
+    fillBestPrice_ = true;
     edtEntrustPrice->setFocus();
 }

@@ -20,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class QWidget;
+class StringGrid;
 class TBizUnpacker;
 class TFrameLevelPrice;
 class TfrmCombinEntrust;
@@ -85,6 +86,8 @@ public:
     void ApplyPriceLink();
     void FillFromQuote(const QString& text);
     void FillFromLevelFrame(const TFrameLevelPrice& frame, int row);
+    // The order that closes a row of the query page's position grid, for the query client.
+    void FillFromPosition(const StringGrid& grid, int column, int row, const QString& client);
 
     bool CodeChanged() const { return codeChanged_; }
     int PriceStepThousandths() const { return stepThousandths_; }

@@ -134,6 +134,8 @@ public:
     void OnCheckCode(TBizUnpacker& reader, int returnCode) override;
     void OnCheckPrice(TBizUnpacker& reader, int returnCode) override;
     void OnGroupOrder(TBizUnpacker& reader, int returnCode) override;
+    // One account's order (lock, quick close, reverse): logged, the active page reloaded.
+    void OnOrder(TBizUnpacker& reader, int returnCode) override;
     // The active page reloads; the entrust page asks for the agent's list from the start.
     void RefreshActivePage();
     // A host service with a text in the GBK code page (flag 0).
