@@ -37,6 +37,23 @@ const std::initializer_list<const char*> kOrderFields = {
     "contract_code",      "entrust_bs",     "futures_direction", "hedge_type",
     "futu_entrust_price", "entrust_amount", "fund_account_main", "account_group"};
 
+// The 1026 fields of a buy of cu2501 at 75000 (order type 2) that leaves out 80003.
+std::map<std::string, std::string> CopperBuy(const char* account, const char* password,
+                                             const char* groupNo, const char* lots) {
+    return {{"fund_account", account},
+            {"password", password},
+            {"group_no", groupNo},
+            {"futu_base_type", "2"},
+            {"contract_code", "cu2501"},
+            {"entrust_bs", "1"},
+            {"futures_direction", "1"},
+            {"hedge_type", "0"},
+            {"futu_entrust_price", "75000.000"},
+            {"entrust_amount", lots},
+            {"fund_account_main", "80008"},
+            {"account_group", "80003|"}};
+}
+
 std::string CheckAnswer(const std::string& code, const std::string& exchange) {
     return AnswerPacket(
         {"contract_code", "futu_exch_type", "futu_price_step", "futu_last_price", "uplimited_price",
@@ -227,19 +244,7 @@ TEST_F(AgentEntry, AClientOrderGoesUnderTheClientsAccountAndVerifiedOnly) {
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0].flag, 1);
     // Account, stored password, group 0, order type 2; 80003 is left out.
-    EXPECT_EQ(Fields(orders[0].bytes, kOrderFields),
-              (std::map<std::string, std::string>{{"fund_account", "80001"},
-                                                  {"password", "111111"},
-                                                  {"group_no", "0"},
-                                                  {"futu_base_type", "2"},
-                                                  {"contract_code", "cu2501"},
-                                                  {"entrust_bs", "1"},
-                                                  {"futures_direction", "1"},
-                                                  {"hedge_type", "0"},
-                                                  {"futu_entrust_price", "75000.000"},
-                                                  {"entrust_amount", "3"},
-                                                  {"fund_account_main", "80008"},
-                                                  {"account_group", "80003|"}}));
+    EXPECT_EQ(Fields(orders[0].bytes, kOrderFields), CopperBuy("80001", "111111", "0", "3"));
     const auto log = Of(PluginService::PluginMessage);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].flag, 0);
@@ -289,19 +294,7 @@ TEST_F(AgentEntry, ThePreviewAsksEachVerifiedMemberAndTheOrderGoesOnce) {
     const auto orders = Of(1026);
     ASSERT_EQ(orders.size(), 1u);
     // One order for the group: its number, order type and the lots typed.
-    EXPECT_EQ(Fields(orders[0].bytes, kOrderFields),
-              (std::map<std::string, std::string>{{"fund_account", "80008"},
-                                                  {"password", "888888"},
-                                                  {"group_no", "2"},
-                                                  {"futu_base_type", "2"},
-                                                  {"contract_code", "cu2501"},
-                                                  {"entrust_bs", "1"},
-                                                  {"futures_direction", "1"},
-                                                  {"hedge_type", "0"},
-                                                  {"futu_entrust_price", "75000.000"},
-                                                  {"entrust_amount", "18"},
-                                                  {"fund_account_main", "80008"},
-                                                  {"account_group", "80003|"}}));
+    EXPECT_EQ(Fields(orders[0].bytes, kOrderFields), CopperBuy("80008", "888888", "2", "18"));
     EXPECT_EQ(E().Preview(), nullptr);
 }
 
