@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -16,6 +18,7 @@
 #include "AgentWindowFixture.h"
 #include "IniFile.h"
 #include "StringGrid.h"
+#include "THqData.h"
 #include "TfrmEntrustDetail.h"
 
 namespace {
@@ -457,6 +460,31 @@ TEST_F(AgentEntry, APositionRowPreparesTheOrderThatClosesIt) {
     // The check's answer puts the best bid into the price box for the sale.
     Answer(1002, 0, CheckAnswer("cu2501", "F2"));
     EXPECT_EQ(E().edtEntrustPrice->text(), QStringLiteral("74990"));
+}
+
+TEST_F(AgentEntry, TheFollowPriceTakesTheOppositeBestWithTheLinkOffset) {
+    QFile csv(QDir(window->AccountFolder()).filePath(QStringLiteral("DefaultAmount.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("cu2501,3,5,10\r\n");
+    csv.close();
+    window->ReloadSettings();
+    EnterContract(QStringLiteral("cu2501"));
+    QTest::mouseDClick(E().lblEntrustPrice, Qt::LeftButton);
+    EXPECT_EQ(E().lblEntrustPrice->text(), QStringLiteral("跟随价"));
+    const struct {
+        double up;
+        const char* price;
+    } cases[] = {{600, "510"}, {505, "500"}, {0, "510"}}; // an unknown limit never caps
+    for (const auto& c : cases) {
+        THqData quote{};
+        FixedText::write(quote.ContractCode, "cu2501");
+        quote.CurrentPrice = 498;
+        quote.SellPrice1 = 500;
+        quote.BuyPrice1 = 495;
+        quote.UpLimitPrice = c.up;
+        window->FollowQuotePrice(&quote, sizeof quote);
+        EXPECT_EQ(E().edtEntrustPrice->text(), QString::fromLatin1(c.price)) << c.up;
+    }
 }
 
 TEST_F(AgentEntry, ThePriceAndLotButtonsStepOnTheGrid) {

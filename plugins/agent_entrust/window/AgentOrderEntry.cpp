@@ -712,13 +712,14 @@ void AgentOrderEntry::FollowQuotePrice(const THqData& quote) {
         price = lastPrice ? quote.CurrentPrice : quote.SellPrice1;
         if (std::abs(price) < 0.00001)
             price = quote.CurrentPrice;
-        if (link >= 0 && price + offset <= quote.UpLimitPrice)
+        if (link >= 0 && (quote.UpLimitPrice <= 0.00001 || price + offset <= quote.UpLimitPrice))
             price += offset;
     } else {
         price = lastPrice ? quote.CurrentPrice : quote.BuyPrice1;
         if (std::abs(price) < 0.00001)
             price = quote.CurrentPrice;
-        if (link >= 0 && price - offset >= quote.DownLimitPrice)
+        if (link >= 0 &&
+            (quote.DownLimitPrice <= 0.00001 || price - offset >= quote.DownLimitPrice))
             price -= offset;
     }
     SetPriceText(price);
