@@ -19,6 +19,7 @@
 
 #include "AgentGridLayouts.h"
 #include "AgentQueryPage.h"
+#include "AgentOrderEntry.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
@@ -265,6 +266,7 @@ QString TfrmCombinEntrust::TradeSettingsFile() const {
 
 void TfrmCombinEntrust::ReloadSettings() {
     LoadTradeSettings();
+    entry_->LoadPriceLink();
 }
 
 void TfrmCombinEntrust::CreateTradeSettings() {
