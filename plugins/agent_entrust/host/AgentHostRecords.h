@@ -26,6 +26,7 @@ public:
     std::int32_t BillDate() const;
     bool ShowLevelPrice() const;
     bool ReverseButtonsEnabled() const;
+    bool FillEntrust() const;
     // The host's contract list, one margin-file line per contract.
     QStringList ContractList() const;
     // Character `index` (0 to 3) of the host's CommFiled option is "1".
@@ -34,6 +35,7 @@ public:
     bool RiskRatioInverted() const;
     // The one byte the plug-in writes into the host's settings block.
     void SetWithdrawOnlyPrice(bool on);
+    bool WithdrawOnlyPrice() const;
 
 private:
     const PluginUserInfo* user_ = nullptr;
