@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "PluginReplaceRequest.h"
 #include "StringGrid.h"
 #include "TFrmMessageBox.h"
+#include "TfrmGridStyleConfig.h"
 #include "TfrmLockHold.h"
 #include "TfrmModiPrice.h"
 #include "TfrmNormalModiPrice.h"
@@ -460,6 +462,31 @@ TEST_F(AgentEntrustPage, LockClosesTodaysLotsFirstOnF3) {
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0], "即将进行锁仓操作");
     EXPECT_EQ(log[1].rfind("委托单[资金帐号:80001]:合约:cu2501|编码:T01|", 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AgentEntrustPage, TheGridStyleDialogWritesTheLinkStyleFileAndTheStatusColours) {
+    window->styleDialogRunner_ = [](QDialog& base) {
+        auto& dialog = static_cast<TfrmGridStyleConfig&>(base);
+        dialog.show();
+        dialog.chklstFiledSelect->setCurrentRow(0);
+        QTest::keyClick(dialog.chklstFiledSelect->viewport(), Qt::Key_Space);
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+        return dialog.result();
+    };
+    window->OpenGridStyle(QStringLiteral("AdvGridEntrustDetail"));
+    const IniFile style(window->StyleFolder() + QStringLiteral("EntrustDetail.ini"));
+    EXPECT_EQ(style.readInteger(QStringLiteral("EntrustNo"), QStringLiteral("Width"), -1), 0);
+    EXPECT_GT(style.readInteger(QStringLiteral("FundAccount"), QStringLiteral("Width"), -1), 0);
+    const IniFile trade(window->TradeSettingsFile());
+    EXPECT_NE(trade.readString(QStringLiteral("EntrustStatusColor"), QStringLiteral("ColorAllOver"),
+                               QString()),
+              QString());
+    EXPECT_EQ(Details().columnWidthOf(Details().columnByName(QStringLiteral("EntrustNo"))), 0)
+        << "the grid reads its file again";
 }
 
 } // namespace

@@ -59,6 +59,7 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
     parkedPage_ = new AgentParkedPage(*this);
     monitor_ = new AgentEntrustMonitor(*this);
     positionOps_ = new AgentPositionOps(*this);
+    SetGridStyleDialog([this](StringGrid& grid, const QString&) { return ShowGridStyleDialog(grid); });
     SetTradeLinkDown(false);
     WindowMessages::setReceiver(this, [this](WindowMessageEvent& message) {
         if (message.message() == MsgSaveMemberOrderNext) {

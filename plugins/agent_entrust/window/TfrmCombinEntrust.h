@@ -38,6 +38,7 @@ class IniFile;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -301,6 +302,11 @@ protected:
     // The grid style dialog: edits the grid's style file in the folder; true on OK.
     using GridStyleDialog = std::function<bool(StringGrid& grid, const QString& folder)>;
     void SetGridStyleDialog(GridStyleDialog dialog) { gridStyleDialog_ = std::move(dialog); }
+
+public:
+    // The plug-in's own style dialog for a grid; true on OK. Tests run it with a runner.
+    bool ShowGridStyleDialog(StringGrid& grid);
+    std::function<int(QDialog&)> styleDialogRunner_;
 
 private:
     void BuildControls();
