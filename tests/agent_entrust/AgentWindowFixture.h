@@ -68,7 +68,7 @@ protected:
         AgentLibrary::Instance().RegisterSendCall(
             [this](const void* data, std::intptr_t length, int code, int flag) {
                 std::string bytes;
-                // The sound service carries its status character in place of the data.
+                // The sound's status character travels in place of the data pointer.
                 if (code == PluginService::EventSound)
                     bytes.assign(1, static_cast<char>(reinterpret_cast<std::intptr_t>(data)));
                 else if (data && length > 0)

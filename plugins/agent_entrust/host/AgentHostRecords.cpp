@@ -40,6 +40,14 @@ bool AgentHostRecords::FillEntrust() const {
     return settings_ && settings_->Operator.FillEntrust != 0;
 }
 
+bool AgentHostRecords::AutoToStable() const {
+    return settings_ && settings_->Operator.AutoToStable != 0;
+}
+
+bool AgentHostRecords::FollowAsLastPrice() const {
+    return settings_ && settings_->Operator.FollowAsLastPrice != 0;
+}
+
 QStringList AgentHostRecords::ContractList() const {
     return settings_ && settings_->ContractList ? *settings_->ContractList : QStringList();
 }

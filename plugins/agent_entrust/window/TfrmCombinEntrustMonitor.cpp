@@ -46,13 +46,6 @@ void TfrmCombinEntrust::SaveModiShowDetail(bool shown) {
                           shown ? 1 : 0);
 }
 
-void TfrmCombinEntrust::OnCheckCode(TBizUnpacker& reader, int returnCode) {
-    // A replace dialog takes the limits; the check's own report follows as always.
-    if (returnCode == 0 && !monitor_->OnContractAnswer(reader))
-        positionOps_->OnContract(reader);
-    ReportOutcome(1002, reader, returnCode);
-}
-
 void TfrmCombinEntrust::OnCancel(TBizUnpacker& reader, int returnCode) {
     monitor_->OnCancel(reader, returnCode);
 }
@@ -72,10 +65,9 @@ void TfrmCombinEntrust::OnBatchReplace(TBizUnpacker& reader, int returnCode) {
 void TfrmCombinEntrust::FillOrderEntry(const AgentEntryFill& fill) {
     // The order type and group controls come with the order entry; each is filled when
     // it is there.
-    if (auto* type = findChild<QButtonGroup*>(QStringLiteral("rgEntrustType"))) {
-        if (QAbstractButton* item = type->button(fill.singleAccount ? 1 : 0))
-            item->click();
-    }
+    if (auto* type = findChild<QAbstractButton*>(fill.singleAccount ? QStringLiteral("rbPersonal")
+                                                                    : QStringLiteral("rbGroup")))
+        type->click();
     if (auto* groups = findChild<QComboBox*>(QStringLiteral("cbbGroupList"))) {
         for (int i = 0; i < groups->count(); ++i) {
             if (groups->itemText(i).contains(fill.groupText)) {

@@ -20,6 +20,7 @@
 #include "AgentEntrustMonitor.h"
 #include "AgentGridLayouts.h"
 #include "AgentPositionOps.h"
+#include "AgentOrderEntry.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
@@ -264,6 +265,7 @@ QString TfrmCombinEntrust::TradeSettingsFile() const {
 
 void TfrmCombinEntrust::ReloadSettings() {
     LoadTradeSettings();
+    entry_->LoadPriceLink();
 }
 
 void TfrmCombinEntrust::CreateTradeSettings() {
