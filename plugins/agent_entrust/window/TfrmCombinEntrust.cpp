@@ -15,10 +15,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "AgentEntrustMonitor.h"
 #include "AgentGroupPage.h"
 #include "AgentLibrary.h"
 #include "AgentOrderEntry.h"
 #include "AgentParkedPage.h"
+#include "AgentPositionOps.h"
 #include "AgentVerifyPage.h"
 #include "AnswerText.h"
 #include "AppPaths.h"
@@ -59,6 +61,9 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
     verifyPage_ = new AgentVerifyPage(*this);
     groupPage_ = new AgentGroupPage(*this);
     parkedPage_ = new AgentParkedPage(*this);
+    monitor_ = new AgentEntrustMonitor(*this);
+    positionOps_ = new AgentPositionOps(*this);
+    SetGridStyleDialog([this](StringGrid& grid, const QString&) { return ShowGridStyleDialog(grid); });
     SetTradeLinkDown(false);
     WindowMessages::setReceiver(this, [this](WindowMessageEvent& message) {
         if (message.message() == MsgSaveMemberOrderNext) {
@@ -450,12 +455,12 @@ void TfrmCombinEntrust::ShowCombinationQuote(const TArbitHqData& quote) {
     FrameLevelPrice->ShowCombinationQuote(&quote);
 }
 
-void TfrmCombinEntrust::OnPendingStatusPush(const TEntrustBackData&) {
-    // No operation waits for an order status until the follow-up list holds one.
+void TfrmCombinEntrust::OnPendingStatusPush(const TEntrustBackData& record) {
+    monitor_->Pending().OnStatusPush(record);
 }
 
-void TfrmCombinEntrust::OnPendingFillPush(const TTradeBackData&) {
-    // No operation waits for a fill until the follow-up list holds one.
+void TfrmCombinEntrust::OnPendingFillPush(const TTradeBackData& record) {
+    monitor_->Pending().OnFillPush(record);
 }
 
 IAgentReturnTarget::Page TfrmCombinEntrust::ActivePage() const {

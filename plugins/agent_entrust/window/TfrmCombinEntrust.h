@@ -22,9 +22,14 @@
 #include "IAgentQuoteTarget.h"
 #include "IAgentReturnTarget.h"
 #include "ILevelPriceFrameHost.h"
+#include "OrderInput.h"
 #include "StatusColors.h"
 
+class AgentEntrustMonitor;
 class AgentGroupPage;
+class AgentPositionOps;
+struct AgentEntryFill;
+struct PendingReplaceOrder;
 class AgentOrderEntry;
 class AgentParkedPage;
 struct CombineOrder;
@@ -34,6 +39,7 @@ class IniFile;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -125,6 +131,24 @@ public:
     AgentVerifyPage* VerifyPage() const { return verifyPage_; }
     AgentGroupPage* GroupPage() const { return groupPage_; }
     AgentParkedPage* ParkedPage() const { return parkedPage_; }
+    // The entrust page's selection, cancels and the window's follow-up list.
+    AgentEntrustMonitor* Monitor() const { return monitor_; }
+    // The lock dialog and the operations on a position row.
+    AgentPositionOps* PositionOps() const { return positionOps_; }
+    // The host option: after a cancel of one order its data go back into the entry.
+    bool FillEntrust() const;
+    // [Param] WithdrawOnlyPrice: a replacement keeps its lots.
+    bool WithdrawOnlyPrice() const;
+    // [CombineParam] ModiShowDetail of the account's MyTrade.ini, when the file exists.
+    void SaveModiShowDetail(bool shown);
+    // Puts an order into the entry, the price link off meanwhile.
+    void FillOrderEntry(const AgentEntryFill& fill);
+    // A single-account order (1004, asynchronous) with its host log line.
+    void SendSingleOrder(const OrderInput& order);
+    // The opening order of a reverse operation whose close has filled.
+    void SendReverseOpenOrder(const PendingReplaceOrder& record);
+    // A self-sizing box that stays open beside the window; kind 0 shows the error mark.
+    void ShowFloatingMessage(const QString& text, const QString& caption, int kind);
     // The agent order (1026, asynchronous) of a group or of one client, with its line in
     // the host's order log.
     void SendGroupOrder(const CombineOrder& order);
@@ -208,6 +232,10 @@ public:
     void OnEntrustDetails(TBizUnpacker& reader, int returnCode) override;
     void OnGroupEntrusts(TBizUnpacker& reader, int returnCode) override;
     void OnGroupDeals(TBizUnpacker& reader, int returnCode) override;
+    void OnCancel(TBizUnpacker& reader, int returnCode) override;
+    void OnBatchCancel(TBizUnpacker& reader, int returnCode) override;
+    void OnReplaceOrder(TBizUnpacker& reader, int returnCode, int marker) override;
+    void OnBatchReplace(TBizUnpacker& reader, int returnCode) override;
 
     // The shared popup menu and its items.
     QMenu* pmLinkEntrust = nullptr;
@@ -289,6 +317,11 @@ protected:
     using GridStyleDialog = std::function<bool(StringGrid& grid, const QString& folder)>;
     void SetGridStyleDialog(GridStyleDialog dialog) { gridStyleDialog_ = std::move(dialog); }
 
+public:
+    // The plug-in's own style dialog for a grid; true on OK. Tests run it with a runner.
+    bool ShowGridStyleDialog(StringGrid& grid);
+    std::function<int(QDialog&)> styleDialogRunner_;
+
 private:
     void BuildControls();
     void BuildPages();
@@ -310,6 +343,8 @@ private:
     AgentVerifyPage* verifyPage_ = nullptr;
     AgentGroupPage* groupPage_ = nullptr;
     AgentParkedPage* parkedPage_ = nullptr;
+    AgentEntrustMonitor* monitor_ = nullptr;
+    AgentPositionOps* positionOps_ = nullptr;
     AgentOrderEntry* entry_ = nullptr;
     TRCCommnGrid commnGrid_{records_, model_};
     AgentTradeSettings settings_;
