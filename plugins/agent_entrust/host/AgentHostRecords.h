@@ -28,6 +28,7 @@ public:
     std::int32_t MonthBillQueryType() const;
     bool ShowLevelPrice() const;
     bool ReverseButtonsEnabled() const;
+    bool FillEntrust() const;
     // The operator's price options: an edited follow price turns fixed; the follow price
     // is the last price rather than the opposite best price.
     bool AutoToStable() const;
@@ -40,6 +41,7 @@ public:
     bool RiskRatioInverted() const;
     // The one byte the plug-in writes into the host's settings block.
     void SetWithdrawOnlyPrice(bool on);
+    bool WithdrawOnlyPrice() const;
 
 private:
     const PluginUserInfo* user_ = nullptr;

@@ -16,10 +16,12 @@
 #include <QVBoxLayout>
 
 #include "AgentBillPage.h"
+#include "AgentEntrustMonitor.h"
 #include "AgentGroupPage.h"
 #include "AgentLibrary.h"
 #include "AgentOrderEntry.h"
 #include "AgentParkedPage.h"
+#include "AgentPositionOps.h"
 #include "AgentQueryPage.h"
 #include "AgentQueryRefresh.h"
 #include "AgentVerifyPage.h"
@@ -64,6 +66,9 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
     parkedPage_ = new AgentParkedPage(*this);
     queryPage_ = new AgentQueryPage(*this);
     billPage_ = new AgentBillPage(*this);
+    monitor_ = new AgentEntrustMonitor(*this);
+    positionOps_ = new AgentPositionOps(*this);
+    SetGridStyleDialog([this](StringGrid& grid, const QString&) { return ShowGridStyleDialog(grid); });
     SetTradeLinkDown(false);
     WindowMessages::setReceiver(this, [this](WindowMessageEvent& message) {
         if (message.message() == MsgSaveMemberOrderNext) {
@@ -458,12 +463,12 @@ void TfrmCombinEntrust::ShowCombinationQuote(const TArbitHqData& quote) {
     FrameLevelPrice->ShowCombinationQuote(&quote);
 }
 
-void TfrmCombinEntrust::OnPendingStatusPush(const TEntrustBackData&) {
-    // No operation waits for an order status until the follow-up list holds one.
+void TfrmCombinEntrust::OnPendingStatusPush(const TEntrustBackData& record) {
+    monitor_->Pending().OnStatusPush(record);
 }
 
-void TfrmCombinEntrust::OnPendingFillPush(const TTradeBackData&) {
-    // No operation waits for a fill until the follow-up list holds one.
+void TfrmCombinEntrust::OnPendingFillPush(const TTradeBackData& record) {
+    monitor_->Pending().OnFillPush(record);
 }
 
 IAgentReturnTarget::Page TfrmCombinEntrust::ActivePage() const {

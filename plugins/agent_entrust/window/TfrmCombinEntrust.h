@@ -22,10 +22,15 @@
 #include "IAgentQuoteTarget.h"
 #include "IAgentReturnTarget.h"
 #include "ILevelPriceFrameHost.h"
+#include "OrderInput.h"
 #include "StatusColors.h"
 
 class AgentBillPage;
+class AgentEntrustMonitor;
 class AgentGroupPage;
+class AgentPositionOps;
+struct AgentEntryFill;
+struct PendingReplaceOrder;
 class AgentOrderEntry;
 class AgentParkedPage;
 class AgentQueryPage;
@@ -36,6 +41,7 @@ class IniFile;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -135,6 +141,24 @@ public:
     bool ReverseButtonsEnabled() const { return records_.ReverseButtonsEnabled(); }
     // The trimmed fund account of the host's login record.
     std::string LoginFundAccount() const { return records_.FundAccount(); }
+    // The entrust page's selection, cancels and the window's follow-up list.
+    AgentEntrustMonitor* Monitor() const { return monitor_; }
+    // The lock dialog and the operations on a position row.
+    AgentPositionOps* PositionOps() const { return positionOps_; }
+    // The host option: after a cancel of one order its data go back into the entry.
+    bool FillEntrust() const;
+    // [Param] WithdrawOnlyPrice: a replacement keeps its lots.
+    bool WithdrawOnlyPrice() const;
+    // [CombineParam] ModiShowDetail of the account's MyTrade.ini, when the file exists.
+    void SaveModiShowDetail(bool shown);
+    // Puts an order into the entry, the price link off meanwhile.
+    void FillOrderEntry(const AgentEntryFill& fill);
+    // A single-account order (1004, asynchronous) with its host log line.
+    void SendSingleOrder(const OrderInput& order);
+    // The opening order of a reverse operation whose close has filled.
+    void SendReverseOpenOrder(const PendingReplaceOrder& record);
+    // A self-sizing box that stays open beside the window; kind 0 shows the error mark.
+    void ShowFloatingMessage(const QString& text, const QString& caption, int kind);
     // The agent order (1026, asynchronous) of a group or of one client, with its line in
     // the host's order log.
     void SendGroupOrder(const CombineOrder& order);
@@ -220,6 +244,10 @@ public:
     void OnGroupDeals(TBizUnpacker& reader, int returnCode) override;
     void OnBill(TBizUnpacker& reader, int returnCode) override;
     void OnBillConfirm(TBizUnpacker& reader, int returnCode) override;
+    void OnCancel(TBizUnpacker& reader, int returnCode) override;
+    void OnBatchCancel(TBizUnpacker& reader, int returnCode) override;
+    void OnReplaceOrder(TBizUnpacker& reader, int returnCode, int marker) override;
+    void OnBatchReplace(TBizUnpacker& reader, int returnCode) override;
 
     // The shared popup menu and its items.
     QMenu* pmLinkEntrust = nullptr;
@@ -301,6 +329,11 @@ protected:
     using GridStyleDialog = std::function<bool(StringGrid& grid, const QString& folder)>;
     void SetGridStyleDialog(GridStyleDialog dialog) { gridStyleDialog_ = std::move(dialog); }
 
+public:
+    // The plug-in's own style dialog for a grid; true on OK. Tests run it with a runner.
+    bool ShowGridStyleDialog(StringGrid& grid);
+    std::function<int(QDialog&)> styleDialogRunner_;
+
 private:
     void BuildControls();
     void BuildPages();
@@ -324,6 +357,8 @@ private:
     AgentParkedPage* parkedPage_ = nullptr;
     AgentQueryPage* queryPage_ = nullptr;
     AgentBillPage* billPage_ = nullptr;
+    AgentEntrustMonitor* monitor_ = nullptr;
+    AgentPositionOps* positionOps_ = nullptr;
     AgentOrderEntry* entry_ = nullptr;
     TRCCommnGrid commnGrid_{records_, model_};
     AgentTradeSettings settings_;

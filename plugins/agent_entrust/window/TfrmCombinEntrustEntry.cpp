@@ -1,12 +1,17 @@
 // The order panel's part of the agent window: the answers it takes and the level
 // frame's double click.
+#include "AgentEntrustMonitor.h"
 #include "AgentOrderEntry.h"
+#include "AgentPositionOps.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "TfrmCombinEntrust.h"
 #include "uTranslation.h"
 
 void TfrmCombinEntrust::OnCheckCode(TBizUnpacker& reader, int returnCode) {
+    // A replace or lock dialog takes the limits of its own check first.
+    if (returnCode == 0 && !monitor_->OnContractAnswer(reader))
+        positionOps_->OnContract(reader);
     entry_->OnCheckCode(reader, returnCode);
 }
 
