@@ -552,6 +552,41 @@ TEST_F(TfrmMainTest, EnglishQuotePagesHaveEnglishTabsAndColumnTitles) {
     }
 }
 
+// The order panel's labels and the trade pages' tabs, set at build and by the fund
+// arrangement, read in English too.
+TEST_F(TfrmMainTest, EnglishOrderPanelLabelsAndTradeTabs) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            inProgram(QStringLiteral("locales/Lunres1033.so"))));
+    IniFile(inProgram(QStringLiteral("Client.ini")))
+        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+    ASSERT_TRUE(LoadLanguageLibrary());
+    struct Unload {
+        ~Unload() { FreeLanguageLibrary(); }
+    } unload;
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x3000; });
+    };
+    TfrmMain window(recordingParts());
+    TransForm(&window, QStringLiteral("Velontra"));
+    for (const QLabel* label : window.EntrustPanel()->findChildren<QLabel*>())
+        EXPECT_FALSE(chinese(label->text())) << label->text().toStdString();
+    const auto* code = window.EntrustPanel()->findChild<QWidget*>(QStringLiteral("cbbEntrustCode"));
+    ASSERT_NE(code, nullptr);
+    bool contractLabel = false;
+    for (const QLabel* label : window.EntrustPanel()->findChildren<QLabel*>())
+        contractLabel |= label->buddy() == code && label->text() == QStringLiteral("Contract");
+    EXPECT_TRUE(contractLabel);
+    TradeQueryPages* pages = window.TradePages();
+    for (int fundHold : {0, 1}) {
+        pages->ApplyFundHoldLayout(fundHold);
+        for (int page = 0; page < pages->count(); ++page)
+            EXPECT_FALSE(chinese(pages->tabText(page)))
+                << fundHold << ": " << pages->tabText(page).toStdString();
+    }
+}
+
 TEST_F(TfrmMainTest, ExceptionHandlerWritesOneLogLine) {
     TfrmMain window(recordingParts());
     journal.clear();
