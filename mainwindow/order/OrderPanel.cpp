@@ -207,21 +207,27 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     lbledtUpLimit = InfoField(this, "lbledtUpLimit");
     lbledtDownLimit = InfoField(this, "lbledtDownLimit");
 
-    const auto caption = [this](const char* name, const char* text) {
+    // Each label is its field's buddy, so that it translates as the field's label.
+    const auto caption = [this](const char* name, const char* text, QWidget* buddy) {
         QLabel* label = Named<QLabel>(this, name);
         label->setText(QString::fromUtf8(text));
+        label->setBuddy(buddy);
         return label;
     };
-    lblEntrustCode = caption("lblEntrustCode", "合约");
-    lblFutuAccount = caption("lblFutuAccount", "交易编码");
-    lblEntrustBS = caption("lblEntrustBS", "买卖");
-    lblEntrustKP = caption("lblEntrustKP", "开平");
-    lblEntrustAmount = caption("lblEntrustAmount", "手数");
-    infoLabels_ = {caption("lblBuyPrice", "买价"),         caption("lblSellPrice", "卖价"),
-                   caption("lblEnableMoney", "可用金"),    caption("lblHoldInfo", "买持/卖持"),
-                   caption("lblEnableAmount", "实际可下单量"),
-                   caption("lblMaxEnableAmount", "最大可下单量"),
-                   caption("lblDownLimit", "跌停价"),      caption("lblUpLimit", "涨停价")};
+    lblEntrustCode = caption("lblEntrustCode", "合约", cbbEntrustCode);
+    lblFutuAccount = caption("lblFutuAccount", "交易编码", cbbFutuAccount);
+    lblEntrustBS = caption("lblEntrustBS", "买卖", cbbEntrustBS);
+    lblEntrustKP = caption("lblEntrustKP", "开平", cbbEntrustKP);
+    lblEntrustAmount = caption("lblEntrustAmount", "手数", edtEntrustAmount);
+    lblEntrustPrice->setBuddy(edtEntrustPrice);
+    infoLabels_ = {caption("lblBuyPrice", "买价", lbledtBuyPrice),
+                   caption("lblSellPrice", "卖价", lbledtSellPrice),
+                   caption("lblEnableMoney", "可用金", lbledtEnableMoney),
+                   caption("lblHoldInfo", "买持/卖持", lbledtHoldInfo),
+                   caption("lblEnableAmount", "实际可下单量", lbledtEnableAmount),
+                   caption("lblMaxEnableAmount", "最大可下单量", lbledtMaxEnableAmount),
+                   caption("lblDownLimit", "跌停价", lbledtDownLimit),
+                   caption("lblUpLimit", "涨停价", lbledtUpLimit)};
 
     auto* column = new QVBoxLayout(this);
     entryGrid_ = new QGridLayout;

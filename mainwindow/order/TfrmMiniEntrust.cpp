@@ -87,15 +87,13 @@ private:
     TfrmMiniEntrust& window_;
 };
 
-TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, const Options& options,
-                                 QWidget* owner)
+TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, const Options& options, QWidget* owner)
     : TfrmBaseForm(owner), options_(options) {
     setObjectName(QStringLiteral("frmMiniEntrust"));
     setWindowTitle(QStringLiteral("迷你委托"));
     // Its owner keeps it above the main window and off the taskbar.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
-                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint);
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     host_ = std::make_unique<PanelHost>(mainHost, *this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);

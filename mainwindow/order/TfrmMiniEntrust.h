@@ -24,10 +24,10 @@ public:
     // The main window's settings the window obeys, set by the opener before showing.
     struct Options {
         QString fieldOrder = QStringLiteral("12345"); // order digits
-        bool marketOrder = false;                      // MarketOrder
-        bool hideBestPrices = false;                   // HideBuySalePrice
-        bool miniToTray = false;                       // MiniToTray
-        bool onTop = false;                            // the main window's "总在最前"
+        bool marketOrder = false;                     // MarketOrder
+        bool hideBestPrices = false;                  // HideBuySalePrice
+        bool miniToTray = false;                      // MiniToTray
+        bool onTop = false;                           // the main window's "总在最前"
         // The top check box ticked or unticked by the user.
         std::function<void(bool)> setOnTop;
         // The main window's own market button is disabled (an order being placed).

@@ -24,9 +24,9 @@ void TfrmMain::mniMiniEntrustClick() {
     tradeIni.CreateTradeIni();
     TfrmMiniEntrust::Options options;
     if (!tradeIni.path().isEmpty())
-        options.fieldOrder = EntrustFieldOrder::Digits(IniFile(tradeIni.path())
-                                                           .readString(QStringLiteral("EntrustOrder"),
-                                                                       QStringLiteral("Order")));
+        options.fieldOrder = EntrustFieldOrder::Digits(
+            IniFile(tradeIni.path())
+                .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order")));
     options.marketOrder = tradeSettings_ && tradeSettings_->MarketOrder;
     options.hideBestPrices = tradeSettings_ && tradeSettings_->HideBuySalePrice;
     options.miniToTray = MiniToTray();

@@ -56,8 +56,8 @@ std::unique_ptr<TBizUnpacker> ContractAnswer(const std::string& exchange) {
     return AnswerBuilder({"futu_exch_type", "contract_code", "futu_price_step", "uplimited_price",
                           "downlimited_price", "sale_low_price", "buy_high_price",
                           "futu_last_price", "enable_balance", "buy_amount", "sale_amount"})
-        .Row({exchange, "m2501", "0.2", "3300", "2900", "3101", "3100", "3100.4", "10000", "2",
-              "1"})
+        .Row(
+            {exchange, "m2501", "0.2", "3300", "2900", "3101", "3100", "3100.4", "10000", "2", "1"})
         .Reader();
 }
 
@@ -152,7 +152,8 @@ TEST_F(TfrmMiniEntrustTest, ShowingLaysTheFieldsOutInTheUsersOrderAndFocusesTheF
     EXPECT_LT(panel().cbbEntrustBS->y(), panel().cbbEntrustKP->y());
     EXPECT_FALSE(panel().btnMarketOrder->isVisible());
     EXPECT_FALSE(panel().btnCancel->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == panel().edtEntrustPrice; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == panel().edtEntrustPrice; }));
 }
 
 TEST_F(TfrmMiniEntrustTest, TheTopBoxAndThePriceModeStayWithTheWindow) {
