@@ -634,6 +634,10 @@ public:
     // acts only while the window shows, except the alarms and the help.
     // "委托参数": after OK the settings are read again and passed on.
     void NEntrustConfigClick();
+    // The order panel, its page and buttons after the entrust parameters changed.
+    void ApplyEntrustConfig();
+    // The parked-order page and button, and the panel's cancel button, by their options.
+    void ApplyEntrustOptions();
     // "快捷合约" (false) and "快捷品种" (true).
     void OpenShortcutEditor(bool quickModes);
     void mniNMenuHotKeyClick();

@@ -177,11 +177,13 @@ TEST_F(AgentPlugin, AnswersReportTheirOutcomeThroughTheHost) {
     ASSERT_TRUE(
         Answer(1005, 2, AnswerPacket({"error_no", "error_info"}, {{"-306", "该委托不能撤单"}})));
     ASSERT_TRUE(PumpUntil([&] {
-        return !host.Of(PluginService::MessageLineSuccess).empty() &&
+        return !host.Of(PluginService::PluginMessage).empty() &&
                !host.Of(PluginService::MessageLineError).empty();
     }));
-    EXPECT_EQ(host.Of(PluginService::MessageLineSuccess)[0].bytes,
-              "代理委托下单成功！委托批号：501");
+    // The agent order's outcome goes to the order log as information, behind its time.
+    const auto orderLog = host.Of(PluginService::PluginMessage);
+    EXPECT_EQ(orderLog[0].flag, 1);
+    EXPECT_EQ(orderLog[0].bytes.substr(15), "代理委托下单成功！委托批号：501");
     EXPECT_EQ(host.Of(PluginService::MessageLineError)[0].bytes, "委托撤单失败：该委托不能撤单");
     // Nothing is queued without data, and a function without handler changes nothing.
     EXPECT_TRUE(deal(nullptr, 0, 1511, 0));

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -381,7 +383,7 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
     QTest::mouseClick(Child<QPushButton>(&panel, "btnSendPreEntrust"), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] {
         for (const auto& [code, text] : host.Services())
-            if (code == PluginService::MessageLineSuccess &&
+            if (code == PluginService::PluginMessage &&
                 text.find("代理委托下单成功！") != std::string::npos)
                 return true;
         return false;
@@ -392,6 +394,115 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
     EXPECT_TRUE(parked->cell(parked->columnByName("ContractCode"), 1).isEmpty());
 
     EXPECT_EQ(unload(), 0);
+    host.Join();
+    peer.Stop();
+    AppPaths::setProgramFolder(QString());
+}
+
+TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersBooks) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    AppPaths::setProgramFolder(folder.path());
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    TestPeer peer(*PeerData::Load(PeerData::DefaultFile()));
+    ASSERT_TRUE(peer.Start());
+    DemoAgentWindow agent;
+    agent.Open(peer);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ForwardingHost& host = agent.host;
+    QWidget& panel = agent.panel;
+    QApplication::setActiveWindow(&panel);
+    const auto logged = [&](const char* text) {
+        for (const auto& [code, line] : host.Services())
+            if (code == PluginService::PluginMessage && line.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+
+    // 80003's outdated password is replaced by the right one: all three members verify.
+    auto* log = Child<QPlainTextEdit>(&panel, "mmoLog");
+    auto* password = Child<QLineEdit>(&panel, "edtCheckPass");
+    ASSERT_TRUE(runUntil([&] { return password->isEnabled(); }))
+        << log->toPlainText().toStdString();
+    password->selectAll();
+    QTest::keyClicks(password, QStringLiteral("555555"));
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnCheck"), Qt::LeftButton);
+    auto* pages = Child<QTabWidget>(&panel, "pgczx");
+    ASSERT_TRUE(runUntil([&] {
+        return pages->currentWidget() == Child<QWidget>(&panel, "tsEntrust");
+    })) << log->toPlainText().toStdString();
+
+    // The copper group (by total, members' values 1, 2 and 3), 12 lots of cu2501.
+    auto* target = Child<QComboBox>(&panel, "cbbGroupList");
+    target->setCurrentIndex(target->findText(QStringLiteral("2 "), Qt::MatchStartsWith));
+    ASSERT_EQ(target->currentText(), QStringLiteral("2 铜组"));
+    auto* code = Child<QComboBox>(&panel, "cbbEntrustCode");
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("cu2501"));
+    QTest::keyClick(code, Qt::Key_Return);
+    auto* price = Child<QLineEdit>(&panel, "edtEntrustPrice");
+    ASSERT_TRUE(runUntil([&] { return !price->text().isEmpty(); }));
+    auto* lots = Child<QLineEdit>(&panel, "edtEntrustAmount");
+    lots->setFocus();
+    QTest::keyClicks(lots, QStringLiteral("12"));
+    QTest::mouseClick(Child<QCheckBox>(&panel, "chkShowDetail"), Qt::LeftButton);
+
+    std::vector<QStringList> previewRows;
+    WhenShown(QStringLiteral("frmEntrustDetail"), [&](QWidget* preview) {
+        auto* grid = Child<StringGrid>(preview, "AdvGridDetail");
+        runUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
+        for (int r = 1; r < grid->rowCount(); ++r)
+            previewRows.push_back({grid->cell(0, r), grid->cell(1, r), grid->cell(2, r)});
+        QTest::mouseClick(Child<QPushButton>(preview, "btn1"), Qt::LeftButton);
+    });
+    const std::size_t before = peer.Received().size();
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnEntrust"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return logged("代理委托下单成功！"); }));
+    EXPECT_EQ(previewRows, (std::vector<QStringList>{
+                               {"80001", "2", "20"}, {"80002", "4", "20"}, {"80003", "6", "20"}}));
+    // One price check per member, then one group order.
+    std::vector<std::string> asked;
+    int groupOrders = 0;
+    const auto requests = peer.Received();
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        if (requests[i].functionNo == 1003)
+            asked.push_back(requests[i].fields.at("fund_account"));
+        groupOrders += requests[i].functionNo == 1026 ? 1 : 0;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"80001", "80002", "80003"}));
+    EXPECT_EQ(groupOrders, 1);
+    ASSERT_EQ(peer.Agents().Batches().size(), 1u);
+    const auto& batch = peer.Agents().Batches()[0];
+    EXPECT_EQ(batch.groupNo, 2);
+    EXPECT_EQ(batch.baseType, 2);
+    EXPECT_EQ(batch.lots, 12);
+    ASSERT_EQ(batch.entrusts.size(), 3u);
+    const std::pair<const char*, long long> shares[] = {{"80001", 2}, {"80002", 4}, {"80003", 6}};
+    for (const auto& [account, share] : shares) {
+        const auto book = peer.Orders().Entrusts(account);
+        ASSERT_EQ(book.size(), 1u) << account;
+        EXPECT_EQ(book[0].code, "cu2501");
+        EXPECT_EQ(book[0].lots, share) << account;
+    }
+
+    // One client's order: 80002, 1 lot, with its own preview row.
+    QTest::mouseClick(Child<QRadioButton>(&panel, "rbPersonal"), Qt::LeftButton);
+    target->setCurrentIndex(target->findText(QStringLiteral("80002"), Qt::MatchStartsWith));
+    price->setText(QStringLiteral("75000"));
+    lots->setText(QStringLiteral("1"));
+    WhenShown(QStringLiteral("frmEntrustDetail"), [&](QWidget* preview) {
+        QTest::mouseClick(Child<QPushButton>(preview, "btn1"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnEntrust"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return peer.Agents().Batches().size() == 2; }));
+    EXPECT_EQ(peer.Agents().Batches()[1].groupNo, 0);
+    EXPECT_EQ(peer.Orders().Entrusts("80002").size(), 2u);
+    EXPECT_EQ(peer.Orders().Entrusts("80001").size(), 1u);
+    for (const auto& [code_, text] : host.Services())
+        EXPECT_EQ(text.find("失败"), std::string::npos) << text;
+
+    EXPECT_EQ(agent.unload(), 0);
     host.Join();
     peer.Stop();
     AppPaths::setProgramFolder(QString());

@@ -48,8 +48,10 @@
 #include "PlatformTestSupport.h"
 #include "QuotePages.h"
 #include "RecordingShellService.h"
+#include "RecordingSoundService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "SoundService.h"
 #include "StandIn.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
@@ -127,8 +129,13 @@ struct RecordingOutside : IOutsidePluginManager {
 struct RecordingSounds : ISoundManager {
     explicit RecordingSounds(Journal& j) : journal(j) { journal.push_back("sounds created"); }
     void LoadSettings() override {}
-    void PlaySlot(int) override {}
+    bool SaveSettings() override { return true; }
+    void PlaySlot(int slot) override { journal.push_back("sound slot " + std::to_string(slot)); }
     void BeepSpeaker() override {}
+    SlotSettings Settings(int) const override { return {}; }
+    void SetSettings(int, const SlotSettings&) override {}
+    bool PCSpeaker() const override { return false; }
+    void SetPCSpeaker(bool) override {}
     Journal& journal;
 };
 
@@ -209,7 +216,7 @@ protected:
         parts.outsidePlugin = [this](const QString& name, IOutsideHost&) {
             return std::make_unique<RecordingOutside>(journal, name);
         };
-        parts.soundManager = [this] { return std::make_unique<RecordingSounds>(journal); };
+        parts.soundManager = [this](TfrmMain&) { return std::make_unique<RecordingSounds>(journal); };
         parts.alarmManager = [this](TfrmMain&) { return std::make_unique<RecordingAlarms>(journal); };
         parts.loginDialog = [this, loginAccepted](QWidget* owner, ILoginHost&) {
             return std::make_unique<ScriptedLogin>(journal, loginAccepted, owner);
@@ -699,7 +706,12 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
                   .readInteger(LoginSiteList::section(), QStringLiteral("index"), 0),
               2);
 
-    // The drop of the link the switch replaces is expected; another link's drop is not.
+    // The drop of the link the switch replaces is expected; another link's drop is not,
+    // and only that one sounds the trade-link slot.
+    ScopedService<SoundService, RecordingSoundService> sounds;
+    const QString tradeSound = inProgram(QStringLiteral("res/sound/交易断开.wav"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(tradeSound).path()));
+    QFile(tradeSound).open(QIODevice::WriteOnly);
     ASSERT_TRUE(switcher->PushSwitched());
     ASSERT_FALSE(switcher->TradeSwitched()) << "the trade link was up";
     window.SetTradeLinkState(TfrmMain::LinkUsable);
@@ -708,8 +720,10 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     line->clear();
     window.LinkStateChanged(false, false);
     EXPECT_TRUE(line->text().isEmpty()) << line->text().toStdString();
+    EXPECT_TRUE(sounds->played().empty());
     window.LinkStateChanged(true, false);
     EXPECT_EQ(line->text(), QStringLiteral("与交易服务器通信中断，正在尝试重连..."));
+    EXPECT_EQ(sounds->played(), std::vector<QString>{tradeSound});
 }
 
 TEST_F(TfrmMainTest, ContractCodesTakeTheContractListsLetterCase) {

@@ -36,6 +36,14 @@ bool AgentHostRecords::ReverseButtonsEnabled() const {
     return settings_ && settings_->Operator.ReversePositionEnabled != 0;
 }
 
+bool AgentHostRecords::AutoToStable() const {
+    return settings_ && settings_->Operator.AutoToStable != 0;
+}
+
+bool AgentHostRecords::FollowAsLastPrice() const {
+    return settings_ && settings_->Operator.FollowAsLastPrice != 0;
+}
+
 QStringList AgentHostRecords::ContractList() const {
     return settings_ && settings_->ContractList ? *settings_->ContractList : QStringList();
 }

@@ -26,6 +26,10 @@ public:
     std::int32_t BillDate() const;
     bool ShowLevelPrice() const;
     bool ReverseButtonsEnabled() const;
+    // The operator's price options: an edited follow price turns fixed; the follow price
+    // is the last price rather than the opposite best price.
+    bool AutoToStable() const;
+    bool FollowAsLastPrice() const;
     // The host's contract list, one margin-file line per contract.
     QStringList ContractList() const;
     // Character `index` (0 to 3) of the host's CommFiled option is "1".

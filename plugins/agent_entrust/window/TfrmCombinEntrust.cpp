@@ -17,6 +17,7 @@
 
 #include "AgentGroupPage.h"
 #include "AgentLibrary.h"
+#include "AgentOrderEntry.h"
 #include "AgentParkedPage.h"
 #include "AgentVerifyPage.h"
 #include "AnswerText.h"
@@ -52,6 +53,9 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
     setFont(font);
     resize(945, 448);
     BuildControls();
+    entry_ = new AgentOrderEntry(*this);
+    entry_->Build();
+    connect(mniNClearEntrustData, &QAction::triggered, entry_, [this] { entry_->ClearEntry(); });
     verifyPage_ = new AgentVerifyPage(*this);
     groupPage_ = new AgentGroupPage(*this);
     parkedPage_ = new AgentParkedPage(*this);
@@ -278,7 +282,6 @@ void TfrmCombinEntrust::showEvent(QShowEvent* event) {
 
 void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int code,
                                     std::intptr_t flag) {
-    (void)length;
     switch (code) {
     case PluginCommand::FitParent:
         FitToParent();
@@ -298,9 +301,13 @@ void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int 
             ShowHostMessage(0, error.what());
         }
         break;
+    case PluginCommand::FillQuote:
+        if (data && length > 0)
+            entry_->FillFromQuote(QString::fromStdString(GbkText::toUtf8(
+                std::string(static_cast<const char*>(data), static_cast<std::size_t>(length)))));
+        break;
     default:
-        // The quote fill (-2004) and the page refresh (-2002) belong to the order
-        // entry and the monitor of the window.
+        // The page refresh (-2002) belongs to the monitor of the window.
         break;
     }
 }
@@ -426,8 +433,9 @@ void TfrmCombinEntrust::btnGetInfoByManualClick() {
     tmrSys->start();
 }
 
-void TfrmCombinEntrust::FollowQuotePrice(const void*, std::size_t) {
-    // The entry price follows quotes once the order entry is on the panel.
+void TfrmCombinEntrust::FollowQuotePrice(const void* data, std::size_t length) {
+    if (data && length == sizeof(THqData))
+        entry_->FollowQuotePrice(*static_cast<const THqData*>(data));
 }
 
 bool TfrmCombinEntrust::LevelPriceShown() const {

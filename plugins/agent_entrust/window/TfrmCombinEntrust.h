@@ -25,6 +25,7 @@
 #include "StatusColors.h"
 
 class AgentGroupPage;
+class AgentOrderEntry;
 class AgentParkedPage;
 struct CombineOrder;
 class AgentVerifyPage;
@@ -124,8 +125,21 @@ public:
     AgentVerifyPage* VerifyPage() const { return verifyPage_; }
     AgentGroupPage* GroupPage() const { return groupPage_; }
     AgentParkedPage* ParkedPage() const { return parkedPage_; }
-    // The agent order (1026, asynchronous) of a group or of one client.
+    // The agent order (1026, asynchronous) of a group or of one client, with its line in
+    // the host's order log.
     void SendGroupOrder(const CombineOrder& order);
+    // The order panel (AgentOrderEntry.cpp) and the answers it takes.
+    AgentOrderEntry* Entry() const { return entry_; }
+    const AgentHostRecords& HostRecords() const { return records_; }
+    void OnCheckCode(TBizUnpacker& reader, int returnCode) override;
+    void OnCheckPrice(TBizUnpacker& reader, int returnCode) override;
+    void OnGroupOrder(TBizUnpacker& reader, int returnCode) override;
+    // One account's order (lock, quick close, reverse): logged, the active page reloaded.
+    void OnOrder(TBizUnpacker& reader, int returnCode) override;
+    // The active page reloads; the entrust page asks for the agent's list from the start.
+    void RefreshActivePage();
+    // A host service with a text in the GBK code page (flag 0).
+    void SendHostText(int code, const std::string& text) const { SendText(code, text, 0); }
     // The exchange type of a contract as the host gives it ("F1" to "F4"; empty if unknown).
     QString ExchangeOf(const QString& contract) const;
     // A switch of the account's MyTrade.ini [Param] (0/1, default off).
@@ -153,6 +167,7 @@ public:
 
     // ILevelPriceFrameHost
     void LevelPriceCellClicked(TFrameLevelPrice& frame, int row) override;
+    void LevelPriceCellDblClicked(TFrameLevelPrice& frame, int row) override;
 
     // Settings from the account's MyTrade.ini (created from Default.ini when missing).
     // ReloadSettings runs at set-up and at host command -2003.
@@ -295,6 +310,7 @@ private:
     AgentVerifyPage* verifyPage_ = nullptr;
     AgentGroupPage* groupPage_ = nullptr;
     AgentParkedPage* parkedPage_ = nullptr;
+    AgentOrderEntry* entry_ = nullptr;
     TRCCommnGrid commnGrid_{records_, model_};
     AgentTradeSettings settings_;
     StatusColors statusColours_;

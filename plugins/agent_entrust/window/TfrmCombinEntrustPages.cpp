@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "AgentGridLayouts.h"
+#include "AgentOrderEntry.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
@@ -262,6 +263,7 @@ QString TfrmCombinEntrust::TradeSettingsFile() const {
 
 void TfrmCombinEntrust::ReloadSettings() {
     LoadTradeSettings();
+    entry_->LoadPriceLink();
 }
 
 void TfrmCombinEntrust::CreateTradeSettings() {
