@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include "ICommHost.h"
@@ -76,6 +77,7 @@ class TradeSettings;
 class TrayIcon;
 class TrayIconHandler;
 class ViewOptions;
+class TfrmMiniEntrust;
 class QueryWindows;
 class WindowMessageEvent;
 class QLabel;
@@ -380,7 +382,7 @@ public:
     QStringList DefaultAmountLines() const override { return defaultAmountLines_; }
     std::vector<TradingCodeEntry> TradingCodes() const override { return tradingCodes_; }
     QString FormatPriceByStep(const QString& code, double price, double step) const override;
-    bool MiniMarketOrderBusy() const override { return false; }
+    bool MiniMarketOrderBusy() const override;
     bool SendEntrust(const OrderInput& record, int noConfirm) override;
     void QueryContractInfo(const QString& code) override;
     bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
@@ -403,6 +405,9 @@ public:
     // [PriceLink] UsePriceLink, the lines of DefaultAmount.csv and the first field of
     // [EntrustOrder] Order.
     void LoadPriceLinkSettings() override;
+    // The order panel's fields, information fields and buttons as the account's settings
+    // say; again after the mini order window closes.
+    void ArrangeEntrustPanel() override;
     // The first of "合约|买卖|开平|价格|数量|" in the user's order, 1 to 5; 1 for an empty
     // or unknown order.
     static int DefaultFocusFieldOf(const QString& fieldOrder);
@@ -425,6 +430,7 @@ public:
     TfrmModiPrice* ModifyPriceDialog() const { return modiPrice_; }
     void ModifyPriceLimits(long long upLimit, long long downLimit, long long step) override;
     bool ModifyPriceShowing() const override { return modiPrice_ != nullptr; }
+    TfrmMiniEntrust* ShowingMiniEntrust() const override;
 
     // Position operations (TfrmMainPositions.cpp) on the current row of the page's
     // position grid.
@@ -645,6 +651,8 @@ public:
     void LoadStatusColors() override;
     // "迷你委托": the mini order window, or the agent's when the agent window is loaded.
     void mniMiniEntrustClick();
+    // The mini order window while it exists, else null.
+    TfrmMiniEntrust* MiniEntrust() const;
     // A running process's executable named so, with or without its folder, any case.
     static bool IsProcessRunning(const QString& programFile);
     void SaveShortcutContracts() override;
@@ -700,7 +708,7 @@ public:
 
     // ITrayIconHost
     bool IsScreenLocked() const override;
-    QWidget* MiniEntrustWindow() const override { return nullptr; }
+    QWidget* MiniEntrustWindow() const override;
     QWidget* MiniAgentWindow() const override { return nullptr; }
     QWidget* ApplicationWindow() const override;
     QString ExitCaption() const override { return ParamCaption(); }
@@ -891,6 +899,7 @@ private:
     std::array<int, 6> gridSelections_{};
 
     OrderPanel* orderPanel_ = nullptr;
+    QPointer<TfrmMiniEntrust> miniEntrust_;
     TradeQueryPages* tradePages_ = nullptr;
     QTabWidget* pgcPrice_ = nullptr;
     TQnFuMsgHint* msgHint_ = nullptr;

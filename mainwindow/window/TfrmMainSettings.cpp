@@ -142,13 +142,6 @@ bool TfrmMain::IsProcessRunning(const QString& programFile) {
     return ShellService::current().isRunning(programFile);
 }
 
-void TfrmMain::mniMiniEntrustClick() {
-    if (!isVisible())
-        return;
-    // The mini order and mini agent windows come with the order windows of their own;
-    // until then the command leaves the main window as it is.
-}
-
 void TfrmMain::minNAlarmClick() {
     // The settings dialog edits the manager's own list; a stand-in manager has none.
     auto* manager = dynamic_cast<TAlarmMng*>(alarmManager_.get());
