@@ -287,10 +287,10 @@ TEST_F(PendingOrdersTest, ReverseOperationFindsItsCloseThenOpensOnTheFill) {
     row.hedgeType = "0";
     row.exchType = "F2";
     pending.MatchReverseOrders({row}); // hedge differs off F1: no match
-    EXPECT_EQ(pending.Records()[0].entrustNo, -1);
+    EXPECT_EQ(std::int32_t{pending.Records()[0].entrustNo}, -1);
     row.exchType = "F1";
     pending.MatchReverseOrders({row});
-    EXPECT_EQ(pending.Records()[0].entrustNo, 444);
+    EXPECT_EQ(std::int32_t{pending.Records()[0].entrustNo}, 444);
     EXPECT_EQ(FixedText::readTrimmed(pending.Records()[0].futuresDirection), "1");
 
     TTradeBackData fill;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -86,6 +87,16 @@ TfrmCombinEntrust::~TfrmCombinEntrust() {
     // The workers hand over to this window: they go before it does.
     threads_.reset();
     queryPage_->RefreshThread().Stop();
+    // Controls lose their focus as they are torn down after this body: the page objects
+    // watching them must not hear it, as they would reach into a window already gone.
+    const QList<QObject*> watchers = {this, entry_, queryPage_, billPage_, monitor_, positionOps_};
+    for (QObject* watcher : watchers) {
+        if (!watcher)
+            continue;
+        QObject::disconnect(qApp, &QApplication::focusChanged, watcher, nullptr);
+        for (QObject* control : findChildren<QObject*>())
+            control->removeEventFilter(watcher);
+    }
 }
 
 void TfrmCombinEntrust::BuildControls() {
