@@ -65,6 +65,8 @@ public:
     }
     void QueryTradeAccountInfo() override { main_.QueryTradeAccountInfo(); }
     void SubscribeQuotes(const QString& code) override { main_.SubscribeQuotes(code); }
+    // The mini window keeps the price mode of the main panel, turns no trade page and
+    // feeds no plug-in: those calls are no-ops here.
     void SaveFlashEntrustPrice(int) override {}
     QString NormalizeContractCode(const QString& code) const override {
         return main_.NormalizeContractCode(code);
