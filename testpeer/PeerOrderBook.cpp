@@ -111,6 +111,13 @@ double PeerOrderBook::MarginOf(const PeerContract& contract, double price, long 
     return price * hand * static_cast<double>(lots) * ratio;
 }
 
+PeerOrderBook::Position PeerOrderBook::PositionOf(const std::string& fundAccount,
+                                                  const std::string& code) const {
+    std::lock_guard lock(bookLock_);
+    const auto found = positions_.find({fundAccount, code});
+    return found == positions_.end() ? Position{} : found->second;
+}
+
 void PeerOrderBook::SetPosition(const std::string& fundAccount, const std::string& code,
                                 Position position) {
     std::lock_guard lock(bookLock_);

@@ -72,6 +72,7 @@ public:
                                 const std::map<std::string, std::string>& fields);
 
     void SetPosition(const std::string& fundAccount, const std::string& code, Position position);
+    Position PositionOf(const std::string& fundAccount, const std::string& code) const;
     // Money into (above 0) or out of (below 0) the account, as a bank transfer moves
     // it, with its row in the money flow; false, and nothing moved, when more would
     // leave than the account may fetch.

@@ -250,6 +250,10 @@ void MainMenus::BuildPopupMenus() {
     shortcuts_->watchMenu(pmTBFast_);
 }
 
+void MainMenus::WatchShortcuts(QMenu* menu) {
+    shortcuts_->watchMenu(menu);
+}
+
 QAction* MainMenus::item(const QString& name) const {
     return items_.value(name, nullptr);
 }

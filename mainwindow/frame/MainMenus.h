@@ -35,6 +35,8 @@ public:
     // Any item by its name (also the two other "总在最前" items, `NOnTop` and
     // `mniNOnTop`, which the quote and trade pop-up menus take in); null when unknown.
     QAction* item(const QString& name) const;
+    // Another menu of the window whose items' shortcuts work while it is closed.
+    void WatchShortcuts(QMenu* menu);
 
     // Moves the main menu's items into drop-down menus of the menu tool bar's buttons and
     // adds an action per moved item to `actlstMain`. Once, at window creation.

@@ -229,24 +229,21 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
                    caption("lblDownLimit", "跌停价", lbledtDownLimit),
                    caption("lblUpLimit", "涨停价", lbledtUpLimit)};
 
-    auto* column = new QVBoxLayout(this);
+    column_ = new QVBoxLayout(this);
+    // The entry fields and, in the horizontal strip, the buttons beside them.
+    topRow_ = new QHBoxLayout;
+    column_->addLayout(topRow_);
     entryGrid_ = new QGridLayout;
-    column->addLayout(entryGrid_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnEntrust);
-    buttons->addWidget(btnMarketOrder);
-    buttons->addWidget(btnCancel);
-    column->addLayout(buttons);
+    topRow_->addLayout(entryGrid_);
+    buttons_ = new QHBoxLayout;
+    buttons_->addWidget(btnEntrust);
+    buttons_->addWidget(btnMarketOrder);
+    buttons_->addWidget(btnCancel);
+    column_->addLayout(buttons_);
     infoGrid_ = new QGridLayout;
-    column->addLayout(infoGrid_);
-    column->addStretch(1);
-    QLineEdit* const info[] = {lbledtBuyPrice,     lbledtSellPrice,       lbledtEnableMoney,
-                               lbledtHoldInfo,     lbledtEnableAmount,    lbledtMaxEnableAmount,
-                               lbledtDownLimit,    lbledtUpLimit};
-    for (int row = 0; row < 8; ++row) {
-        infoGrid_->addWidget(infoLabels_[row], row, 0);
-        infoGrid_->addWidget(info[row], row, 1);
-    }
+    column_->addLayout(infoGrid_);
+    column_->addStretch(1);
+    PlaceInfoFields();
     QPalette down = lbledtDownLimit->palette();
     down.setColor(QPalette::Text, QColor(0, 128, 0));
     lbledtDownLimit->setPalette(down);
@@ -296,17 +293,63 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     ArrangeFields(QStringLiteral("12345"));
 }
 
+void OrderPanel::PlaceInfoFields() {
+    QLineEdit* const info[] = {lbledtBuyPrice,     lbledtSellPrice,       lbledtEnableMoney,
+                               lbledtHoldInfo,     lbledtEnableAmount,    lbledtMaxEnableAmount,
+                               lbledtDownLimit,    lbledtUpLimit};
+    for (int at = 0; at < 8; ++at) {
+        infoGrid_->removeWidget(infoLabels_[at]);
+        infoGrid_->removeWidget(info[at]);
+    }
+    // Top to bottom in the vertical panel, one row in the horizontal strip.
+    for (int at = 0; at < 8; ++at) {
+        infoGrid_->addWidget(infoLabels_[at], horizontal_ ? 0 : at, horizontal_ ? 2 * at : 0);
+        infoGrid_->addWidget(info[at], horizontal_ ? 0 : at, horizontal_ ? 2 * at + 1 : 1);
+    }
+}
+
+void OrderPanel::SetHorizontal(bool horizontal) {
+    if (horizontal == horizontal_)
+        return;
+    horizontal_ = horizontal;
+    // The buttons follow the fields in the strip; they stand below them in the panel.
+    if (horizontal)
+        column_->removeItem(buttons_);
+    else
+        topRow_->removeItem(buttons_);
+    if (horizontal)
+        topRow_->addLayout(buttons_);
+    else
+        column_->insertLayout(1, buttons_);
+    PlaceInfoFields();
+}
+
 void OrderPanel::ArrangeFields(const QString& orderDigits) {
     while (QLayoutItem* item = entryGrid_->takeAt(0))
         delete item;
     int row = 0;
-    const auto place = [&](QWidget* label, QWidget* field, QWidget* extra = nullptr) {
+    int column = 0;
+    // Vertical: a row per field, the label left of it. Horizontal: a column per field,
+    // the label above it, the hedge box first.
+    const auto place = [&](QWidget* label, QWidget* field) {
+        if (horizontal_) {
+            entryGrid_->addWidget(label, 0, column);
+            entryGrid_->addWidget(field, 1, column++);
+            return;
+        }
         entryGrid_->addWidget(label, row, 0);
         entryGrid_->addWidget(field, row, 1);
-        if (extra != nullptr)
-            entryGrid_->addWidget(extra, row, 2);
         ++row;
     };
+    const auto hedgeBox = [&](int at, int boxColumn) {
+        auto* hedge = new QHBoxLayout;
+        hedge->setContentsMargins(0, 0, 0, 0);
+        hedge->addWidget(chkHedge);
+        hedge->addWidget(lblHedge);
+        entryGrid_->addLayout(hedge, at, boxColumn);
+    };
+    if (horizontal_ && orderDigits.contains(QLatin1Char('2')))
+        hedgeBox(1, column++);
     for (const QChar digit : orderDigits) {
         switch (digit.unicode()) {
         case u'1':
@@ -315,11 +358,8 @@ void OrderPanel::ArrangeFields(const QString& orderDigits) {
             break;
         case u'2': {
             place(lblEntrustBS, cbbEntrustBS);
-            auto* hedge = new QHBoxLayout;
-            hedge->setContentsMargins(0, 0, 0, 0);
-            hedge->addWidget(chkHedge);
-            hedge->addWidget(lblHedge);
-            entryGrid_->addLayout(hedge, row - 1, 2);
+            if (!horizontal_)
+                hedgeBox(row - 1, 2);
             break;
         }
         case u'3':

@@ -15,6 +15,8 @@ struct THqData;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -84,6 +86,25 @@ public:
     // maximum lots are asked for (OrderPanelCard.cpp).
     void FillFromCard(const QStringList& card);
 
+    // A position row double-clicked: the order that closes it.
+    struct PositionFill {
+        enum class Column { TodayOpen, HisOpen, TotalEnable };
+        QString code;
+        QString exchange; // F1..F4
+        QString tradingCode;
+        bool longSide = false;
+        bool hedged = false; // the row's hedge word is the hedge one
+        Column column = Column::TotalEnable; // the clicked lots column
+        long long todayOpen = 0;
+        long long hisOpen = 0;
+        long long totalEnable = 0;
+    };
+    // Code, trading code, closing side and hedge into the panel, then the close item and
+    // lots by the clicked column (on the third exchange close-today first, as set); the
+    // next contract answer fills the price and the price field takes the focus. False,
+    // with lots and open/close untouched, when the chosen lots are 0.
+    bool FillFromPosition(const PositionFill& position);
+
     // The Shanghai open/close "6": a close-today order for today's lots, a close order for
     // the rest, after a synchronous look at the positions. True when the split was sent.
     bool SendCloseTodayAndClose(OrderInput record);
@@ -135,6 +156,11 @@ public:
     // The entry rows from top to bottom in the order of the digits, the hedge box beside
     // the side, and the tab order to match.
     void ArrangeFields(const QString& orderDigits);
+    // The horizontal strip ([EntrustOrder] Style 0): fields side by side with their labels
+    // above, the buttons after them and the information fields in one row below; the
+    // fields are laid out again by the next ArrangeFields.
+    void SetHorizontal(bool horizontal);
+    bool Horizontal() const { return horizontal_; }
     // HideBuySalePrice: the bid and ask rows out of sight, the others move up.
     void ArrangeInfoFields(bool hideBestPrices);
     // The entry (code, trading codes, side, hedge, open/close items and choice, price,
@@ -194,7 +220,13 @@ private:
     // The fields of the first default-amount line whose code is `code` itself, or none.
     QStringList DefaultAmountLine(const QString& code) const;
 
+    void PlaceInfoFields();
+
     IOrderPanelHost& host_;
+    QVBoxLayout* column_ = nullptr;
+    QHBoxLayout* topRow_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
+    bool horizontal_ = false;
     QGridLayout* entryGrid_ = nullptr;
     QGridLayout* infoGrid_ = nullptr;
     std::array<QLabel*, 8> infoLabels_{};

@@ -71,8 +71,8 @@ public:
     // Makes the page current; the page-change handler runs.
     virtual void ShowTradePage(const QString& page) { (void)page; }
     virtual QString CurrentTradePage() const { return {}; }
-    // A control of the main window by its name: "止损/盈" on the entrust page
-    // (`btnStopHold`) and on the position panel (`btnStopHold_F`), the libraries' panels.
+    // A control of the main window by its name: "止损/盈" beside the position page's grid
+    // (`btnStopHold`) and the order page's (`btnStopHold_F`), the libraries' panels.
     virtual void SetControlVisible(const QString& name, bool visible) {
         (void)name;
         (void)visible;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -15,11 +16,14 @@
 #include "ConditionServer.h"
 #include "GbkText.h"
 #include "MainOutsideHost.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "PushRecords.h"
+#include "StringGrid.h"
 #include "TAutoCode.h"
 #include "TBatchOrder.h"
 #include "THtmlHelp.h"
@@ -219,6 +223,39 @@ void TfrmMain::AddToTradeCard(const QString& code) {
         return;
     const QByteArray gbk = GbkText::fromQString(code.trimmed());
     card->SendToPlugin(gbk.constData(), 0, 0, 0);
+}
+
+void TfrmMain::btnStopHoldClick() {
+    ConditionClient* client = ConditionClientLibrary();
+    ConditionServer* server = ConditionServerLibrary();
+    ConditionLibrary* condition = Bound(client)   ? static_cast<ConditionLibrary*>(client)
+                                  : Bound(server) ? server
+                                                  : nullptr;
+    if (!condition)
+        return;
+    const StringGrid* grid = CurrentPositionGrid();
+    const int row = grid ? grid->currentRow() : -1;
+    // With the totals shown, rows 1 and 2 hold them.
+    if (row <= (tradePages_->SubtotalsShown() ? 2 : 0) || row >= grid->rowCount())
+        return;
+    const auto cell = [&](const char* name) {
+        const int column = grid->columnByName(QString::fromLatin1(name));
+        return column < 0 ? QString() : grid->cell(column, row);
+    };
+    if (cell("ContractCode").trimmed().isEmpty())
+        return;
+    if (std::abs(cell("TotalEnable").trimmed().toDouble()) < 0.000001) {
+        MessageBoxService::inform(
+            this, TransText(QStringLiteral("该笔持仓可用数量为零,无法进行止损(盈)!"), '0'),
+            MessageTitles::hint(), MessageIcon::Warning);
+        return;
+    }
+    QStringList fields;
+    for (const char* name : {"ContractCode", "EntrustBS", "TodayOpen", "HisOpen", "AvgPrice",
+                             "HedgeType", "ExchType", "FutuAccount"})
+        fields << cell(name);
+    const QByteArray gbk = GbkText::fromQString(fields.join(QLatin1Char(';')));
+    condition->Process(ConditionCode::StopButton, gbk.constData());
 }
 
 bool TfrmMain::QuoteTextToOutside(const QString& text) {

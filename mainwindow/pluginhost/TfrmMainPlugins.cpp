@@ -135,6 +135,7 @@ void TfrmMain::mniNCommEntrustClick() {
     }
     pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     panelStyleFlag_ = false;
+    PlaceEntrustPanel(false);
     QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlEntrust"));
     panel->setFixedWidth(kPluginPanelWidth);
     const bool loaded = pluginHost_->LoadPluginModule(QLatin1String(kGeneralEntrustFile),
@@ -167,6 +168,7 @@ void TfrmMain::mniNCombineTradeClick() {
         return;
     }
     pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
+    PlaceEntrustPanel(false);
     QWidget* centre = findChild<QWidget*>(QStringLiteral("pnlTrade"));
     const bool loaded = pluginHost_->LoadPluginModule(QLatin1String(kAgentEntrustFile),
                                                       QLatin1String(kModuleCombineEntrust), centre);
@@ -204,6 +206,7 @@ void TfrmMain::AfterPluginsUnloaded() {
         panel->setMaximumWidth(QWIDGETSIZE_MAX);
     }
     orderPanel_->show();
+    SetEntrustPanelStyle();
     pushAccounts_.clear();
     pushAccounts_ << QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount)) +
                          QLatin1Char(';') +

@@ -66,6 +66,21 @@ QPushButton* AddButton(QLayout* layout, const char* name, const char* caption) {
     return button;
 }
 
+// The position tool panel's buttons, top to bottom, with the trade menu item each one
+// stands for; the reverse buttons come before lock and stop, which move up when the
+// reverse buttons are hidden.
+const struct {
+    const char* name;
+    const char* caption;
+    const char* item;
+} kHoldToolButtons[] = {
+    {"btnQuickDrop", "快捷平仓", "mniNQuickDrop"},
+    {"btnQuickDropOpen", "市价反手", "mniNQuickDropOpen"},
+    {"btnDropOpen", "反向开仓", "mniNDropOpen"},
+    {"btnLockHold", "锁仓", "mniNLockHold"},
+    {"btnStopHold", "止损/盈", "mniNStopHold"},
+};
+
 bool CtrlHeld() {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
@@ -153,7 +168,10 @@ void TradeQueryPages::BuildEntrustPage(QWidget* page) {
     splEntrust_->setChildrenCollapsible(false);
     splEntrust_->addWidget(AddGrid(page, *TradeGridLayoutFor(1504)));
     pnlHold_ = AddPanel("pnlHold");
-    pnlHold_->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(150301)));
+    auto* holdRow = new QHBoxLayout;
+    holdRow->addWidget(AddGrid(page, *TradeGridLayoutFor(150301)));
+    holdRow->addWidget(AddHoldToolPanel(QStringLiteral("_F")));
+    static_cast<QVBoxLayout*>(pnlHold_->layout())->addLayout(holdRow);
     splEntrust_->addWidget(pnlHold_);
     pnlHold_->hide();
     page->layout()->addWidget(splEntrust_);
@@ -268,11 +286,39 @@ void TradeQueryPages::BuildHoldPage(QWidget* page) {
     chkShowTotalHolds_ = AddCheckBox(bar, "chkShowTotalHolds", "统计持仓信息");
     bar->addStretch();
     layout->addLayout(bar);
-    layout->addWidget(AddGrid(page, *TradeGridLayoutFor(1503)));
+    auto* holdRow = new QHBoxLayout;
+    holdRow->addWidget(AddGrid(page, *TradeGridLayoutFor(1503)));
+    holdRow->addWidget(AddHoldToolPanel(QString()));
+    layout->addLayout(holdRow);
     page->layout()->addWidget(Panel1_);
     connect(chkShowTotalHolds_, &QCheckBox::clicked, this, [this] { chkShowTotalHoldsClick(); });
     connect(chkQryHoldByAction_, &QCheckBox::clicked, this,
             [this] { chkQryHoldByActionClick(true); });
+}
+
+QWidget* TradeQueryPages::AddHoldToolPanel(const QString& suffix) {
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("pnlHoldTool") + suffix);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(2, 0, 2, 0);
+    for (const auto& button : kHoldToolButtons) {
+        QPushButton* added = AddButton(column, button.name, button.caption);
+        added->setObjectName(added->objectName() + suffix);
+        const QString item = QString::fromLatin1(button.item);
+        connect(added, &QPushButton::clicked, this, [this, item] {
+            if (services_.tradeMenuCommand)
+                services_.tradeMenuCommand(item);
+        });
+    }
+    column->addStretch();
+    return panel;
+}
+
+void TradeQueryPages::ShowReverseButtons(bool shown) {
+    for (const QString& suffix : {QString(), QStringLiteral("_F")})
+        for (const char* name : {"btnQuickDropOpen", "btnDropOpen"})
+            if (auto* button = findChild<QPushButton*>(QLatin1String(name) + suffix))
+                button->setVisible(shown);
 }
 
 StringGrid* TradeQueryPages::AddGrid(QWidget* page, const TradeGridLayout& layout) {
@@ -306,6 +352,12 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
             interaction_.ClickCell(grid, column, row, false);
             if (services_.entrustDoubleClick)
                 services_.entrustDoubleClick(grid, row);
+        });
+    }
+    if (name == QLatin1String("AdvGridQueryHold") || name == QLatin1String("AdvGridQueryHoldF")) {
+        connect(grid, &StringGrid::doubleClickCell, this, [this, grid](int column, int row) {
+            if (row >= 1 && services_.holdDoubleClick)
+                services_.holdDoubleClick(grid, column, row);
         });
     }
     connect(grid, &StringGrid::rightClickCell, this,
@@ -426,8 +478,10 @@ void TradeQueryPages::BuildTradeMenu() {
             [this] { mniNRefreshClick(); });
     connect(TradeMenuItem(QStringLiteral("mniPreMody")), &QAction::triggered, this,
             [this] { mniPreModyClick(); });
+    // Key code 187, the "=" key.
+    TradeMenuItem(QStringLiteral("NModiEntrustPrice"))->setShortcut(QKeySequence(Qt::Key_Equal));
     for (const char* name : {"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll", "mniNLockHold",
-                             "mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen"}) {
+                             "mniNStopHold", "mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen"}) {
         const QString item = QString::fromLatin1(name);
         connect(TradeMenuItem(item), &QAction::triggered, this, [this, item] {
             if (services_.tradeMenuCommand)

@@ -57,9 +57,11 @@ struct TradeQueryPagesServices {
     // A double-click on a data row of an entrust grid (order or entrust query page).
     std::function<void(StringGrid* grid, int row)> entrustDoubleClick;
     // The trade menu's order commands by item name ("NWithDraw", "NModiEntrustPrice",
-    // "mniNWithDrawAll", "mniNLockHold", "mniNQuickDrop", "mniNQuickDropOpen",
-    // "mniNDropOpen").
+    // "mniNWithDrawAll", "mniNLockHold", "mniNStopHold", "mniNQuickDrop",
+    // "mniNQuickDropOpen", "mniNDropOpen"); the position tool panels' buttons too.
     std::function<void(const QString& item)> tradeMenuCommand;
+    // A double-click on a data row of a position grid (order or position page).
+    std::function<void(StringGrid* grid, int column, int row)> holdDoubleClick;
     // A successful entrust-query answer, reader on its first row: the follow-ups read it.
     std::function<void(TBizUnpacker& reader)> entrustAnswerArrived;
 
@@ -219,6 +221,9 @@ public:
     void GridEnter(StringGrid* grid);
     void GridExit(StringGrid* grid);
 
+    // The reverse buttons of both position tool panels (the login site's switch).
+    void ShowReverseButtons(bool shown);
+
     const QStringList& SelectedEntrusts() const { return interaction_.SelectedEntrusts; }
     const QStringList& SelectedQueryEntrusts() const { return interaction_.SelectedQueryEntrusts; }
     TradeGridInteraction& Interaction() { return interaction_; }
@@ -305,6 +310,8 @@ public:
 
 private:
     StringGrid* AddGrid(QWidget* page, const TradeGridLayout& layout);
+    // The buttons beside a position grid; the order page's carry the suffix "_F".
+    QWidget* AddHoldToolPanel(const QString& suffix);
     void HookGridEvents(StringGrid* grid);
     void BuildEntrustPage(QWidget* page);
     void BuildQueryEntrustPage(QWidget* page);

@@ -78,6 +78,7 @@ class TrayIcon;
 class TrayIconHandler;
 class ViewOptions;
 class TfrmMiniEntrust;
+class TfrmCombineMini;
 class QueryWindows;
 class WindowMessageEvent;
 class QLabel;
@@ -446,6 +447,17 @@ public:
         long long totalHold = 0;
     };
     PositionRow CurrentPositionRow() const;
+    PositionRow PositionRowAt(const StringGrid* grid, int row) const;
+    // The order page's position grid on trade page 0, else the position page's.
+    StringGrid* CurrentPositionGrid() const;
+    // A double-click on a position row: fill the panel, hand the row to the general
+    // entrust plug-in, or close at once (DbFastClose).
+    void AdvGridQueryHoldDblClickCell(StringGrid* grid, int column, int row);
+    // Closes the row at the opposite best price; pending closes of the row are cancelled
+    // and sent again at that price.
+    void FastClosePosition(StringGrid* grid, int row);
+    // "止损/盈": the current row to the bound condition-order library.
+    void btnStopHoldClick();
     OrderInput PositionOrder(const PositionRow& position, const QString& side, const QString& kp,
                              const QString& price, const QString& lots,
                              const QString& hedge) const;
@@ -651,6 +663,8 @@ public:
     void LoadStatusColors() override;
     // "迷你委托": the mini order window, or the agent's when the agent window is loaded.
     void mniMiniEntrustClick();
+    // "迷你委托" while the agent window is loaded: its order panel in the mini agent window.
+    void ShowAgentMiniWindow();
     // The mini order window while it exists, else null.
     TfrmMiniEntrust* MiniEntrust() const;
     // A running process's executable named so, with or without its folder, any case.
@@ -683,6 +697,10 @@ public:
     void ApplyEntryRights();
     // The order panel and the level panel by the trade page shown.
     void LayoutOrderPanelForPage(int page);
+    // The order panel at the right (vertical) or as the strip above the trade pages
+    // (horizontal: [EntrustOrder] Style 0, never while an entrust plug-in holds the place).
+    void SetEntrustPanelStyle() override;
+    void PlaceEntrustPanel(bool horizontal);
     static constexpr int kLevelPanelWidth = 175;
     // The English interface (TfrmMainEnglish.cpp): the order panel's information fields,
     // then at start-up the boxes, buttons and columns whose English texts are longer.
@@ -709,7 +727,7 @@ public:
     // ITrayIconHost
     bool IsScreenLocked() const override;
     QWidget* MiniEntrustWindow() const override;
-    QWidget* MiniAgentWindow() const override { return nullptr; }
+    QWidget* MiniAgentWindow() const override;
     QWidget* ApplicationWindow() const override;
     QString ExitCaption() const override { return ParamCaption(); }
     void QuitProgram() override;
@@ -900,6 +918,7 @@ private:
 
     OrderPanel* orderPanel_ = nullptr;
     QPointer<TfrmMiniEntrust> miniEntrust_;
+    QPointer<TfrmCombineMini> agentMini_;
     TradeQueryPages* tradePages_ = nullptr;
     QTabWidget* pgcPrice_ = nullptr;
     TQnFuMsgHint* msgHint_ = nullptr;
@@ -907,6 +926,7 @@ private:
     QLabel* tradeLinkIcon_ = nullptr;
     QLabel* pushLinkIcon_ = nullptr;
     QWidget* levelPricePanel_ = nullptr;
+    QWidget* pnlEntrustHorizontal_ = nullptr;
     QCheckBox* chkShowLevelPrice_ = nullptr;
     WindowTransparency* transparency_ = nullptr;
     QWidget* clbrMain_ = nullptr;

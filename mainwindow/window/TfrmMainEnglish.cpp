@@ -48,9 +48,11 @@ void TfrmMain::ApplyEnglishStartupLayout() {
     for (const ControlWidth& control : kControlWidths)
         if (auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name)))
             widget->setFixedWidth(control.width);
-    // The position totals have no English form.
-    if (auto* totals = findChild<QWidget*>(QStringLiteral("chkShowTotalHolds")))
-        totals->hide();
+    // The position totals, the lock and the stop have no English form.
+    for (const char* name : {"chkShowTotalHolds", "btnLockHold", "btnLockHold_F", "btnStopHold",
+                             "btnStopHold_F"})
+        if (auto* widget = findChild<QWidget*>(QLatin1String(name)))
+            widget->hide();
     if (StringGrid* funds = tradePages_->TradeGrid(QStringLiteral("AdvGridQueryFund")))
         if (funds->columnCount() > 2)
             funds->sizeColumn(2, 120);

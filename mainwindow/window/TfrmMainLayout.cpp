@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -96,7 +97,19 @@ void TfrmMain::BuildLayout() {
     AddTradePageServices(services);
     addAccountPageServices(services);
     addQueryWindowServices(services);
-    tradePages_ = new TradeQueryPages(std::move(services), lower);
+    // The horizontal order strip stands above the trade pages when the panel style asks.
+    auto* tradeColumn = new QWidget(lower);
+    tradeColumn->setObjectName(QStringLiteral("pnlTradePages"));
+    auto* tradeColumnLayout = new QVBoxLayout(tradeColumn);
+    tradeColumnLayout->setContentsMargins(0, 0, 0, 0);
+    pnlEntrustHorizontal_ = new QWidget(tradeColumn);
+    pnlEntrustHorizontal_->setObjectName(QStringLiteral("pnlEntrustHorizontal"));
+    auto* stripLayout = new QHBoxLayout(pnlEntrustHorizontal_);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->addStretch();
+    pnlEntrustHorizontal_->hide();
+    tradeColumnLayout->addWidget(pnlEntrustHorizontal_);
+    tradePages_ = new TradeQueryPages(std::move(services), tradeColumn);
     tradePages_->setObjectName(QStringLiteral("pgcTrade"));
     attachAccountPages();
     auto* btnRefresh = new QToolButton(tradePages_);
@@ -104,7 +117,8 @@ void TfrmMain::BuildLayout() {
     btnRefresh->setText(QStringLiteral("F5刷新"));
     tradePages_->setCornerWidget(btnRefresh, Qt::TopRightCorner);
     connect(btnRefresh, &QToolButton::clicked, this, [this] { btnRefreshClick(); });
-    lowerLayout->addWidget(tradePages_, 1);
+    tradeColumnLayout->addWidget(tradePages_, 1);
+    lowerLayout->addWidget(tradeColumn, 1);
 
     split->addWidget(pgcPrice_);
     split->addWidget(lower);
@@ -125,8 +139,42 @@ void TfrmMain::BuildLayout() {
     followUps_ = std::make_unique<FollowUpOrders>(*this);
 }
 
-void TfrmMain::LayoutOrderPanelForPage(int page) {
+void TfrmMain::SetEntrustPanelStyle() {
+    PlaceEntrustPanel(operator_->record().HorizontalEntrustPanel != 0 && !generalMode_.load() &&
+                      !agentMode_.load());
+}
+
+void TfrmMain::PlaceEntrustPanel(bool horizontal) {
     QWidget* entrustSide = findChild<QWidget*>(QStringLiteral("pnlEntrust"));
+    if (!entrustSide || !pnlEntrustHorizontal_)
+        return;
+    QWidget* target = horizontal ? pnlEntrustHorizontal_ : entrustSide;
+    if (orderPanel_->parentWidget() != target) {
+        // A widget moved into a hidden panel stays hidden: each keeps what it showed.
+        const bool panelShown = !orderPanel_->isHidden();
+        const bool parkShown = btnPreEntrust_ && !btnPreEntrust_->isHidden();
+        auto* layout = static_cast<QBoxLayout*>(target->layout());
+        layout->insertWidget(0, orderPanel_);
+        orderPanel_->setVisible(panelShown);
+        if (btnPreEntrust_) {
+            layout->insertWidget(1, btnPreEntrust_, 0,
+                                 horizontal ? Qt::AlignBottom : Qt::Alignment());
+            btnPreEntrust_->setVisible(parkShown);
+        }
+    }
+    orderPanel_->SetHorizontal(horizontal);
+    // The side panel keeps its place for a plug-in; it has nothing to show meanwhile.
+    if (horizontal)
+        entrustSide->hide();
+    else
+        pnlEntrustHorizontal_->hide();
+    LayoutOrderPanelForPage(tradePages_->currentIndex());
+}
+
+void TfrmMain::LayoutOrderPanelForPage(int page) {
+    QWidget* entrustSide = orderPanel_ && orderPanel_->Horizontal()
+                               ? pnlEntrustHorizontal_
+                               : findChild<QWidget*>(QStringLiteral("pnlEntrust"));
     if (!entrustSide)
         return;
     const QAction* general = menus_ ? menus_->item(QStringLiteral("mniNCommEntrust")) : nullptr;

@@ -56,6 +56,9 @@ bool isPageItem(const QString& name) {
 void TfrmMain::BuildFrame() {
     menus_ = new MainMenus(this, *this);
     menus_->BuildToolBarMenus();
+    // The trade menu's shortcuts ("=" for 撤单改价) work while the menu is closed.
+    if (tradePages_)
+        menus_->WatchShortcuts(tradePages_->pmTrade());
     // Both tool bars share one band at the top, as the cool bar holds them.
     clbrMain_ = new QWidget(this);
     clbrMain_->setObjectName(QStringLiteral("clbrMain"));

@@ -1,16 +1,25 @@
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "EntrustFieldOrder.h"
 #include "IniFile.h"
 #include "MainMenus.h"
 #include "OrderPanel.h"
+#include "PluginHost.h"
+#include "PluginHostCodes.h"
+#include "StatusLine.h"
+#include "TfrmCombineMini.h"
 #include "TfrmMain.h"
 #include "TfrmMiniEntrust.h"
 #include "TradeIniFile.h"
+#include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "WindowLayout.h"
 
@@ -20,6 +29,10 @@
 void TfrmMain::mniMiniEntrustClick() {
     if (!isVisible() || miniEntrust_ != nullptr)
         return;
+    if (IsPluginLoaded(QLatin1String(kAgentEntrustFile))) {
+        ShowAgentMiniWindow();
+        return;
+    }
     const TradeIniFile tradeIni(programFolder_, accountFolder_);
     tradeIni.CreateTradeIni();
     TfrmMiniEntrust::Options options;
@@ -71,6 +84,67 @@ void TfrmMain::mniMiniEntrustClick() {
     // Modal without a loop of its own: answers and quotes keep flowing to it.
     mini->setWindowModality(Qt::ApplicationModal);
     mini->open();
+}
+
+namespace {
+
+// A status line moved into another panel, and back to where it stood.
+struct MovedLine {
+    QWidget* line;
+    QWidget* home;
+    int index;
+
+    MovedLine(QWidget* moved, QWidget* into, int stretch) : line(moved), home(moved->parentWidget()) {
+        index = home && home->layout() ? home->layout()->indexOf(line) : -1;
+        auto* box = qobject_cast<QBoxLayout*>(into->layout());
+        if (!box)
+            box = new QVBoxLayout(into);
+        box->addWidget(line, stretch);
+    }
+    void Back() const {
+        if (auto* box = home ? qobject_cast<QBoxLayout*>(home->layout()) : nullptr)
+            box->insertWidget(index, line, 1);
+    }
+};
+
+} // namespace
+
+void TfrmMain::ShowAgentMiniWindow() {
+    if (agentMini_ != nullptr)
+        return;
+    const TradeIniFile tradeIni(programFolder_, accountFolder_);
+    tradeIni.CreateTradeIni();
+    auto* mini = new TfrmCombineMini(*this, this);
+    agentMini_ = mini;
+    if (menus_)
+        menus_->ClearMenuShortCuts();
+    const WindowLayout layout = WindowLayout::load(tradeIni);
+    mini->PlaceAt(layout.MiniX, layout.MiniY);
+    hide();
+    // The plug-in reads the window from the variable; it moves its order panel in.
+    QWidget* window = mini;
+    pluginHost_->SendCommand(&window, sizeof window, PluginCommand::MoveOrderPanel, 0);
+    // The hint line fills the hint panel, the return-message line below it.
+    const auto hint = std::make_shared<MovedLine>(status_->pnlEntrustHint(), mini->pnlHint, 1);
+    const auto returns = std::make_shared<MovedLine>(status_->pnlReturnMsg(), mini->pnlHint, 0);
+    mini->setWindowOpacity(windowOpacity());
+    connect(mini, &QDialog::finished, this, [this, mini, hint, returns] {
+        QWidget* window = mini;
+        pluginHost_->SendCommand(&window, sizeof window, PluginCommand::MoveOrderPanel, 1);
+        returns->Back();
+        hint->Back();
+        tradePages_->mniNRefreshClick();
+        if (menus_)
+            menus_->LoadMenuHotKeys(accountFolder_);
+        show();
+        mini->deleteLater();
+    });
+    mini->setWindowModality(Qt::ApplicationModal);
+    mini->open();
+}
+
+QWidget* TfrmMain::MiniAgentWindow() const {
+    return agentMini_;
 }
 
 bool TfrmMain::MiniMarketOrderBusy() const {

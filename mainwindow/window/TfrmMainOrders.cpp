@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "TRCCommnGrid.h"
 #include "TfrmLockHold.h"
 #include "TfrmMain.h"
+#include "TfrmPreMody.h"
 #include "TradeIniFile.h"
 #include "TradeQueryGuard.h"
 #include "TradeQueryPages.h"
@@ -230,6 +232,7 @@ void TfrmMain::LoadPriceLinkSettings() {
         IniFile(tradeIni.path())
             .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"));
     defaultFocusField_ = DefaultFocusFieldOf(fieldOrder);
+    SetEntrustPanelStyle();
     orderPanel_->ArrangeFields(EntrustFieldOrder::Digits(fieldOrder));
     orderPanel_->ArrangeInfoFields(tradeSettings_ && tradeSettings_->HideBuySalePrice);
     orderPanel_->btnMarketOrder->setVisible(tradeSettings_ && tradeSettings_->MarketOrder);
@@ -315,6 +318,21 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
             ReversePosition(false);
         else if (item == QLatin1String("mniNLockHold"))
             mniNLockHoldClick();
+        else if (item == QLatin1String("mniNStopHold"))
+            btnStopHoldClick();
+    };
+    services.runPreModifyDialog = [this] {
+        StringGrid* grid = tradePages_->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
+        if (!grid)
+            return false;
+        const TfrmPreMody::Captions captions{orderPanel_->lblEntrustCode->text(),
+                                             orderPanel_->lblFutuAccount->text(),
+                                             orderPanel_->lblHedge->text()};
+        TfrmPreMody dialog(*this, *grid, grid->currentRow(), captions, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    services.holdDoubleClick = [this](StringGrid* grid, int column, int row) {
+        AdvGridQueryHoldDblClickCell(grid, column, row);
     };
     services.entrustAnswerArrived = [this](TBizUnpacker& reader) { EntrustAnswerToFollowUps(reader); };
     AddOutsideLibraryServices(services);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include <QCheckBox>
@@ -14,6 +15,9 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
+#include "OrderPanel.h"
+#include "PluginHost.h"
+#include "PluginHostCodes.h"
 #include "QueryInput.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
@@ -80,21 +84,27 @@ struct OpenDialogMark {
 
 } // namespace
 
+StringGrid* TfrmMain::CurrentPositionGrid() const {
+    return tradePages_->TradeGrid(tradePages_->currentIndex() == 0
+                                      ? QStringLiteral("AdvGridQueryHoldF")
+                                      : QStringLiteral("AdvGridQueryHold"));
+}
+
 TfrmMain::PositionRow TfrmMain::CurrentPositionRow() const {
+    StringGrid* grid = CurrentPositionGrid();
+    return PositionRowAt(grid, grid ? grid->currentRow() : -1);
+}
+
+TfrmMain::PositionRow TfrmMain::PositionRowAt(const StringGrid* grid, int row) const {
     PositionRow position;
-    StringGrid* grid = tradePages_->TradeGrid(tradePages_->currentIndex() == 0
-                                                  ? QStringLiteral("AdvGridQueryHoldF")
-                                                  : QStringLiteral("AdvGridQueryHold"));
-    const int row = grid ? grid->currentRow() : -1;
-    if (!grid || row < 1)
+    if (!grid || row < 1 || row >= grid->rowCount())
         return position;
     const auto cell = [&](const char* name) {
         const int column = grid->columnByName(QString::fromLatin1(name));
         return column < 0 ? QString() : grid->cell(column, row).trimmed();
     };
     position.code = cell("ContractCode");
-    if (position.code == word("买持小计") || position.code == word("卖持小计") ||
-        position.code == QStringLiteral("买持小计") || position.code == QStringLiteral("卖持小计"))
+    if (isWord(position.code, "买持小计") || isWord(position.code, "卖持小计"))
         position.code.clear();
     position.longSide = isWord(cell("EntrustBS"), "买入");
     position.exchange = cell("ExchType");
@@ -105,6 +115,119 @@ TfrmMain::PositionRow TfrmMain::CurrentPositionRow() const {
     position.totalEnable = cell("TotalEnable").toLongLong();
     position.totalHold = cell("TotalHold").toLongLong();
     return position;
+}
+
+void TfrmMain::AdvGridQueryHoldDblClickCell(StringGrid* grid, int column, int row) {
+    const PositionRow position = PositionRowAt(grid, row);
+    if (position.code.isEmpty())
+        return;
+    SelectQuoteRow(position.code);
+    if (tradeSettings_ && tradeSettings_->DbFastClose) {
+        FastClosePosition(grid, row);
+        return;
+    }
+    const QString columnName =
+        column >= 0 && column < grid->columnCount() ? grid->column(column).name : QString();
+    if (GeneralEntrustMode() && pluginHost_ && pluginHost_->HasModule()) {
+        const int clicked = columnName == QLatin1String("TodayOpen") ? 0
+                            : columnName == QLatin1String("HisOpen") ? 1
+                                                                     : 2;
+        const auto cell = [&](const char* name) {
+            return grid->cell(grid->columnByName(QString::fromLatin1(name)), row).trimmed();
+        };
+        QString text;
+        for (const QString& field :
+             {position.code, cell("EntrustBS"), position.hedgeWord, position.exchange,
+              cell("TotalEnable"), cell("TodayOpen"), cell("HisOpen"), QString::number(clicked)})
+            text += field + QLatin1Char('|');
+        text.chop(1);
+        SendPluginText(PluginCommand::FillPosition, text);
+        return;
+    }
+    OrderPanel::PositionFill fill;
+    fill.code = position.code;
+    fill.exchange = position.exchange;
+    fill.tradingCode = position.tradingCode;
+    fill.longSide = position.longSide;
+    fill.hedged = isWord(position.hedgeWord, "套保");
+    using Column = OrderPanel::PositionFill::Column;
+    fill.column = columnName == QLatin1String("TodayOpen") ? Column::TodayOpen
+                  : columnName == QLatin1String("HisOpen") ? Column::HisOpen
+                                                           : Column::TotalEnable;
+    fill.todayOpen = position.todayOpen;
+    fill.hisOpen = position.hisOpen;
+    fill.totalEnable = position.totalEnable;
+    orderPanel_->FillFromPosition(fill);
+}
+
+void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
+    const PositionRow position = PositionRowAt(grid, row);
+    if (position.code.isEmpty())
+        return;
+    const QString side = position.longSide ? QStringLiteral("2") : QStringLiteral("1");
+    const QString hedge = isWord(position.hedgeWord, "套保") ? QStringLiteral("1")
+                                                            : QStringLiteral("0");
+    // Lots missing from today + history are tied up in pending close orders.
+    const bool freePending = position.todayOpen + position.hisOpen < position.totalHold;
+    std::unique_ptr<TBizUnpacker> pending;
+    if (freePending && tradeComm_) {
+        QueryInput input;
+        std::memset(&input, 0, sizeof input);
+        FillOrderHead(input.fundAccount, input.password, input.opStation);
+        FixedText::write(input.statusFilter, "027D");
+        FixedText::write(input.positionStr, "99999999");
+        pending = tradeComm_->QueryEntrustsReply(input);
+    }
+    ContractQuoteRecord quote{};
+    if (!CheckContractText(position.code, quote)) {
+        box(this, "取合约当前价格失败!", MessageTitles::operationHint());
+        return;
+    }
+    const auto [bid, ask] = bidAndAsk(quote, position.exchange);
+    // Against the quick close: a sell waits at the ask, a buy at the bid.
+    const QString price = side == QLatin1String("1") ? bid : ask;
+    if (freePending && !pending) {
+        ShowEntrustHint(-1, EntrustSender::TimeStamp() + QStringLiteral("平仓挂单处理失败！"));
+    } else if (pending) {
+        const auto field = [&](const char* name) {
+            TBizField* value = pending->GetField(name);
+            return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
+        };
+        for (pending->First(); !pending->Eof(); pending->Next()) {
+            if (field("contract_code") != position.code || field("entrust_bs") != side ||
+                field("futures_direction") == QLatin1String("1"))
+                continue;
+            const QString number = field("entrust_no");
+            bool numeric = false;
+            const int entrustNo = number.toInt(&numeric);
+            const long long open =
+                field("entrust_amount").toLongLong() - field("business_amount").toLongLong();
+            followUps_->Add(FollowUpOrders::Make(
+                FollowUpReprice, TickCount(), numeric ? entrustNo : -1, position.code, side,
+                field("futures_direction"), price, QString::number(open), field("hedge_type"),
+                snapshotPrice(quote.uplimited_price), snapshotPrice(quote.downlimited_price),
+                field("futures_account")));
+            WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("撤单改价，即将进行撤单操作"));
+            SendWithdraw(number);
+        }
+    }
+    const QString closeHedge = position.exchange == QLatin1String("F1") ? QStringLiteral("0") : hedge;
+    if (position.exchange != QLatin1String("F3")) {
+        const long long lots = position.todayOpen + position.hisOpen;
+        if (lots > 0)
+            SendEntrust(PositionOrder(position, side, QStringLiteral("2"), price,
+                                      QString::number(lots), closeHedge),
+                        1);
+        return;
+    }
+    if (position.todayOpen > 0)
+        SendEntrust(PositionOrder(position, side, QStringLiteral("4"), price,
+                                  QString::number(position.todayOpen), closeHedge),
+                    0);
+    if (position.hisOpen > 0)
+        SendEntrust(PositionOrder(position, side, QStringLiteral("2"), price,
+                                  QString::number(position.hisOpen), closeHedge),
+                    1);
 }
 
 OrderInput TfrmMain::PositionOrder(const PositionRow& position, const QString& side,

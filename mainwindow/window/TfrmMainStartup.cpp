@@ -383,6 +383,7 @@ void TfrmMain::ApplyEntryRights() {
         if (item)
             item->setVisible(entry.shown);
     }
+    tradePages_->ShowReverseButtons(record.ReversePositionEnabled != 0);
 }
 
 void TfrmMain::ShowMainWindowStep() {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "PeerLoginFixture.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "StatusLine.h"
 #include "TestPeer.h"
 #include "TfrmMain.h"
 #include "TfrmMiniEntrust.h"
@@ -177,4 +180,44 @@ TEST_F(MiniEntrustWithPeer, TheWindowReopensWhereItWasLeft) {
     EXPECT_EQ(mini->pos(), left);
     mini->close();
     ASSERT_TRUE(runUntil([&] { return window.isVisible(); }));
+}
+
+TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOrderPanel) {
+    const QString library = QString::fromLatin1(TfrmMain::kAgentEntrustFile);
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath(library),
+                            inProgram(library)));
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
+    window.show();
+    window.mniNCombineTradeClick();
+    ASSERT_TRUE(window.IsPluginLoaded(library));
+    QWidget* combine = window.findChild<QWidget*>(QStringLiteral("pnlCombine"));
+    ASSERT_NE(combine, nullptr);
+    QWidget* entry = combine->findChild<QWidget*>(QStringLiteral("pnlEntrust"));
+    ASSERT_NE(entry, nullptr);
+    QWidget* hint = window.Status()->pnlEntrustHint();
+
+    auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
+    QWidget* button = nullptr;
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        if (action != nullptr && bar->widgetForAction(action) != nullptr)
+            button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(window.MiniEntrust(), nullptr);
+    QWidget* mini = window.MiniAgentWindow();
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(entry->window(), mini);
+    EXPECT_EQ(hint->window(), mini);
+    EXPECT_EQ(window.Status()->pnlReturnMsg()->window(), mini);
+
+    mini->close();
+    ASSERT_TRUE(runUntil([&] { return window.isVisible() && window.MiniAgentWindow() == nullptr; }));
+    EXPECT_EQ(entry->window(), &window);
+    EXPECT_TRUE(combine->isAncestorOf(entry));
+    EXPECT_EQ(hint->parentWidget(), window.Status()->pnlEntrustBackInfo());
+    EXPECT_EQ(window.Status()->pnlReturnMsg()->parentWidget(), window.Status()->pnlBottom());
 }

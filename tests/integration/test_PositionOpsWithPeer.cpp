@@ -1,10 +1,16 @@
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "FixedText.h"
+#include "IniFile.h"
 #include "MessageBoxService.h"
+#include "OrderInput.h"
+#include "OrderPanel.h"
 #include "PeerLoginFixture.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -25,22 +31,50 @@ protected:
     }
     // The position page shows the contract; a real click makes its row current.
     bool ChoosePosition(TfrmMain& window, const QString& code) {
+        return PositionRow(window, code) > 0;
+    }
+    StringGrid* HoldGrid(TfrmMain& window) {
+        return window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryHold"));
+    }
+    // The row of the contract on the position page after a refresh, clicked; -1 when it
+    // does not show. A total of lots to wait for, when given.
+    int PositionRow(TfrmMain& window, const QString& code, const QString& total = {}) {
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
         window.btnRefreshClick();
-        StringGrid* grid = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryHold"));
+        StringGrid* grid = HoldGrid(window);
         int found = -1;
         if (!runUntil([&] {
                 const int column = grid->columnByName(QStringLiteral("ContractCode"));
+                const int enable = grid->columnByName(QStringLiteral("TotalEnable"));
                 for (int row = 1; row < grid->rowCount(); ++row)
-                    if (grid->cell(column, row).trimmed() == code)
+                    if (grid->cell(column, row).trimmed() == code &&
+                        (total.isEmpty() || grid->cell(enable, row).trimmed() == total))
                         found = row;
                 return found > 0;
             }))
-            return false;
+            return -1;
         const QModelIndex index = grid->model()->index(found - 1, 0);
         grid->scrollTo(index);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-        return grid->currentRow() == found;
+        return grid->currentRow() == found ? found : -1;
+    }
+    void DoubleClickCell(StringGrid* grid, int row, const char* column) {
+        const QModelIndex index =
+            grid->model()->index(row - 1, grid->columnByName(QString::fromLatin1(column)));
+        grid->scrollTo(index);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+    // [Param] settings of the account's MyTrade.ini, before the login reads them.
+    void SetTradeParams(std::initializer_list<std::pair<const char*, int>> params) {
+        const QString account = inProgram(QStringLiteral("80001"));
+        ASSERT_TRUE(QDir().mkpath(account));
+        IniFile ini(QDir(account).filePath(QStringLiteral("MyTrade.ini")));
+        for (const auto& [key, value] : params)
+            ini.writeInteger(QStringLiteral("Param"), QString::fromLatin1(key), value);
+    }
+    // The peer's market moves to the price and back, so that resting orders at it fill.
+    bool CrossAt(double price) {
+        return peer->SetMarketPrice("m2501", price) && peer->SetMarketPrice("m2501", 3100);
     }
     std::vector<TestPeer::Request> Orders() const {
         std::vector<TestPeer::Request> picked;
@@ -97,3 +131,70 @@ TEST_F(PositionOpsWithPeer, ARefusedConfirmationSendsNothing) {
     QTest::qWait(200);
     EXPECT_TRUE(Orders().empty());
 }
+
+TEST_F(PositionOpsWithPeer, ADoubleClickedPositionFillsTheClosingOrderThatThePeerBooks) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    const int row = PositionRow(window, QStringLiteral("m2501"));
+    ASSERT_GT(row, 0);
+    const auto tick = peer->Orders().Quote("m2501");
+    ASSERT_TRUE(tick);
+    DoubleClickCell(HoldGrid(window), row, "TotalEnable");
+    OrderPanel& panel = *window.EntrustPanel();
+    EXPECT_EQ(panel.cbbEntrustCode->currentText(), QStringLiteral("m2501"));
+    EXPECT_EQ(panel.cbbEntrustBS->currentIndex(), 1); // a long row closes by selling
+    EXPECT_TRUE(panel.cbbEntrustKP->currentText().startsWith(QLatin1Char('2')));
+    EXPECT_EQ(panel.edtEntrustAmount->text(), QStringLiteral("10"));
+    // The contract answer brings the bid into the empty price.
+    ASSERT_TRUE(runUntil([&] { return !panel.edtEntrustPrice->text().isEmpty(); }))
+        << Diagnosis();
+    EXPECT_DOUBLE_EQ(panel.edtEntrustPrice->text().toDouble(), tick->bids[0].price);
+    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();
+    const TestPeer::Request close = Orders().back();
+    EXPECT_EQ(close.fields.at("entrust_bs"), "2");
+    EXPECT_EQ(close.fields.at("futures_direction"), "2");
+    EXPECT_EQ(close.fields.at("entrust_amount"), "10");
+    ASSERT_TRUE(CrossAt(tick->bids[0].price + 1));
+    EXPECT_EQ(peer->Orders().PositionOf("80001", "m2501").longLots, 0);
+}
+
+TEST_F(PositionOpsWithPeer, AFastCloseFreesThePendingCloseAndClosesEverythingAtTheAsk) {
+    SetTradeParams({{"DbFastClose", 1}});
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    // A close of 4 lots rests far above the market and ties those lots up.
+    OrderInput pending = window.InitOrderInput();
+    FixedText::write(pending.contract_code, "m2501");
+    FixedText::write(pending.entrust_bs, "2");
+    FixedText::write(pending.futures_direction, "2");
+    FixedText::write(pending.futu_entrust_price, "3150");
+    FixedText::write(pending.entrust_amount, "4");
+    ASSERT_TRUE(window.SendEntrust(pending, 1));
+    ASSERT_TRUE(runUntil([&] { return peer->Orders().Entrusts("80001").size() == 1; }));
+    const int row = PositionRow(window, QStringLiteral("m2501"), QStringLiteral("6"));
+    ASSERT_GT(row, 0) << Diagnosis();
+    const auto tick = peer->Orders().Quote("m2501");
+    ASSERT_TRUE(tick);
+    DoubleClickCell(HoldGrid(window), row, "ContractCode");
+    // The free 6 lots go at once; the pending order is cancelled and its 4 lots follow
+    // at the same price once the cancel is confirmed.
+    ASSERT_TRUE(runUntil([&] { return Orders().size() == 3; })) << Diagnosis();
+    const auto orders = Orders();
+    EXPECT_EQ(orders[1].fields.at("entrust_amount"), "6");
+    EXPECT_EQ(orders[2].fields.at("entrust_amount"), "4");
+    for (const TestPeer::Request& order : {orders[1], orders[2]}) {
+        EXPECT_EQ(order.fields.at("entrust_bs"), "2");
+        EXPECT_EQ(order.fields.at("futures_direction"), "2");
+        EXPECT_DOUBLE_EQ(std::stod(order.fields.at("futu_entrust_price")), tick->asks[0].price);
+    }
+    const auto entrusts = peer->Orders().Entrusts("80001");
+    ASSERT_EQ(entrusts.size(), 3u);
+    EXPECT_EQ(entrusts[0].status, '6'); // the first one, cancelled
+    EXPECT_TRUE(window.EntrustPanel()->edtEntrustAmount->text().isEmpty());
+    ASSERT_TRUE(CrossAt(tick->asks[0].price + 1));
+    EXPECT_EQ(peer->Orders().PositionOf("80001", "m2501").longLots, 0);
+}
+

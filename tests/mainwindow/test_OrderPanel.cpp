@@ -45,7 +45,7 @@ public:
     bool UsePriceLink() const override { return priceLink; }
     bool FollowAsLastPrice() const override { return followLast; }
     bool OpenDropTodayAndHis() const override { return closeTodayAndClose; }
-    bool ShFirstCloseToday() const override { return true; }
+    bool ShFirstCloseToday() const override { return firstCloseToday; }
     int NormalDefaultKp() const override { return defaultKp; }
     bool AutoToStable() const override { return autoToStable; }
     bool UpDownTab() const override { return upDownTab; }
@@ -114,6 +114,7 @@ public:
     bool priceLink = true;
     bool followLast = false;
     bool closeTodayAndClose = true;
+    bool firstCloseToday = true;
     bool sendResult = true;
     bool positionsArrive = true;
     bool pluginLoaded = false;
@@ -1122,4 +1123,127 @@ TEST_F(OrderPanelTest, AFillOfThePanelsContractAsksForItsDataAgain) {
         // The lots answer of the old position is not left standing.
         EXPECT_EQ(panel.lbledtEnableAmount->text().isEmpty(), !c.contractChecks.empty());
     }
+}
+
+TEST_F(OrderPanelTest, APositionRowFillsTheClosingOrderByTheClickedColumn) {
+    using Column = OrderPanel::PositionFill::Column;
+    const struct {
+        const char* exchange;
+        bool longSide;
+        Column column;
+        long long today, his;
+        bool firstToday, todayAndClose;
+        const char* kp; // the open/close item chosen
+        const char* lots;
+        int items; // open/close items offered afterwards
+    } cases[] = {
+        // Shanghai long, 3 today and 5 from earlier days.
+        {"F3", true, Column::HisOpen, 3, 5, true, true, "2 平仓", "5", 4},
+        {"F3", true, Column::TodayOpen, 3, 5, true, true, "4 平今仓", "3", 4},
+        {"F3", true, Column::TotalEnable, 3, 5, true, true, "4 平今仓", "3", 4},
+        {"F3", true, Column::TotalEnable, 3, 5, false, true, "6 平今+平仓", "8", 4},
+        {"F3", true, Column::TotalEnable, 3, 5, false, false, "2 平仓", "5", 3},
+        // A today cell of 0 counts as the total; with nothing from earlier days, today.
+        {"F3", true, Column::TodayOpen, 0, 5, true, false, "2 平仓", "5", 3},
+        {"F3", true, Column::TotalEnable, 4, 0, true, false, "4 平今仓", "4", 3},
+        // Dalian short: buy to close, and no close-today item.
+        {"F2", false, Column::TodayOpen, 2, 4, true, true, "2 平仓", "2", 2},
+        {"F2", false, Column::TotalEnable, 2, 4, true, true, "2 平仓", "6", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.exchange) + " " + c.kp + " " + c.lots);
+        host.closeTodayAndClose = c.todayAndClose;
+        host.firstCloseToday = c.firstToday;
+        host.contractQueries.clear();
+        OrderPanel::PositionFill fill;
+        fill.code = QStringLiteral(" cu2501 ");
+        fill.exchange = QString::fromLatin1(c.exchange);
+        fill.longSide = c.longSide;
+        fill.column = c.column;
+        fill.todayOpen = c.today;
+        fill.hisOpen = c.his;
+        fill.totalEnable = c.today + c.his;
+        ASSERT_TRUE(panel.FillFromPosition(fill));
+        EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "cu2501");
+        EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS).toStdString(), c.longSide ? "2" : "1");
+        EXPECT_EQ(panel.cbbEntrustKP->currentText().toStdString(), c.kp);
+        EXPECT_EQ(ControlTag::hint(panel.cbbEntrustKP).toStdString(), std::string(1, c.kp[0]));
+        EXPECT_EQ(panel.cbbEntrustKP->count(), c.items);
+        EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), c.lots);
+        EXPECT_TRUE(panel.edtEntrustPrice->text().isEmpty());
+        EXPECT_EQ(host.contractQueries, std::vector<std::string>{"cu2501"});
+    }
+}
+
+TEST_F(OrderPanelTest, APositionFillTakesHedgeByExchangeAndItsPriceFromTheNextAnswer) {
+    host.priceLink = true;
+    panel.chkHedge->setChecked(true);
+    OrderPanel::PositionFill fill;
+    fill.code = QStringLiteral("IF2501");
+    fill.exchange = QStringLiteral("F4");
+    fill.longSide = true;
+    fill.hisOpen = 2;
+    fill.totalEnable = 2;
+    ASSERT_TRUE(panel.FillFromPosition(fill));
+    // The fourth exchange's trading code carries the hedge kind: the box stays.
+    EXPECT_TRUE(panel.chkHedge->isChecked());
+    fill.exchange = QStringLiteral("F1");
+    fill.hedged = true;
+    ASSERT_TRUE(panel.FillFromPosition(fill));
+    EXPECT_FALSE(panel.chkHedge->isChecked());
+    fill.exchange = QStringLiteral("F3");
+    ASSERT_TRUE(panel.FillFromPosition(fill));
+    EXPECT_TRUE(panel.chkHedge->isChecked());
+    // No lots of the price link came in while the side turned.
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "2");
+    panel.ApplyContractCheck(ShanghaiAnswer(), 10000);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "75000"); // a sell takes the bid
+}
+
+TEST_F(OrderPanelTest, APositionWithNoLotsLeavesOpenCloseAndLotsAlone) {
+    OrderPanel::PositionFill fill;
+    fill.code = QStringLiteral("m2501");
+    fill.exchange = QStringLiteral("F2");
+    fill.longSide = true;
+    fill.column = OrderPanel::PositionFill::Column::HisOpen;
+    panel.cbbEntrustKP->setCurrentIndex(0);
+    EXPECT_FALSE(panel.FillFromPosition(fill));
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 0);
+    EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
+}
+
+TEST_F(OrderPanelTest, TheHorizontalStripPutsTheFieldsSideBySideAndTheInformationInARow) {
+    panel.resize(1100, 300);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const auto x = [&](QWidget* field) { return field->mapTo(&panel, QPoint()).x(); };
+    const auto y = [&](QWidget* field) { return field->mapTo(&panel, QPoint()).y(); };
+    panel.SetHorizontal(true);
+    // Lots first, contract last, as a user may order the fields.
+    panel.ArrangeFields(QStringLiteral("54321"));
+    QTest::qWait(20); // the layout settles
+    EXPECT_LT(x(panel.chkHedge), x(panel.edtEntrustAmount)); // the hedge box first
+    EXPECT_LT(x(panel.edtEntrustAmount), x(panel.edtEntrustPrice));
+    EXPECT_LT(x(panel.edtEntrustPrice), x(panel.cbbEntrustKP));
+    EXPECT_LT(x(panel.cbbEntrustKP), x(panel.cbbEntrustBS));
+    EXPECT_LT(x(panel.cbbEntrustBS), x(panel.cbbEntrustCode));
+    EXPECT_LT(x(panel.cbbEntrustCode), x(panel.cbbFutuAccount));
+    EXPECT_LT(x(panel.cbbFutuAccount), x(panel.btnEntrust)); // the buttons after the fields
+    for (QWidget* field : std::initializer_list<QWidget*>{panel.edtEntrustPrice, panel.cbbEntrustKP,
+                                                          panel.cbbEntrustBS, panel.cbbEntrustCode})
+        EXPECT_EQ(y(field), y(panel.edtEntrustAmount)) << field->objectName().toStdString();
+    EXPECT_LT(y(panel.lblEntrustPrice), y(panel.edtEntrustPrice)); // each label above its field
+    EXPECT_EQ(y(panel.lbledtUpLimit), y(panel.lbledtBuyPrice));   // the information in a row
+    EXPECT_LT(x(panel.lbledtBuyPrice), x(panel.lbledtUpLimit));
+    EXPECT_GT(y(panel.lbledtBuyPrice), y(panel.edtEntrustAmount));
+    EXPECT_EQ(panel.edtEntrustAmount->nextInFocusChain(), panel.edtEntrustPrice);
+
+    panel.SetHorizontal(false);
+    panel.ArrangeFields(QStringLiteral("12345"));
+    QTest::qWait(20);
+    EXPECT_EQ(x(panel.cbbEntrustCode), x(panel.edtEntrustAmount));
+    EXPECT_LT(y(panel.cbbEntrustCode), y(panel.edtEntrustAmount));
+    EXPECT_LT(y(panel.edtEntrustAmount), y(panel.btnEntrust));
+    EXPECT_LT(y(panel.btnEntrust), y(panel.lbledtBuyPrice));
+    EXPECT_LT(y(panel.lbledtBuyPrice), y(panel.lbledtUpLimit));
 }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1288,4 +1290,44 @@ TEST_F(TfrmMainTest, EveryGridHeaderRowNamesTheDesignedColumnOfItsIndex) {
         ++checked;
     }
     EXPECT_GE(checked, 6);
+}
+
+TEST_F(TfrmMainTest, TheHorizontalStyleMovesTheOrderPanelIntoTheStripAboveTheTradePages) {
+    TfrmMain window(recordingParts());
+    OrderPanel& panel = *window.EntrustPanel();
+    QWidget* side = window.findChild<QWidget*>(QStringLiteral("pnlEntrust"));
+    QWidget* strip = window.findChild<QWidget*>(QStringLiteral("pnlEntrustHorizontal"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isHidden());
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
+    window.Operator().record().HorizontalEntrustPanel = 1;
+    window.SetEntrustPanelStyle();
+    EXPECT_EQ(panel.parentWidget(), strip);
+    EXPECT_TRUE(panel.Horizontal());
+    EXPECT_FALSE(panel.isHidden());
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_TRUE(side->isHidden());
+    EXPECT_EQ(strip->parentWidget(), window.TradePages()->parentWidget());
+    const auto* column = static_cast<QBoxLayout*>(strip->parentWidget()->layout());
+    EXPECT_LT(column->indexOf(strip), column->indexOf(window.TradePages()));
+
+    // Pages the panel does not serve fold the strip as they folded the side panel.
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryCurrent);
+    EXPECT_TRUE(strip->isHidden());
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
+    EXPECT_FALSE(strip->isHidden());
+
+    // A plug-in's mode keeps the panel in its side place.
+    for (const int horizontal : {0, 1}) {
+        window.Operator().record().HorizontalEntrustPanel = horizontal;
+        if (horizontal)
+            window.PlaceEntrustPanel(false);
+        else
+            window.SetEntrustPanelStyle();
+        EXPECT_EQ(panel.parentWidget(), side);
+        EXPECT_FALSE(panel.Horizontal());
+        EXPECT_FALSE(panel.isHidden());
+        EXPECT_FALSE(side->isHidden());
+        EXPECT_TRUE(strip->isHidden());
+    }
 }

@@ -69,6 +69,12 @@ protected:
                             FixedText::readTrimmed(input.contractCode), input.actionIn});
         };
         services.withdrawSelected = [this] { ++withdrawals; };
+        services.tradeMenuCommand = [this](const QString& item) { commands << item; };
+        services.holdDoubleClick = [this](StringGrid* grid, int column, int row) {
+            holdClicks << QStringLiteral("%1 %2 %3")
+                              .arg(grid->objectName(), grid->column(column).name)
+                              .arg(row);
+        };
         services.pluginRefresh = [this] { ++pluginRefreshes; };
         services.hasBankTransferRight = [this] { return bankRight; };
         services.clearOrderEntry = [this] { ++entryClears; };
@@ -112,6 +118,8 @@ protected:
     int pluginRefreshes = 0;
     int entryClears = 0;
     QStringList errorLines;
+    QStringList commands;
+    QStringList holdClicks;
     std::vector<std::string> parkedSent;
     std::vector<Sent> sent;
     TradeQueryPages pages;
@@ -789,3 +797,54 @@ TEST_F(TradeQueryPagesTest, HistoryAnswersFillTheShownHistoryWindowPageAfterPage
 }
 
 } // namespace
+
+TEST_F(TradeQueryPagesTest, ThePositionToolButtonsRunTheirCommandsBesideBothGrids) {
+    pages.resize(900, 500);
+    pages.show();
+    for (const auto& [page, suffix] :
+         {std::pair{TradeQueryPages::PageQueryHold, ""}, {TradeQueryPages::PageEntrust, "_F"}}) {
+        pages.setCurrentIndex(page);
+        if (page == TradeQueryPages::PageEntrust)
+            QTest::mouseClick(pages.findChild<QCheckBox*>(QStringLiteral("chkShowHold")),
+                              Qt::LeftButton);
+        commands.clear();
+        for (const char* name :
+             {"btnQuickDrop", "btnQuickDropOpen", "btnDropOpen", "btnLockHold", "btnStopHold"}) {
+            auto* button = pages.findChild<QPushButton*>(QLatin1String(name) + suffix);
+            ASSERT_NE(button, nullptr) << name << suffix;
+            ASSERT_TRUE(button->isVisible()) << name << suffix;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        EXPECT_EQ(commands, (QStringList{"mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen",
+                                         "mniNLockHold", "mniNStopHold"}));
+    }
+    // The login site's switch: the reverse buttons go, lock and stop move up.
+    auto* lock = pages.findChild<QPushButton*>(QStringLiteral("btnLockHold_F"));
+    const int lockTop = lock->y();
+    pages.ShowReverseButtons(false);
+    for (const char* name : {"btnQuickDropOpen", "btnDropOpen", "btnQuickDropOpen_F", "btnDropOpen_F"})
+        EXPECT_FALSE(pages.findChild<QPushButton*>(QLatin1String(name))->isVisible()) << name;
+    QApplication::processEvents();
+    EXPECT_LT(lock->y(), lockTop);
+}
+
+TEST_F(TradeQueryPagesTest, ADoubleClickOnAPositionRowReachesTheWindow) {
+    pages.resize(900, 500);
+    pages.show();
+    pages.setCurrentIndex(TradeQueryPages::PageQueryHold);
+    StringGrid* grid = pages.TradeGrid(QStringLiteral("AdvGridQueryHold"));
+    grid->setRowCount(2);
+    const int column = grid->columnByName(QStringLiteral("HisOpen"));
+    grid->setCell(grid->columnByName(QStringLiteral("ContractCode")), 1, QStringLiteral("m2501"));
+    QApplication::processEvents();
+    const QModelIndex cell = grid->model()->index(0, column);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    EXPECT_EQ(holdClicks, QStringList{"AdvGridQueryHold HisOpen 1"});
+}
+
+TEST_F(TradeQueryPagesTest, TheEqualsKeyIsTheCancelAndRepriceItemsShortcut) {
+    QAction* item = pages.TradeMenuItem(QStringLiteral("NModiEntrustPrice"));
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_Equal));
+    item->trigger();
+    EXPECT_EQ(commands, QStringList{"NModiEntrustPrice"});
+}
