@@ -1,0 +1,58 @@
+#include "OrderFateWatch.h"
+
+#include <algorithm>
+
+void OrderFateWatch::Sent(int handle, const QString& text, std::int64_t nowMs) {
+    std::lock_guard guard(ordersLock_);
+    const auto early = std::find(early_.begin(), early_.end(), handle);
+    if (early != early_.end()) {
+        early_.erase(early);
+        return;
+    }
+    orders_.push_back({handle, text, nowMs});
+}
+
+void OrderFateWatch::Answered(int handle) {
+    std::lock_guard guard(ordersLock_);
+    const auto order = std::find_if(orders_.begin(), orders_.end(),
+                                    [&](const Order& o) { return o.handle == handle; });
+    if (order != orders_.end()) {
+        orders_.erase(order);
+        return;
+    }
+    early_.push_back(handle);
+    if (early_.size() > kEarlyAnswers)
+        early_.pop_front();
+}
+
+std::vector<OrderFateWatch::Order> OrderFateWatch::TakeAll() {
+    std::lock_guard guard(ordersLock_);
+    std::vector<Order> taken(orders_.begin(), orders_.end());
+    orders_.clear();
+    // A new link numbers its requests afresh.
+    early_.clear();
+    return taken;
+}
+
+std::vector<OrderFateWatch::Order> OrderFateWatch::TakeOverdue(std::int64_t nowMs,
+                                                               std::int64_t timeoutMs) {
+    std::lock_guard guard(ordersLock_);
+    std::vector<Order> taken;
+    while (!orders_.empty() && nowMs - orders_.front().sentMs >= timeoutMs) {
+        taken.push_back(std::move(orders_.front()));
+        orders_.pop_front();
+    }
+    return taken;
+}
+
+std::size_t OrderFateWatch::Outstanding() const {
+    std::lock_guard guard(ordersLock_);
+    return orders_.size();
+}
+
+QString OrderFateWatch::UnknownText(const Order& order, Reason reason) {
+    const QString why = reason == Reason::LinkDropped ? QStringLiteral("交易服务器连接中断")
+                                                      : QStringLiteral("交易服务器未应答");
+    return QStringLiteral("委托状态未知(%1)：%2，请查询委托列表核实，系统不会重发！")
+        .arg(why, order.text);
+}

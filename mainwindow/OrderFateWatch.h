@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+// The orders handed to the trade link whose answer has not come. When the link
+// drops, or an answer is overdue, nobody can say whether the order reached the
+// exchange: the user must look at the order list. Nothing is ever sent again.
+// Any thread: the sender, the kit's thread and the UI thread all report here.
+class OrderFateWatch {
+public:
+    // Order answers come within a second or two; far longer means they are lost.
+    static constexpr std::int64_t kAnswerTimeoutMs = 10000;
+
+    struct Order {
+        int handle = 0;
+        QString text; // what was ordered, as the user would recognise it
+        std::int64_t sentMs = 0;
+    };
+    enum class Reason { LinkDropped, NoAnswer };
+
+    // The request under `handle` went out.
+    void Sent(int handle, const QString& text, std::int64_t nowMs);
+    // The answer of `handle` arrived, whatever it says.
+    void Answered(int handle);
+    // The link dropped: every order still waiting, oldest first. None is watched after.
+    std::vector<Order> TakeAll();
+    // The orders waiting longer than the time-out, oldest first.
+    std::vector<Order> TakeOverdue(std::int64_t nowMs, std::int64_t timeoutMs = kAnswerTimeoutMs);
+    std::size_t Outstanding() const;
+
+    // The hint line's and the application log's words for such an order.
+    static QString UnknownText(const Order& order, Reason reason);
+
+private:
+    // An answer may overtake the sender's note of its request; a few are kept.
+    static constexpr std::size_t kEarlyAnswers = 64;
+
+    mutable std::mutex ordersLock_; // guards orders_ and early_
+    std::deque<Order> orders_;
+    std::deque<int> early_;
+};
