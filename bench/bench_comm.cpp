@@ -14,9 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../tests/comm/FakeCommHost.h"
-// The recording main window of the tests serves the bench as it is.
-#include "../tests/comm/FakeCommHost.cpp"
+#include "FakeCommHost.h"
 #include "FixedText.h"
 #include "TFuturesZ4Comm.h"
 #include "TestPeer.h"

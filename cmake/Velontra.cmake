@@ -1,12 +1,28 @@
-# Sources of a folder are gathered by pattern so that units can be added without
-# touching the folder's build file.
+# Sources of a folder and its subfolders are gathered by pattern so that units can be
+# added without touching the folder's build file.
 function(velontra_sources out)
     set(result)
     foreach(dir IN LISTS ARGN)
-        file(GLOB found CONFIGURE_DEPENDS
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
              ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
         list(APPEND result ${found})
     endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# A folder and every subfolder of it that holds headers: the include folders of a
+# target, so that headers are included by their bare file name.
+function(velontra_header_folders out)
+    set(result)
+    foreach(dir IN LISTS ARGN)
+        list(APPEND result ${dir})
+        file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.h)
+        foreach(header IN LISTS headers)
+            get_filename_component(folder ${header} DIRECTORY)
+            list(APPEND result ${folder})
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES result)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../comm/AnswerBuilder.h"
+#include "AnswerBuilder.h"
 #include "AppPaths.h"
 #include "ClockService.h"
 #include "IniFile.h"

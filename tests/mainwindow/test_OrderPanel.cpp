@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../comm/AnswerBuilder.h"
+#include "AnswerBuilder.h"
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
 #include "FixedText.h"

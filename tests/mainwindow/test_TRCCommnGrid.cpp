@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../comm/AnswerBuilder.h"
+#include "AnswerBuilder.h"
 #include "ControlTag.h"
 #include "GbkText.h"
 #include "ITradeGridHost.h"

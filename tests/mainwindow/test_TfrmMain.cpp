@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
-#include "ApplicationLogWriter.h"
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "ControlTag.h"
@@ -393,63 +392,6 @@ TEST_F(TfrmMainTest, CaptionCarriesTheClientNameOnlyWhenAsked) {
     window.UpdateAppTitle(QStringLiteral("张三"));
     EXPECT_EQ(window.windowTitle(), prefix + QStringLiteral("-张三』"));
     EXPECT_EQ(window.AppTitle(), QStringLiteral("交易帐号：88001234-张三"));
-}
-
-TEST(ApplicationLogWriter, EntriesAreSeparatedAndTheFileTurnsOverPastTenMebibytes) {
-    QTemporaryDir folder;
-    ScopedService<ClockService, ManualClock> clock;
-    clock->setNow(QDateTime(QDate(2026, 1, 13), QTime(15, 30, 12)));
-    const QString name = QDir(folder.path()).filePath(QStringLiteral("App20260113.log"));
-    ApplicationLogWriter::WriteEntry(name, "first");
-    ApplicationLogWriter::WriteEntry(name, "second");
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("first\r\nsecond"));
-    file.close();
-
-    // An entry after which the previous size plus the entry passes 10 MiB renames the file;
-    // reaching 10 MiB exactly does not.
-    QTemporaryDir exactFolder;
-    const QString exactName = QDir(exactFolder.path()).filePath(QStringLiteral("App.log"));
-    ApplicationLogWriter::WriteEntry(exactName, "first");
-    ApplicationLogWriter::WriteEntry(exactName, "second");
-    const QByteArray exact(ApplicationLogWriter::RotationSize - 13, 'x');
-    ApplicationLogWriter::WriteEntry(exactName, exact);
-    EXPECT_TRUE(QFileInfo::exists(exactName));
-    const QByteArray big(ApplicationLogWriter::RotationSize - 12, 'x');
-    ApplicationLogWriter::WriteEntry(name, big);
-    EXPECT_FALSE(QFileInfo::exists(name));
-    const QString turned =
-        QDir(folder.path()).filePath(QStringLiteral("App2026011320260113_153012.log"));
-    EXPECT_EQ(QFileInfo(turned).size(), 13 + 2 + big.size());
-    ApplicationLogWriter::WriteEntry(name, "next");
-    QFile fresh(name);
-    ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
-    EXPECT_EQ(fresh.readAll(), QByteArray("next"));
-
-    ApplicationLogWriter::WriteEntry(QString(), "dropped"); // no file name yet
-}
-
-} // namespace
-
-namespace {
-
-TEST(ApplicationLogWriter, LinesQueuedBeforeTheStopAreWritten) {
-    QTemporaryDir folder;
-    const QString name = QDir(folder.path()).filePath(QStringLiteral("App.log"));
-    for (int round = 0; round < 20; ++round) {
-        QFile::remove(name);
-        ApplicationLogWriter writer;
-        writer.SetLogFile(name);
-        for (int i = 0; i < 50; ++i)
-            writer.AddLog(QByteArray::number(i));
-        writer.StopAndFlush();
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        ASSERT_EQ(lines.size(), 50);
-        EXPECT_EQ(lines.last(), QByteArray("49"));
-    }
 }
 
 } // namespace

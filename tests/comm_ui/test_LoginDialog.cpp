@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../outside/ProxyTestServers.h"
+#include "ProxyTestServers.h"
 #include "AppPaths.h"
 #include "CodecSettings.h"
 #include "FakeLoginHost.h"

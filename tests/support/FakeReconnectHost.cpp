@@ -4,7 +4,7 @@
 #include <QThread>
 #include <algorithm>
 
-#include "../platform/PlatformTestSupport.h"
+#include "PlatformTestSupport.h"
 
 namespace {
 

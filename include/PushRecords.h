@@ -7,25 +7,31 @@
 #include "THqData.h"
 
 // The five push records, packed little-endian layouts that cross into the entrust
-// plug-ins and the outside libraries unchanged. Bytes not named here are carried as
-// they came and read by nobody in the program. None holds a pointer: no record grew.
+// plug-ins (host command -2009) and the outside libraries unchanged. Bytes not named
+// here are carried as they came. None holds a pointer: no record grew.
 
 #pragma pack(push, 1)
 
 struct TEntrustBackData {
     std::int32_t entrustNo;
-    char reserved0[72];
+    char reserved4[32];
+    char contractCode[13];
+    char directionText[9]; // "买入" or "卖出"
+    char openCloseText[9]; // "开仓", "平仓" or "平今仓"
+    char reserved67[9];
     std::int32_t fundAccount;
     char localNo[21];
-    char reserved1[23];
+    char reserved101[23];
     std::int32_t entrustAmount;
     std::int32_t businessAmount;
     std::int32_t withdrawAmount;
-    char reserved2[8];
+    char reserved136[8];
     char status;
-    char reserved3[31];
+    char reserved145[7];
+    std::int32_t batchNo; // the new order of a cancel-and-replace carries it
+    char reserved156[20];
     char confirmSerial[21];
-    char reserved4[51];
+    char reserved197[51];
 };
 
 struct TTradeBackData {
@@ -59,11 +65,15 @@ struct TConditionPushData {
 #pragma pack(pop)
 
 static_assert(sizeof(TEntrustBackData) == 248);
+static_assert(offsetof(TEntrustBackData, contractCode) == 36);
+static_assert(offsetof(TEntrustBackData, directionText) == 49);
+static_assert(offsetof(TEntrustBackData, openCloseText) == 58);
 static_assert(offsetof(TEntrustBackData, fundAccount) == 76);
 static_assert(offsetof(TEntrustBackData, localNo) == 80);
 static_assert(offsetof(TEntrustBackData, entrustAmount) == 124);
 static_assert(offsetof(TEntrustBackData, withdrawAmount) == 132);
 static_assert(offsetof(TEntrustBackData, status) == 144);
+static_assert(offsetof(TEntrustBackData, batchNo) == 152);
 static_assert(offsetof(TEntrustBackData, confirmSerial) == 176);
 
 static_assert(sizeof(TTradeBackData) == 248);
