@@ -1,7 +1,23 @@
 #include "BizPacket.h"
+#include "FixedText.h"
 #include "ICommHost.h"
+#include "TBusinessToolKit.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
+
+namespace {
+
+// An order as the user would recognise it in a message: contract, side, open or
+// close, price and lots.
+template <typename Record> std::string OrderSummary(const std::string& code, const Record& order) {
+    return "合约:" + code + " " +
+           TBusinessToolKit::BsName(FixedText::readTrimmed(order.entrust_bs)) +
+           TBusinessToolKit::KpName(FixedText::readTrimmed(order.futures_direction)) +
+           " 价格:" + FixedText::readTrimmed(order.futu_entrust_price) +
+           " 数量:" + FixedText::readTrimmed(order.entrust_amount);
+}
+
+} // namespace
 
 bool TFuturesZ4Comm::CheckContract(const OrderInput& input) {
     const OrderInput copy = input;
@@ -37,11 +53,15 @@ bool TFuturesZ4Comm::CheckEntrustPrice(const OrderInput& input) {
 
 bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input) {
     const OrderInput copy = input;
-    return Send(
-               SlotId::Trade, 1004, TBizFormat::Format1,
-               [&](TBizPacker& p) { TPreParePack::PackPlaceEntrust(p, host_, copy); },
-               Z4_SEND_ASYNC)
-               .handle > 0;
+    const int handle =
+        Send(
+            SlotId::Trade, 1004, TBizFormat::Format1,
+            [&](TBizPacker& p) { TPreParePack::PackPlaceEntrust(p, host_, copy); }, Z4_SEND_ASYNC)
+            .handle;
+    if (handle <= 0)
+        return false;
+    host_.OrderSent(handle, OrderSummary(FixedText::readTrimmed(copy.contract_code), copy));
+    return true;
 }
 
 bool TFuturesZ4Comm::WithdrawEntrust(const OrderInput& input) {
@@ -56,11 +76,18 @@ bool TFuturesZ4Comm::WithdrawEntrust(const OrderInput& input) {
 bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input) {
     const ArbitOrderInput copy = input;
     const PluginUserInfo user = host_.UserInfo();
-    return Send(
-               SlotId::Trade, 1055, TBizFormat::Format1,
-               [&](TBizPacker& p) { TPreParePack::PackPlaceArbitEntrust(p, host_, user, copy); },
-               Z4_SEND_ASYNC)
-               .handle > 0;
+    const int handle =
+        Send(
+            SlotId::Trade, 1055, TBizFormat::Format1,
+            [&](TBizPacker& p) { TPreParePack::PackPlaceArbitEntrust(p, host_, user, copy); },
+            Z4_SEND_ASYNC)
+            .handle;
+    if (handle <= 0)
+        return false;
+    host_.OrderSent(handle, OrderSummary(FixedText::readTrimmed(copy.contract_code) + "&" +
+                                             FixedText::readTrimmed(copy.second_code),
+                                         copy));
+    return true;
 }
 
 bool TFuturesZ4Comm::WithdrawAllEntrusts() {

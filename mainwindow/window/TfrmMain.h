@@ -27,6 +27,7 @@
 #include "MainWindowTimers.h"
 #include "MessageHook.h"
 #include "OperatorRecord.h"
+#include "OrderFateWatch.h"
 #include "QueryInput.h"
 #include "QuotePages.h"
 #include "ServerLogSite.h"
@@ -185,6 +186,8 @@ public:
     // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
     void ShowEntrustHint(int kind, const QString& text);
     QString EntrustHintText() const;
+    // Tests wait less for an order's answer than real use does.
+    void SetOrderAnswerTimeout(std::uint32_t ms) { orderAnswerTimeoutMs_ = ms; }
 
     // Quote pages (TfrmMainQuotes.cpp); each does nothing without them.
     QuotePages* Quotes() const { return quotePages_.get(); }
@@ -287,6 +290,8 @@ public:
     IQueryAnswerHost* QueryAnswerHost() override;
     IOrderAnswerTarget* OrderAnswerTarget() override;
     IReceiveHost* ReceiveHost() override { return this; }
+    void OrderSent(int handle, const std::string& order) override;
+    void TradeAnswerArrived(int handle) override;
 
     // IReceiveHost
     ReceiveModes Modes() const override { return {}; }
@@ -435,6 +440,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The hint line and the application log say that each order's state is unknown.
+    void ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& orders,
+                             OrderFateWatch::Reason reason);
     void CreateStatusIcons();
     void BuildLayout();
     void BuildFrame();
@@ -511,6 +519,9 @@ private:
     std::unique_ptr<IRefreshThread> positionRefresh_;
     std::unique_ptr<IRefreshThread> entrustRefresh_;
     std::unique_ptr<TrayIcon> tray_;
+    // Told of orders and answers by the trade link until the link goes.
+    OrderFateWatch orderFate_;
+    std::atomic<std::uint32_t> orderAnswerTimeoutMs_{OrderFateWatch::kAnswerTimeoutMs};
     std::unique_ptr<TFuturesZ4Comm> tradeComm_;
     std::unique_ptr<TFuturesZ4Comm> pushComm_;
     std::unique_ptr<EntrustSender> entrustSender_;

@@ -302,6 +302,17 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
     }
     if (loginDialogShowing_ || tradeLinkState_ != LinkUsable)
         return;
+    if (tradeLink) {
+        // No answer comes now for an order on its way; nothing sends it again.
+        std::vector<OrderFateWatch::Order> unknown = orderFate_.TakeAll();
+        if (!unknown.empty())
+            QMetaObject::invokeMethod(
+                this,
+                [this, unknown = std::move(unknown)] {
+                    ReportUnknownOrders(unknown, OrderFateWatch::Reason::LinkDropped);
+                },
+                Qt::QueuedConnection);
+    }
     // The switcher replaces a link it moved to a new server: its old link's drop is expected.
     {
         std::shared_lock gate(workersGate_);

@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <cstddef>
 
+#include "ClockService.h"
 #include "ControlTag.h"
 #include "TQnFuMsgHint.h"
 #include "TfrmMain.h"
@@ -69,6 +70,11 @@ void TfrmMain::BuildFrame() {
                 hook_->IdleTick(record.AutoLockSeconds);
         },
         [this](int) { status_->EntrustHintTick(); },
+        [this](int) {
+            ReportUnknownOrders(
+                orderFate_.TakeOverdue(ClockService::current().tickCount(), orderAnswerTimeoutMs_),
+                OrderFateWatch::Reason::NoAnswer);
+        },
     });
 }
 

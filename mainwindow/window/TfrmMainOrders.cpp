@@ -7,6 +7,7 @@
 #include <QTextStream>
 #include <cstring>
 
+#include "ClockService.h"
 #include "ControlTag.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
@@ -260,6 +261,23 @@ void TfrmMain::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
 
 bool TfrmMain::ConfirmEntrustSet() const {
     return operator_.record().ConfirmEntrust != 0;
+}
+
+void TfrmMain::OrderSent(int handle, const std::string& order) {
+    orderFate_.Sent(handle, QString::fromStdString(order), ClockService::current().tickCount());
+}
+
+void TfrmMain::TradeAnswerArrived(int handle) {
+    orderFate_.Answered(handle);
+}
+
+void TfrmMain::ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& orders,
+                                   OrderFateWatch::Reason reason) {
+    for (const OrderFateWatch::Order& order : orders) {
+        const QString text = OrderFateWatch::UnknownText(order, reason);
+        ShowEntrustHint(-1, text);
+        WriteLog(0, text);
+    }
 }
 
 bool TfrmMain::PlaceEntrust(const OrderInput& record) {

@@ -15,6 +15,10 @@ constexpr LunresTerm messages[] = {
     {"程序还在运行,您确认要退出吗?", "The program is still running. Do you really want to exit?"},
     {"未知系统错误:", "Unknown system error: "},
     {"您的查询频率太快了，请减慢按键速度！", "You are querying too fast, please slow down!"},
+    {"委托状态未知(%1)：%2，请查询委托列表核实，系统不会重发！",
+     "Order state unknown (%1): %2. Check the order list; the order is not sent again!"},
+    {"交易服务器连接中断", "the trade link dropped"},
+    {"交易服务器未应答", "the trade server did not answer"},
     {nullptr, nullptr},
 };
 

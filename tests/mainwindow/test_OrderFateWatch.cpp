@@ -27,6 +27,11 @@ TEST(OrderFateWatch, AnOrderWithoutAnswerIsOverdueAfterTheTimeOutOnly) {
     EXPECT_EQ(Handles(watch.TakeOverdue(14000)), (std::vector<int>{9}));
     EXPECT_EQ(watch.Outstanding(), 0u);
     EXPECT_TRUE(watch.TakeOverdue(99999).empty()) << "each order is reported once";
+
+    // The tick count wraps after 49 days; the wait is still counted right.
+    watch.Sent(1, QStringLiteral("across the wrap"), 0xFFFFF000u);
+    EXPECT_TRUE(watch.TakeOverdue(0x00000100u).empty());
+    EXPECT_EQ(Handles(watch.TakeOverdue(0x00001710u)), (std::vector<int>{1}));
 }
 
 TEST(OrderFateWatch, ALinkDropTakesEveryWaitingOrderInTheOrderSent) {

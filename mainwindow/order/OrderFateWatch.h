@@ -14,23 +14,25 @@
 class OrderFateWatch {
 public:
     // Order answers come within a second or two; far longer means they are lost.
-    static constexpr std::int64_t kAnswerTimeoutMs = 10000;
+    static constexpr std::uint32_t kAnswerTimeoutMs = 10000;
 
     struct Order {
         int handle = 0;
-        QString text; // what was ordered, as the user would recognise it
-        std::int64_t sentMs = 0;
+        QString text;               // what was ordered, as the user would recognise it
+        std::uint32_t sentTick = 0; // milliseconds of the clock service's tick count
     };
     enum class Reason { LinkDropped, NoAnswer };
 
     // The request under `handle` went out.
-    void Sent(int handle, const QString& text, std::int64_t nowMs);
+    void Sent(int handle, const QString& text, std::uint32_t nowTick);
     // The answer of `handle` arrived, whatever it says.
     void Answered(int handle);
     // The link dropped: every order still waiting, oldest first. None is watched after.
     std::vector<Order> TakeAll();
-    // The orders waiting longer than the time-out, oldest first.
-    std::vector<Order> TakeOverdue(std::int64_t nowMs, std::int64_t timeoutMs = kAnswerTimeoutMs);
+    // The orders waiting at least the time-out, oldest first. The tick count may
+    // wrap between the two ticks.
+    std::vector<Order> TakeOverdue(std::uint32_t nowTick,
+                                   std::uint32_t timeoutMs = kAnswerTimeoutMs);
     std::size_t Outstanding() const;
 
     // The hint line's and the application log's words for such an order.

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
-void OrderFateWatch::Sent(int handle, const QString& text, std::int64_t nowMs) {
+#include "uTranslation.h"
+
+void OrderFateWatch::Sent(int handle, const QString& text, std::uint32_t nowTick) {
     std::lock_guard guard(ordersLock_);
     const auto early = std::find(early_.begin(), early_.end(), handle);
     if (early != early_.end()) {
         early_.erase(early);
         return;
     }
-    orders_.push_back({handle, text, nowMs});
+    orders_.push_back({handle, text, nowTick});
 }
 
 void OrderFateWatch::Answered(int handle) {
@@ -34,11 +36,12 @@ std::vector<OrderFateWatch::Order> OrderFateWatch::TakeAll() {
     return taken;
 }
 
-std::vector<OrderFateWatch::Order> OrderFateWatch::TakeOverdue(std::int64_t nowMs,
-                                                               std::int64_t timeoutMs) {
+std::vector<OrderFateWatch::Order> OrderFateWatch::TakeOverdue(std::uint32_t nowTick,
+                                                               std::uint32_t timeoutMs) {
     std::lock_guard guard(ordersLock_);
     std::vector<Order> taken;
-    while (!orders_.empty() && nowMs - orders_.front().sentMs >= timeoutMs) {
+    while (!orders_.empty() &&
+           static_cast<std::uint32_t>(nowTick - orders_.front().sentTick) >= timeoutMs) {
         taken.push_back(std::move(orders_.front()));
         orders_.pop_front();
     }
@@ -53,6 +56,7 @@ std::size_t OrderFateWatch::Outstanding() const {
 QString OrderFateWatch::UnknownText(const Order& order, Reason reason) {
     const QString why = reason == Reason::LinkDropped ? QStringLiteral("交易服务器连接中断")
                                                       : QStringLiteral("交易服务器未应答");
-    return QStringLiteral("委托状态未知(%1)：%2，请查询委托列表核实，系统不会重发！")
-        .arg(why, order.text);
+    return TransText(QStringLiteral("委托状态未知(%1)：%2，请查询委托列表核实，系统不会重发！"),
+                     '0')
+        .arg(TransText(why, '0'), order.text);
 }
