@@ -46,7 +46,5 @@ function(velontra_test_folder name)
         message(FATAL_ERROR "velontra_test_main missing")
     endif()
     target_link_libraries(tests_${name} PRIVATE velontra_test_main)
-    gtest_discover_tests(tests_${name}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    velontra_register_tests(tests_${name})
 endfunction()
