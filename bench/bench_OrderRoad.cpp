@@ -1,7 +1,15 @@
 #include <QCoreApplication>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -13,11 +21,17 @@
 #include "OrderPanelValidator.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
+#include "Z4Ptr.h"
+#include "Z4SDK.h"
+#include "Z4Server.h"
 
 // One order from the validated panel to the middleware packet handed to the
 // socket (validation, head, order text, packing, message, log entry), beside the
 // bare packing of the same request 1004. The link object has no connection, so
-// the packet is built in full and goes no further.
+// the packet is built in full and goes no further. Then the same with the link
+// connected to a loopback server that takes the requests and answers none, so the
+// bytes reach the socket, beside the bare packing and a plain write of its bytes
+// to a loopback socket.
 
 namespace {
 
@@ -80,8 +94,9 @@ public:
     }
     bool ConfirmEntrustSet() const override { return false; }
     bool ReverseModeActive() const override { return false; }
+    // Without a connection the link refuses every request after building it in full.
     bool PlaceEntrust(const OrderInput& record) override {
-        comm.PlaceEntrust(record);
+        refused += comm.PlaceEntrust(record) ? 0 : 1;
         return true;
     }
     bool PlaceArbitEntrust(const ArbitOrderInput&) override { return true; }
@@ -92,6 +107,7 @@ public:
 
     PluginUserInfo user{};
     TFuturesZ4Comm comm;
+    long refused = 0;
 };
 
 OrderPanelInput Panel() {
@@ -119,18 +135,99 @@ void BM_OrderRoad_PanelToPacket(benchmark::State& state) {
 }
 BENCHMARK(BM_OrderRoad_PanelToPacket);
 
+// The panel's order with its head filled in, packed again and again by one packer.
+struct BareOrder {
+    BareOrder() : record(OrderPanelValidator::Validate(Panel()).record) {
+        host.FillOrderHead(record.fund_account, record.password, record.op_station);
+    }
+    void pack() { TPreParePack::PackPlaceEntrust(*packer, host, record); }
+
+    BenchHost host;
+    OrderInput record;
+    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
+};
+
 // Baseline: the bare packing of the same request.
 void BM_OrderRoad_PackOnly(benchmark::State& state) {
-    BenchHost host;
-    OrderInput record = OrderPanelValidator::Validate(Panel()).record;
-    host.FillOrderHead(record.fund_account, record.password, record.op_station);
-    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
+    BareOrder order;
     for (auto _ : state) {
-        TPreParePack::PackPlaceEntrust(*packer, host, record);
-        benchmark::DoNotOptimize(packer->GetBuffer());
+        order.pack();
+        benchmark::DoNotOptimize(order.packer->GetBuffer());
     }
 }
 BENCHMARK(BM_OrderRoad_PackOnly);
+
+// A loopback server of the kit that counts the requests and answers none.
+struct SinkServer {
+    SinkServer() {
+        server.setMessageHandler([this](Z4LinkId, std::uint32_t, std::string_view) {
+            received.fetch_add(1, std::memory_order_relaxed);
+        });
+        ok = server.start() == 0;
+    }
+    Z4Server server;
+    std::atomic<long> received{0};
+    bool ok = false;
+};
+
+void BM_OrderRoad_PanelToSocket(benchmark::State& state) {
+    SinkServer sink;
+    BenchHost host;
+    host.comm.ConfigureTrade({"127.0.0.1", sink.server.port(), "10012345", "none", "", "", ""},
+                             LinkProxy{});
+    host.comm.NewTradeLink();
+    if (!sink.ok || host.comm.ConnectTrade() != 0) {
+        state.SkipWithError("no link to the loopback server");
+        return;
+    }
+    EntrustSender sender(host);
+    const OrderPanelInput panel = Panel();
+    for (auto _ : state) {
+        const OrderPanelVerdict verdict = OrderPanelValidator::Validate(panel);
+        benchmark::DoNotOptimize(sender.SendEntrust(verdict.record, 0));
+    }
+    if (host.refused > 0)
+        state.SkipWithError("the link refused requests");
+}
+BENCHMARK(BM_OrderRoad_PanelToSocket);
+
+// Baseline: the bare packing of the same request and one plain write of its bytes to
+// a loopback socket whose other end reads everything.
+void BM_OrderRoad_PackAndWrite(benchmark::State& state) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener, 1);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    const int server = ::accept(listener, nullptr, nullptr);
+    const int one = 1;
+    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    std::thread drain([server] {
+        char buffer[65536];
+        while (::recv(server, buffer, sizeof buffer, 0) > 0) {
+        }
+    });
+    BareOrder order;
+    for (auto _ : state) {
+        order.pack();
+        if (::send(client, order.packer->GetBuffer(), order.packer->GetLength(), MSG_NOSIGNAL) <
+            0) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+    ::shutdown(client, SHUT_RDWR);
+    drain.join();
+    ::close(client);
+    ::close(server);
+    ::close(listener);
+}
+BENCHMARK(BM_OrderRoad_PackAndWrite);
 
 } // namespace
 

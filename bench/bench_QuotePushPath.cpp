@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "FakeCommHost.h"
 #include "IReceiveHost.h"
 #include "IWorkerWindow.h"
@@ -50,15 +51,6 @@ std::string CodeOf(int contract) {
     char code[16];
     std::snprintf(code, sizeof code, "bq%03d", contract);
     return code;
-}
-
-// Resident memory of the process in MiB.
-double ResidentMiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
 }
 
 // The receive events of the main window: quotes go to the quote worker.
@@ -308,7 +300,7 @@ BENCHMARK(BM_QuotePushPath)
 // warm-up of 100,000; resident memory before the setup, after the warm-up, after the
 // first 100,000 paced quotes, at most and at the end, and the quote worker's ring.
 void BM_QuotePushPathLongRun(benchmark::State& state) {
-    const double before = ResidentMiB();
+    const double before = residentMiB();
     const auto contracts = int(state.range(0));
     QuotePushPath path(contracts);
     if (const std::string fault = path.Fault(); !fault.empty()) {
@@ -325,7 +317,7 @@ void BM_QuotePushPathLongRun(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         path.Burst(chunkSteps);
-        warm = ResidentMiB();
+        warm = residentMiB();
         state.ResumeTiming();
         for (std::size_t chunk = 0; chunk < Chunks; ++chunk) {
             const std::size_t pushed = path.Burst(chunkSteps, stepsPerSecond);
@@ -334,9 +326,9 @@ void BM_QuotePushPathLongRun(benchmark::State& state) {
                 return;
             }
             pushes += pushed;
-            peak = std::max(peak, ResidentMiB());
+            peak = std::max(peak, residentMiB());
             if (chunk == 0)
-                afterFirst = ResidentMiB();
+                afterFirst = residentMiB();
         }
     }
     state.SetItemsProcessed(std::int64_t(pushes));
@@ -344,7 +336,7 @@ void BM_QuotePushPathLongRun(benchmark::State& state) {
     state.counters["rss_warm_MiB"] = warm;
     state.counters["rss_first_chunk_MiB"] = afterFirst;
     state.counters["rss_peak_MiB"] = peak;
-    state.counters["rss_end_MiB"] = ResidentMiB();
+    state.counters["rss_end_MiB"] = residentMiB();
     state.counters["quote_slots"] = path.QuoteSlots();
 }
 BENCHMARK(BM_QuotePushPathLongRun)
@@ -380,10 +372,5 @@ BENCHMARK(BM_CopyQuoteRecords)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -62,6 +62,15 @@ int ToInt(const std::string& text) {
     }
 }
 
+// The trading date of the peer's day: the day's records answer with it.
+const char* const kTradingDate = "20240105";
+
+// A date YYYYMMDD within the request's range; a missing bound does not limit.
+bool InRange(const std::string& date, const std::string& first, const std::string& last) {
+    const int day = ToInt(date);
+    return (first.empty() || day >= ToInt(first)) && (last.empty() || day <= ToInt(last));
+}
+
 } // namespace
 
 QString PeerTradeBook::DefaultFile() {
@@ -79,6 +88,15 @@ std::optional<PeerTradeBook> PeerTradeBook::Load(const QString& fileName) {
         } else if (kind == "deal" && need(12)) {
             book.deals.push_back(
                 {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]});
+        } else if (kind == "pastentrust" && need(15)) {
+            book.pastEntrusts.push_back({f[1], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
+                                         f[11], f[12], f[13], f[14], f[2]});
+        } else if (kind == "pastdeal" && need(13)) {
+            book.pastDeals.push_back(
+                {f[1], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[2]});
+        } else if (kind == "pasttransfer" && need(11)) {
+            book.pastTransfers.push_back(
+                {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10]});
         } else if (kind == "hold" && need(14)) {
             book.holds.push_back(
                 {f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13]});
@@ -112,6 +130,9 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
     switch (function) {
     case 1504:
     case 1505: {
+        const bool past = function == 1505;
+        const std::string first = FieldOf(fields, "begin_date");
+        const std::string last = FieldOf(fields, "end_date");
         const std::string statuses = FieldOf(fields, "en_entrust_status");
         PeerTable table{{"entrust_no", "entrust_time", "futu_exch_type", "contract_code",
                          "entrust_bs", "futures_direction", "futu_entrust_price", "entrust_amount",
@@ -119,9 +140,10 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
                          "hedge_type", "business_balance", "amount_per_hand", "hold_balance",
                          "confirm_no", "init_date", "position_str"},
                         {}};
-        for (const Entrust& e : entrusts) {
+        for (const Entrust& e : past ? pastEntrusts : entrusts) {
             if (e.fundAccount != fundAccount || !contractMatches(e.contract) ||
-                (!statuses.empty() && statuses.find(e.status) == std::string::npos)) {
+                (!statuses.empty() && statuses.find(e.status) == std::string::npos) ||
+                (past && !InRange(e.date, first, last))) {
                 continue;
             }
             const std::string perHand =
@@ -130,27 +152,32 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
             table.rows.push_back({e.entrustNo, e.time, e.exchange, e.contract, e.bs, e.kp, e.price,
                                   e.lots, e.filled, e.status, StatusName(e.status),
                                   e.futuresAccount, e.hedge, std::to_string(balance), perHand, "0",
-                                  "CF" + e.entrustNo, "20240105", e.entrustNo});
+                                  "CF" + e.entrustNo, past ? e.date : kTradingDate,
+                                  past ? e.date + e.entrustNo : e.entrustNo});
         }
         return Page(std::move(table), "position_str", FieldOf(fields, "position_str"), requestNum);
     }
     case 1506:
     case 1507: {
+        const bool past = function == 1507;
+        const std::string first = FieldOf(fields, "begin_date");
+        const std::string last = FieldOf(fields, "end_date");
         PeerTable table{{"futu_business_no", "entrust_no", "contract_code", "entrust_bs",
                          "futures_direction", "futu_business_price", "open_drop_price",
                          "business_amount", "business_time", "frozen_fare", "futu_exch_type",
                          "futures_account", "init_date", "futu_position_str", "position_str"},
                         {}};
-        for (const Deal& d : deals) {
-            if (d.fundAccount != fundAccount || !contractMatches(d.contract)) {
+        for (const Deal& d : past ? pastDeals : deals) {
+            if (d.fundAccount != fundAccount || !contractMatches(d.contract) ||
+                (past && !InRange(d.date, first, last))) {
                 continue;
             }
+            const std::string position = past ? d.date + d.dealNo : d.dealNo;
             table.rows.push_back({d.dealNo, d.entrustNo, d.contract, d.bs, d.kp, d.price, d.price,
-                                  d.lots, d.time, d.fee, d.exchange, "", "20240105", d.dealNo,
-                                  d.dealNo});
+                                  d.lots, d.time, d.fee, d.exchange, "",
+                                  past ? d.date : kTradingDate, position, position});
         }
-        const bool history = function == 1507;
-        const char* positionField = history ? "position_str" : "futu_position_str";
+        const char* positionField = past ? "position_str" : "futu_position_str";
         return Page(std::move(table), positionField, FieldOf(fields, positionField), requestNum);
     }
     case 1503: {
@@ -197,10 +224,20 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         }
         return Page(std::move(table), "position_str", FieldOf(fields, "position_str"), requestNum);
     }
-    case 418:
-        return PeerTable{{"entrust_no", "init_date", "trans_name", "entrust_name", "occur_balance",
-                          "bank_name", "cancel_info", "money_name", "entrust_time"},
-                         {}};
+    case 418: {
+        PeerTable table{{"entrust_no", "init_date", "trans_name", "entrust_name", "occur_balance",
+                         "bank_name", "cancel_info", "money_name", "entrust_time"},
+                        {}};
+        const std::string first = FieldOf(fields, "start_date");
+        const std::string last = FieldOf(fields, "end_date");
+        for (const Transfer& t : pastTransfers) {
+            if (t.fundAccount == fundAccount && InRange(t.date, first, last)) {
+                table.rows.push_back({t.serial, t.date, t.kind, t.status, t.amount, t.bank,
+                                      t.remark, t.money, t.time});
+            }
+        }
+        return table;
+    }
     case 1521:
         return PeerTable{
             {"check_tab_data"},

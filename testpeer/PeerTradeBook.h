@@ -14,16 +14,23 @@ struct PeerTable {
 
 // The simulated broker's orders, deals, positions, funds and money flow, read from
 // testpeer/data/trades.txt, and the answers of the account queries from them. Lists
-// page by position string: a page starts after the row whose position it names.
+// page by position string: a page starts after the row whose position it names. The
+// history queries answer the records of earlier days within their date range.
 class PeerTradeBook {
 public:
+    // The day's entrusts and deals carry no date; those of earlier days carry theirs.
     struct Entrust {
         std::string fundAccount, entrustNo, time, exchange, contract, bs, kp, price, lots, filled,
             status, futuresAccount, hedge;
+        std::string date = {};
     };
     struct Deal {
         std::string fundAccount, dealNo, entrustNo, time, exchange, contract, bs, kp, price, lots,
             fee;
+        std::string date = {};
+    };
+    struct Transfer {
+        std::string fundAccount, date, serial, time, kind, status, amount, bank, money, remark;
     };
     struct Hold {
         std::string fundAccount, exchange, contract, bs, todayOpen, enable, real, averagePrice,
@@ -49,6 +56,9 @@ public:
 
     std::vector<Entrust> entrusts;
     std::vector<Deal> deals;
+    std::vector<Entrust> pastEntrusts;
+    std::vector<Deal> pastDeals;
+    std::vector<Transfer> pastTransfers;
     std::vector<Hold> holds;
     std::vector<Fund> funds;
     std::vector<Flow> flows;

@@ -47,7 +47,9 @@ std::string Body(const std::vector<std::string>& fields, const Rows& rows) {
         }
         return bytes;
     }
-    const auto packer = CreateBizPacker(TBizFormat::Format1);
+    // One packer per thread, kept: a new one allocates its fields and buffer for every
+    // answer, and the answers are what caps the requests a link takes a second.
+    thread_local const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
     packer->BeginPack();
     for (const std::string& field : fields) {
         packer->AddStrField(field, 255);
@@ -112,14 +114,20 @@ std::int64_t MillisecondsOfLocalDay() {
     return ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 + millisecond;
 }
 
+// "HHMMsssss": hours, minutes and the milliseconds of the minute, digit by digit, as
+// every answer of 1528 carries four of them.
 std::string ClockText(std::int64_t msOfDay) {
     const std::int64_t day = 24LL * 3600 * 1000;
     msOfDay = ((msOfDay % day) + day) % day;
-    char text[16];
-    std::snprintf(
-        text, sizeof text, "%02lld%02lld%05lld", static_cast<long long>(msOfDay / 3600000),
-        static_cast<long long>(msOfDay / 60000 % 60), static_cast<long long>(msOfDay % 60000));
-    return text;
+    char text[9];
+    const auto put = [&text](int at, std::int64_t value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, msOfDay / 3600000, 2);
+    put(2, msOfDay / 60000 % 60, 2);
+    put(4, msOfDay % 60000, 5);
+    return std::string(text, sizeof text);
 }
 
 // "<account>_H_<digits>" for the trade link, "<account>_H_<hex or empty>_<digits>" for the push
@@ -175,7 +183,7 @@ bool TestPeer::Start(std::uint16_t tradePort, std::uint16_t pushPort) {
         });
         server->setMessageHandler(
             [this, pushLink](Z4LinkId link, std::uint32_t handle, std::string_view packet) {
-                OnMessage(pushLink, link, handle, std::string(packet));
+                OnMessage(pushLink, link, handle, packet);
             });
         if (pushLink) {
             server->setLinkUpHandler([this](Z4LinkId link) {
@@ -285,7 +293,12 @@ std::optional<TestPeer::Reaction> TestPeer::ReactionFor(int functionNo) const {
 
 std::vector<TestPeer::Request> TestPeer::Received() const {
     std::lock_guard lock(stateLock_);
-    return received_;
+    std::vector<Request> requests;
+    requests.reserve(received_.size());
+    for (const auto& request : received_) {
+        requests.push_back(*request);
+    }
+    return requests;
 }
 
 bool TestPeer::WaitForRequests(int functionNo, std::size_t count,
@@ -293,8 +306,8 @@ bool TestPeer::WaitForRequests(int functionNo, std::size_t count,
     std::unique_lock lock(stateLock_);
     return recorded_.wait_for(lock, timeout, [&] {
         std::size_t seen = 0;
-        for (const Request& request : received_) {
-            seen += request.functionNo == functionNo ? 1 : 0;
+        for (const auto& request : received_) {
+            seen += request->functionNo == functionNo ? 1 : 0;
         }
         return seen >= count;
     });
@@ -369,16 +382,23 @@ bool TestPeer::SendServerCheck(std::uint64_t link) {
 }
 
 void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle,
-                         const std::string& packet) {
+                         std::string_view packet) {
     Z4Server* server = pushLink ? push_.get() : trade_.get();
     if (!server) {
         return;
     }
-    const auto message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
+    // The message and the body readers of a link's thread serve its next request too:
+    // loading a packet clears every value of the message, opening a body resets the
+    // reader, and a new one of each for every request cost as much as the answer.
+    thread_local const Z4Ptr<IESBMessage> message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
+    thread_local const std::unique_ptr<TBizUnpacker> readers[2] = {
+        CreateBizUnpacker(TBizFormat::Format1), CreateBizUnpacker(TBizFormat::Format2)};
     if (message->LoadPacket(packet.data(), static_cast<int>(packet.size())) != 0) {
         return;
     }
-    Request request;
+    // Recorded as it is, not copied: the record holds every request's fields.
+    const auto recorded = std::make_shared<Request>();
+    Request& request = *recorded;
     request.pushLink = pushLink;
     request.link = link;
     if (const auto info = server->linkInfo(link)) {
@@ -409,8 +429,10 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     if (body && bodyLength > 0) {
         request.body.assign(static_cast<const char*>(body), static_cast<std::size_t>(bodyLength));
         try {
-            const auto reader = CreateBizUnpacker(body, static_cast<std::size_t>(bodyLength));
-            reader->Open(body, static_cast<std::size_t>(bodyLength));
+            const std::size_t length = static_cast<std::size_t>(bodyLength);
+            TBizUnpacker* reader =
+                readers[DetectBizFormat(body, length) == TBizFormat::Format2 ? 1 : 0].get();
+            reader->Open(body, length);
             for (int i = 0; i < reader->GetFieldCount(); ++i) {
                 TBizField* field = reader->GetField(i);
                 request.fields.emplace(field->GetName(), field->AsString());
@@ -424,7 +446,7 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
         if (received_.size() >= 2 * kKeptRequests) {
             received_.erase(received_.begin(), received_.end() - kKeptRequests);
         }
-        received_.push_back(request);
+        received_.push_back(recorded);
     }
     recorded_.notify_all();
 

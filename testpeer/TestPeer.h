@@ -3,12 +3,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -126,7 +128,7 @@ public:
 private:
     Z4HandshakeDecision CheckHandshake(bool pushLink, const Z4HandshakeInfo& info);
     void OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle,
-                   const std::string& packet);
+                   std::string_view packet);
     bool SendServerCheck(std::uint64_t link);
     // The server's link-up event comes before the link takes pushes: the checks
     // go out from a thread of their own once the link accepts them.
@@ -160,7 +162,7 @@ private:
     mutable std::mutex stateLock_;
     mutable std::condition_variable recorded_;
     std::map<int, Reaction> reactions_;
-    std::vector<Request> received_;
+    std::deque<std::shared_ptr<const Request>> received_;
     std::vector<std::string> serverCheckAnswers_;
     std::set<std::uint64_t> answeredChecks_;
     int refusedHandshakes_ = 0;

@@ -5,7 +5,7 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
-#include "CommMessages.h"
+#include "WindowMessageIds.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "ICommHost.h"
@@ -77,7 +77,7 @@ template <std::size_t N> void CopyCut(char (&field)[N], const std::string& utf8)
 }
 
 void PostLoginResult(const Answer& answer, std::intptr_t result) {
-    answer.host.PostWindowMessage(answer.host.UserInfo().windowHandle, CommMessages::MsgLoginResult,
+    answer.host.PostWindowMessage(answer.host.UserInfo().windowHandle, MsgLoginResult,
                                   answer.host.MessageTag(), result);
 }
 
@@ -320,7 +320,7 @@ void TProcessRecvData::UnionAuthAnswer(const Answer& answer) {
     const long long errorNo = TPreParePack::TextToInt(Field(answer, "error_no"));
     for (const long long skippable : kUnionAuthSkippable) {
         if (errorNo == skippable) {
-            host.PostToMainWindow(CommMessages::MsgLoginStep, host.MessageTag(), 0);
+            host.PostToMainWindow(MsgLoginStep, host.MessageTag(), 0);
             return;
         }
     }

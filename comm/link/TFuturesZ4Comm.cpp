@@ -9,7 +9,7 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
-#include "CommMessages.h"
+#include "WindowMessageIds.h"
 #include "ContractQuoteRecord.h"
 #include "EsbTags.h"
 #include "FixedText.h"
@@ -30,6 +30,17 @@ std::string MainThreadId() {
     return id;
 }
 
+// A packer per thread and format, kept for the next request: a new one allocates its
+// fields and buffer every time, a good part of the cost of a small request. Every
+// packing routine of the common road begins with BeginPack, which resets it whole.
+TBizPacker* threadPacker(TBizFormat format) {
+    thread_local std::unique_ptr<TBizPacker> packers[2];
+    std::unique_ptr<TBizPacker>& packer = packers[format == TBizFormat::Format2 ? 1 : 0];
+    if (!packer)
+        packer = CreateBizPacker(format);
+    return packer.get();
+}
+
 const char* ProxyTypeName(int type) {
     switch (type) {
     case 0:
@@ -48,7 +59,7 @@ class StartupStepGuard {
 public:
     explicit StartupStepGuard(ICommHost& host) : host_(host) {}
     ~StartupStepGuard() {
-        host_.PostToMainWindow(CommMessages::MsgLoginStep, host_.MessageTag(), 0);
+        host_.PostToMainWindow(MsgLoginStep, host_.MessageTag(), 0);
     }
     StartupStepGuard(const StartupStepGuard&) = delete;
     StartupStepGuard& operator=(const StartupStepGuard&) = delete;
@@ -239,7 +250,7 @@ int TFuturesZ4Comm::PushConnectError() {
 
 TFuturesZ4Comm::SentRequest TFuturesZ4Comm::Send(SlotId id, int functionNo, TBizFormat format,
                                                  const PackFn& pack, int flag) {
-    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(format);
+    TBizPacker* packer = threadPacker(format);
     pack(*packer);
     SentRequest request;
     request.message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
@@ -323,7 +334,7 @@ void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement 
         case Judgement::Login:
             host_.SetLoginErrorText(answer->returnCode == -1 ? text
                                                              : AnswerText::Message(notForwarded));
-            host_.PostWindowMessage(loginWindow, CommMessages::MsgLoginResult, host_.MessageTag(),
+            host_.PostWindowMessage(loginWindow, MsgLoginResult, host_.MessageTag(),
                                     -1);
             break;
         case Judgement::UnionAuth:

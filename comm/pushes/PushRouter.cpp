@@ -1,17 +1,18 @@
 #include "PushRouter.h"
 
 #include "IReceiveHost.h"
+#include "PluginHostCodes.h"
 
 void PushRouter::OnQuote(const THqData& record) {
     constexpr int length = sizeof record;
     host_.EnqueueQuote(&record, length, QueueKind::Quote);
     if (modes_.entrustPluginLoaded)
-        host_.ForwardToEntrustPlugin(&record, length, kLevelPriceCode, 0);
+        host_.ForwardToEntrustPlugin(&record, length, PluginCommand::Quote, 0);
     if (modes_.clientConditionBound)
         host_.ForwardToClientCondition(&record, length, static_cast<int>(QueueKind::Quote));
     if (modes_.batchOrderBound && modes_.batchWantsQuotes)
         host_.SendToOutside(IReceiveHost::OutsideLibrary::BatchOrder, &record, length,
-                            kLevelPriceCode, 0);
+                            PluginCommand::Quote, 0);
 }
 
 void PushRouter::OnArbitQuote(const TArbitHqData& record) {
@@ -27,15 +28,15 @@ void PushRouter::RouteReturn(const void* record, int length, int fundAccount, bo
     if (!modes_.agentMode && ownAccount)
         host_.EnqueueBack(record, length, kind);
     else
-        host_.ForwardToEntrustPlugin(record, length, kReturnCode, fill ? 1 : 0);
+        host_.ForwardToEntrustPlugin(record, length, PluginCommand::Return, fill ? 1 : 0);
     if (modes_.clientConditionBound)
         host_.ForwardToClientCondition(record, length, static_cast<int>(kind));
     if (modes_.tradeCardBound && ownAccount)
-        host_.SendToOutside(IReceiveHost::OutsideLibrary::TradeCard, record, length, kReturnCode,
+        host_.SendToOutside(IReceiveHost::OutsideLibrary::TradeCard, record, length, PluginCommand::Return,
                             fill ? 3 : 2);
     if (modes_.batchOrderBound && modes_.batchPageActive && !modes_.miniWindowExists &&
         !modes_.agentMode)
-        host_.SendToOutside(IReceiveHost::OutsideLibrary::BatchOrder, nullptr, 0, kReturnCode,
+        host_.SendToOutside(IReceiveHost::OutsideLibrary::BatchOrder, nullptr, 0, PluginCommand::Return,
                             returnCode_);
 }
 

@@ -18,9 +18,6 @@ public:
     void OnSystemMessage(const QString& entry) override;
     void OnConditionPush(const TConditionPushData& record) override;
 
-    static constexpr int kLevelPriceCode = -2005;
-    static constexpr int kReturnCode = -2009;
-
 private:
     void RouteReturn(const void* record, int length, int fundAccount, bool fill);
 

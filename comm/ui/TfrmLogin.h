@@ -9,6 +9,7 @@
 #include "LoginSiteAnswerReader.h"
 #include "PluginUserInfo.h"
 #include "ProxyTunnelClient.h"
+#include "WindowMessageIds.h"
 
 enum class MessageIcon;
 class ILoginHost;
@@ -29,9 +30,6 @@ class TfrmTestSpeed;
 class TfrmLogin : public QDialog {
     Q_OBJECT
 public:
-    static constexpr unsigned MsgLoginResult = 0x407;
-    static constexpr unsigned MsgSiteAnswered = 0x408;
-    static constexpr unsigned MsgSocketEvent = 0x40E;
     static constexpr int kTimeOutTicks = 10;
     // An answer that has begun must go on arriving within this time.
     static constexpr int kAnswerStallMs = 3000;

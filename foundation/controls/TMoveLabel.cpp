@@ -13,23 +13,23 @@ TMoveLabel::TMoveLabel(QWidget* parent) : QLabel(parent) {
     setFont(font);
     setAutoFillBackground(false);
     move(100, 4);
-    connect(&m_timer, &QTimer::timeout, this, &TMoveLabel::scrollTick);
+    connect(&timer_, &QTimer::timeout, this, &TMoveLabel::scrollTick);
 }
 
 void TMoveLabel::setCaption(const QString& caption) {
-    m_caption = caption;
+    caption_ = caption;
     setText(caption);
     adjustSize();
 }
 
 void TMoveLabel::Start() {
-    m_timer.setInterval(Interval);
-    m_timer.start();
+    timer_.setInterval(Interval);
+    timer_.start();
 }
 
 void TMoveLabel::scrollTick() {
-    if (text() != m_caption)
-        setText(m_caption);
+    if (text() != caption_)
+        setText(caption_);
     int left = x() - 1;
     if (left <= -width())
         left = parentWidget() ? parentWidget()->width() : 0;

@@ -13,16 +13,16 @@ public:
 
     int Interval = 20;
 
-    const QString& Caption() const { return m_caption; }
+    const QString& Caption() const { return caption_; }
     void setCaption(const QString& caption);
 
     void Start();
-    void Stop() { m_timer.stop(); }
-    bool isRunning() const { return m_timer.isActive(); }
+    void Stop() { timer_.stop(); }
+    bool isRunning() const { return timer_.isActive(); }
     // One tick of the scroll timer.
     void scrollTick();
 
 private:
-    QTimer m_timer;
-    QString m_caption;
+    QTimer timer_;
+    QString caption_;
 };

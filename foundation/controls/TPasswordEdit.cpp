@@ -67,8 +67,8 @@ TPasswordEdit::TPasswordEdit(QWidget* parent) : QLineEdit(parent) {
     // Whatever still changes the line behind our back (the public paste slot,
     // setText) is put back to the mask; the value stays untouched.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
-        if (shown != QString(m_value.size(), QLatin1Char('*')))
-            showMask(qMin(cursorPosition(), int(m_value.size())));
+        if (shown != QString(value_.size(), QLatin1Char('*')))
+            showMask(qMin(cursorPosition(), int(value_.size())));
     });
 }
 
@@ -115,9 +115,9 @@ TPasswordEdit::KeyAction TPasswordEdit::classify(const QKeyEvent& event) {
 }
 
 void TPasswordEdit::setValue(const QString& value) {
-    m_value = value.left(maxLength());
-    m_cursePosition = m_value.size();
-    showMask(m_cursePosition);
+    value_ = value.left(maxLength());
+    cursePosition_ = value_.size();
+    showMask(cursePosition_);
 }
 
 int TPasswordEdit::selectionLengthNow() const {
@@ -128,40 +128,40 @@ int TPasswordEdit::DeleteAtCaret() {
     const int length = selectionLengthNow();
     if (length > 0) {
         const int start = selectionStart();
-        m_value.remove(start, length);
+        value_.remove(start, length);
         return start;
     }
-    const int caret = qMin(cursorPosition(), int(m_value.size()));
+    const int caret = qMin(cursorPosition(), int(value_.size()));
     if (caret == 0)
         return 0;
-    m_value.remove(caret - 1, 1);
+    value_.remove(caret - 1, 1);
     return caret - 1;
 }
 
 void TPasswordEdit::deleteForward() {
     const int length = selectionLengthNow();
-    const int start = length > 0 ? selectionStart() : qMin(cursorPosition(), int(m_value.size()));
-    m_value.remove(start, length > 0 ? length : 1);
+    const int start = length > 0 ? selectionStart() : qMin(cursorPosition(), int(value_.size()));
+    value_.remove(start, length > 0 ? length : 1);
     showMask(start);
 }
 
 bool TPasswordEdit::insertTyped(QChar c) {
-    if (m_fundPasswordMode && !c.isDigit())
+    if (fundPasswordMode_ && !c.isDigit())
         return false;
     const int selected = selectionLengthNow();
-    const int start = selected > 0 ? selectionStart() : qMin(cursorPosition(), int(m_value.size()));
-    const int limit = m_fundPasswordMode ? qMin(kFundPasswordLength, maxLength()) : maxLength();
-    if (m_value.size() - selected + 1 > limit)
+    const int start = selected > 0 ? selectionStart() : qMin(cursorPosition(), int(value_.size()));
+    const int limit = fundPasswordMode_ ? qMin(kFundPasswordLength, maxLength()) : maxLength();
+    if (value_.size() - selected + 1 > limit)
         return false;
-    m_value.replace(start, selected, c);
-    m_cursePosition = start + 1;
-    showMask(m_cursePosition);
+    value_.replace(start, selected, c);
+    cursePosition_ = start + 1;
+    showMask(cursePosition_);
     return true;
 }
 
 void TPasswordEdit::showMask(int caret) {
     const QSignalBlocker quiet(this);
-    QLineEdit::setText(QString(m_value.size(), QLatin1Char('*')));
+    QLineEdit::setText(QString(value_.size(), QLatin1Char('*')));
     setCursorPosition(caret);
 }
 
@@ -176,13 +176,13 @@ void TPasswordEdit::postDecoys() {
         QCoreApplication::postEvent(
             this, new QKeyEvent(decoyEventType(), c.unicode(), Qt::NoModifier, QString(c)));
     }
-    m_pendingDecoys += count;
+    pendingDecoys_ += count;
 }
 
 bool TPasswordEdit::event(QEvent* e) {
     if (e->type() == decoyEventType()) {
-        if (m_pendingDecoys > 0)
-            --m_pendingDecoys;
+        if (pendingDecoys_ > 0)
+            --pendingDecoys_;
         e->accept();
         return true;
     }

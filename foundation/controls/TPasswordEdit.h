@@ -27,23 +27,23 @@ public:
 
     static KeyAction classify(const QKeyEvent& event);
 
-    const QString& Value() const { return m_value; }
+    const QString& Value() const { return value_; }
     // Replaces the value (callers use it to clear the field) and shows the mask.
     void setValue(const QString& value);
 
     // Where the caret stands after the last accepted character.
-    int CursePosition() const { return m_cursePosition; }
+    int CursePosition() const { return cursePosition_; }
 
     // The fund password admits digits only, six at most.
-    void setFundPasswordMode(bool on) { m_fundPasswordMode = on; }
-    bool fundPasswordMode() const { return m_fundPasswordMode; }
+    void setFundPasswordMode(bool on) { fundPasswordMode_ = on; }
+    bool fundPasswordMode() const { return fundPasswordMode_; }
 
     // Backspace applied to the value at the current caret or selection; returns
     // the new caret position. The display is left to the caller.
     int DeleteAtCaret();
 
     // Decoy keystrokes posted to this widget that have not come back yet.
-    int pendingDecoys() const { return m_pendingDecoys; }
+    int pendingDecoys() const { return pendingDecoys_; }
 
     static constexpr int kFundPasswordLength = 6;
 
@@ -68,8 +68,8 @@ private:
 
     static QEvent::Type decoyEventType();
 
-    QString m_value;
-    int m_cursePosition = 0;
-    int m_pendingDecoys = 0;
-    bool m_fundPasswordMode = false;
+    QString value_;
+    int cursePosition_ = 0;
+    int pendingDecoys_ = 0;
+    bool fundPasswordMode_ = false;
 };

@@ -5,13 +5,13 @@
 #include "TfrmQnMsgHint.h"
 
 TQnFuMsgHint::TQnFuMsgHint(QObject* owner) : QObject(owner) {
-    m_flashTimer.setInterval(500);
-    connect(&m_flashTimer, &QTimer::timeout, this, &TQnFuMsgHint::flashTick);
+    flashTimer_.setInterval(500);
+    connect(&flashTimer_, &QTimer::timeout, this, &TQnFuMsgHint::flashTick);
 }
 
 TQnFuMsgHint::~TQnFuMsgHint() {
     // Popups have no parent window; the ones still showing go with the component.
-    const auto remaining = std::move(m_popups);
+    const auto remaining = std::move(popups_);
     for (const auto& popup : remaining)
         delete popup.data();
 }
@@ -42,65 +42,65 @@ QColor TQnFuMsgHint::startColourOf(const QString& text) {
 }
 
 bool TQnFuMsgHint::Popup() {
-    const PopupDesktop desktop = m_desktop();
+    const PopupDesktop desktop = desktop_();
     const int edge = taskbarEdgeOf(desktop.taskbar);
-    if (edge != m_taskbarEdge) {
-        m_taskbarEdge = edge;
-        m_openCount = 0;
+    if (edge != taskbarEdge_) {
+        taskbarEdge_ = edge;
+        openCount_ = 0;
     }
     const QRect& work = desktop.workArea;
     const int workBottom = work.top() + work.height();
-    if (m_openCount == 0) {
-        m_stackOffset = 0;
+    if (openCount_ == 0) {
+        stackOffset_ = 0;
     } else if (edge == EdgeTop) {
-        if (m_stackOffset + m_popupHeight + m_popupStartY > workBottom)
+        if (stackOffset_ + popupHeight_ + popupStartY_ > workBottom)
             return false;
     } else if (edge != EdgeUnknown) {
-        if (workBottom - m_stackOffset - m_popupHeight - m_popupStartY < 0)
+        if (workBottom - stackOffset_ - popupHeight_ - popupStartY_ < 0)
             return false;
     }
 
-    ++m_openCount;
+    ++openCount_;
     TfrmQnMsgHint::Settings settings;
     settings.text = Text;
     settings.title = Title;
     settings.timeOut = TimeOut;
-    settings.width = m_popupWidth;
-    settings.height = m_popupHeight;
+    settings.width = popupWidth_;
+    settings.height = popupHeight_;
     settings.slideIn = true;
     settings.startColour = startColourOf(Text);
     auto* popup = new TfrmQnMsgHint(this, settings);
-    m_popups.erase(std::remove(m_popups.begin(), m_popups.end(), nullptr), m_popups.end());
-    m_popups.emplace_back(popup);
-    popup->showAt(work, edge, m_stackOffset, m_popupStartX, m_popupStartY);
+    popups_.erase(std::remove(popups_.begin(), popups_.end(), nullptr), popups_.end());
+    popups_.emplace_back(popup);
+    popup->showAt(work, edge, stackOffset_, popupStartX_, popupStartY_);
     if (edge != EdgeUnknown)
-        m_stackOffset += m_popupHeight + kGap;
-    m_flashTimer.start();
+        stackOffset_ += popupHeight_ + kGap;
+    flashTimer_.start();
     return true;
 }
 
 void TQnFuMsgHint::popupClosed(TfrmQnMsgHint* popup) {
-    m_openCount = std::max(0, m_openCount - 1);
-    m_popups.erase(std::remove(m_popups.begin(), m_popups.end(), popup), m_popups.end());
+    openCount_ = std::max(0, openCount_ - 1);
+    popups_.erase(std::remove(popups_.begin(), popups_.end(), popup), popups_.end());
 }
 
 std::vector<TfrmQnMsgHint*> TQnFuMsgHint::popups() const {
     std::vector<TfrmQnMsgHint*> result;
-    for (const auto& popup : m_popups)
+    for (const auto& popup : popups_)
         if (popup)
             result.push_back(popup.data());
     return result;
 }
 
 void TQnFuMsgHint::StopFlash() {
-    m_flashTimer.stop();
-    if (m_flashImg)
-        m_flashImg->setVisible(true);
+    flashTimer_.stop();
+    if (flashImg_)
+        flashImg_->setVisible(true);
 }
 
 void TQnFuMsgHint::flashTick() {
-    m_flashTimer.stop();
-    if (m_flashImg)
-        m_flashImg->setVisible(m_flashImg->isHidden());
-    m_flashTimer.start();
+    flashTimer_.stop();
+    if (flashImg_)
+        flashImg_->setVisible(flashImg_->isHidden());
+    flashTimer_.start();
 }

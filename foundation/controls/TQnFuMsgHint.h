@@ -29,25 +29,25 @@ public:
     QString Title = QStringLiteral("title");
     int TimeOut = 7;
 
-    int PopupStartX() const { return m_popupStartX; }
-    int PopupStartY() const { return m_popupStartY; }
-    int popupWidth() const { return m_popupWidth; }
-    int popupHeight() const { return m_popupHeight; }
-    int openCount() const { return m_openCount; }
-    int stackOffset() const { return m_stackOffset; }
-    int taskbarEdge() const { return m_taskbarEdge; }
+    int PopupStartX() const { return popupStartX_; }
+    int PopupStartY() const { return popupStartY_; }
+    int popupWidth() const { return popupWidth_; }
+    int popupHeight() const { return popupHeight_; }
+    int openCount() const { return openCount_; }
+    int stackOffset() const { return stackOffset_; }
+    int taskbarEdge() const { return taskbarEdge_; }
 
     // False when the stack has no room left; the message is then not shown.
     bool Popup();
-    void SetFlashImg(QWidget* image) { m_flashImg = image; }
-    QWidget* FlashImg() const { return m_flashImg; }
+    void SetFlashImg(QWidget* image) { flashImg_ = image; }
+    QWidget* FlashImg() const { return flashImg_; }
     void StopFlash();
-    bool isFlashing() const { return m_flashTimer.isActive(); }
+    bool isFlashing() const { return flashTimer_.isActive(); }
     // One tick of the flash timer.
     void flashTick();
 
     // Tests and screens without a shell taskbar replace where the popups go.
-    void setDesktopSource(std::function<PopupDesktop()> source) { m_desktop = std::move(source); }
+    void setDesktopSource(std::function<PopupDesktop()> source) { desktop_ = std::move(source); }
 
     // The popups now on screen, oldest first.
     std::vector<TfrmQnMsgHint*> popups() const;
@@ -61,15 +61,15 @@ public:
     static constexpr int kGap = 2;
 
 private:
-    int m_popupWidth = 205;
-    int m_popupHeight = 121;
-    QPointer<QWidget> m_flashImg;
-    QTimer m_flashTimer;
-    int m_popupStartX = 16;
-    int m_popupStartY = 2;
-    int m_openCount = 0;
-    int m_stackOffset = 0;
-    int m_taskbarEdge = EdgeLeft;
-    std::function<PopupDesktop()> m_desktop = &PopupDesktop::primaryScreen;
-    std::vector<QPointer<TfrmQnMsgHint>> m_popups;
+    int popupWidth_ = 205;
+    int popupHeight_ = 121;
+    QPointer<QWidget> flashImg_;
+    QTimer flashTimer_;
+    int popupStartX_ = 16;
+    int popupStartY_ = 2;
+    int openCount_ = 0;
+    int stackOffset_ = 0;
+    int taskbarEdge_ = EdgeLeft;
+    std::function<PopupDesktop()> desktop_ = &PopupDesktop::primaryScreen;
+    std::vector<QPointer<TfrmQnMsgHint>> popups_;
 };

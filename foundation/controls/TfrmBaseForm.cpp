@@ -12,8 +12,8 @@ TfrmBaseForm::TfrmBaseForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmBaseForm::showEvent(QShowEvent* e) {
-    const bool first = !m_placed;
-    m_placed = true;
+    const bool first = !placed_;
+    placed_ = true;
     if (const QScreen* screen = QGuiApplication::primaryScreen(); first && screen)
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(e);

@@ -12,5 +12,5 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    bool m_placed = false;
+    bool placed_ = false;
 };

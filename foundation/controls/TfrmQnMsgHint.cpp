@@ -27,7 +27,7 @@ QFont popupFont(bool bold) {
 TfrmQnMsgHint::TfrmQnMsgHint(TQnFuMsgHint* owner, const Settings& settings)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus),
-      m_owner(owner), m_settings(settings) {
+      owner_(owner), settings_(settings) {
     setObjectName(QStringLiteral("frmQnMsgHint"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -55,20 +55,20 @@ TfrmQnMsgHint::TfrmQnMsgHint(TQnFuMsgHint* owner, const Settings& settings)
                            static_cast<QWidget*>(lblTitle)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_tmrExit.setObjectName(QStringLiteral("tmrExit"));
-    m_tmrExit.setInterval(10000);
-    m_tmrScroll.setObjectName(QStringLiteral("tmrScroll"));
-    m_tmrScroll.setInterval(25);
-    m_tmrScrollDown.setObjectName(QStringLiteral("tmrScrollDown"));
-    m_tmrScrollDown.setInterval(25);
-    connect(&m_tmrScroll, &QTimer::timeout, this, &TfrmQnMsgHint::scrollTick);
-    connect(&m_tmrExit, &QTimer::timeout, this, &TfrmQnMsgHint::exitTick);
-    connect(&m_tmrScrollDown, &QTimer::timeout, this, &TfrmQnMsgHint::scrollDownTick);
+    tmrExit_.setObjectName(QStringLiteral("tmrExit"));
+    tmrExit_.setInterval(10000);
+    tmrScroll_.setObjectName(QStringLiteral("tmrScroll"));
+    tmrScroll_.setInterval(25);
+    tmrScrollDown_.setObjectName(QStringLiteral("tmrScrollDown"));
+    tmrScrollDown_.setInterval(25);
+    connect(&tmrScroll_, &QTimer::timeout, this, &TfrmQnMsgHint::scrollTick);
+    connect(&tmrExit_, &QTimer::timeout, this, &TfrmQnMsgHint::exitTick);
+    connect(&tmrScrollDown_, &QTimer::timeout, this, &TfrmQnMsgHint::scrollDownTick);
 }
 
 TfrmQnMsgHint::~TfrmQnMsgHint() {
-    if (m_phase != Phase::Closed && m_owner)
-        m_owner->popupClosed(this);
+    if (phase_ != Phase::Closed && owner_)
+        owner_->popupClosed(this);
 }
 
 QString TfrmQnMsgHint::messageLine(const QString& text) {
@@ -93,14 +93,14 @@ QString TfrmQnMsgHint::shownTitle() const {
 
 void TfrmQnMsgHint::showAt(const QRect& workArea, int edge, int startOffset, int startX,
                            int startY) {
-    const int w = m_settings.width;
-    const int h = m_settings.height;
-    m_edge = edge;
-    m_work = workArea;
-    m_startX = startX;
-    m_startY = startY;
-    m_freeOnClose = true;
-    m_startOffset = startOffset;
+    const int w = settings_.width;
+    const int h = settings_.height;
+    edge_ = edge;
+    work_ = workArea;
+    startX_ = startX;
+    startY_ = startY;
+    freeOnClose_ = true;
+    startOffset_ = startOffset;
 
     const int left = workArea.left();
     const int top = workArea.top();
@@ -108,72 +108,72 @@ void TfrmQnMsgHint::showAt(const QRect& workArea, int edge, int startOffset, int
     const int bottom = top + workArea.height();
     switch (edge) {
     case TQnFuMsgHint::EdgeLeft:
-        m_rect = QRect(left + startX, bottom - startY - h - startOffset, w, h);
+        rect_ = QRect(left + startX, bottom - startY - h - startOffset, w, h);
         break;
     case TQnFuMsgHint::EdgeTop:
-        m_rect = QRect(right - w - startX, top + startY + startOffset, w, h);
+        rect_ = QRect(right - w - startX, top + startY + startOffset, w, h);
         break;
     case TQnFuMsgHint::EdgeRight:
     case TQnFuMsgHint::EdgeBottom:
-        m_rect = QRect(right - w - startX, bottom - startY - h - startOffset, w, h);
+        rect_ = QRect(right - w - startX, bottom - startY - h - startOffset, w, h);
         break;
     default:
-        m_rect = QRect(geometry().topLeft(), QSize(w, h));
+        rect_ = QRect(geometry().topLeft(), QSize(w, h));
         break;
     }
     pnlBorder->setGeometry(0, 0, w, h);
     imgGradient->setGeometry(0, 0, w, h);
 
-    lblTitle->setText(m_settings.title);
+    lblTitle->setText(settings_.title);
     lblTitle->move(8, 8);
     lblTitle->adjustSize();
     paintGradient();
-    lblText->setText(messageLine(m_settings.text));
+    lblText->setText(messageLine(settings_.text));
     layoutMessage();
-    m_tmrExit.setInterval(m_settings.timeOut * 1000);
+    tmrExit_.setInterval(settings_.timeOut * 1000);
 
-    if (m_settings.slideIn) {
+    if (settings_.slideIn) {
         switch (edge) {
         case TQnFuMsgHint::EdgeLeft:
-            m_rect.setWidth(1);
+            rect_.setWidth(1);
             break;
         case TQnFuMsgHint::EdgeTop:
-            m_rect.setHeight(1);
+            rect_.setHeight(1);
             break;
         case TQnFuMsgHint::EdgeRight:
-            m_rect.setLeft(m_rect.left() + w - 1);
+            rect_.setLeft(rect_.left() + w - 1);
             break;
         case TQnFuMsgHint::EdgeBottom:
-            m_rect.setTop(m_rect.top() + h - 1);
+            rect_.setTop(rect_.top() + h - 1);
             break;
         default:
             break;
         }
-        m_phase = Phase::SlidingIn;
-        m_tmrScroll.start();
+        phase_ = Phase::SlidingIn;
+        tmrScroll_.start();
     } else {
-        m_phase = Phase::Shown;
-        m_tmrExit.start();
+        phase_ = Phase::Shown;
+        tmrExit_.start();
     }
     applyRect();
     show();
 }
 
 void TfrmQnMsgHint::paintGradient() {
-    const int w = m_settings.width;
-    const int h = m_settings.height;
-    m_gradient = QImage(w, h, QImage::Format_RGB32);
+    const int w = settings_.width;
+    const int h = settings_.height;
+    gradient_ = QImage(w, h, QImage::Format_RGB32);
     for (int row = 0; row < h; ++row) {
-        const QRgb colour = gradientRow(m_settings.startColour, m_settings.endColour, row, h).rgb();
-        auto* line = reinterpret_cast<QRgb*>(m_gradient.scanLine(row));
+        const QRgb colour = gradientRow(settings_.startColour, settings_.endColour, row, h).rgb();
+        auto* line = reinterpret_cast<QRgb*>(gradient_.scanLine(row));
         std::fill(line, line + w, colour);
     }
-    imgGradient->setPixmap(QPixmap::fromImage(m_gradient));
+    imgGradient->setPixmap(QPixmap::fromImage(gradient_));
 }
 
 void TfrmQnMsgHint::layoutMessage() {
-    const int panelWidth = m_settings.width;
-    const int panelHeight = m_settings.height;
+    const int panelWidth = settings_.width;
+    const int panelHeight = settings_.height;
     const int labelWidth = panelWidth - 15;
     const int labelHeight = lblText->heightForWidth(labelWidth);
     lblText->setGeometry(qRound((panelWidth - labelWidth) / 2.0),
@@ -181,47 +181,47 @@ void TfrmQnMsgHint::layoutMessage() {
 }
 
 void TfrmQnMsgHint::applyRect() {
-    setGeometry(m_rect);
+    setGeometry(rect_);
 }
 
 void TfrmQnMsgHint::scrollTick() {
-    const int w = m_settings.width;
-    const int h = m_settings.height;
-    const int workRight = m_work.left() + m_work.width();
-    const int workBottom = m_work.top() + m_work.height();
-    const bool horizontal = m_edge == TQnFuMsgHint::EdgeLeft || m_edge == TQnFuMsgHint::EdgeRight;
-    const int size = horizontal ? m_rect.width() : m_rect.height();
+    const int w = settings_.width;
+    const int h = settings_.height;
+    const int workRight = work_.left() + work_.width();
+    const int workBottom = work_.top() + work_.height();
+    const bool horizontal = edge_ == TQnFuMsgHint::EdgeLeft || edge_ == TQnFuMsgHint::EdgeRight;
+    const int size = horizontal ? rect_.width() : rect_.height();
     const int full = horizontal ? w : h;
     if (size + kStep >= full) {
-        switch (m_edge) {
+        switch (edge_) {
         case TQnFuMsgHint::EdgeRight:
-            m_rect = QRect(workRight - m_startX - w, m_rect.top(), w, h);
+            rect_ = QRect(workRight - startX_ - w, rect_.top(), w, h);
             break;
         case TQnFuMsgHint::EdgeBottom:
-            m_rect = QRect(m_rect.left(), workBottom - m_startY - h - m_startOffset, w, h);
+            rect_ = QRect(rect_.left(), workBottom - startY_ - h - startOffset_, w, h);
             break;
         default:
-            m_rect.setSize(QSize(w, h));
+            rect_.setSize(QSize(w, h));
             break;
         }
         applyRect();
-        m_tmrScroll.stop();
-        m_phase = Phase::Shown;
-        m_tmrExit.start();
+        tmrScroll_.stop();
+        phase_ = Phase::Shown;
+        tmrExit_.start();
         return;
     }
-    switch (m_edge) {
+    switch (edge_) {
     case TQnFuMsgHint::EdgeLeft:
-        m_rect.setWidth(size + kStep);
+        rect_.setWidth(size + kStep);
         break;
     case TQnFuMsgHint::EdgeTop:
-        m_rect.setHeight(size + kStep);
+        rect_.setHeight(size + kStep);
         break;
     case TQnFuMsgHint::EdgeRight:
-        m_rect.setLeft(m_rect.left() - kStep);
+        rect_.setLeft(rect_.left() - kStep);
         break;
     case TQnFuMsgHint::EdgeBottom:
-        m_rect.setTop(m_rect.top() - kStep);
+        rect_.setTop(rect_.top() - kStep);
         break;
     default:
         break;
@@ -230,40 +230,40 @@ void TfrmQnMsgHint::scrollTick() {
 }
 
 void TfrmQnMsgHint::exitTick() {
-    m_tmrExit.stop();
-    m_phase = Phase::SlidingOut;
-    m_tmrScrollDown.start();
+    tmrExit_.stop();
+    phase_ = Phase::SlidingOut;
+    tmrScrollDown_.start();
 }
 
 void TfrmQnMsgHint::scrollDownTick() {
-    const bool horizontal = m_edge == TQnFuMsgHint::EdgeLeft || m_edge == TQnFuMsgHint::EdgeRight;
-    const int size = horizontal ? m_rect.width() : m_rect.height();
+    const bool horizontal = edge_ == TQnFuMsgHint::EdgeLeft || edge_ == TQnFuMsgHint::EdgeRight;
+    const int size = horizontal ? rect_.width() : rect_.height();
     if (size < kSmallest) {
         closePopup();
         return;
     }
-    switch (m_edge) {
+    switch (edge_) {
     case TQnFuMsgHint::EdgeLeft:
-        m_rect.setWidth(size - kStep);
+        rect_.setWidth(size - kStep);
         break;
     case TQnFuMsgHint::EdgeTop:
-        m_rect.setHeight(size - kStep);
+        rect_.setHeight(size - kStep);
         break;
     case TQnFuMsgHint::EdgeRight:
-        m_rect.setLeft(m_rect.left() + kStep);
+        rect_.setLeft(rect_.left() + kStep);
         break;
     case TQnFuMsgHint::EdgeBottom:
-        m_rect.setTop(m_rect.top() + kStep);
+        rect_.setTop(rect_.top() + kStep);
         break;
     default:
-        m_rect.setHeight(size - kStep);
+        rect_.setHeight(size - kStep);
         break;
     }
     applyRect();
 }
 
 void TfrmQnMsgHint::closePopup() {
-    if (m_phase == Phase::Closed)
+    if (phase_ == Phase::Closed)
         return;
     close();
 }
@@ -274,13 +274,13 @@ void TfrmQnMsgHint::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TfrmQnMsgHint::closeEvent(QCloseEvent* e) {
-    m_tmrScroll.stop();
-    m_tmrExit.stop();
-    m_tmrScrollDown.stop();
-    if (m_phase != Phase::Closed) {
-        m_phase = Phase::Closed;
-        if (m_freeOnClose && m_owner)
-            m_owner->popupClosed(this);
+    tmrScroll_.stop();
+    tmrExit_.stop();
+    tmrScrollDown_.stop();
+    if (phase_ != Phase::Closed) {
+        phase_ = Phase::Closed;
+        if (freeOnClose_ && owner_)
+            owner_->popupClosed(this);
     }
     e->accept();
 }

@@ -46,14 +46,14 @@ public:
     void scrollDownTick();
 
     enum class Phase { SlidingIn, Shown, SlidingOut, Closed };
-    Phase phase() const { return m_phase; }
+    Phase phase() const { return phase_; }
     // The geometry the popup was given, right and bottom exclusive.
-    QRect placedRect() const { return m_rect; }
-    int startOffset() const { return m_startOffset; }
-    const QImage& gradient() const { return m_gradient; }
+    QRect placedRect() const { return rect_; }
+    int startOffset() const { return startOffset_; }
+    const QImage& gradient() const { return gradient_; }
     QString shownMessage() const;
     QString shownTitle() const;
-    int exitInterval() const { return m_tmrExit.interval(); }
+    int exitInterval() const { return tmrExit_.interval(); }
 
     void closePopup();
 
@@ -70,18 +70,18 @@ private:
     QLabel* imgGradient;
     QLabel* lblText;
     QLabel* lblTitle;
-    QTimer m_tmrExit;
-    QTimer m_tmrScroll;
-    QTimer m_tmrScrollDown;
-    QPointer<TQnFuMsgHint> m_owner;
-    bool m_freeOnClose = false;
-    Settings m_settings;
-    int m_startOffset = 0;
-    int m_edge = -1;
-    QRect m_work;
-    int m_startX = 0;
-    int m_startY = 0;
-    QRect m_rect;
-    QImage m_gradient;
-    Phase m_phase = Phase::SlidingIn;
+    QTimer tmrExit_;
+    QTimer tmrScroll_;
+    QTimer tmrScrollDown_;
+    QPointer<TQnFuMsgHint> owner_;
+    bool freeOnClose_ = false;
+    Settings settings_;
+    int startOffset_ = 0;
+    int edge_ = -1;
+    QRect work_;
+    int startX_ = 0;
+    int startY_ = 0;
+    QRect rect_;
+    QImage gradient_;
+    Phase phase_ = Phase::SlidingIn;
 };

@@ -2,11 +2,10 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 
+#include "ShadedPicture.h"
 #include "uTranslation.h"
 
 namespace {
@@ -15,15 +14,8 @@ constexpr int kWidth = 341;
 constexpr int kHeight = 25;
 
 QPixmap waitingStrip() {
-    QPixmap strip(kWidth, kHeight);
-    QPainter painter(&strip);
-    QLinearGradient shade(0, 0, 0, kHeight);
-    shade.setColorAt(0, QColor(236, 242, 250));
-    shade.setColorAt(1, QColor(188, 206, 232));
-    painter.fillRect(strip.rect(), shade);
-    painter.setPen(QColor(120, 146, 186));
-    painter.drawRect(strip.rect().adjusted(0, 0, -1, -1));
-    return strip;
+    return shadedPicture(QSize(kWidth, kHeight), QColor(236, 242, 250), QColor(188, 206, 232),
+                         QColor(120, 146, 186));
 }
 
 } // namespace

@@ -185,6 +185,20 @@ pugi::xml_node findEntry(const pugi::xml_node& root, std::string_view id) {
     return {};
 }
 
+// Loads the file, lets `edit` change the entry of the id and saves it; false when the
+// file or the entry is missing or the file cannot be saved.
+template <typename Edit>
+bool editEntry(const QString& fileName, std::string_view id, Edit edit) {
+    pugi::xml_document document;
+    if (!GbkXmlFile::load(fileName, document))
+        return false;
+    pugi::xml_node entry = findEntry(document.document_element(), id);
+    if (!entry)
+        return false;
+    edit(entry);
+    return GbkXmlFile::save(document, fileName);
+}
+
 void appendEntry(pugi::xml_node root, int id, const OrderInput& order, std::string_view time) {
     pugi::xml_node entry = root.append_child("enum");
     const auto set = [&](const char* name, const std::string& value) {
@@ -463,17 +477,27 @@ bool TBusinessToolKit::LoadPreEntrusts(const QString& fileName, QStringList& lin
 
 bool TBusinessToolKit::SetPreEntrustStatus(const QString& fileName, std::string_view id,
                                            int status) {
-    pugi::xml_document document;
-    if (!GbkXmlFile::load(fileName, document))
-        return false;
-    pugi::xml_node entry = findEntry(document.document_element(), id);
-    if (!entry)
-        return false;
-    if (entry.attribute("status"))
-        entry.attribute("status") = status;
-    else
-        entry.append_attribute("status") = status;
-    return GbkXmlFile::save(document, fileName);
+    return editEntry(fileName, id, [status](pugi::xml_node& entry) {
+        if (entry.attribute("status"))
+            entry.attribute("status") = status;
+        else
+            entry.append_attribute("status") = status;
+    });
+}
+
+bool TBusinessToolKit::ModifyPreEntrust(const QString& fileName, std::string_view id,
+                                        std::string_view bs, std::string_view kp,
+                                        std::string_view price, std::string_view amount) {
+    return editEntry(fileName, id, [&](pugi::xml_node& entry) {
+        const auto set = [&entry](const char* name, std::string_view value) {
+            pugi::xml_attribute attribute = entry.attribute(name);
+            (attribute ? attribute : entry.append_attribute(name)) = std::string(value).c_str();
+        };
+        set("bs", bs);
+        set("kp", kp);
+        set("price", price);
+        set("amount", amount);
+    });
 }
 
 std::string RandomDigits(int n) {

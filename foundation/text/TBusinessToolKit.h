@@ -53,6 +53,12 @@ public:
     static bool LoadPreEntrusts(const QString& fileName, QStringList& lines,
                                 std::string_view statusFilter);
     static bool SetPreEntrustStatus(const QString& fileName, std::string_view id, int status);
+    // The modify command's write-back: the entry's bs, kp, price and amount. False when
+    // the file or the entry is missing or the file cannot be saved, which leaves the
+    // file as it was.
+    static bool ModifyPreEntrust(const QString& fileName, std::string_view id, std::string_view bs,
+                                 std::string_view kp, std::string_view price,
+                                 std::string_view amount);
 
     // The request head's check field: the text with groups of random digits.
     static std::string MixRandomDigits(std::string_view text);

@@ -6,22 +6,14 @@
 #include <QString>
 #include <memory>
 
+#include "IMainMenusHost.h"
+
 class HiddenShortcutDispatcher;
 class QAction;
 class QMenu;
 class QMenuBar;
 class QToolBar;
 class QWidget;
-
-// What the menus need of the main window.
-class IMainMenusHost {
-public:
-    virtual ~IMainMenusHost() = default;
-    // An item was chosen: the item's objectName names the command.
-    virtual void MenuCommand(const QString& itemName) = 0;
-    // Stay on top switched: the window, TROperator StayOnTop and the bound libraries.
-    virtual void ApplyStayOnTop(bool onTop) = 0;
-};
 
 // The main menu `mmMain`, the menu tool bar `tlbMenu` built from it, the fast tool bar
 // `tlbFast`, the action list `actlstMain` and the pop-up menus `pmMain` and `pmTBFast`.

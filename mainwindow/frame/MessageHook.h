@@ -7,16 +7,8 @@
 #include <cstdint>
 
 #include "WindowMessages.h"
-
-// What the application message hook needs of the main window.
-class IMessageHookHost {
-public:
-    virtual ~IMessageHookHost() = default;
-    virtual WindowHandle MainWindowHandle() const = 0;
-    virtual std::intptr_t MessageTag() const = 0;
-    // The automatic screen lock (the lock command of the menu).
-    virtual void AutoLockScreen() = 0;
-};
+#include "WindowMessageIds.h"
+#include "IMessageHookHost.h"
 
 // The application's message hook (`TfrmMain.ApplicationMessageHook`): sees every input
 // event of the UI thread, never takes one. Key and button activity restarts the idle
@@ -25,8 +17,6 @@ public:
 class MessageHook : public QObject {
     Q_OBJECT
 public:
-    static constexpr unsigned MsgLeftButtonUp = 0x723;
-    static constexpr unsigned MsgMouseMove = 0x724;
     static constexpr int TicksPerSecond = 5; // of the 200 ms system timer
 
     explicit MessageHook(IMessageHookHost& host, QObject* parent = nullptr);

@@ -6,24 +6,12 @@
 #include <mutex>
 
 #include "ExchangeClocks.h"
+#include "IStatusLineHost.h"
 
 class QLabel;
 class QWidget;
 class TMoveLabel;
 class TQnFuMsgHint;
-
-// What the status texts need of the main window.
-class IStatusLineHost {
-public:
-    virtual ~IStatusLineHost() = default;
-    virtual bool BothLinksUp() const = 0;
-    virtual bool ShowErrorMsg() const = 0; // TROperator ShowErrorMsg
-    virtual void WriteLog(int kind, const QString& text) = 0;
-    // Double-clicks: the entrust hint line, the message icon, the site panel.
-    virtual void OpenEntrustLog() = 0;
-    virtual void OpenSystemMessages(int kind) = 0;
-    virtual void ChangeSite() = 0;
-};
 
 // The texts at the bottom of the main window: the status bar `pnlBottom` with the
 // return-message line, the site panel, the exchange clocks, the moving hint and the

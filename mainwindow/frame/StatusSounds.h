@@ -8,16 +8,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "IStatusSoundsHost.h"
+
 class ExchangeClocks;
 class TradeSettings;
-
-// What the sounds need of the main window: the sound manager's PC-speaker option.
-class IStatusSoundsHost {
-public:
-    virtual ~IStatusSoundsHost() = default;
-    virtual bool SpeakerOption() const = 0;
-    virtual void BeepSpeaker() = 0;
-};
 
 // The order-event sounds (`TfrmMain.PlayEventSound`) and the market open and close
 // sounds of the timer `tmrQuotation`. Files play through SoundService.

@@ -4,30 +4,17 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "WindowMessageIds.h"
+#include "ITrayIconHost.h"
+
 class QMenu;
 class QWidget;
-
-// What the tray icon's handling needs of the main window.
-class ITrayIconHost {
-public:
-    virtual ~ITrayIconHost() = default;
-    virtual bool IsScreenLocked() const = 0;
-    // The mini order and mini agent windows while they exist, else null.
-    virtual QWidget* MiniEntrustWindow() const = 0;
-    virtual QWidget* MiniAgentWindow() const = 0;
-    // The window that carries the taskbar button: the main window.
-    virtual QWidget* ApplicationWindow() const = 0;
-    // `Client.ini` [Param] Caption.
-    virtual QString ExitCaption() const = 0;
-    virtual void QuitProgram() = 0;
-};
 
 // The tray icon's callback message 0x40F and the tray menu `pmTrayPopMenu`
 // ("显示窗口", "退出程序").
 class TrayIconHandler : public QObject {
     Q_OBJECT
 public:
-    static constexpr unsigned MsgTrayIcon = 0x40F;
     static constexpr int PopupRaise = 40; // the menu opens this much above the cursor
 
     TrayIconHandler(QWidget* window, ITrayIconHost& host);

@@ -27,4 +27,14 @@ int FindDefaultAmount(const QStringList& lines, const QString& code) {
         lines, QString::fromStdString(TBusinessToolKit::GetProductCode(contract.toStdString())));
 }
 
+QStringList DefaultAmountFields(const QStringList& lines, const QString& code) {
+    const int index = FindDefaultAmount(lines, code);
+    return index < 0 ? QStringList() : lines[index].split(QLatin1Char(','));
+}
+
+QStringList OwnLineFields(const QStringList& lines, const QString& code) {
+    const int index = FindFirstField(lines, code);
+    return index < 0 ? QStringList() : lines[index].split(QLatin1Char(','));
+}
+
 } // namespace DefaultAmounts

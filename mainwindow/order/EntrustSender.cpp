@@ -1,16 +1,19 @@
 #include "EntrustSender.h"
 
-#include "ClockService.h"
 #include "FixedText.h"
 #include "IEntrustSendHost.h"
 #include "MessageBoxService.h"
+#include "TBaseProessThread.h"
 #include "TBusinessToolKit.h"
 #include "uTranslation.h"
 
 namespace {
 
-QString Word(const char* text) {
-    return TransText(QString::fromUtf8(text), '2');
+// An order's text is built for every order and its log line: each piece is appended
+// to one buffer, and the fixed words are taken as they stand in the program instead
+// of being decoded from UTF-8 every time.
+QString Word(const QString& text) {
+    return TransText(text, '2');
 }
 
 QString Name(const std::string& utf8) {
@@ -22,17 +25,33 @@ template <std::size_t N> QString Field(const char (&field)[N]) {
 }
 
 template <typename Record> QString TextAfterCode(const QString& code, const Record& record) {
-    const QString colon = QStringLiteral(":");
-    const QString bar = QStringLiteral("|");
-    return Word("合约") + colon + code + bar + Word("编码") + colon +
-           Field(record.futures_account) + bar +
-           Name(TBusinessToolKit::BsName(FixedText::readTrimmed(record.entrust_bs))) +
-           QStringLiteral("(") +
-           Name(TBusinessToolKit::HedgeName(FixedText::readTrimmed(record.hedge_type))) +
-           QStringLiteral(")") + bar +
-           Name(TBusinessToolKit::KpName(FixedText::readTrimmed(record.futures_direction))) + bar +
-           Word("价格") + colon + Field(record.futu_entrust_price) + bar + Word("数量") + colon +
-           Field(record.entrust_amount);
+    const QChar colon = u':';
+    const QChar bar = u'|';
+    QString text;
+    text.reserve(80);
+    text += Word(QStringLiteral("合约"));
+    text += colon;
+    text += code;
+    text += bar;
+    text += Word(QStringLiteral("编码"));
+    text += colon;
+    text += Field(record.futures_account);
+    text += bar;
+    text += Name(TBusinessToolKit::BsName(FixedText::readTrimmed(record.entrust_bs)));
+    text += u'(';
+    text += Name(TBusinessToolKit::HedgeName(FixedText::readTrimmed(record.hedge_type)));
+    text += u')';
+    text += bar;
+    text += Name(TBusinessToolKit::KpName(FixedText::readTrimmed(record.futures_direction)));
+    text += bar;
+    text += Word(QStringLiteral("价格"));
+    text += colon;
+    text += Field(record.futu_entrust_price);
+    text += bar;
+    text += Word(QStringLiteral("数量"));
+    text += colon;
+    text += Field(record.entrust_amount);
+    return text;
 }
 
 } // namespace
@@ -47,14 +66,19 @@ QString EntrustSender::ArbitOrderText(const ArbitOrderInput& record) {
 }
 
 QString EntrustSender::TimeStamp() {
-    return ClockService::current().now().toString(QStringLiteral("HH:mm:ss zzz")) +
-           QStringLiteral(" ->");
+    return TBaseProessThread::TimeStamp();
 }
 
 std::string EntrustSender::LogEntry(const QString& timeStamp, const QString& orderText, int kind) {
-    return (timeStamp + Word("委托单") + QStringLiteral(":") + orderText + QStringLiteral("|") +
-            Name(TBusinessToolKit::EntrustTypeName(kind)))
-        .toStdString();
+    QString entry;
+    entry.reserve(timeStamp.size() + orderText.size() + 16);
+    entry += timeStamp;
+    entry += Word(QStringLiteral("委托单"));
+    entry += u':';
+    entry += orderText;
+    entry += u'|';
+    entry += Name(TBusinessToolKit::EntrustTypeName(kind));
+    return entry.toStdString();
 }
 
 bool EntrustSender::SendEntrust(OrderInput record, int noConfirm) {

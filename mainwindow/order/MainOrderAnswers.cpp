@@ -4,8 +4,8 @@
 #include <QLineEdit>
 
 #include "ControlTag.h"
+#include "IMainOrderAnswersHost.h"
 #include "OrderPanel.h"
-#include "TfrmMain.h"
 #include "TradeQueryPages.h"
 
 ContractAnswerReceiver MainOrderAnswers::ContractReceiver() const {
@@ -54,7 +54,7 @@ bool MainOrderAnswers::ShowHoldsTicked() const {
 }
 
 bool MainOrderAnswers::FillEntrustSet() const {
-    return window_.Settings() && window_.Settings()->FillEntrust;
+    return window_.FillEntrustSet();
 }
 
 void MainOrderAnswers::QueryEntrusts(const std::string& position) {

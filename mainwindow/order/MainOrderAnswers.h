@@ -4,15 +4,15 @@
 
 #include "IOrderAnswerTarget.h"
 
+class IMainOrderAnswersHost;
 class OrderPanel;
-class TfrmMain;
 
 // What the order answers change in the main window and its order panel. The order
 // dialogs (mini order window, modify price, reverse open, lock position) are not among
 // the receivers until they exist.
 class MainOrderAnswers : public IOrderAnswerTarget {
 public:
-    MainOrderAnswers(TfrmMain& window, OrderPanel& panel) : window_(window), panel_(panel) {}
+    MainOrderAnswers(IMainOrderAnswersHost& window, OrderPanel& panel) : window_(window), panel_(panel) {}
 
     ContractAnswerReceiver ContractReceiver() const override;
     bool OrderDialogWaits() const override { return false; }
@@ -50,7 +50,7 @@ public:
     void PlayEventSound(char slot) override;
 
 private:
-    TfrmMain& window_;
+    IMainOrderAnswersHost& window_;
     OrderPanel& panel_;
     std::string requestedExchange_;
     int withdrawAllTag_ = 0;

@@ -18,6 +18,7 @@
 #include "AnswerText.h"
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
+#include "DefaultAmounts.h"
 #include "FixedText.h"
 #include "ILevelPriceFrame.h"
 #include "IOrderPanelHost.h"
@@ -468,25 +469,7 @@ void OrderPanel::cbbEntrustBSChange() {
 }
 
 QStringList OrderPanel::FindDefaultAmount(const QString& code) const {
-    const QStringList lines = host_.DefaultAmountLines();
-    const QString trimmed = code.trimmed();
-    int letters = 0;
-    while (letters < trimmed.size() && trimmed.at(letters).isLetter()) {
-        ++letters;
-    }
-    const QString product = trimmed.left(letters);
-    for (const QString& key : {trimmed, product}) {
-        if (key.isEmpty()) {
-            continue;
-        }
-        for (const QString& line : lines) {
-            const QStringList fields = line.split(QLatin1Char(','));
-            if (fields.value(0).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
-                return fields;
-            }
-        }
-    }
-    return {};
+    return DefaultAmounts::DefaultAmountFields(host_.DefaultAmountLines(), code);
 }
 
 void OrderPanel::QuickFillFromQuoteRow() {
@@ -604,13 +587,7 @@ void OrderPanel::FocusDefaultEntryField() {
 }
 
 QStringList OrderPanel::DefaultAmountLine(const QString& code) const {
-    for (const QString& line : host_.DefaultAmountLines()) {
-        const QStringList fields = line.split(QLatin1Char(','));
-        if (fields.value(0) == code) {
-            return fields;
-        }
-    }
-    return {};
+    return DefaultAmounts::OwnLineFields(host_.DefaultAmountLines(), code);
 }
 
 void OrderPanel::ApplyQuoteToOrderPanel(const THqData& quote) {
@@ -683,7 +660,7 @@ void OrderPanel::LevelPriceCellClicked(TFrameLevelPrice& frame, int row) {
     SelectSide(buy ? 0 : 1);
     SetKp(0);
     edtEntrustAmount->clear();
-    const QStringList line = DefaultAmountLine(code);
+    const QStringList line = FindDefaultAmount(code);
     if (!line.isEmpty()) {
         const double offset = NumberTextOr(line.value(3), 0);
         double value = NumberTextOr(price, 0);

@@ -102,7 +102,8 @@ public:
                               const QString& exchangeName, double lots);
     // The price link: lots and price from the contract's quote row and default amounts.
     void QuickFillFromQuoteRow();
-    // The default-amount line of a contract, else of its product; empty when none.
+    // The fields of the contract's default-amount line, else of its product's (exact
+    // comparison); empty when none.
     QStringList FindDefaultAmount(const QString& code) const;
     void cbbEntrustBSChange();
     void cbbEntrustKPChange();
@@ -152,7 +153,7 @@ private:
     void TakeBestPrice(const QLineEdit* field, int side);
     // The price snapped to the step (Tag / 1000) when one is known.
     double SnapToStep(double price) const;
-    // Field 3 of the first default-amount line whose code equals `code`, or none.
+    // The fields of the first default-amount line whose code is `code` itself, or none.
     QStringList DefaultAmountLine(const QString& code) const;
 
     IOrderPanelHost& host_;

@@ -2,20 +2,17 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QMetaObject>
 #include <QPalette>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <string_view>
 
 #include "ClockService.h"
 #include "ContractCodeText.h"
-#include "GbkText.h"
+#include "GbkLineFile.h"
 #include "PushIssueType.h"
 #include "StringGrid.h"
 #include "TBailInfoFile.h"
@@ -210,30 +207,11 @@ QString QuotePages::AccountFile(const QString& name) const {
 }
 
 QStringList QuotePages::ReadListFile(const QString& path) {
-    QStringList lines;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return lines;
-    for (QByteArray line : file.readAll().split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            lines << GbkText::toQString(
-                std::string_view(line.constData(), std::size_t(line.size())));
-    }
-    return lines;
+    return GbkLineFile::read(path);
 }
 
 bool QuotePages::WriteListFile(const QString& path, const QStringList& lines) {
-    if (path.isEmpty())
-        return false;
-    // A failed write leaves the old list whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString& line : lines)
-        file.write(GbkText::fromQString(line) + "\r\n");
-    return file.commit();
+    return GbkLineFile::write(path, lines);
 }
 
 void QuotePages::LoadOwnQuoteList(int kind) {
@@ -416,12 +394,24 @@ void QuotePages::QuoteArrived(const THqData& quote) {
 
 std::size_t QuotePages::DrainQuotes() {
     const int page = ActivePage();
-    return coalescer_.Drain([&](const THqData& quote) {
+    StringGrid* grid = page >= 0 ? &Grid(page) : nullptr;
+    // A drain of many rows is one update of the grid: its cells marked one by one make a
+    // region of thousands of pieces, and painting that costs far more than the page.
+    std::size_t rows = 0;
+    const std::size_t drained = coalescer_.Drain([&](const THqData& quote) {
+        if (++rows == 2 && grid)
+            grid->beginUpdate();
         if (page >= 0 && page < ArbitPage)
-            prices_.UpdateQuoteRow(page, Grid(page), &quote);
+            prices_.UpdateQuoteRow(page, *grid, &quote);
         else if (page == ArbitPage)
-            prices_.UpdateArbitLegs(Grid(page), &quote, cache_, host_.ShownLevelFrame());
+            prices_.UpdateArbitLegs(*grid, &quote, cache_, host_.ShownLevelFrame());
     });
+    if (rows >= 2 && grid)
+        grid->endUpdate();
+    if (grid)
+        drainTimer_->setInterval(std::clamp(int(grid->lastPaintMs() * PaintShare), DrainFrameMs,
+                                            SlowestDrainMs));
+    return drained;
 }
 
 void QuotePages::ArbitQuoteArrived(const TArbitHqData& quote) {

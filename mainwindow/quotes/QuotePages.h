@@ -13,6 +13,7 @@
 #include "QuoteSubscriptions.h"
 #include "StringGrid.h"
 #include "TArbitHqData.h"
+#include "IQuotePagesHost.h"
 #include "THqData.h"
 
 class ILevelPriceFrame;
@@ -74,35 +75,6 @@ struct QuotePopupItems {
     bool addToTradeCard = false; // "添加到交易卡"
 };
 
-// What the quote pages need of the main window.
-class IQuotePagesHost {
-public:
-    virtual ~IQuotePagesHost() = default;
-
-    virtual bool IsPushLinkUp() const = 0;
-    // Push type 16 contracts, 18 combinations.
-    virtual void SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) = 0;
-    virtual void UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) = 0;
-    virtual void QueryQuoteSnapshots(const std::vector<std::string>& codes) = 0;
-    virtual void QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) = 0;
-
-    virtual QString AccountFolder() const = 0;
-    virtual bool EnableExchCode() const = 0; // MyTrade.ini [Param]
-    virtual bool UsePriceLink() const = 0;
-    virtual bool English() const = 0; // LType 1033
-    virtual void AppLog(const QString& text) = 0;
-
-    // A click (or right click) on a data row: the five-level frame, the agent window
-    // and the order entry's look follow the row.
-    virtual void QuoteRowClicked(StringGrid& grid, int row, const QString& code) = 0;
-    // The price link of a double click; the main window routes it to a condition or
-    // batch library, an entrust plug-in or the built-in panel (QuotePages::PanelFill).
-    virtual void PriceLinkFromQuote(const QuotePriceLink& link) = 0;
-    virtual void PriceLinkFromArbit(const ArbitPriceLink& link) = 0;
-    // The five-level frame while it is shown (width above 0), else null.
-    virtual ILevelPriceFrame* ShownLevelFrame() { return nullptr; }
-};
-
 // The content of the quote page control pgcPrice: the own list (page 0), the four
 // exchanges F1-F4 (pages 1-4) and the combinations (page 5), their files, the
 // quotes written into their rows and the subscriptions of the rows on screen.
@@ -116,6 +88,11 @@ public:
     // The rows are written, and so repainted, at most once a frame (20 a second)
     // however fast the quotes come: repainting a full page is the dearest step of a quote.
     static constexpr int DrainFrameMs = 50;
+    // A page whose repaint takes longer is written less often, so that repainting takes
+    // at most a quarter of the UI thread and keys and clicks are still answered at once;
+    // even a page that changes in every row is written at least once a second.
+    static constexpr int PaintShare = 4;
+    static constexpr int SlowestDrainMs = 1000;
     enum ListKind { OwnSingle = 0, OwnArbit = 1 };
     enum AskKind { AskSingle = 1, AskArbit = 2 };
 

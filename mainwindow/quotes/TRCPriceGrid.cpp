@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "ClockService.h"
+#include "GbkLineFile.h"
 #include "GbkText.h"
 #include "GridCellStyle.h"
 #include "ILevelPriceFrame.h"
@@ -165,20 +166,6 @@ double NumberOf(const QString& text, double otherwise) {
 QColor SignColor(double value) {
     return value > 0 ? TRCPriceGrid::RiseColor()
                      : value < 0 ? TRCPriceGrid::FallColor() : TRCPriceGrid::EvenColor();
-}
-
-QStringList ReadGbkLines(const QString& path) {
-    QFile file(path);
-    QStringList lines;
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    for (QByteArray line : file.readAll().split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            lines << GbkText::toQString(std::string_view(line.constData(), line.size()));
-    }
-    return lines;
 }
 
 } // namespace
@@ -371,7 +358,7 @@ void TRCPriceGrid::LoadExchangePage(StringGrid& grid, int exchange, const QStrin
     const QString exchangeCode = QStringLiteral("F%1").arg(exchange);
     QStringList margin;
     QSet<QString> marginCodes;
-    for (const QString& line : ReadGbkLines(marginFile)) {
+    for (const QString& line : GbkLineFile::read(marginFile)) {
         const QStringList fields = line.split(u',');
         if (fields.size() >= 3 && fields[0].trimmed() == exchangeCode) {
             margin << line;
@@ -381,7 +368,7 @@ void TRCPriceGrid::LoadExchangePage(StringGrid& grid, int exchange, const QStrin
     QStringList lines;
     if (!selectionFile.isEmpty() && QFile::exists(selectionFile)) {
         // A chosen contract stays only while the exchange still lists it as a whole code.
-        for (const QString& line : ReadGbkLines(selectionFile))
+        for (const QString& line : GbkLineFile::read(selectionFile))
             if (marginCodes.contains(line.section(u'|', 0, 0).trimmed()))
                 lines << line;
     } else {

@@ -61,11 +61,11 @@ bool OperatorRecord::setText(std::size_t fieldOffset, const QString& value) {
     const int index = indexOfText(fieldOffset);
     if (index < 0)
         return false;
-    m_texts[index] = value;
+    texts_[index] = value;
     // The record is packed: its references are copied in and out, never
     // dereferenced in place.
-    const TROperatorText reference = &m_texts[index];
-    std::memcpy(reinterpret_cast<char*>(&m_record) + fieldOffset, &reference, sizeof reference);
+    const TROperatorText reference = &texts_[index];
+    std::memcpy(reinterpret_cast<char*>(&record_) + fieldOffset, &reference, sizeof reference);
     return true;
 }
 

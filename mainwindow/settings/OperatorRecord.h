@@ -15,12 +15,12 @@ public:
     OperatorRecord(const OperatorRecord&) = delete;
     OperatorRecord& operator=(const OperatorRecord&) = delete;
 
-    TROperator& record() { return m_record; }
-    const TROperator& record() const { return m_record; }
+    TROperator& record() { return record_; }
+    const TROperator& record() const { return record_; }
 
     // False for an offset that is not one of the record's non-reserved texts.
     bool setText(std::size_t fieldOffset, const QString& value);
-    QString text(std::size_t fieldOffset) const { return textAt(m_record, fieldOffset); }
+    QString text(std::size_t fieldOffset) const { return textAt(record_, fieldOffset); }
 
     // Reads a text of any copy of the record; a null reference, or an offset
     // that is not one of the texts, reads as empty.
@@ -29,6 +29,6 @@ public:
     static constexpr std::size_t kTextCount = 38;
 
 private:
-    TROperator m_record{};
-    std::array<QString, kTextCount> m_texts;
+    TROperator record_{};
+    std::array<QString, kTextCount> texts_;
 };

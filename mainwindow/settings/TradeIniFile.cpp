@@ -14,22 +14,22 @@ const std::array<TradeIniFile::SoundKey, 4> TradeIniFile::kSoundKeys = {{
 }};
 
 TradeIniFile::TradeIniFile(QString programFolder, QString accountFolder)
-    : m_programFolder(std::move(programFolder)), m_accountFolder(std::move(accountFolder)) {}
+    : programFolder_(std::move(programFolder)), accountFolder_(std::move(accountFolder)) {}
 
 QString TradeIniFile::path() const {
-    if (m_accountFolder.isEmpty())
+    if (accountFolder_.isEmpty())
         return {};
-    return QDir(m_accountFolder).filePath(QStringLiteral("MyTrade.ini"));
+    return QDir(accountFolder_).filePath(QStringLiteral("MyTrade.ini"));
 }
 
 QString TradeIniFile::defaultIniPath() const {
-    return QDir(m_programFolder).filePath(QStringLiteral("Default.ini"));
+    return QDir(programFolder_).filePath(QStringLiteral("Default.ini"));
 }
 
 QString TradeIniFile::inProgramFolder(const QString& relative) const {
     QString path = relative;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir(m_programFolder).filePath(path);
+    return QDir(programFolder_).filePath(path);
 }
 
 bool TradeIniFile::CreateTradeIni() const {
@@ -54,19 +54,19 @@ bool TradeIniFile::CreateTradeIni() const {
 
 bool TradeIniFile::WriteTradeIniString(const QString& section, const QString& key,
                                        const QString& value) const {
-    if (m_accountFolder.isEmpty())
+    if (accountFolder_.isEmpty())
         return false;
     return IniFile(path()).writeString(section, key, value);
 }
 
 bool TradeIniFile::WriteTradeIniInt(const QString& section, const QString& key, int value) const {
-    if (m_accountFolder.isEmpty())
+    if (accountFolder_.isEmpty())
         return false;
     return IniFile(path()).writeInteger(section, key, value);
 }
 
 bool TradeIniFile::WriteTradeIniBool(const QString& section, const QString& key, bool value) const {
-    if (m_accountFolder.isEmpty())
+    if (accountFolder_.isEmpty())
         return false;
     return IniFile(path()).writeBool(section, key, value);
 }

@@ -10,8 +10,8 @@ class TradeIniFile {
 public:
     explicit TradeIniFile(QString programFolder, QString accountFolder = {});
 
-    void setAccountFolder(const QString& accountFolder) { m_accountFolder = accountFolder; }
-    const QString& accountFolder() const { return m_accountFolder; }
+    void setAccountFolder(const QString& accountFolder) { accountFolder_ = accountFolder; }
+    const QString& accountFolder() const { return accountFolder_; }
     // Empty while the account folder is not set.
     QString path() const;
     QString defaultIniPath() const;
@@ -38,6 +38,6 @@ public:
     static const std::array<SoundKey, 4> kSoundKeys;
 
 private:
-    QString m_programFolder;
-    QString m_accountFolder;
+    QString programFolder_;
+    QString accountFolder_;
 };

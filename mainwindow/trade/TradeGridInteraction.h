@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "ITradeGridInteractionHost.h"
+
 class StringGrid;
 class TradeQueryGuard;
 
@@ -13,21 +15,7 @@ class TradeQueryGuard;
 // of orders on the order pages that the cancel operations act on.
 class TradeGridInteraction {
 public:
-    class Host {
-    public:
-        virtual ~Host() = default;
-        virtual int ActiveTradePage() const = 0;
-        virtual bool TradeLinkUp() const = 0;
-        virtual void QueryEntrusts(const QString& position) = 0;
-        virtual void QueryHolds(const QString& position) = 0;
-        virtual void QueryTrades(const QString& position) = 0;
-        virtual void QueryFundFlow(const QString& position) = 0;
-        virtual void WithdrawSelected() = 0;
-        // Around sorting a position grid with subtotal rows.
-        virtual bool SubtotalsShown() const = 0;
-        virtual void SetSubtotalsShown(bool shown) = 0;
-        virtual StringGrid* TradeGrid(const QString& name) const = 0;
-    };
+    using Host = ITradeGridInteractionHost;
 
     // Key codes of the handlers (the system's virtual-key numbers).
     static constexpr int kKeyPageUp = 33;

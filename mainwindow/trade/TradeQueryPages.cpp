@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,15 +16,12 @@
 #include <QSplitter>
 #include <QThread>
 #include <QVBoxLayout>
-#include <cstring>
-
-#include <pugixml.hpp>
 
 #include "ArbitOrderInput.h"
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "FixedText.h"
-#include "GbkXmlFile.h"
+#include "PluginHostCodes.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "QueryInput.h"
@@ -86,8 +82,6 @@ constexpr int kShortcutPages[] = {
     TradeQueryPages::PageBankReq,       TradeQueryPages::PageQueryBill,
 };
 constexpr int kBankShortcutTag = 6;
-constexpr int kPluginPrices = -2004;
-constexpr int kPluginOrder = -2031;
 constexpr unsigned long kPluginCommandGapMs = 50;
 constexpr int kClearEntryTag = 8;
 
@@ -675,12 +669,24 @@ IQueryAnswerHost::PageState TradeQueryPages::TradePageState() const {
     state.activeTradePage = currentIndex();
     state.showHoldsTicked = chkShowHold_->isChecked();
     state.fundHoldOption = fundHold_;
+    state.historyShowing = services_.historyShowing && services_.historyShowing();
     return state;
 }
 
 void TradeQueryPages::FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) {
-    if (StringGrid* grid = TradeGrid(QString::fromStdString(gridName))) {
+    const QString name = QString::fromStdString(gridName);
+    StringGrid* grid = TradeGrid(name);
+    if (!grid && services_.historyGrid) {
+        grid = services_.historyGrid(name);
+    }
+    if (grid) {
         commGrid_.FillFromAnswer(grid, reader, layout);
+    }
+}
+
+void TradeQueryPages::QueryArbitContracts(int exchange) {
+    if (services_.queryArbitContracts) {
+        services_.queryArbitContracts(exchange);
     }
 }
 
@@ -992,11 +998,11 @@ void TradeQueryPages::AdvGridPreEntrustDblClickCell(int row) {
     }
     // The plug-in's price fields all take the parked price; the side follows with -2031.
     const QString price = parked.price;
-    services_.pluginCommand(kPluginPrices, parked.code + QStringLiteral(";1;") + price +
+    services_.pluginCommand(PluginCommand::FillQuote, parked.code + QStringLiteral(";1;") + price +
                                                QLatin1Char(';') + price + QLatin1Char(';') + price +
                                                QLatin1Char(';') + price + QLatin1Char(';'));
     QThread::msleep(kPluginCommandGapMs);
-    services_.pluginCommand(kPluginOrder,
+    services_.pluginCommand(PluginCommand::FillParkedOrder,
                             QStringList{parked.code, parked.side, parked.price, parked.lots,
                                         parked.openClose, parked.futuAccount, parked.hedge}
                                 .join(QLatin1Char(';')));
@@ -1029,28 +1035,10 @@ bool TradeQueryPages::SaveModifiedParkedOrder() {
             break;
         }
     }
-    pugi::xml_document document;
-    const QString file = commGrid_.PreEntrustFile();
-    if (!QFileInfo::exists(file) || !GbkXmlFile::load(file, document)) {
-        return false;
-    }
-    const QByteArray id = cell("PreEntrustNo").toUtf8();
-    pugi::xml_node root = document.document_element();
-    for (pugi::xml_node entry = root.last_child(); entry; entry = entry.previous_sibling()) {
-        if (std::strcmp(entry.name(), "enum") != 0 || id != entry.attribute("id").value()) {
-            continue;
-        }
-        const auto set = [&entry](const char* name, const QByteArray& value) {
-            pugi::xml_attribute attribute = entry.attribute(name);
-            (attribute ? attribute : entry.append_attribute(name)) = value.constData();
-        };
-        set("bs", bs);
-        set("kp", kp);
-        set("price", cell("EntrustPrice").toUtf8());
-        set("amount", cell("EntrustAmount").toUtf8());
-        return GbkXmlFile::save(document, file);
-    }
-    return false;
+    return TBusinessToolKit::ModifyPreEntrust(commGrid_.PreEntrustFile(),
+                                              cell("PreEntrustNo").toStdString(), bs, kp,
+                                              cell("EntrustPrice").toStdString(),
+                                              cell("EntrustAmount").toStdString());
 }
 
 void TradeQueryPages::mniNExportDataClick(StringGrid* grid) {

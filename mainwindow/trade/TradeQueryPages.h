@@ -31,6 +31,83 @@ struct ArbitOrderInput;
 struct OrderInput;
 struct QueryInput;
 
+// One row of the parked-order grid, its cells trimmed.
+struct ParkedOrderRow {
+    QString code;
+    QString side;
+    QString openClose;
+    QString price;
+    QString lots;
+    QString futuAccount;
+    QString hedge;
+};
+
+// What the trade pages need of the main window; a service left empty asks or does
+// nothing.
+struct TradeQueryPagesServices {
+    std::function<bool()> tradeLinkUp;
+    // Clears the record and fills its head (account, password, station).
+    std::function<void(QueryInput&)> initQueryInput;
+    // Hands the record to the sender of the function number.
+    std::function<void(int function, const QueryInput&)> send;
+    std::function<void(const QString&)> appLog;
+    // Cancels SelectedEntrusts() or SelectedQueryEntrusts() by the active page.
+    std::function<void()> withdrawSelected;
+
+    // Hides or shows the order panel for the page index (the panel is the window's).
+    std::function<void(int page)> layoutOrderPanel;
+    // The lock-position dialog is showing: it asks for positions itself.
+    std::function<bool()> lockHoldShowing;
+    // The real-time profit-and-loss library is bound: it wants funds with every refresh.
+    std::function<bool()> profitPluginLoaded;
+    // The agent entrust window is selected (mniNCombineTrade checked).
+    std::function<bool()> combineTradeSelected;
+    // Host command -2002 to the first loaded plug-in.
+    std::function<void()> pluginRefresh;
+    // Page 7, the bank-transfer page: its own refresh.
+    std::function<void()> refreshBankPage;
+    // Pages 10 to 12: the batch-order or server condition-order library's refresh.
+    std::function<void(int page)> refreshLibraryPage;
+    // The client has the bank-transfer right (F9).
+    std::function<bool()> hasBankTransferRight;
+    // Esc: clears the order entry (or tells the general entrust plug-in).
+    std::function<void()> clearOrderEntry;
+    // The bill is unconfirmed and the client lacks the right "-".
+    std::function<bool()> billUnconfirmed;
+    // The return-message line in the error colour.
+    std::function<void(const QString&)> showErrorLine;
+    // Sends one parked order (as close-today plus close when asked); true on success.
+    std::function<bool(const OrderInput&, const ArbitOrderInput&, bool closeTodayAndClose)>
+        sendParkedOrder;
+    // Runs the parked-order modify dialog on the current row of AdvGridPreEntrust;
+    // true when it closed with OK.
+    std::function<bool()> runPreModifyDialog;
+    // Double-click on a single-contract parked order: back to the built-in order
+    // panel, which takes the row's values.
+    std::function<void(const ParkedOrderRow&)> loadParkedIntoPanel;
+    // Double-click on a combination: opens the general entrust window when it is not
+    // loaded; true when a plug-in module is loaded afterwards.
+    std::function<bool()> openGeneralEntrust;
+    // A host command with its text to the loaded plug-in module (-2004, -2031).
+    std::function<void(int command, const QString& text)> pluginCommand;
+    // The single-key shortcut expansion of a code edit (the order panel's).
+    std::function<void(QLineEdit*)> expandShortcutKey;
+    // Notices to the real-time profit-and-loss library.
+    std::function<void(int notice)> notifyProfitPlugin;
+    // What the position grids' popup items depend on.
+    std::function<bool()> clientConditionLoaded;
+    std::function<bool()> serverConditionBound;
+    std::function<bool()> reverseButtonsEnabled;
+    std::function<bool()> tradeCardBound;
+    // The history window: whether it shows, and its grids by name while it does.
+    std::function<bool()> historyShowing;
+    std::function<StringGrid*(const QString& name)> historyGrid;
+    // Function 1533 for the exchange 1 to 4; -1 reloads the own-list dialog's codes.
+    std::function<void(int exchange)> queryArbitContracts;
+    // The account's MyTrade.ini for the pages' saved check boxes; none: nothing saved.
+    const TradeIniFile* tradeIni = nullptr;
+};
+
 // The trade query pages of the main window (`pgcTrade`): the order, entrust, deal,
 // fund, position, parked-order and money-flow pages with their grids, filters, keys,
 // popup menu and refresh, and the empty pages 7 to 12 (bank transfer, bill, condition
@@ -44,75 +121,8 @@ class TradeQueryPages : public QTabWidget,
                         public TradeGridInteraction::Host {
     Q_OBJECT
 public:
-    // One row of the parked-order grid, its cells trimmed.
-    struct ParkedOrderRow {
-        QString code;
-        QString side;
-        QString openClose;
-        QString price;
-        QString lots;
-        QString futuAccount;
-        QString hedge;
-    };
-
-    struct Services {
-        std::function<bool()> tradeLinkUp;
-        // Clears the record and fills its head (account, password, station).
-        std::function<void(QueryInput&)> initQueryInput;
-        // Hands the record to the sender of the function number.
-        std::function<void(int function, const QueryInput&)> send;
-        std::function<void(const QString&)> appLog;
-        // Cancels SelectedEntrusts() or SelectedQueryEntrusts() by the active page.
-        std::function<void()> withdrawSelected;
-
-        // Hides or shows the order panel for the page index (the panel is the window's).
-        std::function<void(int page)> layoutOrderPanel;
-        // The lock-position dialog is showing: it asks for positions itself.
-        std::function<bool()> lockHoldShowing;
-        // The real-time profit-and-loss library is bound: it wants funds with every refresh.
-        std::function<bool()> profitPluginLoaded;
-        // The agent entrust window is selected (mniNCombineTrade checked).
-        std::function<bool()> combineTradeSelected;
-        // Host command -2002 to the first loaded plug-in.
-        std::function<void()> pluginRefresh;
-        // Page 7, the bank-transfer page: its own refresh.
-        std::function<void()> refreshBankPage;
-        // Pages 10 to 12: the batch-order or server condition-order library's refresh.
-        std::function<void(int page)> refreshLibraryPage;
-        // The client has the bank-transfer right (F9).
-        std::function<bool()> hasBankTransferRight;
-        // Esc: clears the order entry (or tells the general entrust plug-in).
-        std::function<void()> clearOrderEntry;
-        // The bill is unconfirmed and the client lacks the right "-".
-        std::function<bool()> billUnconfirmed;
-        // The return-message line in the error colour.
-        std::function<void(const QString&)> showErrorLine;
-        // Sends one parked order (as close-today plus close when asked); true on success.
-        std::function<bool(const OrderInput&, const ArbitOrderInput&, bool closeTodayAndClose)>
-            sendParkedOrder;
-        // Runs the parked-order modify dialog on the current row of AdvGridPreEntrust;
-        // true when it closed with OK.
-        std::function<bool()> runPreModifyDialog;
-        // Double-click on a single-contract parked order: back to the built-in order
-        // panel, which takes the row's values.
-        std::function<void(const ParkedOrderRow&)> loadParkedIntoPanel;
-        // Double-click on a combination: opens the general entrust window when it is not
-        // loaded; true when a plug-in module is loaded afterwards.
-        std::function<bool()> openGeneralEntrust;
-        // A host command with its text to the loaded plug-in module (-2004, -2031).
-        std::function<void(int command, const QString& text)> pluginCommand;
-        // The single-key shortcut expansion of a code edit (the order panel's).
-        std::function<void(QLineEdit*)> expandShortcutKey;
-        // Notices to the real-time profit-and-loss library.
-        std::function<void(int notice)> notifyProfitPlugin;
-        // What the position grids' popup items depend on.
-        std::function<bool()> clientConditionLoaded;
-        std::function<bool()> serverConditionBound;
-        std::function<bool()> reverseButtonsEnabled;
-        std::function<bool()> tradeCardBound;
-        // The account's MyTrade.ini for the pages' saved check boxes; none: nothing saved.
-        const TradeIniFile* tradeIni = nullptr;
-    };
+    using ParkedOrderRow = ::ParkedOrderRow;
+    using Services = TradeQueryPagesServices;
 
     enum Page {
         PageEntrust = 0,
@@ -227,7 +237,7 @@ public:
     void AppendBillText(const std::string&) override {}
     void QuerySettlementBill(const std::string&) override {}
     QString AccountFolder() const override { return commGrid_.AccountFolder; }
-    void QueryArbitContracts(int) override {}
+    void QueryArbitContracts(int exchange) override;
     void ShowEntrustHint(int, const QString&) override {}
 
     // IRefreshHost

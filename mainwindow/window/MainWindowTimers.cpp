@@ -9,49 +9,49 @@ MainWindowTimers::MainWindowTimers(QObject* parent) : QObject(parent) {
         int interval;
     };
     const Setup timers[] = {
-        {&m_sys, "tmrSys", 200},
-        {&m_refresh, "tmrRefresh", 1000},
-        {&m_reconn, "tmrReconn", 2000},
-        {&m_refreshHQ, "tmrRefreshHQ", 500},
-        {&m_quotation, "tmrQuotation", 500},
+        {&sys_, "tmrSys", 200},
+        {&refresh_, "tmrRefresh", 1000},
+        {&reconn_, "tmrReconn", 2000},
+        {&refreshHQ_, "tmrRefreshHQ", 500},
+        {&quotation_, "tmrQuotation", 500},
     };
     for (const Setup& s : timers) {
         s.timer->setObjectName(QString::fromLatin1(s.name));
         s.timer->setInterval(s.interval);
     }
-    connect(&m_sys, &QTimer::timeout, this, &MainWindowTimers::systemTick);
+    connect(&sys_, &QTimer::timeout, this, &MainWindowTimers::systemTick);
 }
 
 void MainWindowTimers::systemTick() {
-    m_sys.stop();
-    ++m_systemTicks;
-    for (const SystemStep& step : m_systemSteps) {
+    sys_.stop();
+    ++systemTicks_;
+    for (const SystemStep& step : systemSteps_) {
         try {
-            step(m_systemTicks);
+            step(systemTicks_);
         } catch (const std::exception&) {
             // The clock, the time-outs and the lock must go on with the next tick.
         }
     }
-    m_sys.start();
+    sys_.start();
 }
 
 void MainWindowTimers::applyQuoteFlash(bool useHQFlash, int flashShowTime) {
-    m_refreshHQ.setInterval(qMax(kMinimumFlashInterval, flashShowTime));
+    refreshHQ_.setInterval(qMax(kMinimumFlashInterval, flashShowTime));
     if (useHQFlash)
-        m_refreshHQ.start();
+        refreshHQ_.start();
     else
-        m_refreshHQ.stop();
+        refreshHQ_.stop();
 }
 
 void MainWindowTimers::applyQuoteSound(bool useQuoSound) {
     if (useQuoSound)
-        m_quotation.start();
+        quotation_.start();
     else
-        m_quotation.stop();
+        quotation_.stop();
 }
 
 void MainWindowTimers::stopAtShutdown() {
-    m_refresh.stop();
-    m_sys.stop();
-    m_reconn.stop();
+    refresh_.stop();
+    sys_.stop();
+    reconn_.stop();
 }

@@ -12,19 +12,19 @@ class MainWindowTimers : public QObject {
 public:
     explicit MainWindowTimers(QObject* parent = nullptr);
 
-    QTimer& tmrSys() { return m_sys; }
-    QTimer& tmrRefresh() { return m_refresh; }
-    QTimer& tmrReconn() { return m_reconn; }
-    QTimer& tmrRefreshHQ() { return m_refreshHQ; }
-    QTimer& tmrQuotation() { return m_quotation; }
+    QTimer& tmrSys() { return sys_; }
+    QTimer& tmrRefresh() { return refresh_; }
+    QTimer& tmrReconn() { return reconn_; }
+    QTimer& tmrRefreshHQ() { return refreshHQ_; }
+    QTimer& tmrQuotation() { return quotation_; }
 
     // The parts of one system tick, in their order; each gets the tick count.
     using SystemStep = std::function<void(int tick)>;
-    void setSystemSteps(std::vector<SystemStep> steps) { m_systemSteps = std::move(steps); }
+    void setSystemSteps(std::vector<SystemStep> steps) { systemSteps_ = std::move(steps); }
     // One tick: stops the timer, runs every step (a failing step does not keep
     // the others from running) and starts the timer again.
     void systemTick();
-    int systemTickCount() const { return m_systemTicks; }
+    int systemTickCount() const { return systemTicks_; }
 
     // The quote repaint timer runs exactly while the flash is on, at least every
     // 100 ms.
@@ -38,11 +38,11 @@ public:
     static constexpr int kMinimumFlashInterval = 100;
 
 private:
-    QTimer m_sys;
-    QTimer m_refresh;
-    QTimer m_reconn;
-    QTimer m_refreshHQ;
-    QTimer m_quotation;
-    std::vector<SystemStep> m_systemSteps;
-    int m_systemTicks = 0;
+    QTimer sys_;
+    QTimer refresh_;
+    QTimer reconn_;
+    QTimer refreshHQ_;
+    QTimer quotation_;
+    std::vector<SystemStep> systemSteps_;
+    int systemTicks_ = 0;
 };

@@ -27,6 +27,7 @@
 #include "MainOrderAnswers.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "QueryWindows.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
 #include "TradeIniFile.h"
@@ -37,6 +38,15 @@
 #include "WindowMessageEvent.h"
 #include "WindowMessages.h"
 #include "uTranslation.h"
+#include "MainWindowTimers.h"
+#include "OperatorRecord.h"
+#include "QuotePages.h"
+#include "StartupStepList.h"
+#include "StatusLine.h"
+#include "TrayIconHandler.h"
+#include "TradeSettings.h"
+#include "ViewOptions.h"
+#include "WindowMessageIds.h"
 
 namespace {
 
@@ -78,7 +88,9 @@ template <class Step> void dropErrors(Step&& step) {
 } // namespace
 
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
-    : QMainWindow(parent), parts_(std::move(parts)) {
+    : QMainWindow(parent), parts_(std::move(parts)), operator_(std::make_unique<OperatorRecord>()),
+      timers_(std::make_unique<MainWindowTimers>()),
+      startupSteps_(std::make_unique<StartupStepList>()) {
     setObjectName(QStringLiteral("frmMain"));
     BuildLayout();
     BuildParkButton();
@@ -87,6 +99,10 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     } catch (const std::exception& error) {
         ApplicationExceptionHandler(QString::fromUtf8(error.what()));
     }
+}
+
+const QStringList& TfrmMain::StartupSteps() const {
+    return startupSteps_->Remaining();
 }
 
 TfrmMain::~TfrmMain() {
@@ -112,7 +128,7 @@ QString TfrmMain::ClientIniPath() const {
 }
 
 QString TfrmMain::ParamCaption() const {
-    const QString held = operator_.text(offsetof(TROperator, Caption));
+    const QString held = operator_->text(offsetof(TROperator, Caption));
     if (!QFileInfo::exists(ClientIniPath()))
         return held;
     return IniFile(ClientIniPath())
@@ -171,11 +187,11 @@ void TfrmMain::InitializeMainWindow() {
     }
     // 16. Login sites, proxy settings and the site choice.
     LoadSiteList();
-    connect(&timers_.tmrReconn(), &QTimer::timeout, this, &TfrmMain::tmrReconnTimer);
-    connect(&timers_.tmrRefresh(), &QTimer::timeout, tradePages_,
+    connect(&timers_->tmrReconn(), &QTimer::timeout, this, &TfrmMain::tmrReconnTimer);
+    connect(&timers_->tmrRefresh(), &QTimer::timeout, tradePages_,
             &TradeQueryPages::tmrRefreshTimer);
     // 17. The start-up step list.
-    startupSteps_ = StartupStepList();
+    *startupSteps_ = StartupStepList();
     // 19. The five-level quote frame, aligned left in its panel.
     if (parts_.levelPriceFrame) {
         levelPriceFrame_ = parts_.levelPriceFrame(levelPricePanel_);
@@ -190,9 +206,9 @@ void TfrmMain::InitializeMainWindow() {
     // 20. Start values.
     tradeLinkState_ = LinkDown;
     loggedIn_ = false;
-    operator_.record().CreatedMark = 1;
+    operator_->record().CreatedMark = 1;
     // 21. The adapter address as the local station.
-    operator_.setText(offsetof(TROperator, LocalStation),
+    operator_->setText(offsetof(TROperator, LocalStation),
                       QString::fromStdString(TToolKit::GetMacAddress("")));
     // 23. The resource folder.
     EnsureFolder(programFolder_ + QStringLiteral("res"));
@@ -304,7 +320,7 @@ void TfrmMain::FormShow() {
         }
     }
     if (loggedIn_)
-        WindowMessages::post(this, MsgStartupStep, CodecSettings::messageTag(), 100);
+        WindowMessages::post(this, MsgLoginStep, CodecSettings::messageTag(), 100);
     else
         close();
 }
@@ -350,7 +366,7 @@ void TfrmMain::HandleWindowMessage(const WindowMessageEvent& message) {
     if (trayHandler_ && trayHandler_->WindowMessage(message.message(), message.lParam()))
         return;
     switch (message.message()) {
-    case MsgStartupStep:
+    case MsgLoginStep:
         if (message.wParam() != CodecSettings::messageTag())
             break;
         if (startupStepHandler_)
@@ -405,7 +421,7 @@ void TfrmMain::ShutdownCleanup() {
             tradeComm_->UnionAuthLogout(authId, userInfo_);
         }
     });
-    dropErrors([&] { timers_.stopAtShutdown(); });
+    dropErrors([&] { timers_->stopAtShutdown(); });
     dropErrors([&] {
         if (!accountFolder_.isEmpty()) {
             WindowLayout::Saved layout;

@@ -14,48 +14,54 @@
 
 #include "ICommHost.h"
 #include "IEntrustSendHost.h"
+#include "IHostServices.h"
 #include "ILoginHost.h"
+#include "IMainOrderAnswersHost.h"
+#include "IMainMenusHost.h"
+#include "IMessageHookHost.h"
 #include "IOrderPanelHost.h"
+#include "IQuotePagesHost.h"
 #include "IReceiveHost.h"
 #include "IReconnectHost.h"
+#include "IStatusLineHost.h"
+#include "IStatusSoundsHost.h"
 #include "ITradeLinkSession.h"
+#include "ITrayIconHost.h"
+#include "IViewOptionsHost.h"
 #include "IWorkerWindow.h"
-#include "LinkEndpoint.h"
-#include "LoginSiteEntry.h"
-#include "MainMenus.h"
 #include "MainWindowParts.h"
-#include "MainWindowTimers.h"
-#include "MessageHook.h"
-#include "OperatorRecord.h"
 #include "OrderFateWatch.h"
-#include "QueryInput.h"
-#include "QuotePages.h"
-#include "ServerLogSite.h"
-#include "StartupStepList.h"
-#include "StatusLine.h"
-#include "StatusSounds.h"
-#include "TInfoServerParam.h"
-#include "TProxyInfo.h"
-#include "TradeQueryPages.h"
-#include "TradeSettings.h"
-#include "TrayIconHandler.h"
-#include "ViewOptions.h"
 
 class EntrustSender;
+class MainMenus;
 class MainOrderAnswers;
+class MainWindowTimers;
+class MessageHook;
+class OperatorRecord;
 class OrderPanel;
-class QLabel;
+class QuotePages;
+class StartupStepList;
+class StatusLine;
+class StatusSounds;
 class StringGrid;
-class QMenu;
-class QSplitter;
-class QTabWidget;
 class TFuturesZ4Comm;
 class TQnFuMsgHint;
 class TRCThreadManager;
-class TrayIcon;
 class TradeIniFile;
-class QPushButton;
+class TradeQueryPages;
+class TradeSettings;
+class TrayIcon;
+class TrayIconHandler;
+class ViewOptions;
+class QueryWindows;
 class WindowMessageEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+struct QueryInput;
+struct TradeQueryPagesServices;
 
 // The main window: the only window created at start. Creating it builds its parts in
 // a fixed order; its first showing runs the login dialog; destroying it cleans up in
@@ -78,13 +84,11 @@ class TfrmMain : public QMainWindow,
                  public IStatusSoundsHost,
                  public IViewOptionsHost,
                  public IReconnectHost,
-                 public IQuotePagesHost {
+                 public IQuotePagesHost,
+                 public IMainOrderAnswersHost,
+                 public IHostServices {
     Q_OBJECT
 public:
-    // Window messages of the program's own.
-    static constexpr unsigned MsgLoginResult = 0x407;
-    static constexpr unsigned MsgTrayIcon = 0x40F;
-    static constexpr unsigned MsgStartupStep = 0x720;
     // Trade-link states.
     static constexpr int LinkUsable = 1;
     static constexpr int LinkDown = 3;
@@ -107,7 +111,7 @@ public:
 
     // State that the later steps and the tests read.
     bool IsInitialized() const { return initialized_; }
-    QString ProgramFolder() const { return programFolder_; }
+    QString ProgramFolder() const override { return programFolder_; }
     QString OwnVersion() const { return ownVersion_; }
     QString AccountFolder() const override { return accountFolder_; }
     void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
@@ -118,16 +122,16 @@ public:
     void SetUnifiedLogin(bool used) { unifiedLogin_ = used; }
     void SetAccountLabel(const QString& label) { accountLabel_ = label; }
     void SetShowNameOnTask(bool on) { showNameOnTask_ = on; }
-    const QStringList& StartupSteps() const { return startupSteps_.Remaining(); }
+    const QStringList& StartupSteps() const;
     const QStringList& AgentAnswerFilter() const { return agentAnswerFilter_; }
     QString EntrustWay() const { return entrustWay_; }
-    OperatorRecord& Operator() { return operator_; }
-    MainWindowTimers& Timers() { return timers_; }
+    OperatorRecord& Operator() { return *operator_; }
+    MainWindowTimers& Timers() { return *timers_; }
     TrayIcon* Tray() const { return tray_.get(); }
     QLabel* TradeLinkIcon() const { return tradeLinkIcon_; }
     QLabel* PushLinkIcon() const { return pushLinkIcon_; }
-    ISoundManager* SoundManager() const { return soundManager_.get(); }
-    IAlarmManager* AlarmManager() const { return alarmManager_.get(); }
+    ISoundManager* SoundManager() const override { return soundManager_.get(); }
+    IAlarmManager* AlarmManager() const override { return alarmManager_.get(); }
     ILevelPriceFrame* LevelPriceFrame() const { return levelPriceFrame_.get(); }
     // The trade link exists from the connect of the login on (built with the links).
     void SetTradeLinkSession(std::unique_ptr<ITradeLinkSession> session) {
@@ -171,7 +175,7 @@ public:
     void SetUpAfterLogin();
     void ShowMainWindowStep();
     void CheckClientVersion();
-    void LoadTradeSettings();
+    void LoadTradeSettings() override;
     void LoadWindowPosition();
     void ApplyQuotePanelHeight(int priceHeight);
     void LoadClientParams();
@@ -182,9 +186,9 @@ public:
     // The five-level frame is on screen and has room.
     bool LevelPriceFrameShowing() const;
     void TriggerEntrustRefresh();
-    void PlayEventSound(char status);
+    void PlayEventSound(char status) override;
     // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
-    void ShowEntrustHint(int kind, const QString& text);
+    void ShowEntrustHint(int kind, const QString& text) override;
     QString EntrustHintText() const;
     // Tests wait less for an order's answer than real use does.
     void SetOrderAnswerTimeout(std::uint32_t ms) { orderAnswerTimeoutMs_ = ms; }
@@ -200,7 +204,8 @@ public:
 
     // Parts of the window.
     OrderPanel* EntrustPanel() const { return orderPanel_; }
-    TradeQueryPages* TradePages() const { return tradePages_; }
+    TradeQueryPages* TradePages() const override { return tradePages_; }
+    bool FillEntrustSet() const override;
     QTabWidget* PricePages() const { return pgcPrice_; }
     // The message popup of system messages; created at start-up step 100.
     TQnFuMsgHint* MessagePopup() const { return msgHint_; }
@@ -357,7 +362,7 @@ public:
     void ClearPluginEntry() override;
     // [PriceLink] UsePriceLink, the lines of DefaultAmount.csv and the first field of
     // [EntrustOrder] Order.
-    void LoadPriceLinkSettings();
+    void LoadPriceLinkSettings() override;
     // The first of "合约|买卖|开平|价格|数量|" in the user's order, 1 to 5; 1 for an empty
     // or unknown order.
     static int DefaultFocusFieldOf(const QString& fieldOrder);
@@ -388,6 +393,39 @@ public:
     void PriceLinkFromQuote(const QuotePriceLink& link) override;
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;
     ILevelPriceFrame* ShownLevelFrame() override;
+
+    // The query windows and small windows (TfrmMainQueries.cpp).
+    QueryWindows* queryWindows() const { return queryWindows_.get(); }
+    // "历史查询", "合约保证金信息", "个性化链接", "关于"; each acts only while the window shows.
+    void mniNQueryHisDataClick();
+    void NShowCodeBailInfoClick();
+    void mniNPersonLinkClick();
+    void mniNAboutClick();
+    // The own-list dialog of kind 0, 1 or 11 to 14; after OK the affected quote pages
+    // are loaded again and the visible rows subscribed.
+    void OpenOwnListDialog(int kind);
+    // "自选交易所行情": the kind kept in the item's hint, first taken from the quote page.
+    void NSelfExchPriceSelectClick();
+
+    // IHostServices (the operations the dialogs use; the rest serve other hosts too)
+    bool StayOnTop() const override;
+    bool SendCloseTodayAndClose(const OrderInput& record) override;
+    std::vector<std::string> MarginList() const override { return marginLines_; }
+    int FindDefaultAmount(const QString& code) const override;
+    QStringList& ShortcutContractList() override { return shortcutContracts_; }
+    QStringList& QuickModeList() override { return quickModes_; }
+    void CreateTradeIni() override;
+    void WriteTradeIniInt(const QString& section, const QString& key, int value) override;
+    QColor GetStatusColor(const QString& statusText) const override;
+    bool CheckQueryRate() override;
+    int ExportGrid(StringGrid* grid) override;
+    bool commFiledFlag(int number) const override;
+    void addGridColumns(StringGrid& grid, int layout) override;
+    void QueryHistoryEntrusts(int startDate, int endDate, const QString& position) override;
+    void QueryHistoryTrades(int startDate, int endDate, const QString& position) override;
+    void QueryHistoryTransfers(int startDate, int endDate) override;
+    // -1: the own-list dialog reloads its combination codes.
+    void QueryArbitContracts(int exchange) override;
 
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
@@ -460,7 +498,14 @@ private:
     LinkEndpoint EndpointOf(bool tradeLink) const;
     LinkProxy ProxyOfLinks() const;
     // What the trade pages need of the window beyond their queries.
-    void AddTradePageServices(TradeQueryPages::Services& services);
+    void AddTradePageServices(TradeQueryPagesServices& services);
+    // The query windows and what the trade pages' answers need of them.
+    void addQueryWindowServices(TradeQueryPagesServices& services);
+    void startupProgressStage(int stage);
+    // The request head, the date range and the position text of a history query.
+    QueryInput historyQueryInput(int start, int end, const QString& position) const;
+    // The margin lines as texts, for the contract lists of the pages and dialogs.
+    QStringList marginLineTexts() const;
     void BuildParkButton();
 
     void CreateQuotePages();
@@ -530,9 +575,9 @@ private:
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 
-    OperatorRecord operator_;
-    MainWindowTimers timers_;
-    StartupStepList startupSteps_;
+    std::unique_ptr<OperatorRecord> operator_;
+    std::unique_ptr<MainWindowTimers> timers_;
+    std::unique_ptr<StartupStepList> startupSteps_;
     PluginUserInfo userInfo_{};
     TInfoServerParam infoServer_;
     std::vector<LoginSiteEntry> sites_;
@@ -579,4 +624,7 @@ private:
     std::unique_ptr<ViewOptions> viewOptions_;
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
+    std::array<bool, 4> commFiledFlags_{}; // Client.ini [Param] CommFiled
+    // Declared last: its windows call the window and go first.
+    std::unique_ptr<QueryWindows> queryWindows_;
 };

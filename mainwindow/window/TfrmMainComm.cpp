@@ -10,6 +10,7 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "QueryWindows.h"
 #include "TBailInfoFile.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
@@ -19,6 +20,10 @@
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
 #include "WindowMessages.h"
+#include "OperatorRecord.h"
+#include "QueryInput.h"
+#include "StatusLine.h"
+#include "WindowMessageIds.h"
 
 namespace {
 
@@ -98,7 +103,7 @@ std::string TfrmMain::OperatorText(OperatorField field) const {
     if (!offset)
         return {};
     std::lock_guard lock(operatorLock_);
-    return operator_.text(*offset).toStdString();
+    return operator_->text(*offset).toStdString();
 }
 
 void TfrmMain::SetOperatorText(OperatorField field, const std::string& value) {
@@ -106,13 +111,13 @@ void TfrmMain::SetOperatorText(OperatorField field, const std::string& value) {
     if (!offset)
         return;
     std::lock_guard lock(operatorLock_);
-    operator_.setText(*offset, QString::fromStdString(value));
+    operator_->setText(*offset, QString::fromStdString(value));
 }
 
 bool TfrmMain::OperatorFlagSet(OperatorFlag flag) const {
     std::lock_guard lock(operatorLock_);
     if (const auto offset = flagOffsetOf(flag))
-        return reinterpret_cast<const std::uint8_t*>(&operator_.record())[*offset] != 0;
+        return reinterpret_cast<const std::uint8_t*>(&operator_->record())[*offset] != 0;
     const auto found = windowFlags_.find(flag);
     return found != windowFlags_.end() && found->second;
 }
@@ -120,17 +125,17 @@ bool TfrmMain::OperatorFlagSet(OperatorFlag flag) const {
 void TfrmMain::SetOperatorFlag(OperatorFlag flag, bool value) {
     std::lock_guard lock(operatorLock_);
     if (const auto offset = flagOffsetOf(flag))
-        reinterpret_cast<std::uint8_t*>(&operator_.record())[*offset] = value ? 1 : 0;
+        reinterpret_cast<std::uint8_t*>(&operator_->record())[*offset] = value ? 1 : 0;
     else
         windowFlags_[flag] = value;
 }
 
 std::uint16_t TfrmMain::TradePort() const {
-    return static_cast<std::uint16_t>(operator_.record().TradeServerPort);
+    return static_cast<std::uint16_t>(operator_->record().TradeServerPort);
 }
 
 std::uint16_t TfrmMain::PushPort() const {
-    return static_cast<std::uint16_t>(operator_.record().PushServerPort);
+    return static_cast<std::uint16_t>(operator_->record().PushServerPort);
 }
 
 std::string TfrmMain::CheckValue() const {
@@ -185,14 +190,17 @@ void TfrmMain::AppendMarginLine(const std::string& line) {
 void TfrmMain::QueryMarginSettings(const std::string& position) {
     if (position == "e") {
         if (!accountFolder_.isEmpty() && TBailInfoFile::Write(accountFolder_, marginLines_)) {
-            QStringList lines;
-            for (const std::string& line : marginLines_)
-                lines << QString::fromStdString(line);
-            tradePages_->SetContractList(lines);
-            LoadExchangePages();
+            tradePages_->SetContractList(marginLineTexts());
+            if (queryWindows_->marginRatesShowing())
+                queryWindows_->fillMarginRates();
+            else
+                LoadExchangePages();
         }
         return;
     }
+    // The first page starts a new list: a refresh must not add the lines twice.
+    if (position.empty())
+        marginLines_.clear();
     if (!tradeComm_)
         return;
     QueryInput input = StartupQueryInput();
@@ -231,7 +239,7 @@ void TfrmMain::HandleUnionAuthAnswer(TBizUnpacker& reader) {
             unifiedAccess = true;
     }
     if (!unifiedAccess) {
-        PostToMainWindow(MsgStartupStep, MessageTag(), 0);
+        PostToMainWindow(MsgLoginStep, MessageTag(), 0);
         return;
     }
     // The unified-access library ("UnionAccessLogin") takes over here and posts the next

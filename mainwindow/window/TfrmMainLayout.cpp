@@ -80,6 +80,7 @@ void TfrmMain::BuildLayout() {
     };
     services.appLog = [this](const QString& line) { WriteLog(0, line); };
     AddTradePageServices(services);
+    addQueryWindowServices(services);
     tradePages_ = new TradeQueryPages(std::move(services), lower);
     tradePages_->setObjectName(QStringLiteral("pgcTrade"));
     lowerLayout->addWidget(tradePages_, 1);

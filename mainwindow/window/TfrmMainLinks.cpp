@@ -28,6 +28,9 @@
 #include "TfrmTestSpeed.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
+#include "MainWindowTimers.h"
+#include "OperatorRecord.h"
+#include "StatusLine.h"
 
 namespace {
 
@@ -112,8 +115,8 @@ int TfrmMain::GetSwitchSiteIndex() const {
 void TfrmMain::ApplySiteAnswer(const TSiteAnswer& answer) {
     SetOperatorText(OperatorField::TradeServer, answer.tradeAddress.toStdString());
     SetOperatorText(OperatorField::PushServer, answer.pushAddress.toStdString());
-    operator_.record().TradeServerPort = static_cast<std::int16_t>(answer.tradePort);
-    operator_.record().PushServerPort = static_cast<std::int16_t>(answer.pushPort);
+    operator_->record().TradeServerPort = static_cast<std::int16_t>(answer.tradePort);
+    operator_->record().PushServerPort = static_cast<std::int16_t>(answer.pushPort);
     SetOperatorText(OperatorField::TradeSafeLevel, answer.tradeSafeLevel.toStdString());
     SetOperatorText(OperatorField::TradeCommPwd, answer.tradeCommPwd.toStdString());
     SetOperatorText(OperatorField::TradeCertFile, answer.tradeCertFile.toStdString());
@@ -123,10 +126,10 @@ void TfrmMain::ApplySiteAnswer(const TSiteAnswer& answer) {
     SetOperatorText(OperatorField::PushCertFile, answer.pushCertFile.toStdString());
     SetOperatorText(OperatorField::PushCertPwd, answer.pushCertPwd.toStdString());
     SetOperatorText(OperatorField::SiteStation, answer.siteStation.toStdString());
-    operator_.setText(offsetof(TROperator, ServerVersion), answer.serverVersion);
-    operator_.setText(offsetof(TROperator, UpdateMode), answer.updateMode);
-    operator_.setText(offsetof(TROperator, ComponentVersions), answer.componentVersions);
-    TROperator& record = operator_.record();
+    operator_->setText(offsetof(TROperator, ServerVersion), answer.serverVersion);
+    operator_->setText(offsetof(TROperator, UpdateMode), answer.updateMode);
+    operator_->setText(offsetof(TROperator, ComponentVersions), answer.componentVersions);
+    TROperator& record = operator_->record();
     record.BookingEnabled = answer.bookingEnabled;
     record.HistoryQueryEnabled = answer.historyQueryEnabled;
     record.ReversePositionEnabled = answer.reverseButtonsEnabled;
@@ -145,7 +148,7 @@ void TfrmMain::SetOperatorFundAccount(const std::string& fundAccount) {
 }
 
 void TfrmMain::SetCaptionText(const QString& caption) {
-    operator_.setText(offsetof(TROperator, Caption), caption);
+    operator_->setText(offsetof(TROperator, Caption), caption);
 }
 
 void TfrmMain::StartOnlineUpdate() {
@@ -228,8 +231,8 @@ void TfrmMain::ConnectTradeLink() {
 
 void TfrmMain::LoginAfterConnect() {
     LoadClientParams();
-    const QString station = operator_.text(offsetof(TROperator, SiteStation)) + QLatin1Char(';') +
-                            operator_.text(offsetof(TROperator, LocalStation));
+    const QString station = operator_->text(offsetof(TROperator, SiteStation)) + QLatin1Char(';') +
+                            operator_->text(offsetof(TROperator, LocalStation));
     FixedText::write(userInfo_.opStation, station.toStdString());
     tradeComm_->SendLogin(userInfo_);
 }
@@ -342,7 +345,7 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
 }
 
 void TfrmMain::tmrReconnTimer() {
-    QTimer& timer = timers_.tmrReconn();
+    QTimer& timer = timers_->tmrReconn();
     timer.stop();
     try {
         TRCThreadManager* manager = ThreadManager();
@@ -396,13 +399,13 @@ void TfrmMain::SetServer(int link, const Server& server) {
     const bool trade = link == TradeLink;
     SetOperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer,
                     server.address.toStdString());
-    (trade ? operator_.record().TradeServerPort : operator_.record().PushServerPort) =
+    (trade ? operator_->record().TradeServerPort : operator_->record().PushServerPort) =
         static_cast<std::int16_t>(server.port);
     (trade ? tradeSiteName_ : pushSiteName_) = server.name;
 }
 
 void TfrmMain::StartReconnectTimer() {
-    timers_.tmrReconn().start();
+    timers_->tmrReconn().start();
 }
 
 void TfrmMain::SetSiteCaption(const QString& siteName) {

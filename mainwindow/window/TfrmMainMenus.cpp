@@ -15,6 +15,16 @@
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "WindowMessages.h"
+#include "MainMenus.h"
+#include "MainWindowTimers.h"
+#include "MessageHook.h"
+#include "OperatorRecord.h"
+#include "QuotePages.h"
+#include "StatusLine.h"
+#include "StatusSounds.h"
+#include "TradeSettings.h"
+#include "TrayIconHandler.h"
+#include "ViewOptions.h"
 
 namespace {
 
@@ -58,14 +68,14 @@ void TfrmMain::BuildFrame() {
                     status_->pnlBottom(), pgcPrice_, splPrice_->handle(1)},
         *this);
 
-    connect(&timers_.tmrQuotation(), &QTimer::timeout, this,
-            [this] { sounds_->QuotationTick(timers_.tmrQuotation()); });
+    connect(&timers_->tmrQuotation(), &QTimer::timeout, this,
+            [this] { sounds_->QuotationTick(timers_->tmrQuotation()); });
     // Follow-up order time-outs (every third tick) come with the follow-up orders.
-    timers_.setSystemSteps({
+    timers_->setSystemSteps({
         [this](int) { status_->ExchangeClockTick(); },
         [this](int) { status_->MessagePopupTick(); },
         [this](int) {
-            const TROperator& record = operator_.record();
+            const TROperator& record = operator_->record();
             if (record.UseAutoLock)
                 hook_->IdleTick(record.AutoLockSeconds);
         },
@@ -81,7 +91,7 @@ void TfrmMain::BuildFrame() {
 void TfrmMain::ApplyFrameSettings() {
     const TradeSettings& settings = *tradeSettings_;
     sounds_->ApplySettings(settings);
-    timers_.applyQuoteSound(settings.UseQuoSound);
+    timers_->applyQuoteSound(settings.UseQuoSound);
     menus_->item(QStringLiteral("NShowInfoHint"))->setChecked(settings.ShowInfoHint);
     menus_->item(QStringLiteral("NShowStatus"))->setChecked(settings.ShowStatus);
     menus_->item(QStringLiteral("mniShowToolBar"))->setChecked(settings.ShowToolBar);
@@ -121,11 +131,25 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         StartOnlineUpdate();
     else if (itemName == u"mniNExit")
         close();
+    else if (itemName == u"mniNQueryHisData")
+        mniNQueryHisDataClick();
+    else if (itemName == u"NShowCodeBailInfo")
+        NShowCodeBailInfoClick();
+    else if (itemName == u"NSelfPriceSelect")
+        OpenOwnListDialog(QuotePages::OwnSingle);
+    else if (itemName == u"mniNSelfArbiPriceSelect" && item != nullptr && item->isVisible())
+        OpenOwnListDialog(QuotePages::OwnArbit);
+    else if (itemName == u"NSelfExchPriceSelect")
+        NSelfExchPriceSelectClick();
+    else if (itemName == u"mniNPersonLink")
+        mniNPersonLinkClick();
+    else if (itemName == u"mniNAbout")
+        mniNAboutClick();
     // The other commands open windows that come with their dialogs.
 }
 
 void TfrmMain::ApplyStayOnTop(bool onTop) {
-    operator_.record().StayOnTop = onTop ? 1 : 0;
+    operator_->record().StayOnTop = onTop ? 1 : 0;
     const bool showing = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     // Changing the flag hides the window; it stays where it was.
@@ -152,12 +176,10 @@ WindowHandle TfrmMain::MainWindowHandle() const {
 void TfrmMain::AutoLockScreen() {}
 
 bool TfrmMain::ShowErrorMsg() const {
-    return operator_.record().ShowErrorMsg != 0;
+    return operator_->record().ShowErrorMsg != 0;
 }
 
 // The entrust log viewer comes with the service dialogs.
-void TfrmMain::OpenEntrustLog() {}
-
 void TfrmMain::OpenSystemMessages(int) {
     status_->MessagePopup().StopFlash();
     // The system message window comes with the service dialogs.

@@ -20,6 +20,12 @@
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
+#include "OperatorRecord.h"
+#include "TradeSettings.h"
+#include "DefaultAmounts.h"
+#include "TRCCommnGrid.h"
+#include "TradeQueryGuard.h"
+#include "StatusColors.h"
 
 namespace {
 
@@ -91,15 +97,15 @@ bool TfrmMain::BillUnconfirmed() const {
 }
 
 bool TfrmMain::OpenWithoutBillRight() const {
-    return operator_.record().OpenWithoutBillRight != 0;
+    return operator_->record().OpenWithoutBillRight != 0;
 }
 
 bool TfrmMain::ShfeMarketToLimitPrice() const {
-    return operator_.record().ShfeMOrderToHLPrice != 0;
+    return operator_->record().ShfeMOrderToHLPrice != 0;
 }
 
 bool TfrmMain::DonotClearLastEntrustData() const {
-    return operator_.record().DonotClearLastEntrustData != 0;
+    return operator_->record().DonotClearLastEntrustData != 0;
 }
 
 bool TfrmMain::AutoJumpToQuery() const {
@@ -107,7 +113,7 @@ bool TfrmMain::AutoJumpToQuery() const {
 }
 
 bool TfrmMain::UsePriceLink() const {
-    return operator_.record().UsePriceLink != 0;
+    return operator_->record().UsePriceLink != 0;
 }
 
 bool TfrmMain::FollowAsLastPrice() const {
@@ -115,11 +121,11 @@ bool TfrmMain::FollowAsLastPrice() const {
 }
 
 bool TfrmMain::OpenDropTodayAndHis() const {
-    return operator_.record().OpenDropTodayAndHis != 0;
+    return operator_->record().OpenDropTodayAndHis != 0;
 }
 
 bool TfrmMain::ShFirstCloseToday() const {
-    return operator_.record().SHFirstCloseToday != 0;
+    return operator_->record().SHFirstCloseToday != 0;
 }
 
 int TfrmMain::NormalDefaultKp() const {
@@ -230,7 +236,7 @@ void TfrmMain::LoadPriceLinkSettings() {
     defaultFocusField_ = DefaultFocusFieldOf(
         IniFile(tradeIni.path())
             .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order")));
-    operator_.record().UsePriceLink =
+    operator_->record().UsePriceLink =
         IniFile(tradeIni.path())
                 .readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true)
             ? 1
@@ -259,8 +265,12 @@ void TfrmMain::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
     std::memcpy(opStation, userInfo_.opStation, sizeof opStation);
 }
 
+bool TfrmMain::FillEntrustSet() const {
+    return tradeSettings_ && tradeSettings_->FillEntrust;
+}
+
 bool TfrmMain::ConfirmEntrustSet() const {
-    return operator_.record().ConfirmEntrust != 0;
+    return operator_->record().ConfirmEntrust != 0;
 }
 
 void TfrmMain::OrderSent(int handle, const std::string& order) {
@@ -292,15 +302,15 @@ void TfrmMain::WriteEntrustLog(const std::string& entry) {
     WriteLog(1, QString::fromStdString(entry));
 }
 
-void TfrmMain::AddTradePageServices(TradeQueryPages::Services& services) {
+void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // The dialogs and plug-in libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
     services.billUnconfirmed = [this] { return BillUnconfirmed() && !OpenWithoutBillRight(); };
     services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };
-    services.hasBankTransferRight = [this] { return operator_.record().BankTransferRight != 0; };
+    services.hasBankTransferRight = [this] { return operator_->record().BankTransferRight != 0; };
     services.reverseButtonsEnabled = [this] {
-        return operator_.record().ReversePositionEnabled != 0;
+        return operator_->record().ReversePositionEnabled != 0;
     };
     services.sendParkedOrder = [this](const OrderInput& order, const ArbitOrderInput& arbit,
                                       bool closeTodayAndClose) {
@@ -350,4 +360,36 @@ bool TfrmMain::btnPreEntrustClick() {
         return true;
     ShowReturnMessage(0, TransText(QStringLiteral("预埋单保存失败！"), '0'));
     return false;
+}
+
+bool TfrmMain::StayOnTop() const {
+    return operator_->record().StayOnTop != 0;
+}
+
+bool TfrmMain::SendCloseTodayAndClose(const OrderInput& record) {
+    return orderPanel_ && orderPanel_->SendCloseTodayAndClose(record);
+}
+
+int TfrmMain::FindDefaultAmount(const QString& code) const {
+    return DefaultAmounts::FindDefaultAmount(defaultAmountLines_, code);
+}
+
+void TfrmMain::CreateTradeIni() {
+    TradeIniFile(programFolder_, accountFolder_).CreateTradeIni();
+}
+
+void TfrmMain::WriteTradeIniInt(const QString& section, const QString& key, int value) {
+    TradeIniFile(programFolder_, accountFolder_).WriteTradeIniInt(section, key, value);
+}
+
+QColor TfrmMain::GetStatusColor(const QString& statusText) const {
+    return tradePages_ ? tradePages_->Colors().GetStatusColor(statusText) : QColor();
+}
+
+bool TfrmMain::CheckQueryRate() {
+    return !tradePages_ || tradePages_->Guard().CheckQueryRate();
+}
+
+int TfrmMain::ExportGrid(StringGrid* grid) {
+    return tradePages_ ? tradePages_->CommGrid().ExportToCsv(grid) : -1;
 }

@@ -15,6 +15,8 @@
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
+#include "MainWindowTimers.h"
+#include "TradeSettings.h"
 
 namespace {
 
@@ -28,8 +30,8 @@ void TfrmMain::CreateQuotePages() {
     if (!cache || !prices || quotePages_)
         return;
     quotePages_ = std::make_unique<QuotePages>(*pgcPrice_, *prices, *cache, *this);
-    connect(&timers_.tmrRefreshHQ(), &QTimer::timeout, this, [this] {
-        QTimer& timer = timers_.tmrRefreshHQ();
+    connect(&timers_->tmrRefreshHQ(), &QTimer::timeout, this, [this] {
+        QTimer& timer = timers_->tmrRefreshHQ();
         timer.stop();
         if (quotePages_)
             quotePages_->RefreshTick();
@@ -74,7 +76,7 @@ void TfrmMain::ApplyQuoteSettings() {
     if (quotePages_)
         quotePages_->ApplyFlashSettings(settings.UseHQFlash, settings.FlashShowTime,
                                         settings.UseQuotationNet);
-    timers_.applyQuoteFlash(settings.UseHQFlash && quotePages_, settings.FlashShowTime);
+    timers_->applyQuoteFlash(settings.UseHQFlash && quotePages_, settings.FlashShowTime);
 }
 
 void TfrmMain::UnsubscribeAllQuotes() {

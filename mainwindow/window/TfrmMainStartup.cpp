@@ -20,6 +20,7 @@
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "QueryWindows.h"
 #include "TAccountFolder.h"
 #include "TFuturesZ4Comm.h"
 #include "TQnFuMsgHint.h"
@@ -31,6 +32,15 @@
 #include "WindowLayout.h"
 #include "WindowMessages.h"
 #include "uTranslation.h"
+#include "MainMenus.h"
+#include "MainWindowTimers.h"
+#include "OperatorRecord.h"
+#include "QueryInput.h"
+#include "QuotePages.h"
+#include "StartupStepList.h"
+#include "StatusLine.h"
+#include "TradeSettings.h"
+#include "WindowMessageIds.h"
 
 namespace {
 
@@ -58,11 +68,11 @@ int numberOrZero(const QString& text) {
 } // namespace
 
 void TfrmMain::PostNextStep() {
-    WindowMessages::post(this, MsgStartupStep, CodecSettings::messageTag(), 0);
+    WindowMessages::post(this, MsgLoginStep, CodecSettings::messageTag(), 0);
 }
 
 void TfrmMain::RunStartupStep() {
-    const int step = startupSteps_.TakeNext();
+    const int step = startupSteps_->TakeNext();
     if (step < 0)
         return;
     try {
@@ -86,7 +96,7 @@ void TfrmMain::RunStep(int step) {
     }
     switch (step) {
     case 105: {
-        const TROperator& record = operator_.record();
+        const TROperator& record = operator_->record();
         if (record.UnifiedAuthEnabled && record.UnifiedAuthRight && tradeComm_)
             tradeComm_->UnionAuthQuery(userInfo_);
         else
@@ -131,7 +141,7 @@ void TfrmMain::RunStep(int step) {
         QueryInput input = StartupQueryInput();
         input.combineNo = 0;
         input.checkType = 1;
-        input.validDate = numberOrZero(operator_.text(offsetof(TROperator, init_date)));
+        input.validDate = numberOrZero(operator_->text(offsetof(TROperator, init_date)));
         tradeComm_->QuerySystemMessages(input);
         break;
     }
@@ -141,9 +151,9 @@ void TfrmMain::RunStep(int step) {
 }
 
 void TfrmMain::CheckClientVersion() {
-    const QString serverVersion = operator_.text(offsetof(TROperator, ServerVersion));
+    const QString serverVersion = operator_->text(offsetof(TROperator, ServerVersion));
     bool outdated = ClientVersionCheck::IsServerVersionNewer(serverVersion, ownVersion_);
-    const QString components = operator_.text(offsetof(TROperator, ComponentVersions));
+    const QString components = operator_->text(offsetof(TROperator, ComponentVersions));
     for (const QString& entry : components.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         if (outdated)
             break;
@@ -161,7 +171,7 @@ void TfrmMain::CheckClientVersion() {
         return;
     const QString title = QStringLiteral("系统提示");
     MessageBoxService& boxes = MessageBoxService::current();
-    switch (numberOrZero(operator_.text(offsetof(TROperator, UpdateMode)))) {
+    switch (numberOrZero(operator_->text(offsetof(TROperator, UpdateMode)))) {
     case 0:
         boxes.show(
             this,
@@ -220,7 +230,8 @@ bool TfrmMain::PrepareAccountFolder() {
 void TfrmMain::LoadClientParams() {
     IniFile clientIni(ClientIniPath());
     const ClientParams params = ClientParams::load(clientIni, ownVersion_);
-    params.applyTo(operator_);
+    params.applyTo(*operator_);
+    commFiledFlags_ = params.commFiledFlags;
     tradePages_->SetCommFiledFlags(params.commFiledFlags);
 }
 
@@ -228,7 +239,7 @@ void TfrmMain::LoadTradeSettings() {
     const TradeIniFile tradeIni(programFolder_, accountFolder_);
     tradeIni.CreateTradeIni();
     tradeSettings_ = std::make_unique<TradeSettings>(TradeSettings::load(tradeIni, false));
-    tradeSettings_->applyTo(operator_);
+    tradeSettings_->applyTo(*operator_);
     showNameOnTask_ = tradeSettings_->ShowNameOnTask;
     const QString clientName = QString::fromStdString(OperatorText(OperatorField::ClientName));
     UpdateCaption(clientName);
@@ -268,21 +279,27 @@ void TfrmMain::ApplyQuotePanelHeight(int priceHeight) {
 }
 
 void TfrmMain::SetUpAfterLogin() {
-    // The start-up waiting window comes with the service dialogs.
+    queryWindows_->showStartupProgress();
+    LetMessagesRun();
     LoadWindowPosition();
+    startupProgressStage(0);
     LoadTradeSettings();
     LoadPriceLinkSettings();
     LoadOwnQuoteList(QuotePages::OwnSingle);
+    startupProgressStage(1);
     ConnectPushLink();
+    startupProgressStage(2);
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
     tradePages_->PreEntrustList();
+    startupProgressStage(3);
     // Order panel style and the plug-in start record come with the order panel layout
     // and the plug-in host.
-    status_->StartMoveHint(operator_.text(offsetof(TROperator, MoveHint)));
+    status_->StartMoveHint(operator_->text(offsetof(TROperator, MoveHint)));
     if (quotePages_)
         pgcPrice_->setTabVisible(QuotePages::ArbitPage,
-                                 operator_.record().GeneralEntrustRight != 0);
+                                 operator_->record().GeneralEntrustRight != 0);
+    startupProgressStage(4);
     PostNextStep();
     LetMessagesRun();
     // With the push link up now, this also subscribes the own list's rows on screen.
@@ -290,24 +307,25 @@ void TfrmMain::SetUpAfterLogin() {
     pushAccounts_ << QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount)) +
                          QLatin1Char(';') +
                          QString::fromStdString(OperatorText(OperatorField::BranchNo));
-    timers_.tmrSys().start();
+    timers_->tmrSys().start();
 }
 
 void TfrmMain::ShowMainWindowStep() {
     // The condition-order and batch-order pages come with their libraries.
     tradePages_->setTabVisible(TradeQueryPages::PagePreEntrust,
-                               operator_.record().UsePreEntrust != 0);
-    btnPreEntrust_->setVisible(operator_.record().UsePreEntrust != 0);
+                               operator_->record().UsePreEntrust != 0);
+    btnPreEntrust_->setVisible(operator_->record().UsePreEntrust != 0);
     status_->SetSiteName(QString::fromStdString(FixedText::readTrimmed(userInfo_.siteName)));
     menus_->LoadMenuHotKeys(accountFolder_);
     if (pgcPrice_->count() > 0)
         pgcPrice_->setCurrentIndex(0);
     tradePages_->RefreshCurrentPage();
-    timers_.tmrRefresh().start();
-    orderPanel_->btnCancel->setVisible(operator_.record().UseCancel != 0);
+    timers_->tmrRefresh().start();
+    orderPanel_->btnCancel->setVisible(operator_->record().UseCancel != 0);
     hide();
     if (maxWindow_)
         setWindowState(windowState() | Qt::WindowMaximized);
+    queryWindows_->closeStartupProgress();
     // The saved transparency comes with the settings window; the window is opaque now.
     setWindowOpacity(1.0);
     show();

@@ -10,6 +10,9 @@
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
+#include "QuotePages.h"
+#include "StatusSounds.h"
+#include "TradeSettings.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "StringGrid.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,7 +29,44 @@ public:
             if (drawn)
                 return;
         }
-        QStyledItemDelegate::paint(painter, option, index);
+        // A text cell is drawn straight: its ground, then its text elided at the right
+        // within the style's margins, as the style would draw it. Going through the
+        // style costs several times more, and a quote page redraws thousands of cells a
+        // frame. Cells with a check box take the style's way.
+        const int column = index.column();
+        const int row = index.row() + 1;
+        const StringGridModel::Cell* cell = grid_->gridModel()->cellAt(column, row);
+        if (cell == nullptr || cell->checked) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const GridCellStyle style = grid_->cellStyle(column, row);
+        painter->fillRect(option.rect, style.background);
+        if (cell->text.isEmpty())
+            return;
+        const QWidget* widget = option.widget;
+        const int margin =
+            (widget ? widget->style() : QApplication::style())
+                ->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) +
+            1;
+        const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+        const QFontMetrics metrics(style.font);
+        // Summed character by character the width is taken from the font's cache instead
+        // of laying the text out; only a text that may not fit is measured whole.
+        int advance = 0;
+        for (const QChar c : cell->text)
+            advance += metrics.horizontalAdvance(c);
+        const QString shown =
+            advance < textRect.width()
+                ? cell->text
+                : metrics.elidedText(cell->text, Qt::ElideRight, textRect.width());
+        const int baseline =
+            textRect.top() + (textRect.height() - metrics.height()) / 2 + metrics.ascent();
+        painter->save();
+        painter->setFont(style.font);
+        painter->setPen(style.foreground);
+        painter->drawText(QPoint(textRect.left(), baseline), shown);
+        painter->restore();
     }
 
 protected:
@@ -301,6 +340,13 @@ void StringGrid::removeRows(int at, int count) {
 
 void StringGrid::clearRows(int from, int count) {
     model_->clearGridRows(from, count);
+}
+
+void StringGrid::paintEvent(QPaintEvent* event) {
+    QElapsedTimer painting;
+    painting.start();
+    QTableView::paintEvent(event);
+    lastPaintMs_ = double(painting.nsecsElapsed()) / 1e6;
 }
 
 void StringGrid::beginUpdate() {

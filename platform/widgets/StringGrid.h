@@ -100,6 +100,9 @@ public:
 
     // The style of one data cell as it will be drawn (colour handler applied).
     GridCellStyle cellStyle(int column, int row) const;
+    // How long the latest paint of the cells took, in milliseconds, so that a caller
+    // that rewrites many rows can pace itself by what a repaint costs.
+    double lastPaintMs() const { return lastPaintMs_; }
     const DrawCellHandler& drawCellHandler() const { return drawCellHandler_; }
 
     // The export form: one line per row from the header down; for each column in display
@@ -120,6 +123,7 @@ signals:
     void topLeftChanged();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -130,6 +134,7 @@ private:
 
     StringGridModel* model_;
     int updateDepth_ = 0;
+    double lastPaintMs_ = 0;
     bool activeRowShow_ = true;
     QColor activeRowColor_;
     bool applyingWidths_ = false;

@@ -8,7 +8,7 @@
 #include "AnswerBuilder.h"
 #include "AppPaths.h"
 #include "Cl_crypt32.h"
-#include "CommMessages.h"
+#include "WindowMessageIds.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
 #include "GbkText.h"
@@ -64,7 +64,7 @@ TEST(LoginAnswer, SuccessStoresTheOperatorAndPostsAccepted) {
         EXPECT_EQ(check[1 + k * (d + 1)], std::string("20240105")[k - 1]) << check;
     }
     EXPECT_EQ(host.TakePosted(),
-              (std::vector<Posted>{{4242, CommMessages::MsgLoginResult, 0x5A17, 0}}));
+              (std::vector<Posted>{{4242, MsgLoginResult, 0x5A17, 0}}));
 }
 
 TEST(LoginAnswer, RightLettersSetTheirFlagsOnly) {
@@ -109,7 +109,7 @@ TEST(LoginAnswer, RefusalKeepsTheOperatorAndPostsRefused) {
     EXPECT_EQ(host.OperatorText(OperatorField::FundAccount), "80001");
     EXPECT_EQ(host.checkValue, "8249560317");
     EXPECT_EQ(host.TakePosted(),
-              (std::vector<Posted>{{77, CommMessages::MsgLoginResult, 0x5A17, -1}}));
+              (std::vector<Posted>{{77, MsgLoginResult, 0x5A17, -1}}));
 }
 
 TEST(Dispatcher, FunctionOutsideTheTableDoesNothing) {
@@ -349,7 +349,7 @@ TEST(UnionAuthAnswer, SkippableCodesGoOnOthersAreFatal) {
         Dispatch(host, 719022, 2, Refusal(code, "x"));
         EXPECT_EQ(host.TakePosted(),
                   (std::vector<Posted>{
-                      {FakeCommHost::MainWindow, CommMessages::MsgLoginStep, 0x5A17, 0}}));
+                      {FakeCommHost::MainWindow, MsgLoginStep, 0x5A17, 0}}));
         EXPECT_TRUE(host.unionAuthErrors.empty());
     }
     FakeCommHost fatal;

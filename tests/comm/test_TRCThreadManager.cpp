@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -21,9 +22,13 @@ namespace {
 // Records the window work and on which thread it ran.
 class RecordingWindow : public IWorkerWindow {
 public:
-    void ApplyQuote(const THqData& r) override { Note("quote " + std::string(r.ContractCode)); }
+    void ApplyQuote(const THqData& r) override {
+        Note("quote " + std::string(r.ContractCode));
+        applied.push_back(std::string(r.ContractCode) + " " + std::to_string(int(r.CurrentPrice)));
+    }
     void ApplyArbitQuote(const TArbitHqData& r) override {
         Note("arbit " + std::string(r.ArbitCode));
+        applied.push_back(std::string(r.ArbitCode) + " " + std::to_string(int(r.BuyPrice)));
     }
     void ApplyEntrustBack(const TEntrustBackData& r, const QString& time) override {
         Note("entrust " + std::to_string(r.entrustNo) + " " + time.toStdString());
@@ -41,8 +46,10 @@ public:
              (field ? field->AsString() : std::string("-")));
     }
 
+    // Runs the UI thread until `count` notes came, within a patience of ten seconds.
     std::vector<std::string> Wait(std::size_t count) {
-        for (int round = 0; round < 20000; ++round) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
             {
                 std::lock_guard guard(notesLock_);
                 if (notes_.size() >= count)
@@ -54,6 +61,8 @@ public:
         return notes_;
     }
     bool offUiThread = false;
+    // "code price" of every quote and combination quote applied; UI thread only.
+    std::vector<std::string> applied;
 
 private:
     void Note(const std::string& text) {
@@ -176,6 +185,51 @@ TEST_F(TRCThreadManagerTest, AFloodOfQuotesReachesTheUiThreadWholeAndInOrder) {
     const std::vector<std::string> notes = window.Wait(expected.size());
     manager.StopWorkers();
     EXPECT_EQ(notes, expected);
+    EXPECT_FALSE(window.offUiThread);
+}
+
+// Quotes pile up while the UI thread is busy: each contract goes over with its newest
+// quote, once a hand-over, the combinations after the contracts their legs read.
+TEST_F(TRCThreadManagerTest, QuotesPilingUpGoOverAsTheNewestOfEachContract) {
+    RecordingWindow window;
+    TRCThreadManager manager(&window);
+    manager.StartWorkers();
+    constexpr int Rounds = 5000;
+    for (int price = 1; price <= Rounds; ++price) {
+        TArbitHqData arbit{};
+        std::strcpy(arbit.ArbitCode, "ag2606&ag2607");
+        arbit.BuyPrice = price;
+        manager.QuoteWorker()->Enqueue(&arbit, sizeof arbit, QueueKind::ArbitQuote);
+        for (const char* code : {"ag2606", "ag2607"}) {
+            THqData quote{};
+            std::strcpy(quote.ContractCode, code);
+            quote.CurrentPrice = price;
+            manager.QuoteWorker()->Enqueue(&quote, sizeof quote, QueueKind::Quote);
+        }
+    }
+    const std::string newest = " " + std::to_string(Rounds);
+    const auto last = [&](const std::string& code) {
+        std::string found;
+        for (const std::string& entry : window.applied)
+            if (entry.rfind(code + " ", 0) == 0)
+                found = entry;
+        return found;
+    };
+    for (int round = 0; round < 1000 && (last("ag2606") != "ag2606" + newest ||
+                                         last("ag2607") != "ag2607" + newest ||
+                                         last("ag2606&ag2607") != "ag2606&ag2607" + newest);
+         ++round)
+        window.Wait(window.applied.size() + 1);
+    manager.StopWorkers();
+
+    EXPECT_EQ(last("ag2606"), "ag2606" + newest);
+    EXPECT_EQ(last("ag2607"), "ag2607" + newest);
+    EXPECT_EQ(last("ag2606&ag2607"), "ag2606&ag2607" + newest);
+    // The worker hands over what it took up to the moment it caught up, then, once the UI
+    // thread runs, the rest: two hand-overs of at most three records each, the last one
+    // ending with the combination.
+    EXPECT_LE(window.applied.size(), 6u);
+    EXPECT_EQ(window.applied.back(), "ag2606&ag2607" + newest);
     EXPECT_FALSE(window.offUiThread);
 }
 

@@ -10,5 +10,5 @@ void FakeLoginHost::ConnectTradeLink() {
         duringConnect();
     if (loginResult)
         WindowMessages::post(static_cast<WindowHandle>(userInfo.windowHandle),
-                             TfrmLogin::MsgLoginResult, CodecSettings::messageTag(), *loginResult);
+                             MsgLoginResult, CodecSettings::messageTag(), *loginResult);
 }

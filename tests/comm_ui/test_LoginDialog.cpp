@@ -154,7 +154,7 @@ TEST_F(LoginDialog, SiteAnsweredTwiceConnectsOnce) {
     host_.loginResult.reset();
     dialog.btnLoginClick();
     ASSERT_TRUE(runUntil([&] { return host_.connectCalls == 1; }));
-    WindowMessages::post(&dialog, TfrmLogin::MsgSiteAnswered, 0, 0);
+    WindowMessages::post(&dialog, MsgSiteAnswered, 0, 0);
     runFor(50);
     EXPECT_EQ(host_.connectCalls, 1);
     EXPECT_EQ(dialog.timeOutCounter(), TfrmLogin::kTimeOutTicks);

@@ -225,6 +225,37 @@ TEST_F(ParkedOrders, AddRefusesAnotherRootAndACorruptFile) {
     }
 }
 
+TEST_F(ParkedOrders, ModifyRewritesOnlySideOpenClosePriceAndLotsOfItsEntry) {
+    ASSERT_EQ(TBusinessToolKit::AddPreEntrust(fileName, order, "09:30:01"), "1");
+    ASSERT_EQ(TBusinessToolKit::AddPreEntrust(fileName, order, "09:31:00"), "2");
+    ASSERT_TRUE(TBusinessToolKit::ModifyPreEntrust(fileName, "1", "2", "4", "3490", "5"));
+    const QByteArray expected = GbkText::fromQString(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"gbk\"?>\n"
+                       "<PreEntrust version=\"1.0\" count=\"2\">\n"
+                       "  <enum id=\"1\" code=\"a0901\" bs=\"2\" kp=\"4\" price=\"3490\" "
+                       "amount=\"5\" hedge=\"0\" time=\"09:30:01\" "
+                       "uplimitprice=\"3600\" downlimitprice=\"3400\" "
+                       "futures_account=\"0123456789\" status=\"0\" />\n"
+                       "  <enum id=\"2\" code=\"a0901\" bs=\"1\" kp=\"1\" price=\"3500.5\" "
+                       "amount=\"2\" hedge=\"0\" time=\"09:31:00\" "
+                       "uplimitprice=\"3600\" downlimitprice=\"3400\" "
+                       "futures_account=\"0123456789\" status=\"0\" />\n"
+                       "</PreEntrust>\n"));
+    EXPECT_EQ(fileBytes(fileName), expected);
+
+    // An unknown entry, a corrupt file or a missing one change nothing.
+    EXPECT_FALSE(TBusinessToolKit::ModifyPreEntrust(fileName, "3", "1", "1", "1", "1"));
+    EXPECT_EQ(fileBytes(fileName), expected);
+    QFile::remove(fileName);
+    copyFixture("corrupt.xml");
+    const QByteArray corrupt = fileBytes(fileName);
+    EXPECT_FALSE(TBusinessToolKit::ModifyPreEntrust(fileName, "1", "1", "1", "1", "1"));
+    EXPECT_EQ(fileBytes(fileName), corrupt);
+    QFile::remove(fileName);
+    EXPECT_FALSE(TBusinessToolKit::ModifyPreEntrust(fileName, "1", "1", "1", "1", "1"));
+    EXPECT_FALSE(QFile::exists(fileName));
+}
+
 TEST_F(ParkedOrders, ASingleOrderRoundTripsIntoItsRecord) {
     ASSERT_EQ(TBusinessToolKit::AddPreEntrust(fileName, order, "09:30:01"), "1");
     OrderInput read{};

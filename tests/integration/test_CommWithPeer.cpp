@@ -4,6 +4,7 @@
 #include <QTime>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,11 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "BizPacket.h"
-#include "CommMessages.h"
+#include "WindowMessageIds.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
 #include "TBailInfoFile.h"
 #include "TFuturesZ4Comm.h"
+#include "TPreParePack.h"
 #include "TProcessRecvData.h"
 #include "TestPeer.h"
 
@@ -133,7 +135,7 @@ TEST_F(CommWithPeer, LoginThenStartupAnswersReachTheirHandlers) {
 
     trade->SendLogin(host.userInfo);
     EXPECT_EQ(host.TakePosted(),
-              (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, 0}}));
+              (std::vector<Posted>{{4711, MsgLoginResult, 0x5A17, 0}}));
     EXPECT_TRUE(host.loggedIn);
     EXPECT_EQ(host.OperatorText(OperatorField::ClientName), "张三");
     EXPECT_EQ(std::string(host.userInfo.clientId), "CID80001");
@@ -161,7 +163,7 @@ TEST_F(CommWithPeer, LoginThenStartupAnswersReachTheirHandlers) {
     trade->QuerySystemMessages(query);
     trade->SendClientInfo('S', 'I', "5.0std_login");
     EXPECT_EQ(host.TakePosted(), std::vector<Posted>(6, {FakeCommHost::MainWindow,
-                                                         CommMessages::MsgLoginStep, 0x5A17, 0}));
+                                                         MsgLoginStep, 0x5A17, 0}));
 
     const std::set<int> expected = {1500, 1510, 1528, 1532, 1535, 1016, 1060};
     std::set<int> handled;
@@ -231,7 +233,7 @@ TEST_F(CommWithPeer, RefusedLoginsPostRefusedWithTheirText) {
         host.loginError.clear();
         trade->SendLogin(info);
         EXPECT_EQ(host.TakePosted(),
-                  (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, -1}}))
+                  (std::vector<Posted>{{4711, MsgLoginResult, 0x5A17, -1}}))
             << c.name;
         EXPECT_EQ(host.loginError, c.loginError) << c.name;
         EXPECT_FALSE(host.loggedIn) << c.name;
@@ -256,7 +258,7 @@ TEST_F(CommWithPeer, ALateLoginAnswerIsNeverTakenAsAccepted) {
     // The link still serves the next login.
     trade->SendLogin(host.userInfo);
     EXPECT_EQ(host.TakePosted(),
-              (std::vector<Posted>{{4711, CommMessages::MsgLoginResult, 0x5A17, 0}}));
+              (std::vector<Posted>{{4711, MsgLoginResult, 0x5A17, 0}}));
 }
 
 TEST_F(CommWithPeer, SynchronousJudgementOfTheReturnCodes) {
@@ -300,6 +302,46 @@ TEST_F(CommWithPeer, SynchronousJudgementOfTheReturnCodes) {
     const std::size_t shown = host.returnMessages.size();
     trade->ConfirmBill(BillConfirmInput{});
     EXPECT_EQ(host.returnMessages.size(), shown);
+}
+
+// Requests sent one after another on one thread leave each with the bytes a new packer
+// gives it: the longer order first, so nothing of it may remain in the shorter ones.
+TEST_F(CommWithPeer, RequestsInARowCarryExactlyTheirOwnBodies) {
+    StartPeer();
+    ASSERT_EQ(ConnectTrade(), 0);
+    ASSERT_TRUE(TradeReady());
+    OrderInput order{};
+    FixedText::write(order.fund_account, "80001");
+    FixedText::write(order.password, "111111");
+    FixedText::write(order.op_station, "PC-ST;001122AABBCC");
+    FixedText::write(order.futures_account, "DL80001");
+    FixedText::write(order.contract_code, "m2501");
+    FixedText::write(order.entrust_bs, "1");
+    FixedText::write(order.futures_direction, "1");
+    FixedText::write(order.futu_entrust_price, "3050");
+    FixedText::write(order.entrust_amount, "2");
+    FixedText::write(order.hedge_type, "0");
+    order.entrust_no = 1001;
+    ASSERT_TRUE(trade->PlaceEntrust(order));
+    trade->GetExchangeTime(host.userInfo);
+    ASSERT_TRUE(trade->WithdrawEntrust(order));
+    ASSERT_TRUE(peer->WaitForRequests(1005, 1, kPatience));
+
+    const auto fresh = [&](const std::function<void(TBizPacker&)>& pack) {
+        const auto packer = CreateBizPacker(TBizFormat::Format1);
+        pack(*packer);
+        return std::string(packer->GetBuffer(), packer->GetLength());
+    };
+    const std::vector<std::pair<int, std::string>> expected = {
+        {1004, fresh([&](TBizPacker& p) { TPreParePack::PackPlaceEntrust(p, host, order); })},
+        {1528,
+         fresh([&](TBizPacker& p) { TPreParePack::PackGetExchangeTime(p, host, host.userInfo); })},
+        {1005, fresh([&](TBizPacker& p) { TPreParePack::PackWithdrawEntrust(p, host, order); })},
+    };
+    std::vector<std::pair<int, std::string>> sent;
+    for (const TestPeer::Request& request : peer->Received())
+        sent.emplace_back(request.functionNo, request.body);
+    EXPECT_EQ(sent, expected);
 }
 
 TEST_F(CommWithPeer, CommunicationPasswordIsCheckedAndNeverInTheErrorText) {

@@ -1,11 +1,17 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +40,7 @@
 #include "OrderPanel.h"
 #include "PeerData.h"
 #include "PushIssueType.h"
+#include "QueryWindows.h"
 #include "QuotePages.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -41,9 +48,15 @@
 #include "StringGrid.h"
 #include "TPasswordEdit.h"
 #include "TestPeer.h"
+#include "TfrmLogView.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
+#include "TfrmQueryBail.h"
+#include "TfrmQueryHisdata.h"
+#include "TfrmSelfPriceSelect.h"
 #include "TradeQueryPages.h"
+#include "MainWindowTimers.h"
+#include "OperatorRecord.h"
 
 namespace {
 
@@ -648,6 +661,195 @@ TEST_F(MainWindowWithPeer, TheWindowGoesWhileQuotesAndAnswersStillArrive) {
     for (const TestPeer::Request& request : peer->Received())
         logouts += request.functionNo == 1060 && !request.pushLink;
     EXPECT_GE(logouts, 6u); // a login and a logout record each round
+}
+
+// Runs `act` on the next modal window once it shows, then lets it go.
+void WhenModal(const std::function<void(QWidget*)>& act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = nullptr;
+        runUntil([&] { return (modal = QApplication::activeModalWidget()) != nullptr; });
+        if (!modal)
+            return;
+        act(modal);
+        if (modal->isVisible())
+            modal->close();
+    });
+}
+
+QStringList Column(const StringGrid* grid, const char* name) {
+    QStringList cells;
+    const int column = grid->columnByName(QString::fromLatin1(name));
+    for (int row = 1; column >= 0 && row < grid->rowCount(); ++row)
+        cells << grid->cell(column, row).trimmed();
+    return cells;
+}
+
+TEST_F(MainWindowWithPeer, HistoryQueryShowsTheDealsOfThreeDays) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    const std::size_t mark = peer->Received().size();
+    QStringList dealNos, dates, prices;
+    WhenModal([&](QWidget* modal) {
+        auto* history = qobject_cast<TfrmQueryHisdata*>(modal);
+        ASSERT_NE(history, nullptr);
+        // The pickers start on the day before the trading date 2024-01-05.
+        EXPECT_EQ(history->endPicker(TfrmQueryHisdata::TabBusin)->date(), QDate(2024, 1, 4));
+        QTabBar* tabs = history->pages()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {},
+                          tabs->tabRect(TfrmQueryHisdata::TabBusin).center());
+        history->startPicker(TfrmQueryHisdata::TabBusin)->setDate(QDate(2024, 1, 2));
+        QTest::mouseClick(history->findChild<QPushButton*>(QStringLiteral("btnQueryBusin")),
+                          Qt::LeftButton);
+        const StringGrid* deals = history->gridOf(TfrmQueryHisdata::TabBusin);
+        runUntil([&] { return Column(deals, "RealNo").size() == 3; });
+        dealNos = Column(deals, "RealNo");
+        dates = Column(deals, "RealDate");
+        prices = Column(deals, "RealPrice");
+    });
+    window.MenuCommand(QStringLiteral("mniNQueryHisData"));
+    EXPECT_EQ(dealNos, (QStringList{"D4801", "D4811", "D4821"})) << Diagnosis();
+    EXPECT_EQ(dates, (QStringList{"20240102", "20240103", "20240104"}));
+    EXPECT_EQ(prices, (QStringList{"3010", "3035", "801.5"}));
+    const std::vector<TestPeer::Request> received = peer->Received();
+    const auto query =
+        std::find_if(received.begin() + std::ptrdiff_t(mark), received.end(),
+                     [](const TestPeer::Request& r) { return r.functionNo == 1507; });
+    ASSERT_NE(query, received.end());
+    EXPECT_EQ(query->fields.at("begin_date"), "20240102");
+    EXPECT_EQ(query->fields.at("end_date"), "20240104");
+    EXPECT_EQ(query->fields.at("position_str"), "99999999");
+}
+
+TEST_F(MainWindowWithPeer, MarginRatesOfAContractAndTheirRefresh) {
+    TfrmMain window;
+    ASSERT_TRUE(StartUp(window)) << Diagnosis();
+    window.MenuCommand(QStringLiteral("NShowCodeBailInfo"));
+    TfrmQueryBail* bail = window.queryWindows()->marginRatesWindow();
+    ASSERT_NE(bail, nullptr);
+    ASSERT_TRUE(bail->isVisible());
+    QTest::keyClicks(bail->valueEdit(), QStringLiteral("cu2501"));
+    QTest::keyClick(bail->valueEdit(), Qt::Key_Return);
+    const StringGrid* grid = bail->grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    QStringList row;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        row << grid->cell(column, 1);
+    EXPECT_EQ(row, (QStringList{"上海", "cu2501", "铜2501", "5", "10", "1", "500", "8%"}));
+
+    // A refresh asks for the margins again and refills the grid, unfiltered, once complete.
+    const std::size_t before = peer->Received().size();
+    QTest::mouseClick(bail->refreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(runUntil([&] {
+        const std::vector<TestPeer::Request> received = peer->Received();
+        return std::any_of(received.begin() + std::ptrdiff_t(before), received.end(),
+                           [](const TestPeer::Request& r) { return r.functionNo == 1510; }) &&
+               bail->grid()->rowCount() == 9;
+    })) << Diagnosis();
+    EXPECT_EQ(window.MarginList().size(), 8u) << "the refresh starts a new list";
+}
+
+TEST_F(MainWindowWithPeer, AnOwnListBuiltInTheDialogShowsMovingQuotes) {
+    TfrmMain window;
+    window.resize(1000, 700);
+    ASSERT_TRUE(StartUp(window)) << Diagnosis();
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TfrmSelfPriceSelect*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        for (const auto& [exchange, entry] :
+             {std::pair{1, "m2501|豆粕2501"}, std::pair{2, "cu2501|铜2501"}}) {
+            QComboBox* box = dialog->exchangeBox();
+            box->setFocus();
+            while (box->currentIndex() < exchange)
+                QTest::keyClick(box, Qt::Key_Down);
+            const QList<QListWidgetItem*> found =
+                dialog->available()->findItems(QString::fromUtf8(entry), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << entry;
+            const QPoint at = dialog->available()->visualItemRect(found[0]).center();
+            QTest::mouseClick(dialog->available()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(dialog->available()->viewport(), Qt::LeftButton, {}, at);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    window.MenuCommand(QStringLiteral("NSelfPriceSelect"));
+    EXPECT_EQ(readGbk(inProgram(QStringLiteral("80001/SelectPriceCode.ini"))),
+              QStringLiteral("m2501|豆粕2501|F2\r\ncu2501|铜2501|F3\r\n"));
+    const StringGrid& own = window.Quotes()->Grid(QuotePages::OwnPage);
+    ASSERT_EQ(own.rowCount(), 3);
+    EXPECT_EQ(CellOf(own, "Code", 2), u"cu2501");
+    // The peer pushes to its subscribers: the rows' subscription must have arrived.
+    const QStringList both = {QStringLiteral("m2501"), QStringLiteral("cu2501")};
+    ASSERT_TRUE(runUntil([&] {
+        const std::vector<QStringList> subscribed = QuoteSubscriptions(0);
+        return std::find(subscribed.begin(), subscribed.end(), both) != subscribed.end();
+    })) << Diagnosis();
+    ASSERT_TRUE(peer->SetMarketPrice("cu2501", 75500));
+    EXPECT_TRUE(runUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"75500"; }))
+        << Diagnosis();
+    ASSERT_TRUE(peer->SetMarketPrice("cu2501", 75620));
+    EXPECT_TRUE(runUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"75620"; }))
+        << Diagnosis();
+}
+
+TEST_F(MainWindowWithPeer, TheOrderLogViewerReadsBackTheDaysOrders) {
+    peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    OrderPanel& panel = *window.EntrustPanel();
+    for (const char* price : {"3150", "3160"}) {
+        ASSERT_TRUE(EnterClose(panel, QString::fromLatin1(price), QStringLiteral("1")))
+            << Diagnosis();
+        ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
+    }
+    ASSERT_TRUE(peer->WaitForRequests(1004, 2, 10s));
+    window.MenuCommand(QStringLiteral("mniNEntrustLog"));
+    TfrmLogView* viewer = window.queryWindows()->orderLogWindow();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->isVisible());
+    const auto orderLines = [&] {
+        return viewer->memo()->toPlainText().count(QStringLiteral("委托单:合约:m2501|"));
+    };
+    // The log writer works on its own thread: refresh until both lines are there.
+    EXPECT_TRUE(runUntil([&] {
+        if (orderLines() < 2)
+            QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("btnRefresh")),
+                              Qt::LeftButton);
+        return orderLines() == 2;
+    })) << viewer->memo()->toPlainText().toStdString()
+        << viewer->logPath().toStdString() << " "
+        << QDir(inProgram(QStringLiteral("80001/Log"))).entryList().join(',').toStdString();
+    EXPECT_EQ(viewer->totalLabel()->text(), QStringLiteral("共1页"));
+    EXPECT_FALSE(viewer->memo()->toPlainText().contains(TfrmLogView::unreadableLine()));
+}
+
+TEST_F(MainWindowWithPeer, OwnCombinationsOfAnExchangeComeFromTheServerOnce) {
+    TfrmMain window;
+    ASSERT_TRUE(StartUp(window)) << Diagnosis();
+    QStringList offered;
+    bool emptyFirst = false;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TfrmSelfPriceSelect*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QComboBox* box = dialog->exchangeBox();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down); // Dalian: no combination file yet
+        emptyFirst = dialog->available()->count() == 0;
+        runUntil([&] { return dialog->available()->count() == 2; });
+        for (int i = 0; i < dialog->available()->count(); ++i)
+            offered << dialog->available()->item(i)->text();
+        QTest::keyClick(box, Qt::Key_Up);
+        QTest::keyClick(box, Qt::Key_Down);
+    });
+    window.MenuCommand(QStringLiteral("mniNSelfArbiPriceSelect"));
+    EXPECT_TRUE(emptyFirst);
+    EXPECT_EQ(offered, (QStringList{"SP m2501&m2505", "SPC m2501&y2501"})) << Diagnosis();
+    // Zhengzhou, shown first, and Dalian were each asked for once.
+    std::vector<std::string> asked;
+    for (const TestPeer::Request& request : Requests(false))
+        if (request.functionNo == 1533)
+            asked.push_back(request.fields.at("futu_exch_type"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"F1", "F2"}));
+    EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("80001/SelectArbiPriceCode.ini"))))
+        << "closed without OK";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,44 @@ TEST(TestPeerBook, MarginPagesFollowThePositionText) {
     EXPECT_EQ(codes.size(), 8u);
     EXPECT_EQ(codes.front(), "SR2501");
     EXPECT_EQ(codes.back(), "T2503");
+}
+
+// The exchange clocks of one answer: "HHMMsssss" each, all read at one moment, apart by
+// the offsets of the data file (F2 60 s ahead, F3 120 s behind, F4 sent 500 ms early).
+TEST(TestPeerBook, ExchangeClocksAreNineDigitsApartByTheirOffsets) {
+    const auto data = PeerData::Load(PeerData::DefaultFile());
+    ASSERT_TRUE(data);
+    TestPeer peer(*data);
+    TestPeer::Request request;
+    request.functionNo = 1528;
+    request.fields = {{"fund_account", "80001"},
+                      {"password", "111111"},
+                      {"check_field", ValidCheck("20240105")}};
+    const TestPeer::Answer answer = peer.AnswerFor(request);
+    ASSERT_EQ(answer.returnCode, 0);
+    const auto reader = Open(answer.body);
+    std::map<std::string, long long> clocks;
+    for (; !reader->Eof(); reader->Next()) {
+        const std::string text = reader->GetField(std::string_view("curr_time"))->AsString();
+        ASSERT_EQ(text.size(), 9u) << text;
+        ASSERT_EQ(text.find_first_not_of("0123456789"), std::string::npos) << text;
+        const long long hours = std::stoll(text.substr(0, 2));
+        const long long minutes = std::stoll(text.substr(2, 2));
+        const long long millis = std::stoll(text.substr(4));
+        ASSERT_LT(hours, 24) << text;
+        ASSERT_LT(minutes, 60) << text;
+        ASSERT_LT(millis, 60000) << text;
+        clocks[reader->GetField(std::string_view("futu_exch_type"))->AsString()] =
+            (hours * 60 + minutes) * 60000 + millis;
+    }
+    ASSERT_EQ(clocks.size(), 4u);
+    const long long day = 24LL * 3600 * 1000;
+    const auto apart = [&](const char* exchange) {
+        return ((clocks[exchange] - clocks["F1"]) % day + day) % day;
+    };
+    EXPECT_EQ(apart("F2"), 60000);
+    EXPECT_EQ(apart("F3"), day - 120000);
+    EXPECT_EQ(apart("F4"), day - 500);
 }
 
 TEST(TestPeerBook, RefusesWithErrorNoAndInfo) {

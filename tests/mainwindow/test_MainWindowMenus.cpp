@@ -24,6 +24,7 @@
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "TrayIcon.h"
+#include "MainWindowTimers.h"
 
 namespace {
 

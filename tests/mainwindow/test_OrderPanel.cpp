@@ -754,7 +754,7 @@ protected:
             grid.addColumn(column);
         }
         grid.setRowCount(2);
-        Row("M2501", "95", "90", "100", "101", "86");
+        Row("m2501", "95", "90", "100", "101", "86");
         host.quoteGrid = &grid;
         host.amountLines = {QStringLiteral("y,1,1,0,0,1"), QStringLiteral("m,3,4,2,0,1")};
     }
@@ -782,15 +782,34 @@ TEST_F(QuickFillTest, PriceLinkFillsLotsAndPriceWithinTheLimits) {
     for (const auto& c : cases) {
         host.amountLines[1] = QStringLiteral("m,3,4,%1,0,1").arg(QString::fromLatin1(c.offset));
         grid.setCell(2, 1, QString::fromLatin1(c.bid));
-        panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+        panel.cbbEntrustCode->setEditText(QStringLiteral("M2501"));
         panel.SelectSide(c.side);
         panel.QuickFillFromQuoteRow();
         EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), c.price) << c.offset;
         EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), c.lots) << c.offset;
-        EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "M2501");
+        EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "m2501");
     }
-    EXPECT_EQ(host.contractQueries.back(), "M2501");
-    EXPECT_EQ(host.selectedRows.back(), "M2501");
+    EXPECT_EQ(host.contractQueries.back(), "m2501");
+    EXPECT_EQ(host.selectedRows.back(), "m2501");
+}
+
+TEST_F(QuickFillTest, ALineIsTakenOnlyInTheCodesOwnLetterCase) {
+    // "M" is not the product of "m2501": nothing is filled, the check is still sent.
+    host.amountLines = {QStringLiteral("M,3,4,2,0,1"), QStringLiteral("M2501,5,6,2,0,1")};
+    panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+    panel.SelectSide(0);
+    panel.edtEntrustPrice->setText(QStringLiteral("77"));
+    panel.edtEntrustAmount->setText(QStringLiteral("9"));
+    panel.QuickFillFromQuoteRow();
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "77");
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "9");
+    EXPECT_EQ(host.contractQueries.back(), "m2501");
+
+    // The contract's own line comes before its product's, wherever it stands.
+    host.amountLines = {QStringLiteral("m,3,4,2,0,1"), QStringLiteral("m2501,5,6,0,0,1")};
+    panel.QuickFillFromQuoteRow();
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "100");
+    EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "5");
 }
 
 TEST_F(QuickFillTest, SideChangeRunsItAndAnUnknownRowGivesZero) {
@@ -861,11 +880,11 @@ TEST_F(OrderPanelTest, ArrowKeysStepPriceAndLotsByTheSettings) {
 }
 
 TEST_F(QuickFillTest, EnterInTheCodeBoxRunsTheQuickFill) {
-    panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+    panel.cbbEntrustCode->setEditText(QStringLiteral("M2501"));
     int key = Qt::Key_Return;
     panel.cbbEntrustCodeKeyDown(panel.cbbEntrustCode, key, Qt::NoModifier);
     EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "4");
-    EXPECT_EQ(host.contractQueries, std::vector<std::string>{"M2501"});
+    EXPECT_EQ(host.contractQueries, std::vector<std::string>{"m2501"});
 }
 
 TEST_F(OrderPanelTest, FillOfAnOpeningOrderPreparesItsClosingOrder) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QThread>
@@ -19,18 +20,27 @@
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "IHostServices.h"
 #include "IniFile.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
 #include "ManualClock.h"
+#include "OperatorRecord.h"
 #include "MessageBoxService.h"
+#include "OrderPanel.h"
+#include "QuotePages.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "TRCThreadManager.h"
 #include "TToolKit.h"
 #include "TfrmMain.h"
 #include "TrayIcon.h"
+#include "WindowMessageIds.h"
 #include "WindowMessages.h"
+#include "MainWindowTimers.h"
+#include "OperatorRecord.h"
+#include "TradeQueryPages.h"
+#include "TradeSettings.h"
 
 namespace {
 
@@ -341,7 +351,7 @@ TEST_F(TfrmMainTest, AcceptedLoginPostsTheFirstStartUpStep) {
     EXPECT_EQ(steps, 1);
 
     // A start-up message without the tag is not the program's own.
-    WindowMessages::post(&window, TfrmMain::MsgStartupStep, CodecSettings::messageTag() + 1, 100);
+    WindowMessages::post(&window, MsgLoginStep, CodecSettings::messageTag() + 1, 100);
     QCoreApplication::processEvents();
     EXPECT_EQ(steps, 1);
 }
@@ -398,7 +408,7 @@ TEST_F(TfrmMainTest, CaptionCarriesTheClientNameOnlyWhenAsked) {
 
 TEST_F(TfrmMainTest, StartUpMessageWithAnotherTagConsumesNoStep) {
     TfrmMain window(recordingParts());
-    WindowMessages::post(&window, TfrmMain::MsgStartupStep, CodecSettings::messageTag() + 1, 0);
+    WindowMessages::post(&window, MsgLoginStep, CodecSettings::messageTag() + 1, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.StartupSteps().size(), 11);
 }
@@ -415,7 +425,7 @@ TEST_F(TfrmMainTest, AnAccountFolderOutsideTheProgramFolderStopsTheStartUp) {
         TfrmMain window(recordingParts());
         FixedText::write(window.UserInfo().fundAccount, c.account);
         // 105 and 104 have nothing to do and post the next step themselves.
-        WindowMessages::post(&window, TfrmMain::MsgStartupStep, CodecSettings::messageTag(), 0);
+        WindowMessages::post(&window, MsgLoginStep, CodecSettings::messageTag(), 0);
         for (int round = 0; round < 5; ++round)
             QCoreApplication::processEvents();
         EXPECT_EQ(window.StartupSteps().first(), QStringLiteral("103")) << "stopped after 100";
@@ -537,6 +547,62 @@ TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) 
               (QStringList{QStringLiteral("m2501,2,3,1,1,1,"), QStringLiteral("cu,1,1,20,2,10,")}));
     EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QString()), 1);
     EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QStringLiteral("数量|合约|")), 5);
+}
+
+TEST_F(TfrmMainTest, QuotePriceLinkTakesTheLineOfTheCodesOwnLetterCase) {
+    TfrmMain window(recordingParts());
+    const QString account = inProgram(QStringLiteral("80001/"));
+    ASSERT_TRUE(QDir().mkpath(account));
+    window.SetAccountFolder(account);
+    {
+        QFile amounts(account + QStringLiteral("DefaultAmount.csv"));
+        ASSERT_TRUE(amounts.open(QIODevice::WriteOnly));
+        amounts.write("CU,5,6,0,0,1,\ncu,7,8,1,0,1,\n");
+    }
+    window.LoadPriceLinkSettings();
+    // "CU" stands first but is not the product of "cu2501": the line "cu" gives the lots
+    // and the offset.
+    QuotePriceLink link;
+    link.column = QuotePriceLink::Column::Ask;
+    link.code = QStringLiteral("cu2501");
+    link.askPrice = QStringLiteral("100");
+    link.currentPrice = QStringLiteral("99");
+    link.upLimit = QStringLiteral("110");
+    link.downLimit = QStringLiteral("90");
+    window.PriceLinkFromQuote(link);
+    EXPECT_EQ(window.EntrustPanel()->edtEntrustAmount->text().toStdString(), "7");
+    EXPECT_EQ(window.EntrustPanel()->edtEntrustPrice->text().toStdString(), "101");
+}
+
+TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {
+    TfrmMain window(recordingParts());
+    IHostServices& host = window;
+    // Before login there is no account folder: nothing is written.
+    host.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 1);
+    EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("MyTrade.ini"))));
+
+    const QString account = inProgram(QStringLiteral("80001/"));
+    ASSERT_TRUE(QDir().mkpath(account));
+    window.SetAccountFolder(account);
+    host.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 170);
+    EXPECT_EQ(IniFile(account + QStringLiteral("MyTrade.ini"))
+                  .readInteger(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 0),
+              170);
+    {
+        QFile amounts(account + QStringLiteral("DefaultAmount.csv"));
+        ASSERT_TRUE(amounts.open(QIODevice::WriteOnly));
+        amounts.write("cu,1,1,0,0,10,\ncu2501,5,5,0,0,10,\n");
+    }
+    host.LoadPriceLinkSettings();
+    EXPECT_EQ(host.FindDefaultAmount(QStringLiteral(" cu2501 ")), 1);
+    EXPECT_EQ(host.FindDefaultAmount(QStringLiteral("cu2505")), 0);
+    EXPECT_EQ(host.FindDefaultAmount(QStringLiteral("CU2501")), -1);
+
+    host.ShortcutContractList() = QStringList{QStringLiteral("cu2501")};
+    EXPECT_EQ(host.ShortcutContractList(), QStringList{QStringLiteral("cu2501")});
+    EXPECT_FALSE(host.StayOnTop());
+    window.Operator().record().StayOnTop = 1;
+    EXPECT_TRUE(host.StayOnTop());
 }
 
 TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {

@@ -11,14 +11,17 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "AnswerBuilder.h"
 #include "ArbitOrderInput.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "HostServicesBase.h"
 #include "LocalClock.h"
 #include "ManualClock.h"
 #include "OrderInput.h"
@@ -28,6 +31,8 @@
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
+#include "TfrmQueryHisdata.h"
+#include "TradeGridColumnMaps.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
@@ -672,6 +677,66 @@ TEST_F(ParkedOrderPageTest, DoubleClickHandsSingleOrdersToThePanelAndCombination
                                      "-2031 a0901&a0905;卖出;-12.5;10;平仓;9876543210;套保"}));
     EXPECT_EQ(panel.size(), 1);
     EXPECT_TRUE(sent.empty());
+}
+
+// The history window as the main window hosts it: its grids take the columns of the
+// grid filler, and its page requests are recorded.
+class HistoryHost : public HostServicesBase {
+public:
+    bool IsLinkUp(int link) const override { return link == 0; }
+    void QueryHistoryTrades(int, int, const QString& position) override { pages << position; }
+    void addGridColumns(StringGrid& grid, int layout) override {
+        AddTradeGridColumns(grid, *TradeGridLayoutFor(layout));
+    }
+    QStringList pages;
+};
+
+AnswerBuilder DealPage(int first, int count) {
+    AnswerBuilder answer{"futu_business_no", "init_date",   "business_time",     "entrust_no",
+                         "contract_code",    "entrust_bs",  "futures_direction", "open_drop_price",
+                         "business_amount",  "frozen_fare", "futures_account",   "position_str"};
+    for (int i = first; i < first + count; ++i)
+        answer.Row({"D" + std::to_string(i), "20240103", "093000", std::to_string(i), "m2501", "1",
+                    "1", "3010", "1", "3.5", "DL80001", "P" + std::to_string(i)});
+    return answer;
+}
+
+TEST_F(TradeQueryPagesTest, HistoryAnswersFillTheShownHistoryWindowPageAfterPage) {
+    HistoryHost host;
+    TfrmQueryHisdata history(host);
+    TradeQueryPages::Services services = MakeServices();
+    services.historyShowing = [&history] { return history.isVisible(); };
+    services.historyGrid = [&history](const QString& name) {
+        return history.isVisible() ? history.gridByName(name) : nullptr;
+    };
+    TradeQueryPages withHistory(services);
+    IQueryAnswerHost& answers = withHistory;
+    EXPECT_TRUE(QueryGridTargetOf(1507, answers.TradePageState()).gridName.empty());
+
+    history.show();
+    const QueryGridTarget target = QueryGridTargetOf(1507, answers.TradePageState());
+    ASSERT_EQ(target.gridName, "AdvGridQueryHisBusin");
+    StringGrid* deals = history.gridOf(TfrmQueryHisdata::TabBusin);
+    answers.FillTradeGrid(target.gridName, *DealPage(1, 50).Reader(), target.layout);
+    ASSERT_EQ(deals->rowCount(), 51);
+    EXPECT_EQ(ControlTag::hint(deals), QStringLiteral("P50"));
+
+    // Page Down on the last row asks for the rows after P50 and adds them below.
+    deals->setFocus();
+    deals->setCurrentCell(0, 50);
+    QTest::keyClick(deals, Qt::Key_PageDown);
+    EXPECT_EQ(host.pages, QStringList{QStringLiteral("P50")});
+    answers.FillTradeGrid(target.gridName, *DealPage(51, 50).Reader(), target.layout);
+    ASSERT_EQ(deals->rowCount(), 101);
+    EXPECT_EQ(deals->cell(deals->columnByName(QStringLiteral("RealNo")), 51),
+              QStringLiteral("D51"));
+    EXPECT_EQ(deals->cell(deals->columnByName(QStringLiteral("RealNo")), 100),
+              QStringLiteral("D100"));
+
+    // A first page replaces them all again.
+    ControlTag::setTag(deals, 0);
+    answers.FillTradeGrid(target.gridName, *DealPage(7, 2).Reader(), target.layout);
+    EXPECT_EQ(deals->rowCount(), 3);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(TrayIconHandlerTest, IconClicksArriveAsTheCallbackMessage) {
         return tray.WindowMessage(message.message(), message.lParam());
     });
     TrayIcon icon;
-    icon.add(WindowMessages::handleOf(&mainWindow), 1, TrayIconHandler::MsgTrayIcon, QIcon(),
+    icon.add(WindowMessages::handleOf(&mainWindow), 1, MsgTrayIcon, QIcon(),
              QStringLiteral("期货交易"));
     icon.notifyOwner(TrayIcon::LeftButtonDown);
     EXPECT_FALSE(mainWindow.isVisible()) << "posted, not sent";

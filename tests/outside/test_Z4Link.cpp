@@ -1,6 +1,10 @@
 #include <atomic>
+#include <condition_variable>
 #include <future>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +101,40 @@ TEST(Z4LinkStart, PushSentAtLinkUpArrivesWithoutFurtherTraffic) {
     EXPECT_EQ(events.packets()[0].bytes, push);
     connection.reset();
     pushingServer.stop();
+}
+
+// Requests sent in a burst wait for the link's thread to write them together; closing
+// the link right after the burst still delivers every one of them, in order.
+TEST(Z4LinkBurst, RequestsOfABurstAllLeaveEvenWhenTheLinkClosesAtOnce) {
+    Z4Server sink;
+    std::mutex bodiesLock;
+    std::condition_variable bodiesGrew;
+    std::vector<std::string> bodies;
+    sink.setMessageHandler([&](Z4LinkId, uint32_t, std::string_view packet) {
+        std::lock_guard lock(bodiesLock);
+        bodies.push_back(bodyOf(packet.data(), static_cast<int>(packet.size())));
+        bodiesGrew.notify_all();
+    });
+    ASSERT_EQ(sink.start(), 0);
+    RecordingEvents events;
+    auto config = loopbackConfig(sink.port(), "10001_H_77", "30");
+    auto connection = Z4Ptr<IConnectionInterface>::adopt(NewConnection(config.get()));
+    ASSERT_EQ(connection->RegisterCallback(&events), 0);
+    ASSERT_EQ(connection->OpenLink(5000), 0);
+    constexpr int kBurst = 200;
+    std::vector<std::string> sent;
+    for (int i = 0; i < kBurst; ++i) {
+        sent.push_back("burst " + std::to_string(i));
+        const std::string request = requestBytes(1528, sent.back());
+        ASSERT_GT(connection->SendPacket(request.data(), static_cast<int>(request.size()),
+                                         Z4_SEND_ASYNC),
+                  0);
+    }
+    EXPECT_EQ(connection->CloseLink(), 0);
+    std::unique_lock lock(bodiesLock);
+    bodiesGrew.wait_for(lock, std::chrono::seconds(10),
+                        [&] { return bodies.size() >= sent.size(); });
+    EXPECT_EQ(bodies, sent);
 }
 
 // Packets that come in one read reach the events in their order, and those

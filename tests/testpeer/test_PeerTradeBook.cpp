@@ -48,6 +48,39 @@ TEST(PeerTradeBook, EntrustsPageByPositionStringAndFilterByWholeCodeAndStatus) {
     EXPECT_FALSE(book.Answer(1004, "80001", {}));
 }
 
+TEST(PeerTradeBook, HistoryQueriesAnswerEarlierDaysWithinTheirRange) {
+    const std::optional<PeerTradeBook> book = PeerTradeBook::Load(PeerTradeBook::DefaultFile());
+    ASSERT_TRUE(book);
+    const std::map<std::string, std::string> threeDays = {{"begin_date", "20240102"},
+                                                          {"end_date", "20240104"}};
+    auto deals = book->Answer(1507, "80001", threeDays);
+    ASSERT_TRUE(deals);
+    EXPECT_EQ(Column(*deals, "futu_business_no"),
+              (std::vector<std::string>{"D4801", "D4811", "D4821"}));
+    EXPECT_EQ(Column(*deals, "init_date"),
+              (std::vector<std::string>{"20240102", "20240103", "20240104"}));
+    auto page = threeDays;
+    page["request_num"] = "2";
+    page["position_str"] = "99999999";
+    deals = book->Answer(1507, "80001", page);
+    EXPECT_EQ(Column(*deals, "futu_business_no"), (std::vector<std::string>{"D4801", "D4811"}));
+    page["position_str"] = Column(*deals, "position_str").back();
+    deals = book->Answer(1507, "80001", page);
+    EXPECT_EQ(Column(*deals, "futu_business_no"), std::vector<std::string>{"D4821"});
+
+    auto entrusts = book->Answer(1505, "80001",
+                                 {{"begin_date", "20240102"},
+                                  {"end_date", "20240102"},
+                                  {"en_entrust_status", "0123456789CD"}});
+    EXPECT_EQ(Column(*entrusts, "entrust_no"), (std::vector<std::string>{"801", "802"}));
+    const auto transfers =
+        book->Answer(418, "80001", {{"start_date", "20240104"}, {"end_date", "20240104"}});
+    EXPECT_EQ(Column(*transfers, "occur_balance"), std::vector<std::string>{"-20000"});
+    // The day's lists are not history.
+    EXPECT_EQ(Column(*book->Answer(1506, "80001", {}), "init_date"),
+              (std::vector<std::string>{"20240105", "20240105"}));
+}
+
 TEST(PeerTradeBook, TheRepositoryBookLoadsAndAnswersEveryQuery) {
     const std::optional<PeerTradeBook> book = PeerTradeBook::Load(PeerTradeBook::DefaultFile());
     ASSERT_TRUE(book);

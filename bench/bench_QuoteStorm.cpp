@@ -1,0 +1,462 @@
+// The main window under a quote storm: the program logged in against the test peer,
+// 200 contracts of the own list on screen and subscribed, the peer pushing 100,000
+// quotes a second. Measured on the UI thread: the gaps of a timer that should fire
+// every millisecond (a gap beyond it is a stall the user feels), keystrokes posted
+// to the order panel's lots field and how long each waited for its answer, and the
+// resident memory over the run. The baseline is the same window logged in with no
+// quotes coming. The storm lasts --storm_seconds (60 by default; 600 for the long run),
+// the baseline as long but at most 20 seconds.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "AppPaths.h"
+#include "BenchSupport.h"
+#include "IniFile.h"
+#include "LoginDialogAdapter.h"
+#include "LoginSite.h"
+#include "LoginSiteList.h"
+#include "MessageBoxService.h"
+#include "OrderPanel.h"
+#include "PeerData.h"
+#include "QuotePages.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "StoredSecret.h"
+#include "StringGrid.h"
+#include "TPasswordEdit.h"
+#include "TRCPriceGrid.h"
+#include "TRCThreadManager.h"
+#include "TestPeer.h"
+#include "TfrmLogin.h"
+#include "TfrmMain.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int Contracts = 200;
+constexpr double QuotesPerSecond = 100000;
+constexpr auto TimerPeriod = 1ms;
+constexpr auto KeyPeriod = 50ms;
+constexpr auto MemoryPeriod = 1s;
+constexpr int RowHeight = 18;
+// Upper bounds for the login, the start-up and the subscriptions, not measurements.
+constexpr auto Patience = 60s;
+
+int StormSeconds = 60;
+
+double milliseconds(Clock::duration span) {
+    return std::chrono::duration<double, std::milli>(span).count();
+}
+
+std::string codeOf(int contract) {
+    char code[16];
+    std::snprintf(code, sizeof code, "st%03d", contract);
+    return code;
+}
+
+
+// Spans in 50 µs steps up to two seconds, beyond in the last bucket: its memory is
+// fixed, so the measure itself does not make the resident memory grow.
+class SpanHistogram {
+public:
+    void add(double ms) {
+        const auto bucket = std::size_t(std::clamp(ms / Step, 0.0, double(Buckets - 1)));
+        ++counts_[bucket];
+        ++total_;
+        longest_ = std::max(longest_, ms);
+    }
+    double percentile(double fraction) const {
+        const auto wanted = std::uint64_t(std::ceil(double(total_) * fraction));
+        std::uint64_t seen = 0;
+        for (std::size_t bucket = 0; bucket < Buckets; ++bucket) {
+            seen += counts_[bucket];
+            if (seen >= wanted && seen > 0)
+                return double(bucket + 1) * Step;
+        }
+        return longest_;
+    }
+    double longest() const { return longest_; }
+    std::uint64_t count() const { return total_; }
+
+private:
+    static constexpr double Step = 0.05;
+    static constexpr std::size_t Buckets = 40000;
+    std::array<std::uint64_t, Buckets> counts_{};
+    std::uint64_t total_ = 0;
+    double longest_ = 0;
+};
+
+bool runUntil(const std::function<bool()>& condition, Clock::duration patience = Patience) {
+    const auto deadline = Clock::now() + patience;
+    while (!condition()) {
+        if (Clock::now() > deadline)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// The peer with the contracts of the storm, its login site, and a program folder whose
+// own list holds them all.
+class StormSetup {
+public:
+    StormSetup() {
+        if (!folder_.isValid())
+            return;
+        AppPaths::setProgramFolder(folder_.path());
+        StoredSecret::setKeyFile(QDir(folder_.path()).filePath(QStringLiteral("secret.key")));
+        std::optional<PeerData> data = PeerData::Load(PeerData::DefaultFile());
+        if (!data)
+            return;
+        QStringList ownList;
+        for (int contract = 0; contract < Contracts; ++contract) {
+            const std::string exchange{'F', char('1' + contract % 4)};
+            data->contracts.push_back({exchange, codeOf(contract), codeOf(contract), "10", "1",
+                                       "1", "1000", "0.08", "1", "5200", "4800"});
+            ownList << QString::fromStdString(codeOf(contract) + "|" + codeOf(contract) + "|" +
+                                              exchange);
+        }
+        peer_ = std::make_unique<TestPeer>(*data);
+        peer_->SeedMarket(7);
+        peer_->SetSafeLevel(false, {"none", ""});
+        peer_->SetSafeLevel(true, {"none", ""});
+        if (!peer_->Start() || !site_.start())
+            return;
+        site_.setServers(peer_->TradePort(), peer_->PushPort());
+        site_.setField(10, "0"); // no verification code
+        IniFile ini(clientIni());
+        LoginSiteList::saveSites(ini,
+                                 {QStringLiteral("peer;127.0.0.1;%1").arg(site_.port())});
+        ini.writeBool(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), false);
+        ini.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 1);
+        const QString account = QDir(folder_.path()).filePath(QStringLiteral("80001"));
+        ready_ = QDir().mkpath(account) &&
+                 QuotePages::WriteListFile(
+                     QDir(account).filePath(QuotePages::FileOfKind(QuotePages::OwnSingle)),
+                     ownList);
+    }
+    ~StormSetup() {
+        if (peer_)
+            peer_->Stop();
+        StoredSecret::setKeyFile({});
+    }
+
+    bool ready() const { return ready_; }
+    TestPeer& peer() { return *peer_; }
+    QString clientIni() const { return QDir(folder_.path()).filePath(QStringLiteral("Client.ini")); }
+
+private:
+    QTemporaryDir folder_;
+    std::unique_ptr<TestPeer> peer_;
+    LoginSite site_;
+    bool ready_ = false;
+};
+
+// The login dialog's own logic without its modal loop, then the start-up up to the
+// account's push subscriptions, then the own list's page tall enough for every row.
+std::string logInAndShowOwnList(TfrmMain& window, StormSetup& setup) {
+    {
+        LoginDialogAdapter login(window, &window);
+        TfrmLogin& dialog = login.Dialog();
+        login.SetSiteNames({});
+        login.SetClientIni(setup.clientIni());
+        dialog.FormShow();
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"))->setText(QStringLiteral("80001"));
+        dialog.findChild<TPasswordEdit*>(QStringLiteral("edtClientKey"))
+            ->setValue(QStringLiteral("111111"));
+        dialog.btnLoginClick();
+        if (!runUntil([&] { return dialog.result() == QDialog::Accepted; }))
+            return "the login did not go through";
+    }
+    window.FormShow();
+    if (!runUntil([&] {
+            return window.StartupSteps().isEmpty() && window.Quotes() &&
+                   setup.peer().WaitForRequests(620001, 5, 0ms);
+        }))
+        return "the start-up did not run through";
+
+    QuotePages& pages = *window.Quotes();
+    window.PricePages()->setCurrentIndex(QuotePages::OwnPage);
+    StringGrid& grid = pages.Grid(QuotePages::OwnPage);
+    if (grid.rowCount() < Contracts + 1)
+        return "the own list does not hold every contract";
+    grid.setDefaultRowHeight(RowHeight);
+    auto* split = qobject_cast<QSplitter*>(window.PricePages()->parentWidget());
+    if (!split || split->count() < 2)
+        return "no quote panel";
+    // The window and its quote panel grow until every row has room: the frames, the
+    // tabs and the order panel below take what the style gives them.
+    for (int attempt = 0; attempt < 10 && grid.visibleRowCount() < Contracts; ++attempt) {
+        const int missing = (Contracts - grid.visibleRowCount() + 2) * RowHeight;
+        const QList<int> sizes = split->sizes();
+        window.resize(1600, window.height() + missing);
+        split->setSizes({sizes[0] + missing, sizes[1]});
+        runUntil([] { return false; }, 50ms);
+    }
+    if (grid.visibleRowCount() < Contracts)
+        return "not every contract is on screen";
+    window.SubscribeVisibleQuotes();
+    if (!runUntil([&] { return setup.peer().SubscriptionCount() >= std::size_t(Contracts); }))
+        return "the peer did not take every subscription";
+    return {};
+}
+
+// Steps the peer's market at the pace of the storm from a thread of its own; a link
+// that cannot take a push is waited for, so the quotes pushed are the quotes sent.
+class QuotePacer {
+public:
+    QuotePacer(TestPeer& peer, double quotesPerSecond) {
+        if (quotesPerSecond <= 0)
+            return;
+        const double stepsPerSecond = quotesPerSecond / Contracts;
+        thread_ = std::jthread([this, &peer, stepsPerSecond](std::stop_token stop) {
+            const auto start = Clock::now();
+            for (std::uint64_t step = 0; !stop.stop_requested(); ++step) {
+                std::this_thread::sleep_until(
+                    start + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(double(step) / stepsPerSecond)));
+                pushed_.fetch_add(peer.PushQuoteBurst(1), std::memory_order_relaxed);
+            }
+        });
+    }
+    ~QuotePacer() { stop(); }
+    void stop() {
+        if (thread_.joinable()) {
+            thread_.request_stop();
+            thread_.join();
+        }
+    }
+    std::uint64_t pushed() const { return pushed_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<std::uint64_t> pushed_{0};
+    std::jthread thread_;
+};
+
+// Keystrokes into the lots field, posted as real key events: a digit, then its
+// removal. Each is answered when the field's text changed under it.
+class KeyProbe {
+public:
+    explicit KeyProbe(QLineEdit& field) : field_(field) {
+        field_.clear();
+        QObject::connect(&field_, &QLineEdit::textEdited, &field_, [this] {
+            if (posted_.empty())
+                return;
+            latency_.add(milliseconds(Clock::now() - posted_.front()));
+            posted_.pop_front();
+        });
+        QObject::connect(&timer_, &QTimer::timeout, &field_, [this] { post(); });
+        timer_.start(KeyPeriod);
+    }
+    void stop() { timer_.stop(); }
+    std::uint64_t sent() const { return sent_; }
+    const SpanHistogram& latency() const { return latency_; }
+
+private:
+    void post() {
+        const bool digit = sent_ % 2 == 0;
+        const int key = digit ? Qt::Key_1 : Qt::Key_Backspace;
+        const QString text = digit ? QStringLiteral("1") : QString();
+        posted_.push_back(Clock::now());
+        ++sent_;
+        QApplication::postEvent(&field_, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QApplication::postEvent(&field_,
+                                new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+
+    QLineEdit& field_;
+    QTimer timer_;
+    std::deque<Clock::time_point> posted_;
+    std::uint64_t sent_ = 0;
+    SpanHistogram latency_;
+};
+
+// The gaps between the firings of a timer of one millisecond.
+class StallProbe {
+public:
+    StallProbe() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            if (last_ != Clock::time_point{})
+                gaps_.add(milliseconds(now - last_));
+            last_ = now;
+        });
+        timer_.start(TimerPeriod);
+    }
+    void stop() { timer_.stop(); }
+    const SpanHistogram& gaps() const { return gaps_; }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_{};
+    SpanHistogram gaps_;
+};
+
+// Resident memory once a second; the growth is the slope of a straight line through
+// the samples of the second half of the run, when every queue and cache has its size.
+class MemoryProbe {
+public:
+    MemoryProbe() : start_(Clock::now()) {
+        samples_.reserve(4096);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { sample(); });
+        sample();
+        timer_.start(MemoryPeriod);
+    }
+    void stop() {
+        timer_.stop();
+        sample();
+    }
+    double first() const { return samples_.front().second; }
+    double last() const { return samples_.back().second; }
+    double peak() const {
+        double peak = 0;
+        for (const auto& sample : samples_)
+            peak = std::max(peak, sample.second);
+        return peak;
+    }
+    double growthPerMinute() const {
+        const std::size_t from = samples_.size() / 2;
+        const double n = double(samples_.size() - from);
+        if (n < 2)
+            return 0;
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (std::size_t i = from; i < samples_.size(); ++i) {
+            const auto [x, y] = samples_[i];
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+        const double denominator = n * sxx - sx * sx;
+        return denominator > 0 ? (n * sxy - sx * sy) / denominator * 60.0 : 0;
+    }
+
+private:
+    void sample() {
+        if (samples_.size() < samples_.capacity())
+            samples_.emplace_back(std::chrono::duration<double>(Clock::now() - start_).count(),
+                                  residentMiB());
+    }
+    QTimer timer_;
+    Clock::time_point start_;
+    std::vector<std::pair<double, double>> samples_; // seconds, MiB
+};
+
+// Whether every row shows its contract's newest quote.
+bool showsNewest(TestPeer& peer, const StringGrid& grid) {
+    const int priceColumn = grid.columnByName(QStringLiteral("CurrentPrice"));
+    for (int contract = 0; contract < Contracts; ++contract) {
+        const auto tick = peer.Orders().Quote(codeOf(contract));
+        if (!tick || grid.cell(priceColumn, contract + 1) !=
+                         TRCPriceGrid::FormatQuotePrice(tick->last))
+            return false;
+    }
+    return true;
+}
+
+void runWindow(benchmark::State& state, double quotesPerSecond, int seconds) {
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    StormSetup setup;
+    if (!setup.ready()) {
+        state.SkipWithError("the peer, its login site or the program folder did not come up");
+        return;
+    }
+    TfrmMain window;
+    if (const std::string fault = logInAndShowOwnList(window, setup); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
+    OrderPanel& panel = *window.EntrustPanel();
+    for (auto _ : state) {
+        MemoryProbe memory;
+        StallProbe stalls;
+        KeyProbe keys(*panel.edtEntrustAmount);
+        QuotePacer pacer(setup.peer(), quotesPerSecond);
+        const auto start = Clock::now();
+        const auto end = start + std::chrono::seconds(seconds);
+        while (Clock::now() < end)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        pacer.stop();
+        const double ran = std::chrono::duration<double>(Clock::now() - start).count();
+        keys.stop();
+        stalls.stop();
+        // The keystrokes still on their way, and the last quotes, come through.
+        runUntil([&] { return keys.latency().count() == keys.sent(); }, 10s);
+        const bool current =
+            quotesPerSecond <= 0 ||
+            runUntil([&] { return showsNewest(setup.peer(), window.Quotes()->Grid(0)); }, 30s);
+        memory.stop();
+        if (!current) {
+            state.SkipWithError("the page did not show the newest quotes after the storm");
+            break;
+        }
+        state.counters["quotes_per_s"] = double(pacer.pushed()) / ran;
+        state.counters["stall_p99_ms"] = stalls.gaps().percentile(0.99);
+        state.counters["stall_max_ms"] = stalls.gaps().longest();
+        state.counters["keys_sent"] = double(keys.sent());
+        state.counters["keys_answered"] = double(keys.latency().count());
+        state.counters["keys_missing"] = double(keys.sent() - keys.latency().count());
+        state.counters["key_p99_ms"] = keys.latency().percentile(0.99);
+        state.counters["key_max_ms"] = keys.latency().longest();
+        state.counters["rss_start_MiB"] = memory.first();
+        state.counters["rss_end_MiB"] = memory.last();
+        state.counters["rss_peak_MiB"] = memory.peak();
+        state.counters["rss_growth_MiB_per_min"] = memory.growthPerMinute();
+        state.counters["run_s"] = ran;
+        // The quote worker's ring grows to the longest backlog and keeps that size.
+        if (TRCThreadManager* workers = window.ThreadManager(); workers && workers->QuoteWorker())
+            state.counters["quote_slots"] = workers->QuoteWorker()->SlotCount();
+    }
+    window.FormDestroy();
+}
+
+void BM_UiIdle_Baseline(benchmark::State& state) {
+    runWindow(state, 0, std::min(StormSeconds, 20));
+}
+BENCHMARK(BM_UiIdle_Baseline)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_UiQuoteStorm(benchmark::State& state) {
+    runWindow(state, QuotesPerSecond, StormSeconds);
+}
+BENCHMARK(BM_UiQuoteStorm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Our own flag leaves the arguments before the benchmark library reads them.
+    const std::string flag = "--storm_seconds=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], flag.c_str(), flag.size()) == 0)
+            StormSeconds = std::max(1, std::atoi(argv[i] + flag.size()));
+        else
+            argv[kept++] = argv[i];
+    }
+    return runWidgetBenchmarks(kept, argv);
+}

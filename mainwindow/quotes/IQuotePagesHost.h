@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+class ILevelPriceFrame;
+class StringGrid;
+struct ArbitPriceLink;
+struct QuotePriceLink;
+
+// What the quote pages need of the main window.
+class IQuotePagesHost {
+public:
+    virtual ~IQuotePagesHost() = default;
+
+    virtual bool IsPushLinkUp() const = 0;
+    // Push type 16 contracts, 18 combinations.
+    virtual void SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) = 0;
+    virtual void UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) = 0;
+    virtual void QueryQuoteSnapshots(const std::vector<std::string>& codes) = 0;
+    virtual void QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) = 0;
+
+    virtual QString AccountFolder() const = 0;
+    virtual bool EnableExchCode() const = 0; // MyTrade.ini [Param]
+    virtual bool UsePriceLink() const = 0;
+    virtual bool English() const = 0; // LType 1033
+    virtual void AppLog(const QString& text) = 0;
+
+    // A click (or right click) on a data row: the five-level frame, the agent window
+    // and the order entry's look follow the row.
+    virtual void QuoteRowClicked(StringGrid& grid, int row, const QString& code) = 0;
+    // The price link of a double click; the main window routes it to a condition or
+    // batch library, an entrust plug-in or the built-in panel (QuotePages::PanelFill).
+    virtual void PriceLinkFromQuote(const QuotePriceLink& link) = 0;
+    virtual void PriceLinkFromArbit(const ArbitPriceLink& link) = 0;
+    // The five-level frame while it is shown (width above 0), else null.
+    virtual ILevelPriceFrame* ShownLevelFrame() { return nullptr; }
+};
