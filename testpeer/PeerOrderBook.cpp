@@ -165,7 +165,13 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
         return PlaceEntrust(fundAccount, fields);
     case 1005:
         return Withdraw(fundAccount, FieldOf(fields, "entrust_no"));
+    case 1054:
+        return ArbitContract(FieldOf(fields, "contract_code"), FieldOf(fields, "second_code"));
     case 1055: {
+        // One contract: an order of the general entrust window's single-contract types.
+        if (FieldOf(fields, "second_code").empty()) {
+            return PlaceGeneralEntrust(fundAccount, fields);
+        }
         if (!FindContract(FieldOf(fields, "contract_code")) ||
             !FindContract(FieldOf(fields, "second_code"))) {
             return Refusal("-301", "合约代码不存在");
@@ -205,6 +211,47 @@ Reply PeerOrderBook::CheckContract(const std::string& account, const std::string
           Text(tick.open), Text(tick.preSettle), Text(RecordFund(account)),
           std::to_string(position.longLots), std::to_string(position.shortLots),
           std::to_string(position.longToday), std::to_string(position.shortToday)}});
+}
+
+Reply PeerOrderBook::ArbitContract(const std::string& first, const std::string& second) {
+    const PeerContract* a = FindContract(first);
+    const PeerContract* b = FindContract(second);
+    if (!a || !b) {
+        return Refusal("-301", "合约代码不存在");
+    }
+    if (a->exchange != b->exchange) {
+        return Refusal("-308", "组合合约不存在");
+    }
+    const double upper = Number(a->upperLimit).value_or(0) - Number(b->lowerLimit).value_or(0);
+    const double lower = Number(a->lowerLimit).value_or(0) - Number(b->upperLimit).value_or(0);
+    return Rows({"arbitrage_code", "arbi_status", "futu_price_step", "uplimited_price",
+                 "downlimited_price"},
+                {{"SP " + first + "&" + second, "N", a->priceStep, Text(upper), Text(lower)}});
+}
+
+Reply PeerOrderBook::PlaceGeneralEntrust(const std::string& account,
+                                         std::map<std::string, std::string> fields) {
+    // A market order, and a stop order without a price, rests at the best opposite price
+    // of the moment; conditions and triggers are taken as they come.
+    const std::string property = FieldOf(fields, "futu_entrust_prop");
+    const std::optional<double> price = Number(FieldOf(fields, "futu_entrust_price"));
+    if (property == "1" || ((property == "2" || property == "3") && price.value_or(0) == 0)) {
+        const PeerContract* contract = FindContract(FieldOf(fields, "contract_code"));
+        if (!contract) {
+            return Refusal("-301", "合约代码不存在");
+        }
+        std::optional<PeerMarket::Tick> tick;
+        {
+            std::lock_guard lock(bookLock_);
+            tick = market_.Quote(contract->code);
+        }
+        if (!tick) {
+            return Refusal("-301", "合约代码不存在");
+        }
+        const bool buy = FieldOf(fields, "entrust_bs") == "1";
+        fields["futu_entrust_price"] = Text(buy ? tick->asks[0].price : tick->bids[0].price);
+    }
+    return PlaceEntrust(account, fields);
 }
 
 Reply PeerOrderBook::PlaceEntrust(const std::string& account,

@@ -125,6 +125,21 @@ public:
     bool QueryQuoteSnapshots(const std::vector<std::string>& codes);
     bool QueryArbitQuoteSnapshots(const std::vector<std::string>& ids);
 
+    // An order as the user would recognise it in a message: contract, side, open or
+    // close, price and lots, from the request's texts.
+    static std::string OrderSummary(const std::string& code, const std::string& bs,
+                                    const std::string& direction, const std::string& price,
+                                    const std::string& amount);
+
+    // A plug-in's packed request sent unchanged on the trade link with the routing
+    // marker in item 12 (TFuturesZ4CommPlugins.cpp); nothing while the trade link is
+    // down. Flag 1 sends without waiting (the answer comes back by its marker); flag 0
+    // waits up to SyncWaitMs: return codes -1 and 1 go to the message line, any other
+    // answer's body to `answered` on the calling thread.
+    using PluginAnswer = std::function<void(const void* body, int length, int returnCode)>;
+    void ForwardPluginRequest(const void* data, int length, int functionNo, int flag, int marker,
+                              const PluginAnswer& answered);
+
 private:
     // A push-link request: a subscription (push type above 0) carries the push login
     // name, the push type and its body in items 10, 53 and 54, a snapshot its body in

@@ -7,17 +7,22 @@
 
 namespace {
 
-// An order as the user would recognise it in a message: contract, side, open or
-// close, price and lots.
-template <typename Record> std::string OrderSummary(const std::string& code, const Record& order) {
-    return "合约:" + code + " " +
-           TBusinessToolKit::BsName(FixedText::readTrimmed(order.entrust_bs)) +
-           TBusinessToolKit::KpName(FixedText::readTrimmed(order.futures_direction)) +
-           " 价格:" + FixedText::readTrimmed(order.futu_entrust_price) +
-           " 数量:" + FixedText::readTrimmed(order.entrust_amount);
+template <typename Record>
+std::string SummaryOf(const std::string& code, const Record& order) {
+    return TFuturesZ4Comm::OrderSummary(code, FixedText::readTrimmed(order.entrust_bs),
+                                          FixedText::readTrimmed(order.futures_direction),
+                                          FixedText::readTrimmed(order.futu_entrust_price),
+                                          FixedText::readTrimmed(order.entrust_amount));
 }
 
 } // namespace
+
+std::string TFuturesZ4Comm::OrderSummary(const std::string& code, const std::string& bs,
+                                         const std::string& direction, const std::string& price,
+                                         const std::string& amount) {
+    return "合约:" + code + " " + TBusinessToolKit::BsName(bs) + TBusinessToolKit::KpName(direction) +
+           " 价格:" + price + " 数量:" + amount;
+}
 
 bool TFuturesZ4Comm::CheckContract(const OrderInput& input) {
     const OrderInput copy = input;
@@ -60,7 +65,7 @@ bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input) {
             .handle;
     if (handle <= 0)
         return false;
-    host_.OrderSent(handle, OrderSummary(FixedText::readTrimmed(copy.contract_code), copy));
+    host_.OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code), copy));
     return true;
 }
 
@@ -84,7 +89,7 @@ bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input) {
             .handle;
     if (handle <= 0)
         return false;
-    host_.OrderSent(handle, OrderSummary(FixedText::readTrimmed(copy.contract_code) + "&" +
+    host_.OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code) + "&" +
                                              FixedText::readTrimmed(copy.second_code),
                                          copy));
     return true;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "ArbitOrderInput.h"
+#include "CommEntrustRecord.h"
 #include "GbkText.h"
 #include "GbkXmlFile.h"
 #include "LocalClock.h"
@@ -218,6 +220,37 @@ void appendEntry(pugi::xml_node root, int id, const OrderInput& order, std::stri
     set("status", "0");
 }
 
+// Appends one entry through `write` (root, new id) to the file, creating it when
+// missing; a file of another root stays as it is. The new id, empty on failure.
+std::string appendPreEntrust(const QString& fileName,
+                             const std::function<void(pugi::xml_node, int)>& write) {
+    pugi::xml_document document;
+    int id = 1;
+    if (QFileInfo::exists(fileName)) {
+        if (!GbkXmlFile::load(fileName, document))
+            return {};
+        pugi::xml_node root = document.document_element();
+        if (!isPreEntrustRoot(root))
+            return {};
+        for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element)
+                ++id;
+        if (root.attribute("count"))
+            root.attribute("count") = id;
+        else
+            root.append_attribute("count") = id;
+        write(root, id);
+    } else {
+        pugi::xml_node root = document.append_child("PreEntrust");
+        root.append_attribute("version") = "1.0";
+        root.append_attribute("count") = 1;
+        write(root, id);
+    }
+    if (!GbkXmlFile::save(document, fileName))
+        return {};
+    return std::to_string(id);
+}
+
 // Number of Unicode characters of a UTF-8 text.
 size_t characterCount(std::string_view text) {
     size_t count = 0;
@@ -339,32 +372,38 @@ std::string TBusinessToolKit::ParseArbitCode(char kind, std::string_view code) {
 
 std::string TBusinessToolKit::AddPreEntrust(const QString& fileName, const OrderInput& order,
                                             std::string_view time) {
-    pugi::xml_document document;
-    int id = 1;
-    if (QFileInfo::exists(fileName)) {
-        if (!GbkXmlFile::load(fileName, document))
-            return {};
-        pugi::xml_node root = document.document_element();
-        if (!isPreEntrustRoot(root))
-            return {};
-        id = 1;
-        for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
-            if (child.type() == pugi::node_element)
-                ++id;
-        if (root.attribute("count"))
-            root.attribute("count") = id;
-        else
-            root.append_attribute("count") = id;
+    return appendPreEntrust(fileName, [&](pugi::xml_node root, int id) {
         appendEntry(root, id, order, time);
-    } else {
-        pugi::xml_node root = document.append_child("PreEntrust");
-        root.append_attribute("version") = "1.0";
-        root.append_attribute("count") = 1;
-        appendEntry(root, id, order, time);
-    }
-    if (!GbkXmlFile::save(document, fileName))
-        return {};
-    return std::to_string(id);
+    });
+}
+
+std::string TBusinessToolKit::AddCommPreEntrust(const QString& fileName,
+                                                const CommEntrustRecord& order,
+                                                std::string_view time) {
+    return appendPreEntrust(fileName, [&](pugi::xml_node root, int id) {
+        pugi::xml_node entry = root.append_child("enum");
+        const auto set = [&](const char* name, const std::string& value) {
+            entry.append_attribute(name) = value.c_str();
+        };
+        set("id", std::to_string(id));
+        set("code", trimmedField(order.code) + "&" + trimmedField(order.secondCode));
+        set("bs", fieldText(order.bs));
+        set("kp", fieldText(order.kp));
+        set("price", trimmedField(order.price));
+        set("amount", trimmedField(order.amount));
+        set("hedge", fieldText(order.hedge));
+        set("time", std::string(trimmed(time)));
+        set("uplimitprice", "");
+        set("downlimitprice", "");
+        set("futures_account", trimmedField(order.futuresAccount));
+        set("status", "0");
+        set("validdate", std::to_string(order.validDate));
+        set("arbitcode", trimmedField(order.arbitCode));
+        set("validtype", std::to_string(order.timeCondition));
+        set("volumecondition", std::to_string(order.volumeCondition));
+        set("entrustproperty", fieldText(order.entrustProp));
+        set("weavetype", trimmedField(order.weaveType));
+    });
 }
 
 bool TBusinessToolKit::ReadPreEntrust(const QString& fileName, std::string_view id,

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 struct ArbitOrderInput;
+struct CommEntrustRecord;
 struct OrderInput;
 
 // Trading codes of the server protocol turned into words and back, and the
@@ -41,6 +42,11 @@ public:
     // Appends a parked order; the new entry's id, empty on failure.
     static std::string AddPreEntrust(const QString& fileName, const OrderInput& order,
                                      std::string_view time);
+    // Appends a combination order of the general entrust window (code "leg1&leg2" and
+    // its conditions); a file of another root is left unchanged. The new id, empty
+    // when nothing was written.
+    static std::string AddCommPreEntrust(const QString& fileName, const CommEntrustRecord& order,
+                                         std::string_view time);
     // Copies the entry into the order record (code shorter than 9 characters) or
     // the combination record. False when the entry is missing, an attribute is
     // missing or malformed, or a value does not fit its record field; the

@@ -25,8 +25,10 @@
 #include "IniFile.h"
 #include "LoginSiteList.h"
 #include "MainOrderAnswers.h"
+#include "MainPluginServices.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "PluginHost.h"
 #include "QueryWindows.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
@@ -99,6 +101,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     } catch (const std::exception& error) {
         ApplicationExceptionHandler(QString::fromUtf8(error.what()));
     }
+    CreatePluginHost();
 }
 
 const QStringList& TfrmMain::StartupSteps() const {
@@ -107,6 +110,8 @@ const QStringList& TfrmMain::StartupSteps() const {
 
 TfrmMain::~TfrmMain() {
     FormDestroy();
+    // A plug-in's window lives in a panel: the plug-in frees it before the panels go.
+    pluginHost_.reset();
     // The panels call the window while they go (a focused edit loses its focus): they go
     // while it is still whole. The frame is owned here, not by its panel.
     orderPanel_->SetLevelPriceFrame(nullptr);
@@ -343,6 +348,8 @@ void TfrmMain::FormClose() {
     }
     pushLinkUp_ = false;
     moduleList_.clear();
+    if (pluginHost_)
+        pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

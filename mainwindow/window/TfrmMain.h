@@ -31,14 +31,17 @@
 #include "IWorkerWindow.h"
 #include "MainWindowParts.h"
 #include "OrderFateWatch.h"
+#include "TDLLInitParam.h"
 
 class EntrustSender;
 class MainMenus;
+class MainPluginServices;
 class MainOrderAnswers;
 class MainWindowTimers;
 class MessageHook;
 class OperatorRecord;
 class OrderPanel;
+class PluginHost;
 class QuotePages;
 class StartupStepList;
 class StatusLine;
@@ -299,10 +302,10 @@ public:
     void TradeAnswerArrived(int handle) override;
 
     // IReceiveHost
-    ReceiveModes Modes() const override { return {}; }
+    ReceiveModes Modes() const override;
     int FundAccountNumber() const override;
     void CheckServerLog(const std::string& body, int functionNo, int returnCode) override;
-    void ForwardToEntrustPlugin(const void*, int, int, int) override {}
+    void ForwardToEntrustPlugin(const void* data, int length, int code, int flag) override;
     void ForwardToClientCondition(const void*, int, int) override {}
     void ServerConditionAnswer(const void*, int, int, int) override {}
     void SendToOutside(OutsideLibrary, const void*, int, int, int) override {}
@@ -356,9 +359,9 @@ public:
     int TradePageIndex() const override;
     bool OrderPageShowing() const override;
     void ShowOrderPage() override;
-    bool GeneralEntrustLoaded() const override { return false; }
+    bool GeneralEntrustLoaded() const override;
     void SendQuoteTextToPlugin(const QString& text) override;
-    bool GeneralEntrustMode() const override { return false; }
+    bool GeneralEntrustMode() const override;
     void ClearPluginEntry() override;
     // [PriceLink] UsePriceLink, the lines of DefaultAmount.csv and the first field of
     // [EntrustOrder] Order.
@@ -427,6 +430,29 @@ public:
     // -1: the own-list dialog reloads its combination codes.
     void QueryArbitContracts(int exchange) override;
 
+    // The order-entry plug-ins (pluginhost/TfrmMainPlugins.cpp).
+    static constexpr const char* kGeneralEntrustFile = "c_mervit.so";
+    static constexpr const char* kAgentEntrustFile = "c_sorbane.so";
+    PluginHost* Plugins() const { return pluginHost_.get(); }
+    TDLLInitParam& InitParam() { return initParam_; }
+    bool IsPluginLoaded(const QString& fileName) const;
+    // "通用委托", "代理委托" and "普通委托".
+    void mniNCommEntrustClick();
+    void mniNCombineTradeClick();
+    void NNormalEntrustClick();
+    // "行情关联下单": the price-link defaults; after OK the settings are read again.
+    void NPriceLinkClick();
+    // Start-up step 100: the settings block cleared and its login fields filled.
+    void FillInitParam();
+    // Quote and return records for the first plug-in module, any thread.
+    void ForwardLevelPrice(const void* data, int length);
+    void ForwardPush(const void* data, int length, int kind);
+    void AfterPluginsUnloaded();
+    // -2023 (trade link) or -2024 (push link) to the first plug-in module; any thread.
+    void NotifyPluginOfLink(bool tradeLink, bool up);
+    void UnionAccessDone(const QByteArray& authId);
+    void ToggleLevelPricePanel();
+
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
 
@@ -468,7 +494,7 @@ public:
     void WriteTradeIniString(const QString& section, const QString& key,
                              const QString& value) override;
     void WriteTradeIniBool(const QString& section, const QString& key, bool value) override;
-    void ResizeEntrustPlugin() override {}
+    void ResizeEntrustPlugin() override;
     int ScreenHeight() const override;
 
 protected:
@@ -507,6 +533,7 @@ private:
     // The margin lines as texts, for the contract lists of the pages and dialogs.
     QStringList marginLineTexts() const;
     void BuildParkButton();
+    void CreatePluginHost();
 
     void CreateQuotePages();
     void ApplyQuoteSettings();
@@ -551,6 +578,10 @@ private:
 
     // Declared so that, should the clean-up not have run, members go in a safe order too:
     // what the workers reach is destroyed after the workers.
+    // The plug-in host goes last: the links' threads forward to it until they are gone.
+    TDLLInitParam initParam_{};
+    std::unique_ptr<MainPluginServices> pluginServices_;
+    std::unique_ptr<PluginHost> pluginHost_;
     std::unique_ptr<IQuoteCache> quoteCache_;
     std::map<QString, std::unique_ptr<IOutsidePluginManager>> outsidePlugins_;
     std::unique_ptr<ISoundManager> soundManager_;
@@ -625,6 +656,13 @@ private:
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
     std::array<bool, 4> commFiledFlags_{}; // Client.ini [Param] CommFiled
+
+    // The plug-in modes, read on the kit's thread.
+    std::atomic<bool> generalMode_{false};
+    std::atomic<bool> agentMode_{false};
+    bool panelStyleFlag_ = false;
+    friend class MainPluginServices;
+
     // Declared last: its windows call the window and go first.
     std::unique_ptr<QueryWindows> queryWindows_;
 };

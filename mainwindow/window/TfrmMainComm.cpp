@@ -190,7 +190,9 @@ void TfrmMain::AppendMarginLine(const std::string& line) {
 void TfrmMain::QueryMarginSettings(const std::string& position) {
     if (position == "e") {
         if (!accountFolder_.isEmpty() && TBailInfoFile::Write(accountFolder_, marginLines_)) {
-            tradePages_->SetContractList(marginLineTexts());
+            const QStringList lines = marginLineTexts();
+            contractList_ = lines;
+            tradePages_->SetContractList(lines);
             if (queryWindows_->marginRatesShowing())
                 queryWindows_->fillMarginRates();
             else

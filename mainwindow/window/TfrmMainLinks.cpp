@@ -301,6 +301,7 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
             }
         }
         SetLinkMark(tradeLink ? 0 : 1, true);
+        NotifyPluginOfLink(tradeLink, true);
         return;
     }
     if (loginDialogShowing_ || tradeLinkState_ != LinkUsable)
@@ -328,6 +329,7 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
     if (!tradeLink)
         pushLinkUp_ = false;
     SetLinkMark(tradeLink ? 0 : 1, false);
+    NotifyPluginOfLink(tradeLink, false);
     const QString text = tradeLink ? QStringLiteral("与交易服务器通信中断，正在尝试重连...")
                                    : QStringLiteral("与主推服务器通信中断，正在尝试重连...");
     ShowReturnMessage(0, TransText(text, '0'));

@@ -131,6 +131,14 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         StartOnlineUpdate();
     else if (itemName == u"mniNExit")
         close();
+    else if (itemName == u"mniNCommEntrust")
+        mniNCommEntrustClick();
+    else if (itemName == u"mniNCombineTrade")
+        mniNCombineTradeClick();
+    else if (itemName == u"NNormalEntrust")
+        NNormalEntrustClick();
+    else if (itemName == u"NPriceLink")
+        NPriceLinkClick();
     else if (itemName == u"mniNQueryHisData")
         mniNQueryHisDataClick();
     else if (itemName == u"NShowCodeBailInfo")

@@ -217,9 +217,6 @@ void TfrmMain::ShowOrderPage() {
 }
 
 // The entrust plug-ins do not exist yet: nothing takes their host commands.
-void TfrmMain::SendQuoteTextToPlugin(const QString&) {}
-void TfrmMain::ClearPluginEntry() {}
-
 int TfrmMain::DefaultFocusFieldOf(const QString& fieldOrder) {
     static const QStringList names = {QStringLiteral("合约"), QStringLiteral("买卖"),
                                       QStringLiteral("开平"), QStringLiteral("价格"),

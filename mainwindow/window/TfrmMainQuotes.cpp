@@ -6,12 +6,14 @@
 #include <QTimer>
 
 #include "ILevelPriceFrame.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PushIssueType.h"
 #include "QuotePages.h"
 #include "TFuturesZ4Comm.h"
 #include "THqCache.h"
 #include "TRCPriceGrid.h"
+#include "PluginHost.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
@@ -137,8 +139,15 @@ void TfrmMain::QuoteRowClicked(StringGrid& grid, int row, const QString& code) {
 }
 
 void TfrmMain::PriceLinkFromQuote(const QuotePriceLink& link) {
-    // Condition and batch libraries and entrust plug-ins take the link once they exist:
-    // until then it goes to the built-in panel.
+    // Condition and batch libraries take the link once they exist.
+    if (pluginHost_ && pluginHost_->HasModule()) {
+        if (operator_->record().AutoCommToNormal && GeneralEntrustLoaded()) {
+            NNormalEntrustClick();
+        } else {
+            SendQuoteTextToPlugin(link.Text());
+            return;
+        }
+    }
     if (tradePages_->currentIndex() > 5)
         tradePages_->setCurrentIndex(0);
     OrderPanel& panel = *orderPanel_;
@@ -167,8 +176,15 @@ void TfrmMain::PriceLinkFromQuote(const QuotePriceLink& link) {
     panel.cbbEntrustKPChange();
 }
 
-void TfrmMain::PriceLinkFromArbit(const ArbitPriceLink&) {
-    // Combinations are ordered in the general entrust window, which does not exist yet.
+void TfrmMain::PriceLinkFromArbit(const ArbitPriceLink& link) {
+    // Combinations are ordered in the general entrust window, opened first when needed.
+    if (!GeneralEntrustLoaded()) {
+        if (tradePages_->currentIndex() > 5)
+            tradePages_->setCurrentIndex(0);
+        mniNCommEntrustClick();
+    }
+    if (!link.firstCode.isEmpty() && pluginHost_ && pluginHost_->HasModule())
+        SendQuoteTextToPlugin(link.Text());
 }
 
 void TfrmMain::SubscribeQuotes(const QString& code) {

@@ -26,6 +26,7 @@
 #include "TQnFuMsgHint.h"
 #include "TRCThreadManager.h"
 #include "TToolKit.h"
+#include "PluginHost.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
@@ -108,8 +109,12 @@ void TfrmMain::RunStep(int step) {
         PostNextStep();
         break;
     case 100:
-        if (PrepareAccountFolder())
+        if (PrepareAccountFolder()) {
+            if (pluginHost_)
+                pluginHost_->FreeKeptLibraries();
+            FillInitParam();
             SetUpAfterLogin();
+        }
         break;
     case 103:
         ShowMainWindowStep();

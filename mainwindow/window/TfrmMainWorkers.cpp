@@ -105,6 +105,7 @@ void TfrmMain::ApplyArbitQuote(const TArbitHqData& record) {
         cache->PutArbitQuote(record);
     if (LevelPriceFrameShowing())
         levelPriceFrame_->ShowCombinationQuote(record);
+    ForwardLevelPrice(&record, sizeof record);
 }
 
 StringGrid* TfrmMain::VisibleEntrustGrid(bool withDeals) const {

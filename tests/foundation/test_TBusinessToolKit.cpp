@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "ArbitOrderInput.h"
+#include "CommEntrustRecord.h"
+#include "FixedText.h"
 #include "GbkText.h"
 #include "LanguageFolder.h"
 #include "LocalClock.h"
@@ -223,6 +225,52 @@ TEST_F(ParkedOrders, AddRefusesAnotherRootAndACorruptFile) {
         EXPECT_EQ(TBusinessToolKit::AddPreEntrust(fileName, order, "09:30:01"), "") << fixture;
         EXPECT_EQ(fileBytes(fileName), before) << fixture;
     }
+}
+
+TEST_F(ParkedOrders, TheGeneralEntrustWindowsCombinationIsWrittenForTheHostToRead) {
+    CommEntrustRecord spread{};
+    FixedText::write(spread.code, "m2501 ");
+    FixedText::write(spread.secondCode, "i2501");
+    FixedText::write(spread.arbitCode, "SP m2501&i2501");
+    FixedText::write(spread.bs, "2");
+    FixedText::write(spread.kp, "1");
+    FixedText::write(spread.price, "-12.5");
+    FixedText::write(spread.amount, "3");
+    FixedText::write(spread.hedge, "0");
+    FixedText::write(spread.futuresAccount, "DL80001");
+    FixedText::write(spread.weaveType, "1");
+    FixedText::write(spread.entrustProp, "0");
+    spread.timeCondition = 3;
+    EXPECT_EQ(TBusinessToolKit::AddCommPreEntrust(fileName, spread, "09:30:01"), "1");
+    EXPECT_EQ(fileBytes(fileName),
+              GbkText::fromQString(QStringLiteral(
+                  "<?xml version=\"1.0\" encoding=\"gbk\"?>\n"
+                  "<PreEntrust version=\"1.0\" count=\"1\">\n"
+                  "  <enum id=\"1\" code=\"m2501&amp;i2501\" bs=\"2\" kp=\"1\" price=\"-12.5\" "
+                  "amount=\"3\" hedge=\"0\" time=\"09:30:01\" uplimitprice=\"\" "
+                  "downlimitprice=\"\" futures_account=\"DL80001\" status=\"0\" validdate=\"0\" "
+                  "arbitcode=\"SP m2501&amp;i2501\" validtype=\"3\" volumecondition=\"0\" "
+                  "entrustproperty=\"0\" weavetype=\"1\" />\n"
+                  "</PreEntrust>\n")));
+    // The host's parked-order page reads it back as a combination order.
+    OrderInput single{};
+    ArbitOrderInput read{};
+    ASSERT_TRUE(TBusinessToolKit::ReadPreEntrust(fileName, "1", single, read));
+    EXPECT_EQ(FixedText::read(read.contract_code), "m2501");
+    EXPECT_EQ(FixedText::read(read.second_code), "i2501");
+    EXPECT_EQ(read.valid_type, 3);
+
+    // Into a file of three entries: the fourth id; a file of another root stays as it was.
+    QFile::remove(fileName);
+    for (int i = 0; i < 3; ++i)
+        TBusinessToolKit::AddPreEntrust(fileName, order, "09:00:00");
+    EXPECT_EQ(TBusinessToolKit::AddCommPreEntrust(fileName, spread, "09:30:01"), "4");
+    EXPECT_TRUE(fileBytes(fileName).contains("count=\"4\""));
+    QFile::remove(fileName);
+    copyFixture("other_root.xml");
+    const QByteArray before = fileBytes(fileName);
+    EXPECT_EQ(TBusinessToolKit::AddCommPreEntrust(fileName, spread, "09:30:01"), "");
+    EXPECT_EQ(fileBytes(fileName), before);
 }
 
 TEST_F(ParkedOrders, ModifyRewritesOnlySideOpenClosePriceAndLotsOfItsEntry) {

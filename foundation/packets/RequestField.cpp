@@ -14,8 +14,7 @@ void PackRequestFields(TBizPacker& packer, const RequestFieldList& fields) {
         }
     }
     for (const RequestField& field : fields) {
-        std::visit([&](const auto& value) { packer.SetValue(field.name, BizValue(value)); },
-                   field.value);
+        packer.SetValue(field.name, field.value);
     }
     packer.EndPack();
 }

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "BizValue.h"
 
 class TBizPacker;
 
@@ -14,16 +15,21 @@ struct RequestField {
     std::string name;
     Kind kind;
     int width; // declared width of a text field, the scale of a float field
-    std::variant<std::string, std::int32_t, double> value;
+    BizValue value;
 
     static RequestField S(std::string name, int width, std::string value) {
-        return {std::move(name), Kind::Str, width, std::move(value)};
+        return {std::move(name), Kind::Str, width, BizValue(std::move(value))};
     }
-    static RequestField I(std::string name, std::int32_t value) {
-        return {std::move(name), Kind::Int, 20, value};
+    // Whole numbers are 64-bit: fund accounts have up to 18 digits.
+    static RequestField I(std::string name, std::int64_t value) {
+        return {std::move(name), Kind::Int, 20, BizValue(value)};
     }
     static RequestField Float(std::string name, int scale, double value) {
-        return {std::move(name), Kind::Float, scale, value};
+        return {std::move(name), Kind::Float, scale, BizValue(value)};
+    }
+    // A field whose value comes as it was typed (a price or lots text).
+    static RequestField Of(std::string name, Kind kind, int width, BizValue value) {
+        return {std::move(name), kind, width, std::move(value)};
     }
 };
 

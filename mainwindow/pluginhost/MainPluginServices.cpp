@@ -1,0 +1,193 @@
+#include "MainPluginServices.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <cstring>
+
+#include "ContractQuoteRecord.h"
+#include "FixedText.h"
+#include "OperatorRecord.h"
+#include "OrderPanel.h"
+#include "PriceLinkQuote.h"
+#include "QuotePages.h"
+#include "TDLLInitParam.h"
+#include "TFuturesZ4Comm.h"
+#include "TfrmMain.h"
+#include "TradeQueryPages.h"
+#include "TradeSettings.h"
+
+void MainPluginServices::ClearOrderPanelPrices() {
+    if (OrderPanel* panel = window_.EntrustPanel()) {
+        panel->edtEntrustPrice->clear();
+        panel->edtEntrustAmount->clear();
+    }
+}
+
+QString MainPluginServices::OrderChannel() const {
+    return window_.EntrustWay();
+}
+
+bool MainPluginServices::LevelPriceTicked() const {
+    return window_.LevelPriceFrameShowing();
+}
+
+void MainPluginServices::PrepareInitParam(TDLLInitParam& initParam) {
+    initParam.TradingCodes = &window_.tradingCodes_;
+    initParam.ContractList = &window_.contractList_;
+    std::memcpy(&initParam.Operator, &window_.Operator().record(), sizeof initParam.Operator);
+}
+
+const QStringList* MainPluginServices::ShortcutContractList() const {
+    return &window_.shortcutContracts_;
+}
+
+const QStringList* MainPluginServices::QuickModeList() const {
+    return &window_.quickModes_;
+}
+
+void MainPluginServices::ModulesUnloaded() {
+    window_.AfterPluginsUnloaded();
+}
+
+void MainPluginServices::ReloadParkedOrders() {
+    if (TradeQueryPages* pages = window_.TradePages())
+        pages->PreEntrustList();
+}
+
+void MainPluginServices::ShowParkedOrderPage() {
+    if (TradeQueryPages* pages = window_.TradePages())
+        pages->setCurrentIndex(TradeQueryPages::PagePreEntrust);
+}
+
+bool MainPluginServices::TradeLinkUp() const {
+    return window_.IsLinkUp(0);
+}
+
+bool MainPluginServices::PushLinkUp() const {
+    return window_.IsLinkUp(1);
+}
+
+bool MainPluginServices::CheckContractText(const QString& code, ContractQuoteRecord& record) {
+    return window_.CheckContractText(code, record);
+}
+
+void MainPluginServices::FillPriceLinkQuote(PriceLinkQuote& quote) {
+    const QuotePages* pages = window_.Quotes();
+    if (pages == nullptr)
+        return;
+    const int page = pages->ActivePage();
+    if (page < 0 || page > QuotePages::ArbitPage)
+        return;
+    const StringGrid& grid = pages->Grid(page >= 1 && page <= 4 ? page : QuotePages::OwnPage);
+    const QString code = QString::fromStdString(FixedText::readTrimmed(quote.Code));
+    const int codeColumn = grid.columnByName(QStringLiteral("Code"));
+    if (codeColumn < 0)
+        return;
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        if (grid.cell(codeColumn, row).trimmed().compare(code, Qt::CaseInsensitive) != 0)
+            continue;
+        const auto cell = [&](const char* name) {
+            const int column = grid.columnByName(QLatin1String(name));
+            return column < 0 ? QString() : grid.cell(column, row);
+        };
+        const QString current = cell("CurrentPrice");
+        const auto orCurrent = [&](const QString& text) {
+            return text.trimmed() == u"-" ? current : text;
+        };
+        FixedText::write(quote.CurrentPrice, current.toStdString());
+        FixedText::write(quote.BuyPrice1, orCurrent(cell("BuyPrice1")).toStdString());
+        FixedText::write(quote.SellPrice1, orCurrent(cell("SellPrice1")).toStdString());
+        FixedText::write(quote.DownLimitPrice, cell("DownLimitPrice").toStdString());
+        FixedText::write(quote.UpLimitPrice, cell("UpLimitPrice").toStdString());
+        FixedText::write(quote.Code, grid.cell(codeColumn, row).trimmed().toStdString());
+        return;
+    }
+}
+
+void MainPluginServices::UnionAccessDone(const QByteArray& authId) {
+    window_.UnionAccessDone(authId);
+}
+
+void MainPluginServices::EndProgram() {
+    window_.EndProgram();
+}
+
+void MainPluginServices::ShowEntrustPage() {
+    if (TradeQueryPages* pages = window_.TradePages())
+        pages->setCurrentIndex(TradeQueryPages::PageEntrust);
+}
+
+void MainPluginServices::ShowCombinationQuotes() {
+    if (QTabWidget* pages = window_.PricePages(); pages && pages->count() > QuotePages::ArbitPage)
+        pages->setCurrentIndex(QuotePages::ArbitPage);
+}
+
+void MainPluginServices::SubscribeQuoteList(const QStringList& codes) {
+    window_.SubscribeQuoteList(codes, QuotePages::AskSingle);
+}
+
+void MainPluginServices::BillConfirmed() {
+    window_.SetOperatorText(OperatorField::TabConfirmFlag, "0");
+}
+
+bool MainPluginServices::LevelPriceBoxTicked() const {
+    return window_.LevelPriceFrameShowing();
+}
+
+void MainPluginServices::ClickLevelPriceBox() {
+    window_.ToggleLevelPricePanel();
+}
+
+void MainPluginServices::ShowContract(const QString& code) {
+    window_.SelectQuoteRow(code);
+    if (window_.GeneralEntrustLoaded())
+        if (ILevelPriceFrame* frame = window_.LevelPriceFrame())
+            frame->SetCode(code);
+}
+
+void MainPluginServices::PlayEventSound(char status) {
+    window_.PlayEventSound(status);
+}
+
+void MainPluginServices::Resubscribe() {
+    window_.SubscribeVisibleQuotes();
+    if (TFuturesZ4Comm* push = window_.PushComm()) {
+        push->UnsubscribeContract("*", 17);
+        window_.SubscribeAccountPushes();
+    }
+}
+
+void MainPluginServices::AddPushAccount(const QString& entry) {
+    window_.pushAccounts_ << entry;
+}
+
+void MainPluginServices::SubscribePushAccounts() {
+    if (TFuturesZ4Comm* push = window_.PushComm())
+        push->SubscribeAccountsTradeReturns(window_.PushAccounts());
+}
+
+void MainPluginServices::PluginMessage(int flag, const QString& text) {
+    if (text.trimmed().isEmpty())
+        return;
+    if (flag == -1)
+        window_.ShowEntrustHint(-1, text);
+    else if (flag == 1)
+        window_.ShowEntrustHint(0, text);
+    else if (flag == 0)
+        window_.ShowEntrustHint(1, text);
+}
+
+void MainPluginServices::RefreshTradePage() {
+    if (TradeQueryPages* pages = window_.TradePages())
+        pages->mniNRefreshClick();
+}
+
+void MainPluginServices::ShowReturnMessage(int kind, const QString& text) {
+    window_.ShowReturnMessage(kind, text);
+}
+
+void MainPluginServices::ForwardRequest(const void* packet, int length, int functionNo, int flag,
+                                        int marker, const Answered& answered) {
+    if (TFuturesZ4Comm* trade = window_.TradeComm())
+        trade->ForwardPluginRequest(packet, length, functionNo, flag, marker, answered);
+}

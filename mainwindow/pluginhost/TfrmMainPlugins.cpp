@@ -1,0 +1,230 @@
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstring>
+
+#include "ClientParams.h"
+#include "FixedText.h"
+#include "GbkText.h"
+#include "IniFile.h"
+#include "MainMenus.h"
+#include "MainPluginServices.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
+#include "OperatorRecord.h"
+#include "OrderPanel.h"
+#include "PluginHost.h"
+#include "PluginHostCodes.h"
+#include "PluginInterface.h"
+#include "TfrmMain.h"
+#include "TfrmPriceLink.h"
+#include "TradeIniFile.h"
+#include "TradeQueryPages.h"
+#include "WindowMessageIds.h"
+#include "uTranslation.h"
+
+namespace {
+
+// The designed widths of the order-panel area: with the general entrust window and
+// with the built-in panel.
+constexpr int kPluginPanelWidth = 210;
+constexpr int kBuiltInPanelWidth = 181;
+
+int NumberOrZero(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+void TfrmMain::CreatePluginHost() {
+    pluginServices_ = std::make_unique<MainPluginServices>(*this);
+    pluginHost_ = std::make_unique<PluginHost>(*pluginServices_, userInfo_, initParam_);
+    for (const char* name : {"mniNCommEntrust", "mniNCombineTrade"})
+        if (QAction* item = menus_ ? menus_->item(QLatin1String(name)) : nullptr)
+            item->setCheckable(true);
+}
+
+void TfrmMain::FillInitParam() {
+    std::memset(&initParam_, 0, sizeof initParam_);
+    FixedText::write(initParam_.branch_no, OperatorText(OperatorField::BranchNo));
+    initParam_.MonthBillQueryType = operator_->record().MonthBillQueryType;
+    FixedText::write(initParam_.check_field, CheckValue());
+    IniFile clientIni(ClientIniPath());
+    const ClientParams params = ClientParams::load(clientIni, ownVersion_);
+    for (std::size_t i = 0; i < params.commFiledFlags.size(); ++i)
+        initParam_.CommFiledFlags[i] = params.commFiledFlags[i] ? 1 : 0;
+    initParam_.BillDate = NumberOrZero(operator_->text(offsetof(TROperator, last_date)));
+    initParam_.InitDate = NumberOrZero(operator_->text(offsetof(TROperator, init_date)));
+}
+
+bool TfrmMain::IsPluginLoaded(const QString& fileName) const {
+    return pluginHost_ && pluginHost_->IsPluginLoaded(fileName);
+}
+
+bool TfrmMain::GeneralEntrustLoaded() const {
+    return IsPluginLoaded(QLatin1String(kGeneralEntrustFile));
+}
+
+bool TfrmMain::GeneralEntrustMode() const {
+    return generalMode_.load();
+}
+
+ReceiveModes TfrmMain::Modes() const {
+    ReceiveModes modes;
+    modes.entrustPluginLoaded = pluginHost_ && pluginHost_->HasModule();
+    modes.generalMode = generalMode_.load();
+    modes.agentMode = agentMode_.load();
+    return modes;
+}
+
+void TfrmMain::ForwardToEntrustPlugin(const void* data, int length, int code, int flag) {
+    if (pluginHost_)
+        pluginHost_->SendCommand(const_cast<void*>(data), length, code, flag);
+}
+
+void TfrmMain::ForwardLevelPrice(const void* data, int length) {
+    if (pluginHost_)
+        pluginHost_->ForwardLevelPrice(data, length);
+}
+
+void TfrmMain::ForwardPush(const void* data, int length, int kind) {
+    if (pluginHost_)
+        pluginHost_->ForwardPush(data, length, kind);
+}
+
+void TfrmMain::NotifyPluginOfLink(bool tradeLink, bool up) {
+    if (pluginHost_)
+        pluginHost_->SendCommand(nullptr, 0,
+                                 tradeLink ? PluginCommand::TradeLinkState
+                                           : PluginCommand::PushLinkState,
+                                 up ? 1 : 0);
+}
+
+void TfrmMain::ResizeEntrustPlugin() {
+    if (pluginHost_)
+        pluginHost_->FormResize();
+}
+
+void TfrmMain::SendQuoteTextToPlugin(const QString& text) {
+    if (!pluginHost_)
+        return;
+    QByteArray bytes = GbkText::fromQString(text);
+    pluginHost_->SendCommand(bytes.data(), bytes.size(), PluginCommand::FillQuote, 0);
+}
+
+void TfrmMain::ClearPluginEntry() {
+    if (pluginHost_)
+        pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
+}
+
+void TfrmMain::mniNCommEntrustClick() {
+    QAction* item = menus_->item(QStringLiteral("mniNCommEntrust"));
+    if (!isVisible() || item == nullptr || !item->isVisible() || GeneralEntrustLoaded()) {
+        if (item)
+            item->setChecked(GeneralEntrustLoaded());
+        return;
+    }
+    pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
+    panelStyleFlag_ = false;
+    QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlEntrust"));
+    panel->setFixedWidth(kPluginPanelWidth);
+    const bool loaded = pluginHost_->LoadPluginModule(QLatin1String(kGeneralEntrustFile),
+                                                      QLatin1String(kModuleCommEntrust), panel);
+    item->setChecked(loaded);
+    generalMode_.store(loaded);
+    if (loaded)
+        orderPanel_->hide();
+    else
+        panel->setFixedWidth(kBuiltInPanelWidth);
+    tradePages_->setCurrentIndex(TradeQueryPages::PageEntrust);
+    if (loaded && !IsLinkUp(0))
+        pluginHost_->SendCommand(nullptr, 0, PluginCommand::TradeLinkState, 0);
+}
+
+void TfrmMain::mniNCombineTradeClick() {
+    QAction* item = menus_->item(QStringLiteral("mniNCombineTrade"));
+    if (!isVisible() || item == nullptr || !item->isVisible() ||
+        IsPluginLoaded(QLatin1String(kAgentEntrustFile))) {
+        if (item)
+            item->setChecked(IsPluginLoaded(QLatin1String(kAgentEntrustFile)));
+        return;
+    }
+    if (!IsLinkUp(0)) {
+        item->setChecked(false);
+        MessageBoxService::current().show(
+            this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
+            TransText(MessageTitles::operationHint(), '0'), MessageButtons::Ok,
+            MessageIcon::Warning);
+        return;
+    }
+    pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
+    QWidget* centre = findChild<QWidget*>(QStringLiteral("pnlTrade"));
+    const bool loaded = pluginHost_->LoadPluginModule(QLatin1String(kAgentEntrustFile),
+                                                      QLatin1String(kModuleCombineEntrust), centre);
+    item->setChecked(loaded);
+    agentMode_.store(loaded);
+}
+
+void TfrmMain::NNormalEntrustClick() {
+    if (!isVisible())
+        return;
+    pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
+    tradePages_->setCurrentIndex(TradeQueryPages::PageEntrust);
+    tradePages_->mniNRefreshClick();
+    QTimer::singleShot(0, this, [this] {
+        if (orderPanel_ && orderPanel_->cbbEntrustCode)
+            orderPanel_->cbbEntrustCode->setFocus();
+    });
+}
+
+void TfrmMain::AfterPluginsUnloaded() {
+    for (const char* name : {"mniNCombineTrade", "mniNCommEntrust"})
+        if (QAction* item = menus_->item(QLatin1String(name)))
+            item->setChecked(false);
+    generalMode_.store(false);
+    agentMode_.store(false);
+    if (!accountFolder_.isEmpty()) {
+        const TradeIniFile tradeIni(programFolder_, accountFolder_);
+        tradeIni.CreateTradeIni();
+        panelStyleFlag_ = IniFile(tradeIni.path())
+                              .readInteger(QStringLiteral("EntrustOrder"), QStringLiteral("Style"),
+                                           1) == 0;
+    }
+    if (QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlEntrust"))) {
+        panel->setMinimumWidth(0);
+        panel->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    orderPanel_->show();
+    pushAccounts_.clear();
+    pushAccounts_ << QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount)) +
+                         QLatin1Char(';') +
+                         QString::fromStdString(OperatorText(OperatorField::BranchNo));
+}
+
+void TfrmMain::UnionAccessDone(const QByteArray& authId) {
+    unionAuthId_ = std::string(authId.constData(), static_cast<std::size_t>(authId.size()));
+    unifiedLogin_ = true;
+    PostToMainWindow(MsgLoginStep, MessageTag(), 0);
+}
+
+void TfrmMain::ToggleLevelPricePanel() {
+    if (levelPricePanel_)
+        levelPricePanel_->setVisible(!levelPricePanel_->isVisible());
+}
+
+void TfrmMain::NPriceLinkClick() {
+    if (!isVisible())
+        return;
+    TfrmPriceLink dialog(this);
+    dialog.SetAccountFolder(accountFolder_);
+    if (dialog.exec() != 1)
+        return;
+    LoadPriceLinkSettings();
+    if (pluginHost_)
+        pluginHost_->SendCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
+}

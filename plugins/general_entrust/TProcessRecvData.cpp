@@ -1,0 +1,212 @@
+#include "TProcessRecvData.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "BizPacket.h"
+#include "ControlTag.h"
+#include "DropDownComboBox.h"
+#include "PluginChannel.h"
+#include "PluginHostCodes.h"
+#include "TRCResetEntrustStyle.h"
+#include "TfrmCommTrade.h"
+#include "UpDownButtons.h"
+#include "uTranslation.h"
+
+namespace {
+
+QString Text(TBizUnpacker& reader, const char* name) {
+    return QString::fromStdString(reader.GetField(name)->AsString());
+}
+
+QString Trimmed(TBizUnpacker& reader, const char* name) {
+    return Text(reader, name).trimmed();
+}
+
+// A number field; an unreadable one stops the handler (the answer thread drops it).
+double Number(TBizUnpacker& reader, const char* name) {
+    bool ok = false;
+    const double value = Trimmed(reader, name).toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument(name);
+    return value;
+}
+
+// The value printed with `format` and read back.
+double Printed(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return QString::fromLatin1(text).trimmed().toDouble();
+}
+
+QString ErrorText(TBizUnpacker& reader) {
+    return TransText(Trimmed(reader, "error_no"), '1', Trimmed(reader, "error_info"));
+}
+
+QString Shortest(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+QString StatusName(const QString& status) {
+    if (status == u"N")
+        return QStringLiteral("正常");
+    if (status == u"S")
+        return QStringLiteral("挂起");
+    if (status == u"D")
+        return QStringLiteral("删除");
+    return QStringLiteral("未知");
+}
+
+} // namespace
+
+void TProcessRecvData::DispatchAnswer(TfrmCommTrade& form, int functionNo, int returnCode,
+                                      const QString&, TBizUnpacker& reader) {
+    switch (functionNo) {
+    case 1002:
+        OnCheckCode(form, reader, returnCode);
+        break;
+    case 1054:
+        OnArbitQuery(form, reader, returnCode);
+        break;
+    case 1055:
+        OnOrder(form, reader, returnCode);
+        break;
+    default:
+        break;
+    }
+}
+
+void TProcessRecvData::OnOrder(TfrmCommTrade& form, TBizUnpacker& reader, int returnCode) {
+    if (returnCode != 0) {
+        form.SendPluginMessage(-1, TransText(QStringLiteral("通用委托下单失败："), '0') +
+                                       ErrorText(reader));
+        form.cbbEntrustCode->setFocus();
+        return;
+    }
+    PluginChannel::Send(nullptr, 0, PluginService::RefreshTradePage, 0);
+    form.SendPluginMessage(1, TransText(QStringLiteral("通用委托下单成功！"), '0') +
+                                  TransText(QStringLiteral("委托号"), '2') + QLatin1Char(':') +
+                                  Trimmed(reader, "entrust_no"));
+}
+
+void TProcessRecvData::OnArbitQuery(TfrmCommTrade& form, TBizUnpacker& reader, int returnCode) {
+    form.arbit = {};
+    if (returnCode != 0) {
+        form.ShowHint(TransText(QStringLiteral("该组合合约不存在！"), '0'));
+        return;
+    }
+    TfrmCommTrade::ArbitContract arbit;
+    arbit.code = Trimmed(reader, "arbitrage_code").left(32);
+    arbit.status = Trimmed(reader, "arbi_status").left(2);
+    arbit.priceStep = Printed("%10.3f", Number(reader, "futu_price_step"));
+    arbit.upLimit = Printed("%10.3f", Number(reader, "uplimited_price"));
+    arbit.downLimit = Printed("%10.3f", Number(reader, "downlimited_price"));
+    form.arbit = arbit;
+    const auto line = [](const char* word, const QString& value) {
+        return TransText(QString::fromUtf8(word), '2') + QStringLiteral("：") + value;
+    };
+    form.ShowHint(QStringList{line("代码", arbit.code),
+                              line("状态", TransText(StatusName(arbit.status), '2')),
+                              line("跌停价", Shortest(arbit.downLimit)),
+                              line("涨停价", Shortest(arbit.upLimit))}
+                      .join(QStringLiteral("\r\n")));
+}
+
+void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, int returnCode) {
+    form.quoted = {};
+    if (returnCode != 0) {
+        form.cbbFutuAccount->clear();
+        form.ShowMessageLine(0, TransText(QStringLiteral("检查合约代码失败："), '0') +
+                                    ErrorText(reader));
+        return;
+    }
+    const QString answerCode = Trimmed(reader, "contract_code");
+    const QString exchange = Trimmed(reader, "futu_exch_type");
+    if (ControlTag::hint(form.cbbEntrustCode2) == u"CheckCode") {
+        ControlTag::setHint(form.cbbEntrustCode2, QString());
+        const QString second = form.cbbEntrustCode2->currentText().trimmed();
+        if (!second.isEmpty() && second.compare(answerCode, Qt::CaseInsensitive) == 0) {
+            const bool upper = exchange == u"F1" || exchange == u"F4";
+            form.cbbEntrustCode2->setEditText(upper ? form.cbbEntrustCode2->currentText().toUpper()
+                                                    : form.cbbEntrustCode2->currentText().toLower());
+            if (!form.cbbEntrustCode->currentText().isEmpty())
+                form.SendArbitQuery(form.cbbEntrustCode->currentText(),
+                                    form.cbbEntrustCode2->currentText());
+        }
+        return;
+    }
+
+    ControlTag::setHint(form.cbbEntrustCode, exchange);
+    const int type = form.OrderType();
+    const QString first = form.cbbEntrustCode->currentText().trimmed();
+    if (!first.isEmpty()) {
+        // A late answer for a code the user has replaced meanwhile changes nothing more.
+        if (first.toUpper() != answerCode.toUpper())
+            return;
+        const bool upper = exchange == u"F1" || exchange == u"F4";
+        form.cbbEntrustCode->setEditText(upper ? form.cbbEntrustCode->currentText().toUpper()
+                                               : form.cbbEntrustCode->currentText().toLower());
+        QComboBox* kp = form.cbbEntrustKP;
+        const QString closeToday = QStringLiteral("4 ") + TransText(QStringLiteral("平今仓"), '2');
+        const QString both = TransText(QStringLiteral("6 平今+平仓"), '0');
+        if (exchange != u"F3") {
+            if (kp->currentText() == closeToday)
+                kp->setCurrentIndex(0);
+            if (const int index = kp->findText(closeToday); index >= 0)
+                kp->removeItem(index);
+            if (kp->currentIndex() > 1)
+                kp->setCurrentIndex(0);
+            if (const int index = kp->findText(both); index >= 0)
+                kp->removeItem(index);
+        } else {
+            if (kp->findText(closeToday) < 0)
+                kp->insertItem(2, closeToday);
+            const int index = kp->findText(both);
+            if (form.options.OpenDropTodayAndHis && index < 0)
+                kp->addItem(both);
+            else if (!form.options.OpenDropTodayAndHis && index >= 0)
+                kp->removeItem(index);
+        }
+        form.cbbEntrustKPChange();
+        const bool hedgeAllowed = exchange != u"F4" && type != 5 && type != 6;
+        if (!hedgeAllowed)
+            form.chkHedge->setChecked(false);
+        form.chkHedge->setEnabled(hedgeAllowed);
+        if (type <= 4)
+            PluginChannel::SendText(PluginService::ShowContract, 0,
+                                    form.cbbEntrustCode->currentText().trimmed());
+    }
+    TfrmCommTrade::QuotedContract quoted;
+    quoted.code = form.cbbEntrustCode->currentText().trimmed().left(7);
+    const auto limit = [&](const char* name) {
+        return QString::number(Number(reader, name), 'f', 3).toDouble();
+    };
+    quoted.upLimit = limit("uplimited_price");
+    quoted.downLimit = limit("downlimited_price");
+    form.quoted = quoted;
+    form.ShowQuoteHint(&reader);
+    ControlTag::setTag(form.udEntrustPrice, static_cast<qint64>(Printed(
+                                                "%10.0f", Number(reader, "futu_price_step") * 1000)));
+    if (exchange == u"F2" && (type == 3 || type == 4))
+        form.RefreshConditions(QString());
+    else
+        form.RefreshConditions(exchange);
+    if (ControlTag::tag(form.cbbBusinType) != 0 && form.cbbBusinType->isHidden())
+        form.edtEntrustPrice->setFocus();
+    if ((type == 1 || type == 2) && form.edtEntrustPrice->text().isEmpty()) {
+        form.edtEntrustPrice->setText(Shortest(Number(reader, "futu_last_price")));
+        if (type == 1 && form.cbbEntrustKP->currentIndex() != 0)
+            form.edtEntrustPrice->selectAll();
+    }
+    if (ControlTag::hint(form.cbbFutuAccount) != exchange ||
+        form.cbbFutuAccount->currentText().isEmpty())
+        form.FillTradingCodes(exchange);
+    form.ShowMessageLine(1, TransText(QStringLiteral("检查合约代码成功！"), '0'));
+    if (!form.cbbEntrustCode2->currentText().isEmpty())
+        form.SendArbitQuery(form.cbbEntrustCode->currentText(),
+                            form.cbbEntrustCode2->currentText());
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "TBaseProessThread.h"
+
+class TBizUnpacker;
+
+// The answer thread: hands each queued answer to the UI thread, opens it there as a
+// packet and gives it to the dispatcher. An entry that is no packet (a quote push) or
+// whose handler fails is dropped without a report.
+class TTradeAnswerThreadProc final : public TBaseProessThread {
+public:
+    using Dispatcher =
+        std::function<void(int code, int flag, const QString& time, TBizUnpacker& reader)>;
+
+    explicit TTradeAnswerThreadProc(Dispatcher dispatcher);
+    ~TTradeAnswerThreadProc() override;
+
+protected:
+    void HandOver(const AnswerQueueNode& node) override;
+
+private:
+    Dispatcher dispatcher_;
+};

@@ -1,0 +1,230 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <atomic>
+#include <cstdint>
+
+#include "TRCThreadManager.h"
+#include "TPreParePack.h"
+
+class DropDownComboBox;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TBizUnpacker;
+class UpDownButtons;
+struct CommEntrustRecord;
+struct PluginUserInfo;
+struct TDLLInitParam;
+
+// The general entrust window "通用委托": a narrow order-entry column inside the
+// host's order panel for limit, market, take-profit, stop-loss, spread and swap
+// orders. Controls carry the system's names; the marks the system keeps with its
+// controls are their Tag and Hint (ControlTag). Everything runs on the UI thread,
+// except SetTradeLinkDown and the answer queue, which the host reaches from its
+// link thread.
+class TfrmCommTrade : public QWidget {
+    Q_OBJECT
+public:
+    // The quoted contract of the last successful contract check.
+    struct QuotedContract {
+        QString code;
+        double upLimit = 0;
+        double downLimit = 0;
+    };
+    // The combination contract of the last successful 1054 answer.
+    struct ArbitContract {
+        QString code;
+        QString status;
+        double priceStep = 0;
+        double upLimit = 0;
+        double downLimit = 0;
+    };
+
+    explicit TfrmCommTrade(QWidget* parent = nullptr);
+    ~TfrmCommTrade() override;
+
+    // Set-up by LoadDLLModule and teardown by UnLoadDLLModule.
+    void SetRecords(PluginUserInfo* userInfo, TDLLInitParam* initParam);
+    void InitPlugin();
+    void FreePlugin();
+    void SetParentControl(QWidget* parent) { parentControl_ = parent; }
+    // The parent's current height and width (host command -1).
+    void FitToParent();
+    TTradeAnswerThreadProc* AnswerThread() const { return threads_.AnswerThread(); }
+    // Host command -2023, any thread.
+    void SetTradeLinkDown(bool down) { tradeLinkDown_.store(down); }
+    bool TradeLinkDown() const { return tradeLinkDown_.load(); }
+    // Message MsgPluginShortcutLists: the host's list variables.
+    void SetShortcutLists(const QStringList* shortcuts, const QStringList* quickModes);
+    QString AccountFolder() const { return accountFolder_; }
+
+    // The window's first showing: translation, settings, the first order type.
+    void FormShow();
+    void ReloadSettings();
+    void LoadTradeSettings();
+    void LoadPriceLink();
+    void ClearEntry();
+    void FillFromQuote(const QString& text);
+    void FillFromPosition(const QString& text);
+    void FillFromParkedOrder(const QString& text);
+    void FillTradingCodes(const QString& exchange);
+    void ShowHint(const QString& text);
+    // Host message line: level 0 -2000, level 1 -2001.
+    void ShowMessageLine(int level, const QString& text);
+    // A message for the host (-2006) with the time stamp in front.
+    void SendPluginMessage(int flag, const QString& text);
+    void ShowQuoteHint(TBizUnpacker* answer);
+    void ApplyPriceLink();
+
+    // Senders through the host.
+    void SendCheckCode(const QString& code);
+    void SendArbitQuery(const QString& firstCode, const QString& secondCode);
+    void SendOrder(const CommEntrustRecord& record);
+    PluginRequestHead RequestHead() const;
+
+    // The order button "下单" and the parked-order button "埋单".
+    void btnEntrustClick();
+    void btnPreEntrustClick();
+    bool ValidateOrder(CommEntrustRecord& record);
+    bool ConfirmOrder(const CommEntrustRecord& record);
+    bool CheckLimitOrder(CommEntrustRecord& record);
+    bool CheckMarketOrder(CommEntrustRecord& record);
+    bool CheckTakeProfitOrder(CommEntrustRecord& record);
+    bool CheckStopLossOrder(CommEntrustRecord& record);
+    bool CheckSpreadOrder(CommEntrustRecord& record);
+    bool CheckSwapOrder(CommEntrustRecord& record);
+    // The confirmation pieces joined by "|" and the order-log line.
+    QString ConfirmationText(const CommEntrustRecord& record) const;
+    QString OrderLogText(const CommEntrustRecord& record) const;
+
+    // Event handlers a test or the host commands reach directly.
+    void cbbOrderTypeChange();
+    void rgOrderTypeClick(int index);
+    void cbbEntrustCodeEnter();
+    void cbbEntrustCodeChange(QComboBox* box);
+    void cbbEntrustCodeDropDown(QComboBox* box);
+    void cbbEntrustCodeExit();
+    void cbbEntrustCode2Exit();
+    void cbbEntrustBSChange();
+    void cbbEntrustKPChange();
+    void lblHedgeClick();
+    void udEntrustPriceClick(bool up);
+    void udSpringPriceClick(bool up);
+    void udEntrustAmountClick(bool up);
+    void udMinVolumeClick(bool up);
+    void edtPriceExit(QLineEdit* edit);
+    void cbbEntrustConditionChange();
+    void cbbBusinTypeChange();
+    void cbbBusinTypeCloseUp();
+    void chkShowLevelPriceClick();
+    void RefreshConditions(const QString& exchange);
+    // The key-down handler of every input control; the key is 0 when used up.
+    void InputKeyDown(QWidget* control, int& key, Qt::KeyboardModifiers modifiers);
+    // The key-press filters of the stepped edits; false refuses the character.
+    bool AcceptsChar(QLineEdit* edit, QChar c) const;
+
+    // The order type 1 to 6 of the list.
+    int OrderType() const;
+    // The contract-list line of a code ("," + code + "," in upper case), or empty.
+    QString ContractLineOf(const QString& code) const;
+    QString NormalizeCode(const QString& code) const;
+    int TradingDate() const;
+    bool ConfirmEntrustSet() const;
+
+    // Settings read from MyTrade.ini [Param].
+    struct Options {
+        bool UPDOWNTAB = true;
+        bool LEFTRIGHTTAB = false;
+        bool DonotClearLastEntrustData = false;
+        bool UseHexlune = false;
+        bool UseQuickMode = false;
+        bool UsePreEntrust = false;
+        bool AutoJumpToQuery = false;
+        bool SHFirstCloseToday = true;
+        bool OpenDropTodayAndHis = false;
+        bool UsePriceLink = true;
+    };
+    Options options;
+    QStringList defaultAmounts;
+    QuotedContract quoted;
+    ArbitContract arbit;
+    QString validDateText; // "YYYY-MM-DD"
+
+    // Controls, named as the system names them.
+    QCheckBox* chkShowLevelPrice;
+    QGroupBox* rgOrderType;
+    QButtonGroup* rgOrderTypeButtons;
+    QLabel* lbl3;
+    DropDownComboBox* cbbOrderType;
+    QFrame* pnlInput;
+    QLabel* lblEntrustCode;
+    DropDownComboBox* cbbEntrustCode;
+    QLabel* lblEntrustCode2;
+    DropDownComboBox* cbbEntrustCode2;
+    QLabel* lblFutuAccount;
+    DropDownComboBox* cbbFutuAccount;
+    QLabel* lblEntrustBS;
+    QComboBox* cbbEntrustBS;
+    QCheckBox* chkHedge;
+    QLabel* lblHedge;
+    QLabel* lblEntrustKP;
+    QComboBox* cbbEntrustKP;
+    QLabel* lblEntrustPrice;
+    QLineEdit* edtEntrustPrice;
+    UpDownButtons* udEntrustPrice;
+    QLabel* lblSpringPrice;
+    QLineEdit* edtSpringPrice;
+    UpDownButtons* udSpringPrice;
+    QLabel* lblEntrustAmount;
+    QLineEdit* edtEntrustAmount;
+    UpDownButtons* udEntrustAmount;
+    QLabel* lblEntrustCondition;
+    DropDownComboBox* cbbEntrustCondition;
+    QLabel* lblValidDate;
+    QDateEdit* dtpValidDate;
+    QLabel* lblBusinType;
+    DropDownComboBox* cbbBusinType;
+    QLabel* lblMinVolume;
+    QLineEdit* edtMinVolume;
+    UpDownButtons* udMinVolume;
+    QPushButton* btnEntrust;
+    QPushButton* btnPreEntrust;
+    QFrame* pnlHint;
+    QPlainTextEdit* mmoHint;
+    QAction* mniNClearData;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void ConnectEvents();
+    void ApplySideColours();
+    void StepPrice(QLineEdit* edit, bool up, bool trigger);
+    void StepLots(QLineEdit* edit, bool up, const QString& fault);
+    // The order-type, condition and volume-type lists show their items in the hint.
+    void ShowListInHint(QComboBox* box);
+    void ExpandQuickCode(QComboBox* box);
+    const QStringList* ShortcutSource() const;
+
+    PluginUserInfo* userInfo_ = nullptr;
+    TDLLInitParam* initParam_ = nullptr;
+    QWidget* parentControl_ = nullptr;
+    std::atomic<bool> tradeLinkDown_{false};
+    QString accountFolder_;
+    TRCThreadManager threads_;
+    const QStringList* shortcutContracts_ = nullptr;
+    const QStringList* quickModes_ = nullptr;
+    bool shown_ = false;
+};

@@ -1,0 +1,237 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "AnswerPacket.h"
+#include "AppPaths.h"
+#include "DynamicLibrary.h"
+#include "FixedText.h"
+#include "IniFile.h"
+#include "MessageBoxService.h"
+#include "PluginHostCodes.h"
+#include "PluginUserInfo.h"
+#include "RecordingHost.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "TDLLInitParam.h"
+#include "WindowMessages.h"
+
+namespace {
+
+bool RunUntil(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condition();
+}
+
+TradingCodeEntry Code(const char* exchange, const char* code) {
+    TradingCodeEntry entry{};
+    FixedText::write(entry.exchange, exchange);
+    FixedText::write(entry.futuresAccount, code);
+    return entry;
+}
+
+// c_mervit.so loaded from the program folder through its four exports, as the host
+// loads it, with a host that records what the plug-in asks.
+class PluginExports : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        AppPaths::setProgramFolder(folder.path());
+        QDir(folder.path()).mkpath(QStringLiteral("80001"));
+        IniFile trade(QDir(folder.path()).filePath(QStringLiteral("80001/MyTrade.ini")));
+        trade.writeBool(QStringLiteral("Param"), QStringLiteral("UseHexlune"), true);
+        trade.writeBool(QStringLiteral("Param"), QStringLiteral("ConfirmEntrust"), false);
+        ASSERT_TRUE(library.load(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_mervit.so")))
+            << library.errorText().toStdString();
+        load = library.function<LoadDLLModuleFunc>(kLoadDLLModuleExport);
+        unload = library.function<UnLoadDLLModuleFunc>(kUnLoadDLLModuleExport);
+        reg = library.function<RegSendCallFunc>(kRegSendCallExport);
+        deal = library.function<DllModuleDealFunc>(kDllModuleDealExport);
+        ASSERT_TRUE(load && unload && reg && deal);
+        FixedText::write(user.fundAccount, "80001");
+        FixedText::write(user.password, "111111");
+        FixedText::write(user.opStation, "PEER01;0A0B0C0D0E0F");
+        FixedText::write(init.check_field, "CHK");
+        codes = {Code("F2", "DL80001")};
+        contracts = {QStringLiteral("F2,m2501,豆粕2501,10,1,1,1000,8%,1,0")};
+        init.TradingCodes = &codes;
+        init.ContractList = &contracts;
+        panel.resize(210, 560);
+        // Synchronous contract checks are answered inside the call, as the host does.
+        host.answer = [this](void*, std::intptr_t, std::int32_t code, std::intptr_t flag) {
+            if (code == 1002 && flag == 0) {
+                std::string answer = AnswerBytes({{"contract_code", "m2501"},
+                                                  {"futu_exch_type", "F2"},
+                                                  {"futu_price_step", "1"},
+                                                  {"uplimited_price", "3200"},
+                                                  {"downlimited_price", "2800"},
+                                                  {"futu_last_price", "3000"}});
+                deal(answer.data(), static_cast<std::intptr_t>(answer.size()), 1002, 0);
+            }
+        };
+        ASSERT_TRUE(reg(&RecordingHost::SendCall, &host));
+        char channel[] = "7";
+        deal(channel, 0, PluginCommand::OrderChannel, 0);
+    }
+    void TearDown() override {
+        unload();
+        host.answer = nullptr;
+    }
+
+    std::uint64_t Open() {
+        const std::uint64_t window = load(&panel, kModuleCommEntrust, &user, &init);
+        if (window != 0) {
+            panel.show();
+            QApplication::setActiveWindow(&panel);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&panel));
+        }
+        return window;
+    }
+    void Command(std::int32_t code, const char* text = nullptr, std::intptr_t flag = 0) {
+        QByteArray bytes(text ? text : "");
+        deal(text ? bytes.data() : nullptr, bytes.size(), code, flag);
+    }
+    template <class T> T* Control(const char* name) {
+        return panel.findChild<T*>(QLatin1String(name));
+    }
+
+    QTemporaryDir folder;
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    DynamicLibrary library;
+    LoadDLLModuleFunc load = nullptr;
+    UnLoadDLLModuleFunc unload = nullptr;
+    RegSendCallFunc reg = nullptr;
+    DllModuleDealFunc deal = nullptr;
+    RecordingHost host;
+    PluginUserInfo user{};
+    TDLLInitParam init{};
+    PluginTradingCodeList codes;
+    QStringList contracts;
+    QWidget panel;
+};
+
+TEST_F(PluginExports, TheWindowIsMadeOnceAndOnlyForItsOwnModuleName) {
+    EXPECT_EQ(load(&panel, "commentrust", &user, &init), 0u);
+    EXPECT_EQ(load(&panel, kModuleCombineEntrust, &user, &init), 0u);
+    const std::uint64_t window = Open();
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(WindowMessages::exists(window));
+    EXPECT_EQ(load(&panel, kModuleCommEntrust, &user, &init), 0u) << "one window only";
+    auto* form = panel.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->geometry(), QRect(0, 0, 210, 560)) << "docked at 0,0 in the panel's size";
+    panel.resize(230, 600);
+    Command(PluginCommand::FitParent);
+    EXPECT_EQ(form->size(), QSize(230, 600));
+    EXPECT_EQ(unload(), 0);
+    EXPECT_FALSE(WindowMessages::exists(window));
+    EXPECT_EQ(unload(), 0) << "a second unload does nothing";
+}
+
+TEST_F(PluginExports, AQuoteFillsTheEntryAndAnswersComeBackThroughTheThread) {
+    ASSERT_NE(Open(), 0u);
+    Command(PluginCommand::FillQuote, "m2501;1;3001;3000;3200;2800;");
+    auto checks = host.CallsOf(1002);
+    ASSERT_FALSE(checks.empty());
+    EXPECT_NE(checks.back().bytes.indexOf("\x01" "7\x01"), -1) << "the order channel is sent";
+    // The check's answer is handled once the UI thread runs its queue.
+    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    EXPECT_EQ(Control<QComboBox>("cbbFutuAccount")->currentText(), QStringLiteral("DL80001"));
+    EXPECT_EQ(Control<QLineEdit>("edtEntrustPrice")->text(), QStringLiteral("3001"));
+
+    char channel[] = "5";
+    deal(channel, 0, PluginCommand::OrderChannel, 0);
+    Command(PluginCommand::FillQuote, "m2501;2;2999;3000;3200;2800;");
+    checks = host.CallsOf(1002);
+    EXPECT_NE(checks.back().bytes.indexOf("\x01" "5\x01"), -1) << "a new channel for later requests";
+
+    // An answer from the host's link thread is only queued there.
+    const std::string accepted = AnswerBytes({{"entrust_no", "1009"}});
+    std::thread link([&] {
+        std::string copy = accepted;
+        deal(copy.data(), static_cast<std::intptr_t>(copy.size()), 1055, 0);
+    });
+    link.join();
+    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::PluginMessage).empty(); }));
+    EXPECT_EQ(host.CallsOf(PluginService::PluginMessage).back().Text().mid(15),
+              QStringLiteral("通用委托下单成功！委托号:1009"));
+    EXPECT_EQ(host.CallsOf(PluginService::RefreshTradePage).size(), 1u);
+}
+
+TEST_F(PluginExports, ATradeLinkDownRefusesTheOrderUntilItIsBack) {
+    ASSERT_NE(Open(), 0u);
+    Command(PluginCommand::FillQuote, "m2501;1;3001;3000;3200;2800;");
+    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    auto* lots = Control<QLineEdit>("edtEntrustAmount");
+    lots->setText(QStringLiteral("1"));
+    deal(nullptr, 0, PluginCommand::TradeLinkState, 0);
+    QTest::mouseClick(Control<QPushButton>("btnEntrust"), Qt::LeftButton);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("交易服务器断开连接，请稍候重试！"));
+    EXPECT_TRUE(host.CallsOf(1055).empty());
+    deal(nullptr, 0, PluginCommand::TradeLinkState, 1);
+    QTest::mouseClick(Control<QPushButton>("btnEntrust"), Qt::LeftButton);
+    EXPECT_EQ(host.CallsOf(1055).size(), 1u);
+}
+
+TEST_F(PluginExports, TheShortcutListsArriveByMessage) {
+    const std::uint64_t window = Open();
+    ASSERT_NE(window, 0u);
+    QStringList shortcuts(36);
+    shortcuts[3] = QStringLiteral("m2501");
+    const QStringList quick(36);
+    WindowMessages::post(window, MsgPluginShortcutLists, reinterpret_cast<qintptr>(&shortcuts),
+                         reinterpret_cast<qintptr>(&quick));
+    QCoreApplication::processEvents();
+    auto* code = Control<QComboBox>("cbbEntrustCode");
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("3"));
+    EXPECT_EQ(code->currentText(), QStringLiteral("m2501"));
+}
+
+TEST_F(PluginExports, NothingIsQueuedWithoutDataOrWindow) {
+    // Before any window: an answer is dropped, a command does nothing.
+    const std::string answer = AnswerBytes({{"entrust_no", "1"}});
+    std::string copy = answer;
+    EXPECT_TRUE(deal(copy.data(), static_cast<std::intptr_t>(copy.size()), 1055, 0));
+    Command(PluginCommand::ClearOrRefresh);
+    ASSERT_NE(Open(), 0u);
+    EXPECT_TRUE(deal(nullptr, 40, 1055, 0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.CallsOf(PluginService::PluginMessage).empty());
+}
+
+TEST_F(PluginExports, UnloadingWhileAnswersArriveIsSafe) {
+    ASSERT_NE(Open(), 0u);
+    std::atomic<bool> running{true};
+    std::atomic<int> sent{0};
+    std::thread link([&] {
+        std::string answer = AnswerBytes({{"entrust_no", "1"}});
+        while (running.load()) {
+            deal(answer.data(), static_cast<std::intptr_t>(answer.size()), 1055, 0);
+            ++sent;
+        }
+    });
+    ASSERT_TRUE(RunUntil([&] { return sent.load() > 200; }));
+    EXPECT_EQ(unload(), 0);
+    const int before = sent.load();
+    ASSERT_TRUE(RunUntil([&] { return sent.load() > before + 200; }));
+    running.store(false);
+    link.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.findChild<QWidget*>(QStringLiteral("frmCommTrade")), nullptr);
+}
+
+} // namespace

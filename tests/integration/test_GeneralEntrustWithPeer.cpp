@@ -1,0 +1,192 @@
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "ClockService.h"
+#include "MainMenus.h"
+#include "PeerLoginFixture.h"
+#include "PluginHost.h"
+#include "TToolKit.h"
+#include "TradeQueryPages.h"
+
+namespace {
+
+// The demo account opens 通用委托 from the menu and places each of the six order types
+// from the plug-in's window against the peer; the answers come back to the window.
+// With VELONTRA_SCREENSHOTS set, the window is saved there after every order.
+class GeneralEntrustWithPeer : public PeerLoginTest {
+protected:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_mervit.so"),
+                                inProgram(QStringLiteral("c_mervit.so"))));
+    }
+
+    // The plug-in's controls carry the built-in panel's names: look inside its window.
+    template <class T> static T* Control(QWidget* form, const char* name) {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+    static void Activate(QWidget* window) {
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    // A list item chosen as a user does: the list dropped down, keys in it.
+    static void Choose(QComboBox* box, int index) {
+        box->showPopup();
+        QTest::keyClick(box->view(), Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(box->view(), Qt::Key_Down);
+        QTest::keyClick(box->view(), Qt::Key_Return);
+    }
+    // Into a field the user has just clicked into: the focus moves there first.
+    static void Type(QWidget* field, const QString& text) {
+        // The window may lose its activation on the way (offscreen, or a display
+        // without a window manager): the focus is the application's to give.
+        Activate(field->window());
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        field->setFocus(Qt::MouseFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->clear();
+        if (auto* box = qobject_cast<QComboBox*>(field))
+            box->setEditText(QString());
+        QTest::keyClicks(field, text);
+    }
+    void Shoot(TfrmMain& window, const QString& name) {
+        const QByteArray folder = qgetenv("VELONTRA_SCREENSHOTS");
+        if (!folder.isEmpty())
+            window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + ".png");
+    }
+    std::string Diagnosis(TfrmMain& window) const {
+        std::string text = "return line: " +
+                           window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"))->text().toStdString() +
+                           "; hint: " + window.EntrustHintText().toStdString();
+        for (const auto& box : boxes->shown())
+            text += "; box: " + box.text.toStdString();
+        text += "; requests:";
+        for (const TestPeer::Request& request : peer->Received()) {
+            const auto code = request.fields.find("contract_code");
+            if (!request.pushLink)
+                text += " " + std::to_string(request.functionNo) + "/" +
+                        (code == request.fields.end() ? std::string() : code->second);
+        }
+        return text;
+    }
+    // The entries of the day's order log (stored scrambled, one a line).
+    QStringList EntrustLog(TfrmMain& window) const {
+        const QString day = ClockService::current().now().toString(QStringLiteral("yyyyMMdd"));
+        QFile file(window.AccountFolder() + QStringLiteral("Log/MyEntrust") + day +
+                   QStringLiteral(".log"));
+        QStringList entries;
+        if (!file.open(QIODevice::ReadOnly))
+            return entries;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                entries << QString::fromStdString(TToolKit::DecodeText(line.trimmed().toStdString()));
+        return entries;
+    }
+    std::vector<TestPeer::Request> Orders() const {
+        std::vector<TestPeer::Request> orders;
+        for (const TestPeer::Request& request : peer->Received())
+            if (request.functionNo == 1055)
+                orders.push_back(request);
+        return orders;
+    }
+};
+
+struct OrderCase {
+    int type;
+    const char* code;
+    const char* second;
+    const char* price;
+    const char* trigger;
+    const char* property; // futu_entrust_prop the peer receives
+};
+
+TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window));
+    // The account's trading codes (answer 1500) are what the window offers.
+    ASSERT_TRUE(runUntil([&] { return !window.TradingCodes().empty(); }));
+    window.resize(1280, 860);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Activate(&window);
+
+    window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
+    ASSERT_TRUE(window.GeneralEntrustLoaded());
+    EXPECT_TRUE(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isChecked());
+    EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PageEntrust);
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    Shoot(window, QStringLiteral("0-opened"));
+
+    const OrderCase cases[] = {
+        {1, "m2501", "", "3000", "", "0"},     {2, "m2501", "", "", "", "1"},
+        {3, "m2501", "", "0", "3000", "3"},    {4, "m2501", "", "0", "3000", "2"},
+        {5, "m2501", "i2501", "2200", "", "0"}, {6, "m2501", "i2501", "2200", "", "0"},
+    };
+    const char* names[] = {"limit", "market", "take-profit", "stop-loss", "spread", "swap"};
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(names[c.type - 1]);
+        auto* orderType = Control<QComboBox>(form, "cbbOrderType");
+        Choose(orderType, c.type - 1);
+        ASSERT_EQ(orderType->currentIndex(), c.type - 1);
+        auto* code = Control<QComboBox>(form, "cbbEntrustCode");
+        Type(code, QLatin1String(c.code));
+        auto* tradingCode = Control<QComboBox>(form, "cbbFutuAccount");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // The contract check came back, and for a combination the lookup of both legs.
+        ASSERT_TRUE(runUntil([&] { return tradingCode->currentText() == u"DL80001"; }))
+            << Diagnosis(window) << " code: " << code->currentText().toStdString()
+            << " trading: " << tradingCode->currentText().toStdString();
+        if (c.type >= 5) {
+            auto* second = Control<QComboBox>(form, "cbbEntrustCode2");
+            Type(second, QLatin1String(c.second));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(runUntil([&] { return peer->WaitForRequests(1054, c.type - 4, 0ms); }));
+            ASSERT_TRUE(runUntil([&] {
+                return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
+                    ->property("plainText").toString().contains(QStringLiteral("正常"));
+            }));
+        }
+        if (QLatin1String(c.price).size() > 0 && c.type != 2)
+            Type(Control<QLineEdit>(form, "edtEntrustPrice"), QLatin1String(c.price));
+        if (QLatin1String(c.trigger).size() > 0)
+            Type(Control<QLineEdit>(form, "edtSpringPrice"), QLatin1String(c.trigger));
+        Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("1"));
+        const std::size_t before = Orders().size();
+        const qsizetype logged = EntrustLog(window).filter(QStringLiteral("通用委托下单成功！")).size();
+        QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
+        ASSERT_TRUE(runUntil([&] { return Orders().size() == before + 1; })) << Diagnosis(window);
+        const TestPeer::Request order = Orders().back();
+        EXPECT_EQ(order.fields.at("futu_entrust_prop"), c.property);
+        EXPECT_EQ(order.fields.at("contract_code"), c.code);
+        EXPECT_EQ(order.fields.at("second_code"), c.second);
+        EXPECT_EQ(order.fields.at("futures_account"), "DL80001");
+        EXPECT_EQ(order.fields.at("fund_account"), "80001");
+        // The answer went through the plug-in's thread to the host's hint line, which
+        // logs every text it shows.
+        ASSERT_TRUE(runUntil([&] {
+            return EntrustLog(window).filter(QStringLiteral("通用委托下单成功！委托号:")).size() ==
+                   logged + 1;
+        })) << EntrustLog(window).join(QLatin1Char('\n')).toStdString();
+        Shoot(window, QString::number(c.type) + QLatin1Char('-') + QLatin1String(names[c.type - 1]));
+    }
+
+    // Back to the built-in panel: the plug-in is unloaded, the panel shows again.
+    window.Menus()->item(QStringLiteral("NNormalEntrust"))->trigger();
+    EXPECT_FALSE(window.GeneralEntrustLoaded());
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frmCommTrade")), nullptr);
+    EXPECT_FALSE(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isChecked());
+}
+
+} // namespace
