@@ -92,6 +92,21 @@ protected:
                 entries << QString::fromStdString(TToolKit::DecodeText(line.trimmed().toStdString()));
         return entries;
     }
+    // Logged in, the window on screen and the plug-in's window opened from the menu.
+    QWidget* OpenGeneralEntrust(TfrmMain& window) {
+        if (!LogInAndStartUp(window))
+            return nullptr;
+        // The account's trading codes (answer 1500) are what the window offers.
+        if (!runUntil([&] { return !window.TradingCodes().empty(); }))
+            return nullptr;
+        window.resize(1280, 860);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        Activate(&window);
+        window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
+        return window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    }
     std::vector<TestPeer::Request> Orders() const {
         std::vector<TestPeer::Request> orders;
         for (const TestPeer::Request& request : peer->Received())
@@ -112,19 +127,10 @@ struct OrderCase {
 
 TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow) {
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window));
-    // The account's trading codes (answer 1500) are what the window offers.
-    ASSERT_TRUE(runUntil([&] { return !window.TradingCodes().empty(); }));
-    window.resize(1280, 860);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    Activate(&window);
-
-    window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
+    QWidget* form = OpenGeneralEntrust(window);
     ASSERT_TRUE(window.GeneralEntrustLoaded());
     EXPECT_TRUE(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isChecked());
     EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PageEntrust);
-    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     Shoot(window, QStringLiteral("0-opened"));
@@ -187,6 +193,33 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
     EXPECT_FALSE(window.GeneralEntrustLoaded());
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frmCommTrade")), nullptr);
     EXPECT_FALSE(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isChecked());
+}
+
+// A plug-in's order that the server never answers is said to be of unknown state, as
+// the panel's is; it is not sent again.
+TEST_F(GeneralEntrustWithPeer, AnOrderWithoutAnswerIsSaidToBeOfUnknownState) {
+    TfrmMain window;
+    window.SetOrderAnswerTimeout(1500);
+    QWidget* form = OpenGeneralEntrust(window);
+    ASSERT_NE(form, nullptr);
+
+    auto* code = Control<QComboBox>(form, "cbbEntrustCode");
+    Type(code, QStringLiteral("m2501"));
+    auto* tradingCode = Control<QComboBox>(form, "cbbFutuAccount");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(runUntil([&] { return tradingCode->currentText() == u"DL80001"; }))
+        << Diagnosis(window);
+    Type(Control<QLineEdit>(form, "edtEntrustPrice"), QStringLiteral("3000"));
+    Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("1"));
+    peer->SetReaction(1055, {0, "", "", {}, false, true});
+    QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
+
+    const QString said = QStringLiteral("委托状态未知(交易服务器未应答)");
+    ASSERT_TRUE(runUntil([&] { return window.EntrustHintText().startsWith(said); }))
+        << Diagnosis(window);
+    EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("m2501"))) << Diagnosis(window);
+    QTest::qWait(2000);
+    EXPECT_EQ(Orders().size(), 1u) << Diagnosis(window);
 }
 
 } // namespace
