@@ -111,10 +111,20 @@ void TfrmMain::ResizeEntrustPlugin() {
 }
 
 void TfrmMain::SendQuoteTextToPlugin(const QString& text) {
+    SendPluginText(PluginCommand::FillQuote, text);
+}
+
+void TfrmMain::SendPluginText(int command, const QString& text) {
     if (!pluginHost_)
         return;
     QByteArray bytes = GbkText::fromQString(text);
-    pluginHost_->SendCommand(bytes.data(), bytes.size(), PluginCommand::FillQuote, 0);
+    pluginHost_->SendCommand(bytes.data(), bytes.size(), command, 0);
+}
+
+bool TfrmMain::OpenGeneralEntrustForParked() {
+    if (!GeneralEntrustLoaded())
+        mniNCommEntrustClick();
+    return pluginHost_ && pluginHost_->HasModule();
 }
 
 void TfrmMain::ClearPluginEntry() {

@@ -440,6 +440,10 @@ public:
     void mniNCommEntrustClick();
     void mniNCombineTradeClick();
     void NNormalEntrustClick();
+    // A host command with its text, in the plug-ins' code page, to the first module.
+    void SendPluginText(int command, const QString& text);
+    // A parked combination goes to the general entrust window; true when a module is loaded.
+    bool OpenGeneralEntrustForParked();
     // "行情关联下单": the price-link defaults; after OK the settings are read again.
     void NPriceLinkClick();
     // Start-up step 100: the settings block cleared and its login fields filled.

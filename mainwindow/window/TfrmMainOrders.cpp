@@ -300,7 +300,7 @@ void TfrmMain::WriteEntrustLog(const std::string& entry) {
 }
 
 void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
-    // The dialogs and plug-in libraries behind the remaining services do not exist yet:
+    // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
     services.billUnconfirmed = [this] { return BillUnconfirmed() && !OpenWithoutBillRight(); };
@@ -332,6 +332,10 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         const QString entry = ShortcutContract(index);
         if (!entry.isEmpty())
             edit->setText(entry);
+    };
+    services.openGeneralEntrust = [this] { return OpenGeneralEntrustForParked(); };
+    services.pluginCommand = [this](int command, const QString& text) {
+        SendPluginText(command, text);
     };
     tradeIni_ = std::make_unique<TradeIniFile>(QString());
     services.tradeIni = tradeIni_.get();

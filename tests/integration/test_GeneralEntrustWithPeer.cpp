@@ -9,9 +9,13 @@
 #include <QTest>
 
 #include "ClockService.h"
+#include "CommEntrustRecord.h"
+#include "FixedText.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
 #include "PluginHost.h"
+#include "StringGrid.h"
+#include "TBusinessToolKit.h"
 #include "TToolKit.h"
 #include "TradeQueryPages.h"
 
@@ -26,6 +30,17 @@ protected:
         PeerLoginTest::SetUp();
         ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_mervit.so"),
                                 inProgram(QStringLiteral("c_mervit.so"))));
+    }
+
+    // Logged in and shown as the user sees it; the account's trading codes (answer
+    // 1500) are what the plug-in's window offers.
+    void ShowLoggedIn(TfrmMain& window) {
+        ASSERT_TRUE(LogInAndStartUp(window));
+        ASSERT_TRUE(runUntil([&] { return !window.TradingCodes().empty(); }));
+        window.resize(1280, 860);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        Activate(&window);
     }
 
     // The plug-in's controls carry the built-in panel's names: look inside its window.
@@ -92,21 +107,6 @@ protected:
                 entries << QString::fromStdString(TToolKit::DecodeText(line.trimmed().toStdString()));
         return entries;
     }
-    // Logged in, the window on screen and the plug-in's window opened from the menu.
-    QWidget* OpenGeneralEntrust(TfrmMain& window) {
-        if (!LogInAndStartUp(window))
-            return nullptr;
-        // The account's trading codes (answer 1500) are what the window offers.
-        if (!runUntil([&] { return !window.TradingCodes().empty(); }))
-            return nullptr;
-        window.resize(1280, 860);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return nullptr;
-        Activate(&window);
-        window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
-        return window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
-    }
     std::vector<TestPeer::Request> Orders() const {
         std::vector<TestPeer::Request> orders;
         for (const TestPeer::Request& request : peer->Received())
@@ -127,10 +127,13 @@ struct OrderCase {
 
 TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow) {
     TfrmMain window;
-    QWidget* form = OpenGeneralEntrust(window);
+    ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
+
+    window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
     ASSERT_TRUE(window.GeneralEntrustLoaded());
     EXPECT_TRUE(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isChecked());
     EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PageEntrust);
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     Shoot(window, QStringLiteral("0-opened"));
@@ -195,12 +198,61 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
     EXPECT_FALSE(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isChecked());
 }
 
+TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {
+    TfrmMain window;
+    ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
+    ASSERT_FALSE(window.GeneralEntrustLoaded());
+
+    CommEntrustRecord parked{};
+    FixedText::write(parked.code, "m2501");
+    FixedText::write(parked.secondCode, "i2501");
+    FixedText::write(parked.bs, "2");
+    FixedText::write(parked.kp, "2");
+    FixedText::write(parked.price, "2210");
+    FixedText::write(parked.amount, "3");
+    FixedText::write(parked.hedge, "0");
+    FixedText::write(parked.entrustProp, "0");
+    FixedText::write(parked.futuresAccount, "DL80001");
+    ASSERT_FALSE(TBusinessToolKit::AddCommPreEntrust(window.AccountFolder() +
+                                                         QStringLiteral("PreEntrust.xml"),
+                                                     parked, "09:30:00")
+                     .empty());
+    window.TradePages()->PreEntrustList();
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PagePreEntrust);
+    auto* grid = window.findChild<StringGrid*>(QStringLiteral("AdvGridPreEntrust"));
+    ASSERT_NE(grid, nullptr);
+    const int codeColumn = grid->columnByName(QStringLiteral("ContractCode"));
+    int row = -1;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        if (grid->cell(codeColumn, r) == u"m2501&i2501")
+            row = r;
+    ASSERT_GT(row, 0);
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, codeColumn));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+
+    ASSERT_TRUE(window.GeneralEntrustLoaded());
+    EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PagePreEntrust);
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Control<QComboBox>(form, "cbbOrderType")->currentIndex(), 4);
+    EXPECT_EQ(Control<QComboBox>(form, "cbbEntrustCode")->currentText(), u"m2501");
+    EXPECT_EQ(Control<QComboBox>(form, "cbbEntrustCode2")->currentText(), u"i2501");
+    EXPECT_EQ(Control<QLineEdit>(form, "edtEntrustPrice")->text(), u"2210");
+    EXPECT_EQ(Control<QLineEdit>(form, "edtEntrustAmount")->text(), u"3");
+    // The quote text always says buy; the parked side follows it.
+    EXPECT_EQ(Control<QComboBox>(form, "cbbEntrustBS")->currentIndex(), 1);
+    EXPECT_EQ(Control<QComboBox>(form, "cbbEntrustKP")->currentIndex(), 1);
+    Shoot(window, QStringLiteral("7-parked-combination"));
+}
+
 // A plug-in's order that the server never answers is said to be of unknown state, as
 // the panel's is; it is not sent again.
 TEST_F(GeneralEntrustWithPeer, AnOrderWithoutAnswerIsSaidToBeOfUnknownState) {
     TfrmMain window;
     window.SetOrderAnswerTimeout(1500);
-    QWidget* form = OpenGeneralEntrust(window);
+    ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
+    window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
     ASSERT_NE(form, nullptr);
 
     auto* code = Control<QComboBox>(form, "cbbEntrustCode");
