@@ -109,6 +109,7 @@ public:
     void QuoteRowClicked(StringGrid&, int, const QString&) override {}
     void PriceLinkFromQuote(const QuotePriceLink&) override {}
     void PriceLinkFromArbit(const ArbitPriceLink&) override {}
+    void QuoteMenuCommand(const QString&, int) override {}
 
     QuotePages* pages = nullptr;
     TFuturesZ4Comm* push = nullptr;

@@ -11,21 +11,6 @@ namespace {
 
 using Reply = PeerOrderBook::Reply;
 
-Reply Refusal(const std::string& errorNo, const std::string& errorInfo) {
-    Reply reply;
-    reply.accepted = false;
-    reply.errorNo = errorNo;
-    reply.errorInfo = errorInfo;
-    return reply;
-}
-
-Reply Rows(std::vector<std::string> fields, std::vector<std::vector<std::string>> rows) {
-    Reply reply;
-    reply.fields = std::move(fields);
-    reply.rows = std::move(rows);
-    return reply;
-}
-
 std::optional<double> Number(const std::string& text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -138,6 +123,27 @@ void PeerOrderBook::SetPosition(const std::string& fundAccount, const std::strin
     RecordFund(fundAccount);
 }
 
+bool PeerOrderBook::MoveMoney(const std::string& fundAccount, double amount,
+                              const std::string& flowName) {
+    std::lock_guard lock(bookLock_);
+    const double enable = RecordFund(fundAccount);
+    if (amount < 0 && -amount > enable + 0.005) {
+        return false;
+    }
+    money_[fundAccount].staticRights += amount;
+    const double rights = money_[fundAccount].staticRights;
+    RecordFund(fundAccount);
+    const std::string serial = std::to_string(records_.flows.size() + 1);
+    records_.flows.push_back({fundAccount, serial, amount > 0 ? "4001" : "4002", flowName,
+                              Amount(amount), Amount(rights), "银行转账"});
+    return true;
+}
+
+double PeerOrderBook::FetchBalance(const std::string& fundAccount) {
+    std::lock_guard lock(bookLock_);
+    return RecordFund(fundAccount);
+}
+
 std::vector<PeerOrderBook::Entrust> PeerOrderBook::Entrusts(const std::string& fundAccount) const {
     std::lock_guard lock(bookLock_);
     std::vector<Entrust> result;
@@ -157,9 +163,10 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
     case 1003: {
         const PeerContract* contract = FindContract(FieldOf(fields, "contract_code"));
         if (!contract) {
-            return Refusal("-301", "合约代码不存在");
+            return Reply::refusal("-301", "合约代码不存在");
         }
-        return Rows({"enable_amount", "max_entrust_amount"}, {{"20", contract->volumeLimit}});
+        return Reply::table({"enable_amount", "max_entrust_amount"},
+                            {{"20", contract->volumeLimit}});
     }
     case 1004:
         return PlaceEntrust(fundAccount, fields);
@@ -174,10 +181,10 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
         }
         if (!FindContract(FieldOf(fields, "contract_code")) ||
             !FindContract(FieldOf(fields, "second_code"))) {
-            return Refusal("-301", "合约代码不存在");
+            return Reply::refusal("-301", "合约代码不存在");
         }
         std::lock_guard lock(bookLock_);
-        return Rows({"entrust_no"}, {{std::to_string(nextEntrustNo_++)}});
+        return Reply::table({"entrust_no"}, {{std::to_string(nextEntrustNo_++)}});
     }
     case 1059:
         return WithdrawAll(fundAccount);
@@ -187,7 +194,7 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
         if (!table) {
             return std::nullopt;
         }
-        return Rows(std::move(table->fields), std::move(table->rows));
+        return Reply::table(std::move(table->fields), std::move(table->rows));
     }
     }
 }
@@ -195,12 +202,12 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
 Reply PeerOrderBook::CheckContract(const std::string& account, const std::string& code) {
     const PeerContract* contract = FindContract(code);
     if (!contract) {
-        return Refusal("-301", "合约代码不存在");
+        return Reply::refusal("-301", "合约代码不存在");
     }
     std::lock_guard lock(bookLock_);
     const Position position = positions_[{account, code}];
     const PeerMarket::Tick tick = *market_.Quote(code);
-    return Rows(
+    return Reply::table(
         {"futu_exch_type", "contract_code", "futu_price_step", "uplimited_price",
          "downlimited_price", "sale_low_price", "sale_low_amount", "buy_high_price",
          "buy_high_amount", "futu_last_price", "futu_open_price", "pre_square_price",
@@ -217,16 +224,17 @@ Reply PeerOrderBook::ArbitContract(const std::string& first, const std::string& 
     const PeerContract* a = FindContract(first);
     const PeerContract* b = FindContract(second);
     if (!a || !b) {
-        return Refusal("-301", "合约代码不存在");
+        return Reply::refusal("-301", "合约代码不存在");
     }
     if (a->exchange != b->exchange) {
-        return Refusal("-308", "组合合约不存在");
+        return Reply::refusal("-308", "组合合约不存在");
     }
     const double upper = Number(a->upperLimit).value_or(0) - Number(b->lowerLimit).value_or(0);
     const double lower = Number(a->lowerLimit).value_or(0) - Number(b->upperLimit).value_or(0);
-    return Rows({"arbitrage_code", "arbi_status", "futu_price_step", "uplimited_price",
-                 "downlimited_price"},
-                {{"SP " + first + "&" + second, "N", a->priceStep, Text(upper), Text(lower)}});
+    return Reply::table(
+        {"arbitrage_code", "arbi_status", "futu_price_step", "uplimited_price",
+         "downlimited_price"},
+        {{"SP " + first + "&" + second, "N", a->priceStep, Text(upper), Text(lower)}});
 }
 
 Reply PeerOrderBook::PlaceGeneralEntrust(const std::string& account,
@@ -238,7 +246,7 @@ Reply PeerOrderBook::PlaceGeneralEntrust(const std::string& account,
     if (property == "1" || ((property == "2" || property == "3") && price.value_or(0) == 0)) {
         const PeerContract* contract = FindContract(FieldOf(fields, "contract_code"));
         if (!contract) {
-            return Refusal("-301", "合约代码不存在");
+            return Reply::refusal("-301", "合约代码不存在");
         }
         std::optional<PeerMarket::Tick> tick;
         {
@@ -246,7 +254,7 @@ Reply PeerOrderBook::PlaceGeneralEntrust(const std::string& account,
             tick = market_.Quote(contract->code);
         }
         if (!tick) {
-            return Refusal("-301", "合约代码不存在");
+            return Reply::refusal("-301", "合约代码不存在");
         }
         const bool buy = FieldOf(fields, "entrust_bs") == "1";
         fields["futu_entrust_price"] = Text(buy ? tick->asks[0].price : tick->bids[0].price);
@@ -258,17 +266,17 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
                                   const std::map<std::string, std::string>& f) {
     const PeerContract* contract = FindContract(FieldOf(f, "contract_code"));
     if (!contract) {
-        return Refusal("-301", "合约代码不存在");
+        return Reply::refusal("-301", "合约代码不存在");
     }
     const std::optional<double> price = Number(FieldOf(f, "futu_entrust_price"));
     const std::optional<double> lots = Number(FieldOf(f, "entrust_amount"));
     if (!price || !lots || *lots < 1 || std::floor(*lots) != *lots) {
-        return Refusal("-302", "委托数量错误");
+        return Reply::refusal("-302", "委托数量错误");
     }
     const double upper = Number(contract->upperLimit).value_or(0);
     const double lower = Number(contract->lowerLimit).value_or(0);
     if (*price < lower || *price > upper) {
-        return Refusal("-303", "委托价格超出涨跌停板");
+        return Reply::refusal("-303", "委托价格超出涨跌停板");
     }
     const std::string bs = FieldOf(f, "entrust_bs");
     const std::string kp = FieldOf(f, "futures_direction");
@@ -278,7 +286,7 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     if (kp == "1") {
         entrust.frozenMargin = MarginOf(*contract, *price, entrust.lots);
         if (entrust.frozenMargin > RecordFund(account)) {
-            return Refusal("-304", "可用资金不足");
+            return Reply::refusal("-304", "可用资金不足");
         }
     } else {
         // A sell closes long positions, a buy short ones; "4" only today's. Lots that
@@ -294,7 +302,7 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
             }
         }
         if (entrust.lots > held) {
-            return Refusal("-305", "可平仓位不足");
+            return Reply::refusal("-305", "可平仓位不足");
         }
     }
     entrust.entrustNo = nextEntrustNo_++;
@@ -315,7 +323,7 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     entrust.price = *price;
     entrusts_.push_back(entrust);
     Record(entrust);
-    Reply reply = Rows({"entrust_no"}, {{std::to_string(entrust.entrustNo)}});
+    Reply reply = Reply::table({"entrust_no"}, {{std::to_string(entrust.entrustNo)}});
     reply.returns.push_back(StatusOf(entrust));
     return reply;
 }
@@ -333,20 +341,20 @@ Reply PeerOrderBook::Withdraw(const std::string& account, const std::string& ent
     for (Entrust& entrust : entrusts_) {
         if (entrust.fundAccount == account && std::to_string(entrust.entrustNo) == entrustNo) {
             if (!Open(entrust.status)) {
-                return Refusal("-306", "该委托不能撤单");
+                return Reply::refusal("-306", "该委托不能撤单");
             }
             const ReturnEvent event = Cancel(entrust);
-            Reply reply = Rows({"entrust_no"}, {{entrustNo}});
+            Reply reply = Reply::table({"entrust_no"}, {{entrustNo}});
             reply.returns.push_back(event);
             return reply;
         }
     }
-    return Refusal("-307", "委托不存在");
+    return Reply::refusal("-307", "委托不存在");
 }
 
 Reply PeerOrderBook::WithdrawAll(const std::string& account) {
     std::lock_guard lock(bookLock_);
-    Reply reply = Rows({"error_no"}, {{"0"}});
+    Reply reply = Reply::table({"error_no"}, {{"0"}});
     for (Entrust& entrust : entrusts_) {
         if (entrust.fundAccount == account && Open(entrust.status)) {
             reply.returns.push_back(Cancel(entrust));
@@ -588,4 +596,20 @@ void PeerOrderBook::MarkToMarket() {
     for (const std::string& account : accounts) {
         RecordFund(account);
     }
+}
+
+PeerOrderBook::Reply PeerOrderBook::Reply::refusal(std::string errorNo, std::string errorInfo) {
+    Reply reply;
+    reply.accepted = false;
+    reply.errorNo = std::move(errorNo);
+    reply.errorInfo = std::move(errorInfo);
+    return reply;
+}
+
+PeerOrderBook::Reply PeerOrderBook::Reply::table(std::vector<std::string> fields,
+                                                 std::vector<std::vector<std::string>> rows) {
+    Reply reply;
+    reply.fields = std::move(fields);
+    reply.rows = std::move(rows);
+    return reply;
 }

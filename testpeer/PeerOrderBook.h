@@ -57,6 +57,10 @@ public:
         std::string errorNo; // a refusal's
         std::string errorInfo;
         std::vector<ReturnEvent> returns;
+
+        static Reply refusal(std::string errorNo, std::string errorInfo);
+        static Reply table(std::vector<std::string> fields,
+                           std::vector<std::vector<std::string>> rows);
     };
 
     static constexpr double StartMoney = 1000000;
@@ -68,6 +72,12 @@ public:
                                 const std::map<std::string, std::string>& fields);
 
     void SetPosition(const std::string& fundAccount, const std::string& code, Position position);
+    // Money into (above 0) or out of (below 0) the account, as a bank transfer moves
+    // it, with its row in the money flow; false, and nothing moved, when more would
+    // leave than the account may fetch.
+    bool MoveMoney(const std::string& fundAccount, double amount, const std::string& flowName);
+    // What the account may fetch now.
+    double FetchBalance(const std::string& fundAccount);
     std::vector<Entrust> Entrusts(const std::string& fundAccount) const;
 
     // The market: a step of every walk, or one contract moved to a price, then the

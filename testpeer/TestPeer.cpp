@@ -161,7 +161,8 @@ std::string AccountOfLoginName(const std::string& name, bool pushLink) {
 
 TestPeer::TestPeer(PeerData data)
     : data_(std::move(data)),
-      orders_(data_, PeerTradeBook::Load(PeerTradeBook::DefaultFile()).value_or(PeerTradeBook{})) {}
+      orders_(data_, PeerTradeBook::Load(PeerTradeBook::DefaultFile()).value_or(PeerTradeBook{})),
+      bank_(PeerBank::load(PeerBank::defaultFile()).value_or(PeerBank{})) {}
 
 TestPeer::~TestPeer() {
     Stop();
@@ -641,6 +642,13 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
     case 1535:
         return Ok({"remark"}, {{account->identityText}});
     default:
+        if (auto reply = bank_.answer(request.functionNo, account->fundAccount, request.fields,
+                                      account->fundPassword, data_.initDate, orders_)) {
+            if (!reply->accepted) {
+                return Refuse(reply->errorNo, reply->errorInfo);
+            }
+            return Ok(reply->fields, reply->rows);
+        }
         if (auto reply = orders_.Answer(request.functionNo, account->fundAccount, request.fields)) {
             if (!reply->accepted) {
                 return Refuse(reply->errorNo, reply->errorInfo);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "PeerBank.h"
 #include "PeerData.h"
 #include "PeerOrderBook.h"
 #include "PeerPushes.h"
@@ -102,6 +103,9 @@ public:
     // The book of orders, positions and money behind the order functions, the
     // account queries and the market.
     PeerOrderBook& Orders() { return orders_; }
+    // The bank side: transfer banks, bookings, transfers and bills. Read it only
+    // while no request is being answered (between a test's steps).
+    const PeerBank& bank() const { return bank_; }
 
     // The market behind the quote pushes. A rate above 0 steps it that many times a
     // second (each subscribed code gets as many quotes); 0 leaves it to StepMarket.
@@ -162,6 +166,7 @@ private:
     mutable std::mutex stateLock_;
     mutable std::condition_variable recorded_;
     std::map<int, Reaction> reactions_;
+    PeerBank bank_;
     std::deque<std::shared_ptr<const Request>> received_;
     std::vector<std::string> serverCheckAnswers_;
     std::set<std::uint64_t> answeredChecks_;

@@ -58,6 +58,20 @@ const std::pair<int, TProcessRecvData::Handler> kHandlers[] = {
     {1508, &TProcessRecvData::FundAnswer},
     {1521, &TProcessRecvData::BillAnswer},
     {1533, &TProcessRecvData::ArbitContractsAnswer},
+    {452, &TProcessRecvData::TransferAccountsAnswer},
+    {1008, &TProcessRecvData::BillConfirmAnswer},
+    {1011, &TProcessRecvData::TransferAnswer},
+    {1012, &TProcessRecvData::TransferRequestsAnswer},
+    {1013, &TProcessRecvData::BankBalanceAnswer},
+    {1534, &TProcessRecvData::GuaranteedFundAnswer},
+    {1051, &TProcessRecvData::BookingRegisterAnswer},
+    {1052, &TProcessRecvData::BookingWithdrawAnswer},
+    {1053, &TProcessRecvData::BookingCancelAnswer},
+    {1525, &TProcessRecvData::BookingQueryAnswer},
+    {1527, &TProcessRecvData::BookingBanksAnswer},
+    {1063, &TProcessRecvData::GroupSetAnswer},
+    {1064, &TProcessRecvData::GroupAddAccountAnswer},
+    {1065, &TProcessRecvData::GroupDeleteAccountAnswer},
 };
 
 std::string Field(const Answer& answer, const char* name) {

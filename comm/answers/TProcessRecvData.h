@@ -53,6 +53,21 @@ public:
     static void EntrustAnswer(const Answer& answer);
     static void WithdrawAnswer(const Answer& answer);
     static void WithdrawAllAnswer(const Answer& answer);
+    // Bank, booking, bill-confirmation and agent-group answers (BankAnswers.cpp).
+    static void TransferAccountsAnswer(const Answer& answer);
+    static void BillConfirmAnswer(const Answer& answer);
+    static void TransferAnswer(const Answer& answer);
+    static void TransferRequestsAnswer(const Answer& answer);
+    static void BankBalanceAnswer(const Answer& answer);
+    static void GuaranteedFundAnswer(const Answer& answer);
+    static void BookingRegisterAnswer(const Answer& answer);
+    static void BookingWithdrawAnswer(const Answer& answer);
+    static void BookingCancelAnswer(const Answer& answer);
+    static void BookingQueryAnswer(const Answer& answer);
+    static void BookingBanksAnswer(const Answer& answer);
+    static void GroupSetAnswer(const Answer& answer);
+    static void GroupAddAccountAnswer(const Answer& answer);
+    static void GroupDeleteAccountAnswer(const Answer& answer);
     // The price up-down's tag: the step x 1000 as an integer, 1 when the text is no number.
     static int PriceStepTag(const std::string& step);
 

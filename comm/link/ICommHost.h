@@ -9,6 +9,7 @@
 #include "PluginUserInfo.h"
 #include "TradingCodeEntry.h"
 
+class IBankAnswerHost;
 class IOrderAnswerTarget;
 class IReceiveHost;
 class TBizUnpacker;
@@ -81,6 +82,8 @@ public:
     virtual TFuturesZ4Comm* PushLinkObject() = 0;
     // The query answers' part of the main window; null where none is attached.
     virtual IQueryAnswerHost* QueryAnswerHost() { return nullptr; }
+    // The bank, booking and agent-group answers' part of the main window.
+    virtual IBankAnswerHost* BankAnswerHost() { return nullptr; }
     // The receiver of the order answers; null while there is none.
     virtual IOrderAnswerTarget* OrderAnswerTarget() { return nullptr; }
     // The receiving side of the main window (modes, plug-ins, workers); null until it

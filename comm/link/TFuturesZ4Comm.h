@@ -9,6 +9,7 @@
 
 #include "ArbitOrderInput.h"
 #include "BillConfirmInput.h"
+#include "BookingInput.h"
 #include "FundPasswordInput.h"
 #include "IdentityInput.h"
 #include "LinkEndpoint.h"
@@ -16,6 +17,7 @@
 #include "PasswordChangeInput.h"
 #include "PluginUserInfo.h"
 #include "QueryInput.h"
+#include "TBankReqParam.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
 
@@ -93,6 +95,17 @@ public:
     void QueryFund(const QueryInput& input);
     void QueryBill(const QueryInput& input);
     void QueryArbitContracts(const QueryInput& input);
+    // Senders of the bank-futures transfers and bookings (TFuturesZ4CommBank.cpp),
+    // asynchronous. 1012 pages from the transfer-request grid's position text.
+    void GetTransferAccounts(const PluginUserInfo& info);
+    void QueryTransferRequests(const PluginUserInfo& info, const std::string& position);
+    void RequestTransfer(const TBankReqParam& input);
+    void QueryBankBalance(const TBankReqParam& input);
+    void QueryBookings(const BookingInput& input);
+    void QueryBankAccounts(const PluginUserInfo& info);
+    void RegisterBooking(const BookingInput& input);
+    void WithdrawBooking(const BookingInput& input);
+    void CancelBooking(const BookingInput& input);
     // Senders of the order requests (TFuturesZ4CommOrders.cpp); true when the
     // request was handed to the trade link.
     bool CheckContract(const OrderInput& input);
@@ -145,7 +158,7 @@ private:
     // name, the push type and its body in items 10, 53 and 54, a snapshot its body in
     // item 8.
     bool SendPushRequest(int functionNo, int pushType,
-                          const std::function<void(TBizPacker&)>& pack);
+                         const std::function<void(TBizPacker&)>& pack);
 
 private:
     enum class SlotId { Trade, Push };
@@ -182,6 +195,10 @@ private:
     using QueryPack = void (*)(TBizPacker&, const ICommHost&, const QueryInput&);
     void SendQuery(int functionNo, QueryPack pack, const QueryInput& input);
     void SendStartup(int functionNo, const PackFn& pack);
+    template <typename Input>
+    using BankPack = void (*)(TBizPacker&, const ICommHost&, const Input&);
+    template <typename Input>
+    void SendBank(int functionNo, BankPack<Input> pack, const Input& input);
     // 620001/620002: login name in item 10, push type in item 53, body in item 54.
     // `loginWindow` receives the login result of a refused login.
     void SendAndJudge(int functionNo, const PackFn& pack, Judgement judgement,

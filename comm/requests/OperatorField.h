@@ -31,6 +31,8 @@ enum class OperatorField {
     CompanyId,
     KeyId,
     CfmmcPasswd,
+    BkLowerLimitOut,
+    CertKeyPassword,
 };
 
 // The flags of the operator record and of the main window that the login answer sets.

@@ -13,11 +13,6 @@ using F = RequestField;
 
 constexpr int kIdentityValidDate = 20080808;
 
-RequestFieldList operator+(RequestFieldList left, const RequestFieldList& right) {
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
 std::string OneChar(char c) {
     return c == '\0' ? std::string() : std::string(1, c);
 }
@@ -42,11 +37,6 @@ std::int32_t TPreParePack::TextToInt(const std::string& text) {
 TPreParePack::HeadInput TPreParePack::HeadOf(const PluginUserInfo& info) {
     return {FixedText::readTrimmed(info.opStation), FixedText::readTrimmed(info.fundAccount),
             FixedText::readTrimmed(info.password)};
-}
-
-template <typename Record> TPreParePack::HeadInput TPreParePack::HeadOf(const Record& record) {
-    return {FixedText::readTrimmed(record.opStation), FixedText::readTrimmed(record.fundAccount),
-            FixedText::readTrimmed(record.password)};
 }
 
 RequestFieldList TPreParePack::Head(const ICommHost& host, int functionId, const HeadInput& input,

@@ -7,6 +7,8 @@
 
 #include "ArbitOrderInput.h"
 #include "BillConfirmInput.h"
+#include "BookingInput.h"
+#include "FixedText.h"
 #include "FundPasswordInput.h"
 #include "IdentityInput.h"
 #include "OrderInput.h"
@@ -14,6 +16,7 @@
 #include "PluginUserInfo.h"
 #include "QueryInput.h"
 #include "RequestField.h"
+#include "TBankReqParam.h"
 
 class ICommHost;
 class TBizPacker;
@@ -104,6 +107,26 @@ public:
     static void PackQuoteSnapshots(TBizPacker& packer, const std::vector<std::string>& codes);
     static void PackArbitQuoteSnapshots(TBizPacker& packer, const std::vector<std::string>& ids);
 
+    // Bank-futures transfers and bookings (TPreParePackBank.cpp). 1012 pages from
+    // the position text that the transfer-request grid keeps.
+    static void PackGetTransferAccounts(TBizPacker& packer, const ICommHost& host,
+                                        const PluginUserInfo& info);
+    static void PackTransfer(TBizPacker& packer, const ICommHost& host, const TBankReqParam& input);
+    static void PackQueryTransferRequests(TBizPacker& packer, const ICommHost& host,
+                                          const PluginUserInfo& info, const std::string& position);
+    static void PackBankBalance(TBizPacker& packer, const ICommHost& host,
+                                const TBankReqParam& input);
+    static void PackRegisterBooking(TBizPacker& packer, const ICommHost& host,
+                                    const BookingInput& input);
+    static void PackWithdrawBooking(TBizPacker& packer, const ICommHost& host,
+                                    const BookingInput& input);
+    static void PackCancelBooking(TBizPacker& packer, const ICommHost& host,
+                                  const BookingInput& input);
+    static void PackQueryBookings(TBizPacker& packer, const ICommHost& host,
+                                  const BookingInput& input);
+    static void PackQueryBankAccounts(TBizPacker& packer, const ICommHost& host,
+                                      const PluginUserInfo& info);
+
     // An I field filled from a text: its 32-bit value, 0 when it is no number or
     // lies outside the range.
     static std::int32_t TextToInt(const std::string& text);
@@ -123,7 +146,11 @@ private:
                                  std::int32_t branchNo = 0);
     static HeadInput HeadOf(const PluginUserInfo& info);
     static HeadInput HeadOf(const OrderInput& record);
-    template <typename Record> static HeadInput HeadOf(const Record& record);
+    template <typename Record> static HeadInput HeadOf(const Record& record) {
+        return {FixedText::readTrimmed(record.opStation),
+                FixedText::readTrimmed(record.fundAccount),
+                FixedText::readTrimmed(record.password)};
+    }
     static RequestField CheckField(const ICommHost& host, int width = 256);
     static void PackChangePassword(TBizPacker& packer, const ICommHost& host,
                                    const PasswordChangeInput& input, const char* passwordType);

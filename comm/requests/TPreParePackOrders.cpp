@@ -8,11 +8,6 @@ namespace {
 
 using F = RequestField;
 
-RequestFieldList operator+(RequestFieldList left, const RequestFieldList& right) {
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
 template <std::size_t N> std::string Text(const char (&field)[N]) {
     return FixedText::readTrimmed(field);
 }

@@ -17,11 +17,6 @@ constexpr int kHistoryPageRows = 50;
 constexpr int kArbitContractRows = 1000;
 constexpr int kChineseLanguage = 2052;
 
-RequestFieldList operator+(RequestFieldList left, const RequestFieldList& right) {
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
 bool IsLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }

@@ -30,7 +30,8 @@ void IHostServices::addGridColumns(StringGrid&, int) {}
 bool IHostServices::commFiledFlag(int) const { return false; }
 void IHostServices::LoadTransferBanks() {}
 void IHostServices::LoadBookingBanks() {}
-void IHostServices::QueryBookings(const BookingRequest&) {}
-void IHostServices::RegisterBooking(const BookingRequest&) {}
-void IHostServices::WithdrawBooking(const BookingRequest&) {}
-void IHostServices::CancelBooking(const BookingRequest&) {}
+void IHostServices::QueryBookings(const BookingInput&) {}
+void IHostServices::RegisterBooking(const BookingInput&) {}
+void IHostServices::WithdrawBooking(const BookingInput&) {}
+void IHostServices::CancelBooking(const BookingInput&) {}
+int IHostServices::CheckFundPasswordReply(FundPasswordInput&) { return -1; }

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "BookingInput.h"
+#include "FundPasswordInput.h"
+
 class IAlarmManager;
 class ISoundManager;
 class QComboBox;
 class StringGrid;
-struct BookingRequest;
 struct ContractQuoteRecord;
 struct OrderInput;
 struct TradingCodeEntry;
@@ -119,11 +121,15 @@ public:
     // layout number (1505, 1507, 418), so that filler and window share one column list.
     virtual void addGridColumns(StringGrid& grid, int layout);
 
-    // Bank and bookings.
+    // Bank and bookings: the cached bank lines handed back to the booking window, or
+    // asked for; each booking record completed with its head and sent.
     virtual void LoadTransferBanks();
     virtual void LoadBookingBanks();
-    virtual void QueryBookings(const BookingRequest& record);
-    virtual void RegisterBooking(const BookingRequest& record);
-    virtual void WithdrawBooking(const BookingRequest& record);
-    virtual void CancelBooking(const BookingRequest& record);
+    virtual void QueryBookings(const BookingInput& record);
+    virtual void RegisterBooking(const BookingInput& record);
+    virtual void WithdrawBooking(const BookingInput& record);
+    virtual void CancelBooking(const BookingInput& record);
+    // The synchronous fund-password check 1056 with the record's password, the head
+    // (account, station) filled in: 0 when the password is right, -1 without an answer.
+    virtual int CheckFundPasswordReply(FundPasswordInput& record);
 };

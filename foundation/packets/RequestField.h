@@ -35,6 +35,12 @@ struct RequestField {
 
 using RequestFieldList = std::vector<RequestField>;
 
+// A request's fields in order: a head followed by its body.
+inline RequestFieldList operator+(RequestFieldList left, const RequestFieldList& right) {
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
 // Packs one dataset of one row: begin, declare every field in order, set every
 // value, end.
 void PackRequestFields(TBizPacker& packer, const RequestFieldList& fields);

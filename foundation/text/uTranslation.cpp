@@ -609,7 +609,7 @@ void SetLanguageSwitchServices(LanguageSwitchServices services) {
     switchServices = std::move(services);
 }
 
-void SwitchLanguage(QWidget* mainWindow, QAction* item) {
+void SwitchLanguage(QWidget* mainWindow, QAction* item, const std::function<void()>& agreed) {
     if (!mainWindow || !item)
         return;
     LanguageSwitchServices services;
@@ -626,6 +626,8 @@ void SwitchLanguage(QWidget* mainWindow, QAction* item) {
     const int languageId = ControlTag::hint(item).toInt(&ok);
     if (!ok)
         return;
+    if (agreed)
+        agreed();
     if (!mainWindow->close())
         return;
     WriteClientIniInteger(QStringLiteral("Language"), QStringLiteral("LType"), languageId);

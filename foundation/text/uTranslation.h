@@ -47,7 +47,9 @@ void CheckLanguageMenu(QMenu* languageMenu);
 // confirmation may refuse) the new language is stored and the program is
 // started again, once this process has ended, so that two instances never run
 // on one account folder.
-void SwitchLanguage(QWidget* mainWindow, QAction* item);
+// `agreed` runs once the user said Yes, before the window closes: the main window
+// clears its exit question there, so that the switch is not asked twice.
+void SwitchLanguage(QWidget* mainWindow, QAction* item, const std::function<void()>& agreed = {});
 
 // How SwitchLanguage starts the program again; tests replace it. The question
 // goes through the message box service.

@@ -10,4 +10,6 @@ public:
     virtual void MenuCommand(const QString& itemName) = 0;
     // Stay on top switched: the window, TROperator StayOnTop and the bound libraries.
     virtual void ApplyStayOnTop(bool onTop) = 0;
+    // The program is about to restart itself: closing must not ask again.
+    virtual void ClearExitConfirmation() = 0;
 };

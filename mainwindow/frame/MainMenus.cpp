@@ -88,11 +88,10 @@ struct LanguageDef {
     const char* name;
     const char* caption;
     const char* languageId;
-    bool ticked;
 };
 constexpr LanguageDef languageItems[] = {
-    {"mniChinese", "简体中文", "2052", true},
-    {"mniEnglish", "English", "1033", false},
+    {"mniChinese", "简体中文", "2052"},
+    {"mniEnglish", "English", "1033"},
 };
 
 // The hidden page shortcuts of `pmMain` with their page tags; "刷新" stays visible.
@@ -187,10 +186,9 @@ void MainMenus::BuildMainMenu() {
                 item->setChecked(!item->isChecked());
                 LanguageItemClick(item);
             });
-            item->setCheckable(true);
-            item->setChecked(def.ticked);
             ControlTag::setHint(item, QString::fromUtf8(def.languageId));
         }
+        CheckLanguageMenu(languages);
     }
 }
 
@@ -297,7 +295,7 @@ void MainMenus::LanguageItemClick(QAction* item) {
     if (languageId != u"2052" && !QFileInfo::exists(AppPaths::inProgramFolder(
                                      QStringLiteral("locales/Lunres%1.so").arg(languageId))))
         return;
-    SwitchLanguage(window_, item);
+    SwitchLanguage(window_, item, [this] { host_.ClearExitConfirmation(); });
 }
 
 QString MainMenus::HotKeyFile(const QString& accountFolder) {

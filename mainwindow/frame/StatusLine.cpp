@@ -79,8 +79,9 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
     pnlEntrustBackInfo_ = addBar(window, "pnlEntrustBackInfo");
     pnlEntrustHint_ = addLabel(pnlEntrustBackInfo_, "pnlEntrustHint", 1);
 
+    // The one popup of the window's system and personal messages.
     messagePopup_ = new TQnFuMsgHint(this);
-    messagePopup_->Title = QStringLiteral("系统消息");
+    messagePopup_->Title = TransText(QStringLiteral("期货网上交易提示："), '0');
 
     for (QLabel* target : {pnlEntrustHint_, imgSysMsg_, pnlChangeSite_})
         target->installEventFilter(this);
@@ -179,6 +180,8 @@ void StatusLine::StartMoveHint(const QString& moveHint) {
     if (moveLabel_ == nullptr) {
         moveLabel_ = new TMoveLabel(pnlMoveHint_);
         moveLabel_->setObjectName(QStringLiteral("MoveLabel"));
+        // Created after the window was shown: a child stays hidden until shown itself.
+        moveLabel_->show();
     }
     moveLabel_->setCaption(moveHint);
     moveLabel_->Start();

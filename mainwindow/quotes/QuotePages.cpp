@@ -1,7 +1,9 @@
 #include "QuotePages.h"
 
 #include <QDir>
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPalette>
 #include <QResizeEvent>
@@ -115,6 +117,7 @@ QuotePages::QuotePages(QTabWidget& pgcPrice, TRCPriceGrid& prices, THqCache& cac
     connect(drainTimer_, &QTimer::timeout, this, [this] { DrainQuotes(); });
     for (int page = 0; page < PageCount; ++page)
         BuildPage(page, kPages[page].tabName, kPages[page].gridName, kPages[page].caption);
+    BuildPopupMenu();
     connect(&pgcPrice_, &QTabWidget::currentChanged, this,
             [this](int) { OnPageChanged(ActivePage()); });
     prices_.SetCurrentTable(ActivePage());
@@ -123,8 +126,10 @@ QuotePages::QuotePages(QTabWidget& pgcPrice, TRCPriceGrid& prices, THqCache& cac
 QuotePages::~QuotePages() {
     // The grids may outlive the pages object; their colours must not reach it.
     for (const QPointer<StringGrid>& grid : grids_)
-        if (grid)
+        if (grid) {
             grid->setCellColorHandler({});
+            grid->setDrawOverCellHandler({});
+        }
 }
 
 void QuotePages::BuildPage(int page, const char* tabName, const char* gridName,
@@ -156,8 +161,21 @@ void QuotePages::BuildPage(int page, const char* tabName, const char* gridName,
                 prices->GetQuoteCellColor(*grid, column, row, style);
             });
     }
+    TRCPriceGrid::MarkVisibleSpan(*grid);
+    grid->setDrawOverCellHandler(
+        [prices = &prices_, grid](QPainter& painter, const QRect& rect, int column, int row) {
+            prices->DrawRowFrame(*grid, painter, rect, column, row);
+        });
     ResetRows(*grid, 1);
     pgcPrice_.addTab(sheet, QString::fromUtf8(caption));
+    // The grid's own highlight is off under grid lines, so the frame's rows repaint here.
+    // A dragged column moves the frame's edges with it.
+    connect(grid, &StringGrid::columnMoved, this,
+            [grid](int, int) { TRCPriceGrid::MarkVisibleSpan(*grid); });
+    connect(grid, &StringGrid::rowChanging, this, [grid](int oldRow, int newRow) {
+        grid->repaintRow(oldRow);
+        grid->repaintRow(newRow);
+    });
 
     connect(grid, &StringGrid::clickCell, this,
             [this, page](int column, int row) { OnClickCell(page, column, row); });
@@ -170,6 +188,49 @@ void QuotePages::BuildPage(int page, const char* tabName, const char* gridName,
             OnTopLeftChanged();
     });
     grid->viewport()->installEventFilter(this);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint& at) { PopupMenuAt(*grid, at); });
+}
+
+void QuotePages::BuildPopupMenu() {
+    struct ItemDef {
+        const char* name;
+        const char* caption;
+    };
+    // "交易所自选合约设置" is always hidden; "总在最前" is the window's own item.
+    constexpr ItemDef kItems[] = {
+        {"NPriceConfig", "行情设置"},   {"NExchPriceConfig", "交易所自选合约设置"},
+        {"NAddSelfPrice", "加入自选"},  {"mniAddToCard_P", "添加到交易卡"},
+        {"NStyleConfig", "外观自定义"},
+    };
+    pmPriceConfig_ = new QMenu(&pgcPrice_);
+    pmPriceConfig_->setObjectName(QStringLiteral("pmPriceConfig"));
+    for (const ItemDef& def : kItems) {
+        QAction* item = pmPriceConfig_->addAction(QString::fromUtf8(def.caption));
+        const QString name = QString::fromLatin1(def.name);
+        item->setObjectName(name);
+        connect(item, &QAction::triggered, this, [this, name] {
+            if (name == u"NAddSelfPrice")
+                AddToOwnList();
+            else
+                host_.QuoteMenuCommand(name, ActivePage());
+        });
+    }
+    pmPriceConfig_->findChild<QAction*>(QStringLiteral("NExchPriceConfig"))->setVisible(false);
+}
+
+void QuotePages::PopupMenuAt(StringGrid& grid, const QPoint& at) {
+    const QuotePopupItems shown =
+        PopupItems(ActivePage(), host_.EnableExchCode(), host_.TradeCardBound());
+    const auto show = [this](const char* name, bool visible) {
+        if (QAction* item = pmPriceConfig_->findChild<QAction*>(QString::fromLatin1(name)))
+            item->setVisible(visible);
+    };
+    show("NPriceConfig", shown.quoteSettings);
+    show("NAddSelfPrice", shown.addToOwnList);
+    show("mniAddToCard_P", shown.addToTradeCard);
+    pmPriceConfig_->popup(grid.viewport()->mapToGlobal(at));
 }
 
 bool QuotePages::eventFilter(QObject* watched, QEvent* event) {

@@ -17,6 +17,8 @@
 #include "THqData.h"
 
 class ILevelPriceFrame;
+class QMenu;
+class QPoint;
 class QTabWidget;
 class QTimer;
 class THqCache;
@@ -142,6 +144,8 @@ public:
     static OrderPanelFill PanelFill(const QuotePriceLink& link,
                                     const std::optional<PriceLinkAmounts>& amounts);
     static QuotePopupItems PopupItems(int page, bool enableExchCode, bool tradeCardBound);
+    // The quote grids' pop-up menu; its items show by the active page when it opens.
+    QMenu* PopupMenu() const { return pmPriceConfig_; }
     // The own-list dialog's kind for "行情设置" on a page: 0, 11-14 or 1.
     static int OwnListKindOfPage(int page);
 
@@ -152,6 +156,8 @@ public:
 
 private:
     void BuildPage(int page, const char* tabName, const char* gridName, const char* caption);
+    void BuildPopupMenu();
+    void PopupMenuAt(StringGrid& grid, const QPoint& at);
     QString AccountFile(const QString& name) const;
     QStringList VisibleCells(int page, const QString& column) const;
     void SendRequests(const QuoteSubscriptions::Requests& requests, QuoteSubscriptions::Kind kind);
@@ -163,6 +169,7 @@ private:
     THqCache& cache_;
     IQuotePagesHost& host_;
     std::array<QPointer<StringGrid>, PageCount> grids_{};
+    QMenu* pmPriceConfig_ = nullptr;
     QuoteSubscriptions subscriptions_;
     QTimer* drainTimer_;
     QuoteRowCoalescer coalescer_;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QSet>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "ClockService.h"
+#include "ControlTag.h"
 #include "GbkLineFile.h"
 #include "GbkText.h"
 #include "GridCellStyle.h"
@@ -401,6 +403,33 @@ void TRCPriceGrid::LoadExchangePage(StringGrid& grid, int exchange, const QStrin
             grid.addRow();
     }
     grid.endUpdate();
+}
+
+void TRCPriceGrid::MarkVisibleSpan(StringGrid& grid) {
+    int first = -1;
+    int last = -1;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        if (grid.columnWidthOf(column) > 0) {
+            if (first < 0)
+                first = column;
+            last = column;
+        }
+    }
+    ControlTag::setTag(&grid, last);
+    ControlTag::setHint(&grid, first < 0 ? QStringLiteral("99999") : QString::number(first));
+}
+
+void TRCPriceGrid::DrawRowFrame(const StringGrid& grid, QPainter& painter, const QRect& rect,
+                                int column, int row) const {
+    if (!UseQuotationNet || row < 1 || !grid.currentIndex().isValid() || row != grid.currentRow())
+        return;
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawLine(rect.topLeft(), rect.topRight());
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (column == ControlTag::tag(&grid))
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+    if (column == ControlTag::hint(&grid).toInt())
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
 }
 
 void TRCPriceGrid::ApplyBackground(StringGrid& grid, int row, GridCellStyle& style) const {

@@ -11,6 +11,8 @@
 #include "THqData.h"
 
 class ILevelPriceFrame;
+class QPainter;
+class QRect;
 class StringGrid;
 class THqCache;
 struct GridCellStyle;
@@ -38,6 +40,13 @@ public:
     // The five single-contract pages' columns in the designed order.
     static void BuildQuoteColumns(StringGrid& grid);
     static void BuildArbitColumns(StringGrid& grid);
+
+    // The grid's Tag becomes the last shown column (-1 for none) and its Hint the first
+    // ("99999" for none): the edges of the current-row frame.
+    static void MarkVisibleSpan(StringGrid& grid);
+    // With grid lines on, the current row gets a white frame over its cells.
+    void DrawRowFrame(const StringGrid& grid, QPainter& painter, const QRect& rect, int column,
+                      int row) const;
 
     static QString FormatQuotePrice(double price);
     static QString FormatQuoteVolume(std::int32_t volume);

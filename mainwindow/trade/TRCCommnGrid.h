@@ -63,6 +63,8 @@ public:
 
     // Style files of the account's "style" folder (TRCCommnGridStyle.cpp).
     QString StyleFileName(const StringGrid* grid) const;
+    // MyTrade.ini [PriceLink] UseQuotationNet: the quote grids draw their grid lines.
+    bool UseQuotationNet = true;
     // `designedHeaders`: how many of the first columns take part (-1: all).
     void LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, QWidget* topLine = nullptr,
                        int designedHeaders = -1);

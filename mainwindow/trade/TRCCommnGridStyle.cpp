@@ -9,6 +9,7 @@
 #include "IniFile.h"
 #include "StringGrid.h"
 #include "TRCCommnGrid.h"
+#include "TRCPriceGrid.h"
 #include "uTranslation.h"
 
 namespace {
@@ -200,12 +201,20 @@ void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, 
         ColorText::ToBgr(GridProperty(grid, kHeaderColorProperty, QColor(0xF0, 0xF0, 0xF0))));
     grid->setProperty(kHeaderColorProperty, ColorText::FromBgr(headerColor));
 
+    if (grid->objectName().contains(QStringLiteral("Price"))) {
+        TRCPriceGrid::MarkVisibleSpan(*grid);
+    }
+
     const int s = cellFont.pointSize();
     grid->setDefaultRowHeight(s + (s / 17 + 1) * 10);
     const int hs = headerFont.pointSize();
     grid->horizontalHeader()->setFixedHeight(hs + (hs / 20 + 1) * 12);
-    if (topLine && grid->objectName().contains(QStringLiteral("AdvGridPrice_"))) {
-        topLine->move(topLine->x(), hs + (hs / 20 + 1) * 11);
+    if (grid->objectName().contains(QStringLiteral("AdvGridPrice_"))) {
+        grid->setShowGrid(UseQuotationNet);
+        if (topLine) {
+            topLine->move(topLine->x(), hs + (hs / 20 + 1) * 11);
+            topLine->resize(UseQuotationNet ? 0 : 1600, topLine->height());
+        }
     }
 
     if (LType() == 1033) {

@@ -128,6 +128,8 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     BuildHoldPage(pages[PageQueryHold]);
     pages[PageQueryCurrent]->layout()->addWidget(
         AddGrid(pages[PageQueryCurrent], *TradeGridLayoutFor(404)));
+    // The transfer page's controls go above its grid when the window attaches them.
+    pages[PageBankReq]->layout()->addWidget(AddGrid(pages[PageBankReq], *TradeGridLayoutFor(1012)));
     BuildPreEntrustPage(pages[PagePreEntrust]);
     BuildShortcuts();
     BuildTradeMenu();
@@ -511,6 +513,30 @@ void TradeQueryPages::SetAccountFolder(const QString& folder) {
     commGrid_.AccountFolder = folder;
 }
 
+void TradeQueryPages::QueryBankTransfers() {
+    if (services_.queryBankTransfers) {
+        services_.queryBankTransfers();
+    }
+}
+
+void TradeQueryPages::FundAnswerArrived(TBizUnpacker& reader) {
+    if (services_.fundAnswerArrived) {
+        services_.fundAnswerArrived(reader);
+    }
+}
+
+void TradeQueryPages::AppendBillText(const std::string& text) {
+    if (services_.appendBillText) {
+        services_.appendBillText(text);
+    }
+}
+
+void TradeQueryPages::QuerySettlementBill(const std::string& frame) {
+    if (services_.querySettlementBill) {
+        services_.querySettlementBill(frame);
+    }
+}
+
 StringGrid* TradeQueryPages::TradeGrid(const QString& name) const {
     return findChild<StringGrid*>(name);
 }
@@ -647,8 +673,8 @@ void TradeQueryPages::ApplyFundHoldLayout(int fundHold) {
 }
 
 void TradeQueryPages::SetCommFiledFlags(const std::array<bool, 4>& flags) {
-    commGrid_.InitFundGrid(TradeGrid(QStringLiteral("AdvGridQueryFund")),
-                           {false, flags[0], flags[1], flags[2], flags[3]});
+    commFiled_ = {false, flags[0], flags[1], flags[2], flags[3]};
+    commGrid_.InitFundGrid(TradeGrid(QStringLiteral("AdvGridQueryFund")), commFiled_);
 }
 
 void TradeQueryPages::ApplySettings(const TradeSettings& settings) {

@@ -64,8 +64,16 @@ struct TradeQueryPagesServices {
     std::function<bool()> combineTradeSelected;
     // Host command -2002 to the first loaded plug-in.
     std::function<void()> pluginRefresh;
-    // Page 7, the bank-transfer page: its own refresh.
+    // Page 7, the bank-transfer page: its own refresh, and the next page of its
+    // transfer requests (1012 from the grid's position text).
     std::function<void()> refreshBankPage;
+    std::function<void()> queryBankTransfers;
+    // The settlement bill's parts and its end (page 8).
+    std::function<void(const std::string& text)> appendBillText;
+    std::function<void(const std::string& frame)> querySettlementBill;
+    // A fund answer, the reader on its first row: the transfer page's withdrawable
+    // money.
+    std::function<void(TBizUnpacker& reader)> fundAnswerArrived;
     // Pages 10 to 12: the batch-order or server condition-order library's refresh.
     std::function<void(int page)> refreshLibraryPage;
     // The client has the bank-transfer right (F9).
@@ -76,6 +84,8 @@ struct TradeQueryPagesServices {
     std::function<bool()> billUnconfirmed;
     // The return-message line in the error colour.
     std::function<void(const QString&)> showErrorLine;
+    // The entrust hint line (kind -1 error, 0 notice) of the window.
+    std::function<void(int kind, const QString&)> showEntrustHint;
     // Sends one parked order (as close-today plus close when asked); true on success.
     std::function<bool(const OrderInput&, const ArbitOrderInput&, bool closeTodayAndClose)>
         sendParkedOrder;
@@ -158,6 +168,7 @@ public:
     void ApplyFundHoldLayout(int fundHold);
     // Client.ini [Param] CommFiled, flags 1 to 4: the fund grid's optional labels.
     void SetCommFiledFlags(const std::array<bool, 4>& flags);
+    const TRCCommnGrid::CommFiledFlags& CommFiled() const { return commFiled_; }
     // The check boxes, panel heights and colours saved in MyTrade.ini.
     void ApplySettings(const TradeSettings& settings);
     void SetInvertedRiskRatio(bool on) { invertedRiskRatio_ = on; }
@@ -225,20 +236,23 @@ public:
     StringGrid* TradeGrid(const QString& name) const override;
     QLabel* TradeLabel(const QString& name) const override;
     void SortGrid(StringGrid* grid, const QString& stateOf) override;
-    void QueryBankTransfers() override {}
+    void QueryBankTransfers() override;
     void AppLog(const QString& line) override;
 
     // IQueryAnswerHost
     PageState TradePageState() const override;
     void FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) override;
     void EntrustAnswerArrived(TBizUnpacker&) override {}
-    void FundAnswerArrived(TBizUnpacker&) override {}
+    void FundAnswerArrived(TBizUnpacker& reader) override;
     void CheckFundAlarms(TBizUnpacker&) override {}
-    void AppendBillText(const std::string&) override {}
-    void QuerySettlementBill(const std::string&) override {}
+    void AppendBillText(const std::string& text) override;
+    void QuerySettlementBill(const std::string& frame) override;
     QString AccountFolder() const override { return commGrid_.AccountFolder; }
     void QueryArbitContracts(int exchange) override;
-    void ShowEntrustHint(int, const QString&) override {}
+    void ShowEntrustHint(int kind, const QString& text) override {
+        if (services_.showEntrustHint)
+            services_.showEntrustHint(kind, text);
+    }
 
     // IRefreshHost
     int ActiveTradePage() const override { return currentIndex(); }
@@ -289,6 +303,7 @@ private:
 
     Services services_;
     TRCCommnGrid commGrid_;
+    TRCCommnGrid::CommFiledFlags commFiled_{};
     TradeQueryGuard guard_;
     TradeGridInteraction interaction_;
     StatusColors statusColors_;

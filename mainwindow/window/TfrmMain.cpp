@@ -24,6 +24,8 @@
 #include "FixedText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MainAccountServices.h"
+#include "MainBankServices.h"
 #include "MainOrderAnswers.h"
 #include "MainPluginServices.h"
 #include "MessageBoxService.h"
@@ -304,10 +306,18 @@ void TfrmMain::showEvent(QShowEvent* event) {
     QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
 }
 
+void TfrmMain::Start() {
+    shownOnce_ = true;
+    QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
+}
+
 void TfrmMain::FormShow() {
+    shownOnce_ = true;
     TransForm(this, QStringLiteral("Velontra"));
     if (!loggedIn_) {
+        // Opacity alone leaves the window visible where nothing composites it.
         setWindowOpacity(0.0);
+        hide();
         std::unique_ptr<ILoginDialog> login =
             parts_.loginDialog ? parts_.loginDialog(this, *this) : nullptr;
         if (login) {
@@ -324,10 +334,13 @@ void TfrmMain::FormShow() {
             loginDialogShowing_ = false;
         }
     }
-    if (loggedIn_)
+    if (loggedIn_) {
         WindowMessages::post(this, MsgLoginStep, CodecSettings::messageTag(), 100);
-    else
+    } else {
         close();
+        // A window that was never shown is no last window whose close ends the loop.
+        QCoreApplication::quit();
+    }
 }
 
 bool TfrmMain::FormCloseQuery() {
@@ -431,6 +444,8 @@ void TfrmMain::ShutdownCleanup() {
     dropErrors([&] { timers_->stopAtShutdown(); });
     dropErrors([&] {
         if (!accountFolder_.isEmpty()) {
+            if (tradePages_ && !tradePages_->CommGrid().AccountFolder.isEmpty())
+                SaveGridStyles();
             WindowLayout::Saved layout;
             layout.maximised = isMaximized();
             layout.top = geometry().top();
@@ -438,6 +453,12 @@ void TfrmMain::ShutdownCleanup() {
             layout.height = height();
             layout.width = width();
             layout.priceHeight = pgcPrice_->height();
+            // The values in force: as read at login unless the window changed them since.
+            const TradeSettings inForce = tradeSettings_ ? *tradeSettings_ : TradeSettings{};
+            layout.mainMenuWidth = inForce.MainMenuW;
+            layout.showLevelPrice = inForce.ShowLevelPrice;
+            layout.alphaBlend = inForce.AlphaBlend != 0;
+            layout.alphaBlendValue = inForce.AlphaBlendValue;
             WindowLayout::save(TradeIniFile(programFolder_, accountFolder_), layout);
             QDir account(accountFolder_);
             for (const char* name : temporaryAccountFiles)

@@ -34,6 +34,8 @@
 #include "TDLLInitParam.h"
 
 class EntrustSender;
+class MainAccountServices;
+class MainBankServices;
 class MainMenus;
 class MainPluginServices;
 class MainOrderAnswers;
@@ -102,6 +104,9 @@ public:
 
     // Life cycle.
     void InitializeMainWindow();
+    // The program's start: the login runs while the window stays hidden, so that no
+    // empty window stands behind the dialog; start-up step 103 shows it.
+    void Start();
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
@@ -181,6 +186,10 @@ public:
     void LoadTradeSettings() override;
     void LoadWindowPosition();
     void ApplyQuotePanelHeight(int priceHeight);
+    // Grid styles of the account (TfrmMainStyles.cpp): numbers 0-13, nullptr otherwise.
+    StringGrid* GridByIndex(int index) const;
+    void ApplyGridStyles();
+    void SaveGridStyles();
     void LoadClientParams();
 
     // Window work of the quote and return workers (TfrmMainWorkers.cpp).
@@ -291,6 +300,7 @@ public:
     void ShowFundPassCheck(bool show) override;
     void btnRefreshClick() override;
     std::string PendingIdentityText() const override { return pendingIdentity_; }
+    void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
     void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
     void LinkStateChanged(bool tradeLink, bool up) override;
     TFuturesZ4Comm* TradeLinkObject() override { return tradeComm_.get(); }
@@ -300,6 +310,7 @@ public:
     IReceiveHost* ReceiveHost() override { return this; }
     void OrderSent(int handle, const std::string& order) override;
     void TradeAnswerArrived(int handle) override;
+    IBankAnswerHost* BankAnswerHost() override;
 
     // IReceiveHost
     ReceiveModes Modes() const override;
@@ -397,6 +408,14 @@ public:
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;
     ILevelPriceFrame* ShownLevelFrame() override;
 
+    // The account's money and security services (TfrmMainAccount.cpp): the bank
+    // and bill pages, the booking window, the lock, the password change, the identity
+    // text, the message window and the certificate.
+    MainBankServices* bank() const { return bank_.get(); }
+    MainAccountServices* account() const { return account_.get(); }
+    // "修改密码", "设置预留验证信息" and "预约服务".
+    void accountCommand(const QString& itemName);
+
     // The query windows and small windows (TfrmMainQueries.cpp).
     QueryWindows* queryWindows() const { return queryWindows_.get(); }
     // "历史查询", "合约保证金信息", "个性化链接", "关于"; each acts only while the window shows.
@@ -422,6 +441,14 @@ public:
     QColor GetStatusColor(const QString& statusText) const override;
     bool CheckQueryRate() override;
     int ExportGrid(StringGrid* grid) override;
+    void ConfirmBill() override;
+    void LoadTransferBanks() override;
+    void LoadBookingBanks() override;
+    void QueryBookings(const BookingInput& record) override;
+    void RegisterBooking(const BookingInput& record) override;
+    void WithdrawBooking(const BookingInput& record) override;
+    void CancelBooking(const BookingInput& record) override;
+    int CheckFundPasswordReply(FundPasswordInput& record) override;
     bool commFiledFlag(int number) const override;
     void addGridColumns(StringGrid& grid, int layout) override;
     void QueryHistoryEntrusts(int startDate, int endDate, const QString& position) override;
@@ -470,9 +497,12 @@ public:
     // IMainMenusHost
     void MenuCommand(const QString& itemName) override;
     void ApplyStayOnTop(bool onTop) override;
+    void ClearExitConfirmation() override { exitConfirmation_ = false; }
+    // IQuotePagesHost: the pop-up menu of the quote grids.
+    void QuoteMenuCommand(const QString& itemName, int page) override;
 
     // ITrayIconHost
-    bool IsScreenLocked() const override { return false; }
+    bool IsScreenLocked() const override;
     QWidget* MiniEntrustWindow() const override { return nullptr; }
     QWidget* MiniAgentWindow() const override { return nullptr; }
     QWidget* ApplicationWindow() const override;
@@ -529,6 +559,8 @@ private:
     LinkProxy ProxyOfLinks() const;
     // What the trade pages need of the window beyond their queries.
     void AddTradePageServices(TradeQueryPagesServices& services);
+    void addAccountPageServices(TradeQueryPagesServices& services);
+    void attachAccountPages();
     // The query windows and what the trade pages' answers need of them.
     void addQueryWindowServices(TradeQueryPagesServices& services);
     void startupProgressStage(int stage);
@@ -608,6 +640,8 @@ private:
     std::unique_ptr<MainOrderAnswers> orderAnswers_;
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
+    std::unique_ptr<MainBankServices> bank_;
+    std::unique_ptr<MainAccountServices> account_;
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 
     std::unique_ptr<OperatorRecord> operator_;

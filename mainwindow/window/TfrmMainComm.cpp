@@ -62,6 +62,8 @@ constexpr FieldOffset kOperatorTexts[] = {
     {OperatorField::CompanyId, offsetof(TROperator, company_id)},
     {OperatorField::KeyId, offsetof(TROperator, key_id)},
     {OperatorField::CfmmcPasswd, offsetof(TROperator, CfmmcPassword)},
+    {OperatorField::BkLowerLimitOut, offsetof(TROperator, bk_lower_limit_out)},
+    {OperatorField::CertKeyPassword, offsetof(TROperator, CertKeyPassword)},
 };
 
 struct FlagOffset {
@@ -223,15 +225,11 @@ int TfrmMain::LocalMillisecondsOfDay() const {
 
 // The windows these answers open do not exist yet: the bill page, the monitoring-centre
 // link and the unified-access library.
-void TfrmMain::OpenCfmmcBill(bool) {}
 void TfrmMain::ShowSystemMessages() {
     // The login answer may arrive on the link's thread.
     QMetaObject::invokeMethod(
         this, [this] { OpenSystemMessages(0); }, Qt::AutoConnection);
 }
-void TfrmMain::AutoQueryBill() {}
-void TfrmMain::SetBillCalendarDate(const QDate&) {}
-void TfrmMain::ShowFundPassCheck(bool) {}
 
 void TfrmMain::HandleUnionAuthAnswer(TBizUnpacker& reader) {
     bool unifiedAccess = false;
@@ -252,10 +250,6 @@ void TfrmMain::ShowUnionAuthError(const QString& text, bool fatal) {
     ShowReturnMessage(0, text);
     if (fatal)
         EndProgram();
-}
-
-void TfrmMain::OnPasswordChanged(bool, const QString& text) {
-    ShowReturnMessage(1, text);
 }
 
 void TfrmMain::btnRefreshClick() {

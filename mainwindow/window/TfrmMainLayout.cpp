@@ -80,9 +80,11 @@ void TfrmMain::BuildLayout() {
     };
     services.appLog = [this](const QString& line) { WriteLog(0, line); };
     AddTradePageServices(services);
+    addAccountPageServices(services);
     addQueryWindowServices(services);
     tradePages_ = new TradeQueryPages(std::move(services), lower);
     tradePages_->setObjectName(QStringLiteral("pgcTrade"));
+    attachAccountPages();
     lowerLayout->addWidget(tradePages_, 1);
 
     split->addWidget(pgcPrice_);

@@ -127,6 +127,9 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         OpenEntrustLog();
     else if (itemName == u"NLockScreen")
         AutoLockScreen();
+    else if (itemName == u"NChangePass" || itemName == u"mniNSetIdentityInfo" ||
+             itemName == u"mniNPreService")
+        accountCommand(itemName);
     else if (itemName == u"NUpdate")
         StartOnlineUpdate();
     else if (itemName == u"mniNExit")
@@ -180,17 +183,8 @@ WindowHandle TfrmMain::MainWindowHandle() const {
     return WindowMessages::handleOf(const_cast<TfrmMain*>(this));
 }
 
-// The screen lock comes with the lock window.
-void TfrmMain::AutoLockScreen() {}
-
 bool TfrmMain::ShowErrorMsg() const {
     return operator_->record().ShowErrorMsg != 0;
-}
-
-// The entrust log viewer comes with the service dialogs.
-void TfrmMain::OpenSystemMessages(int) {
-    status_->MessagePopup().StopFlash();
-    // The system message window comes with the service dialogs.
 }
 
 bool TfrmMain::SpeakerOption() const {

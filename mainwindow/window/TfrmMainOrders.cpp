@@ -305,6 +305,9 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
     services.billUnconfirmed = [this] { return BillUnconfirmed() && !OpenWithoutBillRight(); };
     services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };
+    services.showEntrustHint = [this](int kind, const QString& text) {
+        ShowEntrustHint(kind, text);
+    };
     services.hasBankTransferRight = [this] { return operator_->record().BankTransferRight != 0; };
     services.reverseButtonsEnabled = [this] {
         return operator_->record().ReversePositionEnabled != 0;

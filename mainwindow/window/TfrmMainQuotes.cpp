@@ -1,11 +1,14 @@
 // The quote pages in the main window: their creation, the push link behind their
 // subscriptions, the quote hook and the clicks that reach the order entry.
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "ILevelPriceFrame.h"
+#include "MainMenus.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PushIssueType.h"
@@ -32,6 +35,8 @@ void TfrmMain::CreateQuotePages() {
     if (!cache || !prices || quotePages_)
         return;
     quotePages_ = std::make_unique<QuotePages>(*pgcPrice_, *prices, *cache, *this);
+    if (QAction* onTop = menus_ ? menus_->item(QStringLiteral("NOnTop")) : nullptr)
+        quotePages_->PopupMenu()->addAction(onTop);
     connect(&timers_->tmrRefreshHQ(), &QTimer::timeout, this, [this] {
         QTimer& timer = timers_->tmrRefreshHQ();
         timer.stop();
@@ -39,6 +44,13 @@ void TfrmMain::CreateQuotePages() {
             quotePages_->RefreshTick();
         timer.start();
     });
+}
+
+void TfrmMain::QuoteMenuCommand(const QString& itemName, int page) {
+    if (itemName == u"NPriceConfig")
+        OpenOwnListDialog(QuotePages::OwnListKindOfPage(page));
+    else
+        MenuCommand(itemName);
 }
 
 void TfrmMain::LoadOwnQuoteList(int kind) {

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "MainAccountServices.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "QueryWindows.h"
@@ -206,10 +208,7 @@ void TfrmMain::CheckClientVersion() {
 }
 
 bool TfrmMain::PrepareAccountFolder() {
-    if (!msgHint_) {
-        msgHint_ = new TQnFuMsgHint(this);
-        msgHint_->Title = QStringLiteral("期货网上交易提示：");
-    }
+    msgHint_ = &status_->MessagePopup();
     const QString account = QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount));
     const auto folder = TAccountFolder::PathFor(programFolder_, account);
     if (!folder)
@@ -228,7 +227,11 @@ bool TfrmMain::PrepareAccountFolder() {
             accountFolder_ + QStringLiteral("Log/MyMsg") + today + QStringLiteral(".log"));
     // From here on the login result goes to the main window, which ignores it.
     userInfo_.windowHandle = static_cast<std::int64_t>(WindowMessages::handleOf(this));
-    // The certificate dialog (client right "M") comes with the account security dialogs.
+    // Without the certificate the user gave up: the program ends.
+    if (operator_->record().CertRequired != 0 && !account_->runCertificateStep()) {
+        close();
+        return false;
+    }
     return true;
 }
 
@@ -238,6 +241,8 @@ void TfrmMain::LoadClientParams() {
     params.applyTo(*operator_);
     commFiledFlags_ = params.commFiledFlags;
     tradePages_->SetCommFiledFlags(params.commFiledFlags);
+    // The fourth flag: the account proves its fund password before any transfer.
+    ShowFundPassCheck(params.commFiledFlags[3]);
 }
 
 void TfrmMain::LoadTradeSettings() {
@@ -264,10 +269,26 @@ void TfrmMain::LoadTradeSettings() {
 void TfrmMain::LoadWindowPosition() {
     const WindowLayout layout = WindowLayout::load(TradeIniFile(programFolder_, accountFolder_));
     maxWindow_ = layout.MaxWindow;
+    const TROperator& record = operator_->record();
+    const bool quoteRight = record.QuoteRight != 0;
+    const bool quotesShown = layout.quotePanelShown(quoteRight);
+    if (QAction* showPrice = menus_->item(QStringLiteral("NShowPrice"))) {
+        showPrice->setChecked(quotesShown);
+        showPrice->setEnabled(quoteRight);
+    }
+    if (!quotesShown) {
+        resize(width(), height() - pgcPrice_->height());
+        pgcPrice_->hide();
+        // Without the right the splitter stays, as the panel can never come back.
+        if (quoteRight)
+            splPrice_->handle(1)->hide();
+    }
+    tradePages_->setTabVisible(TradeQueryPages::PageBankReq, record.BankTransferRight != 0);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
     setGeometry(layout.placement(available, size()));
-    ApplyQuotePanelHeight(layout.PriceH);
+    if (quotesShown)
+        ApplyQuotePanelHeight(layout.PriceH);
 }
 
 void TfrmMain::ApplyQuotePanelHeight(int priceHeight) {
@@ -296,6 +317,7 @@ void TfrmMain::SetUpAfterLogin() {
     startupProgressStage(2);
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
+    ApplyGridStyles();
     tradePages_->PreEntrustList();
     startupProgressStage(3);
     // Order panel style and the plug-in start record come with the order panel layout

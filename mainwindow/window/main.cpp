@@ -14,7 +14,7 @@ int main(int argc, char* argv[]) {
     {
         TfrmMain window;
         window.resize(1024, 700);
-        window.show();
+        window.Start();
         result = app.exec();
     }
     FreeLanguageLibrary();

@@ -21,6 +21,17 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
+        paintCell(painter, option, index);
+        if (const auto& over = grid_->drawOverCellHandler()) {
+            painter->save();
+            over(*painter, option.rect, index.column(), index.row() + 1);
+            painter->restore();
+        }
+    }
+
+private:
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) const {
         const auto& draw = grid_->drawCellHandler();
         if (draw) {
             painter->save();
@@ -155,6 +166,8 @@ StringGrid::StringGrid(QWidget* parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionsMovable(true);
+    // A header of our own is not clickable by default, unlike the view's own one.
+    horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     model_->setGridRowCount(2);
 
@@ -434,6 +447,11 @@ void StringGrid::setCellColorHandler(CellColorHandler handler) {
 
 void StringGrid::setDrawCellHandler(DrawCellHandler handler) {
     drawCellHandler_ = std::move(handler);
+    viewport()->update();
+}
+
+void StringGrid::setDrawOverCellHandler(DrawOverCellHandler handler) {
+    drawOverCellHandler_ = std::move(handler);
     viewport()->update();
 }
 

@@ -94,6 +94,10 @@ public:
     using DrawCellHandler =
         std::function<bool(QPainter& painter, const QRect& rect, int column, int row)>;
     void setDrawCellHandler(DrawCellHandler handler);
+    // Draws over a data cell after the grid drew it (frames, marks).
+    using DrawOverCellHandler =
+        std::function<void(QPainter& painter, const QRect& rect, int column, int row)>;
+    void setDrawOverCellHandler(DrawOverCellHandler handler);
     // Runs before the grid moves its cursor; true takes the key away from the grid.
     using KeyDownHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
     void setKeyDownHandler(KeyDownHandler handler);
@@ -104,6 +108,7 @@ public:
     // that rewrites many rows can pace itself by what a repaint costs.
     double lastPaintMs() const { return lastPaintMs_; }
     const DrawCellHandler& drawCellHandler() const { return drawCellHandler_; }
+    const DrawOverCellHandler& drawOverCellHandler() const { return drawOverCellHandler_; }
 
     // The export form: one line per row from the header down; for each column in display
     // order that is shown and has a header text, the cell followed by ","; no quoting.
@@ -140,5 +145,6 @@ private:
     bool applyingWidths_ = false;
     CellColorHandler cellColorHandler_;
     DrawCellHandler drawCellHandler_;
+    DrawOverCellHandler drawOverCellHandler_;
     KeyDownHandler keyDownHandler_;
 };

@@ -23,11 +23,6 @@ RequestFieldList Head(const PluginRequestHead& head, int functionId) {
     };
 }
 
-RequestFieldList operator+(RequestFieldList first, const RequestFieldList& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 template <std::size_t N> std::string Trimmed(const char (&field)[N]) {
     return FixedText::readTrimmed(field);
 }

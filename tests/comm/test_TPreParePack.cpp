@@ -9,20 +9,11 @@
 #include "Cl_crypt32.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
+#include "Format1Text.h"
 #include "TClientMachine.h"
 #include "TPreParePack.h"
 
 namespace {
-
-// Format 1 bytes written with '|' for the separator 0x01.
-std::string F1(std::string text) {
-    for (char& c : text) {
-        if (c == '|') {
-            c = '\x01';
-        }
-    }
-    return text;
-}
 
 PluginUserInfo TestUserInfo() {
     PluginUserInfo info{};

@@ -7,19 +7,10 @@
 #include "BizPacket.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
+#include "Format1Text.h"
 #include "TPreParePack.h"
 
 namespace {
-
-// Format 1 bytes written with '|' for the separator 0x01.
-std::string F1(std::string text) {
-    for (char& c : text) {
-        if (c == '|') {
-            c = '\x01';
-        }
-    }
-    return text;
-}
 
 const std::string kHeadNames =
     "identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|password|";

@@ -1,18 +1,26 @@
 #pragma once
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
+#include "GbkText.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
@@ -28,7 +36,9 @@
 #include "TfrmMain.h"
 
 // The test peer with its login site on loopback, a scratch program folder whose
-// Client.ini names the site, and the main window's login through the real dialog.
+// Client.ini names the site and which holds the certificate library, and the main
+// window's login through the real dialog; the demo account's certificate dialog at
+// start-up is answered with its key password.
 namespace {
 
 using namespace std::chrono_literals;
@@ -48,6 +58,45 @@ bool runUntil(const std::function<bool()>& condition, int timeoutMs = kPatienceM
     loop.exec();
     return condition();
 }
+
+QString readGbk(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? GbkText::toQString(file.readAll().toStdString())
+                                          : QString();
+}
+
+// Answers a window that the code under test runs modally, as its user would: while
+// this lives, every 5 ms it looks for a shown top-level window of the name and hands
+// it to the answer, once per showing.
+class DialogAnswerer {
+public:
+    DialogAnswerer(QString name, std::function<void(QWidget&)> answer)
+        : name_(std::move(name)), answer_(std::move(answer)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
+        poll_.start(5);
+    }
+    int Answered() const { return answered_; }
+
+private:
+    void Poll() {
+        if (current_ && current_->isVisible())
+            return;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == name_ && window->isVisible()) {
+                current_ = window;
+                ++answered_;
+                answer_(*window);
+                return;
+            }
+        }
+    }
+
+    QString name_;
+    std::function<void(QWidget&)> answer_;
+    QTimer poll_;
+    QPointer<QWidget> current_;
+    int answered_ = 0;
+};
 
 class PeerLoginTest : public ::testing::Test {
 protected:
@@ -69,6 +118,9 @@ protected:
         LoginSiteList::saveSites(clientIni, {QStringLiteral("本地;127.0.0.1;%1").arg(site.port())});
         clientIni.writeBool(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), false);
         clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 1);
+        for (const char* name : {"QnICA.so", "QnICA.ini"})
+            ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(name),
+                                    inProgram(QLatin1String(name))));
     }
     void TearDown() override {
         if (peer)
@@ -99,8 +151,8 @@ protected:
     }
 
     // Login and the whole start-up, up to the account's push subscriptions.
-    bool LogInAndStartUp(TfrmMain& window) {
-        if (!LogIn(window, QStringLiteral("80001"), QStringLiteral("111111")))
+    bool LogInAndStartUp(TfrmMain& window, const QString& password = QStringLiteral("111111")) {
+        if (!LogIn(window, QStringLiteral("80001"), password))
             return false;
         window.FormShow();
         return runUntil([&] {
@@ -109,11 +161,39 @@ protected:
         });
     }
 
+    std::string Diagnosis() const {
+        std::string text =
+            "site requests " + std::to_string(site.requests().size()) + ", peer requests:";
+        for (const TestPeer::Request& request : peer->Received())
+            text += " " + std::to_string(request.functionNo);
+        QDir logs(inProgram(QStringLiteral("Log")));
+        for (const QString& name : logs.entryList(QDir::Files))
+            text += "\n" + readGbk(logs.filePath(name)).toStdString();
+        for (const auto& box : boxes->shown())
+            text += "\nbox: " + box.text.toStdString();
+        return text;
+    }
+
+    std::vector<TestPeer::Request> Requests(bool pushLink) const {
+        std::vector<TestPeer::Request> picked;
+        for (const TestPeer::Request& request : peer->Received())
+            if (request.pushLink == pushLink)
+                picked.push_back(request);
+        return picked;
+    }
 
     QTemporaryDir folder;
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     std::unique_ptr<TestPeer> peer;
     LoginSite site;
+    // The demo account's certificate, at every start-up of the tests.
+    DialogAnswerer certificate{
+        QStringLiteral("frmCA"), [](QWidget& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edtPass")),
+                             QStringLiteral("123456"));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
+                              Qt::LeftButton);
+        }};
 };
 
 } // namespace

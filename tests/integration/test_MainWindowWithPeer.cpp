@@ -63,12 +63,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QString readGbk(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? GbkText::toQString(file.readAll().toStdString())
-                                          : QString();
-}
-
 // The contract codes of a quote subscription's body, row by row.
 QStringList SubscribedCodes(const std::string& body) {
     QStringList codes;
@@ -153,19 +147,6 @@ protected:
         return true;
     }
 
-    std::string Diagnosis() const {
-        std::string text =
-            "site requests " + std::to_string(site.requests().size()) + ", peer requests:";
-        for (const TestPeer::Request& request : peer->Received())
-            text += " " + std::to_string(request.functionNo);
-        QDir logs(inProgram(QStringLiteral("Log")));
-        for (const QString& name : logs.entryList(QDir::Files))
-            text += "\n" + readGbk(logs.filePath(name)).toStdString();
-        for (const auto& box : boxes->shown())
-            text += "\nbox: " + box.text.toStdString();
-        return text;
-    }
-
     // The single-contract subscriptions (620001, type 16) of the push link from request
     // `from` of the peer's record on.
     std::vector<QStringList> QuoteSubscriptions(std::size_t from) const {
@@ -185,15 +166,6 @@ protected:
                           RowOf(window.Quotes()->Grid(1), QStringLiteral("SR2501")) > 0;
                });
     }
-
-    std::vector<TestPeer::Request> Requests(bool pushLink) const {
-        std::vector<TestPeer::Request> picked;
-        for (const TestPeer::Request& request : peer->Received())
-            if (request.pushLink == pushLink)
-                picked.push_back(request);
-        return picked;
-    }
-
 };
 
 } // namespace

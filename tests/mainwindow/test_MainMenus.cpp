@@ -26,9 +26,11 @@ class RecordingMenusHost : public IMainMenusHost {
 public:
     void MenuCommand(const QString& itemName) override { commands.push_back(itemName); }
     void ApplyStayOnTop(bool onTop) override { onTopStates.push_back(onTop); }
+    void ClearExitConfirmation() override { ++exitQuestionsCleared; }
 
     std::vector<QString> commands;
     std::vector<bool> onTopStates;
+    int exitQuestionsCleared = 0;
 };
 
 QStringList itemNames(const QMenu* menu) {
@@ -204,8 +206,41 @@ TEST_F(MainMenusTest, LanguageSwitchesOnlyToAnUntickedLanguageWithItsLibrary) {
     EXPECT_EQ(IniFile(program.filePath("Client.ini")).readInteger("Language", "LType", 0), 1033);
     EXPECT_TRUE(host.commands.empty());
 
+    EXPECT_EQ(host.exitQuestionsCleared, 1) << "the agreed switch is not asked again";
+
     SetLanguageSwitchServices({});
     AppPaths::setProgramFolder(previousFolder);
+}
+
+TEST(MainMenusLanguage, TheLanguageInForceIsTickedAndChineseCanBeChosenBack) {
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    const QString previousFolder = AppPaths::programFolder();
+    AppPaths::setProgramFolder(program.path());
+    IniFile(program.filePath("Client.ini")).writeInteger("Language", "LType", 1033);
+    LoadLanguageSetting();
+    int restarts = 0;
+    SetLanguageSwitchServices({[&] { ++restarts; }});
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    boxes->setDefaultAnswer(MessageResult::Yes);
+    {
+        QMainWindow window;
+        RecordingMenusHost host;
+        MainMenus menus{&window, host};
+        EXPECT_TRUE(menus.item("mniEnglish")->isChecked());
+        EXPECT_FALSE(menus.item("mniChinese")->isChecked());
+
+        menus.item("mniEnglish")->trigger(); // the language in force
+        EXPECT_TRUE(boxes->shown().empty());
+        menus.item("mniChinese")->trigger();
+        EXPECT_EQ(boxes->shown().size(), 1u);
+        EXPECT_EQ(restarts, 1);
+        EXPECT_EQ(IniFile(program.filePath("Client.ini")).readInteger("Language", "LType", 0),
+                  2052);
+    }
+    SetLanguageSwitchServices({});
+    AppPaths::setProgramFolder(previousFolder);
+    LoadLanguageSetting();
 }
 
 } // namespace

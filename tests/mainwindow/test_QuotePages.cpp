@@ -1,7 +1,11 @@
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QPalette>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -23,6 +27,7 @@
 #include "ScopedService.h"
 #include "SettingsFolders.h"
 #include "StringGrid.h"
+#include "StringGridModel.h"
 #include "THqCache.h"
 #include "TRCPriceGrid.h"
 
@@ -63,6 +68,9 @@ public:
     }
     void PriceLinkFromQuote(const QuotePriceLink& link) override { quoteLinks.push_back(link); }
     void PriceLinkFromArbit(const ArbitPriceLink& link) override { arbitLinks.push_back(link); }
+    void QuoteMenuCommand(const QString& itemName, int page) override {
+        menuCommands.push_back({itemName, page});
+    }
 
     std::vector<Request> Take() { return std::exchange(requests, {}); }
 
@@ -76,6 +84,7 @@ public:
     std::vector<std::pair<int, QString>> clicks;
     std::vector<QuotePriceLink> quoteLinks;
     std::vector<ArbitPriceLink> arbitLinks;
+    std::vector<std::pair<QString, int>> menuCommands;
 };
 
 using Request = RecordingHost::Request;
@@ -368,6 +377,81 @@ TEST_F(QuotePagesTest, ClicksReachTheHostWithTheRowsCells) {
     host.usePriceLink = true;
     pages->OnDoubleClickCell(2, bid, 0);
     EXPECT_EQ(host.quoteLinks.size(), 3u);
+}
+
+TEST_F(QuotePagesTest, UnderGridLinesTheClickedRowGetsAWhiteFrame) {
+    prices.UseQuotationNet = true;
+    pages->LoadExchangePages();
+    ShowPage(2);
+    StringGrid& grid = Grid(2);
+    const int name = grid.columnByName(QStringLiteral("CodeName"));
+    const auto cellRect = [&](int column, int row) {
+        return grid.visualRect(grid.gridModel()->index(row - 1, column));
+    };
+    const auto framed = [&](int row) {
+        const QImage image = grid.viewport()->grab().toImage();
+        const QRect cell = cellRect(name, row);
+        const QColor white(Qt::white);
+        return image.pixelColor(cell.center().x(), cell.top()) == white &&
+               image.pixelColor(cell.center().x(), cell.bottom()) == white;
+    };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      cellRect(name, 2).center());
+    ASSERT_EQ(grid.currentRow(), 2);
+    EXPECT_TRUE(framed(2));
+    EXPECT_FALSE(framed(1));
+    const QImage image = grid.viewport()->grab().toImage();
+    const QRect first = cellRect(0, 2);
+    EXPECT_EQ(image.pixelColor(first.left(), first.center().y()), QColor(Qt::white))
+        << "the frame's left edge at the first shown column";
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      cellRect(name, 1).center());
+    EXPECT_TRUE(framed(1));
+    EXPECT_FALSE(framed(2)) << "the old row loses its frame";
+
+    prices.UseQuotationNet = false;
+    grid.viewport()->update();
+    EXPECT_FALSE(framed(1)) << "without grid lines the highlight marks the row";
+    EXPECT_EQ(grid.cellStyle(name, 1).background, grid.activeRowColor());
+}
+
+// Right-clicks a row as the user does, then clicks the menu item; false when the
+// item is not shown.
+bool ChooseFromPopup(QuotePages& pages, StringGrid& grid, int row, const char* item) {
+    const QPoint at = grid.visualRect(grid.gridModel()->index(row - 1, 0)).center();
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &request);
+    QMenu* menu = pages.PopupMenu();
+    if (!menu->isVisible())
+        return false;
+    QAction* action = menu->findChild<QAction*>(QString::fromLatin1(item));
+    const bool shown = action != nullptr && action->isVisible();
+    if (shown)
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                          menu->actionGeometry(action).center());
+    menu->hide();
+    return shown;
+}
+
+TEST_F(QuotePagesTest, ThePopupMenuAddsAnExchangeRowToTheOwnList) {
+    pages->LoadExchangePages();
+    ShowPage(2);
+    ASSERT_TRUE(ChooseFromPopup(*pages, Grid(2), 2, "NAddSelfPrice"));
+    EXPECT_EQ(prices.CodeList[0], QStringList{QStringLiteral("a1109")});
+    EXPECT_EQ(QuotePages::ReadListFile(inAccount(QStringLiteral("SelectPriceCode.ini"))),
+              QStringList{QString::fromUtf8("a1109|豆一1109|F2")});
+    ASSERT_TRUE(ChooseFromPopup(*pages, Grid(2), 2, "NAddSelfPrice"));
+    EXPECT_EQ(prices.CodeList[0].size(), 1) << "a code already listed is not added twice";
+
+    EXPECT_FALSE(ChooseFromPopup(*pages, Grid(2), 2, "NPriceConfig"))
+        << "without EnableExchCode an exchange page has no list settings";
+    ShowPage(0);
+    EXPECT_FALSE(ChooseFromPopup(*pages, Grid(0), 1, "NAddSelfPrice"));
+    EXPECT_TRUE(ChooseFromPopup(*pages, Grid(0), 1, "NPriceConfig"));
+    EXPECT_EQ(host.menuCommands,
+              (std::vector<std::pair<QString, int>>{{QStringLiteral("NPriceConfig"), 0}}));
 }
 
 TEST_F(QuotePagesTest, CombinationDoubleClickTakesItsSide) {

@@ -162,6 +162,7 @@ TEST_F(StatusLineTest, DoubleClicksOpenTheirWindows) {
 }
 
 TEST_F(StatusLineTest, MovingHintRunsOnlyWithText) {
+    window.show();
     status.StartMoveHint(QStringLiteral("  "));
     EXPECT_EQ(status.MoveLabel(), nullptr);
     status.StartMoveHint(QStringLiteral("欢迎使用"));
@@ -169,6 +170,7 @@ TEST_F(StatusLineTest, MovingHintRunsOnlyWithText) {
     EXPECT_EQ(status.MoveLabel()->parentWidget(), status.pnlMoveHint());
     EXPECT_EQ(status.MoveLabel()->Caption(), QStringLiteral("欢迎使用"));
     EXPECT_TRUE(status.MoveLabel()->isRunning());
+    EXPECT_TRUE(status.MoveLabel()->isVisible()) << "the notice is on screen";
     status.SetSiteName(QStringLiteral("电信站点"));
     EXPECT_EQ(status.pnlChangeSite()->text(), QStringLiteral("电信站点"));
 }

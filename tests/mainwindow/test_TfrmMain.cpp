@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AnswerBuilder.h"
 #include "AppPaths.h"
 #include "ClockService.h"
 #include "CodecSettings.h"
@@ -31,12 +32,19 @@
 #include "QuotePages.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "StatusLine.h"
+#include "StringGrid.h"
 #include "TRCThreadManager.h"
+#include "TProcessRecvData.h"
 #include "TToolKit.h"
 #include "TfrmMain.h"
+#include "TfrmQnMsgHint.h"
+#include "TQnFuMsgHint.h"
 #include "TrayIcon.h"
 #include "WindowMessageIds.h"
 #include "WindowMessages.h"
+#include "uTranslation.h"
+#include "MainMenus.h"
 #include "MainWindowTimers.h"
 #include "OperatorRecord.h"
 #include "TradeQueryPages.h"
@@ -133,8 +141,9 @@ struct ScriptedLogin : ILoginDialog {
         journal.push_back("login picture " + QFileInfo(path).fileName().toStdString());
     }
     bool Run() override {
-        journal.push_back(window->windowOpacity() == 0.0 ? "login over a transparent window"
-                                                         : "login");
+        journal.push_back(window->isVisible()              ? "login over a visible window"
+                          : window->windowOpacity() == 0.0 ? "login over a hidden window"
+                                                           : "login");
         return accept;
     }
     Journal& journal;
@@ -330,10 +339,29 @@ TEST_F(TfrmMainTest, CancelledLoginClosesTheWindowWithoutAStartUpStep) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(window.IsLoggedIn());
     EXPECT_FALSE(window.isVisible()) << "the window closed";
-    EXPECT_TRUE(contains(journal, "login over a transparent window"));
+    EXPECT_TRUE(contains(journal, "login over a hidden window"));
     EXPECT_TRUE(contains(journal, "login ini Client.ini"));
     EXPECT_FALSE(contains(journal, "login picture Login.jpg"));
     EXPECT_EQ(steps, 0);
+}
+
+TEST_F(TfrmMainTest, TheProgramsStartShowsNoWindowUntilTheStartUpShowsIt) {
+    TfrmMain window(recordingParts(true));
+    int steps = 0;
+    window.SetStartupStepHandler([&] { ++steps; });
+    window.Start();
+    EXPECT_FALSE(window.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(contains(journal, "login over a hidden window"));
+    EXPECT_TRUE(window.IsLoggedIn());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(steps, 1);
+    EXPECT_FALSE(window.isVisible()) << "the start-up steps show it";
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(steps, 1) << "showing the window later runs no second login";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string("login over a hidden window")),
+              1);
 }
 
 TEST_F(TfrmMainTest, AcceptedLoginPostsTheFirstStartUpStep) {
@@ -375,6 +403,30 @@ TEST_F(TfrmMainTest, ExitQuestionOnlyOnceStartUpIsDone) {
     EXPECT_EQ(shown[0].text, QStringLiteral("程序还在运行,您确认要退出吗?"));
     EXPECT_EQ(shown[0].title, QStringLiteral("期货交易"));
     EXPECT_EQ(shown[0].buttons, MessageButtons::YesNo);
+}
+
+TEST_F(TfrmMainTest, AnAgreedLanguageSwitchIsNotAskedAgainAtTheClose) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+    QFile library(inProgram(QStringLiteral("locales/Lunres1033.so")));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.close();
+    int restarts = 0;
+    SetLanguageSwitchServices({[&] { ++restarts; }});
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    boxes->queueAnswer(MessageResult::Yes);
+    boxes->setDefaultAnswer(MessageResult::No); // a second question would refuse
+    {
+        TfrmMain window(recordingParts());
+        window.SetExitConfirmation(true);
+        window.Menus()->item("mniEnglish")->trigger();
+        EXPECT_FALSE(window.ExitConfirmation());
+    }
+    SetLanguageSwitchServices({});
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
+                  .readInteger(QStringLiteral("Language"), QStringLiteral("LType"), 0),
+              1033);
 }
 
 TEST_F(TfrmMainTest, ExceptionHandlerWritesOneLogLine) {
@@ -572,6 +624,147 @@ TEST_F(TfrmMainTest, QuotePriceLinkTakesTheLineOfTheCodesOwnLetterCase) {
     window.PriceLinkFromQuote(link);
     EXPECT_EQ(window.EntrustPanel()->edtEntrustAmount->text().toStdString(), "7");
     EXPECT_EQ(window.EntrustPanel()->edtEntrustPrice->text().toStdString(), "101");
+}
+
+TEST_F(TfrmMainTest, TheQuotePanelFollowsShowPriceAndTheQuoteRightTheBankPageItsRight) {
+    struct Case {
+        const char* what;
+        const char* showPrice;
+        bool quoteRight;
+        bool bankRight;
+        bool panelShown;
+        bool itemTicked;
+        bool itemEnabled;
+    };
+    const Case cases[] = {
+        {"shown", "1", true, true, true, true, true},
+        {"hidden by the user", "0", true, false, false, false, true},
+        {"no quote right", "1", false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmMain window(recordingParts());
+        const QString account = inProgram(QStringLiteral("80001/"));
+        ASSERT_TRUE(QDir().mkpath(account));
+        window.SetAccountFolder(account);
+        IniFile(account + QStringLiteral("MyTrade.ini"))
+            .writeString(QStringLiteral("Param"), QStringLiteral("ShowPrice"),
+                         QString::fromLatin1(c.showPrice));
+        window.Operator().record().QuoteRight = c.quoteRight ? 1 : 0;
+        window.Operator().record().BankTransferRight = c.bankRight ? 1 : 0;
+        window.LoadWindowPosition();
+        EXPECT_EQ(!window.PricePages()->isHidden(), c.panelShown);
+        const QAction* item = window.Menus()->item(QStringLiteral("NShowPrice"));
+        EXPECT_EQ(item->isChecked(), c.itemTicked);
+        EXPECT_EQ(item->isEnabled(), c.itemEnabled);
+        EXPECT_EQ(window.TradePages()->isTabVisible(TradeQueryPages::PageBankReq), c.bankRight);
+    }
+}
+
+TEST_F(TfrmMainTest, TheExitWritesTheLevelBoxTransparencyAndMenuWidthInForce) {
+    const QString account = inProgram(QStringLiteral("80001/"));
+    ASSERT_TRUE(QDir().mkpath(account));
+    const QString myTrade = account + QStringLiteral("MyTrade.ini");
+    struct Case {
+        const char* what;
+        bool written;
+        int menuWidth;
+        bool levelPrice;
+        int alphaBlend;
+        int alphaValue;
+    };
+    const Case cases[] = {{"defaults", false, 320, false, 0, 50},
+                          {"as read", true, 410, true, 1, 180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(myTrade);
+        if (c.written) {
+            IniFile ini(myTrade);
+            ini.writeInteger(QStringLiteral("Param"), QStringLiteral("MainMenuW"), c.menuWidth);
+            ini.writeBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), c.levelPrice);
+            ini.writeInteger(QStringLiteral("AlphaBlend"), QStringLiteral("AlphaBlend"),
+                             c.alphaBlend);
+            ini.writeInteger(QStringLiteral("AlphaBlend"), QStringLiteral("AlphaBlendValue"),
+                             c.alphaValue);
+        }
+        {
+            TfrmMain window(recordingParts());
+            window.SetAccountFolder(account);
+            window.LoadTradeSettings();
+        }
+        const IniFile ini(myTrade);
+        EXPECT_EQ(ini.readInteger(QStringLiteral("Param"), QStringLiteral("MainMenuW"), -1),
+                  c.menuWidth);
+        EXPECT_EQ(ini.readBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), true),
+                  c.levelPrice);
+        EXPECT_EQ(ini.readInteger(QStringLiteral("AlphaBlend"), QStringLiteral("AlphaBlend"), -1),
+                  c.alphaBlend);
+        EXPECT_EQ(
+            ini.readInteger(QStringLiteral("AlphaBlend"), QStringLiteral("AlphaBlendValue"), -1),
+            c.alphaValue);
+    }
+}
+
+TEST_F(TfrmMainTest, ARefusedCombinationListShowsItsFailureInTheEntrustHint) {
+    TfrmMain window(recordingParts());
+    const auto refusal =
+        AnswerBuilder({"error_no", "error_info"}).Row({"-61", "[-61][拒绝]"}).Reader();
+    TProcessRecvData::DispatchAnswer(window, 1533, 1, std::string(), *refusal);
+    EXPECT_TRUE(window.EntrustHintText().startsWith(QStringLiteral("『查询组合合约代码』失败：")))
+        << window.EntrustHintText().toStdString();
+}
+
+TEST_F(TfrmMainTest, SystemMessagePopupsCarryTheTradingNoticeTitle) {
+    TfrmMain window(recordingParts());
+    window.Status()->QueueSystemMessage(QStringLiteral("1交割提醒"));
+    window.Status()->MessagePopupTick();
+    QStringList titles;
+    for (const TfrmQnMsgHint* popup : window.Status()->MessagePopup().popups())
+        titles << popup->shownTitle();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("期货网上交易提示：")});
+}
+
+TEST_F(TfrmMainTest, GridStylesAreWrittenAtTheExitAndFoundAgainAtTheNextLogin) {
+    const QString account = inProgram(QStringLiteral("80001/"));
+    ASSERT_TRUE(QDir().mkpath(account + QStringLiteral("style")));
+    // The real quote pages, so that the quote grids take part.
+    const auto parts = [&] {
+        MainWindowParts parts = recordingParts();
+        parts.quoteCache = MainWindowParts::standard().quoteCache;
+        parts.priceGrid = MainWindowParts::standard().priceGrid;
+        return parts;
+    };
+    const auto logIn = [&](TfrmMain& window) {
+        window.SetAccountFolder(account);
+        window.TradePages()->SetAccountFolder(account);
+        window.ApplyGridStyles();
+    };
+    {
+        TfrmMain window(parts());
+        ASSERT_NE(window.GridByIndex(0), nullptr);
+        EXPECT_EQ(window.GridByIndex(0)->objectName(), QStringLiteral("AdvGridPrice_Select"));
+        EXPECT_EQ(window.GridByIndex(13)->objectName(), QStringLiteral("AdvGridQueryHoldF"));
+        EXPECT_EQ(window.GridByIndex(14), nullptr);
+        logIn(window);
+        for (const char* file : {"Price_Select.ini", "Entrust.ini", "QueryBusin.ini",
+                                 "Price_Arbit.ini", "QueryHoldF.ini"})
+            EXPECT_TRUE(QFileInfo::exists(account + QStringLiteral("style/") +
+                                          QString::fromLatin1(file)))
+                << file;
+        StringGrid* grid = window.GridByIndex(1);
+        const int status = grid->columnByName(QStringLiteral("Status"));
+        grid->moveColumn(status, 0);
+        grid->sizeColumn(0, 133);
+    }
+    TfrmMain window(parts());
+    StringGrid* grid = window.GridByIndex(1);
+    EXPECT_NE(grid->columnByName(QStringLiteral("Status")), 0);
+    logIn(window);
+    EXPECT_EQ(grid->columnByName(QStringLiteral("Status")), 0) << "the dragged column";
+    EXPECT_EQ(grid->columnWidthOf(0), 133) << "the width set";
+    StringGrid* deals = window.GridByIndex(3);
+    EXPECT_EQ(deals->columnWidthOf(deals->columnByName(QStringLiteral("FareFee"))), 0)
+        << "no fee column without flag 1 of CommFiled";
 }
 
 TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {

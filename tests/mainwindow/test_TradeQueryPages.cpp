@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -475,6 +477,53 @@ TEST_F(TradeQueryPagesTest, SelectedOrdersAreDrawnInTheActiveRowColour) {
     EXPECT_EQ(pages.SelectedEntrusts(), (QStringList{"1", "3"}));
     grid->setCurrentCell(0, 2);
     EXPECT_EQ(pages.SelectedEntrusts(), QStringList{"2"});
+}
+
+// Grey pixels (the sort arrow's colour) in the header section of a column.
+int ArrowPixels(StringGrid* grid, int column) {
+    QHeaderView* header = grid->horizontalHeader();
+    const QImage image = header->grab().toImage();
+    const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                        header->height());
+    int count = 0;
+    for (int y = section.top(); y <= section.bottom(); ++y) {
+        for (int x = section.left(); x <= section.right(); ++x) {
+            if (image.pixelColor(x, y) == QColor(128, 128, 128)) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+TEST_F(TradeQueryPagesTest, AMouseClickOnAHeaderSortsAndShowsTheArrow) {
+    pages.resize(1200, 500);
+    pages.show();
+    pages.setCurrentIndex(TradeQueryPages::PageQueryBusiness);
+    StringGrid* grid = pages.TradeGrid(QStringLiteral("AdvGridQueryBusin"));
+    const int no = grid->columnByName("RealNo");
+    grid->setRowCount(4);
+    for (int row = 1; row < 4; ++row) {
+        grid->setCell(no, row, QString::number(row * 7 % 5));
+    }
+    QHeaderView* header = grid->horizontalHeader();
+    const auto clickHeader = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(column) +
+                                     header->sectionSize(column) / 2,
+                                 header->height() / 2));
+    };
+    EXPECT_EQ(ArrowPixels(grid, no), 0);
+    clickHeader(no);
+    EXPECT_EQ(grid->cell(no, 1), "1");
+    EXPECT_EQ(grid->cell(no, 3), "4");
+    EXPECT_GT(ArrowPixels(grid, no), 0) << "ascending shows the arrow";
+    clickHeader(no);
+    EXPECT_EQ(grid->cell(no, 1), "4");
+    EXPECT_GT(ArrowPixels(grid, no), 0) << "descending shows the arrow";
+    clickHeader(no);
+    EXPECT_EQ(grid->cell(no, 1), "4") << "off leaves the rows as they are";
+    EXPECT_EQ(ArrowPixels(grid, no), 0) << "off shows no arrow";
 }
 
 TEST_F(TradeQueryPagesTest, SavedCheckBoxesPanelsAndTheFundLayoutAreApplied) {

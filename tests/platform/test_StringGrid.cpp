@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -270,8 +271,13 @@ TEST_F(StringGridTest, CsvLoadFillsRowsFromTheFirstDataRow) {
 }
 
 TEST_F(StringGridTest, HeaderClickReportsRowZero) {
+    grid.resize(400, 120);
+    grid.show();
     QSignalSpy clicked(&grid, &StringGrid::clickCell);
-    emit grid.horizontalHeader()->sectionClicked(2);
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint third(header->sectionViewportPosition(2) + header->sectionSize(2) / 2,
+                       header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, third);
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked[0][0].toInt(), 2);
     EXPECT_EQ(clicked[0][1].toInt(), 0);

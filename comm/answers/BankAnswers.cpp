@@ -1,0 +1,229 @@
+#include "AnswerText.h"
+#include "BizPacket.h"
+#include "IBankAnswerHost.h"
+#include "ICommHost.h"
+#include "TProcessRecvData.h"
+#include "uTranslation.h"
+
+// Answers of the bank-futures transfers, the booking service, the bill confirmation
+// and the agent groups.
+namespace {
+
+using Answer = TProcessRecvData::Answer;
+
+// Booking outcomes posted to the booking window.
+constexpr int kRegistered = 1;
+constexpr int kRegisterFailed = 2;
+constexpr int kWithdrawn = 3;
+constexpr int kWithdrawFailed = 4;
+constexpr int kCancelled = 5;
+constexpr int kCancelFailed = 6;
+
+QString Trimmed(TBizUnpacker& reader, const char* name) {
+    return QString::fromStdString(AnswerText::TrimmedField(reader, name));
+}
+
+QString Raw(TBizUnpacker& reader, const char* name) {
+    return QString::fromStdString(AnswerText::Field(reader, name));
+}
+
+void Fail(const Answer& answer, const char* operation) {
+    answer.host.ShowReturnMessage(0,
+                                  AnswerText::Failure(QString::fromUtf8(operation), answer.reader));
+}
+
+void Succeed(const Answer& answer, const char* text) {
+    answer.host.ShowReturnMessage(1, AnswerText::Message(QString::fromUtf8(text)));
+}
+
+// "bank_no|bank_account|name|", the name trimmed only after its '|' is appended.
+QString BankLine(TBizUnpacker& reader, const QString& name) {
+    return Trimmed(reader, "bank_no") + QLatin1Char('|') + Trimmed(reader, "bank_account") +
+           QLatin1Char('|') + (name + QLatin1Char('|')).trimmed();
+}
+
+// A transfer failure goes to both lines; so does the balance query's.
+void TransferFailed(const Answer& answer, const char* operation) {
+    const QString text = AnswerText::Failure(QString::fromUtf8(operation), answer.reader);
+    if (IBankAnswerHost* bank = answer.host.BankAnswerHost()) {
+        bank->ShowEntrustHint(-1, text);
+    }
+    answer.host.ShowReturnMessage(0, text);
+}
+
+void QueryBankTransfers(const Answer& answer) {
+    if (IBankAnswerHost* bank = answer.host.BankAnswerHost()) {
+        bank->QueryBankTransfers();
+    }
+}
+
+void postBookingResult(const Answer& answer, int code) {
+    IBankAnswerHost* bank = answer.host.BankAnswerHost();
+    if (bank && bank->bookingWindowExists()) {
+        bank->postBookingResult(code);
+    }
+}
+
+// 1052 and 1053: an acceptance clears the line first, a refusal is posted first.
+void BookingChange(const Answer& answer, int accepted, int refused, const char* operation) {
+    if (answer.returnCode == 0) {
+        answer.host.ShowReturnMessage(0, QString());
+        postBookingResult(answer, accepted);
+    } else {
+        postBookingResult(answer, refused);
+        Fail(answer, operation);
+    }
+}
+
+void GroupChange(const Answer& answer, const char* success, const char* failure) {
+    if (answer.returnCode != 0) {
+        answer.host.ShowReturnMessage(0, AnswerText::Message(QString::fromUtf8(failure)) +
+                                             AnswerText::ErrorText(answer.reader));
+        return;
+    }
+    if (IBankAnswerHost* bank = answer.host.BankAnswerHost()) {
+        bank->QueryProxyGroup();
+    }
+    Succeed(answer, success);
+}
+
+} // namespace
+
+void TProcessRecvData::TransferAccountsAnswer(const Answer& answer) {
+    if (answer.returnCode != 0) {
+        Fail(answer, "查转帐账户");
+        return;
+    }
+    IBankAnswerHost* bank = answer.host.BankAnswerHost();
+    if (bank) {
+        bank->clearTransferBanks();
+    }
+    bool bookingShown = false;
+    TBizUnpacker& reader = answer.reader;
+    for (; !reader.Eof(); reader.Next()) {
+        Succeed(answer, "『查询转帐账户』返回成功！");
+        if (!bank) {
+            continue;
+        }
+        const QString name = QString::fromStdString(
+            TransText(AnswerText::Field(reader, "bank_name"), '2', std::string()));
+        bank->AddTransferBank(BankLine(reader, name));
+        if (bank->bookingWindowShowing()) {
+            bookingShown = true;
+            bank->addBookingBankRecord(0, Trimmed(reader, "bank_no"), Trimmed(reader, "bank_name"),
+                                       Trimmed(reader, "bank_account"));
+        }
+    }
+    if (bank && !bookingShown) {
+        bank->RequeryFund();
+    }
+}
+
+void TProcessRecvData::BillConfirmAnswer(const Answer& answer) {
+    const bool alreadyConfirmed =
+        answer.returnCode != 0 &&
+        Trimmed(answer.reader, "error_info").contains(QStringLiteral("帐单已经确认"));
+    if (answer.returnCode != 0 && !alreadyConfirmed) {
+        Fail(answer, "帐单确认");
+        return;
+    }
+    answer.host.SetOperatorText(OperatorField::TabConfirmFlag, "0");
+    answer.host.SetOperatorFlag(OperatorFlag::BillConfirmRequired, false);
+    Succeed(answer, "『帐单确认』成功！");
+}
+
+void TProcessRecvData::TransferAnswer(const Answer& answer) {
+    if (answer.returnCode != 0) {
+        TransferFailed(answer, "转帐操作");
+        return;
+    }
+    Succeed(answer, "『转帐操作』返回成功！");
+    QueryBankTransfers(answer);
+}
+
+void TProcessRecvData::TransferRequestsAnswer(const Answer& answer) {
+    if (answer.returnCode != 0) {
+        Fail(answer, "查转帐请求");
+        return;
+    }
+    if (IBankAnswerHost* bank = answer.host.BankAnswerHost()) {
+        bank->fillTransferRequests(answer.reader);
+    }
+    Succeed(answer, "『查转帐请求』返回成功！");
+}
+
+void TProcessRecvData::BankBalanceAnswer(const Answer& answer) {
+    if (answer.returnCode != 0) {
+        TransferFailed(answer, "查银行余额");
+        return;
+    }
+    Succeed(answer, "『查银行余额』返回成功！");
+    QueryBankTransfers(answer);
+}
+
+void TProcessRecvData::GuaranteedFundAnswer(const Answer& answer) {
+    if (answer.returnCode != 0) {
+        Fail(answer, "查保底资金");
+        return;
+    }
+    answer.host.SetOperatorText(OperatorField::BkLowerLimitOut,
+                                AnswerText::TrimmedField(answer.reader, "bk_lower_limit_out"));
+    if (IBankAnswerHost* bank = answer.host.BankAnswerHost()) {
+        bank->QueryFund();
+    }
+}
+
+void TProcessRecvData::BookingRegisterAnswer(const Answer& answer) {
+    postBookingResult(answer, answer.returnCode == 0 ? kRegistered : kRegisterFailed);
+}
+
+void TProcessRecvData::BookingWithdrawAnswer(const Answer& answer) {
+    BookingChange(answer, kWithdrawn, kWithdrawFailed, "预约取款");
+}
+
+void TProcessRecvData::BookingCancelAnswer(const Answer& answer) {
+    BookingChange(answer, kCancelled, kCancelFailed, "预约作废");
+}
+
+void TProcessRecvData::BookingQueryAnswer(const Answer& answer) {
+    if (answer.returnCode != 0) {
+        Fail(answer, "查预约流水");
+        return;
+    }
+    IBankAnswerHost* bank = answer.host.BankAnswerHost();
+    if (bank && bank->bookingWindowShowing()) {
+        bank->fillBookingGrid(answer.reader);
+    }
+}
+
+void TProcessRecvData::BookingBanksAnswer(const Answer& answer) {
+    if (answer.returnCode != 0) {
+        Fail(answer, "查期货银行账户");
+        return;
+    }
+    IBankAnswerHost* bank = answer.host.BankAnswerHost();
+    if (!bank) {
+        return;
+    }
+    TBizUnpacker& reader = answer.reader;
+    for (; !reader.Eof(); reader.Next()) {
+        if (!bank->bookingWindowShowing()) {
+            continue;
+        }
+        bank->AddBookingBank(BankLine(reader, Raw(reader, "bank_name")));
+        bank->addBookingBankRecord(1, Trimmed(reader, "bank_no"), Trimmed(reader, "bank_name"),
+                                   Trimmed(reader, "bank_account"));
+    }
+}
+
+void TProcessRecvData::GroupSetAnswer(const Answer& answer) {
+    GroupChange(answer, "设置关联小组成功！", "设置关联小组失败！");
+}
+
+void TProcessRecvData::GroupAddAccountAnswer(const Answer& answer) {
+    GroupChange(answer, "增加关联小组账号成功！", "增加关联小组账号失败！");
+}
+
+void TProcessRecvData::GroupDeleteAccountAnswer(const Answer& answer) {
+    GroupChange(answer, "删除关联小组账号成功！", "删除关联小组账号失败！");
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The silent certificate check the transfer page runs before each transfer, with
+// the key password kept at start-up.
+class TRCDoneForCA {
+public:
+    // `accountFolder`: program folder followed by the fund account, where MyTrade.ini
+    // keeps the chosen certificate type.
+    TRCDoneForCA(QString fundAccount, QString clientName, QString keyPassword,
+                 QString accountFolder);
+
+    // True only when the library accepts the certificate: a refusal, an undecided
+    // result and a library that cannot be bound all fail.
+    bool VerifyCertificate() const;
+
+private:
+    QString fundAccount_;
+    QString clientName_;
+    QString keyPassword_;
+    QString accountFolder_;
+};

@@ -1,0 +1,299 @@
+#include "MainAccountServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QVBoxLayout>
+#include <cstddef>
+#include <cstring>
+
+#include "AppPaths.h"
+#include "BillConfirmInput.h"
+#include "CfmmcLink.h"
+#include "ClockService.h"
+#include "CodecSettings.h"
+#include "FixedText.h"
+#include "IdentityInput.h"
+#include "IniFile.h"
+#include "MainMenus.h"
+#include "OperatorRecord.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
+#include "PasswordChangeInput.h"
+#include "ShellService.h"
+#include "TFuturesZ4Comm.h"
+#include "TToolKit.h"
+#include "TfrmCA.h"
+#include "TfrmChangePass.h"
+#include "TfrmLock.h"
+#include "TfrmMain.h"
+#include "TfrmSetIdentityInfo.h"
+#include "TfrmSysMsg.h"
+#include "WindowLibrary.h"
+#include "WindowMessages.h"
+#include "md5.h"
+#include "uTranslation.h"
+
+namespace {
+
+QString OperatorText(const TfrmMain& main, std::size_t offset) {
+    return const_cast<TfrmMain&>(main).Operator().text(offset);
+}
+
+} // namespace
+
+MainAccountServices::MainAccountServices(TfrmMain& main) : main_(main) {}
+
+MainAccountServices::~MainAccountServices() = default;
+
+bool MainAccountServices::IsLinkUp(int link) const {
+    return main_.IsLinkUp(link);
+}
+
+QString MainAccountServices::AccountFolder() const {
+    return main_.AccountFolder();
+}
+
+bool MainAccountServices::stayOnTop() const {
+    return main_.Operator().record().StayOnTop != 0;
+}
+
+QString MainAccountServices::passwordDigest() const {
+    const std::string password = FixedText::readTrimmed(main_.UserInfo().password);
+    return QString::fromStdString(MD5Print(MD5String(password)));
+}
+
+// Screen lock -------------------------------------------------------------------
+
+void MainAccountServices::NLockScreenClick() {
+    if (lock_)
+        return;
+    TfrmLock lock(&main_);
+    lock_ = &lock;
+    // No key of the menus acts while locked.
+    if (MainMenus* menus = main_.Menus())
+        menus->ClearMenuShortCuts();
+    main_.hide();
+    lock.setPasswordDigest(passwordDigest());
+    lock.setStayOnTop(stayOnTop());
+    const bool confirmExit = main_.ExitConfirmation();
+    const int result = lock.exec();
+    lock_ = nullptr;
+    main_.SetExitConfirmation(false);
+    if (result == QDialog::Accepted) {
+        if (MainMenus* menus = main_.Menus())
+            menus->LoadMenuHotKeys(main_.AccountFolder());
+        main_.show();
+        main_.raise();
+        main_.activateWindow();
+        // The question only had to go for the program's end after a failed unlock.
+        main_.SetExitConfirmation(confirmExit);
+    } else {
+        main_.close();
+    }
+}
+
+// Password change ---------------------------------------------------------------
+
+void MainAccountServices::NChangePassClick() {
+    if (!main_.isVisible() || main_.windowOpacity() <= 0.0)
+        return;
+    TfrmChangePass dialog(*this, &main_);
+    dialog.setFundAccount(
+        QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)));
+    dialog.setPasswordDigest(passwordDigest());
+    dialog.setStayOnTop(stayOnTop());
+    // The server condition-order library hears of a changed trading password once it
+    // can be bound.
+    dialog.exec();
+}
+
+bool MainAccountServices::SendChangePassword(int kind, const QString& oldPassword,
+                                             const QString& newPassword) {
+    TFuturesZ4Comm* comm = main_.TradeComm();
+    if (!comm)
+        return false;
+    PasswordChangeInput input{};
+    FixedText::write(input.fundAccount, FixedText::readTrimmed(main_.UserInfo().fundAccount));
+    FixedText::write(input.oldPassword, oldPassword.toStdString());
+    FixedText::write(input.newPassword, newPassword.toStdString());
+    std::memcpy(input.opStation, main_.UserInfo().opStation, sizeof input.opStation);
+    passwordChanged_ = false;
+    pendingTradePassword_ = kind == 0 ? newPassword : QString();
+    if (kind == 0)
+        comm->ChangeTradePassword(input);
+    else
+        comm->ChangeFundPassword(input);
+    TToolKit::ClearBuffer(&input, sizeof input);
+    pendingTradePassword_.clear();
+    return passwordChanged_;
+}
+
+void MainAccountServices::OnPasswordChanged(bool success, const QString& text) {
+    MessageBoxService& boxes = MessageBoxService::current();
+    if (!success) {
+        boxes.show(&main_, TransText(QStringLiteral("密码修改失败！"), '0') + text,
+                   TransText(MessageTitles::errorInfo(), '0'), MessageButtons::Ok,
+                   MessageIcon::Error);
+        return;
+    }
+    passwordChanged_ = true;
+    if (!pendingTradePassword_.isEmpty()) {
+        PluginUserInfo& user = main_.UserInfo();
+        FixedText::write(user.password, pendingTradePassword_.toStdString());
+    }
+    boxes.show(&main_, TransText(QStringLiteral("密码修改成功！请牢记新密码！"), '0'),
+               TransText(MessageTitles::operationHint(), '0'), MessageButtons::Ok,
+               MessageIcon::Information);
+}
+
+// Reserved identity text and message window ---------------------------------------
+
+void MainAccountServices::mniNSetIdentityInfoClick() {
+    if (!main_.isVisible())
+        return;
+    if (!identity_)
+        identity_ = new TfrmSetIdentityInfo(*this, &main_);
+    identity_->setOldText(OperatorText(main_, offsetof(TROperator, IdentityText)));
+    identity_->show();
+    identity_->raise();
+}
+
+void MainAccountServices::setPendingIdentityText(const QString& text) {
+    main_.setPendingIdentityText(text.toStdString());
+}
+
+void MainAccountServices::SendIdentityInfo(const QString& text) {
+    TFuturesZ4Comm* comm = main_.TradeComm();
+    if (!comm)
+        return;
+    IdentityInput input{};
+    main_.FillOrderHead(input.fundAccount, input.password, input.opStation);
+    FixedText::write(input.identityText, text.toStdString());
+    comm->SetReservedInfo(input);
+    TToolKit::ClearBuffer(&input, sizeof input);
+}
+
+void MainAccountServices::OpenSystemMessages(int page) {
+    if (!sysMsg_) {
+        sysMsg_ = new TfrmSysMsg(&main_);
+        sysMsg_->setMainWindow(WindowMessages::handleOf(&main_));
+    }
+    sysMsg_->setSystemPage({OperatorText(main_, offsetof(TROperator, SystemNotice)),
+                            OperatorText(main_, offsetof(TROperator, IdentityText)),
+                            OperatorText(main_, offsetof(TROperator, LastLoginDate)),
+                            OperatorText(main_, offsetof(TROperator, LastLoginTime)),
+                            OperatorText(main_, offsetof(TROperator, LastLoginAddress)),
+                            OperatorText(main_, offsetof(TROperator, risk_info)),
+                            OperatorText(main_, offsetof(TROperator, RiskNoticeS)),
+                            OperatorText(main_, offsetof(TROperator, RiskNoticeT))});
+    sysMsg_->setMessageLogFile(
+        QDir(main_.AccountFolder())
+            .filePath(QStringLiteral("Log/MyMsg") +
+                      ClockService::current().now().toString(QStringLiteral("yyyyMMdd")) +
+                      QStringLiteral(".log")));
+    sysMsg_->showPage(page);
+    sysMsg_->show();
+    sysMsg_->raise();
+}
+
+// Certificate -------------------------------------------------------------------
+
+bool MainAccountServices::runCertificateStep() {
+    TfrmCA dialog(&main_);
+    dialog.setClientName(QString::fromStdString(main_.OperatorText(OperatorField::ClientName)));
+    dialog.setFundAccount(
+        QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)));
+    dialog.setAccountFolder(main_.AccountFolder());
+    dialog.FormCreate();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    main_.SetOperatorText(OperatorField::CertKeyPassword, dialog.keyPassword().toStdString());
+    return true;
+}
+
+// Settlement bill ---------------------------------------------------------------
+
+void MainAccountServices::attachBillPage(QWidget* tradePage) {
+    billPage_ = new SettlementBillPage(*this, tradePage);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(tradePage->layout()))
+        layout->addWidget(billPage_);
+}
+
+void MainAccountServices::InitQueryInput(QueryInput& input) const {
+    input = QueryInput{};
+    main_.FillOrderHead(input.fundAccount, input.password, input.opStation);
+}
+
+int MainAccountServices::monthBillQueryType() const {
+    return main_.Operator().record().MonthBillQueryType;
+}
+
+void MainAccountServices::sendBillQuery(const QueryInput& input) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->QueryBill(input);
+}
+
+void MainAccountServices::ConfirmBill() {
+    TFuturesZ4Comm* comm = main_.TradeComm();
+    if (!comm)
+        return;
+    BillConfirmInput input{};
+    main_.FillOrderHead(input.fundAccount, input.password, input.opStation);
+    input.opStation[sizeof input.opStation - 1] = '\0';
+    bool ok = false;
+    const int lastDate = OperatorText(main_, offsetof(TROperator, last_date)).trimmed().toInt(&ok);
+    input.lastTradingDate = ok ? lastDate : 0;
+    comm->ConfirmBill(input);
+    TToolKit::ClearBuffer(&input, sizeof input);
+}
+
+void MainAccountServices::printBill(const QString& billFile) {
+    WindowLibrary::OpenWindowLibrary(&main_, QString::fromLatin1(WindowLibrary::PrinterLibrary),
+                                     billFile, WindowMessages::handleOf(&main_),
+                                     CodecSettings::messageTag());
+}
+
+void MainAccountServices::ShowRecentBill(const QString& billFile) {
+    if (!recentBill_) {
+        main_.repaint();
+        recentBill_ = new TfrmQueryBill(main_, &main_);
+        recentBill_->setMainWindow(WindowMessages::handleOf(&main_));
+    }
+    recentBill_->LoadBillFile(billFile);
+    recentBill_->show();
+}
+
+bool MainAccountServices::BillUnconfirmed() const {
+    return main_.OperatorText(OperatorField::TabConfirmFlag) == "1";
+}
+
+bool MainAccountServices::OpenWithoutBillRight() const {
+    return main_.OperatorFlagSet(OperatorFlag::OpenWithoutBillRight);
+}
+
+void MainAccountServices::OpenCfmmcBill(bool manual) {
+    if (!manual) {
+        if (main_.Operator().record().CfmmcAutoLogin == 0)
+            return;
+        const QString dayFile =
+            QDir(main_.AccountFolder()).filePath(QStringLiteral("ShowCfmmcBill.ini"));
+        if (!CfmmcLink::markOpenedToday(dayFile, ClockService::current().now().date()))
+            return;
+    }
+    const QString base = IniFile(AppPaths::inProgramFolder(QStringLiteral("Client.ini")))
+                             .readString(QStringLiteral("CFMMC"), QStringLiteral("SiteAddress"),
+                                         CfmmcLink::defaultSiteAddress());
+    const QString companyId = OperatorText(main_, offsetof(TROperator, company_id));
+    const QString keyId = OperatorText(main_, offsetof(TROperator, key_id));
+    const QString password = OperatorText(main_, offsetof(TROperator, CfmmcPassword));
+    const QString link = CfmmcLink::loginAddress(
+        base, companyId,
+        QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)), keyId,
+        password);
+    if (manual && !CfmmcLink::hasKey(companyId, keyId, password))
+        if (TFuturesZ4Comm* comm = main_.TradeComm())
+            comm->GetCfmmcKey(main_.UserInfo());
+    QCoreApplication::processEvents();
+    ShellService::current().open(link);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "IAccountSecurityHost.h"
+#include "SettlementBillPage.h"
+#include "TfrmLock.h"
+#include "TfrmQueryBill.h"
+#include "TfrmSetIdentityInfo.h"
+#include "TfrmSysMsg.h"
+
+class TfrmMain;
+
+// The main window's account services: the screen lock, the password change, the
+// reserved identity text, the message window, the certificate at start-up, the
+// settlement bill page with the recent-bill window, printing and the monitoring
+// centre's site.
+class MainAccountServices : public IAccountSecurityHost, public SettlementBillPage::Host {
+public:
+    explicit MainAccountServices(TfrmMain& main);
+    ~MainAccountServices() override;
+
+    // The bill page's controls fill the trade page "结算单查询".
+    void attachBillPage(QWidget* tradePage);
+    SettlementBillPage* billPage() const { return billPage_; }
+
+    // "锁屏" and the idle lock; true while the lock window is open.
+    void NLockScreenClick();
+    bool IsScreenLocked() const { return lock_ != nullptr; }
+    TfrmLock* lockWindow() const { return lock_; }
+    // "修改密码" and its answer.
+    void NChangePassClick();
+    void OnPasswordChanged(bool success, const QString& text);
+    // "设置预留验证信息": the window is created once and shown without blocking.
+    void mniNSetIdentityInfoClick();
+    // The message window on page 0 or 1, shown without blocking.
+    void OpenSystemMessages(int page);
+    TfrmSysMsg* messageWindow() const { return sysMsg_; }
+    // Start-up step 100 for a client with right "M": false when the user gave up (the
+    // caller closes the window).
+    bool runCertificateStep();
+
+    // The monitoring centre's site: automatic after answer 1532, manual from its button.
+    void OpenCfmmcBill(bool manual);
+    TfrmQueryBill* recentBillWindow() const { return recentBill_; }
+
+    // IAccountSecurityHost
+    bool IsLinkUp(int link) const override;
+    bool SendChangePassword(int kind, const QString& oldPassword,
+                            const QString& newPassword) override;
+    void setPendingIdentityText(const QString& text) override;
+    void SendIdentityInfo(const QString& text) override;
+
+    // SettlementBillPage::Host
+    QString AccountFolder() const override;
+    void InitQueryInput(QueryInput& input) const override;
+    int monthBillQueryType() const override;
+    void sendBillQuery(const QueryInput& input) override;
+    void ConfirmBill() override;
+    void printBill(const QString& billFile) override;
+    void ShowRecentBill(const QString& billFile) override;
+    bool BillUnconfirmed() const override;
+    bool OpenWithoutBillRight() const override;
+
+private:
+    QString passwordDigest() const;
+    bool stayOnTop() const;
+
+    TfrmMain& main_;
+    SettlementBillPage* billPage_ = nullptr;
+    QPointer<TfrmLock> lock_;
+    QPointer<TfrmSetIdentityInfo> identity_;
+    QPointer<TfrmSysMsg> sysMsg_;
+    QPointer<TfrmQueryBill> recentBill_;
+    // The trade password a change is waiting to take over, and the answer's verdict.
+    QString pendingTradePassword_;
+    bool passwordChanged_ = false;
+};

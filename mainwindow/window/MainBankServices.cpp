@@ -1,0 +1,263 @@
+#include "MainBankServices.h"
+
+#include <QDir>
+#include <QVBoxLayout>
+#include <cstring>
+#include <memory>
+
+#include "AnswerText.h"
+#include "BizPacket.h"
+#include "CodecSettings.h"
+#include "ControlTag.h"
+#include "FixedText.h"
+#include "OperatorRecord.h"
+#include "StringGrid.h"
+#include "TFuturesZ4Comm.h"
+#include "TRCCommnGrid.h"
+#include "TRCDoneForCA.h"
+#include "TToolKit.h"
+#include "TfrmMain.h"
+#include "TfrmPreService.h"
+#include "TradeGridColumnMaps.h"
+#include "TradeQueryPages.h"
+#include "WindowMessageIds.h"
+#include "WindowMessages.h"
+
+namespace {
+
+constexpr int kBranchWidth = 7;
+
+QString BankGridName() {
+    return QStringLiteral("AdvGridBankReq");
+}
+
+} // namespace
+
+MainBankServices::MainBankServices(TfrmMain& main) : main_(main) {}
+
+MainBankServices::~MainBankServices() = default;
+
+void MainBankServices::attachPage(QWidget* tradePage) {
+    page_ = new BankTransferPage(*this, tradePage);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(tradePage->layout()))
+        layout->insertWidget(0, page_);
+}
+
+bool MainBankServices::IsLinkUp(int link) const {
+    return main_.IsLinkUp(link);
+}
+
+// Transfer page ----------------------------------------------------------------
+
+void MainBankServices::clearTransferBanks() {
+    transferBanks_.clear();
+    if (page_)
+        page_->clearTransferBanks();
+}
+
+void MainBankServices::AddTransferBank(const QString& line) {
+    transferBanks_ << line;
+    if (page_)
+        page_->AddTransferBank(line);
+}
+
+void MainBankServices::fillTransferRequests(TBizUnpacker& reader) {
+    if (TradeQueryPages* pages = main_.TradePages())
+        pages->CommGrid().FillFromAnswer(pages->TradeGrid(BankGridName()), reader, 1012);
+}
+
+void MainBankServices::ShowEntrustHint(int kind, const QString& text) {
+    main_.ShowEntrustHint(kind, text);
+}
+
+void MainBankServices::RequeryFund() {
+    main_.QueryFund();
+}
+
+void MainBankServices::QueryBankTransfers() {
+    TFuturesZ4Comm* comm = main_.TradeComm();
+    TradeQueryPages* pages = main_.TradePages();
+    if (!comm || !pages)
+        return;
+    const StringGrid* grid = pages->TradeGrid(BankGridName());
+    comm->QueryTransferRequests(main_.UserInfo(),
+                                grid ? ControlTag::hint(grid).toStdString() : std::string());
+}
+
+void MainBankServices::refreshBankPage() {
+    if (page_ && page_->fundPassCheckShown()) {
+        page_->focusFundPassCheck();
+        return;
+    }
+    LoadTransferBanks();
+    main_.QueryFund();
+    if (TradeQueryPages* pages = main_.TradePages())
+        if (StringGrid* grid = pages->TradeGrid(BankGridName()))
+            ControlTag::setHint(grid, QString());
+    QueryBankTransfers();
+}
+
+void MainBankServices::FundAnswerArrived(TBizUnpacker& reader) {
+    TradeQueryPages* pages = main_.TradePages();
+    if (!page_ || !pages || !pages->isTabVisible(TradeQueryPages::PageBankReq))
+        return;
+    const auto number = [](const std::string& text) {
+        bool ok = false;
+        const double value = QString::fromStdString(text).trimmed().toDouble(&ok);
+        return ok ? value : 0.0;
+    };
+    const double fetch = number(AnswerText::Field(reader, "fetch_balance"));
+    const double guaranteed = number(main_.OperatorText(OperatorField::BkLowerLimitOut));
+    const double withdrawable = fetch - guaranteed;
+    page_->setCanDrawMoney(withdrawable < 0 ? QStringLiteral("0")
+                                            : QString::number(withdrawable, 'g', 15));
+}
+
+bool MainBankServices::certificateRequired() const {
+    return main_.OperatorFlagSet(OperatorFlag::CertificateRequired);
+}
+
+bool MainBankServices::VerifyCertificate() {
+    return TRCDoneForCA(
+               QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)),
+               QString::fromStdString(main_.OperatorText(OperatorField::ClientName)),
+               QString::fromStdString(main_.OperatorText(OperatorField::CertKeyPassword)),
+               main_.AccountFolder())
+        .VerifyCertificate();
+}
+
+void MainBankServices::fillBankHead(TBankReqParam& request) const {
+    main_.FillOrderHead(request.fundAccount, request.password, request.opStation);
+    // The station keeps its last byte for the terminator.
+    request.opStation[sizeof request.opStation - 1] = '\0';
+}
+
+void MainBankServices::RequestTransfer(const TBankReqParam& request) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->RequestTransfer(request);
+}
+
+void MainBankServices::QueryBankBalance(const TBankReqParam& request) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->QueryBankBalance(request);
+}
+
+void MainBankServices::SendFundPasswordCheck(const QString& password) {
+    FundPasswordInput input{};
+    fillFundPasswordHead(input);
+    // At most 15 characters and the terminator.
+    FixedText::write(input.fundPassword, sizeof input.fundPassword - 1, password.toStdString());
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->CheckFundPassword(input);
+    TToolKit::ClearBuffer(&input, sizeof input);
+}
+
+void MainBankServices::fillFundPasswordHead(FundPasswordInput& input) const {
+    char password[16];
+    main_.FillOrderHead(input.fundAccount, password, input.opStation);
+    TToolKit::ClearBuffer(password, sizeof password);
+    // The station keeps its last byte for the terminator.
+    input.opStation[sizeof input.opStation - 1] = '\0';
+}
+
+// Booking window ---------------------------------------------------------------
+
+void MainBankServices::mniNPreServiceClick() {
+    if (booking_)
+        return;
+    TfrmPreService window(main_, &main_);
+    booking_ = &window;
+    bookingBanks_.clear();
+    window.setDefaultDate(main_.Operator().text(offsetof(TROperator, init_date)));
+    window.exec();
+    booking_ = nullptr;
+}
+
+bool MainBankServices::bookingWindowShowing() const {
+    return booking_ && booking_->isVisible();
+}
+
+void MainBankServices::addBookingBankRecord(int list, const QString& bankNo,
+                                            const QString& bankName, const QString& account) {
+    if (bookingWindowShowing())
+        booking_->AddBankRecord(list, bankNo, bankName, account);
+}
+
+void MainBankServices::fillBookingGrid(TBizUnpacker& reader) {
+    if (bookingWindowShowing())
+        if (TradeQueryPages* pages = main_.TradePages())
+            pages->CommGrid().FillFromAnswer(booking_->grid(), reader, 1525);
+}
+
+void MainBankServices::postBookingResult(int code) {
+    if (booking_)
+        WindowMessages::post(booking_.data(), MsgBookingResult,
+                             CodecSettings::messageTag(), code);
+}
+
+BookingInput MainBankServices::completeBooking(const BookingInput& input) const {
+    BookingInput record = input;
+    char opStation[40];
+    main_.FillOrderHead(record.fundAccount, record.password, opStation);
+    std::memcpy(record.opStation, opStation, sizeof record.opStation);
+    FixedText::write(record.branchNo, sizeof record.branchNo,
+                     main_.OperatorText(OperatorField::BranchNo).substr(0, kBranchWidth));
+    return record;
+}
+
+void MainBankServices::QueryBookings(const BookingInput& input) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->QueryBookings(completeBooking(input));
+}
+
+void MainBankServices::RegisterBooking(const BookingInput& input) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->RegisterBooking(completeBooking(input));
+}
+
+void MainBankServices::WithdrawBooking(const BookingInput& input) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm()) {
+        BookingInput record = completeBooking(input);
+        comm->WithdrawBooking(record);
+        TToolKit::ClearBuffer(&record, sizeof record);
+    }
+}
+
+void MainBankServices::CancelBooking(const BookingInput& input) {
+    if (TFuturesZ4Comm* comm = main_.TradeComm())
+        comm->CancelBooking(completeBooking(input));
+}
+
+void MainBankServices::LoadTransferBanks() {
+    if (transferBanks_.isEmpty()) {
+        if (TFuturesZ4Comm* comm = main_.TradeComm())
+            comm->GetTransferAccounts(main_.UserInfo());
+    } else if (bookingWindowShowing()) {
+        booking_->FillBankList(TfrmPreService::TransferList, transferBanks_);
+    }
+}
+
+void MainBankServices::LoadBookingBanks() {
+    if (bookingBanks_.isEmpty()) {
+        if (TFuturesZ4Comm* comm = main_.TradeComm())
+            comm->QueryBankAccounts(main_.UserInfo());
+    } else if (bookingWindowShowing()) {
+        booking_->FillBankList(TfrmPreService::BookingList, bookingBanks_);
+    }
+}
+
+int MainBankServices::CheckFundPasswordReply(FundPasswordInput& input) {
+    TFuturesZ4Comm* comm = main_.TradeComm();
+    if (!comm)
+        return -1;
+    fillFundPasswordHead(input);
+    const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(TBizFormat::Format1);
+    return comm->CheckFundPasswordReply(input, *reader);
+}
+
+// The agent client list refills itself through the synchronous group query 1017,
+// which the agent client requests bring; until then a group change shows only its
+// message line.
+void MainBankServices::QueryProxyGroup() {
+    main_.WriteLog(0, QStringLiteral("代理小组查询尚不可用"));
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "BankTransferPage.h"
+#include "FundPasswordInput.h"
+#include "IBankAnswerHost.h"
+#include "TfrmPreService.h"
+
+class TfrmMain;
+
+// The main window's bank-futures transfers and booking service: the transfer page's
+// host, the answers' part of the main window, the booking operations the main window
+// offers the booking window, and the two bank lists kept for the login.
+class MainBankServices : public IBankAnswerHost, public BankTransferPage::Host {
+public:
+    explicit MainBankServices(TfrmMain& main);
+    ~MainBankServices() override;
+
+    // The page's controls go into the trade page "F9银期转账", above its grid.
+    void attachPage(QWidget* tradePage);
+    BankTransferPage* page() const { return page_; }
+
+    // "预约服务": the booking window, modal, with the trading date.
+    void mniNPreServiceClick();
+    TfrmPreService* bookingWindow() const { return booking_; }
+    // The refresh of the transfer page (trade page 7).
+    void refreshBankPage();
+    // A fund answer: the page's withdrawable money, fetch balance less the guaranteed
+    // funds, while the page's tab is offered.
+    void FundAnswerArrived(TBizUnpacker& reader);
+
+    // IBankAnswerHost
+    void clearTransferBanks() override;
+    void AddTransferBank(const QString& line) override;
+    void AddBookingBank(const QString& line) override { bookingBanks_ << line; }
+    bool bookingWindowExists() const override { return booking_ != nullptr; }
+    bool bookingWindowShowing() const override;
+    void addBookingBankRecord(int list, const QString& bankNo, const QString& bankName,
+                              const QString& account) override;
+    void fillBookingGrid(TBizUnpacker& reader) override;
+    void postBookingResult(int code) override;
+    void fillTransferRequests(TBizUnpacker& reader) override;
+    void ShowEntrustHint(int kind, const QString& text) override;
+    void RequeryFund() override;
+    void QueryFund() override { RequeryFund(); }
+    void QueryBankTransfers() override;
+    void QueryProxyGroup() override;
+
+    // The booking window's operations of the main window.
+    void QueryBookings(const BookingInput& input);
+    void RegisterBooking(const BookingInput& input);
+    void WithdrawBooking(const BookingInput& input);
+    void CancelBooking(const BookingInput& input);
+    void LoadTransferBanks();
+    void LoadBookingBanks();
+    // The head of the record (account, station), then the synchronous check 1056.
+    int CheckFundPasswordReply(FundPasswordInput& input);
+
+    // BankTransferPage::Host
+    bool IsLinkUp(int link) const override;
+    bool certificateRequired() const override;
+    bool VerifyCertificate() override;
+    void fillBankHead(TBankReqParam& request) const override;
+    void RequestTransfer(const TBankReqParam& request) override;
+    void QueryBankBalance(const TBankReqParam& request) override;
+    void SendFundPasswordCheck(const QString& password) override;
+
+    const QStringList& transferBanks() const { return transferBanks_; }
+    const QStringList& bookingBanks() const { return bookingBanks_; }
+
+private:
+    // The head of a booking record and its branch text, then the sender.
+    BookingInput completeBooking(const BookingInput& input) const;
+    // Account and station of the logged-in operator.
+    void fillFundPasswordHead(FundPasswordInput& input) const;
+
+    TfrmMain& main_;
+    BankTransferPage* page_ = nullptr;
+    QPointer<TfrmPreService> booking_;
+    QStringList transferBanks_;
+    QStringList bookingBanks_;
+};

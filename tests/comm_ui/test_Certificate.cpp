@@ -1,0 +1,208 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "AppPaths.h"
+#include "IniFile.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "TRCDoneForCA.h"
+#include "TfrmCA.h"
+
+namespace {
+
+// A program folder with the certificate library and a scripted certificate store.
+class CertificateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        previous_ = AppPaths::programFolder();
+        AppPaths::setProgramFolder(folder_.path() + QLatin1Char('/'));
+        account_ = folder_.filePath(QStringLiteral("80001"));
+        QDir().mkpath(account_);
+    }
+    void TearDown() override { AppPaths::setProgramFolder(previous_); }
+
+    void InstallLibrary() {
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/QnICA.so"),
+                                folder_.filePath(QStringLiteral("QnICA.so"))));
+        IniFile store(folder_.filePath(QStringLiteral("QnICA.ini")));
+        store.writeString(QStringLiteral("Types"), QStringLiteral("List"),
+                          QStringLiteral("USB Key证书;文件证书"));
+        Certificate(QStringLiteral("80001"), 1, QStringLiteral("张三"), QStringLiteral("12345678"),
+                    365);
+    }
+    void Certificate(const QString& account, int type, const QString& name, const QString& password,
+                     int days, const QString& result = {}) {
+        IniFile store(folder_.filePath(QStringLiteral("QnICA.ini")));
+        store.writeInteger(account, QStringLiteral("Type"), type);
+        store.writeString(account, QStringLiteral("Name"), name);
+        store.writeString(
+            account, QStringLiteral("KeyDigest"),
+            QString::fromLatin1(
+                QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex()));
+        store.writeInteger(account, QStringLiteral("ExpiresInDays"), days);
+        if (!result.isEmpty())
+            store.writeString(account, QStringLiteral("Result"), result);
+    }
+    void SaveTypeIndex(int index) {
+        IniFile(QDir(account_).filePath(QStringLiteral("MyTrade.ini")))
+            .writeInteger(QStringLiteral("Param"), QStringLiteral("EKEYIndex"), index);
+    }
+    int SavedTypeIndex() const {
+        return IniFile(QDir(account_).filePath(QStringLiteral("MyTrade.ini")))
+            .readInteger(QStringLiteral("Param"), QStringLiteral("EKEYIndex"), -99);
+    }
+
+    // The dialog as start-up opens it, shown.
+    std::unique_ptr<TfrmCA> OpenDialog() {
+        auto dialog = std::make_unique<TfrmCA>();
+        dialog->setClientName(QStringLiteral("张三"));
+        dialog->setFundAccount(QStringLiteral("80001"));
+        dialog->setAccountFolder(account_);
+        dialog->FormCreate();
+        dialog->show();
+        return dialog;
+    }
+    // Types the password and presses OK, then lets the library's reports arrive.
+    static void TryPassword(TfrmCA& dialog, const QString& password) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("edtPass"));
+        edit->clear();
+        QTest::keyClicks(edit, password);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    QStringList Texts() const {
+        QStringList texts;
+        for (const auto& box : boxes_->shown())
+            texts << box.text;
+        return texts;
+    }
+
+    QTemporaryDir folder_;
+    QString previous_;
+    QString account_;
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes_;
+};
+
+} // namespace
+
+TEST_F(CertificateTest, AcceptedCertificateSavesTheTypeAndKeepsThePassword) {
+    InstallLibrary();
+    SaveTypeIndex(1);
+    auto dialog = OpenDialog();
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("cbbCAType"));
+    ASSERT_EQ(types->count(), 2);
+    EXPECT_EQ(types->itemText(0), QStringLiteral("USB Key证书"));
+    EXPECT_EQ(types->currentIndex(), 1);
+    SaveTypeIndex(0);
+    TryPassword(*dialog, QStringLiteral("12345678"));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(SavedTypeIndex(), 1);
+    EXPECT_EQ(dialog->keyPassword(), QStringLiteral("12345678"));
+    EXPECT_TRUE(Texts().isEmpty());
+}
+
+TEST_F(CertificateTest, PasswordChecksComeBeforeTheLibrary) {
+    InstallLibrary();
+    SaveTypeIndex(1);
+    auto dialog = OpenDialog();
+    TryPassword(*dialog, QStringLiteral("   "));
+    TryPassword(*dialog, QStringLiteral("123456789"));
+    EXPECT_EQ(Texts(), QStringList({"请输入私钥密码！", "私钥密码长度不能超过8位！"}));
+    // Refused before the check: the library wrote no progress text.
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("lblHint"))->text().isEmpty());
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(CertificateTest, ThirdWrongPasswordEndsTheDialog) {
+    InstallLibrary();
+    SaveTypeIndex(1);
+    auto dialog = OpenDialog();
+    TryPassword(*dialog, QStringLiteral("bad1"));
+    TryPassword(*dialog, QStringLiteral("bad2"));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Texts(), QStringList({"私钥密码错误！", "私钥密码错误！"}));
+    TryPassword(*dialog, QStringLiteral("bad3"));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(Texts().last(), QStringLiteral("密码错误尝试次数已达三次，系统即将自动退出！"));
+    EXPECT_EQ(SavedTypeIndex(), 1);
+}
+
+TEST_F(CertificateTest, SavedTypeBeyondTheListSelectsNoneAndTheCheckRefuses) {
+    InstallLibrary();
+    SaveTypeIndex(5);
+    auto dialog = OpenDialog();
+    EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("cbbCAType"))->currentIndex(), -1);
+    TryPassword(*dialog, QStringLiteral("12345678"));
+    EXPECT_EQ(Texts(), QStringList({"所选证书类型中没有该帐号的数字证书！"}));
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("lblHint"))->text().isEmpty());
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(CertificateTest, SoonExpiringCertificateIsAnnounced) {
+    InstallLibrary();
+    Certificate(QStringLiteral("80001"), 0, QStringLiteral("张三"), QStringLiteral("pw"), 12);
+    auto dialog = OpenDialog();
+    TryPassword(*dialog, QStringLiteral("pw"));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    ASSERT_EQ(boxes_->shown().size(), 1u);
+    EXPECT_EQ(boxes_->shown()[0].text,
+              QStringLiteral("您的数字证书有效期还有:12天！\n请及时更新证书！"));
+    EXPECT_EQ(boxes_->shown()[0].title, QStringLiteral("有效期提示"));
+}
+
+TEST_F(CertificateTest, MissingLibraryIsReportedAndLeavesNoTypes) {
+    auto dialog = OpenDialog();
+    TryPassword(*dialog, QStringLiteral("12345678"));
+    EXPECT_EQ(Texts(),
+              QStringList({"动态链接库调用失败！",
+                           "当前插件未能找到可用证书类型，请退出重试或联系期货经纪公司！"}));
+    EXPECT_EQ(boxes_->shown()[0].title, QStringLiteral("错误信息"));
+}
+
+// The silent check passes only on an accepted certificate.
+TEST_F(CertificateTest, SilentCheckPassesOnlyWhenAccepted) {
+    EXPECT_FALSE(TRCDoneForCA(QStringLiteral("80001"), QStringLiteral("张三"),
+                              QStringLiteral("12345678"), account_)
+                     .VerifyCertificate());
+    InstallLibrary();
+    SaveTypeIndex(1);
+    const struct {
+        const char* account;
+        const char* password;
+        bool passes;
+    } cases[] = {
+        {"80001", "12345678", true},
+        {"80001", "wrong", false},
+        {"80009", "12345678", false},
+        {"80002", "pw", false}, // undecided
+    };
+    Certificate(QStringLiteral("80002"), 1, QStringLiteral("张三"), QStringLiteral("pw"), 365,
+                QStringLiteral("undecided"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(TRCDoneForCA(QString::fromLatin1(c.account), QStringLiteral("张三"),
+                               QString::fromLatin1(c.password), account_)
+                      .VerifyCertificate(),
+                  c.passes)
+            << c.account << " " << c.password;
+    }
+}
+
+TEST_F(CertificateTest, SilentCheckWithoutTradeIniUsesTheFirstType) {
+    InstallLibrary();
+    Certificate(QStringLiteral("80001"), 0, QStringLiteral("张三"), QStringLiteral("pw"), 365);
+    EXPECT_TRUE(TRCDoneForCA(QStringLiteral("80001"), QStringLiteral("张三"), QStringLiteral("pw"),
+                             account_)
+                    .VerifyCertificate());
+}

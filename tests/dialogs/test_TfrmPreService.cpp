@@ -1,0 +1,312 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "CodecSettings.h"
+#include "FixedText.h"
+#include "HostServicesBase.h"
+#include "ManualClock.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "StringGrid.h"
+#include "TPasswordEdit.h"
+#include "TfrmInputPreService.h"
+#include "TfrmPreService.h"
+#include "WindowMessageIds.h"
+#include "WindowMessages.h"
+
+namespace {
+
+template <typename Widget> Widget* Child(QWidget& parent, const char* name) {
+    auto* child = parent.findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+void Click(QWidget& dialog, const char* button) {
+    QTest::mouseClick(Child<QPushButton>(dialog, button), Qt::LeftButton);
+}
+
+// Page Down on a closed list picks the next entry (Down moves to the next field).
+void Choose(QWidget& dialog, const char* box, int index) {
+    auto* combo = Child<QComboBox>(dialog, box);
+    combo->setFocus();
+    for (int presses = 0; combo->currentIndex() < index && presses <= index + 1; ++presses)
+        QTest::keyClick(combo, Qt::Key_PageDown);
+    EXPECT_EQ(combo->currentIndex(), index) << box;
+}
+
+std::string Text(const char* field, std::size_t width) {
+    return FixedText::read(field, width);
+}
+
+class BookingHost : public HostServicesBase {
+public:
+    bool IsLinkUp(int) const override { return linkUp; }
+    void QueryBookings(const BookingInput& input) override {
+        sent << QStringLiteral("1525 %1-%2")
+                    .arg(QString::fromStdString(FixedText::read(input.beginDate)),
+                         QString::fromStdString(FixedText::read(input.endDate)));
+    }
+    void RegisterBooking(const BookingInput& input) override {
+        last = input;
+        sent << QStringLiteral("1051");
+    }
+    void WithdrawBooking(const BookingInput& input) override {
+        last = input;
+        sent << QStringLiteral("1052");
+    }
+    void CancelBooking(const BookingInput& input) override {
+        last = input;
+        sent << QStringLiteral("1053");
+    }
+    void LoadTransferBanks() override { sent << QStringLiteral("banks 0"); }
+    void LoadBookingBanks() override { sent << QStringLiteral("banks 1"); }
+    int CheckFundPasswordReply(FundPasswordInput& input) override {
+        checked << QString::fromStdString(FixedText::read(input.fundPassword));
+        return FixedText::read(input.fundPassword) == "222222" ? 0 : -1;
+    }
+    void addGridColumns(StringGrid& grid, int layout) override {
+        ASSERT_EQ(layout, 1525);
+        int tag = 0;
+        for (const char* name :
+             {"SerialNo", "OccurDate", "PreType", "OccurMoney", "PreDate", "DoneDate", "EndDate",
+              "Status", "Remark", "treat_status", "DrawType", "BankNo"}) {
+            GridColumn column;
+            column.name = QString::fromLatin1(name);
+            column.tag = tag++;
+            grid.addColumn(column);
+        }
+    }
+
+    bool linkUp = true;
+    QStringList sent;
+    QStringList checked;
+    BookingInput last{};
+};
+
+class PreServiceTest : public ::testing::Test {
+protected:
+    PreServiceTest() {
+        clock_->setNow(QDateTime(QDate(2024, 1, 5), QTime(10, 0)));
+        dialog_.setDefaultDate(QStringLiteral("20240105"));
+        dialog_.show();
+    }
+    QStringList Texts() const {
+        QStringList texts;
+        for (const auto& box : boxes_->shown())
+            texts << box.text;
+        return texts;
+    }
+    // One booking row: serial, date, amount as shown, status code, type, bank.
+    void AddRow(const QString& serial, const QString& money, const QString& status) {
+        StringGrid* grid = dialog_.grid();
+        const int row = grid->cell(0, 1).isEmpty() ? 1 : grid->rowCount();
+        if (row == grid->rowCount())
+            grid->addRow();
+        const QStringList cells = {serial,     "20240104", "银期转账", money,  "20240105", "",
+                                   "20240204", "已审核",   "",         status, "3",        "0102"};
+        for (int c = 0; c < cells.size(); ++c)
+            grid->setCell(c, row, cells[c]);
+        grid->setCurrentCell(0, row);
+    }
+
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes_;
+    ScopedService<ClockService, ManualClock> clock_;
+    BookingHost host_;
+    TfrmPreService dialog_{host_};
+};
+
+} // namespace
+
+TEST_F(PreServiceTest, QueryPeriodIsAtMostSevenDays) {
+    auto* start = Child<QDateEdit>(dialog_, "dtpDateTimeQueryBaspeakFundStart");
+    auto* end = Child<QDateEdit>(dialog_, "dtpDateTimeQueryBaspeakFundEnd");
+    EXPECT_EQ(start->date(), QDate(2024, 1, 5));
+    const struct {
+        QDate start;
+        QDate end;
+        const char* refusal;
+    } cases[] = {
+        {QDate(2024, 1, 1), QDate(2024, 1, 7), nullptr},
+        {QDate(2024, 1, 1), QDate(2024, 1, 9), "查询跨度不能大于7天"},
+        {QDate(2024, 1, 5), QDate(2024, 1, 4), "查询起始日期不能大于结束日期"},
+    };
+    for (const auto& c : cases) {
+        start->setDate(c.start);
+        end->setDate(c.end);
+        host_.sent.clear();
+        const std::size_t before = boxes_->shown().size();
+        Click(dialog_, "btnQuery");
+        if (c.refusal) {
+            EXPECT_TRUE(host_.sent.isEmpty());
+            EXPECT_EQ(Texts().last(), QString::fromUtf8(c.refusal));
+        } else {
+            EXPECT_EQ(boxes_->shown().size(), before);
+            EXPECT_EQ(host_.sent, QStringList({"1525 20240101-20240107"}));
+        }
+    }
+    host_.linkUp = false;
+    start->setDate(QDate(2024, 1, 5));
+    end->setDate(QDate(2024, 1, 5));
+    Click(dialog_, "btnQuery");
+    EXPECT_EQ(Texts().last(), QStringLiteral("交易服务器断开连接，请稍候重试！"));
+}
+
+TEST_F(PreServiceTest, OneBankEntryWithItsAccounts) {
+    Choose(dialog_, "cbbFundPretype", 0); // 手工转账: the futures bank accounts, none yet
+    EXPECT_EQ(host_.sent, QStringList({"banks 1"}));
+    dialog_.AddBankRecord(TfrmPreService::BookingList, "0104", "建设银行", "6227001");
+    dialog_.AddBankRecord(TfrmPreService::BookingList, "0104", "建设银行", "6227002");
+    auto* banks = Child<QComboBox>(dialog_, "cbbFundPreBankList");
+    ASSERT_EQ(banks->count(), 1);
+    EXPECT_EQ(banks->itemText(0), QStringLiteral("0104 建设银行"));
+    dialog_.cbbFundPreBankListChange(); // the one bank chosen
+    auto* accounts = Child<QComboBox>(dialog_, "cbbBankAccount");
+    ASSERT_EQ(accounts->count(), 2);
+    EXPECT_EQ(accounts->itemText(1), QStringLiteral("6227002"));
+
+    const QString name48(48, QLatin1Char('N'));
+    dialog_.FillBankList(TfrmPreService::TransferList, {"0102|6222|" + name48 + "|"});
+    EXPECT_EQ(dialog_.banks(TfrmPreService::TransferList).front().name(), name48);
+}
+
+TEST_F(PreServiceTest, RegistrationChecksInOrder) {
+    Click(dialog_, "btnBtnBaspeakFundOk");
+    EXPECT_EQ(Texts().last(), QStringLiteral("请选择预约类型！"));
+    Choose(dialog_, "cbbFundPretype", 1); // 银期转账: no transfer banks yet, so asked for
+    EXPECT_EQ(host_.sent.last(), QStringLiteral("banks 0"));
+    host_.sent.clear();
+    Click(dialog_, "btnBtnBaspeakFundOk");
+    EXPECT_EQ(Texts().last(), QStringLiteral("尚未选择预约银行！"));
+    dialog_.FillBankList(TfrmPreService::TransferList, {"0102|6222001|工商银行|"});
+    auto* amount = Child<QLineEdit>(dialog_, "edtBaspeakFundBalance");
+    const struct {
+        const char* amount;
+        const char* refusal;
+    } amounts[] = {
+        {"", "请输入预约金额！"},
+        {"12.345", "请检查预约金额输入是否符合要求！"},
+        {"0.00001", "请检查预约金额输入是否符合要求！"},
+        {"0", "预约金额必须大于0！"},
+    };
+    for (const auto& a : amounts) {
+        amount->setText(QString::fromLatin1(a.amount));
+        Click(dialog_, "btnBtnBaspeakFundOk");
+        EXPECT_EQ(Texts().last(), QString::fromUtf8(a.refusal)) << a.amount;
+    }
+    amount->clear();
+    QTest::keyClicks(amount, QStringLiteral("-1a2000.5"));
+    EXPECT_EQ(amount->text(), QStringLiteral("12000.5"));
+    auto* bookingDate = Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundPreDate");
+    bookingDate->setDate(QDate(2024, 1, 4));
+    Click(dialog_, "btnBtnBaspeakFundOk");
+    EXPECT_EQ(Texts().last(),
+              QStringLiteral("预约日期无效(只能是今天或今天以后的日期),请重新输入！"));
+    bookingDate->setDate(QDate(2024, 1, 8));
+    EXPECT_EQ(Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundEndDate")->date(), QDate(2024, 2, 7));
+    Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundEndDate")->setDate(QDate(2024, 1, 8));
+    // Typed through an input method: one key event carrying the characters.
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("季度"));
+    QApplication::sendEvent(Child<QLineEdit>(dialog_, "edtEdtBaspeakFundRemark"), &typed);
+    EXPECT_TRUE(host_.sent.isEmpty());
+    Click(dialog_, "btnBtnBaspeakFundOk");
+    ASSERT_EQ(host_.sent, QStringList({"1051"}));
+    EXPECT_EQ(Text(host_.last.drawType, 2), "3");
+    EXPECT_EQ(Text(host_.last.bankNo, 11), "0102");
+    EXPECT_EQ(Text(host_.last.amount, 16), "12000.5");
+    EXPECT_EQ(Text(host_.last.bookingDate, 9), "20240108");
+    EXPECT_EQ(Text(host_.last.validDate, 9), "20240108");
+    EXPECT_EQ(Text(host_.last.remark, 255), "季度");
+    EXPECT_TRUE(amount->text().isEmpty());
+}
+
+TEST_F(PreServiceTest, WithdrawalSendsTheAmountAsANegativeTextAfterThePassword) {
+    AddRow(QStringLiteral("3002"), QStringLiteral("5,000.00"), QStringLiteral("0"));
+    Click(dialog_, "btnDoPreService");
+    EXPECT_EQ(Texts().last(), QStringLiteral("此条记录不能进行预约取款操作！"));
+    dialog_.grid()->setCell(9, 1, QStringLiteral("1"));
+    QTimer::singleShot(0, [&] {
+        TfrmInputPreService* input = dialog_.inputWindow();
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(Child<QLineEdit>(*input, "edtPreMoney")->text(), QStringLiteral("5000.00"));
+        QTest::keyClicks(Child<QLineEdit>(*input, "edtFundPassword"), QStringLiteral("999999"));
+        QTest::keyClicks(Child<QLineEdit>(*input, "edtDrawMoney"), QStringLiteral("5000.01"));
+        Click(*input, "btnOK");
+        Child<QLineEdit>(*input, "edtDrawMoney")->setText(QStringLiteral("500"));
+        Click(*input, "btnOK"); // wrong password: stays with its text
+        EXPECT_TRUE(input->isVisible());
+        EXPECT_EQ(Child<QLineEdit>(*input, "edtDrawMoney")->text(), QStringLiteral("500"));
+        Child<TPasswordEdit>(*input, "edtFundPassword")->setValue(QStringLiteral("222222"));
+        Click(*input, "btnOK");
+    });
+    Click(dialog_, "btnDoPreService");
+    EXPECT_EQ(host_.checked, QStringList({"999999", "222222"}));
+    EXPECT_TRUE(Texts().contains(QStringLiteral("取款金额不能大于预约金额！")));
+    EXPECT_TRUE(Texts().contains(QStringLiteral("资金密码错误！")));
+    ASSERT_EQ(host_.sent, QStringList({"1052"}));
+    EXPECT_EQ(Text(host_.last.amount, 16), "-500");
+    EXPECT_EQ(Text(host_.last.fundPassword, 16), "222222");
+    EXPECT_EQ(host_.last.serialNo, 3002);
+    EXPECT_EQ(Text(host_.last.bookingDate, 9), "20240104");
+    EXPECT_EQ(Text(host_.last.drawType, 2), "3");
+    EXPECT_EQ(Text(host_.last.bankNo, 11), "0102");
+}
+
+TEST_F(PreServiceTest, CancellingTheInputWindowSendsNothing) {
+    AddRow(QStringLiteral("3001"), QStringLiteral("20,000.00"), QStringLiteral("1"));
+    QTimer::singleShot(0, [&] { Click(*dialog_.inputWindow(), "btnCancel"); });
+    Click(dialog_, "btnDoPreService");
+    EXPECT_TRUE(host_.sent.isEmpty());
+    EXPECT_TRUE(host_.checked.isEmpty());
+}
+
+// The grid shows the booked amount with thousands separators; the cancellation
+// sends it as a number.
+TEST_F(PreServiceTest, CancellationAsksAndSendsTheAmountWithoutSeparators) {
+    AddRow(QStringLiteral("3001"), QStringLiteral("12,345.50"), QStringLiteral("2"));
+    Click(dialog_, "btnDropPreService");
+    EXPECT_EQ(Texts().last(), QStringLiteral("此条记录不能进行预约作废操作！"));
+    dialog_.grid()->setCell(9, 1, QStringLiteral("0"));
+    boxes_->queueAnswer(MessageResult::No);
+    Click(dialog_, "btnDropPreService");
+    EXPECT_TRUE(host_.sent.isEmpty());
+    boxes_->queueAnswer(MessageResult::Yes);
+    Click(dialog_, "btnDropPreService");
+    ASSERT_EQ(host_.sent, QStringList({"1053"}));
+    EXPECT_EQ(Text(host_.last.amount, 16), "12345.50");
+    EXPECT_EQ(host_.last.serialNo, 3001);
+    EXPECT_EQ(Text(host_.last.bookingDate, 9), "20240104");
+}
+
+TEST_F(PreServiceTest, ResultMessagesQueryAgainOnAcceptance) {
+    QObject other;
+    WindowMessages::post(&dialog_, MsgBookingResult,
+                         CodecSettings::messageTag() + 1, 1);
+    WindowMessages::post(&dialog_, MsgBookingResult, CodecSettings::messageTag(),
+                         5);
+    WindowMessages::post(&dialog_, MsgBookingResult, CodecSettings::messageTag(),
+                         2);
+    QApplication::processEvents();
+    EXPECT_EQ(host_.sent, QStringList({"1525 20240105-20240105"}));
+    EXPECT_EQ(Texts(), QStringList({"预约作废成功！", "预约登记失败！"}));
+    EXPECT_EQ(boxes_->shown()[1].icon, MessageIcon::Error);
+}
+
+TEST_F(PreServiceTest, ClearingKeepsTheValidDate) {
+    Choose(dialog_, "cbbFundPretype", 1);
+    Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundEndDate")->setDate(QDate(2024, 3, 1));
+    Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundPreDate")->setDate(QDate(2024, 1, 20));
+    Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundEndDate")->setDate(QDate(2024, 3, 1));
+    Click(dialog_, "btnBtnBaspeakFundCancel");
+    EXPECT_EQ(Child<QComboBox>(dialog_, "cbbFundPretype")->currentIndex(), -1);
+    EXPECT_EQ(Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundPreDate")->date(), QDate(2024, 1, 5));
+    EXPECT_EQ(Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundEndDate")->date(), QDate(2024, 3, 1));
+}
