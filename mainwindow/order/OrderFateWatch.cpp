@@ -4,14 +4,17 @@
 
 #include "uTranslation.h"
 
-void OrderFateWatch::Sent(int handle, const QString& text, std::uint32_t nowTick) {
+bool OrderFateWatch::Sent(int handle, const QString& text, std::uint32_t nowTick) {
     std::lock_guard guard(ordersLock_);
+    if (linkDown_)
+        return false;
     const auto early = std::find(early_.begin(), early_.end(), handle);
     if (early != early_.end()) {
         early_.erase(early);
-        return;
+        return true;
     }
     orders_.push_back({handle, text, nowTick});
+    return true;
 }
 
 void OrderFateWatch::Answered(int handle) {
@@ -34,6 +37,21 @@ std::vector<OrderFateWatch::Order> OrderFateWatch::TakeAll() {
     // A new link numbers its requests afresh.
     early_.clear();
     return taken;
+}
+
+std::vector<OrderFateWatch::Order> OrderFateWatch::LinkDropped() {
+    // One hold of the lock: a send between the taking and the mark would be lost.
+    std::lock_guard guard(ordersLock_);
+    linkDown_ = true;
+    std::vector<Order> taken(orders_.begin(), orders_.end());
+    orders_.clear();
+    early_.clear();
+    return taken;
+}
+
+void OrderFateWatch::LinkUp() {
+    std::lock_guard guard(ordersLock_);
+    linkDown_ = false;
 }
 
 std::vector<OrderFateWatch::Order> OrderFateWatch::TakeOverdue(std::uint32_t nowTick,

@@ -23,12 +23,17 @@ public:
     };
     enum class Reason { LinkDropped, NoAnswer };
 
-    // The request under `handle` went out.
-    void Sent(int handle, const QString& text, std::uint32_t nowTick);
+    // The request under `handle` went out. False when the link has dropped
+    // already: the order is not watched and its state is unknown at once.
+    bool Sent(int handle, const QString& text, std::uint32_t nowTick);
     // The answer of `handle` arrived, whatever it says.
     void Answered(int handle);
     // The link dropped: every order still waiting, oldest first. None is watched after.
     std::vector<Order> TakeAll();
+    // TakeAll, and every order sent until LinkUp is refused by Sent: a send that
+    // raced the drop is not left waiting for an answer that cannot come.
+    std::vector<Order> LinkDropped();
+    void LinkUp();
     // The orders waiting at least the time-out, oldest first. The tick count may
     // wrap between the two ticks.
     std::vector<Order> TakeOverdue(std::uint32_t nowTick,
@@ -42,7 +47,8 @@ private:
     // An answer may overtake the sender's note of its request; a few are kept.
     static constexpr std::size_t kEarlyAnswers = 64;
 
-    mutable std::mutex ordersLock_; // guards orders_ and early_
+    mutable std::mutex ordersLock_; // guards orders_, early_ and linkDown_
     std::deque<Order> orders_;
     std::deque<int> early_;
+    bool linkDown_ = false;
 };

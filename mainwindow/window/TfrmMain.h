@@ -541,6 +541,9 @@ private:
     // The hint line and the application log say that each order's state is unknown.
     void ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& orders,
                              OrderFateWatch::Reason reason);
+    // Any thread: the report is shown on the UI thread.
+    void QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
+                            OrderFateWatch::Reason reason);
     void CreateStatusIcons();
     void BuildLayout();
     void BuildFrame();

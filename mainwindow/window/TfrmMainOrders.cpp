@@ -271,7 +271,18 @@ bool TfrmMain::ConfirmEntrustSet() const {
 }
 
 void TfrmMain::OrderSent(int handle, const std::string& order) {
-    orderFate_.Sent(handle, QString::fromStdString(order), ClockService::current().tickCount());
+    const QString text = QString::fromStdString(order);
+    const std::uint32_t now = ClockService::current().tickCount();
+    // The link dropped between the send and this note: no answer can come.
+    if (!orderFate_.Sent(handle, text, now))
+        QueueUnknownOrders({{handle, text, now}}, OrderFateWatch::Reason::LinkDropped);
+}
+
+void TfrmMain::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
+                                  OrderFateWatch::Reason reason) {
+    QMetaObject::invokeMethod(
+        this, [this, orders = std::move(orders), reason] { ReportUnknownOrders(orders, reason); },
+        Qt::QueuedConnection);
 }
 
 void TfrmMain::TradeAnswerArrived(int handle) {

@@ -46,6 +46,22 @@ TEST(OrderFateWatch, ALinkDropTakesEveryWaitingOrderInTheOrderSent) {
     EXPECT_TRUE(watch.TakeAll().empty());
 }
 
+TEST(OrderFateWatch, ASendThatRacesTheDropIsRefusedUntilTheLinkIsBack) {
+    OrderFateWatch watch;
+    EXPECT_TRUE(watch.Sent(1, QStringLiteral("before"), 0));
+    EXPECT_EQ(Handles(watch.LinkDropped()), (std::vector<int>{1}));
+    EXPECT_FALSE(watch.Sent(2, QStringLiteral("after the drop"), 10));
+    EXPECT_EQ(watch.Outstanding(), 0u) << "not left waiting for an answer";
+    EXPECT_TRUE(watch.LinkDropped().empty());
+
+    watch.LinkUp();
+    EXPECT_TRUE(watch.Sent(3, QStringLiteral("new link"), 20));
+    EXPECT_EQ(Handles(watch.TakeAll()), (std::vector<int>{3}));
+    // A plain taking, as for a link the switcher replaced, refuses nothing after.
+    EXPECT_TRUE(watch.Sent(4, QStringLiteral("on the successor"), 30));
+    EXPECT_EQ(watch.Outstanding(), 1u);
+}
+
 TEST(OrderFateWatch, AnAnswerThatOvertakesItsSendClearsIt) {
     OrderFateWatch watch;
     watch.Answered(11);
