@@ -65,12 +65,17 @@ public:
     void SendToOutside(OutsideLibrary, const void*, int, int, int) override {}
     void QueryFund() override {}
     void EnqueueQuote(const void* data, int length, QueueKind kind) override {
-        workers->QuoteWorker()->Enqueue(data, length, kind);
+        if (workers->QuoteWorker()->Enqueue(data, length, kind))
+            queued.fetch_add(1, std::memory_order_relaxed);
+        else
+            lost.fetch_add(1, std::memory_order_relaxed);
     }
     void EnqueueBack(const void*, int, QueueKind) override {}
     void AppendSystemMessage(const QString&) override {}
 
     TRCThreadManager* workers = nullptr;
+    std::atomic<long> queued{0};
+    std::atomic<long> lost{0};
 };
 
 class PushHost : public FakeCommHost {
@@ -199,13 +204,16 @@ public:
     }
 
     // Pushes `steps` market steps, as fast as the link takes them or at a pace of
-    // `stepsPerSecond`, and runs the UI thread until every record went through the quote
-    // worker and every row shows its contract's newest quote. Gives the quote records
-    // pushed, 0 on a time-out.
+    // `stepsPerSecond`, and runs the UI thread until every record was queued to the quote
+    // worker, the worker's queue is empty and every row shows its contract's newest
+    // quote. The worker applies only the newest record of each contract it finds
+    // waiting, so the records applied are fewer than those pushed under load. Gives the
+    // quote records pushed, 0 when they did not come through (LastFault() tells why).
     std::size_t Burst(std::size_t steps, double stepsPerSecond = 0) {
         std::atomic<bool> sent{false};
         std::size_t pushed = 0;
-        const long appliedBefore = window_.applied.load();
+        const long queuedBefore = host_.receiver.queued.load();
+        const long lostBefore = host_.receiver.lost.load();
         std::thread pusher([&] {
             if (stepsPerSecond <= 0) {
                 pushed = peer_->PushQuoteBurst(steps);
@@ -227,12 +235,26 @@ public:
         bool shown = false;
         while (!shown && std::chrono::steady_clock::now() < deadline) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            shown = sent.load() && window_.applied.load() - appliedBefore >= long(pushed) &&
-                    ShowsNewest();
+            shown = sent.load() && host_.receiver.queued.load() - queuedBefore >= long(pushed) &&
+                    workers_->QuoteWorker()->IsQueueEmpty() && ShowsNewest();
         }
         pusher.join();
-        return shown ? pushed : 0;
+        const long queued = host_.receiver.queued.load() - queuedBefore;
+        if (host_.receiver.lost.load() > lostBefore)
+            fault_ = "the quote worker refused records";
+        else if (!shown && queued < long(pushed))
+            fault_ = "records pushed by the peer did not reach the quote worker in time";
+        else if (!shown)
+            fault_ = "the page did not show the newest quotes in time";
+        else
+            return pushed;
+        return 0;
     }
+
+    // Why the last burst gave 0.
+    const std::string& LastFault() const { return fault_; }
+    // Records the pages applied: fewer than pushed when the worker kept only the newest.
+    long Applied() const { return window_.applied.load(); }
 
     // The quote worker's ring: it grows to the longest backlog and keeps that size.
     int QuoteSlots() const { return workers_->QuoteWorker()->SlotCount(); }
@@ -268,6 +290,7 @@ private:
     std::unique_ptr<QuotePages> pages_;
     std::unique_ptr<TRCThreadManager> workers_;
     std::unique_ptr<QTimer> refreshTimer_;
+    std::string fault_;
 };
 
 // 100,000 quotes per iteration on a page of `contracts` rows.
@@ -283,13 +306,14 @@ void BM_QuotePushPath(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t pushed = path.Burst(steps);
         if (pushed == 0) {
-            state.SkipWithError("the page did not show the newest quotes in time");
+            state.SkipWithError(path.LastFault().c_str());
             break;
         }
         pushes += pushed;
     }
     state.SetItemsProcessed(std::int64_t(pushes));
     state.counters["quote_slots"] = path.QuoteSlots();
+    state.counters["applied_share"] = pushes > 0 ? double(path.Applied()) / double(pushes) : 0;
 }
 BENCHMARK(BM_QuotePushPath)
     ->Arg(ScreenRows)
@@ -323,7 +347,7 @@ void BM_QuotePushPathLongRun(benchmark::State& state) {
         for (std::size_t chunk = 0; chunk < Chunks; ++chunk) {
             const std::size_t pushed = path.Burst(chunkSteps, stepsPerSecond);
             if (pushed == 0) {
-                state.SkipWithError("the page did not show the newest quotes in time");
+                state.SkipWithError(path.LastFault().c_str());
                 return;
             }
             pushes += pushed;

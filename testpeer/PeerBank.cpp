@@ -10,11 +10,6 @@ namespace {
 using Reply = PeerOrderBook::Reply;
 using Fields = std::map<std::string, std::string>;
 
-std::string FieldOf(const Fields& fields, const char* name) {
-    const auto found = fields.find(name);
-    return found == fields.end() ? std::string() : found->second;
-}
-
 std::optional<double> Number(const std::string& text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -148,7 +143,7 @@ std::optional<Reply> PeerBank::answer(int function, const std::string& account,
         Reply reply = Reply::table({"entrust_time", "entrust_no", "trans_name", "entrust_name",
                                     "occur_balance", "cancel_info", "bank_name", "position_str"},
                                    {});
-        const std::string after = FieldOf(fields, "position_str");
+        const std::string after = PeerField(fields, "position_str");
         bool started = after.empty();
         for (const TransferRequest& t : transfers) {
             if (t.fundAccount != account) {
@@ -185,17 +180,17 @@ void PeerBank::recordRequest(const std::string& account, const std::string& name
 
 Reply PeerBank::transfer(const std::string& account, const Fields& fields,
                          const std::string& fundPassword, PeerOrderBook& orders) {
-    Bank* bank = findBank(account, FieldOf(fields, "bank_no"));
+    Bank* bank = findBank(account, PeerField(fields, "bank_no"));
     if (!bank) {
         return Reply::refusal("-81", "银行帐户不存在");
     }
-    const std::optional<double> amount = Number(FieldOf(fields, "occur_balance"));
+    const std::optional<double> amount = Number(PeerField(fields, "occur_balance"));
     if (!amount || *amount <= 0) {
         return Reply::refusal("-82", "转帐金额错误");
     }
-    const std::string direction = FieldOf(fields, "transfer_direction");
+    const std::string direction = PeerField(fields, "transfer_direction");
     if (direction == "1") {
-        if (FieldOf(fields, "bank_password") != bank->bankPassword) {
+        if (PeerField(fields, "bank_password") != bank->bankPassword) {
             return Reply::refusal("-83", "银行密码错误");
         }
         if (bank->balance < *amount) {
@@ -205,7 +200,7 @@ Reply PeerBank::transfer(const std::string& account, const Fields& fields,
         orders.MoveMoney(account, *amount, "银行转存");
         recordRequest(account, "银行转存", Money(*amount), bank->bankName);
     } else if (direction == "2") {
-        if (FieldOf(fields, "fund_password") != fundPassword) {
+        if (PeerField(fields, "fund_password") != fundPassword) {
             return Reply::refusal("-53", "资金密码错误");
         }
         if (!orders.MoveMoney(account, -*amount, "银行转取")) {
@@ -220,11 +215,11 @@ Reply PeerBank::transfer(const std::string& account, const Fields& fields,
 }
 
 Reply PeerBank::bankBalance(const std::string& account, const Fields& fields) {
-    Bank* bank = findBank(account, FieldOf(fields, "bank_no"));
+    Bank* bank = findBank(account, PeerField(fields, "bank_no"));
     if (!bank) {
         return Reply::refusal("-81", "银行帐户不存在");
     }
-    if (FieldOf(fields, "bank_password") != bank->bankPassword) {
+    if (PeerField(fields, "bank_password") != bank->bankPassword) {
         return Reply::refusal("-83", "银行密码错误");
     }
     recordRequest(account, "查询银行余额", Money(bank->balance), bank->bankName);
@@ -234,8 +229,8 @@ Reply PeerBank::bankBalance(const std::string& account, const Fields& fields) {
 // A daily bill asks for one day, a monthly one from the first to the last day of
 // its month; a bill longer than one part comes in numbered parts from part 0.
 Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
-    const std::string begin = FieldOf(fields, "begin_date");
-    const bool monthly = begin != FieldOf(fields, "end_date");
+    const std::string begin = PeerField(fields, "begin_date");
+    const bool monthly = begin != PeerField(fields, "end_date");
     const std::string date = monthly ? begin.substr(0, 6) : begin;
     std::vector<std::string> lines;
     for (const BillLine& line : bills) {
@@ -246,7 +241,7 @@ Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
     if (lines.empty()) {
         return Reply::refusal("-71", "没有找到结算单");
     }
-    const std::size_t frame = static_cast<std::size_t>(Whole(FieldOf(fields, "vc_frame")));
+    const std::size_t frame = static_cast<std::size_t>(Whole(PeerField(fields, "vc_frame")));
     const std::size_t first = frame * FrameLines;
     if (first + FrameLines < lines.size()) {
         std::string text;
@@ -264,8 +259,8 @@ Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
 }
 
 Reply PeerBank::listBookings(const std::string& account, const Fields& fields) const {
-    const long long begin = Whole(FieldOf(fields, "begin_date"));
-    const long long end = Whole(FieldOf(fields, "end_date"));
+    const long long begin = Whole(PeerField(fields, "begin_date"));
+    const long long end = Whole(PeerField(fields, "end_date"));
     Reply reply = Reply::table({"serial_no", "curr_date", "draw_type_name", "max_balance",
                                 "precont_date", "execute_date", "valid_date", "treat_status_name",
                                 "remark", "treat_status", "draw_type", "bank_no", "position_str"},
@@ -284,28 +279,28 @@ Reply PeerBank::listBookings(const std::string& account, const Fields& fields) c
 
 Reply PeerBank::registerBooking(const std::string& account, const Fields& fields,
                                 const std::string& tradingDate) {
-    const std::optional<double> amount = Number(FieldOf(fields, "max_balance"));
+    const std::optional<double> amount = Number(PeerField(fields, "max_balance"));
     if (!amount || *amount <= 0) {
         return Reply::refusal("-91", "预约金额错误");
     }
     const int serial = nextSerial_++;
-    bookings.push_back({account, serial, tradingDate, FieldOf(fields, "draw_type"), Money(*amount),
-                        FieldOf(fields, "precont_date"), "", FieldOf(fields, "valid_date"), "0",
-                        FieldOf(fields, "remark"), FieldOf(fields, "bank_no")});
+    bookings.push_back({account, serial, tradingDate, PeerField(fields, "draw_type"), Money(*amount),
+                        PeerField(fields, "precont_date"), "", PeerField(fields, "valid_date"), "0",
+                        PeerField(fields, "remark"), PeerField(fields, "bank_no")});
     return Reply::table({"serial_no"}, {{std::to_string(serial)}});
 }
 
 Reply PeerBank::withdrawBooking(const std::string& account, const Fields& fields,
                                 const std::string& fundPassword, const std::string& tradingDate,
                                 PeerOrderBook& orders) {
-    Booking* booking = findBooking(account, static_cast<int>(Whole(FieldOf(fields, "serial_no"))));
+    Booking* booking = findBooking(account, static_cast<int>(Whole(PeerField(fields, "serial_no"))));
     if (!booking || booking->treatStatus != "1") {
         return Reply::refusal("-93", "该预约不能取款");
     }
-    if (FieldOf(fields, "fund_password") != fundPassword) {
+    if (PeerField(fields, "fund_password") != fundPassword) {
         return Reply::refusal("-53", "资金密码错误");
     }
-    const std::optional<double> occur = Number(FieldOf(fields, "occur_balance"));
+    const std::optional<double> occur = Number(PeerField(fields, "occur_balance"));
     const double amount = occur ? -*occur : 0;
     if (amount <= 0 || amount > Number(booking->maxBalance).value_or(0) + 0.005) {
         return Reply::refusal("-92", "取款金额超过预约金额");
@@ -322,12 +317,12 @@ Reply PeerBank::withdrawBooking(const std::string& account, const Fields& fields
 }
 
 Reply PeerBank::cancelBooking(const std::string& account, const Fields& fields) {
-    Booking* booking = findBooking(account, static_cast<int>(Whole(FieldOf(fields, "serial_no"))));
-    if (!booking || booking->currDate != FieldOf(fields, "occur_date") ||
+    Booking* booking = findBooking(account, static_cast<int>(Whole(PeerField(fields, "serial_no"))));
+    if (!booking || booking->currDate != PeerField(fields, "occur_date") ||
         (booking->treatStatus != "0" && booking->treatStatus != "1")) {
         return Reply::refusal("-94", "该预约不能作废");
     }
-    const std::optional<double> amount = Number(FieldOf(fields, "max_balance"));
+    const std::optional<double> amount = Number(PeerField(fields, "max_balance"));
     if (!amount || Money(*amount) != booking->maxBalance) {
         return Reply::refusal("-95", "预约金额不符");
     }

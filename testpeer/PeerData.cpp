@@ -9,9 +9,14 @@ namespace {
 
 // Fields of each record kind, the kind included.
 constexpr std::pair<const char*, int> kRecordWidths[] = {
-    {"trading_date", 3}, {"account", 12}, {"code", 8},   {"contract", 12},
-    {"clock", 4},        {"cfmmc", 4},    {"notice", 2}, {"last_login", 2},
+    {"trading_date", 3}, {"account", 12},     {"code", 8},        {"contract", 12},
+    {"clock", 4},        {"cfmmc", 4},        {"notice", 2},      {"last_login", 2},
+    {"agent", 4},        {"agent_client", 4}, {"agent_group", 5}, {"agent_member", 6},
 };
+
+int Whole(const std::string& text) {
+    return QString::fromStdString(text).toInt();
+}
 
 int WidthOf(const QString& kind) {
     for (const auto& [name, width] : kRecordWidths) {
@@ -23,6 +28,11 @@ int WidthOf(const QString& kind) {
 }
 
 } // namespace
+
+std::string PeerField(const std::map<std::string, std::string>& fields, const char* name) {
+    const auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
 
 QString PeerData::DefaultFile() {
     return QStringLiteral(VELONTRA_PEER_DATA "/broker.txt");
@@ -81,6 +91,16 @@ std::optional<PeerData> PeerData::Load(const QString& fileName) {
             data.notice = f[1];
         } else if (kind == QLatin1String("last_login")) {
             data.lastLogin = f[1];
+        } else if (kind == QLatin1String("agent")) {
+            data.agents.push_back({f[1], f[2], f[3], {}, {}, {}});
+        } else if (PeerAgent* agent = data.FindAgent(f[1]); !agent) {
+            return false; // an agent's lines follow its own
+        } else if (kind == QLatin1String("agent_client")) {
+            agent->clients.push_back({f[2], f[3]});
+        } else if (kind == QLatin1String("agent_group")) {
+            agent->groups.push_back({Whole(f[2]), f[3], Whole(f[4])});
+        } else if (kind == QLatin1String("agent_member")) {
+            agent->members.push_back({Whole(f[2]), f[3], Whole(f[4]), Whole(f[5])});
         }
         return true;
     });
@@ -107,6 +127,15 @@ const PeerAccount* PeerData::FindClientNumber(const std::string& clientNumber) c
     for (const PeerAccount& account : accounts) {
         if (account.clientNumber == clientNumber) {
             return &account;
+        }
+    }
+    return nullptr;
+}
+
+PeerAgent* PeerData::FindAgent(const std::string& fundAccount) {
+    for (PeerAgent& agent : agents) {
+        if (agent.fundAccount == fundAccount) {
+            return &agent;
         }
     }
     return nullptr;

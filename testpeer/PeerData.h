@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 // refuses a record.
 bool ReadPeerRecords(const QString& fileName,
                      const std::function<bool(const std::vector<std::string>&)>& onRecord);
+
+// A request field's text; empty when the request does not carry it.
+std::string PeerField(const std::map<std::string, std::string>& fields, const char* name);
 
 // The simulated broker's book, read from a small data file (testpeer/data/broker.txt).
 struct PeerAccount {
@@ -58,6 +62,36 @@ struct PeerClock {
     std::int64_t diffTime = 0;
 };
 
+// An agent: the combination the server keeps for it, the client accounts it may order
+// for (with the trading password its list stores for each, which may be stale), its
+// groups and their members.
+struct PeerAgentClient {
+    std::string account;
+    std::string storedPassword;
+};
+
+struct PeerAgentGroup {
+    int groupNo = 0;
+    std::string name;
+    int baseType = 1; // 1 by base, 2 by total
+};
+
+struct PeerAgentMember {
+    int groupNo = 0;
+    std::string account;
+    int ratio = 1; // the multiple (by base) or minimum lots (by total)
+    int orderNo = 1;
+};
+
+struct PeerAgent {
+    std::string fundAccount;
+    std::string combineNo;
+    std::string combineName;
+    std::vector<PeerAgentClient> clients;
+    std::vector<PeerAgentGroup> groups;
+    std::vector<PeerAgentMember> members;
+};
+
 struct PeerData {
     std::string initDate;
     std::string lastDate;
@@ -65,6 +99,7 @@ struct PeerData {
     std::vector<PeerTradingCode> tradingCodes;
     std::vector<PeerContract> contracts;
     std::vector<PeerClock> clocks;
+    std::vector<PeerAgent> agents;
     std::string cfmmcCompanyId;
     std::string cfmmcKey;
     std::string cfmmcKeyId;
@@ -79,4 +114,5 @@ struct PeerData {
     const PeerAccount* FindAccount(const std::string& fundAccount) const;
     PeerAccount* FindAccount(const std::string& fundAccount);
     const PeerAccount* FindClientNumber(const std::string& clientNumber) const;
+    PeerAgent* FindAgent(const std::string& fundAccount);
 };

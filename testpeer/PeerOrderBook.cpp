@@ -40,11 +40,6 @@ std::string Amount(double value) {
     return text == "-0" ? "0" : text;
 }
 
-std::string FieldOf(const std::map<std::string, std::string>& fields, const char* name) {
-    const auto found = fields.find(name);
-    return found == fields.end() ? std::string() : found->second;
-}
-
 int LeadingNumber(const std::string& text) {
     const std::size_t first = text.find_first_of("0123456789");
     if (first == std::string::npos) {
@@ -159,9 +154,9 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
                                            const std::map<std::string, std::string>& fields) {
     switch (functionNo) {
     case 1002:
-        return CheckContract(fundAccount, FieldOf(fields, "contract_code"));
+        return CheckContract(fundAccount, PeerField(fields, "contract_code"));
     case 1003: {
-        const PeerContract* contract = FindContract(FieldOf(fields, "contract_code"));
+        const PeerContract* contract = FindContract(PeerField(fields, "contract_code"));
         if (!contract) {
             return Reply::refusal("-301", "合约代码不存在");
         }
@@ -171,16 +166,16 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
     case 1004:
         return PlaceEntrust(fundAccount, fields);
     case 1005:
-        return Withdraw(fundAccount, FieldOf(fields, "entrust_no"));
+        return Withdraw(fundAccount, PeerField(fields, "entrust_no"));
     case 1054:
-        return ArbitContract(FieldOf(fields, "contract_code"), FieldOf(fields, "second_code"));
+        return ArbitContract(PeerField(fields, "contract_code"), PeerField(fields, "second_code"));
     case 1055: {
         // One contract: an order of the general entrust window's single-contract types.
-        if (FieldOf(fields, "second_code").empty()) {
+        if (PeerField(fields, "second_code").empty()) {
             return PlaceGeneralEntrust(fundAccount, fields);
         }
-        if (!FindContract(FieldOf(fields, "contract_code")) ||
-            !FindContract(FieldOf(fields, "second_code"))) {
+        if (!FindContract(PeerField(fields, "contract_code")) ||
+            !FindContract(PeerField(fields, "second_code"))) {
             return Reply::refusal("-301", "合约代码不存在");
         }
         std::lock_guard lock(bookLock_);
@@ -241,10 +236,10 @@ Reply PeerOrderBook::PlaceGeneralEntrust(const std::string& account,
                                          std::map<std::string, std::string> fields) {
     // A market order, and a stop order without a price, rests at the best opposite price
     // of the moment; conditions and triggers are taken as they come.
-    const std::string property = FieldOf(fields, "futu_entrust_prop");
-    const std::optional<double> price = Number(FieldOf(fields, "futu_entrust_price"));
+    const std::string property = PeerField(fields, "futu_entrust_prop");
+    const std::optional<double> price = Number(PeerField(fields, "futu_entrust_price"));
     if (property == "1" || ((property == "2" || property == "3") && price.value_or(0) == 0)) {
-        const PeerContract* contract = FindContract(FieldOf(fields, "contract_code"));
+        const PeerContract* contract = FindContract(PeerField(fields, "contract_code"));
         if (!contract) {
             return Reply::refusal("-301", "合约代码不存在");
         }
@@ -256,7 +251,7 @@ Reply PeerOrderBook::PlaceGeneralEntrust(const std::string& account,
         if (!tick) {
             return Reply::refusal("-301", "合约代码不存在");
         }
-        const bool buy = FieldOf(fields, "entrust_bs") == "1";
+        const bool buy = PeerField(fields, "entrust_bs") == "1";
         fields["futu_entrust_price"] = Text(buy ? tick->asks[0].price : tick->bids[0].price);
     }
     return PlaceEntrust(account, fields);
@@ -264,12 +259,12 @@ Reply PeerOrderBook::PlaceGeneralEntrust(const std::string& account,
 
 Reply PeerOrderBook::PlaceEntrust(const std::string& account,
                                   const std::map<std::string, std::string>& f) {
-    const PeerContract* contract = FindContract(FieldOf(f, "contract_code"));
+    const PeerContract* contract = FindContract(PeerField(f, "contract_code"));
     if (!contract) {
         return Reply::refusal("-301", "合约代码不存在");
     }
-    const std::optional<double> price = Number(FieldOf(f, "futu_entrust_price"));
-    const std::optional<double> lots = Number(FieldOf(f, "entrust_amount"));
+    const std::optional<double> price = Number(PeerField(f, "futu_entrust_price"));
+    const std::optional<double> lots = Number(PeerField(f, "entrust_amount"));
     if (!price || !lots || *lots < 1 || std::floor(*lots) != *lots) {
         return Reply::refusal("-302", "委托数量错误");
     }
@@ -278,8 +273,8 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     if (*price < lower || *price > upper) {
         return Reply::refusal("-303", "委托价格超出涨跌停板");
     }
-    const std::string bs = FieldOf(f, "entrust_bs");
-    const std::string kp = FieldOf(f, "futures_direction");
+    const std::string bs = PeerField(f, "entrust_bs");
+    const std::string kp = PeerField(f, "futures_direction");
     std::lock_guard lock(bookLock_);
     Entrust entrust;
     entrust.lots = static_cast<long long>(*lots);
@@ -311,8 +306,8 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     entrust.code = contract->code;
     entrust.bs = bs;
     entrust.kp = kp;
-    entrust.hedge = FieldOf(f, "hedge_type").empty() ? "0" : FieldOf(f, "hedge_type");
-    entrust.futuresAccount = FieldOf(f, "futures_account");
+    entrust.hedge = PeerField(f, "hedge_type").empty() ? "0" : PeerField(f, "hedge_type");
+    entrust.futuresAccount = PeerField(f, "futures_account");
     for (const PeerTradingCode& code : data_.tradingCodes) {
         if (entrust.futuresAccount.empty() && code.fundAccount == account &&
             code.exchange == contract->exchange) {

@@ -22,11 +22,6 @@ const char* StatusName(const std::string& code) {
     return "";
 }
 
-std::string FieldOf(const std::map<std::string, std::string>& fields, const char* name) {
-    const auto found = fields.find(name);
-    return found == fields.end() ? std::string() : found->second;
-}
-
 // Rows after the one whose position the request names, at most request_num (0: all).
 PeerTable Page(PeerTable table, const char* positionField, const std::string& position,
                int requestNum) {
@@ -121,19 +116,19 @@ std::optional<PeerTradeBook> PeerTradeBook::Load(const QString& fileName) {
 std::optional<PeerTable>
 PeerTradeBook::Answer(int function, const std::string& fundAccount,
                       const std::map<std::string, std::string>& fields) const {
-    const std::string contract = FieldOf(fields, "contract_code");
+    const std::string contract = PeerField(fields, "contract_code");
     // A contract filter names a whole code, never a part of a longer one.
     const auto contractMatches = [&](const std::string& code) {
         return contract.empty() || code == contract;
     };
-    const int requestNum = ToInt(FieldOf(fields, "request_num"));
+    const int requestNum = ToInt(PeerField(fields, "request_num"));
     switch (function) {
     case 1504:
     case 1505: {
         const bool past = function == 1505;
-        const std::string first = FieldOf(fields, "begin_date");
-        const std::string last = FieldOf(fields, "end_date");
-        const std::string statuses = FieldOf(fields, "en_entrust_status");
+        const std::string first = PeerField(fields, "begin_date");
+        const std::string last = PeerField(fields, "end_date");
+        const std::string statuses = PeerField(fields, "en_entrust_status");
         PeerTable table{{"entrust_no", "entrust_time", "futu_exch_type", "contract_code",
                          "entrust_bs", "futures_direction", "futu_entrust_price", "entrust_amount",
                          "business_amount", "entrust_status", "status_name", "futures_account",
@@ -155,13 +150,14 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
                                   "CF" + e.entrustNo, past ? e.date : kTradingDate,
                                   past ? e.date + e.entrustNo : e.entrustNo});
         }
-        return Page(std::move(table), "position_str", FieldOf(fields, "position_str"), requestNum);
+        return Page(std::move(table), "position_str", PeerField(fields, "position_str"),
+                    requestNum);
     }
     case 1506:
     case 1507: {
         const bool past = function == 1507;
-        const std::string first = FieldOf(fields, "begin_date");
-        const std::string last = FieldOf(fields, "end_date");
+        const std::string first = PeerField(fields, "begin_date");
+        const std::string last = PeerField(fields, "end_date");
         PeerTable table{{"futu_business_no", "entrust_no", "contract_code", "entrust_bs",
                          "futures_direction", "futu_business_price", "open_drop_price",
                          "business_amount", "business_time", "frozen_fare", "futu_exch_type",
@@ -178,7 +174,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
                                   past ? d.date : kTradingDate, position, position});
         }
         const char* positionField = past ? "position_str" : "futu_position_str";
-        return Page(std::move(table), positionField, FieldOf(fields, positionField), requestNum);
+        return Page(std::move(table), positionField, PeerField(fields, positionField), requestNum);
     }
     case 1503: {
         PeerTable table{{"contract_code", "entrust_bs", "today_open_amount", "enable_amount",
@@ -194,7 +190,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
                                   h.margin, h.profit, h.floatProfit, h.exchange, h.futuresAccount,
                                   h.hedge, h.exchange + h.contract + h.bs});
         }
-        return Page(std::move(table), "futu_position_str", FieldOf(fields, "futu_position_str"),
+        return Page(std::move(table), "futu_position_str", PeerField(fields, "futu_position_str"),
                     requestNum);
     }
     case 1508: {
@@ -222,14 +218,15 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
                     {f.serial, f.flag, f.name, f.occur, f.post, f.remark, f.serial});
             }
         }
-        return Page(std::move(table), "position_str", FieldOf(fields, "position_str"), requestNum);
+        return Page(std::move(table), "position_str", PeerField(fields, "position_str"),
+                    requestNum);
     }
     case 418: {
         PeerTable table{{"entrust_no", "init_date", "trans_name", "entrust_name", "occur_balance",
                          "bank_name", "cancel_info", "money_name", "entrust_time"},
                         {}};
-        const std::string first = FieldOf(fields, "start_date");
-        const std::string last = FieldOf(fields, "end_date");
+        const std::string first = PeerField(fields, "start_date");
+        const std::string last = PeerField(fields, "end_date");
         for (const Transfer& t : pastTransfers) {
             if (t.fundAccount == fundAccount && InRange(t.date, first, last)) {
                 table.rows.push_back({t.serial, t.date, t.kind, t.status, t.amount, t.bank,
@@ -241,9 +238,9 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
     case 1521:
         return PeerTable{
             {"check_tab_data"},
-            {{"交易结算单 " + fundAccount}, {"日期 " + FieldOf(fields, "begin_date")}}};
+            {{"交易结算单 " + fundAccount}, {"日期 " + PeerField(fields, "begin_date")}}};
     case 1533: {
-        const std::string exchange = FieldOf(fields, "futu_exch_type");
+        const std::string exchange = PeerField(fields, "futu_exch_type");
         PeerTable table{{"arbicontract_id", "futu_exch_type"}, {}};
         for (const Arbit& a : arbits) {
             if (a.exchange == exchange) {

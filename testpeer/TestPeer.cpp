@@ -67,13 +67,14 @@ std::string Body(const std::vector<std::string>& fields, const Rows& rows) {
 }
 
 TestPeer::Answer Ok(const std::vector<std::string>& fields, const Rows& rows) {
-    return {0, Body(fields, rows), std::string(), {}};
+    return {0, Body(fields, rows), std::string(), {}, {}};
 }
 
 TestPeer::Answer Refuse(const std::string& errorNo, const std::string& errorInfo) {
     return {TestPeer::BusinessRefusal,
             Body({"error_no", "error_info"}, {{errorNo, errorInfo}}),
             std::string(),
+            {},
             {}};
 }
 
@@ -488,11 +489,13 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
         std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(length)),
         reaction ? reaction->delay : std::chrono::milliseconds(0));
     PushReturns(answer.returns);
+    PushConditions(answer.conditionPushes);
 }
 
 TestPeer::Answer TestPeer::AnswerFor(const Request& request) {
     Answer answer = Respond(request);
     PushReturns(answer.returns);
+    PushConditions(answer.conditionPushes);
     return answer;
 }
 
@@ -641,15 +644,27 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
                   {{data_.cfmmcCompanyId, EncryptText(data_.cfmmcKey), data_.cfmmcKeyId}});
     case 1535:
         return Ok({"remark"}, {{account->identityText}});
-    default:
-        if (auto reply = bank_.answer(request.functionNo, account->fundAccount, request.fields,
-                                      account->fundPassword, data_.initDate, orders_)) {
-            if (!reply->accepted) {
-                return Refuse(reply->errorNo, reply->errorInfo);
-            }
-            return Ok(reply->fields, reply->rows);
+    default: {
+        std::optional<PeerOrderBook::Reply> reply =
+            bank_.answer(request.functionNo, account->fundAccount, request.fields,
+                         account->fundPassword, data_.initDate, orders_);
+        if (!reply) {
+            reply = agents_.Answer(request.functionNo, account->fundAccount, request.fields);
         }
-        if (auto reply = orders_.Answer(request.functionNo, account->fundAccount, request.fields)) {
+        if (!reply) {
+            std::vector<PeerConditionBook::Push> pushes;
+            if (auto condition = conditions_.Answer(request.functionNo, account->fundAccount,
+                                                    request.fields, pushes)) {
+                if (!condition->accepted) {
+                    return Refuse(condition->errorNo, condition->errorInfo);
+                }
+                Answer answer = Ok(condition->fields, condition->rows);
+                answer.conditionPushes = std::move(pushes);
+                return answer;
+            }
+            reply = orders_.Answer(request.functionNo, account->fundAccount, request.fields);
+        }
+        if (reply) {
             if (!reply->accepted) {
                 return Refuse(reply->errorNo, reply->errorInfo);
             }
@@ -658,5 +673,6 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
             return answer;
         }
         return Refuse("-1", "功能号不存在[" + std::to_string(request.functionNo) + "]");
+    }
     }
 }

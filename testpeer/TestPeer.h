@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "PeerAgentBook.h"
 #include "PeerBank.h"
+#include "PeerConditionBook.h"
 #include "PeerData.h"
 #include "PeerOrderBook.h"
 #include "PeerPushes.h"
@@ -97,12 +99,17 @@ public:
         std::string body;
         std::string errorText;
         std::vector<PeerOrderBook::ReturnEvent> returns; // pushed after the answer
+        std::vector<PeerConditionBook::Push> conditionPushes; // likewise
     };
     // Also pushes the returns the request caused to their subscribers.
     Answer AnswerFor(const Request& request);
     // The book of orders, positions and money behind the order functions, the
     // account queries and the market.
     PeerOrderBook& Orders() { return orders_; }
+    // The server condition orders (functions 1090 to 1092).
+    PeerConditionBook& Conditions() { return conditions_; }
+    // The agents' combinations, groups and group orders. Read it while no request runs.
+    const PeerAgentBook& Agents() const { return agents_; }
     // The bank side: transfer banks, bookings, transfers and bills. Read it only
     // while no request is being answered (between a test's steps).
     const PeerBank& bank() const { return bank_; }
@@ -148,12 +155,17 @@ private:
     // for while its link lasts.
     std::size_t PushQuotes(bool waitForRoom = false);
     void PushReturns(const std::vector<PeerOrderBook::ReturnEvent>& events);
+    void PushConditions(const std::vector<PeerConditionBook::Push>& pushes);
+    // The conditions the market's prices meet now place their orders.
+    void TriggerConditions();
     std::size_t PushToAccount(int pushType, const std::string& account, int branch,
                               const std::string& body);
     void RunMarket(std::stop_token stop, double stepsPerSecond);
 
     PeerData data_;
     PeerOrderBook orders_;
+    PeerConditionBook conditions_;
+    PeerAgentBook agents_{data_, orders_};
     PeerPushes pushes_;
     std::unique_ptr<Z4Server> trade_;
     std::unique_ptr<Z4Server> push_;

@@ -135,6 +135,34 @@ void TestPeer::StepMarket() {
     const std::vector<PeerOrderBook::ReturnEvent> events = orders_.StepMarket();
     PushQuotes();
     PushReturns(events);
+    TriggerConditions();
+}
+
+void TestPeer::TriggerConditions() {
+    const auto last = [this](const std::string& code) -> std::optional<double> {
+        const std::optional<PeerMarket::Tick> tick = orders_.Quote(code);
+        return tick ? std::optional<double>(tick->last) : std::nullopt;
+    };
+    for (const PeerConditionBook::Triggered& triggered : conditions_.Check(last)) {
+        std::optional<PeerOrderBook::Reply> reply =
+            orders_.Answer(1004, triggered.account, triggered.orderFields);
+        const bool accepted = reply && reply->accepted;
+        const std::string detail = !reply        ? std::string("委托失败")
+                                   : accepted    ? reply->rows.at(0).at(0)
+                                                 : reply->errorInfo;
+        PushConditions({conditions_.Placed(triggered.sysNo, accepted, detail)});
+        if (accepted) {
+            PushReturns(reply->returns);
+        }
+    }
+}
+
+void TestPeer::PushConditions(const std::vector<PeerConditionBook::Push>& pushes) {
+    for (const PeerConditionBook::Push& push : pushes) {
+        const PeerAccount* account = data_.FindAccount(push.account);
+        const int branch = account ? std::atoi(account->branchNo.c_str()) : 0;
+        PushConditionPush(push.account, branch, 1, 1, push.sysNo, push.raw);
+    }
 }
 
 bool TestPeer::SetMarketPrice(const std::string& code, double price) {
@@ -144,6 +172,7 @@ bool TestPeer::SetMarketPrice(const std::string& code, double price) {
     const std::vector<PeerOrderBook::ReturnEvent> events = orders_.SetMarketPrice(code, price);
     PushQuotes();
     PushReturns(events);
+    TriggerConditions();
     return true;
 }
 
@@ -153,6 +182,7 @@ std::size_t TestPeer::PushQuoteBurst(std::size_t steps) {
         const std::vector<PeerOrderBook::ReturnEvent> events = orders_.StepMarket();
         pushed += PushQuotes(true);
         PushReturns(events);
+        TriggerConditions();
     }
     return pushed;
 }

@@ -5,8 +5,8 @@
 #include "TProcessRecvData.h"
 #include "uTranslation.h"
 
-// Answers of the bank-futures transfers, the booking service, the bill confirmation
-// and the agent groups.
+// Answers of the bank-futures transfers, the booking service and the bill
+// confirmation.
 namespace {
 
 using Answer = TProcessRecvData::Answer;
@@ -73,18 +73,6 @@ void BookingChange(const Answer& answer, int accepted, int refused, const char* 
         postBookingResult(answer, refused);
         Fail(answer, operation);
     }
-}
-
-void GroupChange(const Answer& answer, const char* success, const char* failure) {
-    if (answer.returnCode != 0) {
-        answer.host.ShowReturnMessage(0, AnswerText::Message(QString::fromUtf8(failure)) +
-                                             AnswerText::ErrorText(answer.reader));
-        return;
-    }
-    if (IBankAnswerHost* bank = answer.host.BankAnswerHost()) {
-        bank->QueryProxyGroup();
-    }
-    Succeed(answer, success);
 }
 
 } // namespace
@@ -214,16 +202,4 @@ void TProcessRecvData::BookingBanksAnswer(const Answer& answer) {
         bank->addBookingBankRecord(1, Trimmed(reader, "bank_no"), Trimmed(reader, "bank_name"),
                                    Trimmed(reader, "bank_account"));
     }
-}
-
-void TProcessRecvData::GroupSetAnswer(const Answer& answer) {
-    GroupChange(answer, "设置关联小组成功！", "设置关联小组失败！");
-}
-
-void TProcessRecvData::GroupAddAccountAnswer(const Answer& answer) {
-    GroupChange(answer, "增加关联小组账号成功！", "增加关联小组账号失败！");
-}
-
-void TProcessRecvData::GroupDeleteAccountAnswer(const Answer& answer) {
-    GroupChange(answer, "删除关联小组账号成功！", "删除关联小组账号失败！");
 }

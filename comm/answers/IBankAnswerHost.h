@@ -4,7 +4,7 @@
 
 class TBizUnpacker;
 
-// What the bank, booking and agent-group answers need of the main window beyond
+// What the bank and booking answers need of the main window beyond
 // ICommHost: the transfer page's bank list, the booking window while it exists,
 // and the refreshes these answers start.
 class IBankAnswerHost {
@@ -38,6 +38,4 @@ public:
     virtual void QueryFund() = 0;
     // Request 1012 for the transfer-request grid.
     virtual void QueryBankTransfers() = 0;
-    // The synchronous agent group query that refills the agent client list.
-    virtual void QueryProxyGroup() = 0;
 };

@@ -47,13 +47,17 @@ public:
     static void FundAnswer(const Answer& answer);
     static void BillAnswer(const Answer& answer);
     static void ArbitContractsAnswer(const Answer& answer);
+    // The agent client list's group changes (AgentClientAnswers.cpp).
+    static void GroupSetAnswer(const Answer& answer);
+    static void GroupAddAccountAnswer(const Answer& answer);
+    static void GroupDeleteAccountAnswer(const Answer& answer);
     // Order answers (OrderAnswers.cpp).
     static void CheckContractAnswer(const Answer& answer);
     static void CheckPriceAnswer(const Answer& answer);
     static void EntrustAnswer(const Answer& answer);
     static void WithdrawAnswer(const Answer& answer);
     static void WithdrawAllAnswer(const Answer& answer);
-    // Bank, booking, bill-confirmation and agent-group answers (BankAnswers.cpp).
+    // Bank, booking and bill-confirmation answers (BankAnswers.cpp).
     static void TransferAccountsAnswer(const Answer& answer);
     static void BillConfirmAnswer(const Answer& answer);
     static void TransferAnswer(const Answer& answer);
@@ -65,9 +69,6 @@ public:
     static void BookingCancelAnswer(const Answer& answer);
     static void BookingQueryAnswer(const Answer& answer);
     static void BookingBanksAnswer(const Answer& answer);
-    static void GroupSetAnswer(const Answer& answer);
-    static void GroupAddAccountAnswer(const Answer& answer);
-    static void GroupDeleteAccountAnswer(const Answer& answer);
     // The price up-down's tag: the step x 1000 as an integer, 1 when the text is no number.
     static int PriceStepTag(const std::string& step);
 

@@ -71,6 +71,8 @@ public:
     virtual void OnPasswordChanged(bool success, const QString& text) = 0;
     virtual void ShowFundPassCheck(bool show) = 0;
     virtual void btnRefreshClick() = 0;
+    // The agent client list, when it is open, runs its group query again.
+    virtual void ReloadProxyGroup() {}
     virtual std::string PendingIdentityText() const = 0; // left by the identity dialog
 
     // Answers of asynchronous requests go to the answer worker, which dispatches
@@ -82,7 +84,7 @@ public:
     virtual TFuturesZ4Comm* PushLinkObject() = 0;
     // The query answers' part of the main window; null where none is attached.
     virtual IQueryAnswerHost* QueryAnswerHost() { return nullptr; }
-    // The bank, booking and agent-group answers' part of the main window.
+    // The bank and booking answers' part of the main window.
     virtual IBankAnswerHost* BankAnswerHost() { return nullptr; }
     // The receiver of the order answers; null while there is none.
     virtual IOrderAnswerTarget* OrderAnswerTarget() { return nullptr; }

@@ -289,6 +289,7 @@ TFuturesZ4Comm::Wait(SlotId id, const SentRequest& request, int waitMs) {
         return std::nullopt;
     }
     SyncAnswer answer;
+    answer.packet.assign(static_cast<const char*>(buffer), static_cast<std::size_t>(length));
     answer.returnCode = message.ItemByTag(EsbTags::ReturnCode)->ItemInt(0);
     int bodyLength = 0;
     const void* body = message.ItemByTag(EsbTags::Body)->ItemRaw(&bodyLength, 0);

@@ -120,6 +120,18 @@ public:
     bool WithdrawEntrust(const OrderInput& input);
     bool PlaceArbitEntrust(const ArbitOrderInput& input);
     bool WithdrawAllEntrusts();
+    // The agent client list (TFuturesZ4CommAgent.cpp). The group query waits up to
+    // SyncWaitMs and gives `reader` opened on the answer: its return code, or -1 (and no
+    // reader) when the link is down, no answer came or the answer was shown as refused.
+    int QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader);
+    // True when the synchronous check accepts the client's account and password.
+    bool CheckProxyClient(const std::string& clientAccount, const std::string& password,
+                          const std::string& cipherPassword, const std::string& groupNo);
+    void SetProxyGroup(const std::string& groupNo, const std::string& groupName,
+                       std::int32_t action);
+    void AddProxyGroupAccount(const std::string& groupNo, const std::string& clientAccount,
+                              const std::string& remark);
+    void DeleteProxyGroupAccount(const std::string& groupNo, const std::string& clientAccount);
     // Push subscriptions (TFuturesZ4CommPushes.cpp), sent on the push link only while it
     // is up and only for a non-empty input. `accounts` entries are "account;branch".
     void SubscribeTradeReturns(const std::string& account, const std::string& branch);
@@ -144,6 +156,33 @@ public:
                                     const std::string& direction, const std::string& price,
                                     const std::string& amount);
 
+    // Requests the outside libraries built (TFuturesZ4CommOutside.cpp).
+    struct ForwardedAnswer {
+        int functionNo = 0;
+        int returnCode = 0;
+        std::string body;    // item 8
+        std::string message; // the whole answer message as received
+    };
+    static constexpr int ConditionMarker = -999999;
+    static constexpr int ConditionWaitMs = 3000;
+    // A packed request of the server condition library: only while the trade link is up,
+    // with the condition marker, waiting up to ConditionWaitMs. Return codes -1 and 1 are
+    // shown on the return-message line and give nothing, like a missing answer.
+    std::optional<ForwardedAnswer> ForwardConditionRequest(const void* data, int length,
+                                                           int functionNo);
+    // A condition library's packer, asynchronous, with the condition marker, when the
+    // trade connection exists; true when it was handed to the link.
+    bool SendPackedRequest(const TBizPacker& packer, int functionNo);
+    // The same without marker, waiting up to SyncWaitMs; the whole answer when one came.
+    std::optional<ForwardedAnswer> SendPackedRequestWait(const TBizPacker& packer, int functionNo);
+    // A module library's packed request with its routing marker, only while the trade link
+    // is up: flag 1 asynchronous (the answer comes back by the marker), 0 waiting up to
+    // SyncWaitMs; the answer unless none came or it was refused (-1, 1: shown).
+    std::optional<ForwardedAnswer> ForwardOutsideRequest(const void* data, int length,
+                                                         int functionNo, int flag, int marker);
+    // The order list (1504) waited for up to 3000 ms: a reader on its answer, or none when
+    // no answer came, it was refused or failed (the failure goes to the message line).
+    std::unique_ptr<TBizUnpacker> QueryEntrustsReply(const QueryInput& input);
     // A plug-in's packed request sent unchanged on the trade link with the routing
     // marker in item 12 (TFuturesZ4CommPlugins.cpp); nothing while the trade link is
     // down. Flag 1 sends without waiting (the answer comes back by its marker); flag 0
@@ -176,6 +215,7 @@ private:
         int returnCode = 0;
         std::string body;
         std::string errorText; // item 20, UTF-8
+        std::string packet;    // the whole message as received
     };
     using PackFn = std::function<void(TBizPacker&)>;
     enum class Judgement { Common, Login, UnionAuth };
@@ -192,6 +232,8 @@ private:
     int Transmit(SlotId id, const Z4Ptr<IESBMessage>& message, int flag);
     std::optional<SyncAnswer> Wait(SlotId id, const SentRequest& request, int waitMs);
     void SendAsync(int functionNo, const PackFn& pack);
+    // A body packed by someone else, sent as it is on the trade slot; marker 0 means none.
+    SentRequest SendBody(int functionNo, const void* data, int length, int marker, int flag);
     using QueryPack = void (*)(TBizPacker&, const ICommHost&, const QueryInput&);
     void SendQuery(int functionNo, QueryPack pack, const QueryInput& input);
     void SendStartup(int functionNo, const PackFn& pack);

@@ -107,6 +107,26 @@ public:
     static void PackQuoteSnapshots(TBizPacker& packer, const std::vector<std::string>& codes);
     static void PackArbitQuoteSnapshots(TBizPacker& packer, const std::vector<std::string>& ids);
 
+    // Agent client list (TPreParePackAgent.cpp): the logged-in account is `user`'s.
+    static void PackQueryProxyGroup(TBizPacker& packer, const ICommHost& host,
+                                    const PluginUserInfo& user);
+    // The client's account and password as typed, the password enciphered by the caller
+    // and the group number the list holds ("0" before the group exists).
+    static void PackCheckProxyClient(TBizPacker& packer, const ICommHost& host,
+                                     const PluginUserInfo& user, const std::string& clientAccount,
+                                     const std::string& password, const std::string& cipherPassword,
+                                     const std::string& groupNo);
+    static void PackSetProxyGroup(TBizPacker& packer, const ICommHost& host,
+                                  const PluginUserInfo& user, const std::string& groupNo,
+                                  const std::string& groupName, std::int32_t action);
+    static void PackAddProxyGroupAccount(TBizPacker& packer, const ICommHost& host,
+                                         const PluginUserInfo& user, const std::string& groupNo,
+                                         const std::string& clientAccount,
+                                         const std::string& remark);
+    static void PackDeleteProxyGroupAccount(TBizPacker& packer, const ICommHost& host,
+                                            const PluginUserInfo& user, const std::string& groupNo,
+                                            const std::string& clientAccount);
+
     // Bank-futures transfers and bookings (TPreParePackBank.cpp). 1012 pages from
     // the position text that the transfer-request grid keeps.
     static void PackGetTransferAccounts(TBizPacker& packer, const ICommHost& host,

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "BillDateRange.h"
 #include "FixedText.h"
 #include "ICommHost.h"
 #include "TPreParePack.h"
@@ -16,18 +17,6 @@ constexpr int kEntrustAllRows = 1000;
 constexpr int kHistoryPageRows = 50;
 constexpr int kArbitContractRows = 1000;
 constexpr int kChineseLanguage = 2052;
-
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysOfMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) {
-        return 31;
-    }
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 } // namespace
 
@@ -178,13 +167,7 @@ void TPreParePack::PackQueryFund(TBizPacker& packer, const ICommHost& host,
 
 std::pair<std::int32_t, std::int32_t> TPreParePack::BillDateRange(std::int32_t billPeriod,
                                                                   std::int32_t date) {
-    if (billPeriod == 0) {
-        return {date, date};
-    }
-    const std::string month = std::to_string(date).substr(0, 6);
-    const std::int32_t yearMonth = TextToInt(month);
-    const int days = DaysOfMonth(yearMonth / 100, yearMonth % 100);
-    return {TextToInt(month + "01"), TextToInt(month + std::to_string(days))};
+    return ::BillDateRange(billPeriod, date);
 }
 
 void TPreParePack::PackQueryBill(TBizPacker& packer, const ICommHost& host,

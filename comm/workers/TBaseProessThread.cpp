@@ -1,43 +1,18 @@
 #include "TBaseProessThread.h"
 
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
-#include "ClockService.h"
+#include "ClockStamp.h"
 
-TBaseProessThread::TBaseProessThread() {
-    slots_.push_back(std::make_unique<TQueueNode>());
-    TQueueNode* first = slots_.front().get();
-    first->next = first;
-    readPos_ = first;
-    writePos_ = first;
-}
+TBaseProessThread::TBaseProessThread() = default;
 
 TBaseProessThread::~TBaseProessThread() {
     stop();
 }
 
-namespace {
-
-// Every entry is stamped, many thousands a second under a quote flood: the text is
-// built from the time's fields rather than through a format pattern.
-void WriteStamp(char (&stamp)[16]) {
-    const QTime time = ClockService::current().now().time();
-    if (!time.isValid()) {
-        stamp[0] = '\0';
-        return;
-    }
-    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d %03d ->", time.hour(), time.minute(),
-                  time.second(), time.msec());
-}
-
-} // namespace
-
 QString TBaseProessThread::TimeStamp() {
-    char stamp[16];
-    WriteStamp(stamp);
-    return QString::fromLatin1(stamp);
+    return ClockStamp::Text();
 }
 
 bool TBaseProessThread::Enqueue(const void* data, int length, QueueKind kind) {
@@ -49,28 +24,16 @@ bool TBaseProessThread::EnqueueEntry(const void* data, int length, QueueKind kin
     if (length < 0 || (length > 0 && !data))
         return false;
     char stamp[sizeof TQueueNode::time];
-    WriteStamp(stamp);
+    ClockStamp::Write(stamp);
     try {
         std::lock_guard guard(queueLock_);
-        if (writePos_->next == readPos_) {
-            auto fresh = std::make_unique<TQueueNode>();
-            fresh->next = writePos_->next;
-            writePos_->next = fresh.get();
-            slots_.push_back(std::move(fresh));
-        }
-        TQueueNode& slot = *writePos_;
+        TQueueNode& slot = ring_.WriteNode();
         slot.kind = kind;
         std::memcpy(slot.time, stamp, sizeof slot.time);
         slot.functionNo = functionNo;
         slot.returnCode = returnCode;
-        if (length > slot.capacity) {
-            slot.data = std::make_unique<char[]>(static_cast<std::size_t>(length));
-            slot.capacity = length;
-        }
-        if (length > 0)
-            std::memcpy(slot.data.get(), data, static_cast<std::size_t>(length));
-        slot.length = length;
-        writePos_ = slot.next;
+        StorePayload(slot, data, length);
+        ring_.CommitWrite();
     } catch (...) {
         return false;
     }
@@ -80,12 +43,12 @@ bool TBaseProessThread::EnqueueEntry(const void* data, int length, QueueKind kin
 
 int TBaseProessThread::SlotCount() const {
     std::lock_guard guard(queueLock_);
-    return static_cast<int>(slots_.size());
+    return ring_.Size();
 }
 
 bool TBaseProessThread::IsQueueEmpty() const {
     std::lock_guard guard(queueLock_);
-    return readPos_ == writePos_;
+    return ring_.Empty();
 }
 
 bool TBaseProessThread::hasWork() {
@@ -96,9 +59,9 @@ void TBaseProessThread::processNext() {
     TQueueNode* head = nullptr;
     {
         std::lock_guard guard(queueLock_);
-        if (readPos_ == writePos_)
+        head = ring_.Head();
+        if (!head)
             return;
-        head = readPos_;
     }
     // The read position moves on even when the entry throws: one bad entry is dropped.
     struct Advance {
@@ -106,7 +69,7 @@ void TBaseProessThread::processNext() {
         TQueueNode* head;
         ~Advance() {
             std::lock_guard guard(self.queueLock_);
-            self.readPos_ = head->next;
+            self.ring_.Pop(head);
         }
     } advance{*this, head};
     ProcessHead(*head);

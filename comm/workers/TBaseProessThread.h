@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "GrowingRing.h"
 #include "TQueueNode.h"
 #include "WorkerThread.h"
 
@@ -44,7 +45,5 @@ protected:
 
 private:
     mutable std::mutex queueLock_; // guards the ring, both positions and the slot being written
-    std::vector<std::unique_ptr<TQueueNode>> slots_;
-    TQueueNode* readPos_ = nullptr;
-    TQueueNode* writePos_ = nullptr;
+    GrowingRing<TQueueNode> ring_;
 };

@@ -33,3 +33,15 @@ void HostServicesBase::WriteTradeIniInt(const QString&, const QString&, int) {}
 QColor HostServicesBase::GetStatusColor(const QString&) const { return {}; }
 bool HostServicesBase::CheckQueryRate() { return true; }
 void HostServicesBase::QueryMarginSettings(const std::string&) {}
+QString HostServicesBase::LoginFundAccount() const { return {}; }
+bool HostServicesBase::AgentModeOn() const { return false; }
+int HostServicesBase::QueryProxyGroup(std::unique_ptr<TBizUnpacker>&) { return -1; }
+bool HostServicesBase::CheckProxyClient(const QString&, const QString&, const QString&,
+                                        const QString&) {
+    return false;
+}
+void HostServicesBase::SetProxyGroup(const QString&, const QString&, int) {}
+void HostServicesBase::AddProxyGroupAccount(const QString&, const QString&, const QString&) {}
+void HostServicesBase::DeleteProxyGroupAccount(const QString&, const QString&) {}
+bool HostServicesBase::MiniToTray() const { return false; }
+void HostServicesBase::SetMainWindowTopmost(bool) {}

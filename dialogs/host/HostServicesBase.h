@@ -37,6 +37,17 @@ public:
     QColor GetStatusColor(const QString& statusText) const override;
     bool CheckQueryRate() override;
     void QueryMarginSettings(const std::string& position) override;
+    QString LoginFundAccount() const override;
+    bool AgentModeOn() const override;
+    int QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) override;
+    bool CheckProxyClient(const QString& account, const QString& password,
+                          const QString& cipherPassword, const QString& groupNo) override;
+    void SetProxyGroup(const QString& groupNo, const QString& groupName, int action) override;
+    void AddProxyGroupAccount(const QString& groupNo, const QString& account,
+                              const QString& remark) override;
+    void DeleteProxyGroupAccount(const QString& groupNo, const QString& account) override;
+    bool MiniToTray() const override;
+    void SetMainWindowTopmost(bool topmost) override;
 
 private:
     QStringList shortcutContracts_;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class IAlarmManager;
 class ISoundManager;
 class QComboBox;
 class StringGrid;
+class TBizUnpacker;
 struct ContractQuoteRecord;
 struct OrderInput;
 struct TradingCodeEntry;
@@ -132,4 +134,24 @@ public:
     // The synchronous fund-password check 1056 with the record's password, the head
     // (account, station) filled in: 0 when the password is right, -1 without an answer.
     virtual int CheckFundPasswordReply(FundPasswordInput& record);
+
+    // The agent client list and the agent entrust window's mini host window.
+    // The logged-in fund account, trimmed.
+    virtual QString LoginFundAccount() const = 0;
+    // "代理委托" is the active entrust module.
+    virtual bool AgentModeOn() const = 0;
+    // The group query 1017, waited for: its return code with `reader` opened on the
+    // answer, or -1 (no reader) when the failure is on the message line already.
+    virtual int QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) = 0;
+    // The client check 1058, waited for: true when account and password are right.
+    virtual bool CheckProxyClient(const QString& account, const QString& password,
+                                  const QString& cipherPassword, const QString& groupNo) = 0;
+    virtual void SetProxyGroup(const QString& groupNo, const QString& groupName, int action) = 0;
+    virtual void AddProxyGroupAccount(const QString& groupNo, const QString& account,
+                                      const QString& remark) = 0;
+    virtual void DeleteProxyGroupAccount(const QString& groupNo, const QString& account) = 0;
+    // [Param] MiniToTray of MyTrade.ini: a minimised mini window hides instead.
+    virtual bool MiniToTray() const = 0;
+    // The main window in or out of the topmost band, whatever "总在最前" says.
+    virtual void SetMainWindowTopmost(bool topmost) = 0;
 };

@@ -24,12 +24,19 @@ struct RequestField {
     static RequestField I(std::string name, std::int64_t value) {
         return {std::move(name), Kind::Int, 20, BizValue(value)};
     }
+    // A number handed over as text, converted by the packer (no number: 0).
+    static RequestField I(std::string name, std::string text) {
+        return {std::move(name), Kind::Int, 20, std::move(text)};
+    }
     static RequestField Float(std::string name, int scale, double value) {
         return {std::move(name), Kind::Float, scale, BizValue(value)};
     }
     // A field whose value comes as it was typed (a price or lots text).
     static RequestField Of(std::string name, Kind kind, int width, BizValue value) {
         return {std::move(name), kind, width, std::move(value)};
+    }
+    static RequestField Float(std::string name, int scale, std::string text) {
+        return {std::move(name), Kind::Float, scale, std::move(text)};
     }
 };
 

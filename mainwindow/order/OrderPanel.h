@@ -73,6 +73,12 @@ public:
     // The five-level frame's click (asks buy, bids sell).
     void LevelPriceCellClicked(TFrameLevelPrice& frame, int row) override;
 
+    // A trade card's fields (code|exchange|step|side|open-close|lots|price|...) into the
+    // panel: code and exchange, the exchange's open/close items, hedge and trading code,
+    // side, open/close, price and lots (empty for "0"); then the contract's data and the
+    // maximum lots are asked for (OrderPanelCard.cpp).
+    void FillFromCard(const QStringList& card);
+
     // The Shanghai open/close "6": a close-today order for today's lots, a close order for
     // the rest, after a synchronous look at the positions. True when the split was sent.
     bool SendCloseTodayAndClose(OrderInput record);

@@ -74,14 +74,6 @@ bool TfrmMain::GeneralEntrustMode() const {
     return generalMode_.load();
 }
 
-ReceiveModes TfrmMain::Modes() const {
-    ReceiveModes modes;
-    modes.entrustPluginLoaded = pluginHost_ && pluginHost_->HasModule();
-    modes.generalMode = generalMode_.load();
-    modes.agentMode = agentMode_.load();
-    return modes;
-}
-
 void TfrmMain::ForwardToEntrustPlugin(const void* data, int length, int code, int flag) {
     if (pluginHost_)
         pluginHost_->SendCommand(const_cast<void*>(data), length, code, flag);

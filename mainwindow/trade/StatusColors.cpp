@@ -1,6 +1,7 @@
 #include "StatusColors.h"
 
 #include <QFileInfo>
+#include <cstring>
 
 #include "ColorText.h"
 #include "IniFile.h"
@@ -61,4 +62,11 @@ QColor StatusColors::GetStatusColor(const QString& statusText) const {
         }
     }
     return ColorText::FromBgr(0);
+}
+
+int StatusColors::ColorOf(const char* key) const {
+    for (int index = 0; index < Count; ++index)
+        if (std::strcmp(kKeys[index].key, key) == 0)
+            return colors_[index];
+    return 0;
 }

@@ -16,6 +16,8 @@ public:
     // The colour of the first status name (translated) equal to the text; black for
     // any other text.
     QColor GetStatusColor(const QString& statusText) const;
+    // The colour (BGR) of a key of the section, as "ColorAllOver"; 0 for an unknown key.
+    int ColorOf(const char* key) const;
 
     static constexpr int Count = 17;
 

@@ -419,6 +419,13 @@ void TradeQueryPages::BuildTradeMenu() {
             [this] { mniPreModyClick(); });
     connect(TradeMenuItem(QStringLiteral("mniNExportData")), &QAction::triggered, this,
             [this] { mniNExportDataClick(menuGrid_); });
+    connect(TradeMenuItem(QStringLiteral("mniAddToCard_H")), &QAction::triggered, this, [this] {
+        const StringGrid* grid = menuGrid_;
+        const int column = grid ? grid->columnByName(QStringLiteral("ContractCode")) : -1;
+        const int row = grid ? grid->currentRow() : -1;
+        if (column >= 0 && row > 0 && services_.addToTradeCard)
+            services_.addToTradeCard(grid->cell(column, row).trimmed());
+    });
 }
 
 QAction* TradeQueryPages::TradeMenuItem(const QString& name) const {

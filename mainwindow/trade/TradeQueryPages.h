@@ -71,8 +71,8 @@ struct TradeQueryPagesServices {
     // The settlement bill's parts and its end (page 8).
     std::function<void(const std::string& text)> appendBillText;
     std::function<void(const std::string& frame)> querySettlementBill;
-    // A fund answer, the reader on its first row: the transfer page's withdrawable
-    // money.
+    // A successful fund answer, the reader on its first row: the transfer page's
+    // withdrawable money and the real-time profit-and-loss library.
     std::function<void(TBizUnpacker& reader)> fundAnswerArrived;
     // Pages 10 to 12: the batch-order or server condition-order library's refresh.
     std::function<void(int page)> refreshLibraryPage;
@@ -109,6 +109,8 @@ struct TradeQueryPagesServices {
     std::function<bool()> serverConditionBound;
     std::function<bool()> reverseButtonsEnabled;
     std::function<bool()> tradeCardBound;
+    // "添加到交易卡" on a position row: the row's contract onto the trade card.
+    std::function<void(const QString& code)> addToTradeCard;
     // The history window: whether it shows, and its grids by name while it does.
     std::function<bool()> historyShowing;
     std::function<StringGrid*(const QString& name)> historyGrid;

@@ -254,10 +254,3 @@ int MainBankServices::CheckFundPasswordReply(FundPasswordInput& input) {
     const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(TBizFormat::Format1);
     return comm->CheckFundPasswordReply(input, *reader);
 }
-
-// The agent client list refills itself through the synchronous group query 1017,
-// which the agent client requests bring; until then a group change shows only its
-// message line.
-void MainBankServices::QueryProxyGroup() {
-    main_.WriteLog(0, QStringLiteral("代理小组查询尚不可用"));
-}

@@ -47,7 +47,6 @@ public:
     void RequeryFund() override;
     void QueryFund() override { RequeryFund(); }
     void QueryBankTransfers() override;
-    void QueryProxyGroup() override;
 
     // The booking window's operations of the main window.
     void QueryBookings(const BookingInput& input);

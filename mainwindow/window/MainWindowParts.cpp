@@ -1,5 +1,11 @@
 #include "MainWindowParts.h"
 
+#include "ConditionClient.h"
+#include "ConditionServer.h"
+#include "TAutoCode.h"
+#include "TBatchOrder.h"
+#include "TRealPL.h"
+#include "TradeCardManager.h"
 #include "LoginDialogAdapter.h"
 #include "MainLevelPriceFrame.h"
 #include "THqCache.h"
@@ -26,6 +32,22 @@ MainWindowParts MainWindowParts::standard() {
     parts.priceGrid = [] { return std::make_unique<TRCPriceGrid>(); };
     parts.levelPriceFrame = [](QWidget* parent) -> std::unique_ptr<ILevelPriceFrame> {
         return std::make_unique<MainLevelPriceFrame>(parent);
+    };
+    parts.outsidePlugin = [](const QString& name,
+                             IOutsideHost& host) -> std::unique_ptr<IOutsidePluginManager> {
+        if (name == QLatin1String("ConditionClient"))
+            return std::make_unique<ConditionClient>(host);
+        if (name == QLatin1String("ConditionServer"))
+            return std::make_unique<ConditionServer>(host);
+        if (name == QLatin1String("TBatchOrder"))
+            return std::make_unique<TBatchOrder>(host);
+        if (name == QLatin1String("TRealPL"))
+            return std::make_unique<TRealPL>(host);
+        if (name == QLatin1String("TAutoCode"))
+            return std::make_unique<TAutoCode>(host);
+        if (name == QLatin1String("TradeCardManager"))
+            return std::make_unique<TradeCardManager>(host);
+        return nullptr;
     };
     parts.loginDialog = [](QWidget* parent, ILoginHost& host) -> std::unique_ptr<ILoginDialog> {
         return std::make_unique<LoginDialogAdapter>(host, parent);

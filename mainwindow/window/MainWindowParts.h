@@ -7,6 +7,7 @@
 #include "IAlarmManager.h"
 #include "ILevelPriceFrame.h"
 #include "ILoginDialog.h"
+#include "IOutsideHost.h"
 #include "IOutsidePluginManager.h"
 #include "IPriceGrid.h"
 #include "IQuoteCache.h"
@@ -32,8 +33,9 @@ struct MainWindowParts {
     std::function<std::unique_ptr<IRefreshThread>(IRefreshHost& pages)> entrustRefresh;
     std::function<std::unique_ptr<IPriceGrid>()> priceGrid;
     // By manager name: "TBatchOrder", "TRealPL", "TAutoCode", "ConditionServer",
-    // "TradeCardManager".
-    std::function<std::unique_ptr<IOutsidePluginManager>(const QString& name)> outsidePlugin;
+    // "ConditionClient", "TradeCardManager"; `host` is the main window as they see it.
+    std::function<std::unique_ptr<IOutsidePluginManager>(const QString& name, IOutsideHost& host)>
+        outsidePlugin;
     std::function<std::unique_ptr<ISoundManager>()> soundManager;
     std::function<std::unique_ptr<IAlarmManager>()> alarmManager;
     std::function<std::unique_ptr<ILevelPriceFrame>(QWidget* parent)> levelPriceFrame;

@@ -1,5 +1,6 @@
 #include "TfrmMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QToolBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
@@ -27,6 +29,7 @@
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
 #include "MainOrderAnswers.h"
+#include "MainOutsideHost.h"
 #include "MainPluginServices.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
@@ -46,6 +49,7 @@
 #include "OperatorRecord.h"
 #include "QuotePages.h"
 #include "StartupStepList.h"
+#include "MainMenus.h"
 #include "StatusLine.h"
 #include "TrayIconHandler.h"
 #include "TradeSettings.h"
@@ -55,8 +59,8 @@
 namespace {
 
 // Order of the outside plug-in managers at creation and at unbinding.
-const char* const outsideCreationOrder[] = {"TBatchOrder", "TRealPL", "TAutoCode",
-                                            "ConditionServer", "TradeCardManager"};
+const char* const outsideCreationOrder[] = {"TBatchOrder",     "TRealPL",         "TAutoCode",
+                                            "ConditionServer", "ConditionClient", "TradeCardManager"};
 const char* const outsideUnbindOrder[] = {"TRealPL",         "TBatchOrder", "ConditionClient",
                                           "ConditionServer", "TAutoCode",   "TradeCardManager"};
 
@@ -226,10 +230,11 @@ void TfrmMain::InitializeMainWindow() {
         priceGrid_ = parts_.priceGrid();
     CreateQuotePages();
     // 26. Managers of the outside plug-in libraries, none bound yet, in the system's order.
+    outsideHost_ = std::make_unique<MainOutsideHost>(*this);
     auto createOutside = [this](const char* name) {
         if (!parts_.outsidePlugin)
             return;
-        if (auto manager = parts_.outsidePlugin(QString::fromLatin1(name)))
+        if (auto manager = parts_.outsidePlugin(QString::fromLatin1(name), *outsideHost_))
             outsidePlugins_[QString::fromLatin1(name)] = std::move(manager);
     };
     createOutside(outsideCreationOrder[0]);
@@ -306,6 +311,32 @@ void TfrmMain::showEvent(QShowEvent* event) {
     QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
 }
 
+void TfrmMain::SetFormShowHints() {
+    const auto fastButton = [this](const char* name) {
+        return menus_->tlbFast()->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    const std::pair<QObject*, const char*> hints[] = {
+        {fastButton("btnCombineEntrust"), "代理委托"},
+        {fastButton("btnCommEntrust"), "通用委托"},
+        {fastButton("btnMiniEntrust"), "迷你委托"},
+        {fastButton("btnNormalEntrust"), "普通委托"},
+        {status_->pnlChangeSite(), "双击切换站点"},
+        {status_->imgSysMsg(), "个人消息"},
+        {pushLinkIcon_, "主推网络通讯"},
+        {tradeLinkIcon_, "交易网络通讯"},
+    };
+    for (const auto& [control, text] : hints) {
+        if (!control)
+            continue;
+        const QString hint = TransText(QString::fromUtf8(text), '0');
+        ControlTag::setHint(control, hint);
+        if (auto* action = qobject_cast<QAction*>(control))
+            action->setToolTip(hint);
+        else if (auto* widget = qobject_cast<QWidget*>(control))
+            widget->setToolTip(hint);
+    }
+}
+
 void TfrmMain::Start() {
     shownOnce_ = true;
     QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
@@ -314,6 +345,7 @@ void TfrmMain::Start() {
 void TfrmMain::FormShow() {
     shownOnce_ = true;
     TransForm(this, QStringLiteral("Velontra"));
+    SetFormShowHints();
     if (!loggedIn_) {
         // Opacity alone leaves the window visible where nothing composites it.
         setWindowOpacity(0.0);
@@ -394,6 +426,11 @@ void TfrmMain::HandleWindowMessage(const WindowMessageEvent& message) {
         else
             RunStartupStep();
         break;
+    case MsgLeftButtonUp:
+    case MsgMouseMove:
+        if (message.wParam() == CodecSettings::messageTag())
+            AutoCodeMouseMessage(message.message());
+        break;
     case MsgLoginResult: // accepted and ignored: the login record names another window then
     default:
         break;
@@ -421,7 +458,6 @@ void TfrmMain::UnbindOutsidePlugins() {
         if (found != outsidePlugins_.end())
             dropErrors([&] { found->second->Unbind(); });
     }
-    outsidePlugins_.clear();
 }
 
 void TfrmMain::ShutdownCleanup() {

@@ -33,7 +33,14 @@
 #include "OrderFateWatch.h"
 #include "TDLLInitParam.h"
 
+class ConditionClient;
+class ConditionServer;
+class TAutoCode;
+class TBatchOrder;
+class TRealPL;
+class TradeCardManager;
 class EntrustSender;
+class MainOutsideHost;
 class MainAccountServices;
 class MainBankServices;
 class MainMenus;
@@ -52,6 +59,7 @@ class StringGrid;
 class TFuturesZ4Comm;
 class TQnFuMsgHint;
 class TRCThreadManager;
+class TfrmSetProxy;
 class TradeIniFile;
 class TradeQueryPages;
 class TradeSettings;
@@ -108,6 +116,8 @@ public:
     // empty window stands behind the dialog; start-up step 103 shows it.
     void Start();
     void FormShow();
+    // The hints of the order buttons, the site panel and the message and link icons.
+    void SetFormShowHints();
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();
@@ -296,9 +306,15 @@ public:
     void SetBillCalendarDate(const QDate& date) override;
     void ShowUnionAuthError(const QString& text, bool fatal) override;
     void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
+    // The unified-access library takes the start-up over with these types.
+    void StartUnionAccess(const QStringList& types);
     void OnPasswordChanged(bool success, const QString& text) override;
     void ShowFundPassCheck(bool show) override;
     void btnRefreshClick() override;
+    // The agent client list, while it is open, runs its group query again.
+    void ReloadProxyGroup() override;
+    // "代理客户设置": the agent client list, only while the trade link is up.
+    void OpenProxyClientList();
     std::string PendingIdentityText() const override { return pendingIdentity_; }
     void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
     void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
@@ -317,9 +333,11 @@ public:
     int FundAccountNumber() const override;
     void CheckServerLog(const std::string& body, int functionNo, int returnCode) override;
     void ForwardToEntrustPlugin(const void* data, int length, int code, int flag) override;
-    void ForwardToClientCondition(const void*, int, int) override {}
-    void ServerConditionAnswer(const void*, int, int, int) override {}
-    void SendToOutside(OutsideLibrary, const void*, int, int, int) override {}
+    void ForwardToClientCondition(const void* data, int length, int kind) override;
+    void ServerConditionAnswer(const void* body, int length, int functionNo,
+                               int returnCode) override;
+    void SendToOutside(OutsideLibrary library, const void* data, int length, int code,
+                       int flag) override;
     void QueryFund() override;
     void EnqueueQuote(const void* data, int length, QueueKind kind) override;
     void EnqueueBack(const void* data, int length, QueueKind kind) override;
@@ -408,6 +426,47 @@ public:
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;
     ILevelPriceFrame* ShownLevelFrame() override;
 
+    // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
+    // order; each manager is null when the window was made without it.
+    void StartOutsidePlugins();
+    ConditionClient* ConditionClientLibrary() const;
+    ConditionServer* ConditionServerLibrary() const;
+    TBatchOrder* BatchOrderLibrary() const;
+    TRealPL* RealPLLibrary() const;
+    TAutoCode* AutoCodeLibrary() const;
+    TradeCardManager* TradeCardLibrary() const;
+    // A quote the quote worker handled, for the profit-and-loss and trade card libraries.
+    void ForwardQuoteToOutside(const THqData& record);
+    // An order return was processed: the profit-and-loss library computes again.
+    void OutsideReturnProcessed();
+    // The margin settings arrived: the profit-and-loss library's notices 5 and 1.
+    void NotifyMarginsToProfitLibrary();
+    // What the service dialogs tell the bound libraries: the entrust parameters changed
+    // (condition codes 1 and 7, batch -2003), a shortcut list changed (batch -2025,
+    // condition codes 12 and 13), the trading password changed (server condition 17).
+    void NotifyOutsideSettingsChanged();
+    void NotifyOutsideShortcutsChanged(bool quickModes);
+    void NotifyOutsidePasswordChanged();
+    // The automatic-code panel under the contract box: the hook's mouse messages
+    // (0x723, 0x724) and the box's edits and keys while the library is bound.
+    void AutoCodeMouseMessage(unsigned message);
+    void WatchContractBoxForAutoCode();
+    QWidget* AutoCodePanel() const;
+    // "添加到交易卡": a contract onto the trade card.
+    void AddToTradeCard(const QString& code);
+    // The trade card's actions (TfrmMainTradeCard.cpp), card text as the card library
+    // passes it.
+    void TradeCardAction(int action, const QString& card);
+    void FillOrderFromCard(const QString& card);
+    bool SendCardOrder(const QString& card);
+    void CloseByCard(const QString& card);
+    // The pending close orders of a card's contract and side are cancelled.
+    void CancelPendingCloses(const QStringList& card);
+    // A quote text of the price link for a condition or batch page that shows; false
+    // when no such library takes it.
+    bool QuoteTextToOutside(const QString& text);
+    void NotifyOutsideLinkState(bool tradeLink, bool up);
+    void NotifyOutsideStayOnTop(bool onTop);
     // The account's money and security services (TfrmMainAccount.cpp): the bank
     // and bill pages, the booking window, the lock, the password change, the identity
     // text, the message window and the certificate.
@@ -449,6 +508,17 @@ public:
     void WithdrawBooking(const BookingInput& record) override;
     void CancelBooking(const BookingInput& record) override;
     int CheckFundPasswordReply(FundPasswordInput& record) override;
+    QString LoginFundAccount() const override;
+    bool AgentModeOn() const override;
+    int QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) override;
+    bool CheckProxyClient(const QString& account, const QString& password,
+                          const QString& cipherPassword, const QString& groupNo) override;
+    void SetProxyGroup(const QString& groupNo, const QString& groupName, int action) override;
+    void AddProxyGroupAccount(const QString& groupNo, const QString& account,
+                              const QString& remark) override;
+    void DeleteProxyGroupAccount(const QString& groupNo, const QString& account) override;
+    bool MiniToTray() const override;
+    void SetMainWindowTopmost(bool topmost) override;
     bool commFiledFlag(int number) const override;
     void addGridColumns(StringGrid& grid, int layout) override;
     void QueryHistoryEntrusts(int startDate, int endDate, const QString& position) override;
@@ -459,6 +529,7 @@ public:
 
     // The order-entry plug-ins (pluginhost/TfrmMainPlugins.cpp).
     static constexpr const char* kGeneralEntrustFile = "c_mervit.so";
+    static constexpr const char* kUnionAccessFile = "c_wendlor.so";
     static constexpr const char* kAgentEntrustFile = "c_sorbane.so";
     PluginHost* Plugins() const { return pluginHost_.get(); }
     TDLLInitParam& InitParam() { return initParam_; }
@@ -544,6 +615,9 @@ private:
     // Any thread: the report is shown on the UI thread.
     void QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
                             OrderFateWatch::Reason reason);
+    friend class MainOutsideHost;
+    template <class Manager> Manager* OutsideManager(const char* name) const;
+
     void CreateStatusIcons();
     void BuildLayout();
     void BuildFrame();
@@ -562,6 +636,8 @@ private:
     LinkProxy ProxyOfLinks() const;
     // What the trade pages need of the window beyond their queries.
     void AddTradePageServices(TradeQueryPagesServices& services);
+    // What the trade pages ask of the outside libraries (TfrmMainOutside.cpp).
+    void AddOutsideLibraryServices(TradeQueryPagesServices& services);
     void addAccountPageServices(TradeQueryPagesServices& services);
     void attachAccountPages();
     // The query windows and what the trade pages' answers need of them.
@@ -622,6 +698,9 @@ private:
     std::unique_ptr<MainPluginServices> pluginServices_;
     std::unique_ptr<PluginHost> pluginHost_;
     std::unique_ptr<IQuoteCache> quoteCache_;
+    std::unique_ptr<MainOutsideHost> outsideHost_;
+    // Unbound at program end but kept until the links are gone: the kit's thread
+    // forwards to them.
     std::map<QString, std::unique_ptr<IOutsidePluginManager>> outsidePlugins_;
     std::unique_ptr<ISoundManager> soundManager_;
     std::unique_ptr<IAlarmManager> alarmManager_;
@@ -659,6 +738,8 @@ private:
     mutable std::mutex lastErrorLock_; // the login text is set on the kit's thread
     std::string checkValue_;
     std::string unionAuthId_;
+    // The unified-authentication types the unified-access library is handed.
+    QStringList unionAuthTypes_;
     std::string pendingIdentity_;
     QString tradeSiteName_;
     QString pushSiteName_;
@@ -694,6 +775,7 @@ private:
     StatusLine* status_ = nullptr;
     StatusSounds* sounds_ = nullptr;
     std::unique_ptr<ViewOptions> viewOptions_;
+    TfrmSetProxy* proxyList_ = nullptr; // the open agent client list
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
     std::array<bool, 4> commFiledFlags_{}; // Client.ini [Param] CommFiled

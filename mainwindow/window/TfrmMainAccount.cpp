@@ -13,7 +13,13 @@ void TfrmMain::addAccountPageServices(TradeQueryPagesServices& services) {
     account_ = std::make_unique<MainAccountServices>(*this);
     services.refreshBankPage = [this] { bank_->refreshBankPage(); };
     services.queryBankTransfers = [this] { bank_->QueryBankTransfers(); };
-    services.fundAnswerArrived = [this](TBizUnpacker& reader) { bank_->FundAnswerArrived(reader); };
+    // The outside libraries' services are set first and also want the fund answer.
+    services.fundAnswerArrived = [this, outside = std::move(services.fundAnswerArrived)](
+                                     TBizUnpacker& reader) {
+        bank_->FundAnswerArrived(reader);
+        if (outside)
+            outside(reader);
+    };
     services.appendBillText = [this](const std::string& text) {
         account_->billPage()->AppendBillText(QString::fromStdString(text));
     };

@@ -10,6 +10,10 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
+#include "PluginHost.h"
+#include "PluginInterface.h"
 #include "QueryWindows.h"
 #include "TBailInfoFile.h"
 #include "TFuturesZ4Comm.h"
@@ -24,6 +28,7 @@
 #include "QueryInput.h"
 #include "StatusLine.h"
 #include "WindowMessageIds.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -192,13 +197,13 @@ void TfrmMain::AppendMarginLine(const std::string& line) {
 void TfrmMain::QueryMarginSettings(const std::string& position) {
     if (position == "e") {
         if (!accountFolder_.isEmpty() && TBailInfoFile::Write(accountFolder_, marginLines_)) {
-            const QStringList lines = marginLineTexts();
-            contractList_ = lines;
-            tradePages_->SetContractList(lines);
+            contractList_ = marginLineTexts();
+            tradePages_->SetContractList(contractList_);
             if (queryWindows_->marginRatesShowing())
                 queryWindows_->fillMarginRates();
             else
                 LoadExchangePages();
+            NotifyMarginsToProfitLibrary();
         }
         return;
     }
@@ -232,24 +237,46 @@ void TfrmMain::ShowSystemMessages() {
 }
 
 void TfrmMain::HandleUnionAuthAnswer(TBizUnpacker& reader) {
-    bool unifiedAccess = false;
+    QStringList types;
     for (reader.First(); !reader.Eof(); reader.Next()) {
         if (AnswerText::TrimmedField(reader, "app_system_id") == "1" &&
             AnswerText::TrimmedField(reader, "auth_product_type") == "2")
-            unifiedAccess = true;
+            types << QStringLiteral("2");
     }
-    if (!unifiedAccess) {
+    if (types.isEmpty()) {
         PostToMainWindow(MsgLoginStep, MessageTag(), 0);
         return;
     }
-    // The unified-access library ("UnionAccessLogin") takes over here and posts the next
-    // step itself; it binds with the outside plug-in libraries.
+    // The library builds its window: on the window's thread.
+    QMetaObject::invokeMethod(
+        this, [this, types] { StartUnionAccess(types); }, Qt::AutoConnection);
+}
+
+void TfrmMain::StartUnionAccess(const QStringList& types) {
+    unionAuthTypes_ = types;
+    initParam_.UnionAuthTypes = &unionAuthTypes_;
+    // The library posts the next step itself (host service -2019) or ends the program.
+    if (!pluginHost_ || !pluginHost_->LoadPluginModule(QLatin1String(kUnionAccessFile),
+                                                       QLatin1String(kModuleUnionAccessLogin),
+                                                       this))
+        EndProgram();
 }
 
 void TfrmMain::ShowUnionAuthError(const QString& text, bool fatal) {
-    ShowReturnMessage(0, text);
-    if (fatal)
-        EndProgram();
+    // The refusal may come on the link's thread; the box belongs to the window's.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text, fatal] {
+            MessageBoxService::current().show(
+                this,
+                TransText(QStringLiteral("统一认证失败,系统将自动退出!"), '0') +
+                    QLatin1Char('\n') + TransText(QStringLiteral("错误提示:"), '0') + text,
+                TransText(MessageTitles::systemHint(), '0'), MessageButtons::Ok,
+                MessageIcon::Error);
+            if (fatal)
+                EndProgram();
+        },
+        Qt::AutoConnection);
 }
 
 void TfrmMain::btnRefreshClick() {

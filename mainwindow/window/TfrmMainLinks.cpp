@@ -303,6 +303,7 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
             }
         }
         SetLinkMark(tradeLink ? 0 : 1, true);
+        NotifyOutsideLinkState(tradeLink, true);
         NotifyPluginOfLink(tradeLink, true);
         return;
     }
@@ -343,6 +344,7 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
                                               : QStringLiteral("与主推服务器通信中断"));
         }
     }
+    NotifyOutsideLinkState(tradeLink, false);
     // The kit's thread must not wait here: the timer starts on the UI thread, with one
     // tick at once.
     QMetaObject::invokeMethod(this, &TfrmMain::tmrReconnTimer, Qt::QueuedConnection);

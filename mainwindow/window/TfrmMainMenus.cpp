@@ -9,9 +9,15 @@
 #include <cstddef>
 
 #include "ClockService.h"
+#include "BizPacket.h"
 #include "ControlTag.h"
+#include "FixedText.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
 #include "TQnFuMsgHint.h"
+#include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
+#include "TfrmSetProxy.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "WindowMessages.h"
@@ -25,6 +31,7 @@
 #include "TradeSettings.h"
 #include "TrayIconHandler.h"
 #include "ViewOptions.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -134,6 +141,8 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         StartOnlineUpdate();
     else if (itemName == u"mniNExit")
         close();
+    else if (itemName == u"mniSetProxy")
+        OpenProxyClientList();
     else if (itemName == u"mniNCommEntrust")
         mniNCommEntrustClick();
     else if (itemName == u"mniNCombineTrade")
@@ -166,7 +175,7 @@ void TfrmMain::ApplyStayOnTop(bool onTop) {
     // Changing the flag hides the window; it stays where it was.
     if (showing)
         show();
-    // The condition, batch and profit-and-loss libraries hear of it once they bind.
+    NotifyOutsideStayOnTop(onTop);
 }
 
 QWidget* TfrmMain::ApplicationWindow() const {
@@ -185,6 +194,24 @@ WindowHandle TfrmMain::MainWindowHandle() const {
 
 bool TfrmMain::ShowErrorMsg() const {
     return operator_->record().ShowErrorMsg != 0;
+}
+
+void TfrmMain::OpenProxyClientList() {
+    if (!IsLinkUp(0)) {
+        MessageBoxService::inform(
+            this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
+            MessageTitles::operationHint(), MessageIcon::Warning);
+        return;
+    }
+    TfrmSetProxy list(*this, this);
+    proxyList_ = &list;
+    list.exec();
+    proxyList_ = nullptr;
+}
+
+void TfrmMain::ReloadProxyGroup() {
+    if (proxyList_)
+        proxyList_->QueryGroup();
 }
 
 bool TfrmMain::SpeakerOption() const {
@@ -211,4 +238,53 @@ void TfrmMain::WriteTradeIniBool(const QString& section, const QString& key, boo
 int TfrmMain::ScreenHeight() const {
     const QScreen* shown = screen();
     return shown != nullptr ? shown->geometry().height() : 0;
+}
+
+QString TfrmMain::LoginFundAccount() const {
+    return QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount));
+}
+
+bool TfrmMain::AgentModeOn() const {
+    const QAction* item = menus_ ? menus_->item(QStringLiteral("mniNCombineTrade")) : nullptr;
+    return item != nullptr && item->isChecked();
+}
+
+int TfrmMain::QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) {
+    return tradeComm_ ? tradeComm_->QueryProxyGroup(reader) : -1;
+}
+
+bool TfrmMain::CheckProxyClient(const QString& account, const QString& password,
+                                const QString& cipherPassword, const QString& groupNo) {
+    return tradeComm_ &&
+           tradeComm_->CheckProxyClient(account.toStdString(), password.toStdString(),
+                                        cipherPassword.toStdString(), groupNo.toStdString());
+}
+
+void TfrmMain::SetProxyGroup(const QString& groupNo, const QString& groupName, int action) {
+    if (tradeComm_)
+        tradeComm_->SetProxyGroup(groupNo.toStdString(), groupName.toStdString(), action);
+}
+
+void TfrmMain::AddProxyGroupAccount(const QString& groupNo, const QString& account,
+                                    const QString& remark) {
+    if (tradeComm_)
+        tradeComm_->AddProxyGroupAccount(groupNo.toStdString(), account.toStdString(),
+                                         remark.toStdString());
+}
+
+void TfrmMain::DeleteProxyGroupAccount(const QString& groupNo, const QString& account) {
+    if (tradeComm_)
+        tradeComm_->DeleteProxyGroupAccount(groupNo.toStdString(), account.toStdString());
+}
+
+bool TfrmMain::MiniToTray() const {
+    return tradeSettings_ && tradeSettings_->MiniToTray;
+}
+
+void TfrmMain::SetMainWindowTopmost(bool topmost) {
+    const bool showing = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    // Changing the flag hides the window; it stays where it was.
+    if (showing)
+        show();
 }

@@ -314,6 +314,7 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
+    AddOutsideLibraryServices(services);
     services.billUnconfirmed = [this] { return BillUnconfirmed() && !OpenWithoutBillRight(); };
     services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };
     services.showEntrustHint = [this](int kind, const QString& text) {

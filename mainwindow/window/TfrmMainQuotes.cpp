@@ -151,7 +151,9 @@ void TfrmMain::QuoteRowClicked(StringGrid& grid, int row, const QString& code) {
 }
 
 void TfrmMain::PriceLinkFromQuote(const QuotePriceLink& link) {
-    // Condition and batch libraries take the link once they exist.
+    // Condition and batch pages take the link first, then the entrust plug-ins.
+    if (QuoteTextToOutside(link.Text()))
+        return;
     if (pluginHost_ && pluginHost_->HasModule()) {
         if (operator_->record().AutoCommToNormal && GeneralEntrustLoaded()) {
             NNormalEntrustClick();

@@ -338,7 +338,9 @@ void TfrmMain::SetUpAfterLogin() {
 }
 
 void TfrmMain::ShowMainWindowStep() {
-    // The condition-order and batch-order pages come with their libraries.
+    // The condition-order and batch-order pages show once their libraries are bound.
+    tradePages_->setTabVisible(TradeQueryPages::PageCondition, false);
+    tradePages_->setTabVisible(TradeQueryPages::PageBatch, false);
     tradePages_->setTabVisible(TradeQueryPages::PagePreEntrust,
                                operator_->record().UsePreEntrust != 0);
     btnPreEntrust_->setVisible(operator_->record().UsePreEntrust != 0);
@@ -360,6 +362,6 @@ void TfrmMain::ShowMainWindowStep() {
     if (IsLinkUp(1))
         SubscribeAccountPushes();
     exitConfirmation_ = true;
-    // The outside plug-in libraries bind with their managers.
+    StartOutsidePlugins();
     orderPanel_->cbbEntrustCode->setFocus();
 }

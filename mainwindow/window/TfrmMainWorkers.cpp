@@ -79,6 +79,7 @@ QString TradeBackText(const TTradeBackData& record, const QString& time, const Q
 
 void TfrmMain::ApplyQuote(const THqData& record) {
     QuoteArrived(record);
+    ForwardQuoteToOutside(record);
 }
 
 bool TfrmMain::LevelPriceFrameShowing() const {
@@ -142,6 +143,7 @@ void TfrmMain::ApplyEntrustBack(const TEntrustBackData& record, const QString& t
     PlayEventSound(record.status);
     if (entrustRefresh)
         TriggerEntrustRefresh();
+    OutsideReturnProcessed();
 }
 
 void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time) {
@@ -168,10 +170,7 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
     PlayEventSound(record.status);
     if (entrustRefresh)
         TriggerEntrustRefresh();
-}
-
-void TfrmMain::ApplyConditionPush(const TConditionPushData&) {
-    // The server condition-order library takes these once it is bound.
+    OutsideReturnProcessed();
 }
 
 void TfrmMain::DispatchAnswer(int functionNo, int returnCode, const QString& time,

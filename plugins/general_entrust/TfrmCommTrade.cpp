@@ -81,6 +81,10 @@ TfrmCommTrade::TfrmCommTrade(QWidget* parent) : QWidget(parent) {
 }
 
 TfrmCommTrade::~TfrmCommTrade() {
+    // A list still dropped down closes while the base class deletes the children: its
+    // signal must not reach this window's handlers, which are gone by then.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
     FreePlugin();
 }
 

@@ -39,7 +39,10 @@ public:
     void RequeryFund() override { events << QStringLiteral("requery fund"); }
     void QueryFund() override { events << QStringLiteral("query fund"); }
     void QueryBankTransfers() override { events << QStringLiteral("query 1012"); }
-    void QueryProxyGroup() override { events << QStringLiteral("query 1017"); }
+    void ReloadProxyGroup() override {
+        FakeCommHost::ReloadProxyGroup();
+        events << QStringLiteral("query 1017");
+    }
 
     bool bookingExists = false;
     bool bookingShowing = false;

@@ -281,6 +281,43 @@ const GoldenRow kGoldenRows[] = {
          std::string("\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x26\x00\x00\x00\x00", 16) +
          std::string("arbicontract_id\0S\x00\x00\x00\x40\x00", 22) +
          std::string("SPD a1105&a1109\0", 16)},
+    {"PackQueryProxyGroup", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         TPreParePack::PackQueryProxyGroup(p, h, TestUserInfo());
+     },
+     F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|check_field||7|STATION;001122AABBCC|0|1017|12345|pw1|8249560317|")},
+    {"PackCheckProxyClient", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         TPreParePack::PackCheckProxyClient(p, h, TestUserInfo(), " 80003 ", "555555 ",
+                                            " 123456053053053", " 8 ");
+     },
+     F1("0010|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|combine_password|combine_no|check_field||7|STATION;001122AABBCC|0|1058|80003|"
+        "555555|123456053053053|8|8249560317|")},
+    {"PackSetProxyGroup", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         TPreParePack::PackSetProxyGroup(p, h, TestUserInfo(), "0", "00012345", 1);
+     },
+     F1("0013|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|check_field|combine_no|combine_name|combine_status|remark|action_in||7|"
+        "STATION;001122AABBCC|12|1063|12345|pw1|8249560317|0|00012345|0|"
+        "\xBF\xCD\xBB\xA7\xD4\xF6\xBC\xD3|1|")},
+    {"PackAddProxyGroupAccount", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         TPreParePack::PackAddProxyGroupAccount(p, h, TestUserInfo(), "8", " 80003 ", " 客户增加 ");
+     },
+     F1("0011|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|check_field|combine_no|fund_account_proxy|remark||7|STATION;001122AABBCC|12|1064|"
+        "12345|pw1|8249560317|8|80003|\xBF\xCD\xBB\xA7\xD4\xF6\xBC\xD3|")},
+    {"PackDeleteProxyGroupAccount", TBizFormat::Format1,
+     [](TBizPacker& p, const FakeCommHost& h) {
+         // A group number that is no whole number travels as 0.
+         TPreParePack::PackDeleteProxyGroupAccount(p, h, TestUserInfo(), "G8", "80003");
+     },
+     F1("0010|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
+        "password|check_field|combine_no|fund_account_proxy||7|STATION;001122AABBCC|12|1065|12345|"
+        "pw1|8249560317|0|80003|")},
 };
 
 TEST_P(GoldenPackets, PacksTheExactBytes) {

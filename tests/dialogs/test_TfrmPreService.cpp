@@ -254,7 +254,7 @@ TEST_F(PreServiceTest, WithdrawalSendsTheAmountAsANegativeTextAfterThePassword) 
     ASSERT_EQ(host_.sent, QStringList({"1052"}));
     EXPECT_EQ(Text(host_.last.amount, 16), "-500");
     EXPECT_EQ(Text(host_.last.fundPassword, 16), "222222");
-    EXPECT_EQ(host_.last.serialNo, 3002);
+    EXPECT_EQ(static_cast<int>(host_.last.serialNo), 3002);  // a packed field, read by value
     EXPECT_EQ(Text(host_.last.bookingDate, 9), "20240104");
     EXPECT_EQ(Text(host_.last.drawType, 2), "3");
     EXPECT_EQ(Text(host_.last.bankNo, 11), "0102");
@@ -282,7 +282,7 @@ TEST_F(PreServiceTest, CancellationAsksAndSendsTheAmountWithoutSeparators) {
     Click(dialog_, "btnDropPreService");
     ASSERT_EQ(host_.sent, QStringList({"1053"}));
     EXPECT_EQ(Text(host_.last.amount, 16), "12345.50");
-    EXPECT_EQ(host_.last.serialNo, 3001);
+    EXPECT_EQ(static_cast<int>(host_.last.serialNo), 3001);  // a packed field, read by value
     EXPECT_EQ(Text(host_.last.bookingDate, 9), "20240104");
 }
 

@@ -258,7 +258,7 @@ TEST_F(ParkedOrders, TheGeneralEntrustWindowsCombinationIsWrittenForTheHostToRea
     ASSERT_TRUE(TBusinessToolKit::ReadPreEntrust(fileName, "1", single, read));
     EXPECT_EQ(FixedText::read(read.contract_code), "m2501");
     EXPECT_EQ(FixedText::read(read.second_code), "i2501");
-    EXPECT_EQ(read.valid_type, 3);
+    EXPECT_EQ(static_cast<int>(read.valid_type), 3); // a packed field: read by value
 
     // Into a file of three entries: the fourth id; a file of another root stays as it was.
     QFile::remove(fileName);

@@ -151,8 +151,9 @@ protected:
     }
 
     // Login and the whole start-up, up to the account's push subscriptions.
-    bool LogInAndStartUp(TfrmMain& window, const QString& password = QStringLiteral("111111")) {
-        if (!LogIn(window, QStringLiteral("80001"), password))
+    bool LogInAndStartUp(TfrmMain& window, const QString& account = QStringLiteral("80001"),
+                         const QString& password = QStringLiteral("111111")) {
+        if (!LogIn(window, account, password))
             return false;
         window.FormShow();
         return runUntil([&] {

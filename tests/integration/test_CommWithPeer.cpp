@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "BizPacket.h"
+#include "Cl_crypt32.h"
 #include "WindowMessageIds.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
@@ -107,6 +108,16 @@ protected:
             std::this_thread::sleep_for(500ms);
         }
         return false;
+    }
+
+    // The peer started, the trade link up and the account logged in.
+    void LogInToPeer() {
+        StartPeer();
+        ASSERT_EQ(ConnectTrade(), 0);
+        ASSERT_TRUE(TradeReady());
+        trade->SendLogin(host.userInfo);
+        ASSERT_TRUE(host.loggedIn);
+        host.TakePosted();
     }
 
     void TearDown() override {
@@ -262,12 +273,7 @@ TEST_F(CommWithPeer, ALateLoginAnswerIsNeverTakenAsAccepted) {
 }
 
 TEST_F(CommWithPeer, SynchronousJudgementOfTheReturnCodes) {
-    StartPeer();
-    ASSERT_EQ(ConnectTrade(), 0);
-    ASSERT_TRUE(TradeReady());
-    trade->SendLogin(host.userInfo);
-    ASSERT_TRUE(host.loggedIn);
-    host.TakePosted();
+    ASSERT_NO_FATAL_FAILURE(LogInToPeer());
 
     FundPasswordInput fund{};
     FixedText::write(fund.fundAccount, "80001");
@@ -384,6 +390,60 @@ TEST_F(CommWithPeer, DroppedLinkIsReportedAndNoLongerReady) {
     }
     EXPECT_EQ(host.LinkEvents(true, false), 1);
     EXPECT_FALSE(trade->TradeLinkReady());
+}
+
+// The group's client accounts as a group query lists them (member rows).
+std::vector<std::string> ProxyClients(TFuturesZ4Comm& trade) {
+    std::unique_ptr<TBizUnpacker> reader;
+    std::vector<std::string> clients;
+    if (trade.QueryProxyGroup(reader) != 0) {
+        clients.push_back("refused");
+        return clients;
+    }
+    for (reader->First(); !reader->Eof(); reader->Next()) {
+        if (reader->GetField(std::string_view("credited_type"))->AsString() == "2")
+            clients.push_back(reader->GetField(std::string_view("fund_account"))->AsString());
+    }
+    return clients;
+}
+
+TEST_F(CommWithPeer, AnInvestorSetsUpItsAgentGroupAndManagesItsClients) {
+    ASSERT_NO_FATAL_FAILURE(LogInToPeer());
+
+    host.tradeUp = false;
+    EXPECT_EQ(ProxyClients(*trade), std::vector<std::string>{"refused"});
+    ASSERT_EQ(host.returnMessages.size(), 1u);
+    EXPECT_EQ(host.returnMessages[0].second, QStringLiteral("获取代理小组信息失败:"));
+    host.returnMessages.clear();
+    host.tradeUp = true;
+    EXPECT_TRUE(ProxyClients(*trade).empty()); // no group yet
+
+    const auto answered = [&](int function) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (host.DispatchQueued().count(function))
+                return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    };
+    trade->SetProxyGroup("0", "80001", 1);
+    ASSERT_TRUE(answered(1063));
+    EXPECT_EQ(host.proxyGroupReloads, 1);
+
+    EXPECT_TRUE(trade->CheckProxyClient("80002", "333333", EncryptText("333333"), "0"));
+    EXPECT_FALSE(trade->CheckProxyClient("80002", "000000", EncryptText("000000"), "0"));
+
+    trade->AddProxyGroupAccount("0", "80001", "客户增加");
+    ASSERT_TRUE(answered(1064));
+    trade->AddProxyGroupAccount("0", " 80002 ", "客户增加");
+    ASSERT_TRUE(answered(1064));
+    EXPECT_EQ(ProxyClients(*trade), (std::vector<std::string>{"80001", "80002"}));
+    trade->DeleteProxyGroupAccount("0", "80002");
+    ASSERT_TRUE(answered(1065));
+    EXPECT_EQ(ProxyClients(*trade), std::vector<std::string>{"80001"});
+    EXPECT_EQ(host.proxyGroupReloads, 4);
+    EXPECT_EQ(host.returnMessages.back().second, QStringLiteral("删除关联小组账号成功！"));
 }
 
 } // namespace

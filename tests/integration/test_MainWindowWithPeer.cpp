@@ -52,9 +52,11 @@
 #include "TfrmLogView.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
+#include "StatusLine.h"
 #include "TfrmQueryBail.h"
 #include "TfrmQueryHisdata.h"
 #include "TfrmSelfPriceSelect.h"
+#include "TfrmSetProxy.h"
 #include "TradeQueryPages.h"
 #include "MainWindowTimers.h"
 #include "OperatorRecord.h"
@@ -748,3 +750,43 @@ TEST_F(MainWindowWithPeer, OwnCombinationsOfAnExchangeComeFromTheServerOnce) {
 }
 
 } // namespace
+
+TEST_F(MainWindowWithPeer, TheDemoAgentsClientListComesFromThePeerAndFollowsADeletion) {
+    TfrmMain window;
+    ASSERT_TRUE(window.IsInitialized());
+    ASSERT_TRUE(LogIn(window, QStringLiteral("80008"), QStringLiteral("888888"))) << Diagnosis();
+    QStringList listed;
+    QStringList afterDelete;
+    std::string group;
+    std::string mainAccount;
+    boxes->queueAnswer(MessageResult::Yes); // "确定要删除该资产账号吗？"
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<TfrmSetProxy*>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        group = list->GroupNo();
+        mainAccount = list->MainAccount();
+        StringGrid& grid = *list->AdvGridProxyClient;
+        for (int row = 1; row < grid.rowCount(); ++row)
+            listed << grid.cell(0, row) + QLatin1Char(' ') + grid.cell(1, row);
+        grid.setCurrentCell(0, grid.rowCount() - 1);
+        list->btnDeleteClick();
+        // The answer to the deletion refills the list.
+        runUntil([&] { return grid.rowCount() == 3; });
+        for (int row = 1; row < grid.rowCount(); ++row)
+            afterDelete << grid.cell(0, row);
+        list->reject();
+    });
+    window.MenuCommand(QStringLiteral("mniSetProxy"));
+    EXPECT_EQ(group, "8");
+    EXPECT_EQ(mainAccount, "80008");
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("80001 张三"), QStringLiteral("80002 李四"),
+                                   QStringLiteral("80003 赵六")}));
+    EXPECT_EQ(afterDelete, (QStringList{QStringLiteral("80001"), QStringLiteral("80002")}));
+    EXPECT_EQ(window.Status()->pnlReturnMsg()->text(), QStringLiteral("删除关联小组账号成功！"));
+    // The group was asked for again after the deletion.
+    std::vector<int> agentRequests;
+    for (const TestPeer::Request& request : peer->Received())
+        if (request.functionNo == 1017 || request.functionNo == 1065)
+            agentRequests.push_back(request.functionNo);
+    EXPECT_EQ(agentRequests, (std::vector<int>{1017, 1065, 1017}));
+}

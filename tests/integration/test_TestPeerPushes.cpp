@@ -520,6 +520,76 @@ TEST_F(TestPeerPushes, ConditionPushesCarryTheirFields) {
     EXPECT_EQ(std::string(record.rawData, 9), raw);
 }
 
+// A server condition order: placing it pushes its state, and the market reaching its
+// trigger places the order and pushes that too.
+TEST_F(TestPeerPushes, ServerConditionTriggersItsOrderAndPushesEachState) {
+    SubscribeAccount(&TPreParePack::PackSubscribeConditionPushes, PushIssueType::ConditionPushes,
+                     "80001", "12");
+    SubscribeAccount(&TPreParePack::PackSubscribeSystemMessages, PushIssueType::SystemMessages, "0",
+                     "0");
+    SubscribeAccount(&TPreParePack::PackSubscribeTradeReturns, PushIssueType::TradeReturns, "80001",
+                     "12");
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3050));
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> fields;
+        const char* errorNo;
+    } refused[] = {
+        {"no trigger", {{"contract_code", "m2501"}, {"trigger_price", "0"}}, "-310"},
+        {"part lots",
+         {{"contract_code", "m2501"}, {"trigger_price", "3000"}, {"futu_entrust_price", "3000"},
+          {"entrust_amount", "1.5"}, {"condition_type", "2"}, {"entrust_bs", "1"}},
+         "-302"},
+        {"no type",
+         {{"contract_code", "m2501"}, {"trigger_price", "3000"}, {"futu_entrust_price", "3000"},
+          {"entrust_amount", "1"}, {"entrust_bs", "1"}},
+         "-311"},
+    };
+    for (const auto& r : refused) {
+        const TestPeer::Answer answer = Trade(1090, r.fields);
+        EXPECT_EQ(answer.returnCode, TestPeer::BusinessRefusal) << r.name;
+        EXPECT_EQ(Field(answer.body, "error_no"), r.errorNo) << r.name;
+    }
+    const TestPeer::Answer placed = Trade(1090, {{"contract_code", "m2501"},
+                                                 {"entrust_bs", "1"},
+                                                 {"futures_direction", "1"},
+                                                 {"condition_type", "2"},
+                                                 {"trigger_price", "3000"},
+                                                 {"futu_entrust_price", "3001"},
+                                                 {"entrust_amount", "2"}});
+    ASSERT_EQ(placed.returnCode, 0);
+    const int sysNo = std::stoi(Field(placed.body, "condition_sys_no"));
+    ASSERT_TRUE(host.receiver.WaitForItems(1, QueueKind::ConditionPush));
+
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3010));
+    Marker();
+    EXPECT_EQ(host.receiver.Count(QueueKind::ConditionPush), 1u) << "not met yet";
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 2999));
+    ASSERT_TRUE(host.receiver.WaitForItems(2, QueueKind::ConditionPush));
+    ASSERT_TRUE(host.receiver.WaitForItems(1, QueueKind::EntrustBack));
+    const auto pushes = host.receiver.Records<TConditionPushData>(QueueKind::ConditionPush);
+    const auto textOf = [](const TConditionPushData& record) {
+        return GbkText::toUtf8(std::string(record.rawData, strnlen(record.rawData, 1024)));
+    };
+    EXPECT_EQ(pushes[0].conditionSysNo, sysNo);
+    EXPECT_EQ(textOf(pushes[0]), "状态=已提交;合约=m2501");
+    const auto orders = peer->Orders().Entrusts("80001");
+    ASSERT_FALSE(orders.empty());
+    const std::string entrustNo = std::to_string(orders.back().entrustNo);
+    EXPECT_EQ(orders.back().code, "m2501");
+    EXPECT_EQ(orders.back().lots, 2);
+    EXPECT_EQ(pushes[1].conditionSysNo, sysNo);
+    EXPECT_EQ(textOf(pushes[1]), "状态=已触发;委托号=" + entrustNo + ";合约=m2501");
+
+    // A triggered condition neither triggers again nor can be cancelled; the list has it.
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 2990));
+    EXPECT_EQ(Trade(1091, {{"condition_sys_no", std::to_string(sysNo)}}).returnCode,
+              TestPeer::BusinessRefusal);
+    Marker();
+    EXPECT_EQ(host.receiver.Count(QueueKind::ConditionPush), 2u);
+    EXPECT_EQ(Field(Trade(1092, {}).body, "condition_status"), "已触发");
+}
+
 TEST_F(TestPeerPushes, NoQuotesAfterTheCancel) {
     SubscribeQuotes({"m2501", "cu2501"}, PushIssueType::Quotes);
     SubscribeAccount(&TPreParePack::PackSubscribeSystemMessages, PushIssueType::SystemMessages, "0",

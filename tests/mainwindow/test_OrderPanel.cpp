@@ -952,3 +952,31 @@ TEST_F(OrderPanelTest, CodeListHoldsEachShortcutContractOnce) {
 }
 
 } // namespace
+
+TEST_F(OrderPanelTest, ACardFillsThePanelAndItsExchangeDecidesTheCloseTodayItems) {
+    const auto kpItems = [&] {
+        QStringList items;
+        for (int i = 0; i < panel.cbbEntrustKP->count(); ++i)
+            items << panel.cbbEntrustKP->itemText(i).left(1);
+        return items;
+    };
+    panel.FillFromCard(QStringLiteral("cu2501|F3|10|2|4|0|75000|79000|71000").split('|'));
+    EXPECT_EQ(panel.cbbEntrustCode->currentText(), QStringLiteral("cu2501"));
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustCode), QStringLiteral("F3"));
+    EXPECT_EQ(kpItems(), (QStringList{"1", "2", "4", "6"}));
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 2);
+    EXPECT_EQ(panel.cbbEntrustBS->currentIndex(), 1);
+    EXPECT_EQ(panel.edtEntrustPrice->text(), QStringLiteral("75000"));
+    EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty()) << "lots 0 leave the field empty";
+    EXPECT_EQ(panel.PriceStepTag(), 10000);
+    EXPECT_EQ(host.contractQueries.back(), "cu2501");
+    EXPECT_EQ(host.priceChecks.back(), "cu2501,2,4,75000,0");
+
+    // Another exchange takes the close-today items away; the selection on one goes to 0.
+    panel.FillFromCard(QStringLiteral("m2501|F2|0.7|1|9|3|3050|3300|2900").split('|'));
+    EXPECT_EQ(kpItems(), (QStringList{"1", "2"}));
+    EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 0);
+    EXPECT_EQ(panel.cbbEntrustBS->currentIndex(), 0);
+    EXPECT_EQ(panel.edtEntrustAmount->text(), QStringLiteral("3"));
+    EXPECT_EQ(panel.PriceStepTag(), 700);
+}

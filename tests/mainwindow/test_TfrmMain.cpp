@@ -4,12 +4,17 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QToolBar>
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,8 +34,11 @@
 #include "OperatorRecord.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
+#include "PlatformTestSupport.h"
 #include "QuotePages.h"
 #include "ScopedService.h"
+#include "BizPacket.h"
+#include "StandIn.h"
 #include "ScriptedMessageBoxService.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
@@ -186,7 +194,7 @@ protected:
             return std::make_unique<RecordingRefresh>(journal, "entrust refresh");
         };
         parts.priceGrid = [this] { return std::make_unique<RecordingPriceGrid>(journal); };
-        parts.outsidePlugin = [this](const QString& name) {
+        parts.outsidePlugin = [this](const QString& name, IOutsideHost&) {
             return std::make_unique<RecordingOutside>(journal, name);
         };
         parts.soundManager = [this] { return std::make_unique<RecordingSounds>(journal); };
@@ -255,7 +263,8 @@ TEST_F(TfrmMainTest, CreationBuildsItsPartsInTheSystemsOrder) {
         "app log App20260105.log", "log 0 程序启动",           "position refresh created",
         "entrust refresh created", "price grid created",       "TBatchOrder created",
         "sounds created",          "TRealPL created",          "TAutoCode created",
-        "ConditionServer created", "TradeCardManager created", "alarms created",
+        "ConditionServer created", "ConditionClient created",  "TradeCardManager created",
+        "alarms created",
     };
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(window.StartupSteps(), (QStringList{"105", "104", "100", "103", "1510", "1528",
@@ -292,6 +301,7 @@ TEST_F(TfrmMainTest, CleanUpStopsTheWorkersBeforeFreeingWhatTheyReach) {
         "quote cache freed",
         "TRealPL unbound",
         "TBatchOrder unbound",
+        "ConditionClient unbound",
         "ConditionServer unbound",
         "TAutoCode unbound",
         "TradeCardManager unbound",
@@ -364,6 +374,18 @@ TEST_F(TfrmMainTest, TheProgramsStartShowsNoWindowUntilTheStartUpShowsIt) {
               1);
 }
 
+TEST_F(TfrmMainTest, TheShownWindowCarriesTheHintsOfItsButtonsAndIcons) {
+    TfrmMain window(recordingParts(false));
+    window.FormShow();
+    EXPECT_EQ(window.TradeLinkIcon()->toolTip(), QStringLiteral("交易网络通讯"));
+    EXPECT_EQ(window.PushLinkIcon()->toolTip(), QStringLiteral("主推网络通讯"));
+    EXPECT_EQ(ControlTag::hint(window.TradeLinkIcon()), QStringLiteral("交易网络通讯"));
+    const QAction* general =
+        window.Menus()->tlbFast()->findChild<QAction*>(QStringLiteral("btnCommEntrust"));
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->toolTip(), QStringLiteral("通用委托"));
+}
+
 TEST_F(TfrmMainTest, AcceptedLoginPostsTheFirstStartUpStep) {
     QFile picture(inProgram(QStringLiteral("res/Login.jpg")));
     TfrmMain window(recordingParts(true));
@@ -403,6 +425,55 @@ TEST_F(TfrmMainTest, ExitQuestionOnlyOnceStartUpIsDone) {
     EXPECT_EQ(shown[0].text, QStringLiteral("程序还在运行,您确认要退出吗?"));
     EXPECT_EQ(shown[0].title, QStringLiteral("期货交易"));
     EXPECT_EQ(shown[0].buttons, MessageButtons::YesNo);
+}
+
+TEST_F(TfrmMainTest, AFailedUnifiedAuthenticationShowsItsBoxThenEndsTheProgram) {
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    TfrmMain window(recordingParts());
+    window.show();
+    // From the link's thread, as the refusal arrives.
+    std::thread([&] { window.ShowUnionAuthError(QStringLiteral("认证失败"), true); }).join();
+    ASSERT_TRUE(processEventsUntil([&] { return !window.isVisible(); }, 5000));
+    const auto shown = boxes->shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("统一认证失败,系统将自动退出!\n错误提示:认证失败"));
+    EXPECT_EQ(shown[0].title, QStringLiteral("系统提示"));
+    EXPECT_EQ(shown[0].icon, MessageIcon::Error);
+}
+
+TEST_F(TfrmMainTest, UnifiedAccessLibraryTakesTheStartUpOverWithItsTypes) {
+    const std::string body =
+        StandIn::PackRow({{"app_system_id", "1"}, {"auth_product_type", "2"}});
+    const auto answer = [&] {
+        auto reader = CreateBizUnpacker(body.data(), body.size());
+        reader->Open(body.data(), body.size());
+        return reader;
+    };
+    {
+        // Without the library the program cannot go on.
+        TfrmMain window(recordingParts());
+        window.show();
+        window.HandleUnionAuthAnswer(*answer());
+        EXPECT_TRUE(processEventsUntil([&] { return !window.isVisible(); }, 5000));
+    }
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath("c_wendlor.so"),
+                            inProgram(QStringLiteral("c_wendlor.so"))));
+    TfrmMain window(recordingParts());
+    window.show();
+    window.HandleUnionAuthAnswer(*answer());
+    QWidget* form = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (form = window.findChild<QWidget*>(QStringLiteral("frmUnionAccess"))); },
+        5000));
+    auto* types = form->findChild<QListWidget*>(QStringLiteral("lstAuthTypes"));
+    ASSERT_EQ(types->count(), 1);
+    EXPECT_EQ(types->item(0)->text(), QStringLiteral("认证类型 2"));
+    // The library hands back its authentication id, which the logout at the end sends.
+    QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("edtAuthPassword")),
+                     QStringLiteral("123"));
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnAuth")), Qt::LeftButton);
+    EXPECT_EQ(window.UnionAuthId(), "UA");
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(TfrmMainTest, AnAgreedLanguageSwitchIsNotAskedAgainAtTheClose) {

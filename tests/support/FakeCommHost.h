@@ -46,6 +46,7 @@ public:
     void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
     std::intptr_t MessageTag() const override { return 0x5A17; }
     void ShowReturnMessage(int kind, const QString& text) override;
+    void ReloadProxyGroup() override { ++proxyGroupReloads; }
     bool IsLinkUp(int link) const override { return link == 0 ? tradeUp : pushUp; }
     void SetLoggedIn(bool value) override { loggedIn = value; }
     void SetLoginErrorText(const QString& text) override { loginError = text; }
@@ -90,6 +91,7 @@ public:
     bool loggedIn = false;
     QString loginError;
     std::vector<std::pair<int, QString>> returnMessages;
+    int proxyGroupReloads = 0;
     std::vector<TradingCodeEntry> tradingCodes;
     std::vector<std::string> marginLines;
     std::vector<std::string> marginQueries;

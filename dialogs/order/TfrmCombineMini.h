@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class IHostServices;
+class QWidget;
+
+// "代理委托" in miniature: a small stay-on-top window into which the agent window's order
+// panel moves while the main window is hidden. The main window moves the panels in and
+// out; this window keeps its place and minimises to the tray when the settings say so.
+class TfrmCombineMini : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCombineMini(IHostServices& host, QWidget* parent = nullptr);
+
+    // The saved top and left when they are not zero and the window lies within the
+    // screen there, else the place that centres it.
+    static QPoint Placement(int savedTop, int savedLeft, const QSize& size, const QRect& screen);
+    void PlaceAt(int savedTop, int savedLeft);
+    void done(int result) override;
+
+    // The hint panel at the bottom, where the main window's message line goes.
+    QWidget* pnlHint = nullptr;
+    // Where the agent window's order panel goes.
+    QWidget* pnlOrder = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void SavePosition();
+
+    IHostServices& host_;
+    bool saved_ = false;
+};

@@ -1,0 +1,328 @@
+#include "MainOutsideHost.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "IAlarmManager.h"
+#include "MainMenus.h"
+#include "OperatorRecord.h"
+#include "OrderPanel.h"
+#include "QuotePages.h"
+#include "RealPLGrids.h"
+#include "StatusColors.h"
+#include "StringGrid.h"
+#include "TFuturesZ4Comm.h"
+#include "TfrmMain.h"
+#include "TradeQueryPages.h"
+
+namespace {
+
+IOutsideHost::Answer AnswerOf(TFuturesZ4Comm::ForwardedAnswer forwarded) {
+    IOutsideHost::Answer answer;
+    answer.functionNo = forwarded.functionNo;
+    answer.returnCode = forwarded.returnCode;
+    answer.body = std::move(forwarded.body);
+    answer.message = std::move(forwarded.message);
+    return answer;
+}
+
+QWidget* PageNamed(const QTabWidget* pages, const QString& name) {
+    for (int index = 0; pages && index < pages->count(); ++index)
+        if (pages->widget(index)->objectName() == name)
+            return pages->widget(index);
+    return nullptr;
+}
+
+} // namespace
+
+TROperator* MainOutsideHost::OperatorRecord() {
+    return &window_.operator_->record();
+}
+
+PluginUserInfo* MainOutsideHost::UserInfo() {
+    return &window_.userInfo_;
+}
+
+const void* MainOutsideHost::ContractListVariable() {
+    return &window_.contractList_;
+}
+
+const void* MainOutsideHost::TradingCodeListVariable() {
+    return &window_.tradingCodes_;
+}
+
+const void* MainOutsideHost::ShortcutListVariable() {
+    return &window_.shortcutContracts_;
+}
+
+const void* MainOutsideHost::QuickModeListVariable() {
+    return &window_.quickModes_;
+}
+
+QString MainOutsideHost::EntrustWay() const {
+    return window_.entrustWay_;
+}
+
+TDLLInitParam* MainOutsideHost::InitParam() {
+    return &window_.initParam_;
+}
+
+const void* MainOutsideHost::StatusColoursAddress() {
+    static const char* const kOrder[] = {
+        "ColorWithDrawAbolish",    "ColorNotReport",          "ColorWaitReport",
+        "ColorReported",           "ColorReportedWaitCancel", "ColorPartOverWaitCancel",
+        "ColorPartCancel",         "ColorCancel",             "ColorPartOver",
+        "ColorAllOver",            "ColorAbolish",            "ColorReporting",
+        "ColorWaitCancel",         "ColorCancelling",         "ColorWaitCheck",
+        "ColorChecked",            "ColorCheckError"};
+    for (std::size_t i = 0; i < statusColours_.size(); ++i)
+        statusColours_[i] = window_.tradePages_->Colors().ColorOf(kOrder[i]);
+    return statusColours_.data();
+}
+
+const void* MainOutsideHost::HedgeBoxVariable() {
+    return window_.orderPanel_ ? &window_.orderPanel_->chkHedge : nullptr;
+}
+
+QWidget* MainOutsideHost::LibraryPanel(const QString& name) {
+    if (auto* existing = window_.findChild<QWidget*>(name))
+        return existing;
+    if (name == QLatin1String("pnlBatchOrder"))
+        return TradePagePanel(QStringLiteral("tsBatch"), name);
+    if (name == QLatin1String("pnlTradeCard")) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("tsTradeCard"));
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* panel = new QWidget(page);
+        panel->setObjectName(name);
+        layout->addWidget(panel);
+        window_.pgcPrice_->addTab(page, QStringLiteral("交易卡"));
+        return panel;
+    }
+    if (name == QLatin1String("pnlPL") || name == QLatin1String("pnlRealPL")) {
+        auto* entrust = window_.findChild<QWidget*>(QStringLiteral("pnlEntrust"));
+        auto* layout = entrust ? qobject_cast<QVBoxLayout*>(entrust->layout()) : nullptr;
+        if (layout == nullptr)
+            return nullptr;
+        auto* outer = new QWidget(entrust);
+        outer->setObjectName(QStringLiteral("pnlPL"));
+        auto* outerLayout = new QVBoxLayout(outer);
+        outerLayout->setContentsMargins(0, 0, 0, 0);
+        auto* inner = new QWidget(outer);
+        inner->setObjectName(QStringLiteral("pnlRealPL"));
+        outerLayout->addWidget(inner);
+        layout->insertWidget(1, outer);
+        return name == QLatin1String("pnlPL") ? outer : inner;
+    }
+    if (name == QLatin1String("pnlautocode")) {
+        // A drop-down under the contract box, above the other controls.
+        auto* panel = new QWidget(&window_);
+        panel->setObjectName(name);
+        panel->resize(169, 158);
+        if (window_.orderPanel_) {
+            const QWidget* box = window_.orderPanel_->cbbEntrustCode;
+            panel->move(box->mapTo(&window_, QPoint(-2, box->height())));
+        }
+        panel->hide();
+        return panel;
+    }
+    return nullptr;
+}
+
+void MainOutsideHost::SetQuotePageVisible(const QString& page, bool visible) {
+    QTabWidget* pages = window_.pgcPrice_;
+    if (QWidget* tab = PageNamed(pages, page))
+        pages->setTabVisible(pages->indexOf(tab), visible);
+}
+
+QWidget* MainOutsideHost::TradePagePanel(const QString& page, const QString& panel) {
+    QWidget* tab = PageNamed(window_.tradePages_, page);
+    if (tab == nullptr)
+        return nullptr;
+    if (auto* existing = tab->findChild<QWidget*>(panel, Qt::FindDirectChildrenOnly))
+        return existing;
+    auto* made = new QWidget(tab);
+    made->setObjectName(panel);
+    if (tab->layout() == nullptr)
+        new QVBoxLayout(tab);
+    tab->layout()->addWidget(made);
+    return made;
+}
+
+void MainOutsideHost::SetTradePageVisible(const QString& page, bool visible) {
+    QTabWidget* pages = window_.tradePages_;
+    if (QWidget* tab = PageNamed(pages, page))
+        pages->setTabVisible(pages->indexOf(tab), visible);
+}
+
+void MainOutsideHost::ShowTradePage(const QString& page) {
+    if (QWidget* tab = PageNamed(window_.tradePages_, page))
+        window_.tradePages_->setCurrentWidget(tab);
+}
+
+QString MainOutsideHost::CurrentTradePage() const {
+    const QWidget* tab = window_.tradePages_ ? window_.tradePages_->currentWidget() : nullptr;
+    return tab ? tab->objectName() : QString();
+}
+
+void MainOutsideHost::SetControlVisible(const QString& name, bool visible) {
+    if (auto* control = window_.findChild<QWidget*>(name))
+        control->setVisible(visible);
+}
+
+void MainOutsideHost::FoldOrderPanel() {
+    if (window_.orderPanel_)
+        window_.orderPanel_->hide();
+    if (window_.levelPricePanel_)
+        window_.levelPricePanel_->hide();
+}
+
+void MainOutsideHost::WriteLog(int kind, const QString& text) {
+    window_.WriteLog(kind, text);
+}
+
+void MainOutsideHost::ShowReturnMessage(int kind, const QString& text) {
+    window_.ShowReturnMessage(kind, text);
+}
+
+void MainOutsideHost::ShowEntrustHint(int kind, const QString& text) {
+    window_.ShowEntrustHint(kind, text);
+}
+
+void MainOutsideHost::SelectQuoteRow(const QString& code) {
+    window_.SelectQuoteRow(code);
+}
+
+void MainOutsideHost::SubscribeContract(const QString& code) {
+    if (window_.IsLinkUp(1))
+        window_.SubscribeQuotes(code, QuotePages::AskSingle);
+}
+
+bool MainOutsideHost::StayOnTopMarked() const {
+    const QAction* item = window_.menus_ ? window_.menus_->item(QStringLiteral("mniOnTop")) : nullptr;
+    return item && item->isChecked();
+}
+
+void MainOutsideHost::SetStayOnTopMark(bool marked) {
+    if (QAction* item = window_.menus_ ? window_.menus_->item(QStringLiteral("mniOnTop")) : nullptr)
+        item->setChecked(marked);
+}
+
+void MainOutsideHost::StayOnTopClick() {
+    if (window_.menus_)
+        window_.menus_->mniOnTopClick(nullptr);
+}
+
+bool MainOutsideHost::IsLinkUp(int link) const {
+    return window_.IsLinkUp(link);
+}
+
+void MainOutsideHost::SendPackedRequest(const TBizPacker& packer, int functionNo) {
+    if (TFuturesZ4Comm* trade = window_.TradeComm())
+        trade->SendPackedRequest(packer, functionNo);
+}
+
+std::optional<IOutsideHost::Answer> MainOutsideHost::SendPackedRequestWait(const TBizPacker& packer,
+                                                                          int functionNo) {
+    TFuturesZ4Comm* trade = window_.TradeComm();
+    if (trade == nullptr)
+        return std::nullopt;
+    auto answer = trade->SendPackedRequestWait(packer, functionNo);
+    return answer ? std::optional<Answer>(AnswerOf(std::move(*answer))) : std::nullopt;
+}
+
+std::optional<IOutsideHost::Answer>
+MainOutsideHost::ForwardConditionRequest(const void* data, int length, int functionNo) {
+    TFuturesZ4Comm* trade = window_.TradeComm();
+    if (trade == nullptr)
+        return std::nullopt;
+    auto answer = trade->ForwardConditionRequest(data, length, functionNo);
+    return answer ? std::optional<Answer>(AnswerOf(std::move(*answer))) : std::nullopt;
+}
+
+void MainOutsideHost::QueryFund() {
+    window_.QueryFund();
+}
+
+void MainOutsideHost::ShowContract(const QString& code) {
+    window_.SelectQuoteRow(code);
+}
+
+void MainOutsideHost::PluginMessage(int flag, const QString& text) {
+    if (flag == -1)
+        window_.ShowEntrustHint(-1, text);
+    else if (flag == 0)
+        window_.WriteLog(1, text);
+    else if (flag == 1)
+        window_.ShowEntrustHint(0, text);
+}
+
+void MainOutsideHost::RefreshTradePage() {
+    window_.tradePages_->RefreshCurrentPage();
+}
+
+void MainOutsideHost::SubscribeContracts(const QStringList& codes) {
+    if (!codes.isEmpty() && window_.IsLinkUp(1))
+        window_.SubscribeQuoteList(codes, QuotePages::AskSingle);
+}
+
+std::optional<IOutsideHost::Answer> MainOutsideHost::ForwardPluginRequest(const void* data,
+                                                                         int length,
+                                                                         int functionNo,
+                                                                         int flag, int marker) {
+    TFuturesZ4Comm* trade = window_.TradeComm();
+    if (trade == nullptr)
+        return std::nullopt;
+    auto answer = trade->ForwardOutsideRequest(data, length, functionNo, flag, marker);
+    return answer ? std::optional<Answer>(AnswerOf(std::move(*answer))) : std::nullopt;
+}
+
+void MainOutsideHost::SetEntrustCode(const QString& code, bool change) {
+    OrderPanel* panel = window_.orderPanel_;
+    if (panel == nullptr)
+        return;
+    panel->cbbEntrustCode->setEditText(code);
+    if (change)
+        panel->cbbEntrustCodeChange();
+}
+
+void MainOutsideHost::HideAutoCodePanel() {
+    if (auto* panel = window_.findChild<QWidget*>(QStringLiteral("pnlautocode")))
+        panel->hide();
+}
+
+void MainOutsideHost::QuickFillFromQuoteRow() {
+    if (window_.orderPanel_)
+        window_.orderPanel_->QuickFillFromQuoteRow();
+}
+
+void MainOutsideHost::ShowHoldProfits(const RealPLProfitList& profits) {
+    TradeQueryPages* pages = window_.tradePages_;
+    const int page = pages->currentIndex();
+    const char* name = page == TradeQueryPages::PageQueryHold ? "AdvGridQueryHold"
+                       : page == TradeQueryPages::PageEntrust && pages->ShowHoldsTicked()
+                           ? "AdvGridQueryHoldF"
+                           : nullptr;
+    if (auto* grid = name ? pages->findChild<StringGrid*>(QString::fromLatin1(name)) : nullptr)
+        RealPLGrids::UpdateHoldProfit(*grid, profits);
+}
+
+void MainOutsideHost::ShowFundLine(const QString& line) {
+    TradeQueryPages* pages = window_.tradePages_;
+    const int page = pages->currentIndex();
+    const bool fundHold = pages->FundHoldOption();
+    if ((!fundHold && page == TradeQueryPages::PageQueryFund) ||
+        (fundHold && page == TradeQueryPages::PageQueryHold)) {
+        if (auto* grid = pages->findChild<StringGrid*>(QStringLiteral("AdvGridQueryFund")))
+            RealPLGrids::UpdateFundGrid(*grid, line, pages->InvertedRiskRatio());
+    }
+    if (IAlarmManager* alarms = window_.AlarmManager())
+        alarms->CheckProfitAlarms(line);
+}
+
+void MainOutsideHost::CardAction(int action, const QString& card) {
+    window_.TradeCardAction(action, card);
+}

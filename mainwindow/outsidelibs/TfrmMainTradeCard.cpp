@@ -1,0 +1,154 @@
+#include <QStringList>
+#include <cstring>
+
+#include "ConditionClient.h"
+#include "ConditionServer.h"
+#include "FixedText.h"
+#include "GbkText.h"
+#include "MainOutsideHost.h"
+#include "MessageBoxService.h"
+#include "OrderInput.h"
+#include "OrderPanel.h"
+#include "PluginHostCodes.h"
+#include "TBatchOrder.h"
+#include "TfrmMain.h"
+#include "TradeCardManager.h"
+#include "TradeQueryPages.h"
+#include "uTranslation.h"
+#include "EntrustSender.h"
+#include "QueryInput.h"
+#include "TFuturesZ4Comm.h"
+#include "BizPacket.h"
+
+namespace {
+
+QStringList FieldsOf(const QString& card) {
+    return card.split(QLatin1Char('|'));
+}
+
+// An order of the card: code, side and price from the card; hedge "0", no trading code.
+OrderInput CardOrder(const QStringList& card, const QString& kp, long long lots) {
+    OrderInput record;
+    std::memset(&record, 0, sizeof record);
+    FixedText::write(record.contract_code, card.value(0).trimmed().left(7).toStdString());
+    FixedText::write(record.entrust_bs, card.value(3).trimmed().toStdString());
+    FixedText::write(record.futures_direction, kp.trimmed().toStdString());
+    FixedText::write(record.futu_entrust_price, card.value(6).trimmed().toStdString());
+    FixedText::write(record.entrust_amount, std::to_string(lots));
+    FixedText::write(record.hedge_type, "0");
+    return record;
+}
+
+} // namespace
+
+void TfrmMain::TradeCardAction(int action, const QString& card) {
+    switch (action) {
+    case 0:
+        FillOrderFromCard(card);
+        break;
+    case 1:
+        SendCardOrder(card);
+        break;
+    case 2:
+        CloseByCard(card);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmMain::FillOrderFromCard(const QString& card) {
+    const QStringList fields = FieldsOf(card);
+    const QString quoteText = TradeCardManager::CardText(card);
+    const QString page = outsideHost_ ? outsideHost_->CurrentTradePage() : QString();
+    ConditionClient* client = ConditionClientLibrary();
+    ConditionServer* server = ConditionServerLibrary();
+    ConditionLibrary* condition = client && client->IsBound()   ? static_cast<ConditionLibrary*>(client)
+                                  : server && server->IsBound() ? server
+                                                                : nullptr;
+    const bool conditionPage = page == QLatin1String("tsCondition") ||
+                               page == QLatin1String("tsLoseGet") ||
+                               page == QLatin1String("tsServerCondition");
+    if (condition && conditionPage) {
+        const QByteArray gbk = GbkText::fromQString(quoteText);
+        condition->Process(ConditionCode::QuoteText, gbk.constData());
+        return;
+    }
+    TBatchOrder* batch = BatchOrderLibrary();
+    if (batch && batch->IsBound() && page == QLatin1String("tsBatch")) {
+        const QByteArray gbk = GbkText::fromQString(quoteText);
+        batch->SendToPlugin(gbk.constData(), gbk.size(), PluginCommand::FillQuote, 0);
+        return;
+    }
+    if (GeneralEntrustLoaded()) {
+        SendQuoteTextToPlugin(quoteText + fields.value(4) + QLatin1Char(';') + fields.value(5) +
+                              QLatin1Char(';'));
+        return;
+    }
+    orderPanel_->FillFromCard(fields);
+}
+
+bool TfrmMain::SendCardOrder(const QString& card) {
+    const QStringList fields = FieldsOf(card);
+    const QString lots = fields.value(5).trimmed();
+    if (lots.isEmpty() || lots == QLatin1String("0"))
+        return false;
+    OrderInput record = CardOrder(fields, fields.value(4), 0);
+    FixedText::write(record.entrust_amount, lots.toStdString());
+    ShowReturnMessage(1, QString());
+    if (!IsLinkUp(0)) {
+        MessageBoxService::current().show(
+            this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
+            TransText(QStringLiteral("操作提示"), '0'), MessageButtons::Ok,
+                                          MessageIcon::Warning);
+        return false;
+    }
+    if (fields.value(1).trimmed() == QLatin1String("F3") &&
+        fields.value(4).trimmed() == QLatin1String("4"))
+        return orderPanel_->SendCloseTodayAndClose(record);
+    return SendEntrust(record, 0);
+}
+
+void TfrmMain::CloseByCard(const QString& card) {
+    const TradeCardManager::ClosePlan plan = TradeCardManager::PlanClose(card);
+    const QStringList fields = FieldsOf(card);
+    // Lots tied up in pending close orders are freed by cancelling those orders.
+    if (plan.cancelPending)
+        CancelPendingCloses(fields);
+    for (const TradeCardManager::CloseOrder& order : plan.orders)
+        SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
+}
+
+void TfrmMain::CancelPendingCloses(const QStringList& card) {
+    if (!tradeComm_)
+        return;
+    QueryInput input;
+    std::memset(&input, 0, sizeof input);
+    FillOrderHead(input.fundAccount, input.password, input.opStation);
+    FixedText::write(input.statusFilter, "027D");
+    FixedText::write(input.positionStr, "99999999");
+    const std::unique_ptr<TBizUnpacker> reader = tradeComm_->QueryEntrustsReply(input);
+    if (!reader) {
+        ShowEntrustHint(-1, EntrustSender::TimeStamp() + QStringLiteral("平仓挂单处理失败！"));
+        return;
+    }
+    const std::string code = card.value(0).trimmed().toStdString();
+    const std::string side = card.value(3).trimmed().toStdString();
+    const auto field = [&](const char* name) {
+        return QString::fromStdString(reader->GetField(name)->AsString()).trimmed().toStdString();
+    };
+    for (reader->First(); !reader->Eof(); reader->Next()) {
+        if (field("contract_code") != code || field("entrust_bs") != side ||
+            field("futures_direction") == "1")
+            continue;
+        // Sending the freed lots again at the card's price is the follow-up orders' part.
+        WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("撤单改价，即将进行撤单操作"));
+        OrderInput withdraw;
+        std::memset(&withdraw, 0, sizeof withdraw);
+        FillOrderHead(withdraw.fund_account, withdraw.password, withdraw.op_station);
+        withdraw.entrust_no = std::atoi(field("entrust_no").c_str());
+        FixedText::write(withdraw.contract_code, code);
+        FixedText::write(withdraw.futures_account, field("futures_account"));
+        tradeComm_->WithdrawEntrust(withdraw);
+    }
+}

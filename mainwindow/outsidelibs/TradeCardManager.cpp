@@ -1,0 +1,103 @@
+#include "TradeCardManager.h"
+
+#include <QStringList>
+
+#include "GbkText.h"
+#include "PanelResizeWatcher.h"
+#include "IOutsideHost.h"
+#include "PluginHostCodes.h"
+#include "uTranslation.h"
+
+namespace {
+
+constexpr int kEnglish = 1033;
+constexpr int kPositions = 1503;
+constexpr const char* kCardPage = "tsTradeCard";
+
+} // namespace
+
+TradeCardManager::TradeCardManager(IOutsideHost& host)
+    : ModuleLibrary(host, QStringLiteral("TradeCardManager"), QString::fromLatin1(FileName),
+                    QStringLiteral("TradeCard")) {}
+
+QString TradeCardManager::CardText(const QString& card) {
+    const QStringList f = card.split(QLatin1Char('|'));
+    const QChar semicolon(QLatin1Char(';'));
+    return f.value(0) + semicolon + f.value(3) + semicolon + f.value(6) + semicolon + f.value(6) +
+           semicolon + f.value(7) + semicolon + f.value(8) + semicolon;
+}
+
+TradeCardManager::ClosePlan TradeCardManager::PlanClose(const QString& card) {
+    const QStringList f = card.split(QLatin1Char('|'));
+    const auto lots = [&](int field) {
+        bool ok = false;
+        const long long value = f.value(field).trimmed().toLongLong(&ok);
+        return ok ? value : 0;
+    };
+    const long long today = lots(9);
+    const long long older = lots(10);
+    const long long total = lots(11);
+    ClosePlan plan;
+    if (total == 0)
+        return plan;
+    plan.cancelPending = today + older < total;
+    if (f.value(1).trimmed() != QLatin1String("F3")) {
+        if (today + older > 0)
+            plan.orders.push_back({QStringLiteral("2"), today + older, 1});
+        return plan;
+    }
+    if (today > 0)
+        plan.orders.push_back({QStringLiteral("4"), today, 0});
+    if (older > 0)
+        plan.orders.push_back({QStringLiteral("2"), older, 1});
+    return plan;
+}
+
+bool TradeCardManager::LoadPlugin() {
+    host().SetQuotePageVisible(QString::fromLatin1(kCardPage), false);
+    if (LType() == kEnglish)
+        return false;
+    const FailureTexts texts{QStringLiteral("加载交易卡组件失败,请检查安装程序是否完整!"),
+                             QStringLiteral("加载交易卡组件失败！")};
+    if (!Load(texts))
+        return false;
+    PrepareInitParam(false);
+    QWidget* panel = host().LibraryPanel(QStringLiteral("pnlTradeCard"));
+    LoadModule(panel);
+    PanelResizeWatcher::Watch(panel, [this] { SendToPlugin(nullptr, 0, PluginCommand::FitParent, 0); });
+    host().SetQuotePageVisible(QString::fromLatin1(kCardPage), true);
+    SetLoaded();
+    const QByteArray way = GbkText::fromQString(host().EntrustWay());
+    SendToPlugin(way.constData(), 0, PluginCommand::OrderChannel, 0);
+    SendToPlugin(host().ContractListVariable(), 0, PluginCommand::ListAddress, 0);
+    SendToPlugin(nullptr, 0, 1, 0);
+    return true;
+}
+
+void TradeCardManager::PluginCallback(void* data, std::intptr_t length, int code,
+                                      std::intptr_t flag) {
+    switch (code) {
+    case PluginService::SubscribeQuotes:
+        if (host().IsLinkUp(1))
+            host().SubscribeContracts(CodesUpToEmpty(ModuleText(data, length)));
+        break;
+    case 0:
+        if (data != nullptr)
+            host().CardAction(static_cast<int>(flag), ModuleText(data, length));
+        break;
+    case kPositions:
+        if (data != nullptr && length > 0) {
+            // A synchronous query's answer comes back to the card library too.
+            const auto answer = host().ForwardPluginRequest(data, static_cast<int>(length),
+                                                            kPositions, static_cast<int>(flag),
+                                                            Marker);
+            if (answer)
+                SendToPlugin(answer->body.data(),
+                             static_cast<std::intptr_t>(answer->body.size()), kPositions,
+                             answer->returnCode);
+        }
+        break;
+    default:
+        break;
+    }
+}

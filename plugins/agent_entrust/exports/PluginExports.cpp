@@ -1,0 +1,73 @@
+#include <climits>
+#include <cstring>
+
+#include "AgentLibrary.h"
+#include "FileVersionInfo.h"
+#include "PluginInterface.h"
+#include "TfrmCombinEntrust.h"
+#include "WindowMessages.h"
+
+VELONTRA_FILE_VERSION(VELONTRA_VERSION_TEXT);
+
+VELONTRA_PLUGIN_EXPORT bool RegSendCall(SendCallFunc callback, void* context) {
+    if (!callback) {
+        AgentLibrary::Instance().RegisterSendCall(nullptr);
+        return true;
+    }
+    AgentLibrary::Instance().RegisterSendCall(
+        [callback, context](const void* data, std::intptr_t length, int code, int flag) {
+            callback(context, const_cast<void*>(data), length, code, flag);
+        });
+    return true;
+}
+
+VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* moduleName,
+                                                   PluginUserInfo* userInfo,
+                                                   TDLLInitParam* initParam) {
+    AgentLibrary& library = AgentLibrary::Instance();
+    if (!moduleName || std::strcmp(moduleName, kModuleCombineEntrust) != 0 || library.Window())
+        return 0;
+    auto* window = new TfrmCombinEntrust();
+    try {
+        window->SetHostRecords(userInfo, initParam);
+        window->InitPlugin();
+        library.AttachWindow(window);
+        window->SetParentPanel(parent);
+        window->show();
+        return WindowMessages::handleOf(window);
+    } catch (const AgentSetupError& error) {
+        // The host sees no window; the folder that could not be made is named on its line.
+        library.DetachWindow();
+        window->ShowHostMessage(0, error.what());
+        window->FreePlugin();
+        delete window;
+        return 0;
+    } catch (...) {
+        library.DetachWindow();
+        window->FreePlugin();
+        delete window;
+        return 0;
+    }
+}
+
+VELONTRA_PLUGIN_EXPORT std::int32_t UnLoadDLLModule() {
+    try {
+        // Detached first: from here on the host's threads find no window to queue to.
+        if (TfrmCombinEntrust* window = AgentLibrary::Instance().DetachWindow()) {
+            window->FreePlugin();
+            delete window;
+        }
+    } catch (...) {
+        // Unloading never reports a failure.
+    }
+    return 0;
+}
+
+VELONTRA_PLUGIN_EXPORT bool DllModuleDeal(void* data, std::intptr_t length, std::int32_t code,
+                                          std::intptr_t flag) {
+    // A length the queues cannot hold is no payload of the host's.
+    if (length < 0 || length > INT_MAX)
+        return true;
+    return AgentLibrary::Instance().Deal(data, static_cast<int>(length), code,
+                                         static_cast<int>(flag));
+}

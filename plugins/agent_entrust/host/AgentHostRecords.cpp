@@ -1,0 +1,46 @@
+#include "AgentHostRecords.h"
+
+#include "FixedText.h"
+#include "PluginUserInfo.h"
+#include "TDLLInitParam.h"
+
+std::string AgentHostRecords::FundAccount() const {
+    return user_ ? FixedText::readTrimmed(user_->fundAccount) : std::string();
+}
+
+std::string AgentHostRecords::Password() const {
+    return user_ ? FixedText::readTrimmed(user_->password) : std::string();
+}
+
+std::string AgentHostRecords::Station() const {
+    return user_ ? FixedText::readTrimmed(user_->opStation) : std::string();
+}
+
+std::string AgentHostRecords::BranchNo() const {
+    return settings_ ? FixedText::readTrimmed(settings_->branch_no) : std::string();
+}
+
+std::string AgentHostRecords::CheckValue() const {
+    return settings_ ? FixedText::readTrimmed(settings_->check_field) : std::string();
+}
+
+std::int32_t AgentHostRecords::BillDate() const {
+    return settings_ ? settings_->BillDate : 0;
+}
+
+bool AgentHostRecords::ShowLevelPrice() const {
+    return settings_ && settings_->ShowLevelPrice != 0;
+}
+
+bool AgentHostRecords::ReverseButtonsEnabled() const {
+    return settings_ && settings_->Operator.ReversePositionEnabled != 0;
+}
+
+QStringList AgentHostRecords::ContractList() const {
+    return settings_ && settings_->ContractList ? *settings_->ContractList : QStringList();
+}
+
+void AgentHostRecords::SetWithdrawOnlyPrice(bool on) {
+    if (settings_)
+        settings_->Operator.WithdrawOnlyPrice = on ? 1 : 0;
+}

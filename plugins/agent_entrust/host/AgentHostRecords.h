@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStringList>
+#include <cstdint>
+#include <string>
+
+struct PluginUserInfo;
+struct TDLLInitParam;
+
+// The host's login record and settings block, kept by address (never copied) and read
+// whenever a value is needed. Texts are read bounded by their fields and trimmed.
+class AgentHostRecords {
+public:
+    void Attach(const PluginUserInfo* user, TDLLInitParam* settings) {
+        user_ = user;
+        settings_ = settings;
+    }
+    bool IsAttached() const { return user_ && settings_; }
+
+    std::string FundAccount() const;
+    std::string Password() const;
+    std::string Station() const;
+    std::string BranchNo() const;
+    std::string CheckValue() const;
+    std::int32_t BillDate() const;
+    bool ShowLevelPrice() const;
+    bool ReverseButtonsEnabled() const;
+    // The host's contract list, one margin-file line per contract.
+    QStringList ContractList() const;
+    // The one byte the plug-in writes into the host's settings block.
+    void SetWithdrawOnlyPrice(bool on);
+
+private:
+    const PluginUserInfo* user_ = nullptr;
+    TDLLInitParam* settings_ = nullptr;
+};

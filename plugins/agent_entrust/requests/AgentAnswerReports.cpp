@@ -1,0 +1,193 @@
+#include "AgentAnswerReports.h"
+
+#include <initializer_list>
+
+#include "AnswerText.h"
+#include "BizPacket.h"
+#include "uTranslation.h"
+
+namespace {
+
+struct Outcome {
+    int function;
+    const char* success;      // translated as a message; nullptr: no success text
+    const char* successField; // the answer's number that follows the success text
+    const char* failure;      // followed by the translated server error
+};
+
+// Success texts with placeholders are built in OutcomeText.
+constexpr Outcome kOutcomes[] = {
+    {404, "『查流水』成功！", nullptr, "『查流水』失败："},
+    {1002, "检查合约代码成功！", nullptr, "检查合约代码失败："},
+    {1003, "『检查委托价格』返回成功", nullptr, "『检查委托价格』失败："},
+    {1004, "委托指令已发出！委托号：", "entrust_no", "委托指令发送失败"},
+    {1005, "委托撤单指令已发出！", nullptr, "委托撤单失败："},
+    {1008, "『帐单确认』返回成功！", nullptr, "『帐单确认』失败："},
+    {1017, "获取代理小组信息成功！", nullptr, "获取代理小组信息失败:"},
+    {1018, "增加代理小组成功！", nullptr, "增加代理小组失败："},
+    {1019, "修改代理小组成功！", nullptr, "修改代理小组失败："},
+    {1020, "删除代理小组成功！", nullptr, "删除代理小组失败："},
+    {1022, "增加代理客户成功！", nullptr, "增加代理客户失败："},
+    {1023, "修改代理客户成功！", nullptr, "修改代理客户失败："},
+    {1024, "删除代理客户成功！", nullptr, "删除代理客户失败："},
+    {1026, "代理委托下单成功！委托批号：", "batch_no", "代理委托下单失败："},
+    {1027, "代理委托撤单返回成功！", nullptr, "代理委托撤单失败："},
+    {1058, nullptr, nullptr, ""},
+    {1061, nullptr, nullptr, "代理委托撤单改价失败："},
+    {1062, nullptr, nullptr, "[代理委托|撤单改价]下单失败："},
+    {1503, "『查持仓』返回成功！", nullptr, "『查持仓』失败："},
+    {1504, "『查委托』返回成功！", nullptr, "『查委托』失败："},
+    {1506, "『查成交』返回成功！", nullptr, "『查成交』失败："},
+    {1508, "『查资金』返回成功！", nullptr, "『查资金』失败："},
+    {1511, "『查代理委托』返回成功！", nullptr, "『查代理委托』失败："},
+    {1521, "『查帐单』返回成功！", nullptr, "『查询帐单』失败："},
+    {1524, "『查代理委托明细』返回成功！", nullptr, "『查代理委托明细』失败："},
+    {1540, "『查委托』返回成功！", nullptr, "『查委托』失败："},
+    {1541, "『查成交』返回成功！", nullptr, "『查成交』失败："},
+};
+
+std::string Message(const char* text) {
+    return TransText(std::string(text), '0');
+}
+
+// The translated format with each "%s" replaced by the next value.
+std::string Formatted(const char* format, std::initializer_list<std::string> values) {
+    const std::string text = Message(format);
+    std::string result;
+    auto value = values.begin();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "%s") == 0 && value != values.end()) {
+            result += *value++;
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+std::string SuccessText(const Outcome& outcome, TBizUnpacker& reader) {
+    const auto field = [&](const char* name) { return AnswerText::TrimmedField(reader, name); };
+    switch (outcome.function) {
+    case 1061: {
+        const std::string batch = field("batch_no");
+        const long long batchNo = reader.GetField(std::string_view("batch_no"))->AsInteger();
+        if (batchNo < 1)
+            return Formatted("代理委托撤单改价返回成功：共有%s笔可撤委托，撤销其中%s笔，发送新委托%"
+                             "s笔,详情请通过委托挂单或者委托查询页面查询",
+                             {field("total_count"), field("rowcount"), field("send_count")});
+        return Formatted("代理委托撤单改价返回成功：共有%s笔可撤委托，撤销其中%s笔，发送新委托%s笔"
+                         "，新委托批号:%s,详情请通过委托挂单或者委托查询页面查询",
+                         {field("total_count"), field("rowcount"), field("send_count"), batch});
+    }
+    case 1062:
+        return Formatted("[代理委托|撤单改价]下单成功！委托批号：%s 委托号：%s",
+                         {field("batch_no"), field("entrust_no")});
+    default:
+        if (!outcome.success)
+            return std::string();
+        return Message(outcome.success) +
+               (outcome.successField ? field(outcome.successField) : std::string());
+    }
+}
+
+} // namespace
+
+std::string AgentAnswerReports::OutcomeText(int functionNo, TBizUnpacker& reader, int returnCode) {
+    for (const Outcome& outcome : kOutcomes) {
+        if (outcome.function != functionNo)
+            continue;
+        if (returnCode == 0)
+            return SuccessText(outcome, reader);
+        return Message(outcome.failure) + AnswerText::ErrorText(reader).toStdString();
+    }
+    return std::string();
+}
+
+void AgentAnswerReports::ReportOutcome(int functionNo, TBizUnpacker& reader, int returnCode) {
+    const std::string text = OutcomeText(functionNo, reader, returnCode);
+    if (!text.empty())
+        ShowHostMessage(returnCode == 0 ? 1 : 0, text);
+}
+
+void AgentAnswerReports::OnMoneyFlow(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(404, reader, returnCode);
+}
+void AgentAnswerReports::OnCheckCode(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1002, reader, returnCode);
+}
+void AgentAnswerReports::OnCheckPrice(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1003, reader, returnCode);
+}
+void AgentAnswerReports::OnOrder(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1004, reader, returnCode);
+}
+void AgentAnswerReports::OnCancel(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1005, reader, returnCode);
+}
+void AgentAnswerReports::OnBillConfirm(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1008, reader, returnCode);
+}
+void AgentAnswerReports::OnGroupInfo(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1017, reader, returnCode);
+}
+void AgentAnswerReports::OnGroupAdd(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1018, reader, returnCode);
+}
+void AgentAnswerReports::OnGroupModify(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1019, reader, returnCode);
+}
+void AgentAnswerReports::OnGroupDelete(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1020, reader, returnCode);
+}
+void AgentAnswerReports::OnMemberAdd(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1022, reader, returnCode);
+}
+void AgentAnswerReports::OnMemberModify(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1023, reader, returnCode);
+}
+void AgentAnswerReports::OnMemberDelete(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1024, reader, returnCode);
+}
+void AgentAnswerReports::OnGroupOrder(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1026, reader, returnCode);
+}
+void AgentAnswerReports::OnBatchCancel(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1027, reader, returnCode);
+}
+void AgentAnswerReports::OnClientCheck(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1058, reader, returnCode);
+}
+void AgentAnswerReports::OnBatchReplace(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1061, reader, returnCode);
+}
+void AgentAnswerReports::OnReplaceOrder(TBizUnpacker& reader, int returnCode, int) {
+    ReportOutcome(1062, reader, returnCode);
+}
+void AgentAnswerReports::OnPositions(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1503, reader, returnCode);
+}
+void AgentAnswerReports::OnEntrusts(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1504, reader, returnCode);
+}
+void AgentAnswerReports::OnDeals(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1506, reader, returnCode);
+}
+void AgentAnswerReports::OnFunds(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1508, reader, returnCode);
+}
+void AgentAnswerReports::OnAgentEntrusts(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1511, reader, returnCode);
+}
+void AgentAnswerReports::OnBill(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1521, reader, returnCode);
+}
+void AgentAnswerReports::OnEntrustDetails(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1524, reader, returnCode);
+}
+void AgentAnswerReports::OnGroupEntrusts(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1540, reader, returnCode);
+}
+void AgentAnswerReports::OnGroupDeals(TBizUnpacker& reader, int returnCode) {
+    ReportOutcome(1541, reader, returnCode);
+}

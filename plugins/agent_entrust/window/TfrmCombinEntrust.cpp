@@ -1,0 +1,509 @@
+#include "TfrmCombinEntrust.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "AgentLibrary.h"
+#include "AnswerText.h"
+#include "AppPaths.h"
+#include "BizPacket.h"
+#include "ClockStamp.h"
+#include "GbkText.h"
+#include "PluginHostCodes.h"
+#include "PluginInterface.h"
+#include "PushRecords.h"
+#include "StringGrid.h"
+#include "TFrameLevelPrice.h"
+#include "WindowMessageEvent.h"
+#include "WindowMessages.h"
+#include "uRCTradeProc.h"
+#include "uTranslation.h"
+#include "uWorkThread.h"
+
+namespace {
+
+QString Message(const char* text) {
+    return TransText(QString::fromUtf8(text), '0');
+}
+
+// The password box's placeholder: while it shows this, the stored password is used.
+constexpr const char* kPasswordPlaceholder = "%*_*%lunkabore%*_*%";
+
+} // namespace
+
+TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
+    setObjectName(QStringLiteral("frmCombinEntrust"));
+    setWindowTitle(QStringLiteral("代理委托"));
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    setFont(font);
+    resize(945, 448);
+    BuildControls();
+    SetTradeLinkDown(false);
+    WindowMessages::setReceiver(this, [this](WindowMessageEvent& message) {
+        if (message.message() != MsgPluginShortcutLists)
+            return false;
+        AgentLibrary::Instance().SetShortcutLists(message.wParam(), message.lParam());
+        return true;
+    });
+}
+
+TfrmCombinEntrust::~TfrmCombinEntrust() {
+    // The workers hand over to this window: they go before it does.
+    threads_.reset();
+}
+
+void TfrmCombinEntrust::BuildControls() {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    pgczx = new QTabWidget(this);
+    pgczx->setObjectName(QStringLiteral("pgczx"));
+    const auto page = [&](QWidget*& widget, const char* name, const char* caption) {
+        widget = new QWidget(pgczx);
+        widget->setObjectName(QString::fromLatin1(name));
+        pgczx->addTab(widget, QString::fromUtf8(caption));
+    };
+    page(tsCheckID, "tsCheckID", "身份验证");
+    page(tsEntrust, "tsEntrust", "委托挂单F3");
+    page(tsQuery, "tsQuery", "数据查询F4");
+    page(tsPreEntrust, "tsPreEntrust", "预埋委托");
+    page(tsConfig, "tsConfig", "小组设置");
+    layout->addWidget(pgczx, 1);
+
+    // The identity page: the client being verified, the buttons and the log.
+    auto* identity = new QHBoxLayout(tsCheckID);
+    auto* checkBox = new QGroupBox(QStringLiteral("代理客户身份验证"), tsCheckID);
+    checkBox->setObjectName(QStringLiteral("grpCheckID"));
+    auto* checkLayout = new QVBoxLayout(checkBox);
+    const auto labelled = [&](QLineEdit*& edit, const char* name, const char* caption) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(QString::fromUtf8(caption), checkBox);
+        // The label is named after its edit: lblCheckID for edtCheckID.
+        label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name + 3));
+        row->addWidget(label);
+        edit = new QLineEdit(checkBox);
+        edit->setObjectName(QString::fromLatin1(name));
+        row->addWidget(edit);
+        checkLayout->addLayout(row);
+    };
+    labelled(edtCheckID, "edtCheckID", "客户编码：");
+    edtCheckID->setEnabled(false);
+    edtCheckID->setReadOnly(true);
+    labelled(edtCheckPass, "edtCheckPass", "交易密码：");
+    edtCheckPass->setEnabled(false);
+    edtCheckPass->setMaxLength(12);
+    edtCheckPass->setEchoMode(QLineEdit::Password);
+    edtCheckPass->setText(QString::fromLatin1(kPasswordPlaceholder));
+    auto* buttons = new QHBoxLayout;
+    const auto button = [&](QPushButton*& widget, const char* name, const char* caption) {
+        widget = new QPushButton(QString::fromUtf8(caption), checkBox);
+        widget->setObjectName(QString::fromLatin1(name));
+        widget->setEnabled(false);
+        buttons->addWidget(widget);
+    };
+    button(btnCheck, "btnCheck", "验证");
+    button(btnSkipCheck, "btnSkipCheck", "跳过验证");
+    button(btnGetInfoByManual, "btnGetInfoByManual", "手工获取代理信息");
+    btnGetInfoByManual->setEnabled(true);
+    btnGetInfoByManual->hide();
+    checkLayout->addLayout(buttons);
+    mmoLog = new QPlainTextEdit(checkBox);
+    mmoLog->setObjectName(QStringLiteral("mmoLog"));
+    mmoLog->setReadOnly(true);
+    checkLayout->addWidget(mmoLog, 1);
+    identity->addWidget(checkBox, 1);
+    grpCombineAllList = new QGroupBox(QStringLiteral("代理客户列表"), tsCheckID);
+    grpCombineAllList->setObjectName(QStringLiteral("grpCombineAllList"));
+    new QVBoxLayout(grpCombineAllList);
+    identity->addWidget(grpCombineAllList, 1);
+    connect(btnGetInfoByManual, &QPushButton::clicked, this, [this] { btnGetInfoByManualClick(); });
+
+    auto* entrust = new QVBoxLayout(tsEntrust);
+    chkShowEntrustDetail = new QCheckBox(QStringLiteral("显示委托明细"), tsEntrust);
+    chkShowEntrustDetail->setObjectName(QStringLiteral("chkShowEntrustDetail"));
+    entrust->addWidget(chkShowEntrustDetail);
+    entrust->addStretch(1);
+
+    auto* query = new QVBoxLayout(tsQuery);
+    pgcQuery = new QTabWidget(tsQuery);
+    pgcQuery->setObjectName(QStringLiteral("pgcQuery"));
+    const std::pair<const char*, const char*> queryPages[] = {{"tsQueryEntrust", "委托查询"},
+                                                              {"tsQueryBusin", "成交查询"},
+                                                              {"ts6", "资金/持仓查询"},
+                                                              {"ts7", "结算单查询"},
+                                                              {"tsQueryWater", "流水查询"}};
+    for (const auto& [name, caption] : queryPages) {
+        auto* sheet = new QWidget(pgcQuery);
+        sheet->setObjectName(QString::fromLatin1(name));
+        pgcQuery->addTab(sheet, QString::fromUtf8(caption));
+    }
+    query->addWidget(pgcQuery);
+
+    // The right-hand panel: the order panel and the five-level frame.
+    pnlCombine = new QWidget(this);
+    pnlCombine->setObjectName(QStringLiteral("pnlCombine"));
+    pnlCombine->setFixedWidth(CombinePanelWidth);
+    auto* combine = new QHBoxLayout(pnlCombine);
+    combine->setContentsMargins(0, 0, 0, 0);
+    pnlLevelPrice = new QWidget(pnlCombine);
+    pnlLevelPrice->setObjectName(QStringLiteral("pnlLevelPrice"));
+    auto* level = new QVBoxLayout(pnlLevelPrice);
+    level->setContentsMargins(0, 0, 0, 0);
+    FrameLevelPrice = new TFrameLevelPrice(pnlLevelPrice);
+    FrameLevelPrice->SetHost(this);
+    level->addWidget(FrameLevelPrice);
+    combine->addWidget(pnlLevelPrice, 1);
+    pnlEntrust = new QWidget(pnlCombine);
+    pnlEntrust->setObjectName(QStringLiteral("pnlEntrust"));
+    pnlEntrust->setFixedWidth(CombinePanelWidth - 8);
+    auto* entry = new QVBoxLayout(pnlEntrust);
+    chkShowLevelPrice = new QCheckBox(QStringLiteral("行情盘口"), pnlEntrust);
+    chkShowLevelPrice->setObjectName(QStringLiteral("chkShowLevelPrice"));
+    entry->addWidget(chkShowLevelPrice);
+    entry->addStretch(1);
+    combine->addWidget(pnlEntrust, 0, Qt::AlignRight);
+    layout->addWidget(pnlCombine);
+    connect(chkShowLevelPrice, &QCheckBox::clicked, this, [this] { chkShowLevelPriceClick(); });
+
+    tmrSys = new QTimer(this);
+    tmrSys->setObjectName(QStringLiteral("tmrSys"));
+    tmrSys->setInterval(GroupInfoTimeoutMs);
+    tmrSys->setSingleShot(true);
+    connect(tmrSys, &QTimer::timeout, this, [this] { tmrSysTimer(); });
+    tmrCheck = new QTimer(this);
+    tmrCheck->setObjectName(QStringLiteral("tmrCheck"));
+    tmrCheck->setInterval(50);
+    tmrSystem = new QTimer(this);
+    tmrSystem->setObjectName(QStringLiteral("tmrSystem"));
+    tmrSystem->setInterval(200);
+}
+
+void TfrmCombinEntrust::SetHostRecords(const PluginUserInfo* user, TDLLInitParam* settings) {
+    records_.Attach(user, settings);
+}
+
+QString TfrmCombinEntrust::AccountFolder() const {
+    return QDir(AppPaths::programFolder()).filePath(QString::fromStdString(records_.FundAccount()));
+}
+
+void TfrmCombinEntrust::MakeFolder(const QString& path) const {
+    if (!QDir().mkpath(path))
+        throw AgentSetupError(QDir::toNativeSeparators(path).toStdString());
+}
+
+void TfrmCombinEntrust::InitPlugin() {
+    threads_ = std::make_unique<TRCThreadManager>(*this, *this, *this);
+    threads_->StartWorkers();
+
+    // Until the clients are verified the identity page is the only one.
+    for (QWidget* hidden : {tsEntrust, tsQuery, tsConfig})
+        pgczx->setTabVisible(pgczx->indexOf(hidden), false);
+    pgczx->setCurrentWidget(tsCheckID);
+    pnlCombine->hide();
+
+    const QString style = QDir(AccountFolder()).filePath(QStringLiteral("style"));
+    MakeFolder(style);
+    MakeFolder(QDir(style).filePath(QStringLiteral("link")));
+
+    tmrSystem->start();
+
+    FrameLevelPrice->ResetCells();
+    if (records_.ShowLevelPrice()) {
+        chkShowLevelPrice->setChecked(true);
+        chkShowLevelPriceClick();
+    }
+}
+
+void TfrmCombinEntrust::FreePlugin() {
+    if (freed_)
+        return;
+    freed_ = true;
+    RestorePushSubscriptions();
+    tmrSystem->stop();
+    tmrSys->stop();
+    tmrCheck->stop();
+    threads_.reset();
+    model_ = AgentModel();
+}
+
+void TfrmCombinEntrust::SetParentPanel(QWidget* parent) {
+    setParent(parent, Qt::Widget | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    move(0, 0);
+    FitToParent();
+}
+
+void TfrmCombinEntrust::FitToParent() {
+    if (QWidget* parent = parentWidget())
+        resize(parent->width(), parent->height());
+}
+
+void TfrmCombinEntrust::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    TransForm(this, QStringLiteral("c_sorbane"));
+    QueryGroupInfo();
+}
+
+void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int code,
+                                    std::intptr_t flag) {
+    (void)length;
+    switch (code) {
+    case PluginCommand::FitParent:
+        FitToParent();
+        break;
+    case PluginCommand::ShowLevelRow:
+        LoadLevelPriceRow(data, flag);
+        break;
+    case PluginCommand::MoveOrderPanel:
+        DockEntryPanel(static_cast<QWidget* const*>(data), flag);
+        break;
+    default:
+        // The quote fill (-2004), the settings reload (-2003) and the page refresh
+        // (-2002) belong to the order entry, settings and monitor of the window.
+        break;
+    }
+}
+
+bool TfrmCombinEntrust::EntryPanelInOwnPlace() const {
+    return pnlEntrust->parentWidget() == pnlCombine;
+}
+
+void TfrmCombinEntrust::DockEntryPanel(QWidget* const* miniWindow, std::intptr_t flag) {
+    if (flag == 0) {
+        QWidget* mini = miniWindow ? *miniWindow : nullptr;
+        if (!mini)
+            return;
+        pnlEntrust->setParent(mini);
+        // At the top of the mini window, above whatever the host keeps there.
+        if (!mini->layout())
+            new QVBoxLayout(mini);
+        if (auto* box = qobject_cast<QBoxLayout*>(mini->layout()))
+            box->insertWidget(0, pnlEntrust);
+        else
+            mini->layout()->addWidget(pnlEntrust);
+        pnlEntrust->show();
+        return;
+    }
+    if (EntryPanelInOwnPlace())
+        return;
+    pnlEntrust->setParent(pnlCombine);
+    static_cast<QHBoxLayout*>(pnlCombine->layout())->addWidget(pnlEntrust, 0, Qt::AlignRight);
+    pnlEntrust->show();
+}
+
+void TfrmCombinEntrust::LoadLevelPriceRow(const void* gridVariable, std::intptr_t row) {
+    // The host passes the address of its variable that holds the clicked grid.
+    const auto* variable = static_cast<StringGrid* const*>(gridVariable);
+    const StringGrid* grid = variable ? *variable : nullptr;
+    if (!grid || row < 0 || row >= grid->rowCount())
+        return;
+    FrameLevelPrice->LoadFromGridRow(*grid, static_cast<int>(row), TFrameLevelPrice::RowCode::Take);
+}
+
+void TfrmCombinEntrust::chkShowLevelPriceClick() {
+    const bool ticked = chkShowLevelPrice->isChecked();
+    pnlCombine->setFixedWidth(ticked ? CombinePanelWideWidth : CombinePanelWidth);
+    AgentLibrary::Instance().Send(nullptr, 0, PluginService::LevelPriceBox, ticked ? 1 : 0);
+}
+
+void TfrmCombinEntrust::LevelPriceCellClicked(TFrameLevelPrice&, int) {
+    // The agent window takes prices from the frame by double click (order entry).
+}
+
+AgentRequestSource TfrmCombinEntrust::RequestSource() const {
+    AgentRequestSource source;
+    source.station = records_.Station();
+    source.agentAccount = records_.FundAccount();
+    source.agentPassword = records_.Password();
+    source.checkValue = records_.CheckValue();
+    source.branchNo = records_.BranchNo();
+    source.channel = AgentLibrary::Instance().Channel();
+    source.agentNumber = model_.AgentNumber();
+    source.languageId = LType();
+    return source;
+}
+
+void TfrmCombinEntrust::SendRequest(
+    int functionNo, int flag,
+    const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack) {
+    const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
+    pack(*packer, RequestSource());
+    AgentLibrary::Instance().Send(
+        packer->GetBuffer(), static_cast<std::intptr_t>(packer->GetLength()), functionNo, flag);
+}
+
+void TfrmCombinEntrust::SendText(int code, const std::string& text, std::intptr_t flag) const {
+    std::string gbk = GbkText::fromUtf8(text);
+    const auto length = static_cast<std::intptr_t>(gbk.size());
+    gbk.push_back('\0'); // the host may read it as a C text
+    AgentLibrary::Instance().Send(gbk.data(), length, code, flag);
+}
+
+void TfrmCombinEntrust::AddLogLine(const QString& text) {
+    mmoLog->appendPlainText(ClockStamp::Text() + text);
+}
+
+void TfrmCombinEntrust::HostLog(const std::string& text, int flag) {
+    SendText(PluginService::PluginMessage, ClockStamp::Text().toStdString() + text, flag);
+}
+
+void TfrmCombinEntrust::ShowHostMessage(int level, const std::string& text) {
+    if (level == 0)
+        SendText(PluginService::MessageLineError, text, 1);
+    else if (level == 1)
+        SendText(PluginService::MessageLineSuccess, text, 1);
+}
+
+void TfrmCombinEntrust::RestorePushSubscriptions() {
+    for (const std::string& account : model_.VerifiedAccounts()) {
+        bool ok = false;
+        const qlonglong number = QString::fromStdString(account).trimmed().toLongLong(&ok);
+        AgentLibrary::Instance().Send(nullptr, 0, PluginService::Resubscribe, ok ? number : 0);
+    }
+}
+
+void TfrmCombinEntrust::QueryGroupInfo() {
+    AddLogLine(Message("正在获取代理小组信息,请稍候..."));
+    SendRequest(1017, 1, [](TBizPacker& packer, const AgentRequestSource& source) {
+        TPreParePack::PackGroupInfo(packer, source);
+    });
+    tmrSys->start();
+}
+
+void TfrmCombinEntrust::tmrSysTimer() {
+    tmrSys->stop();
+    AddLogLine(Message("获取代理小组信息超时！请尝试点击手工获取代理信息按钮重新获取！"));
+    btnGetInfoByManual->show();
+}
+
+void TfrmCombinEntrust::btnGetInfoByManualClick() {
+    btnGetInfoByManual->hide();
+    AddLogLine(Message("正在手工获取代理小组信息,请稍候..."));
+    SendRequest(1017, 1, [](TBizPacker& packer, const AgentRequestSource& source) {
+        TPreParePack::PackGroupInfo(packer, source);
+    });
+    tmrSys->start();
+}
+
+void TfrmCombinEntrust::OnGroupInfo(TBizUnpacker& reader, int returnCode) {
+    tmrSys->stop();
+    btnSkipCheck->setEnabled(true);
+    btnCheck->setEnabled(true);
+    if (returnCode != 0) {
+        AddLogLine(Message("获取代理小组信息失败:") + AnswerText::ErrorText(reader));
+        btnSkipCheck->setEnabled(false);
+        btnCheck->setEnabled(false);
+        return;
+    }
+    if (reader.GetRecordCount() <= 0)
+        return;
+    model_.LoadGroupRows(reader, records_.FundAccount(), records_.Password());
+    AddLogLine(Message("获取代理小组信息成功！"));
+    AddLogLine(Message("开始验证代理客户密码..."));
+    tmrCheck->start();
+}
+
+void TfrmCombinEntrust::FollowQuotePrice(const void*, std::size_t) {
+    // The entry price follows quotes once the order entry is on the panel.
+}
+
+bool TfrmCombinEntrust::LevelPriceShown() const {
+    return chkShowLevelPrice->isChecked();
+}
+
+void TfrmCombinEntrust::ShowQuote(const THqData& quote) {
+    FrameLevelPrice->ShowQuote(&quote);
+}
+
+void TfrmCombinEntrust::ShowCombinationQuote(const TArbitHqData& quote) {
+    FrameLevelPrice->ShowCombinationQuote(&quote);
+}
+
+void TfrmCombinEntrust::OnPendingStatusPush(const TEntrustBackData&) {
+    // No operation waits for an order status until the follow-up list holds one.
+}
+
+void TfrmCombinEntrust::OnPendingFillPush(const TTradeBackData&) {
+    // No operation waits for a fill until the follow-up list holds one.
+}
+
+IAgentReturnTarget::Page TfrmCombinEntrust::ActivePage() const {
+    QWidget* current = pgczx->currentWidget();
+    if (current == tsEntrust)
+        return Page::Entrust;
+    if (current == tsQuery)
+        return Page::Query;
+    if (current == tsPreEntrust)
+        return Page::PreEntrust;
+    if (current == tsConfig)
+        return Page::Groups;
+    return Page::Identity;
+}
+
+bool TfrmCombinEntrust::EntrustDetailShown() const {
+    return chkShowEntrustDetail->isChecked();
+}
+
+int TfrmCombinEntrust::QuerySubPage() const {
+    return pgcQuery->currentIndex();
+}
+
+void TfrmCombinEntrust::UpdateEntrustRow(Grid, std::int32_t, const std::string&, char,
+                                         std::int32_t) {
+    // The entrust grids come with the window's grid object; until then no row shows.
+}
+
+void TfrmCombinEntrust::RequestQueryRefresh() {
+    // The query page's refresh thread comes with the agent queries.
+}
+
+void TfrmCombinEntrust::PlayStatusSound(char status) {
+    // The status character travels in place of the data pointer.
+    AgentLibrary::Instance().Send(
+        reinterpret_cast<void*>(static_cast<std::intptr_t>(static_cast<unsigned char>(status))), 1,
+        PluginService::EventSound, 0);
+}
+
+std::string TfrmCombinEntrust::FormatPriceByStep(const std::string& contractCode, double step,
+                                                 double value) const {
+    int decimals = 3;
+    if (step != 0) {
+        // The decimals "0.###" shows of the step.
+        const QString text = QString::number(std::round(step * 1000) / 1000, 'f', 3);
+        QString fraction = text.section(QLatin1Char('.'), 1);
+        while (fraction.endsWith(QLatin1Char('0')))
+            fraction.chop(1);
+        decimals = static_cast<int>(fraction.size());
+    } else {
+        const QString code = QString::fromStdString(contractCode).toUpper();
+        for (const QString& line : records_.ContractList()) {
+            if (!line.toUpper().contains(code))
+                continue;
+            bool ok = false;
+            const int listed = line.section(QLatin1Char(','), 9, 9).trimmed().toInt(&ok);
+            // A decimals field that is no sane number keeps the default.
+            decimals = ok && listed >= 0 && listed <= 8 ? listed : 3;
+            break;
+        }
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "AgentAnswerReports.h"
+#include "AgentHostRecords.h"
+#include "AgentModel.h"
+#include "AgentRequestSource.h"
+#include "IAgentQuoteTarget.h"
+#include "IAgentReturnTarget.h"
+#include "ILevelPriceFrameHost.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class TBizPacker;
+class TFrameLevelPrice;
+class TRCThreadManager;
+struct PluginUserInfo;
+struct TDLLInitParam;
+
+// The set-up of the agent window failed; the text is the folder it could not create.
+class AgentSetupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The agent entrust window "代理委托": the plug-in's one window, created by LoadDLLModule
+// inside the host's panel. It owns the workers, the agent model and the window's pages;
+// the answer handlers, the quote and return hand-overs and the host commands end here.
+class TfrmCombinEntrust : public QWidget,
+                          public AgentAnswerReports,
+                          public IAgentQuoteTarget,
+                          public IAgentReturnTarget,
+                          public ILevelPriceFrameHost {
+    Q_OBJECT
+public:
+    // The create handler: the window's controls, the English layout, the link flag clear.
+    explicit TfrmCombinEntrust(QWidget* owner = nullptr);
+    ~TfrmCombinEntrust() override;
+
+    void SetHostRecords(const PluginUserInfo* user, TDLLInitParam* settings);
+    // Lists, workers, folders, frame and timers. Raises AgentSetupError with the path of
+    // a folder it cannot create.
+    void InitPlugin();
+    // Push subscriptions restored, workers stopped, model freed. Once.
+    void FreePlugin();
+    // A borderless child of the host's panel at (0, 0) with the panel's size.
+    void SetParentPanel(QWidget* parent);
+    void FitToParent();
+
+    // The host's commands that act on the window (UI thread).
+    void HostCommand(const void* data, std::intptr_t length, int code, std::intptr_t flag);
+
+    // Null before InitPlugin and after FreePlugin.
+    TRCThreadManager* Threads() const { return threads_.get(); }
+    // Any thread: the host reports the trade link down (true) or up.
+    void SetTradeLinkDown(bool down) { tradeLinkDown_.store(down); }
+    bool TradeLinkDown() const { return tradeLinkDown_.load(); }
+
+    // The account folder: the program folder and the trimmed fund account.
+    QString AccountFolder() const;
+    const AgentModel& Model() const { return model_; }
+    AgentModel& Model() { return model_; }
+    // What every request takes from the host's records, the library and the model.
+    AgentRequestSource RequestSource() const;
+    // Packs a request and hands it to the host under its function number; flag 1
+    // asynchronous, 0 synchronous. A value the packer refuses raises before anything
+    // is sent.
+    void SendRequest(int functionNo, int flag,
+                     const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack);
+
+    // Messages: the identity page's log box, the host's order log and message line.
+    void AddLogLine(const QString& text);
+    void HostLog(const std::string& text, int flag) override;
+    void ShowHostMessage(int level, const std::string& text) override;
+    // Host service -2008 for every verified account: the host renews its return pushes.
+    void RestorePushSubscriptions();
+
+    // The group information request (function 1017) and its time-out.
+    void QueryGroupInfo();
+    void OnGroupInfo(TBizUnpacker& reader, int returnCode) override;
+
+    // IAgentQuoteTarget
+    void FollowQuotePrice(const void* data, std::size_t length) override;
+    bool LevelPriceShown() const override;
+    void ShowQuote(const THqData& quote) override;
+    void ShowCombinationQuote(const TArbitHqData& quote) override;
+
+    // IAgentReturnTarget
+    void OnPendingStatusPush(const TEntrustBackData& record) override;
+    void OnPendingFillPush(const TTradeBackData& record) override;
+    Page ActivePage() const override;
+    bool EntrustDetailShown() const override;
+    int QuerySubPage() const override;
+    void UpdateEntrustRow(Grid grid, std::int32_t entrustNo, const std::string& filledLots,
+                          char status, std::int32_t fundAccount) override;
+    void RequestQueryRefresh() override;
+    void PlayStatusSound(char status) override;
+    std::string FormatPriceByStep(const std::string& contractCode, double step,
+                                  double value) const override;
+
+    // ILevelPriceFrameHost
+    void LevelPriceCellClicked(TFrameLevelPrice& frame, int row) override;
+
+    // The order panel in its own place (not docked into the host's mini window).
+    bool EntryPanelInOwnPlace() const;
+
+    // Pages and controls, named as the window names them.
+    QTabWidget* pgczx = nullptr;
+    QWidget* tsCheckID = nullptr;
+    QWidget* tsEntrust = nullptr;
+    QWidget* tsQuery = nullptr;
+    QWidget* tsPreEntrust = nullptr;
+    QWidget* tsConfig = nullptr;
+    QTabWidget* pgcQuery = nullptr;
+    QLineEdit* edtCheckID = nullptr;
+    QLineEdit* edtCheckPass = nullptr;
+    QPushButton* btnCheck = nullptr;
+    QPushButton* btnSkipCheck = nullptr;
+    QPushButton* btnGetInfoByManual = nullptr;
+    QPlainTextEdit* mmoLog = nullptr;
+    QGroupBox* grpCombineAllList = nullptr;
+    QCheckBox* chkShowEntrustDetail = nullptr;
+    QWidget* pnlCombine = nullptr;
+    QWidget* pnlEntrust = nullptr;
+    QWidget* pnlLevelPrice = nullptr;
+    QCheckBox* chkShowLevelPrice = nullptr;
+    TFrameLevelPrice* FrameLevelPrice = nullptr;
+    QTimer* tmrSys = nullptr;
+    QTimer* tmrCheck = nullptr;
+    QTimer* tmrSystem = nullptr;
+
+    // The window's width of the right-hand panel, narrow and with the level frame.
+    static constexpr int CombinePanelWidth = 190;
+    static constexpr int CombinePanelWideWidth = 353;
+    static constexpr int GroupInfoTimeoutMs = 5000;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void tmrSysTimer();
+    void btnGetInfoByManualClick();
+    void chkShowLevelPriceClick();
+    void DockEntryPanel(QWidget* const* miniWindow, std::intptr_t flag);
+    void LoadLevelPriceRow(const void* gridVariable, std::intptr_t row);
+    void MakeFolder(const QString& path) const;
+    // The host's callback with a text in the GBK code page.
+    void SendText(int code, const std::string& text, std::intptr_t flag) const;
+
+    AgentHostRecords records_;
+    AgentModel model_;
+    std::unique_ptr<TRCThreadManager> threads_;
+    std::atomic<bool> tradeLinkDown_{false};
+    bool shownOnce_ = false;
+    bool freed_ = false;
+};

@@ -1,0 +1,71 @@
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "MainMenus.h"
+#include "PeerLoginFixture.h"
+
+namespace {
+
+// The demo agent opens 代理委托 from the menu: the program loads the agent plug-in into
+// its panel, and the plug-in's group request goes through the program's trade link to
+// the peer and its answer back into the agent window.
+class AgentEntrustWithPeer : public PeerLoginTest {
+protected:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_sorbane.so"),
+                                inProgram(QStringLiteral("c_sorbane.so"))));
+    }
+    std::vector<TestPeer::Request> Requests(int functionNo) const {
+        std::vector<TestPeer::Request> found;
+        for (const TestPeer::Request& request : peer->Received())
+            if (request.functionNo == functionNo && !request.pushLink)
+                found.push_back(request);
+        return found;
+    }
+};
+
+TEST_F(AgentEntrustWithPeer, TheDemoAgentOpensItsWindowInThePanelAndItsGroupsComeFromThePeer) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")));
+    window.resize(1280, 860);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QAction* item = window.Menus()->item(QStringLiteral("mniNCombineTrade"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(window.AgentModeOn());
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    // Inside the trade panel, filling it.
+    QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlTrade"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isAncestorOf(form));
+
+    auto* log = form->findChild<QPlainTextEdit*>(QStringLiteral("mmoLog"));
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(runUntil([&] {
+        return log->toPlainText().contains(QStringLiteral("获取代理小组信息成功！"));
+    })) << log->toPlainText().toStdString()
+        << window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"))->text().toStdString();
+    EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("开始验证代理客户密码...")));
+
+    // The plug-in's request, as the program's link carried it: the agent's own account.
+    const std::vector<TestPeer::Request> groupInfo = Requests(1017);
+    ASSERT_EQ(groupInfo.size(), 1u);
+    EXPECT_EQ(groupInfo[0].fields.at("fund_account"), "80008");
+    EXPECT_EQ(groupInfo[0].fields.at("branch_no"), "0");
+
+    // Leaving agent mode unloads the window.
+    window.MenuCommand(QStringLiteral("NNormalEntrust"));
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust")), nullptr);
+    EXPECT_FALSE(window.AgentModeOn());
+}
+
+} // namespace

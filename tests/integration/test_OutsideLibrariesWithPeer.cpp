@@ -1,0 +1,260 @@
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "AppPaths.h"
+#include "ConditionServer.h"
+#include "IniFile.h"
+#include "LoginDialogAdapter.h"
+#include "LoginSite.h"
+#include "LoginSiteList.h"
+#include "MessageBoxService.h"
+#include "OrderPanel.h"
+#include "PeerData.h"
+#include "PeerLoginFixture.h"
+#include "QuotePages.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "StoredSecret.h"
+#include "StringGrid.h"
+#include "TBatchOrder.h"
+#include "TPasswordEdit.h"
+#include "TRealPL.h"
+#include "TestPeer.h"
+#include "TfrmLogin.h"
+#include "TfrmMain.h"
+#include "TradeCardManager.h"
+#include "TradeQueryPages.h"
+
+// The outside libraries in the running program: the stand-ins in the program folder bind
+// after the demo account's login, and their orders and pushes travel through the test
+// peer.
+namespace {
+
+using namespace std::chrono_literals;
+
+class OutsideLibrariesWithPeer : public PeerLoginTest {
+protected:
+    void Install(const char* name) {
+        ASSERT_TRUE(QFile::copy(
+            QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath(QString::fromLatin1(name)),
+            inProgram(QString::fromLatin1(name))));
+    }
+
+    // The margin settings are in: the exchange pages show their contracts.
+    static bool MarginsArrived(TfrmMain& window) {
+        return runUntil([&] {
+            const StringGrid& grid = window.Quotes()->Grid(1);
+            for (int row = 1; row < grid.rowCount(); ++row)
+                if (grid.cell(grid.columnByName(QStringLiteral("Code")), row).trimmed() ==
+                    QLatin1String("SR2501"))
+                    return true;
+            return false;
+        });
+    }
+
+    static bool TabVisible(TfrmMain& window, const char* page) {
+        TradeQueryPages* pages = window.TradePages();
+        for (int index = 0; index < pages->count(); ++index)
+            if (pages->widget(index)->objectName() == QLatin1String(page))
+                return pages->isTabVisible(index);
+        return false;
+    }
+};
+
+const TestPeer::Request* LastRequest(const std::vector<TestPeer::Request>& received,
+                                     int functionNo) {
+    const TestPeer::Request* found = nullptr;
+    for (const TestPeer::Request& request : received)
+        if (request.functionNo == functionNo)
+            found = &request;
+    return found;
+}
+
+QString TableCell(QWidget& window, const char* table, int row, int column) {
+    const auto* grid = window.findChild<QTableWidget*>(QString::fromLatin1(table));
+    const QTableWidgetItem* item =
+        grid && row < grid->rowCount() ? grid->item(row, column) : nullptr;
+    return item ? item->text() : QString();
+}
+
+QString StatusOf(QWidget& form, int row) {
+    const auto* grid = form.findChild<QTableWidget*>(QStringLiteral("grdConditions"));
+    const QTableWidgetItem* item = grid && row < grid->rowCount() ? grid->item(row, 8) : nullptr;
+    return item ? item->text() : QString();
+}
+
+TEST_F(OutsideLibrariesWithPeer, ServerConditionOrderIsPlacedAndItsPushesShow) {
+    Install(ConditionServer::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ConditionServer* server = window.ConditionServerLibrary();
+    ASSERT_NE(server, nullptr);
+    ASSERT_TRUE(server->IsBound());
+    EXPECT_TRUE(TabVisible(window, "tsServerCondition"));
+    EXPECT_TRUE(TabVisible(window, "tsLoseGet"));
+    EXPECT_FALSE(TabVisible(window, "tsCondition"));
+    EXPECT_FALSE(TabVisible(window, "tsBatch"));
+    // Setup done listed the account's conditions.
+    ASSERT_TRUE(peer->WaitForRequests(1092, 1, 5s));
+
+    window.TradePages()->setCurrentWidget(
+        window.TradePages()->findChild<QWidget*>(QStringLiteral("tsServerCondition")));
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmServerCondition"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3050));
+    for (auto [name, text] : {std::pair{"edtCode", "m2501"}, std::pair{"edtTriggerPrice", "3000"},
+                              std::pair{"edtPrice", "3001"}, std::pair{"edtAmount", "2"}})
+        QTest::keyClicks(form->findChild<QLineEdit*>(QString::fromLatin1(name)),
+                         QString::fromLatin1(text));
+    form->findChild<QComboBox*>(QStringLiteral("cbbCondition"))->setCurrentIndex(1); // <=
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSubmit")), Qt::LeftButton);
+
+    const auto placed = [&] {
+        for (const TestPeer::Request& request : peer->Received())
+            if (request.functionNo == 1090)
+                return request;
+        return TestPeer::Request{};
+    }();
+    ASSERT_EQ(placed.functionNo, 1090);
+    EXPECT_EQ(placed.marker, -999999);
+    EXPECT_EQ(placed.fields.at("condition_type"), "2");
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblState"))->text(),
+              QStringLiteral("条件单已提交，编号：1"));
+    EXPECT_EQ(StatusOf(*form, 0), QStringLiteral("已提交"));
+
+    // The market reaches the trigger: the peer places the order and pushes the state.
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 2995));
+    ASSERT_TRUE(runUntil([&] { return StatusOf(*form, 0).startsWith(QStringLiteral("已触发")); }));
+    const auto orders = peer->Orders().Entrusts("80001");
+    ASSERT_FALSE(orders.empty());
+    EXPECT_EQ(StatusOf(*form, 0),
+              QStringLiteral("已触发，委托号：%1").arg(orders.back().entrustNo));
+}
+
+TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
+    Install(TBatchOrder::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    TBatchOrder* batch = window.BatchOrderLibrary();
+    ASSERT_TRUE(batch && batch->IsBound());
+    EXPECT_TRUE(TabVisible(window, "tsBatch"));
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageBatch);
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmBatchOrder"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(runUntil([&] { return window.Modes().batchWantsQuotes; }));
+    for (auto [name, text] : {std::pair{"edtCode", "m2501"}, std::pair{"edtPrice", "3001"},
+                              std::pair{"edtAmount", "1"}})
+        QTest::keyClicks(form->findChild<QLineEdit*>(QString::fromLatin1(name)),
+                         QString::fromLatin1(text));
+    ASSERT_TRUE(MarginsArrived(window));
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
+    EXPECT_EQ(TableCell(*form, "grdBatch", 0, 1), QStringLiteral("F2"))
+        << "the margin row names the exchange";
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSendAll")), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] {
+        return TableCell(*form, "grdBatch", 0, 7).startsWith(QStringLiteral("已委托"));
+    })) << TableCell(*form, "grdBatch", 0, 7).toStdString();
+    const auto received = peer->Received();
+    const TestPeer::Request* order = LastRequest(received, 1004);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->marker, TBatchOrder::Marker);
+    EXPECT_EQ(order->fields.at("contract_code"), "m2501");
+    EXPECT_EQ(order->fields.at("futu_entrust_price"), "3001");
+    int entrustNo = 0;
+    for (const auto& entrust : peer->Orders().Entrusts("80001"))
+        if (entrust.code == "m2501" && entrust.price == 3001 && entrust.lots == 1)
+            entrustNo = entrust.entrustNo;
+    EXPECT_EQ(TableCell(*form, "grdBatch", 0, 7),
+              QStringLiteral("已委托，委托号：%1").arg(entrustNo));
+    EXPECT_EQ(form->findChild<QTableWidget*>(QStringLiteral("grdBatch"))->rowCount(), 1);
+}
+
+TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
+    Install(TRealPL::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    TRealPL* realPL = window.RealPLLibrary();
+    ASSERT_TRUE(realPL && realPL->IsBound());
+    QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
+    ASSERT_TRUE(panel && panel->isVisibleTo(&window));
+    // After the margins the library asks for the positions with its marker.
+    ASSERT_TRUE(runUntil([&] {
+        for (const TestPeer::Request& request : peer->Received())
+            if (request.functionNo == 1503 && request.marker == TRealPL::Marker)
+                return true;
+        return false;
+    }));
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
+    auto* grid = window.TradePages()->findChild<StringGrid*>(QStringLiteral("AdvGridQueryHold"));
+    ASSERT_NE(grid, nullptr);
+    const auto profitOfM2501 = [&] {
+        const int code = grid->columnByName(QStringLiteral("ContractCode"));
+        const int profit = grid->columnByName(QStringLiteral("HoldProfit"));
+        for (int row = 1; row < grid->rowCount(); ++row)
+            if (grid->cell(code, row).trimmed() == QLatin1String("m2501"))
+                return grid->cell(profit, row);
+        return QString();
+    };
+    ASSERT_TRUE(runUntil([&] { return !profitOfM2501().isEmpty(); }));
+    // Long 2 lots at 3050, 10 a lot.
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    ASSERT_TRUE(runUntil([&] { return profitOfM2501() == QLatin1String("1,000.00"); }))
+        << profitOfM2501().toStdString();
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3040));
+    ASSERT_TRUE(runUntil([&] { return profitOfM2501() == QLatin1String("-200.00"); }))
+        << profitOfM2501().toStdString();
+}
+
+TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
+    Install(TradeCardManager::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    TradeCardManager* card = window.TradeCardLibrary();
+    ASSERT_TRUE(card && card->IsBound());
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(MarginsArrived(window));
+    window.AddToTradeCard(QStringLiteral("m2501"));
+    ASSERT_TRUE(
+        runUntil([&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
+    auto* lots = form->findChild<QLineEdit*>(QStringLiteral("edtAmount"));
+    auto* price = form->findChild<QLineEdit*>(QStringLiteral("edtPrice"));
+    lots->clear();
+    QTest::keyClicks(lots, QStringLiteral("3"));
+    price->clear();
+    QTest::keyClicks(price, QStringLiteral("3002"));
+    const std::size_t before = peer->Orders().Entrusts("80001").size();
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSend")), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }));
+    const auto order = peer->Orders().Entrusts("80001").back();
+    EXPECT_EQ(order.code, "m2501");
+    EXPECT_EQ(order.bs, "1");
+    EXPECT_EQ(order.kp, "1");
+    EXPECT_EQ(order.lots, 3);
+    EXPECT_DOUBLE_EQ(order.price, 3002);
+    const auto received = peer->Received();
+    EXPECT_TRUE(LastRequest(received, 1004)->markerText.empty()) << "the main window's own order";
+
+    // Filling the panel from the card: the built-in order panel takes its fields.
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnFill")), Qt::LeftButton);
+    OrderPanel* panel = window.EntrustPanel();
+    EXPECT_EQ(panel->cbbEntrustCode->currentText(), QStringLiteral("m2501"));
+    EXPECT_EQ(panel->edtEntrustAmount->text(), QStringLiteral("3"));
+    EXPECT_EQ(panel->edtEntrustPrice->text(), QStringLiteral("3002"));
+}
+
+} // namespace
