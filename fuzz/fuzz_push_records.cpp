@@ -57,6 +57,7 @@ public:
     void QuoteRowClicked(StringGrid&, int, const QString&) override {}
     void PriceLinkFromQuote(const QuotePriceLink&) override {}
     void PriceLinkFromArbit(const ArbitPriceLink&) override {}
+    void QuoteMenuCommand(const QString&, int) override {}
 
 private:
     QString folder_;

@@ -10,9 +10,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BizPacket.h"
 #include "FakeCommHost.h"
+#include "IBankAnswerHost.h"
 #include "FuzzQt.h"
 #include "IOrderAnswerTarget.h"
 #include "IQueryAnswerHost.h"
@@ -23,11 +25,6 @@
 #include "TradeGridColumnMaps.h"
 
 namespace {
-
-// Every function the dispatcher has a handler for, in the seeds' numbering.
-constexpr int kFunctions[] = {200,  201,  1002, 1003, 1004, 1005, 1016, 1056,   1057,
-                              1060, 1500, 1510, 1528, 1532, 1535, 1059, 719022, 404,
-                              418,  1503, 1504, 1505, 1506, 1507, 1508, 1521,   1533};
 
 // The trade grids, made on first use with the columns of their answer.
 class Grids final : public ITradeGridHost {
@@ -62,13 +59,17 @@ private:
     std::map<std::string, std::unique_ptr<StringGrid>> grids_;
 };
 
-class Window final : public FakeCommHost, public IQueryAnswerHost, public IOrderAnswerTarget {
+class Window final : public FakeCommHost,
+                     public IQueryAnswerHost,
+                     public IOrderAnswerTarget,
+                     public IBankAnswerHost {
 public:
     Window(unsigned state, Grids& grids, TRCCommnGrid& commGrid, const QString& folder)
         : state_(state), grids_(grids), commGrid_(commGrid), folder_(folder) {}
 
     IQueryAnswerHost* QueryAnswerHost() override { return this; }
     IOrderAnswerTarget* OrderAnswerTarget() override { return this; }
+    IBankAnswerHost* BankAnswerHost() override { return this; }
 
     // IQueryAnswerHost
     PageState TradePageState() const override {
@@ -127,6 +128,28 @@ public:
     void QueryContractInfo(const QString&) override {}
     void PlayEventSound(char) override {}
 
+    // IBankAnswerHost: the booking window is there and showing when the state says so.
+    void clearTransferBanks() override { bill_ = 0; }
+    void AddTransferBank(const QString& line) override { bill_ += line.size(); }
+    void AddBookingBank(const QString& line) override { bill_ += line.size(); }
+    bool bookingWindowExists() const override { return state_ & 16; }
+    bool bookingWindowShowing() const override { return state_ & 32; }
+    void addBookingBankRecord(int list, const QString& bankNo, const QString& bankName,
+                              const QString& account) override {
+        bill_ += list + bankNo.size() + bankName.size() + account.size();
+    }
+    void fillBookingGrid(TBizUnpacker& reader) override {
+        if (StringGrid* grid = grids_.Grid("booking", 1525))
+            commGrid_.FillFromAnswer(grid, reader, 1525);
+    }
+    void postBookingResult(int code) override { bill_ += static_cast<std::size_t>(code & 0xff); }
+    void fillTransferRequests(TBizUnpacker& reader) override {
+        if (StringGrid* grid = grids_.Grid("transfers", 1012))
+            commGrid_.FillFromAnswer(grid, reader, 1012);
+    }
+    void RequeryFund() override {}
+    void QueryBankTransfers() override {}
+
 private:
     unsigned state_;
     Grids& grids_;
@@ -146,9 +169,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Grids grids;
     static TRCCommnGrid commGrid(grids);
+    static const std::vector<int> functions = TProcessRecvData::HandledFunctions();
     if (size < 2)
         return 0;
-    const int functionNo = kFunctions[data[0] % std::size(kFunctions)];
+    const int functionNo = functions[data[0] % functions.size()];
     // The second byte: the return code in its low bits (0 answered, -1 and 1 the
     // kit's own, others refused), the page state in all of it.
     const int returnCode = static_cast<int>(static_cast<std::int8_t>(data[1])) % 4;
