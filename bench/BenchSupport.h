@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QFile>
-
 #include <benchmark/benchmark.h>
 
 // Resident memory of the process in MiB.

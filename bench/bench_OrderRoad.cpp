@@ -1,4 +1,3 @@
-#include <QCoreApplication>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include "BizPacket.h"

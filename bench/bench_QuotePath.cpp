@@ -1,5 +1,3 @@
-#include <QApplication>
-#include <QHeaderView>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QHeaderView>
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"

@@ -2,12 +2,6 @@
 // push link, whose receive events queue them to the real quote worker, which hands each
 // record to the quote pages on the UI thread; the run ends when the own-list page shows
 // the newest quote of every contract. Beside it, the bare copying of the same records.
-#include <QApplication>
-#include <QFile>
-#include <QHeaderView>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,6 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"

@@ -6,15 +6,6 @@
 // resident memory over the run. The baseline is the same window logged in with no
 // quotes coming. The storm lasts --storm_seconds (60 by default; 600 for the long run),
 // the baseline as long but at most 20 seconds.
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QSplitter>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -29,6 +20,15 @@
 #include <thread>
 #include <vector>
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include "AppPaths.h"

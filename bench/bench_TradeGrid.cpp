@@ -1,8 +1,8 @@
-#include <QApplication>
-#include <QLabel>
 #include <memory>
 #include <vector>
 
+#include <QApplication>
+#include <QLabel>
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"

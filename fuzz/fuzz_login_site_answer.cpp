@@ -3,9 +3,6 @@
 // gate, and the '#' fields stored into the main window and Client.ini.
 // Input: one byte that places the end of the first read, then the bytes the
 // site sends before it closes.
-#include <QApplication>
-#include <QDir>
-#include <QLineEdit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +12,10 @@
 #include <string_view>
 
 #include <sys/socket.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
 
 #include "FuzzLoginHost.h"
 #include "FuzzQt.h"

@@ -3,16 +3,17 @@
 // window's modes, copied through a worker queue, and applied to the quote cache,
 // the quote pages' grids and the entrust grid with its hint texts.
 // Input: one byte choosing the push type, one byte of routing modes, the body.
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTabWidget>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
 
 #include "FuzzQt.h"
 #include "IReceiveHost.h"

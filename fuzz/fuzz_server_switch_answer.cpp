@@ -2,13 +2,14 @@
 // thread: gathered until complete, decompressed into the switch's smaller
 // buffer, gated, and the servers it names moved into the main window.
 // Input: the bytes the site sends before it closes.
-#include <QCoreApplication>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include <QCoreApplication>
 
 #include "FuzzQt.h"
 #include "IReconnectHost.h"

@@ -14,8 +14,8 @@
 
 #include "BizPacket.h"
 #include "FakeCommHost.h"
-#include "IBankAnswerHost.h"
 #include "FuzzQt.h"
+#include "IBankAnswerHost.h"
 #include "IOrderAnswerTarget.h"
 #include "IQueryAnswerHost.h"
 #include "ITradeGridHost.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include <QStringList>
 
 #include "TROperator.h"
 #include "TradingCodeEntry.h"

@@ -1,8 +1,9 @@
 #include "PeerAgentBook.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 #include <QString>
-#include <algorithm>
 
 #include "Cl_crypt32.h"
 

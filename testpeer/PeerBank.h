@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QString>
 
 #include "PeerOrderBook.h"
 

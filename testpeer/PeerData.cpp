@@ -1,9 +1,10 @@
 #include "PeerData.h"
 
+#include <utility>
+
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
-#include <utility>
 
 namespace {
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QString>
 
 // Reads a peer data file: one record a line, fields separated by '|', blank lines and
 // lines starting with '#' skipped. False when the file cannot be read or `onRecord`

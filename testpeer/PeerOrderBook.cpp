@@ -1,11 +1,12 @@
 #include "PeerOrderBook.h"
 
-#include <QTime>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <set>
+
+#include <QTime>
 
 namespace {
 
@@ -263,8 +264,15 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     if (!contract) {
         return Reply::refusal("-301", "合约代码不存在");
     }
-    const std::optional<double> price = Number(PeerField(f, "futu_entrust_price"));
+    std::optional<double> price = Number(PeerField(f, "futu_entrust_price"));
     const std::optional<double> lots = Number(PeerField(f, "entrust_amount"));
+    if (price && *price == 0) {
+        // A price of 0 is a market order: it rests at the best opposite price.
+        std::lock_guard lock(bookLock_);
+        const std::optional<PeerMarket::Tick> tick = market_.Quote(contract->code);
+        if (tick)
+            price = PeerField(f, "entrust_bs") == "1" ? tick->asks[0].price : tick->bids[0].price;
+    }
     if (!price || !lots || *lots < 1 || std::floor(*lots) != *lots) {
         return Reply::refusal("-302", "委托数量错误");
     }
@@ -358,9 +366,13 @@ Reply PeerOrderBook::WithdrawAll(const std::string& account) {
     return reply;
 }
 
-PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust) {
+void PeerOrderBook::SetFillLimit(const std::string& code, long long lots) {
+    std::lock_guard lock(bookLock_);
+    fillLimits_[code] = lots;
+}
+
+PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust, long long lots) {
     const PeerContract& contract = *FindContract(entrust.code);
-    const long long lots = entrust.lots - entrust.filled;
     Position& position = positions_[{entrust.fundAccount, entrust.code}];
     const bool buy = entrust.bs == "1";
     const double hand = Number(contract.lotsPerHand).value_or(1);
@@ -385,9 +397,13 @@ PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust) {
         held -= lots;
         today = entrust.kp == "4" ? today - lots : std::min(today, held);
     }
-    entrust.filled = entrust.lots;
-    entrust.frozenMargin = 0;
-    entrust.status = '8';
+    entrust.filled += lots;
+    const bool complete = entrust.filled >= entrust.lots;
+    entrust.frozenMargin = complete ? 0
+                                    : entrust.frozenMargin *
+                                          static_cast<double>(entrust.lots - entrust.filled) /
+                                          static_cast<double>(entrust.lots - entrust.filled + lots);
+    entrust.status = complete ? '8' : '7';
     ReturnEvent event{entrust, true, "D" + std::to_string(nextDealNo_++), entrust.price, lots};
     records_.deals.push_back({entrust.fundAccount, event.dealNo, std::to_string(entrust.entrustNo),
                               QTime::currentTime().toString(QStringLiteral("HHmmss")).toStdString(),
@@ -408,7 +424,12 @@ std::vector<PeerOrderBook::ReturnEvent> PeerOrderBook::Match() {
                                                : tick->last >= entrust.price - 1e-9;
         if (crossed) {
             // The status return first, then the fill, as a counter reports them.
-            ReturnEvent fill = Fill(entrust);
+            const long long open = entrust.lots - entrust.filled;
+            const auto limit = fillLimits_.find(entrust.code);
+            const long long lots =
+                limit != fillLimits_.end() && limit->second > 0 ? std::min(open, limit->second)
+                                                                : open;
+            ReturnEvent fill = Fill(entrust, lots);
             events.push_back(StatusOf(fill.entrust));
             events.push_back(std::move(fill));
         }

@@ -85,6 +85,9 @@ public:
     void SeedMarket(std::uint32_t seed);
     std::vector<ReturnEvent> StepMarket();
     std::vector<ReturnEvent> SetMarketPrice(const std::string& code, double price);
+    // At most this many lots of an order of the contract fill per crossing, so that an
+    // order can stand partly filled ("7"); 0 fills an order at once.
+    void SetFillLimit(const std::string& code, long long lots);
     std::optional<PeerMarket::Tick> Quote(const std::string& code) const;
     std::optional<PeerMarket::ArbitTick> ArbitQuote(const std::string& code);
     std::vector<std::string> MarketCodes() const;
@@ -109,7 +112,7 @@ private:
     // With bookLock_ held.
     ReturnEvent Cancel(Entrust& entrust);
     std::vector<ReturnEvent> Match();
-    ReturnEvent Fill(Entrust& entrust);
+    ReturnEvent Fill(Entrust& entrust, long long lots);
     double MarginOf(const PeerContract& contract, double price, long long lots) const;
     // The order's row in the records, and its contract's positions and its money.
     void Record(const Entrust& entrust);
@@ -126,6 +129,7 @@ private:
     std::vector<Entrust> entrusts_;
     std::map<std::pair<std::string, std::string>, Position> positions_;
     std::map<std::string, Money> money_;
+    std::map<std::string, long long> fillLimits_;
     int nextEntrustNo_ = 1001;
     int nextDealNo_ = 7001;
 };

@@ -30,9 +30,10 @@ constexpr int kTagSubscriptionBody = 54;
 constexpr std::size_t kKeptRequests = 4096;
 
 // Refusal reasons of the handshake (any non-zero value refuses).
-constexpr std::uint32_t kRefuseLoginName = 1;
-constexpr std::uint32_t kRefuseSafeLevel = 2;
-constexpr std::uint32_t kRefusePassword = 3;
+// The kit's own reasons, so that the client hears why it was refused.
+constexpr std::uint32_t kRefuseLoginName = Z4_REFUSE_LOGIN;
+constexpr std::uint32_t kRefuseSafeLevel = Z4_REFUSE_SAFE_LEVEL;
+constexpr std::uint32_t kRefusePassword = Z4_REFUSE_PASSWORD;
 
 using Rows = std::vector<std::vector<std::string>>;
 

@@ -1,11 +1,12 @@
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
 
 #include "LoginSite.h"
 #include "PeerData.h"

@@ -1,7 +1,8 @@
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <vector>
 
 #include "AnswerText.h"
 #include "BizPacket.h"
@@ -177,6 +178,10 @@ void TProcessRecvData::FundAnswer(const Answer& answer) {
         answer.reader.First();
         host->FundAnswerArrived(answer.reader);
     }
+    // As received: the transfer page and the plug-ins read the operator's copy.
+    answer.reader.First();
+    answer.host.SetOperatorText(OperatorField::FetchBalance,
+                                AnswerText::Field(answer.reader, "fetch_balance"));
     Succeeded(answer, "『查资金』返回成功！");
     FillGrid(answer, 1508);
     if (host) {

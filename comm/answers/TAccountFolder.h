@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <optional>
+
+#include <QString>
 
 // The account folder is the program folder plus the trimmed fund account, a value
 // the server sends: it must name one folder inside the program folder.

@@ -1,9 +1,10 @@
 #include "TBailInfoFile.h"
 
-#include <QDir>
-#include <QSaveFile>
 #include <cmath>
 #include <cstdio>
+
+#include <QDir>
+#include <QSaveFile>
 
 #include "AnswerText.h"
 #include "BizPacket.h"

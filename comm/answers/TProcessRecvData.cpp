@@ -5,7 +5,6 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
-#include "WindowMessageIds.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "ICommHost.h"
@@ -14,6 +13,7 @@
 #include "TBusinessToolKit.h"
 #include "TCfmmcKit.h"
 #include "TPreParePack.h"
+#include "WindowMessageIds.h"
 
 namespace {
 

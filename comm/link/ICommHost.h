@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDate>
-#include <QString>
 #include <cstdint>
 #include <string>
+
+#include <QDate>
+#include <QString>
 
 #include "OperatorField.h"
 #include "PluginUserInfo.h"

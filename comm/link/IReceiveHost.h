@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <string>
+
+#include <QString>
 
 #include "QueueKind.h"
 #include "ReceiveModes.h"

@@ -12,6 +12,13 @@
 #include "TFuturesZ4Comm.h"
 #include "Z4Ptr.h"
 
+namespace {
+
+constexpr int kQuoteSnapshots = 620200;
+constexpr int kArbitQuoteSnapshots = 620201;
+
+} // namespace
+
 bool TCallback::IsTradeLink(IConnectionInterface* connection) {
     TFuturesZ4Comm* trade = host_.TradeLinkObject();
     return trade && trade->GetTradeLink().get() == connection;
@@ -120,6 +127,18 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
         }
         default:
             break;
+        }
+        // Snapshot rows go the way of pushed quotes, in their order on the link: through
+        // the answer worker an older snapshot could land after a newer push.
+        if (receiver &&
+            (facts.functionNo == kQuoteSnapshots || facts.functionNo == kArbitQuoteSnapshots)) {
+            if (facts.returnCode == 0) {
+                PushRouter router(*receiver, modes, facts.returnCode);
+                PushDecoder::Decode(facts.functionNo == kQuoteSnapshots ? PushDecoder::kQuote
+                                                                        : PushDecoder::kArbitQuote,
+                                    body, static_cast<std::size_t>(bodyLength), router);
+            }
+            return;
         }
         if (receiver && route.entrustPlugin) {
             if (route.wholeMessageToPlugin)

@@ -9,7 +9,6 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
-#include "WindowMessageIds.h"
 #include "ContractQuoteRecord.h"
 #include "EsbTags.h"
 #include "FixedText.h"
@@ -18,6 +17,7 @@
 #include "TCallback.h"
 #include "TPreParePack.h"
 #include "TProcessRecvData.h"
+#include "WindowMessageIds.h"
 
 namespace {
 

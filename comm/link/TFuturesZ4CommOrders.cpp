@@ -40,7 +40,7 @@ bool TFuturesZ4Comm::CheckContractSync(const OrderInput& input) {
         [&](TBizPacker& p) { TPreParePack::PackCheckContract(p, host_, copy); },
         Z4_SEND_WAIT_ANSWER);
     const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
-    if (!answer) {
+    if (!answer || ShowRefusal(*answer)) {
         return false;
     }
     Dispatch(1002, *answer);

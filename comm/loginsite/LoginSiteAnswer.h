@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <QString>
+#include <QStringList>
 
 #include "CodecKeys.h"
 

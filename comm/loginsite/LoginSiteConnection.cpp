@@ -1,11 +1,12 @@
 #include "LoginSiteConnection.h"
 
-#include <QSocketNotifier>
 #include <cerrno>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QSocketNotifier>
 
 #include "LoginSiteExchange.h"
 #include "LoginSiteProtocol.h"

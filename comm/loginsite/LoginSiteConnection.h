@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <QObject>
+#include <QString>
 
 class QSocketNotifier;
 

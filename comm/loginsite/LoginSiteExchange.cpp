@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -11,7 +12,6 @@
 
 #include "LoginSiteAnswerReader.h"
 #include "LoginSiteProtocol.h"
-#include <netdb.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ProxyTunnelClient.h"
 
-#include <QFile>
-
 #include <dlfcn.h>
+
+#include <QFile>
 
 #include "AppPaths.h"
 #include "TarnixProxy.h"

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include <memory>
-#include <vector>
 
 class QTcpSocket;
 

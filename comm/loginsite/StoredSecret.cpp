@@ -1,9 +1,5 @@
 #include "StoredSecret.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -12,6 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 

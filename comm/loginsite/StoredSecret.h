@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <optional>
+
+#include <QString>
 
 // Secrets kept in settings files (the proxy password): encrypted and
 // authenticated with a per-user key that only the user can read, and written

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 // The servers and settings a login site answers with, read from its
 // '#'-separated fields. Values the answer leaves alone are empty optionals.

@@ -1,5 +1,6 @@
 #include "PushDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -8,16 +9,9 @@
 
 namespace {
 
-// Copies a row's raw value into a fixed record; false for a missing or short value.
 template <typename Record>
 bool FillRecord(TBizUnpacker& reader, const char* fieldName, Record& record) {
-    if (!reader.FieldExists(fieldName))
-        return false;
-    const std::string_view raw = PushDecoder::RawBytes(reader.GetField(fieldName)->GetValue());
-    if (raw.size() < sizeof(Record))
-        return false;
-    std::memcpy(&record, raw.data(), sizeof(Record));
-    return true;
+    return PushDecoder::CopyRaw(reader, fieldName, &record, sizeof(Record));
 }
 
 void DecodeRow(int pushType, TBizUnpacker& reader, IPushSink& sink) {
@@ -82,6 +76,18 @@ void DecodeRow(int pushType, TBizUnpacker& reader, IPushSink& sink) {
 }
 
 } // namespace
+
+// A server that sends shorter records still has its rows delivered.
+bool PushDecoder::CopyRaw(TBizUnpacker& reader, const char* fieldName, void* record,
+                          std::size_t size) {
+    if (!reader.FieldExists(fieldName))
+        return false;
+    const std::string_view raw = RawBytes(reader.GetField(fieldName)->GetValue());
+    std::memset(record, 0, size);
+    if (!raw.empty())
+        std::memcpy(record, raw.data(), std::min(raw.size(), size));
+    return true;
+}
 
 std::string_view PushDecoder::RawBytes(const BizValue& value) {
     if (const BizBytes* bytes = value.bytes())

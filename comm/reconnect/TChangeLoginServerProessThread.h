@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include <QString>
 
 #include "TRequestProessThread.h"
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int32_t kLongestSleepMs = 10;
+constexpr std::int64_t kLongestSleepMs = 10;
 
 } // namespace
 
@@ -28,10 +28,17 @@ void RefreshThreadBase::TriggerRefresh() {
     wake();
 }
 
-std::int32_t RefreshThreadBase::Remaining() const {
-    const auto elapsed = static_cast<std::int32_t>(ClockService::current().tickCount() -
-                                                   lastRefresh_.load(std::memory_order_acquire));
-    return static_cast<std::int32_t>(intervalMs_) - elapsed + 1;
+std::int64_t RefreshThreadBase::Remaining() const {
+    if (!refreshed_.load(std::memory_order_acquire)) {
+        return 0;
+    }
+    const std::uint64_t now = ClockService::current().monotonicMs();
+    const std::uint64_t last = lastRefresh_.load(std::memory_order_acquire);
+    const std::uint64_t elapsed = now >= last ? now - last : 0;
+    if (elapsed > intervalMs_) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(intervalMs_ - elapsed) + 1;
 }
 
 void RefreshThreadBase::RunDue() {
@@ -40,7 +47,8 @@ void RefreshThreadBase::RunDue() {
     }
     Refresh();
     wanted_.store(false, std::memory_order_release);
-    lastRefresh_.store(ClockService::current().tickCount(), std::memory_order_release);
+    lastRefresh_.store(ClockService::current().monotonicMs(), std::memory_order_release);
+    refreshed_.store(true, std::memory_order_release);
 }
 
 bool RefreshThreadBase::hasWork() {
@@ -49,7 +57,7 @@ bool RefreshThreadBase::hasWork() {
 
 void RefreshThreadBase::processNext() {
     // Waiting out the rest of the interval here keeps the UI thread free of retries.
-    for (std::int32_t remaining = Remaining(); remaining > 0 && !isStopRequested();
+    for (std::int64_t remaining = Remaining(); remaining > 0 && !isStopRequested();
          remaining = Remaining()) {
         std::this_thread::sleep_for(
             std::chrono::milliseconds(std::min(remaining, kLongestSleepMs)));

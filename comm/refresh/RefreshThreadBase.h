@@ -31,10 +31,13 @@ protected:
 private:
     bool hasWork() override;
     void processNext() override;
-    std::int32_t Remaining() const;
+    std::int64_t Remaining() const;
 
     IRefreshHost& host_;
     const std::uint32_t intervalMs_;
     std::atomic<bool> wanted_{false};
-    std::atomic<std::uint32_t> lastRefresh_{0};
+    // On the monotonic clock, so that no uptime makes the first refresh wait;
+    // none yet means the first wish is due at once.
+    std::atomic<bool> refreshed_{false};
+    std::atomic<std::uint64_t> lastRefresh_{0};
 };

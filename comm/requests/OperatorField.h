@@ -31,6 +31,7 @@ enum class OperatorField {
     CompanyId,
     KeyId,
     CfmmcPasswd,
+    FetchBalance,
     BkLowerLimitOut,
     CertKeyPassword,
 };

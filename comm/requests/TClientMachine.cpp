@@ -1,13 +1,14 @@
 #include "TClientMachine.h"
 
-#include <QCoreApplication>
-#include <QSysInfo>
 #include <mutex>
 
+#include <pwd.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QSysInfo>
+
 #include "TToolKit.h"
-#include <pwd.h>
 
 namespace {
 

@@ -19,14 +19,14 @@ std::string OneChar(char c) {
 
 } // namespace
 
-std::int32_t TPreParePack::TextToInt(const std::string& text) {
+std::int64_t TPreParePack::TextToInt(const std::string& text) {
     const std::string trimmed = FixedText::trim(text);
     const char* begin = trimmed.data();
     const char* end = begin + trimmed.size();
     if (begin != end && *begin == '+') {
         ++begin;
     }
-    std::int32_t value = 0;
+    std::int64_t value = 0;
     const auto [stop, error] = std::from_chars(begin, end, value);
     if (begin == end || error != std::errc() || stop != end) {
         return 0;
@@ -40,7 +40,7 @@ TPreParePack::HeadInput TPreParePack::HeadOf(const PluginUserInfo& info) {
 }
 
 RequestFieldList TPreParePack::Head(const ICommHost& host, int functionId, const HeadInput& input,
-                                    std::int32_t branchNo) {
+                                    std::int64_t branchNo) {
     return {
         F::S("identity_type", 1, ""),
         F::S("op_entrust_way", 1, host.OrderChannelCode()),

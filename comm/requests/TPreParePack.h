@@ -147,9 +147,9 @@ public:
     static void PackQueryBankAccounts(TBizPacker& packer, const ICommHost& host,
                                       const PluginUserInfo& info);
 
-    // An I field filled from a text: its 32-bit value, 0 when it is no number or
-    // lies outside the range.
-    static std::int32_t TextToInt(const std::string& text);
+    // An I field filled from a text: its 64-bit value (fund accounts run to 18
+    // digits), 0 when it is no number or lies outside the range.
+    static std::int64_t TextToInt(const std::string& text);
     // An F field filled from a text: its value, 0 when it is no number.
     static double TextToFloat(const std::string& text);
 
@@ -163,7 +163,7 @@ private:
         std::string password;
     };
     static RequestFieldList Head(const ICommHost& host, int functionId, const HeadInput& input,
-                                 std::int32_t branchNo = 0);
+                                 std::int64_t branchNo = 0);
     static HeadInput HeadOf(const PluginUserInfo& info);
     static HeadInput HeadOf(const OrderInput& record);
     template <typename Record> static HeadInput HeadOf(const Record& record) {

@@ -67,7 +67,7 @@ void TPreParePack::PackCheckEntrustPrice(TBizPacker& packer, const ICommHost& ho
 
 void TPreParePack::PackPlaceEntrust(TBizPacker& packer, const ICommHost& host,
                                     const OrderInput& input) {
-    const std::int32_t branchNo = TextToInt(host.OperatorText(OperatorField::BranchNo));
+    const std::int64_t branchNo = TextToInt(host.OperatorText(OperatorField::BranchNo));
     PackRequestFields(packer, Head(host, 1004, HeadOf(input), branchNo) +
                                   RequestFieldList{
                                       F::S("futures_account", 12, Text(input.futures_account)),

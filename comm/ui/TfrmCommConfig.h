@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QDialog>
-#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <QDialog>
+#include <QStringList>
 
 #include "TfrmSetConfig.h"
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include <QDialog>
+#include <QString>
 
 class QLineEdit;
 class QPushButton;

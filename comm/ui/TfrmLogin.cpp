@@ -1,5 +1,7 @@
 #include "TfrmLogin.h"
 
+#include <cstring>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,11 +16,11 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
-#include <cstring>
 
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "FormKeys.h"
 #include "GbkText.h"
 #include "ILoginHost.h"
 #include "IniFile.h"
@@ -104,6 +106,7 @@ void TfrmLogin::buildForm() {
     layout->addWidget(edtFundAccount_, 2, 1, 1, 2);
 
     auto* lblPassword = new QLabel(QStringLiteral("交易密码："), this);
+    lblPassword->setObjectName(QStringLiteral("lblPassword"));
     edtClientKey_ = new TPasswordEdit(this);
     edtClientKey_->setObjectName(QStringLiteral("edtClientKey"));
     edtClientKey_->setMaxLength(8);
@@ -164,6 +167,10 @@ void TfrmLogin::buildForm() {
 
     for (QLineEdit* edit : {edtFundAccount_, static_cast<QLineEdit*>(edtClientKey_), edtPicPass_})
         edit->installEventFilter(this);
+    // Account, password, code, then the login button: Enter after the last field logs in.
+    FormKeys::setTabOrder({edtFundAccount_, edtClientKey_, edtPicPass_, btnLogin_, btn2_,
+                           btnTestSpeed_, btnCommConfig_, btnKeyboard_, chkSaveName_,
+                           lstLoginServer_});
 }
 
 void TfrmLogin::attachConnection() {

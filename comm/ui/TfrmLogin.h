@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <QDialog>
+#include <QString>
 
 #include "LoginSiteAnswerReader.h"
 #include "PluginUserInfo.h"

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "CodecSettings.h"
-#include "WindowMessageIds.h"
 #include "TToolKit.h"
+#include "WindowMessageIds.h"
 #include "uTranslation.h"
 
 namespace {

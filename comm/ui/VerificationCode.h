@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QImage>
-#include <QString>
 #include <cstdint>
 #include <functional>
+
+#include <QImage>
+#include <QString>
 
 // The four-character verification code of the login dialog and its picture.
 class VerificationCode {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include <QString>
 
 #include "GrowingRing.h"
 #include "TQueueNode.h"

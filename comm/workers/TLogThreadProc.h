@@ -1,8 +1,9 @@
 #pragma once
 
+#include <mutex>
+
 #include <QByteArray>
 #include <QString>
-#include <mutex>
 
 #include "TBaseProessThread.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TArbitHqData.h"
-#include "THqData.h"
 #include "TBaseProessThread.h"
+#include "THqData.h"
 
 class IWorkerWindow;
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <array>
-#include <vector>
 
 #include "BookingBank.h"
 #include "BookingInput.h"

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QColor>
-#include <QString>
-#include <QStringList>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
 
 #include "BookingInput.h"
 #include "FundPasswordInput.h"

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include <QPointer>
 #include <QStringList>
-#include <memory>
 
 class IHostServices;
 class QWidget;

@@ -1,5 +1,7 @@
 #include "TfrmLogView.h"
 
+#include <string_view>
+
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -11,7 +13,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <string_view>
 
 #include "ClockService.h"
 #include "DialogLook.h"

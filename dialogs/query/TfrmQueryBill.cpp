@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "CodecSettings.h"
-#include "WindowMessageIds.h"
 #include "FileDialogService.h"
 #include "GbkTextFile.h"
 #include "IHostServices.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "WindowMessageIds.h"
 #include "uTranslation.h"
 
 TfrmQueryBill::TfrmQueryBill(IHostServices& host, QWidget* parent) : TfrmBaseForm(parent), host_(host) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include <QDate>
 #include <QDialog>
-#include <array>
 
 #include "QueryRateGuard.h"
 

@@ -1,5 +1,7 @@
 #include "TfrmAddProxyClient.h"
 
+#include <algorithm>
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -7,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <algorithm>
 
 #include "Cl_crypt32.h"
 #include "FixedText.h"

@@ -1,5 +1,7 @@
 #include "TfrmPriceLink.h"
 
+#include <stdexcept>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -7,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 #include "DefaultAmountTable.h"
 #include "GridColumn.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QStringList>
 #include <functional>
+
+#include <QStringList>
 
 #include "TfrmBaseForm.h"
 

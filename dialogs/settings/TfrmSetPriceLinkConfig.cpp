@@ -1,5 +1,7 @@
 #include "TfrmSetPriceLinkConfig.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QGridLayout>
@@ -8,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
 
 #include "DefaultAmountTable.h"
 #include "GbkText.h"

@@ -1,9 +1,10 @@
 #include "TfrmSetProxy.h"
 
+#include <memory>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "AnswerText.h"
 #include "BizPacket.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <string>
+
+#include <QDialog>
 
 class IHostServices;
 class QLabel;

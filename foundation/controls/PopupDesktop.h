@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QRect>
 #include <optional>
+
+#include <QRect>
 
 // Where the message popups may go: the work area (the screen without the
 // taskbar) and the taskbar's rectangle. Right and bottom are exclusive, as the

@@ -1,12 +1,13 @@
 #include "TFrameLevelPrice.h"
 
+#include <cmath>
+#include <cstring>
+
 #include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <cmath>
-#include <cstring>
 
 #include "GbkText.h"
 #include "ILevelPriceFrameHost.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <functional>
+
+#include <QString>
 
 // Opens a topic of the compiled help file; when no help viewer can show it,
 // the file goes to the shell's open verb instead.

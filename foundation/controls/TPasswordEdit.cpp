@@ -1,5 +1,7 @@
 #include "TPasswordEdit.h"
 
+#include <array>
+
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -11,7 +13,6 @@
 #include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QSignalBlocker>
-#include <array>
 
 namespace {
 

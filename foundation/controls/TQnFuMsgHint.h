@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -7,8 +10,6 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
-#include <vector>
 
 #include "PopupDesktop.h"
 

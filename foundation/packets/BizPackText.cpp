@@ -12,11 +12,7 @@
 namespace BizPackText {
 
 std::size_t FormatInteger(const BizValue& value, char* out) {
-    std::int32_t number = 0;
-    if (const auto whole = value.toInteger(); whole &&
-                                              *whole >= std::numeric_limits<std::int32_t>::min() &&
-                                              *whole <= std::numeric_limits<std::int32_t>::max())
-        number = static_cast<std::int32_t>(*whole);
+    const std::int64_t number = value.toInteger().value_or(0);
     return static_cast<std::size_t>(std::to_chars(out, out + IntegerTextRoom, number).ptr - out);
 }
 

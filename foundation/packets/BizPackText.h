@@ -16,7 +16,8 @@ namespace BizPackText {
 
 // Room FormatFloat needs: the largest double has 309 digits, the scale at most 255.
 inline constexpr std::size_t FloatTextRoom = 600;
-inline constexpr std::size_t IntegerTextRoom = 16;
+// "-9223372036854775808" and room to spare.
+inline constexpr std::size_t IntegerTextRoom = 24;
 
 inline bool IsAscii(std::string_view bytes) {
     const char* p = bytes.data();
@@ -89,7 +90,8 @@ inline std::uint32_t NameKey(std::string_view name) {
            byte(name.size() / 2) << 8 ^ byte(name.size() - 1);
 }
 
-// The value as a 32-bit whole number in decimal; "0" when it is none or does not fit.
+// The value as a 64-bit whole number in decimal, as the readers take it back; "0" when
+// it is none or does not fit.
 std::size_t FormatInteger(const BizValue& value, char* out);
 // The value in fixed notation with exactly `scale` decimals ("%.*f");
 // zero with `scale` decimals when it is no number.

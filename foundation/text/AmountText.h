@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <optional>
+
+#include <QString>
 
 // Money amounts typed by the user: read strictly, so that what is sent is what was
 // typed.

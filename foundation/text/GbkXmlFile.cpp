@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
-
 #include <pugixml.hpp>
 
 #include "GbkText.h"

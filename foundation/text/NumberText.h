@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <cmath>
+
+#include <QString>
 
 // A number shown as text (a grid cell, an answer field): its value when the whole
 // trimmed text is a finite number.

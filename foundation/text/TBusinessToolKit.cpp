@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-
 #include <pugixml.hpp>
 
 #include "ArbitOrderInput.h"

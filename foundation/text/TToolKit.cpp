@@ -19,7 +19,6 @@
 #include <QSysInfo>
 #include <QToolBar>
 #include <QToolButton>
-
 #include <pugixml.hpp>
 
 #include "AdapterAddress.h"
@@ -134,6 +133,9 @@ void moveFocus(QWidget* control, bool next) {
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
         if (!candidate || candidate == control)
             return;
+        // An editable combo box's own edit follows it in the chain: it is the same field.
+        if (control->isAncestorOf(candidate))
+            continue;
         if ((candidate->focusPolicy() & Qt::TabFocus) && candidate->isEnabled() &&
             candidate->isVisibleTo(control->window()) && candidate->window() == control->window()) {
             candidate->setFocus(Qt::TabFocusReason);

@@ -1,5 +1,7 @@
 #include "uTransConst.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
 
@@ -11,20 +13,28 @@ constexpr TransKeyRow rows[] = {
 #include "TranslationRows.inc"
 };
 
-constexpr bool SameText(const char* a, const char* b) {
+constexpr bool TextBefore(const char* a, const char* b) {
     while (*a && *a == *b) {
         ++a;
         ++b;
     }
-    return *a == *b;
+    return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b);
 }
 
-// Rows come from many files: two forms must not take the same id or key.
+// Rows come from many files: two forms must not take the same id or key. Sorted
+// first, so that the check stays within the compiler's budget for the whole table.
 constexpr bool RowsAreUnique() {
-    for (std::size_t i = 0; i < std::size(rows); ++i)
-        for (std::size_t j = i + 1; j < std::size(rows); ++j)
-            if (rows[i].resourceId == rows[j].resourceId || SameText(rows[i].key, rows[j].key))
-                return false;
+    std::array<int, std::size(rows)> ids{};
+    std::array<const char*, std::size(rows)> keys{};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        ids[i] = rows[i].resourceId;
+        keys[i] = rows[i].key;
+    }
+    std::sort(ids.begin(), ids.end());
+    std::sort(keys.begin(), keys.end(), TextBefore);
+    for (std::size_t i = 1; i < std::size(rows); ++i)
+        if (ids[i - 1] == ids[i] || !TextBefore(keys[i - 1], keys[i]))
+            return false;
     return true;
 }
 static_assert(RowsAreUnique(), "two translation rows share a resource id or a key");

@@ -5,7 +5,6 @@
 #include <shared_mutex>
 
 #include <dlfcn.h>
-#include <spawn.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,8 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -33,12 +32,12 @@
 #include "AppPaths.h"
 #include "ControlTag.h"
 #include "GbkText.h"
+#include "GridHeaderRole.h"
 #include "IniFile.h"
 #include "LunresExports.h"
 #include "MessageBoxService.h"
+#include "ProcessRestart.h"
 #include "TToolKit.h"
-
-extern char** environ;
 
 namespace {
 
@@ -179,18 +178,32 @@ QString callLibrary(LunresTransFunc function, const QString& text) {
     return GbkText::toQString(result);
 }
 
-// Kind '1': "[code][message]\r\n[details]"; any other shape is left as it is.
+// Kind '1': "[code][message]" and a line break, then "[details]". With every "[" made
+// a "]", the code is piece 2, the message piece 4, the details piece 6 on; the details
+// run to their last bracket so that brackets inside them are kept. A text of another
+// shape (no leading code, text between message and details) is left as it is.
 QString translateServerError(const LanguageState& state, const QString& input) {
-    static const QRegularExpression shape(
-        QStringLiteral("^\\[([^\\[\\]]*)\\]\\[([^\\[\\]]*)\\]\\r\\n\\[([^\\[\\]]*)\\]$"));
-    const auto match = shape.match(input);
-    if (!match.hasMatch())
+    QString unified = input;
+    unified.replace(u'[', u']');
+    const QStringList pieces = unified.split(u']');
+    constexpr int detailsPiece = 5; // from 0
+    if (pieces.size() <= detailsPiece || !pieces[0].trimmed().isEmpty() || !pieces[2].isEmpty() ||
+        !pieces[4].trimmed().isEmpty())
         return {};
-    const QString code = match.captured(1).trimmed();
+    const QString code = pieces[1].trimmed();
+    if (code.isEmpty())
+        return {};
     QString message = callLibrary(state.exports[ErrInfo], code);
     if (message.isEmpty())
-        message = match.captured(2).trimmed();
-    QString details = match.captured(3).trimmed();
+        message = pieces[3].trimmed();
+    // The details as they arrived, from after their opening bracket to the last one.
+    qsizetype detailsStart = 0;
+    for (int i = 0; i < detailsPiece; ++i)
+        detailsStart += pieces[i].size() + 1;
+    qsizetype detailsEnd = input.lastIndexOf(u']');
+    if (detailsEnd < detailsStart)
+        detailsEnd = input.size();
+    QString details = input.mid(detailsStart, detailsEnd - detailsStart).trimmed();
     const QString parameters = QStringLiteral("相关参数");
     if (details.startsWith(parameters)) {
         const QString translated = callLibrary(state.exports[MsgInfo], parameters);
@@ -280,11 +293,16 @@ void translateComponent(QObject* component, const QString& prefix, const QString
     }
     if (auto* grid = qobject_cast<QTableView*>(widget); grid && grid->model()) {
         QAbstractItemModel* model = grid->model();
-        for (int i = 0; i < model->columnCount(); ++i)
+        for (int i = 0; i < model->columnCount(); ++i) {
+            // The rows name a column by its designed index; the style and the user move
+            // columns, so the position alone would put a header over another column.
+            const QVariant designed = model->headerData(i, Qt::Horizontal, kDesignedColumnRole);
+            const int index = designed.isValid() ? designed.toInt() : i;
             translateProperty(
-                prefix + QStringLiteral(".Columns[%1].Header").arg(i),
+                prefix + QStringLiteral(".Columns[%1].Header").arg(index),
                 [&] { return model->headerData(i, Qt::Horizontal).toString(); },
                 [&](const QString& t) { model->setHeaderData(i, Qt::Horizontal, t); });
+        }
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         const int selected = combo->currentIndex();
@@ -350,24 +368,13 @@ void applyLatinFont(QWidget* control) {
     control->setFont(font);
 }
 
-// Spawns the program after this process has ended.
-QByteArray pendingRestartPath;
-
-void restartAtExit() {
-    if (pendingRestartPath.isEmpty())
-        return;
-    char* const argv[] = {pendingRestartPath.data(), pendingRestartPath.data(), nullptr};
-    pid_t pid = 0;
-    posix_spawn(&pid, pendingRestartPath.constData(), nullptr, nullptr, argv, environ);
-}
-
 LanguageSwitchServices defaultSwitchServices() {
     LanguageSwitchServices services;
+    // The new program takes this process's place, so that whoever waits for the program
+    // (the run script, a launcher, a terminal) waits for the restarted one.
     services.restartAfterExit = [] {
-        if (pendingRestartPath.isEmpty()) {
-            pendingRestartPath = QFile::encodeName(QCoreApplication::applicationFilePath());
-            std::atexit(restartAtExit);
-        }
+        const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+        ProcessRestart::atExit(self, {self, self});
     };
     return services;
 }

@@ -1,9 +1,10 @@
 #include "FuzzQt.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 void StartFuzzQt(int* argc, char*** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,7 +1,8 @@
 #include "ExchangeClocks.h"
 
-#include <QTime>
 #include <algorithm>
+
+#include <QTime>
 
 #include "ClockService.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
+
+#include <QString>
 
 // The clock offsets of the four exchanges ("F1" Zhengzhou, "F2" Dalian, "F3" Shanghai,
 // "F4" financial futures) from the exchange-time answer, and the exchange times of day

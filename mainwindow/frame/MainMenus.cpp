@@ -1,5 +1,7 @@
 #include "MainMenus.h"
 
+#include <span>
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +12,6 @@
 #include <QToolButton>
 #include <QVariant>
 #include <QWidget>
-#include <span>
 
 #include "AppPaths.h"
 #include "ControlTag.h"

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <memory>
 
 #include "IMainMenusHost.h"
 

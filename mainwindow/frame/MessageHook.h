@@ -1,14 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QEvent>
 #include <QObject>
 #include <QPointF>
 #include <QtGlobal>
-#include <cstdint>
 
-#include "WindowMessages.h"
-#include "WindowMessageIds.h"
 #include "IMessageHookHost.h"
+#include "WindowMessageIds.h"
+#include "WindowMessages.h"
 
 // The application's message hook (`TfrmMain.ApplicationMessageHook`): sees every input
 // event of the UI thread, never takes one. Key and button activity restarts the idle

@@ -1,10 +1,11 @@
 #include "StatusLine.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QWidget>
-#include <algorithm>
 
 #include "ControlTag.h"
 #include "MessageBoxService.h"

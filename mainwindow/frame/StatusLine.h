@@ -1,9 +1,10 @@
 #pragma once
 
+#include <mutex>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <mutex>
 
 #include "ExchangeClocks.h"
 #include "IStatusLineHost.h"

@@ -1,7 +1,8 @@
 #include "StatusSounds.h"
 
-#include <QFileInfo>
 #include <algorithm>
+
+#include <QFileInfo>
 
 #include "ClockService.h"
 #include "ExchangeClocks.h"

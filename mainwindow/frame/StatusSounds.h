@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 #include <QChar>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <array>
-#include <cstdint>
-#include <optional>
 
 #include "IStatusSoundsHost.h"
 

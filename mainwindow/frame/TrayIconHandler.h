@@ -4,8 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "WindowMessageIds.h"
 #include "ITrayIconHost.h"
+#include "WindowMessageIds.h"
 
 class QMenu;
 class QWidget;

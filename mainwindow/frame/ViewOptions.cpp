@@ -1,5 +1,6 @@
 #include "ViewOptions.h"
 
+#include <QSplitter>
 #include <QWidget>
 
 namespace {
@@ -19,11 +20,18 @@ void ViewOptions::ShowPrice(bool show) {
     QWidget* window = widgets_.window;
     QWidget* price = widgets_.pnlPrice;
     if (show) {
-        if (price->height() == 0)
+        const bool collapsed = price->height() == 0;
+        if (collapsed)
             price->resize(price->width(), DefaultPriceHeight);
         const int grown = window->height() + price->height();
         if (grown < host_.ScreenHeight())
             window->resize(window->width(), grown);
+        // A panel dragged shut stays shut in its splitter until given its room back.
+        auto* split = qobject_cast<QSplitter*>(price->parentWidget());
+        if (collapsed && split && split->count() == 2) {
+            // The window grew by the panel: the lower part keeps its height.
+            split->setSizes({DefaultPriceHeight, split->sizes().value(1)});
+        }
     } else {
         window->resize(window->width(), window->height() - price->height());
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <string>
+
+#include <QString>
 
 #include "ArbitOrderInput.h"
 #include "OrderInput.h"

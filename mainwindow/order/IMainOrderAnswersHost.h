@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class TBizUnpacker;
 class TradeQueryPages;
 
 // What the order answers use of the main window, beyond its order panel.
@@ -16,4 +17,13 @@ public:
     // MyTrade.ini [Param] FillEntrust.
     virtual bool FillEntrustSet() const = 0;
     virtual TradeQueryPages* TradePages() const = 0;
+    // The modify-price dialog shows and waits for its contract's limits and step.
+    virtual bool ModifyPriceShowing() const { return false; }
+    virtual void ModifyPriceLimits(long long, long long, long long) {}
+    // A reverse open's confirmation form waits for its contract's prices.
+    virtual bool HoldDialogWaiting() const { return false; }
+    virtual void HoldDialogContract(TBizUnpacker&) {}
+    // The lock operation runs with its dialog.
+    virtual bool LockDialogWaiting() const { return false; }
+    virtual void LockDialogContract(TBizUnpacker&) {}
 };

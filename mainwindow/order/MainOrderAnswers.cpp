@@ -9,7 +9,30 @@
 #include "TradeQueryPages.h"
 
 ContractAnswerReceiver MainOrderAnswers::ContractReceiver() const {
+    if (window_.ModifyPriceShowing())
+        return ContractAnswerReceiver::ModifyPriceDialog;
+    if (window_.HoldDialogWaiting())
+        return ContractAnswerReceiver::HoldOperationDialog;
+    if (window_.LockDialogWaiting())
+        return ContractAnswerReceiver::LockDialog;
     return ContractAnswerReceiver::OrderPanel;
+}
+
+bool MainOrderAnswers::OrderDialogWaits() const {
+    return window_.ModifyPriceShowing() || window_.HoldDialogWaiting() ||
+           window_.LockDialogWaiting();
+}
+
+void MainOrderAnswers::LockDialogContract(TBizUnpacker& reader, int) {
+    window_.LockDialogContract(reader);
+}
+
+void MainOrderAnswers::HoldDialogContract(TBizUnpacker& reader) {
+    window_.HoldDialogContract(reader);
+}
+
+void MainOrderAnswers::ModifyPriceLimits(long long upLimit, long long downLimit, long long step) {
+    window_.ModifyPriceLimits(upLimit, downLimit, step);
 }
 
 void MainOrderAnswers::ClearPanelAfterFailedCheck() {

@@ -7,23 +7,23 @@
 class IMainOrderAnswersHost;
 class OrderPanel;
 
-// What the order answers change in the main window and its order panel. The order
-// dialogs (mini order window, modify price, reverse open, lock position) are not among
-// the receivers until they exist.
+// What the order answers change in the main window, its order panel and the
+// modify-price dialog. The other order dialogs (mini order window, reverse open, lock
+// position) are not among the receivers until they exist.
 class MainOrderAnswers : public IOrderAnswerTarget {
 public:
     MainOrderAnswers(IMainOrderAnswersHost& window, OrderPanel& panel) : window_(window), panel_(panel) {}
 
     ContractAnswerReceiver ContractReceiver() const override;
-    bool OrderDialogWaits() const override { return false; }
+    bool OrderDialogWaits() const override;
     void StoreRequestedExchange(const std::string& exchange) override {
         requestedExchange_ = exchange;
     }
     const std::string& RequestedExchange() const { return requestedExchange_; }
     void MiniContractChecked(bool, TBizUnpacker&) override {}
-    void ModifyPriceLimits(long long, long long, long long) override {}
-    void HoldDialogContract(TBizUnpacker&) override {}
-    void LockDialogContract(TBizUnpacker&, int) override {}
+    void ModifyPriceLimits(long long upLimit, long long downLimit, long long step) override;
+    void HoldDialogContract(TBizUnpacker& reader) override;
+    void LockDialogContract(TBizUnpacker& reader, int priceStepTag) override;
     void ClearPanelAfterFailedCheck() override;
     void PanelContract(TBizUnpacker& reader, int priceStepTag) override;
 

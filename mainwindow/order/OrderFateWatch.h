@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <vector>
+
+#include <QString>
 
 // The orders handed to the trade link whose answer has not come. When the link
 // drops, or an answer is overdue, nobody can say whether the order reached the

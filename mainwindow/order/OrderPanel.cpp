@@ -1,5 +1,9 @@
 #include "OrderPanel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -11,15 +15,13 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <algorithm>
-#include <cmath>
-#include <cstring>
 
 #include "AnswerText.h"
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
 #include "DefaultAmounts.h"
 #include "FixedText.h"
+#include "FormKeys.h"
 #include "ILevelPriceFrame.h"
 #include "IOrderPanelHost.h"
 #include "MessageBoxService.h"
@@ -159,6 +161,11 @@ constexpr double kMinPrice = 0.0001;
 
 } // namespace
 
+OrderPanel::~OrderPanel() {
+    for (QObject* watcher : exitWatchers_)
+        delete watcher;
+}
+
 OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("pnlEntrust"));
     cbbEntrustCode = new DropDownCombo(this, [this] { cbbEntrustCodeDropDown(); });
@@ -242,10 +249,10 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     // Only typing is an edit: the panel's own writes of the code do not clear the entry.
     connect(cbbEntrustCode->lineEdit(), &QLineEdit::textEdited, this,
             [this] { cbbEntrustCodeChange(); });
-    cbbEntrustCode->installEventFilter(
-        new FocusLeaves(cbbEntrustCode, [this] { cbbEntrustCodeExit(); }));
-    edtEntrustPrice->installEventFilter(
-        new FocusLeaves(edtEntrustPrice, [this] { edtEntrustPriceExit(); }));
+    exitWatchers_.push_back(new FocusLeaves(cbbEntrustCode, [this] { cbbEntrustCodeExit(); }));
+    cbbEntrustCode->installEventFilter(exitWatchers_.back());
+    exitWatchers_.push_back(new FocusLeaves(edtEntrustPrice, [this] { edtEntrustPriceExit(); }));
+    edtEntrustPrice->installEventFilter(exitWatchers_.back());
     connect(edtEntrustPrice, &QLineEdit::textEdited, this, [this] { StabilizePrice(); });
     // Enter picks nothing into the code list: it only moves on.
     cbbEntrustCode->setInsertPolicy(QComboBox::NoInsert);
@@ -264,6 +271,34 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
         field->installEventFilter(keys);
     }
     SelectSide(0);
+    ArrangeTabOrder(QStringLiteral("12345"));
+}
+
+void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
+    std::vector<QWidget*> chain;
+    for (const QChar digit : orderDigits) {
+        switch (digit.unicode()) {
+        case u'1':
+            chain.insert(chain.end(), {cbbEntrustCode, cbbFutuAccount});
+            break;
+        case u'2':
+            chain.push_back(cbbEntrustBS);
+            break;
+        case u'3':
+            chain.push_back(cbbEntrustKP);
+            break;
+        case u'4':
+            chain.push_back(edtEntrustPrice);
+            break;
+        case u'5':
+            chain.push_back(edtEntrustAmount);
+            break;
+        default:
+            break;
+        }
+    }
+    chain.insert(chain.end(), {btnEntrust, btnMarketOrder, btnCancel, chkHedge});
+    FormKeys::setTabOrder(chain);
 }
 
 OrderPanelInput OrderPanel::ReadPanel() const {
@@ -1094,6 +1129,15 @@ void OrderPanel::FillClosingFromTrade(const QString& code, const QString& hedgeT
     host_.SelectQuoteRow(cbbEntrustCode->currentText().trimmed());
     edtEntrustPrice->setFocus();
     edtEntrustPrice->selectAll();
+}
+
+void OrderPanel::RefreshAfterFill(const QString& contract) {
+    const QString code = cbbEntrustCode->currentText().trimmed();
+    if (code.isEmpty() || code.compare(contract.trimmed(), Qt::CaseInsensitive) != 0) {
+        return;
+    }
+    host_.QueryContractInfo(code);
+    SendPriceCheck();
 }
 
 void OrderPanel::cbbEntrustCodeDropDown() {

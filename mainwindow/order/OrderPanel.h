@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QWidget>
 
 #include "ILevelPriceFrameHost.h"
@@ -22,6 +24,7 @@ class OrderPanel : public QWidget, public ILevelPriceFrameHost {
     Q_OBJECT
 public:
     OrderPanel(IOrderPanelHost& host, QWidget* parent = nullptr);
+    ~OrderPanel() override;
 
     // The fields of a successful contract check answer (function 1002) the panel shows.
     struct ContractAnswer {
@@ -106,6 +109,9 @@ public:
     void FillClosingFromTrade(const QString& code, const QString& hedgeText,
                               const QString& directionText, const QString& tradingCode,
                               const QString& exchangeName, double lots);
+    // A fill of the panel's contract changes its usable money, positions and lots: the
+    // contract check and the price check are asked for again, as when the code is left.
+    void RefreshAfterFill(const QString& contract);
     // The price link: lots and price from the contract's quote row and default amounts.
     void QuickFillFromQuoteRow();
     // The fields of the contract's default-amount line, else of its product's (exact
@@ -120,6 +126,10 @@ public:
     // The open/close default after an order (NormalDefaultKp).
     void ApplyDefaultKp();
     void FocusDefaultEntryField();
+    // The entry fields' tab order by the order digits (1 code and trading code, 2 side,
+    // 3 open/close, 4 price, 5 lots), then the order button, so that Enter after the last
+    // field reaches the button.
+    void ArrangeTabOrder(const QString& orderDigits);
     // Selects buy (index 0) or sell (1) with the side's hint and colour.
     void SelectSide(int index);
     // The next contract answer fills the price from the opposite best quote.
@@ -149,6 +159,9 @@ public:
     QLineEdit* lbledtDownLimit = nullptr;
 
 private:
+    // Watchers of fields leaving focus; gone before the panel is, since a field losing
+    // focus while the panel's widgets are torn down must not call into the panel.
+    std::vector<QObject*> exitWatchers_;
     void Focus(OrderPanelField field);
     void SelectDefaultCloseKp();
     // AutoToStable: a follow price the user changes becomes a fixed price.

@@ -4,8 +4,8 @@
 
 #include "AppPaths.h"
 #include "GbkText.h"
-#include "PanelResizeWatcher.h"
 #include "IOutsideHost.h"
+#include "PanelResizeWatcher.h"
 #include "PluginUserInfo.h"
 #include "PushRecords.h"
 #include "TArbitHqData.h"

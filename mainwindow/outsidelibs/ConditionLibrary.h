@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+
+#include <QString>
 
 #include "ConditionOrderProtocol.h"
 #include "IOutsidePluginManager.h"

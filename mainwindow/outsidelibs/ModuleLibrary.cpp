@@ -1,8 +1,9 @@
 #include "ModuleLibrary.h"
 
-#include <QStringList>
 #include <cstring>
 #include <exception>
+
+#include <QStringList>
 
 #include "AppPaths.h"
 #include "GbkText.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <atomic>
 #include <cstdint>
+
+#include <QString>
 
 #include "IOutsidePluginManager.h"
 #include "LibraryBinding.h"

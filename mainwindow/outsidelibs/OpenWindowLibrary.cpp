@@ -1,16 +1,17 @@
 #include "OpenWindowLibrary.h"
 
+#include <exception>
+
 #include <QFile>
 #include <QWidget>
-#include <exception>
 
 #include "AppPaths.h"
 #include "CodecSettings.h"
 #include "LibraryBinding.h"
 #include "MessageBoxService.h"
 #include "PrinterExports.h"
-#include "uTranslation.h"
 #include "WindowMessages.h"
+#include "uTranslation.h"
 
 namespace {
 

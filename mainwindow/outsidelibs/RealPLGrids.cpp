@@ -1,7 +1,8 @@
 #include "RealPLGrids.h"
 
-#include <QStringList>
 #include <cstring>
+
+#include <QStringList>
 
 #include "GbkText.h"
 #include "StringGrid.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <atomic>
 #include <mutex>
+
+#include <QString>
 
 #include "ModuleLibrary.h"
 

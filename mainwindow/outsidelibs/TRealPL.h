@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <atomic>
+
+#include <QString>
 
 #include "ModuleLibrary.h"
 #include "RealPLProfit.h"

@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <cstring>
+#include <map>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -5,27 +9,26 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <cstdint>
-#include <cstring>
-#include <map>
 
+#include "AppPaths.h"
 #include "ConditionClient.h"
 #include "ConditionServer.h"
 #include "GbkText.h"
 #include "MainOutsideHost.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
-#include "WindowMessageIds.h"
-#include "WindowMessages.h"
+#include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "PushRecords.h"
 #include "TAutoCode.h"
 #include "TBatchOrder.h"
+#include "THtmlHelp.h"
 #include "TRealPL.h"
 #include "TfrmMain.h"
 #include "TradeCardManager.h"
 #include "TradeQueryPages.h"
-#include "PluginHost.h"
+#include "WindowMessageIds.h"
+#include "WindowMessages.h"
 #include "uTranslation.h"
 
 namespace {
@@ -95,8 +98,13 @@ void TfrmMain::StartOutsidePlugins() {
             if (autoCode->Bind())
                 WatchContractBoxForAutoCode();
         });
+    if (newVersionTip_)
+        THtmlHelp::ShowHelp(AppPaths::inProgramFolder(QStringLiteral("help.chm")),
+                            QStringLiteral("html\\版本特征.htm"));
     if (Bound(client))
         client->Process(ConditionCode::AllBound);
+    if (LType() == kEnglish)
+        ApplyEnglishStartupLayout();
 }
 
 // What the receiving threads ask of the plug-ins and the outside libraries.

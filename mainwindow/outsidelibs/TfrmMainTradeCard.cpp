@@ -1,8 +1,11 @@
-#include <QStringList>
 #include <cstring>
 
+#include <QStringList>
+
+#include "BizPacket.h"
 #include "ConditionClient.h"
 #include "ConditionServer.h"
+#include "EntrustSender.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "MainOutsideHost.h"
@@ -10,15 +13,13 @@
 #include "OrderInput.h"
 #include "OrderPanel.h"
 #include "PluginHostCodes.h"
+#include "QueryInput.h"
 #include "TBatchOrder.h"
+#include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TradeCardManager.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
-#include "EntrustSender.h"
-#include "QueryInput.h"
-#include "TFuturesZ4Comm.h"
-#include "BizPacket.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "GbkText.h"
-#include "PanelResizeWatcher.h"
 #include "IOutsideHost.h"
+#include "PanelResizeWatcher.h"
 #include "PluginHostCodes.h"
 #include "uTranslation.h"
 

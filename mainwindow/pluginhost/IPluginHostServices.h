@@ -1,9 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 struct ContractQuoteRecord;
 struct PriceLinkQuote;

@@ -1,8 +1,10 @@
 #include "MainPluginServices.h"
 
+#include <cstring>
+
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <cstring>
 
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"
@@ -28,7 +30,7 @@ QString MainPluginServices::OrderChannel() const {
 }
 
 bool MainPluginServices::LevelPriceTicked() const {
-    return window_.LevelPriceFrameShowing();
+    return window_.LevelPriceBox()->isChecked();
 }
 
 void MainPluginServices::PrepareInitParam(TDLLInitParam& initParam) {
@@ -131,7 +133,7 @@ void MainPluginServices::BillConfirmed() {
 }
 
 bool MainPluginServices::LevelPriceBoxTicked() const {
-    return window_.LevelPriceFrameShowing();
+    return window_.LevelPriceBox()->isChecked();
 }
 
 void MainPluginServices::ClickLevelPriceBox() {

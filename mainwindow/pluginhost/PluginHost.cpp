@@ -1,11 +1,12 @@
 #include "PluginHost.h"
 
-#include <QFileInfo>
-#include <QWidget>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include <QFileInfo>
+#include <QWidget>
 
 #include "AppPaths.h"
 #include "ContractQuoteRecord.h"

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QString>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include <QString>
 
 #include "DynamicLibrary.h"
 #include "PluginModuleRecord.h"

@@ -1,10 +1,12 @@
+#include <cstring>
+
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
-#include <cstring>
 
 #include "ClientParams.h"
 #include "FixedText.h"
@@ -215,8 +217,7 @@ void TfrmMain::UnionAccessDone(const QByteArray& authId) {
 }
 
 void TfrmMain::ToggleLevelPricePanel() {
-    if (levelPricePanel_)
-        levelPricePanel_->setVisible(!levelPricePanel_->isVisible());
+    chkShowLevelPrice_->click();
 }
 
 void TfrmMain::NPriceLinkClick() {

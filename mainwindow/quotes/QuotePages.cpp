@@ -1,7 +1,9 @@
 #include "QuotePages.h"
 
-#include <QDir>
+#include <algorithm>
+
 #include <QAction>
+#include <QDir>
 #include <QEvent>
 #include <QMenu>
 #include <QMetaObject>
@@ -10,7 +12,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "ClockService.h"
 #include "ContractCodeText.h"

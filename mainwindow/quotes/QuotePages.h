@@ -1,19 +1,20 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
-#include <QStringList>
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "IQuotePagesHost.h"
 #include "QuoteRowCoalescer.h"
 #include "QuoteSubscriptions.h"
 #include "StringGrid.h"
 #include "TArbitHqData.h"
-#include "IQuotePagesHost.h"
 #include "THqData.h"
 
 class ILevelPriceFrame;

@@ -3,8 +3,8 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <vector>
 #include <unordered_set>
+#include <vector>
 
 #include "THqData.h"
 

@@ -1,16 +1,17 @@
 #include "TRCPriceGrid.h"
 
-#include <QFile>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QPalette>
-#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QSet>
 
 #include "ClockService.h"
 #include "ControlTag.h"

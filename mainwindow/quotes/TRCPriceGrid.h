@@ -1,10 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
-#include <array>
-#include <cstdint>
 
 #include "IPriceGrid.h"
 #include "TArbitHqData.h"

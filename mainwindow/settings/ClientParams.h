@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <array>
+
+#include <QString>
 
 class IniFile;
 class OperatorRecord;

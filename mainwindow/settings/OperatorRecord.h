@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <array>
 #include <cstddef>
+
+#include <QString>
 
 #include "TROperator.h"
 

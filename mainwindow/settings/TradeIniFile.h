@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <array>
+
+#include <QString>
 
 // The account's MyTrade.ini: created from the program folder's Default.ini
 // when missing, and written one value at a time. Before the account folder is

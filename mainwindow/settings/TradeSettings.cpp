@@ -204,6 +204,15 @@ int TradeSettings::exchangeTime(const QString& text) {
     return ms < INT_MIN || ms > INT_MAX ? -1 : int(ms);
 }
 
+void TradeSettings::SaveShortcutList(const TradeIniFile& tradeIni, const QString& section,
+                                     const QStringList& entries) {
+    for (std::size_t i = 0; i < kShortcutKeys.size(); ++i) {
+        const auto at = static_cast<qsizetype>(i);
+        tradeIni.WriteTradeIniString(section, kShortcutKeys[i],
+                                     at < entries.size() ? entries[at] : QString());
+    }
+}
+
 TradeSettings TradeSettings::load(const TradeIniFile& tradeIni, bool englishInterface) {
     tradeIni.CreateTradeIni();
     const IniFile ini(tradeIni.path());

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <array>
+
+#include <QString>
+#include <QStringList>
 
 class IniFile;
 class OperatorRecord;
@@ -90,6 +92,9 @@ public:
     // Reads MyTrade.ini (created from Default.ini first when missing). When both
     // shortcut modes are set, UseQuickMode is turned off and written back.
     static TradeSettings load(const TradeIniFile& tradeIni, bool englishInterface);
+    // All 36 keys of a shortcut section ("0"-"9", "A"-"Z"), a free key with an empty value.
+    static void SaveShortcutList(const TradeIniFile& tradeIni, const QString& section,
+                                 const QStringList& entries);
 
     void applyTo(OperatorRecord& operatorRecord) const;
 

@@ -35,16 +35,24 @@ QRect WindowLayout::placement(const QSize& screen, const QSize& current) const {
 
 void WindowLayout::save(const TradeIniFile& tradeIni, const Saved& saved) {
     tradeIni.WriteTradeIniBool(kFormSize, QStringLiteral("MaxWindow"), saved.maximised);
-    if (!saved.maximised) {
-        tradeIni.WriteTradeIniInt(kPosition, QStringLiteral("MainX"), saved.top);
-        tradeIni.WriteTradeIniInt(kPosition, QStringLiteral("MainY"), saved.left);
-        tradeIni.WriteTradeIniInt(kFormSize, QStringLiteral("Height"), saved.height);
-        tradeIni.WriteTradeIniInt(kFormSize, QStringLiteral("Width"), saved.width);
-        tradeIni.WriteTradeIniInt(kFormSize, QStringLiteral("PriceH"), saved.priceHeight);
-    }
+    if (!saved.maximised)
+        savePlace(tradeIni, saved);
     tradeIni.WriteTradeIniInt(kParam, QStringLiteral("MainMenuW"), saved.mainMenuWidth);
     tradeIni.WriteTradeIniBool(kParam, QStringLiteral("ShowLevelPrice"), saved.showLevelPrice);
     tradeIni.WriteTradeIniInt(kAlphaBlend, QStringLiteral("AlphaBlend"), saved.alphaBlend ? 1 : 0);
     tradeIni.WriteTradeIniInt(kAlphaBlend, QStringLiteral("AlphaBlendValue"),
                               saved.alphaBlendValue);
+}
+
+void WindowLayout::saveMaximised(const TradeIniFile& tradeIni, const Saved& saved) {
+    tradeIni.WriteTradeIniBool(kFormSize, QStringLiteral("MaxWindow"), true);
+    savePlace(tradeIni, saved);
+}
+
+void WindowLayout::savePlace(const TradeIniFile& tradeIni, const Saved& saved) {
+    tradeIni.WriteTradeIniInt(kPosition, QStringLiteral("MainX"), saved.top);
+    tradeIni.WriteTradeIniInt(kPosition, QStringLiteral("MainY"), saved.left);
+    tradeIni.WriteTradeIniInt(kFormSize, QStringLiteral("Height"), saved.height);
+    tradeIni.WriteTradeIniInt(kFormSize, QStringLiteral("Width"), saved.width);
+    tradeIni.WriteTradeIniInt(kFormSize, QStringLiteral("PriceH"), saved.priceHeight);
 }

@@ -42,4 +42,10 @@ public:
     // The window part of the layout saver: position and size only when the
     // window is not maximised.
     static void save(const TradeIniFile& tradeIni, const Saved& saved);
+    // At the moment of maximising: the flag and the place the window leaves, so that a
+    // window that ends maximised comes back to its own size when restored.
+    static void saveMaximised(const TradeIniFile& tradeIni, const Saved& saved);
+
+private:
+    static void savePlace(const TradeIniFile& tradeIni, const Saved& saved);
 };

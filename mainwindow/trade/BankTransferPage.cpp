@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -127,6 +128,11 @@ BankTransferPage::BankTransferPage(Host& host, QWidget* parent) : QWidget(parent
     check->addStretch();
     outer->addWidget(pnlBankReqCheckFundPass_);
     pnlBankReqCheckFundPass_->hide();
+    mmoBankNotice_ = new QPlainTextEdit(this);
+    mmoBankNotice_->setObjectName(QStringLiteral("mmoBankNotice"));
+    mmoBankNotice_->setReadOnly(true);
+    mmoBankNotice_->hide();
+    outer->addWidget(mmoBankNotice_);
 
     for (QLineEdit* edit :
          {edtZzBalance_, edtZzConfirmBalance_, static_cast<QLineEdit*>(edtCheckFundPass_)})
@@ -314,4 +320,14 @@ bool BankTransferPage::eventFilter(QObject* watched, QEvent* event) {
         edtZzBalanceExit();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void BankTransferPage::SetNotice(const QString& notice) {
+    // Server text: shown as it stands, never as rich text.
+    mmoBankNotice_->setPlainText(notice);
+    mmoBankNotice_->setVisible(!notice.isEmpty());
+}
+
+QString BankTransferPage::notice() const {
+    return mmoBankNotice_->toPlainText();
 }

@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class TPasswordEdit;
 class TfrmKeyBoard;
@@ -51,6 +52,9 @@ public:
     static bool amountKeyAllowed(const QString& text, int key, const QString& typed);
 
     void ShowFundPassCheck(bool show);
+    // The notice below the transfer fields, one line per line break; empty hides it.
+    void SetNotice(const QString& notice);
+    QString notice() const;
     bool fundPassCheckShown() const;
     void btnCheckFundPassClick();
     // The soft keyboard bound to the button's edit; shown, or closed when it shows.
@@ -85,6 +89,7 @@ private:
     QPushButton* btnBankReq_ = nullptr;
     QWidget* pnlBankReqCheckFundPass_ = nullptr;
     QWidget* pnlTransfer_ = nullptr;
+    QPlainTextEdit* mmoBankNotice_ = nullptr;
     TPasswordEdit* edtCheckFundPass_ = nullptr;
     QLabel* lblFundPass_ = nullptr;
     QLabel* lblBankPass_ = nullptr;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
 #include <cstdint>
 #include <optional>
+
+#include <QString>
+#include <QWidget>
 
 #include "QueryInput.h"
 

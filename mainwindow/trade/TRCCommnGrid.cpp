@@ -1,11 +1,12 @@
 #include "TRCCommnGrid.h"
 
-#include <QFile>
-#include <QLabel>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
+
+#include <QFile>
+#include <QLabel>
 
 #include "BizPacket.h"
 #include "ControlTag.h"

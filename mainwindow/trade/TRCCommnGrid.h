@@ -1,11 +1,12 @@
 #pragma once
 
+#include <array>
+#include <unordered_map>
+
 #include <QColor>
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <array>
-#include <unordered_map>
 
 class ITradeGridHost;
 class IniFile;

@@ -1,8 +1,9 @@
+#include <vector>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
-#include <vector>
 
 #include "ColorText.h"
 #include "ITradeGridHost.h"

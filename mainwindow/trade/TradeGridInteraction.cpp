@@ -1,7 +1,8 @@
 #include "TradeGridInteraction.h"
 
-#include <QHash>
 #include <algorithm>
+
+#include <QHash>
 
 #include "ControlTag.h"
 #include "StringGrid.h"

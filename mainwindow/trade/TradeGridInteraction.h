@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <map>
 #include <string>
+
+#include <QString>
+#include <QStringList>
 
 #include "ITradeGridInteractionHost.h"
 

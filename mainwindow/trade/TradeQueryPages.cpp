@@ -21,9 +21,9 @@
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "FixedText.h"
-#include "PluginHostCodes.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
+#include "PluginHostCodes.h"
 #include "QueryInput.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
@@ -299,6 +299,15 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
     });
     connect(grid, &StringGrid::columnMoved, this,
             [this, grid](int from, int to) { interaction_.ColumnMoved(grid, from, to); });
+    if (name == QLatin1String("AdvGridEntrust") || name == QLatin1String("AdvGridQueryEntrust")) {
+        connect(grid, &StringGrid::doubleClickCell, this, [this, grid](int column, int row) {
+            if (row < 1)
+                return;
+            interaction_.ClickCell(grid, column, row, false);
+            if (services_.entrustDoubleClick)
+                services_.entrustDoubleClick(grid, row);
+        });
+    }
     connect(grid, &StringGrid::rightClickCell, this,
             [this, grid](int, int row) { interaction_.RightClickCell(grid, row); });
     connect(grid, &StringGrid::rowChanging, this, [this, grid](int, int newRow) {
@@ -417,8 +426,20 @@ void TradeQueryPages::BuildTradeMenu() {
             [this] { mniNRefreshClick(); });
     connect(TradeMenuItem(QStringLiteral("mniPreMody")), &QAction::triggered, this,
             [this] { mniPreModyClick(); });
+    for (const char* name : {"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll", "mniNLockHold",
+                             "mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen"}) {
+        const QString item = QString::fromLatin1(name);
+        connect(TradeMenuItem(item), &QAction::triggered, this, [this, item] {
+            if (services_.tradeMenuCommand)
+                services_.tradeMenuCommand(item);
+        });
+    }
     connect(TradeMenuItem(QStringLiteral("mniNExportData")), &QAction::triggered, this,
             [this] { mniNExportDataClick(menuGrid_); });
+    connect(TradeMenuItem(QStringLiteral("MenuStyleConfig")), &QAction::triggered, this, [this] {
+        if (services_.styleConfig && menuGrid_)
+            services_.styleConfig(menuGrid_);
+    });
     connect(TradeMenuItem(QStringLiteral("mniAddToCard_H")), &QAction::triggered, this, [this] {
         const StringGrid* grid = menuGrid_;
         const int column = grid ? grid->columnByName(QStringLiteral("ContractCode")) : -1;
@@ -532,6 +553,12 @@ void TradeQueryPages::FundAnswerArrived(TBizUnpacker& reader) {
     }
 }
 
+void TradeQueryPages::CheckFundAlarms(TBizUnpacker& reader) {
+    if (services_.checkFundAlarms) {
+        services_.checkFundAlarms(reader);
+    }
+}
+
 void TradeQueryPages::AppendBillText(const std::string& text) {
     if (services_.appendBillText) {
         services_.appendBillText(text);
@@ -574,6 +601,10 @@ void TradeQueryPages::WithdrawSelected() {
     if (services_.withdrawSelected) {
         services_.withdrawSelected();
     }
+}
+
+bool TradeQueryPages::HoldsByHedgeTicked() const {
+    return chkQryHoldByAction_->isChecked();
 }
 
 bool TradeQueryPages::SubtotalsShown() const {
@@ -703,6 +734,7 @@ IQueryAnswerHost::PageState TradeQueryPages::TradePageState() const {
     state.showHoldsTicked = chkShowHold_->isChecked();
     state.fundHoldOption = fundHold_;
     state.historyShowing = services_.historyShowing && services_.historyShowing();
+    state.lockHoldShowing = services_.lockHoldShowing && services_.lockHoldShowing();
     return state;
 }
 
@@ -711,6 +743,9 @@ void TradeQueryPages::FillTradeGrid(const std::string& gridName, TBizUnpacker& r
     StringGrid* grid = TradeGrid(name);
     if (!grid && services_.historyGrid) {
         grid = services_.historyGrid(name);
+    }
+    if (!grid && name == QLatin1String("AdvGrid_LockHold") && services_.lockHoldGrid) {
+        grid = services_.lockHoldGrid();
     }
     if (grid) {
         commGrid_.FillFromAnswer(grid, reader, layout);

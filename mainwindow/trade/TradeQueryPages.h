@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QPointer>
-#include <QStringList>
-#include <QTabWidget>
 #include <array>
 #include <functional>
 #include <memory>
+
+#include <QPointer>
+#include <QStringList>
+#include <QTabWidget>
 
 #include "IQueryAnswerHost.h"
 #include "IRefreshHost.h"
@@ -53,11 +54,21 @@ struct TradeQueryPagesServices {
     std::function<void(const QString&)> appLog;
     // Cancels SelectedEntrusts() or SelectedQueryEntrusts() by the active page.
     std::function<void()> withdrawSelected;
+    // A double-click on a data row of an entrust grid (order or entrust query page).
+    std::function<void(StringGrid* grid, int row)> entrustDoubleClick;
+    // The trade menu's order commands by item name ("NWithDraw", "NModiEntrustPrice",
+    // "mniNWithDrawAll", "mniNLockHold", "mniNQuickDrop", "mniNQuickDropOpen",
+    // "mniNDropOpen").
+    std::function<void(const QString& item)> tradeMenuCommand;
+    // A successful entrust-query answer, reader on its first row: the follow-ups read it.
+    std::function<void(TBizUnpacker& reader)> entrustAnswerArrived;
 
     // Hides or shows the order panel for the page index (the panel is the window's).
     std::function<void(int page)> layoutOrderPanel;
     // The lock-position dialog is showing: it asks for positions itself.
     std::function<bool()> lockHoldShowing;
+    // The lock dialog's holdings grid while it shows, for the position answer.
+    std::function<StringGrid*()> lockHoldGrid;
     // The real-time profit-and-loss library is bound: it wants funds with every refresh.
     std::function<bool()> profitPluginLoaded;
     // The agent entrust window is selected (mniNCombineTrade checked).
@@ -74,6 +85,8 @@ struct TradeQueryPagesServices {
     // A successful fund answer, the reader on its first row: the transfer page's
     // withdrawable money and the real-time profit-and-loss library.
     std::function<void(TBizUnpacker& reader)> fundAnswerArrived;
+    // After the fund grid is filled: the fund alarms check the answer.
+    std::function<void(TBizUnpacker& reader)> checkFundAlarms;
     // Pages 10 to 12: the batch-order or server condition-order library's refresh.
     std::function<void(int page)> refreshLibraryPage;
     // The client has the bank-transfer right (F9).
@@ -111,6 +124,8 @@ struct TradeQueryPagesServices {
     std::function<bool()> tradeCardBound;
     // "添加到交易卡" on a position row: the row's contract onto the trade card.
     std::function<void(const QString& code)> addToTradeCard;
+    // "外观自定义" of the trade pop-up menu, for the grid it was opened on.
+    std::function<void(StringGrid* grid)> styleConfig;
     // The history window: whether it shows, and its grids by name while it does.
     std::function<bool()> historyShowing;
     std::function<StringGrid*(const QString& name)> historyGrid;
@@ -244,9 +259,12 @@ public:
     // IQueryAnswerHost
     PageState TradePageState() const override;
     void FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) override;
-    void EntrustAnswerArrived(TBizUnpacker&) override {}
+    void EntrustAnswerArrived(TBizUnpacker& reader) override {
+        if (services_.entrustAnswerArrived)
+            services_.entrustAnswerArrived(reader);
+    }
     void FundAnswerArrived(TBizUnpacker& reader) override;
-    void CheckFundAlarms(TBizUnpacker&) override {}
+    void CheckFundAlarms(TBizUnpacker& reader) override;
     void AppendBillText(const std::string& text) override;
     void QuerySettlementBill(const std::string& frame) override;
     QString AccountFolder() const override { return commGrid_.AccountFolder; }
@@ -259,6 +277,8 @@ public:
     // IRefreshHost
     int ActiveTradePage() const override { return currentIndex(); }
     bool ShowHoldsTicked() const override;
+    // "区分投机套保" on the position pages.
+    bool HoldsByHedgeTicked() const;
     bool FundHoldOption() const override { return fundHold_; }
     bool ProfitPluginLoaded() const override {
         return services_.profitPluginLoaded && services_.profitPluginLoaded();

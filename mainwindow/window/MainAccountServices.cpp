@@ -1,11 +1,12 @@
 #include "MainAccountServices.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QVBoxLayout>
-#include <cstddef>
-#include <cstring>
 
 #include "AppPaths.h"
 #include "BillConfirmInput.h"
@@ -16,9 +17,9 @@
 #include "IdentityInput.h"
 #include "IniFile.h"
 #include "MainMenus.h"
-#include "OperatorRecord.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "OperatorRecord.h"
 #include "PasswordChangeInput.h"
 #include "ShellService.h"
 #include "TFuturesZ4Comm.h"

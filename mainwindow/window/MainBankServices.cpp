@@ -1,9 +1,10 @@
 #include "MainBankServices.h"
 
-#include <QDir>
-#include <QVBoxLayout>
 #include <cstring>
 #include <memory>
+
+#include <QDir>
+#include <QVBoxLayout>
 
 #include "AnswerText.h"
 #include "BizPacket.h"

@@ -2,18 +2,19 @@
 
 #include "ConditionClient.h"
 #include "ConditionServer.h"
-#include "TAutoCode.h"
-#include "TBatchOrder.h"
-#include "TRealPL.h"
-#include "TradeCardManager.h"
 #include "LoginDialogAdapter.h"
 #include "MainLevelPriceFrame.h"
+#include "TAlarmMng.h"
+#include "TAutoCode.h"
+#include "TBatchOrder.h"
 #include "THqCache.h"
 #include "TRCEntrustRefresh.h"
 #include "TRCPriceGrid.h"
 #include "TRCThreadManager.h"
 #include "TRCThreadRefresh.h"
+#include "TRealPL.h"
 #include "TfrmMain.h"
+#include "TradeCardManager.h"
 
 MainWindowParts MainWindowParts::standard() {
     MainWindowParts parts;
@@ -29,6 +30,11 @@ MainWindowParts MainWindowParts::standard() {
         return std::make_unique<TRCEntrustRefresh>(pages);
     };
     parts.quoteCache = [] { return std::make_unique<THqCache>(); };
+    parts.alarmManager = [](TfrmMain& window) -> std::unique_ptr<IAlarmManager> {
+        return std::make_unique<TAlarmMng>(
+            [&window] { return window.AccountFolder(); },
+            [&window](const QString& line, int hintType) { window.AlarmFired(line, hintType); });
+    };
     parts.priceGrid = [] { return std::make_unique<TRCPriceGrid>(); };
     parts.levelPriceFrame = [](QWidget* parent) -> std::unique_ptr<ILevelPriceFrame> {
         return std::make_unique<MainLevelPriceFrame>(parent);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <functional>
 #include <memory>
+
+#include <QString>
 
 #include "IAlarmManager.h"
 #include "ILevelPriceFrame.h"
@@ -37,7 +38,7 @@ struct MainWindowParts {
     std::function<std::unique_ptr<IOutsidePluginManager>(const QString& name, IOutsideHost& host)>
         outsidePlugin;
     std::function<std::unique_ptr<ISoundManager>()> soundManager;
-    std::function<std::unique_ptr<IAlarmManager>()> alarmManager;
+    std::function<std::unique_ptr<IAlarmManager>(TfrmMain& window)> alarmManager;
     std::function<std::unique_ptr<ILevelPriceFrame>(QWidget* parent)> levelPriceFrame;
     std::function<std::unique_ptr<ILoginDialog>(QWidget* parent, ILoginHost& host)> loginDialog;
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QObject>
-#include <QTimer>
 #include <functional>
 #include <vector>
+
+#include <QObject>
+#include <QTimer>
 
 // The main window's five timers with their intervals and the rules that start
 // and stop them. None runs before login.

@@ -1,7 +1,11 @@
 #include "TfrmMain.h"
 
+#include <cstddef>
+#include <stdexcept>
+
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -9,13 +13,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QToolBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
-#include <cstddef>
-#include <stdexcept>
+#include <QToolBar>
 
 #include "AppPaths.h"
 #include "ClockService.h"
@@ -24,37 +26,39 @@
 #include "EntrustSender.h"
 #include "EntrustWaySetting.h"
 #include "FixedText.h"
+#include "FollowUpOrders.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
+#include "MainMenus.h"
 #include "MainOrderAnswers.h"
 #include "MainOutsideHost.h"
 #include "MainPluginServices.h"
+#include "MainWindowTimers.h"
 #include "MessageBoxService.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
 #include "QueryWindows.h"
+#include "QuotePages.h"
+#include "StartupStepList.h"
+#include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
+#include "TradeSettings.h"
 #include "TrayIcon.h"
+#include "TrayIconHandler.h"
 #include "VelontraApplication.h"
+#include "ViewOptions.h"
 #include "WindowLayout.h"
 #include "WindowMessageEvent.h"
-#include "WindowMessages.h"
-#include "uTranslation.h"
-#include "MainWindowTimers.h"
-#include "OperatorRecord.h"
-#include "QuotePages.h"
-#include "StartupStepList.h"
-#include "MainMenus.h"
-#include "StatusLine.h"
-#include "TrayIconHandler.h"
-#include "TradeSettings.h"
-#include "ViewOptions.h"
 #include "WindowMessageIds.h"
+#include "WindowMessages.h"
+#include "WindowTransparency.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -243,7 +247,7 @@ void TfrmMain::InitializeMainWindow() {
     for (std::size_t i = 1; i < std::size(outsideCreationOrder); ++i)
         createOutside(outsideCreationOrder[i]);
     if (parts_.alarmManager)
-        alarmManager_ = parts_.alarmManager();
+        alarmManager_ = parts_.alarmManager(*this);
     for (QStringList& list : exchangeProductLists_)
         list.clear();
     // 27. The window icon.
@@ -411,6 +415,8 @@ bool TfrmMain::event(QEvent* event) {
         HandleWindowMessage(*message);
         return true;
     }
+    if (event->type() == QEvent::WindowStateChange)
+        WindowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
     return QMainWindow::event(event);
 }
 
@@ -492,16 +498,17 @@ void TfrmMain::ShutdownCleanup() {
             // The values in force: as read at login unless the window changed them since.
             const TradeSettings inForce = tradeSettings_ ? *tradeSettings_ : TradeSettings{};
             layout.mainMenuWidth = inForce.MainMenuW;
-            layout.showLevelPrice = inForce.ShowLevelPrice;
-            layout.alphaBlend = inForce.AlphaBlend != 0;
-            layout.alphaBlendValue = inForce.AlphaBlendValue;
+            layout.showLevelPrice = chkShowLevelPrice_->isChecked();
+            layout.alphaBlend = transparency_->on();
+            layout.alphaBlendValue = transparency_->position();
             WindowLayout::save(TradeIniFile(programFolder_, accountFolder_), layout);
             QDir account(accountFolder_);
             for (const char* name : temporaryAccountFiles)
                 if (account.exists(QString::fromLatin1(name)))
                     account.remove(QString::fromLatin1(name));
         }
-        pendingFollowUps_.clear();
+        if (followUps_)
+            followUps_->Clear();
         contractList_.clear();
         if (positionRefresh_)
             positionRefresh_->Stop();

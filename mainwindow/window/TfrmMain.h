@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QMainWindow>
-#include <QStringList>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -12,12 +10,17 @@
 #include <shared_mutex>
 #include <vector>
 
+#include <QMainWindow>
+#include <QStringList>
+
 #include "ICommHost.h"
 #include "IEntrustSendHost.h"
+#include "IFollowUpHost.h"
 #include "IHostServices.h"
+#include "ILockHoldHost.h"
 #include "ILoginHost.h"
-#include "IMainOrderAnswersHost.h"
 #include "IMainMenusHost.h"
+#include "IMainOrderAnswersHost.h"
 #include "IMessageHookHost.h"
 #include "IOrderPanelHost.h"
 #include "IQuotePagesHost.h"
@@ -33,13 +36,20 @@
 #include "OrderFateWatch.h"
 #include "TDLLInitParam.h"
 
+class TfrmAlarmQuery;
 class ConditionClient;
+class QCheckBox;
+class WindowTransparency;
 class ConditionServer;
 class TAutoCode;
 class TBatchOrder;
 class TRealPL;
 class TradeCardManager;
 class EntrustSender;
+class FollowUpOrders;
+class TfrmModiPrice;
+class TfrmHoldDone;
+class TfrmLockHold;
 class MainOutsideHost;
 class MainAccountServices;
 class MainBankServices;
@@ -58,6 +68,7 @@ class StatusSounds;
 class StringGrid;
 class TFuturesZ4Comm;
 class TQnFuMsgHint;
+class TfrmWaitting;
 class TRCThreadManager;
 class TfrmSetProxy;
 class TradeIniFile;
@@ -99,6 +110,8 @@ class TfrmMain : public QMainWindow,
                  public IReconnectHost,
                  public IQuotePagesHost,
                  public IMainOrderAnswersHost,
+                 public IFollowUpHost,
+                 public ILockHoldHost,
                  public IHostServices {
     Q_OBJECT
 public:
@@ -252,8 +265,8 @@ public:
     void MarkTradeLinkDown() override { SetLinkMark(0, false); }
     QString LastErrorText() const override;
     void StartOnlineUpdate() override;
-    void ShowWaitingWindow() override {}
-    void CloseWaitingWindow() override {}
+    void ShowWaitingWindow() override;
+    void CloseWaitingWindow() override;
     void EndProgram() override;
 
     // IReconnectHost (IsLinkUp, TradeLinkObject, PushLinkObject, ShowReturnMessage, WriteLog
@@ -402,11 +415,82 @@ public:
     bool btnPreEntrustClick();
     QPushButton* ParkButton() const { return btnPreEntrust_; }
 
+    // Cancels and cancel and reprice (TfrmMainWithdraw.cpp).
+    void SendWithdraw(const QString& entrustNo);
+    void AdvGridEntrustDblClickCell(StringGrid* grid, int row);
+    // Cancels the selection of the active entrust page.
+    void WithdrawSelected();
+    void mniNWithDrawAllClick();
+    void NModiEntrustPriceClick();
+    void AddRefillFollowUp(StringGrid* grid, const QString& entrustNo);
+    // A successful entrust-query answer: numbering and processing of the follow-ups.
+    void EntrustAnswerToFollowUps(TBizUnpacker& reader);
+    FollowUpOrders& FollowUps() const { return *followUps_; }
+    // The modify-price dialog while it shows; nullptr otherwise.
+    TfrmModiPrice* ModifyPriceDialog() const { return modiPrice_; }
+    void ModifyPriceLimits(long long upLimit, long long downLimit, long long step) override;
+    bool ModifyPriceShowing() const override { return modiPrice_ != nullptr; }
+
+    // Position operations (TfrmMainPositions.cpp) on the current row of the page's
+    // position grid.
+    struct PositionRow {
+        QString code; // empty for a subtotal or empty row
+        bool longSide = false;
+        QString exchange;
+        QString hedgeWord;
+        QString tradingCode;
+        long long todayOpen = 0;
+        long long hisOpen = 0;
+        long long totalEnable = 0;
+        long long totalHold = 0;
+    };
+    PositionRow CurrentPositionRow() const;
+    OrderInput PositionOrder(const PositionRow& position, const QString& side, const QString& kp,
+                             const QString& price, const QString& lots,
+                             const QString& hedge) const;
+    // "快捷平仓".
+    void btnQuickDropClick();
+    // "市价反手" (true) and "反向开仓" (false).
+    void ReversePosition(bool marketReverse);
+    // "锁仓".
+    void mniNLockHoldClick();
+    void FastLockPosition();
+    void LockPositionByDialog();
+    // 1503 for the lock dialog: one contract of the logged-in account.
+    void QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode);
+    void QueryContractHolds(const QString& code, bool hedgeApart,
+                            const QString& tradingCode) override {
+        QueryHoldsForLock(code, hedgeApart, tradingCode);
+    }
+    TfrmLockHold* LockHoldDialog() const { return lockHold_; }
+    bool LockDialogWaiting() const override { return lockHold_ && lockDialogMode_; }
+    void LockDialogContract(TBizUnpacker& reader) override;
+    // ILockHoldHost (FormatPriceByStep and TickCount serve other hosts too)
+    void QueryHoldings(const QString& code, bool byHedge, const QString& tradingCode) override {
+        QueryHoldsForLock(code, byHedge, tradingCode);
+    }
+    void CheckContract(const QString& code) override { QueryContractInfo(code); }
+    bool TradeLinkDown() const override { return !IsLinkUp(0); }
+    // The confirmation form while a position operation runs; nullptr otherwise.
+    TfrmHoldDone* HoldDoneDialog() const { return holdDone_; }
+    bool HoldDialogWaiting() const override { return holdDone_ && reverseOpenMode_; }
+    void HoldDialogContract(TBizUnpacker& reader) override;
+    bool MarketReversePreparing() const override { return marketReverseMode_; }
+
+    // IFollowUpHost (PlaceEntrust, AfterRequestHook, WriteLog and ShowEntrustHint serve
+    // other hosts too)
+    OrderInput InitOrderInput() const override;
+    void QueryEntrustsNow() override;
+    bool WithdrawOnlyPrice() const override;
+    void RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
+                          long long openLots) override;
+    std::uint32_t TickCount() const override;
+
     // IEntrustSendHost
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
                        char (&opStation)[40]) const override;
     bool ConfirmEntrustSet() const override;
-    bool ReverseModeActive() const override { return false; }
+    bool ReverseModeActive() const override { return reverseOpenMode_ || marketReverseMode_; }
     bool PlaceEntrust(const OrderInput& record) override;
     bool PlaceArbitEntrust(const ArbitOrderInput& record) override;
     void AfterRequestHook(int) override {}
@@ -544,6 +628,35 @@ public:
     bool OpenGeneralEntrustForParked();
     // "行情关联下单": the price-link defaults; after OK the settings are read again.
     void NPriceLinkClick();
+
+    // Menu commands of the settings and service dialogs (TfrmMainSettings.cpp); each
+    // acts only while the window shows, except the alarms and the help.
+    // "委托参数": after OK the settings are read again and passed on.
+    void NEntrustConfigClick();
+    // "快捷合约" (false) and "快捷品种" (true).
+    void OpenShortcutEditor(bool quickModes);
+    void mniNMenuHotKeyClick();
+    void minNAlarmClick();
+    void mniAlarmQueryClick();
+    void NHelpClick();
+    // "外观自定义" of the quote and trade pop-up menus for one of the window's styled
+    // grids; after OK the grid takes its style file again.
+    void OpenGridStyleDialog(StringGrid* grid);
+    void SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash) override;
+    void LoadStatusColors() override;
+    // "迷你委托": the mini order window, or the agent's when the agent window is loaded.
+    void mniMiniEntrustClick();
+    // A running process's executable named so, with or without its folder, any case.
+    static bool IsProcessRunning(const QString& programFile);
+    void SaveShortcutContracts() override;
+    void SaveQuickModes() override;
+    // A fired fund alarm: its record into the record window, shown (hint type 1) or
+    // announced by the alarm sound (0).
+    void AlarmFired(const QString& line, int hintType);
+    // "预警查询": created on first use, owned by the window.
+    TfrmAlarmQuery* AlarmRecordWindow();
+    // The fund values of a successful fund answer checked by the fund alarms.
+    void CheckFundAlarms(TBizUnpacker& reader);
     // Start-up step 100: the settings block cleared and its login fields filled.
     void FillInitParam();
     // Quote and return records for the first plug-in module, any thread.
@@ -554,6 +667,20 @@ public:
     void NotifyPluginOfLink(bool tradeLink, bool up);
     void UnionAccessDone(const QByteArray& authId);
     void ToggleLevelPricePanel();
+    // "行情盘口": the level panel 175 wide or folded; on the contract pages the frame
+    // takes the current row again.
+    void chkShowLevelPriceClick();
+    QCheckBox* LevelPriceBox() const { return chkShowLevelPrice_; }
+    WindowTransparency* Transparency() const { return transparency_; }
+    // The entries and buttons that the client's rights and the login site's flags hide.
+    void ApplyEntryRights();
+    // The order panel and the level panel by the trade page shown.
+    void LayoutOrderPanelForPage(int page);
+    static constexpr int kLevelPanelWidth = 175;
+    // The English interface (TfrmMainEnglish.cpp): the order panel's information fields,
+    // then at start-up the boxes, buttons and columns whose English texts are longer.
+    void ApplyEnglishLayout() override;
+    void ApplyEnglishStartupLayout();
 
     // "程序还在运行,您确认要退出吗?"
     static QString ExitQuestion();
@@ -657,6 +784,11 @@ private:
 
     void ShutdownCleanup();
     void UnbindOutsidePlugins();
+    // Minimising with MiniToTray leaves only the tray icon; maximising keeps the place
+    // the window leaves (TfrmMainWindowState.cpp).
+    void WindowStateChanged(Qt::WindowStates oldState);
+    // A quote panel dragged down to nothing is a hidden one: "显示行情" loses its mark.
+    void QuotePanelDragged();
     void HandleWindowMessage(const WindowMessageEvent& message);
     QString ClientIniPath() const;
     QString ParamCaption() const;
@@ -682,9 +814,9 @@ private:
     bool shownOnce_ = false;
     bool showNameOnTask_ = true;
     bool entrustShowHold_ = false;
+    bool newVersionTip_ = false; // Client.ini [Param] LastTipVer was older than this program
     int holdFHeight_ = 145;
 
-    std::mutex followUpLock_; // guards the pending follow-up orders
     std::mutex linkIconLock_; // guards the two link icons and link flags
     // Guards the workers' pointer: the kit's thread queues through it until the
     // shutdown takes it away.
@@ -704,6 +836,7 @@ private:
     std::map<QString, std::unique_ptr<IOutsidePluginManager>> outsidePlugins_;
     std::unique_ptr<ISoundManager> soundManager_;
     std::unique_ptr<IAlarmManager> alarmManager_;
+    TfrmAlarmQuery* alarmQuery_ = nullptr;
     std::unique_ptr<IPriceGrid> priceGrid_;
     std::unique_ptr<ILevelPriceFrame> levelPriceFrame_;
     // Reaches the quote cache and the quote-grid object: freed before them.
@@ -720,6 +853,13 @@ private:
     std::unique_ptr<TFuturesZ4Comm> pushComm_;
     std::unique_ptr<EntrustSender> entrustSender_;
     std::unique_ptr<MainOrderAnswers> orderAnswers_;
+    std::unique_ptr<FollowUpOrders> followUps_;
+    TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
+    TfrmHoldDone* holdDone_ = nullptr;   // the reverse's confirmation form while it runs
+    TfrmLockHold* lockHold_ = nullptr;   // the lock dialog while it runs
+    bool lockDialogMode_ = false;
+    bool reverseOpenMode_ = false;
+    bool marketReverseMode_ = false;
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::unique_ptr<MainBankServices> bank_;
@@ -727,6 +867,8 @@ private:
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 
     std::unique_ptr<OperatorRecord> operator_;
+    // Created on first use and kept for the life of the program.
+    TfrmWaitting* waiting_ = nullptr;
     std::unique_ptr<MainWindowTimers> timers_;
     std::unique_ptr<StartupStepList> startupSteps_;
     PluginUserInfo userInfo_{};
@@ -754,7 +896,6 @@ private:
     QStringList shortcutContracts_;
     QStringList quickModes_;
     QStringList moduleList_;
-    QStringList pendingFollowUps_;
     QStringList defaultAmountLines_;
     int defaultFocusField_ = 1;
     std::array<int, 6> gridSelections_{};
@@ -767,6 +908,8 @@ private:
     QLabel* tradeLinkIcon_ = nullptr;
     QLabel* pushLinkIcon_ = nullptr;
     QWidget* levelPricePanel_ = nullptr;
+    QCheckBox* chkShowLevelPrice_ = nullptr;
+    WindowTransparency* transparency_ = nullptr;
     QWidget* clbrMain_ = nullptr;
     QSplitter* splPrice_ = nullptr;
     MainMenus* menus_ = nullptr;

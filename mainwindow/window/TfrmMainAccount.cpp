@@ -20,6 +20,8 @@ void TfrmMain::addAccountPageServices(TradeQueryPagesServices& services) {
         if (outside)
             outside(reader);
     };
+    services.checkFundAlarms = [this](TBizUnpacker& reader) { CheckFundAlarms(reader); };
+    services.styleConfig = [this](StringGrid* grid) { OpenGridStyleDialog(grid); };
     services.appendBillText = [this](const std::string& text) {
         account_->billPage()->AppendBillText(QString::fromStdString(text));
     };

@@ -1,7 +1,8 @@
-#include <QDateTime>
-#include <QFile>
 #include <cstddef>
 #include <cstring>
+
+#include <QDateTime>
+#include <QFile>
 
 #include "AnswerText.h"
 #include "BizPacket.h"
@@ -12,9 +13,12 @@
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "OperatorRecord.h"
 #include "PluginHost.h"
 #include "PluginInterface.h"
+#include "QueryInput.h"
 #include "QueryWindows.h"
+#include "StatusLine.h"
 #include "TBailInfoFile.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
@@ -23,11 +27,8 @@
 #include "TToolKit.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
-#include "WindowMessages.h"
-#include "OperatorRecord.h"
-#include "QueryInput.h"
-#include "StatusLine.h"
 #include "WindowMessageIds.h"
+#include "WindowMessages.h"
 #include "uTranslation.h"
 
 namespace {
@@ -67,6 +68,7 @@ constexpr FieldOffset kOperatorTexts[] = {
     {OperatorField::CompanyId, offsetof(TROperator, company_id)},
     {OperatorField::KeyId, offsetof(TROperator, key_id)},
     {OperatorField::CfmmcPasswd, offsetof(TROperator, CfmmcPassword)},
+    {OperatorField::FetchBalance, offsetof(TROperator, fetch_balance)},
     {OperatorField::BkLowerLimitOut, offsetof(TROperator, bk_lower_limit_out)},
     {OperatorField::CertKeyPassword, offsetof(TROperator, CertKeyPassword)},
 };
@@ -298,8 +300,11 @@ int TfrmMain::FundAccountNumber() const {
     return ok ? number : 0;
 }
 
-void TfrmMain::CheckServerLog(const std::string&, int, int) {
-    // Failed-order reports go out with the server-log sender's site, set up with it.
+void TfrmMain::CheckServerLog(const std::string& body, int functionNo, int returnCode) {
+    std::shared_lock gate(workersGate_);
+    if (TRCThreadManager* manager = ThreadManager())
+        if (TServerLogThreadProc* sender = manager->ServerLogSender())
+            sender->CheckAnswer(body.data(), static_cast<int>(body.size()), functionNo, returnCode);
 }
 
 void TfrmMain::QueryFund() {

@@ -1,14 +1,21 @@
+#include <cstring>
+
+#include <QAction>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "EntrustSender.h"
 #include "FixedText.h"
+#include "FollowUpOrders.h"
+#include "MainMenus.h"
 #include "MainOrderAnswers.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "QueryInput.h"
 #include "StatusLine.h"
@@ -25,6 +32,7 @@ void TfrmMain::BuildLayout() {
     auto* split = new QSplitter(Qt::Vertical, centre);
     split->setObjectName(QStringLiteral("splPrice"));
     splPrice_ = split;
+    connect(split, &QSplitter::splitterMoved, this, [this] { QuotePanelDragged(); });
     // The quote pages fill this one; it stays empty until they exist.
     pgcPrice_ = new QTabWidget(split);
     pgcPrice_->setObjectName(QStringLiteral("pgcPrice"));
@@ -38,6 +46,11 @@ void TfrmMain::BuildLayout() {
     auto* panelLayout = new QHBoxLayout(levelPricePanel_);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->addWidget(levelPricePanel_);
+    // The box sits outside the panel it folds, so that it can unfold it again.
+    chkShowLevelPrice_ = new QCheckBox(QStringLiteral("行情盘口"), pgcPrice_);
+    chkShowLevelPrice_->setObjectName(QStringLiteral("chkShowLevelPrice"));
+    pgcPrice_->setCornerWidget(chkShowLevelPrice_, Qt::TopRightCorner);
+    connect(chkShowLevelPrice_, &QCheckBox::clicked, this, [this] { chkShowLevelPriceClick(); });
 
     auto* entrustSide = new QWidget(lower);
     entrustSide->setObjectName(QStringLiteral("pnlEntrust"));
@@ -79,12 +92,18 @@ void TfrmMain::BuildLayout() {
         }
     };
     services.appLog = [this](const QString& line) { WriteLog(0, line); };
+    services.layoutOrderPanel = [this](int page) { LayoutOrderPanelForPage(page); };
     AddTradePageServices(services);
     addAccountPageServices(services);
     addQueryWindowServices(services);
     tradePages_ = new TradeQueryPages(std::move(services), lower);
     tradePages_->setObjectName(QStringLiteral("pgcTrade"));
     attachAccountPages();
+    auto* btnRefresh = new QToolButton(tradePages_);
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    btnRefresh->setText(QStringLiteral("F5刷新"));
+    tradePages_->setCornerWidget(btnRefresh, Qt::TopRightCorner);
+    connect(btnRefresh, &QToolButton::clicked, this, [this] { btnRefreshClick(); });
     lowerLayout->addWidget(tradePages_, 1);
 
     split->addWidget(pgcPrice_);
@@ -103,6 +122,31 @@ void TfrmMain::BuildLayout() {
     pmConnect_->setObjectName(QStringLiteral("pmConnect"));
     entrustSender_ = std::make_unique<EntrustSender>(*this);
     orderAnswers_ = std::make_unique<MainOrderAnswers>(*this, *orderPanel_);
+    followUps_ = std::make_unique<FollowUpOrders>(*this);
+}
+
+void TfrmMain::LayoutOrderPanelForPage(int page) {
+    QWidget* entrustSide = findChild<QWidget*>(QStringLiteral("pnlEntrust"));
+    if (!entrustSide)
+        return;
+    const QAction* general = menus_ ? menus_->item(QStringLiteral("mniNCommEntrust")) : nullptr;
+    const bool generalSelected = general && general->isChecked();
+    // The simple panel serves the entrust and parked-order pages only; the full one every
+    // page up to the parked orders.
+    const bool hidden = operator_->record().SimpleEntrustPanel != 0
+                            ? (page != TradeQueryPages::PageEntrust &&
+                               page != TradeQueryPages::PagePreEntrust) ||
+                                  (page == TradeQueryPages::PagePreEntrust && generalSelected)
+                            : page > TradeQueryPages::PagePreEntrust;
+    entrustSide->setVisible(!hidden);
+    if (hidden) {
+        levelPricePanel_->setFixedWidth(0);
+        levelPricePanel_->hide();
+    } else {
+        const bool levels = chkShowLevelPrice_->isChecked();
+        levelPricePanel_->setFixedWidth(levels ? kLevelPanelWidth : 0);
+        levelPricePanel_->setVisible(levels);
+    }
 }
 
 void TfrmMain::ShowEntrustHint(int kind, const QString& text) {

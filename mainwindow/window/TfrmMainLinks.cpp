@@ -1,23 +1,28 @@
+#include <chrono>
+#include <cstddef>
+#include <thread>
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
-#include <chrono>
-#include <cstddef>
-#include <thread>
 
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MainWindowTimers.h"
 #include "MessageBoxService.h"
+#include "OperatorRecord.h"
 #include "ProxySettings.h"
 #include "ReconnectTimerWork.h"
 #include "ShellService.h"
+#include "StatusLine.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCThreadManager.h"
@@ -26,11 +31,9 @@
 #include "TfrmCommConfig.h"
 #include "TfrmMain.h"
 #include "TfrmTestSpeed.h"
+#include "TfrmWaitting.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
-#include "MainWindowTimers.h"
-#include "OperatorRecord.h"
-#include "StatusLine.h"
 
 namespace {
 
@@ -129,6 +132,11 @@ void TfrmMain::ApplySiteAnswer(const TSiteAnswer& answer) {
     operator_->setText(offsetof(TROperator, ServerVersion), answer.serverVersion);
     operator_->setText(offsetof(TROperator, UpdateMode), answer.updateMode);
     operator_->setText(offsetof(TROperator, ComponentVersions), answer.componentVersions);
+    // Shown for the risk states "S" and "T"; an answer without them keeps the last ones.
+    if (answer.riskNoticeS)
+        operator_->setText(offsetof(TROperator, RiskNoticeS), *answer.riskNoticeS);
+    if (answer.riskNoticeT)
+        operator_->setText(offsetof(TROperator, RiskNoticeT), *answer.riskNoticeT);
     TROperator& record = operator_->record();
     record.BookingEnabled = answer.bookingEnabled;
     record.HistoryQueryEnabled = answer.historyQueryEnabled;
@@ -151,8 +159,15 @@ void TfrmMain::SetCaptionText(const QString& caption) {
     operator_->setText(offsetof(TROperator, Caption), caption);
 }
 
-void TfrmMain::StartOnlineUpdate() {
-    // The online updater comes with the service dialogs.
+void TfrmMain::ShowWaitingWindow() {
+    if (!waiting_)
+        waiting_ = new TfrmWaitting(this);
+    waiting_->show();
+}
+
+void TfrmMain::CloseWaitingWindow() {
+    if (waiting_)
+        waiting_->hide();
 }
 
 void TfrmMain::EndProgram() {

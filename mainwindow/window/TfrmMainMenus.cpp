@@ -1,36 +1,41 @@
+#include <cstddef>
+
 #include <QAction>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
-#include <cstddef>
 
-#include "ClockService.h"
 #include "BizPacket.h"
+#include "ClockService.h"
 #include "ControlTag.h"
 #include "FixedText.h"
-#include "MessageBoxService.h"
-#include "MessageTitles.h"
-#include "TQnFuMsgHint.h"
-#include "TFuturesZ4Comm.h"
-#include "TfrmMain.h"
-#include "TfrmSetProxy.h"
-#include "TradeIniFile.h"
-#include "TradeQueryPages.h"
-#include "WindowMessages.h"
+#include "FollowUpOrders.h"
 #include "MainMenus.h"
 #include "MainWindowTimers.h"
+#include "MessageBoxService.h"
 #include "MessageHook.h"
+#include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "QuotePages.h"
 #include "StatusLine.h"
 #include "StatusSounds.h"
+#include "TFuturesZ4Comm.h"
+#include "TQnFuMsgHint.h"
+#include "TfrmMain.h"
+#include "TfrmSetProxy.h"
+#include "TradeIniFile.h"
+#include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "TrayIconHandler.h"
 #include "ViewOptions.h"
+#include "WindowMessages.h"
+#include "WindowTransparency.h"
 #include "uTranslation.h"
 
 namespace {
@@ -61,6 +66,9 @@ void TfrmMain::BuildFrame() {
     band->addWidget(menus_->tlbMenu());
     band->addWidget(menus_->tlbFast());
     band->addStretch(1);
+    transparency_ = new WindowTransparency(*this, clbrMain_);
+    band->addWidget(transparency_->chkAlphaBlend());
+    band->addWidget(transparency_->trbAlphaBlend());
     clbrMain_->setFixedHeight(ViewOptions::CoolBarOneRow);
     setMenuWidget(clbrMain_);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -91,6 +99,8 @@ void TfrmMain::BuildFrame() {
             ReportUnknownOrders(
                 orderFate_.TakeOverdue(ClockService::current().tickCount(), orderAnswerTimeoutMs_),
                 OrderFateWatch::Reason::NoAnswer);
+            if (followUps_)
+                followUps_->CheckFollowUpTimeouts();
         },
     });
 }
@@ -109,6 +119,9 @@ void TfrmMain::ApplyFrameSettings() {
     lockItem->setChecked(!settings.LockToolBar);
     lockItem->trigger();
     menus_->item(QStringLiteral("NSelfExchPriceSelect"))->setVisible(settings.EnableExchCode);
+    // A width below 1 would leave no menu to click: the bar keeps its own then.
+    if (settings.MainMenuW > 0)
+        menus_->tlbMenu()->setFixedWidth(settings.MainMenuW);
 }
 
 void TfrmMain::MenuCommand(const QString& itemName) {
@@ -165,7 +178,20 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         mniNPersonLinkClick();
     else if (itemName == u"mniNAbout")
         mniNAboutClick();
-    // The other commands open windows that come with their dialogs.
+    else if (itemName == u"NEntrustConfig")
+        NEntrustConfigClick();
+    else if (itemName == u"NHexlune" || itemName == u"NQuickModel")
+        OpenShortcutEditor(itemName == u"NQuickModel");
+    else if (itemName == u"mniNMenuHotKey")
+        mniNMenuHotKeyClick();
+    else if (itemName == u"NHelp")
+        NHelpClick();
+    else if (itemName == u"mniMiniEntrust")
+        mniMiniEntrustClick();
+    else if (itemName == u"minNAlarm")
+        minNAlarmClick();
+    else if (itemName == u"mniAlarmQuery")
+        mniAlarmQueryClick();
 }
 
 void TfrmMain::ApplyStayOnTop(bool onTop) {

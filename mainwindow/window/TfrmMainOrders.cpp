@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -5,27 +7,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
-#include <cstring>
 
 #include "ClockService.h"
 #include "ControlTag.h"
+#include "DefaultAmounts.h"
+#include "EntrustFieldOrder.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
+#include "StatusColors.h"
 #include "TFuturesZ4Comm.h"
+#include "TRCCommnGrid.h"
+#include "TfrmLockHold.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
-#include "TradeQueryPages.h"
-#include "uTranslation.h"
-#include "OperatorRecord.h"
-#include "TradeSettings.h"
-#include "DefaultAmounts.h"
-#include "TRCCommnGrid.h"
 #include "TradeQueryGuard.h"
-#include "StatusColors.h"
+#include "TradeQueryPages.h"
+#include "TradeSettings.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -145,14 +148,12 @@ bool TfrmMain::LeftRightTab() const {
 }
 
 QString TfrmMain::ShortcutContract(int index) const {
-    if (!tradeSettings_ || index < 0 || index >= static_cast<int>(tradeSettings_->hexlune.size()))
+    if (!tradeSettings_ || index < 0)
         return {};
-    const auto at = static_cast<std::size_t>(index);
-    if (tradeSettings_->UseHexlune)
-        return tradeSettings_->hexlune[at];
-    if (tradeSettings_->UseQuickMode)
-        return tradeSettings_->quickMode[at];
-    return {};
+    const QStringList* list = tradeSettings_->UseHexlune     ? &shortcutContracts_
+                              : tradeSettings_->UseQuickMode ? &quickModes_
+                                                             : nullptr;
+    return list != nullptr && index < list->size() ? list->at(index) : QString();
 }
 
 QString TfrmMain::FormatPriceByStep(const QString& code, double price, double step) const {
@@ -218,11 +219,7 @@ void TfrmMain::ShowOrderPage() {
 
 // The entrust plug-ins do not exist yet: nothing takes their host commands.
 int TfrmMain::DefaultFocusFieldOf(const QString& fieldOrder) {
-    static const QStringList names = {QStringLiteral("合约"), QStringLiteral("买卖"),
-                                      QStringLiteral("开平"), QStringLiteral("价格"),
-                                      QStringLiteral("数量")};
-    const int first = static_cast<int>(names.indexOf(fieldOrder.section(QLatin1Char('|'), 0, 0)));
-    return first < 0 ? 1 : first + 1;
+    return EntrustFieldOrder::DefaultFocusField(fieldOrder);
 }
 
 void TfrmMain::LoadPriceLinkSettings() {
@@ -230,9 +227,11 @@ void TfrmMain::LoadPriceLinkSettings() {
     tradeIni.CreateTradeIni();
     if (tradeIni.path().isEmpty())
         return;
-    defaultFocusField_ = DefaultFocusFieldOf(
+    const QString fieldOrder =
         IniFile(tradeIni.path())
-            .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order")));
+            .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"));
+    defaultFocusField_ = DefaultFocusFieldOf(fieldOrder);
+    orderPanel_->ArrangeTabOrder(EntrustFieldOrder::Digits(fieldOrder));
     operator_->record().UsePriceLink =
         IniFile(tradeIni.path())
                 .readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true)
@@ -314,6 +313,33 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
+    services.withdrawSelected = [this] { WithdrawSelected(); };
+    services.lockHoldShowing = [this] { return lockHold_ && lockHold_->isVisible(); };
+    services.lockHoldGrid = [this] {
+        return lockHold_ && lockHold_->isVisible() ? lockHold_->AdvGrid_LockHold : nullptr;
+    };
+    services.entrustDoubleClick = [this](StringGrid* grid, int row) {
+        AdvGridEntrustDblClickCell(grid, row);
+    };
+    services.tradeMenuCommand = [this](const QString& item) {
+        if (item == QLatin1String("NWithDraw"))
+            WithdrawSelected();
+        else if (item == QLatin1String("NModiEntrustPrice"))
+            NModiEntrustPriceClick();
+        else if (item == QLatin1String("mniNWithDrawAll"))
+            mniNWithDrawAllClick();
+        else if (item == QLatin1String("mniNQuickDrop"))
+            btnQuickDropClick();
+        else if (item == QLatin1String("mniNQuickDropOpen") &&
+                 operator_->record().ReversePositionEnabled != 0)
+            ReversePosition(true);
+        else if (item == QLatin1String("mniNDropOpen") &&
+                 operator_->record().ReversePositionEnabled != 0)
+            ReversePosition(false);
+        else if (item == QLatin1String("mniNLockHold"))
+            mniNLockHoldClick();
+    };
+    services.entrustAnswerArrived = [this](TBizUnpacker& reader) { EntrustAnswerToFollowUps(reader); };
     AddOutsideLibraryServices(services);
     services.billUnconfirmed = [this] { return BillUnconfirmed() && !OpenWithoutBillRight(); };
     services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };

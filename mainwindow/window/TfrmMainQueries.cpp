@@ -1,7 +1,8 @@
+#include <cstddef>
+
 #include <QAction>
 #include <QDir>
 #include <QTabWidget>
-#include <cstddef>
 
 #include "ControlTag.h"
 #include "FixedText.h"

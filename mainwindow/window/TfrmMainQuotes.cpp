@@ -1,27 +1,29 @@
 // The quote pages in the main window: their creation, the push link behind their
 // subscriptions, the quote hook and the clicks that reach the order entry.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "ILevelPriceFrame.h"
 #include "MainMenus.h"
+#include "MainWindowTimers.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "PluginHost.h"
 #include "PushIssueType.h"
 #include "QuotePages.h"
+#include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "THqCache.h"
 #include "TRCPriceGrid.h"
-#include "PluginHost.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
-#include "uTranslation.h"
-#include "MainWindowTimers.h"
 #include "TradeSettings.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -49,6 +51,8 @@ void TfrmMain::CreateQuotePages() {
 void TfrmMain::QuoteMenuCommand(const QString& itemName, int page) {
     if (itemName == u"NPriceConfig")
         OpenOwnListDialog(QuotePages::OwnListKindOfPage(page));
+    else if (itemName == u"NStyleConfig" && quotePages_ && page >= 0 && page < QuotePages::PageCount)
+        OpenGridStyleDialog(&quotePages_->Grid(page));
     else
         MenuCommand(itemName);
 }
@@ -215,4 +219,22 @@ const StringGrid* TfrmMain::QuickFillGrid() const {
         return nullptr;
     const int page = quotePages_->ActivePage();
     return &quotePages_->Grid(page >= 1 && page <= 4 ? page : QuotePages::OwnPage);
+}
+
+void TfrmMain::chkShowLevelPriceClick() {
+    if (!chkShowLevelPrice_->isChecked()) {
+        levelPricePanel_->setFixedWidth(0);
+        levelPricePanel_->hide();
+        return;
+    }
+    levelPricePanel_->setFixedWidth(kLevelPanelWidth);
+    levelPricePanel_->show();
+    if (!quotePages_)
+        return;
+    // The combination pages have no five levels to show.
+    const int page = quotePages_->ActivePage();
+    if (page < 0 || page >= QuotePages::ArbitPage)
+        return;
+    const StringGrid& grid = quotePages_->Grid(page);
+    quotePages_->OnClickCell(page, 0, grid.currentRow());
 }

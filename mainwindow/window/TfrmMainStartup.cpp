@@ -1,4 +1,9 @@
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -8,10 +13,9 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
-#include <cstddef>
-#include <cstring>
-#include <stdexcept>
+#include <QToolBar>
 
+#include "BankTransferPage.h"
 #include "ClientParams.h"
 #include "ClientVersionCheck.h"
 #include "ClockService.h"
@@ -20,30 +24,32 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "MainAccountServices.h"
+#include "MainBankServices.h"
+#include "MainMenus.h"
+#include "MainWindowTimers.h"
 #include "MessageBoxService.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "PluginHost.h"
+#include "QueryInput.h"
 #include "QueryWindows.h"
+#include "QuotePages.h"
+#include "StartupStepList.h"
+#include "StatusLine.h"
 #include "TAccountFolder.h"
 #include "TFuturesZ4Comm.h"
 #include "TQnFuMsgHint.h"
 #include "TRCThreadManager.h"
 #include "TToolKit.h"
-#include "PluginHost.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
-#include "WindowLayout.h"
-#include "WindowMessages.h"
-#include "uTranslation.h"
-#include "MainMenus.h"
-#include "MainWindowTimers.h"
-#include "OperatorRecord.h"
-#include "QueryInput.h"
-#include "QuotePages.h"
-#include "StartupStepList.h"
-#include "StatusLine.h"
 #include "TradeSettings.h"
+#include "WindowLayout.h"
 #include "WindowMessageIds.h"
+#include "WindowMessages.h"
+#include "WindowTransparency.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -120,6 +126,8 @@ void TfrmMain::RunStep(int step) {
         break;
     case 103:
         ShowMainWindowStep();
+        if (alarmManager_)
+            alarmManager_->LoadAlarms();
         break;
     case 1510: {
         PostNextStep();
@@ -243,6 +251,10 @@ void TfrmMain::LoadClientParams() {
     tradePages_->SetCommFiledFlags(params.commFiledFlags);
     // The fourth flag: the account proves its fund password before any transfer.
     ShowFundPassCheck(params.commFiledFlags[3]);
+    newVersionTip_ = params.newVersionTip;
+    if (!params.bankNotice.isEmpty())
+        if (BankTransferPage* page = bank_->page())
+            page->SetNotice(params.bankNotice);
 }
 
 void TfrmMain::LoadTradeSettings() {
@@ -250,6 +262,9 @@ void TfrmMain::LoadTradeSettings() {
     tradeIni.CreateTradeIni();
     tradeSettings_ = std::make_unique<TradeSettings>(TradeSettings::load(tradeIni, false));
     tradeSettings_->applyTo(*operator_);
+    // The editors change these lists; the expansion of a typed key reads them.
+    shortcutContracts_ = QStringList(tradeSettings_->hexlune.begin(), tradeSettings_->hexlune.end());
+    quickModes_ = QStringList(tradeSettings_->quickMode.begin(), tradeSettings_->quickMode.end());
     showNameOnTask_ = tradeSettings_->ShowNameOnTask;
     const QString clientName = QString::fromStdString(OperatorText(OperatorField::ClientName));
     UpdateCaption(clientName);
@@ -264,6 +279,10 @@ void TfrmMain::LoadTradeSettings() {
         soundManager_->LoadSettings();
     ApplyFrameSettings();
     ApplyQuoteSettings();
+    chkShowLevelPrice_->setChecked(tradeSettings_->ShowLevelPrice);
+    chkShowLevelPriceClick();
+    // The window stays transparent until it is first shown; the saved state waits for that.
+    transparency_->SetSaved(tradeSettings_->AlphaBlend == 1, tradeSettings_->AlphaBlendValue);
 }
 
 void TfrmMain::LoadWindowPosition() {
@@ -326,6 +345,7 @@ void TfrmMain::SetUpAfterLogin() {
     if (quotePages_)
         pgcPrice_->setTabVisible(QuotePages::ArbitPage,
                                  operator_->record().GeneralEntrustRight != 0);
+    ApplyEntryRights();
     startupProgressStage(4);
     PostNextStep();
     LetMessagesRun();
@@ -335,6 +355,34 @@ void TfrmMain::SetUpAfterLogin() {
                          QLatin1Char(';') +
                          QString::fromStdString(OperatorText(OperatorField::BranchNo));
     timers_->tmrSys().start();
+}
+
+void TfrmMain::ApplyEntryRights() {
+    const TROperator& record = operator_->record();
+    const bool agent = record.AgentRight != 0;
+    const bool general = record.GeneralEntrustRight != 0;
+    // The agent entrust button never shows; its menu entry does, with the right.
+    const struct {
+        const char* name;
+        bool shown;
+    } entries[] = {
+        {"btnCombineEntrust", false},
+        {"btnCommEntrust", general},
+        {"mniNPreService", record.BookingEnabled != 0},
+        {"mniNQueryHisData", record.HistoryQueryEnabled != 0},
+        {"mniNCombineTrade", agent},
+        {"mniNCommEntrust", general},
+        {"mniNSelfArbiPriceSelect", general},
+        {"mniSetProxy", agent && record.AgentClientSetupEnabled != 0},
+    };
+    for (const auto& entry : entries) {
+        const QString name = QString::fromLatin1(entry.name);
+        QAction* item = menus_->item(name);
+        if (!item)
+            item = menus_->tlbFast()->findChild<QAction*>(name);
+        if (item)
+            item->setVisible(entry.shown);
+    }
 }
 
 void TfrmMain::ShowMainWindowStep() {
@@ -355,8 +403,7 @@ void TfrmMain::ShowMainWindowStep() {
     if (maxWindow_)
         setWindowState(windowState() | Qt::WindowMaximized);
     queryWindows_->closeStartupProgress();
-    // The saved transparency comes with the settings window; the window is opaque now.
-    setWindowOpacity(1.0);
+    transparency_->Apply();
     show();
     PostNextStep();
     if (IsLinkUp(1))

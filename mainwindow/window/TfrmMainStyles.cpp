@@ -1,10 +1,17 @@
-#include <QString>
+#include <algorithm>
 #include <iterator>
 
+#include <QFont>
+#include <QString>
+
+#include "ColorText.h"
+#include "IniFile.h"
 #include "QuotePages.h"
 #include "StringGrid.h"
 #include "TRCCommnGrid.h"
+#include "TfrmGridStyleConfig.h"
 #include "TfrmMain.h"
+#include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 
@@ -46,4 +53,72 @@ void TfrmMain::SaveGridStyles() {
     TRCCommnGrid& styles = tradePages_->CommGrid();
     for (int index = 0; index < kGridCount; ++index)
         styles.SaveGridStyle(GridByIndex(index));
+}
+
+void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
+    if (grid == nullptr || accountFolder_.isEmpty() ||
+        std::none_of(std::begin(kGridsByIndex), std::end(kGridsByIndex),
+                     [grid](const char* name) { return grid->objectName() == QLatin1String(name); }))
+        return;
+    TRCCommnGrid& styles = tradePages_->CommGrid();
+    // The dialog starts from what the grid shows now.
+    styles.SaveGridStyle(grid);
+    const IniFile saved(styles.StyleFileName(grid));
+    const QString common = QStringLiteral("Common");
+    const auto color = [&](const char* key, const QColor& fallback) {
+        return ColorText::FromText(saved.readString(common, QString::fromLatin1(key))).value_or(fallback);
+    };
+    const auto font = [&](const char* name, const char* size, const char* style) {
+        QFont result(saved.readString(common, QString::fromLatin1(name), QStringLiteral("Tahoma")),
+                     saved.readInteger(common, QString::fromLatin1(size), 9));
+        TRCCommnGrid::IntToFontStyle(saved.readInteger(common, QString::fromLatin1(style), 0), result);
+        return result;
+    };
+    TfrmGridStyleConfig dialog(&ColorText::ToText, this);
+    dialog.LoadFromGrid(grid, English());
+    dialog.SetDemoStyle(font("HeaderFont", "HeaderFontSize", "HeaderFontStyle"),
+                        color("HeaderFontColor", Qt::black),
+                        ColorText::FromBgr(saved.readInteger(common, QStringLiteral("HeaderBackGround"),
+                                                             ColorText::ToBgr(QColor(Qt::lightGray)))),
+                        font("Font", "FontSize", "FontStyle"), color("FontColor", Qt::black),
+                        color("BgColor", Qt::white));
+    dialog.SetAccountFolder(accountFolder_);
+    TfrmGridStyleConfig::StatusColors colors;
+    for (int status = 0; status < TfrmGridStyleConfig::kStatusCount; ++status)
+        colors[std::size_t(status)] = ColorText::FromBgr(tradePages_->Colors().ColorOf(
+            TfrmGridStyleConfig::StatusKey(status).toLatin1().constData()));
+    dialog.SetStatusColors(colors);
+    const bool netBefore = tradeSettings_ ? tradeSettings_->UseQuotationNet : true;
+    dialog.SetQuoteOptions(netBefore, tradeSettings_ && tradeSettings_->UseHQFlash);
+    if (dialog.exec() != 1)
+        return;
+    if (dialog.QuoteGrid()) {
+        const IniFile trade(TradeIniFile(programFolder_, accountFolder_).path());
+        const bool net = trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseQuotationNet"), true);
+        SetQuoteGridOptions(net, trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseHQFlash"), false));
+        if (net != netBefore && quotePages_) {
+            for (int page = 0; page < QuotePages::PageCount; ++page)
+                styles.LoadGridStyle(&quotePages_->Grid(page), tradePages_->CommFiled());
+            return;
+        }
+    }
+    styles.LoadGridStyle(grid, tradePages_->CommFiled());
+    if (dialog.EntrustGrid())
+        LoadStatusColors();
+}
+
+void TfrmMain::SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash) {
+    if (!tradeSettings_)
+        return;
+    tradeSettings_->UseQuotationNet = useQuotationNet;
+    tradeSettings_->UseHQFlash = useHqFlash;
+    tradePages_->CommGrid().UseQuotationNet = useQuotationNet;
+    ApplyQuoteSettings();
+}
+
+void TfrmMain::LoadStatusColors() {
+    tradePages_->Colors().ReadStatusColors(IniFile(TradeIniFile(programFolder_, accountFolder_).path()));
+    for (StringGrid* grid : {GridByIndex(1), GridByIndex(2)})
+        if (grid != nullptr)
+            grid->viewport()->update();
 }

@@ -3,16 +3,17 @@
 
 #include "BizPacket.h"
 #include "FixedText.h"
+#include "FollowUpOrders.h"
 #include "OrderPanel.h"
+#include "QuotePages.h"
 #include "RefreshThreadBase.h"
+#include "StatusSounds.h"
 #include "THqCache.h"
 #include "TProcessRecvData.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
-#include "uTranslation.h"
-#include "QuotePages.h"
-#include "StatusSounds.h"
 #include "TradeSettings.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -130,7 +131,8 @@ bool TfrmMain::PositionsShowing() const {
 
 void TfrmMain::ApplyEntrustBack(const TEntrustBackData& record, const QString& time) {
     ShowEntrustHint(0, EntrustBackText(record, time));
-    // Reprice follow-ups come with the follow-up orders.
+    followUps_->SendRepriceOrder(record.entrustNo, recordText(record.contractCode),
+                                 record.entrustAmount, record.businessAmount, record.status);
     bool entrustRefresh = false;
     if (StringGrid* grid = VisibleEntrustGrid(false)) {
         entrustRefresh = true;
@@ -151,7 +153,7 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
     ShowEntrustHint(
         0, TradeBackText(record, time,
                          tradePages_->CommGrid().FormatPriceByStep(contract, record.price, 0.0)));
-    // Reverse-order follow-ups come with the follow-up orders.
+    followUps_->SendReverseOrder(record.entrustNo, record.status);
     bool entrustRefresh = tradePages_->currentIndex() == TradeQueryPages::PageQueryBusiness;
     const int page = tradePages_->currentIndex();
     if (page == TradeQueryPages::PageEntrust || page == TradeQueryPages::PageQueryEntrust) {
@@ -165,6 +167,8 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
         orderPanel_->FillClosingFromTrade(
             contract, recordText(record.hedgeText), recordText(record.directionText),
             recordText(record.tradingCode), recordText(record.exchangeName), record.lots);
+    else
+        orderPanel_->RefreshAfterFill(contract);
     if (PositionsShowing())
         TriggerPositionRefresh();
     PlayEventSound(record.status);

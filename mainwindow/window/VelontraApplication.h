@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QApplication>
 #include <functional>
+
+#include <QApplication>
 
 // The application object. An exception that escapes an event handler goes to the
 // installed exception handler and the program goes on, as the system's application

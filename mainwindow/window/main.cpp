@@ -1,8 +1,7 @@
+#include "FileVersionInfo.h"
 #include "TfrmMain.h"
 #include "VelontraApplication.h"
 #include "uTranslation.h"
-
-#include "FileVersionInfo.h"
 
 VELONTRA_FILE_VERSION(VELONTRA_VERSION_TEXT);
 

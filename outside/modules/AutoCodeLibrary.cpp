@@ -1,8 +1,9 @@
+#include <cstring>
+
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QStringList>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "ModuleHostLink.h"
 #include "StandIn.h"

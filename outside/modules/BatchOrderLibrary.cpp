@@ -1,3 +1,6 @@
+#include <cstring>
+#include <deque>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -7,8 +10,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cstring>
-#include <deque>
 
 #include "ModuleHostLink.h"
 #include "PluginHostCodes.h"

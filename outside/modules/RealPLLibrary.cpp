@@ -1,8 +1,9 @@
+#include <cstring>
+#include <map>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStringList>
-#include <cstring>
-#include <map>
 
 #include "BizPacket.h"
 #include "ModuleHostLink.h"

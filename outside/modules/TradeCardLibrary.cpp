@@ -1,3 +1,7 @@
+#include <array>
+#include <cstring>
+#include <map>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -7,9 +11,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <array>
-#include <cstring>
-#include <map>
 
 #include "ModuleHostLink.h"
 #include "PluginHostCodes.h"

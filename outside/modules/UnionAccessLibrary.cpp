@@ -1,9 +1,10 @@
+#include <cstring>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "ModuleHostLink.h"
 #include "PluginHostCodes.h"

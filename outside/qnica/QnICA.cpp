@@ -1,16 +1,17 @@
 #include "QnICA.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include <dlfcn.h>
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
-#include <algorithm>
-#include <atomic>
-#include <cstring>
-
-#include <dlfcn.h>
 
 #include "GbkText.h"
 #include "IniFile.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "BizPacket.h"
+#include "ConditionOrderForm.h"
 #include "GbkText.h"
 #include "PluginUserInfo.h"
 #include "StandIn.h"
-#include "ConditionOrderForm.h"
 #include "TROperator.h"
 
 using StandIn::FieldText;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QPointer>
-#include <QString>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <QPointer>
+#include <QString>
 
 #include "ConditionOrderProtocol.h"
 

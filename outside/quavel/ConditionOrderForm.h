@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QWidget>
 #include <functional>
 #include <optional>
+
+#include <QWidget>
 
 class QComboBox;
 class QLabel;

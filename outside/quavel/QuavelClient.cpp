@@ -1,7 +1,8 @@
-#include <QCheckBox>
-#include <QVBoxLayout>
 #include <cstring>
 #include <deque>
+
+#include <QCheckBox>
+#include <QVBoxLayout>
 
 #include "BizPacket.h"
 #include "ConditionHostLink.h"

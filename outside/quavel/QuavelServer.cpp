@@ -1,6 +1,7 @@
+#include <cstring>
+
 #include <QCheckBox>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "BizPacket.h"
 #include "ConditionHostLink.h"

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QPointer>
-#include <QString>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include <QPointer>
+#include <QString>
 
 #include "PluginInterface.h"
 #include "StandIn.h"

@@ -1,9 +1,10 @@
 #include "StandIn.h"
 
+#include <cstring>
+
 #include <QMainWindow>
 #include <QThread>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "BizPacket.h"
 #include "GbkText.h"

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QPointer>
-#include <QString>
-#include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
 
 class TBizPacker;
 struct THqData;

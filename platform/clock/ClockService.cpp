@@ -20,9 +20,10 @@ public:
         }
         return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, offsetSecs);
     }
-    std::uint32_t tickCount() const override {
+    std::uint32_t tickCount() const override { return static_cast<std::uint32_t>(monotonicMs()); }
+    std::uint64_t monotonicMs() const override {
         const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-        return static_cast<std::uint32_t>(
+        return static_cast<std::uint64_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
     }
 };

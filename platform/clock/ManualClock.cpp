@@ -9,6 +9,11 @@ QDateTime ManualClock::now() const {
 
 std::uint32_t ManualClock::tickCount() const {
     std::lock_guard guard(timeLock_);
+    return static_cast<std::uint32_t>(tick_);
+}
+
+std::uint64_t ManualClock::monotonicMs() const {
+    std::lock_guard guard(timeLock_);
     return tick_;
 }
 

@@ -11,6 +11,8 @@ public:
 
     QDateTime now() const override;
     std::uint32_t tickCount() const override;
+    // The same count as tickCount(), without the wrap.
+    std::uint64_t monotonicMs() const override;
 
     void setNow(const QDateTime& now);
     void setTickCount(std::uint32_t tick);
@@ -20,5 +22,5 @@ public:
 private:
     mutable std::mutex timeLock_; // guards now_ and tick_
     QDateTime now_;
-    std::uint32_t tick_ = 0;
+    std::uint64_t tick_ = 0;
 };

@@ -1,11 +1,12 @@
 #include "DynamicLibrary.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <utility>
 
 #include <dlfcn.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 DynamicLibrary::~DynamicLibrary() {
     unload();

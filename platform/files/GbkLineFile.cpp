@@ -1,8 +1,9 @@
 #include "GbkLineFile.h"
 
+#include <string_view>
+
 #include <QFile>
 #include <QSaveFile>
-#include <string_view>
 
 #include "GbkText.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 // Text files of the system: GBK on disk, CR LF line ends.
 class GbkTextFile {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <QStringList>
-
-#include <memory>
 
 // An INI file in the Windows profile format: "[Section]" lines and "key=value"
 // lines, GBK on disk, CR LF line ends. Section and key names compare without

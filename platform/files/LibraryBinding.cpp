@@ -1,8 +1,9 @@
 #include "LibraryBinding.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <vector>
+
+#include <QFileInfo>
 
 namespace {
 

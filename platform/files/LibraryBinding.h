@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QString>
 #include <condition_variable>
 #include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
+
+#include <QString>
 
 #include "DynamicLibrary.h"
 

@@ -16,3 +16,13 @@ std::vector<RecordingShellService::Opened> RecordingShellService::opened() const
     std::lock_guard guard(recordLock_);
     return opened_;
 }
+
+bool RecordingShellService::isRunning(const QString& programName) const {
+    std::lock_guard guard(recordLock_);
+    return running_.contains(programName);
+}
+
+void RecordingShellService::setRunning(const QStringList& programNames) {
+    std::lock_guard guard(recordLock_);
+    running_ = programNames;
+}

@@ -1,11 +1,14 @@
 #include "ShellService.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
 
+#include "ProcessList.h"
 #include "ServiceSlot.h"
 
 namespace {
@@ -36,6 +39,10 @@ ServiceSlot<ShellService>& slot() {
 }
 
 } // namespace
+
+bool ShellService::isRunning(const QString& programName) const {
+    return ProcessList::isRunning(programName);
+}
 
 ShellService& ShellService::current() {
     return slot().get();

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <memory>
+
+#include <QString>
 
 // Sound playback of the program; tests put a recording one in place. Callable from
 // any thread: the built-in service plays on the UI thread.

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QTimer>
-#include <functional>
 
 // A window timer: runs while enabled with an interval above 0 and a handler; a new
 // interval restarts the count, enabling an enabled timer changes nothing. UI thread.

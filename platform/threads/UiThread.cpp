@@ -1,12 +1,13 @@
 #include "UiThread.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include "SanitizerHandover.h"
 

@@ -1,8 +1,9 @@
 #include "WindowMessages.h"
 
-#include <QCoreApplication>
 #include <mutex>
 #include <unordered_map>
+
+#include <QCoreApplication>
 
 #include "UiThread.h"
 #include "WindowMessageEvent.h"

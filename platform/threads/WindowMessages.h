@@ -1,8 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QtGlobal>
-#include <functional>
 
 class WindowMessageEvent;
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QFont>
 #include <QString>
-#include <optional>
 
 // One column of a grid. Fills find a column by its Tag (or its component name), never
 // by its position, so the user may move columns. Width 0 hides the column.
@@ -15,4 +16,6 @@ struct GridColumn {
     QColor fontColor; // invalid = the grid's
     std::optional<QFont> font;
     bool readOnly = true;
+    // The column's position when it was added (-1: set then); it moves with the column.
+    int designIndex = -1;
 };

@@ -1,12 +1,13 @@
 #include "HiddenShortcutDispatcher.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
-#include <algorithm>
 
 #include "SanitizerHandover.h"
 
@@ -105,11 +106,16 @@ bool HiddenShortcutDispatcher::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || window_.isNull() || !watched->isWidgetType())
         return false;
     auto* receiver = static_cast<QWidget*>(watched);
-    if (receiver->window() != window_)
+    // The watched widget may be a window of its own or a page embedded in another window
+    // (a plug-in's window in the host's panel): its keys are those of its own controls.
+    const auto inside = [this](QWidget* widget) {
+        return widget == window_ || window_->isAncestorOf(widget);
+    };
+    if (!inside(receiver))
         return false;
     // A key press travels from the focused control up to its parents; look at it once.
     QWidget* first = QApplication::focusWidget();
-    if (first == nullptr || first->window() != window_)
+    if (first == nullptr || !inside(first))
         first = window_;
     if (receiver != first)
         return false;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include <QObject>
 #include <QPointer>
-#include <vector>
 
 class QAction;
 class QKeyEvent;

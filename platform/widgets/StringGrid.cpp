@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include "GbkText.h"
+#include "GridCsv.h"
 #include "StringGridModel.h"
 
 namespace {
@@ -484,32 +485,11 @@ GridCellStyle StringGrid::cellStyle(int column, int row) const {
 }
 
 QStringList StringGrid::csvLines() const {
-    QStringList lines;
-    for (int row = 0; row < rowCount(); ++row) {
-        QString line;
-        for (int column = 0; column < columnCount(); ++column) {
-            if (columnWidthOf(column) == 0 || headerText(column).isEmpty())
-                continue;
-            line += cell(column, row);
-            line += QLatin1Char(',');
-        }
-        lines << line;
-    }
-    return lines;
+    return GridCsv::lines(*this, GridCsv::Quoting::Plain);
 }
 
 bool StringGrid::saveToCsv(const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QStringList lines = csvLines();
-    for (const QString& line : lines) {
-        QByteArray bytes = GbkText::fromQString(line);
-        bytes += "\r\n";
-        if (file.write(bytes) != bytes.size())
-            return false;
-    }
-    return file.flush();
+    return GridCsv::save(*this, path, GridCsv::Quoting::Plain);
 }
 
 bool StringGrid::loadFromCsv(const QString& path, int firstRow) {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
+
 #include <QColor>
 #include <QStringList>
 #include <QTableView>
-#include <functional>
-#include <initializer_list>
 
 #include "GridCellStyle.h"
 #include "GridColumn.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "GridHeaderRole.h"
+
 namespace {
 
 // A text read as a number for sorting: thousands separators and a trailing '%' allowed.
@@ -79,6 +81,9 @@ bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, i
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == kDesignedColumnRole && orientation == Qt::Horizontal && section >= 0 &&
+        section < static_cast<int>(columns_.size()))
+        return columns_[section].designIndex;
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
@@ -200,6 +205,8 @@ void StringGridModel::addColumn(const GridColumn& column, const QString& header)
     const int at = static_cast<int>(columns_.size());
     beginInsertColumns({}, at, at);
     columns_.push_back(column);
+    if (columns_.back().designIndex < 0)
+        columns_.back().designIndex = at;
     for (auto& row : rows_)
         row.emplace_back();
     rows_[0][at].text = header;

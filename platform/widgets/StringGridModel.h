@@ -1,10 +1,11 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
-#include <optional>
-#include <vector>
 
 #include "GridColumn.h"
 

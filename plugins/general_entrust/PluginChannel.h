@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <mutex>
 #include <string>
+
+#include <QString>
 
 #include "PluginInterface.h"
 

@@ -1,9 +1,10 @@
-#include <QWidget>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string_view>
+
+#include <QWidget>
 
 #include "FileVersionInfo.h"
 #include "GbkText.h"

@@ -1,11 +1,12 @@
 #include "TProcessRecvData.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include "BizPacket.h"
 #include "ControlTag.h"

@@ -1,7 +1,9 @@
 #include "TRCResetEntrustStyle.h"
 
-#include <QCheckBox>
 #include <algorithm>
+#include <vector>
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -9,7 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <vector>
 
 #include "ControlTag.h"
 #include "DropDownComboBox.h"

@@ -1,5 +1,7 @@
 #include "TfrmCommTrade.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cmath>
 
 #include "AppPaths.h"
 #include "ClockService.h"

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QStringList>
-#include <QWidget>
 #include <atomic>
 #include <cstdint>
 
-#include "TRCThreadManager.h"
+#include <QStringList>
+#include <QWidget>
+
 #include "TPreParePack.h"
+#include "TRCThreadManager.h"
 
 class DropDownComboBox;
 class QAction;

@@ -1,10 +1,11 @@
+#include <cstring>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <cstring>
 
 #include "BizPacket.h"
 #include "ControlTag.h"

@@ -1,8 +1,9 @@
+#include <cstring>
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cstring>
 
 #include "BizPacket.h"
 #include "ClockService.h"

@@ -1,17 +1,35 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "AgentAnswerReports.h"
 #include "BizPacket.h"
 #include "IAgentQuoteTarget.h"
 #include "IAgentReturnTarget.h"
 #include "PushRecords.h"
+
+// A format-1 answer with text fields.
+inline std::string AnswerPacket(const std::vector<std::string>& fields,
+                                const std::vector<std::vector<std::string>>& rows) {
+    const auto packer = CreateBizPacker(TBizFormat::Format1);
+    packer->BeginPack();
+    for (const std::string& field : fields)
+        packer->AddStrField(field, 128);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0)
+            packer->AppendRow();
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            packer->SetValue(fields[f], BizValue(rows[r][f]));
+    }
+    packer->EndPack();
+    return std::string(packer->GetBuffer(), packer->GetLength());
+}
 
 // Runs the UI thread's events until the condition holds; false after the time-out.
 inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {

@@ -77,14 +77,40 @@ TEST(AgentModel, TheLoggedInAccountVerifiesWithItsLoginPassword) {
     EXPECT_NE(FixedText::readTrimmed(model.AgentList()[0].password), "888888");
 }
 
-TEST(AgentModel, ASecondAnswerListsItsRowsAgainAndTextsAreCutAtTheirWidth) {
+TEST(AgentModel, ASecondAnswerIsRefusedAndTextsAreCutAtTheirWidth) {
+    AgentModel model;
+    Load(model, GroupAnswer({{"3", "8", "", "", "", "", "7", std::string(40, 'G'), "1", "", ""}}));
+    EXPECT_EQ(model.GroupNameOf(7), std::string(32, 'G'));
+    const auto reader = CreateBizUnpacker(kAnswer.data(), kAnswer.size());
+    reader->Open(kAnswer.data(), kAnswer.size());
+    EXPECT_FALSE(model.LoadGroupRows(*reader, "80008", "888888"));
+    EXPECT_EQ(model.AgentList().size(), 1u);
+    EXPECT_TRUE(model.PendingChecks().empty());
+}
+
+TEST(AgentModel, ManagementChangesAndTheGroupBoxItems) {
     AgentModel model;
     Load(model, kAnswer);
-    Load(model, GroupAnswer({{"3", "8", "", "", "", "", "7", std::string(40, 'G'), "1", "", ""}}));
-    Load(model, kAnswer);
-    EXPECT_EQ(model.AgentList().size(), 11u);
-    EXPECT_EQ(model.GroupNameOf(7), std::string(32, 'G'));
-    EXPECT_EQ(model.PendingChecks().size(), 4u);
+    model.AddGroup(6, " 新组 ", 2);
+    model.AddMember(6, " 80001 ", 4, 1);
+    model.AddMember(6, "80008", 2, 2);
+    model.AddMember(2, "80008", 1, 2);
+    EXPECT_EQ(model.GroupNameOf(6), "新组");
+    EXPECT_EQ(model.GroupBaseType(6), 2);
+    EXPECT_EQ(model.GroupBaseType(99), 1); // no such group counts as by base
+    ASSERT_EQ(model.Members(6).size(), 2u);
+    EXPECT_EQ(FixedText::read(model.Members(6)[0]->account), "80001");
+
+    model.RemoveMember(6, "80001");
+    ASSERT_EQ(model.Members(6).size(), 1u);
+    EXPECT_EQ(FixedText::read(model.Members(6)[0]->account), "80008");
+    model.RemoveGroup(2); // its members go with it
+    EXPECT_TRUE(model.Members(2).empty());
+    EXPECT_EQ(model.GroupNameOf(2), "");
+    EXPECT_EQ(model.Members(6).size(), 1u);
+
+    EXPECT_EQ(model.GroupComboItems(true), (std::vector<std::string>{"5 白糖组", "6 新组"}));
+    EXPECT_EQ(model.GroupComboItems(false), (std::vector<std::string>{"80001 张三", "80008 王五"}));
 }
 
 } // namespace

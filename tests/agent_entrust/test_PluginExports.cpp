@@ -1,8 +1,3 @@
-#include <QFile>
-#include <QPlainTextEdit>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QWidget>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -10,6 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "AgentFakes.h"
@@ -71,22 +71,6 @@ std::string F1(std::string text) {
             c = '\x01';
     }
     return text;
-}
-
-std::string Packet(const std::vector<std::string>& fields,
-                   const std::vector<std::vector<std::string>>& rows) {
-    const auto packer = CreateBizPacker(TBizFormat::Format1);
-    packer->BeginPack();
-    for (const std::string& field : fields)
-        packer->AddStrField(field, 128);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (r > 0)
-            packer->AppendRow();
-        for (std::size_t f = 0; f < fields.size(); ++f)
-            packer->SetValue(fields[f], BizValue(rows[r][f]));
-    }
-    packer->EndPack();
-    return std::string(packer->GetBuffer(), packer->GetLength());
 }
 
 class AgentPlugin : public ::testing::Test {
@@ -174,11 +158,11 @@ TEST_F(AgentPlugin, TheShownWindowAsksForItsGroupsWithTheExactPacket) {
 TEST_F(AgentPlugin, AnAnswerFromTheHostsThreadIsHandledOnTheUiThread) {
     ASSERT_NE(Load(), 0u);
     const std::string body =
-        Packet({"credited_type", "combine_no", "fund_account", "client_name", "combine_password",
-                "group_no", "group_name", "futu_base_type"},
-               {{"1", "8", "", "", "", "", "", ""},
-                {"2", "8", "80001", "张三", "123456049049049", "", "", ""},
-                {"3", "8", "", "", "", "1", "白糖组", "1"}});
+        AnswerPacket({"credited_type", "combine_no", "fund_account", "client_name",
+                      "combine_password", "group_no", "group_name", "futu_base_type"},
+                     {{"1", "8", "", "", "", "", "", ""},
+                      {"2", "8", "80001", "张三", "123456049049049", "", "", ""},
+                      {"3", "8", "", "", "", "1", "白糖组", "1"}});
     std::thread kit([&] { EXPECT_TRUE(Answer(1017, 0, body)); });
     kit.join();
     ASSERT_TRUE(
@@ -189,8 +173,9 @@ TEST_F(AgentPlugin, AnAnswerFromTheHostsThreadIsHandledOnTheUiThread) {
 
 TEST_F(AgentPlugin, AnswersReportTheirOutcomeThroughTheHost) {
     ASSERT_NE(Load(), 0u);
-    ASSERT_TRUE(Answer(1026, 0, Packet({"batch_no"}, {{"501"}})));
-    ASSERT_TRUE(Answer(1005, 2, Packet({"error_no", "error_info"}, {{"-306", "该委托不能撤单"}})));
+    ASSERT_TRUE(Answer(1026, 0, AnswerPacket({"batch_no"}, {{"501"}})));
+    ASSERT_TRUE(
+        Answer(1005, 2, AnswerPacket({"error_no", "error_info"}, {{"-306", "该委托不能撤单"}})));
     ASSERT_TRUE(PumpUntil([&] {
         return !host.Of(PluginService::MessageLineSuccess).empty() &&
                !host.Of(PluginService::MessageLineError).empty();
@@ -200,7 +185,7 @@ TEST_F(AgentPlugin, AnswersReportTheirOutcomeThroughTheHost) {
     EXPECT_EQ(host.Of(PluginService::MessageLineError)[0].bytes, "委托撤单失败：该委托不能撤单");
     // Nothing is queued without data, and a function without handler changes nothing.
     EXPECT_TRUE(deal(nullptr, 0, 1511, 0));
-    EXPECT_TRUE(Answer(1525, 0, Packet({"error_no"}, {{"0"}})));
+    EXPECT_TRUE(Answer(1525, 0, AnswerPacket({"error_no"}, {{"0"}})));
 }
 
 TEST_F(AgentPlugin, AStatusReturnReachesTheHostsOrderLogAndSound) {
@@ -231,7 +216,7 @@ TEST_F(AgentPlugin, PushesBeforeAnyWindowAreIgnored) {
     EXPECT_TRUE(deal(&record, sizeof record, PluginCommand::Return, 0));
     THqData quote{};
     EXPECT_TRUE(deal(&quote, sizeof quote, PluginCommand::Quote, 0));
-    EXPECT_TRUE(Answer(1026, 0, Packet({"batch_no"}, {{"501"}})));
+    EXPECT_TRUE(Answer(1026, 0, AnswerPacket({"batch_no"}, {{"501"}})));
     EXPECT_TRUE(deal(nullptr, 0, PluginCommand::TradeLinkState, 0));
     QCoreApplication::processEvents();
     EXPECT_TRUE(host.calls.empty());
@@ -281,7 +266,7 @@ TEST_F(AgentPlugin, AStyleFolderThatCannotBeMadeLeavesNoWindow) {
 }
 
 TEST_F(AgentPlugin, UnloadingWhileTheHostsThreadsDeliverIsSafe) {
-    const std::string body = Packet({"batch_no"}, {{"501"}});
+    const std::string body = AnswerPacket({"batch_no"}, {{"501"}});
     TEntrustBackData record{};
     record.status = '2';
     for (int round = 0; round < 5; ++round) {

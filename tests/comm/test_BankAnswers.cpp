@@ -1,7 +1,7 @@
-#include <QStringList>
 #include <string>
 #include <vector>
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"

@@ -1,8 +1,8 @@
-#include <QTemporaryDir>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "CodecKeys.h"

@@ -1,9 +1,9 @@
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstring>
 
 #include <sys/stat.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "IniFile.h"

@@ -1,7 +1,6 @@
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 #include "SiteConnectTest.h"

@@ -65,16 +65,20 @@ std::string Body(const std::vector<Column>& columns,
     return std::string(packer->GetBuffer(), packer->GetLength());
 }
 
-TEST(PushDecoder, QuoteRowsAreCutToTheRecordAndShortRowsAreSkipped) {
+// A longer value is cut; a shorter one fills the start of a zeroed record, also after
+// a longer row, so nothing of the previous row shows through.
+TEST(PushDecoder, QuoteRowsAreCutToTheRecordAndShortRowsFillItsStart) {
     const std::string longRaw = Pattern(400, 1);
+    const std::string shortRaw = Pattern(100, 3);
     const std::string exact = Pattern(312, 2);
-    const std::string body = Body(
-        {{"futu_hq_raw", 'R'}}, {{ToBytes(longRaw)}, {ToBytes(Pattern(100, 3))}, {ToBytes(exact)}});
+    const std::string body =
+        Body({{"futu_hq_raw", 'R'}}, {{ToBytes(longRaw)}, {ToBytes(shortRaw)}, {ToBytes(exact)}});
     RecordingSink sink;
     PushDecoder::Decode(PushDecoder::kQuote, body.data(), body.size(), sink);
-    ASSERT_EQ(sink.quotes.size(), 2u);
+    ASSERT_EQ(sink.quotes.size(), 3u);
     EXPECT_EQ(sink.quotes[0], longRaw.substr(0, 312));
-    EXPECT_EQ(sink.quotes[1], exact);
+    EXPECT_EQ(sink.quotes[1], shortRaw + std::string(212, '\0'));
+    EXPECT_EQ(sink.quotes[2], exact);
 }
 
 TEST(PushDecoder, QuoteFieldsSitAtTheirOffsets) {
@@ -110,9 +114,10 @@ TEST(PushDecoder, ReturnsSplitByBusinessTypeIntoFillAndStatusRecords) {
     RecordingSink sink;
     PushDecoder::Decode(PushDecoder::kReturn, body.data(), body.size(), sink);
     ASSERT_EQ(sink.entrusts.size(), 1u);
-    ASSERT_EQ(sink.trades.size(), 1u);
+    ASSERT_EQ(sink.trades.size(), 2u);
     EXPECT_EQ(sink.entrusts[0], statusRaw);
     EXPECT_EQ(sink.trades[0], fillRaw.substr(0, 248));
+    EXPECT_EQ(sink.trades[1], Pattern(247, 6) + std::string(1, '\0'));
 }
 
 TEST(PushDecoder, CombinationQuoteTakesOneHundredTwentyEightBytes) {

@@ -1,9 +1,9 @@
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
@@ -153,6 +153,11 @@ TEST(QueryAnswers, FundAnswerFeedsTheHostBeforeTheGridAndAlarmsAfter) {
     host.state.activeTradePage = 3;
     Dispatch(host, 1508, 0, AnswerBuilder({"fetch_balance"}).Row({" 1000 "}));
     EXPECT_EQ(host.fundFetch, " 1000 ");
+    EXPECT_EQ(host.OperatorText(OperatorField::FetchBalance), " 1000 ");
+    // A failed answer leaves the stored balance alone.
+    Dispatch(host, 1508, -1,
+             AnswerBuilder({"fetch_balance", "error_no", "error_info"}).Row({"5", "-1", "x"}));
+    EXPECT_EQ(host.OperatorText(OperatorField::FetchBalance), " 1000 ");
     ASSERT_EQ(host.fills.size(), 1u);
     EXPECT_EQ(host.alarmChecks, 1);
 }

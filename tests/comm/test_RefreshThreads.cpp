@@ -1,9 +1,9 @@
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <atomic>
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "IRefreshHost.h"
@@ -95,6 +95,34 @@ TEST(TRCThreadRefresh, AWishWithinTheIntervalWaitsUntilItHasPassed) {
     refresh.RunDue();
     EXPECT_EQ(host.calls.size(), 2u);
     EXPECT_FALSE(refresh.IsWanted());
+}
+
+// The first wish after creation is due at once at any uptime, also past 2^31 ms,
+// and the interval holds across the wrap of the 32-bit tick count.
+TEST(RefreshThreads, FirstRefreshIsDueAtOnceAtAnyUptimeAndTheIntervalHoldsAcrossTheWrap) {
+    for (const std::uint32_t start : {0x80000001u, 0xC0000000u, 0xFFFFFF00u}) {
+        ScopedService<ClockService, ManualClock> clock;
+        clock->setTickCount(start);
+        FakeRefreshHost host;
+        host.page = 3;
+        TRCThreadRefresh positions(host);
+        TRCEntrustRefresh entrusts(host);
+        positions.TriggerRefresh();
+        entrusts.TriggerRefresh();
+        positions.RunDue();
+        entrusts.RunDue();
+        EXPECT_EQ(host.calls, (Calls{"fund"})) << start;
+        EXPECT_FALSE(positions.IsWanted()) << start;
+        EXPECT_FALSE(entrusts.IsWanted()) << start;
+
+        clock->advance(600); // 0xFFFFFF00 wraps here
+        positions.TriggerRefresh();
+        positions.RunDue();
+        EXPECT_EQ(host.calls.size(), 1u) << start;
+        clock->advance(401);
+        positions.RunDue();
+        EXPECT_EQ(host.calls, (Calls{"fund", "fund"})) << start;
+    }
 }
 
 TEST(TRCEntrustRefresh, DealPageQueriesDealsAndOtherPagesOnlyClearTheWish) {

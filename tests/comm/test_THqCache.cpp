@@ -1,10 +1,10 @@
-#include "THqCache.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "THqCache.h"
 
 namespace {
 

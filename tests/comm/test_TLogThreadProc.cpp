@@ -1,8 +1,8 @@
+#include <thread>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "ClockService.h"

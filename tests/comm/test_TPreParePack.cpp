@@ -392,15 +392,17 @@ TEST(PackLogin, ClientNumberLoginSendsTypeSixAndTheNumber) {
 
 // Integer fields filled from texts.
 TEST(TextToInt, ConvertsAsTheIntegerFieldsNeed) {
-    const std::pair<const char*, std::int32_t> cases[] = {
+    const std::pair<const char*, std::int64_t> cases[] = {
         {"00012345", 12345},
         {" 42 ", 42},
         {"", 0},
         {"12a", 0},
         {"2147483647", 2147483647},
-        {"2147483648", 0},
+        {"3000000000", 3000000000},
         {"-2147483648", -2147483647 - 1},
-        {"99999999999", 0},
+        {"99999999999", 99999999999},
+        {"999999999999999999", 999999999999999999}, // an 18-digit fund account
+        {"9223372036854775808", 0},
         {"+7", 7},
         {"-", 0},
     };
@@ -423,7 +425,7 @@ TEST(PackHead, FullWidthFieldsWithoutTerminatorAreReadToTheirWidth) {
     FakeCommHost host;
     host.checkValue = "31415926535897932384";
     PluginUserInfo info{};
-    std::memset(info.fundAccount, '1', sizeof info.fundAccount); // 16 digits: out of range
+    std::memset(info.fundAccount, '1', sizeof info.fundAccount); // 16 digits, past 32 bits
     std::memset(info.password, 'p', sizeof info.password);
     std::memset(info.opStation, 'S', sizeof info.opStation);
     std::memset(info.clientId, 'C', sizeof info.clientId);
@@ -431,7 +433,7 @@ TEST(PackHead, FullWidthFieldsWithoutTerminatorAreReadToTheirWidth) {
     TPreParePack::PackGetExchangeTime(*packer, host, info);
     const auto reader = CreateBizUnpacker(TBizFormat::Format1);
     reader->Open(packer->GetBuffer(), packer->GetLength());
-    EXPECT_EQ(reader->GetField(std::string_view("fund_account"))->AsString(), "0");
+    EXPECT_EQ(reader->GetField(std::string_view("fund_account"))->AsString(), std::string(16, '1'));
     EXPECT_EQ(reader->GetField(std::string_view("password"))->AsString(), std::string(16, 'p'));
     EXPECT_EQ(reader->GetField(std::string_view("op_station"))->AsString(), std::string(40, 'S'));
     // Declared S15, the whole check value still travels.

@@ -153,7 +153,7 @@ TEST(PackPlaceEntrust, NumbersFromTexts) {
         {" 3500.5 ", " 7 ", "3500.500", "7"},
         {"abc", "x1", "0.000", "0"},
         {"", "", "0.000", "0"},
-        {"0.0005", "2147483648", "0.001", "0"},
+        {"0.0005", "2147483648", "0.001", "2147483648"},
     };
     for (const Case& c : cases) {
         OrderInput order = TestOrder();

@@ -1,20 +1,20 @@
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
 #include "AppPaths.h"
 #include "Cl_crypt32.h"
-#include "WindowMessageIds.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "TAccountFolder.h"
 #include "TBailInfoFile.h"
 #include "TProcessRecvData.h"
+#include "WindowMessageIds.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QThread>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "BizPacket.h"

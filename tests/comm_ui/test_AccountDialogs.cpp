@@ -7,11 +7,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include "CodecSettings.h"
-#include "WindowMessageIds.h"
 #include "GbkTextFile.h"
 #include "IAccountSecurityHost.h"
 #include "ScopedService.h"
@@ -23,6 +21,7 @@
 #include "TfrmSetIdentityInfo.h"
 #include "TfrmSysMsg.h"
 #include "WindowMessageEvent.h"
+#include "WindowMessageIds.h"
 #include "md5.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 #include "IniFile.h"

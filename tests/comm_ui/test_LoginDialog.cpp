@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -5,12 +7,10 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
-#include <functional>
-
 #include <gtest/gtest.h>
 
-#include "ProxyTestServers.h"
 #include "AppPaths.h"
 #include "CodecSettings.h"
 #include "FakeLoginHost.h"
@@ -19,6 +19,7 @@
 #include "LoginSite.h"
 #include "LoginSiteConnection.h"
 #include "LoginSiteList.h"
+#include "ProxyTestServers.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StoredSecret.h"
@@ -464,4 +465,39 @@ TEST_F(LoginDialog, SoftKeyboardTypesIntoThePasswordEdit) {
     dialog.btnKeyboardClick();
     dialog.btnLoginClick();
     EXPECT_FALSE(keyboard->isVisible());
+}
+
+TEST_F(LoginDialog, KeyboardAloneLogsInThroughEveryFieldInItsOrder) {
+    for (bool withCode : {true, false}) {
+        SCOPED_TRACE(withCode);
+        IniFile(iniPath()).writeBool("Param", "UseConfirmCode", withCode);
+        TfrmLogin& dialog = open();
+        auto* account = field<QLineEdit>("edtFundAccount");
+        auto* password = field<TPasswordEdit>("edtClientKey");
+        account->clear();
+        password->setValue({});
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        account->setFocus();
+
+        const auto typeAndEnter = [](QWidget* target, const QString& text) {
+            ASSERT_EQ(QApplication::focusWidget(), target) << target->objectName().toStdString();
+            QTest::keyClicks(target, text);
+            QTest::keyClick(target, Qt::Key_Return);
+        };
+        typeAndEnter(account, QStringLiteral("000123"));
+        typeAndEnter(password, QStringLiteral("secret88"));
+        if (withCode)
+            typeAndEnter(field<QLineEdit>("edtPicPass"), dialog.verificationCode().toLower());
+        auto* login = field<QPushButton>("btnLogin");
+        ASSERT_EQ(QApplication::focusWidget(), login);
+        QTest::keyClick(login, Qt::Key_Return);
+        ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
+        EXPECT_EQ(fixedText(host_.userInfo.fundAccount), "000123");
+        EXPECT_EQ(fixedText(host_.userInfo.password), "secret88");
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join("\n").toStdString();
+        host_ = FakeLoginHost{};
+        host_.sites = LoginSiteList::readEntries(IniFile(iniPath()));
+    }
 }

@@ -1,7 +1,7 @@
-#include <QLineEdit>
-#include <QPushButton>
 #include <algorithm>
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "TfrmKeyBoard.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDir>
-#include <QFile>
-#include <QString>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
+#include <QString>
 #include <gtest/gtest.h>
 
 #include "ClockService.h"

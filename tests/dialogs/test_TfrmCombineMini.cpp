@@ -1,6 +1,6 @@
-#include <QTest>
 #include <vector>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "HostServicesBase.h"

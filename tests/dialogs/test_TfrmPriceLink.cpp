@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -7,8 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include "DefaultAmountTable.h"

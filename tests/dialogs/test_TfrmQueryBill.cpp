@@ -3,11 +3,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include "CodecSettings.h"
-#include "WindowMessageIds.h"
 #include "GbkTextFile.h"
 #include "HostServicesBase.h"
 #include "ScopedService.h"
@@ -15,6 +13,7 @@
 #include "ScriptedMessageBoxService.h"
 #include "TfrmQueryBill.h"
 #include "WindowMessageEvent.h"
+#include "WindowMessageIds.h"
 
 namespace {
 

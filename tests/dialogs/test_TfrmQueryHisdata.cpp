@@ -5,7 +5,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include "ClockService.h"

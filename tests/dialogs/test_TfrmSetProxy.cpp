@@ -1,14 +1,14 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"

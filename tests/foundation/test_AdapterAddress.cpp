@@ -1,7 +1,6 @@
-#include "AdapterAddress.h"
-
 #include <gtest/gtest.h>
 
+#include "AdapterAddress.h"
 #include "TToolKit.h"
 
 TEST(AdapterAddress, FirstRealInterface) {

@@ -1,6 +1,6 @@
-#include <QString>
 #include <optional>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 #include "AmountText.h"

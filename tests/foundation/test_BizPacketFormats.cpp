@@ -77,8 +77,13 @@ TEST(BizPacketFormats, ValueConversionsPerType) {
         {'I', 0, BizValue(), "0"},
         {'I', 0, BizValue(2147483647), "2147483647"},
         {'I', 0, BizValue(-2147483647 - 1), "-2147483648"},
-        {'I', 0, BizValue(2147483648LL), "0"},
-        {'I', 0, BizValue("99999999999"), "0"},
+        {'I', 0, BizValue(2147483648LL), "2147483648"},
+        {'I', 0, BizValue("3000000000"), "3000000000"},
+        {'I', 0, BizValue("99999999999"), "99999999999"},
+        {'I', 0, BizValue("999999999999999999"), "999999999999999999"},
+        {'I', 0, BizValue(-9223372036854775807LL - 1), "-9223372036854775808"},
+        {'I', 0, BizValue("99999999999999999999"), "0"}, // beyond 64 bits
+        {'I', 0, BizValue(1e30), "0"},
         {'I', 0, BizValue(2.5), "2"},
         {'I', 0, BizValue(3.5), "4"},
         {'I', 0, BizValue("7.6"), "8"},
@@ -98,6 +103,25 @@ TEST(BizPacketFormats, ValueConversionsPerType) {
             EXPECT_EQ(PackOne(format, c.type, c.scale, c.value), c.text)
                 << "format " << static_cast<int>(format) + 1 << " type " << c.type << " value "
                 << c.value.toString();
+}
+
+// A fund account past 2^31 travels whole in both formats and reads back as itself.
+TEST(BizPacketFormats, IntegersBeyondThirtyTwoBitsRoundTrip) {
+    for (TBizFormat format : {TBizFormat::Format1, TBizFormat::Format2}) {
+        auto packer = CreateBizPacker(format);
+        packer->BeginPack();
+        packer->AddIntField("fund_account");
+        packer->SetValue("fund_account", BizValue(3000000000LL));
+        packer->EndPack();
+        const std::string bytes = Bytes(*packer);
+        if (format == TBizFormat::Format1) {
+            EXPECT_EQ(bytes, Biz1("0001|00000001|fund_account|3000000000|"));
+        }
+        auto reader = CreateBizUnpacker(bytes.data(), bytes.size());
+        reader->Open(bytes.data(), bytes.size());
+        EXPECT_EQ(reader->GetField("fund_account")->AsInteger(), 3000000000LL)
+            << "format " << static_cast<int>(format) + 1;
+    }
 }
 
 namespace {

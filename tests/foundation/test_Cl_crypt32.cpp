@@ -1,9 +1,8 @@
-#include "Cl_crypt32.h"
-
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "Cl_crypt32.h"
 #include "CodecSettings.h"
 #include "GbkText.h"
 #include "VectorFile.h"

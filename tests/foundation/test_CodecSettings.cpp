@@ -1,5 +1,4 @@
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include "Cl_crypt32.h"

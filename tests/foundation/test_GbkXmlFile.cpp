@@ -1,6 +1,5 @@
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 

@@ -1,12 +1,9 @@
-#include "TBusinessToolKit.h"
-
 #include <cstring>
 #include <set>
 
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include "ArbitOrderInput.h"
@@ -16,6 +13,7 @@
 #include "LanguageFolder.h"
 #include "LocalClock.h"
 #include "OrderInput.h"
+#include "TBusinessToolKit.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include <QWidget>
-
 #include <gtest/gtest.h>
 
 #include "TMoveLabel.h"

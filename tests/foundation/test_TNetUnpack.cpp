@@ -1,11 +1,10 @@
-#include "TNetUnpack.h"
-
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "GbkText.h"
+#include "TNetUnpack.h"
 
 namespace {
 

@@ -1,3 +1,6 @@
+#include <ostream>
+#include <vector>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -7,9 +10,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <ostream>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "TPasswordEdit.h"

@@ -1,8 +1,8 @@
+#include <memory>
+
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include "TQnFuMsgHint.h"

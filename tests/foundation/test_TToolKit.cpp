@@ -1,5 +1,3 @@
-#include "TToolKit.h"
-
 #include <cstring>
 #include <stdexcept>
 
@@ -15,11 +13,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
-
 #include <gtest/gtest.h>
 
 #include "FileVersionInfo.h"
 #include "GbkText.h"
+#include "TToolKit.h"
 
 VELONTRA_FILE_VERSION("9.8.7.6");
 

@@ -1,10 +1,9 @@
-#include "TextScrambler.h"
-
 #include <gtest/gtest.h>
 
 #include "CodecSettings.h"
 #include "GbkText.h"
 #include "TToolKit.h"
+#include "TextScrambler.h"
 #include "VectorFile.h"
 
 TEST(TextScrambler, KnownAnswersWithTheBuiltInKeys) {

@@ -1,7 +1,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-
 #include <gtest/gtest.h>
 
 #include "TfrmWaitting.h"

@@ -1,8 +1,7 @@
-#include "md5.h"
-
 #include <gtest/gtest.h>
 
 #include "GbkText.h"
+#include "md5.h"
 
 TEST(md5, Rfc1321TestSuite) {
     const std::pair<std::string, std::string> cases[] = {

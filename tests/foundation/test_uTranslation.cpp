@@ -1,5 +1,3 @@
-#include "uTranslation.h"
-
 #include <thread>
 #include <vector>
 
@@ -16,12 +14,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
-
 #include <gtest/gtest.h>
 
 #include "ControlTag.h"
 #include "LanguageFolder.h"
 #include "ScriptedMessageBoxService.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -89,6 +87,12 @@ TEST_F(English, ServerErrorTexts) {
          QStringLiteral("[123][资金不足]") + crlf + QStringLiteral("[Parameters:x]")},
         {QStringLiteral("[ 130 ][资金不足]") + crlf + QStringLiteral("[ 明细 ]"),
          QStringLiteral("[130][Insufficient available funds]") + crlf + QStringLiteral("[明细]")},
+        // A line feed alone, and brackets inside the details, which are kept whole.
+        {QStringLiteral("[130][资金不足]\n[明细]"),
+         QStringLiteral("[130][Insufficient available funds]") + crlf + QStringLiteral("[明细]")},
+        {QStringLiteral("[130][资金不足]") + crlf + QStringLiteral("[相关参数:[合约]m2501]"),
+         QStringLiteral("[130][Insufficient available funds]") + crlf +
+             QStringLiteral("[Parameters:[合约]m2501]")},
         // "相关参数" elsewhere than at the start is left alone.
         {QStringLiteral("[123][资金不足]") + crlf + QStringLiteral("[见相关参数]"),
          QStringLiteral("[123][资金不足]") + crlf + QStringLiteral("[见相关参数]")},

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstring>
+#include <memory>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -7,9 +10,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstring>
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include "AnswerPacket.h"

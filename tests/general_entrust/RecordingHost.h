@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <vector>
+
+#include <QByteArray>
+#include <QString>
 
 #include "GbkText.h"
 #include "PluginInterface.h"

@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -6,9 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "AnswerPacket.h"

@@ -1,10 +1,10 @@
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "AnswerPacket.h"

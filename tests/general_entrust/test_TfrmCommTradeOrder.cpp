@@ -1,9 +1,9 @@
+#include <functional>
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <functional>
-
 #include <pugixml.hpp>
 
 #include "BizPacket.h"

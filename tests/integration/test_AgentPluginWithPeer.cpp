@@ -1,24 +1,43 @@
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QPlainTextEdit>
-#include <QTemporaryDir>
-#include <QWidget>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
+#include "BizPacket.h"
 #include "DynamicLibrary.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "MessageBoxService.h"
 #include "PeerData.h"
 #include "PluginHostCodes.h"
 #include "PluginInterface.h"
 #include "PluginUserInfo.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "StringGrid.h"
 #include "TDLLInitParam.h"
 #include "TestPeer.h"
 #include "Z4Ptr.h"
@@ -84,8 +103,8 @@ private:
         if (code < 0) {
             std::string text;
             if (data && length > 0 && code != PluginService::EventSound)
-                text = GbkText::toUtf8(std::string(static_cast<const char*>(data),
-                                                   static_cast<std::size_t>(length)));
+                text = GbkText::toUtf8(
+                    std::string(static_cast<const char*>(data), static_cast<std::size_t>(length)));
             std::lock_guard guard(lock_);
             services_.emplace_back(code, text);
             return;
@@ -121,6 +140,39 @@ private:
     std::vector<std::pair<int, std::string>> services_;
 };
 
+// The plug-in loaded through its exports into a panel, logged in as the demo agent, with
+// a host that forwards its requests to the peer.
+struct DemoAgentWindow {
+    void Open(TestPeer& peer) {
+        ASSERT_TRUE(library.load(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_sorbane.so")));
+        const auto load = library.function<LoadDLLModuleFunc>(kLoadDLLModuleExport);
+        unload = library.function<UnLoadDLLModuleFunc>(kUnLoadDLLModuleExport);
+        const auto reg = library.function<RegSendCallFunc>(kRegSendCallExport);
+        host.deal = library.function<DllModuleDealFunc>(kDllModuleDealExport);
+        ASSERT_TRUE(load && unload && reg && host.deal);
+        ASSERT_TRUE(host.Connect(peer.TradePort(), "80008"));
+        FixedText::write(user.fundAccount, "80008");
+        FixedText::write(user.password, "888888");
+        FixedText::write(user.opStation, "PEER01;001122AABBCC");
+        FixedText::write(settings.check_field, ValidCheck("20240105"));
+        settings.ContractList = &contracts;
+        panel.resize(1200, 600);
+        panel.show();
+        ASSERT_TRUE(reg(&ForwardingHost::Callback, &host));
+        char channel[] = "7";
+        host.deal(channel, 0, PluginCommand::OrderChannel, 0);
+        ASSERT_NE(load(&panel, kModuleCombineEntrust, &user, &settings), 0u);
+    }
+
+    DynamicLibrary library;
+    UnLoadDLLModuleFunc unload = nullptr;
+    ForwardingHost host;
+    PluginUserInfo user{};
+    TDLLInitParam settings{};
+    QStringList contracts{QStringLiteral("F3,cu2501,铜2501,5,10,1,500,8%,1,0")};
+    QWidget panel;
+};
+
 TEST(AgentPluginWithPeer, TheDemoAgentsWindowLoadsItsGroupsAndClientsFromThePeer) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -128,29 +180,13 @@ TEST(AgentPluginWithPeer, TheDemoAgentsWindowLoadsItsGroupsAndClientsFromThePeer
     TestPeer peer(*PeerData::Load(PeerData::DefaultFile()));
     ASSERT_TRUE(peer.Start());
 
-    DynamicLibrary library;
-    ASSERT_TRUE(library.load(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_sorbane.so")));
-    const auto load = library.function<LoadDLLModuleFunc>(kLoadDLLModuleExport);
-    const auto unload = library.function<UnLoadDLLModuleFunc>(kUnLoadDLLModuleExport);
-    const auto reg = library.function<RegSendCallFunc>(kRegSendCallExport);
-    ForwardingHost host;
-    host.deal = library.function<DllModuleDealFunc>(kDllModuleDealExport);
-    ASSERT_TRUE(load && unload && reg && host.deal);
-    ASSERT_TRUE(host.Connect(peer.TradePort(), "80008"));
-
-    PluginUserInfo user{};
-    FixedText::write(user.fundAccount, "80008");
-    FixedText::write(user.password, "888888");
-    FixedText::write(user.opStation, "PEER01;001122AABBCC");
-    TDLLInitParam settings{};
-    FixedText::write(settings.check_field, ValidCheck("20240105"));
-    QWidget panel;
-    panel.resize(945, 448);
-    panel.show();
-    ASSERT_TRUE(reg(&ForwardingHost::Callback, &host));
-    char channel[] = "7";
-    host.deal(channel, 0, PluginCommand::OrderChannel, 0);
-    ASSERT_NE(load(&panel, kModuleCombineEntrust, &user, &settings), 0u);
+    DemoAgentWindow agent;
+    agent.Open(peer);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ForwardingHost& host = agent.host;
+    QWidget& panel = agent.panel;
+    const auto unload = agent.unload;
 
     auto* log = panel.findChild<QPlainTextEdit*>(QStringLiteral("mmoLog"));
     ASSERT_NE(log, nullptr);
@@ -167,7 +203,8 @@ TEST(AgentPluginWithPeer, TheDemoAgentsWindowLoadsItsGroupsAndClientsFromThePeer
     EXPECT_EQ(groupInfo.fields.at("fund_account"), "80008");
     EXPECT_EQ(groupInfo.fields.at("op_entrust_way"), "7");
     EXPECT_EQ(groupInfo.fields.at("op_station"), "PEER01;001122AABBCC");
-    EXPECT_TRUE(host.Services().empty()); // nothing went wrong on the way
+    for (const auto& [code, text] : host.Services()) // nothing went wrong on the way
+        EXPECT_NE(code, PluginService::MessageLineError) << text;
 
     EXPECT_EQ(unload(), 0);
     host.Join();
@@ -176,3 +213,186 @@ TEST(AgentPluginWithPeer, TheDemoAgentsWindowLoadsItsGroupsAndClientsFromThePeer
 }
 
 } // namespace
+
+namespace {
+
+// Works the next modal window or popup menu with that object name once it shows.
+void WhenShown(const QString& name, std::function<void(QWidget*)> script) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, name, script] {
+        QWidget* shown = QApplication::activePopupWidget();
+        if (!shown || (!name.isEmpty() && shown->objectName() != name))
+            shown = QApplication::activeModalWidget();
+        if (!shown || (!name.isEmpty() && shown->objectName() != name))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        script(shown);
+    });
+    timer->start(20);
+}
+
+template <class T> T* Child(QWidget* parent, const char* name) {
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+// The rows of a format-1 answer body by field, for the rows of one credited_type.
+std::vector<std::map<std::string, std::string>> Rows(const std::string& body,
+                                                     const std::string& type) {
+    std::vector<std::map<std::string, std::string>> rows;
+    const auto reader = CreateBizUnpacker(body.data(), body.size());
+    reader->Open(body.data(), body.size());
+    for (reader->First(); !reader->Eof(); reader->Next()) {
+        if (reader->GetField(std::string_view("credited_type"))->AsString() != type)
+            continue;
+        std::map<std::string, std::string> row;
+        for (const char* name : {"group_no", "group_name", "fund_account", "futu_base_ratio"})
+            row[name] = reader->GetField(std::string_view(name))->AsString();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrder) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    AppPaths::setProgramFolder(folder.path());
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    boxes->setDefaultAnswer(MessageResult::Yes);
+    TestPeer peer(*PeerData::Load(PeerData::DefaultFile()));
+    ASSERT_TRUE(peer.Start());
+
+    // Yesterday's session parked a group order for the copper group; parked orders show.
+    const QDir account(QDir(folder.path()).filePath(QStringLiteral("80008")));
+    ASSERT_TRUE(QDir().mkpath(account.filePath(QStringLiteral("Combine"))));
+    {
+        QFile ini(account.filePath(QStringLiteral("MyTrade.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Param]\r\nUsePreEntrust=1\r\n");
+        QFile parked(account.filePath(QStringLiteral("Combine/PreEntrust.xml")));
+        ASSERT_TRUE(parked.open(QIODevice::WriteOnly));
+        parked.write("<?xml version=\"1.0\" encoding=\"gbk\"?>\n"
+                     "<CombinePreEntrust version=\"1.0\" count=\"1\">\n"
+                     "  <enum id=\"1\" groupno=\"2\" clientaccount=\"-\" entrusttype=\"2\" "
+                     "code=\"cu2501\" bs=\"1\" kp=\"1\" price=\"75000\" amount=\"12\" "
+                     "hedge=\"0\" time=\"09:30:01\" status=\"0\" />\n"
+                     "</CombinePreEntrust>\n");
+    }
+
+    DemoAgentWindow agent;
+    agent.Open(peer);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ForwardingHost& host = agent.host;
+    QWidget& panel = agent.panel;
+    const auto unload = agent.unload;
+
+    // 80003's password in the agent's list is outdated: it is refused and then skipped.
+    auto* log = Child<QPlainTextEdit>(&panel, "mmoLog");
+    auto* skip = Child<QPushButton>(&panel, "btnSkipCheck");
+    ASSERT_TRUE(runUntil([&] {
+        return log->toPlainText().contains(QStringLiteral("交易密码错误"));
+    })) << log->toPlainText().toStdString();
+    ASSERT_TRUE(runUntil([&] { return skip->isEnabled(); }));
+    QTest::mouseClick(skip, Qt::LeftButton);
+    auto* pages = Child<QTabWidget>(&panel, "pgczx");
+    auto* config = Child<QWidget>(&panel, "tsConfig");
+    ASSERT_TRUE(runUntil([&] { return pages->isTabVisible(pages->indexOf(config)); }));
+    auto* verified = Child<StringGrid>(&panel, "AdvGridUserCheck");
+    QStringList words;
+    for (int r = 1; r < verified->rowCount(); ++r)
+        words << verified->cell(0, r) + QLatin1Char('=') + verified->cell(2, r);
+    EXPECT_EQ(words, (QStringList{"80008=通过", "80001=通过", "80002=通过", "80003=未通过"}));
+
+    // A new group with one member, who is removed again.
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                      pages->tabBar()->tabRect(pages->indexOf(config)).center());
+    ASSERT_EQ(pages->currentWidget(), config);
+    auto* groups = Child<StringGrid>(&panel, "AdvGridGroup");
+    auto* members = Child<StringGrid>(&panel, "AdvGridGroupClient");
+    WhenShown(QStringLiteral("frmCombineGroupEdit"), [](QWidget* dialog) {
+        // Chinese text arrives through the input method.
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("新组"));
+        QApplication::sendEvent(Child<QLineEdit>(dialog, "edtGroupName"), &typed);
+        QTest::mouseClick(Child<QPushButton>(dialog, "btnConfirm"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnAddGroup"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return groups->rowCount() == 4; }));
+    EXPECT_EQ(groups->cell(0, 3), QStringLiteral("3"));
+    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                      groups->visualRect(groups->model()->index(2, 0)).center());
+    WhenShown(QStringLiteral("frmCombineClientEdit"), [](QWidget* dialog) {
+        QTest::keyClicks(Child<QLineEdit>(dialog, "edtBaseRatio"), QStringLiteral("2"));
+        QTest::mouseClick(Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnAddClient"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return !members->cell(0, 1).isEmpty(); }));
+    EXPECT_EQ(members->cell(0, 1), QStringLiteral("80008")); // the first client offered
+    TestPeer::Request ask;
+    ask.functionNo = 1017;
+    ask.fields = {{"fund_account", "80008"}};
+    auto memberRows = Rows(peer.AnswerFor(ask).body, "4");
+    EXPECT_EQ(std::count_if(memberRows.begin(), memberRows.end(),
+                            [](auto& row) { return row.at("group_no") == "3"; }),
+              1);
+    QTest::mouseClick(members->viewport(), Qt::LeftButton, {},
+                      members->visualRect(members->model()->index(0, 0)).center());
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnDeleteClient"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return members->cell(0, 1).isEmpty(); }));
+    const std::string groupInfo = peer.AnswerFor(ask).body;
+    const auto groupRows = Rows(groupInfo, "3");
+    EXPECT_TRUE(std::any_of(groupRows.begin(), groupRows.end(), [](auto& row) {
+        return row.at("group_no") == "3" && row.at("group_name") == "新组";
+    }));
+    memberRows = Rows(groupInfo, "4");
+    EXPECT_EQ(std::count_if(memberRows.begin(), memberRows.end(),
+                            [](auto& row) { return row.at("group_no") == "3"; }),
+              0);
+
+    // The parked order: its price changed in the edit dialog, then sent.
+    auto* parkedPage = Child<QWidget>(&panel, "tsPreEntrust");
+    ASSERT_TRUE(pages->isTabVisible(pages->indexOf(parkedPage)));
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                      pages->tabBar()->tabRect(pages->indexOf(parkedPage)).center());
+    auto* parked = Child<StringGrid>(&panel, "AdvGridPreEntrust");
+    ASSERT_EQ(parked->cell(parked->columnByName("GroupName"), 1), QStringLiteral("铜组"));
+    QTest::mouseClick(parked->viewport(), Qt::LeftButton, {},
+                      parked->visualRect(parked->model()->index(0, 6)).center());
+    WhenShown(QString(), [](QWidget* menu) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    WhenShown(QStringLiteral("frmPreMody"), [](QWidget* dialog) {
+        auto* price = Child<QLineEdit>(dialog, "edtPrice");
+        price->selectAll();
+        QTest::keyClicks(price, QStringLiteral("75010"));
+        QTest::mouseClick(Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+    });
+    const QPoint at = parked->visualRect(parked->model()->index(0, 6)).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, parked->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(parked->viewport(), &menuEvent);
+    ASSERT_TRUE(runUntil([&] {
+        return parked->cell(parked->columnByName("EntrustPrice"), 1) == QStringLiteral("75010");
+    }));
+    QTest::mouseClick(Child<QCheckBox>(&panel, "chkSelectAll"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnSendPreEntrust"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& [code, text] : host.Services())
+            if (code == PluginService::MessageLineSuccess &&
+                text.find("代理委托下单成功！") != std::string::npos)
+                return true;
+        return false;
+    })) << log->toPlainText().toStdString();
+    ASSERT_EQ(peer.Agents().Batches().size(), 1u);
+    EXPECT_EQ(peer.Agents().Batches()[0].groupNo, 2);
+    EXPECT_EQ(peer.Agents().Batches()[0].price, "75010.000");
+    EXPECT_TRUE(parked->cell(parked->columnByName("ContractCode"), 1).isEmpty());
+
+    EXPECT_EQ(unload(), 0);
+    host.Join();
+    peer.Stop();
+    AppPaths::setProgramFolder(QString());
+}

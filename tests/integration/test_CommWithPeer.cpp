@@ -1,7 +1,3 @@
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTime>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -10,11 +6,14 @@
 #include <string>
 #include <thread>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTime>
 #include <gtest/gtest.h>
 
 #include "BizPacket.h"
 #include "Cl_crypt32.h"
-#include "WindowMessageIds.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
 #include "TBailInfoFile.h"
@@ -22,6 +21,7 @@
 #include "TPreParePack.h"
 #include "TProcessRecvData.h"
 #include "TestPeer.h"
+#include "WindowMessageIds.h"
 
 namespace {
 
@@ -303,6 +303,17 @@ TEST_F(CommWithPeer, SynchronousJudgementOfTheReturnCodes) {
     peer->SetReaction(1056, {-1, "", "忙"});
     EXPECT_EQ(trade->CheckFundPasswordReply(fund, *reader), -1);
 
+    // The synchronous contract check judges -1 and 1 the same way, before any handler.
+    OrderInput check{};
+    FixedText::write(check.fund_account, "80001");
+    FixedText::write(check.contract_code, "m2501");
+    peer->SetReaction(1002, {-1, "", "合约代码不存在"});
+    EXPECT_FALSE(trade->CheckContractSync(check));
+    EXPECT_EQ(host.returnMessages.back(), std::make_pair(0, QStringLiteral("合约代码不存在")));
+    peer->SetReaction(1002, {1, "", ""});
+    EXPECT_FALSE(trade->CheckContractSync(check));
+    EXPECT_EQ(host.returnMessages.back(), std::make_pair(0, QStringLiteral("请求不能成功转发！")));
+
     // No answer within the wait: nothing shown.
     peer->SetReaction(1008, TestPeer::Reaction{0, "", "", {}, false, true});
     const std::size_t shown = host.returnMessages.size();
@@ -369,11 +380,30 @@ TEST_F(CommWithPeer, CommunicationPasswordIsCheckedAndNeverInTheErrorText) {
     EXPECT_TRUE(TradeReady());
 }
 
-TEST_F(CommWithPeer, UnknownLoginNameIsRefusedAtTheHandshake) {
+// Each refusal of the peer reaches the client with its own reason, never as a
+// wrong password it was not.
+TEST_F(CommWithPeer, HandshakeRefusalsCarryTheirOwnReason) {
+    peer->SetSafeLevel(false, {"none", ""});
     StartPeer();
-    host.SetOperatorText(OperatorField::FundAccount, "99999");
-    EXPECT_NE(ConnectTrade(), 0);
-    EXPECT_FALSE(trade->TradeLinkReady());
+    struct Case {
+        const char* account;
+        const char* safeLevel;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"99999", "none", "login name"},
+        {"80001", "", "safe level"}, // a login site that names no safe level
+    };
+    for (const Case& c : cases) {
+        host.SetOperatorText(OperatorField::FundAccount, c.account);
+        host.SetOperatorText(OperatorField::TradeSafeLevel, c.safeLevel);
+        const int refused = ConnectTrade();
+        EXPECT_NE(refused, 0) << c.reason;
+        EXPECT_FALSE(trade->TradeLinkReady());
+        const std::string text = trade->TradeErrorText(refused);
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(text.find("password"), std::string::npos) << text;
+    }
 }
 
 TEST_F(CommWithPeer, DroppedLinkIsReportedAndNoLongerReady) {

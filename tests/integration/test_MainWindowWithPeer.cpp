@@ -1,3 +1,13 @@
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,14 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
-#include <chrono>
-#include <functional>
-#include <iostream>
-#include <map>
-#include <memory>
-#include <vector>
-
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
@@ -36,30 +39,32 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainMenus.h"
+#include "MainWindowTimers.h"
 #include "MessageBoxService.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
-#include "PeerLoginFixture.h"
 #include "PeerData.h"
+#include "PeerLoginFixture.h"
 #include "PushIssueType.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "StatusLine.h"
 #include "StoredSecret.h"
 #include "StringGrid.h"
 #include "TPasswordEdit.h"
 #include "TestPeer.h"
+#include "TfrmAlarmQuery.h"
 #include "TfrmLogView.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
-#include "StatusLine.h"
 #include "TfrmQueryBail.h"
 #include "TfrmQueryHisdata.h"
 #include "TfrmSelfPriceSelect.h"
 #include "TfrmSetProxy.h"
 #include "TradeQueryPages.h"
-#include "MainWindowTimers.h"
-#include "OperatorRecord.h"
 
 namespace {
 
@@ -372,6 +377,50 @@ TEST_F(MainWindowWithPeer, TheOwnListLoadsAtLoginAndItsRowsAreSubscribed) {
         << CellOf(own, "CurrentPrice", 2).toStdString() << Diagnosis();
 }
 
+TEST_F(MainWindowWithPeer, TheSavedLookAndTheRightsTakeEffectAtStartUp) {
+    ASSERT_TRUE(QDir().mkpath(inProgram(QStringLiteral("80001"))));
+    {
+        IniFile myTrade(inProgram(QStringLiteral("80001/MyTrade.ini")));
+        myTrade.writeInteger(QStringLiteral("Param"), QStringLiteral("MainMenuW"), 400);
+        myTrade.writeBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), true);
+        myTrade.writeInteger(QStringLiteral("AlphaBlend"), QStringLiteral("AlphaBlend"), 1);
+        myTrade.writeInteger(QStringLiteral("AlphaBlend"), QStringLiteral("AlphaBlendValue"), 205);
+    }
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    EXPECT_NEAR(window.windowOpacity(), 100 / 255.0, 1.0 / 512) << "blend 255 + 50 - 205";
+    EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("trbAlphaBlend"))->isEnabled());
+    EXPECT_TRUE(window.LevelPriceBox()->isChecked());
+    const QWidget* levelPanel = window.findChild<QWidget*>(QStringLiteral("pnlLevelPrice"));
+    EXPECT_TRUE(levelPanel->isVisible());
+    EXPECT_EQ(levelPanel->width(), 175);
+    EXPECT_EQ(window.Menus()->tlbMenu()->width(), 400);
+    // The agent entrust button never shows; the entries follow the account's rights.
+    const TROperator& record = window.Operator().record();
+    EXPECT_FALSE(window.Menus()->tlbFast()->findChild<QAction*>(QStringLiteral("btnCombineEntrust"))
+                     ->isVisible());
+    EXPECT_EQ(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isVisible(),
+              record.GeneralEntrustRight != 0);
+    EXPECT_EQ(window.Menus()->item(QStringLiteral("mniSetProxy"))->isVisible(),
+              record.AgentRight != 0 && record.AgentClientSetupEnabled != 0);
+
+    // "F5刷新" asks the entrust page again at once, whatever the last refresh.
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
+    const auto entrustQueries = [&] {
+        std::size_t count = 0;
+        for (const TestPeer::Request& request : peer->Received())
+            count += !request.pushLink && request.functionNo == 1504 ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(runUntil([&] { return entrustQueries() > 0; })) << Diagnosis();
+    window.Timers().tmrRefresh().stop(); // only the button asks from here on
+    const std::size_t before = entrustQueries();
+    auto* refresh = window.findChild<QAbstractButton*>(QStringLiteral("btnRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    EXPECT_TRUE(runUntil([&] { return entrustQueries() > before; })) << Diagnosis();
+}
+
 TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
     peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
@@ -432,6 +481,28 @@ TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
         return fund->rowCount() > 1 && fund->cell(3, 0) == QStringLiteral("2,400.00/2,400.00");
     })) << gridText(fund);
     EXPECT_EQ(fund->cell(2, 0), QStringLiteral("平仓盈亏(盯/浮)"));
+}
+
+// A refused order is reported to the login site the login used, with the server's
+// error number and text on one line.
+TEST_F(MainWindowWithPeer, ARefusedOrderIsReportedToTheLoginSite) {
+    peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    OrderPanel& panel = *window.EntrustPanel();
+    ASSERT_TRUE(EnterClose(panel, QStringLiteral("3120"), QStringLiteral("2"))) << Diagnosis();
+    peer->SetReaction(1004, {TestPeer::BusinessRefusal, "-55", "可用资金不足\r\n请追加"});
+    ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s));
+
+    const std::string wanted = "委托失败[功能号:1004][错误号:-55]可用资金不足请追加";
+    const auto reported = [&] {
+        for (const LoginSite::Request& report : site.reports())
+            if (report.text.find(wanted) != std::string::npos)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(runUntil(reported)) << Diagnosis();
 }
 
 // An order sent from the panel gets no answer: the peer drops the link on it, or
@@ -789,4 +860,30 @@ TEST_F(MainWindowWithPeer, TheDemoAgentsClientListComesFromThePeerAndFollowsADel
         if (request.functionNo == 1017 || request.functionNo == 1065)
             agentRequests.push_back(request.functionNo);
     EXPECT_EQ(agentRequests, (std::vector<int>{1017, 1065, 1017}));
+}
+
+TEST_F(MainWindowWithPeer, AFundAlarmFiresOnTheFundAnswerAndItsRecordIsInTheDaysFile) {
+    // An enabled sound alarm that any account with rights holds, set before the login.
+    const QString account = inProgram(QStringLiteral("80001")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(account));
+    IniFile alarms(account + QStringLiteral("alarm.ini"));
+    alarms.writeInteger(QStringLiteral("common"), QStringLiteral("count"), 1);
+    alarms.writeBool(QStringLiteral("common"), QStringLiteral("enable"), true);
+    alarms.writeString(QStringLiteral("alarm"), QStringLiteral("item0"), QStringLiteral("3|0|1000000000000|rights"));
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryFund);
+    window.btnRefreshClick();
+    const QString records = account + QStringLiteral("alarmMsg/") +
+                            ClockService::current().now().toString(QStringLiteral("yyyyMMdd")) +
+                            QStringLiteral(".csv");
+    ASSERT_TRUE(runUntil([&] { return QFileInfo::exists(records); })) << Diagnosis();
+    QFile file(records);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = GbkText::toQString(file.readAll().toStdString()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("预警名称,预警类型,预警条件,预警值,发生值,发生时间"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("rights,持仓盯市盈亏,<,1000000000000,"))) << lines[1].toStdString();
+    // With the sound hint the record window stays hidden.
+    EXPECT_FALSE(window.AlarmRecordWindow()->isVisible());
 }

@@ -1,3 +1,7 @@
+#include <chrono>
+#include <functional>
+#include <memory>
+
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
@@ -9,10 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <chrono>
-#include <functional>
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"

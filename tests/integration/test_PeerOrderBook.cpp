@@ -105,6 +105,40 @@ TEST_F(PeerOrderBookTest, CancelOnceThenRefused) {
     EXPECT_EQ(peer.Orders().Entrusts("80001")[0].status, '6');
 }
 
+TEST_F(PeerOrderBookTest, PartFillsLeaveAnOrderPartlyFilledAndItsCancelPartlyCancelled) {
+    peer.Orders().SetFillLimit("m2501", 2);
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3100));
+    const std::string no = FieldOf(Place("m2501", "1", "1", "3050.000", "5"), "entrust_no");
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3040));
+    PeerOrderBook::Entrust order = peer.Orders().Entrusts("80001").at(0);
+    EXPECT_EQ(order.status, '7');
+    EXPECT_EQ(order.filled, 2);
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3030));
+    EXPECT_EQ(peer.Orders().Entrusts("80001").at(0).filled, 4);
+    EXPECT_EQ(peer.AnswerFor(Order(1005, {{"entrust_no", no}})).returnCode, 0);
+    order = peer.Orders().Entrusts("80001").at(0);
+    EXPECT_EQ(order.status, '5');
+    EXPECT_EQ(order.withdrawn, 1);
+
+    // A completely filled order's cancel is refused and the order stays filled.
+    peer.Orders().SetFillLimit("m2501", 0);
+    const std::string filled = FieldOf(Place("m2501", "1", "1", "3050.000", "3"), "entrust_no");
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3020));
+    const TestPeer::Answer refused = peer.AnswerFor(Order(1005, {{"entrust_no", filled}}));
+    EXPECT_EQ(refused.returnCode, TestPeer::BusinessRefusal);
+    EXPECT_EQ(FieldOf(refused, "error_no"), "-306");
+    EXPECT_EQ(peer.Orders().Entrusts("80001").at(1).status, '8');
+}
+
+TEST_F(PeerOrderBookTest, APriceOfZeroIsAMarketOrderAtTheBestOppositePrice) {
+    peer.Orders().SetPosition("80001", "m2501", {3, 0, 0, 0, 3000, 0});
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3100));
+    const auto tick = peer.Orders().Quote("m2501");
+    ASSERT_TRUE(tick);
+    EXPECT_EQ(Place("m2501", "2", "2", "0", "1").returnCode, 0);
+    EXPECT_DOUBLE_EQ(peer.Orders().Entrusts("80001").at(0).price, tick->bids[0].price);
+}
+
 TEST_F(PeerOrderBookTest, CancelAllCancelsTheAccountsOpenOrders) {
     Place("m2501", "1", "1", "3000.000", "1");
     Place("SR2501", "2", "1", "5800.000", "1");

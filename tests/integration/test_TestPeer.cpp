@@ -1,8 +1,8 @@
-#include <QFile>
-#include <QTemporaryDir>
 #include <map>
 #include <string>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"

@@ -329,6 +329,29 @@ TEST_F(TestPeerPushes, SnapshotsAnswerWithTheCurrentQuotes) {
     EXPECT_EQ(std::string(arbitRaw.c_str()), "SP cu2501&cu2502");
 }
 
+// With no subscription and a still market nothing is pushed: the snapshot answers
+// alone give the quote worker the rows' quotes, as the client's senders ask for them.
+TEST_F(TestPeerPushes, SnapshotAnswersFeedTheQuoteWorkerWithPushesOff) {
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3050));
+    ASSERT_TRUE(push->QueryQuoteSnapshots({"m2501", "i2501"}));
+    ASSERT_TRUE(push->QueryArbitQuoteSnapshots({"SP m2501&m2505"}));
+    ASSERT_TRUE(host.receiver.WaitForItems(2, QueueKind::Quote));
+    ASSERT_TRUE(host.receiver.WaitForItems(1, QueueKind::ArbitQuote));
+    const auto quotes = host.receiver.Records<THqData>(QueueKind::Quote);
+    ASSERT_EQ(quotes.size(), 2u);
+    EXPECT_STREQ(quotes[0].ContractCode, "m2501");
+    EXPECT_EQ(quotes[0].CurrentPrice, 3050);
+    EXPECT_STREQ(quotes[0].ExchType, "F2");
+    EXPECT_STREQ(quotes[1].ContractCode, "i2501");
+    const auto arbits = host.receiver.Records<TArbitHqData>(QueueKind::ArbitQuote);
+    ASSERT_EQ(arbits.size(), 1u);
+    EXPECT_EQ(
+        std::string(arbits[0].ArbitCode, strnlen(arbits[0].ArbitCode, sizeof arbits[0].ArbitCode)),
+        "SP m2501&m2505");
+    EXPECT_EQ(host.receiver.elsewhere, 0); // no entrust plug-in loaded
+    EXPECT_TRUE(host.TakeAnswers().empty()); // not also through the answer worker
+}
+
 TEST_F(TestPeerPushes, RestingOrderFillsWhenTheMarketCrossesAndTheQueriesAgree) {
     SubscribeAccount(&TPreParePack::PackSubscribeTradeReturns, PushIssueType::TradeReturns, "80001",
                      "12");

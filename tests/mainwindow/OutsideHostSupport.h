@@ -1,14 +1,5 @@
 #pragma once
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QStringList>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -18,12 +9,22 @@
 
 #include <dlfcn.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "IOutsideHost.h"
 #include "PlatformTestSupport.h"
-#include "StandIn.h"
 #include "PluginUserInfo.h"
+#include "StandIn.h"
 #include "TDLLInitParam.h"
 #include "TROperator.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <ostream>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <ostream>
-
 #include <gtest/gtest.h>
 
 // Failure messages show texts as text.

@@ -1,6 +1,6 @@
-#include <QFile>
 #include <thread>
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "ConditionClient.h"
@@ -12,6 +12,12 @@
 #include "THqData.h"
 
 namespace {
+
+// Packed record fields are compared by value: a reference to one may be misaligned.
+template <class T>
+T Value(T value) {
+    return value;
+}
 
 // The fake library the manager bound: its journal and its way back to the host.
 class FakeLibrary : public LoadedLibrary<FakeConditionState> {
@@ -64,12 +70,12 @@ TEST_F(ConditionLibraryTest, ClientBindsInTheProtocolsOrder) {
                                                       "form0@pnlCondition"}));
     const auto journal = fake.Journal();
     // The setup records carry the host's records in place, with their sizes.
-    EXPECT_EQ(journal[2].record.data, &host.operatorRecord);
-    EXPECT_EQ(journal[2].record.length, int(sizeof(TROperator)));
-    EXPECT_EQ(journal[3].record.data, &host.userInfo);
-    EXPECT_EQ(journal[3].record.length, int(sizeof(PluginUserInfo)));
-    EXPECT_EQ(journal[4].record.data, &host.contracts);
-    EXPECT_EQ(journal[7].record.data, &host.quickModes);
+    EXPECT_EQ(Value(journal[2].record.data), &host.operatorRecord);
+    EXPECT_EQ(Value(journal[2].record.length), int(sizeof(TROperator)));
+    EXPECT_EQ(Value(journal[3].record.data), &host.userInfo);
+    EXPECT_EQ(Value(journal[3].record.length), int(sizeof(PluginUserInfo)));
+    EXPECT_EQ(Value(journal[4].record.data), &host.contracts);
+    EXPECT_EQ(Value(journal[7].record.data), &host.quickModes);
     EXPECT_EQ(journal[9].bytes, "7");
     EXPECT_TRUE(host.pageVisible[QStringLiteral("tsCondition")]);
     EXPECT_TRUE(host.controlVisible[QStringLiteral("btnStopHold")]);
@@ -247,7 +253,7 @@ TEST_F(BoundClientTest, MarketDataReachesTheLibraryOnlyWithItsKindsSize) {
         const auto calls = MarketCalls();
         ASSERT_EQ(calls.size(), expected) << "kind " << c.kind << " length " << c.data.size();
         if (c.passes) {
-            EXPECT_EQ(calls.back().record.kind, c.kind);
+            EXPECT_EQ(Value(calls.back().record.kind), c.kind);
             EXPECT_EQ(calls.back().bytes, c.data);
         }
     }
@@ -415,9 +421,9 @@ TEST_F(BoundServerTest, ASynchronousRequestsAnswerComesBackAsCode15) {
     const FakeConditionCall& last = journal.back();
     EXPECT_EQ(last.code, ConditionCode::Answer);
     EXPECT_EQ(last.flag, 1);
-    EXPECT_EQ(last.record.kind, 4);
-    EXPECT_EQ(last.record.functionNo, 1090);
-    EXPECT_EQ(last.record.returnCode, 0);
+    EXPECT_EQ(Value(last.record.kind), 4);
+    EXPECT_EQ(Value(last.record.functionNo), 1090);
+    EXPECT_EQ(Value(last.record.returnCode), 0);
     EXPECT_EQ(last.bytes, answer.body);
 
     // A request whose length is not a request's is not forwarded.
@@ -440,7 +446,7 @@ TEST_F(BoundServerTest, StayOnTopAndConditionPushes) {
     for (const FakeConditionCall& call : fake->Journal())
         if (call.code == ConditionCode::MarketData) {
             ++pushes;
-            EXPECT_EQ(call.record.kind, ConditionKind::ConditionPush);
+            EXPECT_EQ(Value(call.record.kind), ConditionKind::ConditionPush);
         }
     EXPECT_EQ(pushes, 1);
 }

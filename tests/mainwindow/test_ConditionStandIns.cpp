@@ -1,12 +1,12 @@
+#include <cstring>
+#include <thread>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <cstring>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "ConditionClient.h"

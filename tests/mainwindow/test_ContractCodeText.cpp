@@ -1,5 +1,4 @@
 #include <QString>
-
 #include <gtest/gtest.h>
 
 #include "ContractCodeText.h"

@@ -1,10 +1,10 @@
+#include <memory>
+
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include "ColorText.h"

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -9,8 +11,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"

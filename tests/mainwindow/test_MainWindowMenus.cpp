@@ -1,13 +1,25 @@
-#include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QLabel>
-#include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
@@ -15,16 +27,23 @@
 #include "ClockService.h"
 #include "IniFile.h"
 #include "MainMenus.h"
+#include "MainWindowTimers.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
+#include "RecordingShellService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "ShellService.h"
 #include "StatusLine.h"
+#include "StringGrid.h"
+#include "THtmlHelp.h"
+#include "TfrmAlarmQuery.h"
+#include "TfrmEntrustConfig.h"
 #include "TfrmMain.h"
+#include "TfrmSetMenuHotKey.h"
 #include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "TrayIcon.h"
-#include "MainWindowTimers.h"
 
 namespace {
 
@@ -49,6 +68,7 @@ protected:
         clock->setNow(QDateTime(QDate(2026, 1, 5), QTime(9, 30, 15, 42)));
         MainWindowParts parts;
         parts.workerManager = [this](TfrmMain&) { return std::make_unique<LogRecorder>(log); };
+        parts.alarmManager = MainWindowParts::standard().alarmManager;
         window = std::make_unique<TfrmMain>(std::move(parts));
         ASSERT_TRUE(window->IsInitialized());
     }
@@ -57,6 +77,14 @@ protected:
         QAction* item = window->Menus()->item(QString::fromLatin1(name));
         EXPECT_NE(item, nullptr) << name;
         return item;
+    }
+
+    // The account's folder, made and handed to the window as after a login.
+    QString UseAccount() {
+        const QString account = QDir(folder.path()).filePath(QStringLiteral("80001/"));
+        EXPECT_TRUE(QDir().mkpath(account));
+        window->SetAccountFolder(account);
+        return account;
     }
 
     bool Logged(const std::string& line) const {
@@ -141,6 +169,83 @@ TEST_F(MainWindowMenus, TheTrayIconsClickRestoresTheMinimisedWindow) {
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(MainWindowMenus, MinimisingWithMiniToTrayLeavesOnlyTheTrayIcon) {
+    const QString account = UseAccount();
+    IniFile myTrade(TradeIniFile(AppPaths::programFolder(), account).path());
+    window->show();
+    QApplication::processEvents();
+    for (const bool toTray : {false, true}) {
+        SCOPED_TRACE(toTray ? "to the tray" : "to the taskbar");
+        myTrade.writeBool(QStringLiteral("Param"), QStringLiteral("MiniToTray"), toTray);
+        window->LoadTradeSettings();
+        window->showMinimized();
+        QApplication::processEvents();
+        EXPECT_TRUE(window->isMinimized());
+        EXPECT_EQ(window->isHidden(), toTray);
+        window->Tray()->notifyOwner(TrayIcon::LeftButtonDown);
+        QApplication::processEvents();
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST_F(MainWindowMenus, MaximisingKeepsThePlaceTheWindowLeavesForTheNextLogin) {
+    const QString account = UseAccount();
+    window->show();
+    window->setGeometry(120, 80, 900, 640);
+    QApplication::processEvents();
+    // The place as it stands, the window's own minimum size included.
+    const QRect place = window->geometry();
+    const int priceHeight = window->PricePages()->height();
+    window->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->isMaximized());
+    ASSERT_NE(window->geometry(), place);
+    window.reset(); // the exit saves the layout of a maximised window
+    const IniFile saved(TradeIniFile(AppPaths::programFolder(), account).path());
+    EXPECT_TRUE(saved.readBool(QStringLiteral("FormSize"), QStringLiteral("MaxWindow"), false));
+    const struct {
+        const char* section;
+        const char* key;
+        int value;
+    } saves[] = {{"Position", "MainX", place.top()},     {"Position", "MainY", place.left()},
+                 {"FormSize", "Width", place.width()},   {"FormSize", "Height", place.height()},
+                 {"FormSize", "PriceH", priceHeight}};
+    for (const auto& entry : saves)
+        EXPECT_EQ(saved.readInteger(QString::fromLatin1(entry.section),
+                                    QString::fromLatin1(entry.key), -1),
+                  entry.value)
+            << entry.key;
+}
+
+TEST_F(MainWindowMenus, DraggingTheQuotePanelShutClearsShowPriceAndTheItemOpensItAgain) {
+    UseAccount();
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    auto* split = window->findChild<QSplitter*>(QStringLiteral("splPrice"));
+    ASSERT_NE(split, nullptr);
+    ASSERT_GT(split->sizes().value(0), 0);
+    ASSERT_TRUE(Item("NShowPrice")->isChecked());
+
+    QSplitterHandle* handle = split->handle(1);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    const QPoint top = handle->mapFromGlobal(split->mapToGlobal(QPoint(grip.x(), 0)));
+    QMouseEvent drag(QEvent::MouseMove, top, handle->mapToGlobal(top), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &drag);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, top);
+    QApplication::processEvents();
+    EXPECT_EQ(split->sizes().value(0), 0);
+    EXPECT_FALSE(Item("NShowPrice")->isChecked());
+
+    Item("NShowPrice")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(Item("NShowPrice")->isChecked());
+    EXPECT_GT(split->sizes().value(0), 0) << "the panel has its room back";
+}
+
 TEST_F(MainWindowMenus, TheExchangeTimeAnswerTurnsTheClockAndMessagesReachThePopup) {
     // Local 09:30:15.042; Zhengzhou runs 5 s ahead, Dalian 1 s behind.
     const auto reader = AnswerBuilder({"futu_exch_type", "curr_time", "futu_diff_time"})
@@ -161,6 +266,156 @@ TEST_F(MainWindowMenus, TheExchangeTimeAnswerTurnsTheClockAndMessagesReachThePop
     EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("郑州时间：09:30:20"),
                                            QStringLiteral("大连时间：09:30:14")}));
     EXPECT_TRUE(Logged("2 系统维护通知"));
+}
+
+// What a command opens: each modal window met is noted ("objectName caption") and handed to
+// `act`, which closes it (rejected when `act` is empty).
+QStringList OpenedBy(QAction* item, const std::function<void(QDialog&)>& act = {}) {
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        poll.stop();
+        seen << modal->objectName() + QLatin1Char(' ') + modal->windowTitle();
+        if (act)
+            act(*modal);
+        if (modal->isVisible())
+            modal->reject();
+        poll.start();
+    });
+    poll.start();
+    item->trigger();
+    return seen;
+}
+
+class MainWindowSettingsMenus : public MainWindowMenus {
+protected:
+    void SetUp() override {
+        MainWindowMenus::SetUp();
+        account = QDir(folder.path()).filePath(QStringLiteral("80001/"));
+        ASSERT_TRUE(QDir().mkpath(account));
+        window->SetAccountFolder(account);
+        window->TradePages()->SetAccountFolder(account);
+        window->LoadTradeSettings();
+        window->show();
+        // As after the start-up: no login dialog is waiting to run on the first show.
+        QCoreApplication::removePostedEvents(window.get(), QEvent::MetaCall);
+    }
+    QString account;
+};
+
+TEST_F(MainWindowSettingsMenus, EachServiceCommandOpensItsWindow) {
+    const struct {
+        const char* item;
+        const char* opened;
+    } cases[] = {
+        {"NEntrustConfig", "frmEntrustConfig 委托参数"},
+        {"NHexlune", "frmSetHexlune 快捷合约"},
+        {"NQuickModel", "frmSetHexlune 快捷品种"},
+        {"mniNMenuHotKey", "frmSetMenuHotKey 菜单快捷键设置"},
+        {"minNAlarm", "frmAlarm 预警设置"},
+        {"NPriceLink", "frmPriceLink 行情关联下单"},
+        {"mniSetProxy", "frmSetProxy 设置代理客户信息"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpenedBy(Item(c.item)), QStringList{QString::fromUtf8(c.opened)}) << c.item;
+
+
+    // The alarm records show without waiting and stay.
+    Item("mniAlarmQuery")->trigger();
+    auto* records = window->findChild<TfrmAlarmQuery*>();
+    ASSERT_NE(records, nullptr);
+    EXPECT_TRUE(records->isVisible());
+
+    // The menu shortcut editor's closing writes the account's shortcut file.
+    EXPECT_TRUE(QFileInfo::exists(account + QStringLiteral("menuhotkeycfg.xml")));
+}
+
+TEST_F(MainWindowSettingsMenus, HelpAndTheUpdaterGoToTheirPrograms) {
+    QStringList helped;
+    THtmlHelp::setViewer([&](const QString& file, const QString& topic) {
+        helped << file << topic;
+        return true;
+    });
+    Item("NHelp")->trigger();
+    THtmlHelp::setViewer({});
+    EXPECT_EQ(helped, (QStringList{AppPaths::inProgramFolder(QStringLiteral("help.chm")), QString()}));
+
+    ScopedService<ShellService, RecordingShellService> shell;
+    Item("NUpdate")->trigger();
+    const auto opened = shell->opened();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].target, window->ProgramFolder() + QStringLiteral("Refnolt.exe"));
+    EXPECT_EQ(opened[0].parameter, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(opened[0].workingFolder, window->ProgramFolder());
+}
+
+TEST_F(MainWindowSettingsMenus, TheUpdaterIsNotStartedTwice) {
+    // This test program is running: under the updater's name it counts as the updater.
+    EXPECT_TRUE(TfrmMain::IsProcessRunning(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper()));
+    EXPECT_TRUE(TfrmMain::IsProcessRunning(QCoreApplication::applicationFilePath()));
+    EXPECT_FALSE(TfrmMain::IsProcessRunning(QStringLiteral("no-such-program.exe")));
+}
+
+TEST_F(MainWindowSettingsMenus, EntrustSettingsAreReadAgainAfterOk) {
+    EXPECT_FALSE(window->ConfirmEntrustSet());
+    const QStringList opened = OpenedBy(Item("NEntrustConfig"), [](QDialog& modal) {
+        auto& dialog = static_cast<TfrmEntrustConfig&>(modal);
+        auto* box = qobject_cast<QCheckBox*>(dialog.control(QStringLiteral("ConfirmEntrust")));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(window->ConfirmEntrustSet());
+    EXPECT_EQ(IniFile(account + QStringLiteral("MyTrade.ini"))
+                  .readString(QStringLiteral("Param"), QStringLiteral("ConfirmEntrust")),
+              QStringLiteral("1"));
+}
+
+TEST_F(MainWindowSettingsMenus, AShortcutSetInTheEditorWorksAtOnceAndAfterARestart) {
+    OpenedBy(Item("mniNMenuHotKey"), [](QDialog& modal) {
+        auto& editor = static_cast<TfrmSetMenuHotKey&>(modal);
+        // "系统配置" is the third main menu; "委托参数" its tenth command.
+        editor.lstMenuList->setCurrentRow(2);
+        StringGrid* grid = editor.AdvGridShortCut;
+        int row = 1;
+        while (row < grid->rowCount() && grid->cell(0, row) != QStringLiteral("委托参数"))
+            ++row;
+        ASSERT_LT(row, grid->rowCount());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row - 1, 0)).center());
+        QTest::keyClick(editor.edtShortCut, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+        QTest::mouseClick(editor.btnModify, Qt::LeftButton);
+        QTest::mouseClick(editor.btnExit, Qt::LeftButton);
+    });
+    const QKeySequence set(QStringLiteral("Ctrl+Alt+E"));
+    EXPECT_EQ(Item("NEntrustConfig")->shortcut(), set);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen << modal->objectName();
+            modal->reject();
+        }
+    });
+    poll.start();
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    poll.stop();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("frmEntrustConfig")});
+
+    // The next login loads the file the editor's closing wrote.
+    window.reset();
+    MainWindowParts parts;
+    parts.workerManager = [this](TfrmMain&) { return std::make_unique<LogRecorder>(log); };
+    TfrmMain next(std::move(parts));
+    next.Menus()->LoadMenuHotKeys(account);
+    EXPECT_EQ(next.Menus()->item(QStringLiteral("NEntrustConfig"))->shortcut(), set);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"

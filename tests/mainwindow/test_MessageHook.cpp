@@ -1,10 +1,10 @@
+#include <functional>
+#include <vector>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
-#include <functional>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "MessageHook.h"

@@ -1,8 +1,8 @@
-#include <QFile>
 #include <atomic>
 #include <thread>
 #include <tuple>
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "FakeModuleLibrary.h"
@@ -20,6 +20,12 @@
 // The managers of the module-protocol libraries against a library that records what
 // reaches it and calls the host back on the test's word.
 namespace {
+
+// Packed record fields are compared by value: a reference to one may be misaligned.
+template <class T>
+T Value(T value) {
+    return value;
+}
 
 class FakeModule : public LoadedLibrary<FakeModuleState> {
 public:
@@ -72,9 +78,9 @@ TEST_F(ModuleLibraryTest, BatchBindsAndSendsItsFirstCommands) {
     EXPECT_EQ((*fake)->parent->objectName(), QStringLiteral("pnlBatchOrder"));
     EXPECT_EQ((*fake)->userInfo, &host.userInfo);
     EXPECT_EQ((*fake)->initParam, &host.initParam);
-    EXPECT_EQ(host.initParam.TradingCodes, nullptr);
-    EXPECT_EQ(host.initParam.ContractList, nullptr);
-    EXPECT_EQ(host.initParam.Operator.StayOnTop, 1) << "the operator copy";
+    EXPECT_EQ(Value(host.initParam.TradingCodes), nullptr);
+    EXPECT_EQ(Value(host.initParam.ContractList), nullptr);
+    EXPECT_EQ(Value(host.initParam.Operator.StayOnTop), 1) << "the operator copy";
     EXPECT_TRUE(host.pageVisible[QStringLiteral("tsBatch")]);
 
     const auto journal = fake->Journal();
@@ -274,8 +280,8 @@ TEST_F(ModuleLibraryTest, RealPLBindsWithTheListsAndServesItsCallbacks) {
     auto fake = Fake(TRealPL::FileName);
     EXPECT_EQ((*fake)->moduleName, "RealPL");
     EXPECT_EQ((*fake)->parent->objectName(), QStringLiteral("pnlRealPL"));
-    EXPECT_EQ(host.initParam.TradingCodes, reinterpret_cast<const PluginTradingCodeList*>(&host.tradingCodes));
-    EXPECT_EQ(host.initParam.ContractList, &host.contracts);
+    EXPECT_EQ(Value(host.initParam.TradingCodes), reinterpret_cast<const PluginTradingCodeList*>(&host.tradingCodes));
+    EXPECT_EQ(Value(host.initParam.ContractList), &host.contracts);
     QWidget* outer = host.window.findChild<QWidget*>(QStringLiteral("pnlPL"));
     ASSERT_NE(outer, nullptr);
     EXPECT_EQ(outer->height(), 46);

@@ -1,11 +1,10 @@
+#include <dlfcn.h>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
-
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include "GbkText.h"
 #include "OpenWindowLibrary.h"

@@ -1,6 +1,6 @@
-#include <QString>
 #include <vector>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 #include "OrderFateWatch.h"

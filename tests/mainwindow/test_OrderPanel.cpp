@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -5,15 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
-#include <cstring>
-#include <vector>
-
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
+#include "EntrustFieldOrder.h"
 #include "FixedText.h"
 #include "IOrderPanelHost.h"
 #include "MainLevelPriceFrame.h"
@@ -979,4 +981,97 @@ TEST_F(OrderPanelTest, ACardFillsThePanelAndItsExchangeDecidesTheCloseTodayItems
     EXPECT_EQ(panel.cbbEntrustBS->currentIndex(), 0);
     EXPECT_EQ(panel.edtEntrustAmount->text(), QStringLiteral("3"));
     EXPECT_EQ(panel.PriceStepTag(), 700);
+}
+
+namespace {
+
+// The panel on screen and active, so that the keys go where the focus is.
+void ShowActive(QWidget& panel) {
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+}
+
+// Presses Enter where the focus is, as often as asked, and notes where it went.
+std::vector<QWidget*> EnterThrough(int times) {
+    std::vector<QWidget*> visited;
+    for (int i = 0; i < times; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        visited.push_back(QApplication::focusWidget());
+    }
+    return visited;
+}
+
+} // namespace
+
+TEST_F(OrderPanelTest, KeyboardAlonePlacesTheOrderAndFocusesTheDefaultField) {
+    panel.edtEntrustPrice->clear();
+    panel.edtEntrustAmount->clear();
+    ShowActive(panel);
+    panel.cbbEntrustCode->setFocus();
+    EXPECT_EQ(EnterThrough(4), (std::vector<QWidget*>{panel.cbbFutuAccount, panel.cbbEntrustBS,
+                                                      panel.cbbEntrustKP, panel.edtEntrustPrice}));
+    QTest::keyClicks(panel.edtEntrustPrice, QStringLiteral("3120"));
+    EXPECT_EQ(EnterThrough(1), std::vector<QWidget*>{panel.edtEntrustAmount});
+    QTest::keyClicks(panel.edtEntrustAmount, QStringLiteral("3"));
+    EXPECT_EQ(EnterThrough(1), std::vector<QWidget*>{panel.btnEntrust});
+    ASSERT_TRUE(host.sent.empty());
+    // Enter on the order button sends; the host's default field (4) takes the focus.
+    EXPECT_EQ(EnterThrough(1), std::vector<QWidget*>{panel.edtEntrustPrice});
+    ASSERT_EQ(host.sent.size(), 1u);
+    EXPECT_EQ(FixedText::read(host.sent[0].contract_code), "m2501");
+    EXPECT_EQ(FixedText::read(host.sent[0].entrust_amount), "3");
+    EXPECT_EQ(FixedText::read(host.sent[0].futu_entrust_price), "3120");
+    EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
+}
+
+TEST_F(OrderPanelTest, TheUsersFieldOrderIsTheTabOrderAndTheOrderButtonFollows) {
+    const struct {
+        const char* order;
+        std::vector<QWidget*> chain;
+    } cases[] = {
+        {"数量|价格|开平|买卖|合约|",
+         {panel.edtEntrustAmount, panel.edtEntrustPrice, panel.cbbEntrustKP, panel.cbbEntrustBS,
+          panel.cbbEntrustCode, panel.cbbFutuAccount, panel.btnEntrust}},
+        // A misspelt name lays the fields out in their designed order.
+        {"数量|价钱|开平|买卖|合约|",
+         {panel.cbbEntrustCode, panel.cbbFutuAccount, panel.cbbEntrustBS, panel.cbbEntrustKP,
+          panel.edtEntrustPrice, panel.edtEntrustAmount, panel.btnEntrust}},
+    };
+    ShowActive(panel);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        panel.ArrangeTabOrder(EntrustFieldOrder::Digits(QString::fromUtf8(c.order)));
+        c.chain.front()->setFocus();
+        const std::vector<QWidget*> rest(c.chain.begin() + 1, c.chain.end());
+        EXPECT_EQ(EnterThrough(static_cast<int>(rest.size())), rest);
+    }
+}
+
+TEST_F(OrderPanelTest, AFillOfThePanelsContractAsksForItsDataAgain) {
+    const struct {
+        const char* code;
+        const char* price;
+        const char* fill;
+        std::vector<std::string> contractChecks;
+        std::vector<std::string> priceChecks;
+    } cases[] = {
+        {"m2501", "3100", " M2501 ", {"m2501"}, {"m2501,2,1,3100,0"}},
+        {"m2501", "", "m2501", {"m2501"}, {}},
+        {"m2501", "3100", "m2505", {}, {}},
+        {"", "3100", "m2501", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        host.contractQueries.clear();
+        host.priceChecks.clear();
+        panel.cbbEntrustCode->setEditText(QString::fromUtf8(c.code));
+        panel.edtEntrustPrice->setText(QString::fromUtf8(c.price));
+        panel.lbledtEnableAmount->setText(QStringLiteral("7"));
+        panel.RefreshAfterFill(QString::fromUtf8(c.fill));
+        EXPECT_EQ(host.contractQueries, c.contractChecks);
+        EXPECT_EQ(host.priceChecks, c.priceChecks);
+        // The lots answer of the old position is not left standing.
+        EXPECT_EQ(panel.lbledtEnableAmount->text().isEmpty(), !c.contractChecks.empty());
+    }
 }

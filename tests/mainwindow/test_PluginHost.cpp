@@ -1,12 +1,12 @@
+#include <atomic>
+#include <cstring>
+#include <thread>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <atomic>
-#include <cstring>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"

@@ -1,15 +1,3 @@
-#include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QFile>
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QImage>
-#include <QPalette>
-#include <QScrollBar>
-#include <QTabWidget>
-#include <QTest>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -17,6 +5,18 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "ClockService.h"

@@ -1,14 +1,13 @@
-#include "QuoteRowCoalescer.h"
-
-#include <cstring>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "QuoteRowCoalescer.h"
 #include "THqCache.h"
 
 namespace {

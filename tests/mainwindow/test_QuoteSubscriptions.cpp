@@ -1,9 +1,9 @@
-#include "QuoteSubscriptions.h"
-
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "QuoteSubscriptions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
+#include <vector>
+
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "ControlTag.h"

@@ -1,8 +1,8 @@
+#include <vector>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "ExchangeClocks.h"

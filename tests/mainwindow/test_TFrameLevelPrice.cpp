@@ -1,8 +1,8 @@
-#include <QLineEdit>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include "ILevelPriceFrameHost.h"

@@ -1,9 +1,9 @@
-#include <QFile>
-#include <QLabel>
-#include <QTemporaryDir>
 #include <map>
 #include <memory>
 
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"

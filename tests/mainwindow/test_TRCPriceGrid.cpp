@@ -1,4 +1,6 @@
-#include "TRCPriceGrid.h"
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -6,10 +8,6 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <cstring>
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include "GbkText.h"
@@ -17,6 +15,7 @@
 #include "ManualClock.h"
 #include "ScopedService.h"
 #include "StringGrid.h"
+#include "TRCPriceGrid.h"
 
 namespace {
 

@@ -1,4 +1,11 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -6,57 +13,61 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QToolBar>
 #include <QTimer>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
-
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
 #include "AppPaths.h"
+#include "BizPacket.h"
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "GridHeaderRole.h"
 #include "IHostServices.h"
 #include "IniFile.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainMenus.h"
+#include "MainWindowTimers.h"
 #include "ManualClock.h"
-#include "OperatorRecord.h"
 #include "MessageBoxService.h"
+#include "OperatorField.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PlatformTestSupport.h"
 #include "QuotePages.h"
+#include "RecordingShellService.h"
 #include "ScopedService.h"
-#include "BizPacket.h"
-#include "StandIn.h"
 #include "ScriptedMessageBoxService.h"
+#include "StandIn.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
-#include "TRCThreadManager.h"
+#include "THtmlHelp.h"
 #include "TProcessRecvData.h"
+#include "TQnFuMsgHint.h"
+#include "TRCThreadManager.h"
+#include "TSiteAnswer.h"
 #include "TToolKit.h"
 #include "TfrmMain.h"
 #include "TfrmQnMsgHint.h"
-#include "TQnFuMsgHint.h"
+#include "TradeQueryPages.h"
+#include "TradeSettings.h"
 #include "TrayIcon.h"
 #include "WindowMessageIds.h"
 #include "WindowMessages.h"
+#include "uTransConst.h"
 #include "uTranslation.h"
-#include "MainMenus.h"
-#include "MainWindowTimers.h"
-#include "OperatorRecord.h"
-#include "TradeQueryPages.h"
-#include "TradeSettings.h"
 
 namespace {
 
@@ -125,6 +136,7 @@ struct RecordingAlarms : IAlarmManager {
     explicit RecordingAlarms(Journal& j) : journal(j) { journal.push_back("alarms created"); }
     void LoadAlarms() override {}
     void FreeAlarms() override { journal.push_back("alarms freed"); }
+    void CheckFundAlarms(const FundValues&) override {}
     void CheckProfitAlarms(const QString&) override {}
     Journal& journal;
 };
@@ -198,7 +210,7 @@ protected:
             return std::make_unique<RecordingOutside>(journal, name);
         };
         parts.soundManager = [this] { return std::make_unique<RecordingSounds>(journal); };
-        parts.alarmManager = [this] { return std::make_unique<RecordingAlarms>(journal); };
+        parts.alarmManager = [this](TfrmMain&) { return std::make_unique<RecordingAlarms>(journal); };
         parts.loginDialog = [this, loginAccepted](QWidget* owner, ILoginHost&) {
             return std::make_unique<ScriptedLogin>(journal, loginAccepted, owner);
         };
@@ -500,6 +512,46 @@ TEST_F(TfrmMainTest, AnAgreedLanguageSwitchIsNotAskedAgainAtTheClose) {
               1033);
 }
 
+// With the English library every quote page's tab and every titled quote column read
+// in English once the window is translated; a Chinese character left is a missing row.
+TEST_F(TfrmMainTest, EnglishQuotePagesHaveEnglishTabsAndColumnTitles) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            inProgram(QStringLiteral("locales/Lunres1033.so"))));
+    IniFile(inProgram(QStringLiteral("Client.ini")))
+        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+    ASSERT_TRUE(LoadLanguageLibrary());
+    struct Unload {
+        ~Unload() { FreeLanguageLibrary(); }
+    } unload;
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x3000; });
+    };
+    {
+        MainWindowParts parts = recordingParts();
+        parts.quoteCache = MainWindowParts::standard().quoteCache;
+        parts.priceGrid = MainWindowParts::standard().priceGrid;
+        TfrmMain window(std::move(parts));
+        TransForm(&window, QStringLiteral("Velontra"));
+        QTabWidget* pages = window.PricePages();
+        ASSERT_EQ(pages->count(), QuotePages::PageCount);
+        for (int page = 0; page < pages->count(); ++page) {
+            EXPECT_FALSE(chinese(pages->tabText(page))) << pages->tabText(page).toStdString();
+            const StringGrid& grid = window.Quotes()->Grid(page);
+            int titled = 0;
+            for (int column = 0; column < grid.columnCount(); ++column) {
+                const QString title = grid.headerText(column);
+                titled += title.isEmpty() ? 0 : 1;
+                EXPECT_FALSE(chinese(title)) << page << ": " << title.toStdString();
+            }
+            EXPECT_EQ(titled, page == QuotePages::ArbitPage ? 14 : 20) << page;
+        }
+        EXPECT_EQ(pages->tabText(QuotePages::ArbitPage), QStringLiteral("Spreads"));
+        EXPECT_EQ(window.Quotes()->Grid(0).headerText(8), QStringLiteral("Open interest"));
+    }
+}
+
 TEST_F(TfrmMainTest, ExceptionHandlerWritesOneLogLine) {
     TfrmMain window(recordingParts());
     journal.clear();
@@ -668,8 +720,17 @@ TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) 
     EXPECT_EQ(window.DefaultFocusField(), 4);
     EXPECT_EQ(window.DefaultAmountLines(),
               (QStringList{QStringLiteral("m2501,2,3,1,1,1,"), QStringLiteral("cu,1,1,20,2,10,")}));
-    EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QString()), 1);
-    EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QStringLiteral("数量|合约|")), 5);
+    const struct {
+        const char* order;
+        int focus;
+    } orders[] = {{"", 1},
+                  {"数量|价格|开平|买卖|合约|", 5},
+                  // Fewer than five names, or one misspelt: the designed order.
+                  {"数量|合约|", 1},
+                  {"价格|合约|买卖|开平|数目|", 1},
+                  {"买卖|买卖|开平|价格|数量|", 2}};
+    for (const auto& o : orders)
+        EXPECT_EQ(TfrmMain::DefaultFocusFieldOf(QString::fromUtf8(o.order)), o.focus) << o.order;
 }
 
 TEST_F(TfrmMainTest, QuotePriceLinkTakesTheLineOfTheCodesOwnLetterCase) {
@@ -773,6 +834,211 @@ TEST_F(TfrmMainTest, TheExitWritesTheLevelBoxTransparencyAndMenuWidthInForce) {
         EXPECT_EQ(
             ini.readInteger(QStringLiteral("AlphaBlend"), QStringLiteral("AlphaBlendValue"), -1),
             c.alphaValue);
+    }
+}
+
+TEST_F(TfrmMainTest, RightsAndSiteFlagsDecideTheEntriesShownAtStartUp) {
+    struct Case {
+        const char* what;
+        bool agent, general, setup, booking, history;
+        std::vector<const char*> shown;
+    };
+    const std::vector<const char*> entries = {
+        "btnCombineEntrust", "btnCommEntrust",   "mniNPreService",          "mniNQueryHisData",
+        "mniNCombineTrade",  "mniNCommEntrust", "mniNSelfArbiPriceSelect", "mniSetProxy"};
+    const Case cases[] = {
+        {"no right, no flag", false, false, false, false, false, {}},
+        {"general entrust", false, true, false, false, false,
+         {"btnCommEntrust", "mniNCommEntrust", "mniNSelfArbiPriceSelect"}},
+        {"agent without the site's set-up flag", true, false, false, true, false,
+         {"mniNCombineTrade", "mniNPreService"}},
+        {"agent with it", true, false, true, false, true,
+         {"mniNCombineTrade", "mniSetProxy", "mniNQueryHisData"}},
+        {"the set-up flag alone", false, false, true, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmMain window(recordingParts());
+        TROperator& record = window.Operator().record();
+        record.AgentRight = c.agent;
+        record.GeneralEntrustRight = c.general;
+        record.AgentClientSetupEnabled = c.setup;
+        record.BookingEnabled = c.booking;
+        record.HistoryQueryEnabled = c.history;
+        window.ApplyEntryRights();
+        for (const char* name : entries) {
+            const QString entry = QString::fromLatin1(name);
+            const QAction* item = window.Menus()->item(entry);
+            if (!item)
+                item = window.Menus()->tlbFast()->findChild<QAction*>(entry);
+            ASSERT_NE(item, nullptr) << name;
+            const bool wanted =
+                std::find_if(c.shown.begin(), c.shown.end(), [&](const char* shown) {
+                    return entry == QLatin1String(shown);
+                }) != c.shown.end();
+            EXPECT_EQ(item->isVisible(), wanted) << name;
+        }
+    }
+}
+
+TEST_F(TfrmMainTest, TheLevelBoxFoldsItsPanelAndItsClickedStateIsWhatTheExitWrites) {
+    const QString account = inProgram(QStringLiteral("80001/"));
+    ASSERT_TRUE(QDir().mkpath(account));
+    const QString myTrade = account + QStringLiteral("MyTrade.ini");
+    IniFile(myTrade).writeBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), true);
+    {
+        TfrmMain window(recordingParts());
+        QCheckBox* box = window.LevelPriceBox();
+        QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlLevelPrice"));
+        ASSERT_NE(panel, nullptr);
+        window.SetAccountFolder(account);
+        window.LoadTradeSettings();
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_EQ(panel->maximumWidth(), 175);
+        EXPECT_FALSE(panel->isHidden());
+
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(panel->maximumWidth(), 0);
+        EXPECT_TRUE(panel->isHidden());
+    }
+    EXPECT_FALSE(
+        IniFile(myTrade).readBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), true));
+}
+
+TEST_F(TfrmMainTest, AnOlderLastTipVerOpensTheVersionFeaturesOnceAndTheBankNoticeShows) {
+    std::vector<std::pair<QString, QString>> opened;
+    THtmlHelp::setViewer([&](const QString& file, const QString& topic) {
+        opened.emplace_back(file, topic);
+        return true;
+    });
+    const QString clientIni = inProgram(QStringLiteral("Client.ini"));
+    for (const int start : {1, 2}) {
+        SCOPED_TRACE(start);
+        TfrmMain window(recordingParts());
+        if (start == 1) {
+            QStringList own = window.OwnVersion().split(QLatin1Char('.'));
+            ASSERT_EQ(own.size(), 4);
+            own[3] = QString::number(own[3].toInt() - 1);
+            IniFile ini(clientIni);
+            ini.writeString(QStringLiteral("Param"), QStringLiteral("LastTipVer"),
+                            own.join(QLatin1Char('.')));
+            ini.writeString(QStringLiteral("Param"), QStringLiteral("转帐提示信息"),
+                            QStringLiteral(" 转帐时间：9:00-15:00^节假日暂停 "));
+        }
+        window.LoadClientParams();
+        window.StartOutsidePlugins();
+        if (start == 1) {
+            auto* notice = window.findChild<QPlainTextEdit*>(QStringLiteral("mmoBankNotice"));
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->toPlainText(), QStringLiteral("转帐时间：9:00-15:00\n节假日暂停"));
+            EXPECT_FALSE(notice->isHidden());
+        }
+    }
+    ASSERT_EQ(opened.size(), 1u) << "only the first start after the update";
+    EXPECT_EQ(opened[0].first, inProgram(QStringLiteral("help.chm")));
+    EXPECT_EQ(opened[0].second, QStringLiteral("html\\版本特征.htm"));
+    THtmlHelp::setViewer(nullptr);
+}
+
+TEST_F(TfrmMainTest, TheEnglishLayoutWidensWhatItsTextsNeedAndHidesWhatHasNone) {
+    struct Case {
+        bool horizontal;
+        int money, holdInfo, enableAmount, maxAmount;
+    };
+    for (const Case& c : {Case{true, 106, 70, 70, 100}, Case{false, 106, 143, 119, -1}}) {
+        SCOPED_TRACE(c.horizontal ? "horizontal" : "vertical");
+        TfrmMain window(recordingParts());
+        window.Operator().record().HorizontalEntrustPanel = c.horizontal;
+        OrderPanel& panel = *window.EntrustPanel();
+        const int maxAmountBefore = panel.lbledtMaxEnableAmount->maximumWidth();
+        window.ApplyEnglishStartupLayout();
+        EXPECT_EQ(panel.lbledtEnableMoney->maximumWidth(), c.money);
+        EXPECT_EQ(panel.lbledtUpLimit->maximumWidth(), 113);
+        EXPECT_EQ(panel.lbledtDownLimit->maximumWidth(), 101);
+        EXPECT_EQ(panel.lbledtHoldInfo->maximumWidth(), c.holdInfo);
+        EXPECT_EQ(panel.lbledtEnableAmount->maximumWidth(), c.enableAmount);
+        EXPECT_EQ(panel.lbledtMaxEnableAmount->maximumWidth(),
+                  c.maxAmount < 0 ? maxAmountBefore : c.maxAmount);
+        EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("chkShowTotalHolds"))->isHidden());
+        EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("rbBusinPrice"))->maximumWidth(), 166);
+        EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("chkShowCanWithdraw"))->maximumWidth(),
+                  141);
+        const StringGrid* funds = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryFund"));
+        EXPECT_EQ(funds->columnWidthOf(2), 120);
+        EXPECT_FALSE(window.TradePages()->isTabVisible(TradeQueryPages::PageCondition));
+    }
+}
+
+TEST_F(TfrmMainTest, TheOrderPanelShowsOnTheTradePagesItServes) {
+    struct Case {
+        bool simple;
+        int page;
+        bool shown;
+    };
+    const Case cases[] = {
+        {false, TradeQueryPages::PageEntrust, true},
+        {false, TradeQueryPages::PageQueryHold, true},
+        {false, TradeQueryPages::PagePreEntrust, true},
+        {false, TradeQueryPages::PageQueryCurrent, false},
+        {false, TradeQueryPages::PageQueryBill, false},
+        {true, TradeQueryPages::PageEntrust, true},
+        {true, TradeQueryPages::PageQueryEntrust, false},
+        {true, TradeQueryPages::PageQueryHold, false},
+        {true, TradeQueryPages::PagePreEntrust, true},
+        {true, TradeQueryPages::PageQueryCurrent, false},
+    };
+    TfrmMain window(recordingParts());
+    QWidget* entrustSide = window.findChild<QWidget*>(QStringLiteral("pnlEntrust"));
+    QWidget* levels = window.findChild<QWidget*>(QStringLiteral("pnlLevelPrice"));
+    QTest::mouseClick(window.LevelPriceBox(), Qt::LeftButton, {},
+                      QPoint(6, window.LevelPriceBox()->height() / 2));
+    ASSERT_TRUE(window.LevelPriceBox()->isChecked());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.simple ? "simple, page " : "full, page ") +
+                     std::to_string(c.page));
+        window.Operator().record().SimpleEntrustPanel = c.simple;
+        // Away first, so that each page is a change of page.
+        window.TradePages()->setCurrentIndex(c.page == 0 ? 1 : 0);
+        window.TradePages()->setCurrentIndex(c.page);
+        EXPECT_EQ(!entrustSide->isHidden(), c.shown);
+        EXPECT_EQ(!levels->isHidden(), c.shown) << "the ticked level box";
+        EXPECT_EQ(levels->maximumWidth(), c.shown ? 175 : 0);
+    }
+}
+
+// The fund answer's fetchable money less the guaranteed lower limit, on the bank page.
+TEST_F(TfrmMainTest, FundAnswerShowsTheWithdrawableMoneyOnTheBankPage) {
+    struct Case {
+        const char* what;
+        bool bankRight;
+        const char* fetch;
+        const char* lowerLimit;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"less than the limit", true, "1000", "1500", "0"},
+        {"above it", true, "2500.5", "1500", "1000.5"},
+        {"no limit", true, " 3000.25 ", "", "3000.25"},
+        {"not a number", true, "abc", "100", "0"},
+        {"a fraction left", true, "1000.1", "0.1", "1000"},
+        {"page hidden", false, "2500", "0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmMain window(recordingParts());
+        const QString account = inProgram(QStringLiteral("80001/"));
+        ASSERT_TRUE(QDir().mkpath(account));
+        window.SetAccountFolder(account);
+        window.Operator().record().BankTransferRight = c.bankRight ? 1 : 0;
+        window.LoadWindowPosition();
+        window.SetOperatorText(OperatorField::BkLowerLimitOut, c.lowerLimit);
+        const auto funds = AnswerBuilder({"fetch_balance"}).Row({c.fetch}).Reader();
+        TProcessRecvData::DispatchAnswer(window, 1508, 0, std::string(), *funds);
+        EXPECT_EQ(window.OperatorText(OperatorField::FetchBalance), c.fetch);
+        auto* field = window.findChild<QLineEdit*>(QStringLiteral("edtCanDrawMoney"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
     }
 }
 
@@ -891,4 +1157,86 @@ TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {
     EXPECT_EQ(visibleSites(), (QStringList{QStringLiteral("一"), QStringLiteral("二*")}));
     window.pmConnectPopup(nullptr);
     EXPECT_TRUE(visibleSites().isEmpty());
+}
+
+// The login site's risk notices are kept for the risk states "S" and "T"; an answer
+// too short to carry them keeps the last ones.
+TEST_F(TfrmMainTest, SiteAnswerKeepsTheRiskNotices) {
+    TfrmMain window(recordingParts());
+    TSiteAnswer answer;
+    answer.riskNoticeS = QStringLiteral("风险较高，请注意");
+    answer.riskNoticeT = QStringLiteral("已触及强平线");
+    window.ApplySiteAnswer(answer);
+    const OperatorRecord& record = window.Operator();
+    EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeS)), QStringLiteral("风险较高，请注意"));
+    EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeT)), QStringLiteral("已触及强平线"));
+    window.ApplySiteAnswer(TSiteAnswer{});
+    EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeT)), QStringLiteral("已触及强平线"));
+}
+
+// What the login dialog asks of the window: the updater beside the program, started
+// with the program's own file name, and the one waiting strip.
+TEST_F(TfrmMainTest, LoginDialogStartsTheUpdaterAndShowsTheWaitingStrip) {
+    ScopedService<ShellService, RecordingShellService> shell;
+    TfrmMain window(recordingParts());
+    window.StartOnlineUpdate();
+    ASSERT_EQ(shell->opened().size(), 1u);
+    EXPECT_EQ(shell->opened()[0].target, window.ProgramFolder() + QStringLiteral("Refnolt.exe"));
+    EXPECT_EQ(shell->opened()[0].parameter,
+              QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(shell->opened()[0].workingFolder, window.ProgramFolder());
+    // One updater at a time, also from the help menu.
+    shell->setRunning({QStringLiteral("Refnolt.exe")});
+    window.StartOnlineUpdate();
+    window.Menus()->item(QStringLiteral("NUpdate"))->trigger();
+    EXPECT_EQ(shell->opened().size(), 1u);
+    shell->setRunning({});
+    window.Menus()->item(QStringLiteral("NUpdate"))->trigger();
+    EXPECT_EQ(shell->opened().size(), 2u);
+
+    window.ShowWaitingWindow();
+    QWidget* strip = window.findChild<QWidget*>(QStringLiteral("frmWaitting"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    window.CloseWaitingWindow();
+    EXPECT_FALSE(strip->isVisible());
+    window.ShowWaitingWindow();
+    EXPECT_EQ(window.findChildren<QWidget*>(QStringLiteral("frmWaitting")).size(), 1);
+    EXPECT_TRUE(strip->isVisible());
+    window.CloseWaitingWindow();
+}
+
+// Every header row of the main window's grids names the column its index designs: the
+// row's Chinese source is that column's designed header, wherever the column stands and
+// whether it is shown or hidden.
+TEST_F(TfrmMainTest, EveryGridHeaderRowNamesTheDesignedColumnOfItsIndex) {
+    // The real quote pages, so that the quote grids' rows are checked too.
+    MainWindowParts parts = recordingParts();
+    parts.quoteCache = MainWindowParts::standard().quoteCache;
+    parts.priceGrid = MainWindowParts::standard().priceGrid;
+    TfrmMain window(std::move(parts));
+    const QRegularExpression headerKey(
+        QStringLiteral("^Velontra\\.frmMain\\.(\\w+)\\.Columns\\[(\\d+)\\]\\.Header$"),
+        QRegularExpression::CaseInsensitiveOption);
+    int checked = 0;
+    for (const TransKeyRow& row : TransKeyTable()) {
+        const auto match = headerKey.match(QString::fromUtf8(row.key));
+        if (!match.hasMatch())
+            continue;
+        const auto* grid = window.findChild<QTableView*>(match.captured(1));
+        ASSERT_NE(grid, nullptr) << row.key;
+        const QAbstractItemModel* model = grid->model();
+        const int designed = match.captured(2).toInt();
+        int column = -1;
+        for (int i = 0; i < model->columnCount() && column < 0; ++i) {
+            const QVariant index = model->headerData(i, Qt::Horizontal, kDesignedColumnRole);
+            if ((index.isValid() ? index.toInt() : i) == designed)
+                column = i;
+        }
+        ASSERT_GE(column, 0) << row.key;
+        EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString().toStdString(), row.source)
+            << row.key;
+        ++checked;
+    }
+    EXPECT_GE(checked, 6);
 }

@@ -1,7 +1,7 @@
-#include <QImage>
-#include <QPainter>
 #include <optional>
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include "ColorText.h"

@@ -1,3 +1,6 @@
+#include <cstring>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,9 +17,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstring>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"

@@ -1,9 +1,9 @@
+#include <vector>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QWidget>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "ScopedService.h"

@@ -1,6 +1,6 @@
-#include <QWidget>
 #include <vector>
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "ViewOptions.h"

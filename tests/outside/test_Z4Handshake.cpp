@@ -41,7 +41,7 @@ TEST(Z4Handshake, ServerJudgesLoginSafeLevelAndCommunicationPassword) {
         {"right password", "10001_H_1", "pwd", kCommPassword, 0},
         {"wrong password", "10001_H_1", "pwd", "comm-secreT", Z4_ERR_HANDSHAKE_PASSWORD},
         {"no password", "10001_H_1", "pwd", nullptr, Z4_ERR_HANDSHAKE_PASSWORD},
-        {"login refused", "blocked_H_1", "pwd", kCommPassword, Z4_ERR_HANDSHAKE_REFUSED},
+        {"login refused", "blocked_H_1", "pwd", kCommPassword, Z4_ERR_HANDSHAKE_LOGIN},
         {"safe level refused", "10001_H_1", "none", nullptr, Z4_ERR_HANDSHAKE_SAFE_LEVEL},
         {"other safe level, no password needed", "10001_H_1", "", nullptr, 0},
     };

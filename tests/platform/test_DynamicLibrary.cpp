@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 #include "DynamicLibrary.h"

@@ -1,6 +1,6 @@
-#include "GbkText.h"
-
 #include <gtest/gtest.h>
+
+#include "GbkText.h"
 
 TEST(GbkText, ConvertsBothWays) {
     // "买入" in GBK

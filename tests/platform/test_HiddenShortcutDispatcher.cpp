@@ -3,9 +3,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include "HiddenShortcutDispatcher.h"
@@ -108,3 +108,31 @@ TEST_F(ShortcutWindowTest, QtDispatchesOnlyShownItemsOnShownWidgets) {
 }
 
 } // namespace
+
+// A plug-in's page embedded in a window of the host: its keys are dispatched while the
+// focus is inside the page, and keys pressed elsewhere in the host stay the host's.
+TEST(EmbeddedShortcuts, OnlyKeysInsideTheEmbeddedPageCount) {
+    QWidget host;
+    host.resize(300, 200);
+    auto* hostField = new QLineEdit(&host);
+    auto* page = new QWidget(&host);
+    page->move(0, 60);
+    auto* pageField = new QPushButton(QStringLiteral("下单"), page);
+    QMenu menu(page);
+    QAction* entrust = menu.addAction(QStringLiteral("委托挂单"));
+    entrust->setShortcut(QKeySequence(Qt::Key_F3));
+    entrust->setVisible(false);
+    auto* dispatcher = new HiddenShortcutDispatcher(page);
+    dispatcher->watchMenu(&menu);
+    QSignalSpy triggered(entrust, &QAction::triggered);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+
+    hostField->setFocus();
+    QTest::keyClick(hostField, Qt::Key_F3);
+    EXPECT_EQ(triggered.count(), 0);
+    pageField->setFocus();
+    QTest::keyClick(pageField, Qt::Key_F3);
+    EXPECT_EQ(triggered.count(), 1);
+}

@@ -1,5 +1,3 @@
-#include "IniFile.h"
-
 #include <thread>
 #include <vector>
 
@@ -7,10 +5,10 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include "GbkText.h"
+#include "IniFile.h"
 
 namespace {
 

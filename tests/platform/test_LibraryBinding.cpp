@@ -1,7 +1,7 @@
-#include <QDir>
 #include <atomic>
 #include <thread>
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include "LibraryBinding.h"

@@ -1,8 +1,10 @@
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QWidget>
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "ClockService.h"
@@ -120,6 +122,17 @@ TEST(SoundAndShellServices, RecordingStandIns) {
 TEST(ShellService, BuiltInRefusesWhatIsNeitherFileNorAddress) {
     EXPECT_FALSE(ShellService::current().open(QString()));
     EXPECT_FALSE(ShellService::current().open(QStringLiteral("no such thing; rm -rf /")));
+}
+
+// The process table by name: this test program itself runs; a longer name that only
+// begins like ours, a name nothing carries and no name do not.
+TEST(ShellService, BuiltInFindsARunningProgramByName) {
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const ShellService& shell = ShellService::current();
+    EXPECT_TRUE(shell.isRunning(self)) << self.toStdString();
+    EXPECT_FALSE(shell.isRunning(self + QStringLiteral("_x")));
+    EXPECT_FALSE(shell.isRunning(QStringLiteral("NoSuchProgram")));
+    EXPECT_FALSE(shell.isRunning(QString()));
 }
 
 TEST(IntervalTimer, RunsOnlyEnabledWithIntervalAndHandler) {

@@ -1,9 +1,9 @@
-#include <QThread>
 #include <atomic>
 #include <stdexcept>
 #include <stop_token>
 #include <thread>
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "PlatformTestSupport.h"

@@ -1,9 +1,9 @@
-#include <QThread>
-#include <QWidget>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include <QThread>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "PlatformTestSupport.h"

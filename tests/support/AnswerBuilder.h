@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BizPacket.h"
@@ -13,6 +14,7 @@
 class AnswerBuilder {
 public:
     AnswerBuilder(std::initializer_list<std::string> fields) : fields_(fields) {}
+    explicit AnswerBuilder(std::vector<std::string> fields) : fields_(std::move(fields)) {}
 
     AnswerBuilder& Row(std::vector<std::string> values) {
         rows_.push_back(std::move(values));

@@ -1,8 +1,9 @@
 #include "FakeReconnectHost.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QThread>
-#include <algorithm>
 
 #include "PlatformTestSupport.h"
 

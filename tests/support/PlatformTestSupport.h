@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <chrono>
 #include <functional>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 // Processes UI events until the condition holds. The limit only keeps a broken test
 // from hanging the run; no test asserts how long anything takes.

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QTemporaryDir>
 #include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include <sys/types.h>
+
+#include <QTemporaryDir>
 
 // A free loopback port at the moment of asking.
 int freeLoopbackPort();

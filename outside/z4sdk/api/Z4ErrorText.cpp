@@ -26,6 +26,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {Z4_ERR_HANDSHAKE_TIMEOUT, "Handshake timed out"},
     {Z4_ERR_PROTOCOL, "Protocol error on the link"},
     {Z4_ERR_SAFE_LEVEL_UNKNOWN, "Unknown safe level"},
+    {Z4_ERR_HANDSHAKE_LOGIN, "Handshake refused: login name not accepted"},
     {Z4_ERR_CERT_FILE, "Certificate file cannot be read"},
     {Z4_ERR_CERT_PASSWORD, "Wrong certificate password"},
     {Z4_ERR_TLS_HANDSHAKE, "Secure connection (TLS) failed"},

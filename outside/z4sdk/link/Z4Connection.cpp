@@ -153,12 +153,20 @@ int Z4Connection::handshake(Z4Transport& transport, Z4FrameReader& reader, Z4Dea
         return 0;
     if (frame.kind != Z4FrameKind::Refuse)
         return Z4_ERR_PROTOCOL;
+    // Each reason keeps its own code; an unknown one is a plain refusal.
     const auto refusal = Z4Refusal::decode(frame.payload);
-    if (refusal && refusal->reason == Z4_REFUSE_PASSWORD)
+    if (!refusal)
+        return Z4_ERR_HANDSHAKE_REFUSED;
+    switch (refusal->reason) {
+    case Z4_REFUSE_PASSWORD:
         return Z4_ERR_HANDSHAKE_PASSWORD;
-    if (refusal && refusal->reason == Z4_REFUSE_SAFE_LEVEL)
+    case Z4_REFUSE_SAFE_LEVEL:
         return Z4_ERR_HANDSHAKE_SAFE_LEVEL;
-    return Z4_ERR_HANDSHAKE_REFUSED;
+    case Z4_REFUSE_LOGIN:
+        return Z4_ERR_HANDSHAKE_LOGIN;
+    default:
+        return Z4_ERR_HANDSHAKE_REFUSED;
+    }
 }
 
 int Z4Connection::CloseLink() {

@@ -40,6 +40,14 @@ QStringList AgentHostRecords::ContractList() const {
     return settings_ && settings_->ContractList ? *settings_->ContractList : QStringList();
 }
 
+bool AgentHostRecords::CommFiledFlag(int index) const {
+    return settings_ && index >= 0 && index < 4 && settings_->CommFiledFlags[index] != 0;
+}
+
+bool AgentHostRecords::RiskRatioInverted() const {
+    return settings_ && settings_->Operator.RiskRatioInverted != 0;
+}
+
 void AgentHostRecords::SetWithdrawOnlyPrice(bool on) {
     if (settings_)
         settings_->Operator.WithdrawOnlyPrice = on ? 1 : 0;

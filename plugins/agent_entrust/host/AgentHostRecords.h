@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QStringList>
 #include <cstdint>
 #include <string>
+
+#include <QStringList>
 
 struct PluginUserInfo;
 struct TDLLInitParam;
@@ -27,6 +28,10 @@ public:
     bool ReverseButtonsEnabled() const;
     // The host's contract list, one margin-file line per contract.
     QStringList ContractList() const;
+    // Character `index` (0 to 3) of the host's CommFiled option is "1".
+    bool CommFiledFlag(int index) const;
+    // The risk ratios are shown inverted (equity over margin).
+    bool RiskRatioInverted() const;
     // The one byte the plug-in writes into the host's settings block.
     void SetWithdrawOnlyPrice(bool on);
 

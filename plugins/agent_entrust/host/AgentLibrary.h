@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QtGlobal>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+
+#include <QtGlobal>
 
 class TfrmCombinEntrust;
 

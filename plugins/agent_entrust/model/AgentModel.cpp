@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QString>
+
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "Cl_crypt32.h"
@@ -15,8 +17,11 @@ std::int32_t Whole(TBizUnpacker& reader, const char* name) {
 
 } // namespace
 
-void AgentModel::LoadGroupRows(TBizUnpacker& reader, const std::string& loginAccount,
+bool AgentModel::LoadGroupRows(TBizUnpacker& reader, const std::string& loginAccount,
                                const std::string& loginPassword) {
+    if (built_)
+        return false;
+    built_ = true;
     const auto text = [&](const char* name) { return AnswerText::TrimmedField(reader, name); };
     for (reader.First(); !reader.Eof(); reader.Next()) {
         const std::string type = text("credited_type");
@@ -51,16 +56,111 @@ void AgentModel::LoadGroupRows(TBizUnpacker& reader, const std::string& loginAcc
         }
         agentList_.push_back(record);
     }
+    return true;
 }
 
-const AgentRecord* AgentModel::FindClient(const std::string& account) const {
+AgentRecord* AgentModel::FindClient(const std::string& account) {
     const std::string wanted = FixedText::trim(account);
-    for (const AgentRecord& record : agentList_) {
+    for (AgentRecord& record : agentList_) {
         if (record.kind == AgentRecordKind::Client &&
             FixedText::readTrimmed(record.account) == wanted)
             return &record;
     }
     return nullptr;
+}
+
+const AgentRecord* AgentModel::FindClient(const std::string& account) const {
+    return const_cast<AgentModel*>(this)->FindClient(account);
+}
+
+AgentRecord* AgentModel::FindGroup(int groupNo) {
+    for (AgentRecord& record : agentList_) {
+        if (record.kind == AgentRecordKind::Group && record.groupNo == groupNo)
+            return &record;
+    }
+    return nullptr;
+}
+
+AgentRecord* AgentModel::FindMember(int groupNo, const std::string& account) {
+    const std::string wanted = FixedText::trim(account);
+    for (AgentRecord& record : agentList_) {
+        if (record.kind == AgentRecordKind::Member && record.groupNo == groupNo &&
+            FixedText::readTrimmed(record.account) == wanted)
+            return &record;
+    }
+    return nullptr;
+}
+
+std::vector<const AgentRecord*> AgentModel::Entries(std::int32_t kind) const {
+    std::vector<const AgentRecord*> found;
+    for (const AgentRecord& record : agentList_) {
+        if (record.kind == kind)
+            found.push_back(&record);
+    }
+    return found;
+}
+
+std::vector<const AgentRecord*> AgentModel::Members(int groupNo) const {
+    std::vector<const AgentRecord*> found;
+    for (const AgentRecord& record : agentList_) {
+        if (record.kind == AgentRecordKind::Member && record.groupNo == groupNo)
+            found.push_back(&record);
+    }
+    return found;
+}
+
+int AgentModel::GroupBaseType(int groupNo) const {
+    const AgentRecord* group = const_cast<AgentModel*>(this)->FindGroup(groupNo);
+    return group ? group->orderType : 1;
+}
+
+void AgentModel::AddGroup(int groupNo, const std::string& name, int orderType) {
+    AgentRecord record{};
+    record.kind = AgentRecordKind::Group;
+    record.groupNo = groupNo;
+    FixedText::write(record.groupName, FixedText::trim(name));
+    record.orderType = orderType;
+    agentList_.push_back(record);
+}
+
+void AgentModel::RemoveGroup(int groupNo) {
+    std::erase_if(agentList_, [&](const AgentRecord& record) {
+        return (record.kind == AgentRecordKind::Group || record.kind == AgentRecordKind::Member) &&
+               record.groupNo == groupNo;
+    });
+    // Pending positions stay valid: groups are managed only after verification ended.
+}
+
+void AgentModel::AddMember(int groupNo, const std::string& account, int multiple, int orderNo) {
+    AgentRecord record{};
+    record.kind = AgentRecordKind::Member;
+    record.groupNo = groupNo;
+    FixedText::write(record.account, FixedText::trim(account));
+    record.multiple = multiple;
+    record.orderNo = orderNo;
+    agentList_.push_back(record);
+}
+
+void AgentModel::RemoveMember(int groupNo, const std::string& account) {
+    const AgentRecord* member = FindMember(groupNo, account);
+    if (member)
+        agentList_.erase(agentList_.begin() + (member - agentList_.data()));
+}
+
+std::vector<std::string> AgentModel::GroupComboItems(bool byGroup) const {
+    std::vector<std::string> items;
+    for (const AgentRecord& record : agentList_) {
+        if (byGroup && record.kind == AgentRecordKind::Group) {
+            items.push_back(std::to_string(record.groupNo) + " " +
+                            FixedText::read(record.groupName));
+        } else if (!byGroup && record.kind == AgentRecordKind::Client) {
+            const QString item = QString::fromStdString(FixedText::read(record.account) + " " +
+                                                        FixedText::read(record.clientName));
+            items.push_back(item.left(134).toStdString());
+        }
+    }
+    std::sort(items.begin(), items.end());
+    return items;
 }
 
 std::string AgentModel::ClientNameAndCheck(const std::string& account) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,13 @@ class TBizUnpacker;
 // answer (1017) lists them, and the lookups the agent window's parts use. UI thread.
 class AgentModel {
 public:
-    // Appends the answer's rows in their order (an answer that comes twice lists its rows
-    // twice). A client row of the logged-in account whose stored password is not the
-    // login password takes the login password, so that account verifies with it.
-    void LoadGroupRows(TBizUnpacker& reader, const std::string& loginAccount,
+    // Builds the list from the answer's rows in their order. A client row of the
+    // logged-in account whose stored password is not the login password takes the login
+    // password, so that account verifies with it. Once built, a later answer (a late one
+    // beside a manual repeat) is refused with false, so no entry is listed twice.
+    bool LoadGroupRows(TBizUnpacker& reader, const std::string& loginAccount,
                        const std::string& loginPassword);
+    bool Built() const { return built_; }
 
     const std::vector<AgentRecord>& AgentList() const { return agentList_; }
     std::vector<AgentRecord>& AgentList() { return agentList_; }
@@ -34,12 +37,34 @@ public:
     std::string GroupNameOf(int groupNo) const;
     // The highest group number, 0 without groups.
     int MaxGroupNo() const;
+    // The group's order type (1 by base, 2 by total); 1 when no group has that number.
+    int GroupBaseType(int groupNo) const;
+
+    // Entries of one kind, in list order.
+    std::vector<const AgentRecord*> Entries(std::int32_t kind) const;
+    // The members of a group, in list order.
+    std::vector<const AgentRecord*> Members(int groupNo) const;
+    AgentRecord* FindClient(const std::string& account);
+    const AgentRecord* FindClient(const std::string& account) const;
+    AgentRecord* FindGroup(int groupNo);
+    AgentRecord* FindMember(int groupNo, const std::string& account);
+
+    // The management's changes, applied once the server accepted them.
+    void AddGroup(int groupNo, const std::string& name, int orderType);
+    // Removes the group and every member of it.
+    void RemoveGroup(int groupNo);
+    void AddMember(int groupNo, const std::string& account, int multiple, int orderNo);
+    // The first member of the group with that account.
+    void RemoveMember(int groupNo, const std::string& account);
+
+    // The order panel's group box: "number name" per group, or "account name" per
+    // client cut at 134 characters, sorted by text.
+    std::vector<std::string> GroupComboItems(bool byGroup) const;
 
 private:
-    const AgentRecord* FindClient(const std::string& account) const;
-
     std::vector<AgentRecord> agentList_;
     std::string agentNumber_;
     std::vector<std::string> pendingChecks_;
     std::vector<std::string> verifiedAccounts_;
+    bool built_ = false;
 };

@@ -1,5 +1,7 @@
 #include "TfrmCombinEntrust.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -8,14 +10,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
-#include <cstdio>
-#include <utility>
 
+#include "AgentGroupPage.h"
 #include "AgentLibrary.h"
+#include "AgentParkedPage.h"
+#include "AgentVerifyPage.h"
 #include "AnswerText.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
@@ -27,6 +30,7 @@
 #include "StringGrid.h"
 #include "TFrameLevelPrice.h"
 #include "WindowMessageEvent.h"
+#include "WindowMessageIds.h"
 #include "WindowMessages.h"
 #include "uRCTradeProc.h"
 #include "uTranslation.h"
@@ -38,9 +42,6 @@ QString Message(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
-// The password box's placeholder: while it shows this, the stored password is used.
-constexpr const char* kPasswordPlaceholder = "%*_*%lunkabore%*_*%";
-
 } // namespace
 
 TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
@@ -51,8 +52,15 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
     setFont(font);
     resize(945, 448);
     BuildControls();
+    verifyPage_ = new AgentVerifyPage(*this);
+    groupPage_ = new AgentGroupPage(*this);
+    parkedPage_ = new AgentParkedPage(*this);
     SetTradeLinkDown(false);
     WindowMessages::setReceiver(this, [this](WindowMessageEvent& message) {
+        if (message.message() == MsgSaveMemberOrderNext) {
+            groupPage_->OnSaveMemberOrderNext(static_cast<int>(message.wParam()));
+            return true;
+        }
         if (message.message() != MsgPluginShortcutLists)
             return false;
         AgentLibrary::Instance().SetShortcutLists(message.wParam(), message.lParam());
@@ -105,9 +113,11 @@ void TfrmCombinEntrust::BuildControls() {
     edtCheckID->setReadOnly(true);
     labelled(edtCheckPass, "edtCheckPass", "交易密码：");
     edtCheckPass->setEnabled(false);
-    edtCheckPass->setMaxLength(12);
+    // Twelve characters typed at most; the longer placeholder is set by code.
+    edtCheckPass->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(".{0,12}")), edtCheckPass));
     edtCheckPass->setEchoMode(QLineEdit::Password);
-    edtCheckPass->setText(QString::fromLatin1(kPasswordPlaceholder));
+    edtCheckPass->setText(QString::fromLatin1(AgentVerifyPage::PasswordPlaceholder));
     auto* buttons = new QHBoxLayout;
     const auto button = [&](QPushButton*& widget, const char* name, const char* caption) {
         widget = new QPushButton(QString::fromUtf8(caption), checkBox);
@@ -136,7 +146,6 @@ void TfrmCombinEntrust::BuildControls() {
     chkShowEntrustDetail = new QCheckBox(QStringLiteral("显示委托明细"), tsEntrust);
     chkShowEntrustDetail->setObjectName(QStringLiteral("chkShowEntrustDetail"));
     entrust->addWidget(chkShowEntrustDetail);
-    entrust->addStretch(1);
 
     auto* query = new QVBoxLayout(tsQuery);
     pgcQuery = new QTabWidget(tsQuery);
@@ -190,6 +199,9 @@ void TfrmCombinEntrust::BuildControls() {
     tmrSystem = new QTimer(this);
     tmrSystem->setObjectName(QStringLiteral("tmrSystem"));
     tmrSystem->setInterval(200);
+
+    BuildPages();
+    BuildPopupMenu();
 }
 
 void TfrmCombinEntrust::SetHostRecords(const PluginUserInfo* user, TDLLInitParam* settings) {
@@ -218,6 +230,8 @@ void TfrmCombinEntrust::InitPlugin() {
     const QString style = QDir(AccountFolder()).filePath(QStringLiteral("style"));
     MakeFolder(style);
     MakeFolder(QDir(style).filePath(QStringLiteral("link")));
+    SetUpGrids();
+    ReloadSettings();
 
     tmrSystem->start();
 
@@ -232,6 +246,7 @@ void TfrmCombinEntrust::FreePlugin() {
     if (freed_)
         return;
     freed_ = true;
+    SaveAllGridStyles();
     RestorePushSubscriptions();
     tmrSystem->stop();
     tmrSys->stop();
@@ -274,9 +289,18 @@ void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int 
     case PluginCommand::MoveOrderPanel:
         DockEntryPanel(static_cast<QWidget* const*>(data), flag);
         break;
+    case PluginCommand::ReloadSettings:
+        try {
+            ReloadSettings();
+        } catch (const AgentSetupError& error) {
+            // Nothing may leave the host's command call: the file that could not be
+            // made is named on the host's line, as at set-up.
+            ShowHostMessage(0, error.what());
+        }
+        break;
     default:
-        // The quote fill (-2004), the settings reload (-2003) and the page refresh
-        // (-2002) belong to the order entry, settings and monitor of the window.
+        // The quote fill (-2004) and the page refresh (-2002) belong to the order
+        // entry and the monitor of the window.
         break;
     }
 }
@@ -402,24 +426,6 @@ void TfrmCombinEntrust::btnGetInfoByManualClick() {
     tmrSys->start();
 }
 
-void TfrmCombinEntrust::OnGroupInfo(TBizUnpacker& reader, int returnCode) {
-    tmrSys->stop();
-    btnSkipCheck->setEnabled(true);
-    btnCheck->setEnabled(true);
-    if (returnCode != 0) {
-        AddLogLine(Message("获取代理小组信息失败:") + AnswerText::ErrorText(reader));
-        btnSkipCheck->setEnabled(false);
-        btnCheck->setEnabled(false);
-        return;
-    }
-    if (reader.GetRecordCount() <= 0)
-        return;
-    model_.LoadGroupRows(reader, records_.FundAccount(), records_.Password());
-    AddLogLine(Message("获取代理小组信息成功！"));
-    AddLogLine(Message("开始验证代理客户密码..."));
-    tmrCheck->start();
-}
-
 void TfrmCombinEntrust::FollowQuotePrice(const void*, std::size_t) {
     // The entry price follows quotes once the order entry is on the panel.
 }
@@ -465,9 +471,15 @@ int TfrmCombinEntrust::QuerySubPage() const {
     return pgcQuery->currentIndex();
 }
 
-void TfrmCombinEntrust::UpdateEntrustRow(Grid, std::int32_t, const std::string&, char,
-                                         std::int32_t) {
-    // The entrust grids come with the window's grid object; until then no row shows.
+void TfrmCombinEntrust::UpdateEntrustRow(Grid grid, std::int32_t entrustNo,
+                                         const std::string& filledLots, char status,
+                                         std::int32_t fundAccount) {
+    StringGrid* target = grid == Grid::EntrustDetail  ? AdvGridEntrustDetail
+                         : grid == Grid::QueryEntrust ? AdvGridQryEntrust
+                                                      : nullptr;
+    if (target)
+        commnGrid_.UpdateEntrustRow(*target, entrustNo, QString::fromStdString(filledLots), status,
+                                    fundAccount);
 }
 
 void TfrmCombinEntrust::RequestQueryRefresh() {
@@ -483,27 +495,5 @@ void TfrmCombinEntrust::PlayStatusSound(char status) {
 
 std::string TfrmCombinEntrust::FormatPriceByStep(const std::string& contractCode, double step,
                                                  double value) const {
-    int decimals = 3;
-    if (step != 0) {
-        // The decimals "0.###" shows of the step.
-        const QString text = QString::number(std::round(step * 1000) / 1000, 'f', 3);
-        QString fraction = text.section(QLatin1Char('.'), 1);
-        while (fraction.endsWith(QLatin1Char('0')))
-            fraction.chop(1);
-        decimals = static_cast<int>(fraction.size());
-    } else {
-        const QString code = QString::fromStdString(contractCode).toUpper();
-        for (const QString& line : records_.ContractList()) {
-            if (!line.toUpper().contains(code))
-                continue;
-            bool ok = false;
-            const int listed = line.section(QLatin1Char(','), 9, 9).trimmed().toInt(&ok);
-            // A decimals field that is no sane number keeps the default.
-            decimals = ok && listed >= 0 && listed <= 8 ? listed : 3;
-            break;
-        }
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    return commnGrid_.FormatPriceByStep(contractCode, step, value);
 }

@@ -1,29 +1,47 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
 
 #include "AgentAnswerReports.h"
+#include "AgentCommnGrid.h"
 #include "AgentHostRecords.h"
 #include "AgentModel.h"
 #include "AgentRequestSource.h"
+#include "AgentTradeSettings.h"
 #include "IAgentQuoteTarget.h"
 #include "IAgentReturnTarget.h"
 #include "ILevelPriceFrameHost.h"
+#include "StatusColors.h"
 
+class AgentGroupPage;
+class AgentParkedPage;
+struct CombineOrder;
+class AgentVerifyPage;
+class HiddenShortcutDispatcher;
+class IniFile;
+class QAction;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QLabel;
+class QMenu;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class StringGrid;
 class TBizPacker;
 class TFrameLevelPrice;
 class TRCThreadManager;
@@ -90,7 +108,29 @@ public:
 
     // The group information request (function 1017) and its time-out.
     void QueryGroupInfo();
+    // The agent model's part of the window (TfrmCombinEntrustAgent.cpp).
     void OnGroupInfo(TBizUnpacker& reader, int returnCode) override;
+    void OnClientCheck(TBizUnpacker& reader, int returnCode) override;
+    // Every client verified or skipped: the trade pages are shown.
+    void VerificationFinished();
+    // A group was added, changed or deleted on the server.
+    void GroupsChanged();
+    void OnGroupAdd(TBizUnpacker& reader, int returnCode) override;
+    void OnGroupModify(TBizUnpacker& reader, int returnCode) override;
+    void OnGroupDelete(TBizUnpacker& reader, int returnCode) override;
+    void OnMemberAdd(TBizUnpacker& reader, int returnCode) override;
+    void OnMemberModify(TBizUnpacker& reader, int returnCode) override;
+    void OnMemberDelete(TBizUnpacker& reader, int returnCode) override;
+    AgentVerifyPage* VerifyPage() const { return verifyPage_; }
+    AgentGroupPage* GroupPage() const { return groupPage_; }
+    AgentParkedPage* ParkedPage() const { return parkedPage_; }
+    // The agent order (1026, asynchronous) of a group or of one client.
+    void SendGroupOrder(const CombineOrder& order);
+    // The exchange type of a contract as the host gives it ("F1" to "F4"; empty if unknown).
+    QString ExchangeOf(const QString& contract) const;
+    // A switch of the account's MyTrade.ini [Param] (0/1, default off).
+    bool TradeOption(const char* key) const;
+    bool OpenDropTodayAndHis() const { return TradeOption("OpenDropTodayAndHis"); }
 
     // IAgentQuoteTarget
     void FollowQuotePrice(const void* data, std::size_t length) override;
@@ -113,6 +153,86 @@ public:
 
     // ILevelPriceFrameHost
     void LevelPriceCellClicked(TFrameLevelPrice& frame, int row) override;
+
+    // Settings from the account's MyTrade.ini (created from Default.ini when missing).
+    // ReloadSettings runs at set-up and at host command -2003.
+    void ReloadSettings();
+    void LoadTradeSettings();
+    void CreateTradeSettings();
+    void LoadStatusColours(const IniFile& ini);
+    // The colour of the order status name (translated), black for any other text.
+    QColor StatusColour(const QString& statusName) const;
+    const AgentTradeSettings& TradeSettings() const { return settings_; }
+    QString TradeSettingsFile() const;
+
+    // Pages and the popup menu's page commands.
+    void pgczxChange();
+    void mniNEntrustClick();
+    void mniNQueryClick();
+    void pnl5Enter();
+    // The widget the popup menu last opened over; null when it never did.
+    QWidget* PopupComponent() const { return popupComponent_; }
+    void mniNGridStyleClick();
+    void mniNExportDataClick();
+    void OpenGridStyle(const QString& gridName);
+    void SaveAllGridStyles();
+    void AdvGridEntrustAfterColumnMoved(StringGrid& grid, int from, int to);
+    // The account folder's "style/link/" folder, with its trailing separator.
+    QString StyleFolder() const;
+    TRCCommnGrid& CommnGrid() { return commnGrid_; }
+    // Agent entrust batches from the position on (function 1511).
+    void QueryAgentEntrusts(const std::string& position);
+
+    // Answers that fill the grids.
+    void OnMoneyFlow(TBizUnpacker& reader, int returnCode) override;
+    void OnPositions(TBizUnpacker& reader, int returnCode) override;
+    void OnEntrusts(TBizUnpacker& reader, int returnCode) override;
+    void OnDeals(TBizUnpacker& reader, int returnCode) override;
+    void OnFunds(TBizUnpacker& reader, int returnCode) override;
+    void OnAgentEntrusts(TBizUnpacker& reader, int returnCode) override;
+    void OnEntrustDetails(TBizUnpacker& reader, int returnCode) override;
+    void OnGroupEntrusts(TBizUnpacker& reader, int returnCode) override;
+    void OnGroupDeals(TBizUnpacker& reader, int returnCode) override;
+
+    // The shared popup menu and its items.
+    QMenu* pmLinkEntrust = nullptr;
+    QAction* mniNWithDraw = nullptr;
+    QAction* mniNCancelModi = nullptr;
+    QAction* mniQuickDrop = nullptr;
+    QAction* mniQuickDropOpen = nullptr;
+    QAction* mniDropOpen = nullptr;
+    QAction* mniLockHold = nullptr;
+    QAction* mniPreMody = nullptr;
+    QAction* mniNEntrust = nullptr;
+    QAction* mniNQuery = nullptr;
+    QAction* mniNF5Fresh = nullptr;
+    QAction* N1 = nullptr;
+    QAction* mniNClearEntrustData = nullptr;
+    QAction* mniNGridStyle = nullptr;
+    QAction* mniNExportData = nullptr;
+    // The grids of the entrust and query pages.
+    StringGrid* AdvGridEntrust = nullptr;
+    StringGrid* AdvGridEntrustDetail = nullptr;
+    StringGrid* AdvGridQryEntrust = nullptr;
+    StringGrid* AdvGridQueryBusin = nullptr;
+    StringGrid* AdvGridQueryFund = nullptr;
+    StringGrid* AdvGridQueryHold = nullptr;
+    StringGrid* AdvGridQueryWater = nullptr;
+    QWidget* pnlEntrustDetail = nullptr;
+    QLabel* lblDetailcount = nullptr;
+    QLabel* lblcount = nullptr;
+    QLabel* lblEntrustHand = nullptr;
+    QLabel* lblBusinessHand = nullptr;
+    QLabel* lblTotalBusin = nullptr;
+    QLabel* lblZZBusin = nullptr;
+    QLabel* lblDLBusin = nullptr;
+    QLabel* lblSHBusin = nullptr;
+    QLabel* lblZJBusin = nullptr;
+    // The order panel's controls that the settings reach.
+    QComboBox* cbbEntrustCode = nullptr;
+    QComboBox* cbbEntrustKP = nullptr;
+    QPushButton* btnPreEntrust = nullptr;
+    QCheckBox* chkShowDetail = nullptr;
 
     // The order panel in its own place (not docked into the host's mini window).
     bool EntryPanelInOwnPlace() const;
@@ -150,8 +270,17 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 
+    // The grid style dialog: edits the grid's style file in the folder; true on OK.
+    using GridStyleDialog = std::function<bool(StringGrid& grid, const QString& folder)>;
+    void SetGridStyleDialog(GridStyleDialog dialog) { gridStyleDialog_ = std::move(dialog); }
+
 private:
     void BuildControls();
+    void BuildPages();
+    void BuildPopupMenu();
+    void SetUpGrids();
+    // The grids the window keeps styles for, in the order they are loaded.
+    std::vector<StringGrid*> StyledGrids() const;
     void tmrSysTimer();
     void btnGetInfoByManualClick();
     void chkShowLevelPriceClick();
@@ -163,6 +292,16 @@ private:
 
     AgentHostRecords records_;
     AgentModel model_;
+    AgentVerifyPage* verifyPage_ = nullptr;
+    AgentGroupPage* groupPage_ = nullptr;
+    AgentParkedPage* parkedPage_ = nullptr;
+    TRCCommnGrid commnGrid_{records_, model_};
+    AgentTradeSettings settings_;
+    StatusColors statusColours_;
+    QPointer<QWidget> popupComponent_;
+    HiddenShortcutDispatcher* shortcuts_ = nullptr;
+    GridStyleDialog gridStyleDialog_;
+    bool stylesLoaded_ = false;
     std::unique_ptr<TRCThreadManager> threads_;
     std::atomic<bool> tradeLinkDown_{false};
     bool shownOnce_ = false;

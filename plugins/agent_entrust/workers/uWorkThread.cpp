@@ -1,8 +1,9 @@
 #include "uWorkThread.h"
 
-#include <QString>
 #include <algorithm>
 #include <cstring>
+
+#include <QString>
 
 #include "BizPacket.h"
 #include "ClockStamp.h"

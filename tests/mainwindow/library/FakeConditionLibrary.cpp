@@ -1,7 +1,8 @@
 #include "FakeConditionLibrary.h"
 
-#include <QWidget>
 #include <cstring>
+
+#include <QWidget>
 
 namespace {
 

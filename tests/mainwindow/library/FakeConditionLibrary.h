@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <QString>
 
 #include "ConditionOrderProtocol.h"
 

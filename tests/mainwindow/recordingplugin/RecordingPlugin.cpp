@@ -1,9 +1,10 @@
-#include <QWidget>
 #include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include <QWidget>
 
 #include "PluginInterface.h"
 #include "RecordingPluginLog.h"

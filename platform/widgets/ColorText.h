@@ -1,8 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QString>
-#include <optional>
 
 // The text form of a colour in the style files: "$" and eight hexadecimal digits
 // in the order 00, blue, green, red, or a standard colour name ("clBlack"); a

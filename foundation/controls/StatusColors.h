@@ -1,8 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include <QColor>
 #include <QString>
-#include <array>
 
 class IniFile;
 

@@ -1,7 +1,8 @@
 #include "StatusColors.h"
 
-#include <QFileInfo>
 #include <cstring>
+
+#include <QFileInfo>
 
 #include "ColorText.h"
 #include "IniFile.h"

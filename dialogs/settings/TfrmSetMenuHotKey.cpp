@@ -1,0 +1,260 @@
+#include "TfrmSetMenuHotKey.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "GridColumn.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
+#include "StringGrid.h"
+#include "uTranslation.h"
+
+namespace {
+
+// The class library's notation puts Shift first: "Shift+Ctrl+Alt+"; Qt writes Ctrl first.
+QString modifierText(Qt::KeyboardModifiers modifiers) {
+    QString text;
+    if (modifiers & Qt::ShiftModifier)
+        text += QStringLiteral("Shift+");
+    if (modifiers & Qt::ControlModifier)
+        text += QStringLiteral("Ctrl+");
+    if (modifiers & Qt::AltModifier)
+        text += QStringLiteral("Alt+");
+    return text;
+}
+
+QString shortcutOf(const QAction* item) {
+    const QKeySequence keys = item->shortcut();
+    if (keys.isEmpty())
+        return {};
+    const QKeyCombination combination = keys[0];
+    return modifierText(combination.keyboardModifiers()) +
+           QKeySequence(combination.key()).toString(QKeySequence::PortableText);
+}
+
+} // namespace
+
+TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& actions,
+                                     QWidget* parent)
+    : TfrmBaseForm(parent), toolBar_(toolBar), actions_(actions) {
+    setObjectName(QStringLiteral("frmSetMenuHotKey"));
+    setWindowTitle(QStringLiteral("菜单快捷键设置"));
+    resize(623, 349);
+    auto* layout = new QHBoxLayout(this);
+    auto* mainGroup = new QGroupBox(QStringLiteral("菜单主项"), this);
+    mainGroup->setObjectName(QStringLiteral("grpMenuList"));
+    auto* mainColumn = new QVBoxLayout(mainGroup);
+    lstMenuList = new QListWidget(mainGroup);
+    lstMenuList->setObjectName(QStringLiteral("lstMenuList"));
+    mainColumn->addWidget(lstMenuList);
+    layout->addWidget(mainGroup);
+
+    auto* subGroup = new QGroupBox(QStringLiteral("菜单子项"), this);
+    subGroup->setObjectName(QStringLiteral("grpShortCut"));
+    auto* subColumn = new QVBoxLayout(subGroup);
+    AdvGridShortCut = new StringGrid(subGroup);
+    AdvGridShortCut->setObjectName(QStringLiteral("AdvGridShortCut"));
+    const char* const headers[] = {"菜单名称", "快捷键", "索引号"};
+    const int widths[] = {140, 100, 0};
+    for (int i = 0; i < 3; ++i) {
+        GridColumn column;
+        column.tag = i;
+        column.width = widths[i];
+        column.readOnly = true;
+        AdvGridShortCut->addColumn(column, QString::fromUtf8(headers[i]));
+    }
+    AdvGridShortCut->sizeColumn(2, 0);
+    AdvGridShortCut->setRowCount(2);
+    AdvGridShortCut->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AdvGridShortCut->setCellColorHandler([](int, int row, GridCellStyle& style) {
+        if (row > 0 && row % 2 == 0)
+            style.background = QColor(0xF5, 0xF5, 0xF5);
+    });
+    subColumn->addWidget(AdvGridShortCut);
+    layout->addWidget(subGroup, 1);
+
+    auto* side = new QGridLayout;
+    auto* nameLabel = new QLabel(QStringLiteral("菜单名称："), this);
+    nameLabel->setObjectName(QStringLiteral("lblMenuName"));
+    edtMenuName = new QLineEdit(this);
+    edtMenuName->setObjectName(QStringLiteral("edtMenuName"));
+    edtMenuName->setReadOnly(true);
+    auto* keyLabel = new QLabel(QStringLiteral("快捷键："), this);
+    keyLabel->setObjectName(QStringLiteral("lblShortCut"));
+    edtShortCut = new QLineEdit(this);
+    edtShortCut->setObjectName(QStringLiteral("edtShortCut"));
+    edtShortCut->installEventFilter(this);
+    btnModify = new QPushButton(QStringLiteral("更新"), this);
+    btnModify->setObjectName(QStringLiteral("btnModify"));
+    btnExit = new QPushButton(QStringLiteral("退出"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    auto* note = new QLabel(QStringLiteral("1.点击左侧菜单子项，在右侧编辑快捷键；\n"
+                                           "2.快捷键为数字、字母与辅助键的组合；\n"
+                                           "3.辅助键为Ctrl、Shift、Alt；\n"
+                                           "4.只支持组合键，不支持单键；\n"
+                                           "5.不支持小键盘按键。"),
+                            this);
+    note->setObjectName(QStringLiteral("lblNote"));
+    side->addWidget(nameLabel, 0, 0);
+    side->addWidget(edtMenuName, 0, 1);
+    side->addWidget(keyLabel, 1, 0);
+    side->addWidget(edtShortCut, 1, 1);
+    side->addWidget(btnModify, 2, 1);
+    side->addWidget(note, 3, 0, 1, 2);
+    side->addWidget(btnExit, 4, 1);
+    side->setRowStretch(3, 1);
+    layout->addLayout(side);
+
+    connect(lstMenuList, &QListWidget::currentRowChanged, this, [this] { lstMenuListClick(); });
+    connect(AdvGridShortCut, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { AdvGridShortCutClick(index.row() + 1); });
+    connect(btnModify, &QPushButton::clicked, this, [this] { btnModifyClick(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { done(2); });
+}
+
+void TfrmSetMenuHotKey::showEvent(QShowEvent* event) {
+    TfrmBaseForm::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfrmSetMenuHotKey::FormShow() {
+    TransForm(this, QStringLiteral("Velontra"));
+    menus_.clear();
+    lstMenuList->blockSignals(true);
+    lstMenuList->clear();
+    if (toolBar_ != nullptr)
+        for (QAction* buttonAction : toolBar_->actions())
+            if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(buttonAction))) {
+                lstMenuList->addItem(button->text());
+                menus_.append(button->menu());
+            }
+    lstMenuList->blockSignals(false);
+    if (lstMenuList->count() > 0) {
+        lstMenuList->setCurrentRow(0);
+        lstMenuListClick();
+    }
+}
+
+QMenu* TfrmSetMenuHotKey::ChosenMenu() const {
+    const int row = lstMenuList->currentRow();
+    return row >= 0 && row < menus_.size() ? menus_[row] : nullptr;
+}
+
+void TfrmSetMenuHotKey::lstMenuListClick() {
+    StringGrid* grid = AdvGridShortCut;
+    grid->beginUpdate();
+    grid->setRowCount(2);
+    grid->clearRows(1, 1);
+    int row = 1;
+    if (QMenu* menu = ChosenMenu()) {
+        const QList<QAction*> items = menu->actions();
+        for (int position = 0; position < items.size(); ++position) {
+            const QAction* item = items[position];
+            if (item->isSeparator() || item->text() == u"-" || !item->isVisible())
+                continue;
+            if (row >= grid->rowCount())
+                grid->addRow();
+            grid->setCell(0, row, item->text());
+            grid->setCell(1, row, shortcutOf(item));
+            grid->setCell(2, row, QString::number(position));
+            ++row;
+        }
+    }
+    grid->endUpdate();
+    grid->setCurrentCell(0, 1);
+    edtMenuName->clear();
+    edtShortCut->clear();
+}
+
+void TfrmSetMenuHotKey::AdvGridShortCutClick(int row) {
+    if (row < 1 || AdvGridShortCut->cell(2, row).isEmpty())
+        return;
+    edtMenuName->setText(AdvGridShortCut->cell(0, row));
+    edtShortCut->setText(AdvGridShortCut->cell(1, row));
+    edtShortCut->setFocus();
+}
+
+QString TfrmSetMenuHotKey::ShortcutText(int key, Qt::KeyboardModifiers modifiers) {
+    const bool mainKey = (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
+    if (!mainKey || (modifiers & Qt::KeypadModifier))
+        return {};
+    return modifierText(modifiers) + QChar(key);
+}
+
+bool TfrmSetMenuHotKey::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtShortCut) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* press = static_cast<QKeyEvent*>(event);
+            edtShortCut->clear();
+            pending_ = ShortcutText(press->key(), press->modifiers());
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            edtShortCut->setText(pending_);
+            return true;
+        }
+    }
+    return TfrmBaseForm::eventFilter(watched, event);
+}
+
+bool TfrmSetMenuHotKey::ShortcutTaken(const QString& text) const {
+    for (QMenu* menu : menus_)
+        if (menu != nullptr)
+            for (const QAction* item : menu->actions())
+                if (shortcutOf(item) == text)
+                    return true;
+    return false;
+}
+
+void TfrmSetMenuHotKey::btnModifyClick() {
+    const QString title = TransText(MessageTitles::operationHint(), '0');
+    if (edtMenuName->text().isEmpty()) {
+        MessageBoxService::current().show(
+            this, TransText(QStringLiteral("请首先选择菜单子项再进行编辑操作！"), '0'), title,
+            MessageButtons::Ok, MessageIcon::Information);
+        return;
+    }
+    const QString typed = edtShortCut->text();
+    if (!typed.isEmpty() && !typed.contains(QLatin1Char('+'))) {
+        MessageBoxService::current().show(
+            this, TransText(QStringLiteral("菜单快捷键只支持组合键，请重新设置！"), '0'), title,
+            MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    QMenu* menu = ChosenMenu();
+    const int row = AdvGridShortCut->currentRow();
+    bool numeric = false;
+    const int position = AdvGridShortCut->cell(2, row).toInt(&numeric);
+    if (menu == nullptr || row < 1 || !numeric || position < 0 || position >= menu->actions().size())
+        return;
+    if (!typed.isEmpty() && ShortcutTaken(typed)) {
+        MessageBoxService::current().show(
+            this,
+            TransText(QStringLiteral("快捷键[%s]已经被占用，请使用其他快捷键！"), '0')
+                .replace(QStringLiteral("%s"), typed),
+            title, MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    const QKeySequence keys = QKeySequence::fromString(typed, QKeySequence::PortableText);
+    QAction* item = menu->actions()[position];
+    item->setShortcut(keys);
+    AdvGridShortCut->setCell(1, row, typed);
+    for (QAction* action : actions_)
+        if (action->text() == item->text())
+            action->setShortcut(keys);
+}

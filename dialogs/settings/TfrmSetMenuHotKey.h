@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+
+#include "TfrmBaseForm.h"
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class StringGrid;
+
+// "菜单快捷键设置": the shortcuts of the commands in the drop-down menus of the main
+// window's menu tool bar. An accepted change acts at once, in the menu item and in the
+// action-list actions of the same caption; the opener writes the file afterwards.
+class TfrmSetMenuHotKey : public TfrmBaseForm {
+    Q_OBJECT
+public:
+    TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& actions, QWidget* parent = nullptr);
+
+    void FormShow();
+    // The commands of the chosen main menu into the grid.
+    void lstMenuListClick();
+    void AdvGridShortCutClick(int row);
+    void btnModifyClick();
+    // The shortcut text a key press forms: modifiers "Shift+", "Ctrl+", "Alt+" and a
+    // digit or letter of the main keyboard; empty for any other key.
+    static QString ShortcutText(int key, Qt::KeyboardModifiers modifiers);
+
+    QListWidget* lstMenuList;
+    StringGrid* AdvGridShortCut;
+    QLineEdit* edtMenuName;
+    QLineEdit* edtShortCut;
+    QPushButton* btnModify;
+    QPushButton* btnExit;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMenu* ChosenMenu() const;
+    bool ShortcutTaken(const QString& text) const;
+
+    QToolBar* toolBar_;
+    QList<QAction*> actions_;
+    QList<QMenu*> menus_;
+    QString pending_;
+    bool shown_ = false;
+};

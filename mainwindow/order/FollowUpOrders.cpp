@@ -1,0 +1,307 @@
+#include "FollowUpOrders.h"
+
+#include <cstring>
+
+#include "EntrustSender.h"
+#include "FixedText.h"
+#include "IFollowUpHost.h"
+#include "TBusinessToolKit.h"
+#include "uTranslation.h"
+
+namespace {
+
+template <std::size_t N> QString text(const char (&field)[N]) {
+    return QString::fromStdString(FixedText::readTrimmed(field));
+}
+
+template <std::size_t N> void put(char (&field)[N], const QString& value) {
+    FixedText::write(field, value.trimmed().toStdString());
+}
+
+QString name(const std::string& utf8) {
+    return TransText(QString::fromStdString(utf8), '2');
+}
+
+QString priceText(double price) {
+    QString value = QString::number(price, 'f', 3);
+    while (value.contains(QLatin1Char('.')) &&
+           (value.endsWith(QLatin1Char('0')) || value.endsWith(QLatin1Char('.'))))
+        value.chop(1);
+    return value;
+}
+
+bool ended(QChar status) {
+    return status == QLatin1Char('5') || status == QLatin1Char('6') ||
+           status == QLatin1Char('8') || status == QLatin1Char('D');
+}
+
+bool cancelled(QChar status) {
+    return status == QLatin1Char('5') || status == QLatin1Char('6');
+}
+
+} // namespace
+
+FollowUpOrder FollowUpOrders::Make(int kind, std::uint32_t startTick, int entrustNo,
+                                   const QString& code, const QString& bs, const QString& kp,
+                                   const QString& price, const QString& amount,
+                                   const QString& hedge, const QString& upLimit,
+                                   const QString& downLimit, const QString& futuresAccount) {
+    FollowUpOrder record;
+    std::memset(&record, 0, sizeof record);
+    record.kind = static_cast<std::int16_t>(kind);
+    record.startTick = startTick;
+    record.entrustNo = entrustNo;
+    put(record.contractCode, code);
+    put(record.entrustBs, bs);
+    put(record.futuresDirection, kp);
+    put(record.price, price);
+    put(record.amount, amount);
+    put(record.hedgeType, hedge);
+    put(record.upLimitPrice, upLimit);
+    put(record.downLimitPrice, downLimit);
+    put(record.futuresAccount, futuresAccount);
+    return record;
+}
+
+void FollowUpOrders::Add(const FollowUpOrder& record) {
+    std::lock_guard lock(followUpLock_);
+    records_.push_back(record);
+}
+
+std::vector<FollowUpOrder> FollowUpOrders::Records() const {
+    std::lock_guard lock(followUpLock_);
+    return records_;
+}
+
+bool FollowUpOrders::Empty() const {
+    std::lock_guard lock(followUpLock_);
+    return records_.empty();
+}
+
+void FollowUpOrders::Clear() {
+    std::lock_guard lock(followUpLock_);
+    records_.clear();
+}
+
+bool FollowUpOrders::Waiting(int kind, const QString& code, const QString& side) const {
+    std::lock_guard lock(followUpLock_);
+    for (const FollowUpOrder& record : records_)
+        if (record.kind == kind && text(record.contractCode) == code.trimmed() &&
+            text(record.entrustBs) == side)
+            return true;
+    return false;
+}
+
+OrderInput FollowUpOrders::OrderOf(const FollowUpOrder& record) const {
+    OrderInput order = host_.InitOrderInput();
+    FixedText::write(order.contract_code, FixedText::readTrimmed(record.contractCode));
+    std::memcpy(order.entrust_bs, record.entrustBs, sizeof order.entrust_bs);
+    std::memcpy(order.futures_direction, record.futuresDirection, sizeof order.futures_direction);
+    std::memcpy(order.futu_entrust_price, record.price, sizeof order.futu_entrust_price);
+    std::memcpy(order.entrust_amount, record.amount, sizeof order.entrust_amount);
+    std::memcpy(order.hedge_type, record.hedgeType, sizeof order.hedge_type);
+    std::memcpy(order.futures_account, record.futuresAccount, sizeof order.futures_account);
+    return order;
+}
+
+QString FollowUpOrders::DetailText(const OrderInput& record, bool withColon) {
+    const QChar bar = u'|';
+    QString detail = text(record.contract_code) + bar + TransText(QStringLiteral("编码"), '2');
+    if (withColon)
+        detail += u':';
+    detail += text(record.futures_account) + bar +
+              name(TBusinessToolKit::BsName(FixedText::readTrimmed(record.entrust_bs))) + u'(' +
+              name(TBusinessToolKit::HedgeName(FixedText::readTrimmed(record.hedge_type))) +
+              u')' + bar +
+              name(TBusinessToolKit::KpName(FixedText::readTrimmed(record.futures_direction))) +
+              bar + text(record.futu_entrust_price) + bar + text(record.entrust_amount) + bar;
+    return detail;
+}
+
+void FollowUpOrders::SendNow(const Send& send) {
+    if (!host_.PlaceEntrust(send.order))
+        return;
+    host_.AfterRequestHook(1004);
+    QString line = EntrustSender::TimeStamp();
+    switch (send.kind) {
+    case FollowUpReprice:
+        line += QStringLiteral("撤单改价，发送新委托:") + DetailText(send.order, true);
+        break;
+    case FollowUpReverseOpen:
+        line += QStringLiteral("反向开仓[方式1]，发送新委托：") + DetailText(send.order, false);
+        break;
+    default:
+        line += QStringLiteral("市价反手[方式1]，发送新委托：") + DetailText(send.order, false);
+        break;
+    }
+    host_.WriteLog(1, line);
+}
+
+void FollowUpOrders::SendRepriceOrder(int entrustNo, const QString& contractCode,
+                                      long long entrustAmount, long long businessAmount,
+                                      char status) {
+    std::optional<Send> send;
+    std::optional<FollowUpOrder> refill;
+    {
+        std::lock_guard lock(followUpLock_);
+        for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
+            if ((it->kind != FollowUpReprice && it->kind != FollowUpRefill) ||
+                it->entrustNo != entrustNo)
+                continue;
+            if (cancelled(QLatin1Char(status))) {
+                if (it->kind == FollowUpReprice) {
+                    OrderInput order = OrderOf(*it);
+                    if (host_.WithdrawOnlyPrice())
+                        FixedText::write(order.entrust_amount,
+                                         std::to_string(entrustAmount - businessAmount));
+                    send = Send{order, FollowUpReprice};
+                } else {
+                    refill = *it;
+                }
+            }
+            if (ended(QLatin1Char(status)))
+                records_.erase(std::next(it).base());
+            break;
+        }
+    }
+    if (send)
+        SendNow(*send);
+    if (refill)
+        host_.RefillOrderPanel(*refill, contractCode, entrustAmount - businessAmount);
+}
+
+void FollowUpOrders::SendReverseOrder(int entrustNo, char orderStatus) {
+    if (orderStatus != '8')
+        return;
+    std::optional<Send> send;
+    {
+        std::lock_guard lock(followUpLock_);
+        for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
+            if ((it->kind == FollowUpReverseOpen || it->kind == FollowUpMarketReverse) &&
+                it->entrustNo == entrustNo) {
+                send = Send{OrderOf(*it), it->kind};
+                records_.erase(std::next(it).base());
+                break;
+            }
+        }
+    }
+    if (send)
+        SendNow(*send);
+}
+
+void FollowUpOrders::EntrustAnswer(const std::vector<EntrustRow>& rows) {
+    std::optional<Send> send;
+    {
+        std::lock_guard lock(followUpLock_);
+        if (records_.empty())
+            return;
+        // Numbering: the first waiting close that agrees with a row takes its number.
+        bool numbered = false;
+        for (const EntrustRow& row : rows) {
+            for (FollowUpOrder& record : records_) {
+                if ((record.kind != FollowUpReverseOpen && record.kind != FollowUpMarketReverse) ||
+                    record.entrustNo != -1)
+                    continue;
+                const QString hedge = text(record.hedgeType);
+                const bool hedgeMatch =
+                    row.hedgeType.trimmed() == hedge ||
+                    (row.exchType.trimmed() == QLatin1String("F1") && hedge == QLatin1String("1"));
+                if (row.contractCode.trimmed() == text(record.contractCode) &&
+                    row.futuresAccount.trimmed() == text(record.futuresAccount) &&
+                    row.entrustBs.trimmed() == text(record.entrustBs) &&
+                    row.futuresDirection.trimmed() == text(record.futuresDirection) &&
+                    priceText(row.price) == text(record.price) &&
+                    QString::asprintf("%10.0f", row.entrustAmount).trimmed() ==
+                        text(record.amount) &&
+                    hedgeMatch) {
+                    record.entrustNo = row.entrustNo;
+                    FixedText::write(record.futuresDirection, "1");
+                    numbered = true;
+                    break;
+                }
+            }
+            if (numbered)
+                break;
+        }
+        // Processing: the first record an answer row speaks for.
+        bool handled = false;
+        for (const EntrustRow& row : rows) {
+            const QChar status = row.status.trimmed().isEmpty() ? QChar() : row.status.trimmed()[0];
+            for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
+                if (it->entrustNo != row.entrustNo)
+                    continue;
+                if (it->kind == FollowUpReprice) {
+                    if (cancelled(status)) {
+                        OrderInput order = OrderOf(*it);
+                        if (host_.WithdrawOnlyPrice())
+                            FixedText::write(order.entrust_amount,
+                                             QString::asprintf("%.0f", row.entrustAmount -
+                                                                           row.businessAmount)
+                                                 .toStdString());
+                        send = Send{order, FollowUpReprice};
+                    }
+                    if (ended(status))
+                        records_.erase(std::next(it).base());
+                    handled = true;
+                    break;
+                }
+                if ((it->kind == FollowUpReverseOpen || it->kind == FollowUpMarketReverse) &&
+                    status == QLatin1Char('8')) {
+                    send = Send{OrderOf(*it), it->kind};
+                    records_.erase(std::next(it).base());
+                    handled = true;
+                    break;
+                }
+            }
+            if (handled)
+                break;
+        }
+    }
+    if (send)
+        SendNow(*send);
+}
+
+void FollowUpOrders::CheckFollowUpTimeouts() {
+    int queries = 0;
+    std::vector<FollowUpOrder> expired;
+    {
+        std::lock_guard lock(followUpLock_);
+        if (records_.empty())
+            return;
+        if (++timeoutTicks_ <= 2)
+            return;
+        timeoutTicks_ = 0;
+        const std::uint32_t now = host_.TickCount();
+        for (auto it = records_.rbegin(); it != records_.rend();) {
+            // Unsigned difference: the tick count's wrap does not end a wait early.
+            if (static_cast<std::uint32_t>(now - it->startTick) <= kWaitMs) {
+                ++queries;
+                ++it;
+            } else {
+                expired.push_back(*it);
+                it = std::make_reverse_iterator(records_.erase(std::next(it).base()));
+            }
+        }
+    }
+    for (const FollowUpOrder& record : expired) {
+        const char* message = nullptr;
+        switch (record.kind) {
+        case FollowUpReprice:
+            message = "[撤单改价]等待原委托撤单状态超时，发送新委托取消，请手工查询委托进行相应的委托操作！";
+            break;
+        case FollowUpReverseOpen:
+            message = "[反向开仓|方式1]等待平仓委托状态超时，发送新委托取消，请手工查询委托进行相应的委托操作！";
+            break;
+        case FollowUpMarketReverse:
+            message = "[市价反手|方式1]等待平仓委托状态超时，发送新委托取消，请手工查询委托进行相应的委托操作！";
+            break;
+        default:
+            break;
+        }
+        if (message)
+            host_.ShowEntrustHint(-1, EntrustSender::TimeStamp() +
+                                          TransText(QString::fromUtf8(message), '0'));
+    }
+    for (int i = 0; i < queries; ++i)
+        host_.QueryEntrustsNow();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "FollowUpOrder.h"
+#include "OrderInput.h"
+
+class IFollowUpHost;
+
+// The main window's waiting follow-ups: cancel and reprice, the open of a reverse
+// once its close is filled, and the panel refill after a cancel. Each record's order
+// goes out at most once: a record is taken off the list before its order is sent.
+// Sends and refills run after the follow-up lock is let go, so nothing modal and no
+// event pumping happens under it.
+class FollowUpOrders {
+public:
+    // One row of an entrust-query answer, as the follow-ups compare it.
+    struct EntrustRow {
+        int entrustNo = 0;
+        QString contractCode;
+        QString futuresAccount;
+        QString entrustBs;
+        QString futuresDirection;
+        double price = 0;
+        double entrustAmount = 0;
+        double businessAmount = 0;
+        QString hedgeType;
+        QString exchType;
+        QString status;
+    };
+
+    static constexpr std::uint32_t kWaitMs = 6000;
+
+    explicit FollowUpOrders(IFollowUpHost& host) : host_(host) {}
+
+    void Add(const FollowUpOrder& record);
+    std::vector<FollowUpOrder> Records() const;
+    bool Empty() const;
+    void Clear();
+    // A record of the kind waits for the contract and side (the reverse busy check).
+    bool Waiting(int kind, const QString& code, const QString& side) const;
+
+    // An order-status push.
+    void SendRepriceOrder(int entrustNo, const QString& contractCode, long long entrustAmount,
+                          long long businessAmount, char status);
+    // A fill push; `orderStatus` '8' when it completed the order.
+    void SendReverseOrder(int entrustNo, char orderStatus);
+    // An entrust-query answer: numbering of waiting closes, then one record processed.
+    void EntrustAnswer(const std::vector<EntrustRow>& rows);
+    // One tick of the system timer.
+    void CheckFollowUpTimeouts();
+
+    // The record of a kind with its texts cut to their widths.
+    static FollowUpOrder Make(int kind, std::uint32_t startTick, int entrustNo, const QString& code,
+                              const QString& bs, const QString& kp, const QString& price,
+                              const QString& amount, const QString& hedge, const QString& upLimit,
+                              const QString& downLimit, const QString& futuresAccount);
+    // "code|编码:account|side(hedge)|kp|price|lots|" (kind 1) or the reverse's form.
+    static QString DetailText(const OrderInput& record, bool withColon);
+
+private:
+    struct Send {
+        OrderInput order;
+        int kind;
+    };
+    OrderInput OrderOf(const FollowUpOrder& record) const;
+    void SendNow(const Send& send);
+
+    IFollowUpHost& host_;
+    mutable std::mutex followUpLock_; // guards records_
+    std::vector<FollowUpOrder> records_;
+    int timeoutTicks_ = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+
+#include "OrderInput.h"
+
+struct FollowUpOrder;
+
+// What the follow-up orders need of the main window.
+class IFollowUpHost {
+public:
+    virtual ~IFollowUpHost() = default;
+    // A cleared record with the logged-in operator's head.
+    virtual OrderInput InitOrderInput() const = 0;
+    // Straight to the trade link, no confirmation; true when the link took it.
+    virtual bool PlaceEntrust(const OrderInput& record) = 0;
+    virtual void AfterRequestHook(int functionNo) = 0;
+    virtual void WriteLog(int kind, const QString& text) = 0;
+    virtual void ShowEntrustHint(int kind, const QString& text) = 0;
+    // The entrust list once more, position text "99999999", sent at once.
+    virtual void QueryEntrustsNow() = 0;
+    virtual bool WithdrawOnlyPrice() const = 0;
+    // A kind-5 record's cancel is confirmed: the order panel takes the order back with
+    // the lots that were still open.
+    virtual void RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
+                                  long long openLots) = 0;
+    virtual std::uint32_t TickCount() const = 0;
+};

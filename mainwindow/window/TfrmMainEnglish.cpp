@@ -1,0 +1,58 @@
+// The main window's look with the English interface: the longer English texts need
+// wider fields and boxes.
+#include <QLineEdit>
+
+#include "OperatorRecord.h"
+#include "OrderPanel.h"
+#include "StringGrid.h"
+#include "TfrmMain.h"
+#include "TradeQueryPages.h"
+
+namespace {
+
+// The order panel places its fields itself; the widths are what the English texts need.
+// 0: the field keeps its width in that style.
+struct InfoFieldWidth {
+    QLineEdit* OrderPanel::*field;
+    int horizontal; // the horizontal panel style
+    int vertical;
+};
+constexpr InfoFieldWidth kInfoFieldWidths[] = {
+    {&OrderPanel::lbledtEnableMoney, 106, 106}, {&OrderPanel::lbledtDownLimit, 101, 101},
+    {&OrderPanel::lbledtUpLimit, 113, 113},     {&OrderPanel::lbledtHoldInfo, 70, 143},
+    {&OrderPanel::lbledtEnableAmount, 70, 119}, {&OrderPanel::lbledtMaxEnableAmount, 100, 0},
+};
+
+struct ControlWidth {
+    const char* name;
+    int width;
+};
+constexpr ControlWidth kControlWidths[] = {
+    {"chkQryHoldByAction", 147}, {"chkShowCanWithdraw", 141}, {"rbBusinDetail", 136},
+    {"rbBusinEntrust", 120},     {"rbBusinPrice", 166},       {"rbBusinCode", 150},
+};
+
+} // namespace
+
+void TfrmMain::ApplyEnglishLayout() {
+    const bool horizontal = operator_->record().HorizontalEntrustPanel != 0;
+    for (const InfoFieldWidth& row : kInfoFieldWidths) {
+        const int width = horizontal ? row.horizontal : row.vertical;
+        if (width > 0)
+            (orderPanel_->*row.field)->setFixedWidth(width);
+    }
+}
+
+void TfrmMain::ApplyEnglishStartupLayout() {
+    ApplyEnglishLayout();
+    for (const ControlWidth& control : kControlWidths)
+        if (auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name)))
+            widget->setFixedWidth(control.width);
+    // The position totals have no English form.
+    if (auto* totals = findChild<QWidget*>(QStringLiteral("chkShowTotalHolds")))
+        totals->hide();
+    if (StringGrid* funds = tradePages_->TradeGrid(QStringLiteral("AdvGridQueryFund")))
+        if (funds->columnCount() > 2)
+            funds->sizeColumn(2, 120);
+    tradePages_->setTabVisible(TradeQueryPages::PageCondition, false);
+}

@@ -1,0 +1,454 @@
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "BizPacket.h"
+#include "ContractQuoteRecord.h"
+#include "ControlTag.h"
+#include "EntrustSender.h"
+#include "FixedText.h"
+#include "FollowUpOrders.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
+#include "OperatorRecord.h"
+#include "QueryInput.h"
+#include "StringGrid.h"
+#include "TFuturesZ4Comm.h"
+#include "TfrmHoldDone.h"
+#include "TfrmLockHold.h"
+#include "TfrmMain.h"
+#include "TradeQueryPages.h"
+#include "TradeSettings.h"
+#include "uTranslation.h"
+
+namespace {
+
+QString message(const char* text) {
+    return TransText(QString::fromUtf8(text), '0');
+}
+
+QString word(const char* text) {
+    return TransText(QString::fromUtf8(text), '2');
+}
+
+bool isWord(const QString& cell, const char* text) {
+    return cell == word(text) || cell == QString::fromUtf8(text);
+}
+
+void box(QWidget* parent, const char* text, const QString& title,
+         MessageIcon icon = MessageIcon::Warning) {
+    MessageBoxService::inform(parent, message(text), title, icon);
+}
+
+// "0.000" in a snapshot price means none.
+QString snapshotPrice(const char (&field)[16]) {
+    return QString::fromStdString(FixedText::readTrimmed(field));
+}
+
+bool noPrice(const QString& price) {
+    return price.isEmpty() || price.toDouble() == 0;
+}
+
+// The best bid and ask of a snapshot, the last price standing in for a missing one and,
+// on the exchange that allows no market order, the limits after that.
+std::pair<QString, QString> bidAndAsk(const ContractQuoteRecord& quote, const QString& exchange) {
+    QString bid = snapshotPrice(quote.buy_high_price);
+    QString ask = snapshotPrice(quote.sale_low_price);
+    const QString last = snapshotPrice(quote.futu_last_price);
+    if (noPrice(bid))
+        bid = last;
+    if (noPrice(ask))
+        ask = last;
+    if (exchange == QLatin1String("F3")) {
+        if (noPrice(bid))
+            bid = snapshotPrice(quote.uplimited_price);
+        if (noPrice(ask))
+            ask = snapshotPrice(quote.downlimited_price);
+    }
+    return {bid, ask};
+}
+
+// Forgets the open dialog when it closes, however its function leaves.
+template <class Dialog>
+struct OpenDialogMark {
+    Dialog*& pointer;
+    ~OpenDialogMark() { pointer = nullptr; }
+};
+
+} // namespace
+
+TfrmMain::PositionRow TfrmMain::CurrentPositionRow() const {
+    PositionRow position;
+    StringGrid* grid = tradePages_->TradeGrid(tradePages_->currentIndex() == 0
+                                                  ? QStringLiteral("AdvGridQueryHoldF")
+                                                  : QStringLiteral("AdvGridQueryHold"));
+    const int row = grid ? grid->currentRow() : -1;
+    if (!grid || row < 1)
+        return position;
+    const auto cell = [&](const char* name) {
+        const int column = grid->columnByName(QString::fromLatin1(name));
+        return column < 0 ? QString() : grid->cell(column, row).trimmed();
+    };
+    position.code = cell("ContractCode");
+    if (position.code == word("买持小计") || position.code == word("卖持小计") ||
+        position.code == QStringLiteral("买持小计") || position.code == QStringLiteral("卖持小计"))
+        position.code.clear();
+    position.longSide = isWord(cell("EntrustBS"), "买入");
+    position.exchange = cell("ExchType");
+    position.hedgeWord = cell("HedgeType");
+    position.tradingCode = cell("FutuAccount");
+    position.todayOpen = cell("TodayOpen").toLongLong();
+    position.hisOpen = cell("HisOpen").toLongLong();
+    position.totalEnable = cell("TotalEnable").toLongLong();
+    position.totalHold = cell("TotalHold").toLongLong();
+    return position;
+}
+
+OrderInput TfrmMain::PositionOrder(const PositionRow& position, const QString& side,
+                                   const QString& kp, const QString& price,
+                                   const QString& lots, const QString& hedge) const {
+    OrderInput order = InitOrderInput();
+    FixedText::write(order.contract_code, position.code.toStdString());
+    FixedText::write(order.futures_account, position.tradingCode.toStdString());
+    FixedText::write(order.entrust_bs, side.toStdString());
+    FixedText::write(order.futures_direction, kp.toStdString());
+    FixedText::write(order.futu_entrust_price, price.toStdString());
+    FixedText::write(order.entrust_amount, lots.toStdString());
+    FixedText::write(order.hedge_type, hedge.toStdString());
+    return order;
+}
+
+void TfrmMain::btnQuickDropClick() {
+    if (!IsLinkUp(0)) {
+        box(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
+        return;
+    }
+    const PositionRow position = CurrentPositionRow();
+    if (position.code.isEmpty())
+        return;
+    if (position.totalEnable <= 0) {
+        box(this, "当前合约无可用仓位！", MessageTitles::operationHint());
+        return;
+    }
+    ContractQuoteRecord quote{};
+    if (!CheckContractText(position.code, quote)) {
+        box(this, "获取合约当前价格失败!", MessageTitles::operationHint());
+        return;
+    }
+    const auto [bid, ask] = bidAndAsk(quote, position.exchange);
+    const QString side = position.longSide ? QStringLiteral("2") : QStringLiteral("1");
+    QString price = position.longSide ? bid : ask;
+    const QString hedge = isWord(position.hedgeWord, "套保") &&
+                                  position.exchange != QLatin1String("F1")
+                              ? QStringLiteral("1")
+                              : QStringLiteral("0");
+    if (tradeSettings_ && tradeSettings_->QuickDropNeedConfirm) {
+        TfrmHoldDone dialog(*this, this);
+        dialog.edtEntrustCode->setText(position.code);
+        ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
+        dialog.edtFutuAccount->setText(position.tradingCode);
+        dialog.edtEntrustBS->setText(word(position.longSide ? "卖出" : "买入"));
+        ControlTag::setTag(dialog.edtEntrustBS, side.toInt());
+        dialog.edtEntrustKP->setText(word("平仓"));
+        dialog.edtEntrustPrice->setText(price);
+        dialog.edtEntrustAmount->setText(QString::number(position.totalEnable));
+        ControlTag::setHint(dialog.edtEntrustAmount, QString::number(position.totalEnable));
+        for (QLineEdit* edit : {dialog.edtEntrustPrice, dialog.edtEntrustAmount}) {
+            edit->setReadOnly(true);
+            edit->setStyleSheet(QStringLiteral("background-color: palette(button);"));
+        }
+        ControlTag::setHint(&dialog, word("快捷平仓"));
+        if (dialog.exec() != TfrmHoldDone::ResultOk)
+            return;
+    }
+    if (position.exchange != QLatin1String("F3")) {
+        SendEntrust(PositionOrder(position, side, QStringLiteral("2"), price,
+                                  QString::number(position.totalEnable), hedge),
+                    1);
+        return;
+    }
+    if (position.todayOpen > 0)
+        SendEntrust(PositionOrder(position, side, QStringLiteral("4"), price,
+                                  QString::number(position.todayOpen), hedge),
+                    0);
+    if (position.hisOpen > 0)
+        SendEntrust(PositionOrder(position, side, QStringLiteral("2"), price,
+                                  QString::number(position.hisOpen), hedge),
+                    1);
+}
+
+void TfrmMain::ReversePosition(bool marketReverse) {
+    const QString caption = word(marketReverse ? "市价反手" : "反向开仓");
+    if (BillUnconfirmed() && !OpenWithoutBillRight()) {
+        box(this, "帐单尚未确认！", caption);
+        return;
+    }
+    if (!IsLinkUp(0)) {
+        box(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
+        return;
+    }
+    // The mode lives for the whole command, on every way out.
+    struct ModeScope {
+        bool& flag;
+        explicit ModeScope(bool& f) : flag(f) { flag = true; }
+        ~ModeScope() { flag = false; }
+    } mode(marketReverse ? marketReverseMode_ : reverseOpenMode_);
+    const PositionRow position = CurrentPositionRow();
+    if (position.code.isEmpty())
+        return;
+    if (position.totalEnable <= 0) {
+        box(this, "当前合约无可用仓位！", MessageTitles::operationHint());
+        return;
+    }
+    const QString side = position.longSide ? QStringLiteral("2") : QStringLiteral("1");
+    if (followUps_->Waiting(marketReverse ? FollowUpMarketReverse : FollowUpReverseOpen,
+                            position.code, side)) {
+        MessageBoxService::inform(this,
+                                  message(marketReverse
+                                              ? "该笔持仓正在进行[市价反手]操作,请稍候再试!"
+                                              : "该笔持仓正在进行[反向开仓]操作,请稍候再试!"),
+                                  caption, MessageIcon::None);
+        return;
+    }
+    TfrmHoldDone dialog(*this, this);
+    holdDone_ = &dialog;
+    const OpenDialogMark<TfrmHoldDone> dialogScope{holdDone_};
+    dialog.edtEntrustCode->setText(position.code);
+    ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
+    dialog.edtFutuAccount->setText(position.tradingCode);
+    dialog.edtEntrustBS->setText(word(position.longSide ? "卖出" : "买入"));
+    ControlTag::setTag(dialog.edtEntrustBS, side.toInt());
+    const bool hedgeApart = tradePages_->HoldsByHedgeTicked();
+    dialog.chkHedge->setVisible(hedgeApart);
+    dialog.chkHedge->setChecked(hedgeApart && isWord(position.hedgeWord, "套保") &&
+                                position.exchange != QLatin1String("F1"));
+    dialog.edtEntrustAmount->setText(QString::number(position.totalEnable));
+    ControlTag::setHint(dialog.edtEntrustAmount, QString::number(position.totalEnable));
+    ControlTag::setHint(&dialog, caption);
+    dialog.edtEntrustKP->setText(caption);
+    if (!marketReverse) {
+        const bool confirm = !tradeSettings_ || tradeSettings_->DopOpenNeedConfirm;
+        if (confirm) {
+            QueryContractInfo(position.code);
+        } else {
+            ContractQuoteRecord quote{};
+            if (CheckContractText(position.code, quote))
+                dialog.edtEntrustPrice->setText(snapshotPrice(
+                    position.longSide ? quote.buy_high_price : quote.sale_low_price));
+        }
+        if (confirm && dialog.exec() != TfrmHoldDone::ResultOk)
+            return;
+    } else {
+        QString price = QStringLiteral("0");
+        if (position.exchange == QLatin1String("F3")) {
+            ContractQuoteRecord quote{};
+            if (!CheckContractText(position.code, quote)) {
+                box(this, "取合约当前价格失败!", MessageTitles::hint());
+                return;
+            }
+            price = snapshotPrice(position.longSide ? quote.downlimited_price
+                                                    : quote.uplimited_price);
+        }
+        dialog.edtEntrustPrice->setText(price);
+        dialog.edtEntrustPrice->setReadOnly(true);
+        dialog.edtEntrustPrice->setStyleSheet(QStringLiteral("background-color: palette(button);"));
+        if ((!tradeSettings_ || tradeSettings_->QuickDropOpenNeedConfirm) &&
+            dialog.exec() != TfrmHoldDone::ResultOk)
+            return;
+    }
+    QString price = dialog.edtEntrustPrice->text().trimmed();
+    price = price.isEmpty() ? QStringLiteral("0") : QString::number(price.toDouble(), 'g', 15);
+    const QString lots = dialog.edtEntrustAmount->text().trimmed();
+    const QString hedge = dialog.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    OrderInput close = PositionOrder(position, side, QStringLiteral("2"), price, lots, hedge);
+    std::optional<OrderInput> closeToday;
+    if (position.exchange == QLatin1String("F3") && position.todayOpen > 0) {
+        if (position.todayOpen < lots.toLongLong()) {
+            closeToday = PositionOrder(position, side, QStringLiteral("4"), price,
+                                       QString::number(position.todayOpen), hedge);
+            FixedText::write(close.entrust_amount,
+                             std::to_string(lots.toLongLong() - position.todayOpen));
+        } else {
+            FixedText::write(close.futures_direction, "4");
+        }
+    }
+    const int dropOpenType = tradeSettings_ ? tradeSettings_->DropOpenType : 0;
+    // The open's hedge: a hedge row on the first exchange opens as hedge too.
+    const QString openHedge =
+        isWord(position.hedgeWord, "套保") && position.exchange == QLatin1String("F1")
+            ? QStringLiteral("1")
+            : hedge;
+    const auto followUpOf = [&](const OrderInput& order) {
+        return FollowUpOrders::Make(
+            marketReverse ? FollowUpMarketReverse : FollowUpReverseOpen, TickCount(), -1,
+            position.code, side, QString::fromStdString(FixedText::readTrimmed(order.futures_direction)),
+            price, QString::fromStdString(FixedText::readTrimmed(order.entrust_amount)), openHedge,
+            QString(), QString(), position.tradingCode);
+    };
+    if (dropOpenType == 0) {
+        followUps_->Add(followUpOf(close));
+        if (closeToday)
+            followUps_->Add(followUpOf(*closeToday));
+    }
+    WriteLog(1, EntrustSender::TimeStamp() +
+                    (marketReverse ? QStringLiteral("市价反手[方式") : QStringLiteral("反向开仓[方式")) +
+                    QString::number(dropOpenType + 1) + QStringLiteral("]，即将进行平仓操作"));
+    if (closeToday)
+        SendEntrust(*closeToday, 0);
+    SendEntrust(close, 0);
+    if (dropOpenType == 1) {
+        OrderInput open = PositionOrder(position, side, QStringLiteral("1"), price, lots, openHedge);
+        WriteLog(1, EntrustSender::TimeStamp() +
+                        (marketReverse ? QStringLiteral("市价反手[方式2]，发送新委托：")
+                                       : QStringLiteral("反向开仓[方式2]，发送新委托：")) +
+                        FollowUpOrders::DetailText(open, false));
+        if (tradeComm_ && tradeComm_->PlaceEntrust(open))
+            AfterRequestHook(1004);
+    }
+}
+
+void TfrmMain::FastLockPosition() {
+    const PositionRow position = CurrentPositionRow();
+    if (position.code.isEmpty())
+        return;
+    ContractQuoteRecord quote{};
+    if (!CheckContractText(position.code, quote)) {
+        box(this, "获取合约当前价格失败！", MessageTitles::operationHint());
+        return;
+    }
+    const long long longLots = QString::fromStdString(FixedText::readTrimmed(quote.buy_amount)).toLongLong();
+    const long long shortLots = QString::fromStdString(FixedText::readTrimmed(quote.sale_amount)).toLongLong();
+    if (longLots == shortLots) {
+        box(this, longLots == 0 ? "当前合约无可用仓位！" : "在买卖方向仓位相同！",
+            MessageTitles::operationHint());
+        return;
+    }
+    const bool buy = longLots < shortLots;
+    QString price = snapshotPrice(buy ? quote.sale_low_price : quote.buy_high_price);
+    if (price.toDouble() < 0.00001)
+        price = snapshotPrice(quote.futu_last_price);
+    OrderInput order = InitOrderInput();
+    FixedText::write(order.contract_code, position.code.toStdString());
+    FixedText::write(order.entrust_bs, buy ? "1" : "2");
+    FixedText::write(order.futures_direction, "1");
+    FixedText::write(order.futu_entrust_price, price.toStdString());
+    FixedText::write(order.entrust_amount, std::to_string(buy ? shortLots - longLots
+                                                              : longLots - shortLots));
+    WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("即将进行锁仓操作"));
+    SendEntrust(order, 0);
+}
+
+void TfrmMain::mniNLockHoldClick() {
+    if (BillUnconfirmed() && !OpenWithoutBillRight()) {
+        box(this, "帐单尚未确认！", word("锁仓"));
+        return;
+    }
+    if (!IsLinkUp(0)) {
+        box(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
+        return;
+    }
+    if (tradeSettings_ && tradeSettings_->FastLockHold) {
+        FastLockPosition();
+        return;
+    }
+    struct ModeScope {
+        bool& flag;
+        explicit ModeScope(bool& f) : flag(f) { flag = true; }
+        ~ModeScope() { flag = false; }
+    } mode(lockDialogMode_);
+    LockPositionByDialog();
+}
+
+void TfrmMain::LockPositionByDialog() {
+    const PositionRow position = CurrentPositionRow();
+    if (position.code.isEmpty())
+        return;
+    if (position.totalEnable <= 0) {
+        box(this, "当前合约无可用仓位！", MessageTitles::operationHint());
+        return;
+    }
+    TfrmLockHold dialog(*this, this);
+    lockHold_ = &dialog;
+    const OpenDialogMark<TfrmLockHold> dialogScope{lockHold_};
+    dialog.edtEntrustCode->setText(position.code);
+    ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
+    dialog.edtFutuAccount->setText(position.tradingCode);
+    if (dialog.exec() != TfrmLockHold::ResultOk)
+        return;
+    const QString side = ControlTag::hint(dialog.edtEntrustBS);
+    OrderInput order = InitOrderInput();
+    FixedText::write(order.contract_code, dialog.edtEntrustCode->text().trimmed().toStdString());
+    FixedText::write(order.entrust_bs, side.toStdString());
+    FixedText::write(order.futures_direction, ControlTag::hint(dialog.edtEntrustKP).toStdString());
+    FixedText::write(order.futu_entrust_price, dialog.edtEntrustPrice->text().trimmed().toStdString());
+    const long long lots = dialog.edtEntrustAmount->text().trimmed().toLongLong();
+    FixedText::write(order.entrust_amount, std::to_string(lots));
+    FixedText::write(order.hedge_type, dialog.chkHedge->isChecked() ? "1" : "0");
+    FixedText::write(order.futures_account, dialog.edtFutuAccount->text().trimmed().toStdString());
+    std::optional<OrderInput> closeToday;
+    if (ControlTag::hint(dialog.edtEntrustCode) == QLatin1String("F3") &&
+        FixedText::readTrimmed(order.futures_direction) == "2") {
+        const long long today = side == QLatin1String("1") ? dialog.TodaySellOpen()
+                                                           : dialog.TodayBuyOpen();
+        if (today > 0 && today < lots) {
+            closeToday = order;
+            FixedText::write(closeToday->futures_direction, "4");
+            FixedText::write(closeToday->entrust_amount, std::to_string(today));
+            FixedText::write(order.entrust_amount, std::to_string(lots - today));
+        } else if (today > 0) {
+            FixedText::write(order.futures_direction, "4");
+        }
+    }
+    WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("即将进行锁仓操作"));
+    if (closeToday)
+        SendEntrust(*closeToday, 0);
+    SendEntrust(order, 0);
+}
+
+void TfrmMain::QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode) {
+    if (!tradeComm_)
+        return;
+    QueryInput input;
+    std::memset(&input, 0, sizeof input);
+    FillOrderHead(input.fundAccount, input.password, input.opStation);
+    FixedText::write(input.contractCode, code.trimmed().toStdString());
+    FixedText::write(input.futuresAccount, tradingCode.trimmed().toStdString());
+    input.actionIn = byHedge ? 1 : 0;
+    tradeComm_->QueryHolds(input);
+}
+
+void TfrmMain::LockDialogContract(TBizUnpacker& reader) {
+    if (!lockHold_ || !lockDialogMode_)
+        return;
+    const auto field = [&reader](const char* name) {
+        TBizField* value = reader.GetField(name);
+        return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
+    };
+    TfrmLockHold::ContractValues values;
+    values.bestAsk = field("sale_low_price");
+    values.bestBid = field("buy_high_price");
+    values.priceStep = field("futu_price_step").toDouble();
+    values.upLimit = field("uplimited_price").toDouble();
+    values.downLimit = field("downlimited_price").toDouble();
+    values.exchange = field("futu_exch_type");
+    lockHold_->ApplyContract(values, false);
+}
+
+void TfrmMain::HoldDialogContract(TBizUnpacker& reader) {
+    if (!holdDone_ || !reverseOpenMode_)
+        return;
+    const auto field = [&reader](const char* name) {
+        TBizField* value = reader.GetField(name);
+        return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
+    };
+    const auto units = [&](const char* name) { return std::llround(field(name).toDouble() * 10000); };
+    const int side = static_cast<int>(ControlTag::tag(holdDone_->edtEntrustBS));
+    const QString price = field(side == 1 ? "sale_low_price" : "buy_high_price");
+    if (side == 1 || side == 2)
+        holdDone_->edtEntrustPrice->setText(QString::number(price.toDouble(), 'g', 15));
+    holdDone_->SetContractValues(units("uplimited_price"), units("downlimited_price"),
+                                 units("futu_price_step"));
+}

@@ -1,0 +1,173 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+#include "AnswerText.h"
+#include "AppPaths.h"
+#include "ISoundManager.h"
+#include "IniFile.h"
+#include "MainMenus.h"
+#include "OperatorRecord.h"
+#include "PluginHost.h"
+#include "PluginHostCodes.h"
+#include "ShellService.h"
+#include "TAlarmMng.h"
+#include "THtmlHelp.h"
+#include "TfrmAlarm.h"
+#include "TfrmAlarmQuery.h"
+#include "TfrmEntrustConfig.h"
+#include "TfrmMain.h"
+#include "TfrmSetHexlune.h"
+#include "TfrmSetMenuHotKey.h"
+#include "TradeIniFile.h"
+#include "TradeQueryPages.h"
+#include "TradeSettings.h"
+
+namespace {
+
+constexpr const char* kUpdaterFile = "Refnolt.exe";
+// The sound manager's slots: trade link, push link, fund alarms.
+constexpr int kAlarmSoundSlot = 2;
+
+QColor colorOfBgr(int bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+} // namespace
+
+void TfrmMain::NEntrustConfigClick() {
+    if (!isVisible() || accountFolder_.isEmpty())
+        return;
+    const bool hadExchangeCodes = tradeSettings_ && tradeSettings_->EnableExchCode;
+    const TradeIniFile tradeIni(programFolder_, accountFolder_);
+    if (QWidget* hold = tradePages_->findChild<QWidget*>(QStringLiteral("pnlHold")))
+        tradeIni.WriteTradeIniString(QStringLiteral("Param"), QStringLiteral("HoldFHeight"),
+                                     QString::number(hold->height()));
+    EntrustConfigContext context;
+    context.programFolder = programFolder_;
+    if (tradeSettings_) {
+        context.profitColor = colorOfBgr(tradeSettings_->ProfitColor);
+        context.lossColor = colorOfBgr(tradeSettings_->LoseColor);
+        context.fundHold = tradeSettings_->FundHold;
+        context.levelPriceShown = tradeSettings_->ShowLevelPrice;
+    }
+    context.reverseButtonsEnabled = operator_->record().ReversePositionEnabled != 0;
+    context.english = English();
+    TfrmEntrustConfig dialog(context, this);
+    dialog.SetConfigFile(tradeIni.path());
+    if (dialog.exec() != 1)
+        return;
+    if (pluginHost_)
+        pluginHost_->SendCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
+    LoadTradeSettings();
+    NotifyOutsideSettingsChanged();
+    if (tradeSettings_ && tradeSettings_->EnableExchCode != hadExchangeCodes) {
+        LoadExchangePages();
+        SubscribeVisibleQuotes();
+    }
+}
+
+void TfrmMain::OpenShortcutEditor(bool quickModes) {
+    if (!isVisible())
+        return;
+    TfrmSetHexlune editor(*this, quickModes, this);
+    editor.exec();
+    NotifyOutsideShortcutsChanged(quickModes);
+}
+
+void TfrmMain::SaveShortcutContracts() {
+    // Read back as [Hexlune]: section names compare without case.
+    if (!accountFolder_.isEmpty())
+        TradeSettings::SaveShortcutList(TradeIniFile(programFolder_, accountFolder_),
+                                        QStringLiteral("hexlune"), shortcutContracts_);
+}
+
+void TfrmMain::SaveQuickModes() {
+    if (!accountFolder_.isEmpty())
+        TradeSettings::SaveShortcutList(TradeIniFile(programFolder_, accountFolder_),
+                                        QStringLiteral("QuickMode"), quickModes_);
+}
+
+void TfrmMain::mniNMenuHotKeyClick() {
+    if (!isVisible())
+        return;
+    {
+        TfrmSetMenuHotKey editor(menus_->tlbMenu(), menus_->actlstMain(), this);
+        editor.exec();
+    }
+    if (!accountFolder_.isEmpty())
+        menus_->SaveMenuHotKeys(accountFolder_);
+}
+
+void TfrmMain::NHelpClick() {
+    THtmlHelp::ShowHelp(AppPaths::inProgramFolder(QStringLiteral("help.chm")), QString());
+}
+
+// The updater program beside ours, with our own file name as its parameter; one
+// updater at a time.
+void TfrmMain::StartOnlineUpdate() {
+    if (IsProcessRunning(QLatin1String(kUpdaterFile)))
+        return;
+    ShellService::current().open(programFolder_ + QLatin1String(kUpdaterFile),
+                                 QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                 programFolder_);
+}
+
+bool TfrmMain::IsProcessRunning(const QString& programFile) {
+    return ShellService::current().isRunning(programFile);
+}
+
+void TfrmMain::mniMiniEntrustClick() {
+    if (!isVisible())
+        return;
+    // The mini order and mini agent windows come with the order windows of their own;
+    // until then the command leaves the main window as it is.
+}
+
+void TfrmMain::minNAlarmClick() {
+    // The settings dialog edits the manager's own list; a stand-in manager has none.
+    auto* manager = dynamic_cast<TAlarmMng*>(alarmManager_.get());
+    if (manager == nullptr)
+        return;
+    TfrmAlarm dialog(*manager, this);
+    dialog.exec();
+}
+
+TfrmAlarmQuery* TfrmMain::AlarmRecordWindow() {
+    if (alarmQuery_ == nullptr)
+        alarmQuery_ = new TfrmAlarmQuery(accountFolder_, this);
+    return alarmQuery_;
+}
+
+void TfrmMain::mniAlarmQueryClick() {
+    TfrmAlarmQuery* records = AlarmRecordWindow();
+    records->show();
+    records->raise();
+}
+
+void TfrmMain::AlarmFired(const QString& line, int hintType) {
+    TfrmAlarmQuery* records = AlarmRecordWindow();
+    if (hintType == 1) {
+        records->show();
+        records->raise();
+    } else if (soundManager_) {
+        soundManager_->PlaySlot(kAlarmSoundSlot);
+    }
+    records->FillAlarmRecord(line);
+}
+
+void TfrmMain::CheckFundAlarms(TBizUnpacker& reader) {
+    if (!alarmManager_)
+        return;
+    static const char* const kFields[] = {"rights_balance", "enable_balance", "hold_profit_float",
+                                          "hold_profit"};
+    IAlarmManager::FundValues values{};
+    for (std::size_t kind = 0; kind < values.size(); ++kind) {
+        bool ok = false;
+        const double value =
+            QString::fromStdString(AnswerText::Field(reader, kFields[kind])).trimmed().toDouble(&ok);
+        values[kind] = ok ? value : 0.0;
+    }
+    alarmManager_->CheckFundAlarms(values);
+}

@@ -1,0 +1,370 @@
+#include <algorithm>
+#include <cstring>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "BizPacket.h"
+#include "ClockService.h"
+#include "ControlTag.h"
+#include "EntrustSender.h"
+#include "FixedText.h"
+#include "FollowUpOrders.h"
+#include "MainOrderAnswers.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
+#include "OrderPanel.h"
+#include "StringGrid.h"
+#include "TBusinessToolKit.h"
+#include "TFuturesZ4Comm.h"
+#include "TRCCommnGrid.h"
+#include "TfrmMain.h"
+#include "TfrmModiPrice.h"
+#include "TradeQueryPages.h"
+#include "TradeSettings.h"
+#include "uTranslation.h"
+
+namespace {
+
+QString message(const char* text) {
+    return TransText(QString::fromUtf8(text), '0');
+}
+
+QString word(const char* text) {
+    return TransText(QString::fromUtf8(text), '2');
+}
+
+QString cellOf(const StringGrid& grid, const char* column, int row) {
+    const int index = grid.columnByName(QString::fromLatin1(column));
+    return index < 0 ? QString() : grid.cell(index, row);
+}
+
+// The first data row whose "EntrustNo" reads the number; -1 for none.
+int rowOfEntrust(const StringGrid& grid, const QString& entrustNo) {
+    const int column = grid.columnByName(QStringLiteral("EntrustNo"));
+    if (column < 0)
+        return -1;
+    for (int row = 1; row < grid.rowCount(); ++row)
+        if (grid.cell(column, row).trimmed() == entrustNo.trimmed())
+            return row;
+    return -1;
+}
+
+bool cancellable(const QString& status) {
+    for (const char* state : {"未报", "已报", "部成", "撤废"})
+        if (status == word(state) || status == QString::fromUtf8(state))
+            return true;
+    return false;
+}
+
+void linkDownBox(QWidget* parent) {
+    MessageBoxService::inform(parent, message("交易服务器断开连接，请稍候重试！"),
+                              MessageTitles::operationHint(), MessageIcon::Warning);
+}
+
+bool askYesNo(QWidget* parent, const QString& text) {
+    return MessageBoxService::current().show(parent, text, message("撤单确认"),
+                                             MessageButtons::YesNo, MessageIcon::Question) ==
+           MessageResult::Yes;
+}
+
+std::string utf8(const QString& text) {
+    return text.trimmed().toStdString();
+}
+
+} // namespace
+
+OrderInput TfrmMain::InitOrderInput() const {
+    OrderInput record;
+    std::memset(&record, 0, sizeof record);
+    FillOrderHead(record.fund_account, record.password, record.op_station);
+    return record;
+}
+
+void TfrmMain::SendWithdraw(const QString& entrustNo) {
+    OrderInput record = InitOrderInput();
+    bool numeric = false;
+    const int number = entrustNo.trimmed().toInt(&numeric);
+    record.entrust_no = numeric ? number : -1;
+    if (tradeComm_)
+        tradeComm_->WithdrawEntrust(record);
+    AfterRequestHook(1005);
+    WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("委托撤单，委托号：") + entrustNo);
+}
+
+void TfrmMain::AdvGridEntrustDblClickCell(StringGrid* grid, int row) {
+    if (!grid || row < 1)
+        return;
+    const QString status = cellOf(*grid, "Status", row).trimmed();
+    if (status.isEmpty())
+        return;
+    if (!cancellable(status)) {
+        MessageBoxService::inform(this, message("委托状态为%s时不可撤单！").replace(QStringLiteral("%s"), status),
+                                  MessageTitles::operationHint(), MessageIcon::Warning);
+        return;
+    }
+    if (!IsLinkUp(0)) {
+        linkDownBox(this);
+        return;
+    }
+    const QString number = cellOf(*grid, "EntrustNo", row).trimmed();
+    bool numeric = false;
+    if (number.toInt(&numeric) <= 0 || !numeric)
+        return;
+    if (tradeSettings_ && tradeSettings_->DlClickWithDrawShowMessageBox &&
+        !askYesNo(this, message("真的要撤消委托号为[%s]的委托单吗？").replace(QStringLiteral("%s"), number)))
+        return;
+    SendWithdraw(number);
+    if (FillEntrustSet())
+        AddRefillFollowUp(grid, number);
+}
+
+void TfrmMain::WithdrawSelected() {
+    if (!IsLinkUp(0)) {
+        linkDownBox(this);
+        return;
+    }
+    const bool queryPage = tradePages_->currentIndex() == TradeQueryPages::PageQueryEntrust;
+    StringGrid* grid = tradePages_->TradeGrid(queryPage ? QStringLiteral("AdvGridQueryEntrust")
+                                                        : QStringLiteral("AdvGridEntrust"));
+    if (!grid)
+        return;
+    QStringList& selection = queryPage ? tradePages_->Interaction().SelectedQueryEntrusts
+                                       : tradePages_->Interaction().SelectedEntrusts;
+    selection.erase(std::remove_if(selection.begin(), selection.end(),
+                                   [grid](const QString& number) {
+                                       return rowOfEntrust(*grid, number) < 0;
+                                   }),
+                    selection.end());
+    if (selection.isEmpty())
+        return;
+    if (tradeSettings_ && tradeSettings_->DlClickWithDrawShowMessageBox &&
+        !askYesNo(this, message("真的要撤消所选委托吗？")))
+        return;
+    const QStringList numbers = selection;
+    for (const QString& number : numbers) {
+        const int row = rowOfEntrust(*grid, number);
+        const QString status = row < 0 ? QString() : cellOf(*grid, "Status", row).trimmed();
+        if (status.isEmpty() || !cancellable(status))
+            continue;
+        SendWithdraw(number.trimmed());
+        if (numbers.size() == 1 && FillEntrustSet())
+            AddRefillFollowUp(grid, number.trimmed());
+    }
+}
+
+void TfrmMain::mniNWithDrawAllClick() {
+    if (!IsLinkUp(0)) {
+        linkDownBox(this);
+        return;
+    }
+    const int type = tradeSettings_ ? tradeSettings_->WithDrawAllType : 0;
+    if (type == 2) {
+        WithdrawSelected();
+        return;
+    }
+    if (tradeSettings_ && tradeSettings_->DlClickWithDrawShowMessageBox) {
+        const char* question = type == 1   ? "真的撤销委托界面最后一次发出的可撤委托吗？"
+                               : type == 3 ? "真的要撤销全部可撤委托吗？"
+                                           : "真的要撤消当前全部可见委托单吗？";
+        if (!askYesNo(this, message(question)))
+            return;
+    }
+    StringGrid* grid = tradePages_->TradeMenuGrid();
+    if (!grid || (grid->objectName() != QLatin1String("AdvGridEntrust") &&
+                  grid->objectName() != QLatin1String("AdvGridQueryEntrust")))
+        grid = tradePages_->TradeGrid(QStringLiteral("AdvGridEntrust"));
+    QStringList numbers;
+    const QString highest = tradePages_->CommGrid().CollectCancelable(grid, numbers);
+    if (type == 0) {
+        for (const QString& number : numbers) {
+            orderAnswers_->SetWithdrawAllTag(1);
+            SendWithdraw(number);
+        }
+        tradePages_->QueryEntrusts(QStringLiteral("99999999"));
+        if (tradePages_->ShowHoldsTicked())
+            tradePages_->QueryHolds(QString());
+    } else if (type == 1) {
+        orderAnswers_->SetWithdrawAllTag(0);
+        if (!numbers.isEmpty() && highest != QLatin1String("-1"))
+            SendWithdraw(highest);
+    } else if (type == 3 && tradeComm_) {
+        tradeComm_->WithdrawAllEntrusts();
+    }
+    const bool queryPage = tradePages_->currentIndex() == TradeQueryPages::PageQueryEntrust;
+    (queryPage ? tradePages_->Interaction().SelectedQueryEntrusts
+               : tradePages_->Interaction().SelectedEntrusts)
+        .clear();
+    if (StringGrid* shown = tradePages_->TradeGrid(queryPage ? QStringLiteral("AdvGridQueryEntrust")
+                                                             : QStringLiteral("AdvGridEntrust")))
+        shown->viewport()->update();
+}
+
+void TfrmMain::NModiEntrustPriceClick() {
+    const int page = tradePages_->currentIndex();
+    if (page != TradeQueryPages::PageEntrust && page != TradeQueryPages::PageQueryEntrust)
+        return;
+    const bool queryPage = page == TradeQueryPages::PageQueryEntrust;
+    StringGrid* grid = tradePages_->TradeGrid(queryPage ? QStringLiteral("AdvGridQueryEntrust")
+                                                        : QStringLiteral("AdvGridEntrust"));
+    if (!grid)
+        return;
+    QStringList& selection = queryPage ? tradePages_->Interaction().SelectedQueryEntrusts
+                                       : tradePages_->Interaction().SelectedEntrusts;
+    selection.erase(std::remove_if(selection.begin(), selection.end(),
+                                   [grid](const QString& number) {
+                                       return rowOfEntrust(*grid, number) < 0;
+                                   }),
+                    selection.end());
+    if (selection.size() > 1) {
+        MessageBoxService::inform(this, message("每次只能对单笔委托撤单改价！"),
+                                  MessageTitles::operationHint(), MessageIcon::Warning);
+        return;
+    }
+    if (selection.isEmpty())
+        return;
+    const int row = rowOfEntrust(*grid, selection.first());
+    if (row < 0)
+        return;
+    if (!IsLinkUp(0)) {
+        linkDownBox(this);
+        return;
+    }
+    const QString status = cellOf(*grid, "Status", row).trimmed();
+    if (!status.isEmpty() && !cancellable(status)) {
+        MessageBoxService::inform(this, message("委托状态为%s时不可撤单！").replace(QStringLiteral("%s"), status),
+                                  MessageTitles::operationHint(), MessageIcon::Error);
+        return;
+    }
+    const QString weave = cellOf(*grid, "WeaveType", row).trimmed();
+    const QString property = cellOf(*grid, "EntrustProperty", row).trimmed();
+    if ((weave != word("基本订单") && weave != QStringLiteral("基本订单")) ||
+        (property != word("限价单") && property != QStringLiteral("限价单"))) {
+        MessageBoxService::inform(
+            this,
+            message("暂不支持对类型为[%s:%s]的委托进行撤单改价！")
+                .replace(QStringLiteral("[%s:%s]"),
+                         QLatin1Char('[') + weave + QLatin1Char(':') + property + QLatin1Char(']')),
+            MessageTitles::operationHint(), MessageIcon::Error);
+        return;
+    }
+    const QString number = cellOf(*grid, "EntrustNo", row).trimmed();
+    const QString code = cellOf(*grid, "ContractCode", row).trimmed();
+    const long long lots = cellOf(*grid, "EntrustAmount", row).trimmed().toLongLong() -
+                           cellOf(*grid, "RealAmount", row).trimmed().toLongLong();
+    TfrmModiPrice dialog(this);
+    dialog.edtEntrustNo->setText(number);
+    dialog.edtEntrustCode->setText(code);
+    dialog.edtFutuAccount->setText(cellOf(*grid, "FutuAccount", row).trimmed());
+    dialog.edtEntrustBS->setText(cellOf(*grid, "EntrustBS", row).trimmed());
+    dialog.edtEntrustKP->setText(cellOf(*grid, "EntrustKP", row).trimmed());
+    dialog.edtEntrustPrice->setText(cellOf(*grid, "EntrustPrice", row).trimmed());
+    dialog.edtEntrustAmount->setText(QString::number(lots));
+    ControlTag::setHint(dialog.chkHedge, cellOf(*grid, "Hedge", row).trimmed());
+    dialog.edtEntrustAmount->setEnabled(!WithdrawOnlyPrice());
+    modiPrice_ = &dialog;
+    QueryContractInfo(code);
+    const int result = dialog.exec();
+    modiPrice_ = nullptr;
+    if (result != TfrmModiPrice::ResultOk)
+        return;
+    if (!IsLinkUp(0)) {
+        linkDownBox(this);
+        return;
+    }
+    const QString bs =
+        QString::fromStdString(TBusinessToolKit::BsCode(utf8(dialog.edtEntrustBS->text())));
+    const QString kp =
+        QString::fromStdString(TBusinessToolKit::KpCode(utf8(dialog.edtEntrustKP->text())));
+    bool numeric = false;
+    const int entrustNo = number.toInt(&numeric);
+    followUps_->Add(FollowUpOrders::Make(
+        FollowUpReprice, TickCount(), numeric ? entrustNo : -1, code, bs, kp,
+        dialog.edtEntrustPrice->text().trimmed(), dialog.edtEntrustAmount->text().trimmed(),
+        dialog.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+        dialog.UpLimitText(), dialog.DownLimitText(), dialog.edtFutuAccount->text().trimmed()));
+    WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("撤单改价，即将进行撤单操作"));
+    SendWithdraw(number);
+}
+
+void TfrmMain::ModifyPriceLimits(long long upLimit, long long downLimit, long long step) {
+    if (modiPrice_)
+        modiPrice_->SetContractValues(upLimit, downLimit, step);
+}
+
+void TfrmMain::AddRefillFollowUp(StringGrid* grid, const QString& entrustNo) {
+    const int row = grid ? rowOfEntrust(*grid, entrustNo) : -1;
+    if (row < 0)
+        return;
+    bool numeric = false;
+    const int number = entrustNo.trimmed().toInt(&numeric);
+    followUps_->Add(FollowUpOrders::Make(
+        FollowUpRefill, TickCount(), numeric ? number : 0, cellOf(*grid, "ContractCode", row),
+        QString::fromStdString(TBusinessToolKit::BsCode(utf8(cellOf(*grid, "EntrustBS", row)))),
+        QString::fromStdString(TBusinessToolKit::KpCode(utf8(cellOf(*grid, "EntrustKP", row)))),
+        QString(), cellOf(*grid, "EntrustAmount", row), QString(), QString(), QString(),
+        cellOf(*grid, "FutuAccount", row)));
+}
+
+void TfrmMain::EntrustAnswerToFollowUps(TBizUnpacker& reader) {
+    if (followUps_->Empty())
+        return;
+    const auto field = [&reader](const char* name) {
+        TBizField* value = reader.GetField(name);
+        return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
+    };
+    std::vector<FollowUpOrders::EntrustRow> rows;
+    for (reader.First(); !reader.Eof(); reader.Next()) {
+        FollowUpOrders::EntrustRow row;
+        row.entrustNo = field("entrust_no").toInt();
+        row.contractCode = field("contract_code");
+        row.futuresAccount = field("futures_account");
+        row.entrustBs = field("entrust_bs");
+        row.futuresDirection = field("futures_direction");
+        row.price = field("futu_entrust_price").toDouble();
+        row.entrustAmount = field("entrust_amount").toDouble();
+        row.businessAmount = field("business_amount").toDouble();
+        row.hedgeType = field("hedge_type");
+        row.exchType = field("futu_exch_type");
+        row.status = field("entrust_status");
+        rows.push_back(row);
+    }
+    reader.First();
+    followUps_->EntrustAnswer(rows);
+}
+
+void TfrmMain::QueryEntrustsNow() {
+    tradePages_->QueryEntrusts(QStringLiteral("99999999"));
+}
+
+bool TfrmMain::WithdrawOnlyPrice() const {
+    return tradeSettings_ && tradeSettings_->WithdrawOnlyPrice;
+}
+
+std::uint32_t TfrmMain::TickCount() const {
+    return ClockService::current().tickCount();
+}
+
+void TfrmMain::RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
+                                long long openLots) {
+    OrderPanel& panel = *orderPanel_;
+    panel.cbbEntrustCode->setEditText(contractCode.trimmed());
+    panel.cbbEntrustCodeChange();
+    panel.edtEntrustAmount->setText(QString::number(openLots));
+    panel.cbbEntrustBS->setCurrentIndex(FixedText::readTrimmed(record.entrustBs) == "1" ? 0 : 1);
+    panel.cbbEntrustBSChange();
+    const QString kp = QString::fromStdString(FixedText::readTrimmed(record.futuresDirection));
+    int index = -1;
+    for (int i = 0; i < panel.cbbEntrustKP->count(); ++i)
+        if (panel.cbbEntrustKP->itemText(i).startsWith(kp + QLatin1Char(' ')))
+            index = i;
+    if (index < 0 && kp == QLatin1String("4")) {
+        panel.cbbEntrustKP->addItem(QStringLiteral("4 平今仓"));
+        index = panel.cbbEntrustKP->count() - 1;
+    }
+    if (index >= 0)
+        panel.cbbEntrustKP->setCurrentIndex(index);
+    panel.edtEntrustPrice->clear();
+    panel.cbbEntrustCodeExit();
+}

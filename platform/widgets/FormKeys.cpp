@@ -1,0 +1,74 @@
+#include "FormKeys.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QRadioButton>
+#include <QWidget>
+
+#include "SanitizerHandover.h"
+
+namespace {
+
+QPointer<FormKeys>& installed() {
+    static QPointer<FormKeys> filter;
+    return filter;
+}
+
+// Check boxes and radio buttons keep Qt's keys: Enter does not toggle them.
+QAbstractButton* pressableButton(QObject* watched) {
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+        return nullptr;
+    return button;
+}
+
+} // namespace
+
+void FormKeys::install() {
+    if (installed() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    installed() = new FormKeys(qApp);
+    qApp->installEventFilter(installed());
+}
+
+void FormKeys::setTabOrder(const std::vector<QWidget*>& widgets) {
+    QWidget* previous = nullptr;
+    for (auto at = widgets.begin(); at != widgets.end(); ++at) {
+        QWidget* widget = *at;
+        if (!widget || std::find(widgets.begin(), at, widget) != at)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+bool FormKeys::eventFilter(QObject* watched, QEvent* event) {
+    sanitizerAcquire(event); // every event passes here, also those queued by other threads
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    // The key travels up to the parents when the button leaves it: only the focused
+    // button itself is pressed, and once.
+    QAbstractButton* button = pressableButton(watched);
+    if (!button || button != QApplication::focusWidget() || !button->isEnabled() ||
+        !button->isVisible())
+        return false;
+    // A held key repeats: one order per press, never a burst of them.
+    if (!key->isAutoRepeat())
+        button->click();
+    return true;
+}
+
+// Every application of the program and the plug-ins gets it, tests included.
+static void installFormKeys() {
+    FormKeys::install();
+}
+Q_COREAPP_STARTUP_FUNCTION(installFormKeys)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include <QObject>
+
+class QWidget;
+
+// The keyboard of the forms as their users know it: a focused push or tool button is
+// pressed by Enter as well as by Space (Qt presses only a dialog's buttons by Enter),
+// and a form's fields follow one another in the order the form gives them.
+class FormKeys : public QObject {
+public:
+    // Watches every key press of the application; installed once, when the application
+    // starts, so that every window and plug-in behaves alike.
+    static void install();
+
+    // Puts the widgets into the focus chain in this order, one after the other; a widget
+    // named twice keeps its first place.
+    static void setTabOrder(const std::vector<QWidget*>& widgets);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit FormKeys(QObject* parent) : QObject(parent) {}
+};

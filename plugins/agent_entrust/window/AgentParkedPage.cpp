@@ -1,0 +1,349 @@
+#include "AgentParkedPage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "AgentDialogKit.h"
+#include "AgentModel.h"
+#include "BizPacket.h"
+#include "ClockService.h"
+#include "CombineOrder.h"
+#include "CombinePreEntrustFile.h"
+#include "FixedText.h"
+#include "GridTextRows.h"
+#include "MessageBoxService.h"
+#include "StringGrid.h"
+#include "TBusinessToolKit.h"
+#include "TfrmCombinEntrust.h"
+#include "TfrmPreMody.h"
+#include "uRCTradeProc.h"
+#include "uTranslation.h"
+
+namespace {
+
+QString Word(const QString& text) {
+    return TransText(text, '2');
+}
+
+QString Word(const char* text) {
+    return Word(QString::fromUtf8(text));
+}
+
+int Number(const QString& text, int fallback) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+AgentParkedPage::AgentParkedPage(TfrmCombinEntrust& window) : QObject(&window), window_(window) {
+    ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
+    BuildControls();
+}
+
+void AgentParkedPage::BuildControls() {
+    QWidget* page = window_.tsPreEntrust;
+    auto* layout = new QVBoxLayout(page);
+    auto* bar = new QHBoxLayout;
+    btnSendPreEntrust = new QPushButton(QStringLiteral("发送选中"), page);
+    btnSendPreEntrust->setObjectName(QStringLiteral("btnSendPreEntrust"));
+    chkSelectAll = new QCheckBox(QStringLiteral("全选"), page);
+    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    btnDeletePreEntrust = new QPushButton(QStringLiteral("删除选中"), page);
+    btnDeletePreEntrust->setObjectName(QStringLiteral("btnDeletePreEntrust"));
+    bar->addWidget(btnSendPreEntrust);
+    bar->addWidget(chkSelectAll);
+    bar->addWidget(btnDeletePreEntrust);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+
+    AdvGridPreEntrust = new StringGrid(page);
+    AdvGridPreEntrust->setObjectName(QStringLiteral("AdvGridPreEntrust"));
+    AdvGridPreEntrust->addColumns({{"Selected", "选中", 40},
+                                   {"PreEntrustNo", "预埋单号", 60},
+                                   {"groupno", "小组编号", 60},
+                                   {"GroupName", "小组名称", 80},
+                                   {"EntrustType", "下单方式", 80},
+                                   {"ClientAccount", "客户帐号", 80},
+                                   {"ContractCode", "合约代码", 70},
+                                   {"EntrustBS", "买卖", 50},
+                                   {"EntrustKP", "开平", 60},
+                                   {"EntrustPrice", "委托价格", 70},
+                                   {"EntrustAmount", "手数", 50},
+                                   {"Hedge", "投机套保", 60},
+                                   {"EntrustTime", "预埋时间", 70},
+                                   {"Status", "状态", 60}});
+    AdvGridPreEntrust->setRowCount(2);
+    layout->addWidget(AdvGridPreEntrust, 1);
+
+    mniPreMody = new QAction(QStringLiteral("修改"), AdvGridPreEntrust);
+    mniPreMody->setObjectName(QStringLiteral("mniPreMody"));
+    AdvGridPreEntrust->addAction(mniPreMody);
+    AdvGridPreEntrust->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    AdvGridPreEntrust->setCellColorHandler([this](int column, int row, GridCellStyle& style) {
+        if (row < 1)
+            return;
+        if (row % 2 == 0)
+            style.background = GridTextRows::EvenRowColor;
+        if (AdvGridPreEntrust->column(column).tag != 7)
+            return;
+        const QString side = AdvGridPreEntrust->cell(column, row);
+        style.foreground = side.contains(Word("买"))   ? QColor(128, 0, 0)
+                           : side.contains(Word("卖")) ? QColor(0, 128, 0)
+                                                       : QColor(0, 0, 0);
+    });
+    connect(chkSelectAll, &QCheckBox::clicked, this, [this] { chkSelectAllClick(); });
+    connect(btnDeletePreEntrust, &QPushButton::clicked, this,
+            [this] { btnDeletePreEntrustClick(); });
+    connect(btnSendPreEntrust, &QPushButton::clicked, this, [this] { btnSendPreEntrustClick(); });
+    connect(mniPreMody, &QAction::triggered, this, [this] { mniPreModyClick(); });
+}
+
+QString AgentParkedPage::FilePath() const {
+    return CombinePreEntrustFile::PathIn(window_.AccountFolder());
+}
+
+int AgentParkedPage::Column(const char* name) const {
+    return AdvGridPreEntrust->columnByName(QString::fromLatin1(name));
+}
+
+bool AgentParkedPage::HasEntries() const {
+    const int contract = Column("ContractCode");
+    return AdvGridPreEntrust->rowCount() > 1 &&
+           !AdvGridPreEntrust->cell(contract, AdvGridPreEntrust->rowCount() - 1).isEmpty();
+}
+
+QString AgentParkedPage::OrderModeName(int groupNo, const QString& entrustType) {
+    if (groupNo == 0)
+        return Word("单客户下单");
+    if (entrustType == QLatin1String("1"))
+        return Word("按基数下单");
+    if (entrustType == QLatin1String("2"))
+        return Word("按总数下单");
+    return Word("未知");
+}
+
+QString AgentParkedPage::ParkOrder(const CombineOrder& order) {
+    QString error;
+    const QString id = CombinePreEntrustFile::Add(
+        FilePath(), order, ClockService::current().now().toString(QStringLiteral("HH:mm:ss")),
+        &error);
+    if (id.isEmpty()) {
+        AgentDialogKit::Warn(&window_, "预埋委托保存失败！");
+        return id;
+    }
+    LoadCombinePreEntrusts();
+    chkSelectAllClick();
+    window_.pgczx->setCurrentWidget(window_.tsPreEntrust);
+    return id;
+}
+
+void AgentParkedPage::LoadCombinePreEntrusts() {
+    StringGrid& grid = *AdvGridPreEntrust;
+    const QStringList lines = CombinePreEntrustFile::List(FilePath(), QStringLiteral(",0,"));
+    grid.beginUpdate();
+    const int cursor = grid.currentRow();
+    grid.setRowCount(2);
+    grid.clearRows(1, 1);
+    grid.removeCheckBox(Column("Selected"), 1);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            grid.addRow();
+        const int row = grid.rowCount() - 1;
+        const QStringList f = GridTextRows::Fields(lines[i]);
+        // id;groupno;entrusttype;clientaccount;code;bs;kp;price;amount;hedge;time;status
+        const int groupNo = Number(f.value(1), 0);
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            switch (grid.column(c).tag) {
+            case 0:
+                grid.addCheckBox(c, row, false);
+                break;
+            case 1:
+                grid.setCell(c, row, f.value(0));
+                break;
+            case 2:
+                grid.setCell(c, row, f.value(1));
+                break;
+            case 3:
+                grid.setCell(c, row, QString::fromStdString(window_.Model().GroupNameOf(groupNo)));
+                break;
+            case 4:
+                grid.setCell(c, row, OrderModeName(groupNo, f.value(2)));
+                break;
+            case 5:
+                grid.setCell(c, row, f.value(3));
+                break;
+            case 6:
+                grid.setCell(c, row, f.value(4));
+                break;
+            case 7:
+                grid.setCell(c, row,
+                             Word(QString::fromStdString(
+                                 TBusinessToolKit::BsName(f.value(5).toStdString()))));
+                break;
+            case 8:
+                grid.setCell(c, row,
+                             Word(QString::fromStdString(
+                                 TBusinessToolKit::KpName(f.value(6).toStdString()))));
+                break;
+            case 9:
+                grid.setCell(c, row, f.value(7));
+                break;
+            case 10:
+                grid.setCell(c, row, f.value(8));
+                break;
+            case 11:
+                grid.setCell(c, row,
+                             Word(QString::fromStdString(
+                                 TBusinessToolKit::HedgeName(f.value(9).toStdString()))));
+                break;
+            case 12:
+                grid.setCell(c, row, f.value(10));
+                break;
+            case 13:
+                grid.setCell(c, row, Word(f.value(11) == QLatin1String("1") ? "已发送" : "未发送"));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    grid.setColumnReadOnly(Column("Selected"), lines.isEmpty());
+    grid.endUpdate();
+    if (cursor > 0 && cursor < grid.rowCount())
+        grid.setCurrentCell(std::max(grid.currentColumn(), 0), cursor);
+}
+
+void AgentParkedPage::chkSelectAllClick() {
+    if (!HasEntries())
+        return;
+    const int selected = Column("Selected");
+    for (int r = 1; r < AdvGridPreEntrust->rowCount(); ++r)
+        AdvGridPreEntrust->setChecked(selected, r, chkSelectAll->isChecked());
+}
+
+void AgentParkedPage::btnDeletePreEntrustClick() {
+    if (MessageBoxService::current().show(
+            &window_, TransText(QStringLiteral("即将删除所选的预埋记录，确实要继续吗？"), '0'),
+            TransText(QStringLiteral("删除确认"), '0'), MessageButtons::YesNo,
+            MessageIcon::Question) == MessageResult::No)
+        return;
+    if (HasEntries()) {
+        const int selected = Column("Selected");
+        for (int r = AdvGridPreEntrust->rowCount() - 1; r >= 1; --r) {
+            if (AdvGridPreEntrust->isChecked(selected, r))
+                CombinePreEntrustFile::SetStatus(
+                    FilePath(), AdvGridPreEntrust->cell(Column("PreEntrustNo"), r), -1);
+        }
+    }
+    LoadCombinePreEntrusts();
+    chkSelectAll->setChecked(false);
+}
+
+std::string AgentParkedPage::UnverifiedAccountGroup(const AgentModel& model) {
+    constexpr std::size_t room = sizeof(CombineOrder::accountGroup) - 1;
+    std::string text;
+    for (const AgentRecord* client : model.Entries(AgentRecordKind::Client)) {
+        if (client->verified)
+            continue;
+        const std::string entry = FixedText::readTrimmed(client->account) + "|";
+        // A cut account would leave out some other account: only whole ones go.
+        if (text.size() + entry.size() > room)
+            break;
+        text += entry;
+    }
+    return text;
+}
+
+void AgentParkedPage::btnSendPreEntrustClick() {
+    if (window_.TradeLinkDown()) {
+        AgentDialogKit::Warn(&window_, "交易服务器断开连接，请稍候重试！");
+        return;
+    }
+    btnSendPreEntrust->setEnabled(false);
+    if (HasEntries()) {
+        const int selected = Column("Selected");
+        const AgentRequestSource login = window_.RequestSource();
+        for (int r = AdvGridPreEntrust->rowCount() - 1; r >= 1; --r) {
+            if (!AdvGridPreEntrust->isChecked(selected, r))
+                continue;
+            const QString id = AdvGridPreEntrust->cell(Column("PreEntrustNo"), r);
+            CombineOrder order{};
+            if (!CombinePreEntrustFile::Read(FilePath(), id, order))
+                continue;
+            if (order.groupNo != 0) {
+                FixedText::write(order.account, login.agentAccount);
+                FixedText::write(order.password, login.agentPassword);
+            } else {
+                FixedText::write(order.password,
+                                 window_.Model().ClientPassword(FixedText::read(order.account)));
+            }
+            FixedText::write(order.accountGroup, UnverifiedAccountGroup(window_.Model()));
+            window_.SendGroupOrder(order);
+            CombinePreEntrustFile::SetStatus(FilePath(), id, -1);
+        }
+    }
+    LoadCombinePreEntrusts();
+    chkSelectAll->setChecked(false);
+    btnSendPreEntrust->setEnabled(true);
+}
+
+void AgentParkedPage::mniPreModyClick() {
+    const int row = AdvGridPreEntrust->currentRow();
+    if (row < 1 || AdvGridPreEntrust->cell(Column("ContractCode"), row).trimmed().isEmpty())
+        return;
+    TfrmPreMody::Context context;
+    context.model = &window_.Model();
+    context.exchangeOf = [this](const QString& contract) { return window_.ExchangeOf(contract); };
+    context.formatPrice = [this](const QString& contract, double price) {
+        return QString::fromStdString(window_.FormatPriceByStep(contract.toStdString(), 0, price));
+    };
+    context.openDropTodayAndHis = window_.OpenDropTodayAndHis();
+    TfrmPreMody dialog(&window_, *AdvGridPreEntrust, row, std::move(context));
+    if (ExecDialog(dialog) == QDialog::Accepted)
+        SaveParkedOrderRow();
+}
+
+void AgentParkedPage::SaveParkedOrderRow() {
+    const int row = AdvGridPreEntrust->currentRow();
+    if (row < 1)
+        return;
+    const auto cell = [&](const char* name) { return AdvGridPreEntrust->cell(Column(name), row); };
+    const QString side = cell("EntrustBS").trimmed();
+    const QString kp = cell("EntrustKP").trimmed();
+    std::string kpCode = "6";
+    if (kp == Word("开仓"))
+        kpCode = "1";
+    else if (kp == Word("平仓"))
+        kpCode = "2";
+    else if (kp == Word("平今仓"))
+        kpCode = "4";
+    const bool saved = CombinePreEntrustFile::Update(
+        FilePath(), cell("PreEntrustNo").trimmed(),
+        {{"bs", side == Word("买入") ? "1" : "2"},
+         {"kp", kpCode},
+         {"price", cell("EntrustPrice").toStdString()},
+         {"amount", cell("EntrustAmount").toStdString()},
+         {"groupno", cell("groupno").toStdString()},
+         {"clientaccount", cell("ClientAccount").toStdString()},
+         {"entrusttype", cell("EntrustType") == Word("按基数下单") ? "1" : "2"}});
+    if (!saved)
+        AgentDialogKit::Warn(&window_, "预埋委托保存失败！");
+}
+
+void AgentParkedPage::RefreshParkedGroupNames() {
+    StringGrid& grid = *AdvGridPreEntrust;
+    const int groupColumn = Column("groupno");
+    if (grid.rowCount() < 2 || grid.cell(groupColumn, 1).isEmpty())
+        return;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        grid.setCell(Column("GroupName"), r,
+                     QString::fromStdString(
+                         window_.Model().GroupNameOf(Number(grid.cell(groupColumn, r), 0))));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QDialog;
+class QPushButton;
+class StringGrid;
+class TfrmCombinEntrust;
+struct CombineOrder;
+
+// The page "预埋委托": the day's unsent parked orders of the agent, ticked and sent or
+// deleted, or changed in the edit dialog. The file is the agent's own parked-order file
+// in the folder "Combine" of the account folder. UI thread.
+class AgentParkedPage : public QObject {
+public:
+    explicit AgentParkedPage(TfrmCombinEntrust& window);
+
+    QPushButton* btnSendPreEntrust = nullptr;
+    QCheckBox* chkSelectAll = nullptr;
+    QPushButton* btnDeletePreEntrust = nullptr;
+    StringGrid* AdvGridPreEntrust = nullptr;
+    QAction* mniPreMody = nullptr;
+
+    // Runs a dialog modally; tests put in a runner that works the dialog's controls.
+    std::function<int(QDialog&)> ExecDialog;
+
+    QString FilePath() const;
+    // Parks a validated order; a failed save is reported in a message box. The id, or
+    // empty when nothing was parked.
+    QString ParkOrder(const CombineOrder& order);
+    // The grid from the file's unsent entries, newest first.
+    void LoadCombinePreEntrusts();
+    void chkSelectAllClick();
+    void btnDeletePreEntrustClick();
+    void btnSendPreEntrustClick();
+    void mniPreModyClick();
+    // The grid's current row back into its entry.
+    void SaveParkedOrderRow();
+    void RefreshParkedGroupNames();
+
+    // The word of a group number and order type: "单客户下单" for group 0.
+    static QString OrderModeName(int groupNo, const QString& entrustType);
+    // The accounts of the clients that failed or skipped verification, each followed by
+    // "|", as whole accounts only within the order record's 255 characters.
+    static std::string UnverifiedAccountGroup(const class AgentModel& model);
+
+private:
+    void BuildControls();
+    bool HasEntries() const;
+    int Column(const char* name) const;
+
+    TfrmCombinEntrust& window_;
+};

@@ -1,0 +1,232 @@
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "AgentLibrary.h"
+#include "AppPaths.h"
+#include "IniFile.h"
+#include "PluginHostCodes.h"
+#include "PluginUserInfo.h"
+#include "StringGrid.h"
+#include "TDLLInitParam.h"
+#include "TfrmCombinEntrust.h"
+
+namespace {
+
+// A key pressed wherever the focus is, as the user presses it.
+void Press(QWidget* window, Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window, key);
+}
+
+QByteArray Raw(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class TfrmCombinEntrustPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        AppPaths::setProgramFolder(folder.path());
+        std::memcpy(user.fundAccount, "80008", 5);
+        std::memset(&settings, 0, sizeof settings);
+        settings.ContractList = &contracts;
+        QDir(folder.path()).mkpath(QStringLiteral("80008"));
+        AgentLibrary::Instance().RegisterSendCall(
+            [this](const void*, std::intptr_t, int code, int) { sent.push_back(code); });
+    }
+    void TearDown() override {
+        AgentLibrary::Instance().RegisterSendCall({});
+        AppPaths::setProgramFolder(QString());
+    }
+
+    std::unique_ptr<TfrmCombinEntrust> Open() {
+        auto window = std::make_unique<TfrmCombinEntrust>();
+        window->SetHostRecords(&user, &settings);
+        window->InitPlugin();
+        return window;
+    }
+
+    // What the client verification does once every client is checked.
+    static void Verified(TfrmCombinEntrust& window) {
+        QTabWidget* pages = window.pgczx;
+        for (QWidget* page : {window.tsEntrust, window.tsQuery, window.tsConfig})
+            pages->setTabVisible(pages->indexOf(page), true);
+        pages->setTabVisible(pages->indexOf(window.tsCheckID), false);
+    }
+
+    QString MyTrade() const { return folder.filePath(QStringLiteral("80008/MyTrade.ini")); }
+
+    QTemporaryDir folder;
+    PluginUserInfo user{};
+    TDLLInitParam settings;
+    QStringList contracts;
+    std::vector<int> sent;
+};
+
+TEST_F(TfrmCombinEntrustPagesTest, FirstOpeningCreatesTheSettingsFromTheDefaults) {
+    IniFile defaults(folder.filePath(QStringLiteral("Default.ini")));
+    defaults.writeString(QStringLiteral("Param"), QStringLiteral("EntrustOKSound"),
+                         QStringLiteral("res\\sound\\ok.wav"));
+    defaults.writeInteger(QStringLiteral("Param"), QStringLiteral("UsePreEntrust"), 1);
+    auto window = Open();
+    const IniFile created(MyTrade());
+    const QString prefix = QDir::toNativeSeparators(folder.path() + QLatin1Char('/'));
+    EXPECT_EQ(created.readString(QStringLiteral("Param"), QStringLiteral("EntrustOKSound")),
+              prefix + QStringLiteral("res\\sound\\ok.wav"));
+    EXPECT_EQ(created.readString(QStringLiteral("Param"), QStringLiteral("WithDrawSound")),
+              prefix + QStringLiteral("res\\sound\\撤单成功.WAV"));
+    EXPECT_TRUE(window->TradeSettings().UsePreEntrust);
+    EXPECT_TRUE(window->pgczx->isTabVisible(window->pgczx->indexOf(window->tsPreEntrust)));
+    EXPECT_TRUE(window->TradeSettings().UPDOWNTAB) << "a missing key takes its default";
+
+    const QByteArray first = Raw(MyTrade());
+    window->HostCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
+    EXPECT_EQ(Raw(MyTrade()), first) << "a second load changes nothing in the file";
+    window->FreePlugin();
+}
+
+TEST_F(TfrmCombinEntrustPagesTest, WithoutAnyFileEveryOptionStaysOff) {
+    auto window = Open();
+    EXPECT_FALSE(QFile::exists(MyTrade()));
+    EXPECT_FALSE(window->TradeSettings().UPDOWNTAB);
+    EXPECT_FALSE(window->TradeSettings().DlClickWithDrawShowMessageBox);
+    window->FreePlugin();
+}
+
+TEST_F(TfrmCombinEntrustPagesTest, SettingsConflictsAndTheCloseTodayItem) {
+    IniFile ini(MyTrade());
+    ini.writeInteger(QStringLiteral("Param"), QStringLiteral("UseHexlune"), 1);
+    ini.writeInteger(QStringLiteral("Param"), QStringLiteral("UseQuickMode"), 1);
+    ini.writeInteger(QStringLiteral("Param"), QStringLiteral("OpenDropTodayAndHis"), 1);
+    ini.writeInteger(QStringLiteral("Param"), QStringLiteral("ProxyAsk"), 1);
+    auto window = Open();
+    EXPECT_FALSE(window->TradeSettings().UseQuickMode);
+    EXPECT_EQ(IniFile(MyTrade()).readInteger(QStringLiteral("Param"), QStringLiteral("UseQuickMode"), 9), 0);
+    EXPECT_TRUE(window->chkShowDetail->isChecked());
+
+    QComboBox* kp = window->cbbEntrustKP;
+    EXPECT_EQ(kp->count(), 2) << "the item joins only a Shanghai list";
+    kp->addItem(QStringLiteral("4 平今仓"));
+    window->HostCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
+    ASSERT_EQ(kp->count(), 4);
+    EXPECT_EQ(kp->itemText(3), QStringLiteral("6 平今+平仓"));
+    window->HostCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
+    EXPECT_EQ(kp->count(), 4) << "never twice";
+
+    kp->setCurrentIndex(3);
+    IniFile(MyTrade()).writeInteger(QStringLiteral("Param"), QStringLiteral("OpenDropTodayAndHis"), 0);
+    window->HostCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
+    EXPECT_EQ(kp->count(), 3);
+    EXPECT_EQ(kp->currentIndex(), 1);
+    window->FreePlugin();
+}
+
+TEST_F(TfrmCombinEntrustPagesTest, StatusColours) {
+    IniFile(MyTrade()).writeInteger(QStringLiteral("EntrustStatusColor"), QStringLiteral("ColorAllOver"), 65535);
+    auto window = Open();
+    EXPECT_EQ(window->StatusColour(QStringLiteral("已撤")), QColor(255, 0, 0));
+    EXPECT_EQ(window->StatusColour(QStringLiteral("已成")), QColor(255, 255, 0));
+    EXPECT_EQ(window->StatusColour(QStringLiteral("撤单")), QColor(0, 0, 0));
+    window->FreePlugin();
+}
+
+TEST_F(TfrmCombinEntrustPagesTest, PageKeysWorkOnlyOnceVerifiedAndWithThePanelAtHome) {
+    auto window = Open();
+    window->resize(945, 448);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->pgczx->setFocus();
+
+    Press(window.get(), Qt::Key_F3);
+    EXPECT_EQ(window->pgczx->currentWidget(), window->tsCheckID) << "identity page still shown";
+
+    Verified(*window);
+    window->pgczx->setCurrentWidget(window->tsConfig);
+    sent.clear();
+    Press(window.get(), Qt::Key_F3);
+    EXPECT_EQ(window->pgczx->currentWidget(), window->tsEntrust) << "a hidden menu item's key";
+    EXPECT_TRUE(window->pnlCombine->isVisible());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), 1511), sent.end()) << "the batches are asked for";
+    EXPECT_FALSE(window->mniNCancelModi->isVisible());
+
+    Press(window.get(), Qt::Key_F4);
+    EXPECT_EQ(window->pgczx->currentWidget(), window->tsQuery);
+    EXPECT_FALSE(window->pnlCombine->isVisible());
+
+    QWidget mini;
+    QWidget* miniAddress = &mini;
+    window->HostCommand(&miniAddress, 0, PluginCommand::MoveOrderPanel, 0);
+    window->pgczx->setFocus();
+    Press(window.get(), Qt::Key_F3);
+    EXPECT_EQ(window->pgczx->currentWidget(), window->tsQuery) << "the panel sits in the host's window";
+    window->HostCommand(&miniAddress, 0, PluginCommand::MoveOrderPanel, 1);
+    EXPECT_TRUE(window->EntryPanelInOwnPlace());
+    window->FreePlugin();
+}
+
+TEST_F(TfrmCombinEntrustPagesTest, ColumnWidthsOutliveTheWindow) {
+    {
+        auto window = Open();
+        window->resize(945, 448);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        Verified(*window);
+        window->pgczx->setCurrentWidget(window->tsQuery);
+        StringGrid* grid = window->AdvGridQryEntrust;
+        const int column = grid->columnByName(QStringLiteral("ContractCode"));
+        QHeaderView* header = grid->horizontalHeader();
+        // Drag the right edge of the column's title 40 pixels to the right.
+        const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+        const QPoint from(edge, header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(header->viewport(), from + QPoint(20, 0));
+        QTest::mouseMove(header->viewport(), from + QPoint(40, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, from + QPoint(40, 0));
+        ASSERT_EQ(grid->columnWidthOf(column), 90);
+        window->FreePlugin();
+    }
+    const IniFile style(folder.filePath(QStringLiteral("80008/style/link/QryEntrust.ini")));
+    EXPECT_EQ(style.readInteger(QStringLiteral("ContractCode"), QStringLiteral("Width"), 0), 90);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("80008/style/link/EntrustDetailWidth.ini"))));
+
+    auto again = Open();
+    StringGrid* grid = again->AdvGridQryEntrust;
+    EXPECT_EQ(grid->columnWidthOf(grid->columnByName(QStringLiteral("ContractCode"))), 90);
+    EXPECT_EQ(grid->columnWidthOf(grid->columnByName(QStringLiteral("EntrustNo"))), 50);
+    again->FreePlugin();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TfrmCombinEntrustPagesTest, ASettingsCopyThatFailsOnReloadIsReportedNotThrown) {
+    auto window = Open();
+    // A defaults "file" that cannot be copied.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Default.ini")));
+    sent.clear();
+    EXPECT_NO_THROW(window->HostCommand(nullptr, 0, PluginCommand::ReloadSettings, 0));
+    EXPECT_EQ(sent, std::vector<int>{PluginService::MessageLineError});
+    EXPECT_FALSE(QFileInfo(MyTrade()).isFile());
+    window->FreePlugin();
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "GbkText.h"
+#include "IniFile.h"
+#include "TfrmEntrustConfig.h"
+
+namespace {
+
+class EntrustConfigDialog : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString File() const { return QDir(folder.path()).filePath(QStringLiteral("MyTrade.ini")); }
+    void WriteFile(const char* utf8) {
+        QFile file(File());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GbkText::fromQString(QString::fromUtf8(utf8)));
+    }
+    QByteArray FileBytes() const {
+        QFile file(File());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The dialog shown as the menu command shows it, active for key events.
+    std::unique_ptr<TfrmEntrustConfig> Open(EntrustConfigContext context = {}) {
+        context.programFolder = QStringLiteral("/opt/velontra");
+        auto dialog = std::make_unique<TfrmEntrustConfig>(context);
+        dialog->SetConfigFile(File());
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return dialog;
+    }
+    QLineEdit* Edit(TfrmEntrustConfig& dialog, const char* key) {
+        return qobject_cast<QLineEdit*>(dialog.control(QString::fromLatin1(key)));
+    }
+    QCheckBox* Box(TfrmEntrustConfig& dialog, const char* key) {
+        return qobject_cast<QCheckBox*>(dialog.control(QString::fromLatin1(key)));
+    }
+    // A box takes a click on its mark or caption, not on the empty rest of its row.
+    static void Tick(QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+    // Clicks the page's tab so that its controls can take real events.
+    void TurnTo(TfrmEntrustConfig& dialog, int page) {
+        QTabBar* tabs = dialog.pgcConfig->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    }
+    QString Stored(const char* section, const char* key) const {
+        return IniFile(File()).readString(QString::fromLatin1(section), QString::fromLatin1(key),
+                                          QStringLiteral("<absent>"));
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(EntrustConfigDialog, AnAccountWithoutQuotationTimesShowsAndStoresTheDialogsDefaults) {
+    WriteFile("[Param]\r\nConfirmEntrust=1\r\n");
+    auto dialog = Open();
+    const struct {
+        const char* key;
+        const char* shown;
+    } times[] = {{"ZZOT", "09:00"}, {"DLOT", "09:00"}, {"SHOT", "09:00"}, {"ZJOT", "09:15"},
+                 {"ZZCT", "15:30"}, {"DLCT", "15:30"}, {"SHCT", "15:30"}, {"ZJCT", "15:15"}};
+    for (const auto& time : times)
+        EXPECT_EQ(Edit(*dialog, time.key)->text(), QString::fromLatin1(time.shown)) << time.key;
+    EXPECT_TRUE(Box(*dialog, "ConfirmEntrust")->isChecked());
+    EXPECT_TRUE(Box(*dialog, "DlClickWithDrawShowMessageBox")->isChecked()) << "default 1";
+    EXPECT_EQ(Edit(*dialog, "EntrustOKSound")->text(),
+              QStringLiteral("/opt/velontra/res/sound/委托成功.WAV"));
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), 1);
+    for (const auto& time : times)
+        EXPECT_EQ(Stored("Quotation", time.key), QString::fromLatin1(time.shown)) << time.key;
+    EXPECT_EQ(Stored("Param", "ConfirmEntrust"), QStringLiteral("1"));
+    EXPECT_EQ(Stored("Param", "AutoLockTime"), QStringLiteral("5"));
+    EXPECT_EQ(Stored("EntrustOrder", "Order"), QStringLiteral("合约|买卖|开平|价格|数量|"));
+    EXPECT_EQ(Stored("EntrustOrder", "Style"), QStringLiteral("1"));
+    // The main window's colours, in the stored BGR order: red 255, dark green 32768.
+    EXPECT_EQ(Stored("HoldProfitLose", "Profit"), QStringLiteral("255"));
+    EXPECT_EQ(Stored("HoldProfitLose", "Lose"), QStringLiteral("32768"));
+}
+
+TEST_F(EntrustConfigDialog, ATimeStaysOnlyAsAValidHourAndMinuteWhenTheEditIsLeft) {
+    WriteFile("[Quotation]\r\n");
+    auto dialog = Open();
+    TurnTo(*dialog, 4);
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"9:00", ""}, {"09:60", ""}, {"24:00", ""}, {"0900", ""},
+                 {"09:05", "09:05"}, {" 23:59", "23:59"}, {"ab:cd", ""}, {"1:2:3", ""}};
+    QLineEdit* edit = Edit(*dialog, "ZZOT");
+    for (const auto& c : cases) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(edit, Qt::Key_Tab); // leaving the edit
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept)) << c.typed;
+    }
+}
+
+TEST_F(EntrustConfigDialog, LockMinutesOfZeroOrNothingAreStoredAsOne) {
+    for (const char* typed : {"0", "", "x"}) {
+        WriteFile("[Param]\r\nAutoLockTime=30\r\n");
+        auto dialog = Open();
+        QLineEdit* minutes = Edit(*dialog, "AutoLockTime");
+        EXPECT_EQ(minutes->text(), QStringLiteral("30"));
+        minutes->setFocus();
+        minutes->selectAll();
+        QTest::keyClick(minutes, Qt::Key_Backspace);
+        QTest::keyClicks(minutes, QString::fromLatin1(typed));
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        EXPECT_EQ(Stored("Param", "AutoLockTime"), QStringLiteral("1")) << typed;
+    }
+}
+
+TEST_F(EntrustConfigDialog, ShortcutContractsAndVarietiesExcludeEachOther) {
+    WriteFile("[Param]\r\nUseHexlune=1\r\nUseQuickMode=1\r\n");
+    auto dialog = Open();
+    QCheckBox* contracts = Box(*dialog, "UseHexlune");
+    QCheckBox* varieties = Box(*dialog, "UseQuickMode");
+    EXPECT_TRUE(contracts->isChecked());
+    EXPECT_FALSE(varieties->isChecked());
+    EXPECT_EQ(Stored("Param", "UseQuickMode"), QStringLiteral("0")) << "corrected at once";
+    Tick(varieties);
+    EXPECT_TRUE(varieties->isChecked());
+    EXPECT_FALSE(contracts->isChecked());
+    Tick(contracts);
+    EXPECT_TRUE(contracts->isChecked());
+    EXPECT_FALSE(varieties->isChecked());
+}
+
+TEST_F(EntrustConfigDialog, CancelLeavesTheFileAsItWasExceptTheTwoCorrections) {
+    WriteFile("[Param]\r\nUseHexlune=1\r\nUseQuickMode=1\r\nConfirmEntrust=0\r\n");
+    EntrustConfigContext context;
+    context.levelPriceShown = true;
+    {
+        auto dialog = Open(context);
+        Tick(Box(*dialog, "ConfirmEntrust"));
+        QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), 2);
+    }
+    EXPECT_EQ(FileBytes(), QByteArray("[Param]\r\nUseHexlune=1\r\nUseQuickMode=0\r\nConfirmEntrust=0\r\n"
+                                      "ShowLevelPrice=1\r\n"));
+}
+
+TEST_F(EntrustConfigDialog, TheFieldOrderMovesWithTheButtonsAndIsStoredInChinese) {
+    WriteFile("[EntrustOrder]\r\nOrder=买卖|合约|开平|价格|数量|\r\n");
+    auto dialog = Open();
+    TurnTo(*dialog, 1);
+    QListWidget* list = dialog->lstEntrustOrder;
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("买卖"));
+    // Nothing moves without a selection or past either end.
+    QTest::mouseClick(dialog->btnUp, Qt::LeftButton);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(4)).center());
+    QTest::mouseClick(dialog->btnDown, Qt::LeftButton);
+    QTest::mouseClick(dialog->btnUp, Qt::LeftButton);
+    QTest::mouseClick(dialog->btnUp, Qt::LeftButton);
+    EXPECT_EQ(list->currentRow(), 2) << "the moved name stays selected";
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(Stored("EntrustOrder", "Order"), QStringLiteral("买卖|合约|数量|开平|价格|"));
+
+    auto again = Open();
+    TurnTo(*again, 1);
+    QTest::mouseClick(again->btnDefaultOrder, Qt::LeftButton);
+    QTest::mouseClick(again->btnOK, Qt::LeftButton);
+    EXPECT_EQ(Stored("EntrustOrder", "Order"), QStringLiteral("合约|买卖|开平|价格|数量|"));
+}
+
+TEST_F(EntrustConfigDialog, WithoutReverseButtonsTheirControlsAreHidden) {
+    EntrustConfigContext context;
+    context.reverseButtonsEnabled = false;
+    auto dialog = Open(context);
+    EXPECT_FALSE(dialog->control(QStringLiteral("DropOpenType"))->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(Box(*dialog, "DopOpenNeedConfirm")->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(Box(*dialog, "UsePreEntrust")->isVisibleTo(dialog.get()));
+}
+
+} // namespace

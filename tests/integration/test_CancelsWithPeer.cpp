@@ -1,0 +1,245 @@
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "FixedText.h"
+#include "FollowUpOrders.h"
+#include "MessageBoxService.h"
+#include "PeerLoginFixture.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "StringGrid.h"
+#include "TestPeer.h"
+#include "TfrmMain.h"
+#include "TfrmModiPrice.h"
+#include "TradeQueryPages.h"
+
+namespace {
+
+class CancelsWithPeer : public PeerLoginTest {
+protected:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        boxes->setDefaultAnswer(MessageResult::Yes);
+        peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+        ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    }
+
+    // A resting sell closing m2501; gives its entrust number once the grid lists it.
+    QString PlaceClose(TfrmMain& window, const char* price, const char* lots) {
+        OrderInput order{};
+        FixedText::write(order.contract_code, "m2501");
+        FixedText::write(order.entrust_bs, "2");
+        FixedText::write(order.futures_direction, "2");
+        FixedText::write(order.futu_entrust_price, price);
+        FixedText::write(order.entrust_amount, lots);
+        FixedText::write(order.hedge_type, "0");
+        FixedText::write(order.futures_account, "DL80001");
+        const std::size_t before = peer->Orders().Entrusts("80001").size();
+        if (!window.SendEntrust(order, 1) ||
+            !runUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
+            return {};
+        const QString number =
+            QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
+        window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
+        window.btnRefreshClick();
+        if (!runUntil([&] { return RowOf(window, number) > 0; }))
+            return {};
+        return number;
+    }
+    static StringGrid* Entrusts(TfrmMain& window) {
+        return window.TradePages()->TradeGrid(QStringLiteral("AdvGridEntrust"));
+    }
+    static int RowOf(TfrmMain& window, const QString& number) {
+        const StringGrid* grid = Entrusts(window);
+        const int column = grid->columnByName(QStringLiteral("EntrustNo"));
+        for (int row = 1; row < grid->rowCount(); ++row)
+            if (grid->cell(column, row).trimmed() == number)
+                return row;
+        return -1;
+    }
+    static QString StatusOf(TfrmMain& window, const QString& number) {
+        const int row = RowOf(window, number);
+        const StringGrid* grid = Entrusts(window);
+        return row < 0 ? QString()
+                       : grid->cell(grid->columnByName(QStringLiteral("Status")), row).trimmed();
+    }
+    // A real click on the row's first cell.
+    static void ClickRow(TfrmMain& window, int row) {
+        StringGrid* grid = Entrusts(window);
+        grid->scrollTo(grid->model()->index(row - 1, 0));
+        const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    char PeerStatus(const QString& number) const {
+        for (const auto& entrust : peer->Orders().Entrusts("80001"))
+            if (QString::number(entrust.entrustNo) == number)
+                return entrust.status;
+        return 0;
+    }
+    std::vector<TestPeer::Request> OrderRequests() const {
+        std::vector<TestPeer::Request> picked;
+        for (const TestPeer::Request& request : Requests(false))
+            if (request.functionNo == 1004 || request.functionNo == 1005)
+                picked.push_back(request);
+        return picked;
+    }
+
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+};
+
+} // namespace
+
+TEST_F(CancelsWithPeer, DeleteOnASelectedRowCancelsItAtThePeer) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    const QString number = PlaceClose(window, "3120", "2");
+    ASSERT_FALSE(number.isEmpty()) << Diagnosis();
+    ClickRow(window, RowOf(window, number));
+    ASSERT_EQ(window.TradePages()->SelectedEntrusts(), QStringList{number});
+    QTest::keyClick(Entrusts(window), Qt::Key_Delete);
+
+    ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
+    EXPECT_EQ(OrderRequests().back().fields.at("entrust_no"), number.toStdString());
+    EXPECT_EQ(PeerStatus(number), '6');
+    ASSERT_TRUE(runUntil([&] { return StatusOf(window, number) == QStringLiteral("已撤"); }))
+        << StatusOf(window, number).toStdString();
+    ASSERT_FALSE(boxes->shown().empty());
+    EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消所选委托吗？"));
+}
+
+TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    const QString first = PlaceClose(window, "3120", "1");
+    const QString second = PlaceClose(window, "3130", "1");
+    ASSERT_FALSE(second.isEmpty()) << Diagnosis();
+    // The order filled meanwhile at the peer: its cancel is refused there.
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3125));
+    ASSERT_EQ(PeerStatus(first), '8');
+    window.SendWithdraw(first);
+    ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
+    EXPECT_EQ(PeerStatus(first), '8');
+
+    ASSERT_TRUE(runUntil([&] { return StatusOf(window, first) == QStringLiteral("已成"); }));
+    const std::size_t queries = [&] {
+        std::size_t count = 0;
+        for (const TestPeer::Request& request : Requests(false))
+            count += request.functionNo == 1504;
+        return count;
+    }();
+    // Every order the grid shows open is cancelled (the day's book brings one of its own); the
+    // filled one is not.
+    std::set<std::string> live;
+    {
+        const StringGrid* grid = Entrusts(window);
+        const int numbers = grid->columnByName(QStringLiteral("EntrustNo"));
+        const int states = grid->columnByName(QStringLiteral("Status"));
+        for (int row = 1; row < grid->rowCount(); ++row)
+            if (grid->cell(states, row).trimmed() == QStringLiteral("已报"))
+                live.insert(grid->cell(numbers, row).trimmed().toStdString());
+    }
+    ASSERT_TRUE(live.count(second.toStdString()));
+    ASSERT_FALSE(live.count(first.toStdString()));
+    window.mniNWithDrawAllClick();
+    ASSERT_TRUE(peer->WaitForRequests(1005, 1 + live.size(), 10s));
+    std::set<std::string> cancelled;
+    const std::vector<TestPeer::Request> sent = OrderRequests();
+    for (const TestPeer::Request& request : sent)
+        if (request.functionNo == 1005)
+            cancelled.insert(request.fields.at("entrust_no"));
+    cancelled.erase(first.toStdString());
+    EXPECT_EQ(cancelled, live);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](const TestPeer::Request& request) { return request.functionNo == 1005; }),
+              static_cast<long>(1 + live.size()));
+    EXPECT_EQ(PeerStatus(second), '6');
+    EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消当前全部可见委托单吗？"));
+    EXPECT_TRUE(peer->WaitForRequests(1504, queries + 1, 10s));
+}
+
+TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
+    peer->Orders().SetFillLimit("m2501", 1);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    const QString number = PlaceClose(window, "3120", "3");
+    ASSERT_FALSE(number.isEmpty()) << Diagnosis();
+    // One lot fills: the order stands partly filled, two lots open.
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3121));
+    ASSERT_EQ(PeerStatus(number), '7');
+    window.btnRefreshClick();
+    ASSERT_TRUE(runUntil([&] { return StatusOf(window, number) == QStringLiteral("部成"); }))
+        << StatusOf(window, number).toStdString();
+    ClickRow(window, RowOf(window, number));
+
+    QString shownLots;
+    DialogAnswerer answerer(QStringLiteral("frmModiPrice"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmModiPrice&>(shown);
+        shownLots = dialog.edtEntrustAmount->text();
+        dialog.edtEntrustPrice->selectAll();
+        QTest::keyClicks(dialog.edtEntrustPrice, QStringLiteral("3125"));
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    window.NModiEntrustPriceClick();
+    EXPECT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(shownLots, QStringLiteral("2"));
+
+    ASSERT_TRUE(runUntil([&] { return OrderRequests().size() == 3; }, 10000))
+        << Diagnosis() << window.EntrustHintText().toStdString() << " waiting "
+        << window.FollowUps().Records().size();
+    const std::vector<TestPeer::Request> sent = OrderRequests();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[1].functionNo, 1005);
+    EXPECT_EQ(sent[1].fields.at("entrust_no"), number.toStdString());
+    EXPECT_EQ(sent[2].functionNo, 1004);
+    EXPECT_EQ(sent[2].fields.at("futu_entrust_price"), "3125.000");
+    EXPECT_EQ(sent[2].fields.at("entrust_amount"), "2");
+    EXPECT_EQ(sent[2].fields.at("entrust_bs"), "2");
+    EXPECT_EQ(sent[2].fields.at("futures_direction"), "2");
+    // Never both live: the old order was cancelled before the new one stood.
+    const auto book = peer->Orders().Entrusts("80001");
+    ASSERT_EQ(book.size(), 2u);
+    EXPECT_EQ(book[0].status, '5');
+    EXPECT_EQ(book[1].status, '2');
+    EXPECT_TRUE(window.FollowUps().Empty());
+}
+
+TEST_F(CancelsWithPeer, ARepriceWhoseCancelNeverReturnsTimesOutAndSendsNothing) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    const QString number = PlaceClose(window, "3120", "2");
+    ASSERT_FALSE(number.isEmpty()) << Diagnosis();
+    TestPeer::Reaction silent;
+    silent.silent = true;
+    peer->SetReaction(1005, silent);
+    ClickRow(window, RowOf(window, number));
+    DialogAnswerer answerer(QStringLiteral("frmModiPrice"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmModiPrice&>(shown);
+        dialog.edtEntrustPrice->selectAll();
+        QTest::keyClicks(dialog.edtEntrustPrice, QStringLiteral("3125"));
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    window.NModiEntrustPriceClick();
+    ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
+    ASSERT_FALSE(window.FollowUps().Empty());
+    ASSERT_TRUE(runUntil([&] { return window.FollowUps().Empty(); }, 15000));
+    EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("[撤单改价]等待原委托撤单状态超时")))
+        << window.EntrustHintText().toStdString();
+    std::size_t orders = 0;
+    for (const TestPeer::Request& request : OrderRequests())
+        orders += request.functionNo == 1004;
+    EXPECT_EQ(orders, 1u);
+    EXPECT_EQ(PeerStatus(number), '2');
+}

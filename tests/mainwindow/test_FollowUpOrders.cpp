@@ -1,0 +1,242 @@
+#include <string>
+#include <vector>
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "FixedText.h"
+#include "FollowUpOrders.h"
+#include "IFollowUpHost.h"
+
+namespace {
+
+// Packed record fields are compared by value: a reference to one may be misaligned.
+template <class T>
+T Value(T value) {
+    return value;
+}
+
+class RecordingFollowUpHost : public IFollowUpHost {
+public:
+    OrderInput InitOrderInput() const override {
+        OrderInput record{};
+        FixedText::write(record.fund_account, "80001");
+        return record;
+    }
+    bool PlaceEntrust(const OrderInput& record) override {
+        orders.push_back(record);
+        return true;
+    }
+    void AfterRequestHook(int functionNo) override { hooks.push_back(functionNo); }
+    void WriteLog(int, const QString& text) override { log << text; }
+    void ShowEntrustHint(int kind, const QString& text) override {
+        hints << QString::number(kind) + QLatin1Char(' ') + text;
+    }
+    void QueryEntrustsNow() override { ++queries; }
+    bool WithdrawOnlyPrice() const override { return onlyPrice; }
+    void RefillOrderPanel(const FollowUpOrder& record, const QString& code,
+                          long long openLots) override {
+        refills << code + QLatin1Char('/') + QString::fromStdString(record.entrustBs) +
+                       QLatin1Char('/') + QString::number(openLots);
+    }
+    std::uint32_t TickCount() const override { return tick; }
+
+    std::vector<OrderInput> orders;
+    std::vector<int> hooks;
+    QStringList log;
+    QStringList hints;
+    QStringList refills;
+    int queries = 0;
+    bool onlyPrice = false;
+    std::uint32_t tick = 1000;
+};
+
+FollowUpOrder Reprice(int entrustNo, std::uint32_t tick = 1000) {
+    return FollowUpOrders::Make(FollowUpReprice, tick, entrustNo, "m2501", "2", "2", "3120",
+                                "6", "0", "3300", "2900", "DL80001");
+}
+
+FollowUpOrder Reverse(int kind, int entrustNo) {
+    return FollowUpOrders::Make(kind, 1000, entrustNo, "m2501", "1", "2", "3100", "3", "0", "",
+                                "", "DL80001");
+}
+
+std::string Field(const char* field, std::size_t width) {
+    return FixedText::readTrimmed(field, width);
+}
+
+} // namespace
+
+TEST(FollowUpOrders, ACancelledOrderIsSentAgainOnceAtTheNewPrice) {
+    RecordingFollowUpHost host;
+    FollowUpOrders followUps(host);
+    followUps.Add(Reprice(1001));
+    followUps.SendRepriceOrder(1002, "m2501", 10, 0, '6'); // another order
+    EXPECT_TRUE(host.orders.empty());
+    followUps.SendRepriceOrder(1001, "m2501", 10, 0, '6');
+    followUps.SendRepriceOrder(1001, "m2501", 10, 0, '6');
+    ASSERT_EQ(host.orders.size(), 1u);
+    const OrderInput& order = host.orders[0];
+    EXPECT_EQ(Field(order.fund_account, 16), "80001");
+    EXPECT_EQ(Field(order.contract_code, 7), "m2501");
+    EXPECT_EQ(Field(order.entrust_bs, 2), "2");
+    EXPECT_EQ(Field(order.futures_direction, 2), "2");
+    EXPECT_EQ(Field(order.futu_entrust_price, 16), "3120");
+    EXPECT_EQ(Field(order.entrust_amount, 10), "6");
+    EXPECT_EQ(Field(order.futures_account, 13), "DL80001");
+    EXPECT_EQ(host.hooks, std::vector<int>{1004});
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].endsWith(
+        QStringLiteral("撤单改价，发送新委托:m2501|编码:DL80001| 卖出(投机)| 平仓|3120|6|")))
+        << host.log[0].toStdString();
+    EXPECT_TRUE(followUps.Empty());
+}
+
+TEST(FollowUpOrders, StatusesThatEndOrKeepARepriceWithoutSending) {
+    const struct {
+        char status;
+        bool kept;
+    } cases[] = {{'8', false}, {'D', false}, {'2', true}, {'7', true}};
+    for (const auto& c : cases) {
+        RecordingFollowUpHost host;
+        FollowUpOrders followUps(host);
+        followUps.Add(Reprice(1001));
+        followUps.SendRepriceOrder(1001, "m2501", 10, 4, c.status);
+        EXPECT_TRUE(host.orders.empty()) << c.status;
+        EXPECT_EQ(followUps.Empty(), !c.kept) << c.status;
+    }
+}
+
+TEST(FollowUpOrders, APartlyCancelledOrderTakesItsOpenLotsOnlyWhenOnlyThePriceChanges) {
+    for (bool onlyPrice : {true, false}) {
+        RecordingFollowUpHost host;
+        host.onlyPrice = onlyPrice;
+        FollowUpOrders followUps(host);
+        followUps.Add(FollowUpOrders::Make(FollowUpReprice, 1000, 1001, "m2501", "2", "2", "3120",
+                                           "2", "0", "", "", "DL80001"));
+        followUps.SendRepriceOrder(1001, "m2501", 10, 4, '5');
+        ASSERT_EQ(host.orders.size(), 1u);
+        EXPECT_EQ(Field(host.orders[0].entrust_amount, 10), onlyPrice ? "6" : "2");
+    }
+}
+
+TEST(FollowUpOrders, ARefillTakesThePanelBackWithTheOpenLotsAndSendsNothing) {
+    RecordingFollowUpHost host;
+    FollowUpOrders followUps(host);
+    followUps.Add(FollowUpOrders::Make(FollowUpRefill, 1000, 1001, "m2501", "1", "1", "", "10",
+                                       "", "", "", "DL80001"));
+    followUps.SendRepriceOrder(1001, "m2501", 10, 3, '5');
+    EXPECT_EQ(host.refills, QStringList{"m2501/1/7"});
+    EXPECT_TRUE(host.orders.empty());
+    EXPECT_TRUE(followUps.Empty());
+}
+
+TEST(FollowUpOrders, AReverseOpensOnlyWhenItsCloseIsCompletelyFilled) {
+    RecordingFollowUpHost host;
+    FollowUpOrders followUps(host);
+    followUps.Add(Reverse(FollowUpReverseOpen, 1005));
+    followUps.SendReverseOrder(1005, '7');
+    followUps.SendReverseOrder(1006, '8');
+    EXPECT_TRUE(host.orders.empty());
+    followUps.SendReverseOrder(1005, '8');
+    followUps.SendReverseOrder(1005, '8');
+    ASSERT_EQ(host.orders.size(), 1u);
+    EXPECT_TRUE(host.log[0].contains(QStringLiteral("反向开仓[方式1]，发送新委托：m2501|编码DL80001|")))
+        << host.log[0].toStdString();
+}
+
+TEST(FollowUpOrders, TheEntrustAnswerNumbersAWaitingCloseAndOpensOnItsFill) {
+    RecordingFollowUpHost host;
+    FollowUpOrders followUps(host);
+    followUps.Add(Reverse(FollowUpMarketReverse, -1));
+    FollowUpOrders::EntrustRow close;
+    close.entrustNo = 1010;
+    close.contractCode = "m2501";
+    close.futuresAccount = "DL80001";
+    close.entrustBs = "1";
+    close.futuresDirection = "2";
+    close.price = 3100;
+    close.entrustAmount = 3;
+    close.hedgeType = "0";
+    close.exchType = "F2";
+    close.status = "2";
+    FollowUpOrders::EntrustRow other = close;
+    other.entrustNo = 1009;
+    other.price = 3100.5;
+    followUps.EntrustAnswer({other, close});
+    ASSERT_EQ(followUps.Records().size(), 1u);
+    EXPECT_EQ(Value(followUps.Records()[0].entrustNo), 1010);
+    EXPECT_EQ(Field(followUps.Records()[0].futuresDirection, 2), "1");
+    EXPECT_TRUE(host.orders.empty());
+
+    close.status = "8";
+    followUps.EntrustAnswer({close});
+    ASSERT_EQ(host.orders.size(), 1u);
+    EXPECT_EQ(Field(host.orders[0].futures_direction, 2), "1");
+    EXPECT_EQ(Field(host.orders[0].entrust_amount, 10), "3");
+    EXPECT_TRUE(followUps.Empty());
+    // A status push of the same fill afterwards sends nothing more.
+    followUps.SendReverseOrder(1010, '8');
+    EXPECT_EQ(host.orders.size(), 1u);
+}
+
+TEST(FollowUpOrders, TheEntrustAnswerSendsARepriceOnceAndAStatusPushAfterItNothing) {
+    RecordingFollowUpHost host;
+    host.onlyPrice = true;
+    FollowUpOrders followUps(host);
+    followUps.Add(Reprice(1001));
+    FollowUpOrders::EntrustRow row;
+    row.entrustNo = 1001;
+    row.entrustAmount = 10;
+    row.businessAmount = 4;
+    row.status = "5";
+    followUps.EntrustAnswer({row});
+    followUps.SendRepriceOrder(1001, "m2501", 10, 4, '5');
+    ASSERT_EQ(host.orders.size(), 1u);
+    EXPECT_EQ(Field(host.orders[0].entrust_amount, 10), "6");
+}
+
+TEST(FollowUpOrders, EveryThirdTickQueriesForEachWaitingRecordUntilItsTimeIsUp) {
+    RecordingFollowUpHost host;
+    FollowUpOrders followUps(host);
+    followUps.Add(Reprice(1001, 1000));
+    followUps.Add(FollowUpOrders::Make(FollowUpRefill, 1000, 1002, "m2501", "1", "1", "", "1", "",
+                                       "", "", ""));
+    followUps.Add(Reverse(FollowUpReverseOpen, -1));
+    for (int i = 0; i < 2; ++i)
+        followUps.CheckFollowUpTimeouts();
+    EXPECT_EQ(host.queries, 0);
+    followUps.CheckFollowUpTimeouts();
+    EXPECT_EQ(host.queries, 3);
+
+    host.tick = 1000 + FollowUpOrders::kWaitMs; // still waiting at exactly 6000 ms
+    for (int i = 0; i < 3; ++i)
+        followUps.CheckFollowUpTimeouts();
+    EXPECT_EQ(host.queries, 6);
+    EXPECT_TRUE(host.hints.isEmpty());
+
+    host.tick += 1;
+    for (int i = 0; i < 3; ++i)
+        followUps.CheckFollowUpTimeouts();
+    EXPECT_EQ(host.queries, 6);
+    EXPECT_TRUE(followUps.Empty());
+    ASSERT_EQ(host.hints.size(), 2) << host.hints.join('\n').toStdString();
+    EXPECT_TRUE(host.hints[0].startsWith(QStringLiteral("-1 ")));
+    EXPECT_TRUE(host.hints[0].contains(QStringLiteral("[反向开仓|方式1]等待平仓委托状态超时")));
+    EXPECT_TRUE(host.hints[1].contains(QStringLiteral("[撤单改价]等待原委托撤单状态超时")));
+    EXPECT_TRUE(host.orders.empty());
+    // A late cancel return finds nothing to send.
+    followUps.SendRepriceOrder(1001, "m2501", 10, 0, '6');
+    EXPECT_TRUE(host.orders.empty());
+}
+
+TEST(FollowUpOrders, TheTickCountsWrapDoesNotEndAWaitEarly) {
+    RecordingFollowUpHost host;
+    FollowUpOrders followUps(host);
+    followUps.Add(Reprice(1001, 0xFFFFF000u));
+    host.tick = 0x00000100u; // 4352 ms later, past the wrap
+    for (int i = 0; i < 3; ++i)
+        followUps.CheckFollowUpTimeouts();
+    EXPECT_FALSE(followUps.Empty());
+    EXPECT_EQ(host.queries, 1);
+}
