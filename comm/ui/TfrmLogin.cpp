@@ -241,8 +241,8 @@ void TfrmLogin::startBackgroundSpeedTest() {
 void TfrmLogin::setLoginType(const QString& type) {
     const QString chosen = type == kClientNumber ? kClientNumber : kTradeAccount;
     ControlTag::setHint(lblUserName_, chosen);
-    lblUserName_->setText(chosen == kClientNumber ? QStringLiteral("客户编号：")
-                                                  : QStringLiteral("交易帐号："));
+    // Set after the form's own translation, so it translates itself.
+    lblUserName_->setText(TransText(chosen == kClientNumber ? "客户编号：" : "交易帐号：", '0'));
 }
 
 QString TfrmLogin::loginType() const {

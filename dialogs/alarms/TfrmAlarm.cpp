@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,8 +15,10 @@
 #include "GridColumn.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "SoundFileRow.h"
 #include "StringGrid.h"
 #include "TAlarmMng.h"
+#include "TSoundManager.h"
 #include "TToolKit.h"
 
 namespace {
@@ -37,7 +40,8 @@ double numberOr0(const QString& text) {
 
 } // namespace
 
-TfrmAlarm::TfrmAlarm(TAlarmMng& manager, QWidget* parent) : TfrmBaseForm(parent), manager_(manager) {
+TfrmAlarm::TfrmAlarm(TAlarmMng& manager, ISoundManager* sounds, QWidget* parent)
+    : TfrmBaseForm(parent), manager_(manager), sounds_(sounds) {
     setObjectName(QStringLiteral("frmAlarm"));
     setWindowTitle(QStringLiteral("预警设置"));
     resize(520, 330);
@@ -67,6 +71,21 @@ TfrmAlarm::TfrmAlarm(TAlarmMng& manager, QWidget* parent) : TfrmBaseForm(parent)
     for (QWidget* widget : std::initializer_list<QWidget*>{btnAdd, btnModify, btnDel, chkEnable, rbSound, rbBox})
         edits->addWidget(widget);
     layout->addLayout(edits);
+    auto* sound = new QHBoxLayout;
+    edtSound = new QLineEdit(this);
+    edtSound->setObjectName(QStringLiteral("edtSound"));
+    edtSound->setMaxLength(TSoundManager::kMaxPath);
+    sound->addWidget(SoundFileRow::make(this, edtSound, QString()), 1);
+    // The seconds edit stands inside the caption "连续播放间隔        秒".
+    auto* interval = new QLabel(QStringLiteral("连续播放间隔"), this);
+    interval->setObjectName(QStringLiteral("lblTime"));
+    edtTime = new QLineEdit(this);
+    edtTime->setObjectName(QStringLiteral("edtTime"));
+    edtTime->setMaximumWidth(50);
+    sound->addWidget(interval);
+    sound->addWidget(edtTime);
+    sound->addWidget(new QLabel(QStringLiteral("秒"), this));
+    layout->addLayout(sound);
     auto* closing = new QHBoxLayout;
     closing->addStretch();
     btnOk = newButton(this, "btnOk", "确定");
@@ -100,6 +119,11 @@ void TfrmAlarm::FormShow() {
     const int hintType = manager_.HintType();
     rbSound->setChecked(hintType == 0);
     rbBox->setChecked(hintType == 1);
+    if (sounds_) {
+        const ISoundManager::SlotSettings slot = sounds_->Settings(ISoundManager::AlarmSound);
+        edtSound->setText(slot.path);
+        edtTime->setText(QString::number(slot.delay));
+    }
     const QList<AlarmItem> items = manager_.Items();
     StringGrid* grid = AdvGridAlarm;
     grid->setRowCount(std::max<int>(2, int(items.size()) + 1));
@@ -185,6 +209,13 @@ void TfrmAlarm::btnDelClick() {
 }
 
 void TfrmAlarm::btnOkClick() {
+    if (sounds_) {
+        bool ok = false;
+        const int delay = edtTime->text().trimmed().toInt(&ok);
+        sounds_->SetSettings(ISoundManager::AlarmSound,
+                             {rbSound->isChecked(), edtSound->text(), ok ? delay : 0});
+        sounds_->SaveSettings();
+    }
     QList<AlarmItem> items;
     const StringGrid* grid = AdvGridAlarm;
     if (!grid->cell(0, 1).isEmpty()) {

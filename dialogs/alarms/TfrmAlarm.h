@@ -4,6 +4,7 @@
 
 #include "TfrmBaseForm.h"
 
+class ISoundManager;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -18,7 +19,9 @@ class TfrmAddAlarm;
 class TfrmAlarm : public TfrmBaseForm {
     Q_OBJECT
 public:
-    explicit TfrmAlarm(TAlarmMng& manager, QWidget* parent = nullptr);
+    // `sounds` holds the alarm sound slot that the dialog edits; null leaves it out.
+    explicit TfrmAlarm(TAlarmMng& manager, ISoundManager* sounds = nullptr,
+                       QWidget* parent = nullptr);
 
     void FormShow();
     void btnAddClick();
@@ -38,6 +41,8 @@ public:
     QCheckBox* chkEnable;
     QRadioButton* rbSound;
     QRadioButton* rbBox;
+    QLineEdit* edtSound;
+    QLineEdit* edtTime;
     QPushButton* btnOk;
     QPushButton* btnCancel;
 
@@ -48,6 +53,7 @@ private:
     int SelectedRow() const;
 
     TAlarmMng& manager_;
+    ISoundManager* sounds_;
     EditorRunner runEditor_;
     bool shown_ = false;
 };

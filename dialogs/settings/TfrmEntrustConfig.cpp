@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,9 +19,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "FileDialogService.h"
 #include "IniFile.h"
-#include "SoundService.h"
+#include "SoundFileRow.h"
+#include "TSoundManager.h"
 #include "uTranslation.h"
 
 namespace {
@@ -317,27 +316,8 @@ void TfrmEntrustConfig::BuildPages() {
             auto* edit = new QLineEdit;
             auto* label = new QLabel(text(def.caption));
             label->setObjectName(QStringLiteral("lbl") + key);
-            auto* row = new QWidget;
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->addWidget(edit, 1);
-            const auto addButton = [&](const QString& prefix, const char* caption) {
-                auto* button = new QPushButton(text(caption));
-                button->setObjectName(prefix + key);
-                line->addWidget(button);
-                return button;
-            };
-            connect(addButton(QStringLiteral("btnBrowse"), "浏览"), &QPushButton::clicked, this,
-                    [this, edit] { ChooseSoundFile(edit); });
-            connect(addButton(QStringLiteral("btnPlay"), "播放"), &QPushButton::clicked, this,
-                    [edit] {
-                        if (QFileInfo::exists(edit->text()))
-                            SoundService::current().playFile(edit->text());
-                    });
-            // Playback is fire-and-forget: there is nothing running to stop.
-            addButton(QStringLiteral("btnStop"), "停止");
             control = edit;
-            place(def.page, label, row);
+            place(def.page, label, SoundFileRow::make(this, edit, key));
             break;
         }
         case Kind::Time: {
@@ -399,6 +379,45 @@ void TfrmEntrustConfig::BuildPages() {
         control->setObjectName(name);
         controls_.insert(key, control);
     }
+    // The link-drop sounds and the sound source belong to the sound manager, not to
+    // MyTrade.ini.
+    chkDisConnectSound = new QCheckBox(QStringLiteral("断线时声音提示"));
+    chkDisConnectSound->setObjectName(QStringLiteral("chkDisConnectSound"));
+    chkDisConnectSound->setToolTip(QStringLiteral("交易或行情连接断开时播放声音提示"));
+    chkDisConnectSound->installEventFilter(this);
+    place(Sounds, nullptr, chkDisConnectSound);
+    const auto linkRow = [&](QLineEdit*& edit, QLineEdit*& delay, const char* key,
+                             const char* caption) {
+        edit = new QLineEdit;
+        edit->setObjectName(QStringLiteral("edt") + text(key));
+        edit->setMaxLength(TSoundManager::kMaxPath);
+        auto* label = new QLabel(text(caption));
+        label->setObjectName(QStringLiteral("lbl") + text(key));
+        place(Sounds, label, SoundFileRow::make(this, edit, text(key)));
+        delay = new QLineEdit;
+        delay->setObjectName(QStringLiteral("edt") + text(key) + QStringLiteral("Delay"));
+        delay->setMaximumWidth(60);
+        auto* delayLabel = new QLabel(QStringLiteral("连续播放间隔"));
+        delayLabel->setObjectName(QStringLiteral("lbl") + text(key) + QStringLiteral("Delay"));
+        place(Sounds, delayLabel, delay, new QLabel(QStringLiteral("秒")));
+    };
+    linkRow(edtTradeDisConnect, edtTradeDisConnectDelay, "TradeDisConnect", "交易断开");
+    linkRow(edtHQDisConnect, edtHQDisConnectDelay, "HQDisConnect", "行情断开");
+    {
+        auto* group = new QWidget;
+        group->setObjectName(QStringLiteral("rgSoundSource"));
+        auto* line = new QHBoxLayout(group);
+        rbMultimedia = new QRadioButton(QStringLiteral("多媒体音响"));
+        rbMultimedia->setObjectName(QStringLiteral("rbMultimedia"));
+        rbPCSpeaker = new QRadioButton(QStringLiteral("PC喇叭"));
+        rbPCSpeaker->setObjectName(QStringLiteral("rbPCSpeaker"));
+        line->addWidget(rbMultimedia);
+        line->addWidget(rbPCSpeaker);
+        auto* label = new QLabel(QStringLiteral("声音来源"));
+        label->setObjectName(QStringLiteral("lblSoundSource"));
+        place(Sounds, label, group);
+    }
+
     auto* timeNote = new QLabel(QStringLiteral("时间格式为HH:MM,如09:00,15:00 "));
     timeNote->setObjectName(QStringLiteral("lblTimeNote"));
     place(OpenClose, timeNote, nullptr);
@@ -515,6 +534,17 @@ void TfrmEntrustConfig::LoadValues() {
     }
     cbbColorKind->setCurrentIndex(0);
     ShowColorSample();
+    if (ISoundManager* sounds = context_.sounds) {
+        const ISoundManager::SlotSettings trade = sounds->Settings(ISoundManager::TradeDisConnect);
+        const ISoundManager::SlotSettings push = sounds->Settings(ISoundManager::HQDisConnect);
+        chkDisConnectSound->setChecked(trade.enabled);
+        edtTradeDisConnect->setText(trade.path);
+        edtTradeDisConnectDelay->setText(QString::number(trade.delay));
+        edtHQDisConnect->setText(push.path);
+        edtHQDisConnectDelay->setText(QString::number(push.delay));
+        rbPCSpeaker->setChecked(sounds->PCSpeaker());
+        rbMultimedia->setChecked(!sounds->PCSpeaker());
+    }
 }
 
 void TfrmEntrustConfig::btnOKClick() {
@@ -554,6 +584,17 @@ void TfrmEntrustConfig::btnOKClick() {
             ini.writeInteger(section, key, bgrOf(key == u"Profit" ? profit_ : loss_));
             break;
         }
+    }
+    if (ISoundManager* sounds = context_.sounds) {
+        const bool enabled = chkDisConnectSound->isChecked();
+        sounds->SetSettings(ISoundManager::TradeDisConnect,
+                            {enabled, edtTradeDisConnect->text(),
+                             typedNumber(edtTradeDisConnectDelay->text(), 0)});
+        sounds->SetSettings(ISoundManager::HQDisConnect,
+                            {enabled, edtHQDisConnect->text(),
+                             typedNumber(edtHQDisConnectDelay->text(), 0)});
+        sounds->SetPCSpeaker(rbPCSpeaker->isChecked());
+        sounds->SaveSettings();
     }
     done(1);
 }
@@ -619,16 +660,6 @@ QString TfrmEntrustConfig::FieldOrderText() const {
         stored += name + QLatin1Char('|');
     }
     return stored;
-}
-
-void TfrmEntrustConfig::ChooseSoundFile(QLineEdit* edit) {
-    const QString kept = QDir::currentPath();
-    const QString chosen = FileDialogService::current().openFileName(
-        this, QString(), QFileInfo(edit->text()).absolutePath(),
-        QStringLiteral("声音文件(*.wav)"));
-    if (!chosen.isEmpty())
-        edit->setText(QFileInfo(chosen).absoluteFilePath());
-    QDir::setCurrent(kept);
 }
 
 void TfrmEntrustConfig::ShowColorSample() {

@@ -6,6 +6,7 @@
 
 #include "TfrmBaseForm.h"
 
+class ISoundManager;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -26,6 +27,8 @@ struct EntrustConfigContext {
     bool levelPriceShown = false; // the main window's "行情盘口" box
     bool reverseButtonsEnabled = true;
     bool english = false;
+    // The link-drop sounds and the sound source are edited in place; null leaves them out.
+    ISoundManager* sounds = nullptr;
 };
 
 // "委托参数": the account's order-entry and display preferences in MyTrade.ini. It
@@ -61,6 +64,13 @@ public:
     QPushButton* btnDefaultOrder = nullptr;
     QRadioButton* rbHorizontal = nullptr;
     QRadioButton* rbVertical = nullptr;
+    QCheckBox* chkDisConnectSound = nullptr;
+    QLineEdit* edtTradeDisConnect = nullptr;
+    QLineEdit* edtTradeDisConnectDelay = nullptr;
+    QLineEdit* edtHQDisConnect = nullptr;
+    QLineEdit* edtHQDisConnectDelay = nullptr;
+    QRadioButton* rbMultimedia = nullptr;
+    QRadioButton* rbPCSpeaker = nullptr;
 
     // A control of the key table by its key ("UseHexlune", "ZZOT"); null when unknown.
     QWidget* control(const QString& key) const { return controls_.value(key, nullptr); }
@@ -76,7 +86,6 @@ private:
     void LoadValues();
     void FillFieldOrder(const QStringList& names);
     void SwapFieldRows(int from, int to);
-    void ChooseSoundFile(QLineEdit* edit);
     void ShowColorSample();
     void PickColor();
     void HideReverseControls();

@@ -349,6 +349,20 @@ std::string TBusinessToolKit::KpCode(std::string_view text) {
     return std::string(text);
 }
 
+std::string TBusinessToolKit::HedgeCode(std::string_view text) {
+    const std::string_view t = trimmed(text);
+    const auto is = [&](const char* word) {
+        return t == word || t == TransText(std::string(word), '2');
+    };
+    if (is("投机"))
+        return "0";
+    if (is("套保"))
+        return "1";
+    if (is("套利"))
+        return "2";
+    return std::string(text);
+}
+
 std::string TBusinessToolKit::GetProductCode(std::string_view contractCode) {
     const size_t digit = contractCode.find_first_of("0123456789");
     return std::string(contractCode.substr(0, digit));

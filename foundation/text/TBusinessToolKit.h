@@ -34,6 +34,8 @@ public:
     // come back unchanged.
     static std::string BsCode(std::string_view text);
     static std::string KpCode(std::string_view text);
+    // "投机" "0", "套保" "1", "套利" "2" (or their translations); other texts unchanged.
+    static std::string HedgeCode(std::string_view text);
     // The contract code's leading part before its first digit.
     static std::string GetProductCode(std::string_view contractCode);
     // "跨期", "跨品种" or "".

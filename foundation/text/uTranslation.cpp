@@ -346,10 +346,10 @@ void translateComponent(QObject* component, const QString& prefix, const QString
         if (qobject_cast<QCheckBox*>(widget))
             translateHint(prefix, widget);
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        // A labelled edit: its label is the label whose buddy it is.
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget)) {
+        // A labelled edit or list: its label is the label whose buddy it is.
         for (QLabel* label : widget->window()->findChildren<QLabel*>()) {
-            if (label->buddy() != edit)
+            if (label->buddy() != widget)
                 continue;
             const auto get = [&] { return label->text(); };
             const auto set = [&](const QString& t) { label->setText(t); };

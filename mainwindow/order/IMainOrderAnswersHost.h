@@ -3,6 +3,7 @@
 #include <QString>
 
 class TBizUnpacker;
+class TfrmMiniEntrust;
 class TradeQueryPages;
 
 // What the order answers use of the main window, beyond its order panel.
@@ -17,6 +18,8 @@ public:
     // MyTrade.ini [Param] FillEntrust.
     virtual bool FillEntrustSet() const = 0;
     virtual TradeQueryPages* TradePages() const = 0;
+    // The mini order window while it exists and shows, else null.
+    virtual TfrmMiniEntrust* ShowingMiniEntrust() const { return nullptr; }
     // The modify-price dialog shows and waits for its contract's limits and step.
     virtual bool ModifyPriceShowing() const { return false; }
     virtual void ModifyPriceLimits(long long, long long, long long) {}

@@ -6,9 +6,12 @@
 #include "ControlTag.h"
 #include "IMainOrderAnswersHost.h"
 #include "OrderPanel.h"
+#include "TfrmMiniEntrust.h"
 #include "TradeQueryPages.h"
 
 ContractAnswerReceiver MainOrderAnswers::ContractReceiver() const {
+    if (window_.ShowingMiniEntrust() != nullptr)
+        return ContractAnswerReceiver::MiniEntrust;
     if (window_.ModifyPriceShowing())
         return ContractAnswerReceiver::ModifyPriceDialog;
     if (window_.HoldDialogWaiting())
@@ -16,6 +19,30 @@ ContractAnswerReceiver MainOrderAnswers::ContractReceiver() const {
     if (window_.LockDialogWaiting())
         return ContractAnswerReceiver::LockDialog;
     return ContractAnswerReceiver::OrderPanel;
+}
+
+OrderPanel& MainOrderAnswers::EntryPanel() const {
+    TfrmMiniEntrust* mini = window_.ShowingMiniEntrust();
+    return mini != nullptr ? mini->Panel() : panel_;
+}
+
+void MainOrderAnswers::MiniContractChecked(bool success, TBizUnpacker& reader) {
+    if (TfrmMiniEntrust* mini = window_.ShowingMiniEntrust())
+        mini->OnContractChecked(success, reader);
+}
+
+bool MainOrderAnswers::MiniEntrustShowing() const {
+    return window_.ShowingMiniEntrust() != nullptr;
+}
+
+void MainOrderAnswers::MiniShowHint(int kind, const QString& text) {
+    if (TfrmMiniEntrust* mini = window_.ShowingMiniEntrust())
+        mini->ShowHint(kind, text);
+}
+
+void MainOrderAnswers::MiniOrderSent(bool success, const QString& text) {
+    if (TfrmMiniEntrust* mini = window_.ShowingMiniEntrust())
+        mini->OnOrderSent(success, text);
 }
 
 bool MainOrderAnswers::OrderDialogWaits() const {
@@ -44,16 +71,17 @@ void MainOrderAnswers::PanelContract(TBizUnpacker& reader, int priceStepTag) {
 }
 
 QString MainOrderAnswers::EntryCode() const {
-    return panel_.cbbEntrustCode->currentText();
+    return EntryPanel().cbbEntrustCode->currentText();
 }
 
 QString MainOrderAnswers::EntryKpHint() const {
-    return panel_.cbbEntrustKP->toolTip();
+    return ControlTag::hint(EntryPanel().cbbEntrustKP);
 }
 
 void MainOrderAnswers::SetEnableAmounts(long long usable, long long maximum) {
-    panel_.lbledtEnableAmount->setText(QString::number(usable));
-    panel_.lbledtMaxEnableAmount->setText(QString::number(maximum));
+    OrderPanel& panel = EntryPanel();
+    panel.lbledtEnableAmount->setText(QString::number(usable));
+    panel.lbledtMaxEnableAmount->setText(QString::number(maximum));
 }
 
 std::string MainOrderAnswers::FindContractEntry(const QString& code) const {

@@ -8,8 +8,7 @@ class IMainOrderAnswersHost;
 class OrderPanel;
 
 // What the order answers change in the main window, its order panel and the
-// modify-price dialog. The other order dialogs (mini order window, reverse open, lock
-// position) are not among the receivers until they exist.
+// order dialogs that wait for them (mini order window, modify price, reverse open, lock).
 class MainOrderAnswers : public IOrderAnswerTarget {
 public:
     MainOrderAnswers(IMainOrderAnswersHost& window, OrderPanel& panel) : window_(window), panel_(panel) {}
@@ -20,16 +19,16 @@ public:
         requestedExchange_ = exchange;
     }
     const std::string& RequestedExchange() const { return requestedExchange_; }
-    void MiniContractChecked(bool, TBizUnpacker&) override {}
+    void MiniContractChecked(bool success, TBizUnpacker& reader) override;
     void ModifyPriceLimits(long long upLimit, long long downLimit, long long step) override;
     void HoldDialogContract(TBizUnpacker& reader) override;
     void LockDialogContract(TBizUnpacker& reader, int priceStepTag) override;
     void ClearPanelAfterFailedCheck() override;
     void PanelContract(TBizUnpacker& reader, int priceStepTag) override;
 
-    bool MiniEntrustShowing() const override { return false; }
-    void MiniShowHint(int, const QString&) override {}
-    void MiniOrderSent(bool, const QString&) override {}
+    bool MiniEntrustShowing() const override;
+    void MiniShowHint(int kind, const QString& text) override;
+    void MiniOrderSent(bool success, const QString& text) override;
     QString EntryCode() const override;
     QString EntryKpHint() const override;
     void SetEnableAmounts(long long usable, long long maximum) override;
@@ -50,6 +49,9 @@ public:
     void PlayEventSound(char slot) override;
 
 private:
+    // The panel whose fields the answers fill: the mini window's while it shows.
+    OrderPanel& EntryPanel() const;
+
     IMainOrderAnswersHost& window_;
     OrderPanel& panel_;
     std::string requestedExchange_;

@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -207,30 +207,52 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     lbledtUpLimit = InfoField(this, "lbledtUpLimit");
     lbledtDownLimit = InfoField(this, "lbledtDownLimit");
 
-    auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("合约"), cbbEntrustCode);
-    form->addRow(QStringLiteral("交易编码"), cbbFutuAccount);
-    form->addRow(QStringLiteral("买卖"), cbbEntrustBS);
-    form->addRow(QStringLiteral("开平"), cbbEntrustKP);
-    form->addRow(lblEntrustPrice, edtEntrustPrice);
-    form->addRow(QStringLiteral("手数"), edtEntrustAmount);
-    auto* hedgeRow = new QHBoxLayout;
-    hedgeRow->addWidget(chkHedge);
-    hedgeRow->addWidget(lblHedge);
-    form->addRow(hedgeRow);
+    // Each label is its field's buddy, so that it translates as the field's label.
+    const auto caption = [this](const char* name, const char* text, QWidget* buddy) {
+        QLabel* label = Named<QLabel>(this, name);
+        label->setText(QString::fromUtf8(text));
+        label->setBuddy(buddy);
+        return label;
+    };
+    lblEntrustCode = caption("lblEntrustCode", "合约", cbbEntrustCode);
+    lblFutuAccount = caption("lblFutuAccount", "交易编码", cbbFutuAccount);
+    lblEntrustBS = caption("lblEntrustBS", "买卖", cbbEntrustBS);
+    lblEntrustKP = caption("lblEntrustKP", "开平", cbbEntrustKP);
+    lblEntrustAmount = caption("lblEntrustAmount", "手数", edtEntrustAmount);
+    lblEntrustPrice->setBuddy(edtEntrustPrice);
+    infoLabels_ = {caption("lblBuyPrice", "买价", lbledtBuyPrice),
+                   caption("lblSellPrice", "卖价", lbledtSellPrice),
+                   caption("lblEnableMoney", "可用金", lbledtEnableMoney),
+                   caption("lblHoldInfo", "买持/卖持", lbledtHoldInfo),
+                   caption("lblEnableAmount", "实际可下单量", lbledtEnableAmount),
+                   caption("lblMaxEnableAmount", "最大可下单量", lbledtMaxEnableAmount),
+                   caption("lblDownLimit", "跌停价", lbledtDownLimit),
+                   caption("lblUpLimit", "涨停价", lbledtUpLimit)};
+
+    auto* column = new QVBoxLayout(this);
+    entryGrid_ = new QGridLayout;
+    column->addLayout(entryGrid_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnEntrust);
     buttons->addWidget(btnMarketOrder);
     buttons->addWidget(btnCancel);
-    form->addRow(buttons);
-    form->addRow(QStringLiteral("买价"), lbledtBuyPrice);
-    form->addRow(QStringLiteral("卖价"), lbledtSellPrice);
-    form->addRow(QStringLiteral("涨停价"), lbledtUpLimit);
-    form->addRow(QStringLiteral("跌停价"), lbledtDownLimit);
-    form->addRow(QStringLiteral("可用金"), lbledtEnableMoney);
-    form->addRow(QStringLiteral("买持/卖持"), lbledtHoldInfo);
-    form->addRow(QStringLiteral("实际可下单量"), lbledtEnableAmount);
-    form->addRow(QStringLiteral("最大可下单量"), lbledtMaxEnableAmount);
+    column->addLayout(buttons);
+    infoGrid_ = new QGridLayout;
+    column->addLayout(infoGrid_);
+    column->addStretch(1);
+    QLineEdit* const info[] = {lbledtBuyPrice,     lbledtSellPrice,       lbledtEnableMoney,
+                               lbledtHoldInfo,     lbledtEnableAmount,    lbledtMaxEnableAmount,
+                               lbledtDownLimit,    lbledtUpLimit};
+    for (int row = 0; row < 8; ++row) {
+        infoGrid_->addWidget(infoLabels_[row], row, 0);
+        infoGrid_->addWidget(info[row], row, 1);
+    }
+    QPalette down = lbledtDownLimit->palette();
+    down.setColor(QPalette::Text, QColor(0, 128, 0));
+    lbledtDownLimit->setPalette(down);
+    QPalette up = lbledtUpLimit->palette();
+    up.setColor(QPalette::Text, QColor(255, 0, 0));
+    lbledtUpLimit->setPalette(up);
 
     connect(btnEntrust, &QPushButton::clicked, this, [this] { btnEntrustClick(); });
     connect(btnMarketOrder, &QPushButton::clicked, this, [this] { btnMarketOrderClick(); });
@@ -271,7 +293,97 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
         field->installEventFilter(keys);
     }
     SelectSide(0);
-    ArrangeTabOrder(QStringLiteral("12345"));
+    ArrangeFields(QStringLiteral("12345"));
+}
+
+void OrderPanel::ArrangeFields(const QString& orderDigits) {
+    while (QLayoutItem* item = entryGrid_->takeAt(0))
+        delete item;
+    int row = 0;
+    const auto place = [&](QWidget* label, QWidget* field, QWidget* extra = nullptr) {
+        entryGrid_->addWidget(label, row, 0);
+        entryGrid_->addWidget(field, row, 1);
+        if (extra != nullptr)
+            entryGrid_->addWidget(extra, row, 2);
+        ++row;
+    };
+    for (const QChar digit : orderDigits) {
+        switch (digit.unicode()) {
+        case u'1':
+            place(lblEntrustCode, cbbEntrustCode);
+            place(lblFutuAccount, cbbFutuAccount);
+            break;
+        case u'2': {
+            place(lblEntrustBS, cbbEntrustBS);
+            auto* hedge = new QHBoxLayout;
+            hedge->setContentsMargins(0, 0, 0, 0);
+            hedge->addWidget(chkHedge);
+            hedge->addWidget(lblHedge);
+            entryGrid_->addLayout(hedge, row - 1, 2);
+            break;
+        }
+        case u'3':
+            place(lblEntrustKP, cbbEntrustKP);
+            break;
+        case u'4':
+            place(lblEntrustPrice, edtEntrustPrice);
+            break;
+        case u'5':
+            place(lblEntrustAmount, edtEntrustAmount);
+            break;
+        default:
+            break;
+        }
+    }
+    // A field the order leaves out stays out of sight rather than floating loose.
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             lblEntrustCode, cbbEntrustCode, lblFutuAccount, cbbFutuAccount, lblEntrustBS,
+             cbbEntrustBS, lblEntrustKP, cbbEntrustKP, lblEntrustPrice, edtEntrustPrice,
+             lblEntrustAmount, edtEntrustAmount})
+        field->setHidden(entryGrid_->indexOf(field) < 0);
+    chkHedge->setHidden(cbbEntrustBS->isHidden());
+    lblHedge->setHidden(cbbEntrustBS->isHidden());
+    ArrangeTabOrder(orderDigits);
+}
+
+void OrderPanel::CopyEntryTo(OrderPanel& other) const {
+    other.SelectSide(cbbEntrustBS->currentIndex() == 1 ? 1 : 0);
+    other.cbbEntrustCode->setEditText(cbbEntrustCode->currentText());
+    ControlTag::setHint(other.cbbEntrustCode, ControlTag::hint(cbbEntrustCode));
+    ControlTag::setTag(other.cbbEntrustCode, ControlTag::tag(cbbEntrustCode));
+    if (cbbFutuAccount->currentIndex() >= 0) {
+        other.cbbFutuAccount->clear();
+        for (int i = 0; i < cbbFutuAccount->count(); ++i)
+            other.cbbFutuAccount->addItem(cbbFutuAccount->itemText(i));
+        other.cbbFutuAccount->setCurrentIndex(cbbFutuAccount->currentIndex());
+        ControlTag::setHint(other.cbbFutuAccount, ControlTag::hint(cbbFutuAccount));
+    }
+    other.chkHedge->setChecked(chkHedge->isChecked());
+    other.cbbEntrustKP->clear();
+    for (int i = 0; i < cbbEntrustKP->count(); ++i)
+        if (other.cbbEntrustKP->findText(cbbEntrustKP->itemText(i)) < 0)
+            other.cbbEntrustKP->addItem(cbbEntrustKP->itemText(i));
+    other.cbbEntrustKP->setCurrentIndex(cbbEntrustKP->currentIndex());
+    ControlTag::setHint(other.cbbEntrustKP, ControlTag::hint(cbbEntrustKP));
+    other.edtEntrustPrice->setText(edtEntrustPrice->text());
+    other.edtEntrustAmount->setText(edtEntrustAmount->text());
+    other.ShowContractInfo(lbledtUpLimit->text(), lbledtDownLimit->text(),
+                           lbledtBuyPrice->text(), lbledtSellPrice->text(),
+                           lbledtEnableMoney->text(), lbledtHoldInfo->text());
+    other.lbledtEnableAmount->setText(lbledtEnableAmount->text());
+    other.lbledtMaxEnableAmount->setText(lbledtMaxEnableAmount->text());
+    ControlTag::setTag(other.edtEntrustPrice, ControlTag::tag(edtEntrustPrice));
+}
+
+void OrderPanel::SetMiniMode(bool mini) {
+    mini_ = mini;
+    btnCancel->setHidden(mini);
+}
+
+void OrderPanel::ArrangeInfoFields(bool hideBestPrices) {
+    for (QWidget* field : std::initializer_list<QWidget*>{infoLabels_[0], infoLabels_[1],
+                                                          lbledtBuyPrice, lbledtSellPrice})
+        field->setHidden(hideBestPrices);
 }
 
 void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
@@ -821,7 +933,7 @@ void OrderPanel::ApplyContractCheck(const ContractAnswer& answer, int stepTag) {
         cbbEntrustCode->setEditText(capitals ? code.toUpper() : code.toLower());
         const QString price = edtEntrustPrice->text().trimmed();
         const bool fixed = ControlTag::tag(lblEntrustPrice) == 0;
-        if (fixed && (price.isEmpty() || price == QStringLiteral("0"))) {
+        if (!mini_ && fixed && (price.isEmpty() || price == QStringLiteral("0"))) {
             edtEntrustPrice->setText(Shortest(NumberTextOr(answer.lastPrice, 0)));
             edtEntrustPrice->selectAll();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <QWidget>
@@ -13,6 +14,7 @@ class IOrderPanelHost;
 struct THqData;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -130,6 +132,18 @@ public:
     // 3 open/close, 4 price, 5 lots), then the order button, so that Enter after the last
     // field reaches the button.
     void ArrangeTabOrder(const QString& orderDigits);
+    // The entry rows from top to bottom in the order of the digits, the hedge box beside
+    // the side, and the tab order to match.
+    void ArrangeFields(const QString& orderDigits);
+    // HideBuySalePrice: the bid and ask rows out of sight, the others move up.
+    void ArrangeInfoFields(bool hideBestPrices);
+    // The entry (code, trading codes, side, hedge, open/close items and choice, price,
+    // lots), the eight information fields and the price step into another panel: the
+    // hand-over between the main panel and the mini order window.
+    void CopyEntryTo(OrderPanel& other) const;
+    // The mini order window's panel: no clear button, and a contract answer leaves an
+    // empty price empty.
+    void SetMiniMode(bool mini);
     // Selects buy (index 0) or sell (1) with the side's hint and colour.
     void SelectSide(int index);
     // The next contract answer fills the price from the opposite best quote.
@@ -137,6 +151,11 @@ public:
     // The contract's price step x 1000 from the last contract answer (0: none known).
     int PriceStepTag() const;
 
+    QLabel* lblEntrustCode = nullptr;
+    QLabel* lblFutuAccount = nullptr;
+    QLabel* lblEntrustBS = nullptr;
+    QLabel* lblEntrustKP = nullptr;
+    QLabel* lblEntrustAmount = nullptr;
     QComboBox* cbbEntrustCode = nullptr;
     QComboBox* cbbFutuAccount = nullptr;
     QComboBox* cbbEntrustBS = nullptr;
@@ -176,6 +195,10 @@ private:
     QStringList DefaultAmountLine(const QString& code) const;
 
     IOrderPanelHost& host_;
+    QGridLayout* entryGrid_ = nullptr;
+    QGridLayout* infoGrid_ = nullptr;
+    std::array<QLabel*, 8> infoLabels_{};
+    bool mini_ = false;
     ILevelPriceFrame* levelFrame_ = nullptr;
     bool pendingPriceFill_ = false;
     bool priceLinkHeld_ = false;

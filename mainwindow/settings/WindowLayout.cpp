@@ -33,6 +33,14 @@ QRect WindowLayout::placement(const QSize& screen, const QSize& current) const {
                  Width, Height);
 }
 
+QPoint WindowLayout::miniPlacement(const QSize& screen, const QSize& window) const {
+    const bool unset = MiniX == 0 && MiniY == 0;
+    if (unset || MiniY > screen.width() || MiniX > screen.height())
+        return QPoint((screen.width() - window.width()) / 2,
+                      (screen.height() - window.height()) / 2);
+    return QPoint(MiniY, MiniX);
+}
+
 void WindowLayout::save(const TradeIniFile& tradeIni, const Saved& saved) {
     tradeIni.WriteTradeIniBool(kFormSize, QStringLiteral("MaxWindow"), saved.maximised);
     if (!saved.maximised)

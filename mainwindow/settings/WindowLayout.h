@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -25,6 +26,9 @@ public:
     bool quotePanelShown(bool quoteRight) const { return quoteRight && ShowPrice; }
     // The stored place, or centred on the screen when both MainX and MainY are 0.
     QRect placement(const QSize& screen, const QSize& current) const;
+    // The mini order window's top-left: MiniY as its left, MiniX as its top; centred when
+    // both are 0 or the place lies beyond the screen's right or bottom edge.
+    QPoint miniPlacement(const QSize& screen, const QSize& window) const;
 
     // What the window hands over at exit.
     struct Saved {

@@ -13,6 +13,7 @@
 #include "TRCThreadManager.h"
 #include "TRCThreadRefresh.h"
 #include "TRealPL.h"
+#include "TSoundManager.h"
 #include "TfrmMain.h"
 #include "TradeCardManager.h"
 
@@ -34,6 +35,12 @@ MainWindowParts MainWindowParts::standard() {
         return std::make_unique<TAlarmMng>(
             [&window] { return window.AccountFolder(); },
             [&window](const QString& line, int hintType) { window.AlarmFired(line, hintType); });
+    };
+    parts.soundManager = [](TfrmMain& window) -> std::unique_ptr<ISoundManager> {
+        return std::make_unique<TSoundManager>([&window] { return window.AccountFolder(); },
+                                               [&window](const QString& line) {
+                                                   window.WriteLog(0, line);
+                                               });
     };
     parts.priceGrid = [] { return std::make_unique<TRCPriceGrid>(); };
     parts.levelPriceFrame = [](QWidget* parent) -> std::unique_ptr<ILevelPriceFrame> {

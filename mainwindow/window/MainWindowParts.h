@@ -37,7 +37,7 @@ struct MainWindowParts {
     // "ConditionClient", "TradeCardManager"; `host` is the main window as they see it.
     std::function<std::unique_ptr<IOutsidePluginManager>(const QString& name, IOutsideHost& host)>
         outsidePlugin;
-    std::function<std::unique_ptr<ISoundManager>()> soundManager;
+    std::function<std::unique_ptr<ISoundManager>(TfrmMain& window)> soundManager;
     std::function<std::unique_ptr<IAlarmManager>(TfrmMain& window)> alarmManager;
     std::function<std::unique_ptr<ILevelPriceFrame>(QWidget* parent)> levelPriceFrame;
     std::function<std::unique_ptr<ILoginDialog>(QWidget* parent, ILoginHost& host)> loginDialog;

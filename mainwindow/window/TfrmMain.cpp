@@ -243,7 +243,7 @@ void TfrmMain::InitializeMainWindow() {
     };
     createOutside(outsideCreationOrder[0]);
     if (parts_.soundManager)
-        soundManager_ = parts_.soundManager();
+        soundManager_ = parts_.soundManager(*this);
     for (std::size_t i = 1; i < std::size(outsideCreationOrder); ++i)
         createOutside(outsideCreationOrder[i]);
     if (parts_.alarmManager)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include "ICommHost.h"
@@ -77,6 +78,7 @@ class TradeSettings;
 class TrayIcon;
 class TrayIconHandler;
 class ViewOptions;
+class TfrmMiniEntrust;
 class QueryWindows;
 class WindowMessageEvent;
 class QLabel;
@@ -385,7 +387,7 @@ public:
     QStringList DefaultAmountLines() const override { return defaultAmountLines_; }
     std::vector<TradingCodeEntry> TradingCodes() const override { return tradingCodes_; }
     QString FormatPriceByStep(const QString& code, double price, double step) const override;
-    bool MiniMarketOrderBusy() const override { return false; }
+    bool MiniMarketOrderBusy() const override;
     bool SendEntrust(const OrderInput& record, int noConfirm) override;
     void QueryContractInfo(const QString& code) override;
     bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
@@ -408,6 +410,9 @@ public:
     // [PriceLink] UsePriceLink, the lines of DefaultAmount.csv and the first field of
     // [EntrustOrder] Order.
     void LoadPriceLinkSettings() override;
+    // The order panel's fields, information fields and buttons as the account's settings
+    // say; again after the mini order window closes.
+    void ArrangeEntrustPanel() override;
     // The first of "合约|买卖|开平|价格|数量|" in the user's order, 1 to 5; 1 for an empty
     // or unknown order.
     static int DefaultFocusFieldOf(const QString& fieldOrder);
@@ -430,6 +435,7 @@ public:
     TfrmModiPrice* ModifyPriceDialog() const { return modiPrice_; }
     void ModifyPriceLimits(long long upLimit, long long downLimit, long long step) override;
     bool ModifyPriceShowing() const override { return modiPrice_ != nullptr; }
+    TfrmMiniEntrust* ShowingMiniEntrust() const override;
 
     // Position operations (TfrmMainPositions.cpp) on the current row of the page's
     // position grid.
@@ -633,6 +639,10 @@ public:
     // acts only while the window shows, except the alarms and the help.
     // "委托参数": after OK the settings are read again and passed on.
     void NEntrustConfigClick();
+    // The order panel, its page and buttons after the entrust parameters changed.
+    void ApplyEntrustConfig();
+    // The parked-order page and button, and the panel's cancel button, by their options.
+    void ApplyEntrustOptions();
     // "快捷合约" (false) and "快捷品种" (true).
     void OpenShortcutEditor(bool quickModes);
     void mniNMenuHotKeyClick();
@@ -646,6 +656,8 @@ public:
     void LoadStatusColors() override;
     // "迷你委托": the mini order window, or the agent's when the agent window is loaded.
     void mniMiniEntrustClick();
+    // The mini order window while it exists, else null.
+    TfrmMiniEntrust* MiniEntrust() const;
     // A running process's executable named so, with or without its folder, any case.
     static bool IsProcessRunning(const QString& programFile);
     void SaveShortcutContracts() override;
@@ -701,7 +713,7 @@ public:
 
     // ITrayIconHost
     bool IsScreenLocked() const override;
-    QWidget* MiniEntrustWindow() const override { return nullptr; }
+    QWidget* MiniEntrustWindow() const override;
     QWidget* MiniAgentWindow() const override { return nullptr; }
     QWidget* ApplicationWindow() const override;
     QString ExitCaption() const override { return ParamCaption(); }
@@ -901,6 +913,7 @@ private:
     std::array<int, 6> gridSelections_{};
 
     OrderPanel* orderPanel_ = nullptr;
+    QPointer<TfrmMiniEntrust> miniEntrust_;
     TradeQueryPages* tradePages_ = nullptr;
     QTabWidget* pgcPrice_ = nullptr;
     TQnFuMsgHint* msgHint_ = nullptr;

@@ -360,6 +360,15 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
         }
     }
     NotifyOutsideLinkState(tradeLink, false);
+    // The sound manager lives on the UI thread; the kit's thread only queues the sound.
+    QMetaObject::invokeMethod(
+        this,
+        [this, tradeLink] {
+            if (soundManager_)
+                soundManager_->PlaySlot(tradeLink ? ISoundManager::TradeDisConnect
+                                                  : ISoundManager::HQDisConnect);
+        },
+        Qt::AutoConnection);
     // The kit's thread must not wait here: the timer starts on the UI thread, with one
     // tick at once.
     QMetaObject::invokeMethod(this, &TfrmMain::tmrReconnTimer, Qt::QueuedConnection);

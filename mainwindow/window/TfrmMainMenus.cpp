@@ -241,8 +241,7 @@ void TfrmMain::ReloadProxyGroup() {
 }
 
 bool TfrmMain::SpeakerOption() const {
-    // The sound manager's speaker option comes with the sound settings dialog.
-    return false;
+    return soundManager_ && soundManager_->PCSpeaker();
 }
 
 void TfrmMain::BeepSpeaker() {

@@ -231,7 +231,9 @@ void TfrmMain::LoadPriceLinkSettings() {
         IniFile(tradeIni.path())
             .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"));
     defaultFocusField_ = DefaultFocusFieldOf(fieldOrder);
-    orderPanel_->ArrangeTabOrder(EntrustFieldOrder::Digits(fieldOrder));
+    orderPanel_->ArrangeFields(EntrustFieldOrder::Digits(fieldOrder));
+    orderPanel_->ArrangeInfoFields(tradeSettings_ && tradeSettings_->HideBuySalePrice);
+    orderPanel_->btnMarketOrder->setVisible(tradeSettings_ && tradeSettings_->MarketOrder);
     operator_->record().UsePriceLink =
         IniFile(tradeIni.path())
                 .readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true)
@@ -248,6 +250,10 @@ void TfrmMain::LoadPriceLinkSettings() {
             lines << line;
     }
     defaultAmountLines_ = lines;
+}
+
+void TfrmMain::ArrangeEntrustPanel() {
+    LoadPriceLinkSettings();
 }
 
 bool TfrmMain::SendEntrust(const OrderInput& record, int noConfirm) {

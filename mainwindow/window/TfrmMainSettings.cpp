@@ -1,6 +1,8 @@
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QWidget>
 
 #include "AnswerText.h"
@@ -9,6 +11,7 @@
 #include "IniFile.h"
 #include "MainMenus.h"
 #include "OperatorRecord.h"
+#include "OrderPanel.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "ShellService.h"
@@ -27,8 +30,6 @@
 namespace {
 
 constexpr const char* kUpdaterFile = "Refnolt.exe";
-// The sound manager's slots: trade link, push link, fund alarms.
-constexpr int kAlarmSoundSlot = 2;
 
 QColor colorOfBgr(int bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
@@ -54,6 +55,7 @@ void TfrmMain::NEntrustConfigClick() {
     }
     context.reverseButtonsEnabled = operator_->record().ReversePositionEnabled != 0;
     context.english = English();
+    context.sounds = soundManager_.get();
     TfrmEntrustConfig dialog(context, this);
     dialog.SetConfigFile(tradeIni.path());
     if (dialog.exec() != 1)
@@ -62,10 +64,32 @@ void TfrmMain::NEntrustConfigClick() {
         pluginHost_->SendCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
     LoadTradeSettings();
     NotifyOutsideSettingsChanged();
+    ApplyEntrustConfig();
     if (tradeSettings_ && tradeSettings_->EnableExchCode != hadExchangeCodes) {
         LoadExchangePages();
         SubscribeVisibleQuotes();
     }
+}
+
+void TfrmMain::ApplyEntrustConfig() {
+    LayoutOrderPanelForPage(tradePages_->currentIndex());
+    // The field order may have changed: the panel's tab order and default focus follow.
+    LoadPriceLinkSettings();
+    orderPanel_->FocusDefaultEntryField();
+    // The answer to the contract check puts "6 平今+平仓" in or out of the open/close box.
+    const QString code = orderPanel_->cbbEntrustCode->currentText().trimmed();
+    if (!code.isEmpty())
+        QueryContractInfo(code);
+    ApplyEntrustOptions();
+    if (English())
+        ApplyEnglishLayout();
+}
+
+void TfrmMain::ApplyEntrustOptions() {
+    const TROperator& record = operator_->record();
+    tradePages_->setTabVisible(TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
+    btnPreEntrust_->setVisible(record.UsePreEntrust != 0);
+    orderPanel_->btnCancel->setVisible(record.UseCancel != 0);
 }
 
 void TfrmMain::OpenShortcutEditor(bool quickModes) {
@@ -118,19 +142,12 @@ bool TfrmMain::IsProcessRunning(const QString& programFile) {
     return ShellService::current().isRunning(programFile);
 }
 
-void TfrmMain::mniMiniEntrustClick() {
-    if (!isVisible())
-        return;
-    // The mini order and mini agent windows come with the order windows of their own;
-    // until then the command leaves the main window as it is.
-}
-
 void TfrmMain::minNAlarmClick() {
     // The settings dialog edits the manager's own list; a stand-in manager has none.
     auto* manager = dynamic_cast<TAlarmMng*>(alarmManager_.get());
     if (manager == nullptr)
         return;
-    TfrmAlarm dialog(*manager, this);
+    TfrmAlarm dialog(*manager, soundManager_.get(), this);
     dialog.exec();
 }
 
@@ -152,7 +169,7 @@ void TfrmMain::AlarmFired(const QString& line, int hintType) {
         records->show();
         records->raise();
     } else if (soundManager_) {
-        soundManager_->PlaySlot(kAlarmSoundSlot);
+        soundManager_->PlaySlot(ISoundManager::AlarmSound);
     }
     records->FillAlarmRecord(line);
 }

@@ -389,16 +389,13 @@ void TfrmMain::ShowMainWindowStep() {
     // The condition-order and batch-order pages show once their libraries are bound.
     tradePages_->setTabVisible(TradeQueryPages::PageCondition, false);
     tradePages_->setTabVisible(TradeQueryPages::PageBatch, false);
-    tradePages_->setTabVisible(TradeQueryPages::PagePreEntrust,
-                               operator_->record().UsePreEntrust != 0);
-    btnPreEntrust_->setVisible(operator_->record().UsePreEntrust != 0);
+    ApplyEntrustOptions();
     status_->SetSiteName(QString::fromStdString(FixedText::readTrimmed(userInfo_.siteName)));
     menus_->LoadMenuHotKeys(accountFolder_);
     if (pgcPrice_->count() > 0)
         pgcPrice_->setCurrentIndex(0);
     tradePages_->RefreshCurrentPage();
     timers_->tmrRefresh().start();
-    orderPanel_->btnCancel->setVisible(operator_->record().UseCancel != 0);
     hide();
     if (maxWindow_)
         setWindowState(windowState() | Qt::WindowMaximized);

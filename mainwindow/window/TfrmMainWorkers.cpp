@@ -11,6 +11,7 @@
 #include "THqCache.h"
 #include "TProcessRecvData.h"
 #include "TfrmMain.h"
+#include "TfrmMiniEntrust.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "uTranslation.h"
@@ -95,6 +96,8 @@ void TfrmMain::QuoteArrived(const THqData& record) {
     else if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
         cache->PutQuote(record);
     orderPanel_->ApplyQuoteToOrderPanel(record);
+    if (TfrmMiniEntrust* mini = ShowingMiniEntrust())
+        mini->Panel().ApplyQuoteToOrderPanel(record);
     if (LevelPriceFrameShowing())
         levelPriceFrame_->ShowQuote(record);
     orderPanel_->ShowQuoteBestPrices(record);

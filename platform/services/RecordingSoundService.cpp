@@ -19,3 +19,13 @@ std::vector<RecordingSoundService::Beep> RecordingSoundService::beeps() const {
     std::lock_guard guard(recordLock_);
     return beeps_;
 }
+
+void RecordingSoundService::stop() {
+    std::lock_guard lock(recordLock_);
+    ++stops_;
+}
+
+int RecordingSoundService::stops() const {
+    std::lock_guard lock(recordLock_);
+    return stops_;
+}

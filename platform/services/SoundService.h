@@ -12,8 +12,10 @@ public:
 
     // Plays a sound file once, without waiting; a missing file plays nothing.
     virtual void playFile(const QString& path) = 0;
-    // The speaker beep (frequency in Hz, duration in ms); the desktop has no PC speaker,
-    // so the built-in service gives the system's alert sound.
+    // Cuts off the file that is playing, if any.
+    virtual void stop() = 0;
+    // A short tone in place of the PC speaker (frequency in Hz, duration in ms),
+    // without waiting.
     virtual void beep(int frequency, int duration) = 0;
 
     static SoundService& current();

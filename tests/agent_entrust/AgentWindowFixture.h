@@ -68,7 +68,10 @@ protected:
         AgentLibrary::Instance().RegisterSendCall(
             [this](const void* data, std::intptr_t length, int code, int flag) {
                 std::string bytes;
-                if (data && length > 0)
+                // The sound's status character travels in place of the data pointer.
+                if (code == PluginService::EventSound)
+                    bytes.assign(1, static_cast<char>(reinterpret_cast<std::intptr_t>(data)));
+                else if (data && length > 0)
                     bytes.assign(static_cast<const char*>(data), static_cast<std::size_t>(length));
                 if (code == PluginService::ContractExchange && data && length > 2)
                     std::memcpy(const_cast<void*>(data), exchange.c_str(), exchange.size() + 1);

@@ -203,18 +203,41 @@ TEST_F(AgentParked, DeletingAsksFirstAndMarksTheTickedEntries) {
     EXPECT_EQ(Page().ParkOrder(GroupOrder(1, "68000")), QStringLiteral("2"));
 }
 
-TEST_F(AgentParked, AccountGroupsHoldWholeAccountsOnly) {
+TEST_F(AgentParked, AccountGroupsAreWholeOrNone) {
     AgentModel model;
-    for (int i = 0; i < 30; ++i)
-        model.AgentList().push_back([&] {
-            AgentRecord client{};
-            client.kind = AgentRecordKind::Client;
-            FixedText::write(client.account, "1234567" + std::to_string(10 + i)); // 9 + "|"
-            return client;
-        }());
-    const std::string group = AgentParkedPage::UnverifiedAccountGroup(model);
-    EXPECT_EQ(group.size(), 250u); // 25 whole accounts; a 26th would pass 255
-    EXPECT_EQ(group.back(), '|');
+    const auto unverified = [&](int count) {
+        model.AgentList().clear();
+        for (int i = 0; i < count; ++i)
+            model.AgentList().push_back([&] {
+                AgentRecord client{};
+                client.kind = AgentRecordKind::Client;
+                FixedText::write(client.account, "1234567" + std::to_string(10 + i)); // 9 + "|"
+                return client;
+            }());
+        return AgentParkedPage::UnverifiedAccountGroup(model);
+    };
+    const std::optional<std::string> fits = unverified(25);
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->size(), 250u);
+    EXPECT_EQ(fits->back(), '|');
+    // A 26th account would pass 255: cutting would order for it, so nothing is given.
+    EXPECT_EQ(unverified(26), std::nullopt);
+}
+
+TEST_F(AgentParked, AnAccountGroupThatDoesNotFitSendsNothing) {
+    Page().ParkOrder(GroupOrder(1, "68000"));
+    for (int i = 0; i < 30; ++i) {
+        AgentRecord client{};
+        client.kind = AgentRecordKind::Client;
+        FixedText::write(client.account, "1234567" + std::to_string(10 + i));
+        window->Model().AgentList().push_back(client);
+    }
+    calls.clear();
+    QTest::mouseClick(Page().chkSelectAll, Qt::LeftButton);
+    QTest::mouseClick(Page().btnSendPreEntrust, Qt::LeftButton);
+    EXPECT_EQ(LastBox(), "未验证客户过多，无法下单！");
+    EXPECT_TRUE(Of(1026).empty());
+    EXPECT_EQ(Unsent().size(), 1);
 }
 
 } // namespace

@@ -177,12 +177,15 @@ TEST_F(AgentPlugin, AnswersReportTheirOutcomeThroughTheHost) {
     ASSERT_TRUE(
         Answer(1005, 2, AnswerPacket({"error_no", "error_info"}, {{"-306", "该委托不能撤单"}})));
     ASSERT_TRUE(PumpUntil([&] {
-        return !host.Of(PluginService::MessageLineSuccess).empty() &&
-               !host.Of(PluginService::MessageLineError).empty();
+        return host.Of(PluginService::PluginMessage).size() >= 2;
     }));
-    EXPECT_EQ(host.Of(PluginService::MessageLineSuccess)[0].bytes,
-              "代理委托下单成功！委托批号：501");
-    EXPECT_EQ(host.Of(PluginService::MessageLineError)[0].bytes, "委托撤单失败：该委托不能撤单");
+    // The agent order's outcome goes to the order log as information, behind its time;
+    // a refused cancel is a host report of the error kind.
+    const auto orderLog = host.Of(PluginService::PluginMessage);
+    EXPECT_EQ(orderLog[0].flag, 1);
+    EXPECT_EQ(orderLog[0].bytes.substr(15), "代理委托下单成功！委托批号：501");
+    EXPECT_EQ(orderLog[1].flag, -1);
+    EXPECT_EQ(orderLog[1].bytes.substr(15), "委托撤单失败：该委托不能撤单");
     // Nothing is queued without data, and a function without handler changes nothing.
     EXPECT_TRUE(deal(nullptr, 0, 1511, 0));
     EXPECT_TRUE(Answer(1525, 0, AnswerPacket({"error_no"}, {{"0"}})));

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "FakeLoginHost.h"
 #include "FixedText.h"
 #include "IniFile.h"
+#include "LanguageFolder.h"
 #include "LoginSite.h"
 #include "LoginSiteConnection.h"
 #include "LoginSiteList.h"
@@ -501,3 +503,30 @@ TEST_F(LoginDialog, KeyboardAloneLogsInThroughEveryFieldInItsOrder) {
         host_.sites = LoginSiteList::readEntries(IniFile(iniPath()));
     }
 }
+
+namespace {
+
+class EnglishLoginDialog : public LanguageFolder {
+protected:
+    FakeLoginHost host;
+};
+
+// The account label is set again after the form's translation, on every switch of
+// the login type, so it must not fall back to Chinese.
+TEST_F(EnglishLoginDialog, TheAccountLabelStaysTranslatedAcrossLoginTypeSwitches) {
+    prepare(1033, true);
+    TfrmLogin dialog(host);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblUserName"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Account:"));
+    QTest::keyClick(&dialog, Qt::Key_F11);
+    EXPECT_EQ(dialog.loginType(), QStringLiteral("6"));
+    EXPECT_EQ(label->text(), QStringLiteral("Client number:"));
+    QTest::keyClick(&dialog, Qt::Key_F11);
+    EXPECT_EQ(label->text(), QStringLiteral("Account:"));
+}
+
+} // namespace

@@ -13,12 +13,14 @@
 #include "AlarmItem.h"
 #include "ClockService.h"
 #include "GbkText.h"
+#include "IniFile.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
 #include "TAlarmMng.h"
+#include "TSoundManager.h"
 #include "TfrmAlarm.h"
 #include "TfrmAlarmQuery.h"
 
@@ -233,6 +235,44 @@ TEST_F(FundAlarms, DeletingTheOnlyAlarmLeavesAnEmptyListAndWritesNone) {
     QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
     EXPECT_EQ(Bytes(QStringLiteral("alarm.ini")),
               QStringLiteral("[common]\r\ncount=0\r\nenable=1\r\nhintType=0\r\n"));
+}
+
+TEST_F(FundAlarms, TheSettingsDialogEditsTheAlarmSoundSlotOnOkOnly) {
+    TSoundManager sounds([this] { return Account(); }, {});
+    IniFile(Path(QStringLiteral("Sound.ini")))
+        .writeString(QStringLiteral("AlarmSound"), QStringLiteral("Delay"), QStringLiteral("3"));
+    sounds.LoadSettings();
+    auto manager = Manager();
+    manager->LoadAlarms();
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        TfrmAlarm dialog(*manager, &sounds);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(dialog.edtSound->text(), QStringLiteral("res\\sound\\预警声.wav"));
+        EXPECT_EQ(dialog.edtTime->text(), QStringLiteral("3"));
+        dialog.edtSound->setFocus();
+        dialog.edtSound->selectAll();
+        QTest::keyClicks(dialog.edtSound, QStringLiteral("/x/ring.wav"));
+        dialog.edtTime->setFocus();
+        dialog.edtTime->selectAll();
+        QTest::keyClicks(dialog.edtTime, QStringLiteral("9s"));
+        QTest::mouseClick(dialog.rbBox, Qt::LeftButton);
+        QTest::mouseClick(accept ? dialog.btnOk : dialog.btnCancel, Qt::LeftButton);
+        TSoundManager reread([this] { return Account(); }, {});
+        reread.LoadSettings();
+        const ISoundManager::SlotSettings slot = reread.Settings(ISoundManager::AlarmSound);
+        if (!accept) {
+            EXPECT_TRUE(slot.enabled);
+            EXPECT_EQ(slot.delay, 3);
+            continue;
+        }
+        EXPECT_FALSE(slot.enabled) << "a window hint leaves the sound off";
+        EXPECT_EQ(slot.path, QStringLiteral("/x/ring.wav"));
+        EXPECT_EQ(slot.delay, 0) << "not a number";
+        EXPECT_EQ(sounds.Settings(ISoundManager::AlarmSound).path, QStringLiteral("/x/ring.wav"));
+    }
 }
 
 } // namespace

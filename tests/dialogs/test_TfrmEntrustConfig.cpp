@@ -5,12 +5,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "GbkText.h"
 #include "IniFile.h"
+#include "RecordingSoundService.h"
+#include "ScopedService.h"
+#include "SoundService.h"
+#include "TSoundManager.h"
 #include "TfrmEntrustConfig.h"
 
 namespace {
@@ -185,6 +190,79 @@ TEST_F(EntrustConfigDialog, WithoutReverseButtonsTheirControlsAreHidden) {
     EXPECT_FALSE(dialog->control(QStringLiteral("DropOpenType"))->isVisibleTo(dialog.get()));
     EXPECT_FALSE(Box(*dialog, "DopOpenNeedConfirm")->isVisibleTo(dialog.get()));
     EXPECT_TRUE(Box(*dialog, "UsePreEntrust")->isVisibleTo(dialog.get()));
+}
+
+TEST_F(EntrustConfigDialog, LinkDropSoundsAndTheSoundSourceGoToSoundIniOnOkOnly) {
+    WriteFile("[Param]\r\n");
+    const QString account = folder.path() + QLatin1Char('/');
+    TSoundManager sounds([account] { return account; }, {});
+    {
+        IniFile ini(TSoundManager::SoundIniPath(account));
+        ini.writeString(QStringLiteral("TradeDisConnect"), QStringLiteral("Path"), QStringLiteral("t.wav"));
+        ini.writeInteger(QStringLiteral("HQDisConnect"), QStringLiteral("Delay"), 4);
+        ini.writeString(QStringLiteral("AlarmSound"), QStringLiteral("Path"), QStringLiteral("alarm.wav"));
+    }
+    sounds.LoadSettings();
+    ScopedService<SoundService, RecordingSoundService> player;
+    const QString typedWave = QDir(folder.path()).filePath(QStringLiteral("new.wav"));
+    QFile(typedWave).open(QIODevice::WriteOnly);
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        const QByteArray before = [&] {
+            QFile file(TSoundManager::SoundIniPath(account));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        EntrustConfigContext context;
+        context.sounds = &sounds;
+        auto dialog = Open(context);
+        TurnTo(*dialog, 2);
+        EXPECT_TRUE(dialog->chkDisConnectSound->isChecked());
+        EXPECT_EQ(dialog->edtTradeDisConnect->text(), QStringLiteral("t.wav"));
+        EXPECT_EQ(dialog->edtHQDisConnectDelay->text(), QStringLiteral("4"));
+        EXPECT_TRUE(dialog->rbMultimedia->isChecked());
+
+        Tick(dialog->chkDisConnectSound);
+        dialog->edtTradeDisConnect->setFocus();
+        dialog->edtTradeDisConnect->selectAll();
+        QTest::keyClicks(dialog->edtTradeDisConnect, typedWave);
+        dialog->edtTradeDisConnectDelay->setFocus();
+        dialog->edtTradeDisConnectDelay->selectAll();
+        QTest::keyClicks(dialog->edtTradeDisConnectDelay, QStringLiteral("1x")); // not a number
+        QTest::mouseClick(dialog->rbPCSpeaker, Qt::LeftButton, {}, QPoint(6, dialog->rbPCSpeaker->height() / 2));
+        ASSERT_TRUE(dialog->rbPCSpeaker->isChecked());
+        auto* play = dialog->findChild<QPushButton*>(QStringLiteral("btnPlayTradeDisConnect"));
+        auto* stop = dialog->findChild<QPushButton*>(QStringLiteral("btnStopTradeDisConnect"));
+        ASSERT_NE(play, nullptr);
+        ASSERT_NE(stop, nullptr);
+        const std::size_t playedBefore = player->played().size();
+        const int stopsBefore = player->stops();
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        ASSERT_EQ(player->played().size(), playedBefore + 1);
+        EXPECT_EQ(player->played().back(), typedWave);
+        EXPECT_EQ(player->stops(), stopsBefore + 1);
+
+        QTest::mouseClick(accept ? dialog->btnOK : dialog->btnCancel, Qt::LeftButton);
+        if (!accept) {
+            EXPECT_EQ(dialog->result(), 2);
+            QFile file(TSoundManager::SoundIniPath(account));
+            EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), before);
+            EXPECT_FALSE(sounds.PCSpeaker());
+            continue;
+        }
+        EXPECT_EQ(dialog->result(), 1);
+        TSoundManager reread([account] { return account; }, {});
+        reread.LoadSettings();
+        const ISoundManager::SlotSettings trade = reread.Settings(ISoundManager::TradeDisConnect);
+        EXPECT_FALSE(trade.enabled);
+        EXPECT_EQ(trade.path, typedWave);
+        EXPECT_EQ(trade.delay, 0);
+        EXPECT_FALSE(reread.Settings(ISoundManager::HQDisConnect).enabled) << "one box for both";
+        EXPECT_EQ(reread.Settings(ISoundManager::HQDisConnect).delay, 4);
+        EXPECT_TRUE(reread.Settings(ISoundManager::AlarmSound).enabled) << "not edited here";
+        EXPECT_EQ(reread.Settings(ISoundManager::AlarmSound).path, QStringLiteral("alarm.wav"));
+        EXPECT_TRUE(reread.PCSpeaker());
+    }
 }
 
 } // namespace

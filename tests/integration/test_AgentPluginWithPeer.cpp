@@ -8,15 +8,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -28,6 +32,7 @@
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "DynamicLibrary.h"
+#include "FileDialogService.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "MessageBoxService.h"
@@ -36,6 +41,7 @@
 #include "PluginInterface.h"
 #include "PluginUserInfo.h"
 #include "ScopedService.h"
+#include "ScriptedFileDialogService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
 #include "TDLLInitParam.h"
@@ -381,7 +387,7 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
     QTest::mouseClick(Child<QPushButton>(&panel, "btnSendPreEntrust"), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] {
         for (const auto& [code, text] : host.Services())
-            if (code == PluginService::MessageLineSuccess &&
+            if (code == PluginService::PluginMessage &&
                 text.find("代理委托下单成功！") != std::string::npos)
                 return true;
         return false;
@@ -392,6 +398,216 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
     EXPECT_TRUE(parked->cell(parked->columnByName("ContractCode"), 1).isEmpty());
 
     EXPECT_EQ(unload(), 0);
+    host.Join();
+    peer.Stop();
+    AppPaths::setProgramFolder(QString());
+}
+
+TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClients) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    AppPaths::setProgramFolder(folder.path());
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    ScopedService<FileDialogService, ScriptedFileDialogService> files;
+    TestPeer peer(*PeerData::Load(PeerData::DefaultFile()));
+    ASSERT_TRUE(peer.Start());
+
+    DemoAgentWindow agent;
+    agent.Open(peer);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ForwardingHost& host = agent.host;
+    QWidget& panel = agent.panel;
+    auto* skip = Child<QPushButton>(&panel, "btnSkipCheck");
+    auto* log = Child<QPlainTextEdit>(&panel, "mmoLog");
+    // 80003 is refused with its outdated password and skipped.
+    ASSERT_TRUE(runUntil([&] {
+        return log->toPlainText().contains(QStringLiteral("交易密码错误"));
+    })) << log->toPlainText().toStdString();
+    ASSERT_TRUE(runUntil([&] { return skip->isEnabled(); }));
+    QTest::mouseClick(skip, Qt::LeftButton);
+    auto* pages = Child<QTabWidget>(&panel, "pgczx");
+    auto* query = Child<QWidget>(&panel, "tsQuery");
+    ASSERT_TRUE(runUntil([&] { return pages->isTabVisible(pages->indexOf(query)); }));
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                      pages->tabBar()->tabRect(pages->indexOf(query)).center());
+    ASSERT_EQ(pages->currentWidget(), query);
+
+    // The all-clients row is chosen first: the orders of every listed client.
+    auto* clients = Child<StringGrid>(&panel, "AdvGridClientForQry");
+    ASSERT_EQ(clients->rowCount(), 6);
+    auto* orders = Child<StringGrid>(&panel, "AdvGridQryEntrust");
+    const int number = orders->columnByName(QStringLiteral("EntrustNo"));
+    ASSERT_TRUE(runUntil([&] { return orders->rowCount() >= 7; }));
+    QStringList numbers;
+    for (int r = 1; r < orders->rowCount(); ++r)
+        numbers << orders->cell(number, r);
+    numbers.sort();
+    EXPECT_EQ(numbers, (QStringList{"1001", "1002", "1003", "2001", "2002", "2101"}));
+
+    // The positions of each client in turn.
+    auto* sheets = Child<QTabWidget>(&panel, "pgcQuery");
+    QTest::mouseClick(sheets->tabBar(), Qt::LeftButton, {}, sheets->tabBar()->tabRect(2).center());
+    auto* holds = Child<StringGrid>(&panel, "AdvGridQueryHold");
+    const int contract = holds->columnByName(QStringLiteral("ContractCode"));
+    const std::pair<int, const char*> expected[] = {{2, "cu2501"}, {3, "m2501"}, {4, "cu2501"}};
+    for (const auto& [row, code] : expected) {
+        QTest::mouseClick(clients->viewport(), Qt::LeftButton, {},
+                          clients->visualRect(clients->model()->index(row - 1, 0)).center());
+        ASSERT_TRUE(runUntil([&, code = code] { return holds->cell(contract, 1) == QLatin1String(code); }))
+            << row << " " << holds->csvLines().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(holds->rowCount(), 2) << row;
+    }
+
+    // 80002's bill of the trading day: shown, saved and confirmed.
+    QTest::mouseClick(sheets->tabBar(), Qt::LeftButton, {}, sheets->tabBar()->tabRect(3).center());
+    QTest::mouseClick(clients->viewport(), Qt::LeftButton, {},
+                      clients->visualRect(clients->model()->index(3, 0)).center());
+    ASSERT_EQ(clients->cell(0, clients->currentRow()), QStringLiteral("80002"));
+    Child<QDateEdit>(&panel, "dtpBillDayDate")->setDate(QDate(2024, 1, 5));
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnQueriBillReport"), Qt::LeftButton);
+    auto* memo = Child<QPlainTextEdit>(&panel, "mmoBillReport");
+    ASSERT_TRUE(runUntil([&] { return memo->toPlainText().contains(QStringLiteral("80002")); }));
+    EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("200990.00")));
+    const QString saved = folder.filePath(QStringLiteral("bill80002.txt"));
+    files->queueAnswer(saved);
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnSaveAs"), Qt::LeftButton);
+    QFile savedFile(saved);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(GbkText::toQString(savedFile.readAll().toStdString())
+                    .contains(QStringLiteral("客户权益：               200990.00\r\n")));
+    // Printed by the printing library of the program folder, from the host's bill file.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELONTRA_PROGRAM_DIR "/Printer.so"),
+                            folder.filePath(QStringLiteral("Printer.so"))));
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnPrintBill"), Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("80008/bill.pdf"))));
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnConfirmBill"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] {
+        return memo->toPlainText().endsWith(QStringLiteral("80002：确认成功！"));
+    })) << memo->toPlainText().toStdString();
+
+    // A batch over the three verified clients; the logged-in agent's own is told to the host.
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnBatchConfirm"), Qt::LeftButton);
+    const QString batch = QStringLiteral("80008：确认成功！\n80001：确认成功！\n80002：确认成功！");
+    ASSERT_TRUE(runUntil([&] { return memo->toPlainText() == batch; }))
+        << memo->toPlainText().toStdString();
+    const auto services = host.Services();
+    EXPECT_EQ(std::count_if(services.begin(), services.end(),
+                            [](const auto& s) { return s.first == PluginService::BillConfirmed; }),
+              1);
+    for (const auto& [code, text] : services)
+        EXPECT_NE(code, PluginService::MessageLineError) << text;
+
+    EXPECT_EQ(agent.unload(), 0);
+    host.Join();
+    peer.Stop();
+    AppPaths::setProgramFolder(QString());
+}
+
+TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersBooks) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    AppPaths::setProgramFolder(folder.path());
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    TestPeer peer(*PeerData::Load(PeerData::DefaultFile()));
+    ASSERT_TRUE(peer.Start());
+    DemoAgentWindow agent;
+    agent.Open(peer);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ForwardingHost& host = agent.host;
+    QWidget& panel = agent.panel;
+    QApplication::setActiveWindow(&panel);
+    const auto logged = [&](const char* text) {
+        for (const auto& [code, line] : host.Services())
+            if (code == PluginService::PluginMessage && line.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+
+    // 80003's outdated password is replaced by the right one: all three members verify.
+    auto* log = Child<QPlainTextEdit>(&panel, "mmoLog");
+    auto* password = Child<QLineEdit>(&panel, "edtCheckPass");
+    ASSERT_TRUE(runUntil([&] { return password->isEnabled(); }))
+        << log->toPlainText().toStdString();
+    password->selectAll();
+    QTest::keyClicks(password, QStringLiteral("555555"));
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnCheck"), Qt::LeftButton);
+    auto* pages = Child<QTabWidget>(&panel, "pgczx");
+    ASSERT_TRUE(runUntil([&] {
+        return pages->currentWidget() == Child<QWidget>(&panel, "tsEntrust");
+    })) << log->toPlainText().toStdString();
+
+    // The copper group (by total, members' values 1, 2 and 3), 12 lots of cu2501.
+    auto* target = Child<QComboBox>(&panel, "cbbGroupList");
+    target->setCurrentIndex(target->findText(QStringLiteral("2 "), Qt::MatchStartsWith));
+    ASSERT_EQ(target->currentText(), QStringLiteral("2 铜组"));
+    auto* code = Child<QComboBox>(&panel, "cbbEntrustCode");
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("cu2501"));
+    QTest::keyClick(code, Qt::Key_Return);
+    auto* price = Child<QLineEdit>(&panel, "edtEntrustPrice");
+    ASSERT_TRUE(runUntil([&] { return !price->text().isEmpty(); }));
+    auto* lots = Child<QLineEdit>(&panel, "edtEntrustAmount");
+    lots->setFocus();
+    QTest::keyClicks(lots, QStringLiteral("12"));
+    QTest::mouseClick(Child<QCheckBox>(&panel, "chkShowDetail"), Qt::LeftButton);
+
+    std::vector<QStringList> previewRows;
+    WhenShown(QStringLiteral("frmEntrustDetail"), [&](QWidget* preview) {
+        auto* grid = Child<StringGrid>(preview, "AdvGridDetail");
+        runUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
+        for (int r = 1; r < grid->rowCount(); ++r)
+            previewRows.push_back({grid->cell(0, r), grid->cell(1, r), grid->cell(2, r)});
+        QTest::mouseClick(Child<QPushButton>(preview, "btn1"), Qt::LeftButton);
+    });
+    const std::size_t before = peer.Received().size();
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnEntrust"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return logged("代理委托下单成功！"); }));
+    EXPECT_EQ(previewRows, (std::vector<QStringList>{
+                               {"80001", "2", "20"}, {"80002", "4", "20"}, {"80003", "6", "20"}}));
+    // One price check per member, then one group order.
+    std::vector<std::string> asked;
+    int groupOrders = 0;
+    const auto requests = peer.Received();
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        if (requests[i].functionNo == 1003)
+            asked.push_back(requests[i].fields.at("fund_account"));
+        groupOrders += requests[i].functionNo == 1026 ? 1 : 0;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"80001", "80002", "80003"}));
+    EXPECT_EQ(groupOrders, 1);
+    ASSERT_EQ(peer.Agents().Batches().size(), 1u);
+    const auto& batch = peer.Agents().Batches()[0];
+    EXPECT_EQ(batch.groupNo, 2);
+    EXPECT_EQ(batch.baseType, 2);
+    EXPECT_EQ(batch.lots, 12);
+    ASSERT_EQ(batch.entrusts.size(), 3u);
+    const std::pair<const char*, long long> shares[] = {{"80001", 2}, {"80002", 4}, {"80003", 6}};
+    for (const auto& [account, share] : shares) {
+        const auto book = peer.Orders().Entrusts(account);
+        ASSERT_EQ(book.size(), 1u) << account;
+        EXPECT_EQ(book[0].code, "cu2501");
+        EXPECT_EQ(book[0].lots, share) << account;
+    }
+
+    // One client's order: 80002, 1 lot, with its own preview row.
+    QTest::mouseClick(Child<QRadioButton>(&panel, "rbPersonal"), Qt::LeftButton);
+    target->setCurrentIndex(target->findText(QStringLiteral("80002"), Qt::MatchStartsWith));
+    price->setText(QStringLiteral("75000"));
+    lots->setText(QStringLiteral("1"));
+    WhenShown(QStringLiteral("frmEntrustDetail"), [&](QWidget* preview) {
+        QTest::mouseClick(Child<QPushButton>(preview, "btn1"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>(&panel, "btnEntrust"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return peer.Agents().Batches().size() == 2; }));
+    EXPECT_EQ(peer.Agents().Batches()[1].groupNo, 0);
+    EXPECT_EQ(peer.Orders().Entrusts("80002").size(), 2u);
+    EXPECT_EQ(peer.Orders().Entrusts("80001").size(), 1u);
+    for (const auto& [code_, text] : host.Services())
+        EXPECT_EQ(text.find("失败"), std::string::npos) << text;
+
+    EXPECT_EQ(agent.unload(), 0);
     host.Join();
     peer.Stop();
     AppPaths::setProgramFolder(QString());

@@ -49,8 +49,10 @@
 #include "PushIssueType.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
+#include "RecordingSoundService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "SoundService.h"
 #include "StatusLine.h"
 #include "StoredSecret.h"
 #include "StringGrid.h"
@@ -584,6 +586,27 @@ TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {
         << "the lots check of the recalled order";
 }
 
+TEST_F(MainWindowWithPeer, ADroppedTradeLinkSoundsTheTradeLinkSlotOfTheAccount) {
+    const QString account = inProgram(QStringLiteral("80001")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(account));
+    const QString tradeWave = account + QStringLiteral("trade-drop.wav");
+    const QString pushWave = account + QStringLiteral("push-drop.wav");
+    for (const QString& wave : {tradeWave, pushWave})
+        QFile(wave).open(QIODevice::WriteOnly);
+    IniFile soundIni(account + QStringLiteral("Sound.ini"));
+    soundIni.writeString(QStringLiteral("TradeDisConnect"), QStringLiteral("Path"), tradeWave);
+    soundIni.writeString(QStringLiteral("HQDisConnect"), QStringLiteral("Path"), pushWave);
+    ScopedService<SoundService, RecordingSoundService> sounds;
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    EXPECT_TRUE(sounds->played().empty()) << "no drop sound before or at the login";
+    peer->DropLinks(false);
+    ASSERT_TRUE(runUntil([&] { return !sounds->played().empty(); })) << Diagnosis();
+    EXPECT_EQ(sounds->played().front(), tradeWave);
+    // The trade link comes back on the reconnect timer.
+    EXPECT_TRUE(runUntil([&] { return window.IsLinkUp(0); })) << Diagnosis();
+}
+
 TEST_F(MainWindowWithPeer, ADroppedPushLinkIsReconnectedAndSubscribedAgain) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
@@ -870,6 +893,11 @@ TEST_F(MainWindowWithPeer, AFundAlarmFiresOnTheFundAnswerAndItsRecordIsInTheDays
     alarms.writeInteger(QStringLiteral("common"), QStringLiteral("count"), 1);
     alarms.writeBool(QStringLiteral("common"), QStringLiteral("enable"), true);
     alarms.writeString(QStringLiteral("alarm"), QStringLiteral("item0"), QStringLiteral("3|0|1000000000000|rights"));
+    const QString alarmWave = account + QStringLiteral("alarm.wav");
+    QFile(alarmWave).open(QIODevice::WriteOnly);
+    IniFile(account + QStringLiteral("Sound.ini"))
+        .writeString(QStringLiteral("AlarmSound"), QStringLiteral("Path"), alarmWave);
+    ScopedService<SoundService, RecordingSoundService> sounds;
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryFund);
@@ -884,6 +912,7 @@ TEST_F(MainWindowWithPeer, AFundAlarmFiresOnTheFundAnswerAndItsRecordIsInTheDays
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("预警名称,预警类型,预警条件,预警值,发生值,发生时间"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("rights,持仓盯市盈亏,<,1000000000000,"))) << lines[1].toStdString();
-    // With the sound hint the record window stays hidden.
+    // With the sound hint the record window stays hidden and the alarm slot sounds.
     EXPECT_FALSE(window.AlarmRecordWindow()->isVisible());
+    EXPECT_EQ(sounds->played(), std::vector<QString>{alarmWave});
 }

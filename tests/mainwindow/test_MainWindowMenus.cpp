@@ -15,7 +15,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,7 @@
 #include "MainWindowTimers.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
+#include "OrderPanel.h"
 #include "RecordingShellService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -69,6 +72,7 @@ protected:
         MainWindowParts parts;
         parts.workerManager = [this](TfrmMain&) { return std::make_unique<LogRecorder>(log); };
         parts.alarmManager = MainWindowParts::standard().alarmManager;
+        parts.soundManager = MainWindowParts::standard().soundManager;
         window = std::make_unique<TfrmMain>(std::move(parts));
         ASSERT_TRUE(window->IsInitialized());
     }
@@ -372,6 +376,36 @@ TEST_F(MainWindowSettingsMenus, EntrustSettingsAreReadAgainAfterOk) {
     EXPECT_TRUE(window->ConfirmEntrustSet());
     EXPECT_EQ(IniFile(account + QStringLiteral("MyTrade.ini"))
                   .readString(QStringLiteral("Param"), QStringLiteral("ConfirmEntrust")),
+              QStringLiteral("1"));
+}
+
+TEST_F(MainWindowSettingsMenus, EntrustSettingsOkShowsTheChosenButtonsAndSwitchesTheSoundSource) {
+    OrderPanel* panel = window->EntrustPanel();
+    QWidget* parkButton = window->findChild<QWidget*>(QStringLiteral("btnPreEntrust"));
+    ASSERT_NE(parkButton, nullptr);
+    window->ApplyEntrustOptions();
+    EXPECT_FALSE(parkButton->isVisibleTo(window.get()));
+    EXPECT_FALSE(panel->btnCancel->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->SpeakerOption());
+    const auto tick = [](QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    };
+    OpenedBy(Item("NEntrustConfig"), [&](QDialog& modal) {
+        auto& dialog = static_cast<TfrmEntrustConfig&>(modal);
+        for (const char* key : {"UsePreEntrust", "UseCancel"})
+            tick(qobject_cast<QCheckBox*>(dialog.control(QString::fromLatin1(key))));
+        QTabBar* tabs = dialog.pgcConfig->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        QTest::mouseClick(dialog.rbPCSpeaker, Qt::LeftButton, {},
+                          QPoint(6, dialog.rbPCSpeaker->height() / 2));
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(parkButton->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->TradePages()->isTabVisible(TradeQueryPages::PagePreEntrust));
+    EXPECT_TRUE(panel->btnCancel->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->SpeakerOption());
+    EXPECT_EQ(IniFile(account + QStringLiteral("Sound.ini"))
+                  .readString(QStringLiteral("Common"), QStringLiteral("PCSpeaker")),
               QStringLiteral("1"));
 }
 

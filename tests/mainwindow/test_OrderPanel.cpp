@@ -1048,6 +1048,54 @@ TEST_F(OrderPanelTest, TheUsersFieldOrderIsTheTabOrderAndTheOrderButtonFollows) 
     }
 }
 
+TEST_F(OrderPanelTest, TheFieldsStandTopToBottomInTheUsersOrder) {
+    const struct {
+        const char* order;
+        std::vector<QWidget*> column;
+    } cases[] = {
+        {"数量|价格|开平|买卖|合约|",
+         {panel.edtEntrustAmount, panel.edtEntrustPrice, panel.cbbEntrustKP, panel.cbbEntrustBS,
+          panel.cbbEntrustCode, panel.cbbFutuAccount}},
+        {"价格|合约|买卖|开平|数量|",
+         {panel.edtEntrustPrice, panel.cbbEntrustCode, panel.cbbFutuAccount, panel.cbbEntrustBS,
+          panel.cbbEntrustKP, panel.edtEntrustAmount}},
+        {"合约|价钱|开平|买卖|数量|",
+         {panel.cbbEntrustCode, panel.cbbFutuAccount, panel.cbbEntrustBS, panel.cbbEntrustKP,
+          panel.edtEntrustPrice, panel.edtEntrustAmount}},
+    };
+    panel.resize(240, 600);
+    panel.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        panel.ArrangeFields(EntrustFieldOrder::Digits(QString::fromUtf8(c.order)));
+        QApplication::processEvents();
+        for (std::size_t i = 1; i < c.column.size(); ++i)
+            EXPECT_LT(c.column[i - 1]->y(), c.column[i]->y()) << c.column[i]->objectName().toStdString();
+        // The hedge box stands beside the side box.
+        EXPECT_EQ(panel.chkHedge->geometry().center().y() / 4,
+                  panel.cbbEntrustBS->geometry().center().y() / 4);
+        EXPECT_TRUE(panel.edtEntrustAmount->isVisible());
+    }
+}
+
+TEST_F(OrderPanelTest, HiddenBestPricesMoveTheOtherInformationFieldsUp) {
+    panel.resize(240, 600);
+    panel.show();
+    QApplication::processEvents();
+    const int money = panel.lbledtEnableMoney->y();
+    EXPECT_LT(panel.lbledtBuyPrice->y(), panel.lbledtSellPrice->y());
+    EXPECT_LT(panel.lbledtSellPrice->y(), money);
+    EXPECT_LT(panel.lbledtMaxEnableAmount->y(), panel.lbledtDownLimit->y());
+    EXPECT_LT(panel.lbledtDownLimit->y(), panel.lbledtUpLimit->y());
+    panel.ArrangeInfoFields(true);
+    QApplication::processEvents();
+    EXPECT_FALSE(panel.lbledtBuyPrice->isVisible());
+    EXPECT_FALSE(panel.lbledtSellPrice->isVisible());
+    EXPECT_LT(panel.lbledtEnableMoney->y(), money);
+    panel.ArrangeInfoFields(false);
+    EXPECT_TRUE(panel.lbledtBuyPrice->isVisible());
+}
+
 TEST_F(OrderPanelTest, AFillOfThePanelsContractAsksForItsDataAgain) {
     const struct {
         const char* code;

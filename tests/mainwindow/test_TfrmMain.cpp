@@ -48,8 +48,10 @@
 #include "PlatformTestSupport.h"
 #include "QuotePages.h"
 #include "RecordingShellService.h"
+#include "RecordingSoundService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "SoundService.h"
 #include "StandIn.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
@@ -127,8 +129,13 @@ struct RecordingOutside : IOutsidePluginManager {
 struct RecordingSounds : ISoundManager {
     explicit RecordingSounds(Journal& j) : journal(j) { journal.push_back("sounds created"); }
     void LoadSettings() override {}
-    void PlaySlot(int) override {}
+    bool SaveSettings() override { return true; }
+    void PlaySlot(int slot) override { journal.push_back("sound slot " + std::to_string(slot)); }
     void BeepSpeaker() override {}
+    SlotSettings Settings(int) const override { return {}; }
+    void SetSettings(int, const SlotSettings&) override {}
+    bool PCSpeaker() const override { return false; }
+    void SetPCSpeaker(bool) override {}
     Journal& journal;
 };
 
@@ -209,7 +216,7 @@ protected:
         parts.outsidePlugin = [this](const QString& name, IOutsideHost&) {
             return std::make_unique<RecordingOutside>(journal, name);
         };
-        parts.soundManager = [this] { return std::make_unique<RecordingSounds>(journal); };
+        parts.soundManager = [this](TfrmMain&) { return std::make_unique<RecordingSounds>(journal); };
         parts.alarmManager = [this](TfrmMain&) { return std::make_unique<RecordingAlarms>(journal); };
         parts.loginDialog = [this, loginAccepted](QWidget* owner, ILoginHost&) {
             return std::make_unique<ScriptedLogin>(journal, loginAccepted, owner);
@@ -552,6 +559,41 @@ TEST_F(TfrmMainTest, EnglishQuotePagesHaveEnglishTabsAndColumnTitles) {
     }
 }
 
+// The order panel's labels and the trade pages' tabs, set at build and by the fund
+// arrangement, read in English too.
+TEST_F(TfrmMainTest, EnglishOrderPanelLabelsAndTradeTabs) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            inProgram(QStringLiteral("locales/Lunres1033.so"))));
+    IniFile(inProgram(QStringLiteral("Client.ini")))
+        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+    ASSERT_TRUE(LoadLanguageLibrary());
+    struct Unload {
+        ~Unload() { FreeLanguageLibrary(); }
+    } unload;
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x3000; });
+    };
+    TfrmMain window(recordingParts());
+    TransForm(&window, QStringLiteral("Velontra"));
+    for (const QLabel* label : window.EntrustPanel()->findChildren<QLabel*>())
+        EXPECT_FALSE(chinese(label->text())) << label->text().toStdString();
+    const auto* code = window.EntrustPanel()->findChild<QWidget*>(QStringLiteral("cbbEntrustCode"));
+    ASSERT_NE(code, nullptr);
+    bool contractLabel = false;
+    for (const QLabel* label : window.EntrustPanel()->findChildren<QLabel*>())
+        contractLabel |= label->buddy() == code && label->text() == QStringLiteral("Contract");
+    EXPECT_TRUE(contractLabel);
+    TradeQueryPages* pages = window.TradePages();
+    for (int fundHold : {0, 1}) {
+        pages->ApplyFundHoldLayout(fundHold);
+        for (int page = 0; page < pages->count(); ++page)
+            EXPECT_FALSE(chinese(pages->tabText(page)))
+                << fundHold << ": " << pages->tabText(page).toStdString();
+    }
+}
+
 TEST_F(TfrmMainTest, ExceptionHandlerWritesOneLogLine) {
     TfrmMain window(recordingParts());
     journal.clear();
@@ -664,7 +706,12 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
                   .readInteger(LoginSiteList::section(), QStringLiteral("index"), 0),
               2);
 
-    // The drop of the link the switch replaces is expected; another link's drop is not.
+    // The drop of the link the switch replaces is expected; another link's drop is not,
+    // and only that one sounds the trade-link slot.
+    ScopedService<SoundService, RecordingSoundService> sounds;
+    const QString tradeSound = inProgram(QStringLiteral("res/sound/交易断开.wav"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(tradeSound).path()));
+    QFile(tradeSound).open(QIODevice::WriteOnly);
     ASSERT_TRUE(switcher->PushSwitched());
     ASSERT_FALSE(switcher->TradeSwitched()) << "the trade link was up";
     window.SetTradeLinkState(TfrmMain::LinkUsable);
@@ -673,8 +720,10 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     line->clear();
     window.LinkStateChanged(false, false);
     EXPECT_TRUE(line->text().isEmpty()) << line->text().toStdString();
+    EXPECT_TRUE(sounds->played().empty());
     window.LinkStateChanged(true, false);
     EXPECT_EQ(line->text(), QStringLiteral("与交易服务器通信中断，正在尝试重连..."));
+    EXPECT_EQ(sounds->played(), std::vector<QString>{tradeSound});
 }
 
 TEST_F(TfrmMainTest, ContractCodesTakeTheContractListsLetterCase) {

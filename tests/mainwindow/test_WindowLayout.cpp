@@ -37,6 +37,28 @@ TEST_F(WindowLayoutTest, Placement) {
     EXPECT_EQ(layout.placement(QSize(1024, 768), QSize(800, 600)), QRect(0, 30, 800, 600));
 }
 
+TEST_F(WindowLayoutTest, MiniPlacementKeepsTheLastPlaceOnTheScreenElseCentres) {
+    const struct {
+        int miniX; // top
+        int miniY; // left
+        QPoint expected;
+    } cases[] = {
+        {0, 0, QPoint(412, 184)},
+        {100, 50, QPoint(50, 100)},
+        {0, 30, QPoint(30, 0)},
+        {768, 1024, QPoint(1024, 768)},
+        {100, 1025, QPoint(412, 184)}, // beyond the right edge
+        {769, 50, QPoint(412, 184)},   // beyond the bottom edge
+    };
+    for (const auto& c : cases) {
+        WindowLayout layout;
+        layout.MiniX = c.miniX;
+        layout.MiniY = c.miniY;
+        EXPECT_EQ(layout.miniPlacement(QSize(1024, 768), QSize(200, 400)), c.expected)
+            << c.miniX << "," << c.miniY;
+    }
+}
+
 TEST_F(WindowLayoutTest, SavedLayoutRoundTrips) {
     WindowLayout::Saved saved;
     saved.top = 40;

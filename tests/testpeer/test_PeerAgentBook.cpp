@@ -274,7 +274,8 @@ TEST_F(PeerAgentBookTest, AListQueryMergesTheListedClientsWithTheirAccounts) {
     for (const auto& row : rows)
         lotsByAccount[row.at("fund_account")].push_back(row.at("entrust_amount"));
     ASSERT_EQ(lotsByAccount.size(), 2u);
-    EXPECT_EQ(lotsByAccount.at("80002"), std::vector<std::string>{"2"});
+    // 80002's two orders of the trade records, then the group order's.
+    EXPECT_EQ(lotsByAccount.at("80002"), (std::vector<std::string>{"2", "1", "2"}));
     EXPECT_EQ(lotsByAccount.at("80001").back(), "1");
     EXPECT_EQ(lotsByAccount.at("80001").size(), 4u); // three from the trade records
 }

@@ -32,8 +32,24 @@ bool AgentHostRecords::ShowLevelPrice() const {
     return settings_ && settings_->ShowLevelPrice != 0;
 }
 
+std::int32_t AgentHostRecords::MonthBillQueryType() const {
+    return settings_ ? settings_->MonthBillQueryType : 0;
+}
+
 bool AgentHostRecords::ReverseButtonsEnabled() const {
     return settings_ && settings_->Operator.ReversePositionEnabled != 0;
+}
+
+bool AgentHostRecords::FillEntrust() const {
+    return settings_ && settings_->Operator.FillEntrust != 0;
+}
+
+bool AgentHostRecords::AutoToStable() const {
+    return settings_ && settings_->Operator.AutoToStable != 0;
+}
+
+bool AgentHostRecords::FollowAsLastPrice() const {
+    return settings_ && settings_->Operator.FollowAsLastPrice != 0;
 }
 
 QStringList AgentHostRecords::ContractList() const {
@@ -46,6 +62,10 @@ bool AgentHostRecords::CommFiledFlag(int index) const {
 
 bool AgentHostRecords::RiskRatioInverted() const {
     return settings_ && settings_->Operator.RiskRatioInverted != 0;
+}
+
+bool AgentHostRecords::WithdrawOnlyPrice() const {
+    return settings_ && settings_->Operator.WithdrawOnlyPrice != 0;
 }
 
 void AgentHostRecords::SetWithdrawOnlyPrice(bool on) {

@@ -24,8 +24,15 @@ public:
     std::string BranchNo() const;
     std::string CheckValue() const;
     std::int32_t BillDate() const;
+    // The settings block's type of the monthly bill query.
+    std::int32_t MonthBillQueryType() const;
     bool ShowLevelPrice() const;
     bool ReverseButtonsEnabled() const;
+    bool FillEntrust() const;
+    // The operator's price options: an edited follow price turns fixed; the follow price
+    // is the last price rather than the opposite best price.
+    bool AutoToStable() const;
+    bool FollowAsLastPrice() const;
     // The host's contract list, one margin-file line per contract.
     QStringList ContractList() const;
     // Character `index` (0 to 3) of the host's CommFiled option is "1".
@@ -34,6 +41,7 @@ public:
     bool RiskRatioInverted() const;
     // The one byte the plug-in writes into the host's settings block.
     void SetWithdrawOnlyPrice(bool on);
+    bool WithdrawOnlyPrice() const;
 
 private:
     const PluginUserInfo* user_ = nullptr;

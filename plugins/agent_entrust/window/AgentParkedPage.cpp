@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "AgentDialogKit.h"
+#include "AgentEntryRules.h"
 #include "AgentModel.h"
 #include "BizPacket.h"
 #include "ClockService.h"
@@ -246,19 +247,8 @@ void AgentParkedPage::btnDeletePreEntrustClick() {
     chkSelectAll->setChecked(false);
 }
 
-std::string AgentParkedPage::UnverifiedAccountGroup(const AgentModel& model) {
-    constexpr std::size_t room = sizeof(CombineOrder::accountGroup) - 1;
-    std::string text;
-    for (const AgentRecord* client : model.Entries(AgentRecordKind::Client)) {
-        if (client->verified)
-            continue;
-        const std::string entry = FixedText::readTrimmed(client->account) + "|";
-        // A cut account would leave out some other account: only whole ones go.
-        if (text.size() + entry.size() > room)
-            break;
-        text += entry;
-    }
-    return text;
+std::optional<std::string> AgentParkedPage::UnverifiedAccountGroup(const AgentModel& model) {
+    return AgentEntryRules::AccountGroup(model, sizeof(CombineOrder::accountGroup) - 1);
 }
 
 void AgentParkedPage::btnSendPreEntrustClick() {
@@ -277,6 +267,12 @@ void AgentParkedPage::btnSendPreEntrustClick() {
             CombineOrder order{};
             if (!CombinePreEntrustFile::Read(FilePath(), id, order))
                 continue;
+            // A cut list would let the server order for unverified clients.
+            const std::optional<std::string> group = UnverifiedAccountGroup(window_.Model());
+            if (!group) {
+                AgentDialogKit::Warn(&window_, "未验证客户过多，无法下单！");
+                break;
+            }
             if (order.groupNo != 0) {
                 FixedText::write(order.account, login.agentAccount);
                 FixedText::write(order.password, login.agentPassword);
@@ -284,7 +280,7 @@ void AgentParkedPage::btnSendPreEntrustClick() {
                 FixedText::write(order.password,
                                  window_.Model().ClientPassword(FixedText::read(order.account)));
             }
-            FixedText::write(order.accountGroup, UnverifiedAccountGroup(window_.Model()));
+            FixedText::write(order.accountGroup, *group);
             window_.SendGroupOrder(order);
             CombinePreEntrustFile::SetStatus(FilePath(), id, -1);
         }

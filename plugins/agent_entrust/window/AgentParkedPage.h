@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -47,7 +48,7 @@ public:
     static QString OrderModeName(int groupNo, const QString& entrustType);
     // The accounts of the clients that failed or skipped verification, each followed by
     // "|", as whole accounts only within the order record's 255 characters.
-    static std::string UnverifiedAccountGroup(const class AgentModel& model);
+    static std::optional<std::string> UnverifiedAccountGroup(const class AgentModel& model);
 
 private:
     void BuildControls();

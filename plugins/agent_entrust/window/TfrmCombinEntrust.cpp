@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -15,9 +16,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "AgentBillPage.h"
+#include "AgentEntrustMonitor.h"
 #include "AgentGroupPage.h"
 #include "AgentLibrary.h"
+#include "AgentOrderEntry.h"
 #include "AgentParkedPage.h"
+#include "AgentPositionOps.h"
+#include "AgentQueryPage.h"
+#include "AgentQueryRefresh.h"
 #include "AgentVerifyPage.h"
 #include "AnswerText.h"
 #include "AppPaths.h"
@@ -52,9 +59,17 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
     setFont(font);
     resize(945, 448);
     BuildControls();
+    entry_ = new AgentOrderEntry(*this);
+    entry_->Build();
+    connect(mniNClearEntrustData, &QAction::triggered, entry_, [this] { entry_->ClearEntry(); });
     verifyPage_ = new AgentVerifyPage(*this);
     groupPage_ = new AgentGroupPage(*this);
     parkedPage_ = new AgentParkedPage(*this);
+    queryPage_ = new AgentQueryPage(*this);
+    billPage_ = new AgentBillPage(*this);
+    monitor_ = new AgentEntrustMonitor(*this);
+    positionOps_ = new AgentPositionOps(*this);
+    SetGridStyleDialog([this](StringGrid& grid, const QString&) { return ShowGridStyleDialog(grid); });
     SetTradeLinkDown(false);
     WindowMessages::setReceiver(this, [this](WindowMessageEvent& message) {
         if (message.message() == MsgSaveMemberOrderNext) {
@@ -71,6 +86,17 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
 TfrmCombinEntrust::~TfrmCombinEntrust() {
     // The workers hand over to this window: they go before it does.
     threads_.reset();
+    queryPage_->RefreshThread().Stop();
+    // Controls lose their focus as they are torn down after this body: the page objects
+    // watching them must not hear it, as they would reach into a window already gone.
+    const QList<QObject*> watchers = {this, entry_, queryPage_, billPage_, monitor_, positionOps_};
+    for (QObject* watcher : watchers) {
+        if (!watcher)
+            continue;
+        QObject::disconnect(qApp, &QApplication::focusChanged, watcher, nullptr);
+        for (QObject* control : findChildren<QObject*>())
+            control->removeEventFilter(watcher);
+    }
 }
 
 void TfrmCombinEntrust::BuildControls() {
@@ -232,6 +258,7 @@ void TfrmCombinEntrust::InitPlugin() {
     MakeFolder(QDir(style).filePath(QStringLiteral("link")));
     SetUpGrids();
     ReloadSettings();
+    billPage_->SetBillDate(records_.BillDate());
 
     tmrSystem->start();
 
@@ -251,6 +278,7 @@ void TfrmCombinEntrust::FreePlugin() {
     tmrSystem->stop();
     tmrSys->stop();
     tmrCheck->stop();
+    queryPage_->RefreshThread().Stop();
     threads_.reset();
     model_ = AgentModel();
 }
@@ -278,7 +306,6 @@ void TfrmCombinEntrust::showEvent(QShowEvent* event) {
 
 void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int code,
                                     std::intptr_t flag) {
-    (void)length;
     switch (code) {
     case PluginCommand::FitParent:
         FitToParent();
@@ -298,9 +325,13 @@ void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int 
             ShowHostMessage(0, error.what());
         }
         break;
+    case PluginCommand::FillQuote:
+        if (data && length > 0)
+            entry_->FillFromQuote(QString::fromStdString(GbkText::toUtf8(
+                std::string(static_cast<const char*>(data), static_cast<std::size_t>(length)))));
+        break;
     default:
-        // The quote fill (-2004) and the page refresh (-2002) belong to the order
-        // entry and the monitor of the window.
+        // The page refresh (-2002) belongs to the monitor of the window.
         break;
     }
 }
@@ -426,8 +457,9 @@ void TfrmCombinEntrust::btnGetInfoByManualClick() {
     tmrSys->start();
 }
 
-void TfrmCombinEntrust::FollowQuotePrice(const void*, std::size_t) {
-    // The entry price follows quotes once the order entry is on the panel.
+void TfrmCombinEntrust::FollowQuotePrice(const void* data, std::size_t length) {
+    if (data && length == sizeof(THqData))
+        entry_->FollowQuotePrice(*static_cast<const THqData*>(data));
 }
 
 bool TfrmCombinEntrust::LevelPriceShown() const {
@@ -442,12 +474,12 @@ void TfrmCombinEntrust::ShowCombinationQuote(const TArbitHqData& quote) {
     FrameLevelPrice->ShowCombinationQuote(&quote);
 }
 
-void TfrmCombinEntrust::OnPendingStatusPush(const TEntrustBackData&) {
-    // No operation waits for an order status until the follow-up list holds one.
+void TfrmCombinEntrust::OnPendingStatusPush(const TEntrustBackData& record) {
+    monitor_->Pending().OnStatusPush(record);
 }
 
-void TfrmCombinEntrust::OnPendingFillPush(const TTradeBackData&) {
-    // No operation waits for a fill until the follow-up list holds one.
+void TfrmCombinEntrust::OnPendingFillPush(const TTradeBackData& record) {
+    monitor_->Pending().OnFillPush(record);
 }
 
 IAgentReturnTarget::Page TfrmCombinEntrust::ActivePage() const {
@@ -483,7 +515,7 @@ void TfrmCombinEntrust::UpdateEntrustRow(Grid grid, std::int32_t entrustNo,
 }
 
 void TfrmCombinEntrust::RequestQueryRefresh() {
-    // The query page's refresh thread comes with the agent queries.
+    queryPage_->RequestQueryRefresh();
 }
 
 void TfrmCombinEntrust::PlayStatusSound(char status) {

@@ -22,10 +22,18 @@
 #include "IAgentQuoteTarget.h"
 #include "IAgentReturnTarget.h"
 #include "ILevelPriceFrameHost.h"
+#include "OrderInput.h"
 #include "StatusColors.h"
 
+class AgentBillPage;
+class AgentEntrustMonitor;
 class AgentGroupPage;
+class AgentPositionOps;
+struct AgentEntryFill;
+struct PendingReplaceOrder;
+class AgentOrderEntry;
 class AgentParkedPage;
+class AgentQueryPage;
 struct CombineOrder;
 class AgentVerifyPage;
 class HiddenShortcutDispatcher;
@@ -33,6 +41,7 @@ class IniFile;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -124,8 +133,47 @@ public:
     AgentVerifyPage* VerifyPage() const { return verifyPage_; }
     AgentGroupPage* GroupPage() const { return groupPage_; }
     AgentParkedPage* ParkedPage() const { return parkedPage_; }
-    // The agent order (1026, asynchronous) of a group or of one client.
+    AgentQueryPage* QueryPage() const { return queryPage_; }
+    AgentBillPage* BillPage() const { return billPage_; }
+    // The bill page's memo emptied (a new query client was chosen).
+    void ClearBillMemo();
+    std::int32_t MonthBillQueryType() const { return records_.MonthBillQueryType(); }
+    bool ReverseButtonsEnabled() const { return records_.ReverseButtonsEnabled(); }
+    // The trimmed fund account of the host's login record.
+    std::string LoginFundAccount() const { return records_.FundAccount(); }
+    // The entrust page's selection, cancels and the window's follow-up list.
+    AgentEntrustMonitor* Monitor() const { return monitor_; }
+    // The lock dialog and the operations on a position row.
+    AgentPositionOps* PositionOps() const { return positionOps_; }
+    // The host option: after a cancel of one order its data go back into the entry.
+    bool FillEntrust() const;
+    // [Param] WithdrawOnlyPrice: a replacement keeps its lots.
+    bool WithdrawOnlyPrice() const;
+    // [CombineParam] ModiShowDetail of the account's MyTrade.ini, when the file exists.
+    void SaveModiShowDetail(bool shown);
+    // Puts an order into the entry, the price link off meanwhile.
+    void FillOrderEntry(const AgentEntryFill& fill);
+    // A single-account order (1004, asynchronous) with its host log line.
+    void SendSingleOrder(const OrderInput& order);
+    // The opening order of a reverse operation whose close has filled.
+    void SendReverseOpenOrder(const PendingReplaceOrder& record);
+    // A self-sizing box that stays open beside the window; kind 0 shows the error mark.
+    void ShowFloatingMessage(const QString& text, const QString& caption, int kind);
+    // The agent order (1026, asynchronous) of a group or of one client, with its line in
+    // the host's order log.
     void SendGroupOrder(const CombineOrder& order);
+    // The order panel (AgentOrderEntry.cpp) and the answers it takes.
+    AgentOrderEntry* Entry() const { return entry_; }
+    const AgentHostRecords& HostRecords() const { return records_; }
+    void OnCheckCode(TBizUnpacker& reader, int returnCode) override;
+    void OnCheckPrice(TBizUnpacker& reader, int returnCode) override;
+    void OnGroupOrder(TBizUnpacker& reader, int returnCode) override;
+    // One account's order (lock, quick close, reverse): logged, the active page reloaded.
+    void OnOrder(TBizUnpacker& reader, int returnCode) override;
+    // The active page reloads; the entrust page asks for the agent's list from the start.
+    void RefreshActivePage();
+    // A host service with a text in the GBK code page (flag 0).
+    void SendHostText(int code, const std::string& text) const { SendText(code, text, 0); }
     // The exchange type of a contract as the host gives it ("F1" to "F4"; empty if unknown).
     QString ExchangeOf(const QString& contract) const;
     // A switch of the account's MyTrade.ini [Param] (0/1, default off).
@@ -153,6 +201,7 @@ public:
 
     // ILevelPriceFrameHost
     void LevelPriceCellClicked(TFrameLevelPrice& frame, int row) override;
+    void LevelPriceCellDblClicked(TFrameLevelPrice& frame, int row) override;
 
     // Settings from the account's MyTrade.ini (created from Default.ini when missing).
     // ReloadSettings runs at set-up and at host command -2003.
@@ -193,6 +242,12 @@ public:
     void OnEntrustDetails(TBizUnpacker& reader, int returnCode) override;
     void OnGroupEntrusts(TBizUnpacker& reader, int returnCode) override;
     void OnGroupDeals(TBizUnpacker& reader, int returnCode) override;
+    void OnBill(TBizUnpacker& reader, int returnCode) override;
+    void OnBillConfirm(TBizUnpacker& reader, int returnCode) override;
+    void OnCancel(TBizUnpacker& reader, int returnCode) override;
+    void OnBatchCancel(TBizUnpacker& reader, int returnCode) override;
+    void OnReplaceOrder(TBizUnpacker& reader, int returnCode, int marker) override;
+    void OnBatchReplace(TBizUnpacker& reader, int returnCode) override;
 
     // The shared popup menu and its items.
     QMenu* pmLinkEntrust = nullptr;
@@ -274,6 +329,11 @@ protected:
     using GridStyleDialog = std::function<bool(StringGrid& grid, const QString& folder)>;
     void SetGridStyleDialog(GridStyleDialog dialog) { gridStyleDialog_ = std::move(dialog); }
 
+public:
+    // The plug-in's own style dialog for a grid; true on OK. Tests run it with a runner.
+    bool ShowGridStyleDialog(StringGrid& grid);
+    std::function<int(QDialog&)> styleDialogRunner_;
+
 private:
     void BuildControls();
     void BuildPages();
@@ -295,6 +355,11 @@ private:
     AgentVerifyPage* verifyPage_ = nullptr;
     AgentGroupPage* groupPage_ = nullptr;
     AgentParkedPage* parkedPage_ = nullptr;
+    AgentQueryPage* queryPage_ = nullptr;
+    AgentBillPage* billPage_ = nullptr;
+    AgentEntrustMonitor* monitor_ = nullptr;
+    AgentPositionOps* positionOps_ = nullptr;
+    AgentOrderEntry* entry_ = nullptr;
     TRCCommnGrid commnGrid_{records_, model_};
     AgentTradeSettings settings_;
     StatusColors statusColours_;

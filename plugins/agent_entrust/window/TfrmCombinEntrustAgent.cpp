@@ -9,6 +9,7 @@
 
 #include "AgentGroupPage.h"
 #include "AgentLibrary.h"
+#include "AgentOrderEntry.h"
 #include "AgentParkedPage.h"
 #include "AgentVerifyPage.h"
 #include "AnswerText.h"
@@ -54,8 +55,8 @@ void TfrmCombinEntrust::OnClientCheck(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::VerificationFinished() {
-    // The order panel's group box, the first entry field and the entrust-detail width
-    // come with the order entry and the grid object.
+    // The entrust-detail width comes with the grid object.
+    entry_->VerificationFinished();
     parkedPage_->LoadCombinePreEntrusts();
 }
 
@@ -63,6 +64,7 @@ void TfrmCombinEntrust::SendGroupOrder(const CombineOrder& order) {
     SendRequest(1026, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
         TPreParePack::PackGroupOrder(packer, source, order);
     });
+    HostLog(AgentOrderEntry::OrderLogLine(order), 0);
 }
 
 QString TfrmCombinEntrust::ExchangeOf(const QString& contract) const {
@@ -79,7 +81,7 @@ bool TfrmCombinEntrust::TradeOption(const char* key) const {
 }
 
 void TfrmCombinEntrust::GroupsChanged() {
-    // The order panel's group box is refilled by the order entry, which reads the model.
+    entry_->FillGroupCombo();
     parkedPage_->RefreshParkedGroupNames();
 }
 

@@ -17,7 +17,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "AgentEntrustMonitor.h"
 #include "AgentGridLayouts.h"
+#include "AgentOrderEntry.h"
+#include "AgentPositionOps.h"
+#include "AgentQueryPage.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
@@ -220,6 +224,8 @@ void TfrmCombinEntrust::pgczxChange() {
         pnlCombine->hide();
     } else if (page == tsQuery) {
         pnlCombine->hide();
+        queryPage_->FillQueryGroups();
+        queryPage_->FillQueryClients(queryPage_->cbbQueryGroupType->currentText());
     } else if (page == tsEntrust || page == tsPreEntrust) {
         pnlCombine->show();
         if (page == tsEntrust) {
@@ -262,6 +268,7 @@ QString TfrmCombinEntrust::TradeSettingsFile() const {
 
 void TfrmCombinEntrust::ReloadSettings() {
     LoadTradeSettings();
+    entry_->LoadPriceLink();
 }
 
 void TfrmCombinEntrust::CreateTradeSettings() {
@@ -373,12 +380,11 @@ void TfrmCombinEntrust::SetUpGrids() {
         });
     }
     commnGrid_.AttachColorEvents(*AdvGridQueryFund, *AdvGridQueryHold);
-    for (StringGrid* grid : {AdvGridQryEntrust, AdvGridEntrustDetail}) {
-        grid->setCellColorHandler([this, grid](int column, int row, GridCellStyle& style) {
-            if (row > 0 && grid->column(column).name == QLatin1String("Status"))
-                style.foreground = StatusColour(grid->cell(column, row));
-        });
-    }
+    // The entrust page's grids paint their own selection (AgentEntrustMonitor).
+    AdvGridQryEntrust->setCellColorHandler([this](int column, int row, GridCellStyle& style) {
+        if (row > 0 && AdvGridQryEntrust->column(column).name == QLatin1String("Status"))
+            style.foreground = StatusColour(AdvGridQryEntrust->cell(column, row));
+    });
     pnlEntrustDetail->setFixedWidth(TRCCommnGrid::ReadGridWidth(*AdvGridEntrustDetail, StyleFolder()));
     stylesLoaded_ = true;
 }
@@ -438,19 +444,30 @@ void TfrmCombinEntrust::OnMoneyFlow(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnPositions(TBizUnpacker& reader, int returnCode) {
+    // While the lock dialog shows, the contract's holdings are its own.
+    if (returnCode == 0 && positionOps_->OnHoldings(reader))
+        return;
     ReportOutcome(1503, reader, returnCode);
     if (returnCode == 0)
         commnGrid_.FillPositions(*AdvGridQueryHold, reader);
 }
 
 void TfrmCombinEntrust::OnEntrusts(TBizUnpacker& reader, int returnCode) {
+    if (returnCode != 0)
+        AdvGridQryEntrust->setActiveRowShow(!AdvGridQryEntrust->cell(0, 1).isEmpty());
     ReportOutcome(1504, reader, returnCode);
+    if (returnCode == 0)
+        monitor_->MatchEntrustList(reader);
     if (returnCode == 0)
         commnGrid_.FillEntrusts(*AdvGridQryEntrust, reader);
 }
 
 void TfrmCombinEntrust::OnGroupEntrusts(TBizUnpacker& reader, int returnCode) {
+    if (returnCode != 0)
+        AdvGridQryEntrust->setActiveRowShow(!AdvGridQryEntrust->cell(0, 1).isEmpty());
     ReportOutcome(1540, reader, returnCode);
+    if (returnCode == 0)
+        monitor_->MatchEntrustList(reader);
     if (returnCode == 0)
         commnGrid_.FillEntrusts(*AdvGridQryEntrust, reader);
 }
@@ -474,13 +491,9 @@ void TfrmCombinEntrust::OnFunds(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnAgentEntrusts(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1511, reader, returnCode);
-    if (returnCode == 0)
-        commnGrid_.FillAgentEntrusts(*AdvGridEntrust, reader);
+    monitor_->OnAgentEntrusts(reader, returnCode);
 }
 
 void TfrmCombinEntrust::OnEntrustDetails(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1524, reader, returnCode);
-    if (returnCode == 0)
-        commnGrid_.FillEntrustDetails(*AdvGridEntrustDetail, reader);
+    monitor_->OnEntrustDetails(reader, returnCode);
 }

@@ -28,14 +28,22 @@ struct StatusDef {
     const char* key;
 };
 constexpr StatusDef kStatuses[TfrmGridStyleConfig::kStatusCount] = {
-    {"撤废", "ColorWithDrawAbolish"},   {"未报", "ColorNotReport"},
-    {"待报", "ColorWaitReport"},        {"已报", "ColorReported"},
-    {"已报待撤", "ColorReportedWaitCancel"}, {"部成待撤", "ColorPartOverWaitCancel"},
-    {"部撤", "ColorPartCancel"},        {"已撤", "ColorCancel"},
-    {"部成", "ColorPartOver"},          {"已成", "ColorAllOver"},
-    {"废单", "ColorAbolish"},           {"正报", "ColorReporting"},
-    {"待撤", "ColorWaitCancel"},        {"正撤", "ColorCancelling"},
-    {"待查", "ColorWaitCheck"},         {"已查", "ColorChecked"},
+    {"撤废", "ColorWithDrawAbolish"},
+    {"未报", "ColorNotReport"},
+    {"待报", "ColorWaitReport"},
+    {"已报", "ColorReported"},
+    {"已报待撤", "ColorReportedWaitCancel"},
+    {"部成待撤", "ColorPartOverWaitCancel"},
+    {"部撤", "ColorPartCancel"},
+    {"已撤", "ColorCancel"},
+    {"部成", "ColorPartOver"},
+    {"已成", "ColorAllOver"},
+    {"废单", "ColorAbolish"},
+    {"正报", "ColorReporting"},
+    {"待撤", "ColorWaitCancel"},
+    {"正撤", "ColorCancelling"},
+    {"待查", "ColorWaitCheck"},
+    {"已查", "ColorChecked"},
     {"查错", "ColorCheckError"},
 };
 
@@ -43,8 +51,10 @@ const QStringList kQuoteGrids = {
     QStringLiteral("AdvGridPrice_Select"), QStringLiteral("AdvGridPrice_ZZ"),
     QStringLiteral("AdvGridPrice_DL"),     QStringLiteral("AdvGridPrice_SH"),
     QStringLiteral("AdvGridPrice_ZJ"),     QStringLiteral("AdvGridPrice_Arbit")};
-const QStringList kEntrustGrids = {QStringLiteral("AdvGridEntrust"), QStringLiteral("AdvGridQueryEntrust")};
-const QStringList kHoldGrids = {QStringLiteral("AdvGridQueryHold"), QStringLiteral("AdvGridQueryHoldF")};
+const QStringList kEntrustGrids = {QStringLiteral("AdvGridEntrust"),
+                                   QStringLiteral("AdvGridQueryEntrust")};
+const QStringList kHoldGrids = {QStringLiteral("AdvGridQueryHold"),
+                                QStringLiteral("AdvGridQueryHoldF")};
 
 constexpr int kDefaultWidth = 64;
 
@@ -136,7 +146,8 @@ TfrmGridStyleConfig::TfrmGridStyleConfig(std::function<QString(const QColor&)> c
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
 
-    connect(chklstFiledSelect, &QListWidget::currentRowChanged, this, [this] { chklstFiledSelectClick(); });
+    connect(chklstFiledSelect, &QListWidget::currentRowChanged, this,
+            [this] { chklstFiledSelectClick(); });
     connect(CbbEntrustStatusColor, &QComboBox::currentIndexChanged, this,
             [this] { CbbEntrustStatusColorChange(); });
     connect(btnHeaderFont, &QPushButton::clicked, this, [this] {
@@ -174,19 +185,22 @@ TfrmGridStyleConfig::TfrmGridStyleConfig(std::function<QString(const QColor&)> c
 }
 
 QString TfrmGridStyleConfig::StatusKey(int status) {
-    return status >= 0 && status < kStatusCount ? QString::fromLatin1(kStatuses[status].key) : QString();
+    return status >= 0 && status < kStatusCount ? QString::fromLatin1(kStatuses[status].key)
+                                                : QString();
 }
 
 QString TfrmGridStyleConfig::StatusName(int status) {
-    return status >= 0 && status < kStatusCount ? QString::fromUtf8(kStatuses[status].name) : QString();
+    return status >= 0 && status < kStatusCount ? QString::fromUtf8(kStatuses[status].name)
+                                                : QString();
 }
 
 bool TfrmGridStyleConfig::QuoteGrid() const {
-    return grid_ != nullptr && kQuoteGrids.contains(grid_->objectName());
+    return !agent_ && grid_ != nullptr && kQuoteGrids.contains(grid_->objectName());
 }
 
 bool TfrmGridStyleConfig::EntrustGrid() const {
-    return grid_ != nullptr && kEntrustGrids.contains(grid_->objectName());
+    return grid_ != nullptr &&
+           (agent_ ? statusGrids_ : kEntrustGrids).contains(grid_->objectName());
 }
 
 void TfrmGridStyleConfig::LoadFromGrid(StringGrid* grid, bool english) {
@@ -197,11 +211,15 @@ void TfrmGridStyleConfig::LoadFromGrid(StringGrid* grid, bool english) {
         return;
     const QString name = grid->objectName();
     QStringList omitted;
+    if (agent_)
+        english = false;
     if (english && kEntrustGrids.contains(name))
         omitted << QStringLiteral("WeaveType");
     if (english && kHoldGrids.contains(name))
-        omitted << QStringLiteral("ExchType") << QStringLiteral("FutuAccount") << QStringLiteral("ProfitPoint");
-    const QString fixedHeader = TransText(QStringLiteral("投机"), '2') + TransText(QStringLiteral("套保"), '2');
+        omitted << QStringLiteral("ExchType") << QStringLiteral("FutuAccount")
+                << QStringLiteral("ProfitPoint");
+    const QString fixedHeader =
+        TransText(QStringLiteral("投机"), '2') + TransText(QStringLiteral("套保"), '2');
     for (int column = 0; column < grid->columnCount(); ++column) {
         const QString header = grid->headerText(column);
         if (header.isEmpty() || omitted.contains(grid->column(column).name))
@@ -210,7 +228,9 @@ void TfrmGridStyleConfig::LoadFromGrid(StringGrid* grid, bool english) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
         // The hedge column of the position grids cannot be switched off.
-        if (kHoldGrids.contains(name) && header == fixedHeader)
+        if (agent_ ? name == QLatin1String("AdvGridQueryHold") &&
+                         grid->column(column).name == QLatin1String("HedgeType")
+                   : kHoldGrids.contains(name) && header == fixedHeader)
             item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
         itemColumns_.append(column);
     }
@@ -242,6 +262,11 @@ void TfrmGridStyleConfig::SetAccountFolder(const QString& folder) {
     folder_ = folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
 }
 
+void TfrmGridStyleConfig::SetAgentCopy(const QStringList& statusGrids) {
+    agent_ = true;
+    statusGrids_ = statusGrids;
+}
+
 void TfrmGridStyleConfig::SetQuoteOptions(bool useQuotationNet, bool useHqFlash) {
     useNet_ = useQuotationNet;
     useFlash_ = useHqFlash;
@@ -250,7 +275,8 @@ void TfrmGridStyleConfig::SetQuoteOptions(bool useQuotationNet, bool useHqFlash)
 QString TfrmGridStyleConfig::StyleFile() const {
     QString name = grid_ ? grid_->objectName() : QString();
     name.remove(QStringLiteral("AdvGrid"));
-    return folder_ + QStringLiteral("/style/") + name + QStringLiteral(".ini");
+    return folder_ + (agent_ ? QStringLiteral("/style/link/") : QStringLiteral("/style/")) + name +
+           QStringLiteral(".ini");
 }
 
 void TfrmGridStyleConfig::showEvent(QShowEvent* event) {
@@ -262,8 +288,9 @@ void TfrmGridStyleConfig::showEvent(QShowEvent* event) {
 }
 
 void TfrmGridStyleConfig::FormShow() {
-    TransForm(this, QStringLiteral("Velontra"));
-    const QString styleFolder = folder_ + QStringLiteral("/style");
+    TransForm(this, agent_ ? QStringLiteral("c_sorbane") : QStringLiteral("Velontra"));
+    const QString styleFolder =
+        folder_ + (agent_ ? QStringLiteral("/style/link") : QStringLiteral("/style"));
     if (!QDir().mkpath(styleFolder))
         throw std::runtime_error(styleFolder.toStdString());
     CbbEntrustStatusColor->clear();
@@ -320,16 +347,19 @@ void TfrmGridStyleConfig::CbbEntrustStatusColorChange() {
 
 bool TfrmGridStyleConfig::eventFilter(QObject* watched, QEvent* event) {
     if (watched == pnlDemoStatus && event->type() == QEvent::Enter) {
-        lblHint->setText(QStringLiteral("★ ") + TransText(QStringLiteral("单击或双击修改委托状态颜色"), '0'));
+        lblHint->setText(QStringLiteral("★ ") +
+                         TransText(QStringLiteral("单击或双击修改委托状态颜色"), '0'));
     } else if (watched->objectName() == u"grpFontColor" && event->type() == QEvent::Enter) {
         lblHint->clear();
     } else if (watched == pnlDemoStatus && event->type() == QEvent::MouseButtonRelease) {
         const int status = CbbEntrustStatusColor->currentIndex();
-        const QColor chosen = QColorDialog::getColor(pnlDemoStatus->palette().color(QPalette::WindowText), this);
+        const QColor chosen =
+            QColorDialog::getColor(pnlDemoStatus->palette().color(QPalette::WindowText), this);
         if (chosen.isValid()) {
             if (EntrustGrid() && status >= 0)
                 statusColors_[std::size_t(status)] = chosen;
-            PaintSample(pnlDemoStatus, pnlDemoStatus->font(), chosen, palette().color(QPalette::Window));
+            PaintSample(pnlDemoStatus, pnlDemoStatus->font(), chosen,
+                        palette().color(QPalette::Window));
         }
         return true;
     }
@@ -339,19 +369,36 @@ bool TfrmGridStyleConfig::eventFilter(QObject* watched, QEvent* event) {
 void TfrmGridStyleConfig::btnOKClick() {
     IniFile style(StyleFile());
     const QString common = QStringLiteral("Common");
-    style.writeString(common, QStringLiteral("HeaderFont"), headerFont_.family());
-    style.writeInteger(common, QStringLiteral("HeaderFontSize"), headerFont_.pointSize());
-    style.writeString(common, QStringLiteral("HeaderFontColor"), colorText_(headerFontColor_));
-    style.writeInteger(common, QStringLiteral("HeaderBackGround"), bgrOf(headerColor_));
-    style.writeInteger(common, QStringLiteral("HeaderFontStyle"), fontStyleOf(headerFont_));
-    style.writeInteger(common, QStringLiteral("FontStyle"), fontStyleOf(font_));
-    style.writeInteger(common, QStringLiteral("HeaderFontCharSet"), kDefaultCharSet);
-    style.writeInteger(common, QStringLiteral("FontCharSet"), kDefaultCharSet);
-    style.writeString(common, QStringLiteral("Font"), font_.family());
-    style.writeInteger(common, QStringLiteral("FontSize"), font_.pointSize());
-    style.writeString(common, QStringLiteral("FontColor"), colorText_(fontColor_));
-    style.writeString(common, QStringLiteral("BgColor"), colorText_(bgColor_));
-    style.writeInteger(common, QStringLiteral("RowHight"), font_.pointSize() + 10);
+    const auto writeFonts = [&] {
+        style.writeString(common, QStringLiteral("HeaderFont"), headerFont_.family());
+        style.writeInteger(common, QStringLiteral("HeaderFontSize"), headerFont_.pointSize());
+        style.writeString(common, QStringLiteral("HeaderFontColor"), colorText_(headerFontColor_));
+    };
+    const auto writeBody = [&] {
+        style.writeString(common, QStringLiteral("Font"), font_.family());
+        style.writeInteger(common, QStringLiteral("FontSize"), font_.pointSize());
+        style.writeString(common, QStringLiteral("FontColor"), colorText_(fontColor_));
+        style.writeString(common, QStringLiteral("BgColor"), colorText_(bgColor_));
+        style.writeInteger(common, QStringLiteral("RowHight"), font_.pointSize() + 10);
+    };
+    const auto writeStyles = [&] {
+        if (!agent_)
+            style.writeInteger(common, QStringLiteral("HeaderBackGround"), bgrOf(headerColor_));
+        style.writeInteger(common, QStringLiteral("HeaderFontStyle"), fontStyleOf(headerFont_));
+        style.writeInteger(common, QStringLiteral("FontStyle"), fontStyleOf(font_));
+        if (agent_)
+            style.writeInteger(common, QStringLiteral("HeaderBackGround"), bgrOf(headerColor_));
+        style.writeInteger(common, QStringLiteral("HeaderFontCharSet"), kDefaultCharSet);
+        style.writeInteger(common, QStringLiteral("FontCharSet"), kDefaultCharSet);
+    };
+    writeFonts();
+    // The plug-in's files keep the fonts first and the styles after the widths.
+    if (agent_) {
+        writeBody();
+    } else {
+        writeStyles();
+        writeBody();
+    }
     for (int i = 0; i < chklstFiledSelect->count() && i < itemColumns_.size(); ++i) {
         const int column = itemColumns_[i];
         int width = 0;
@@ -364,10 +411,14 @@ void TfrmGridStyleConfig::btnOKClick() {
     }
     IniFile trade(folder_ + QStringLiteral("/MyTrade.ini"));
     if (QuoteGrid()) {
-        trade.writeBool(QStringLiteral("PriceLink"), QStringLiteral("UseQuotationNet"), chkUseHQGrid->isChecked());
-        trade.writeBool(QStringLiteral("PriceLink"), QStringLiteral("UseHQFlash"), chkUseHQFlash->isChecked());
+        trade.writeBool(QStringLiteral("PriceLink"), QStringLiteral("UseQuotationNet"),
+                        chkUseHQGrid->isChecked());
+        trade.writeBool(QStringLiteral("PriceLink"), QStringLiteral("UseHQFlash"),
+                        chkUseHQFlash->isChecked());
     }
-    if (EntrustGrid())
+    if (agent_)
+        writeStyles();
+    if (EntrustGrid() || agent_)
         for (int status = 0; status < kStatusCount; ++status)
             trade.writeInteger(QStringLiteral("EntrustStatusColor"), StatusKey(status),
                                bgrOf(statusColors_[std::size_t(status)]));

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "TfrmBaseForm.h"
 
@@ -41,6 +42,9 @@ public:
     void SetStatusColors(const StatusColors& colors) { statusColors_ = colors; }
     const StatusColors& Colors() const { return statusColors_; }
     void SetQuoteOptions(bool useQuotationNet, bool useHqFlash);
+    // The agent plug-in's use: style files in "style/link", every headed column offered,
+    // the status colours written on every OK, the status list on the named grids.
+    void SetAgentCopy(const QStringList& statusGrids);
 
     void FormShow();
     void chklstFiledSelectClick();
@@ -89,4 +93,6 @@ private:
     bool useNet_ = false;
     bool useFlash_ = false;
     bool shown_ = false;
+    bool agent_ = false;
+    QStringList statusGrids_;
 };

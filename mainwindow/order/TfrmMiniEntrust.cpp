@@ -1,0 +1,183 @@
+#include "TfrmMiniEntrust.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "AnswerText.h"
+#include "IOrderPanelHost.h"
+#include "OrderPanel.h"
+#include "TProcessRecvData.h"
+#include "uTranslation.h"
+
+// The main window's services, except that messages go to the window's hint line,
+// the window never turns the trade pages, never stores the price mode and keeps the
+// open/close the user chose.
+class TfrmMiniEntrust::PanelHost : public IOrderPanelHost {
+public:
+    PanelHost(IOrderPanelHost& main, TfrmMiniEntrust& window) : main_(main), window_(window) {}
+
+    bool IsTradeLinkUp() const override { return main_.IsTradeLinkUp(); }
+    bool BillUnconfirmed() const override { return main_.BillUnconfirmed(); }
+    bool OpenWithoutBillRight() const override { return main_.OpenWithoutBillRight(); }
+    bool ShfeMarketToLimitPrice() const override { return main_.ShfeMarketToLimitPrice(); }
+    bool DonotClearLastEntrustData() const override { return main_.DonotClearLastEntrustData(); }
+    bool AutoJumpToQuery() const override { return false; }
+    bool UsePriceLink() const override { return main_.UsePriceLink(); }
+    bool FollowAsLastPrice() const override { return main_.FollowAsLastPrice(); }
+    bool OpenDropTodayAndHis() const override { return main_.OpenDropTodayAndHis(); }
+    bool ShFirstCloseToday() const override { return main_.ShFirstCloseToday(); }
+    int NormalDefaultKp() const override { return 0; }
+    bool AutoToStable() const override { return main_.AutoToStable(); }
+    bool UpDownTab() const override { return main_.UpDownTab(); }
+    bool LeftRightTab() const override { return main_.LeftRightTab(); }
+    QString ShortcutContract(int index) const override { return main_.ShortcutContract(index); }
+    int DefaultFocusField() const override {
+        const int first = window_.options_.fieldOrder.left(1).toInt();
+        return first >= 1 && first <= 5 ? first : 1;
+    }
+    QStringList DefaultAmountLines() const override { return main_.DefaultAmountLines(); }
+    std::vector<TradingCodeEntry> TradingCodes() const override { return main_.TradingCodes(); }
+    QString FormatPriceByStep(const QString& code, double price, double step) const override {
+        return main_.FormatPriceByStep(code, price, step);
+    }
+    bool MiniMarketOrderBusy() const override {
+        return window_.options_.mainMarketBusy && window_.options_.mainMarketBusy();
+    }
+    void ShowReturnMessage(int kind, const QString& text) override {
+        window_.ShowHint(kind == 0 ? 0 : 1, text);
+    }
+    bool SendEntrust(const OrderInput& record, int noConfirm) override {
+        return main_.SendEntrust(record, noConfirm);
+    }
+    void QueryContractInfo(const QString& code) override { main_.QueryContractInfo(code); }
+    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override {
+        return main_.CheckContractText(code, record);
+    }
+    void QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
+                           const QString& price, const QString& hedge) override {
+        main_.QueryEnableAmount(code, bs, kp, price, hedge);
+    }
+    void QueryTradeAccountInfo() override { main_.QueryTradeAccountInfo(); }
+    void SubscribeQuotes(const QString& code) override { main_.SubscribeQuotes(code); }
+    // The mini window keeps the price mode of the main panel, turns no trade page and
+    // feeds no plug-in: those calls are no-ops here.
+    void SaveFlashEntrustPrice(int) override {}
+    QString NormalizeContractCode(const QString& code) const override {
+        return main_.NormalizeContractCode(code);
+    }
+    QString FindContractEntry(const QString& code) const override {
+        return main_.FindContractEntry(code);
+    }
+    void SelectQuoteRow(const QString& code) override { main_.SelectQuoteRow(code); }
+    const StringGrid* QuickFillGrid() const override { return main_.QuickFillGrid(); }
+    int TradePageIndex() const override { return main_.TradePageIndex(); }
+    bool OrderPageShowing() const override { return main_.OrderPageShowing(); }
+    void ShowOrderPage() override {}
+    bool GeneralEntrustLoaded() const override { return false; }
+    void SendQuoteTextToPlugin(const QString&) override {}
+    bool GeneralEntrustMode() const override { return false; }
+    void ClearPluginEntry() override {}
+
+private:
+    IOrderPanelHost& main_;
+    TfrmMiniEntrust& window_;
+};
+
+TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, const Options& options, QWidget* owner)
+    : TfrmBaseForm(owner), options_(options) {
+    setObjectName(QStringLiteral("frmMiniEntrust"));
+    setWindowTitle(QStringLiteral("迷你委托"));
+    // Its owner keeps it above the main window and off the taskbar.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    host_ = std::make_unique<PanelHost>(mainHost, *this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    panel_ = new OrderPanel(*host_, this);
+    panel_->setObjectName(QStringLiteral("pnlMiniEntrust"));
+    panel_->SetMiniMode(true);
+    panel_->lblFutuAccount->setText(QStringLiteral("编码"));
+    panel_->lblEntrustAmount->setText(QStringLiteral("数量"));
+    lblHint_ = new QLabel(this);
+    lblHint_->setObjectName(QStringLiteral("lblHint"));
+    chkTopShow_ = new QCheckBox(QStringLiteral("窗体置顶"), this);
+    chkTopShow_->setObjectName(QStringLiteral("chkTopShow"));
+    column->addWidget(panel_);
+    column->addWidget(lblHint_);
+    column->addWidget(chkTopShow_);
+    connect(chkTopShow_, &QCheckBox::clicked, this, [this](bool ticked) {
+        if (options_.setOnTop)
+            options_.setOnTop(ticked);
+    });
+    setFixedWidth(236);
+}
+
+TfrmMiniEntrust::~TfrmMiniEntrust() = default;
+
+void TfrmMiniEntrust::showEvent(QShowEvent* event) {
+    TfrmBaseForm::showEvent(event);
+    TransForm(this, QStringLiteral("Velontra"));
+    // Always stacked top to bottom, whatever the main panel's style.
+    panel_->ArrangeFields(options_.fieldOrder);
+    panel_->ArrangeInfoFields(options_.hideBestPrices);
+    panel_->btnMarketOrder->setVisible(options_.marketOrder);
+    chkTopShow_->setChecked(options_.onTop);
+    adjustSize();
+    if (place_)
+        move(*place_);
+    // Focus once the window is active, else the window system hands it elsewhere.
+    QTimer::singleShot(0, this, [this] { panel_->FocusDefaultEntryField(); });
+}
+
+void TfrmMiniEntrust::changeEvent(QEvent* event) {
+    TfrmBaseForm::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && options_.miniToTray) {
+        // The tray icon brings it back.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized()) {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                hide();
+            }
+        });
+    }
+}
+
+bool TfrmMiniEntrust::MarketOrderBusy() const {
+    return !panel_->btnMarketOrder->isEnabled();
+}
+
+void TfrmMiniEntrust::OnContractChecked(bool success, TBizUnpacker& reader) {
+    if (!success) {
+        ShowHint(0, TransText(QStringLiteral("检查合约代码失败"), '0'));
+        return;
+    }
+    panel_->ApplyContractCheck(
+        OrderPanel::ReadContractAnswer(reader),
+        TProcessRecvData::PriceStepTag(AnswerText::TrimmedField(reader, "futu_price_step")));
+}
+
+void TfrmMiniEntrust::ShowHint(int kind, const QString& text) {
+    QPalette palette = lblHint_->palette();
+    palette.setColor(QPalette::WindowText, kind == 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    lblHint_->setPalette(palette);
+    lblHint_->setText(text);
+    lblHint_->setToolTip(text);
+}
+
+void TfrmMiniEntrust::OnOrderSent(bool success, const QString& text) {
+    if (!success) {
+        ShowHint(0, TransText(QStringLiteral("委托指令发送失败"), '0') + QStringLiteral("！"));
+        lblHint_->setToolTip(text);
+        return;
+    }
+    ShowHint(1, text);
+    const QString code = panel_->cbbEntrustCode->currentText().trimmed();
+    if (!code.isEmpty())
+        host_->QueryContractInfo(code);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "ILockHoldHost.h"
+#include "OrderInput.h"
+
+class QDialog;
+class TBizUnpacker;
+class TfrmCombinEntrust;
+class TfrmLockHold;
+
+// The agent window's operations on a client's position row: the lock dialog and the
+// orders it proposes. UI thread.
+class AgentPositionOps : public QObject, public ILockHoldHost {
+public:
+    explicit AgentPositionOps(TfrmCombinEntrust& window);
+
+    void mniLockHoldClick();
+    // A successful 1503 answer while the lock dialog shows; false when it is not showing.
+    bool OnHoldings(TBizUnpacker& reader);
+    // A successful 1002 answer while the lock dialog exists.
+    bool OnContract(TBizUnpacker& reader);
+
+    // The close-today order that goes first on "F3" when some of the closed lots were
+    // opened today; `order` keeps the rest (or closes today itself when that covers it).
+    static std::optional<OrderInput> SplitCloseToday(OrderInput& order, long long today);
+
+    // The client the query page shows; tests and the query page set where it is read.
+    QString ClientAccount() const;
+
+    // Runs a dialog modally; tests put in a runner that works the dialog's controls.
+    std::function<int(QDialog&)> ExecDialog;
+
+    // ILockHoldHost
+    void QueryHoldings(const QString& code, bool byHedge, const QString& tradingCode) override;
+    void CheckContract(const QString& code) override;
+    bool TradeLinkDown() const override;
+    QString FormatPriceByStep(const QString& code, double price, double step) const override;
+    std::uint32_t TickCount() const override;
+
+private:
+    TfrmCombinEntrust& window_;
+    QPointer<TfrmLockHold> lockHold_;
+    QString lockAccount_;
+};

@@ -1,0 +1,50 @@
+// The order panel's part of the agent window: the answers it takes and the level
+// frame's double click.
+#include "AgentEntrustMonitor.h"
+#include "AgentOrderEntry.h"
+#include "AgentPositionOps.h"
+#include "AnswerText.h"
+#include "BizPacket.h"
+#include "TfrmCombinEntrust.h"
+#include "uTranslation.h"
+
+void TfrmCombinEntrust::OnCheckCode(TBizUnpacker& reader, int returnCode) {
+    // A replace or lock dialog takes the limits of its own check first.
+    if (returnCode == 0 && !monitor_->OnContractAnswer(reader))
+        positionOps_->OnContract(reader);
+    entry_->OnCheckCode(reader, returnCode);
+}
+
+void TfrmCombinEntrust::OnCheckPrice(TBizUnpacker& reader, int returnCode) {
+    entry_->OnCheckPrice(reader, returnCode);
+}
+
+void TfrmCombinEntrust::OnGroupOrder(TBizUnpacker& reader, int returnCode) {
+    entry_->OnGroupOrder(reader, returnCode);
+}
+
+void TfrmCombinEntrust::OnOrder(TBizUnpacker& reader, int returnCode) {
+    if (returnCode != 0) {
+        HostLog((TransText(QStringLiteral("委托指令发送失败"), '0') + QLatin1Char(':') +
+                 AnswerText::ErrorText(reader))
+                    .toStdString(),
+                -1);
+        return;
+    }
+    HostLog((TransText(QStringLiteral("委托指令已发出！委托号："), '0') +
+             QString::fromStdString(AnswerText::Field(reader, "entrust_no")))
+                .toStdString(),
+            1);
+    RefreshActivePage();
+    // The waiting follow-up orders are matched against the query client's new entrusts
+    // once the follow-up list exists.
+}
+
+void TfrmCombinEntrust::RefreshActivePage() {
+    if (ActivePage() == Page::Entrust && !TradeLinkDown())
+        QueryAgentEntrusts("99999999");
+}
+
+void TfrmCombinEntrust::LevelPriceCellDblClicked(TFrameLevelPrice& frame, int row) {
+    entry_->FillFromLevelFrame(frame, row);
+}

@@ -1,0 +1,137 @@
+// The agent window's side of the entrust page: answers, order entry fills and orders
+// that the follow-ups send.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "AgentEntrustMonitor.h"
+#include "AgentPositionOps.h"
+#include "BizPacket.h"
+#include "FixedText.h"
+#include "IniFile.h"
+#include "TBusinessToolKit.h"
+#include "TFrmMessageBox.h"
+#include "TfrmCombinEntrust.h"
+#include "uRCTradeProc.h"
+#include "uTranslation.h"
+
+namespace {
+
+std::string T(const std::string& text) {
+    return TransText(text, '0');
+}
+
+template <std::size_t N> std::string Field(const char (&field)[N]) {
+    return FixedText::readTrimmed(field);
+}
+
+} // namespace
+
+bool TfrmCombinEntrust::FillEntrust() const {
+    return records_.FillEntrust();
+}
+
+bool TfrmCombinEntrust::WithdrawOnlyPrice() const {
+    return records_.WithdrawOnlyPrice();
+}
+
+void TfrmCombinEntrust::SaveModiShowDetail(bool shown) {
+    settings_.ModiShowDetail = shown;
+    if (QFileInfo::exists(TradeSettingsFile()))
+        IniFile(TradeSettingsFile())
+            .writeInteger(QStringLiteral("CombineParam"), QStringLiteral("ModiShowDetail"),
+                          shown ? 1 : 0);
+}
+
+void TfrmCombinEntrust::OnCancel(TBizUnpacker& reader, int returnCode) {
+    monitor_->OnCancel(reader, returnCode);
+}
+
+void TfrmCombinEntrust::OnBatchCancel(TBizUnpacker& reader, int returnCode) {
+    monitor_->OnBatchCancel(reader, returnCode);
+}
+
+void TfrmCombinEntrust::OnReplaceOrder(TBizUnpacker& reader, int returnCode, int marker) {
+    monitor_->OnReplaceOrder(reader, returnCode, marker);
+}
+
+void TfrmCombinEntrust::OnBatchReplace(TBizUnpacker& reader, int returnCode) {
+    monitor_->OnBatchReplace(reader, returnCode);
+}
+
+void TfrmCombinEntrust::FillOrderEntry(const AgentEntryFill& fill) {
+    // The order type and group controls come with the order entry; each is filled when
+    // it is there.
+    if (auto* type = findChild<QAbstractButton*>(fill.singleAccount ? QStringLiteral("rbPersonal")
+                                                                    : QStringLiteral("rbGroup")))
+        type->click();
+    if (auto* groups = findChild<QComboBox*>(QStringLiteral("cbbGroupList"))) {
+        for (int i = 0; i < groups->count(); ++i) {
+            if (groups->itemText(i).contains(fill.groupText)) {
+                groups->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+    cbbEntrustCode->setCurrentText(fill.contractCode);
+    if (auto* price = findChild<QLineEdit*>(QStringLiteral("edtEntrustPrice")))
+        price->clear();
+    if (auto* lots = findChild<QLineEdit*>(QStringLiteral("edtEntrustAmount")))
+        lots->setText(fill.lots);
+    else if (auto* spin = findChild<QSpinBox*>(QStringLiteral("edtEntrustAmount")))
+        spin->setValue(fill.lots.toInt());
+    if (auto* bs = findChild<QComboBox*>(QStringLiteral("cbbEntrustBS")))
+        bs->setCurrentIndex(fill.buy ? 0 : 1);
+    if (fill.openClose == QLatin1String("1")) {
+        cbbEntrustKP->setCurrentIndex(0);
+    } else if (fill.openClose == QLatin1String("2")) {
+        cbbEntrustKP->setCurrentIndex(1);
+    } else if (fill.openClose == QLatin1String("4")) {
+        const QString today = TransText(QStringLiteral("4 平今仓"), '0');
+        if (cbbEntrustKP->findText(today) < 0)
+            cbbEntrustKP->addItem(today);
+        cbbEntrustKP->setCurrentIndex(cbbEntrustKP->findText(today));
+    }
+}
+
+void TfrmCombinEntrust::SendSingleOrder(const OrderInput& order) {
+    HostLog(T("委托单") + "[" + T("资金帐号") + ":" + Field(order.fund_account) + "]" + ":" +
+                T("合约") + ":" + Field(order.contract_code) + "|" + T("编码") + ":" +
+                Field(order.futures_account) + "|" +
+                T(TBusinessToolKit::BsName(Field(order.entrust_bs))) + "(" +
+                T(TBusinessToolKit::HedgeName(Field(order.hedge_type))) + ")" + "|" +
+                T(TBusinessToolKit::KpName(Field(order.futures_direction))) + "|" + T("价格") +
+                ":" + Field(order.futu_entrust_price) + "|" + T("数量") + ":" +
+                Field(order.entrust_amount) + "|" +
+                T(TBusinessToolKit::EntrustTypeName(order.entrust_kind)),
+            0);
+    SendRequest(1004, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
+        TPreParePack::PackOrder(packer, source, order, "0");
+    });
+}
+
+void TfrmCombinEntrust::SendReverseOpenOrder(const PendingReplaceOrder& record) {
+    OrderInput order{};
+    FixedText::write(order.contract_code, Field(record.contractCode));
+    FixedText::write(order.entrust_bs, Field(record.entrustBs));
+    FixedText::write(order.futures_direction, Field(record.futuresDirection));
+    FixedText::write(order.futu_entrust_price, Field(record.price));
+    FixedText::write(order.entrust_amount, Field(record.amount));
+    FixedText::write(order.hedge_type, Field(record.hedgeType));
+    FixedText::write(order.futures_account, Field(record.futuresAccount));
+    FixedText::write(order.fund_account, Field(record.fundAccount));
+    FixedText::write(order.password, FixedText::read(record.password));
+    HostLog(T("代理委托") + "[" + T("资金帐号") + ":" + Field(record.fundAccount) + "]" +
+                T(record.kind == 3 ? "反向开仓[方式1]，发送新委托" : "市价反手[方式1]，发送新委托"),
+            0);
+    SendSingleOrder(order);
+}
+
+void TfrmCombinEntrust::ShowFloatingMessage(const QString& text, const QString& caption, int kind) {
+    auto* box = new TFrmMessageBox(this);
+    box->SetMessage(text, caption, kind);
+    box->show();
+}

@@ -1,0 +1,348 @@
+#include "TfrmModiPrice.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "AgentModel.h"
+#include "AnswerText.h"
+#include "BizPacket.h"
+#include "FixedText.h"
+#include "MessageBoxService.h"
+#include "StringGrid.h"
+#include "TBusinessToolKit.h"
+#include "TToolKit.h"
+#include "uTranslation.h"
+
+namespace {
+
+QString Tr(const char* text) {
+    return TransText(QString::fromUtf8(text), '0');
+}
+
+double FieldNumber(TBizUnpacker& reader, const char* name) {
+    TBizField* field = reader.GetField(std::string_view(name));
+    return field ? field->AsFloat() : 0.0;
+}
+
+QString Number(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return QString::fromLatin1(text).trimmed();
+}
+
+void Box(QWidget* parent, const QString& text, const char* caption) {
+    MessageBoxService::current().show(parent, text, Tr(caption), MessageButtons::Ok,
+                                      MessageIcon::Warning);
+}
+
+} // namespace
+
+ReplaceLimits ReplaceLimitsOf(TBizUnpacker& reader) {
+    ReplaceLimits limits;
+    limits.exchange = QString::fromStdString(AnswerText::TrimmedField(reader, "futu_exch_type"));
+    limits.upLimit = FieldNumber(reader, "uplimited_price");
+    limits.downLimit = FieldNumber(reader, "downlimited_price");
+    limits.step = FieldNumber(reader, "futu_price_step");
+    return limits;
+}
+
+QString ReplacePriceFault(const QString& price, const ReplaceLimits& limits, bool marketToLimit) {
+    if (price.trimmed().isEmpty())
+        return Tr("请输入价格!");
+    bool ok = false;
+    const double value = price.trimmed().toDouble(&ok);
+    if (!ok)
+        return Tr("价格输入非法,请重新输入!");
+    if (limits.exchange == QLatin1String("F3") && std::fabs(value) < 0.00001 && !marketToLimit)
+        return Tr("该市场暂不支持市价委托！");
+    if (limits.upLimit > 0 && value > 0 && value > limits.upLimit)
+        return Tr("价格输入大于涨停价,请重新输入!");
+    if (limits.downLimit > 0 && value > 0 && value < limits.downLimit)
+        return Tr("价格输入小于跌停价,请重新输入!");
+    if (limits.step > 0) {
+        const double steps = value / limits.step;
+        if (std::fabs(steps - std::round(steps)) > 0.000001)
+            return Tr("价格必须是最小价差[%s]的整数倍,请重新输入!")
+                .replace(QLatin1String("%s"), QString::number(limits.step));
+    }
+    return QString();
+}
+
+QString ReplaceOrderPrice(const QString& typed, const std::string& bs, const ReplaceLimits& limits,
+                          bool marketToLimit) {
+    const double value = typed.trimmed().toDouble();
+    if (limits.exchange == QLatin1String("F3") && marketToLimit && std::fabs(value) < 0.00001) {
+        if (bs == "1")
+            return QString::number(limits.upLimit, 'g', 15);
+        if (bs == "2")
+            return QString::number(limits.downLimit, 'g', 15);
+    }
+    return typed.trimmed();
+}
+
+TfrmModiPrice::TfrmModiPrice(QWidget* parent, const AgentModel& model, const Order& order)
+    : QDialog(parent), model_(model), order_(order) {
+    setObjectName(QStringLiteral("frmModiPrice"));
+    setWindowTitle(
+        Tr("撤单改价 | 代理委托") + QLatin1Char(' ') +
+        Tr("[委托批号:%d]").replace(QLatin1String("%d"), QString::number(order.batchNo)));
+    resize(460, 289);
+    grp1 = new QGroupBox(this);
+    grp1->setObjectName(QStringLiteral("grp1"));
+    grp1->setGeometry(8, 4, 444, 84);
+    const auto labelled = [&](QLineEdit*& edit, const char* name, const char* caption, int x, int y,
+                              QLabel** label = nullptr) {
+        auto* text = new QLabel(Tr(caption), grp1);
+        text->setGeometry(x, y, 64, 20);
+        edit = new QLineEdit(grp1);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setReadOnly(true);
+        edit->setGeometry(x + 64, y, 140, 20);
+        if (label)
+            *label = text;
+    };
+    labelled(lbledtGroupName, "lbledtGroupName", "小组名称:", 8, 16, &lblGroupName);
+    labelled(lbledtCode, "lbledtCode", "合约:", 224, 16);
+    labelled(lbledtBS, "lbledtBS", "买卖:", 8, 38);
+    labelled(lbledtKP, "lbledtKP", "开平:", 224, 38);
+    labelled(lbledtHedge, "lbledtHedge", "投机/套保:", 8, 60);
+    auto* lblPrice = new QLabel(Tr("价格:"), this);
+    lblPrice->setGeometry(16, 96, 40, 20);
+    edtPrice = new QLineEdit(this);
+    edtPrice->setObjectName(QStringLiteral("edtPrice"));
+    edtPrice->setGeometry(56, 96, 100, 20);
+    edtPrice->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtPrice));
+    edtPrice->installEventFilter(this);
+    lblUpPrice = new QLabel(this);
+    lblUpPrice->setObjectName(QStringLiteral("lblUpPrice"));
+    lblUpPrice->setGeometry(164, 90, 120, 16);
+    lblDownPrice = new QLabel(this);
+    lblDownPrice->setObjectName(QStringLiteral("lblDownPrice"));
+    lblDownPrice->setGeometry(164, 106, 120, 16);
+    chkShowDetail = new QCheckBox(Tr("显示可撤委托明细"), this);
+    chkShowDetail->setObjectName(QStringLiteral("chkShowDetail"));
+    chkShowDetail->setGeometry(300, 96, 150, 20);
+    advGridDetials = new StringGrid(this);
+    advGridDetials->setObjectName(QStringLiteral("advGridDetials"));
+    advGridDetials->addColumns({{"Name", "代理客户", 70},
+                                {"FundAccount", "资产账号", 70},
+                                {"Price", "价格", 60},
+                                {"Amount", "委手", 45},
+                                {"RealAmount", "成手", 45},
+                                {"Status", "状态", 55},
+                                {"NewAmount", "新委手", 60}});
+    for (int column = 0; column < 6; ++column)
+        advGridDetials->setColumnReadOnly(column, true);
+    advGridDetials->setColumnReadOnly(6, withdrawOnlyPrice);
+    advGridDetials->setRowCount(2);
+    advGridDetials->setGeometry(8, 124, 444, 130);
+    advGridDetials->setCellColorHandler([this](int column, int row, GridCellStyle& style) {
+        if (row < 1)
+            return;
+        if (row % 2 == 0)
+            style.background = QColor(250, 250, 250);
+        if (advGridDetials->column(column).name == QLatin1String("Status")) {
+            const QString status = advGridDetials->cell(column, row).trimmed();
+            const bool live = status == Tr("未报") || status == Tr("已报") || status == Tr("部成");
+            style.foreground = live ? QColor(0, 128, 0) : QColor(Qt::red);
+        }
+    });
+    // A new lot count that is not a whole number goes back to the default.
+    connect(advGridDetials->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                for (int r = from.row(); r <= to.row(); ++r) {
+                    const QString text = advGridDetials->cell(6, r + 1).trimmed();
+                    bool whole = false;
+                    text.toInt(&whole);
+                    if (!whole && text != Tr("默认值") && from.column() <= 6 && to.column() >= 6)
+                        advGridDetials->setCell(6, r + 1, Tr("默认值"));
+                }
+            });
+    lblStatus = new QLabel(Tr("正在查询代理委托明细..."), this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setToolTip(lblStatus->text());
+    btnRefresh = new QPushButton(Tr("刷新"), this);
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    btnModiPriceOk = new QPushButton(Tr("确定"), this);
+    btnModiPriceOk->setObjectName(QStringLiteral("btnModiPriceOk"));
+    btnModiPriceOk->setDefault(true);
+    btnModiPriceCancel = new QPushButton(Tr("取消"), this);
+    btnModiPriceCancel->setObjectName(QStringLiteral("btnModiPriceCancel"));
+    btnRefresh->setEnabled(false);
+    btnModiPriceOk->setEnabled(false);
+    connect(chkShowDetail, &QCheckBox::clicked, this, [this] { chkShowDetailClick(); });
+    connect(btnRefresh, &QPushButton::clicked, this, [this] { btnRefreshClick(); });
+    connect(btnModiPriceOk, &QPushButton::clicked, this, [this] { btnModiPriceOkClick(); });
+    connect(btnModiPriceCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (order_.groupNo != 0) {
+        grp1->setTitle(Tr(order_.orderType == 2 ? "按小组下单(总数)" : "按小组下单(基数)"));
+        lbledtGroupName->setText(QString::fromStdString(model_.GroupNameOf(order_.groupNo)));
+    } else {
+        grp1->setTitle(Tr("按个人下单"));
+        lblGroupName->setText(Tr("客户名称") + QLatin1Char(':'));
+    }
+    lbledtCode->setText(QString::fromStdString(order_.code));
+    lbledtBS->setText(Tr(TBusinessToolKit::BsName(order_.bs).c_str()));
+    lbledtKP->setText(Tr(TBusinessToolKit::KpName(order_.kp).c_str()));
+    lbledtHedge->setText(order_.hedge == "0"   ? Tr("投机")
+                         : order_.hedge == "1" ? Tr("套保")
+                                               : Tr("未知"));
+    edtPrice->setText(QString::fromStdString(order_.price));
+}
+
+void TfrmModiPrice::showEvent(QShowEvent* event) {
+    advGridDetials->setColumnReadOnly(6, withdrawOnlyPrice);
+    chkShowDetail->setChecked(showDetail);
+    chkShowDetailClick();
+    edtPrice->selectAll();
+    edtPrice->setFocus();
+    QDialog::showEvent(event);
+}
+
+void TfrmModiPrice::chkShowDetailClick() {
+    const bool shown = chkShowDetail->isChecked();
+    advGridDetials->setVisible(shown);
+    btnRefresh->setVisible(shown);
+    setFixedHeight(shown ? 327 : 167);
+    lblStatus->setGeometry(12, height() - 60, 200, 16);
+    int x = width() - 3 * 80;
+    for (QPushButton* button : {btnRefresh, btnModiPriceOk, btnModiPriceCancel}) {
+        button->setGeometry(x, height() - 65 + 24, 72, 24);
+        x += 78;
+    }
+}
+
+void TfrmModiPrice::ShowLimits(const ReplaceLimits& limits) {
+    limits_ = limits;
+    lblUpPrice->setText(QStringLiteral("<=") + QString::number(limits.upLimit));
+    lblDownPrice->setText(QStringLiteral(">=") + QString::number(limits.downLimit));
+}
+
+void TfrmModiPrice::SetStatus(const QString& text, const QColor& colour) {
+    lblStatus->setText(text);
+    lblStatus->setToolTip(text);
+    lblStatus->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+}
+
+void TfrmModiPrice::LoadDetails(TBizUnpacker& reader) {
+    reader.First();
+    if (reader.Eof()) {
+        Box(this, Tr("检测到该笔代理委托当前没有可撤委托,无法进行撤单改价!"), "操作提示");
+        reject();
+        return;
+    }
+    const auto text = [&](const char* name) { return AnswerText::TrimmedField(reader, name); };
+    if (QString::fromStdString(text("batch_no")).toInt() != order_.batchNo)
+        return;
+    if (order_.groupNo == 0) {
+        const std::string account = text("fund_account");
+        lbledtGroupName->setText(
+            QString::fromStdString(account) +
+            QStringLiteral("(%1)").arg(QString::fromStdString(
+                TToolKit::GetSubField(model_.ClientNameAndCheck(account), 0, ';'))));
+    }
+    loaded_ = false;
+    details_.clear();
+    SetStatus(Tr("正在刷新列表..."), Qt::black);
+    int row = 0;
+    for (; !reader.Eof(); reader.Next()) {
+        const std::string status = text("entrust_status");
+        if (status != "0" && status != "2" && status != "7")
+            continue;
+        ++row;
+        if (advGridDetials->rowCount() <= row)
+            advGridDetials->setRowCount(row + 1);
+        const std::string account = text("fund_account");
+        advGridDetials->setCell(0, row,
+                                QString::fromStdString(TToolKit::GetSubField(
+                                    model_.ClientNameAndCheck(account), 0, ';')));
+        advGridDetials->setCell(1, row, QString::fromStdString(account));
+        advGridDetials->setCell(2, row,
+                                Number("%10.3f", FieldNumber(reader, "futu_entrust_price")));
+        advGridDetials->setCell(3, row, Number("%10.0f", FieldNumber(reader, "entrust_amount")));
+        advGridDetials->setCell(4, row, Number("%10.0f", FieldNumber(reader, "business_amount")));
+        advGridDetials->setCell(
+            5, row, TransText(QString::fromStdString(text("status_name")), '2').trimmed());
+        advGridDetials->setCell(6, row, Tr("默认值"));
+
+        PendingReplaceOrder record = AgentPendingOrders::MakeRecord(
+            1, 0, static_cast<std::int32_t>(FieldNumber(reader, "entrust_no")));
+        record.batchNo = order_.batchNo;
+        FixedText::write(record.fundAccount, account);
+        FixedText::write(record.password, model_.ClientPassword(account));
+        FixedText::write(record.contractCode, order_.code);
+        FixedText::write(record.entrustBs, order_.bs);
+        FixedText::write(record.futuresDirection, order_.kp);
+        FixedText::write(record.price, order_.price);
+        FixedText::write(record.hedgeType, order_.hedge);
+        FixedText::write(record.amount, "-1");
+        FixedText::write(record.futuresAccount, text("futures_account"));
+        details_.push_back(record);
+    }
+    advGridDetials->setRowCount(std::max(row, 1) + 1);
+    if (row == 0)
+        advGridDetials->clearRows(1, 1);
+    loaded_ = true;
+    SetStatus(Tr("查询代理委托明细成功."), QColor(0, 128, 0));
+    btnModiPriceOk->setEnabled(true);
+    btnRefresh->setEnabled(true);
+}
+
+void TfrmModiPrice::btnRefreshClick() {
+    if (linkDown && linkDown())
+        return;
+    if (refresh)
+        refresh();
+}
+
+QString TfrmModiPrice::TypedPrice() const {
+    return edtPrice->text().trimmed();
+}
+
+void TfrmModiPrice::btnModiPriceOkClick() {
+    if (details_.empty()) {
+        Box(this, Tr("当前代理委托没有可撤委托明细,无法进行撤单改价!"), "提示");
+        reject();
+        return;
+    }
+    const QString fault = ReplacePriceFault(edtPrice->text(), limits_, marketToLimit);
+    if (!fault.isEmpty()) {
+        Box(this, fault, "提示");
+        edtPrice->setFocus();
+        edtPrice->selectAll();
+        return;
+    }
+    for (std::size_t i = 0; i < details_.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        if (row < advGridDetials->rowCount() && advGridDetials->cell(6, row).trimmed().toInt() > 0)
+            FixedText::write(details_[i].amount,
+                             advGridDetials->cell(6, row).trimmed().toStdString());
+    }
+    if (linkDown && linkDown())
+        return;
+    accept();
+}
+
+bool TfrmModiPrice::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtPrice && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (loaded_)
+                btnModiPriceOkClick();
+            else
+                Box(this, Tr("正在查询委托明细,请稍候..."), "提示");
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,180 @@
+#include <string>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include "IniFile.h"
+#include "MessageBoxService.h"
+#include "OrderPanel.h"
+#include "PeerLoginFixture.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
+#include "TestPeer.h"
+#include "TfrmMain.h"
+#include "TfrmMiniEntrust.h"
+
+namespace {
+
+class MiniEntrustWithPeer : public PeerLoginTest {
+protected:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        boxes->setDefaultAnswer(MessageResult::Yes);
+        peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+        ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    }
+    std::vector<TestPeer::Request> Orders() const {
+        std::vector<TestPeer::Request> picked;
+        for (const TestPeer::Request& request : Requests(false))
+            if (request.functionNo == 1004)
+                picked.push_back(request);
+        return picked;
+    }
+    // The mini window through the main window's own tool button.
+    static TfrmMiniEntrust* OpenMini(TfrmMain& window) {
+        auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
+        QWidget* button = nullptr;
+        for (QToolBar* bar : window.findChildren<QToolBar*>())
+            if (action != nullptr && bar->widgetForAction(action) != nullptr)
+                button = bar->widgetForAction(action);
+        if (button == nullptr || !button->isVisible())
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        TfrmMiniEntrust* mini = window.MiniEntrust();
+        // Focus moves, and so a left field is checked, only in the active window.
+        if (mini == nullptr || !QTest::qWaitForWindowActive(mini))
+            return nullptr;
+        return mini;
+    }
+    // A contract typed and left: the peer's contract check answers into the window.
+    static bool EnterContract(TfrmMiniEntrust& mini, const char* code) {
+        OrderPanel& panel = mini.Panel();
+        panel.cbbEntrustCode->setFocus();
+        QTest::keyClicks(panel.cbbEntrustCode, QString::fromLatin1(code));
+        QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
+        return runUntil([&] { return !panel.lbledtUpLimit->text().isEmpty(); });
+    }
+
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+};
+
+} // namespace
+
+TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    TfrmMiniEntrust* mini = OpenMini(window);
+    ASSERT_NE(mini, nullptr);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_TRUE(EnterContract(*mini, "M2501")) << Diagnosis();
+    OrderPanel& panel = mini->Panel();
+    // The peer's exchange for the contract writes it in lower case and names its codes.
+    EXPECT_EQ(panel.cbbEntrustCode->currentText(), QStringLiteral("m2501"));
+    EXPECT_FALSE(panel.cbbFutuAccount->currentText().isEmpty());
+    EXPECT_EQ(panel.lbledtHoldInfo->text(), QStringLiteral("10/0"));
+
+    // A sell that closes: the account's bill is not confirmed, so it may not open.
+    panel.cbbEntrustBS->setFocus();
+    QTest::keyClick(panel.cbbEntrustBS, Qt::Key_2);
+    panel.cbbEntrustKP->setFocus();
+    QTest::keyClick(panel.cbbEntrustKP, Qt::Key_2);
+    panel.edtEntrustPrice->setFocus();
+    panel.edtEntrustPrice->clear();
+    QTest::keyClicks(panel.edtEntrustPrice, QStringLiteral("3150"));
+    panel.edtEntrustAmount->setFocus();
+    QTest::keyClicks(panel.edtEntrustAmount, QStringLiteral("2"));
+    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();
+    const TestPeer::Request order = Orders().back();
+    EXPECT_EQ(order.fields.at("contract_code"), "m2501");
+    EXPECT_EQ(order.fields.at("entrust_bs"), "2");
+    EXPECT_EQ(order.fields.at("futures_direction"), "2");
+    EXPECT_EQ(std::stod(order.fields.at("futu_entrust_price")), 3150);
+    EXPECT_EQ(order.fields.at("entrust_amount"), "2");
+    EXPECT_EQ(order.fields.at("futures_account"),
+              panel.cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0).toStdString());
+    ASSERT_FALSE(peer->Orders().Entrusts("80001").empty());
+    const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
+    ASSERT_TRUE(runUntil([&] { return mini->HintLabel()->text().endsWith(number); }))
+        << mini->HintLabel()->text().toStdString();
+    EXPECT_TRUE(mini->HintLabel()->text().contains(QStringLiteral("委托指令已发出！委托号：")));
+    // The entry is cleared for the next order; the contract stays.
+    EXPECT_TRUE(panel.edtEntrustPrice->text().isEmpty());
+    EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
+
+    // Closing hands the entry back to the main window, which shows again.
+    panel.edtEntrustAmount->setText(QStringLiteral("3"));
+    mini->close();
+    ASSERT_TRUE(runUntil([&] { return window.isVisible() && window.MiniEntrust() == nullptr; }));
+    EXPECT_EQ(window.EntrustPanel()->cbbEntrustCode->currentText(), QStringLiteral("m2501"));
+    EXPECT_EQ(window.EntrustPanel()->cbbEntrustBS->currentIndex(), 1);
+    EXPECT_EQ(window.EntrustPanel()->edtEntrustAmount->text(), QStringLiteral("3"));
+}
+
+TEST_F(MiniEntrustWithPeer, EntryFaultsShowInTheHintLineAndSendNothing) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    TfrmMiniEntrust* mini = OpenMini(window);
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(EnterContract(*mini, "m2501")) << Diagnosis();
+    OrderPanel& panel = mini->Panel();
+    // The peer's account has its bill unconfirmed: an open is refused, a close passes on.
+    panel.edtEntrustPrice->setText(QStringLiteral("3150"));
+    panel.edtEntrustAmount->setText(QStringLiteral("1"));
+    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+    EXPECT_EQ(mini->HintLabel()->text(), QStringLiteral("帐单尚未确认！"));
+    panel.cbbEntrustKP->setFocus();
+    QTest::keyClick(panel.cbbEntrustKP, Qt::Key_2);
+    const struct {
+        const char* price;
+        const char* lots;
+        const char* hint;
+    } cases[] = {
+        {"", "1", "请输入委托价格！"},
+        {"3150", "", "请输入委托手数！"},
+        {"3150", "0", "请正确输入委托手数！"},
+        {"99999", "1", "委托价格超出涨跌停价！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        panel.edtEntrustPrice->setText(QString::fromLatin1(c.price));
+        panel.edtEntrustAmount->setText(QString::fromLatin1(c.lots));
+        QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+        EXPECT_EQ(mini->HintLabel()->text(), QString::fromUtf8(c.hint));
+        EXPECT_EQ(mini->HintLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_TRUE(panel.btnEntrust->isEnabled());
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(Orders().empty());
+    mini->close();
+    ASSERT_TRUE(runUntil([&] { return window.isVisible(); }));
+}
+
+TEST_F(MiniEntrustWithPeer, TheWindowReopensWhereItWasLeft) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    TfrmMiniEntrust* mini = OpenMini(window);
+    ASSERT_NE(mini, nullptr);
+    mini->move(40, 60);
+    const QPoint left = mini->pos();
+    mini->close();
+    ASSERT_TRUE(runUntil([&] { return window.isVisible() && window.MiniEntrust() == nullptr; }))
+        << window.isVisible() << (window.MiniEntrust() != nullptr) << mini->isVisible();
+    mini = OpenMini(window);
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(mini->pos(), left);
+    mini->close();
+    ASSERT_TRUE(runUntil([&] { return window.isVisible(); }));
+}
