@@ -17,6 +17,7 @@
 #include "ICommHost.h"
 #include "IEntrustSendHost.h"
 #include "IFollowUpHost.h"
+#include "IHoldDoneHost.h"
 #include "IHostServices.h"
 #include "ILockHoldHost.h"
 #include "ILoginHost.h"
@@ -114,6 +115,7 @@ class TfrmMain : public QMainWindow,
                  public IMainOrderAnswersHost,
                  public IFollowUpHost,
                  public ILockHoldHost,
+                 public IHoldDoneHost,
                  public IHostServices {
     Q_OBJECT
 public:
@@ -477,6 +479,7 @@ public:
     }
     void CheckContract(const QString& code) override { QueryContractInfo(code); }
     bool TradeLinkDown() const override { return !IsLinkUp(0); }
+    // IHoldDoneHost (TradeLinkDown and FormatPriceByStep serve other hosts too).
     // The confirmation form while a position operation runs; nullptr otherwise.
     TfrmHoldDone* HoldDoneDialog() const { return holdDone_; }
     bool HoldDialogWaiting() const override { return holdDone_ && reverseOpenMode_; }
