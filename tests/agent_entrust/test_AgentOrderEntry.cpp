@@ -8,14 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
+#include "AgentLibrary.h"
 #include "AgentOrderEntry.h"
+#include "AgentQueryPage.h"
 #include "AgentWindowFixture.h"
+#include "GridCellStyle.h"
 #include "IniFile.h"
 #include "StringGrid.h"
 #include "THqData.h"
@@ -286,6 +290,14 @@ TEST_F(AgentEntry, ThePreviewAsksEachVerifiedMemberAndTheOrderGoesOnce) {
                 row << preview->AdvGridDetail->cell(c, r);
             rows.push_back(row);
         }
+        // Members short of lots stand out in red, 2 points larger; the others stay plain.
+        const GridCellStyle plain = preview->AdvGridDetail->cellStyle(2, 1);
+        EXPECT_NE(plain.foreground, QColor(Qt::red));
+        for (int r : {2, 3}) {
+            const GridCellStyle shortRow = preview->AdvGridDetail->cellStyle(2, r);
+            EXPECT_EQ(shortRow.foreground, QColor(Qt::red)) << r;
+            EXPECT_EQ(shortRow.font.pointSizeF(), plain.font.pointSizeF() + 2) << r;
+        }
         QTest::mouseClick(preview->btn1, Qt::LeftButton);
     });
     QTest::mouseClick(E().btnEntrust, Qt::LeftButton);
@@ -527,6 +539,171 @@ TEST_F(AgentEntry, AQuoteFillSetsTheEntryFromTheHostsText) {
                         PluginCommand::FillQuote, 0);
     EXPECT_EQ(E().cbbEntrustBS->currentIndex(), 0);
     EXPECT_TRUE(E().edtEntrustAmount->text().isEmpty());
+}
+
+TEST_F(AgentEntry, TheFieldsStandAndTakeTheFocusInTheUsersOrder) {
+    const struct {
+        const char* stored;
+        const char* written; // the key afterwards
+        const char* order;   // c contract, b buy/sell, k open/close, p price, l lots
+    } cases[] = {
+        {"", "合约|买卖|开平|价格|数量|", "cbkpl"},
+        {"价格|数量|合约|买卖|开平|", "价格|数量|合约|买卖|开平|", "plcbk"},
+        {"价格|数量|合约|买卖|手数|", "价格|数量|合约|买卖|手数|", "cbkpl"}, // an unknown name
+        {"买卖|买卖|开平|价格|数量|", "买卖|买卖|开平|价格|数量|", "bkplc"}, // none is lost
+    };
+    const std::map<char, QWidget*> fields = {{'c', CodeBox()},
+                                             {'b', E().cbbEntrustBS},
+                                             {'k', window->cbbEntrustKP},
+                                             {'p', E().edtEntrustPrice},
+                                             {'l', E().edtEntrustAmount}};
+    for (const auto& c : cases) {
+        IniFile(window->TradeSettingsFile())
+            .writeString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"),
+                         QString::fromUtf8(c.stored));
+        window->HostCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
+        EXPECT_EQ(IniFile(window->TradeSettingsFile())
+                      .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order")),
+                  QString::fromUtf8(c.written));
+        QApplication::processEvents();
+        // Top-down in that order, and Enter walks them from the first one to the button.
+        E().FocusFirstField();
+        int top = -1;
+        for (const char* name = c.order; *name; ++name) {
+            QWidget* field = fields.at(*name);
+            EXPECT_EQ(QApplication::focusWidget(), field) << c.stored << " at " << *name;
+            const int y = field->mapTo(window.get(), QPoint(0, 0)).y();
+            EXPECT_GT(y, top) << c.stored << " at " << *name;
+            top = y;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), E().btnEntrust) << c.stored;
+        // Tab follows the same order.
+        E().FocusFirstField();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), fields.at(c.order[1])) << c.stored;
+    }
+}
+
+TEST_F(AgentEntry, AShortcutKeyBecomesTheContractAndTheListOffersTheHostsContracts) {
+    QStringList shortcuts(36);
+    shortcuts[10] = QStringLiteral("cu2501");
+    shortcuts[1] = QStringLiteral("SR2501");
+    shortcuts[2] = QStringLiteral("cu2501");
+    QStringList quick(36);
+    quick[10] = QStringLiteral("rb2505");
+    AgentLibrary::Instance().SetShortcutLists(reinterpret_cast<qintptr>(&shortcuts),
+                                              reinterpret_cast<qintptr>(&quick));
+    const struct {
+        int hexlune, quickMode;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {1, 0, "a", "cu2501"}, {1, 0, "#", "#"}, {1, 0, "b", "b"},
+        {0, 1, "a", "rb2505"}, {0, 0, "a", "a"}, {1, 0, "#a", "#a"},
+    };
+    QLineEdit* query = window->QueryPage()->edtQueryEntrustCode;
+    for (const auto& c : cases) {
+        IniFile ini(window->TradeSettingsFile());
+        ini.writeInteger(QStringLiteral("Param"), QStringLiteral("UseHexlune"), c.hexlune);
+        ini.writeInteger(QStringLiteral("Param"), QStringLiteral("UseQuickMode"), c.quickMode);
+        window->ReloadSettings();
+        window->pgczx->setCurrentWidget(window->tsEntrust);
+        Type(Code(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(Code()->text(), QString::fromUtf8(c.shown)) << c.typed << c.hexlune;
+        if (qstrcmp(c.typed, c.shown) != 0) {
+            EXPECT_EQ(Code()->selectedText(), Code()->text()) << "selected, so typing replaces it";
+        }
+        // The query page's contract box expands the same way.
+        window->pgczx->setCurrentWidget(window->tsQuery);
+        Type(query, QString::fromUtf8(c.typed));
+        EXPECT_EQ(query->text(), QString::fromUtf8(c.shown)) << c.typed << c.hexlune;
+    }
+
+    // Opening the list: the active mode's contracts in key order, each once; the text stays.
+    window->pgczx->setCurrentWidget(window->tsEntrust);
+    IniFile(window->TradeSettingsFile())
+        .writeInteger(QStringLiteral("Param"), QStringLiteral("UseHexlune"), 1);
+    window->ReloadSettings();
+    Type(Code(), QStringLiteral("ni2501"));
+    CodeBox()->setFocus();
+    QTest::keyClick(CodeBox(), Qt::Key_Down, Qt::AltModifier); // F4 is the window's own key
+    QStringList items;
+    for (int i = 0; i < CodeBox()->count(); ++i)
+        items << CodeBox()->itemText(i);
+    EXPECT_EQ(items, (QStringList{"SR2501", "cu2501"}));
+    EXPECT_EQ(Code()->text(), QStringLiteral("ni2501"));
+    CodeBox()->hidePopup();
+    IniFile(window->TradeSettingsFile())
+        .writeInteger(QStringLiteral("Param"), QStringLiteral("UseHexlune"), 0);
+    window->ReloadSettings();
+    QTest::keyClick(CodeBox(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(CodeBox()->count(), 0);
+    CodeBox()->hidePopup();
+}
+
+TEST_F(AgentEntry, TheTargetListDropsDownWideEnoughForItsLongestName) {
+    QTest::mouseClick(E().rbPersonal, Qt::LeftButton);
+    E().cbbGroupList->addItem(QStringLiteral("80009 一个名字很长很长很长很长很长的代理客户"));
+    E().cbbGroupList->setFixedWidth(60);
+    E().cbbGroupList->setFocus();
+    QTest::keyClick(E().cbbGroupList, Qt::Key_Down, Qt::AltModifier);
+    const QFontMetrics metrics(E().cbbGroupList->font());
+    EXPECT_GE(E().cbbGroupList->view()->minimumWidth(),
+              metrics.horizontalAdvance(E().cbbGroupList->itemText(E().cbbGroupList->count() - 1)));
+    E().cbbGroupList->hidePopup();
+}
+
+TEST_F(AgentEntry, TheLevelFrameStandsBesideTheWholeOrderPanelOnlyWithItsBoxTicked) {
+    const auto inside = [&](QWidget* child) {
+        window->pnlCombine->layout()->activate();
+        return QRect(QPoint(0, 0), window->pnlCombine->size()).contains(child->geometry());
+    };
+    ASSERT_TRUE(window->pnlCombine->isVisible());
+    EXPECT_FALSE(window->pnlLevelPrice->isVisible());
+    EXPECT_TRUE(inside(window->pnlEntrust));
+    for (bool ticked : {true, false}) {
+        // On the box itself: the rest of the row is no part of the button.
+        QTest::mouseClick(window->chkShowLevelPrice, Qt::LeftButton, {},
+                          QPoint(8, window->chkShowLevelPrice->height() / 2));
+        EXPECT_EQ(window->pnlLevelPrice->isVisible(), ticked);
+        EXPECT_EQ(window->pnlCombine->width(), ticked ? TfrmCombinEntrust::CombinePanelWideWidth
+                                                      : TfrmCombinEntrust::CombinePanelWidth);
+        EXPECT_TRUE(inside(window->pnlEntrust)) << ticked;
+        if (ticked) {
+            EXPECT_TRUE(inside(window->pnlLevelPrice));
+        }
+    }
+}
+
+TEST_F(AgentEntry, TheWindowHidesTheHostsControlsBehindIt) {
+    QWidget host;
+    host.resize(1200, 500);
+    auto* behind = new QWidget(&host);
+    behind->setGeometry(host.rect());
+    behind->setAutoFillBackground(true);
+    QPalette red = behind->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    behind->setPalette(red);
+    window->SetParentPanel(&host);
+    window->show();
+    host.show();
+    // The empty end of the tab row, where no tab or child covers the window.
+    const QPoint spot = window->pgczx->mapTo(&host, QPoint(window->pgczx->width() - 5, 5));
+    const QColor seen = host.grab().toImage().pixelColor(spot);
+    window->setParent(nullptr); // the fixture frees the window itself
+    EXPECT_NE(seen, QColor(Qt::red));
+}
+
+TEST_F(AgentEntry, TheLabelBesideThePreviewBoxTicksItAndTheSettingFollows) {
+    ASSERT_FALSE(window->chkShowDetail->isChecked());
+    for (int expected : {1, 0}) {
+        QTest::mouseClick(E().lblShowDetailText, Qt::LeftButton);
+        EXPECT_EQ(window->chkShowDetail->isChecked(), expected == 1);
+        EXPECT_EQ(IniFile(window->TradeSettingsFile())
+                      .readInteger(QStringLiteral("Param"), QStringLiteral("ProxyAsk"), 9),
+                  expected);
+    }
 }
 
 } // namespace

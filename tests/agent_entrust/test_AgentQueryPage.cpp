@@ -9,6 +9,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "AgentCommnGrid.h"
+#include "AgentEntrustMonitor.h"
+#include "AgentPendingOrders.h"
 #include "AgentQueryPage.h"
 #include "AgentQueryRefresh.h"
 #include "AgentWindowFixture.h"
@@ -133,8 +136,9 @@ TEST_F(AgentQueryPageTest, EachPageQueriesItsFirstPageForTheChosenClient) {
             EXPECT_EQ(FieldOf(call.bytes, "password"), "111111");
             EXPECT_EQ(call.flag, 1);
         }
-        if (c.positionField)
+        if (c.positionField) {
             EXPECT_EQ(FieldOf(calls.back().bytes, c.positionField), c.position) << c.sheet;
+        }
     }
 }
 
@@ -269,6 +273,71 @@ TEST_F(AgentQueryPageTest, TheRefreshThreadRunsTheRefreshOnTheUiThread) {
     calls.clear();
     window->RequestQueryRefresh();
     ASSERT_TRUE(PumpUntil([&] { return !Of(1504).empty(); }));
+}
+
+TEST_F(AgentQueryPageTest, AnOrderAnswerReloadsTheClientsOrdersForWaitingFollowUps) {
+    const struct {
+        int sheet;
+        bool waiting;
+        bool asked;
+    } cases[] = {{AgentQueryPage::DealPage, true, true},
+                 {AgentQueryPage::DealPage, false, false},
+                 // The entrust sub-page's own refresh reloads the list.
+                 {AgentQueryPage::EntrustPage, true, false}};
+    Choose(QStringLiteral("80001"));
+    page->RefreshThread().Stop();
+    for (const auto& c : cases) {
+        window->pgcQuery->setCurrentIndex(c.sheet);
+        AgentPendingOrders& pending = window->Monitor()->Pending();
+        pending.CheckPendingOrders(AgentPendingOrders::kWaitMs + 1); // a waited-out refill leaves
+        ASSERT_TRUE(pending.Empty());
+        if (c.waiting)
+            pending.Add(AgentPendingOrders::MakeRecord(5, 0, 77));
+        ControlTag::setHint(window->AdvGridQryEntrust, QStringLiteral("1234"));
+        calls.clear();
+        Answer(1004, 0, AnswerPacket({"entrust_no"}, {{"88"}}));
+        const auto asked = Of(1504);
+        ASSERT_EQ(asked.size(), c.asked ? 1u : 0u) << c.sheet;
+        if (!c.asked)
+            continue;
+        EXPECT_EQ(asked[0].flag, 1);
+        EXPECT_EQ(FieldOf(asked[0].bytes, "fund_account"), "80001");
+        EXPECT_EQ(FieldOf(asked[0].bytes, "password"), "111111");
+        EXPECT_EQ(FieldOf(asked[0].bytes, "position_str"), "99999999");
+        EXPECT_EQ(FieldOf(asked[0].bytes, "en_entrust_status"), "0123456789CD");
+        EXPECT_TRUE(ControlTag::hint(window->AdvGridQryEntrust).isEmpty());
+    }
+}
+
+TEST_F(AgentQueryPageTest, TheFundGridTakesOnlyTheFundAnswersThePageAskedFor) {
+    // The label "当前权益" and its value.
+    const auto equity = [&] {
+        for (int row = 0; row < 7; ++row)
+            if (TRCCommnGrid::FundCell(*window->AdvGridQueryFund, 0, row) ==
+                QStringLiteral("当前权益"))
+                return TRCCommnGrid::FundCell(*window->AdvGridQueryFund, 1, row);
+        return QStringLiteral("no such row");
+    };
+    const auto funds = [](const char* rights) {
+        return AnswerPacket({"rights_balance"}, {{rights}});
+    };
+    window->pgcQuery->setCurrentIndex(AgentQueryPage::FundPage);
+    Answer(1508, 0, funds("999")); // the host's own query, before the page asked
+    EXPECT_NE(equity(), QStringLiteral("999.00"));
+    // A row change chooses the client once.
+    StringGrid* list = page->AdvGridClientForQry;
+    calls.clear();
+    for (int r = 1; r < list->rowCount(); ++r)
+        if (list->cell(0, r) == QStringLiteral("80001"))
+            list->setCurrentCell(0, r);
+    ASSERT_EQ(Of(1508).size(), 1u);
+    Answer(1508, 0, funds("100000"));
+    EXPECT_EQ(equity(), QStringLiteral("100,000.00"));
+    calls.clear();
+    // The host's periodic query of the agent's own account leaves the client's funds.
+    Answer(1508, 0, funds("1000000"));
+    EXPECT_EQ(equity(), QStringLiteral("100,000.00"));
+    EXPECT_TRUE(MessageLine(1).empty());
 }
 
 } // namespace

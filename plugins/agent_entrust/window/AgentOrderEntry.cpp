@@ -29,6 +29,8 @@
 #include "AgentLibrary.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "DropDownComboBox.h"
+#include "EntrustFieldOrder.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
@@ -104,58 +106,57 @@ void AgentOrderEntry::Build() {
     modes->addWidget(rbPersonal);
     column->addWidget(rgEntrustType);
 
-    auto* grid = new QGridLayout;
-    int row = 0;
+    entryGrid_ = new QGridLayout;
     const auto label = [&](const char* name, const char* caption) {
         auto* widget = new QLabel(QString::fromUtf8(caption), form);
         widget->setObjectName(QString::fromLatin1(name));
-        grid->addWidget(widget, row, 0);
         return widget;
     };
     lblGroupName = label("lblGroupName", "小组");
-    cbbGroupList = new QComboBox(form);
+    cbbGroupList = new DropDownComboBox(form);
     cbbGroupList->setObjectName(QStringLiteral("cbbGroupList"));
-    grid->addWidget(cbbGroupList, row++, 1, 1, 2);
 
-    label("lblEntrustCode", "合约");
+    lblEntrustCode = label("lblEntrustCode", "合约");
     window_.cbbEntrustCode->setParent(form);
     window_.cbbEntrustCode->setCompleter(nullptr);
     window_.cbbEntrustCode->setInsertPolicy(QComboBox::NoInsert);
-    grid->addWidget(window_.cbbEntrustCode, row++, 1, 1, 2);
 
-    label("lblEntrustBS", "买卖");
+    lblEntrustBS = label("lblEntrustBS", "买卖");
     cbbEntrustBS = new QComboBox(form);
     cbbEntrustBS->setObjectName(QStringLiteral("cbbEntrustBS"));
     cbbEntrustBS->addItems({QStringLiteral("1 买入"), QStringLiteral("2 卖出")});
-    grid->addWidget(cbbEntrustBS, row, 1);
-    auto* hedge = new QHBoxLayout;
-    chkHedge = new QCheckBox(form);
+    pnlHedge_ = new QWidget(form);
+    pnlHedge_->setObjectName(QStringLiteral("pnlHedge"));
+    auto* hedge = new QHBoxLayout(pnlHedge_);
+    hedge->setContentsMargins(0, 0, 0, 0);
+    chkHedge = new QCheckBox(pnlHedge_);
     chkHedge->setObjectName(QStringLiteral("chkHedge"));
-    lblHedge = new QLabel(QStringLiteral("套保"), form);
+    lblHedge = new QLabel(QStringLiteral("套保"), pnlHedge_);
     lblHedge->setObjectName(QStringLiteral("lblHedge"));
     lblHedge->installEventFilter(this);
     hedge->addWidget(chkHedge);
     hedge->addWidget(lblHedge);
-    grid->addLayout(hedge, row++, 2);
 
-    label("lblEntrustKP", "开平");
+    lblEntrustKP = label("lblEntrustKP", "开平");
     window_.cbbEntrustKP->setParent(form);
-    grid->addWidget(window_.cbbEntrustKP, row++, 1, 1, 2);
 
     const auto upDown = [&](QToolButton*& up, QToolButton*& down, const char* name) {
-        auto* box = new QVBoxLayout;
+        auto* buttons = new QWidget(form);
+        buttons->setObjectName(QString::fromLatin1(name));
+        auto* box = new QVBoxLayout(buttons);
+        box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(0);
-        up = new QToolButton(form);
+        up = new QToolButton(buttons);
         up->setObjectName(QString::fromLatin1(name) + QStringLiteral("Up"));
         up->setArrowType(Qt::UpArrow);
         up->setFixedSize(16, 11);
-        down = new QToolButton(form);
+        down = new QToolButton(buttons);
         down->setObjectName(QString::fromLatin1(name) + QStringLiteral("Down"));
         down->setArrowType(Qt::DownArrow);
         down->setFixedSize(16, 11);
         box->addWidget(up);
         box->addWidget(down);
-        grid->addLayout(box, row, 2);
+        return buttons;
     };
     lblEntrustPrice = label("lblEntrustPrice", "固定价");
     lblEntrustPrice->installEventFilter(this);
@@ -164,19 +165,17 @@ void AgentOrderEntry::Build() {
     // Digits and one point only, as typed.
     edtEntrustPrice->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), edtEntrustPrice));
-    grid->addWidget(edtEntrustPrice, row, 1);
-    upDown(udEntrustPriceUp, udEntrustPriceDown, "udEntrustPrice");
-    ++row;
+    pnlPriceUpDown_ = upDown(udEntrustPriceUp, udEntrustPriceDown, "udEntrustPrice");
 
-    label("lblEntrustAmount", "数量");
+    lblEntrustAmount = label("lblEntrustAmount", "数量");
     edtEntrustAmount = new QLineEdit(form);
     edtEntrustAmount->setObjectName(QStringLiteral("edtEntrustAmount"));
     edtEntrustAmount->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d*")), edtEntrustAmount));
-    grid->addWidget(edtEntrustAmount, row, 1);
-    upDown(udEntrustAmountUp, udEntrustAmountDown, "udEntrustAmount");
-    ++row;
-    column->addLayout(grid);
+    pnlAmountUpDown_ = upDown(udEntrustAmountUp, udEntrustAmountDown, "udEntrustAmount");
+    fieldOrder_ = {window_.cbbEntrustCode, cbbEntrustBS, window_.cbbEntrustKP, edtEntrustPrice,
+                   edtEntrustAmount};
+    column->addLayout(entryGrid_);
 
     auto* buttons = new QHBoxLayout;
     window_.btnPreEntrust->setParent(form);
@@ -186,8 +185,14 @@ void AgentOrderEntry::Build() {
     btnEntrust->setAutoDefault(false);
     buttons->addWidget(btnEntrust);
     column->addLayout(buttons);
+    auto* showDetail = new QHBoxLayout;
     window_.chkShowDetail->setParent(form);
-    column->addWidget(window_.chkShowDetail);
+    showDetail->addWidget(window_.chkShowDetail);
+    lblShowDetailText = new QLabel(QStringLiteral("下单前显示明细"), form);
+    lblShowDetailText->setObjectName(QStringLiteral("lblShowDetailText"));
+    lblShowDetailText->installEventFilter(this);
+    showDetail->addWidget(lblShowDetailText, 1);
+    column->addLayout(showDetail);
 
     auto* info = new QGridLayout;
     int infoRow = 0;
@@ -216,6 +221,7 @@ void AgentOrderEntry::Build() {
     column->addLayout(info);
 
     static_cast<QBoxLayout*>(panel->layout())->insertWidget(0, form);
+    PlaceFields(EntrustFieldOrder::Digits(EntrustFieldOrder::DefaultOrder()));
 
     for (QWidget* field : Fields())
         field->installEventFilter(this);
@@ -228,6 +234,10 @@ void AgentOrderEntry::Build() {
     connect(window_.cbbEntrustCode, &QComboBox::activated, this, [this] { ApplyPriceLink(); });
     connect(cbbEntrustBS, &QComboBox::activated, this, [this] { cbbEntrustBSChange(); });
     connect(window_.cbbEntrustKP, &QComboBox::activated, this, [this] { cbbEntrustKPChange(); });
+    connect(static_cast<DropDownComboBox*>(window_.cbbEntrustCode), &DropDownComboBox::droppingDown,
+            this, [this] { cbbEntrustCodeDropDown(); });
+    connect(static_cast<DropDownComboBox*>(cbbGroupList), &DropDownComboBox::droppingDown, this,
+            [this] { cbbGroupListDropDown(); });
     connect(cbbGroupList, &QComboBox::activated, this, [this] { codeChanged_ = true; });
     connect(cbbGroupList, &QComboBox::currentTextChanged, this, [this] { codeChanged_ = true; });
     connect(edtEntrustPrice, &QLineEdit::textEdited, this, [this] {
@@ -249,8 +259,63 @@ void AgentOrderEntry::Build() {
 }
 
 std::vector<QWidget*> AgentOrderEntry::Fields() const {
-    return {window_.cbbEntrustCode, cbbEntrustBS,     window_.cbbEntrustKP,
-            edtEntrustPrice,        edtEntrustAmount, btnEntrust};
+    std::vector<QWidget*> fields = fieldOrder_;
+    fields.push_back(btnEntrust);
+    return fields;
+}
+
+void AgentOrderEntry::PlaceFields(const QString& digits) {
+    while (QLayoutItem* item = entryGrid_->takeAt(0))
+        delete item;
+    entryGrid_->addWidget(lblGroupName, 0, 0);
+    entryGrid_->addWidget(cbbGroupList, 0, 1, 1, 2);
+    struct Row {
+        QLabel* label;
+        QWidget* field;
+        QWidget* extra;
+    };
+    const Row rows[] = {{lblEntrustCode, window_.cbbEntrustCode, nullptr},
+                        {lblEntrustBS, cbbEntrustBS, pnlHedge_},
+                        {lblEntrustKP, window_.cbbEntrustKP, nullptr},
+                        {lblEntrustPrice, edtEntrustPrice, pnlPriceUpDown_},
+                        {lblEntrustAmount, edtEntrustAmount, pnlAmountUpDown_}};
+    // A name given twice leaves another field out; it follows the named ones, so no
+    // field of the order is lost.
+    QString order;
+    for (const QChar digit : digits + QStringLiteral("12345"))
+        if (!order.contains(digit))
+            order += digit;
+    fieldOrder_.clear();
+    int line = 1;
+    for (const QChar digit : order) {
+        const Row& row = rows[digit.digitValue() - 1];
+        entryGrid_->addWidget(row.label, line, 0);
+        if (row.extra) {
+            entryGrid_->addWidget(row.field, line, 1);
+            entryGrid_->addWidget(row.extra, line, 2);
+        } else {
+            entryGrid_->addWidget(row.field, line, 1, 1, 2);
+        }
+        fieldOrder_.push_back(row.field);
+        ++line;
+    }
+    for (std::size_t i = 0; i + 1 < fieldOrder_.size(); ++i)
+        QWidget::setTabOrder(fieldOrder_[i], fieldOrder_[i + 1]);
+    QWidget::setTabOrder(fieldOrder_.back(), btnEntrust);
+}
+
+int AgentOrderEntry::ArrangeEntryFields() {
+    IniFile ini(window_.TradeSettingsFile());
+    QString order = ini.readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"));
+    if (order.trimmed().isEmpty()) {
+        order = EntrustFieldOrder::DefaultOrder();
+        // Without the account's settings file there is nothing to complete.
+        if (QFileInfo::exists(window_.TradeSettingsFile()))
+            ini.writeString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"), order);
+    }
+    PlaceFields(EntrustFieldOrder::Digits(order));
+    firstField_ = EntrustFieldOrder::DefaultFocusField(order);
+    return firstField_;
 }
 
 AgentOrderEntry::Mode AgentOrderEntry::EntryMode() const {
@@ -349,31 +414,55 @@ void AgentOrderEntry::CheckPrice(const QString& code, const QString& bs,
     });
 }
 
+const QStringList* AgentOrderEntry::ShortcutList() const {
+    const AgentTradeSettings& s = window_.TradeSettings();
+    const qintptr list = s.UseHexlune     ? AgentLibrary::Instance().ShortcutContracts()
+                         : s.UseQuickMode ? AgentLibrary::Instance().QuickModes()
+                                          : 0;
+    return reinterpret_cast<const QStringList*>(list);
+}
+
+void AgentOrderEntry::ExpandShortcutKey(QLineEdit* box) {
+    const QString text = box->text();
+    const QStringList* list = ShortcutList();
+    if (text.size() != 1 || !list)
+        return;
+    const QChar key = text.at(0).toUpper();
+    int index = -1;
+    if (key >= QLatin1Char('0') && key <= QLatin1Char('9'))
+        index = key.unicode() - '0';
+    else if (key >= QLatin1Char('A') && key <= QLatin1Char('Z'))
+        index = key.unicode() - 'A' + 10;
+    const QString entry = index >= 0 && index < list->size() ? list->at(index) : QString();
+    if (entry.isEmpty())
+        return;
+    box->setText(entry);
+    box->selectAll();
+}
+
+void AgentOrderEntry::cbbEntrustCodeDropDown() {
+    QComboBox* box = window_.cbbEntrustCode;
+    const QString text = box->currentText();
+    const QSignalBlocker blocker(box);
+    box->clear();
+    if (const QStringList* list = ShortcutList()) {
+        for (const QString& entry : list->mid(0, 36))
+            if (!entry.isEmpty() && box->findText(entry) < 0)
+                box->addItem(entry);
+    }
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+void AgentOrderEntry::cbbGroupListDropDown() {
+    TToolKit::FitComboDropWidth(cbbGroupList);
+}
+
 void AgentOrderEntry::cbbEntrustCodeChange() {
     edtEntrustPrice->clear();
     edtEntrustAmount->clear();
     Message(0, QString());
-    // Shortcut keys: one key typed becomes the contract of the host's list.
-    const QString text = ContractText();
-    const AgentTradeSettings& s = window_.TradeSettings();
-    if (text.size() == 1 && (s.UseHexlune || s.UseQuickMode)) {
-        const QChar key = text.at(0).toUpper();
-        int index = -1;
-        if (key >= QLatin1Char('0') && key <= QLatin1Char('9'))
-            index = key.unicode() - '0';
-        else if (key >= QLatin1Char('A') && key <= QLatin1Char('Z'))
-            index = key.unicode() - 'A' + 10;
-        if (index >= 0) {
-            const auto* list = reinterpret_cast<const QStringList*>(
-                s.UseHexlune ? AgentLibrary::Instance().ShortcutContracts()
-                             : AgentLibrary::Instance().QuickModes());
-            const QString entry = list && index < list->size() ? list->at(index) : QString();
-            if (!entry.isEmpty()) {
-                window_.cbbEntrustCode->setEditText(entry);
-                window_.cbbEntrustCode->lineEdit()->selectAll();
-            }
-        }
-    }
+    ExpandShortcutKey(window_.cbbEntrustCode->lineEdit());
     codeChanged_ = true;
     ShowContractInfo(nullptr, QString(), 0);
 }
@@ -951,7 +1040,9 @@ void AgentOrderEntry::ClearEntry() {
 }
 
 void AgentOrderEntry::FocusFirstField() {
-    window_.cbbEntrustCode->setFocus();
+    QWidget* const fields[] = {window_.cbbEntrustCode, cbbEntrustBS, window_.cbbEntrustKP,
+                               edtEntrustPrice, edtEntrustAmount};
+    fields[std::clamp(firstField_, 1, 5) - 1]->setFocus();
 }
 
 void AgentOrderEntry::MoveFocus(QWidget* from, int delta) {
@@ -1010,6 +1101,11 @@ bool AgentOrderEntry::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && watched == lblHedge) {
         if (chkHedge->isEnabled())
             chkHedge->toggle();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == lblShowDetailText) {
+        // A click of the box itself, so the setting follows it.
+        window_.chkShowDetail->click();
         return true;
     }
     if (event->type() == QEvent::FocusOut) {

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,15 @@ public:
     void lblEntrustPriceDblClick();
     void ClearEntry();
     void FocusFirstField();
+    // The five fields in the user's order ([EntrustOrder] Order, written with the default
+    // when empty); returns the number of the first field, 1 to 5.
+    int ArrangeEntryFields();
+    int FirstField() const { return firstField_; }
+    // One key typed into a contract box becomes the contract of the host's list.
+    void ExpandShortcutKey(QLineEdit* box);
+    // The contract list offers the host's list of the active shortcut mode.
+    void cbbEntrustCodeDropDown();
+    void cbbGroupListDropDown();
 
     // Quote pushes of one contract: the follow price.
     void FollowQuotePrice(const THqData& quote);
@@ -101,17 +111,22 @@ public:
     QRadioButton* rbPersonal = nullptr;
     QLabel* lblGroupName = nullptr;
     QComboBox* cbbGroupList = nullptr;
+    QLabel* lblEntrustCode = nullptr;
+    QLabel* lblEntrustBS = nullptr;
     QComboBox* cbbEntrustBS = nullptr;
+    QLabel* lblEntrustKP = nullptr;
     QCheckBox* chkHedge = nullptr;
     QLabel* lblHedge = nullptr;
     QLabel* lblEntrustPrice = nullptr;
     QLineEdit* edtEntrustPrice = nullptr;
     QToolButton* udEntrustPriceUp = nullptr;
     QToolButton* udEntrustPriceDown = nullptr;
+    QLabel* lblEntrustAmount = nullptr;
     QLineEdit* edtEntrustAmount = nullptr;
     QToolButton* udEntrustAmountUp = nullptr;
     QToolButton* udEntrustAmountDown = nullptr;
     QPushButton* btnEntrust = nullptr;
+    QLabel* lblShowDetailText = nullptr;
     QLineEdit* lbledtEnableMoney = nullptr;
     QLineEdit* lbledtHoldInfo = nullptr;
     QLineEdit* lbledtEnableAmount = nullptr;
@@ -137,6 +152,10 @@ private:
     bool IsVerified(const QString& account) const;
     bool ShowPreview(const CombineOrder& order);
     std::vector<QWidget*> Fields() const;
+    // The target row, then the five fields in the order of the digits.
+    void PlaceFields(const QString& digits);
+    // The host's list of the active shortcut mode; null when neither mode is on.
+    const QStringList* ShortcutList() const;
     void MoveFocus(QWidget* from, int delta);
     bool HandleKey(QWidget* field, int key);
     void SetPriceText(double price);
@@ -153,4 +172,11 @@ private:
     bool usePriceLink_ = true;
     QStringList priceLink_;
     QPointer<TfrmEntrustDetail> preview_;
+    QGridLayout* entryGrid_ = nullptr;
+    QWidget* pnlHedge_ = nullptr;
+    QWidget* pnlPriceUpDown_ = nullptr;
+    QWidget* pnlAmountUpDown_ = nullptr;
+    // The five fields in their arranged order.
+    std::vector<QWidget*> fieldOrder_;
+    int firstField_ = 1;
 };

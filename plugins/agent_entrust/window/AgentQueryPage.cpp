@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "AgentGridLayouts.h"
+#include "AgentOrderEntry.h"
 #include "AgentQueryRefresh.h"
 #include "ClockService.h"
 #include "ControlTag.h"
@@ -181,6 +182,8 @@ void AgentQueryPage::ConnectEvents() {
     for (QRadioButton* mode : {rbBusinDetail, rbBusinEntrust, rbBusinPrice, rbBusinCode})
         connect(mode, &QRadioButton::clicked, this, [this] { btnQueryBusiClick(); });
     connect(edtQueryEntrustCode, &QLineEdit::returnPressed, this, [this] { btnQuery->setFocus(); });
+    connect(edtQueryEntrustCode, &QLineEdit::textChanged, this,
+            [this] { window_.Entry()->ExpandShortcutKey(edtQueryEntrustCode); });
     connect(edtQueryBusiCode, &QLineEdit::returnPressed, this,
             [this] { btnQueryBusi->setFocus(); });
 
@@ -668,6 +671,14 @@ void AgentQueryPage::QueryFunds(const std::string& account, const std::string& p
     window_.SendRequest(1508, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
         TPreParePack::PackFunds(packer, source, account, password);
     });
+    ++fundAnswersAwaited_;
+}
+
+bool AgentQueryPage::TakeFundAnswer() {
+    if (fundAnswersAwaited_ == 0)
+        return false;
+    --fundAnswersAwaited_;
+    return true;
 }
 
 void AgentQueryPage::QueryPositions(const std::string& account, const std::string& password,

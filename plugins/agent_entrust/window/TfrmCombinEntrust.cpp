@@ -194,6 +194,8 @@ void TfrmCombinEntrust::BuildControls() {
     pnlCombine->setFixedWidth(CombinePanelWidth);
     auto* combine = new QHBoxLayout(pnlCombine);
     combine->setContentsMargins(0, 0, 0, 0);
+    // The wide panel is just the frame and the order panel.
+    combine->setSpacing(0);
     pnlLevelPrice = new QWidget(pnlCombine);
     pnlLevelPrice->setObjectName(QStringLiteral("pnlLevelPrice"));
     auto* level = new QVBoxLayout(pnlLevelPrice);
@@ -202,6 +204,9 @@ void TfrmCombinEntrust::BuildControls() {
     FrameLevelPrice->SetHost(this);
     level->addWidget(FrameLevelPrice);
     combine->addWidget(pnlLevelPrice, 1);
+    // Shown only with its box ticked: beside the narrow panel it would push the order
+    // panel out of sight.
+    pnlLevelPrice->hide();
     pnlEntrust = new QWidget(pnlCombine);
     pnlEntrust->setObjectName(QStringLiteral("pnlEntrust"));
     pnlEntrust->setFixedWidth(CombinePanelWidth - 8);
@@ -286,6 +291,8 @@ void TfrmCombinEntrust::FreePlugin() {
 void TfrmCombinEntrust::SetParentPanel(QWidget* parent) {
     setParent(parent, Qt::Widget | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The host's own controls stay behind the window in the same panel.
+    setAutoFillBackground(true);
     move(0, 0);
     FitToParent();
 }
@@ -375,6 +382,7 @@ void TfrmCombinEntrust::LoadLevelPriceRow(const void* gridVariable, std::intptr_
 void TfrmCombinEntrust::chkShowLevelPriceClick() {
     const bool ticked = chkShowLevelPrice->isChecked();
     pnlCombine->setFixedWidth(ticked ? CombinePanelWideWidth : CombinePanelWidth);
+    pnlLevelPrice->setVisible(ticked);
     AgentLibrary::Instance().Send(nullptr, 0, PluginService::LevelPriceBox, ticked ? 1 : 0);
 }
 

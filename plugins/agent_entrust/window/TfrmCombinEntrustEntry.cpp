@@ -3,8 +3,11 @@
 #include "AgentEntrustMonitor.h"
 #include "AgentOrderEntry.h"
 #include "AgentPositionOps.h"
+#include "AgentQueryPage.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "ControlTag.h"
+#include "StringGrid.h"
 #include "TfrmCombinEntrust.h"
 #include "uTranslation.h"
 
@@ -36,13 +39,20 @@ void TfrmCombinEntrust::OnOrder(TBizUnpacker& reader, int returnCode) {
                 .toStdString(),
             1);
     RefreshActivePage();
-    // The waiting follow-up orders are matched against the query client's new entrusts
-    // once the follow-up list exists.
+    // Waiting reverse operations match their closing orders in the query client's list,
+    // which the entrust query sub-page would not reload by itself.
+    if (QuerySubPage() == 0 || monitor_->Pending().Empty())
+        return;
+    const QString client = queryPage_->QueryClient();
+    if (client.isEmpty() || queryPage_->AllClientsChosen())
+        return;
+    queryPage_->QueryEntrusts(client.toStdString(), queryPage_->ClientPassword(client),
+                              std::string(), std::string(), "99999999");
+    ControlTag::setHint(AdvGridQryEntrust, QString());
 }
 
 void TfrmCombinEntrust::RefreshActivePage() {
-    if (ActivePage() == Page::Entrust && !TradeLinkDown())
-        QueryAgentEntrusts("99999999");
+    monitor_->RefreshActivePage();
 }
 
 void TfrmCombinEntrust::LevelPriceCellDblClicked(TFrameLevelPrice& frame, int row) {

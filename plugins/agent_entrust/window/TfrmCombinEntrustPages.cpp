@@ -25,6 +25,7 @@
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
+#include "DropDownComboBox.h"
 #include "HiddenShortcutDispatcher.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
@@ -125,7 +126,7 @@ void TfrmCombinEntrust::BuildPages() {
     // The order panel's boxes that the settings reach.
     auto* entry = static_cast<QBoxLayout*>(pnlEntrust->layout());
     int at = 0;
-    cbbEntrustCode = new QComboBox(pnlEntrust);
+    cbbEntrustCode = new DropDownComboBox(pnlEntrust);
     cbbEntrustCode->setObjectName(QStringLiteral("cbbEntrustCode"));
     cbbEntrustCode->setEditable(true);
     entry->insertWidget(at++, cbbEntrustCode);
@@ -133,7 +134,7 @@ void TfrmCombinEntrust::BuildPages() {
     cbbEntrustKP->setObjectName(QStringLiteral("cbbEntrustKP"));
     cbbEntrustKP->addItems({QStringLiteral("1 开仓"), QStringLiteral("2 平仓")});
     entry->insertWidget(at++, cbbEntrustKP);
-    chkShowDetail = new QCheckBox(QStringLiteral("下单前显示明细"), pnlEntrust);
+    chkShowDetail = new QCheckBox(pnlEntrust);
     chkShowDetail->setObjectName(QStringLiteral("chkShowDetail"));
     entry->insertWidget(at++, chkShowDetail);
     btnPreEntrust = new QPushButton(QStringLiteral("预埋"), pnlEntrust);
@@ -269,6 +270,7 @@ QString TfrmCombinEntrust::TradeSettingsFile() const {
 void TfrmCombinEntrust::ReloadSettings() {
     LoadTradeSettings();
     entry_->LoadPriceLink();
+    entry_->ArrangeEntryFields();
 }
 
 void TfrmCombinEntrust::CreateTradeSettings() {
@@ -485,6 +487,8 @@ void TfrmCombinEntrust::OnGroupDeals(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnFunds(TBizUnpacker& reader, int returnCode) {
+    if (!queryPage_->TakeFundAnswer())
+        return;
     ReportOutcome(1508, reader, returnCode);
     if (returnCode == 0)
         commnGrid_.FillFunds(*AdvGridQueryFund, reader);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "AgentDialogKit.h"
+#include "GridCellStyle.h"
 #include "StringGrid.h"
 #include "uTranslation.h"
 
@@ -31,6 +32,14 @@ TfrmEntrustDetail::TfrmEntrustDetail(QWidget* parent,
                                {"EnableAmount", "实际可委托数量", 91},
                                {"MaxEnableAmount", "最大可委托数量", 89}});
     AdvGridDetail->setRowCount(2);
+    AdvGridDetail->setCellColorHandler([this](int, int row, GridCellStyle& style) {
+        if (!groupMode_ || !ShortOfLots(row))
+            return;
+        style.foreground = Qt::red;
+        // Larger, so a short member stands out among many rows.
+        if (style.font.pointSizeF() > 0)
+            style.font.setPointSizeF(style.font.pointSizeF() + 2);
+    });
     layout->addWidget(AdvGridDetail, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -83,13 +92,13 @@ void TfrmEntrustDetail::AddResult(const QString& enableLots, long long maxLots) 
     AdvGridDetail->setCell(1, row, planned);
     AdvGridDetail->setCell(2, row, enableLots);
     AdvGridDetail->setCell(3, row, QString::number(maxLots));
-    if (groupMode_ && enableLots.toLongLong() < planned.toLongLong()) {
-        for (int column = 0; column < 4; ++column)
-            AdvGridDetail->setCellColors(column, row, QColor(), Qt::red);
-    }
     AdvGridDetail->setCurrentCell(0, row);
     if (!members_.empty())
         tmrCheckAmount->start();
+}
+
+bool TfrmEntrustDetail::ShortOfLots(int row) const {
+    return AdvGridDetail->cell(2, row).toLongLong() < AdvGridDetail->cell(1, row).toLongLong();
 }
 
 void TfrmEntrustDetail::btn1Click() {

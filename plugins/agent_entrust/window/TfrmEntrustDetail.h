@@ -35,7 +35,7 @@ public:
     void AddResult(const QString& enableLots, long long maxLots);
     void ClearMembers() { members_.clear(); }
     std::size_t Waiting() const { return members_.size(); }
-    // Group mode draws members short of lots in red.
+    // Group mode draws members short of lots in red, larger.
     void SetGroupMode(bool groupMode) { groupMode_ = groupMode; }
 
     QLabel* lblHint = nullptr;
@@ -50,6 +50,8 @@ protected:
 private:
     void tmrCheckAmountTimer();
     void btn1Click();
+    // The row's available lots are below its planned lots.
+    bool ShortOfLots(int row) const;
 
     std::function<void(const DetailMember&)> checkMember_;
     std::function<bool()> orderBlocked_;
