@@ -32,6 +32,7 @@
 #include "TFrameLevelPrice.h"
 #include "THqData.h"
 #include "TToolKit.h"
+#include "UpDownButtons.h"
 #include "uTranslation.h"
 
 namespace {
@@ -189,6 +190,10 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     edtEntrustAmount->setMaxLength(10);
     edtEntrustAmount->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*")), edtEntrustAmount));
+    udEntrustPrice = Named<UpDownButtons>(this, "udEntrustPrice");
+    udEntrustAmount = Named<UpDownButtons>(this, "udEntrustAmount");
+    for (UpDownButtons* steps : {udEntrustPrice, udEntrustAmount})
+        steps->setFixedWidth(16);
     chkHedge = Named<QCheckBox>(this, "chkHedge");
     lblHedge = Named<QLabel>(this, "lblHedge");
     lblHedge->setText(QStringLiteral("套保"));
@@ -254,6 +259,10 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     connect(btnEntrust, &QPushButton::clicked, this, [this] { btnEntrustClick(); });
     connect(btnMarketOrder, &QPushButton::clicked, this, [this] { btnMarketOrderClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    connect(udEntrustPrice, &UpDownButtons::clicked, this,
+            [this](bool up) { udEntrustPriceClick(up); });
+    connect(udEntrustAmount, &UpDownButtons::clicked, this,
+            [this](bool up) { udEntrustAmountClick(up); });
     // Only the user's choice runs the change handlers; the panel's own selections do not.
     connect(cbbEntrustBS, &QComboBox::activated, this, [this] { cbbEntrustBSChange(); });
     connect(cbbEntrustKP, &QComboBox::activated, this, [this] { cbbEntrustKPChange(); });
@@ -366,10 +375,10 @@ void OrderPanel::ArrangeFields(const QString& orderDigits) {
             place(lblEntrustKP, cbbEntrustKP);
             break;
         case u'4':
-            place(lblEntrustPrice, edtEntrustPrice);
+            place(lblEntrustPrice, edtEntrustPrice, udEntrustPrice);
             break;
         case u'5':
-            place(lblEntrustAmount, edtEntrustAmount);
+            place(lblEntrustAmount, edtEntrustAmount, udEntrustAmount);
             break;
         default:
             break;
@@ -379,7 +388,7 @@ void OrderPanel::ArrangeFields(const QString& orderDigits) {
     for (QWidget* field : std::initializer_list<QWidget*>{
              lblEntrustCode, cbbEntrustCode, lblFutuAccount, cbbFutuAccount, lblEntrustBS,
              cbbEntrustBS, lblEntrustKP, cbbEntrustKP, lblEntrustPrice, edtEntrustPrice,
-             lblEntrustAmount, edtEntrustAmount})
+             lblEntrustAmount, edtEntrustAmount, udEntrustPrice, udEntrustAmount})
         field->setHidden(entryGrid_->indexOf(field) < 0);
     chkHedge->setHidden(cbbEntrustBS->isHidden());
     lblHedge->setHidden(cbbEntrustBS->isHidden());

@@ -20,6 +20,7 @@ class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class UpDownButtons;
 
 // The main window's built-in order panel: contract, trading code, side,
 // open/close, price, lots, hedge, the information fields and the buttons. Its
@@ -189,6 +190,8 @@ public:
     QLineEdit* edtEntrustPrice = nullptr;
     QLabel* lblEntrustPrice = nullptr;
     QLineEdit* edtEntrustAmount = nullptr;
+    UpDownButtons* udEntrustPrice = nullptr;
+    UpDownButtons* udEntrustAmount = nullptr;
     QCheckBox* chkHedge = nullptr;
     QLabel* lblHedge = nullptr;
     QPushButton* btnEntrust = nullptr;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QEvent>
+#include <QFrame>
 #include <QMenu>
 #include <QMetaObject>
 #include <QPalette>
@@ -28,15 +29,16 @@ struct PageDef {
     const char* tabName;
     const char* gridName;
     const char* caption;
+    const char* topLineName;
 };
 
 const PageDef kPages[QuotePages::PageCount] = {
-    {"tsSelfSelect", "AdvGridPrice_Select", "自选行情"},
-    {"tsZZPrice", "AdvGridPrice_ZZ", "郑州"},
-    {"tsDLPrice", "AdvGridPrice_DL", "大连"},
-    {"tsSHPrice", "AdvGridPrice_SH", "上海"},
-    {"tsZJPrice", "AdvGridPrice_ZJ", "中金"},
-    {"tsArbiPrice", "AdvGridPrice_Arbit", "组合行情"},
+    {"tsSelfSelect", "AdvGridPrice_Select", "自选行情", "shpTopLine"},
+    {"tsZZPrice", "AdvGridPrice_ZZ", "郑州", "shpTopLineZz"},
+    {"tsDLPrice", "AdvGridPrice_DL", "大连", "shpTopLineDl"},
+    {"tsSHPrice", "AdvGridPrice_SH", "上海", "shpTopLineSh"},
+    {"tsZJPrice", "AdvGridPrice_ZJ", "中金", "shpTopLineZj"},
+    {"tsArbiPrice", "AdvGridPrice_Arbit", "组合行情", "shpTopLineArbi"},
 };
 
 const char* const kOwnListFiles[] = {"SelectPriceCode.ini", "SelectArbiPriceCode.ini"};
@@ -149,6 +151,16 @@ void QuotePages::BuildPage(int page, const char* tabName, const char* gridName,
     grid->setPalette(ground);
     layout->addWidget(grid);
     grids_[std::size_t(page)] = grid;
+    // Without grid lines this line alone parts the header from the rows; the style places it.
+    auto* topLine = new QFrame(grid);
+    topLine->setObjectName(QString::fromLatin1(kPages[page].topLineName));
+    topLine->setFrameShape(QFrame::NoFrame);
+    topLine->setAutoFillBackground(true);
+    QPalette lineColour = topLine->palette();
+    lineColour.setColor(QPalette::Window, QColor(128, 128, 128));
+    topLine->setPalette(lineColour);
+    topLine->setGeometry(0, 0, 0, 1);
+    topLines_[std::size_t(page)] = topLine;
     if (page == ArbitPage) {
         TRCPriceGrid::BuildArbitColumns(*grid);
         grid->setCellColorHandler(

@@ -105,6 +105,8 @@ public:
     ~QuotePages() override;
 
     StringGrid& Grid(int page) const { return *grids_[std::size_t(page)]; }
+    // The thin line under the page's header row, placed by the grid's style.
+    QWidget* TopLine(int page) const { return topLines_[std::size_t(page)]; }
     int ActivePage() const;
 
     // The own lists: kind 0 page 0 from SelectPriceCode.ini, kind 1 page 5 from
@@ -170,6 +172,7 @@ private:
     THqCache& cache_;
     IQuotePagesHost& host_;
     std::array<QPointer<StringGrid>, PageCount> grids_{};
+    std::array<QPointer<QWidget>, PageCount> topLines_{};
     QMenu* pmPriceConfig_ = nullptr;
     QuoteSubscriptions subscriptions_;
     QTimer* drainTimer_;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
+#include <QPalette>
 
 #include "ColorText.h"
 #include "ITradeGridHost.h"
@@ -19,6 +20,7 @@ const QString kCommon = QStringLiteral("Common");
 const char* const kGridColorProperty = "velontraGridColor";
 const char* const kHeaderFontColorProperty = "velontraHeaderFontColor";
 const char* const kHeaderColorProperty = "velontraHeaderColor";
+constexpr int kQuoteGridLineBgr = 128;
 
 QColor GridProperty(const StringGrid* grid, const char* name, const QColor& fallback) {
     const QVariant value = grid->property(name);
@@ -201,6 +203,12 @@ void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, 
         kCommon, QStringLiteral("HeaderBackGround"),
         ColorText::ToBgr(GridProperty(grid, kHeaderColorProperty, QColor(0xF0, 0xF0, 0xF0))));
     grid->setProperty(kHeaderColorProperty, ColorText::FromBgr(headerColor));
+    // The header shows what the style chose, not only keeps it for the next save.
+    QPalette headerLook = grid->horizontalHeader()->palette();
+    for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Window})
+        headerLook.setColor(role, ColorText::FromBgr(headerColor));
+    headerLook.setColor(QPalette::ButtonText, headerFontColor);
+    grid->horizontalHeader()->setPalette(headerLook);
 
     if (grid->objectName().contains(QStringLiteral("Price"))) {
         TRCPriceGrid::MarkVisibleSpan(*grid);
@@ -212,6 +220,7 @@ void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, 
     grid->horizontalHeader()->setFixedHeight(hs + (hs / 20 + 1) * 12);
     if (grid->objectName().contains(QStringLiteral("AdvGridPrice_"))) {
         grid->setShowGrid(UseQuotationNet);
+        grid->setGridLineColor(UseQuotationNet ? ColorText::FromBgr(kQuoteGridLineBgr) : QColor());
         if (topLine) {
             topLine->move(topLine->x(), hs + (hs / 20 + 1) * 11);
             topLine->resize(UseQuotationNet ? 0 : 1600, topLine->height());

@@ -218,6 +218,9 @@ public:
     StringGrid* GridByIndex(int index) const;
     void ApplyGridStyles();
     void SaveGridStyles();
+    // One grid's style, a quote grid's with the line under its header.
+    void LoadGridStyle(StringGrid* grid);
+    QWidget* TopLineOf(const StringGrid* grid) const;
     void LoadClientParams();
 
     // Window work of the quote and return workers (TfrmMainWorkers.cpp).

@@ -42,11 +42,23 @@ StringGrid* TfrmMain::GridByIndex(int index) const {
     return tradePages_ ? tradePages_->TradeGrid(name) : nullptr;
 }
 
+QWidget* TfrmMain::TopLineOf(const StringGrid* grid) const {
+    if (quotePages_)
+        for (int page = 0; page < QuotePages::PageCount; ++page)
+            if (&quotePages_->Grid(page) == grid)
+                return quotePages_->TopLine(page);
+    return nullptr;
+}
+
+void TfrmMain::LoadGridStyle(StringGrid* grid) {
+    tradePages_->CommGrid().LoadGridStyle(grid, tradePages_->CommFiled(), TopLineOf(grid));
+}
+
 void TfrmMain::ApplyGridStyles() {
     TRCCommnGrid& styles = tradePages_->CommGrid();
     styles.UseQuotationNet = tradeSettings_ ? tradeSettings_->UseQuotationNet : true;
     for (int index = 0; index < kGridCount; ++index)
-        styles.LoadGridStyle(GridByIndex(index), tradePages_->CommFiled());
+        LoadGridStyle(GridByIndex(index));
 }
 
 void TfrmMain::SaveGridStyles() {
@@ -98,11 +110,11 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
         SetQuoteGridOptions(net, trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseHQFlash"), false));
         if (net != netBefore && quotePages_) {
             for (int page = 0; page < QuotePages::PageCount; ++page)
-                styles.LoadGridStyle(&quotePages_->Grid(page), tradePages_->CommFiled());
+                LoadGridStyle(&quotePages_->Grid(page));
             return;
         }
     }
-    styles.LoadGridStyle(grid, tradePages_->CommFiled());
+    LoadGridStyle(grid);
     if (dialog.EntrustGrid())
         LoadStatusColors();
 }

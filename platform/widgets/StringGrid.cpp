@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -95,6 +96,21 @@ protected:
 
 private:
     StringGrid* grid_;
+};
+
+// The view asks its style for the line colour; this one answers with the grid's own.
+class GridLineStyle : public QProxyStyle {
+public:
+    explicit GridLineStyle(const StringGrid& grid) : grid_(grid) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Table_GridLineColor && widget == &grid_ && grid_.gridLineColor().isValid())
+            return static_cast<int>(grid_.gridLineColor().rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    const StringGrid& grid_;
 };
 
 class StringGridHeader : public QHeaderView {
@@ -423,6 +439,18 @@ void StringGrid::setActiveRowShow(bool show) {
         return;
     activeRowShow_ = show;
     repaintRow(currentRow());
+}
+
+void StringGrid::setGridLineColor(const QColor& color) {
+    if (color == gridLineColor_)
+        return;
+    gridLineColor_ = color;
+    if (!gridLineStyle_ && color.isValid()) {
+        gridLineStyle_ = new GridLineStyle(*this);
+        gridLineStyle_->setParent(this);
+        setStyle(gridLineStyle_);
+    }
+    viewport()->update();
 }
 
 void StringGrid::setActiveRowColor(const QColor& color) {

@@ -86,6 +86,9 @@ public:
     void setActiveRowShow(bool show);
     QColor activeRowColor() const { return activeRowColor_; }
     void setActiveRowColor(const QColor& color);
+    // The colour of the lines between cells; an invalid colour gives the style's own.
+    QColor gridLineColor() const { return gridLineColor_; }
+    void setGridLineColor(const QColor& color);
     void setDefaultRowHeight(int height);
     void repaintRow(int row);
 
@@ -143,6 +146,8 @@ private:
     double lastPaintMs_ = 0;
     bool activeRowShow_ = true;
     QColor activeRowColor_;
+    QColor gridLineColor_;
+    QStyle* gridLineStyle_ = nullptr;
     bool applyingWidths_ = false;
     CellColorHandler cellColorHandler_;
     DrawCellHandler drawCellHandler_;

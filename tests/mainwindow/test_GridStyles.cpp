@@ -1,9 +1,13 @@
 #include <memory>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QPalette>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -102,6 +106,57 @@ TEST_F(GridStyleTest, FirstLoginWritesTheDesignedLookAndTheNextRestoresTheUsersO
     EXPECT_EQ(next->columnWidthOf(next->columnByName("Hedge")), 0);
     EXPECT_EQ(next->verticalHeader()->defaultSectionSize(), 19);
     EXPECT_EQ(next->horizontalHeader()->height(), 21);
+}
+
+TEST_F(GridStyleTest, TheHeaderShowsTheStyledColoursAndQuoteGridsTheirLineColour) {
+    const struct {
+        const char* what;
+        const char* name;
+        bool net;
+        QColor lines; // invalid: the style's own, no lines drawn
+    } cases[] = {{"order grid", "AdvGridEntrust", true, QColor()},
+                 {"quote grid with lines", "AdvGridPrice_ZZ", true, QColor(128, 0, 0)},
+                 {"quote grid without lines", "AdvGridPrice_DL", false, QColor()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto grid = MakeGrid(1504);
+        grid->setObjectName(QString::fromLatin1(c.name));
+        object.UseQuotationNet = c.net;
+        object.LoadGridStyle(grid.get(), flags); // the designed look becomes the file
+        IniFile ini(object.StyleFileName(grid.get()));
+        ini.writeInteger("Common", "HeaderBackGround", 255);
+        ini.writeString("Common", "HeaderFontColor", "clBlue");
+        grid->setRowCount(3);
+        auto* topLine = new QWidget(grid.get());
+        topLine->setGeometry(0, 0, 0, 1);
+        object.LoadGridStyle(grid.get(), flags, topLine);
+        grid->resize(400, 150);
+        grid->show();
+        QApplication::processEvents();
+
+        const QImage header = grid->horizontalHeader()->grab().toImage();
+        // The section's right end holds no text, only the header colour.
+        const int x = grid->horizontalHeader()->sectionViewportPosition(0) +
+                      grid->horizontalHeader()->sectionSize(0) - 4;
+        const QColor ground = header.pixelColor(x, header.height() / 2);
+        EXPECT_GT(ground.red(), 180) << ground.name().toStdString();
+        EXPECT_GT(ground.red(), ground.green() + 80) << ground.name().toStdString();
+        EXPECT_GT(ground.red(), ground.blue() + 80) << ground.name().toStdString();
+        EXPECT_EQ(grid->horizontalHeader()->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+
+        if (QString::fromLatin1(c.name).contains(QStringLiteral("Price"))) {
+            EXPECT_EQ(grid->showGrid(), c.net);
+            // The line under the header stands in for the grid lines when they are off.
+            EXPECT_EQ(topLine->y(), 20);
+            EXPECT_EQ(topLine->width(), c.net ? 0 : 1600);
+        }
+        EXPECT_EQ(grid->gridLineColor(), c.lines);
+        if (c.lines.isValid()) {
+            const QImage cells = grid->viewport()->grab().toImage();
+            const int lineX = grid->columnViewportPosition(0) + grid->columnWidth(0) - 1;
+            EXPECT_EQ(cells.pixelColor(lineX, grid->rowViewportPosition(1) + 5), c.lines);
+        }
+    }
 }
 
 TEST_F(GridStyleTest, AnUnreadableColourGivesThatKeysDefaultAndOneLogLine) {

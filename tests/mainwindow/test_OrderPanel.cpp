@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
 #include "THqData.h"
+#include "UpDownButtons.h"
 
 namespace {
 
@@ -699,6 +702,35 @@ TEST_F(OrderPanelTest, LotsStepNeverBelowOne) {
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].text.toStdString(), "委托手数输入非法！");
     EXPECT_EQ(boxes->shown()[0].title.toStdString(), "错误信息");
+}
+
+TEST_F(OrderPanelTest, TheUpDownButtonsBesideTheFieldsStepPriceAndLots) {
+    ControlTag::setTag(panel.edtEntrustPrice, 200);
+    panel.resize(240, 600);
+    panel.show();
+    QApplication::processEvents();
+    const struct {
+        UpDownButtons* steps;
+        QLineEdit* field;
+        bool up;
+        const char* before;
+        const char* after;
+    } cases[] = {{panel.udEntrustPrice, panel.edtEntrustPrice, true, "10.35", "10.6"},
+                 {panel.udEntrustPrice, panel.edtEntrustPrice, false, "10", "9.8"},
+                 {panel.udEntrustAmount, panel.edtEntrustAmount, true, "2", "3"},
+                 {panel.udEntrustAmount, panel.edtEntrustAmount, false, "1", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        ASSERT_TRUE(c.steps->isVisible());
+        // Each sits on its own field's row, just right of it.
+        EXPECT_LE(std::abs(c.steps->geometry().center().y() - c.field->geometry().center().y()), 4);
+        EXPECT_GE(c.steps->x(), c.field->geometry().right());
+        c.field->setText(QString::fromLatin1(c.before));
+        QToolButton* button = c.up ? c.steps->upButton() : c.steps->downButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(c.field->text().toStdString(), c.after);
+    }
+    EXPECT_TRUE(boxes->shown().empty());
 }
 
 TEST_F(OrderPanelTest, BestPriceDoubleClickTakesTheOppositeSide) {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1153,6 +1154,16 @@ TEST_F(TfrmMainTest, GridStylesAreWrittenAtTheExitAndFoundAgainAtTheNextLogin) {
     StringGrid* deals = window.GridByIndex(3);
     EXPECT_EQ(deals->columnWidthOf(deals->columnByName(QStringLiteral("FareFee"))), 0)
         << "no fee column without flag 1 of CommFiled";
+    // Each quote page's line under the header is placed by its style; grid lines are on.
+    for (const char* name : {"shpTopLine", "shpTopLineZz", "shpTopLineDl", "shpTopLineSh",
+                             "shpTopLineZj", "shpTopLineArbi"}) {
+        const auto* line = window.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(line, nullptr) << name;
+        const int header = window.GridByIndex(0)->horizontalHeader()->font().pointSize();
+        EXPECT_EQ(line->y(), header + (header / 20 + 1) * 11) << name;
+        EXPECT_EQ(line->width(), 0) << name;
+    }
+    EXPECT_EQ(window.GridByIndex(8)->gridLineColor(), QColor(128, 0, 0));
 }
 
 TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {
