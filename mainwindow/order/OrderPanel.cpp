@@ -340,14 +340,18 @@ void OrderPanel::ArrangeFields(const QString& orderDigits) {
     int column = 0;
     // Vertical: a row per field, the label left of it. Horizontal: a column per field,
     // the label above it, the hedge box first.
-    const auto place = [&](QWidget* label, QWidget* field) {
+    const auto place = [&](QWidget* label, QWidget* field, QWidget* extra = nullptr) {
         if (horizontal_) {
-            entryGrid_->addWidget(label, 0, column);
+            entryGrid_->addWidget(label, 0, column, 1, extra != nullptr ? 2 : 1);
             entryGrid_->addWidget(field, 1, column++);
+            if (extra != nullptr)
+                entryGrid_->addWidget(extra, 1, column++);
             return;
         }
         entryGrid_->addWidget(label, row, 0);
         entryGrid_->addWidget(field, row, 1);
+        if (extra != nullptr)
+            entryGrid_->addWidget(extra, row, 2);
         ++row;
     };
     const auto hedgeBox = [&](int at, int boxColumn) {
