@@ -411,10 +411,14 @@ Reply PeerAgentBook::EntrustDetails(const std::string& agentAccount, const Field
     if (!batch || batch->agent != agentAccount) {
         return Reply::refusal("-91", "委托批号不存在");
     }
-    Reply reply = Reply::table({"entrust_no", "fund_account", "contract_code", "entrust_amount",
-                                "business_amount", "entrust_status", "status_name",
-                                "futu_entrust_price", "futures_account", "position_str"},
-                               {});
+    // The client reads the batch of the first row to drop a late answer for another batch,
+    // and matches waiting follow-ups on the order's side, direction and hedge.
+    Reply reply =
+        Reply::table({"batch_no", "entrust_no", "fund_account", "contract_code", "entrust_amount",
+                      "business_amount", "entrust_status", "status_name", "futu_entrust_price",
+                      "futures_account", "entrust_bs", "futures_direction", "hedge_type",
+                      "futu_exch_type", "position_str"},
+                     {});
     for (const auto& [account, entrustNo] : batch->entrusts) {
         std::optional<Reply> rows = orders_.Answer(
             1504, account, {{"en_entrust_status", PeerField(f, "en_entrust_status")}});
@@ -422,12 +426,14 @@ Reply PeerAgentBook::EntrustDetails(const std::string& agentAccount, const Field
             if (Cell(*rows, r, "entrust_no") != std::to_string(entrustNo)) {
                 continue;
             }
-            reply.rows.push_back({Cell(*rows, r, "entrust_no"), account,
-                                  Cell(*rows, r, "contract_code"), Cell(*rows, r, "entrust_amount"),
-                                  Cell(*rows, r, "business_amount"),
-                                  Cell(*rows, r, "entrust_status"), Cell(*rows, r, "status_name"),
-                                  Cell(*rows, r, "futu_entrust_price"),
-                                  Cell(*rows, r, "futures_account"), Cell(*rows, r, "entrust_no")});
+            reply.rows.push_back(
+                {std::to_string(batch->batchNo), Cell(*rows, r, "entrust_no"), account,
+                 Cell(*rows, r, "contract_code"), Cell(*rows, r, "entrust_amount"),
+                 Cell(*rows, r, "business_amount"), Cell(*rows, r, "entrust_status"),
+                 Cell(*rows, r, "status_name"), Cell(*rows, r, "futu_entrust_price"),
+                 Cell(*rows, r, "futures_account"), Cell(*rows, r, "entrust_bs"),
+                 Cell(*rows, r, "futures_direction"), Cell(*rows, r, "hedge_type"),
+                 Cell(*rows, r, "futu_exch_type"), Cell(*rows, r, "entrust_no")});
         }
     }
     return reply;

@@ -309,7 +309,7 @@ TEST_F(AgentQueryPageTest, AnOrderAnswerReloadsTheClientsOrdersForWaitingFollowU
     }
 }
 
-TEST_F(AgentQueryPageTest, TheFundGridTakesOnlyTheFundAnswersThePageAskedFor) {
+TEST_F(AgentQueryPageTest, TheGridsTakeOnlyTheAnswersThePageAskedFor) {
     // The label "当前权益" and its value.
     const auto equity = [&] {
         for (int row = 0; row < 7; ++row)
@@ -338,6 +338,19 @@ TEST_F(AgentQueryPageTest, TheFundGridTakesOnlyTheFundAnswersThePageAskedFor) {
     Answer(1508, 0, funds("1000000"));
     EXPECT_EQ(equity(), QStringLiteral("100,000.00"));
     EXPECT_TRUE(MessageLine(1).empty());
+
+    // The same for the order list: the host's list of the agent's own orders stays out.
+    window->pgcQuery->setCurrentIndex(AgentQueryPage::EntrustPage);
+    ASSERT_EQ(Of(1504).size(), 1u);
+    const auto orders = [](const char* number) {
+        return AnswerPacket({"entrust_no", "contract_code", "entrust_amount"},
+                            {{number, "cu2501", "1"}});
+    };
+    Answer(1504, 0, orders("1001"));
+    Answer(1504, 0, orders("2101"));
+    const int column = window->AdvGridQryEntrust->columnByName(QStringLiteral("EntrustNo"));
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(window->AdvGridQryEntrust->cell(column, 1), QStringLiteral("1001"));
 }
 
 } // namespace

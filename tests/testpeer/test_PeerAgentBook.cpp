@@ -237,6 +237,8 @@ TEST_F(PeerAgentBookTest, BatchesAreListedDetailedAndCancelledWhole) {
     EXPECT_EQ(details[2].at("fund_account"), "80003");
     EXPECT_EQ(details[2].at("entrust_amount"), "3");
     EXPECT_EQ(details[2].at("status_name"), "已报");
+    for (const auto& row : details)
+        EXPECT_EQ(row.at("batch_no"), "502"); // the client keeps only its batch's answer
 
     const TestPeer::Answer cancel = Ask(1027, {{"combine_type", "5"}, {"combine_no", "502"}});
     ASSERT_EQ(cancel.returnCode, 0);

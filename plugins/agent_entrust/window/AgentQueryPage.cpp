@@ -671,14 +671,6 @@ void AgentQueryPage::QueryFunds(const std::string& account, const std::string& p
     window_.SendRequest(1508, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
         TPreParePack::PackFunds(packer, source, account, password);
     });
-    ++fundAnswersAwaited_;
-}
-
-bool AgentQueryPage::TakeFundAnswer() {
-    if (fundAnswersAwaited_ == 0)
-        return false;
-    --fundAnswersAwaited_;
-    return true;
 }
 
 void AgentQueryPage::QueryPositions(const std::string& account, const std::string& password,

@@ -105,9 +105,6 @@ public:
                         const std::string& position);
     void QueryMoneyFlow(const std::string& account, const std::string& password,
                         const std::string& position);
-    // The host hands the plug-in the answers of its own fund queries too, which carry no
-    // account: only as many fund answers as the page asked for are its own.
-    bool TakeFundAnswer();
 
     // Asks the refresh thread for a refresh of the active page.
     void RequestQueryRefresh();
@@ -133,6 +130,5 @@ private:
     std::uint32_t pageRateLast_ = 0;
     // A navigation key is down in the client list: its release chooses.
     bool clientKeyDown_ = false;
-    int fundAnswersAwaited_ = 0;
     std::function<bool()> lockDialogShown_;
 };

@@ -1,5 +1,6 @@
 #include "TfrmCombinEntrust.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QApplication>
@@ -410,6 +411,18 @@ void TfrmCombinEntrust::SendRequest(
     pack(*packer, RequestSource());
     AgentLibrary::Instance().Send(
         packer->GetBuffer(), static_cast<std::intptr_t>(packer->GetLength()), functionNo, flag);
+    constexpr int kAlsoAskedByHost[] = {404, 1503, 1504, 1506, 1508};
+    if (std::find(std::begin(kAlsoAskedByHost), std::end(kAlsoAskedByHost), functionNo) !=
+        std::end(kAlsoAskedByHost))
+        ++awaitedAnswers_[functionNo];
+}
+
+bool TfrmCombinEntrust::TakeOwnAnswer(int functionNo) {
+    const auto awaited = awaitedAnswers_.find(functionNo);
+    if (awaited == awaitedAnswers_.end() || awaited->second == 0)
+        return false;
+    --awaited->second;
+    return true;
 }
 
 void TfrmCombinEntrust::SendText(int code, const std::string& text, std::intptr_t flag) const {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -107,6 +108,10 @@ public:
     // is sent.
     void SendRequest(int functionNo, int flag,
                      const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack);
+    // The host hands the plug-in the answers of its own queries of the agent's account too,
+    // and they name no account: of the query functions the host also asks, only as many
+    // answers as the window asked for are its own.
+    bool TakeOwnAnswer(int functionNo);
 
     // Messages: the identity page's log box, the host's order log and message line.
     void AddLogLine(const QString& text);
@@ -369,6 +374,7 @@ private:
     bool stylesLoaded_ = false;
     std::unique_ptr<TRCThreadManager> threads_;
     std::atomic<bool> tradeLinkDown_{false};
+    std::map<int, int> awaitedAnswers_; // UI thread
     bool shownOnce_ = false;
     bool freed_ = false;
 };

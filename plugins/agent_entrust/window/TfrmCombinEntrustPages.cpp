@@ -440,12 +440,16 @@ void TfrmCombinEntrust::mniNExportDataClick() {
 }
 
 void TfrmCombinEntrust::OnMoneyFlow(TBizUnpacker& reader, int returnCode) {
+    if (!TakeOwnAnswer(404))
+        return;
     ReportOutcome(404, reader, returnCode);
     if (returnCode == 0)
         commnGrid_.FillMoneyFlow(*AdvGridQueryWater, reader);
 }
 
 void TfrmCombinEntrust::OnPositions(TBizUnpacker& reader, int returnCode) {
+    if (!TakeOwnAnswer(1503))
+        return;
     // While the lock dialog shows, the contract's holdings are its own.
     if (returnCode == 0 && positionOps_->OnHoldings(reader))
         return;
@@ -455,6 +459,8 @@ void TfrmCombinEntrust::OnPositions(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnEntrusts(TBizUnpacker& reader, int returnCode) {
+    if (!TakeOwnAnswer(1504))
+        return;
     if (returnCode != 0)
         AdvGridQryEntrust->setActiveRowShow(!AdvGridQryEntrust->cell(0, 1).isEmpty());
     ReportOutcome(1504, reader, returnCode);
@@ -475,6 +481,8 @@ void TfrmCombinEntrust::OnGroupEntrusts(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnDeals(TBizUnpacker& reader, int returnCode) {
+    if (!TakeOwnAnswer(1506))
+        return;
     ReportOutcome(1506, reader, returnCode);
     if (returnCode == 0)
         commnGrid_.FillDeals(*AdvGridQueryBusin, reader);
@@ -487,7 +495,7 @@ void TfrmCombinEntrust::OnGroupDeals(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnFunds(TBizUnpacker& reader, int returnCode) {
-    if (!queryPage_->TakeFundAnswer())
+    if (!TakeOwnAnswer(1508))
         return;
     ReportOutcome(1508, reader, returnCode);
     if (returnCode == 0)
