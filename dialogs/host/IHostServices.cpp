@@ -6,7 +6,6 @@
 IHostServices::~IHostServices() = default;
 
 bool IHostServices::ReverseButtonsEnabled() const { return true; }
-bool IHostServices::MarketReversePreparing() const { return false; }
 double IHostServices::GetPriceStep(const QString&) const { return 0; }
 void IHostServices::GetTradingCode(QComboBox*, const QString&, const QString&) {}
 void IHostServices::ExpandShortcutKey(QComboBox*) {}

@@ -59,8 +59,6 @@ public:
     virtual bool OpenDropTodayAndHis() const = 0;
     // Reverse open and market reverse are offered (the login site's switch).
     virtual bool ReverseButtonsEnabled() const;
-    // A market reverse is being prepared: the confirmation dialog's lots cap reads it.
-    virtual bool MarketReversePreparing() const;
 
     // Contracts, trading codes and price-link amounts.
     virtual QString NormalizeContractCode(const QString& code) const = 0;

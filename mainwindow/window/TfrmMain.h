@@ -17,6 +17,7 @@
 #include "ICommHost.h"
 #include "IEntrustSendHost.h"
 #include "IFollowUpHost.h"
+#include "IHoldDoneHost.h"
 #include "IHostServices.h"
 #include "ILockHoldHost.h"
 #include "ILoginHost.h"
@@ -34,6 +35,7 @@
 #include "IViewOptionsHost.h"
 #include "IWorkerWindow.h"
 #include "MainWindowParts.h"
+#include "OrderFateWatch.h"
 #include "TDLLInitParam.h"
 
 class TfrmAlarmQuery;
@@ -113,6 +115,7 @@ class TfrmMain : public QMainWindow,
                  public IMainOrderAnswersHost,
                  public IFollowUpHost,
                  public ILockHoldHost,
+                 public IHoldDoneHost,
                  public IHostServices {
     Q_OBJECT
 public:
@@ -226,6 +229,8 @@ public:
     // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
     void ShowEntrustHint(int kind, const QString& text) override;
     QString EntrustHintText() const;
+    // Tests wait less for an order's answer than real use does.
+    void SetOrderAnswerTimeout(std::uint32_t ms) { orderAnswerTimeoutMs_ = ms; }
 
     // Quote pages (TfrmMainQuotes.cpp); each does nothing without them.
     QuotePages* Quotes() const { return quotePages_.get(); }
@@ -336,6 +341,8 @@ public:
     IQueryAnswerHost* QueryAnswerHost() override;
     IOrderAnswerTarget* OrderAnswerTarget() override;
     IReceiveHost* ReceiveHost() override { return this; }
+    void OrderSent(int handle, const std::string& order) override;
+    void TradeAnswerArrived(int handle) override;
     IBankAnswerHost* BankAnswerHost() override;
 
     // IReceiveHost
@@ -472,6 +479,7 @@ public:
     }
     void CheckContract(const QString& code) override { QueryContractInfo(code); }
     bool TradeLinkDown() const override { return !IsLinkUp(0); }
+    // IHoldDoneHost (TradeLinkDown and FormatPriceByStep serve other hosts too).
     // The confirmation form while a position operation runs; nullptr otherwise.
     TfrmHoldDone* HoldDoneDialog() const { return holdDone_; }
     bool HoldDialogWaiting() const override { return holdDone_ && reverseOpenMode_; }
@@ -743,6 +751,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The hint line and the application log say that each order's state is unknown.
+    void ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& orders,
+                             OrderFateWatch::Reason reason);
+    // Any thread: the report is shown on the UI thread.
+    void QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
+                            OrderFateWatch::Reason reason);
     friend class MainOutsideHost;
     template <class Manager> Manager* OutsideManager(const char* name) const;
 
@@ -847,6 +861,9 @@ private:
     std::unique_ptr<IRefreshThread> positionRefresh_;
     std::unique_ptr<IRefreshThread> entrustRefresh_;
     std::unique_ptr<TrayIcon> tray_;
+    // Told of orders and answers by the trade link until the link goes.
+    OrderFateWatch orderFate_;
+    std::atomic<std::uint32_t> orderAnswerTimeoutMs_{OrderFateWatch::kAnswerTimeoutMs};
     std::unique_ptr<TFuturesZ4Comm> tradeComm_;
     std::unique_ptr<TFuturesZ4Comm> pushComm_;
     std::unique_ptr<EntrustSender> entrustSender_;

@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "ControlTag.h"
-#include "IHostServices.h"
+#include "IHoldDoneHost.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "NumberKeyFilter.h"
@@ -29,7 +29,7 @@ QString message(const char* text) {
 
 } // namespace
 
-TfrmHoldDone::TfrmHoldDone(IHostServices& host, QWidget* parent)
+TfrmHoldDone::TfrmHoldDone(IHoldDoneHost& host, QWidget* parent)
     : TfrmBaseForm(parent), host_(host) {
     setObjectName(QStringLiteral("frmHoldDone"));
     setWindowTitle(QStringLiteral("反向开仓"));
@@ -101,13 +101,15 @@ bool TfrmHoldDone::CheckInput() {
     // 0.00001 stands for "not a number" where this check came from; it stays refused.
     if (!price || (price->units == 0 && price->finer && priceText.toDouble() == 0.00001))
         return Refuse(message("请输入正确的委托价格！"), edtEntrustPrice);
-    const int decimals = PriceText::StepDecimals(step_);
+    // The opener writes the limits as its own grid shows prices of the contract.
+    const auto limitText = [this](long long limit) {
+        return host_.FormatPriceByStep(edtEntrustCode->text().trimmed(), limit / 10000.0,
+                                       step_ / 10000.0);
+    };
     if (upLimit_ > 0 && !price->isZero() && price->above(upLimit_))
-        return Refuse(message("委托价格大于涨停价：") + PriceText::Format(upLimit_, decimals),
-                      edtEntrustPrice);
+        return Refuse(message("委托价格大于涨停价：") + limitText(upLimit_), edtEntrustPrice);
     if (downLimit_ > 0 && !price->isZero() && price->below(downLimit_))
-        return Refuse(message("委托价格小于跌停价：") + PriceText::Format(downLimit_, decimals),
-                      edtEntrustPrice);
+        return Refuse(message("委托价格小于跌停价：") + limitText(downLimit_), edtEntrustPrice);
     bool numeric = false;
     const long long lots = edtEntrustAmount->text().trimmed().toLongLong(&numeric);
     // Negative lots are no order either.
@@ -123,7 +125,7 @@ bool TfrmHoldDone::CheckInput() {
 void TfrmHoldDone::btnOKClick() {
     if (!CheckInput())
         return;
-    if (!host_.IsLinkUp(0)) {
+    if (host_.TradeLinkDown()) {
         MessageBoxService::inform(this, message("交易服务器断开连接，请稍候重试！"),
                                   MessageTitles::operationHint(), MessageIcon::Warning);
         return;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlTag.h"
-#include "HostServicesBase.h"
+#include "IHoldDoneHost.h"
 #include "MessageBoxService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -14,10 +14,15 @@
 
 namespace {
 
-class ReverseHost : public HostServicesBase {
+class ReverseHost : public IHoldDoneHost {
 public:
-    bool IsLinkUp(int) const override { return linkUp; }
+    bool TradeLinkDown() const override { return !linkUp; }
     bool MarketReversePreparing() const override { return marketReverse; }
+    // Marks what it was given, so a message shows the opener's format of the limit.
+    QString FormatPriceByStep(const QString& code, double price, double step) const override {
+        return code + QLatin1Char('|') + QString::number(price, 'f', 2) + QLatin1Char('|') +
+               QString::number(step, 'f', 2);
+    }
     bool linkUp = true;
     bool marketReverse = false;
 };
@@ -79,8 +84,8 @@ TEST_F(HoldDoneDialog, TheChecksInTheirOrder) {
         {"", "5", "请输入委托价格！"},
         {"31.0.0", "5", "请输入正确的委托价格！"},
         {"0.00001", "5", "请输入正确的委托价格！"},
-        {"3300.5", "5", "委托价格大于涨停价：3300"},
-        {"2899", "5", "委托价格小于跌停价：2900"},
+        {"3300.5", "5", "委托价格大于涨停价：m2501|3300.00|1.00"},
+        {"2899", "5", "委托价格小于跌停价：m2501|2900.00|1.00"},
         {"3100", "0", "请输入委托数量！"},
         {"3100", "-2", "请输入委托数量！"},
         {"3100", "", "请输入委托数量！"},

@@ -2,7 +2,7 @@
 
 #include "TfrmBaseForm.h"
 
-class IHostServices;
+class IHoldDoneHost;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -10,13 +10,14 @@ class QPushButton;
 // "反向开仓": the order a position operation (reverse open, market reverse, quick close)
 // is about to place, for the user to confirm. It places nothing itself. The caption
 // comes from the form's hint; contract values are kept in ten-thousandths, 0 unknown.
+// The main window and the agent window both open it.
 class TfrmHoldDone : public TfrmBaseForm {
     Q_OBJECT
 public:
     static constexpr int ResultOk = 1;
     static constexpr int ResultCancel = 2;
 
-    explicit TfrmHoldDone(IHostServices& host, QWidget* parent = nullptr);
+    explicit TfrmHoldDone(IHoldDoneHost& host, QWidget* parent = nullptr);
 
     void SetContractValues(long long upLimit, long long downLimit, long long step);
     long long UpLimit() const { return upLimit_; }
@@ -47,7 +48,7 @@ protected:
 private:
     bool Refuse(const QString& text, QLineEdit* field);
 
-    IHostServices& host_;
+    IHoldDoneHost& host_;
     long long upLimit_ = 0;
     long long downLimit_ = 0;
     long long step_ = 0;
