@@ -103,8 +103,8 @@ TEST(Z4LinkStart, PushSentAtLinkUpArrivesWithoutFurtherTraffic) {
     pushingServer.stop();
 }
 
-// Closing the link right after a burst of requests still delivers every one of them, in
-// order, also those still waiting for the transport.
+// Requests sent in a burst wait for the link's thread to write them together; closing
+// the link right after the burst still delivers every one of them, in order.
 TEST(Z4LinkBurst, RequestsOfABurstAllLeaveEvenWhenTheLinkClosesAtOnce) {
     Z4Server sink;
     std::mutex bodiesLock;

@@ -14,6 +14,13 @@ namespace {
 
 constexpr size_t kReadChunk = 64 * 1024;
 constexpr int kSilentIntervals = 3;
+// Sends closer together than this are a burst: they wait for the I/O thread, which
+// writes them together, instead of each paying a write of its own. A send on its own
+// still leaves at once from the sender's thread.
+constexpr auto kBurstGap = std::chrono::microseconds(10);
+// A burst writes itself out from the sender's thread once this many frames wait, so a
+// slow I/O thread neither holds it back for long nor lets the queue fill.
+constexpr size_t kBurstFrames = 64;
 
 int clampHeartbeat(int seconds) {
     return std::clamp(seconds, 1, 3600);
@@ -112,14 +119,15 @@ int Z4Channel::send(Z4FrameKind kind, uint32_t handle, std::string_view payload)
             return Z4_ERR_SEND_QUEUE_FULL;
         z4AppendFrame(out_, kind, handle, payload);
         ++pendingFrames_;
-        // A frame with nothing before it goes now from the sender's thread, so a request
-        // on an idle link neither waits for nor wakes the I/O thread; what the transport
-        // does not take waits for the I/O thread, and so does everything after it, to
-        // keep the order. Frames of the I/O thread's own handlers go out together once
-        // the received batch is handled.
-        const bool direct =
-            !waiting && writing_ && transport_->writesBesideReads() && !onIoThread();
-        if (direct) {
+        const auto now = Z4Clock::now();
+        const bool burst = now - lastSendCall_ < kBurstGap;
+        lastSendCall_ = now;
+        // A frame on its own goes now from the sender's thread when the transport
+        // allows; what does not fit waits for the I/O thread. Frames of a burst wait
+        // for the I/O thread until enough of them are queued. Frames of the I/O
+        // thread's own handlers go out together once the received batch is handled.
+        const bool direct = waiting ? pendingFrames_ >= kBurstFrames : !burst;
+        if (direct && writing_ && transport_->writesBesideReads() && !onIoThread()) {
             if (!flushLocked(Z4Clock::now()))
                 wakeLoop = true; // the loop finds the failure when it writes
             else
@@ -182,7 +190,7 @@ int Z4Channel::loop() {
 
     for (;;) {
         if (stopRequested_) {
-            // What waits for the transport goes out before the link ends, as it would
+            // What a burst left waiting goes out before the link ends, as it would
             // have had each frame been written by its sender.
             std::lock_guard lock(writeLock_);
             flushLocked(Z4Clock::now());

@@ -85,6 +85,7 @@ private:
     size_t pendingFrames_ = 0;
     std::vector<Delayed> delayed_;
     Z4Clock::time_point lastSent_;
+    Z4Clock::time_point lastSendCall_{}; // when send() was called last, to tell a burst
     bool writing_ = false; // the loop runs; before it the setup owns the transport
     bool closing_ = false;
 
