@@ -236,7 +236,7 @@ public:
         while (!shown && std::chrono::steady_clock::now() < deadline) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             shown = sent.load() && host_.receiver.queued.load() - queuedBefore >= long(pushed) &&
-                    workers_->QuoteWorker()->IsQueueEmpty() && ShowsNewest();
+                    ShowsNewest();
         }
         pusher.join();
         const long queued = host_.receiver.queued.load() - queuedBefore;
@@ -255,9 +255,6 @@ public:
     const std::string& LastFault() const { return fault_; }
     // Records the pages applied: fewer than pushed when the worker kept only the newest.
     long Applied() const { return window_.applied.load(); }
-
-    // The quote worker's ring: it grows to the longest backlog and keeps that size.
-    int QuoteSlots() const { return workers_->QuoteWorker()->SlotCount(); }
 
 private:
     StringGrid& Grid() const { return pages_->Grid(QuotePages::OwnPage); }
@@ -312,7 +309,6 @@ void BM_QuotePushPath(benchmark::State& state) {
         pushes += pushed;
     }
     state.SetItemsProcessed(std::int64_t(pushes));
-    state.counters["quote_slots"] = path.QuoteSlots();
     state.counters["applied_share"] = pushes > 0 ? double(path.Applied()) / double(pushes) : 0;
 }
 BENCHMARK(BM_QuotePushPath)
@@ -323,7 +319,7 @@ BENCHMARK(BM_QuotePushPath)
 
 // The long run: two million quotes at the target's 100,000 a second after an unpaced
 // warm-up of 100,000; resident memory before the setup, after the warm-up, after the
-// first 100,000 paced quotes, at most and at the end, and the quote worker's ring.
+// first 100,000 paced quotes, at most and at the end.
 void BM_QuotePushPathLongRun(benchmark::State& state) {
     const double before = residentMiB();
     const auto contracts = int(state.range(0));
@@ -362,7 +358,6 @@ void BM_QuotePushPathLongRun(benchmark::State& state) {
     state.counters["rss_first_chunk_MiB"] = afterFirst;
     state.counters["rss_peak_MiB"] = peak;
     state.counters["rss_end_MiB"] = residentMiB();
-    state.counters["quote_slots"] = path.QuoteSlots();
 }
 BENCHMARK(BM_QuotePushPathLongRun)
     ->Arg(ScreenRows)

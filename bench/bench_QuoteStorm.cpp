@@ -47,7 +47,6 @@
 #include "StringGrid.h"
 #include "TPasswordEdit.h"
 #include "TRCPriceGrid.h"
-#include "TRCThreadManager.h"
 #include "TestPeer.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
@@ -133,6 +132,9 @@ public:
         std::optional<PeerData> data = PeerData::Load(PeerData::DefaultFile());
         if (!data)
             return;
+        // The storm's account needs no key certificate: its window would hold the start-up.
+        if (PeerAccount* account = data->FindAccount("80001"))
+            std::erase(account->rights, 'M');
         QStringList ownList;
         for (int contract = 0; contract < Contracts; ++contract) {
             const std::string exchange{'F', char('1' + contract % 4)};
@@ -429,9 +431,6 @@ void runWindow(benchmark::State& state, double quotesPerSecond, int seconds) {
         state.counters["rss_peak_MiB"] = memory.peak();
         state.counters["rss_growth_MiB_per_min"] = memory.growthPerMinute();
         state.counters["run_s"] = ran;
-        // The quote worker's ring grows to the longest backlog and keeps that size.
-        if (TRCThreadManager* workers = window.ThreadManager(); workers && workers->QuoteWorker())
-            state.counters["quote_slots"] = workers->QuoteWorker()->SlotCount();
     }
     window.FormDestroy();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,31 +12,43 @@
 
 class IWorkerWindow;
 
-// The quote worker: quotes and combination quotes are applied on the UI thread, the
-// worker waiting until it is done. The worker takes what is queued, keeps the newest
-// record of each contract, and hands those over together: under a flood of quotes the
+// The quote worker: quotes and combination quotes are applied on the UI thread. A quote
+// that arrives while an older one of its contract still waits replaces it in the place
+// the older one took, and the worker hands what waits over together: under a flood the
 // UI thread applies each contract once per hand-over instead of every quote, as the
-// screen could show no more, and the queue is emptied as fast as it fills.
+// screen could show no more. The worker does not wait for the UI thread, and what waits
+// is bounded by the contracts quoted, however long the UI thread or the worker was held
+// up.
 class TMarketPriceProessThread final : public TBaseProessThread {
 public:
-    // Bounds the entries taken for one hand-over, so that a flood is still shown as it
-    // goes.
+    // Bounds the records of one hand-over, so that a flood is still shown as it goes.
     static constexpr int MostPerHandover = 20000;
 
-    explicit TMarketPriceProessThread(IWorkerWindow* window) : window_(window) {}
+    explicit TMarketPriceProessThread(IWorkerWindow* window);
     ~TMarketPriceProessThread() override;
 
+    // Any thread. Quotes and combination quotes wait coalesced by contract; false for
+    // another kind or a record cut short, which is dropped.
+    bool Enqueue(const void* data, int length, QueueKind kind);
+
 protected:
+    bool hasWork() override;
     void processNext() override;
-    // Worker thread: keeps the entry's record for the next hand-over.
+    // Worker thread: an entry that came through the ring joins what waits.
     void ProcessHead(const TQueueNode& node) override;
 
 private:
-    // UI thread: the kept records, quotes first, each contract in the order it first came.
-    void applyTaken();
+    struct Handover;
+
+    void keepQuote(const THqData& record);
+    void keepArbitQuote(const TArbitHqData& record);
+    bool waiting() const;
 
     IWorkerWindow* window_;
-    // Worker thread, and the UI thread while the worker waits for it.
+    // Between the worker and the UI thread; the UI thread's pending work holds it too.
+    std::shared_ptr<Handover> handover_;
+
+    mutable std::mutex waitingLock_; // guards the four below
     std::vector<THqData> quotes_;
     std::unordered_map<std::string, std::size_t> quoteAt_;
     std::vector<TArbitHqData> arbitQuotes_;

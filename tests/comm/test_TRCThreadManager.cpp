@@ -233,6 +233,54 @@ TEST_F(TRCThreadManagerTest, QuotesPilingUpGoOverAsTheNewestOfEachContract) {
     EXPECT_FALSE(window.offUiThread);
 }
 
+// The quote worker takes whole quote and combination quote records only.
+TEST_F(TRCThreadManagerTest, QuoteWorkerTakesWholeQuoteRecordsOnly) {
+    RecordingWindow window;
+    TRCThreadManager manager(&window);
+    manager.StartWorkers();
+    THqData quote{};
+    std::strcpy(quote.ContractCode, "ag2606");
+    TArbitHqData arbit{};
+    std::strcpy(arbit.ArbitCode, "a&b");
+    TEntrustBackData status{};
+    const struct {
+        const void* data;
+        int length;
+        QueueKind kind;
+        bool taken;
+    } cases[] = {
+        {&quote, int(sizeof quote), QueueKind::Quote, true},
+        {&quote, int(sizeof quote) - 1, QueueKind::Quote, false},
+        {nullptr, int(sizeof quote), QueueKind::Quote, false},
+        {&arbit, int(sizeof arbit), QueueKind::ArbitQuote, true},
+        {&arbit, int(sizeof arbit) - 1, QueueKind::ArbitQuote, false},
+        {&status, int(sizeof status), QueueKind::EntrustBack, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(manager.QuoteWorker()->Enqueue(c.data, c.length, c.kind), c.taken)
+            << "kind " << int(c.kind) << ", length " << c.length;
+    const std::vector<std::string> notes = window.Wait(2);
+    manager.StopWorkers();
+    EXPECT_EQ(notes, (std::vector<std::string>{"quote ag2606", "arbit a&b"}));
+}
+
+// Quotes handed over while the UI thread was busy are not applied once the workers have
+// stopped: the window may be going away.
+TEST_F(TRCThreadManagerTest, AHandOverStillWaitingWhenTheWorkersStopIsDropped) {
+    RecordingWindow window;
+    TRCThreadManager manager(&window);
+    manager.StartWorkers();
+    THqData quote{};
+    std::strcpy(quote.ContractCode, "ag2606");
+    manager.QuoteWorker()->Enqueue(&quote, sizeof quote, QueueKind::Quote);
+    // The worker hands the quote over meanwhile; the UI thread does not run yet.
+    QThread::msleep(50);
+    manager.StopWorkers();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(window.applied.empty());
+}
+
 TEST_F(TRCThreadManagerTest, StopWithoutAnyEntryEndsEveryWorker) {
     TRCThreadManager manager;
     manager.StartWorkers();
