@@ -46,9 +46,7 @@ function(velontra_test_folder name)
         message(FATAL_ERROR "velontra_test_main missing")
     endif()
     target_link_libraries(tests_${name} PRIVATE velontra_test_main)
-    gtest_discover_tests(tests_${name}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    velontra_register_tests(tests_${name})
 endfunction()
 
 # Every form's translation rows (a <Form>.trans.inc beside its sources) gathered into

@@ -261,12 +261,14 @@ void TestPeer::Stop() {
         serverChecker_.request_stop();
         serverChecker_.join();
     }
+    // The links of either server may still be answering through the other: both
+    // stop before either goes.
     for (std::unique_ptr<Z4Server>* server : {&trade_, &push_}) {
-        if (*server) {
+        if (*server)
             (*server)->stop();
-            server->reset();
-        }
     }
+    trade_.reset();
+    push_.reset();
 }
 
 std::uint16_t TestPeer::TradePort() const {

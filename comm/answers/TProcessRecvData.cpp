@@ -126,6 +126,14 @@ TProcessRecvData::Handler TProcessRecvData::HandlerOf(int functionNo) {
     return nullptr;
 }
 
+std::vector<int> TProcessRecvData::HandledFunctions() {
+    std::vector<int> functions;
+    for (const auto& entry : kHandlers) {
+        functions.push_back(entry.first);
+    }
+    return functions;
+}
+
 void TProcessRecvData::DispatchAnswer(ICommHost& host, int functionNo, int returnCode,
                                       const std::string& timeText, TBizUnpacker& reader) {
     if (Handler handler = HandlerOf(functionNo)) {

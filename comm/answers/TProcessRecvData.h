@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class ICommHost;
 class TBizUnpacker;
@@ -22,6 +23,8 @@ public:
     static void DispatchAnswer(ICommHost& host, int functionNo, int returnCode,
                                const std::string& timeText, TBizUnpacker& reader);
     static Handler HandlerOf(int functionNo);
+    // Every function number that has a handler.
+    static std::vector<int> HandledFunctions();
 
     static void LoginAnswer(const Answer& answer);
     static void ChangePasswordAnswer(const Answer& answer);

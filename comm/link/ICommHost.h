@@ -92,4 +92,13 @@ public:
     // The receiving side of the main window (modes, plug-ins, workers); null until it
     // exists, and then answers go to EnqueueAnswer and pushes are dropped.
     virtual IReceiveHost* ReceiveHost() { return nullptr; }
+
+    // Orders whose fate is unknown until their answer comes. The trade link took
+    // an order request under `handle` (sending thread); `order` names it for the user.
+    virtual void OrderSent(int handle, const std::string& order) {
+        (void)handle;
+        (void)order;
+    }
+    // An answer to the request under `handle` arrived on the trade link (kit's thread).
+    virtual void TradeAnswerArrived(int handle) { (void)handle; }
 };

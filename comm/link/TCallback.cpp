@@ -49,9 +49,14 @@ void TCallback::AnswerServerCheck(IESBMessage& message) {
     }
 }
 
-void TCallback::PacketArrived(IConnectionInterface*, int, const void* buffer, int length) {
+void TCallback::PacketArrived(IConnectionInterface* connection, int handle, const void* buffer,
+                              int length) {
     using Outcome = AnswerRouting::Outcome;
     try {
+        // Whatever the answer says, its request's fate is known.
+        if (handle > 0 && IsTradeLink(connection)) {
+            host_.TradeAnswerArrived(handle);
+        }
         const auto message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
         if (!message || message->LoadPacket(buffer, length) != 0) {
             return;

@@ -150,6 +150,12 @@ public:
     bool QueryQuoteSnapshots(const std::vector<std::string>& codes);
     bool QueryArbitQuoteSnapshots(const std::vector<std::string>& ids);
 
+    // An order as the user would recognise it in a message: contract, side, open or
+    // close, price and lots, from the request's texts.
+    static std::string OrderSummary(const std::string& code, const std::string& bs,
+                                    const std::string& direction, const std::string& price,
+                                    const std::string& amount);
+
     // Requests the outside libraries built (TFuturesZ4CommOutside.cpp).
     struct ForwardedAnswer {
         int functionNo = 0;

@@ -1,7 +1,28 @@
 #include "BizPacket.h"
+#include "FixedText.h"
 #include "ICommHost.h"
+#include "TBusinessToolKit.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
+
+namespace {
+
+template <typename Record>
+std::string SummaryOf(const std::string& code, const Record& order) {
+    return TFuturesZ4Comm::OrderSummary(code, FixedText::readTrimmed(order.entrust_bs),
+                                          FixedText::readTrimmed(order.futures_direction),
+                                          FixedText::readTrimmed(order.futu_entrust_price),
+                                          FixedText::readTrimmed(order.entrust_amount));
+}
+
+} // namespace
+
+std::string TFuturesZ4Comm::OrderSummary(const std::string& code, const std::string& bs,
+                                         const std::string& direction, const std::string& price,
+                                         const std::string& amount) {
+    return "合约:" + code + " " + TBusinessToolKit::BsName(bs) + TBusinessToolKit::KpName(direction) +
+           " 价格:" + price + " 数量:" + amount;
+}
 
 bool TFuturesZ4Comm::CheckContract(const OrderInput& input) {
     const OrderInput copy = input;
@@ -37,11 +58,15 @@ bool TFuturesZ4Comm::CheckEntrustPrice(const OrderInput& input) {
 
 bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input) {
     const OrderInput copy = input;
-    return Send(
-               SlotId::Trade, 1004, TBizFormat::Format1,
-               [&](TBizPacker& p) { TPreParePack::PackPlaceEntrust(p, host_, copy); },
-               Z4_SEND_ASYNC)
-               .handle > 0;
+    const int handle =
+        Send(
+            SlotId::Trade, 1004, TBizFormat::Format1,
+            [&](TBizPacker& p) { TPreParePack::PackPlaceEntrust(p, host_, copy); }, Z4_SEND_ASYNC)
+            .handle;
+    if (handle <= 0)
+        return false;
+    host_.OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code), copy));
+    return true;
 }
 
 bool TFuturesZ4Comm::WithdrawEntrust(const OrderInput& input) {
@@ -56,11 +81,18 @@ bool TFuturesZ4Comm::WithdrawEntrust(const OrderInput& input) {
 bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input) {
     const ArbitOrderInput copy = input;
     const PluginUserInfo user = host_.UserInfo();
-    return Send(
-               SlotId::Trade, 1055, TBizFormat::Format1,
-               [&](TBizPacker& p) { TPreParePack::PackPlaceArbitEntrust(p, host_, user, copy); },
-               Z4_SEND_ASYNC)
-               .handle > 0;
+    const int handle =
+        Send(
+            SlotId::Trade, 1055, TBizFormat::Format1,
+            [&](TBizPacker& p) { TPreParePack::PackPlaceArbitEntrust(p, host_, user, copy); },
+            Z4_SEND_ASYNC)
+            .handle;
+    if (handle <= 0)
+        return false;
+    host_.OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code) + "&" +
+                                             FixedText::readTrimmed(copy.second_code),
+                                         copy));
+    return true;
 }
 
 bool TFuturesZ4Comm::WithdrawAllEntrusts() {

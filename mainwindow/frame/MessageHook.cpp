@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "SanitizerHandover.h"
+
 MessageHook::MessageHook(IMessageHookHost& host, QObject* parent) : QObject(parent), host_(host) {
     setObjectName(QStringLiteral("MessageHook"));
     QCoreApplication::instance()->installEventFilter(this);
@@ -34,6 +36,8 @@ bool MessageHook::SeenBefore(const QEvent* event) {
 
 bool MessageHook::eventFilter(QObject* watched, QEvent* event) {
     Q_UNUSED(watched);
+    // Every event passes here before its receiver, also those other threads posted.
+    sanitizerAcquire(event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         // A plain key-down does not count; the character it types and Alt keys do.

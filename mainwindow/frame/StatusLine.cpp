@@ -66,7 +66,7 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
     pnlBottom_ = addBar(window, "pnlBottom");
     pnlReturnMsg_ = addLabel(pnlBottom_, "pnlReturnMsg", 1);
     pnlChangeSite_ = addLabel(pnlBottom_, "pnlChangeSite");
-    ControlTag::setHint(pnlChangeSite_, QStringLiteral("双击切换站点"));
+    ControlTag::setHint(pnlChangeSite_, TransText(QStringLiteral("双击切换站点"), '0'));
     pnlChangeSite_->setToolTip(ControlTag::hint(pnlChangeSite_));
     pnlExchTime_ = addLabel(pnlBottom_, "pnlExchTime");
     pnlMoveHint_ = new QWidget(pnlBottom_);
@@ -74,7 +74,7 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
     pnlMoveHint_->setMinimumWidth(200);
     static_cast<QHBoxLayout*>(pnlBottom_->layout())->addWidget(pnlMoveHint_, 1);
     imgSysMsg_ = addLabel(pnlBottom_, "imgSysMsg");
-    ControlTag::setHint(imgSysMsg_, QStringLiteral("个人消息"));
+    ControlTag::setHint(imgSysMsg_, TransText(QStringLiteral("个人消息"), '0'));
     imgSysMsg_->setToolTip(ControlTag::hint(imgSysMsg_));
 
     pnlEntrustBackInfo_ = addBar(window, "pnlEntrustBackInfo");
@@ -116,8 +116,8 @@ void StatusLine::ShowEntrustHint(int kind, const QString& text) {
         return;
     if (kind == -1 && host_.ShowErrorMsg()) {
         MessageBoxService::current().show(pnlEntrustBackInfo_->window(), text,
-                                          QStringLiteral("错误提示:"), MessageButtons::Ok,
-                                          MessageIcon::Error);
+                                          TransText(QStringLiteral("错误提示:"), '0'),
+                                          MessageButtons::Ok, MessageIcon::Error);
     } else {
         showLine(pnlEntrustHint_, text,
                  kind == -1 ? &errorColor : (kind == 0 ? &noticeColor : nullptr));

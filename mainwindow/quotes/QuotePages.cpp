@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "ClockService.h"
+#include "ContractCodeText.h"
 #include "GbkLineFile.h"
 #include "PushIssueType.h"
 #include "StringGrid.h"
@@ -280,10 +281,24 @@ void QuotePages::LoadOwnQuoteList(int kind) {
         return;
     const int page = kind == OwnSingle ? OwnPage : ArbitPage;
     StringGrid& grid = Grid(page);
+    // A damaged file must not fill the page with rows nobody can trade, nor
+    // subscribe them: lines that name no code are passed over, and said once.
     QStringList lines;
-    for (const QString& line : ReadListFile(AccountFile(FileOfKind(kind))))
-        if (!Field(line, 0).trimmed().isEmpty())
+    int skipped = 0;
+    for (const QString& line : ReadListFile(AccountFile(FileOfKind(kind)))) {
+        const QString code = Field(line, 0).trimmed();
+        if (code.isEmpty())
+            continue;
+        if (kind == OwnSingle ? ContractCodeText::IsContractCode(code)
+                              : ContractCodeText::IsCombinationCode(code))
             lines << line;
+        else
+            ++skipped;
+    }
+    if (skipped > 0)
+        host_.AppLog(QStringLiteral("自选行情文件%1中%2行不是合约代码，已跳过")
+                         .arg(FileOfKind(kind))
+                         .arg(skipped));
     QStringList& codes = prices_.CodeList[page];
     codes.clear();
     ++loading_;

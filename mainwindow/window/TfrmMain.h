@@ -35,6 +35,7 @@
 #include "IViewOptionsHost.h"
 #include "IWorkerWindow.h"
 #include "MainWindowParts.h"
+#include "OrderFateWatch.h"
 #include "TDLLInitParam.h"
 
 class TfrmAlarmQuery;
@@ -228,6 +229,8 @@ public:
     // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
     void ShowEntrustHint(int kind, const QString& text) override;
     QString EntrustHintText() const;
+    // Tests wait less for an order's answer than real use does.
+    void SetOrderAnswerTimeout(std::uint32_t ms) { orderAnswerTimeoutMs_ = ms; }
 
     // Quote pages (TfrmMainQuotes.cpp); each does nothing without them.
     QuotePages* Quotes() const { return quotePages_.get(); }
@@ -338,6 +341,8 @@ public:
     IQueryAnswerHost* QueryAnswerHost() override;
     IOrderAnswerTarget* OrderAnswerTarget() override;
     IReceiveHost* ReceiveHost() override { return this; }
+    void OrderSent(int handle, const std::string& order) override;
+    void TradeAnswerArrived(int handle) override;
     IBankAnswerHost* BankAnswerHost() override;
 
     // IReceiveHost
@@ -746,6 +751,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The hint line and the application log say that each order's state is unknown.
+    void ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& orders,
+                             OrderFateWatch::Reason reason);
+    // Any thread: the report is shown on the UI thread.
+    void QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
+                            OrderFateWatch::Reason reason);
     friend class MainOutsideHost;
     template <class Manager> Manager* OutsideManager(const char* name) const;
 
@@ -850,6 +861,9 @@ private:
     std::unique_ptr<IRefreshThread> positionRefresh_;
     std::unique_ptr<IRefreshThread> entrustRefresh_;
     std::unique_ptr<TrayIcon> tray_;
+    // Told of orders and answers by the trade link until the link goes.
+    OrderFateWatch orderFate_;
+    std::atomic<std::uint32_t> orderAnswerTimeoutMs_{OrderFateWatch::kAnswerTimeoutMs};
     std::unique_ptr<TFuturesZ4Comm> tradeComm_;
     std::unique_ptr<TFuturesZ4Comm> pushComm_;
     std::unique_ptr<EntrustSender> entrustSender_;

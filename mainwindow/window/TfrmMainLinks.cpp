@@ -304,7 +304,9 @@ void TfrmMain::SetLinkMark(int link, bool up) {
 
 void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
     if (up) {
-        if (!tradeLink)
+        if (tradeLink)
+            orderFate_.LinkUp();
+        else
             pushLinkUp_ = true;
         const QString text =
             tradeLink ? QStringLiteral("连接交易服务器成功") : QStringLiteral("连接主推服务器成功");
@@ -323,14 +325,25 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
     if (loginDialogShowing_ || tradeLinkState_ != LinkUsable)
         return;
     // The switcher replaces a link it moved to a new server: its old link's drop is expected.
+    bool switched = false;
     {
         std::shared_lock gate(workersGate_);
         if (const TRCThreadManager* manager = ThreadManager()) {
             const TChangeLoginServerProessThread* switcher = manager->Switcher();
-            if (switcher && (tradeLink ? switcher->TradeSwitched() : switcher->PushSwitched()))
-                return;
+            switched =
+                switcher && (tradeLink ? switcher->TradeSwitched() : switcher->PushSwitched());
         }
     }
+    if (tradeLink) {
+        // No answer comes now for an order on its way; nothing sends it again. A
+        // switched link's successor is up already, so sends are not refused then.
+        std::vector<OrderFateWatch::Order> unknown =
+            switched ? orderFate_.TakeAll() : orderFate_.LinkDropped();
+        if (!unknown.empty())
+            QueueUnknownOrders(std::move(unknown), OrderFateWatch::Reason::LinkDropped);
+    }
+    if (switched)
+        return;
     if (!tradeLink)
         pushLinkUp_ = false;
     SetLinkMark(tradeLink ? 0 : 1, false);

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "BizPacket.h"
+#include "ClockService.h"
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
@@ -95,6 +96,9 @@ void TfrmMain::BuildFrame() {
         },
         [this](int) { status_->EntrustHintTick(); },
         [this](int) {
+            ReportUnknownOrders(
+                orderFate_.TakeOverdue(ClockService::current().tickCount(), orderAnswerTimeoutMs_),
+                OrderFateWatch::Reason::NoAnswer);
             if (followUps_)
                 followUps_->CheckFollowUpTimeouts();
         },

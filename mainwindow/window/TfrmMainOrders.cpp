@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextStream>
 
+#include "ClockService.h"
 #include "ControlTag.h"
 #include "DefaultAmounts.h"
 #include "EntrustFieldOrder.h"
@@ -272,6 +273,34 @@ bool TfrmMain::FillEntrustSet() const {
 
 bool TfrmMain::ConfirmEntrustSet() const {
     return operator_->record().ConfirmEntrust != 0;
+}
+
+void TfrmMain::OrderSent(int handle, const std::string& order) {
+    const QString text = QString::fromStdString(order);
+    const std::uint32_t now = ClockService::current().tickCount();
+    // The link dropped between the send and this note: no answer can come.
+    if (!orderFate_.Sent(handle, text, now))
+        QueueUnknownOrders({{handle, text, now}}, OrderFateWatch::Reason::LinkDropped);
+}
+
+void TfrmMain::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
+                                  OrderFateWatch::Reason reason) {
+    QMetaObject::invokeMethod(
+        this, [this, orders = std::move(orders), reason] { ReportUnknownOrders(orders, reason); },
+        Qt::QueuedConnection);
+}
+
+void TfrmMain::TradeAnswerArrived(int handle) {
+    orderFate_.Answered(handle);
+}
+
+void TfrmMain::ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& orders,
+                                   OrderFateWatch::Reason reason) {
+    for (const OrderFateWatch::Order& order : orders) {
+        const QString text = OrderFateWatch::UnknownText(order, reason);
+        ShowEntrustHint(-1, text);
+        WriteLog(0, text);
+    }
 }
 
 bool TfrmMain::PlaceEntrust(const OrderInput& record) {

@@ -173,6 +173,9 @@ bool httpConnect(int socket, const ProxyRequest& request, int timeoutMs) {
             return false;
         head += one;
     }
+    // A head that never ends is no answer: what follows it would be taken for the tunnel.
+    if (!head.ends_with("\r\n\r\n"))
+        return false;
     const auto space = head.find(' ');
     return head.starts_with("HTTP/1.") && space != std::string::npos &&
            head.compare(space + 1, 3, "200") == 0;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -21,6 +22,9 @@ struct Handover {
     std::mutex stateLock;
     std::condition_variable_any stateChanged;
     State state = State::Pending;
+    // The caller's own, never a copy: a copy left in the queue by an abandoned hand-over
+    // would be destroyed later by code that may be gone by then (an unloaded plug-in's).
+    const std::function<void()>* work = nullptr;
     std::exception_ptr error;
 };
 
@@ -105,16 +109,19 @@ bool UiThread::runAndWait(const std::function<void()>& work, std::stop_token sto
     }
 
     auto handover = std::make_shared<Handover>();
+    handover->work = &work;
     // The posted call holds its own reference: the waiter may have given up and returned.
-    post([handover, work] {
+    post([handover] {
+        const std::function<void()>* work = nullptr;
         {
             std::lock_guard guard(handover->stateLock);
             if (handover->state != Handover::State::Pending)
                 return;
             handover->state = Handover::State::Running;
+            work = handover->work;
         }
         try {
-            work();
+            (*work)();
         } catch (...) {
             handover->error = std::current_exception();
         }
@@ -130,11 +137,13 @@ bool UiThread::runAndWait(const std::function<void()>& work, std::stop_token sto
                                 [&] { return handover->state == Handover::State::Done; });
     if (handover->state == Handover::State::Pending) {
         handover->state = Handover::State::Abandoned;
+        handover->work = nullptr;
         return false;
     }
     // Work that had already started is waited for: it may use the caller's buffers.
     handover->stateChanged.wait(guard, [&] { return handover->state == Handover::State::Done; });
-    if (handover->error)
-        std::rethrow_exception(handover->error);
+    // Taken out, so the exception never outlives the caller in the posted call.
+    if (std::exception_ptr error = std::exchange(handover->error, nullptr))
+        std::rethrow_exception(error);
     return true;
 }

@@ -87,6 +87,12 @@ TEST(AgentDispatcher, OutcomeTextsOfSuccessAndRefusal) {
          "或者委托查询页面查询"},
         {1061,
          0,
+         {"total_count", "rowcount", "send_count"},
+         {"4", "0", "0"},
+         "代理委托撤单改价返回成功：共有4笔可撤委托，撤销其中0笔，发送新委托0笔,详情请通过委托挂单"
+         "或者委托查询页面查询"},
+        {1061,
+         0,
          {"batch_no", "total_count", "rowcount", "send_count"},
          {"502", "4", "3", "2"},
          "代理委托撤单改价返回成功：共有4笔可撤委托，撤销其中3笔，发送新委托2笔，新委托批号:502,"

@@ -121,10 +121,12 @@ protected:
     }
 
     void TearDown() override {
-        host.tradeLink = nullptr;
+        // A link's events read the host until the link is gone, and every event
+        // asks for the trade link: it goes last.
+        push.reset();
         host.pushLink = nullptr;
         trade.reset();
-        push.reset();
+        host.tradeLink = nullptr;
         if (peer) {
             peer->Stop();
         }

@@ -245,4 +245,33 @@ TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {
     Shoot(window, QStringLiteral("7-parked-combination"));
 }
 
+// A plug-in's order that the server never answers is said to be of unknown state, as
+// the panel's is; it is not sent again.
+TEST_F(GeneralEntrustWithPeer, AnOrderWithoutAnswerIsSaidToBeOfUnknownState) {
+    TfrmMain window;
+    window.SetOrderAnswerTimeout(1500);
+    ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
+    window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    ASSERT_NE(form, nullptr);
+
+    auto* code = Control<QComboBox>(form, "cbbEntrustCode");
+    Type(code, QStringLiteral("m2501"));
+    auto* tradingCode = Control<QComboBox>(form, "cbbFutuAccount");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(runUntil([&] { return tradingCode->currentText() == u"DL80001"; }))
+        << Diagnosis(window);
+    Type(Control<QLineEdit>(form, "edtEntrustPrice"), QStringLiteral("3000"));
+    Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("1"));
+    peer->SetReaction(1055, {0, "", "", {}, false, true});
+    QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
+
+    const QString said = QStringLiteral("委托状态未知(交易服务器未应答)");
+    ASSERT_TRUE(runUntil([&] { return window.EntrustHintText().startsWith(said); }))
+        << Diagnosis(window);
+    EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("m2501"))) << Diagnosis(window);
+    QTest::qWait(2000);
+    EXPECT_EQ(Orders().size(), 1u) << Diagnosis(window);
+}
+
 } // namespace

@@ -507,6 +507,50 @@ TEST_F(MainWindowWithPeer, ARefusedOrderIsReportedToTheLoginSite) {
     ASSERT_TRUE(runUntil(reported)) << Diagnosis();
 }
 
+// An order sent from the panel gets no answer: the peer drops the link on it, or
+// keeps silent. The user is told its state is unknown; it is not sent again.
+class OrderOfUnknownFate : public MainWindowWithPeer {
+protected:
+    void SendWithoutAnswer(const TestPeer::Reaction& reaction, const char* reason) {
+        peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+        TfrmMain window;
+        window.SetOrderAnswerTimeout(1500);
+        ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+        peer->SetReaction(1004, reaction);
+        OrderPanel& panel = *window.EntrustPanel();
+        ASSERT_TRUE(EnterClose(panel, QStringLiteral("3120"), QStringLiteral("1"))) << Diagnosis();
+        ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
+
+        const QString said = QStringLiteral("委托状态未知(%1)").arg(QString::fromUtf8(reason));
+        ASSERT_TRUE(runUntil([&] { return window.EntrustHintText().startsWith(said); }))
+            << window.EntrustHintText().toStdString() << Diagnosis();
+        EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("m2501")));
+        EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("请查询委托列表核实")));
+        // The application log's writer works on its own thread.
+        EXPECT_TRUE(runUntil([&] {
+            return Diagnosis().find(said.toStdString()) != std::string::npos;
+        })) << "the application log says it too";
+
+        // Whatever comes after, the order went once: the link is back, time passes.
+        peer->ClearReactions();
+        ASSERT_TRUE(runUntil([&] { return window.IsLinkUp(0); })) << Diagnosis();
+        QTest::qWait(2000);
+        std::size_t sent = 0;
+        for (const TestPeer::Request& request : Requests(false))
+            sent += request.functionNo == 1004 ? 1 : 0;
+        EXPECT_EQ(sent, 1u) << Diagnosis();
+        EXPECT_TRUE(peer->Orders().Entrusts("80001").empty()) << "the peer booked nothing";
+    }
+};
+
+TEST_F(OrderOfUnknownFate, ThePeerDropsTheLinkOnTheOrder) {
+    SendWithoutAnswer({0, "", "", {}, true, false}, "交易服务器连接中断");
+}
+
+TEST_F(OrderOfUnknownFate, ThePeerNeverAnswers) {
+    SendWithoutAnswer({0, "", "", {}, false, true}, "交易服务器未应答");
+}
+
 TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {
     peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
     TfrmMain window;

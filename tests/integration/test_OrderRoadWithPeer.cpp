@@ -141,8 +141,9 @@ protected:
     }
 
     void TearDown() override {
-        host.tradeLink = nullptr;
+        // The link's events may still read the host until the link is gone.
         trade.reset();
+        host.tradeLink = nullptr;
         if (peer) {
             peer->Stop();
         }

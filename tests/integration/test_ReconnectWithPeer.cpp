@@ -79,10 +79,12 @@ protected:
 
     void TearDown() override {
         workers->StopWorkers();
-        host.FakeCommHost::tradeLink = nullptr;
+        // A link's events read the host until the link is gone, and every event
+        // asks for the trade link: it goes last.
+        push.reset();
         host.FakeCommHost::pushLink = nullptr;
         trade.reset();
-        push.reset();
+        host.FakeCommHost::tradeLink = nullptr;
     }
 
     void PointAt(const TestPeer& target) {

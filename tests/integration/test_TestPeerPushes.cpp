@@ -149,8 +149,9 @@ protected:
     }
 
     void TearDown() override {
-        host.pushLink = nullptr;
+        // The link's events may still read the host until the link is gone.
         push.reset();
+        host.pushLink = nullptr;
         peer->Stop();
     }
 

@@ -550,6 +550,42 @@ TEST_F(QuotePagesTest, OwnListFileRoundTripAndAddingOnce) {
     EXPECT_FALSE(pages->AddToOwnList()) << "only from an exchange page";
 }
 
+TEST_F(QuotePagesTest, DamagedOwnListsShowAndSubscribeOnlyTheirCodes) {
+    // Random bytes written over the middle of both files, as a crash mid-write leaves them.
+    QByteArray single = GbkText::fromQString(QString::fromUtf8("a1105|豆一1105|F2\r\n"));
+    single += QByteArray::fromHex("8f31c0ff0a7c7cfe0d0a00e4b8ad7c46320d0a2d2d7c787c460d0a");
+    single += "IF1105|IF|F4\r\n";
+    QByteArray arbit = "SP a1105&a1109|F2\r\n";
+    arbit += QByteArray::fromHex("b6f726ff7c46320d0a");
+    arbit += "a1105&|F2\r\n";
+    arbit += "m1109&y1109|F2\r\n";
+    for (const auto& [name, bytes] : {std::pair{"SelectPriceCode.ini", single},
+                                      std::pair{"SelectArbiPriceCode.ini", arbit}}) {
+        QFile file(inAccount(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    pages->LoadOwnQuoteList(QuotePages::OwnSingle);
+    pages->LoadOwnQuoteList(QuotePages::OwnArbit);
+    EXPECT_EQ(prices.CodeList[0], (QStringList{"a1105", "IF1105"}));
+    EXPECT_EQ(Grid(0).rowCount(), 3);
+    EXPECT_EQ(prices.CodeList[5], (QStringList{"SP a1105&a1109", "m1109&y1109"}));
+    EXPECT_EQ(host.logged,
+              (QStringList{QString::fromUtf8("自选行情文件SelectPriceCode.ini中3行不是合约代码，已跳过"),
+                           QString::fromUtf8("自选行情文件SelectArbiPriceCode.ini中2行不是合约代码，已跳过")}));
+
+    host.Take();
+    ShowPage(5);
+    ShowPage(0);
+    for (const Request& request : host.Take())
+        for (const std::string& code : request.codes)
+            EXPECT_TRUE(code == "a1105" || code == "IF1105" || code == "SP a1105&a1109" ||
+                        code == "m1109&y1109" || code == "a1109" || code == "m1109" ||
+                        code == "y1109")
+                << request.what << " " << code;
+}
+
 TEST_F(QuotePagesTest, AChangedCellFlashesUntilTheFirstRepaintAfterFlashShowTime) {
     ScopedService<ClockService, ManualClock> clock;
     clock->setTickCount(0x80000000u - 100); // the flash survives the counter passing 2^31

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include <QApplication>
@@ -7,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "ControlTag.h"
+#include "LanguageFolder.h"
 #include "ManualClock.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StatusLine.h"
 #include "TMoveLabel.h"
 #include "TQnFuMsgHint.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -173,6 +176,58 @@ TEST_F(StatusLineTest, MovingHintRunsOnlyWithText) {
     EXPECT_TRUE(status.MoveLabel()->isVisible()) << "the notice is on screen";
     status.SetSiteName(QStringLiteral("电信站点"));
     EXPECT_EQ(status.pnlChangeSite()->text(), QStringLiteral("电信站点"));
+}
+
+// In English every text the status line sets itself reads in English, as do the
+// window's lines and hints that it shows; a Chinese character left is a missing row.
+class EnglishStatusLine : public LanguageFolder, public IStatusLineHost {
+protected:
+    bool BothLinksUp() const override { return true; }
+    bool ShowErrorMsg() const override { return true; }
+    void WriteLog(int, const QString&) override {}
+    void OpenEntrustLog() override {}
+    void OpenSystemMessages(int) override {}
+    void ChangeSite() override {}
+};
+
+TEST_F(EnglishStatusLine, ItsOwnTextsAndTheWindowsLinesReadInEnglish) {
+    prepare(1033, true);
+    ScopedService<ClockService, ManualClock> clock;
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    QWidget window;
+    StatusLine status(&window, *this);
+    EXPECT_EQ(ControlTag::hint(status.pnlChangeSite()),
+              QStringLiteral("Double-click to change site"));
+    EXPECT_EQ(status.pnlChangeSite()->toolTip(), QStringLiteral("Double-click to change site"));
+    EXPECT_EQ(ControlTag::hint(status.imgSysMsg()), QStringLiteral("Personal messages"));
+    EXPECT_EQ(status.MessagePopup().Title, QStringLiteral("Futures trading notice:"));
+
+    status.ShowEntrustHint(-1, QStringLiteral("Insufficient funds"));
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].title, QStringLiteral("Error: "));
+
+    clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)));
+    for (int exchange = 1; exchange <= 4; ++exchange)
+        status.Clocks().SetOffset(exchange, 0);
+    std::vector<QString> titles;
+    for (int tick = 1; tick <= 20; ++tick) {
+        status.ExchangeClockTick();
+        const QString shown = status.pnlExchTime()->text();
+        if (!shown.isEmpty() && (titles.empty() || titles.back() != shown))
+            titles.push_back(shown);
+    }
+    EXPECT_EQ(titles, (std::vector<QString>{"Zhengzhou time: 10:00:00", "Dalian time: 10:00:00",
+                                            "Shanghai time: 10:00:00", "CFFEX time: 10:00:00"}));
+
+    // The window's link-drop lines on the status line and its hints at showing.
+    for (const char* text :
+         {"与交易服务器通信中断，正在尝试重连...", "与主推服务器通信中断，正在尝试重连...",
+          "主推网络通讯", "交易网络通讯", "普通委托", "迷你委托", "代理委托", "通用委托"}) {
+        const QString english = TransText(QString::fromUtf8(text), '0');
+        EXPECT_FALSE(std::any_of(english.begin(), english.end(), [](QChar c) {
+            return c.unicode() >= 0x3000;
+        })) << text;
+    }
 }
 
 } // namespace

@@ -52,31 +52,39 @@ std::string ScriptedProxy::received() {
 }
 
 void ScriptedProxy::run() {
-    pollfd p{listenFd_, POLLIN, 0};
-    while (!stopping_ && ::poll(&p, 1, 100) == 0) {
-    }
-    if (stopping_)
-        return;
-    const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0)
-        return;
-    bool matched = true;
-    for (const Step& step : steps_) {
-        std::string got;
-        const bool complete = readExact(client, got, step.expect.size());
-        {
-            std::lock_guard lock(receivedLock_);
-            received_ += got;
+    for (;;) {
+        pollfd p{listenFd_, POLLIN, 0};
+        while (!stopping_ && ::poll(&p, 1, 100) == 0) {
         }
-        if (!complete || got != step.expect) {
-            matched = false;
-            break;
+        if (stopping_)
+            return;
+        const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return;
+        bool matched = true;
+        bool probe = false;
+        for (const Step& step : steps_) {
+            std::string got;
+            const bool complete = readExact(client, got, step.expect.size());
+            // A client that checks the proxy is there connects and goes without a word:
+            // the script is played to the next one.
+            probe = !complete && got.empty() && &step == &steps_.front();
+            {
+                std::lock_guard lock(receivedLock_);
+                received_ += got;
+            }
+            if (!complete || got != step.expect) {
+                matched = false;
+                break;
+            }
+            ::send(client, step.reply.data(), step.reply.size(), MSG_NOSIGNAL);
         }
-        ::send(client, step.reply.data(), step.reply.size(), MSG_NOSIGNAL);
+        if (matched && relayPort_ != 0)
+            relay(client);
+        ::close(client);
+        if (!probe)
+            return;
     }
-    if (matched && relayPort_ != 0)
-        relay(client);
-    ::close(client);
 }
 
 void ScriptedProxy::relay(int client) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ProxyTestServers.h"
+#include "ScriptedProxy.h"
 #include "TarnixProxy.h"
 
 namespace {
@@ -178,6 +179,21 @@ TEST_F(TarnixTest, FailuresAreNegative) {
                                        c.password, c.type),
                   c.expected);
     }
+}
+
+TEST_F(TarnixTest, AnHttpProxyHeadThatNeverEndsEndsTheConnection) {
+    // Past the longest head a proxy may send, the rest would be taken for the tunnel.
+    EchoServer target;
+    const std::string where = "127.0.0.1:" + std::to_string(target.port());
+    ScriptedProxy proxy({{"CONNECT " + where + " HTTP/1.1\r\nHost: " + where + "\r\n\r\n",
+                          "HTTP/1.1 200 OK\r\n" + std::string(9000, 'x')}},
+                        0);
+    const int localPort = tunnel_->StartTunnel("127.0.0.1", proxy.port(), "127.0.0.1",
+                                               target.port(), nullptr, nullptr, TARNIX_HTTP);
+    ASSERT_GT(localPort, 0);
+    Socket client(connectLoopback(localPort));
+    ASSERT_TRUE(client.valid());
+    EXPECT_TRUE(client.endedByPeer());
 }
 
 TEST_F(TarnixTest, AProxyThatIsNoProxyEndsTheConnection) {

@@ -123,6 +123,12 @@ const ProxyCase kCases[] = {
               "HTTP/1.0 401 Unauthorized\r\n\r\n"}};
      },
      false, Z4_ERR_PROXY_AUTH},
+    {"http head that never ends", "http", "", "",
+     [](uint16_t p) {
+         return std::vector<ScriptedProxy::Step>{
+             {httpConnect(p), "HTTP/1.1 200 OK\r\n" + std::string(9000, 'x')}};
+     },
+     false, Z4_ERR_PROXY_PROTOCOL},
     {"http forbidden", "http", "", "",
      [](uint16_t p) {
          return std::vector<ScriptedProxy::Step>{

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ProxyProcess.h"
+#include "ProxyTestServers.h"
 #include "Z4Server.h"
 #include "Z4TestSupport.h"
 
@@ -39,9 +39,9 @@ protected:
 };
 
 TEST_F(Z4RealProxyTest, SocksServerCarriesTheLinkInBothVersions) {
-    if (!ProxyProcess::available(ProxyProcess::Kind::Dante))
+    if (ProxyServerProcess::binary(ProxyServerProcess::Kind::Dante).empty())
         GTEST_SKIP() << "danted is not installed (scripts/install-deps installs it)";
-    ProxyProcess dante(ProxyProcess::Kind::Dante, "", "");
+    ProxyServerProcess dante(ProxyServerProcess::Kind::Dante);
     ASSERT_TRUE(dante.running());
     for (const char* type : {"socks5", "socks4"}) {
         SCOPED_TRACE(type);
@@ -57,9 +57,9 @@ TEST_F(Z4RealProxyTest, SocksServerCarriesTheLinkInBothVersions) {
 }
 
 TEST_F(Z4RealProxyTest, HttpProxyWithBasicAuthentication) {
-    if (!ProxyProcess::available(ProxyProcess::Kind::Tinyproxy))
+    if (ProxyServerProcess::binary(ProxyServerProcess::Kind::TinyProxy).empty())
         GTEST_SKIP() << "tinyproxy is not installed (scripts/install-deps installs it)";
-    ProxyProcess tinyproxy(ProxyProcess::Kind::Tinyproxy, "alice", "s3cret");
+    ProxyServerProcess tinyproxy(ProxyServerProcess::Kind::TinyProxy, "alice", "s3cret");
     ASSERT_TRUE(tinyproxy.running());
 
     Z4Ptr<IConnectionInterface> good;

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <stop_token>
 #include <thread>
@@ -40,12 +42,19 @@ TEST(UiThread, StopBeforeTheUiThreadTookTheWorkCancelsIt) {
     std::stop_source stop;
     std::atomic<bool> ran{false};
     std::atomic<int> result{-1};
-    std::thread caller(
-        [&] { result = UiThread::runAndWait([&] { ran = true; }, stop.get_token()) ? 1 : 0; });
+    auto captured = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = captured;
+    std::thread caller([&, captured = std::move(captured)]() mutable {
+        std::function<void()> work = [&ran, held = std::move(captured)] { ran = true; };
+        result = UiThread::runAndWait(work, stop.get_token()) ? 1 : 0;
+    });
     // The UI thread does not process events here, as when it is busy stopping workers.
     stop.request_stop();
     caller.join();
     EXPECT_EQ(result.load(), 0);
+    // Nothing of the work stays queued once the caller is back: its code may be in a
+    // plug-in that is unloaded next, before the queue is run.
+    EXPECT_TRUE(watch.expired()) << "the abandoned work is still held by the queue";
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(ran.load()) << "cancelled work must never run late";

@@ -15,6 +15,8 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 constexpr unsigned char Untouched = 0xEE;
+// An address no routine has, for the routine pointers that must stay as they were.
+unsigned char sentinelTarget = Untouched;
 constexpr std::int32_t Unset = -12345;
 constexpr std::size_t NameBuffer = 7;
 // Indexes an outside caller may try that are not in either table.
@@ -222,7 +224,7 @@ TEST_F(Crypsel, CheckTableHoldsExactlyTheTwoCheckSums) {
 TEST_F(Crypsel, IndexesOutsideTheTablesReturnZeroAndWriteNothing) {
     for (std::int32_t index : UnknownIndexes) {
         SCOPED_TRACE(index);
-        const auto sentinelRoutine = reinterpret_cast<CipherRoutine>(&Untouched);
+        const auto sentinelRoutine = reinterpret_cast<CipherRoutine>(&sentinelTarget);
         {
             NameOut name;
             std::int32_t flag = Unset, keyA = Unset, keyB = Unset;
@@ -237,7 +239,7 @@ TEST_F(Crypsel, IndexesOutsideTheTablesReturnZeroAndWriteNothing) {
             EXPECT_EQ(decrypt, sentinelRoutine);
         }
         {
-            const auto sentinelCheck = reinterpret_cast<CheckRoutine>(&Untouched);
+            const auto sentinelCheck = reinterpret_cast<CheckRoutine>(&sentinelTarget);
             NameOut name;
             std::int32_t resultLength = Unset;
             CheckRoutine routine = sentinelCheck;

@@ -6,10 +6,16 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -74,43 +80,61 @@ ProxyServerProcess::ProxyServerProcess(Kind kind, const std::string& user,
     port_ = freeLoopbackPort();
     const std::string folder = dir_.path().toStdString();
     const std::string config = folder + "/proxy.conf";
+    const bool root = ::geteuid() == 0;
     std::ofstream out(config);
-    QStringList arguments;
+    std::vector<std::string> arguments{program};
     if (kind == Kind::Dante) {
-        out << "logoutput: stderr\n"
+        out << "logoutput: " << folder << "/proxy.log\n"
             << "internal: 127.0.0.1 port = " << port_ << "\n"
             << "external: 127.0.0.1\n"
             << "socksmethod: none\nclientmethod: none\n";
-        if (::geteuid() == 0)
+        if (root)
             out << "user.privileged: root\nuser.unprivileged: nobody\n";
         out << "client pass {\n  from: 127.0.0.1/32 to: 0.0.0.0/0\n}\n"
             << "socks pass {\n  from: 127.0.0.1/32 to: 0.0.0.0/0\n  command: connect\n}\n";
-        arguments << "-f" << QString::fromStdString(config) << "-p"
-                  << QString::fromStdString(folder + "/pid") << "-N"
-                  << "1";
+        arguments.insert(arguments.end(), {"-f", config, "-p", folder + "/pid", "-N", "1"});
     } else {
         out << "Port " << port_
             << "\nListen 127.0.0.1\nTimeout 30\nMaxClients 20\nAllow 127.0.0.1\n"
             << "LogLevel Critical\nPidFile \"" << folder << "/pid\"\n";
         if (!user.empty())
             out << "BasicAuth " << user << " " << password << "\n";
-        arguments << "-d"
-                  << "-c" << QString::fromStdString(config);
+        arguments.insert(arguments.end(), {"-d", "-c", config});
     }
     out.close();
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QString::fromStdString(program), arguments);
-    running_ = process_.waitForStarted(5000) && waitForPort(port_, 10000);
+    if (root)
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const std::string output = folder + "/proxy.out";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        pid_ = -1;
+        return;
+    }
+    running_ = waitForPort(port_, 10000);
 }
 
 ProxyServerProcess::~ProxyServerProcess() {
-    if (process_.state() != QProcess::NotRunning) {
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(pid_, nullptr, WNOHANG) == pid_)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
 }
 
 EchoServer::EchoServer() {

@@ -5,7 +5,8 @@
 #include <string>
 #include <thread>
 
-#include <QProcess>
+#include <sys/types.h>
+
 #include <QTemporaryDir>
 
 // A free loopback port at the moment of asking.
@@ -14,20 +15,26 @@ int freeLoopbackPort();
 int connectLoopback(int port);
 bool waitForPort(int port, int timeoutMs);
 
-// A real proxy server from the system's packages, run for one test.
+// A real proxy server from the system's packages, run for one test. It is
+// spawned without a fork of the test program (which the thread sanitizer does
+// not survive) and writes into its own folder, so that a proxy left behind by a
+// test that died never holds the test's output open.
 class ProxyServerProcess {
 public:
     enum class Kind { Dante, TinyProxy };
     // Empty user and password: no authentication.
     ProxyServerProcess(Kind kind, const std::string& user = {}, const std::string& password = {});
     ~ProxyServerProcess();
+    ProxyServerProcess(const ProxyServerProcess&) = delete;
+    ProxyServerProcess& operator=(const ProxyServerProcess&) = delete;
+    // Empty when the program is not installed.
     static std::string binary(Kind kind);
     bool running() const { return running_; }
     int port() const { return port_; }
 
 private:
     QTemporaryDir dir_;
-    QProcess process_;
+    pid_t pid_ = -1;
     int port_ = 0;
     bool running_ = false;
 };

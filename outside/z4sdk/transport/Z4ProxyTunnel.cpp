@@ -190,7 +190,9 @@ int httpConnect(int fd, const Z4LinkSettings& s, const Z4ServerAddress& to, Z4De
             return rc;
         header.push_back(c);
     }
-    if (header.compare(0, 7, "HTTP/1.") != 0 || header.size() < 12)
+    // A head that never ends is no answer: what follows it would be taken for the tunnel.
+    if (header.compare(0, 7, "HTTP/1.") != 0 || header.size() < 12 ||
+        header.compare(header.size() - 4, 4, "\r\n\r\n") != 0)
         return Z4_ERR_PROXY_PROTOCOL;
     const std::string status = header.substr(9, 3);
     if (status == "200")

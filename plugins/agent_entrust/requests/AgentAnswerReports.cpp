@@ -71,7 +71,9 @@ std::string SuccessText(const Outcome& outcome, TBizUnpacker& reader) {
     switch (outcome.function) {
     case 1061: {
         const std::string batch = field("batch_no");
-        const long long batchNo = reader.GetField(std::string_view("batch_no"))->AsInteger();
+        // An answer without the field names no new batch.
+        const TBizField* batchField = reader.GetField(std::string_view("batch_no"));
+        const long long batchNo = batchField ? batchField->AsInteger() : 0;
         if (batchNo < 1)
             return Formatted("代理委托撤单改价返回成功：共有%s笔可撤委托，撤销其中%s笔，发送新委托%"
                              "s笔,详情请通过委托挂单或者委托查询页面查询",

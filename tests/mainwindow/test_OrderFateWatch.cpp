@@ -1,0 +1,93 @@
+#include <vector>
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include "OrderFateWatch.h"
+
+namespace {
+
+std::vector<int> Handles(const std::vector<OrderFateWatch::Order>& orders) {
+    std::vector<int> handles;
+    for (const OrderFateWatch::Order& order : orders)
+        handles.push_back(order.handle);
+    return handles;
+}
+
+} // namespace
+
+TEST(OrderFateWatch, AnOrderWithoutAnswerIsOverdueAfterTheTimeOutOnly) {
+    OrderFateWatch watch;
+    watch.Sent(7, QStringLiteral("a"), 1000);
+    watch.Sent(8, QStringLiteral("b"), 3000);
+    watch.Sent(9, QStringLiteral("c"), 4000);
+    watch.Answered(8);
+    EXPECT_TRUE(watch.TakeOverdue(10999).empty());
+    EXPECT_EQ(Handles(watch.TakeOverdue(13999)), (std::vector<int>{7}));
+    EXPECT_EQ(Handles(watch.TakeOverdue(14000)), (std::vector<int>{9}));
+    EXPECT_EQ(watch.Outstanding(), 0u);
+    EXPECT_TRUE(watch.TakeOverdue(99999).empty()) << "each order is reported once";
+
+    // The tick count wraps after 49 days; the wait is still counted right.
+    watch.Sent(1, QStringLiteral("across the wrap"), 0xFFFFF000u);
+    EXPECT_TRUE(watch.TakeOverdue(0x00000100u).empty());
+    EXPECT_EQ(Handles(watch.TakeOverdue(0x00001710u)), (std::vector<int>{1}));
+}
+
+TEST(OrderFateWatch, ALinkDropTakesEveryWaitingOrderInTheOrderSent) {
+    OrderFateWatch watch;
+    watch.Sent(3, QStringLiteral("first"), 0);
+    watch.Sent(4, QStringLiteral("second"), 10);
+    watch.Sent(5, QStringLiteral("third"), 20);
+    watch.Answered(4);
+    const auto taken = watch.TakeAll();
+    EXPECT_EQ(Handles(taken), (std::vector<int>{3, 5}));
+    EXPECT_EQ(taken[1].text, QStringLiteral("third"));
+    EXPECT_TRUE(watch.TakeAll().empty());
+}
+
+TEST(OrderFateWatch, ASendThatRacesTheDropIsRefusedUntilTheLinkIsBack) {
+    OrderFateWatch watch;
+    EXPECT_TRUE(watch.Sent(1, QStringLiteral("before"), 0));
+    EXPECT_EQ(Handles(watch.LinkDropped()), (std::vector<int>{1}));
+    EXPECT_FALSE(watch.Sent(2, QStringLiteral("after the drop"), 10));
+    EXPECT_EQ(watch.Outstanding(), 0u) << "not left waiting for an answer";
+    EXPECT_TRUE(watch.LinkDropped().empty());
+
+    watch.LinkUp();
+    EXPECT_TRUE(watch.Sent(3, QStringLiteral("new link"), 20));
+    EXPECT_EQ(Handles(watch.TakeAll()), (std::vector<int>{3}));
+    // A plain taking, as for a link the switcher replaced, refuses nothing after.
+    EXPECT_TRUE(watch.Sent(4, QStringLiteral("on the successor"), 30));
+    EXPECT_EQ(watch.Outstanding(), 1u);
+}
+
+TEST(OrderFateWatch, AnAnswerThatOvertakesItsSendClearsIt) {
+    OrderFateWatch watch;
+    watch.Answered(11);
+    watch.Sent(11, QStringLiteral("fast"), 0);
+    EXPECT_EQ(watch.Outstanding(), 0u);
+
+    // After a drop the new link numbers from the start: an old early answer must
+    // not clear a new order of the same number.
+    watch.Answered(12);
+    watch.TakeAll();
+    watch.Sent(12, QStringLiteral("new link"), 0);
+    EXPECT_EQ(watch.Outstanding(), 1u);
+
+    // Answers nobody waits for are not kept without bound.
+    OrderFateWatch many;
+    for (int handle = 100; handle < 300; ++handle)
+        many.Answered(handle);
+    many.Sent(100, QStringLiteral("old"), 0);
+    EXPECT_EQ(many.Outstanding(), 1u);
+}
+
+TEST(OrderFateWatch, TheTextNamesTheOrderAndTheReason) {
+    const OrderFateWatch::Order order{1, QStringLiteral("合约:cu2501|数量:1"), 0};
+    EXPECT_EQ(OrderFateWatch::UnknownText(order, OrderFateWatch::Reason::LinkDropped),
+              QStringLiteral("委托状态未知(交易服务器连接中断)：合约:cu2501|数量:1，"
+                             "请查询委托列表核实，系统不会重发！"));
+    EXPECT_TRUE(OrderFateWatch::UnknownText(order, OrderFateWatch::Reason::NoAnswer)
+                    .startsWith(QStringLiteral("委托状态未知(交易服务器未应答)")));
+}
