@@ -284,10 +284,9 @@ void AgentPositionOps::mniQuickDropClick() {
     const QString exchange = Cell(grid, "ExchType", row);
     const bool longSide = Cell(grid, "EntrustBS", row) == Word("买入");
     const QString side = longSide ? QStringLiteral("2") : QStringLiteral("1");
-    const QString price = longSide ? bestOr(QuoteText(quote.buy_high_price),
-                                            QuoteText(quote.uplimited_price))
-                                   : bestOr(QuoteText(quote.sale_low_price),
-                                            QuoteText(quote.downlimited_price));
+    const QString price =
+        longSide ? bestOr(QuoteText(quote.buy_high_price), QuoteText(quote.uplimited_price))
+                 : bestOr(QuoteText(quote.sale_low_price), QuoteText(quote.downlimited_price));
     const bool hedge = Cell(grid, "HedgeType", row) == Word("套保");
     const QString tradingCode = Cell(grid, "FutuAccount", row);
 
@@ -321,8 +320,7 @@ void AgentPositionOps::mniQuickDropClick() {
     FixedText::write(order.futures_account, Std(tradingCode));
     FixedText::write(order.entrust_bs, Std(side));
     FixedText::write(order.futu_entrust_price, Std(price));
-    FixedText::write(order.hedge_type,
-                     hedge ? (exchange == QLatin1String("F1") ? "0" : "1") : "0");
+    FixedText::write(order.hedge_type, hedge ? (exchange == QLatin1String("F1") ? "0" : "1") : "0");
     const auto send = [&](const char* openClose, const QString& lots) {
         FixedText::write(order.futures_direction, openClose);
         FixedText::write(order.entrust_amount, Std(lots));
@@ -393,11 +391,10 @@ void AgentPositionOps::RunReverseOperation() {
     const QString account = ClientAccount();
     AgentPendingOrders& pending = window_.Monitor()->Pending();
     if (pending.ReverseWaiting(kind, Std(account), Std(code), Std(side))) {
-        MessageBoxService::current().show(
-            &window_,
-            Tr(market ? "该笔持仓正在进行[市价反手]操作,请稍候再试!"
-                      : "该笔持仓正在进行[反向开仓]操作,请稍候再试!"),
-            Tr(name), MessageButtons::Ok, MessageIcon::None);
+        MessageBoxService::current().show(&window_,
+                                          Tr(market ? "该笔持仓正在进行[市价反手]操作,请稍候再试!"
+                                                    : "该笔持仓正在进行[反向开仓]操作,请稍候再试!"),
+                                          Tr(name), MessageButtons::Ok, MessageIcon::None);
         return;
     }
     const QString exchange = Cell(grid, "ExchType", row);
@@ -452,9 +449,9 @@ void AgentPositionOps::RunReverseOperation() {
         return;
 
     const QString priceText = dialog.edtEntrustPrice->text().trimmed();
-    FixedText::write(close.futu_entrust_price,
-                     priceText.isEmpty() ? std::string("0")
-                                         : Std(ShortPrice(priceText.toDouble())));
+    FixedText::write(close.futu_entrust_price, priceText.isEmpty()
+                                                   ? std::string("0")
+                                                   : Std(ShortPrice(priceText.toDouble())));
     const QString lots = dialog.edtEntrustAmount->text().trimmed();
     FixedText::write(close.entrust_amount, Std(lots));
     FixedText::write(close.hedge_type,
@@ -469,19 +466,18 @@ void AgentPositionOps::RunReverseOperation() {
     const bool reopenAsHedge = hedgePosition && exchange == QLatin1String("F1");
     if (way == 0) {
         const auto wait = [&](const OrderInput& order) {
-            PendingReplaceOrder record = AgentPendingOrders::MakeRecord(
-                kind, AgentEntrustMonitor::TickNow(), -1);
+            PendingReplaceOrder record =
+                AgentPendingOrders::MakeRecord(kind, AgentEntrustMonitor::TickNow(), -1);
             FixedText::write(record.contractCode, FixedText::readTrimmed(order.contract_code));
             FixedText::write(record.entrustBs, FixedText::readTrimmed(order.entrust_bs));
             FixedText::write(record.futuresDirection,
                              FixedText::readTrimmed(order.futures_direction));
             FixedText::write(record.price, FixedText::readTrimmed(order.futu_entrust_price));
             FixedText::write(record.amount, FixedText::readTrimmed(order.entrust_amount));
-            FixedText::write(record.hedgeType,
-                             reopenAsHedge ? std::string("1")
-                                           : FixedText::readTrimmed(order.hedge_type));
-            FixedText::write(record.futuresAccount,
-                             FixedText::readTrimmed(order.futures_account));
+            FixedText::write(record.hedgeType, reopenAsHedge
+                                                   ? std::string("1")
+                                                   : FixedText::readTrimmed(order.hedge_type));
+            FixedText::write(record.futuresAccount, FixedText::readTrimmed(order.futures_account));
             FixedText::write(record.fundAccount, FixedText::readTrimmed(order.fund_account));
             FixedText::write(record.password, FixedText::read(order.password));
             pending.Add(record);
@@ -490,8 +486,8 @@ void AgentPositionOps::RunReverseOperation() {
         if (closeToday)
             wait(*closeToday);
     }
-    const std::string prefix = Std(Tr("代理委托")) + "[" + Std(Tr("资金帐号")) + ":" +
-                               Std(account) + "]";
+    const std::string prefix =
+        Std(Tr("代理委托")) + "[" + Std(Tr("资金帐号")) + ":" + Std(account) + "]";
     window_.HostLog(prefix + Std(Tr(name)) + "[" + Std(Tr("方式")) + std::to_string(way + 1) +
                         Std(Tr("]，即将进行平仓操作")),
                     0);
