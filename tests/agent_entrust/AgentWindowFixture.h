@@ -19,6 +19,7 @@
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "Cl_crypt32.h"
+#include "ContractQuoteRecord.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "MessageBoxService.h"
@@ -71,7 +72,11 @@ protected:
                 // The sound's status character travels in place of the data pointer.
                 if (code == PluginService::EventSound)
                     bytes.assign(1, static_cast<char>(reinterpret_cast<std::intptr_t>(data)));
-                else if (data && length > 0)
+                // The contract check's record travels by address in place of a length.
+                else if (code == PluginService::CheckContract && data && length != 0) {
+                    bytes = static_cast<const char*>(data);
+                    std::memcpy(reinterpret_cast<void*>(length), &quote, sizeof quote);
+                } else if (data && length > 0)
                     bytes.assign(static_cast<const char*>(data), static_cast<std::size_t>(length));
                 if (code == PluginService::ContractExchange && data && length > 2)
                     std::memcpy(const_cast<void*>(data), exchange.c_str(), exchange.size() + 1);
@@ -156,5 +161,6 @@ protected:
     QStringList contracts{QStringLiteral("F3,cu2501,铜2501,5,10,1,500,8%,1,0")};
     std::vector<Call> calls;
     std::string exchange = "F1"; // what the host answers for a contract's exchange
+    ContractQuoteRecord quote{};  // what the host's contract check answers
     std::unique_ptr<TfrmCombinEntrust> window;
 };

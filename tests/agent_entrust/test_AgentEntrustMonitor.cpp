@@ -3,7 +3,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +17,9 @@
 #include <QTabWidget>
 
 #include "AgentEntrustMonitor.h"
+#include "AgentOrderEntry.h"
 #include "AgentPositionOps.h"
+#include "AgentQueryPage.h"
 #include "AgentWindowFixture.h"
 #include "ControlTag.h"
 #include "IniFile.h"
@@ -22,6 +27,7 @@
 #include "StringGrid.h"
 #include "TFrmMessageBox.h"
 #include "TfrmGridStyleConfig.h"
+#include "TfrmHoldDone.h"
 #include "TfrmLockHold.h"
 #include "TfrmModiPrice.h"
 #include "TfrmNormalModiPrice.h"
@@ -427,6 +433,26 @@ TEST(ReplacePrice, FaultsInOrder) {
 
 namespace {
 
+TEST_F(AgentEntrustPage, ACancelledBatchRefillsTheEntryWithItsOwnLotsWhateverThePriceLinkSays) {
+    settings.Operator.FillEntrust = 1;
+    QFile table(QDir(window->AccountFolder()).filePath(QStringLiteral("DefaultAmount.csv")));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("cu2501,7,9,10\n");
+    table.close();
+    AskBeforeCancel(false);
+    ASSERT_TRUE(window->Entry()->PriceLinkOn());
+    Answer(1511, 0,
+           AnswerPacket(kBatchFields,
+                        {{"12", "0", "0", "cu2501", "2", "1", "70000", "5", "0", "0", "0", ""}}));
+    DoubleClick(Batches(), 1);
+    ASSERT_EQ(Of(1027).size(), 1u);
+    auto* lots = window->findChild<QLineEdit*>(QStringLiteral("edtEntrustAmount"));
+    ASSERT_NE(lots, nullptr);
+    EXPECT_EQ(lots->text().toStdString(), "5");
+    EXPECT_EQ(window->Entry()->cbbEntrustBS->currentIndex(), 1);
+    EXPECT_TRUE(window->Entry()->PriceLinkOn());
+}
+
 TEST_F(AgentEntrustPage, LockClosesTodaysLotsFirstOnF3) {
     auto* client = new QGroupBox(window.get());
     client->setObjectName(QStringLiteral("grpCombineGroupForQry"));
@@ -462,6 +488,223 @@ TEST_F(AgentEntrustPage, LockClosesTodaysLotsFirstOnF3) {
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0], "即将进行锁仓操作");
     EXPECT_EQ(log[1].rfind("委托单[资金帐号:80001]:合约:cu2501|编码:T01|", 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A client's position row on the query page, and the host's quote of its contract.
+class AgentPositionPage : public AgentEntrustPage {
+protected:
+    void SetUp() override {
+        AgentEntrustPage::SetUp();
+        FixedText::write(quote.buy_high_price, "69990.000");
+        FixedText::write(quote.sale_low_price, "70010.000");
+        FixedText::write(quote.uplimited_price, "73500.000");
+        FixedText::write(quote.downlimited_price, "66500.000");
+        FixedText::write(quote.futu_last_price, "70000.000");
+        FixedText::write(quote.futu_exch_type, "F3");
+        settings.Operator.ReversePositionEnabled = 1;
+        window->ReloadSettings();
+        window->pgcQuery->setCurrentIndex(AgentQueryPage::FundPage);
+        window->pgczx->setCurrentWidget(window->tsQuery);
+        ControlTag::setHint(window->QueryPage()->grpCombineGroupForQry, QStringLiteral("80001"));
+        calls.clear();
+    }
+    // side "买入" or "卖出"; lots: all, today, older.
+    void Position(const char* side, const char* exchange, int total, int today, int older,
+                  const char* hedge = "投机") {
+        StringGrid& holds = *window->AdvGridQueryHold;
+        holds.setRowCount(2);
+        const auto set = [&](const char* column, const QString& text) {
+            holds.setCell(holds.columnByName(QString::fromLatin1(column)), 1, text);
+        };
+        set("ContractCode", QStringLiteral("cu2501"));
+        set("EntrustBS", QString::fromUtf8(side));
+        set("TotalEnable", QString::number(total));
+        set("TodayOpen", QString::number(today));
+        set("HisOpen", QString::number(older));
+        set("ExchType", QString::fromLatin1(exchange));
+        set("HedgeType", QString::fromUtf8(hedge));
+        set("FutuAccount", QStringLiteral("T01"));
+        holds.setCurrentCell(0, 1);
+    }
+    std::vector<std::string> Orders(const char* field) const { return Sent(1004, field); }
+};
+
+TEST_F(AgentPositionPage, QuickCloseSplitsTodaysLotsOnF3AndFallsBackFromAnEmptyBestPrice) {
+    struct Case {
+        const char* exchange;
+        const char* bid;
+        const char* last;
+        std::vector<std::string> openClose;
+        std::vector<std::string> lots;
+        const char* price;
+    };
+    const Case cases[] = {
+        {"F3", "69990.000", "70000.000", {"4", "2"}, {"3", "2"}, "69990.000"},
+        {"F2", "69990.000", "70000.000", {"2"}, {"5"}, "69990.000"},
+        {"F2", "0.000", "70000.000", {"2"}, {"5"}, "70000.000"},
+        {"F3", "0.000", "0.000", {"4", "2"}, {"3", "2"}, "73500.000"},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        Position("买入", c.exchange, 5, 3, 2);
+        FixedText::write(quote.buy_high_price, c.bid);
+        FixedText::write(quote.futu_last_price, c.last);
+        QTest::mouseClick(window->btnQuickDrop, Qt::LeftButton);
+        EXPECT_EQ(Orders("futures_direction"), c.openClose) << c.exchange << c.bid;
+        EXPECT_EQ(Orders("entrust_amount"), c.lots) << c.exchange << c.bid;
+        for (const std::string& price : Orders("futu_entrust_price"))
+            EXPECT_EQ(price, c.price) << c.exchange << c.bid;
+        for (const std::string& side : Orders("entrust_bs"))
+            EXPECT_EQ(side, "2");
+        ASSERT_EQ(Of(PluginService::CheckContract).size(), 1u);
+        EXPECT_EQ(Of(PluginService::CheckContract)[0].bytes, "cu2501");
+    }
+}
+
+TEST_F(AgentPositionPage, QuickCloseAsksWhenSetAndAHedgeCloseIsSpeculationOnlyOnF1) {
+    settings.Operator.QuickDropNeedConfirm = 1;
+    Position("卖出", "F1", 4, 0, 4, "套保");
+    int asked = 0;
+    window->PositionOps()->ExecDialog = [&](QDialog& base) {
+        auto& dialog = static_cast<TfrmHoldDone&>(base);
+        ++asked;
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "快捷平仓");
+        EXPECT_TRUE(dialog.edtEntrustPrice->isReadOnly());
+        EXPECT_TRUE(dialog.edtEntrustAmount->isReadOnly());
+        EXPECT_EQ(dialog.edtEntrustBS->text().toStdString(), "买入");
+        QTest::mouseClick(asked == 1 ? dialog.btnCancel : dialog.btnOK, Qt::LeftButton);
+        return dialog.result();
+    };
+    QTest::mouseClick(window->btnQuickDrop, Qt::LeftButton);
+    EXPECT_TRUE(Of(1004).empty());
+    QTest::mouseClick(window->btnQuickDrop, Qt::LeftButton);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Orders("entrust_bs"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(Orders("futu_entrust_price"), (std::vector<std::string>{"70010.000"}));
+    EXPECT_EQ(Orders("hedge_type"), (std::vector<std::string>{"0"}));
+}
+
+TEST_F(AgentPositionPage, WayOneReverseOpenClosesFirstWaitsAndRefusesASecondOfTheSameKind) {
+    settings.Operator.DropOpenType = 0;
+    Position("买入", "F3", 5, 3, 2);
+    QTest::mouseClick(window->btnDropOpen, Qt::LeftButton);
+    EXPECT_EQ(Orders("futures_direction"), (std::vector<std::string>{"4", "2"}));
+    EXPECT_EQ(Orders("entrust_amount"), (std::vector<std::string>{"3", "2"}));
+    EXPECT_EQ(Orders("futu_entrust_price"), (std::vector<std::string>{"69990.000", "69990.000"}));
+    EXPECT_EQ(Orders("password"), (std::vector<std::string>{"111111", "111111"}));
+    const auto waiting = Monitor().Pending().Records();
+    ASSERT_EQ(waiting.size(), 2u);
+    for (const PendingReplaceOrder& record : waiting) {
+        EXPECT_EQ(record.kind, 3);
+        EXPECT_EQ(record.entrustNo, -1);
+        EXPECT_EQ(FixedText::readTrimmed(record.fundAccount), "80001");
+        EXPECT_EQ(FixedText::readTrimmed(record.entrustBs), "2");
+    }
+    const auto log = OrderLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "代理委托[资金帐号:80001]反向开仓[方式1]，即将进行平仓操作");
+
+    calls.clear();
+    QTest::mouseClick(window->btnDropOpen, Qt::LeftButton);
+    EXPECT_TRUE(Of(1004).empty());
+    EXPECT_EQ(LastBox(), "该笔持仓正在进行[反向开仓]操作,请稍候再试!");
+    // The other kind is not held up by it.
+    QTest::mouseClick(window->btnQuickDropOpen, Qt::LeftButton);
+    EXPECT_EQ(Orders("futures_direction"), (std::vector<std::string>{"4", "2"}));
+}
+
+TEST_F(AgentPositionPage, WayTwoOpensAllLotsAtOnceAndMarketReversePricesByExchange) {
+    settings.Operator.DropOpenType = 1;
+    struct Case {
+        const char* side;
+        const char* exchange;
+        const char* price;
+        const char* openSide;
+    };
+    const Case cases[] = {
+        {"买入", "F2", "0.000", "2"},
+        {"买入", "F3", "66500.000", "2"},
+        {"卖出", "F3", "73500.000", "1"},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        Position(c.side, c.exchange, 5, 0, 5);
+        QTest::mouseClick(window->btnQuickDropOpen, Qt::LeftButton);
+        EXPECT_EQ(Orders("futures_direction"), (std::vector<std::string>{"2", "1"})) << c.exchange;
+        EXPECT_EQ(Orders("entrust_amount"), (std::vector<std::string>{"5", "5"}));
+        EXPECT_EQ(Orders("futu_entrust_price"), (std::vector<std::string>{c.price, c.price}))
+            << c.side << c.exchange;
+        EXPECT_EQ(Orders("entrust_bs"), (std::vector<std::string>{c.openSide, c.openSide}));
+    }
+    EXPECT_TRUE(Monitor().Pending().Empty());
+}
+
+TEST_F(AgentPositionPage, MarketReverseConfirmationCapsTheLotsAtThePosition) {
+    settings.Operator.QuickDropOpenNeedConfirm = 1;
+    settings.Operator.DropOpenType = 1;
+    Position("买入", "F2", 5, 0, 5);
+    window->PositionOps()->ExecDialog = [&](QDialog& base) {
+        auto& dialog = static_cast<TfrmHoldDone&>(base);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        EXPECT_TRUE(dialog.edtEntrustPrice->isReadOnly());
+        dialog.edtEntrustAmount->clear();
+        dialog.edtEntrustAmount->setFocus();
+        QTest::keyClicks(dialog.edtEntrustAmount, "8");
+        EXPECT_EQ(dialog.edtEntrustAmount->text().toStdString(), "5");
+        dialog.edtEntrustAmount->clear();
+        QTest::keyClicks(dialog.edtEntrustAmount, "3");
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+        return dialog.result();
+    };
+    QTest::mouseClick(window->btnQuickDropOpen, Qt::LeftButton);
+    EXPECT_EQ(Orders("entrust_amount"), (std::vector<std::string>{"3", "3"}));
+}
+
+TEST_F(AgentPositionPage, ReverseCommandsNeedTheirSwitchALinkAndTheBill) {
+    Position("买入", "F2", 5, 0, 5);
+    settings.Operator.ReversePositionEnabled = 0;
+    window->mniDropOpen->trigger();
+    window->mniQuickDropOpen->trigger();
+    EXPECT_TRUE(Of(1004).empty());
+    EXPECT_EQ(LastBox(), "");
+
+    settings.Operator.ReversePositionEnabled = 1;
+    const QString unconfirmed = QStringLiteral("1");
+    settings.Operator.tabconfirm_flag = &unconfirmed;
+    window->mniDropOpen->trigger();
+    EXPECT_EQ(LastBox(), "帐单尚未确认！");
+    settings.Operator.OpenWithoutBillRight = 1;
+    window->SetTradeLinkDown(true);
+    window->mniDropOpen->trigger();
+    EXPECT_EQ(LastBox(), "交易服务器断开连接，请稍候重试！");
+    window->SetTradeLinkDown(false);
+    FixedText::write(quote.futu_exch_type, "");
+    window->mniDropOpen->trigger();
+    EXPECT_EQ(LastBox(), "获取合约当前价格失败!");
+    EXPECT_TRUE(Of(1004).empty());
+    settings.Operator.tabconfirm_flag = nullptr;
+}
+
+TEST_F(AgentPositionPage, WhileTheLockDialogShowsTheQueryPageLeavesTheHoldingsToIt) {
+    Position("买入", "F2", 5, 0, 5);
+    window->PositionOps()->ExecDialog = [&](QDialog& base) {
+        base.show();
+        calls.clear();
+        window->pgcQuery->setCurrentIndex(AgentQueryPage::FundPage);
+        window->QueryPage()->pgcQueryChange();
+        EXPECT_TRUE(Of(1503).empty());
+        return 0;
+    };
+    window->mniLockHold->trigger();
+    calls.clear();
+    window->QueryPage()->pgcQueryChange();
+    EXPECT_EQ(Sent(1503, "fund_account"), (std::vector<std::string>{"80001"}));
 }
 
 } // namespace

@@ -40,6 +40,29 @@ bool AgentHostRecords::ReverseButtonsEnabled() const {
     return settings_ && settings_->Operator.ReversePositionEnabled != 0;
 }
 
+bool AgentHostRecords::QuickDropNeedConfirm() const {
+    return settings_ && settings_->Operator.QuickDropNeedConfirm != 0;
+}
+
+bool AgentHostRecords::DopOpenNeedConfirm() const {
+    return settings_ && settings_->Operator.DopOpenNeedConfirm != 0;
+}
+
+bool AgentHostRecords::QuickDropOpenNeedConfirm() const {
+    return settings_ && settings_->Operator.QuickDropOpenNeedConfirm != 0;
+}
+
+std::int32_t AgentHostRecords::DropOpenType() const {
+    return settings_ ? settings_->Operator.DropOpenType : 0;
+}
+
+bool AgentHostRecords::BillBlocksOpening() const {
+    if (!settings_ || settings_->Operator.OpenWithoutBillRight != 0)
+        return false;
+    const QString* state = settings_->Operator.tabconfirm_flag;
+    return state && state->trimmed() == QLatin1String("1");
+}
+
 bool AgentHostRecords::FillEntrust() const {
     return settings_ && settings_->Operator.FillEntrust != 0;
 }

@@ -28,6 +28,14 @@ public:
     std::int32_t MonthBillQueryType() const;
     bool ShowLevelPrice() const;
     bool ReverseButtonsEnabled() const;
+    // Confirmations of the position operations (quick close, reverse open, market
+    // reverse), and whether a reverse opens after its close fills (0) or at once (1).
+    bool QuickDropNeedConfirm() const;
+    bool DopOpenNeedConfirm() const;
+    bool QuickDropOpenNeedConfirm() const;
+    std::int32_t DropOpenType() const;
+    // The day's bill waits for confirmation and the client may not open before it.
+    bool BillBlocksOpening() const;
     bool FillEntrust() const;
     // The operator's price options: an edited follow price turns fixed; the follow price
     // is the last price rather than the opposite best price.

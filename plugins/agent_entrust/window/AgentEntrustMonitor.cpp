@@ -76,12 +76,7 @@ QString Fill(const QString& format, std::initializer_list<QString> values) {
 }
 
 std::uint32_t Ticks() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return static_cast<std::uint32_t>(clock.elapsed());
+    return AgentEntrustMonitor::TickNow();
 }
 
 // The rows of an entrust list as the follow-ups compare them.
@@ -114,6 +109,15 @@ std::vector<PendingListRow> ListRows(TBizUnpacker& reader) {
 }
 
 } // namespace
+
+std::uint32_t AgentEntrustMonitor::TickNow() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return static_cast<std::uint32_t>(clock.elapsed());
+}
 
 AgentEntrustMonitor::AgentEntrustMonitor(TfrmCombinEntrust& window)
     : QObject(&window), window_(window) {

@@ -85,6 +85,8 @@ public:
     void tmrSystemTimer();
 
     AgentPendingOrders& Pending() { return pending_; }
+    // The clock of the follow-ups' start and time-out, in milliseconds.
+    static std::uint32_t TickNow();
     const QStringList& SelectedBatches() const { return selectedBatches_; }
     const QStringList& SelectedDetails() const { return selectedDetails_; }
     QStringList& SelectedQueryEntrusts() { return selectedQueryEntrusts_; }

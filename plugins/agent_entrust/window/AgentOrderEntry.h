@@ -104,6 +104,17 @@ public:
     const QString& ExchangeType() const { return exchange_; }
     const QStringList& PriceLinkLines() const { return priceLink_; }
     bool PriceLinkOn() const { return usePriceLink_; }
+    // Fills from an entrust switch the price link off meanwhile; the previous state.
+    bool SetPriceLinkOn(bool on) {
+        const bool was = usePriceLink_;
+        usePriceLink_ = on;
+        return was;
+    }
+    // The contract box was given a code in code: its exit handler checks it.
+    void ContractFilled() {
+        codeChanged_ = true;
+        cbbEntrustCodeExit();
+    }
     TfrmEntrustDetail* Preview() const { return preview_; }
 
     QGroupBox* rgEntrustType = nullptr;

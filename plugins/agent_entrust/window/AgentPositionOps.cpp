@@ -6,14 +6,21 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 
+#include "AgentEntrustMonitor.h"
+#include "AgentLibrary.h"
+#include "AgentPendingOrders.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "ContractQuoteRecord.h"
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "MessageBoxService.h"
+#include "PluginHostCodes.h"
 #include "StringGrid.h"
 #include "TfrmCombinEntrust.h"
+#include "TfrmHoldDone.h"
 #include "TfrmLockHold.h"
 #include "uRCTradeProc.h"
 #include "uTranslation.h"
@@ -30,10 +37,64 @@ QString Cell(const StringGrid& grid, const char* name, int row) {
                                                            : grid.cell(column, row).trimmed();
 }
 
+QString Word(const char* text) {
+    return TransText(QString::fromUtf8(text), '2');
+}
+
+template <std::size_t N> QString QuoteText(const char (&field)[N]) {
+    return QString::fromStdString(FixedText::readTrimmed(field));
+}
+
+// Ten-thousandths of a price text; 0 when it is none.
+long long Units(const QString& text) {
+    return std::llround(text.trimmed().toDouble() * 10000);
+}
+
+// "0.###": at most three decimals, no trailing zeros.
+QString ShortPrice(double value) {
+    QString text = QString::number(value, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+std::string Std(const QString& text) {
+    return text.trimmed().toStdString();
+}
+
+// The field-4 price step of the contract's line in the host's contract list.
+double PriceStepOfContract(const QStringList& contracts, const QString& code) {
+    const QString key = QLatin1Char(',') + code.trimmed().toUpper() + QLatin1Char(',');
+    for (const QString& line : contracts) {
+        if (!line.toUpper().contains(key))
+            continue;
+        bool ok = false;
+        const double step = line.section(QLatin1Char(','), 4, 4).trimmed().toDouble(&ok);
+        return ok ? std::round(step * 10000) / 10000 : 0;
+    }
+    return 0;
+}
+
+void PrepareReadOnly(QLineEdit* edit) {
+    edit->setReadOnly(true);
+    edit->setStyleSheet(QStringLiteral("background-color: palette(button);"));
+}
+
 } // namespace
 
 AgentPositionOps::AgentPositionOps(TfrmCombinEntrust& window) : QObject(&window), window_(window) {
     connect(window.mniLockHold, &QAction::triggered, this, [this] { mniLockHoldClick(); });
+    connect(window.mniQuickDrop, &QAction::triggered, this, [this] { mniQuickDropClick(); });
+    connect(window.mniDropOpen, &QAction::triggered, this, [this] { mniDropOpenClick(); });
+    connect(window.mniQuickDropOpen, &QAction::triggered, this,
+            [this] { mniQuickDropOpenClick(); });
+    connect(window.btnLockHold, &QPushButton::clicked, this, [this] { mniLockHoldClick(); });
+    connect(window.btnQuickDrop, &QPushButton::clicked, this, [this] { mniQuickDropClick(); });
+    connect(window.btnDropOpen, &QPushButton::clicked, this, [this] { mniDropOpenClick(); });
+    connect(window.btnQuickDropOpen, &QPushButton::clicked, this,
+            [this] { mniQuickDropOpenClick(); });
 }
 
 QString AgentPositionOps::ClientAccount() const {
@@ -82,7 +143,7 @@ void AgentPositionOps::mniLockHoldClick() {
     dialog.edtEntrustCode->setText(Cell(grid, "ContractCode", row));
     ControlTag::setHint(dialog.edtEntrustCode, Cell(grid, "ExchType", row));
     dialog.edtFutuAccount->setText(Cell(grid, "FutuAccount", row));
-    const int result = ExecDialog ? ExecDialog(dialog) : dialog.exec();
+    const int result = RunDialog(dialog);
     lockHold_ = nullptr;
     if (result != TfrmLockHold::ResultOk)
         return;
@@ -171,4 +232,276 @@ std::uint32_t AgentPositionOps::TickCount() const {
     }();
     // Never 0: the dialog takes 0 for "no refresh yet".
     return static_cast<std::uint32_t>(clock.elapsed()) + 1;
+}
+
+bool AgentPositionOps::LockDialogShown() const {
+    return lockHold_ && lockHold_->isVisible();
+}
+
+int AgentPositionOps::RunDialog(QDialog& dialog) {
+    return ExecDialog ? ExecDialog(dialog) : dialog.exec();
+}
+
+void AgentPositionOps::Warn(const char* text, const char* caption) {
+    MessageBoxService::current().show(&window_, Tr(text), Tr(caption), MessageButtons::Ok,
+                                      MessageIcon::Warning);
+}
+
+bool AgentPositionOps::FetchQuote(const QString& code, ContractQuoteRecord& quote) const {
+    quote = ContractQuoteRecord{};
+    const std::string text = code.trimmed().toStdString();
+    AgentLibrary::Instance().Send(text.c_str(), reinterpret_cast<std::intptr_t>(&quote),
+                                  PluginService::CheckContract, 0);
+    return !FixedText::readTrimmed(quote.futu_exch_type).empty();
+}
+
+void AgentPositionOps::mniQuickDropClick() {
+    if (window_.TradeLinkDown()) {
+        Warn("交易服务器断开连接，请稍候重试！", "操作提示");
+        return;
+    }
+    const StringGrid& grid = *window_.AdvGridQueryHold;
+    const int row = grid.currentRow();
+    const QString total = Cell(grid, "TotalEnable", row);
+    if (total.isEmpty())
+        return;
+    if (total.toLongLong() <= 0) {
+        Warn("当前合约无可用仓位！", "操作提示");
+        return;
+    }
+    const QString code = Cell(grid, "ContractCode", row);
+    ContractQuoteRecord quote;
+    if (!FetchQuote(code, quote)) {
+        Warn("获取合约当前价格失败!", "操作提示");
+        return;
+    }
+    const bool f3Quote = QuoteText(quote.futu_exch_type) == QLatin1String("F3");
+    const auto bestOr = [&](const QString& best, const QString& limit) {
+        const QString zero = QStringLiteral("0.000");
+        QString price = best == zero ? QuoteText(quote.futu_last_price) : best;
+        return price == zero && f3Quote ? limit : price;
+    };
+    const QString exchange = Cell(grid, "ExchType", row);
+    const bool longSide = Cell(grid, "EntrustBS", row) == Word("买入");
+    const QString side = longSide ? QStringLiteral("2") : QStringLiteral("1");
+    const QString price =
+        longSide ? bestOr(QuoteText(quote.buy_high_price), QuoteText(quote.uplimited_price))
+                 : bestOr(QuoteText(quote.sale_low_price), QuoteText(quote.downlimited_price));
+    const bool hedge = Cell(grid, "HedgeType", row) == Word("套保");
+    const QString tradingCode = Cell(grid, "FutuAccount", row);
+
+    if (window_.HostRecords().QuickDropNeedConfirm()) {
+        TfrmHoldDone dialog(*this, &window_);
+        ControlTag::setHint(&dialog, Tr("快捷平仓"));
+        dialog.edtEntrustCode->setText(code);
+        dialog.edtFutuAccount->setText(tradingCode);
+        dialog.edtEntrustPrice->setText(price);
+        PrepareReadOnly(dialog.edtEntrustPrice);
+        dialog.edtEntrustAmount->setText(total);
+        ControlTag::setHint(dialog.edtEntrustAmount, total);
+        PrepareReadOnly(dialog.edtEntrustAmount);
+        dialog.edtEntrustBS->setText(Word(longSide ? "卖出" : "买入"));
+        ControlTag::setTag(dialog.edtEntrustBS, side.toInt());
+        dialog.edtEntrustKP->setText(Word("平仓"));
+        dialog.SetContractValues(Units(QuoteText(quote.uplimited_price)),
+                                 Units(QuoteText(quote.downlimited_price)), 0);
+        if (RunDialog(dialog) != TfrmHoldDone::ResultOk)
+            return;
+    }
+
+    // The client list's current client, as the order goes for it.
+    QString account;
+    if (auto* clients = window_.findChild<StringGrid*>(QStringLiteral("AdvGridClientForQry")))
+        account = clients->cell(0, clients->currentRow()).trimmed();
+    OrderInput order{};
+    FixedText::write(order.fund_account, Std(account));
+    FixedText::write(order.password, window_.Model().ClientPassword(Std(account)));
+    FixedText::write(order.contract_code, Std(code));
+    FixedText::write(order.futures_account, Std(tradingCode));
+    FixedText::write(order.entrust_bs, Std(side));
+    FixedText::write(order.futu_entrust_price, Std(price));
+    FixedText::write(order.hedge_type, hedge ? (exchange == QLatin1String("F1") ? "0" : "1") : "0");
+    const auto send = [&](const char* openClose, const QString& lots) {
+        FixedText::write(order.futures_direction, openClose);
+        FixedText::write(order.entrust_amount, Std(lots));
+        window_.SendSingleOrder(order);
+    };
+    if (exchange != QLatin1String("F3")) {
+        send("2", total);
+        return;
+    }
+    const QString today = Cell(grid, "TodayOpen", row);
+    const QString older = Cell(grid, "HisOpen", row);
+    if (today.toLongLong() > 0)
+        send("4", today);
+    if (older.toLongLong() > 0)
+        send("2", older);
+}
+
+void AgentPositionOps::mniDropOpenClick() {
+    const char* caption = "反向开仓";
+    if (!window_.ReverseButtonsEnabled())
+        return;
+    if (window_.HostRecords().BillBlocksOpening()) {
+        Warn("帐单尚未确认！", caption);
+        return;
+    }
+    if (window_.TradeLinkDown()) {
+        Warn("交易服务器断开连接，请稍候重试！", "操作提示");
+        return;
+    }
+    reverseOpen_ = true;
+    RunReverseOperation();
+    reverseOpen_ = false;
+}
+
+void AgentPositionOps::mniQuickDropOpenClick() {
+    const char* caption = "市价反手";
+    if (!window_.ReverseButtonsEnabled())
+        return;
+    if (window_.HostRecords().BillBlocksOpening()) {
+        Warn("帐单尚未确认！", caption);
+        return;
+    }
+    if (window_.TradeLinkDown()) {
+        Warn("交易服务器断开连接，请稍候重试！", "操作提示");
+        return;
+    }
+    marketReverse_ = true;
+    RunReverseOperation();
+    marketReverse_ = false;
+}
+
+void AgentPositionOps::RunReverseOperation() {
+    const StringGrid& grid = *window_.AdvGridQueryHold;
+    const int row = grid.currentRow();
+    const QString code = Cell(grid, "ContractCode", row);
+    if (code.isEmpty())
+        return;
+    const QString total = Cell(grid, "TotalEnable", row);
+    if (total.toLongLong() <= 0) {
+        Warn("当前合约无可用仓位！", "操作提示");
+        return;
+    }
+    const bool market = marketReverse_;
+    const int kind = market ? 4 : 3;
+    const char* name = market ? "市价反手" : "反向开仓";
+    const bool longSide = Cell(grid, "EntrustBS", row) == Word("买入");
+    const QString side = longSide ? QStringLiteral("2") : QStringLiteral("1");
+    const QString account = ClientAccount();
+    AgentPendingOrders& pending = window_.Monitor()->Pending();
+    if (pending.ReverseWaiting(kind, Std(account), Std(code), Std(side))) {
+        MessageBoxService::current().show(&window_,
+                                          Tr(market ? "该笔持仓正在进行[市价反手]操作,请稍候再试!"
+                                                    : "该笔持仓正在进行[反向开仓]操作,请稍候再试!"),
+                                          Tr(name), MessageButtons::Ok, MessageIcon::None);
+        return;
+    }
+    const QString exchange = Cell(grid, "ExchType", row);
+    const QString tradingCode = Cell(grid, "FutuAccount", row);
+    const bool hedgePosition = Cell(grid, "HedgeType", row) == Word("套保");
+
+    OrderInput close{};
+    FixedText::write(close.fund_account, Std(account));
+    FixedText::write(close.password, window_.Model().ClientPassword(Std(account)));
+    FixedText::write(close.contract_code, Std(code));
+    FixedText::write(close.futures_account, Std(tradingCode));
+    FixedText::write(close.entrust_bs, Std(side));
+
+    TfrmHoldDone dialog(*this, &window_);
+    dialog.edtEntrustCode->setText(code);
+    ControlTag::setHint(dialog.edtEntrustCode, exchange);
+    dialog.SetContractValues(0, 0, 0);
+    dialog.edtFutuAccount->setText(tradingCode);
+    dialog.edtEntrustBS->setText(Word(longSide ? "卖出" : "买入"));
+    ControlTag::setTag(dialog.edtEntrustBS, side.toInt());
+    dialog.chkHedge->setChecked(false);
+    dialog.chkHedge->hide();
+    dialog.edtEntrustAmount->setText(total);
+    ControlTag::setHint(dialog.edtEntrustAmount, total);
+
+    ContractQuoteRecord quote;
+    if (!FetchQuote(code, quote)) {
+        Warn("获取合约当前价格失败!", "操作提示");
+        return;
+    }
+    ControlTag::setHint(&dialog, Tr(name));
+    dialog.edtEntrustKP->setText(Tr(name));
+    bool confirm = false;
+    if (!market) {
+        dialog.edtEntrustPrice->setText(side == QLatin1String("1")
+                                            ? QuoteText(quote.sale_low_price)
+                                            : QuoteText(quote.buy_high_price));
+        dialog.SetContractValues(
+            Units(QuoteText(quote.uplimited_price)), Units(QuoteText(quote.downlimited_price)),
+            std::llround(PriceStepOfContract(window_.HostRecords().ContractList(), code) * 10000));
+        confirm = window_.HostRecords().DopOpenNeedConfirm();
+    } else {
+        QString price = QStringLiteral("0");
+        if (exchange == QLatin1String("F3"))
+            price = side == QLatin1String("1") ? QuoteText(quote.uplimited_price)
+                                               : QuoteText(quote.downlimited_price);
+        dialog.edtEntrustPrice->setText(price);
+        PrepareReadOnly(dialog.edtEntrustPrice);
+        confirm = window_.HostRecords().QuickDropOpenNeedConfirm();
+    }
+    if (confirm && RunDialog(dialog) != TfrmHoldDone::ResultOk)
+        return;
+
+    const QString priceText = dialog.edtEntrustPrice->text().trimmed();
+    FixedText::write(close.futu_entrust_price, priceText.isEmpty()
+                                                   ? std::string("0")
+                                                   : Std(ShortPrice(priceText.toDouble())));
+    const QString lots = dialog.edtEntrustAmount->text().trimmed();
+    FixedText::write(close.entrust_amount, Std(lots));
+    FixedText::write(close.hedge_type,
+                     hedgePosition && exchange != QLatin1String("F1") ? "1" : "0");
+    FixedText::write(close.futures_direction, "2");
+    std::optional<OrderInput> closeToday;
+    if (exchange == QLatin1String("F3"))
+        closeToday = SplitCloseToday(close, Cell(grid, "TodayOpen", row).toLongLong());
+
+    const std::int32_t way = window_.HostRecords().DropOpenType();
+    // A hedge position on "F1" closes as speculation but reopens as hedge.
+    const bool reopenAsHedge = hedgePosition && exchange == QLatin1String("F1");
+    if (way == 0) {
+        const auto wait = [&](const OrderInput& order) {
+            PendingReplaceOrder record =
+                AgentPendingOrders::MakeRecord(kind, AgentEntrustMonitor::TickNow(), -1);
+            FixedText::write(record.contractCode, FixedText::readTrimmed(order.contract_code));
+            FixedText::write(record.entrustBs, FixedText::readTrimmed(order.entrust_bs));
+            FixedText::write(record.futuresDirection,
+                             FixedText::readTrimmed(order.futures_direction));
+            FixedText::write(record.price, FixedText::readTrimmed(order.futu_entrust_price));
+            FixedText::write(record.amount, FixedText::readTrimmed(order.entrust_amount));
+            FixedText::write(record.hedgeType, reopenAsHedge
+                                                   ? std::string("1")
+                                                   : FixedText::readTrimmed(order.hedge_type));
+            FixedText::write(record.futuresAccount, FixedText::readTrimmed(order.futures_account));
+            FixedText::write(record.fundAccount, FixedText::readTrimmed(order.fund_account));
+            FixedText::write(record.password, FixedText::read(order.password));
+            pending.Add(record);
+        };
+        wait(close);
+        if (closeToday)
+            wait(*closeToday);
+    }
+    const std::string prefix =
+        Std(Tr("代理委托")) + "[" + Std(Tr("资金帐号")) + ":" + Std(account) + "]";
+    window_.HostLog(prefix + Std(Tr(name)) + "[" + Std(Tr("方式")) + std::to_string(way + 1) +
+                        Std(Tr("]，即将进行平仓操作")),
+                    0);
+    if (closeToday)
+        window_.SendSingleOrder(*closeToday);
+    window_.SendSingleOrder(close);
+    if (way == 1) {
+        FixedText::write(close.entrust_amount, Std(lots));
+        FixedText::write(close.futures_direction, "1");
+        if (reopenAsHedge)
+            FixedText::write(close.hedge_type, "1");
+        window_.HostLog(prefix + Std(Tr(market ? "市价反手[方式2]，发送新委托"
+                                               : "反向开仓[方式2]，发送新委托")),
+                        0);
+        window_.SendSingleOrder(close);
+    }
 }

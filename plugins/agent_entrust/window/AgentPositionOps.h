@@ -1,27 +1,36 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include "IHoldDoneHost.h"
 #include "ILockHoldHost.h"
 #include "OrderInput.h"
 
 class QDialog;
 class TBizUnpacker;
 class TfrmCombinEntrust;
+class TfrmHoldDone;
 class TfrmLockHold;
+struct ContractQuoteRecord;
 
-// The agent window's operations on a client's position row: the lock dialog and the
-// orders it proposes. UI thread.
-class AgentPositionOps : public QObject, public ILockHoldHost {
+// The agent window's operations on a client's position row: quick close, reverse open,
+// market reverse and the lock dialog, and the orders they send. UI thread.
+class AgentPositionOps : public QObject, public ILockHoldHost, public IHoldDoneHost {
 public:
     explicit AgentPositionOps(TfrmCombinEntrust& window);
 
     void mniLockHoldClick();
+    void mniQuickDropClick();
+    void mniDropOpenClick();
+    void mniQuickDropOpenClick();
+    // The lock dialog shows: the query page leaves the holdings request to it.
+    bool LockDialogShown() const;
     // A successful 1503 answer while the lock dialog shows; false when it is not showing.
     bool OnHoldings(TBizUnpacker& reader);
     // A successful 1002 answer while the lock dialog exists.
@@ -43,9 +52,19 @@ public:
     bool TradeLinkDown() const override;
     QString FormatPriceByStep(const QString& code, double price, double step) const override;
     std::uint32_t TickCount() const override;
+    // IHoldDoneHost (TradeLinkDown and FormatPriceByStep above)
+    bool MarketReversePreparing() const override { return marketReverse_; }
 
 private:
+    void RunReverseOperation();
+    // The contract's quote through the host's synchronous check; false when unknown.
+    bool FetchQuote(const QString& code, ContractQuoteRecord& quote) const;
+    int RunDialog(QDialog& dialog);
+    void Warn(const char* text, const char* caption);
+
     TfrmCombinEntrust& window_;
+    bool reverseOpen_ = false;
+    bool marketReverse_ = false;
     QPointer<TfrmLockHold> lockHold_;
     QString lockAccount_;
 };

@@ -254,6 +254,12 @@ public:
     void OnReplaceOrder(TBizUnpacker& reader, int returnCode, int marker) override;
     void OnBatchReplace(TBizUnpacker& reader, int returnCode) override;
 
+    // The position operations under the query page's position grid.
+    QPushButton* btnQuickDrop = nullptr;
+    QPushButton* btnDropOpen = nullptr;
+    QPushButton* btnQuickDropOpen = nullptr;
+    QPushButton* btnLockHold = nullptr;
+
     // The shared popup menu and its items.
     QMenu* pmLinkEntrust = nullptr;
     QAction* mniNWithDraw = nullptr;

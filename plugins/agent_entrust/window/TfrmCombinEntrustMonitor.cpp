@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "AgentEntrustMonitor.h"
+#include "AgentOrderEntry.h"
 #include "AgentPositionOps.h"
 #include "BizPacket.h"
 #include "FixedText.h"
@@ -63,6 +64,8 @@ void TfrmCombinEntrust::OnBatchReplace(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::FillOrderEntry(const AgentEntryFill& fill) {
+    // The entrust's lots must stay: the price link would put its own in.
+    const bool link = entry_->SetPriceLinkOn(false);
     // The order type and group controls come with the order entry; each is filled when
     // it is there.
     if (auto* type = findChild<QAbstractButton*>(fill.singleAccount ? QStringLiteral("rbPersonal")
@@ -79,12 +82,15 @@ void TfrmCombinEntrust::FillOrderEntry(const AgentEntryFill& fill) {
     cbbEntrustCode->setCurrentText(fill.contractCode);
     if (auto* price = findChild<QLineEdit*>(QStringLiteral("edtEntrustPrice")))
         price->clear();
+    entry_->ContractFilled();
     if (auto* lots = findChild<QLineEdit*>(QStringLiteral("edtEntrustAmount")))
         lots->setText(fill.lots);
     else if (auto* spin = findChild<QSpinBox*>(QStringLiteral("edtEntrustAmount")))
         spin->setValue(fill.lots.toInt());
-    if (auto* bs = findChild<QComboBox*>(QStringLiteral("cbbEntrustBS")))
+    if (auto* bs = findChild<QComboBox*>(QStringLiteral("cbbEntrustBS"))) {
         bs->setCurrentIndex(fill.buy ? 0 : 1);
+        entry_->cbbEntrustBSChange();
+    }
     if (fill.openClose == QLatin1String("1")) {
         cbbEntrustKP->setCurrentIndex(0);
     } else if (fill.openClose == QLatin1String("2")) {
@@ -95,6 +101,7 @@ void TfrmCombinEntrust::FillOrderEntry(const AgentEntryFill& fill) {
             cbbEntrustKP->addItem(today);
         cbbEntrustKP->setCurrentIndex(cbbEntrustKP->findText(today));
     }
+    entry_->SetPriceLinkOn(link);
 }
 
 void TfrmCombinEntrust::SendSingleOrder(const OrderInput& order) {

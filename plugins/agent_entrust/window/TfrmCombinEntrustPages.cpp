@@ -112,6 +112,19 @@ void TfrmCombinEntrust::BuildPages() {
         layout->addWidget(AdvGridQueryFund);
         AdvGridQueryHold = MakeGrid(page, "AdvGridQueryHold");
         layout->addWidget(AdvGridQueryHold, 1);
+        auto* operations = new QHBoxLayout;
+        const auto button = [&](QPushButton*& target, const char* name, const char* caption) {
+            target = new QPushButton(QString::fromUtf8(caption), page);
+            target->setObjectName(QString::fromLatin1(name));
+            target->setAutoDefault(false);
+            operations->addWidget(target);
+        };
+        button(btnQuickDrop, "btnQuickDrop", "快捷平仓");
+        button(btnDropOpen, "btnDropOpen", "反向开仓");
+        button(btnQuickDropOpen, "btnQuickDropOpen", "市价反手");
+        button(btnLockHold, "btnLockHold", "锁仓");
+        operations->addStretch(1);
+        layout->addLayout(operations);
     }
     {
         auto [page, layout] = sheet("tsQueryWater");
@@ -271,6 +284,8 @@ void TfrmCombinEntrust::ReloadSettings() {
     LoadTradeSettings();
     entry_->LoadPriceLink();
     entry_->ArrangeEntryFields();
+    btnDropOpen->setVisible(records_.ReverseButtonsEnabled());
+    btnQuickDropOpen->setVisible(records_.ReverseButtonsEnabled());
 }
 
 void TfrmCombinEntrust::CreateTradeSettings() {
