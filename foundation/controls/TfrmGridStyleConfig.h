@@ -57,20 +57,21 @@ public:
     static QString StatusKey(int status);
     static QString StatusName(int status);
 
-    QListWidget* chklstFiledSelect;
-    QLabel* pnlDemoHeader;
-    QLabel* pnlDemo;
-    QPushButton* btnHeaderFont;
-    QPushButton* btnFont;
-    QPushButton* btn1;
-    QPushButton* btn2;
-    QComboBox* CbbEntrustStatusColor;
-    QLabel* pnlDemoStatus;
-    QCheckBox* chkUseHQGrid;
-    QCheckBox* chkUseHQFlash;
-    QLabel* lblHint;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
+    // Null until built: the event filter sees child events while the form is still being made.
+    QListWidget* chklstFiledSelect = nullptr;
+    QLabel* pnlDemoHeader = nullptr;
+    QLabel* pnlDemo = nullptr;
+    QPushButton* btnHeaderFont = nullptr;
+    QPushButton* btnFont = nullptr;
+    QPushButton* btn1 = nullptr;
+    QPushButton* btn2 = nullptr;
+    QComboBox* CbbEntrustStatusColor = nullptr;
+    QLabel* pnlDemoStatus = nullptr;
+    QCheckBox* chkUseHQGrid = nullptr;
+    QCheckBox* chkUseHQFlash = nullptr;
+    QLabel* lblHint = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

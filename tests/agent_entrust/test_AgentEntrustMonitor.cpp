@@ -600,8 +600,9 @@ TEST_F(AgentPositionPage, WayOneReverseOpenClosesFirstWaitsAndRefusesASecondOfTh
     const auto waiting = Monitor().Pending().Records();
     ASSERT_EQ(waiting.size(), 2u);
     for (const PendingReplaceOrder& record : waiting) {
-        EXPECT_EQ(record.kind, 3);
-        EXPECT_EQ(record.entrustNo, -1);
+        // Packed fields: compared by value.
+        EXPECT_EQ(int(record.kind), 3);
+        EXPECT_EQ(std::int32_t(record.entrustNo), -1);
         EXPECT_EQ(FixedText::readTrimmed(record.fundAccount), "80001");
         EXPECT_EQ(FixedText::readTrimmed(record.entrustBs), "2");
     }

@@ -113,8 +113,10 @@ void TfrmCombinEntrust::BuildPages() {
         AdvGridQueryHold = MakeGrid(page, "AdvGridQueryHold");
         layout->addWidget(AdvGridQueryHold, 1);
         auto* operations = new QHBoxLayout;
-        const auto button = [&](QPushButton*& target, const char* name, const char* caption) {
-            target = new QPushButton(QString::fromUtf8(caption), page);
+        // Copied: clang refuses to capture a structured binding.
+        const auto button = [&, owner = page](QPushButton*& target, const char* name,
+                                              const char* caption) {
+            target = new QPushButton(QString::fromUtf8(caption), owner);
             target->setObjectName(QString::fromLatin1(name));
             target->setAutoDefault(false);
             operations->addWidget(target);
