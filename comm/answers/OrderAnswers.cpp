@@ -138,7 +138,10 @@ void TProcessRecvData::CheckPriceAnswer(const Answer& answer) {
     const bool opening = target->EntryKpHint().trimmed() == QStringLiteral("1");
     const long long unit = VolumeUnit(CsvField(line, opening ? 5 : 8));
     const auto amount = [&](const char* name) {
-        return static_cast<long long>(NumberOr(AnswerText::TrimmedField(answer.reader, name), 0));
+        // A server figure beyond any lot count reads as none rather than overflowing.
+        const double value = NumberOr(AnswerText::TrimmedField(answer.reader, name), 0);
+        return std::isfinite(value) && std::fabs(value) < 1e15 ? static_cast<long long>(value)
+                                                               : 0LL;
     };
     const long long usable = amount("enable_amount");
     target->SetEnableAmounts(usable - usable % unit, amount("max_entrust_amount"));
