@@ -1159,8 +1159,10 @@ TEST_F(TfrmMainTest, GridStylesAreWrittenAtTheExitAndFoundAgainAtTheNextLogin) {
                              "shpTopLineZj", "shpTopLineArbi"}) {
         const auto* line = window.findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_NE(line, nullptr) << name;
-        const int header = window.GridByIndex(0)->horizontalHeader()->font().pointSize();
-        EXPECT_EQ(line->y(), header + (header / 20 + 1) * 11) << name;
+        // The style makes the header hs + 12 high and puts the line at hs + 11 (hs under
+        // 20 points); the header's font object may carry pixels once other tests ran.
+        const int header = window.GridByIndex(0)->horizontalHeader()->maximumHeight();
+        EXPECT_EQ(line->y(), header - 1) << name;
         EXPECT_EQ(line->width(), 0) << name;
     }
     EXPECT_EQ(window.GridByIndex(8)->gridLineColor(), QColor(128, 0, 0));
