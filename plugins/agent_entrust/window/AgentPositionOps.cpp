@@ -338,35 +338,31 @@ void AgentPositionOps::mniQuickDropClick() {
         send("2", older);
 }
 
-void AgentPositionOps::mniDropOpenClick() {
-    const char* caption = "反向开仓";
+bool AgentPositionOps::ReverseAllowed(const char* caption) {
     if (!window_.ReverseButtonsEnabled())
-        return;
+        return false;
     if (window_.HostRecords().BillBlocksOpening()) {
         Warn("帐单尚未确认！", caption);
-        return;
+        return false;
     }
     if (window_.TradeLinkDown()) {
         Warn("交易服务器断开连接，请稍候重试！", "操作提示");
-        return;
+        return false;
     }
+    return true;
+}
+
+void AgentPositionOps::mniDropOpenClick() {
+    if (!ReverseAllowed("反向开仓"))
+        return;
     reverseOpen_ = true;
     RunReverseOperation();
     reverseOpen_ = false;
 }
 
 void AgentPositionOps::mniQuickDropOpenClick() {
-    const char* caption = "市价反手";
-    if (!window_.ReverseButtonsEnabled())
+    if (!ReverseAllowed("市价反手"))
         return;
-    if (window_.HostRecords().BillBlocksOpening()) {
-        Warn("帐单尚未确认！", caption);
-        return;
-    }
-    if (window_.TradeLinkDown()) {
-        Warn("交易服务器断开连接，请稍候重试！", "操作提示");
-        return;
-    }
     marketReverse_ = true;
     RunReverseOperation();
     marketReverse_ = false;

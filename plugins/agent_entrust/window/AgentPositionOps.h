@@ -56,6 +56,7 @@ public:
     bool MarketReversePreparing() const override { return marketReverse_; }
 
 private:
+    bool ReverseAllowed(const char* caption);
     void RunReverseOperation();
     // The contract's quote through the host's synchronous check; false when unknown.
     bool FetchQuote(const QString& code, ContractQuoteRecord& quote) const;
