@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include <QAction>
 #include <QCheckBox>
@@ -731,6 +733,37 @@ TEST_F(AgentEntrustPage, TheGridStyleDialogWritesTheLinkStyleFileAndTheStatusCol
               QString());
     EXPECT_EQ(Details().columnWidthOf(Details().columnByName(QStringLiteral("EntrustNo"))), 0)
         << "the grid reads its file again";
+}
+
+} // namespace
+
+namespace {
+
+// The labels under the detail grid as the user reads them, left to right.
+QString DetailLine(QWidget& panel) {
+    std::vector<QLabel*> labels;
+    for (QLabel* label : panel.findChildren<QLabel*>())
+        if (label->isVisible())
+            labels.push_back(label);
+    std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+    QString line;
+    for (QLabel* label : labels)
+        line += label->text();
+    return line;
+}
+
+TEST_F(AgentEntrustPage, TheDetailCountAndBatchShowBesideTheirCaptions) {
+    window->resize(945, 448);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(window->chkShowEntrustDetail, Qt::LeftButton);
+    ASSERT_TRUE(window->chkShowEntrustDetail->isChecked());
+    LoadBatches({{"12", "5", "0", "0"}, {"13", "5", "0", "0"}});
+    Click(Batches(), 2);
+    Click(Batches(), 1);
+    LoadDetails({{"1240", "80001", "已报", "2"}, {"1241", "80002", "已报", "2"}});
+    ASSERT_EQ(Details().cell(0, 2), QStringLiteral("1241"));
+    EXPECT_EQ(DetailLine(*window->pnlEntrustDetail), QStringLiteral("合计：2批号：12"));
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +186,9 @@ TEST_F(TfrmCombinEntrustPagesTest, PageKeysWorkOnlyOnceVerifiedAndWithThePanelAt
 }
 
 TEST_F(TfrmCombinEntrustPagesTest, ColumnWidthsOutliveTheWindow) {
+    int headerPixels = 0;
+    int cellPixels = 0;
+    int dragged = 0;
     {
         auto window = Open();
         window->resize(945, 448);
@@ -194,24 +200,66 @@ TEST_F(TfrmCombinEntrustPagesTest, ColumnWidthsOutliveTheWindow) {
         const int column = grid->columnByName(QStringLiteral("ContractCode"));
         QHeaderView* header = grid->horizontalHeader();
         // Drag the right edge of the column's title 40 pixels to the right.
+        dragged = grid->columnWidthOf(column) + 40;
         const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
         const QPoint from(edge, header->height() / 2);
         QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
         QTest::mouseMove(header->viewport(), from + QPoint(20, 0));
         QTest::mouseMove(header->viewport(), from + QPoint(40, 0));
         QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, from + QPoint(40, 0));
-        ASSERT_EQ(grid->columnWidthOf(column), 90);
+        ASSERT_EQ(grid->columnWidthOf(column), dragged);
+        headerPixels = QFontInfo(header->font()).pixelSize();
+        cellPixels = QFontInfo(grid->font()).pixelSize();
         window->FreePlugin();
     }
     const IniFile style(folder.filePath(QStringLiteral("80008/style/link/QryEntrust.ini")));
-    EXPECT_EQ(style.readInteger(QStringLiteral("ContractCode"), QStringLiteral("Width"), 0), 90);
+    EXPECT_EQ(style.readInteger(QStringLiteral("ContractCode"), QStringLiteral("Width"), 0),
+              dragged);
+    // The window's fonts are sized in pixels; the file keeps points.
+    EXPECT_EQ(style.readInteger(QStringLiteral("Common"), QStringLiteral("HeaderFontSize"), 0), 9);
+    EXPECT_EQ(style.readInteger(QStringLiteral("Common"), QStringLiteral("FontSize"), 0), 9);
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("80008/style/link/EntrustDetailWidth.ini"))));
 
+    // The next start shows the grid as it was left, in the same fonts.
     auto again = Open();
     StringGrid* grid = again->AdvGridQryEntrust;
-    EXPECT_EQ(grid->columnWidthOf(grid->columnByName(QStringLiteral("ContractCode"))), 90);
+    EXPECT_EQ(grid->columnWidthOf(grid->columnByName(QStringLiteral("ContractCode"))), dragged);
     EXPECT_EQ(grid->columnWidthOf(grid->columnByName(QStringLiteral("EntrustNo"))), 50);
+    EXPECT_EQ(QFontInfo(grid->horizontalHeader()->font()).pixelSize(), headerPixels);
+    const int contract = grid->columnByName(QStringLiteral("ContractCode"));
+    ASSERT_TRUE(grid->column(contract).font.has_value());
+    EXPECT_EQ(QFontInfo(*grid->column(contract).font).pixelSize(), cellPixels);
+    EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 19);
     again->FreePlugin();
+}
+
+TEST_F(TfrmCombinEntrustPagesTest, FirstWidthsHoldTheContractsAndSidesTheyShow) {
+    auto window = Open();
+    const struct {
+        StringGrid* grid;
+        const char* column;
+        const char* text;
+    } cases[] = {
+        {window->AdvGridEntrust, "EntrustCode", "IF2501"},
+        {window->AdvGridEntrust, "EntrustBS", "买入"},
+        {window->AdvGridEntrust, "EntrustKP", "平今"},
+        {window->AdvGridEntrust, "BatchNo", "501"},
+        {window->AdvGridQryEntrust, "ContractCode", "IF2501"},
+        {window->AdvGridQryEntrust, "EntrustBS", "卖出"},
+        {window->AdvGridQueryBusin, "ContractCode", "cu2501"},
+        {window->AdvGridQueryHold, "ContractCode", "m2501"},
+    };
+    for (const auto& c : cases) {
+        StringGrid& grid = *c.grid;
+        // What a cell leaves for its text: the grid line and the style's margins either side.
+        const int margins =
+            1 + 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+        const int width = grid.columnWidthOf(grid.columnByName(QString::fromLatin1(c.column)));
+        EXPECT_GT(width - margins,
+                  QFontMetrics(grid.font()).horizontalAdvance(QString::fromUtf8(c.text)))
+            << grid.objectName().toStdString() << " " << c.column << " " << c.text;
+    }
+    window->FreePlugin();
 }
 
 } // namespace

@@ -95,6 +95,8 @@ public:
     static void SaveGridStyle(const StringGrid& grid, const QString& folder);
     static int ReadGridWidth(const StringGrid& grid, const QString& folder);
     static void SaveGridWidth(const StringGrid& grid, int width, const QString& folder);
+    // The font with its size in points, as the style files keep it.
+    static QFont InPoints(const QFont& font);
     static int EncodeFontStyle(const QFont& font);
     static void DecodeFontStyle(int code, QFont& font);
     // Grid styles as the file keeps them, beside the widget's own state.

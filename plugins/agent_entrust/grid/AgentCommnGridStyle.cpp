@@ -2,6 +2,7 @@
 #include <set>
 
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QHeaderView>
 
 #include "AgentCommnGrid.h"
@@ -50,6 +51,16 @@ const ExportName kExportNames[] = {
 
 QString TRCCommnGrid::StyleFileName(const QString& componentName) {
     return QString(componentName).remove(QStringLiteral("AdvGrid"));
+}
+
+QFont TRCCommnGrid::InPoints(const QFont& font) {
+    // The window's fonts are sized in pixels; a pixel font has no point size (-1), which
+    // would come back from the file as the smallest font there is.
+    if (font.pointSize() > 0)
+        return font;
+    QFont points(font);
+    points.setPointSize(std::max(1, QFontInfo(font).pointSize()));
+    return points;
 }
 
 int TRCCommnGrid::EncodeFontStyle(const QFont& font) {
@@ -159,9 +170,10 @@ void TRCCommnGrid::LoadGridStyle(StringGrid& grid, bool feeColumnShown,
 
 void TRCCommnGrid::SaveGridStyle(const StringGrid& grid, const QString& folder) {
     IniFile ini(folder + StyleFileName(grid.objectName()) + QStringLiteral(".ini"));
-    const QFont headerFont = grid.horizontalHeader()->font();
+    const QFont headerFont = InPoints(grid.horizontalHeader()->font());
     const bool hasColumns = grid.columnCount() > 0;
-    const QFont cellFont = hasColumns && grid.column(0).font ? *grid.column(0).font : grid.font();
+    const QFont cellFont =
+        InPoints(hasColumns && grid.column(0).font ? *grid.column(0).font : grid.font());
     const QColor cellColor = hasColumns && grid.column(0).fontColor.isValid()
                                  ? grid.column(0).fontColor
                                  : QColor(Qt::black);

@@ -17,10 +17,12 @@ struct Layout {
     std::initializer_list<Def> columns;
 };
 
+// First widths in pixels. The contract columns are 60 and the side columns 40 wide: at
+// 50 and 30 a contract code and "买入" are cut in the window's font.
 const Layout kLayouts[] = {
     {"AdvGridQryEntrust",
      {{"EntrustTime", "委托时间", 60},     {"EntrustNo", "委托号", 50},
-      {"ContractCode", "合约", 50},        {"EntrustBS", "买卖", 40},
+      {"ContractCode", "合约", 60},        {"EntrustBS", "买卖", 40},
       {"EntrustKP", "开平", 40},           {"EntrustPrice", "委托价格", 70},
       {"EntrustAmount", "委手", 45},       {"RealAmount", "成手", 45},
       {"AvgPrice", "成交均价", 70},        {"Status", "状态", 45},
@@ -30,7 +32,7 @@ const Layout kLayouts[] = {
     {"AdvGridQueryBusin",
      {{"RealNo", "成交编号", 69},
       {"EntrustNo", "委托号", 50},
-      {"ContractCode", "合约", 50},
+      {"ContractCode", "合约", 60},
       {"EntrustBS", "买卖", 40},
       {"EntrustKP", "开平", 40},
       {"RealPrice", "成交价格", 70},
@@ -40,7 +42,7 @@ const Layout kLayouts[] = {
       {"futures_account", "交易编码", 64},
       {"ExchType", "交易所", 64}}},
     {"AdvGridQueryHold",
-     {{"ContractCode", "合约", 50},
+     {{"ContractCode", "合约", 60},
       {"EntrustBS", "买卖", 40},
       {"TodayOpen", "今开可用", 55},
       {"HisOpen", "历史开可用", 65},
@@ -65,8 +67,8 @@ const Layout kLayouts[] = {
      {{"BatchNo", "批号", 34},
       {"GrioupName", "小组名称", 55},
       {"EntrustType", "下单方式", 70},
-      {"EntrustCode", "合约", 50},
-      {"EntrustBS", "买卖", 30},
+      {"EntrustCode", "合约", 60},
+      {"EntrustBS", "买卖", 40},
       {"EntrustKP", "开平", 40},
       {"EntrustPrice", "委托价格", 55},
       {"EntrustAmount", "委手", 40},

@@ -141,7 +141,8 @@ void AgentEntrustMonitor::Attach() {
     w.chkShowEntrustDetail->setChecked(true);
     lblBatchNo = new QLabel(w.pnlEntrustDetail);
     lblBatchNo->setObjectName(QStringLiteral("lblBatchNo"));
-    static_cast<QBoxLayout*>(w.pnlEntrustDetail->layout())->addWidget(lblBatchNo);
+    // Right after its caption "批号：", before the row's stretch.
+    w.detailTotals->insertWidget(w.detailTotals->count() - 1, lblBatchNo);
 
     for (QCheckBox* box : {chkHideWithDrw, chkHideBusin})
         connect(box, &QCheckBox::clicked, this, [this] { RefreshActivePage(); });

@@ -44,6 +44,7 @@ class QCheckBox;
 class QComboBox;
 class QDialog;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QLineEdit;
@@ -286,6 +287,8 @@ public:
     StringGrid* AdvGridQueryWater = nullptr;
     QWidget* pnlEntrustDetail = nullptr;
     QLabel* lblDetailcount = nullptr;
+    // The row under the detail grid; the batch label takes its place after its caption.
+    QHBoxLayout* detailTotals = nullptr;
     QLabel* lblcount = nullptr;
     QLabel* lblEntrustHand = nullptr;
     QLabel* lblBusinessHand = nullptr;

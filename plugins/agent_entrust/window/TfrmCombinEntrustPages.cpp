@@ -69,7 +69,17 @@ void TfrmCombinEntrust::BuildPages() {
     detail->setContentsMargins(0, 0, 0, 0);
     AdvGridEntrustDetail = MakeGrid(pnlEntrustDetail, "AdvGridEntrustDetail");
     detail->addWidget(AdvGridEntrustDetail, 1);
-    lblDetailcount = MakeLabel(pnlEntrustDetail, "lblDetailcount", detail);
+    // The count and the batch are written as bare values: their captions stand beside them.
+    detailTotals = new QHBoxLayout;
+    detailTotals->setSpacing(0);
+    MakeLabel(pnlEntrustDetail, "lblDetailcountCaption", detailTotals)
+        ->setText(QStringLiteral("合计："));
+    lblDetailcount = MakeLabel(pnlEntrustDetail, "lblDetailcount", detailTotals);
+    detailTotals->addSpacing(12);
+    MakeLabel(pnlEntrustDetail, "lblBatchNoCaption", detailTotals)
+        ->setText(QStringLiteral("批号："));
+    detailTotals->addStretch(1);
+    detail->addLayout(detailTotals);
     splitter->addWidget(AdvGridEntrust);
     splitter->addWidget(pnlEntrustDetail);
     static_cast<QBoxLayout*>(tsEntrust->layout())->addWidget(splitter, 1);

@@ -10,9 +10,10 @@ bool TfrmCombinEntrust::ShowGridStyleDialog(StringGrid& grid) {
     TfrmGridStyleConfig dialog(&ColorText::ToText, this);
     dialog.SetAgentCopy({AdvGridEntrustDetail->objectName(), AdvGridQryEntrust->objectName()});
     dialog.LoadFromGrid(&grid, false);
-    dialog.SetDemoStyle(grid.horizontalHeader()->font(), TRCCommnGrid::HeaderFontColor(grid),
-                        TRCCommnGrid::FixedColor(grid), grid.font(),
-                        grid.palette().color(QPalette::Text), TRCCommnGrid::GridColor(grid));
+    dialog.SetDemoStyle(TRCCommnGrid::InPoints(grid.horizontalHeader()->font()),
+                        TRCCommnGrid::HeaderFontColor(grid), TRCCommnGrid::FixedColor(grid),
+                        TRCCommnGrid::InPoints(grid.font()), grid.palette().color(QPalette::Text),
+                        TRCCommnGrid::GridColor(grid));
     dialog.SetAccountFolder(AccountFolder());
     TfrmGridStyleConfig::StatusColors colors;
     for (int status = 0; status < TfrmGridStyleConfig::kStatusCount; ++status)
