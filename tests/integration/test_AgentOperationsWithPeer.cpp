@@ -145,8 +145,8 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     });
     QTest::mouseClick(Child<QPushButton>("btnEntrust"), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return Logged(QStringLiteral("代理委托下单成功！委托批号：501")); }))
-        << Diagnosis() << "\n" << OrderLog().toStdString() << "\nhint "
-        << window.EntrustHintText().toStdString();
+        << Diagnosis() << "\n"
+        << OrderLog().toStdString() << "\nhint " << window.EntrustHintText().toStdString();
     ASSERT_TRUE(peer->WaitForRequests(1026, 1, 0ms));
     const std::pair<const char*, long long> shares[] = {{"80001", 2}, {"80002", 4}, {"80003", 6}};
     std::vector<int> placed;
@@ -160,7 +160,9 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     for (const int number : placed)
         EXPECT_TRUE(runUntil([&] {
             return Logged(QStringLiteral("委托号：[%1] 下单成功").arg(number));
-        })) << number << "\n" << OrderLog().toStdString();
+        })) << number
+            << "\n"
+            << OrderLog().toStdString();
 
     // The batch is replaced at 75010: each member's order is cancelled, and once its
     // cancel return arrives the released lots go out again at the new price.
@@ -205,8 +207,7 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
         EXPECT_EQ(book[1].lots, lots) << account;
         EXPECT_DOUBLE_EQ(book[1].price, 75010) << account;
         EXPECT_EQ(book[1].status, '2') << account;
-        EXPECT_TRUE(Logged(QStringLiteral("委托号：[%1] 撤单成功").arg(placed[i])))
-            << account;
+        EXPECT_TRUE(Logged(QStringLiteral("委托号：[%1] 撤单成功").arg(placed[i]))) << account;
     }
     EXPECT_EQ(OrderLog().count(QStringLiteral("等待原委托")), 0);
 
@@ -225,7 +226,8 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
         ClickRow(*clients, row);
         ASSERT_TRUE(runUntil([&] {
             return Cell(*holds, "ContractCode", 1) == QLatin1String(contract);
-        })) << account << " " << holds->csvLines().join(QLatin1Char('|')).toStdString();
+        })) << account
+            << " " << holds->csvLines().join(QLatin1Char('|')).toStdString();
         ClickRow(*holds, 1);
     };
     chooseClient("80002", "cu2501");
@@ -235,8 +237,7 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     int confirmations = 0;
     DialogAnswerer confirm(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
         ++confirmations;
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
-                          Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
     QTest::mouseClick(Child<QPushButton>("btnQuickDrop"), Qt::LeftButton);
     EXPECT_EQ(confirmations, 1);
@@ -261,8 +262,7 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
         ASSERT_TRUE(runUntil([&] { return !lockPrice->text().isEmpty(); }));
         EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("edtEntrustAmount"))->text(),
                   QStringLiteral("2"));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
-                          Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
     QTest::mouseClick(Child<QPushButton>("btnLockHold"), Qt::LeftButton);
     EXPECT_EQ(lockDialogs, 1);
