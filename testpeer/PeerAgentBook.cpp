@@ -302,6 +302,8 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
     for (const auto& [member, lots] : shares) {
         Fields order = f;
         order["entrust_amount"] = std::to_string(lots);
+        // The batch number is taken only once an order stands.
+        order["batch_no"] = std::to_string(nextBatchNo_);
         order.erase("futures_account");
         std::optional<Reply> placed = orders_.Answer(1004, member, order);
         if (!placed || !placed->accepted) {

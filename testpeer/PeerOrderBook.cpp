@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include <QTime>
@@ -323,6 +324,7 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     entrust.kp = kp;
     entrust.hedge = PeerField(f, "hedge_type").empty() ? "0" : PeerField(f, "hedge_type");
     entrust.futuresAccount = PeerField(f, "futures_account");
+    entrust.batchNo = std::atoi(PeerField(f, "batch_no").c_str());
     for (const PeerTradingCode& code : data_.tradingCodes) {
         if (entrust.futuresAccount.empty() && code.fundAccount == account &&
             code.exchange == contract->exchange) {

@@ -41,6 +41,7 @@ public:
         long long withdrawn = 0;
         double frozenMargin = 0; // of the lots still open
         char status = '2';       // 已报
+        int batchNo = 0;         // an agent's batch, which its returns name
     };
     // A change of one order that its account's returns report.
     struct ReturnEvent {

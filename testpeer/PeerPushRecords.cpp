@@ -152,6 +152,7 @@ std::string EntrustRecord(const PeerOrderBook::Entrust& e) {
     r.Int(128, e.filled);
     r.Int(132, e.withdrawn);
     r.Char(144, e.status);
+    r.Int(152, e.batchNo);
     r.Text(176, 21, "CF" + no);
     return r.Take();
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include <QTabWidget>
 
 #include "AgentEntrustMonitor.h"
+#include "AgentLibrary.h"
 #include "AgentOrderEntry.h"
 #include "AgentPositionOps.h"
 #include "AgentQueryPage.h"
@@ -33,6 +36,7 @@
 #include "TfrmLockHold.h"
 #include "TfrmModiPrice.h"
 #include "TfrmNormalModiPrice.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -694,6 +698,52 @@ TEST_F(AgentPositionPage, ReverseCommandsNeedTheirSwitchALinkAndTheBill) {
     settings.Operator.tabconfirm_flag = nullptr;
 }
 
+TEST_F(AgentPositionPage, AReverseOpenShowsWhatWasHandedOverBeforeItsDialog) {
+    settings.Operator.DopOpenNeedConfirm = 1;
+    Position("买入", "F2", 5, 0, 5);
+    // An answer handed to the UI thread while the host checked the contract.
+    const auto handedOver = std::make_shared<bool>(false);
+    AgentLibrary::Instance().RegisterSendCall(
+        [this, handedOver](const void*, std::intptr_t length, int code, int) {
+            if (code != PluginService::CheckContract)
+                return;
+            std::memcpy(reinterpret_cast<void*>(length), &quote, sizeof quote);
+            QMetaObject::invokeMethod(
+                qApp, [handedOver] { *handedOver = true; }, Qt::QueuedConnection);
+        });
+    std::vector<bool> seenAtDialog;
+    window->PositionOps()->ExecDialog = [&](QDialog&) {
+        seenAtDialog.push_back(*handedOver);
+        return 0;
+    };
+    QTest::mouseClick(window->btnDropOpen, Qt::LeftButton);
+    EXPECT_EQ(seenAtDialog, std::vector<bool>{true});
+}
+
+TEST_F(AgentPositionPage, WithoutTheReverseButtonsTheLockButtonTakesTheirPlace) {
+    QLayout* strip = window->btnLockHold->parentWidget()->layout();
+    strip->activate();
+    ASSERT_TRUE(window->btnDropOpen->isVisible());
+    const int reverseAt = window->btnDropOpen->x();
+    EXPECT_GT(window->btnLockHold->x(), reverseAt);
+
+    settings.Operator.ReversePositionEnabled = 0;
+    window->ReloadSettings();
+    strip->activate();
+    EXPECT_FALSE(window->btnDropOpen->isVisible());
+    EXPECT_FALSE(window->btnQuickDropOpen->isVisible());
+    ASSERT_TRUE(window->btnLockHold->isVisible());
+    EXPECT_EQ(window->btnLockHold->x(), reverseAt);
+    Position("买入", "F2", 5, 0, 5);
+    int opened = 0;
+    window->PositionOps()->ExecDialog = [&](QDialog&) {
+        ++opened;
+        return 0;
+    };
+    QTest::mouseClick(window->btnLockHold, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(AgentPositionPage, WhileTheLockDialogShowsTheQueryPageLeavesTheHoldingsToIt) {
     Position("买入", "F2", 5, 0, 5);
     window->PositionOps()->ExecDialog = [&](QDialog& base) {
@@ -708,6 +758,42 @@ TEST_F(AgentPositionPage, WhileTheLockDialogShowsTheQueryPageLeavesTheHoldingsTo
     calls.clear();
     window->QueryPage()->pgcQueryChange();
     EXPECT_EQ(Sent(1503, "fund_account"), (std::vector<std::string>{"80001"}));
+}
+
+// The same page with the English language library loaded before the window is built.
+class AgentPositionPageInEnglish : public AgentPositionPage {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        AppPaths::setProgramFolder(folder.path());
+        IniFile(folder.filePath(QStringLiteral("Client.ini")))
+            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                                folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
+        LoadLanguageLibrary();
+        ASSERT_EQ(LType(), 1033);
+        AgentPositionPage::SetUp();
+    }
+    void TearDown() override {
+        AgentPositionPage::TearDown();
+        FreeLanguageLibrary();
+    }
+};
+
+TEST_F(AgentPositionPageInEnglish, TheLockButtonIsLeftOutAndTheReverseLogLineReadsInEnglish) {
+    EXPECT_TRUE(window->btnLockHold->isHidden());
+    EXPECT_FALSE(window->btnDropOpen->isHidden());
+    settings.Operator.DropOpenType = 0;
+    StringGrid& holds = *window->AdvGridQueryHold;
+    Position("买入", "F2", 5, 0, 5);
+    holds.setCell(holds.columnByName(QStringLiteral("EntrustBS")), 1,
+                  TransText(QStringLiteral("买入"), '2'));
+    QTest::mouseClick(window->btnDropOpen, Qt::LeftButton);
+    const auto log = OrderLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "Agent order[Account:80001]Reverse open[way1]: the close goes out now");
+    EXPECT_EQ(Orders("entrust_bs"), (std::vector<std::string>{"2"}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "BizPacket.h"
 #include "Cl_crypt32.h"
+#include "PeerPushRecords.h"
 #include "TestPeer.h"
 
 namespace {
@@ -265,6 +266,13 @@ TEST_F(PeerAgentBookTest, AReplacementOrderJoinsItsBatch) {
     EXPECT_EQ(rows.at(0).at("batch_no"), "501");
     EXPECT_FALSE(rows.at(0).at("entrust_no").empty());
     EXPECT_EQ(peer.Agents().Batches().at(0).entrusts.size(), 3u);
+    // Every order of the batch names it in its book entry and in its status return.
+    for (const char* account : {"80001", "80002"})
+        for (const auto& entrust : peer.Orders().Entrusts(account))
+            EXPECT_EQ(entrust.batchNo, 501) << account;
+    ASSERT_EQ(answer.returns.size(), 1u);
+    const std::string record = PeerPushRecords::EntrustRecord(answer.returns[0].entrust);
+    EXPECT_EQ(record.substr(152, 4), std::string("\xF5\x01\x00\x00", 4));
 }
 
 TEST_F(PeerAgentBookTest, AListQueryMergesTheListedClientsWithTheirAccounts) {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -403,7 +404,10 @@ void AgentEntrustMonitor::RowChanging(StringGrid& grid, int row) {
 }
 
 bool AgentEntrustMonitor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+    // A popup menu opening over the grid leaves the grid the one the user works in, so
+    // the menu keeps the entries it opened with.
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         GridFocusChanged(*static_cast<StringGrid*>(watched), event->type() == QEvent::FocusIn);
     return QObject::eventFilter(watched, event);
 }

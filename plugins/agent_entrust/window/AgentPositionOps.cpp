@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -95,6 +96,9 @@ AgentPositionOps::AgentPositionOps(TfrmCombinEntrust& window) : QObject(&window)
     connect(window.btnDropOpen, &QPushButton::clicked, this, [this] { mniDropOpenClick(); });
     connect(window.btnQuickDropOpen, &QPushButton::clicked, this,
             [this] { mniQuickDropOpenClick(); });
+    // The English strip has no room for the lock; the popup entry stays for it.
+    if (LType() == 1033)
+        window.btnLockHold->hide();
 }
 
 QString AgentPositionOps::ClientAccount() const {
@@ -431,6 +435,9 @@ void AgentPositionOps::RunReverseOperation() {
         dialog.SetContractValues(
             Units(QuoteText(quote.uplimited_price)), Units(QuoteText(quote.downlimited_price)),
             std::llround(PriceStepOfContract(window_.HostRecords().ContractList(), code) * 10000));
+        // What the answer thread handed over meanwhile is shown before the dialog; no
+        // follow-up lock is held here.
+        QCoreApplication::processEvents();
         confirm = window_.HostRecords().DopOpenNeedConfirm();
     } else {
         QString price = QStringLiteral("0");

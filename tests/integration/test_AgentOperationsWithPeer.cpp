@@ -1,0 +1,282 @@
+#include <algorithm>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDirIterator>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "MainMenus.h"
+#include "PeerLoginFixture.h"
+#include "StringGrid.h"
+#include "TToolKit.h"
+
+namespace {
+
+// The demo agent works its clients' orders and positions from the agent window that the
+// program loaded: a group order, a cancel-and-replace of its batch driven by the members'
+// status returns, a quick close and a lock of members' positions, each reaching the peer
+// through the program's links.
+class AgentOperationsWithPeer : public PeerLoginTest {
+protected:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_sorbane.so"),
+                                inProgram(QStringLiteral("c_sorbane.so"))));
+        boxes->setDefaultAnswer(MessageResult::Yes);
+    }
+
+    template <class T> T* Child(const char* name) const {
+        return form->findChild<T*>(QString::fromLatin1(name));
+    }
+    // The day's order log of the account, read back, as far as the log writer has got.
+    QString OrderLog() const {
+        QString text;
+        QDirIterator files(folder.path(), {QStringLiteral("MyEntrust*.log")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : file.readAll().split('\n'))
+                text += QString::fromStdString(TToolKit::DecodeText(line.trimmed().toStdString())) +
+                        QLatin1Char('\n');
+        }
+        return text;
+    }
+    bool Logged(const QString& text, int times = 1) const {
+        return OrderLog().count(text) >= times;
+    }
+    int PushRequests(int functionNo) const {
+        const auto pushes = Requests(true);
+        return static_cast<int>(std::count_if(pushes.begin(), pushes.end(), [&](const auto& r) {
+            return r.functionNo == functionNo;
+        }));
+    }
+    void ClickTab(QTabWidget* tabs, QWidget* page) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                          tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
+        ASSERT_EQ(tabs->currentWidget(), page);
+    }
+    static QPoint CellAt(StringGrid& grid, int row, int column = 0) {
+        return grid.visualRect(grid.model()->index(row - 1, column)).center();
+    }
+    static void ClickRow(StringGrid& grid, int row) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellAt(grid, row));
+    }
+    static QString Cell(const StringGrid& grid, const char* column, int row) {
+        return grid.cell(grid.columnByName(QString::fromLatin1(column)), row).trimmed();
+    }
+    // Moves a box to its first item starting with the text, by the arrow keys.
+    static void ChooseByKeys(QComboBox* box, const QString& start) {
+        box->setFocus();
+        for (int i = 0; i < box->count(); ++i)
+            QTest::keyClick(box, Qt::Key_Up);
+        for (int i = 0; i < box->count() && !box->currentText().startsWith(start); ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+    }
+    static void Retype(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    std::vector<PeerOrderBook::Entrust> EntrustsOf(const char* account) const {
+        return peer->Orders().Entrusts(account);
+    }
+
+    QWidget* form = nullptr;
+};
+
+TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThroughTheProgram) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
+    window.resize(1400, 900);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    const int subscriptionsAtStart = PushRequests(620001);
+
+    window.Menus()->item(QStringLiteral("mniNCombineTrade"))->trigger();
+    form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+    ASSERT_NE(form, nullptr);
+
+    // 80003's password in the agent's list is outdated: the agent types the right one,
+    // and every client is verified and registered for its returns.
+    auto* log = Child<QPlainTextEdit>("mmoLog");
+    auto* password = Child<QLineEdit>("edtCheckPass");
+    // On a busy machine the group information can miss its time: the agent asks again.
+    const auto timedOut = [&] { return log->toPlainText().contains(QStringLiteral("超时")); };
+    runUntil([&] { return password->isEnabled() || timedOut(); });
+    if (!password->isEnabled() && timedOut())
+        QTest::mouseClick(Child<QPushButton>("btnGetInfoByManual"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return password->isEnabled(); }))
+        << log->toPlainText().toStdString();
+    Retype(password, QStringLiteral("555555"));
+    QTest::mouseClick(Child<QPushButton>("btnCheck"), Qt::LeftButton);
+    auto* pages = Child<QTabWidget>("pgczx");
+    auto* entrustPage = Child<QWidget>("tsEntrust");
+    ASSERT_TRUE(runUntil([&] { return pages->currentWidget() == entrustPage; }))
+        << log->toPlainText().toStdString();
+    ASSERT_TRUE(runUntil([&] { return PushRequests(620001) > subscriptionsAtStart; }))
+        << Diagnosis();
+
+    // The copper group (by total; members' values 1, 2 and 3): 12 lots of cu2501 at a
+    // price below the market, so that the members' orders rest.
+    ChooseByKeys(Child<QComboBox>("cbbGroupList"), QStringLiteral("2 "));
+    ASSERT_EQ(Child<QComboBox>("cbbGroupList")->currentText(), QStringLiteral("2 铜组"));
+    auto* code = Child<QComboBox>("cbbEntrustCode");
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("cu2501"));
+    QTest::keyClick(code, Qt::Key_Return);
+    auto* price = Child<QLineEdit>("edtEntrustPrice");
+    ASSERT_TRUE(runUntil([&] { return !price->text().isEmpty(); })) << Diagnosis();
+    Retype(price, QStringLiteral("75000"));
+    Retype(Child<QLineEdit>("edtEntrustAmount"), QStringLiteral("12"));
+    // The preview, when the settings ask for it, is confirmed once every member is checked.
+    DialogAnswerer preview(QStringLiteral("frmEntrustDetail"), [](QWidget& dialog) {
+        auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("AdvGridDetail"));
+        runUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btn1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>("btnEntrust"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return Logged(QStringLiteral("代理委托下单成功！委托批号：501")); }))
+        << Diagnosis() << "\n"
+        << OrderLog().toStdString() << "\nhint " << window.EntrustHintText().toStdString();
+    ASSERT_TRUE(peer->WaitForRequests(1026, 1, 0ms));
+    const std::pair<const char*, long long> shares[] = {{"80001", 2}, {"80002", 4}, {"80003", 6}};
+    std::vector<int> placed;
+    for (const auto& [account, lots] : shares) {
+        const auto book = EntrustsOf(account);
+        ASSERT_EQ(book.size(), 1u) << account;
+        EXPECT_EQ(book[0].lots, lots) << account;
+        placed.push_back(book[0].entrustNo);
+    }
+    // Each member's status return reached the agent window through the program.
+    for (const int number : placed)
+        EXPECT_TRUE(runUntil([&] {
+            return Logged(QStringLiteral("委托号：[%1] 下单成功").arg(number));
+        })) << number
+            << "\n"
+            << OrderLog().toStdString();
+
+    // The batch is replaced at 75010: each member's order is cancelled, and once its
+    // cancel return arrives the released lots go out again at the new price.
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    ASSERT_TRUE(runUntil([&] { return Cell(*batches, "BatchNo", 1) == QLatin1String("501"); }))
+        << Diagnosis();
+    ClickRow(*batches, 1);
+    auto* details = Child<StringGrid>("AdvGridEntrustDetail");
+    ASSERT_TRUE(runUntil([&] { return details->rowCount() == 4; })) << Diagnosis();
+    int replaceDialogs = 0;
+    DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
+        ++replaceDialogs;
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
+        auto* rows = dialog.findChild<StringGrid*>(QStringLiteral("advGridDetials"));
+        EXPECT_TRUE(runUntil([&] { return ok->isEnabled(); }));
+        EXPECT_EQ(rows->rowCount(), 4);
+        Retype(dialog.findChild<QLineEdit*>(QStringLiteral("edtPrice")), QStringLiteral("75010"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    const QPoint at = CellAt(*batches, 1);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, batches->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(batches->viewport(), &menuEvent);
+    auto* menu = Child<QMenu>("pmLinkEntrust");
+    ASSERT_TRUE(runUntil([&] { return menu->isVisible(); }));
+    auto* replaceItem = Child<QAction>("mniNCancelModi");
+    ASSERT_TRUE(replaceItem->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(replaceItem).center());
+    ASSERT_EQ(replaceDialogs, 1);
+    ASSERT_TRUE(runUntil([&] {
+        return Logged(QStringLiteral("[代理委托|撤单改价]下单成功！委托批号：501"), 3);
+    })) << OrderLog().toStdString();
+    std::size_t replacements = 0;
+    for (const auto& request : peer->Received())
+        replacements += request.functionNo == 1062 ? 1 : 0;
+    EXPECT_EQ(replacements, 3u) << "each cancelled order is replaced once";
+    for (std::size_t i = 0; i < std::size(shares); ++i) {
+        const auto& [account, lots] = shares[i];
+        const auto book = EntrustsOf(account);
+        ASSERT_EQ(book.size(), 2u) << account;
+        EXPECT_EQ(book[0].entrustNo, placed[i]);
+        EXPECT_EQ(book[0].withdrawn, lots) << account;
+        EXPECT_EQ(book[1].lots, lots) << account;
+        EXPECT_DOUBLE_EQ(book[1].price, 75010) << account;
+        EXPECT_EQ(book[1].status, '2') << account;
+        EXPECT_TRUE(Logged(QStringLiteral("委托号：[%1] 撤单成功").arg(placed[i]))) << account;
+    }
+    EXPECT_EQ(OrderLog().count(QStringLiteral("等待原委托")), 0);
+
+    // A member's position on the query page: 80002's two copper lots opened today are
+    // closed at once, after the confirmation.
+    ClickTab(pages, Child<QWidget>("tsQuery"));
+    auto* sheets = Child<QTabWidget>("pgcQuery");
+    QTest::mouseClick(sheets->tabBar(), Qt::LeftButton, {}, sheets->tabBar()->tabRect(2).center());
+    auto* clients = Child<StringGrid>("AdvGridClientForQry");
+    auto* holds = Child<StringGrid>("AdvGridQueryHold");
+    const auto chooseClient = [&](const char* account, const char* contract) {
+        int row = 1;
+        while (row < clients->rowCount() && clients->cell(0, row) != QLatin1String(account))
+            ++row;
+        ASSERT_LT(row, clients->rowCount()) << account;
+        ClickRow(*clients, row);
+        ASSERT_TRUE(runUntil([&] {
+            return Cell(*holds, "ContractCode", 1) == QLatin1String(contract);
+        })) << account
+            << " " << holds->csvLines().join(QLatin1Char('|')).toStdString();
+        ClickRow(*holds, 1);
+    };
+    chooseClient("80002", "cu2501");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Cell(*holds, "TotalEnable", 1), QStringLiteral("2"));
+    int confirmations = 0;
+    DialogAnswerer confirm(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
+        ++confirmations;
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>("btnQuickDrop"), Qt::LeftButton);
+    EXPECT_EQ(confirmations, 1);
+    ASSERT_TRUE(runUntil([&] { return EntrustsOf("80002").size() == 3; }))
+        << OrderLog().toStdString();
+    const auto closed = EntrustsOf("80002").back();
+    EXPECT_EQ(closed.bs, "2");
+    EXPECT_EQ(closed.kp, "4");
+    EXPECT_EQ(closed.lots, 2);
+
+    // 80001's two long soybean-meal lots are locked by opening two short ones.
+    chooseClient("80001", "m2501");
+    if (HasFatalFailure())
+        return;
+    int lockDialogs = 0;
+    DialogAnswerer lock(QStringLiteral("frmLockHold"), [&](QWidget& dialog) {
+        ++lockDialogs;
+        auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("AdvGrid_LockHold"));
+        ASSERT_TRUE(runUntil([&] { return grid->cell(1, 1).trimmed() == QLatin1String("2"); }));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellAt(*grid, 1, 1));
+        auto* lockPrice = dialog.findChild<QLineEdit*>(QStringLiteral("edtEntrustPrice"));
+        ASSERT_TRUE(runUntil([&] { return !lockPrice->text().isEmpty(); }));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("edtEntrustAmount"))->text(),
+                  QStringLiteral("2"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>("btnLockHold"), Qt::LeftButton);
+    EXPECT_EQ(lockDialogs, 1);
+    ASSERT_TRUE(runUntil([&] { return EntrustsOf("80001").size() == 3; }))
+        << OrderLog().toStdString();
+    const auto locking = EntrustsOf("80001").back();
+    EXPECT_EQ(locking.code, "m2501");
+    EXPECT_EQ(locking.bs, "2");
+    EXPECT_EQ(locking.kp, "1");
+    EXPECT_EQ(locking.lots, 2);
+    EXPECT_TRUE(Logged(QStringLiteral("即将进行锁仓操作")));
+
+    window.MenuCommand(QStringLiteral("NNormalEntrust"));
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust")), nullptr);
+}
+
+} // namespace
