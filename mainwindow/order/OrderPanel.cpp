@@ -141,21 +141,27 @@ private:
 
 class FocusLeaves : public QObject {
 public:
-    FocusLeaves(QObject* parent, std::function<void()> onExit)
-        : QObject(parent), onExit_(std::move(onExit)) {}
+    FocusLeaves(QObject* parent, std::function<void()> onExit, std::function<void()> onEnter = {})
+        : QObject(parent), onExit_(std::move(onExit)), onEnter_(std::move(onEnter)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // The field's own drop-down list takes the focus without leaving the field.
-        if (event->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // The field's own drop-down list takes and gives back the focus without leaving
+        // the field.
+        const bool popup =
+            (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+        if (event->type() == QEvent::FocusOut && !popup) {
             onExit_();
+        } else if (event->type() == QEvent::FocusIn && !popup && onEnter_) {
+            onEnter_();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void()> onExit_;
+    std::function<void()> onEnter_;
 };
 
 constexpr double kMinPrice = 0.0001;
@@ -172,7 +178,8 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     cbbEntrustCode = new DropDownCombo(this, [this] { cbbEntrustCodeDropDown(); });
     cbbEntrustCode->setObjectName(QStringLiteral("cbbEntrustCode"));
     cbbEntrustCode->setEditable(true);
-    cbbFutuAccount = Named<QComboBox>(this, "cbbFutuAccount");
+    cbbFutuAccount = new DropDownCombo(this, [this] { cbbFutuAccountDropDown(); });
+    cbbFutuAccount->setObjectName(QStringLiteral("cbbFutuAccount"));
     cbbEntrustBS = Named<QComboBox>(this, "cbbEntrustBS");
     cbbEntrustBS->addItems({QStringLiteral("1 买入"), QStringLiteral("2 卖出")});
     ControlTag::setHint(cbbEntrustBS, QStringLiteral("1"));
@@ -270,6 +277,8 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     lblEntrustPrice->installEventFilter(new LabelClicks(
         lblEntrustPrice, [this] { lblEntrustPriceDblClick(); }, nullptr));
     lblHedge->installEventFilter(new LabelClicks(lblHedge, nullptr, [this] { lblHedgeClick(); }));
+    lblFutuAccount->installEventFilter(new LabelClicks(
+        lblFutuAccount, [this] { lblFutuAccountDblClick(); }, nullptr));
     lbledtBuyPrice->installEventFilter(new LabelClicks(
         lbledtBuyPrice, [this] { lbledtBuyPriceDblClick(); }, nullptr));
     lbledtSellPrice->installEventFilter(new LabelClicks(
@@ -277,7 +286,8 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     // Only typing is an edit: the panel's own writes of the code do not clear the entry.
     connect(cbbEntrustCode->lineEdit(), &QLineEdit::textEdited, this,
             [this] { cbbEntrustCodeChange(); });
-    exitWatchers_.push_back(new FocusLeaves(cbbEntrustCode, [this] { cbbEntrustCodeExit(); }));
+    exitWatchers_.push_back(new FocusLeaves(
+        cbbEntrustCode, [this] { cbbEntrustCodeExit(); }, [this] { cbbEntrustCodeEnter(); }));
     cbbEntrustCode->installEventFilter(exitWatchers_.back());
     exitWatchers_.push_back(new FocusLeaves(edtEntrustPrice, [this] { edtEntrustPriceExit(); }));
     edtEntrustPrice->installEventFilter(exitWatchers_.back());
@@ -883,6 +893,15 @@ void OrderPanel::LevelPriceCellClicked(TFrameLevelPrice& frame, int row) {
     edtEntrustPrice->setFocus();
 }
 
+void OrderPanel::cbbFutuAccountDropDown() {
+    TToolKit::FitComboDropWidth(cbbFutuAccount);
+}
+
+void OrderPanel::lblFutuAccountDblClick() {
+    if (host_.TradingCodes().empty())
+        host_.QueryTradeAccountInfo();
+}
+
 bool OrderPanel::GetTradingCode(const QString& exchange, const QString& preferred) {
     const std::vector<TradingCodeEntry> codes = host_.TradingCodes();
     if (codes.empty()) {
@@ -1046,7 +1065,13 @@ void OrderPanel::cbbEntrustCodeChange() {
     ClearContractInfo();
 }
 
+void OrderPanel::cbbEntrustCodeEnter() {
+    // Leaving the code box by key goes past the trading code, which the code fills.
+    cbbFutuAccount->setFocusPolicy(Qt::ClickFocus);
+}
+
 void OrderPanel::cbbEntrustCodeExit() {
+    cbbFutuAccount->setFocusPolicy(Qt::StrongFocus);
     const QString code = cbbEntrustCode->currentText().trimmed();
     if (ControlTag::tag(cbbEntrustCode) != 1 || code.isEmpty()) {
         return;

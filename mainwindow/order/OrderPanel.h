@@ -112,8 +112,15 @@ public:
 
     // Code typed: entry and information cleared, the code marked for a contract check.
     void cbbEntrustCodeChange();
-    // Leaving an edited code: normalised, contract check, quote row, trading codes.
+    // Entering the code box takes the trading code out of the key navigation.
+    void cbbEntrustCodeEnter();
+    // Leaving an edited code: normalised, contract check, quote row, trading codes; the
+    // trading code is a tab stop again in any case.
     void cbbEntrustCodeExit();
+    // The trading codes' list drops down as wide as its longest item.
+    void cbbFutuAccountDropDown();
+    // An empty trading-code list is asked for again.
+    void lblFutuAccountDblClick();
     void edtEntrustPriceExit();
     // The code's list: the shortcut contracts, each once.
     void cbbEntrustCodeDropDown();

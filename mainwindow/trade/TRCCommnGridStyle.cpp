@@ -21,6 +21,7 @@ const char* const kGridColorProperty = "velontraGridColor";
 const char* const kHeaderFontColorProperty = "velontraHeaderFontColor";
 const char* const kHeaderColorProperty = "velontraHeaderColor";
 constexpr int kQuoteGridLineBgr = 128;
+constexpr int kQuoteHeaderLineBgr = 8421504;
 
 QColor GridProperty(const StringGrid* grid, const char* name, const QColor& fallback) {
     const QVariant value = grid->property(name);
@@ -221,6 +222,8 @@ void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, 
     if (grid->objectName().contains(QStringLiteral("AdvGridPrice_"))) {
         grid->setShowGrid(UseQuotationNet);
         grid->setGridLineColor(UseQuotationNet ? ColorText::FromBgr(kQuoteGridLineBgr) : QColor());
+        grid->setHeaderLineColor(UseQuotationNet ? ColorText::FromBgr(kQuoteHeaderLineBgr)
+                                                 : QColor());
         if (topLine) {
             topLine->move(topLine->x(), hs + (hs / 20 + 1) * 11);
             topLine->resize(UseQuotationNet ? 0 : 1600, topLine->height());

@@ -308,6 +308,10 @@ void TfrmMain::UpdateAppTitle(const QString& clientName) {
 
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // Once the layout has settled the window's own height on the screen.
+    if (pendingPriceHeight_ > 0)
+        QMetaObject::invokeMethod(this, &TfrmMain::ApplyPendingQuotePanelHeight,
+                                  Qt::QueuedConnection);
     if (shownOnce_)
         return;
     shownOnce_ = true;

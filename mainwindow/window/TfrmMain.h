@@ -40,6 +40,7 @@
 
 class TfrmAlarmQuery;
 class ConditionClient;
+class CoolBar;
 class QCheckBox;
 class WindowTransparency;
 class ConditionServer;
@@ -213,7 +214,9 @@ public:
     void CheckClientVersion();
     void LoadTradeSettings() override;
     void LoadWindowPosition();
-    void ApplyQuotePanelHeight(int priceHeight);
+    // The saved quote panel height, given once the window is shown and within the screen.
+    void ApplyPendingQuotePanelHeight();
+    void KeepOnScreen(const QRect& area);
     // Grid styles of the account (TfrmMainStyles.cpp): numbers 0-13, nullptr otherwise.
     StringGrid* GridByIndex(int index) const;
     void ApplyGridStyles();
@@ -727,6 +730,7 @@ public:
     StatusLine* Status() const { return status_; }
     StatusSounds* Sounds() const { return sounds_; }
     ViewOptions* View() const { return viewOptions_.get(); }
+    CoolBar* ClbrMain() const { return clbrMain_; }
 
     // IMainMenusHost
     void MenuCommand(const QString& itemName) override;
@@ -848,6 +852,7 @@ private:
     bool unifiedLogin_ = false;
     bool maxWindow_ = false;
     bool shownOnce_ = false;
+    int pendingPriceHeight_ = 0;
     bool showNameOnTask_ = true;
     bool entrustShowHold_ = false;
     bool newVersionTip_ = false; // Client.ini [Param] LastTipVer was older than this program
@@ -949,7 +954,7 @@ private:
     QWidget* pnlEntrustHorizontal_ = nullptr;
     QCheckBox* chkShowLevelPrice_ = nullptr;
     WindowTransparency* transparency_ = nullptr;
-    QWidget* clbrMain_ = nullptr;
+    CoolBar* clbrMain_ = nullptr;
     QSplitter* splPrice_ = nullptr;
     MainMenus* menus_ = nullptr;
     TrayIconHandler* trayHandler_ = nullptr;

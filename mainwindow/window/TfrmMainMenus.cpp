@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -14,6 +13,7 @@
 #include "BizPacket.h"
 #include "ClockService.h"
 #include "ControlTag.h"
+#include "CoolBar.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
 #include "MainMenus.h"
@@ -60,19 +60,10 @@ void TfrmMain::BuildFrame() {
     // The trade menu's shortcuts ("=" for 撤单改价) work while the menu is closed.
     if (tradePages_)
         menus_->WatchShortcuts(tradePages_->pmTrade());
-    // Both tool bars share one band at the top, as the cool bar holds them.
-    clbrMain_ = new QWidget(this);
-    clbrMain_->setObjectName(QStringLiteral("clbrMain"));
-    auto* band = new QHBoxLayout(clbrMain_);
-    band->setContentsMargins(0, 0, 0, 0);
-    band->setSpacing(0);
-    band->addWidget(menus_->tlbMenu());
-    band->addWidget(menus_->tlbFast());
-    band->addStretch(1);
+    clbrMain_ = new CoolBar(this);
     transparency_ = new WindowTransparency(*this, clbrMain_);
-    band->addWidget(transparency_->chkAlphaBlend());
-    band->addWidget(transparency_->trbAlphaBlend());
-    clbrMain_->setFixedHeight(ViewOptions::CoolBarOneRow);
+    clbrMain_->SetBands(menus_->tlbMenu(), menus_->tlbFast(),
+                        {transparency_->chkAlphaBlend(), transparency_->trbAlphaBlend()});
     setMenuWidget(clbrMain_);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -138,9 +129,10 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         viewOptions_->ShowStatus(ticked);
     else if (itemName == u"mniShowToolBar")
         viewOptions_->ShowToolBar(ticked);
-    else if (itemName == u"mniLockTB")
+    else if (itemName == u"mniLockTB") {
         viewOptions_->LockToolBar(ticked);
-    else if (itemName == u"mnuFlash")
+        clbrMain_->SetLocked(ticked);
+    } else if (itemName == u"mnuFlash")
         tradePages_->mnuFlashClick(true);
     else if (isPageItem(itemName) && item != nullptr)
         tradePages_->mnuEntrustClick(static_cast<int>(ControlTag::tag(item)));

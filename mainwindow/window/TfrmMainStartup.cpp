@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include <QAction>
 #include <QCheckBox>
@@ -306,21 +308,43 @@ void TfrmMain::LoadWindowPosition() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
     setGeometry(layout.placement(available, size()));
-    if (quotesShown)
-        ApplyQuotePanelHeight(layout.PriceH);
+    // Before the first show the splitter has no real height yet to share out.
+    pendingPriceHeight_ = quotesShown ? layout.PriceH : 0;
+    if (isVisible())
+        ApplyPendingQuotePanelHeight();
 }
 
-void TfrmMain::ApplyQuotePanelHeight(int priceHeight) {
+void TfrmMain::ApplyPendingQuotePanelHeight() {
+    const int priceHeight = std::exchange(pendingPriceHeight_, 0);
     auto* split = qobject_cast<QSplitter*>(pgcPrice_->parentWidget());
     if (!split || split->count() < 2 || priceHeight <= 0)
         return;
-    // The window grows rather than squeezing the quote rows out of sight.
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = shownOn ? shownOn->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The window grows rather than squeezing the quote rows out of sight, but no further
+    // than the screen: the quote panel gives way first.
+    const int frame = std::max(0, frameGeometry().height() - height());
+    const int room = std::max(0, area.height() - frame - height());
     const int lower = split->widget(1)->minimumSizeHint().height();
     const int needed = priceHeight + split->handleWidth() + lower;
-    const int grow = std::max(0, needed - split->height());
+    const int grow = isMaximized() ? 0 : std::clamp(needed - split->height(), 0, room);
     if (grow > 0)
         resize(width(), height() + grow);
-    split->setSizes({priceHeight, std::max(lower, split->height() + grow - priceHeight)});
+    const int total = split->height() + grow - split->handleWidth();
+    const int price = std::clamp(priceHeight, 0, std::max(0, total - lower));
+    split->setSizes({price, total - price});
+    if (!isMaximized())
+        KeepOnScreen(area);
+}
+
+void TfrmMain::KeepOnScreen(const QRect& area) {
+    QRect place = frameGeometry();
+    place.moveRight(std::min(place.right(), area.right()));
+    place.moveBottom(std::min(place.bottom(), area.bottom()));
+    place.moveLeft(std::max(place.left(), area.left()));
+    place.moveTop(std::max(place.top(), area.top()));
+    if (place.topLeft() != frameGeometry().topLeft())
+        move(place.topLeft());
 }
 
 void TfrmMain::SetUpAfterLogin() {

@@ -123,6 +123,14 @@ protected:
         painter->save();
         QHeaderView::paintSection(painter, rect, logicalIndex);
         painter->restore();
+        const QColor lines = grid_->headerLineColor();
+        if (lines.isValid()) {
+            painter->save();
+            painter->setPen(lines);
+            painter->drawLine(rect.topRight(), rect.bottomRight());
+            painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+            painter->restore();
+        }
         const auto& draw = grid_->drawCellHandler();
         if (draw) {
             painter->save();
@@ -451,6 +459,13 @@ void StringGrid::setGridLineColor(const QColor& color) {
         setStyle(gridLineStyle_);
     }
     viewport()->update();
+}
+
+void StringGrid::setHeaderLineColor(const QColor& color) {
+    if (color == headerLineColor_)
+        return;
+    headerLineColor_ = color;
+    horizontalHeader()->viewport()->update();
 }
 
 void StringGrid::setActiveRowColor(const QColor& color) {

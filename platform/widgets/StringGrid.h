@@ -89,6 +89,9 @@ public:
     // The colour of the lines between cells; an invalid colour gives the style's own.
     QColor gridLineColor() const { return gridLineColor_; }
     void setGridLineColor(const QColor& color);
+    // The lines around the header cells; an invalid colour leaves the style's own look.
+    QColor headerLineColor() const { return headerLineColor_; }
+    void setHeaderLineColor(const QColor& color);
     void setDefaultRowHeight(int height);
     void repaintRow(int row);
 
@@ -147,6 +150,7 @@ private:
     bool activeRowShow_ = true;
     QColor activeRowColor_;
     QColor gridLineColor_;
+    QColor headerLineColor_;
     QStyle* gridLineStyle_ = nullptr;
     bool applyingWidths_ = false;
     CellColorHandler cellColorHandler_;

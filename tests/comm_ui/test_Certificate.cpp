@@ -16,6 +16,7 @@
 #include "ScriptedMessageBoxService.h"
 #include "TRCDoneForCA.h"
 #include "TfrmCA.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -159,6 +160,26 @@ TEST_F(CertificateTest, SoonExpiringCertificateIsAnnounced) {
     EXPECT_EQ(boxes_->shown()[0].text,
               QStringLiteral("您的数字证书有效期还有:12天！\n请及时更新证书！"));
     EXPECT_EQ(boxes_->shown()[0].title, QStringLiteral("有效期提示"));
+}
+
+TEST_F(CertificateTest, EnglishNamesTheListedTypesAndKeepsTheSavedOne) {
+    InstallLibrary();
+    SaveTypeIndex(1);
+    IniFile(folder_.filePath(QStringLiteral("Client.ini")))
+        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("locales")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            folder_.filePath(QStringLiteral("locales/Lunres1033.so"))));
+    ASSERT_TRUE(LoadLanguageLibrary());
+    auto dialog = OpenDialog();
+    const auto* types = dialog->findChild<QComboBox*>(QStringLiteral("cbbCAType"));
+    const QStringList shown{types->itemText(0), types->itemText(1)};
+    const int selected = types->currentIndex();
+    dialog.reset();
+    FreeLanguageLibrary();
+    SetTransKeyTableForTests({});
+    EXPECT_EQ(shown, QStringList({"USB key certificate", "File certificate"}));
+    EXPECT_EQ(selected, 1);
 }
 
 TEST_F(CertificateTest, MissingLibraryIsReportedAndLeavesNoTypes) {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include "CodecSettings.h"
 #include "GbkTextFile.h"
 #include "HostServicesBase.h"
+#include "LanguageFolder.h"
 #include "ScopedService.h"
 #include "ScriptedFileDialogService.h"
 #include "ScriptedMessageBoxService.h"
@@ -97,4 +99,19 @@ TEST_F(QueryBillTest, LoadsAndSavesTheBillAsGbkLines) {
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("\xBD\xBB\xD2\xD7\xBD\xE1\xCB\xE3\xB5\xA5\r\na b\r\n"));
+}
+
+class EnglishBill : public LanguageFolder {};
+
+TEST_F(EnglishBill, CaptionButtonsAndTheNoticeComeFromTheLanguageLibrary) {
+    prepare(1033, true);
+    BillHost host;
+    TfrmQueryBill dialog(host);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Recent bill"));
+    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("btnConfirm"))->text(),
+              QStringLiteral("Confirm"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblNotice"))->text(),
+              QStringLiteral("★Please check the figures carefully and confirm them; with any "
+                             "question, contact your futures broker at once."));
 }

@@ -114,9 +114,11 @@ TEST_F(GridStyleTest, TheHeaderShowsTheStyledColoursAndQuoteGridsTheirLineColour
         const char* name;
         bool net;
         QColor lines; // invalid: the style's own, no lines drawn
-    } cases[] = {{"order grid", "AdvGridEntrust", true, QColor()},
-                 {"quote grid with lines", "AdvGridPrice_ZZ", true, QColor(128, 0, 0)},
-                 {"quote grid without lines", "AdvGridPrice_DL", false, QColor()}};
+        QColor headerLines;
+    } cases[] = {{"order grid", "AdvGridEntrust", true, QColor(), QColor()},
+                 {"quote grid with lines", "AdvGridPrice_ZZ", true, QColor(128, 0, 0),
+                  QColor(128, 128, 128)},
+                 {"quote grid without lines", "AdvGridPrice_DL", false, QColor(), QColor()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto grid = MakeGrid(1504);
@@ -151,6 +153,14 @@ TEST_F(GridStyleTest, TheHeaderShowsTheStyledColoursAndQuoteGridsTheirLineColour
             EXPECT_EQ(topLine->width(), c.net ? 0 : 1600);
         }
         EXPECT_EQ(grid->gridLineColor(), c.lines);
+        EXPECT_EQ(grid->headerLineColor(), c.headerLines);
+        if (c.headerLines.isValid()) {
+            // Grey along the right and the bottom edge of a header cell.
+            const int right = grid->horizontalHeader()->sectionViewportPosition(0) +
+                              grid->horizontalHeader()->sectionSize(0) - 1;
+            EXPECT_EQ(header.pixelColor(right, header.height() / 2), c.headerLines);
+            EXPECT_EQ(header.pixelColor(right - 10, header.height() - 1), c.headerLines);
+        }
         if (c.lines.isValid()) {
             const QImage cells = grid->viewport()->grab().toImage();
             const int lineX = grid->columnViewportPosition(0) + grid->columnWidth(0) - 1;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
@@ -1042,8 +1043,9 @@ TEST_F(OrderPanelTest, KeyboardAlonePlacesTheOrderAndFocusesTheDefaultField) {
     panel.edtEntrustAmount->clear();
     ShowActive(panel);
     panel.cbbEntrustCode->setFocus();
-    EXPECT_EQ(EnterThrough(4), (std::vector<QWidget*>{panel.cbbFutuAccount, panel.cbbEntrustBS,
-                                                      panel.cbbEntrustKP, panel.edtEntrustPrice}));
+    // The trading code, filled from the code, is passed by.
+    EXPECT_EQ(EnterThrough(3), (std::vector<QWidget*>{panel.cbbEntrustBS, panel.cbbEntrustKP,
+                                                      panel.edtEntrustPrice}));
     QTest::keyClicks(panel.edtEntrustPrice, QStringLiteral("3120"));
     EXPECT_EQ(EnterThrough(1), std::vector<QWidget*>{panel.edtEntrustAmount});
     QTest::keyClicks(panel.edtEntrustAmount, QStringLiteral("3"));
@@ -1058,6 +1060,54 @@ TEST_F(OrderPanelTest, KeyboardAlonePlacesTheOrderAndFocusesTheDefaultField) {
     EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
 }
 
+TEST_F(OrderPanelTest, OnlyTheCodeBoxTakesTheTradingCodeOutOfTheKeyNavigation) {
+    ShowActive(panel);
+    panel.cbbEntrustBS->setFocus();
+    const auto press = [](int key) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(press(Qt::Key_Up), panel.cbbFutuAccount);
+    EXPECT_EQ(press(Qt::Key_Up), panel.cbbEntrustCode);
+    EXPECT_EQ(panel.cbbFutuAccount->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(press(Qt::Key_Down), panel.cbbEntrustBS);
+    EXPECT_EQ(panel.cbbFutuAccount->focusPolicy(), Qt::StrongFocus);
+    // A click still reaches it while the code box has the focus.
+    panel.cbbEntrustCode->setFocus();
+    QTest::mouseClick(panel.cbbFutuAccount, Qt::LeftButton);
+    QApplication::processEvents();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), panel.cbbFutuAccount);
+}
+
+TEST_F(OrderPanelTest, TheTradingCodesListDropsDownWideAndItsLabelAsksForAnEmptyList) {
+    ShowActive(panel);
+    panel.cbbFutuAccount->setFixedWidth(60);
+    panel.cbbFutuAccount->addItem(QStringLiteral("SH0000000001|投机|上海期货交易所"));
+    QTest::mouseClick(panel.cbbFutuAccount, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_GT(panel.cbbFutuAccount->view()->minimumWidth(), 60);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+
+    const struct {
+        const char* what;
+        bool listed;
+        int queries;
+    } cases[] = {{"empty list", false, 1}, {"codes known", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.accountQueries = 0;
+        host.tradingCodes.clear();
+        if (c.listed)
+            host.tradingCodes.push_back(TradingCodeEntry{});
+        QTest::mouseDClick(panel.lblFutuAccount, Qt::LeftButton);
+        EXPECT_EQ(host.accountQueries, c.queries);
+    }
+}
+
 TEST_F(OrderPanelTest, TheUsersFieldOrderIsTheTabOrderAndTheOrderButtonFollows) {
     const struct {
         const char* order;
@@ -1065,11 +1115,11 @@ TEST_F(OrderPanelTest, TheUsersFieldOrderIsTheTabOrderAndTheOrderButtonFollows) 
     } cases[] = {
         {"数量|价格|开平|买卖|合约|",
          {panel.edtEntrustAmount, panel.edtEntrustPrice, panel.cbbEntrustKP, panel.cbbEntrustBS,
-          panel.cbbEntrustCode, panel.cbbFutuAccount, panel.btnEntrust}},
+          panel.cbbEntrustCode, panel.btnEntrust}},
         // A misspelt name lays the fields out in their designed order.
         {"数量|价钱|开平|买卖|合约|",
-         {panel.cbbEntrustCode, panel.cbbFutuAccount, panel.cbbEntrustBS, panel.cbbEntrustKP,
-          panel.edtEntrustPrice, panel.edtEntrustAmount, panel.btnEntrust}},
+         {panel.cbbEntrustCode, panel.cbbEntrustBS, panel.cbbEntrustKP, panel.edtEntrustPrice,
+          panel.edtEntrustAmount, panel.btnEntrust}},
     };
     ShowActive(panel);
     for (const auto& c : cases) {

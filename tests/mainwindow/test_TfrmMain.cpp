@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "ControlTag.h"
+#include "CoolBar.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "GridHeaderRole.h"
@@ -228,6 +231,16 @@ protected:
     }
 
     QString inProgram(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    // Logs in through the scripted dialog with the start-up steps left out; the test then
+    // shows the window as the last step does.
+    static void LogIn(TfrmMain& window) {
+        window.SetStartupStepHandler([] {});
+        window.Start();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.IsLoggedIn());
+    }
 
     QTemporaryDir folder;
     ScopedService<ClockService, ManualClock> clock;
@@ -1343,4 +1356,107 @@ TEST_F(TfrmMainTest, TheHorizontalStyleMovesTheOrderPanelIntoTheStripAboveTheTra
         EXPECT_FALSE(side->isHidden());
         EXPECT_TRUE(strip->isHidden());
     }
+}
+
+TEST_F(TfrmMainTest, TheSavedQuotePanelHeightComesWithTheFirstShowAndTheWindowStaysOnTheScreen) {
+    struct Case {
+        const char* what;
+        int top, left, height, priceHeight;
+    };
+    const Case cases[] = {
+        {"a panel of its own height", 20, 30, 560, 150},
+        {"a panel too tall for the screen gives way", 20, 30, 560, 900},
+        {"a window saved below the screen's edge comes back up", 400, 30, 560, 150},
+    };
+    const QString account = inProgram(QStringLiteral("80001/"));
+    ASSERT_TRUE(QDir().mkpath(account));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            IniFile ini(account + QStringLiteral("MyTrade.ini"));
+            ini.writeInteger(QStringLiteral("Position"), QStringLiteral("MainX"), c.top);
+            ini.writeInteger(QStringLiteral("Position"), QStringLiteral("MainY"), c.left);
+            ini.writeInteger(QStringLiteral("FormSize"), QStringLiteral("Height"), c.height);
+            ini.writeInteger(QStringLiteral("FormSize"), QStringLiteral("Width"), 700);
+            ini.writeInteger(QStringLiteral("FormSize"), QStringLiteral("PriceH"), c.priceHeight);
+        }
+        TfrmMain window(recordingParts(true));
+        LogIn(window);
+        window.SetAccountFolder(account);
+        window.Operator().record().QuoteRight = 1;
+        window.LoadWindowPosition();
+        EXPECT_EQ(window.height(), c.height) << "nothing is sized before the window shows";
+        window.show();
+        QCoreApplication::processEvents();
+
+        const QRect screen = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        // A window whose parts need more than the screen stands at its top.
+        const int tallest = std::max(screen.height(), window.minimumSizeHint().height());
+        EXPECT_LE(frame.height(), tallest);
+        EXPECT_GE(frame.top(), screen.top());
+        EXPECT_LE(frame.bottom(), screen.top() + tallest - 1);
+        EXPECT_LE(window.PricePages()->height(), c.priceHeight);
+        EXPECT_GT(window.PricePages()->height(), 0);
+        // The trade part below keeps at least the room it needs.
+        const QWidget* lower = window.findChild<QWidget*>(QStringLiteral("pnlTrade"));
+        EXPECT_GE(lower->height(), lower->minimumSizeHint().height());
+        window.hide();
+    }
+}
+
+TEST_F(TfrmMainTest, DraggingOnTheCoolBarPicksItsRowsUntilTheBarIsLocked) {
+    TfrmMain window(recordingParts(true));
+    LogIn(window);
+    window.resize(760, 500);
+    window.show();
+    QCoreApplication::processEvents();
+    CoolBar* bar = window.ClbrMain();
+    QWidget* fast = window.Menus()->tlbFast();
+    ASSERT_TRUE(fast->isVisible());
+    EXPECT_EQ(bar->height(), CoolBar::OneRow);
+    EXPECT_EQ(fast->y(), 0);
+    const QPoint grip = bar->Grip()->geometry().center();
+    ASSERT_TRUE(bar->Grip()->isVisible());
+
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
+    const struct {
+        int y;
+        int height;
+    } moves[] = {{40, CoolBar::TwoRows},
+                 {26, CoolBar::OneRow},
+                 {27, CoolBar::TwoRows},
+                 {5, CoolBar::OneRow},
+                 {30, CoolBar::TwoRows}};
+    for (const auto& m : moves) {
+        QTest::mouseMove(bar, QPoint(grip.x(), m.y));
+        EXPECT_EQ(bar->height(), m.height) << "mouse at y " << m.y;
+        EXPECT_EQ(fast->y(), m.height == CoolBar::TwoRows ? CoolBar::OneRow : 0) << m.y;
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(grip.x(), 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->height(), CoolBar::TwoRows);
+    EXPECT_EQ(window.menuWidget()->height(), CoolBar::TwoRows);
+    QTest::mouseMove(bar, QPoint(grip.x(), 5));
+    EXPECT_EQ(bar->height(), CoolBar::TwoRows) << "a move without a press drags nothing";
+
+    // "锁定工具栏" from the tool bar's own menu: one row, and drags no longer move it.
+    const QPoint onBar(2, fast->height() / 2);
+    QTest::mouseClick(fast, Qt::RightButton, Qt::NoModifier, onBar);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, onBar, fast->mapToGlobal(onBar));
+    QApplication::sendEvent(fast, &request);
+    QMenu* menu = window.findChild<QMenu*>(QStringLiteral("pmTBFast"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    QAction* lock = window.Menus()->item(QStringLiteral("mniLockTB"));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(lock).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lock->isChecked());
+    EXPECT_EQ(bar->height(), CoolBar::OneRow);
+    EXPECT_EQ(fast->y(), 0);
+    EXPECT_FALSE(bar->Grip()->isVisible());
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, bar->Grip()->geometry().center());
+    QTest::mouseMove(bar, QPoint(grip.x(), 40));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(grip.x(), 40));
+    EXPECT_EQ(bar->height(), CoolBar::OneRow);
 }
