@@ -335,6 +335,9 @@ void OrderPanel::SetHorizontal(bool horizontal) {
 
 void OrderPanel::SetParkButton(QPushButton* button) {
     parkButton_ = button;
+    // The panel's own also while hidden, so that it moves with the panel.
+    if (button != nullptr)
+        button->setParent(this);
     PlaceButtons();
 }
 
