@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -247,10 +248,7 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     column_->addLayout(topRow_);
     entryGrid_ = new QGridLayout;
     topRow_->addLayout(entryGrid_);
-    buttons_ = new QHBoxLayout;
-    buttons_->addWidget(btnEntrust);
-    buttons_->addWidget(btnMarketOrder);
-    buttons_->addWidget(btnCancel);
+    buttons_ = new QGridLayout;
     column_->addLayout(buttons_);
     infoGrid_ = new QGridLayout;
     column_->addLayout(infoGrid_);
@@ -310,6 +308,7 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
     }
     SelectSide(0);
     ArrangeFields(QStringLiteral("12345"));
+    ArrangeButtons(false, false, false);
 }
 
 void OrderPanel::PlaceInfoFields() {
@@ -340,7 +339,63 @@ void OrderPanel::SetHorizontal(bool horizontal) {
         topRow_->addLayout(buttons_);
     else
         column_->insertLayout(1, buttons_);
+    PlaceButtons();
     PlaceInfoFields();
+}
+
+void OrderPanel::SetParkButton(QPushButton* button) {
+    parkButton_ = button;
+    // The panel's own also while hidden, so that it moves with the panel.
+    if (button != nullptr)
+        button->setParent(this);
+    PlaceButtons();
+}
+
+void OrderPanel::ArrangeButtons(bool marketOrder, bool parkOrder, bool clearButton) {
+    marketOrder_ = marketOrder;
+    parkOrder_ = parkOrder;
+    clearButton_ = clearButton;
+    PlaceButtons();
+}
+
+void OrderPanel::PlaceButtons() {
+    const bool park = parkOrder_ && parkButton_ != nullptr;
+    const bool clear = clearButton_ && !mini_;
+    std::vector<QPushButton*> others;
+    if (park)
+        others.push_back(parkButton_);
+    if (marketOrder_)
+        others.push_back(btnMarketOrder);
+    if (clear)
+        others.push_back(btnCancel);
+    for (QPushButton* button : {btnEntrust, btnMarketOrder, btnCancel, parkButton_})
+        if (button != nullptr)
+            buttons_->removeWidget(button);
+    btnMarketOrder->setVisible(marketOrder_);
+    btnCancel->setVisible(clear);
+    if (parkButton_ != nullptr)
+        parkButton_->setVisible(park);
+    if (horizontal_) {
+        btnEntrust->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        buttons_->addWidget(btnEntrust, 0, 0);
+        int column = 1;
+        for (QPushButton* button : others)
+            buttons_->addWidget(button, 0, column++);
+        return;
+    }
+    // Two rows at most: with three buttons beside it the order button gives up the
+    // lower half of its column to the clear button.
+    const bool clearUnder = others.size() == 3;
+    if (clearUnder)
+        others.pop_back();
+    const bool tall = others.size() == 2 && !clearUnder;
+    for (std::size_t row = 0; row < others.size(); ++row)
+        buttons_->addWidget(others[row], static_cast<int>(row), 0);
+    btnEntrust->setSizePolicy(QSizePolicy::Minimum,
+                              tall ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    buttons_->addWidget(btnEntrust, 0, 1, tall ? 2 : 1, 1);
+    if (clearUnder)
+        buttons_->addWidget(btnCancel, 1, 1);
 }
 
 void OrderPanel::ArrangeFields(const QString& orderDigits) {
@@ -440,7 +495,7 @@ void OrderPanel::CopyEntryTo(OrderPanel& other) const {
 
 void OrderPanel::SetMiniMode(bool mini) {
     mini_ = mini;
-    btnCancel->setHidden(mini);
+    PlaceButtons();
 }
 
 void OrderPanel::ArrangeInfoFields(bool hideBestPrices) {
@@ -472,7 +527,10 @@ void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
             break;
         }
     }
-    chain.insert(chain.end(), {btnEntrust, btnMarketOrder, btnCancel, chkHedge});
+    chain.push_back(btnEntrust);
+    if (parkButton_ != nullptr)
+        chain.push_back(parkButton_);
+    chain.insert(chain.end(), {btnMarketOrder, btnCancel, chkHedge});
     FormKeys::setTabOrder(chain);
 }
 

@@ -169,6 +169,13 @@ public:
     // fields are laid out again by the next ArrangeFields.
     void SetHorizontal(bool horizontal);
     bool Horizontal() const { return horizontal_; }
+    // The host's parked-order button, placed among the panel's own buttons.
+    void SetParkButton(QPushButton* button);
+    // Which of the market-order, parked-order and clear buttons show (MarketOrder,
+    // UsePreEntrust, UseCancel), and where: in the strip one row after the order button
+    // (parked, market, clear); in the panel the order button at the right with the
+    // others stacked at its left, the clear button under it when the left holds two.
+    void ArrangeButtons(bool marketOrder, bool parkOrder, bool clearButton);
     // HideBuySalePrice: the bid and ask rows out of sight, the others move up.
     void ArrangeInfoFields(bool hideBestPrices);
     // The entry (code, trading codes, side, hedge, open/close items and choice, price,
@@ -235,7 +242,12 @@ private:
     IOrderPanelHost& host_;
     QVBoxLayout* column_ = nullptr;
     QHBoxLayout* topRow_ = nullptr;
-    QHBoxLayout* buttons_ = nullptr;
+    QGridLayout* buttons_ = nullptr;
+    QPushButton* parkButton_ = nullptr;
+    bool marketOrder_ = false;
+    bool parkOrder_ = false;
+    bool clearButton_ = false;
+    void PlaceButtons();
     bool horizontal_ = false;
     QGridLayout* entryGrid_ = nullptr;
     QGridLayout* infoGrid_ = nullptr;

@@ -126,7 +126,7 @@ void TfrmMiniEntrust::showEvent(QShowEvent* event) {
     // Always stacked top to bottom, whatever the main panel's style.
     panel_->ArrangeFields(options_.fieldOrder);
     panel_->ArrangeInfoFields(options_.hideBestPrices);
-    panel_->btnMarketOrder->setVisible(options_.marketOrder);
+    panel_->ArrangeButtons(options_.marketOrder, false, false);
     chkTopShow_->setChecked(options_.onTop);
     adjustSize();
     if (place_)

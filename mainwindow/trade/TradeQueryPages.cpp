@@ -478,8 +478,13 @@ void TradeQueryPages::BuildTradeMenu() {
             [this] { mniNRefreshClick(); });
     connect(TradeMenuItem(QStringLiteral("mniPreMody")), &QAction::triggered, this,
             [this] { mniPreModyClick(); });
-    // Key code 187, the "=" key.
-    TradeMenuItem(QStringLiteral("NModiEntrustPrice"))->setShortcut(QKeySequence(Qt::Key_Equal));
+    // Key code 187, the "=" key. The popup menu is never part of the window, so the
+    // pages carry the item for its key to reach it; it is visible, and its key live,
+    // only while an entrust grid has the focus.
+    QAction* reprice = TradeMenuItem(QStringLiteral("NModiEntrustPrice"));
+    reprice->setShortcut(QKeySequence(Qt::Key_Equal));
+    reprice->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(reprice);
     for (const char* name : {"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll", "mniNLockHold",
                              "mniNStopHold", "mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen"}) {
         const QString item = QString::fromLatin1(name);

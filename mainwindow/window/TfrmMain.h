@@ -664,6 +664,8 @@ public:
     void ApplyEntrustConfig();
     // The parked-order page and button, and the panel's cancel button, by their options.
     void ApplyEntrustOptions();
+    // The order panel's market-order, parked-order and clear buttons by their options.
+    void ArrangeEntrustButtons();
     // "快捷合约" (false) and "快捷品种" (true).
     void OpenShortcutEditor(bool quickModes);
     void mniNMenuHotKeyClick();

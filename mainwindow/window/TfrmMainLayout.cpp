@@ -150,17 +150,11 @@ void TfrmMain::PlaceEntrustPanel(bool horizontal) {
         return;
     QWidget* target = horizontal ? pnlEntrustHorizontal_ : entrustSide;
     if (orderPanel_->parentWidget() != target) {
-        // A widget moved into a hidden panel stays hidden: each keeps what it showed.
+        // A widget moved into a hidden panel stays hidden: it keeps what it showed.
         const bool panelShown = !orderPanel_->isHidden();
-        const bool parkShown = btnPreEntrust_ && !btnPreEntrust_->isHidden();
         auto* layout = static_cast<QBoxLayout*>(target->layout());
         layout->insertWidget(0, orderPanel_);
         orderPanel_->setVisible(panelShown);
-        if (btnPreEntrust_) {
-            layout->insertWidget(1, btnPreEntrust_, 0,
-                                 horizontal ? Qt::AlignBottom : Qt::Alignment());
-            btnPreEntrust_->setVisible(parkShown);
-        }
     }
     orderPanel_->SetHorizontal(horizontal);
     // The side panel keeps its place for a plug-in; it has nothing to show meanwhile.

@@ -236,7 +236,7 @@ void TfrmMain::LoadPriceLinkSettings() {
     SetEntrustPanelStyle();
     orderPanel_->ArrangeFields(EntrustFieldOrder::Digits(fieldOrder));
     orderPanel_->ArrangeInfoFields(tradeSettings_ && tradeSettings_->HideBuySalePrice);
-    orderPanel_->btnMarketOrder->setVisible(tradeSettings_ && tradeSettings_->MarketOrder);
+    ArrangeEntrustButtons();
     operator_->record().UsePriceLink =
         IniFile(tradeIni.path())
                 .readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true)
@@ -410,9 +410,7 @@ void TfrmMain::BuildParkButton() {
     btnPreEntrust_ = new QPushButton(TransText(QStringLiteral("预埋"), '0'), this);
     btnPreEntrust_->setObjectName(QStringLiteral("btnPreEntrust"));
     btnPreEntrust_->setVisible(false);
-    if (QLayout* around = orderPanel_->parentWidget()->layout())
-        if (auto* column = qobject_cast<QBoxLayout*>(around))
-            column->insertWidget(column->indexOf(orderPanel_) + 1, btnPreEntrust_);
+    orderPanel_->SetParkButton(btnPreEntrust_);
     connect(btnPreEntrust_, &QPushButton::clicked, this, [this] { btnPreEntrustClick(); });
 }
 

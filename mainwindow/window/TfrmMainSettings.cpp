@@ -88,8 +88,13 @@ void TfrmMain::ApplyEntrustConfig() {
 void TfrmMain::ApplyEntrustOptions() {
     const TROperator& record = operator_->record();
     tradePages_->setTabVisible(TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
-    btnPreEntrust_->setVisible(record.UsePreEntrust != 0);
-    orderPanel_->btnCancel->setVisible(record.UseCancel != 0);
+    ArrangeEntrustButtons();
+}
+
+void TfrmMain::ArrangeEntrustButtons() {
+    const TROperator& record = operator_->record();
+    orderPanel_->ArrangeButtons(tradeSettings_ && tradeSettings_->MarketOrder,
+                                record.UsePreEntrust != 0, record.UseCancel != 0);
 }
 
 void TfrmMain::OpenShortcutEditor(bool quickModes) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "FixedText.h"
 #include "FollowUpOrders.h"
 #include "MessageBoxService.h"
+#include "OrderPanel.h"
 #include "PeerLoginFixture.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -93,8 +95,6 @@ protected:
                 picked.push_back(request);
         return picked;
     }
-
-    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
 };
 
 } // namespace
@@ -213,6 +213,36 @@ TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
     EXPECT_EQ(book[0].status, '5');
     EXPECT_EQ(book[1].status, '2');
     EXPECT_TRUE(window.FollowUps().Empty());
+}
+
+TEST_F(CancelsWithPeer, TheEqualsKeyOnTheEntrustGridOpensCancelAndReprice) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    const QString number = PlaceClose(window, "3120", "2");
+    ASSERT_FALSE(number.isEmpty()) << Diagnosis();
+    // The start-up's bill window took the activation; the user comes back to the window.
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ClickRow(window, RowOf(window, number));
+    ASSERT_TRUE(Entrusts(window)->hasFocus());
+    QString shownNumber;
+    DialogAnswerer answerer(QStringLiteral("frmModiPrice"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmModiPrice&>(shown);
+        shownNumber = dialog.edtEntrustNo->text();
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    QTest::keyClick(Entrusts(window), Qt::Key_Equal);
+    EXPECT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(shownNumber, number);
+    // The key belongs to the entrust grid: typed into the order panel it opens nothing.
+    QLineEdit* code = window.EntrustPanel()->cbbEntrustCode->lineEdit();
+    QTest::mouseClick(code, Qt::LeftButton);
+    QTest::keyClick(code, Qt::Key_Equal);
+    QTest::qWait(100);
+    EXPECT_EQ(answerer.Answered(), 1);
+    for (const TestPeer::Request& request : OrderRequests())
+        EXPECT_NE(request.functionNo, 1005);
 }
 
 TEST_F(CancelsWithPeer, ARepriceWhoseCancelNeverReturnsTimesOutAndSendsNothing) {

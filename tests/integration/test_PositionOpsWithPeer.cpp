@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "FixedText.h"
+#include "FollowUpOrders.h"
 #include "IniFile.h"
+#include "MainAccountServices.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
@@ -17,7 +19,9 @@
 #include "StringGrid.h"
 #include "TestPeer.h"
 #include "TfrmHoldDone.h"
+#include "TfrmLockHold.h"
 #include "TfrmMain.h"
+#include "TfrmQueryBill.h"
 #include "TradeQueryPages.h"
 
 namespace {
@@ -83,8 +87,32 @@ protected:
                 picked.push_back(request);
         return picked;
     }
-
-    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    // The demo account starts with its bill unconfirmed, which bars the reverse and
+    // lock commands: the user confirms it in its window.
+    bool ConfirmBill(TfrmMain& window) {
+        if (!runUntil([&] {
+                TfrmQueryBill* bill = window.account()->recentBillWindow();
+                return bill && bill->isVisible();
+            }))
+            return false;
+        QTest::mouseClick(window.account()->recentBillWindow()->findChild<QPushButton*>(
+                              QStringLiteral("btnConfirm")),
+                          Qt::LeftButton);
+        return !window.BillUnconfirmed();
+    }
+    // A button of the position page's tool panel.
+    void ClickHoldTool(TfrmMain& window, const char* name) {
+        auto* button = window.TradePages()->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isVisible()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QStringList BoxTexts() const {
+        QStringList texts;
+        for (const auto& box : boxes->shown())
+            texts << box.text;
+        return texts;
+    }
 };
 
 } // namespace
@@ -198,3 +226,139 @@ TEST_F(PositionOpsWithPeer, AFastCloseFreesThePendingCloseAndClosesEverythingAtT
     EXPECT_EQ(peer->Orders().PositionOf("80001", "m2501").longLots, 0);
 }
 
+TEST_F(PositionOpsWithPeer, AnUnconfirmedBillBarsTheReverseAndLockCommands) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(window.BillUnconfirmed());
+    ASSERT_TRUE(ChoosePosition(window, QStringLiteral("m2501")));
+    int dialogs = 0;
+    DialogAnswerer holdDone(QStringLiteral("frmHoldDone"), [&](QWidget& shown) {
+        ++dialogs;
+        static_cast<QDialog&>(shown).reject();
+    });
+    DialogAnswerer lock(QStringLiteral("frmLockHold"), [&](QWidget& shown) {
+        ++dialogs;
+        static_cast<QDialog&>(shown).reject();
+    });
+    const struct {
+        const char* button;
+        const char* title;
+    } commands[] = {
+        {"btnDropOpen", "反向开仓"}, {"btnQuickDropOpen", "市价反手"}, {"btnLockHold", "锁仓"}};
+    for (const auto& command : commands) {
+        const std::size_t before = boxes->shown().size();
+        ClickHoldTool(window, command.button);
+        ASSERT_EQ(boxes->shown().size(), before + 1) << command.button;
+        EXPECT_EQ(boxes->shown().back().text, QStringLiteral("帐单尚未确认！"));
+        EXPECT_EQ(boxes->shown().back().title, QString::fromUtf8(command.title));
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(Orders().empty());
+}
+
+// Reverse open, both ways: the close and then the open of the same lots on the other
+// side, which the peer's book shows as a short position in place of the long one.
+class ReverseOpenWithPeer : public PositionOpsWithPeer,
+                            public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReverseOpenWithPeer, TheLongPositionTurnsShort) {
+    const int dropOpenType = GetParam();
+    SetTradeParams({{"DropOpenType", dropOpenType}});
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(ConfirmBill(window)) << Diagnosis();
+    ASSERT_TRUE(ChoosePosition(window, QStringLiteral("m2501")));
+    const auto tick = peer->Orders().Quote("m2501");
+    ASSERT_TRUE(tick);
+    QString shownKp, shownSide, shownLots, shownPrice;
+    bool priceEditable = false;
+    DialogAnswerer answerer(QStringLiteral("frmHoldDone"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmHoldDone&>(shown);
+        // The contract answer brings the best bid into the form while it shows.
+        runUntil([&] { return !dialog.edtEntrustPrice->text().isEmpty(); });
+        shownKp = dialog.edtEntrustKP->text();
+        shownSide = dialog.edtEntrustBS->text();
+        shownLots = dialog.edtEntrustAmount->text();
+        shownPrice = dialog.edtEntrustPrice->text();
+        priceEditable = !dialog.edtEntrustPrice->isReadOnly();
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    ClickHoldTool(window, "btnDropOpen");
+    ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
+    EXPECT_EQ(shownKp, QStringLiteral("反向开仓"));
+    EXPECT_EQ(shownSide, QStringLiteral("卖出"));
+    EXPECT_EQ(shownLots, QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(shownPrice.toDouble(), tick->bids[0].price);
+    EXPECT_TRUE(priceEditable);
+
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();
+    const TestPeer::Request close = Orders().front();
+    EXPECT_EQ(close.fields.at("entrust_bs"), "2");
+    EXPECT_EQ(close.fields.at("futures_direction"), "2");
+    EXPECT_EQ(close.fields.at("entrust_amount"), "10");
+    if (dropOpenType == 0) {
+        // The open waits for the close's fill.
+        QTest::qWait(300);
+        EXPECT_EQ(Orders().size(), 1u);
+        EXPECT_FALSE(window.FollowUps().Empty());
+        ASSERT_TRUE(CrossAt(tick->bids[0].price + 1));
+    }
+    ASSERT_TRUE(runUntil([&] { return Orders().size() == 2; })) << Diagnosis();
+    const TestPeer::Request open = Orders().back();
+    EXPECT_EQ(open.fields.at("entrust_bs"), "2");
+    EXPECT_EQ(open.fields.at("futures_direction"), "1");
+    EXPECT_EQ(open.fields.at("entrust_amount"), "10");
+    EXPECT_DOUBLE_EQ(std::stod(open.fields.at("futu_entrust_price")), tick->bids[0].price);
+    ASSERT_TRUE(CrossAt(tick->bids[0].price + 1));
+    const auto position = peer->Orders().PositionOf("80001", "m2501");
+    EXPECT_EQ(position.longLots, 0);
+    EXPECT_EQ(position.shortLots, 10);
+    EXPECT_TRUE(runUntil([&] { return window.FollowUps().Empty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, ReverseOpenWithPeer, ::testing::Values(0, 1));
+
+TEST_F(PositionOpsWithPeer, ALockOpensTheOtherSideThatThePeerBooks) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(ConfirmBill(window)) << Diagnosis();
+    ASSERT_TRUE(ChoosePosition(window, QStringLiteral("m2501")));
+    const auto tick = peer->Orders().Quote("m2501");
+    ASSERT_TRUE(tick);
+    QString shownSide, shownKp, shownLots, shownPrice;
+    DialogAnswerer answerer(QStringLiteral("frmLockHold"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmLockHold&>(shown);
+        StringGrid* grid = dialog.AdvGrid_LockHold;
+        const int longColumn = grid->columnByName(QStringLiteral("BHoldAmount"));
+        // The dialog asks for the contract's positions when it shows.
+        if (!runUntil([&] { return grid->cell(longColumn, 1).trimmed() == QStringLiteral("10"); }))
+            return;
+        const QModelIndex cell = grid->model()->index(0, longColumn);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        runUntil([&] { return !dialog.edtEntrustPrice->text().isEmpty(); });
+        shownSide = dialog.edtEntrustBS->text();
+        shownKp = dialog.edtEntrustKP->text();
+        shownLots = dialog.edtEntrustAmount->text();
+        shownPrice = dialog.edtEntrustPrice->text();
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    ClickHoldTool(window, "btnLockHold");
+    ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
+    EXPECT_EQ(shownSide, QStringLiteral("卖出"));
+    EXPECT_EQ(shownKp, QStringLiteral("开仓"));
+    EXPECT_EQ(shownLots, QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(shownPrice.toDouble(), tick->bids[0].price);
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();
+    const TestPeer::Request lock = Orders().back();
+    EXPECT_EQ(lock.fields.at("entrust_bs"), "2");
+    EXPECT_EQ(lock.fields.at("futures_direction"), "1");
+    EXPECT_EQ(lock.fields.at("entrust_amount"), "10");
+    ASSERT_TRUE(CrossAt(tick->bids[0].price + 1));
+    const auto position = peer->Orders().PositionOf("80001", "m2501");
+    EXPECT_EQ(position.longLots, 10);
+    EXPECT_EQ(position.shortLots, 10);
+}

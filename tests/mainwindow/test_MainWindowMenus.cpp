@@ -409,6 +409,80 @@ TEST_F(MainWindowSettingsMenus, EntrustSettingsOkShowsTheChosenButtonsAndSwitche
               QStringLiteral("1"));
 }
 
+// The order panel's buttons by MarketOrder, UsePreEntrust and UseCancel, in the strip
+// and in the side panel: which show, and where each stands.
+TEST_F(MainWindowSettingsMenus, TheOrderButtonsFollowTheirOptionsInBothStyles) {
+    OrderPanel* panel = window->EntrustPanel();
+    QWidget* order = panel->btnEntrust;
+    QWidget* market = panel->btnMarketOrder;
+    QWidget* clear = panel->btnCancel;
+    QWidget* park = window->findChild<QWidget*>(QStringLiteral("btnPreEntrust"));
+    ASSERT_NE(park, nullptr);
+    window->TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
+    const auto left = [&](QWidget* w) { return w->mapTo(window.get(), QPoint(0, 0)).x(); };
+    const auto top = [&](QWidget* w) { return w->mapTo(window.get(), QPoint(0, 0)).y(); };
+    for (int options = 0; options < 8; ++options) {
+        const bool withMarket = options & 1;
+        const bool withPark = options & 2;
+        const bool withClear = options & 4;
+        for (const int style : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "market " << withMarket << " park " << withPark
+                                            << " clear " << withClear << " style " << style);
+            IniFile ini(account + QStringLiteral("MyTrade.ini"));
+            ini.writeInteger(QStringLiteral("Param"), QStringLiteral("MarketOrder"), withMarket);
+            ini.writeInteger(QStringLiteral("Param"), QStringLiteral("UsePreEntrust"), withPark);
+            ini.writeInteger(QStringLiteral("Param"), QStringLiteral("UseCancel"), withClear);
+            ini.writeInteger(QStringLiteral("EntrustOrder"), QStringLiteral("Style"), style);
+            // What the entrust parameters' OK runs.
+            window->LoadTradeSettings();
+            window->ApplyEntrustConfig();
+            QApplication::processEvents();
+            ASSERT_EQ(panel->Horizontal(), style == 0);
+            EXPECT_TRUE(order->isVisible());
+            EXPECT_EQ(market->isVisible(), withMarket);
+            EXPECT_EQ(park->isVisible(), withPark);
+            EXPECT_EQ(clear->isVisible(), withClear);
+            EXPECT_TRUE(park->parentWidget() == panel);
+            std::vector<QWidget*> others;
+            for (QWidget* button : {park, market, clear})
+                if (button->isVisible())
+                    others.push_back(button);
+            if (style == 0) {
+                // One row: the order button, then parked, market and clear.
+                int previous = left(order);
+                for (QWidget* button : others) {
+                    EXPECT_GT(left(button), previous) << button->objectName().toStdString();
+                    EXPECT_EQ(top(button), top(order)) << button->objectName().toStdString();
+                    previous = left(button);
+                }
+                continue;
+            }
+            // The order button at the right, the others stacked at its left; with three
+            // of them the clear button goes under the order button.
+            const bool clearUnder = others.size() == 3;
+            if (clearUnder)
+                others.pop_back();
+            int previous = top(order) - 1;
+            for (QWidget* button : others) {
+                EXPECT_LT(left(button), left(order)) << button->objectName().toStdString();
+                EXPECT_GT(top(button), previous) << button->objectName().toStdString();
+                previous = top(button);
+            }
+            if (!others.empty())
+                EXPECT_EQ(top(others.front()), top(order));
+            if (clearUnder) {
+                EXPECT_EQ(left(clear), left(order));
+                EXPECT_GT(top(clear), top(order));
+            }
+            // Beside two stacked buttons the order button spans both.
+            if (others.size() == 2 && !clearUnder)
+                EXPECT_GE(order->height(), others[0]->height() + others[1]->height());
+            else
+                EXPECT_LT(order->height(), 2 * market->sizeHint().height());
+        }
+    }
+}
+
 TEST_F(MainWindowSettingsMenus, AShortcutSetInTheEditorWorksAtOnceAndAfterARestart) {
     OpenedBy(Item("mniNMenuHotKey"), [](QDialog& modal) {
         auto& editor = static_cast<TfrmSetMenuHotKey&>(modal);
