@@ -17,11 +17,11 @@ inline double residentMiB() {
 }
 
 // Widgets need the application object; without a platform named, they are drawn
-// offscreen.
-inline int runWidgetBenchmarks(int argc, char** argv) {
+// offscreen. `Application` may be a QApplication of the program's own.
+template <typename Application = QApplication> int runWidgetBenchmarks(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

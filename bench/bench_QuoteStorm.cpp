@@ -109,6 +109,64 @@ private:
     double longest_ = 0;
 };
 
+// The slowest events the UI thread handled while a run is traced, nested ones too: what
+// its longest stalls were spent on, written to the log beside the figures.
+class SlowEvents {
+public:
+    struct Event {
+        double ms = 0;
+        int depth = 0;
+        QEvent::Type type = QEvent::None;
+        const char* className = "";
+        QString objectName;
+    };
+    void add(Event event) {
+        if (kept_.size() == Kept && event.ms <= kept_.back().ms)
+            return;
+        if (kept_.size() == Kept)
+            kept_.pop_back();
+        kept_.insert(std::upper_bound(kept_.begin(), kept_.end(), event,
+                                      [](const Event& a, const Event& b) { return a.ms > b.ms; }),
+                     std::move(event));
+    }
+    void print(const char* run) const {
+        std::fprintf(stderr, "%s: the slowest UI events (ms, nesting, event type, receiver)\n",
+                     run);
+        for (const Event& event : kept_)
+            std::fprintf(stderr, "  %8.1f  %d  %4d  %s %s\n", event.ms, event.depth,
+                         int(event.type), event.className, qPrintable(event.objectName));
+    }
+
+private:
+    static constexpr std::size_t Kept = 15;
+    std::vector<Event> kept_;
+};
+
+class StormApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!trace)
+            return QApplication::notify(receiver, event);
+        // Taken before: the event, even the receiver, may be gone once it is handled.
+        SlowEvents::Event slow{0, depth_, event->type(), receiver->metaObject()->className(),
+                               receiver->objectName()};
+        const auto start = Clock::now();
+        ++depth_;
+        const bool handled = QApplication::notify(receiver, event);
+        --depth_;
+        slow.ms = milliseconds(Clock::now() - start);
+        if (slow.ms >= SlowEventMs && trace)
+            trace->add(std::move(slow));
+        return handled;
+    }
+    static inline SlowEvents* trace = nullptr;
+
+private:
+    static constexpr double SlowEventMs = 8;
+    int depth_ = 0;
+};
+
 bool runUntil(const std::function<bool()>& condition, Clock::duration patience = Patience) {
     const auto deadline = Clock::now() + patience;
     while (!condition()) {
@@ -399,12 +457,16 @@ void runWindow(benchmark::State& state, double quotesPerSecond, int seconds) {
         MemoryProbe memory;
         StallProbe stalls;
         KeyProbe keys(*panel.edtEntrustAmount);
+        SlowEvents slowEvents;
+        StormApplication::trace = &slowEvents;
         QuotePacer pacer(setup.peer(), quotesPerSecond);
         const auto start = Clock::now();
         const auto end = start + std::chrono::seconds(seconds);
         while (Clock::now() < end)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         pacer.stop();
+        StormApplication::trace = nullptr;
+        slowEvents.print(quotesPerSecond > 0 ? "storm" : "idle");
         const double ran = std::chrono::duration<double>(Clock::now() - start).count();
         keys.stop();
         stalls.stop();
@@ -457,5 +519,5 @@ int main(int argc, char** argv) {
         else
             argv[kept++] = argv[i];
     }
-    return runWidgetBenchmarks(kept, argv);
+    return runWidgetBenchmarks<StormApplication>(kept, argv);
 }

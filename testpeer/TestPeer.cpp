@@ -404,9 +404,21 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     Request& request = *recorded;
     request.pushLink = pushLink;
     request.link = link;
-    if (const auto info = server->linkInfo(link)) {
-        request.loginName = info->loginName;
+    // Each link has a thread of its own and its login name never changes: asked once,
+    // not copied out of the server for every request.
+    thread_local std::uint64_t namedLink = 0;
+    thread_local const Z4Server* namedServer = nullptr;
+    thread_local std::string linkLoginName;
+    if (namedLink != link || namedServer != server) {
+        if (const auto info = server->linkInfo(link)) {
+            linkLoginName = info->loginName;
+            namedLink = link;
+            namedServer = server;
+        } else {
+            linkLoginName.clear();
+        }
     }
+    request.loginName = linkLoginName;
     request.functionNo = message->ItemByTag(kTagFunction)->ItemInt(0);
     const int packetType = message->ItemByTag(kTagPacketType)->ItemInt(0);
     if (request.functionNo == kServerCheck && packetType == Z4_PACKET_ANSWER) {
@@ -444,10 +456,14 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
             // An unreadable body is answered as a request without fields.
         }
     }
+    std::shared_ptr<const Request> dropped; // freed outside the lock
     {
         std::lock_guard lock(stateLock_);
-        if (received_.size() >= 2 * kKeptRequests) {
-            received_.erase(received_.begin(), received_.end() - kKeptRequests);
+        // One out for one in: freeing thousands at once shrank the link thread's heap,
+        // and growing it again request by request was most of a request's cost.
+        if (received_.size() >= kKeptRequests) {
+            dropped = std::move(received_.front());
+            received_.pop_front();
         }
         received_.push_back(recorded);
     }

@@ -17,6 +17,24 @@ namespace {
 constexpr int kQuoteSnapshots = 620200;
 constexpr int kArbitQuoteSnapshots = 620201;
 
+// Marks the thread's kept message taken while an answer is handled, exceptions included.
+class KeptMessageUse {
+public:
+    explicit KeptMessageUse(bool* inUse) : inUse_(inUse) {
+        if (inUse_)
+            *inUse_ = true;
+    }
+    ~KeptMessageUse() {
+        if (inUse_)
+            *inUse_ = false;
+    }
+    KeptMessageUse(const KeptMessageUse&) = delete;
+    KeptMessageUse& operator=(const KeptMessageUse&) = delete;
+
+private:
+    bool* inUse_;
+};
+
 } // namespace
 
 bool TCallback::IsTradeLink(IConnectionInterface* connection) {
@@ -57,7 +75,14 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
         if (handle > 0 && IsTradeLink(connection)) {
             host_.TradeAnswerArrived(handle);
         }
-        const auto message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
+        // The kit's event thread reads answer after answer into one message, whose
+        // buffers then serve again; a call nested in a handler gets one of its own.
+        thread_local const Z4Ptr<IESBMessage> kept = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
+        thread_local bool keptInUse = false;
+        const bool ownMessage = keptInUse || !kept;
+        const Z4Ptr<IESBMessage> message =
+            ownMessage ? Z4Ptr<IESBMessage>::adopt(NewESBMessage(0)) : kept;
+        const KeptMessageUse use(ownMessage ? nullptr : &keptInUse);
         if (!message || message->LoadPacket(buffer, length) != 0) {
             return;
         }

@@ -104,6 +104,48 @@ TEST(Z4Message, TurnIntoAnswerKeepsTheRestAndPrepareRequestClears) {
     EXPECT_EQ(msg->ItemByTag(53)->ItemInt(0), 0);
 }
 
+// One message serves packet after packet (a link thread keeps one): each load leaves
+// exactly the values of its own packet, whatever the one before held.
+TEST(Z4Message, EachLoadHoldsOnlyItsOwnPacket) {
+    const std::string answer = bytes({'E', 'S', 'B', 1, 3, 0, 0, 0}) +
+                               bytes({3, 0, 0, 0, 'I', 4, 0, 0, 0, 1, 0, 0, 0}) +
+                               bytes({5, 0, 0, 0, 'S', 4, 0, 0, 0}) + "1528" +
+                               bytes({8, 0, 0, 0, 'R', 20, 0, 0, 0}) + std::string(20, 'b');
+    // The same place twice: the later value holds, as a packet read once gives it.
+    const std::string twice = bytes({'E', 'S', 'B', 1, 2, 0, 0, 0}) +
+                              bytes({8, 0, 0, 0, 'R', 2, 0, 0, 0}) + "ab" +
+                              bytes({8, 0, 0, 0, 'S', 1, 0, 0, 0}) + "c";
+    const std::string twiceOnce =
+        bytes({'E', 'S', 'B', 1, 1, 0, 0, 0}) + bytes({8, 0, 0, 0, 'S', 1, 0, 0, 0}) + "c";
+    struct Row {
+        const char* name;
+        const std::string& packet;
+        const std::string& expected;
+    };
+    const std::string empty = bytes({'E', 'S', 'B', 1, 0, 0, 0, 0});
+    const Row rows[] = {
+        {"subscription", kSubscription, kSubscription},
+        {"answer with fewer tags", answer, answer},
+        {"subscription again", kSubscription, kSubscription},
+        {"no values", empty, empty},
+        {"answer after none", answer, answer},
+        {"one place twice", twice, twiceOnce},
+    };
+    auto msg = newMessage();
+    IESBTagItem* pushName = msg->ItemByTag(10);
+    for (const Row& row : rows) {
+        ASSERT_EQ(msg->LoadPacket(row.packet.data(), static_cast<int>(row.packet.size())), 0)
+            << row.name;
+        EXPECT_EQ(packetOf(*msg), row.expected) << row.name;
+    }
+    EXPECT_STREQ(pushName->ItemText(1), "");
+    EXPECT_STREQ(msg->ItemByTag(8)->ItemText(0), "c");
+    // An integer read from a packet reads back as text too.
+    ASSERT_EQ(msg->LoadPacket(answer.data(), static_cast<int>(answer.size())), 0);
+    EXPECT_STREQ(msg->ItemByTag(3)->ItemText(0), "1");
+    EXPECT_EQ(msg->ItemByTag(5)->ItemInt(0), 1528);
+}
+
 TEST(Z4Message, MalformedPacketsAreRefusedAndLeaveTheMessageAlone) {
     const std::string valid = kSubscription;
     struct Row {

@@ -180,9 +180,12 @@ int Z4Channel::loop() {
     // Frames that arrived in the same read as the handshake's answer wait in the
     // reader; taking them only after the next read would hold them back until
     // the peer sends again.
-    while (auto frame = reader_.next()) {
-        if (frame->kind != Z4FrameKind::Heartbeat)
-            handler_.onFrame(*this, std::move(*frame));
+    // One frame serves every read: a handler that only looks at the payload leaves
+    // its buffer for the next one.
+    Z4Frame frame;
+    while (reader_.next(frame)) {
+        if (frame.kind != Z4FrameKind::Heartbeat)
+            handler_.onFrame(*this, std::move(frame));
     }
     handler_.onFramesHandled(*this);
     if (reader_.broken())
@@ -238,10 +241,10 @@ int Z4Channel::loop() {
                 return Z4_ERR_NETWORK;
             reader_.feed(chunk.data(), got);
             lastReceived = Z4Clock::now();
-            while (auto frame = reader_.next()) {
-                if (frame->kind == Z4FrameKind::Heartbeat)
+            while (reader_.next(frame)) {
+                if (frame.kind == Z4FrameKind::Heartbeat)
                     continue;
-                handler_.onFrame(*this, std::move(*frame));
+                handler_.onFrame(*this, std::move(frame));
                 if (stopRequested_)
                     return Z4_ERR_LINK_DOWN;
             }

@@ -34,8 +34,15 @@ void z4AppendFrame(std::string& out, Z4FrameKind kind, uint32_t handle, std::str
 }
 
 std::optional<Z4Frame> Z4FrameReader::next() {
-    if (broken_ || buffered() < kZ4FrameHeaderSize)
+    Z4Frame frame;
+    if (!next(frame))
         return std::nullopt;
+    return frame;
+}
+
+bool Z4FrameReader::next(Z4Frame& frame) {
+    if (broken_ || buffered() < kZ4FrameHeaderSize)
+        return false;
     Z4ByteReader header(buffer_.data() + consumed_, kZ4FrameHeaderSize);
     const uint8_t m1 = header.u8();
     const uint8_t m2 = header.u8();
@@ -45,11 +52,10 @@ std::optional<Z4Frame> Z4FrameReader::next() {
     const uint32_t length = header.u32();
     if (m1 != 'Z' || m2 != '4' || !knownKind(kind) || reserved != 0 || length > kZ4MaxPayload) {
         broken_ = true;
-        return std::nullopt;
+        return false;
     }
     if (buffered() < kZ4FrameHeaderSize + length)
-        return std::nullopt;
-    Z4Frame frame;
+        return false;
     frame.kind = static_cast<Z4FrameKind>(kind);
     frame.handle = handle;
     frame.payload.assign(buffer_, consumed_ + kZ4FrameHeaderSize, length);
@@ -62,5 +68,5 @@ std::optional<Z4Frame> Z4FrameReader::next() {
         buffer_.erase(0, consumed_);
         consumed_ = 0;
     }
-    return frame;
+    return true;
 }

@@ -39,6 +39,8 @@ public:
     // The next whole frame, nothing when more bytes are needed. A malformed
     // header (magic, unknown kind, oversized length) marks the stream broken.
     std::optional<Z4Frame> next();
+    // The same into `frame`, whose payload buffer is reused; false when there is none.
+    bool next(Z4Frame& frame);
     bool broken() const { return broken_; }
     // Bytes received beyond the frames taken so far.
     size_t buffered() const { return buffer_.size() - consumed_; }

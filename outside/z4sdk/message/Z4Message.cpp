@@ -1,7 +1,8 @@
 #include "Z4Message.h"
 
+#include <charconv>
 #include <cstring>
-#include <vector>
+#include <string_view>
 
 #include "Z4ByteReader.h"
 #include "Z4ByteWriter.h"
@@ -31,44 +32,49 @@ void Z4Message::clearValues() {
 int Z4Message::LoadPacket(const void* buffer, int length) {
     if (!buffer || length < static_cast<int>(kHeaderSize))
         return Z4_ERR_BAD_PACKET;
-    Z4ByteReader in(buffer, static_cast<size_t>(length));
-    if (std::memcmp(in.take(4), kMagic, 4) != 0)
+    // Checked whole before any item changes, so a bad packet leaves the message as it was.
+    Z4ByteReader check(buffer, static_cast<size_t>(length));
+    if (std::memcmp(check.take(4), kMagic, 4) != 0)
         return Z4_ERR_BAD_PACKET;
-    const uint32_t count = in.u32();
-    // Parse fully before touching the items, so a bad packet leaves the message as it was.
-    struct Parsed {
-        int tag;
-        int index;
-        Z4TagItem::Value value;
-    };
-    std::vector<Parsed> parsed;
+    const uint32_t count = check.u32();
     for (uint32_t i = 0; i < count; ++i) {
-        if (in.left() < kValueHeaderSize)
+        if (check.left() < kValueHeaderSize)
             return Z4_ERR_BAD_PACKET;
+        check.take(4);
+        const uint8_t kind = check.u8();
+        const uint32_t size = check.u32();
+        if (!knownKind(kind) || size > check.left() ||
+            (kind == static_cast<uint8_t>(Z4TagItem::Kind::Int) && size != 4))
+            return Z4_ERR_BAD_PACKET;
+        check.take(size);
+    }
+    if (check.left() != 0)
+        return Z4_ERR_BAD_PACKET;
+
+    // The values go into the items' existing ones, so their buffers serve again.
+    for (auto& [tag, item] : items_)
+        item.beginLoad();
+    Z4ByteReader in(buffer, static_cast<size_t>(length));
+    in.take(kHeaderSize);
+    for (uint32_t i = 0; i < count; ++i) {
         const int tag = in.u16();
         const int index = in.u16();
-        const uint8_t kind = in.u8();
+        const auto kind = static_cast<Z4TagItem::Kind>(in.u8());
         const uint32_t size = in.u32();
-        if (!knownKind(kind) || size > in.left())
-            return Z4_ERR_BAD_PACKET;
-        Z4TagItem::Value value;
-        value.kind = static_cast<Z4TagItem::Kind>(kind);
         const char* bytes = reinterpret_cast<const char*>(in.take(size));
-        if (value.kind == Z4TagItem::Kind::Int) {
-            if (size != 4)
-                return Z4_ERR_BAD_PACKET;
-            value.number = static_cast<int32_t>(Z4ByteReader(bytes, 4).u32());
-            value.bytes = std::to_string(value.number);
+        auto* item = static_cast<Z4TagItem*>(ItemByTag(tag));
+        if (kind == Z4TagItem::Kind::Int) {
+            const auto number = static_cast<int32_t>(Z4ByteReader(bytes, 4).u32());
+            char digits[12];
+            const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+            item->put(index, kind, std::string_view(digits, static_cast<size_t>(end - digits)),
+                      number);
         } else {
-            value.bytes.assign(bytes, size);
+            item->put(index, kind, std::string_view(bytes, size), 0);
         }
-        parsed.push_back({tag, index, std::move(value)});
     }
-    if (in.left() != 0)
-        return Z4_ERR_BAD_PACKET;
-    clearValues();
-    for (Parsed& p : parsed)
-        static_cast<Z4TagItem*>(ItemByTag(p.tag))->put(p.index, std::move(p.value));
+    for (auto& [tag, item] : items_)
+        item.endLoad();
     return 0;
 }
 

@@ -58,25 +58,40 @@ const void* Z4TagItem::ItemRaw(int* length, int index) {
     return v ? v->bytes.data() : "";
 }
 
-int Z4TagItem::put(int index, Value value) {
+int Z4TagItem::put(int index, Kind kind, std::string_view bytes, int32_t number) {
     if (!validTag() || !validIndex(index))
         return Z4_ERR_INVALID_ARGUMENT;
-    values_[index] = std::move(value);
+    Value& value = values_[index];
+    value.kind = kind;
+    value.bytes.assign(bytes.data(), bytes.size());
+    value.number = number;
+    value.kept = true;
     return 0;
 }
 
+void Z4TagItem::beginLoad() {
+    for (auto& [index, value] : values_)
+        value.kept = false;
+}
+
+void Z4TagItem::endLoad() {
+    std::erase_if(values_, [](const auto& entry) { return !entry.second.kept; });
+}
+
 int Z4TagItem::SetItemText(const char* text, int index) {
-    return put(index, Value{Kind::Text, text ? text : "", 0});
+    return put(index, Kind::Text, text ? std::string_view(text) : std::string_view(), 0);
 }
 
 int Z4TagItem::SetItemInt(int value, int index) {
-    return put(index, Value{Kind::Int, std::to_string(value), value});
+    char digits[12];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    return put(index, Kind::Int, std::string_view(digits, static_cast<size_t>(end - digits)),
+               value);
 }
 
 int Z4TagItem::SetItemRaw(const void* buffer, int length) {
     if (length < 0 || (!buffer && length > 0))
         return Z4_ERR_INVALID_ARGUMENT;
-    return put(0, Value{Kind::Raw,
-                        std::string(static_cast<const char*>(buffer), static_cast<size_t>(length)),
-                        0});
+    return put(0, Kind::Raw,
+               std::string_view(static_cast<const char*>(buffer), static_cast<size_t>(length)), 0);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "Z4SDK.h"
 
@@ -15,6 +16,7 @@ public:
         Kind kind = Kind::Text;
         std::string bytes; // the text, the raw bytes, or an integer in decimal
         int32_t number = 0;
+        bool kept = false; // set by the packet being loaded
     };
 
     Z4TagItem(IESBMessage& owner, int tag) : owner_(owner), tag_(tag) {}
@@ -34,7 +36,12 @@ public:
     int tag() const { return tag_; }
     const std::map<int, Value>& values() const { return values_; }
     void clear() { values_.clear(); }
-    int put(int index, Value value);
+    // Writes into the value already at the index, keeping its buffer: a message
+    // read or answered again and again then allocates nothing.
+    int put(int index, Kind kind, std::string_view bytes, int32_t number);
+    // Around the puts of a packet being loaded: what the packet did not carry goes.
+    void beginLoad();
+    void endLoad();
 
 private:
     const Value* at(int index) const;
