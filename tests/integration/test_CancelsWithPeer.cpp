@@ -111,7 +111,8 @@ TEST_F(CancelsWithPeer, DeleteOnASelectedRowCancelsItAtThePeer) {
 
     ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
     EXPECT_EQ(OrderRequests().back().fields.at("entrust_no"), number.toStdString());
-    EXPECT_EQ(PeerStatus(number), '6');
+    // The peer books the cancel just after it records the request.
+    EXPECT_TRUE(runUntil([&] { return PeerStatus(number) == '6'; })) << PeerStatus(number);
     ASSERT_TRUE(runUntil([&] { return StatusOf(window, number) == QStringLiteral("已撤"); }))
         << StatusOf(window, number).toStdString();
     ASSERT_FALSE(boxes->shown().empty());
@@ -163,7 +164,7 @@ TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery)
     EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
                             [](const TestPeer::Request& request) { return request.functionNo == 1005; }),
               static_cast<long>(1 + live.size()));
-    EXPECT_EQ(PeerStatus(second), '6');
+    EXPECT_TRUE(runUntil([&] { return PeerStatus(second) == '6'; })) << PeerStatus(second);
     EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消当前全部可见委托单吗？"));
     EXPECT_TRUE(peer->WaitForRequests(1504, queries + 1, 10s));
 }

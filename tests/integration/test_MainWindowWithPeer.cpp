@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -363,8 +364,10 @@ TEST_F(MainWindowWithPeer, TheOwnListLoadsAtLoginAndItsRowsAreSubscribed) {
     window.resize(1000, 700);
     ASSERT_TRUE(StartUp(window)) << Diagnosis();
     const StringGrid& own = window.Quotes()->Grid(QuotePages::OwnPage);
-    // The quote panel keeps its saved height (180 by default): the window grows instead.
-    EXPECT_GE(window.PricePages()->height(), 180);
+    // The quote panel keeps what the screen leaves of its saved height: the window no
+    // longer grows past the screen's foot to hold it.
+    EXPECT_GT(window.PricePages()->height(), 0);
+    EXPECT_LE(window.frameGeometry().bottom(), window.screen()->availableGeometry().bottom());
     ASSERT_EQ(own.rowCount(), 3);
     EXPECT_EQ(CellOf(own, "Code", 1), u"SR2501");
     EXPECT_EQ(CellOf(own, "CodeName", 2), u"豆粕2501");
