@@ -309,7 +309,7 @@ void TfrmMain::UpdateAppTitle(const QString& clientName) {
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Once the layout has settled the window's own height on the screen.
-    if (pendingPriceHeight_ > 0)
+    if (pendingPriceHeight_ != 0)
         QMetaObject::invokeMethod(this, &TfrmMain::ApplyPendingQuotePanelHeight,
                                   Qt::QueuedConnection);
     if (shownOnce_)

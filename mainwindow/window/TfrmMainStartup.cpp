@@ -309,18 +309,30 @@ void TfrmMain::LoadWindowPosition() {
     const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
     setGeometry(layout.placement(available, size()));
     // Before the first show the splitter has no real height yet to share out.
-    pendingPriceHeight_ = quotesShown ? layout.PriceH : 0;
+    // -1: no panel height to apply, but the window is still fitted to the screen.
+    pendingPriceHeight_ = quotesShown && layout.PriceH > 0 ? layout.PriceH : -1;
     if (isVisible())
         ApplyPendingQuotePanelHeight();
 }
 
 void TfrmMain::ApplyPendingQuotePanelHeight() {
     const int priceHeight = std::exchange(pendingPriceHeight_, 0);
-    auto* split = qobject_cast<QSplitter*>(pgcPrice_->parentWidget());
-    if (!split || split->count() < 2 || priceHeight <= 0)
-        return;
     const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect area = shownOn ? shownOn->availableGeometry() : QRect(0, 0, 1024, 768);
+    // A height saved on a larger screen, or by a window that once grew too far, is cut
+    // back to this screen (never below what the window's parts need).
+    if (!isMaximized()) {
+        const int frameExtra = std::max(0, frameGeometry().height() - height());
+        const int fits = std::max(area.height() - frameExtra, minimumSizeHint().height());
+        if (height() > fits)
+            resize(width(), fits);
+    }
+    auto* split = qobject_cast<QSplitter*>(pgcPrice_->parentWidget());
+    if (!split || split->count() < 2 || priceHeight <= 0) {
+        if (!isMaximized())
+            KeepOnScreen(area);
+        return;
+    }
     // The window grows rather than squeezing the quote rows out of sight, but no further
     // than the screen: the quote panel gives way first.
     const int frame = std::max(0, frameGeometry().height() - height());

@@ -1367,6 +1367,7 @@ TEST_F(TfrmMainTest, TheSavedQuotePanelHeightComesWithTheFirstShowAndTheWindowSt
         {"a panel of its own height", 20, 30, 560, 150},
         {"a panel too tall for the screen gives way", 20, 30, 560, 900},
         {"a window saved below the screen's edge comes back up", 400, 30, 560, 150},
+        {"a window saved taller than the screen shrinks to it", 0, 30, 1500, 150},
     };
     const QString account = inProgram(QStringLiteral("80001/"));
     ASSERT_TRUE(QDir().mkpath(account));
