@@ -78,7 +78,9 @@ void TBizDatasetImpl::Setup(std::string_view name, int id, std::int32_t fieldCou
     name_.assign(name.data(), name.size());
     id_ = id;
     fieldCount_ = fieldCount;
-    recordCount_ = recordCount;
+    // Rows without fields take no bytes, so any count could be claimed: such a set reads
+    // as empty rather than as millions of blank rows for a reader to walk.
+    recordCount_ = fieldCount > 0 ? recordCount : 0;
     returnCode_ = returnCode;
     asciiOnly_ = asciiOnly;
     nameKeys_.clear();

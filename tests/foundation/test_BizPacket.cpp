@@ -260,6 +260,17 @@ TEST(BizPacket1Reader, CountsWithoutLeadingZerosAndTwoDatasets) {
     EXPECT_EQ(reader.GetDatasetName(), "0");
 }
 
+TEST(BizPacket1Reader, RowsWithoutFieldsReadAsNoRows) {
+    // Such rows take no bytes: a claimed count of millions must not be walked row by row.
+    const std::string bytes = Biz1("0|99999999|");
+    TBiz1Unpacker reader;
+    reader.Open(bytes.data(), bytes.size());
+    ASSERT_EQ(reader.GetDatasetCount(), 1);
+    EXPECT_EQ(reader.GetRecordCount(), 0);
+    reader.First();
+    EXPECT_TRUE(reader.Eof());
+}
+
 TEST(BizPacket1Reader, EmptyPacketHasNoDataset) {
     TBiz1Unpacker reader;
     reader.Open("", 0);
