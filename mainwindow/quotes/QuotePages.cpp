@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QMenu>
-#include <QMetaObject>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QTabWidget>
@@ -22,6 +21,7 @@
 #include "TBailInfoFile.h"
 #include "THqCache.h"
 #include "TRCPriceGrid.h"
+#include "UiThread.h"
 
 namespace {
 
@@ -111,10 +111,8 @@ QString ArbitPriceLink::Text() const {
 QuotePages::QuotePages(QTabWidget& pgcPrice, TRCPriceGrid& prices, THqCache& cache,
                        IQuotePagesHost& host, QObject* parent)
     : QObject(parent), pgcPrice_(pgcPrice), prices_(prices), cache_(cache), host_(host),
-      drainTimer_(new QTimer(this)), coalescer_(cache, [this] {
-          QMetaObject::invokeMethod(
-              this, [this] { drainTimer_->start(); }, Qt::QueuedConnection);
-      }) {
+      drainTimer_(new QTimer(this)),
+      coalescer_(cache, [this] { UiThread::post(this, [this] { drainTimer_->start(); }); }) {
     drainTimer_->setSingleShot(true);
     drainTimer_->setInterval(DrainFrameMs);
     connect(drainTimer_, &QTimer::timeout, this, [this] { DrainQuotes(); });

@@ -1,12 +1,12 @@
 #include "TradeGridPainting.h"
 
-#include <QMetaObject>
 #include <QPainter>
 
 #include "ColorText.h"
 #include "GridCellStyle.h"
 #include "StatusColors.h"
 #include "StringGrid.h"
+#include "UiThread.h"
 #include "uTranslation.h"
 
 namespace TradeGridPainting {
@@ -139,9 +139,7 @@ bool DrawFundCell(StringGrid& grid, const ProfitLossColors& colors, bool inverte
     if (x < rect.left()) {
         const int width = textWidth + 10;
         // The width changes outside the paint; this paint already uses it.
-        QMetaObject::invokeMethod(
-            &grid, [&grid, width] { grid.sizeColumn(kFundPairColumn, width); },
-            Qt::QueuedConnection);
+        UiThread::post(&grid, [&grid, width] { grid.sizeColumn(kFundPairColumn, width); });
         x = rect.left() + width - 1 - textWidth - 3;
     }
     painter.fillRect(rect, Qt::white);

@@ -27,6 +27,7 @@
 #include "TToolKit.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
+#include "UiThread.h"
 #include "WindowMessageIds.h"
 #include "WindowMessages.h"
 #include "uTranslation.h"
@@ -221,9 +222,8 @@ void TfrmMain::QueryMarginSettings(const std::string& position) {
 
 void TfrmMain::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {
     // The link's thread may report the exchange time: the clocks live on the UI thread.
-    QMetaObject::invokeMethod(
-        this, [this, exchange, offsetMs] { status_->Clocks().SetOffset(exchange, offsetMs); },
-        Qt::AutoConnection);
+    UiThread::runOrPost(
+        this, [this, exchange, offsetMs] { status_->Clocks().SetOffset(exchange, offsetMs); });
 }
 
 int TfrmMain::LocalMillisecondsOfDay() const {
@@ -234,8 +234,7 @@ int TfrmMain::LocalMillisecondsOfDay() const {
 // link and the unified-access library.
 void TfrmMain::ShowSystemMessages() {
     // The login answer may arrive on the link's thread.
-    QMetaObject::invokeMethod(
-        this, [this] { OpenSystemMessages(0); }, Qt::AutoConnection);
+    UiThread::runOrPost(this, [this] { OpenSystemMessages(0); });
 }
 
 void TfrmMain::HandleUnionAuthAnswer(TBizUnpacker& reader) {
@@ -250,8 +249,7 @@ void TfrmMain::HandleUnionAuthAnswer(TBizUnpacker& reader) {
         return;
     }
     // The library builds its window: on the window's thread.
-    QMetaObject::invokeMethod(
-        this, [this, types] { StartUnionAccess(types); }, Qt::AutoConnection);
+    UiThread::runOrPost(this, [this, types] { StartUnionAccess(types); });
 }
 
 void TfrmMain::StartUnionAccess(const QStringList& types) {
@@ -266,19 +264,15 @@ void TfrmMain::StartUnionAccess(const QStringList& types) {
 
 void TfrmMain::ShowUnionAuthError(const QString& text, bool fatal) {
     // The refusal may come on the link's thread; the box belongs to the window's.
-    QMetaObject::invokeMethod(
-        this,
-        [this, text, fatal] {
-            MessageBoxService::current().show(
-                this,
-                TransText(QStringLiteral("统一认证失败,系统将自动退出!"), '0') +
-                    QLatin1Char('\n') + TransText(QStringLiteral("错误提示:"), '0') + text,
-                TransText(MessageTitles::systemHint(), '0'), MessageButtons::Ok,
-                MessageIcon::Error);
-            if (fatal)
-                EndProgram();
-        },
-        Qt::AutoConnection);
+    UiThread::runOrPost(this, [this, text, fatal] {
+        MessageBoxService::current().show(
+            this,
+            TransText(QStringLiteral("统一认证失败,系统将自动退出!"), '0') + QLatin1Char('\n') +
+                TransText(QStringLiteral("错误提示:"), '0') + text,
+            TransText(MessageTitles::systemHint(), '0'), MessageButtons::Ok, MessageIcon::Error);
+        if (fatal)
+            EndProgram();
+    });
 }
 
 void TfrmMain::btnRefreshClick() {
@@ -308,8 +302,7 @@ void TfrmMain::CheckServerLog(const std::string& body, int functionNo, int retur
 }
 
 void TfrmMain::QueryFund() {
-    QMetaObject::invokeMethod(
-        this, [this] { tradePages_->QueryFund(); }, Qt::QueuedConnection);
+    UiThread::post(this, [this] { tradePages_->QueryFund(); });
 }
 
 void TfrmMain::EnqueueQuote(const void* data, int length, QueueKind kind) {

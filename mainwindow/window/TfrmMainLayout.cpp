@@ -23,6 +23,7 @@
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
+#include "UiThread.h"
 
 void TfrmMain::BuildLayout() {
     auto* centre = new QWidget(this);
@@ -207,8 +208,7 @@ QString TfrmMain::EntrustHintText() const {
 
 void TfrmMain::ShowReturnMessage(int kind, const QString& text) {
     // The kit's thread reports here too: the line is changed on the UI thread.
-    QMetaObject::invokeMethod(
-        this, [this, kind, text] { status_->ShowReturnMessage(kind, text); }, Qt::AutoConnection);
+    UiThread::runOrPost(this, [this, kind, text] { status_->ShowReturnMessage(kind, text); });
 }
 
 IQueryAnswerHost* TfrmMain::QueryAnswerHost() {

@@ -33,6 +33,7 @@
 #include "TfrmTestSpeed.h"
 #include "TfrmWaitting.h"
 #include "TradeQueryPages.h"
+#include "UiThread.h"
 #include "uTranslation.h"
 
 namespace {
@@ -293,13 +294,10 @@ void TfrmMain::SetLinkMark(int link, bool up) {
     if (!icon)
         return;
     // Workers and the kit's thread mark links too; pictures are changed on the UI thread.
-    QMetaObject::invokeMethod(
-        icon,
-        [icon, up] {
-            icon->setPixmap(linkPicture(up));
-            ControlTag::setTag(icon, up ? 0 : 1);
-        },
-        Qt::AutoConnection);
+    UiThread::runOrPost(icon, [icon, up] {
+        icon->setPixmap(linkPicture(up));
+        ControlTag::setTag(icon, up ? 0 : 1);
+    });
 }
 
 void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
@@ -361,17 +359,14 @@ void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
     }
     NotifyOutsideLinkState(tradeLink, false);
     // The sound manager lives on the UI thread; the kit's thread only queues the sound.
-    QMetaObject::invokeMethod(
-        this,
-        [this, tradeLink] {
-            if (soundManager_)
-                soundManager_->PlaySlot(tradeLink ? ISoundManager::TradeDisConnect
-                                                  : ISoundManager::HQDisConnect);
-        },
-        Qt::AutoConnection);
+    UiThread::runOrPost(this, [this, tradeLink] {
+        if (soundManager_)
+            soundManager_->PlaySlot(tradeLink ? ISoundManager::TradeDisConnect
+                                              : ISoundManager::HQDisConnect);
+    });
     // The kit's thread must not wait here: the timer starts on the UI thread, with one
     // tick at once.
-    QMetaObject::invokeMethod(this, &TfrmMain::tmrReconnTimer, Qt::QueuedConnection);
+    UiThread::post(this, [this] { tmrReconnTimer(); });
 }
 
 void TfrmMain::tmrReconnTimer() {

@@ -30,6 +30,7 @@
 #include "TradeQueryGuard.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
+#include "UiThread.h"
 #include "uTranslation.h"
 
 namespace {
@@ -288,9 +289,8 @@ void TfrmMain::OrderSent(int handle, const std::string& order) {
 
 void TfrmMain::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
                                   OrderFateWatch::Reason reason) {
-    QMetaObject::invokeMethod(
-        this, [this, orders = std::move(orders), reason] { ReportUnknownOrders(orders, reason); },
-        Qt::QueuedConnection);
+    UiThread::post(
+        this, [this, orders = std::move(orders), reason] { ReportUnknownOrders(orders, reason); });
 }
 
 void TfrmMain::TradeAnswerArrived(int handle) {

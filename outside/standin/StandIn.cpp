@@ -3,23 +3,18 @@
 #include <cstring>
 
 #include <QMainWindow>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include "BizPacket.h"
 #include "GbkText.h"
 #include "THqData.h"
+#include "UiThread.h"
 #include "WindowMessages.h"
 
 namespace StandIn {
 
 void RunOnUi(QObject* context, std::function<void()> work) {
-    if (context == nullptr)
-        return;
-    if (QThread::currentThread() == context->thread())
-        work();
-    else
-        QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+    UiThread::runOrPost(context, std::move(work));
 }
 
 std::vector<std::map<std::string, std::string>> Rows(const std::string& body) {

@@ -5,7 +5,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -30,10 +32,28 @@ struct Handover {
 
 // Posted work waits here rather than inside a Qt event: it then passes through a lock
 // that every tool can see. Each posted event takes exactly one entry; both are queued
-// under the lock, so the k-th event finds the k-th entry.
-std::mutex postedWorkLock;
-std::deque<std::function<void()>> postedWork;
-std::unique_ptr<QObject> postedWorkReceiver; // lives on the UI thread; guarded by postedWorkLock
+// under the lock, so the k-th event finds the k-th entry. Work of a deleted context is
+// emptied in place, not taken out, so that later work keeps its place among the window
+// messages.
+struct PostedEntry {
+    std::function<void()> work;
+    const QObject* context = nullptr;
+};
+
+struct PostedQueue {
+    std::mutex lock;
+    std::deque<PostedEntry> entries;
+    std::unique_ptr<QObject> receiver; // lives on the UI thread
+    // Contexts whose deletion empties their entries; each is watched from its first post.
+    std::unordered_set<const QObject*> watched;
+};
+
+// Never destroyed: a context may be deleted during the program's exit, after this
+// library's statics are gone.
+PostedQueue& posted() {
+    static auto* queue = new PostedQueue;
+    return *queue;
+}
 
 void runNextPosted();
 
@@ -55,30 +75,77 @@ public:
 
 // The receiver goes with the application object, on the UI thread.
 void deletePostedWorkReceiver() {
-    std::lock_guard guard(postedWorkLock);
-    postedWorkReceiver.reset();
-    postedWork.clear();
+    std::deque<PostedEntry> dropped;
+    std::unique_ptr<QObject> receiver;
+    {
+        PostedQueue& queue = posted();
+        std::lock_guard guard(queue.lock);
+        receiver = std::move(queue.receiver);
+        dropped.swap(queue.entries);
+    }
+    // Released outside the lock: a work's captures may post again as they go.
 }
 
-QObject* postedWorkReceiverLocked(QCoreApplication* app) {
-    if (!postedWorkReceiver) {
-        postedWorkReceiver = std::make_unique<PostedWorkReceiver>();
-        postedWorkReceiver->moveToThread(app->thread());
+QObject* postedWorkReceiverLocked(PostedQueue& queue, QCoreApplication* app) {
+    if (!queue.receiver) {
+        queue.receiver = std::make_unique<PostedWorkReceiver>();
+        queue.receiver->moveToThread(app->thread());
         qAddPostRoutine(deletePostedWorkReceiver);
     }
-    return postedWorkReceiver.get();
+    return queue.receiver.get();
+}
+
+void enqueue(QCoreApplication* app, PostedEntry entry) {
+    PostedQueue& queue = posted();
+    std::lock_guard guard(queue.lock);
+    queue.entries.push_back(std::move(entry));
+    auto event = std::make_unique<QEvent>(PostedWorkReceiver::eventType());
+    sanitizerRelease(event.get());
+    QCoreApplication::postEvent(postedWorkReceiverLocked(queue, app), event.release());
+}
+
+// Runs while the context is being deleted, on its thread. The work is released here, as
+// Qt drops the events of a deleted object: its code may belong to a library that is
+// unloaded right after its windows are gone.
+void dropWorkOf(const QObject* context) {
+    std::vector<std::function<void()>> dropped;
+    {
+        PostedQueue& queue = posted();
+        std::lock_guard guard(queue.lock);
+        queue.watched.erase(context);
+        for (PostedEntry& entry : queue.entries)
+            if (entry.context == context) {
+                dropped.push_back(std::move(entry.work));
+                entry.work = nullptr;
+                entry.context = nullptr;
+            }
+    }
+    // Released here, outside the lock.
+}
+
+void watch(QObject* context) {
+    PostedQueue& queue = posted();
+    {
+        std::lock_guard guard(queue.lock);
+        if (!queue.watched.insert(context).second)
+            return;
+    }
+    // Outside the lock: the deletion's handler takes it, under Qt's own locks.
+    QObject::connect(context, &QObject::destroyed, [context] { dropWorkOf(context); });
 }
 
 void runNextPosted() {
     std::function<void()> work;
     {
-        std::lock_guard guard(postedWorkLock);
-        if (postedWork.empty())
+        PostedQueue& queue = posted();
+        std::lock_guard guard(queue.lock);
+        if (queue.entries.empty())
             return;
-        work = std::move(postedWork.front());
-        postedWork.pop_front();
+        work = std::move(queue.entries.front().work);
+        queue.entries.pop_front();
     }
-    work();
+    if (work)
+        work();
 }
 
 } // namespace
@@ -92,11 +159,24 @@ void UiThread::post(std::function<void()> work) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || !work)
         return;
-    std::lock_guard guard(postedWorkLock);
-    postedWork.push_back(std::move(work));
-    auto event = std::make_unique<QEvent>(PostedWorkReceiver::eventType());
-    sanitizerRelease(event.get());
-    QCoreApplication::postEvent(postedWorkReceiverLocked(app), event.release());
+    enqueue(app, {std::move(work), nullptr});
+}
+
+void UiThread::post(QObject* context, std::function<void()> work) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || context == nullptr || !work)
+        return;
+    watch(context);
+    enqueue(app, {std::move(work), context});
+}
+
+void UiThread::runOrPost(QObject* context, std::function<void()> work) {
+    if (context == nullptr || !work)
+        return;
+    if (isCurrent())
+        work();
+    else
+        post(context, std::move(work));
 }
 
 bool UiThread::runAndWait(const std::function<void()>& work, std::stop_token stop) {
