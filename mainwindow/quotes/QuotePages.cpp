@@ -498,12 +498,19 @@ void QuotePages::ApplyFlashSettings(bool useHQFlash, int flashShowTime, bool use
     prices_.UseHQFlash = useHQFlash;
     prices_.FlashShowTime = flashShowTime;
     prices_.UseQuotationNet = useQuotationNet;
+    // The page shows the new look at once: no cell stays lit, the row frame follows.
+    const int page = ActivePage();
+    if (page >= 0)
+        Grid(page).viewport()->update();
 }
 
 void QuotePages::RefreshTick() {
     prices_.SetCurrentTick(ClockService::current().tickCount());
+    // Only flashing cells change with the tick. Without the flash the page is left as
+    // it is: a full page is the dearest paint there is, and under a storm the drains
+    // repaint it often enough.
     const int page = ActivePage();
-    if (page >= 0)
+    if (page >= 0 && prices_.UseHQFlash)
         Grid(page).viewport()->update();
 }
 

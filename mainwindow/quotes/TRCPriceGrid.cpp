@@ -238,6 +238,7 @@ void TRCPriceGrid::UpdateQuoteRow(int list, StringGrid& grid, const THqData* quo
         return;
     if (UseHQFlash)
         currentTick_ = ClockService::current().tickCount();
+    bool changed = false;
     for (int column = 0; column < grid.columnCount(); ++column) {
         const int tag = grid.column(column).tag;
         if (tag < 2)
@@ -249,9 +250,13 @@ void TRCPriceGrid::UpdateQuoteRow(int list, StringGrid& grid, const THqData* quo
         if (text == before)
             continue;
         grid.setCell(column, row, text);
+        changed = true;
         if (UseHQFlash && currentTable_ >= 0)
             StampCell(currentTable_, row, tag);
     }
+    // A price's colour follows the row's settlement price: the row repaints whole.
+    if (changed)
+        grid.repaintRow(row);
 }
 
 void TRCPriceGrid::UpdateArbitRow(StringGrid& grid, const TArbitHqData* quote, double spread) {
@@ -424,6 +429,7 @@ void TRCPriceGrid::DrawRowFrame(const StringGrid& grid, QPainter& painter, const
                                 int column, int row) const {
     if (!UseQuotationNet || row < 1 || !grid.currentIndex().isValid() || row != grid.currentRow())
         return;
+    const QPen pen = painter.pen();
     painter.setPen(QPen(Qt::white, 1));
     painter.drawLine(rect.topLeft(), rect.topRight());
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
@@ -431,6 +437,7 @@ void TRCPriceGrid::DrawRowFrame(const StringGrid& grid, QPainter& painter, const
         painter.drawLine(rect.topRight(), rect.bottomRight());
     if (column == ControlTag::hint(&grid).toInt())
         painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    painter.setPen(pen);
 }
 
 void TRCPriceGrid::ApplyBackground(StringGrid& grid, int row, GridCellStyle& style) const {

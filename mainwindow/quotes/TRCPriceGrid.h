@@ -45,7 +45,7 @@ public:
     // The grid's Tag becomes the last shown column (-1 for none) and its Hint the first
     // ("99999" for none): the edges of the current-row frame.
     static void MarkVisibleSpan(StringGrid& grid);
-    // With grid lines on, the current row gets a white frame over its cells.
+    // With grid lines on, the current row gets a white frame over its cells (pen put back).
     void DrawRowFrame(const StringGrid& grid, QPainter& painter, const QRect& rect, int column,
                       int row) const;
 

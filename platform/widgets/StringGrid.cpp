@@ -1,14 +1,19 @@
 #include "StringGrid.h"
 
+#include <deque>
+#include <optional>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include "GbkText.h"
@@ -17,6 +22,53 @@
 
 namespace {
 
+// The texts a grid draws, laid out once per font and kept: a quote page draws the same
+// few hundred prices frame after frame, and laying a text out costs several times more
+// than drawing it. A text is kept laid out from its second drawing on, so a number seen
+// once (a growing volume) costs what it did. The cache is bounded: full, it starts afresh.
+class CellTextCache {
+public:
+    struct Text {
+        int advance = 0; // summed from the characters' advances, as a fit is judged
+        bool drawnBefore = false;
+        QStaticText laidOut;
+    };
+    struct FontTexts {
+        QFont font;
+        QFontMetrics metrics;
+        qreal ascent; // what a laid-out text puts above its baseline
+        QHash<QString, Text> texts;
+    };
+
+    FontTexts& forFont(const QFont& font) {
+        for (FontTexts& fonts : fonts_)
+            if (fonts.font == font)
+                return fonts;
+        if (fonts_.size() >= MostFonts)
+            fonts_.pop_front();
+        return fonts_.emplace_back(
+            FontTexts{font, QFontMetrics(font), QFontMetricsF(font).ascent(), {}});
+    }
+
+    static Text& find(FontTexts& fonts, const QString& text) {
+        if (auto found = fonts.texts.find(text); found != fonts.texts.end())
+            return *found;
+        if (fonts.texts.size() >= MostTexts)
+            fonts.texts.clear();
+        Text& added = fonts.texts[text];
+        // Summed character by character the width is taken from the font's cache instead
+        // of laying the text out; only a text that may not fit is measured whole.
+        for (const QChar c : text)
+            added.advance += fonts.metrics.horizontalAdvance(c);
+        return added;
+    }
+
+private:
+    static constexpr std::size_t MostFonts = 8;
+    static constexpr qsizetype MostTexts = 4096;
+    std::deque<FontTexts> fonts_;
+};
+
 class StringGridDelegate : public QStyledItemDelegate {
 public:
     explicit StringGridDelegate(StringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -24,11 +76,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         paintCell(painter, option, index);
-        if (const auto& over = grid_->drawOverCellHandler()) {
-            painter->save();
+        if (const auto& over = grid_->drawOverCellHandler())
             over(*painter, option.rect, index.column(), index.row() + 1);
-            painter->restore();
-        }
     }
 
 private:
@@ -63,24 +112,41 @@ private:
                 ->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) +
             1;
         const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
-        const QFontMetrics metrics(style.font);
-        // Summed character by character the width is taken from the font's cache instead
-        // of laying the text out; only a text that may not fit is measured whole.
-        int advance = 0;
-        for (const QChar c : cell->text)
-            advance += metrics.horizontalAdvance(c);
-        const QString shown =
-            advance < textRect.width()
-                ? cell->text
-                : metrics.elidedText(cell->text, Qt::ElideRight, textRect.width());
+        CellTextCache::FontTexts& fonts = texts_.forFont(style.font);
+        const QFontMetrics& metrics = fonts.metrics;
+        CellTextCache::Text& text = CellTextCache::find(fonts, cell->text);
         const int baseline =
             textRect.top() + (textRect.height() - metrics.height()) / 2 + metrics.ascent();
-        painter->save();
-        painter->setFont(style.font);
+        // Pen and font are put back by hand: saving the whole painter for every cell
+        // costs more than drawing the cell's text. The font is mostly the painter's own.
+        const QPen pen = painter->pen();
+        std::optional<QFont> font;
+        if (painter->font() != style.font) {
+            font = painter->font();
+            painter->setFont(style.font);
+        }
         painter->setPen(style.foreground);
-        painter->drawText(QPoint(textRect.left(), baseline), shown);
-        painter->restore();
+        if (text.advance >= textRect.width()) {
+            painter->drawText(QPoint(textRect.left(), baseline),
+                              metrics.elidedText(cell->text, Qt::ElideRight, textRect.width()));
+        } else if (!text.drawnBefore) {
+            text.drawnBefore = true;
+            painter->drawText(QPoint(textRect.left(), baseline), cell->text);
+        } else {
+            if (text.laidOut.text().isEmpty()) {
+                text.laidOut.setTextFormat(Qt::PlainText);
+                text.laidOut.setText(cell->text);
+                text.laidOut.prepare(painter->transform(), style.font);
+            }
+            painter->drawStaticText(QPointF(textRect.left(), baseline - fonts.ascent),
+                                    text.laidOut);
+        }
+        painter->setPen(pen);
+        if (font)
+            painter->setFont(*font);
     }
+
+    mutable CellTextCache texts_;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {

@@ -101,7 +101,7 @@ public:
     using DrawCellHandler =
         std::function<bool(QPainter& painter, const QRect& rect, int column, int row)>;
     void setDrawCellHandler(DrawCellHandler handler);
-    // Draws over a data cell after the grid drew it (frames, marks).
+    // Draws over each data cell painted (frames, marks); puts back what it changes in the painter.
     using DrawOverCellHandler =
         std::function<void(QPainter& painter, const QRect& rect, int column, int row)>;
     void setDrawOverCellHandler(DrawOverCellHandler handler);

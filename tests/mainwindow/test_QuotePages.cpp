@@ -13,7 +13,9 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPalette>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -609,6 +611,85 @@ TEST_F(QuotePagesTest, AChangedCellFlashesUntilTheFirstRepaintAfterFlashShowTime
     pages->QuoteArrived(Quote("a1109", 4100));
     pages->DrainQuotes();
     EXPECT_NE(Grid(2).cellStyle(last, 2).background, highlight);
+}
+
+// The region each paint of a grid's cells covered, in order.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(StringGrid& grid) : viewport_(*grid.viewport()) {
+        viewport_.installEventFilter(this);
+    }
+    ~PaintRegions() override { viewport_.removeEventFilter(this); }
+    std::vector<QRegion> Take() {
+        QApplication::processEvents();
+        QApplication::processEvents();
+        return std::exchange(regions_, {});
+    }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &viewport_ && event->type() == QEvent::Paint)
+            regions_.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    QWidget& viewport_;
+    std::vector<QRegion> regions_;
+};
+
+TEST_F(QuotePagesTest, TheRefreshTickRepaintsThePageOnlyWhileCellsMayFlash) {
+    ScopedService<ClockService, ManualClock> clock;
+    pages->LoadExchangePages();
+    ShowPage(2);
+    PaintRegions paints(Grid(2));
+    paints.Take();
+    const QRect page = Grid(2).viewport()->rect();
+    const auto repaintedPage = [&] {
+        const std::vector<QRegion> regions = paints.Take();
+        return regions.size() == 1 && regions[0].contains(page);
+    };
+    struct Step {
+        bool flash;
+        bool gridLines;
+        bool tickRepaints;
+        const char* why;
+    };
+    const Step steps[] = {{false, false, false, "no flash: nothing changes with the tick"},
+                          {true, false, true, "a flashing cell goes dark at a tick"},
+                          {true, true, true, "and at the next"},
+                          {false, true, false, "the flash off, the page rests"},
+                          {false, false, false, "the row frame gone, it rests still"}};
+    for (const Step& step : steps) {
+        pages->ApplyFlashSettings(step.flash, 500, step.gridLines);
+        EXPECT_TRUE(repaintedPage()) << "new settings show at once: " << step.why;
+        clock->advance(100);
+        pages->RefreshTick();
+        EXPECT_EQ(repaintedPage(), step.tickRepaints) << step.why;
+    }
+}
+
+TEST_F(QuotePagesTest, AQuoteThatChangesARowRepaintsTheWholeRow) {
+    pages->LoadExchangePages();
+    ShowPage(2);
+    pages->QuoteArrived(Quote("a1109", 4100));
+    pages->DrainQuotes();
+    PaintRegions paints(Grid(2));
+    paints.Take();
+    // Only the settlement price moves; the last price's colour, a rise before, turns
+    // to a fall, though its text stays.
+    THqData quote = Quote("a1109", 4100);
+    quote.PreSquarePrice = 4200;
+    pages->QuoteArrived(quote);
+    EXPECT_EQ(pages->DrainQuotes(), 1u);
+    StringGrid& grid = Grid(2);
+    const int last = grid.columnByName(QStringLiteral("CurrentPrice"));
+    EXPECT_EQ(grid.cellStyle(last, 2).foreground, TRCPriceGrid::FallColor());
+    const QRect first = grid.visualRect(grid.gridModel()->index(1, 0));
+    const QRect row(0, first.top(), grid.viewport()->width(), first.height());
+    const std::vector<QRegion> regions = paints.Take();
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_TRUE(regions[0].contains(row));
+    EXPECT_FALSE(regions[0].contains(grid.visualRect(grid.gridModel()->index(0, last))))
+        << "the other rows are left alone";
 }
 
 TEST(QuotePopup, ItemsAndOwnListKindByPage) {

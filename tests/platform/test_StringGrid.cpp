@@ -297,6 +297,50 @@ TEST_F(StringGridTest, WhatTheDrawHandlerPaintsOnTheHeaderIsShown) {
     EXPECT_NE(image.pixelColor(first.center() + QPoint(grid.columnWidth(0), 0)), QColor(Qt::red));
 }
 
+// Texts are kept laid out from their second drawing on: what is drawn then must be the
+// pixels of the plain drawing, also after a cell changed to a text drawn before, in a
+// column of another font and where the text is cut short.
+TEST_F(StringGridTest, KeptTextsDrawTheSamePixelsAsTheFirstDrawing) {
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const auto setUp = [&](StringGrid& target) {
+        target.setColumnFont(1, bold);
+        target.resize(420, 140);
+    };
+    const std::vector<QStringList> rows = {{"4100", "已报", "c2405-a-name-too-long-to-fit"},
+                                           {"-12.5", "4101", "0.12%"},
+                                           {"-", "4100", "4101"}};
+    setUp(grid);
+    fill(rows);
+    const QImage first = grid.viewport()->grab().toImage();
+    const QImage second = grid.viewport()->grab().toImage();
+    const QImage third = grid.viewport()->grab().toImage();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(third, first);
+
+    StringGrid blank;
+    for (int column = 0; column < grid.columnCount(); ++column)
+        blank.addColumn(grid.column(column), grid.headerText(column));
+    setUp(blank);
+    blank.setRowCount(grid.rowCount());
+    ASSERT_NE(blank.viewport()->grab().toImage(), first) << "the texts are drawn at all";
+
+    // "4101" is laid out by now in both fonts; a cell that changes to it draws it kept.
+    grid.setCell(0, 1, QStringLiteral("4101"));
+    grid.setCell(1, 1, QStringLiteral("4101"));
+    StringGrid fresh;
+    for (int column = 0; column < grid.columnCount(); ++column)
+        fresh.addColumn(grid.column(column), grid.headerText(column));
+    setUp(fresh);
+    fresh.setRowCount(grid.rowCount());
+    for (int row = 1; row < grid.rowCount(); ++row)
+        for (int column = 0; column < grid.columnCount(); ++column)
+            fresh.setCell(column, row, grid.cell(column, row));
+    const QImage changed = grid.viewport()->grab().toImage();
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(changed, fresh.viewport()->grab().toImage());
+}
+
 TEST_F(StringGridTest, KeyDownHandlerCanTakeTheKey) {
     fill({{"1"}, {"2"}, {"3"}});
     grid.setCurrentCell(0, 1);
