@@ -13,6 +13,11 @@ set(VELONTRA_UNITY_BATCH 8 CACHE STRING "Units per batch of a unity build")
 if(VELONTRA_UNITY)
     set(CMAKE_UNITY_BUILD ON)
     set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VELONTRA_UNITY_BATCH})
+    # GCC warns of a test fixture in an anonymous namespace only when its unit is
+    # included, as a batch includes every unit; a unit compiled alone is not warned.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-Wno-subobject-linkage)
+    endif()
 endif()
 
 if(NOT CMAKE_CXX_COMPILER_LAUNCHER AND NOT DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER})
