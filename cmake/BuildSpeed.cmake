@@ -1,10 +1,24 @@
 # How fast the tree builds, without changing what it builds: a compiler cache
-# when one is installed, Qt headers precompiled per target, and how much debug
-# information the objects carry.
+# when one is installed, Qt headers precompiled per target, units compiled in
+# batches on request, and how much debug information the objects carry.
 
 option(VELONTRA_PCH "Precompile the Qt and test headers of each target" ON)
 set(VELONTRA_DEBUG_INFO "" CACHE STRING
     "Debug information: empty keeps the build type's, 'lines' (enough for stack traces) or 'none'")
+# A fresh build (CI) compiles far less when the units of a target are compiled a batch
+# at a time: each batch parses the shared headers once. An incremental build would
+# recompile a whole batch for one edited unit, so it stays off by default.
+option(VELONTRA_UNITY "Compile the units of every target in batches (unity build)" OFF)
+set(VELONTRA_UNITY_BATCH 8 CACHE STRING "Units per batch of a unity build")
+if(VELONTRA_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VELONTRA_UNITY_BATCH})
+    # GCC warns of a test fixture in an anonymous namespace only when its unit is
+    # included, as a batch includes every unit; a unit compiled alone is not warned.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-Wno-subobject-linkage)
+    endif()
+endif()
 
 if(NOT CMAKE_CXX_COMPILER_LAUNCHER AND NOT DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER})
     find_program(VELONTRA_CCACHE ccache)

@@ -19,7 +19,7 @@ std::optional<double> Number(const std::string& text) {
     return value;
 }
 
-long long Whole(const std::string& text) {
+long long PeerBankWhole(const std::string& text) {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() ? value : 0;
@@ -43,7 +43,7 @@ const char* DrawTypeName(const std::string& code) {
 
 const char* TreatStatusName(const std::string& code) {
     static const char* const names[] = {"未审核", "已审核", "已取款", "已作废"};
-    const long long index = Whole(code);
+    const long long index = PeerBankWhole(code);
     return code.size() == 1 && index >= 0 && index < 4 ? names[index] : "未知";
 }
 
@@ -82,10 +82,10 @@ std::optional<PeerBank> PeerBank::load(const QString& fileName) {
         } else if (f[0] == "bookbank") {
             bank.bookingBanks.push_back({f[1], f[2], f[3], f[4]});
         } else if (f[0] == "booking") {
-            bank.bookings.push_back({f[1], static_cast<int>(Whole(f[2])), f[3], f[4], f[5], f[6],
-                                     f[7], f[8], f[9], f[10], f[11]});
+            bank.bookings.push_back({f[1], static_cast<int>(PeerBankWhole(f[2])), f[3], f[4], f[5],
+                                     f[6], f[7], f[8], f[9], f[10], f[11]});
         } else {
-            bank.bills.push_back({f[1], static_cast<int>(Whole(f[2])), f[3], f[4]});
+            bank.bills.push_back({f[1], static_cast<int>(PeerBankWhole(f[2])), f[3], f[4]});
         }
         return true;
     });
@@ -241,7 +241,8 @@ Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
     if (lines.empty()) {
         return Reply::refusal("-71", "没有找到结算单");
     }
-    const std::size_t frame = static_cast<std::size_t>(Whole(PeerField(fields, "vc_frame")));
+    const std::size_t frame =
+        static_cast<std::size_t>(PeerBankWhole(PeerField(fields, "vc_frame")));
     const std::size_t first = frame * FrameLines;
     if (first + FrameLines < lines.size()) {
         std::string text;
@@ -259,14 +260,14 @@ Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
 }
 
 Reply PeerBank::listBookings(const std::string& account, const Fields& fields) const {
-    const long long begin = Whole(PeerField(fields, "begin_date"));
-    const long long end = Whole(PeerField(fields, "end_date"));
+    const long long begin = PeerBankWhole(PeerField(fields, "begin_date"));
+    const long long end = PeerBankWhole(PeerField(fields, "end_date"));
     Reply reply = Reply::table({"serial_no", "curr_date", "draw_type_name", "max_balance",
                                 "precont_date", "execute_date", "valid_date", "treat_status_name",
                                 "remark", "treat_status", "draw_type", "bank_no", "position_str"},
                                {});
     for (const Booking& b : bookings) {
-        const long long date = Whole(b.currDate);
+        const long long date = PeerBankWhole(b.currDate);
         if (b.fundAccount == account && date >= begin && date <= end) {
             reply.rows.push_back({std::to_string(b.serialNo), b.currDate, DrawTypeName(b.drawType),
                                   b.maxBalance, b.precontDate, b.executeDate, b.validDate,
@@ -293,7 +294,8 @@ Reply PeerBank::registerBooking(const std::string& account, const Fields& fields
 Reply PeerBank::withdrawBooking(const std::string& account, const Fields& fields,
                                 const std::string& fundPassword, const std::string& tradingDate,
                                 PeerOrderBook& orders) {
-    Booking* booking = findBooking(account, static_cast<int>(Whole(PeerField(fields, "serial_no"))));
+    Booking* booking =
+        findBooking(account, static_cast<int>(PeerBankWhole(PeerField(fields, "serial_no"))));
     if (!booking || booking->treatStatus != "1") {
         return Reply::refusal("-93", "该预约不能取款");
     }
@@ -317,7 +319,8 @@ Reply PeerBank::withdrawBooking(const std::string& account, const Fields& fields
 }
 
 Reply PeerBank::cancelBooking(const std::string& account, const Fields& fields) {
-    Booking* booking = findBooking(account, static_cast<int>(Whole(PeerField(fields, "serial_no"))));
+    Booking* booking =
+        findBooking(account, static_cast<int>(PeerBankWhole(PeerField(fields, "serial_no"))));
     if (!booking || booking->currDate != PeerField(fields, "occur_date") ||
         (booking->treatStatus != "0" && booking->treatStatus != "1")) {
         return Reply::refusal("-94", "该预约不能作废");

@@ -15,11 +15,11 @@ constexpr std::pair<const char*, int> kRecordWidths[] = {
     {"agent", 4},        {"agent_client", 4}, {"agent_group", 5}, {"agent_member", 6},
 };
 
-int Whole(const std::string& text) {
+int PeerDataWhole(const std::string& text) {
     return QString::fromStdString(text).toInt();
 }
 
-int WidthOf(const QString& kind) {
+int PeerDataWidthOf(const QString& kind) {
     for (const auto& [name, width] : kRecordWidths) {
         if (kind == QLatin1String(name)) {
             return width;
@@ -67,7 +67,7 @@ std::optional<PeerData> PeerData::Load(const QString& fileName) {
     PeerData data;
     const bool read = ReadPeerRecords(fileName, [&](const std::vector<std::string>& f) {
         const QString kind = QString::fromStdString(f[0]);
-        if (WidthOf(kind) != static_cast<int>(f.size())) {
+        if (PeerDataWidthOf(kind) != static_cast<int>(f.size())) {
             return false;
         }
         if (kind == QLatin1String("trading_date")) {
@@ -99,9 +99,10 @@ std::optional<PeerData> PeerData::Load(const QString& fileName) {
         } else if (kind == QLatin1String("agent_client")) {
             agent->clients.push_back({f[2], f[3]});
         } else if (kind == QLatin1String("agent_group")) {
-            agent->groups.push_back({Whole(f[2]), f[3], Whole(f[4])});
+            agent->groups.push_back({PeerDataWhole(f[2]), f[3], PeerDataWhole(f[4])});
         } else if (kind == QLatin1String("agent_member")) {
-            agent->members.push_back({Whole(f[2]), f[3], Whole(f[4]), Whole(f[5])});
+            agent->members.push_back(
+                {PeerDataWhole(f[2]), f[3], PeerDataWhole(f[4]), PeerDataWhole(f[5])});
         }
         return true;
     });

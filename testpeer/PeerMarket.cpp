@@ -7,7 +7,7 @@
 
 namespace {
 
-double Number(const std::string& text, double fallback) {
+double PeerMarketNumber(const std::string& text, double fallback) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() ? value : fallback;
@@ -54,15 +54,15 @@ void PeerMarket::Seed(std::uint32_t seed) {
 PeerMarket::Walk PeerMarket::NewWalk(const PeerContract& contract) const {
     Walk walk;
     walk.contract = contract;
-    walk.step = Number(contract.priceStep, 1);
+    walk.step = PeerMarketNumber(contract.priceStep, 1);
     if (walk.step <= 0) {
         walk.step = 1;
     }
     // A little slack so that limits written in decimals still land on their step.
-    walk.lowerTicks =
-        static_cast<long long>(std::ceil(Number(contract.lowerLimit, 0) / walk.step - 1e-6));
-    walk.upperTicks =
-        static_cast<long long>(std::floor(Number(contract.upperLimit, 0) / walk.step + 1e-6));
+    walk.lowerTicks = static_cast<long long>(
+        std::ceil(PeerMarketNumber(contract.lowerLimit, 0) / walk.step - 1e-6));
+    walk.upperTicks = static_cast<long long>(
+        std::floor(PeerMarketNumber(contract.upperLimit, 0) / walk.step + 1e-6));
     walk.upperTicks = std::max(walk.upperTicks, walk.lowerTicks);
     walk.startTicks = (walk.lowerTicks + walk.upperTicks) / 2;
     walk.lastTicks = walk.highTicks = walk.lowTicks = walk.startTicks;

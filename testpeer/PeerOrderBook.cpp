@@ -13,7 +13,7 @@ namespace {
 
 using Reply = PeerOrderBook::Reply;
 
-std::optional<double> Number(const std::string& text) {
+std::optional<double> PeerOrderNumber(const std::string& text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
@@ -22,7 +22,7 @@ std::optional<double> Number(const std::string& text) {
     return value;
 }
 
-std::string Text(double value) {
+std::string PeerOrderText(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.3f", value);
     return buffer;
@@ -75,9 +75,9 @@ PeerOrderBook::PeerOrderBook(const PeerData& data, PeerTradeBook records)
     }
     for (const PeerTradeBook::Hold& hold : records_.holds) {
         Position& position = positions_[{hold.fundAccount, hold.contract}];
-        const long long lots = static_cast<long long>(Number(hold.real).value_or(0));
-        const long long today = static_cast<long long>(Number(hold.todayOpen).value_or(0));
-        const double average = Number(hold.averagePrice).value_or(0);
+        const long long lots = static_cast<long long>(PeerOrderNumber(hold.real).value_or(0));
+        const long long today = static_cast<long long>(PeerOrderNumber(hold.todayOpen).value_or(0));
+        const double average = PeerOrderNumber(hold.averagePrice).value_or(0);
         if (hold.bs == "1") {
             position.longLots = lots;
             position.longToday = today;
@@ -90,9 +90,9 @@ PeerOrderBook::PeerOrderBook(const PeerData& data, PeerTradeBook records)
     }
     for (const PeerTradeBook::Fund& fund : records_.funds) {
         // The rights include the positions' floating profit; the book keeps them apart.
-        money_[fund.fundAccount].staticRights =
-            Number(fund.rights).value_or(StartMoney) - Number(fund.profit).value_or(0);
-        money_[fund.fundAccount].closeProfit = Number(fund.drop).value_or(0);
+        money_[fund.fundAccount].staticRights = PeerOrderNumber(fund.rights).value_or(StartMoney) -
+                                                PeerOrderNumber(fund.profit).value_or(0);
+        money_[fund.fundAccount].closeProfit = PeerOrderNumber(fund.drop).value_or(0);
     }
     MarkToMarket();
 }
@@ -107,8 +107,8 @@ const PeerContract* PeerOrderBook::FindContract(const std::string& code) const {
 }
 
 double PeerOrderBook::MarginOf(const PeerContract& contract, double price, long long lots) const {
-    const double hand = Number(contract.lotsPerHand).value_or(1);
-    const double ratio = Number(contract.openMarginRatio).value_or(0.1);
+    const double hand = PeerOrderNumber(contract.lotsPerHand).value_or(1);
+    const double ratio = PeerOrderNumber(contract.openMarginRatio).value_or(0.1);
     return price * hand * static_cast<double>(lots) * ratio;
 }
 
@@ -217,9 +217,10 @@ Reply PeerOrderBook::CheckContract(const std::string& account, const std::string
          "buy_high_amount", "futu_last_price", "futu_open_price", "pre_square_price",
          "enable_balance", "buy_amount", "sale_amount", "real_buy_amount", "real_sale_amount"},
         {{contract->exchange, contract->code, contract->priceStep, contract->upperLimit,
-          contract->lowerLimit, Text(tick.asks[0].price), std::to_string(tick.asks[0].volume),
-          Text(tick.bids[0].price), std::to_string(tick.bids[0].volume), Text(tick.last),
-          Text(tick.open), Text(tick.preSettle), Text(RecordFund(account)),
+          contract->lowerLimit, PeerOrderText(tick.asks[0].price),
+          std::to_string(tick.asks[0].volume), PeerOrderText(tick.bids[0].price),
+          std::to_string(tick.bids[0].volume), PeerOrderText(tick.last), PeerOrderText(tick.open),
+          PeerOrderText(tick.preSettle), PeerOrderText(RecordFund(account)),
           std::to_string(position.longLots), std::to_string(position.shortLots),
           std::to_string(position.longToday), std::to_string(position.shortToday)}});
 }
@@ -233,12 +234,14 @@ Reply PeerOrderBook::ArbitContract(const std::string& first, const std::string& 
     if (a->exchange != b->exchange) {
         return Reply::refusal("-308", "组合合约不存在");
     }
-    const double upper = Number(a->upperLimit).value_or(0) - Number(b->lowerLimit).value_or(0);
-    const double lower = Number(a->lowerLimit).value_or(0) - Number(b->upperLimit).value_or(0);
-    return Reply::table(
-        {"arbitrage_code", "arbi_status", "futu_price_step", "uplimited_price",
-         "downlimited_price"},
-        {{"SP " + first + "&" + second, "N", a->priceStep, Text(upper), Text(lower)}});
+    const double upper =
+        PeerOrderNumber(a->upperLimit).value_or(0) - PeerOrderNumber(b->lowerLimit).value_or(0);
+    const double lower =
+        PeerOrderNumber(a->lowerLimit).value_or(0) - PeerOrderNumber(b->upperLimit).value_or(0);
+    return Reply::table({"arbitrage_code", "arbi_status", "futu_price_step", "uplimited_price",
+                         "downlimited_price"},
+                        {{"SP " + first + "&" + second, "N", a->priceStep, PeerOrderText(upper),
+                          PeerOrderText(lower)}});
 }
 
 Reply PeerOrderBook::PlaceGeneralEntrust(const std::string& account,
@@ -246,7 +249,7 @@ Reply PeerOrderBook::PlaceGeneralEntrust(const std::string& account,
     // A market order, and a stop order without a price, rests at the best opposite price
     // of the moment; conditions and triggers are taken as they come.
     const std::string property = PeerField(fields, "futu_entrust_prop");
-    const std::optional<double> price = Number(PeerField(fields, "futu_entrust_price"));
+    const std::optional<double> price = PeerOrderNumber(PeerField(fields, "futu_entrust_price"));
     if (property == "1" || ((property == "2" || property == "3") && price.value_or(0) == 0)) {
         const PeerContract* contract = FindContract(PeerField(fields, "contract_code"));
         if (!contract) {
@@ -261,7 +264,8 @@ Reply PeerOrderBook::PlaceGeneralEntrust(const std::string& account,
             return Reply::refusal("-301", "合约代码不存在");
         }
         const bool buy = PeerField(fields, "entrust_bs") == "1";
-        fields["futu_entrust_price"] = Text(buy ? tick->asks[0].price : tick->bids[0].price);
+        fields["futu_entrust_price"] =
+            PeerOrderText(buy ? tick->asks[0].price : tick->bids[0].price);
     }
     return PlaceEntrust(account, fields);
 }
@@ -272,8 +276,8 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     if (!contract) {
         return Reply::refusal("-301", "合约代码不存在");
     }
-    std::optional<double> price = Number(PeerField(f, "futu_entrust_price"));
-    const std::optional<double> lots = Number(PeerField(f, "entrust_amount"));
+    std::optional<double> price = PeerOrderNumber(PeerField(f, "futu_entrust_price"));
+    const std::optional<double> lots = PeerOrderNumber(PeerField(f, "entrust_amount"));
     if (price && *price == 0) {
         // A price of 0 is a market order: it rests at the best opposite price.
         std::lock_guard lock(bookLock_);
@@ -284,8 +288,8 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     if (!price || !lots || *lots < 1 || std::floor(*lots) != *lots) {
         return Reply::refusal("-302", "委托数量错误");
     }
-    const double upper = Number(contract->upperLimit).value_or(0);
-    const double lower = Number(contract->lowerLimit).value_or(0);
+    const double upper = PeerOrderNumber(contract->upperLimit).value_or(0);
+    const double lower = PeerOrderNumber(contract->lowerLimit).value_or(0);
     if (*price < lower || *price > upper) {
         return Reply::refusal("-303", "委托价格超出涨跌停板");
     }
@@ -384,7 +388,7 @@ PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust, long long lots)
     const PeerContract& contract = *FindContract(entrust.code);
     Position& position = positions_[{entrust.fundAccount, entrust.code}];
     const bool buy = entrust.bs == "1";
-    const double hand = Number(contract.lotsPerHand).value_or(1);
+    const double hand = PeerOrderNumber(contract.lotsPerHand).value_or(1);
     if (entrust.kp == "1") {
         long long& held = buy ? position.longLots : position.shortLots;
         double& average = buy ? position.longAverage : position.shortAverage;
@@ -529,7 +533,7 @@ void PeerOrderBook::RecordHolds(const std::string& account, const std::string& c
     }
     const Position& position = positions_[{account, code}];
     const auto tick = market_.Quote(code);
-    const double hand = Number(contract->lotsPerHand).value_or(1);
+    const double hand = PeerOrderNumber(contract->lotsPerHand).value_or(1);
     std::string futuresAccount;
     for (const PeerTradingCode& trading : data_.tradingCodes) {
         if (futuresAccount.empty() && trading.fundAccount == account &&
@@ -579,8 +583,8 @@ double PeerOrderBook::RecordFund(const std::string& account) {
     double profit = 0;
     for (const PeerTradeBook::Hold& hold : records_.holds) {
         if (hold.fundAccount == account) {
-            margin += Number(hold.margin).value_or(0);
-            profit += Number(hold.floatProfit).value_or(0);
+            margin += PeerOrderNumber(hold.margin).value_or(0);
+            profit += PeerOrderNumber(hold.floatProfit).value_or(0);
         }
     }
     double frozen = 0;

@@ -18,11 +18,11 @@ constexpr int kServerCheck = 620000;
 constexpr int kTagPacketType = 3;
 constexpr int kTagFunction = 5;
 constexpr int kTagReturnCode = 7;
-constexpr int kTagBody = 8;
+constexpr int kPeerTagBody = 8;
 constexpr int kTagLoginName = 10;
 constexpr int kTagMarker = 12;
 constexpr int kTagErrorText = 20;
-constexpr int kTagPushType = 53;
+constexpr int kPeerTagPushType = 53;
 constexpr int kTagSubscriptionBody = 54;
 // The record keeps the latest requests only: a record that grows with every
 // request makes a long run ever slower (the heap grows page by page) and
@@ -79,7 +79,7 @@ TestPeer::Answer Refuse(const std::string& errorNo, const std::string& errorInfo
             {}};
 }
 
-int ToInt(const std::string& text, int fallback = 0) {
+int PeerToInt(const std::string& text, int fallback = 0) {
     int value = fallback;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() ? value : fallback;
@@ -432,12 +432,12 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     const char* markerText = message->ItemByTag(kTagMarker)->ItemText(0);
     request.markerText = markerText ? markerText : "";
     request.marker = message->ItemByTag(kTagMarker)->ItemInt(0);
-    request.pushType = message->ItemByTag(kTagPushType)->ItemInt(0);
+    request.pushType = message->ItemByTag(kPeerTagPushType)->ItemInt(0);
     if (const char* named = message->ItemByTag(kTagLoginName)->ItemText(1)) {
         request.namedLoginName = named;
     }
     int bodyLength = 0;
-    const void* body = message->ItemByTag(kTagBody)->ItemRaw(&bodyLength, 0);
+    const void* body = message->ItemByTag(kPeerTagBody)->ItemRaw(&bodyLength, 0);
     if (!body || bodyLength <= 0) {
         body = message->ItemByTag(kTagSubscriptionBody)->ItemRaw(&bodyLength, 0);
     }
@@ -490,8 +490,8 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     }
     message->TurnIntoAnswer();
     message->ItemByTag(kTagReturnCode)->SetItemInt(answer.returnCode, 0);
-    message->ItemByTag(kTagBody)->SetItemRaw(answer.body.data(),
-                                             static_cast<int>(answer.body.size()));
+    message->ItemByTag(kPeerTagBody)
+        ->SetItemRaw(answer.body.data(), static_cast<int>(answer.body.size()));
     if (!answer.errorText.empty()) {
         message->ItemByTag(kTagErrorText)
             ->SetItemText(GbkText::fromUtf8(answer.errorText).c_str(), 0);
@@ -624,7 +624,7 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
                   rows);
     }
     case 1510: {
-        const int pageRows = ToInt(field("request_num"), 200);
+        const int pageRows = PeerToInt(field("request_num"), 200);
         const std::string position = field("futu_position_str");
         std::size_t next = 0;
         if (!position.empty()) {

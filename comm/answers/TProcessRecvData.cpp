@@ -78,7 +78,7 @@ std::string Field(const Answer& answer, const char* name) {
     return AnswerText::Field(answer.reader, name);
 }
 
-std::string Trimmed(const Answer& answer, const char* name) {
+std::string ProcessTrimmed(const Answer& answer, const char* name) {
     return AnswerText::TrimmedField(answer.reader, name);
 }
 
@@ -149,17 +149,17 @@ void TProcessRecvData::LoginAnswer(const Answer& answer) {
         return;
     }
     host.SetLoggedIn(true);
-    const std::string fundAccount = Trimmed(answer, "fund_account");
-    const std::string tabConfirm = Trimmed(answer, "tabconfirm_flag");
-    const std::string initDate = Trimmed(answer, "init_date");
+    const std::string fundAccount = ProcessTrimmed(answer, "fund_account");
+    const std::string tabConfirm = ProcessTrimmed(answer, "tabconfirm_flag");
+    const std::string initDate = ProcessTrimmed(answer, "init_date");
     host.SetOperatorText(OperatorField::FundAccount, fundAccount);
-    host.SetOperatorText(OperatorField::ClientName, Trimmed(answer, "client_name"));
+    host.SetOperatorText(OperatorField::ClientName, ProcessTrimmed(answer, "client_name"));
     host.SetOperatorText(OperatorField::TabConfirmFlag, tabConfirm);
-    host.SetOperatorText(OperatorField::BranchNo, Trimmed(answer, "branch_no"));
+    host.SetOperatorText(OperatorField::BranchNo, ProcessTrimmed(answer, "branch_no"));
     host.SetOperatorText(OperatorField::InitDate, initDate);
-    host.SetOperatorText(OperatorField::LastDate, Trimmed(answer, "last_date"));
+    host.SetOperatorText(OperatorField::LastDate, ProcessTrimmed(answer, "last_date"));
     host.SetCheckValue(TBusinessToolKit::MixRandomDigits(initDate));
-    const std::string rights = Trimmed(answer, "client_rights");
+    const std::string rights = ProcessTrimmed(answer, "client_rights");
     for (const auto& [letter, flag] : kRightLetters) {
         host.SetOperatorFlag(flag, rights.find(letter) != std::string::npos);
     }
@@ -181,11 +181,11 @@ void TProcessRecvData::ChangePasswordAnswer(const Answer& answer) {
 void TProcessRecvData::SystemMessageAnswer(const Answer& answer) {
     ICommHost& host = answer.host;
     if (answer.returnCode == 0) {
-        const std::string lastDate = Trimmed(answer, "last_date");
+        const std::string lastDate = ProcessTrimmed(answer, "last_date");
         if (lastDate != "0") {
             host.SetOperatorText(OperatorField::LastDate, lastDate);
         }
-        host.SetOperatorText(OperatorField::SystemNotice, Trimmed(answer, "remark"));
+        host.SetOperatorText(OperatorField::SystemNotice, ProcessTrimmed(answer, "remark"));
         if (lastDate != "0") {
             const QDate date =
                 QDate::fromString(QString::fromStdString(lastDate), QStringLiteral("yyyyMMdd"));
@@ -220,7 +220,7 @@ void TProcessRecvData::IdentityInfoSetAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::ClientInfoAnswer(const Answer& answer) {
-    const std::string info = Trimmed(answer, "last_login_info");
+    const std::string info = ProcessTrimmed(answer, "last_login_info");
     if (!info.empty()) {
         answer.host.SetOperatorText(OperatorField::LastLoginAddress, SubField(info, ';', 0));
         answer.host.SetOperatorText(OperatorField::LastLoginDate, SubField(info, ';', 1));
@@ -237,16 +237,16 @@ void TProcessRecvData::TradingCodeAnswer(const Answer& answer) {
     }
     TBizUnpacker& reader = answer.reader;
     for (reader.First(); !reader.Eof(); reader.Next()) {
-        const std::string exchange = Trimmed(answer, "futu_exch_type");
-        if (exchange != "F4" && Trimmed(answer, "main_flag") != "1") {
+        const std::string exchange = ProcessTrimmed(answer, "futu_exch_type");
+        if (exchange != "F4" && ProcessTrimmed(answer, "main_flag") != "1") {
             continue;
         }
         TradingCodeEntry entry{};
         CopyCut(entry.exchange, exchange);
-        CopyCut(entry.seatNo, Trimmed(answer, "seat_no"));
-        CopyCut(entry.futuresAccount, Trimmed(answer, "futures_account"));
-        CopyCut(entry.futuresRights, Trimmed(answer, "futures_rights"));
-        CopyCut(entry.futuresRestricts, Trimmed(answer, "futures_restricts"));
+        CopyCut(entry.seatNo, ProcessTrimmed(answer, "seat_no"));
+        CopyCut(entry.futuresAccount, ProcessTrimmed(answer, "futures_account"));
+        CopyCut(entry.futuresRights, ProcessTrimmed(answer, "futures_rights"));
+        CopyCut(entry.futuresRestricts, ProcessTrimmed(answer, "futures_restricts"));
         answer.host.AppendTradingCode(entry);
     }
 }
@@ -261,7 +261,7 @@ void TProcessRecvData::MarginAnswer(const Answer& answer) {
     for (; !reader.Eof(); reader.Next()) {
         answer.host.AppendMarginLine(TBailInfoFile::LineOf(reader));
     }
-    const std::string position = Trimmed(answer, "futu_position_str");
+    const std::string position = ProcessTrimmed(answer, "futu_position_str");
     if (reader.GetRecordCount() >= TPreParePack::MarginPageRows) {
         answer.host.QueryMarginSettings(position);
     } else {
@@ -282,7 +282,7 @@ void TProcessRecvData::ExchangeTimeAnswer(const Answer& answer) {
     }
     TBizUnpacker& reader = answer.reader;
     for (reader.First(); !reader.Eof(); reader.Next()) {
-        const int exchange = ExchangeNumber(Trimmed(answer, "futu_exch_type"));
+        const int exchange = ExchangeNumber(ProcessTrimmed(answer, "futu_exch_type"));
         if (exchange == 0) {
             continue;
         }
@@ -301,7 +301,7 @@ void TProcessRecvData::CfmmcKeyAnswer(const Answer& answer) {
             0, AnswerText::Failure(QStringLiteral("查询监控中心密钥"), answer.reader));
     } else {
         const std::string companyId = Field(answer, "company_id");
-        const std::string cipherKey = Trimmed(answer, "cfmmc_key");
+        const std::string cipherKey = ProcessTrimmed(answer, "cfmmc_key");
         if (!companyId.empty() && !cipherKey.empty()) {
             const long keyId = TPreParePack::TextToInt(Field(answer, "key_id")) >> 2;
             const std::optional<std::string> key = StoredSecretCipher::DecryptKey(cipherKey);
@@ -328,7 +328,7 @@ void TProcessRecvData::CfmmcKeyAnswer(const Answer& answer) {
 
 void TProcessRecvData::IdentityInfoAnswer(const Answer& answer) {
     if (answer.returnCode == 0) {
-        answer.host.SetOperatorText(OperatorField::IdentityText, Trimmed(answer, "remark"));
+        answer.host.SetOperatorText(OperatorField::IdentityText, ProcessTrimmed(answer, "remark"));
     }
     answer.host.ShowSystemMessages();
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int SubscribeFunction = 620001;
+constexpr int QuoteSubscribeFunction = 620001;
 constexpr int UnsubscribeFunction = 620002;
 constexpr int SnapshotFunction = 620200;
 constexpr int ArbitSnapshotFunction = 620201;
@@ -51,7 +51,7 @@ bool TFuturesZ4Comm::SendPushRequest(int functionNo, int pushType,
 bool TFuturesZ4Comm::SubscribeContracts(const std::vector<std::string>& codes, int pushType) {
     if (codes.empty())
         return false;
-    return SendPushRequest(SubscribeFunction, pushType, [&](TBizPacker& p) {
+    return SendPushRequest(QuoteSubscribeFunction, pushType, [&](TBizPacker& p) {
         TPreParePack::PackQuoteCodes(p, codes, pushType);
     });
 }
@@ -67,7 +67,7 @@ bool TFuturesZ4Comm::UnsubscribeContracts(const std::vector<std::string>& codes,
 bool TFuturesZ4Comm::SubscribeContract(const std::string& code, int pushType) {
     if (code.empty())
         return false;
-    return SendPushRequest(SubscribeFunction, pushType,
+    return SendPushRequest(QuoteSubscribeFunction, pushType,
                            [&](TBizPacker& p) { TPreParePack::PackQuoteCode(p, code, pushType); });
 }
 

@@ -4,14 +4,15 @@
 
 namespace {
 
-constexpr std::uint32_t kIntervalMs = 1000;
-constexpr int kPendingOrdersPage = 0;
-constexpr int kFundPage = 3;
-constexpr int kFundHoldPage = 4;
+constexpr std::uint32_t kRefreshIntervalMs = 1000;
+constexpr int kRefreshPendingOrdersPage = 0;
+constexpr int kRefreshFundPage = 3;
+constexpr int kRefreshFundHoldPage = 4;
 
 } // namespace
 
-TRCThreadRefresh::TRCThreadRefresh(IRefreshHost& host) : RefreshThreadBase(host, kIntervalMs) {}
+TRCThreadRefresh::TRCThreadRefresh(IRefreshHost& host)
+    : RefreshThreadBase(host, kRefreshIntervalMs) {}
 
 TRCThreadRefresh::~TRCThreadRefresh() {
     Stop();
@@ -21,7 +22,7 @@ void TRCThreadRefresh::Refresh() {
     IRefreshHost& h = host();
     const bool profitFeed = h.ProfitPluginLoaded() && h.TradeLinkUp();
     switch (h.ActiveTradePage()) {
-    case kPendingOrdersPage:
+    case kRefreshPendingOrdersPage:
         if (h.ShowHoldsTicked()) {
             h.QueryHolds();
         }
@@ -29,10 +30,10 @@ void TRCThreadRefresh::Refresh() {
             h.QueryFund();
         }
         break;
-    case kFundPage:
+    case kRefreshFundPage:
         h.QueryFund();
         break;
-    case kFundHoldPage:
+    case kRefreshFundHoldPage:
         if (h.FundHoldOption() || profitFeed) {
             h.QueryFund();
         }

@@ -16,7 +16,7 @@
 
 namespace {
 
-void warn(QWidget* parent, const char* text) {
+void identityWarn(QWidget* parent, const char* text) {
     MessageBoxService::current().show(parent, TransText(text, '0'),
                                       TransText(MessageTitles::operationHint(), '0'),
                                       MessageButtons::Ok, MessageIcon::Warning);
@@ -85,13 +85,13 @@ void TfrmSetIdentityInfo::updateRemaining() {
 void TfrmSetIdentityInfo::btnOKClick() {
     const QString text = edtNewInfo_->text().trimmed();
     if (GbkLength(text) > MaxBytes) {
-        warn(this, "预留验证信息超长！");
+        identityWarn(this, "预留验证信息超长！");
         edtNewInfo_->setFocus();
         return;
     }
     host_.setPendingIdentityText(text);
     if (!host_.IsLinkUp(0)) {
-        warn(this, "交易服务器断开连接，请稍候重试！");
+        identityWarn(this, "交易服务器断开连接，请稍候重试！");
         return;
     }
     host_.SendIdentityInfo(text);

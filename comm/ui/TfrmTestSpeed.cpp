@@ -14,7 +14,7 @@
 
 namespace {
 
-enum Column { ColNumber, ColName, ColStatus, ColTime };
+enum SpeedColumn { ColNumber, ColName, ColStatus, ColTime };
 
 } // namespace
 

@@ -14,8 +14,9 @@
 
 namespace {
 
-constexpr const char* kHeaders[] = {"预警名称", "预警类型", "预警条件", "预警值", "发生值", "发生时间"};
-constexpr int kColumns = 6;
+constexpr const char* kAlarmQueryHeaders[] = {"预警名称", "预警类型", "预警条件",
+                                              "预警值",   "发生值",   "发生时间"};
+constexpr int kAlarmQueryColumns = 6;
 
 // The grid's CSV form: fields with a comma or a quote are quoted, quotes doubled.
 QString csvField(const QString& field) {
@@ -36,12 +37,12 @@ TfrmAlarmQuery::TfrmAlarmQuery(const QString& accountFolder, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     AdvGridAlarm = new StringGrid(this);
     AdvGridAlarm->setObjectName(QStringLiteral("AdvGridAlarm"));
-    for (int i = 0; i < kColumns; ++i) {
+    for (int i = 0; i < kAlarmQueryColumns; ++i) {
         GridColumn column;
         column.tag = i;
         column.width = i == 5 ? 100 : 85;
         column.readOnly = true;
-        AdvGridAlarm->addColumn(column, QString::fromUtf8(kHeaders[i]));
+        AdvGridAlarm->addColumn(column, QString::fromUtf8(kAlarmQueryHeaders[i]));
     }
     AdvGridAlarm->setRowCount(2);
     AdvGridAlarm->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -81,7 +82,7 @@ void TfrmAlarmQuery::LoadRecords(const QDate& day) {
             }
         }
         fields << field;
-        for (int column = 0; column < kColumns; ++column)
+        for (int column = 0; column < kAlarmQueryColumns; ++column)
             grid->setCell(column, i, fields.value(column));
     }
     grid->endUpdate();
@@ -92,7 +93,7 @@ void TfrmAlarmQuery::FillAlarmRecord(const QString& line) {
     StringGrid* grid = AdvGridAlarm;
     if (!grid->cell(0, 1).isEmpty())
         grid->insertRows(1, 1);
-    for (int column = 0; column < kColumns; ++column)
+    for (int column = 0; column < kAlarmQueryColumns; ++column)
         grid->setCell(column, 1, fields.value(column));
     SaveRecords(ClockService::current().now().date());
 }
@@ -104,7 +105,7 @@ bool TfrmAlarmQuery::SaveRecords(const QDate& day) const {
     QStringList lines;
     for (int row = 0; row < AdvGridAlarm->rowCount(); ++row) {
         QStringList fields;
-        for (int column = 0; column < kColumns; ++column)
+        for (int column = 0; column < kAlarmQueryColumns; ++column)
             fields << csvField(AdvGridAlarm->cell(column, row));
         lines << fields.join(QLatin1Char(','));
     }

@@ -31,7 +31,7 @@ QString Field(const QString& line, int index, QChar separator) {
     return line.section(separator, index, index);
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+QPushButton* SelfButton(QWidget* parent, const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
@@ -89,7 +89,7 @@ TfrmSelfPriceSelect::TfrmSelfPriceSelect(IHostServices& host, QWidget* parent)
         {"btnDownMove", "下移", &TfrmSelfPriceSelect::btnDownMoveClick},
     };
     for (const auto& design : buttons) {
-        QPushButton* button = Button(this, design.name, design.caption);
+        QPushButton* button = SelfButton(this, design.name, design.caption);
         connect(button, &QPushButton::clicked, this, design.click);
         middle->addWidget(button);
     }
@@ -103,9 +103,9 @@ TfrmSelfPriceSelect::TfrmSelfPriceSelect(IHostServices& host, QWidget* parent)
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    QPushButton* ok = Button(this, "btnOK", "确定");
+    QPushButton* ok = SelfButton(this, "btnOK", "确定");
     connect(ok, &QPushButton::clicked, this, &TfrmSelfPriceSelect::btnOKClick);
-    QPushButton* cancel = Button(this, "btnCancel", "取消");
+    QPushButton* cancel = SelfButton(this, "btnCancel", "取消");
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     bottom->addWidget(ok);
     bottom->addWidget(cancel);

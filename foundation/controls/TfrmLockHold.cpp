@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int kPriceChars = 15;
+constexpr int kLockPriceChars = 15;
 
-QString message(const char* text) {
+QString lockMessage(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
@@ -111,7 +111,7 @@ TfrmLockHold::TfrmLockHold(ILockHoldHost& host, QWidget* parent)
     addEdit(edtEntrustPrice, "edtEntrustPrice", "价格", "lblEntrustPrice", 1, 1);
     addEdit(edtEntrustAmount, "edtEntrustAmount", "手数", "lblEntrustAmount", 1, 2);
     edtEntrustPrice->setReadOnly(false);
-    edtEntrustPrice->setMaxLength(kPriceChars);
+    edtEntrustPrice->setMaxLength(kLockPriceChars);
     ControlTag::setTag(edtEntrustBS, 0);
     chkHedge = new QCheckBox(QStringLiteral("套保"), this);
     chkHedge->setObjectName(QStringLiteral("chkHedge"));
@@ -170,7 +170,7 @@ void TfrmLockHold::Query() {
 bool TfrmLockHold::LinkDownBox() {
     if (!host_.TradeLinkDown())
         return false;
-    box(this, message("交易服务器断开连接，请稍候重试！"), MessageTitles::operationHint(),
+    box(this, lockMessage("交易服务器断开连接，请稍候重试！"), MessageTitles::operationHint(),
         MessageIcon::Warning);
     return true;
 }
@@ -180,7 +180,7 @@ void TfrmLockHold::btnRefreshClick() {
         return;
     const std::uint32_t now = host_.TickCount();
     if (lastRefreshTick_ != 0 && static_cast<std::uint32_t>(now - lastRefreshTick_) <= 999) {
-        box(this, message("您的查询频率太快了，请减慢按键速度！"), MessageTitles::systemHint(),
+        box(this, lockMessage("您的查询频率太快了，请减慢按键速度！"), MessageTitles::systemHint(),
             MessageIcon::Warning);
         return;
     }
@@ -311,13 +311,14 @@ void TfrmLockHold::AdvGrid_LockHoldDblClickCell(int row, int column) {
     const int buy = wholeNumber(cell("BHoldAmount"));
     const int sell = wholeNumber(cell("SHoldAmount"));
     if (cell("BHoldAmount") == cell("SHoldAmount")) {
-        box(this, code + message("在买卖方向仓位相同！"), message("锁仓提示"), MessageIcon::Warning);
+        box(this, code + lockMessage("在买卖方向仓位相同！"), lockMessage("锁仓提示"),
+            MessageIcon::Warning);
         return;
     }
     if ((buyColumn ? buy : sell) == 0) {
         box(this,
-            code + message(buyColumn ? "在买入方向没有未平仓位！" : "在卖出方向没有未平仓位！"),
-            message("锁仓提示"), MessageIcon::Warning);
+            code + lockMessage(buyColumn ? "在买入方向没有未平仓位！" : "在卖出方向没有未平仓位！"),
+            lockMessage("锁仓提示"), MessageIcon::Warning);
         return;
     }
     const bool sellSide = sell < buy;
@@ -360,7 +361,8 @@ void TfrmLockHold::udEntrustPriceClick(bool up) {
     bool ok = false;
     double price = text.toDouble(&ok);
     if (!ok) {
-        box(this, message("委托价格输入非法！"), MessageTitles::errorInfo(), MessageIcon::Error);
+        box(this, lockMessage("委托价格输入非法！"), MessageTitles::errorInfo(),
+            MessageIcon::Error);
         edtEntrustPrice->setFocus();
         return;
     }
@@ -385,42 +387,45 @@ bool TfrmLockHold::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TfrmLockHold::ValidateInput() {
-    const QString title = message("锁仓操作");
+    const QString title = lockMessage("锁仓操作");
     for (QLineEdit* edit : {edtEntrustCode, edtEntrustBS, edtEntrustKP, edtEntrustAmount, edtFutuAccount}) {
         if (edit->text().trimmed().isEmpty()) {
-            box(this, message("参数条件不满足，操作终止！"), title, MessageIcon::Error);
+            box(this, lockMessage("参数条件不满足，操作终止！"), title, MessageIcon::Error);
             return false;
         }
     }
     const QString text = edtEntrustPrice->text().trimmed();
     if (text.isEmpty()) {
-        box(this, message("请输入委托价格！"), title, MessageIcon::Error);
+        box(this, lockMessage("请输入委托价格！"), title, MessageIcon::Error);
         edtEntrustPrice->setFocus();
         return false;
     }
     bool ok = false;
     const double price = text.toDouble(&ok);
     if (!ok || price < 0) {
-        box(this, message("请检查输入的委托价格是否合法！"), title, MessageIcon::Error);
+        box(this, lockMessage("请检查输入的委托价格是否合法！"), title, MessageIcon::Error);
         edtEntrustPrice->setFocus();
         return false;
     }
     const QString exchange = ControlTag::hint(edtEntrustCode);
     if (exchange == QLatin1String("F3") && price == 0) {
-        box(this, message("该市场暂不支持市价委托！"), title, MessageIcon::Warning);
+        box(this, lockMessage("该市场暂不支持市价委托！"), title, MessageIcon::Warning);
         edtEntrustPrice->setFocus();
         return false;
     }
     const QString code = edtEntrustCode->text().trimmed();
     if (upLimit_ > 0 && price != 0 && price > upLimit_) {
-        box(this, message("委托价格大于涨停价：") + host_.FormatPriceByStep(code, upLimit_, PriceStep()),
+        box(this,
+            lockMessage("委托价格大于涨停价：") +
+                host_.FormatPriceByStep(code, upLimit_, PriceStep()),
             MessageTitles::operationHint(), MessageIcon::Warning);
         edtEntrustPrice->setFocus();
         return false;
     }
     if (downLimit_ > 0 && price != 0 && price < downLimit_) {
         box(this,
-            message("委托价格小于跌停价：") + host_.FormatPriceByStep(code, downLimit_, PriceStep()),
+            lockMessage("委托价格小于跌停价：") +
+                host_.FormatPriceByStep(code, downLimit_, PriceStep()),
             MessageTitles::operationHint(), MessageIcon::Warning);
         edtEntrustPrice->setFocus();
         return false;

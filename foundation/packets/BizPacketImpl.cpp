@@ -9,7 +9,7 @@
 namespace {
 
 constexpr char Separator = '\x01';
-constexpr std::size_t HeaderSize = 14;
+constexpr std::size_t BizPacketHeaderSize = 14;
 
 // True when a text or raw value holds NUL or `separator`.
 bool holdsSeparator(const BizValue& value, char separator) {
@@ -245,7 +245,7 @@ void TBiz1Packer::BeginPack() {
     fieldCount_ = 0;
     rowCount_ = 0;
     headerOffset_ = 0;
-    length_ = HeaderSize;
+    length_ = BizPacketHeaderSize;
     begun_ = true;
 }
 
@@ -255,8 +255,8 @@ void TBiz1Packer::NewDataset(std::string_view, std::int32_t) {
     fieldCount_ = 0;
     rowCount_ = 0;
     headerOffset_ = length_;
-    buffer_.reserve(length_ + HeaderSize);
-    length_ += HeaderSize;
+    buffer_.reserve(length_ + BizPacketHeaderSize);
+    length_ += BizPacketHeaderSize;
 }
 
 void TBiz1Packer::SetReturnCode(std::int32_t) {}

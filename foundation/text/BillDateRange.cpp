@@ -9,7 +9,7 @@ bool IsLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int DaysOfMonth(int year, int month) {
+int MonthDays(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
         return 31;
@@ -29,6 +29,6 @@ std::pair<std::int32_t, std::int32_t> BillDateRange(int billPeriod, std::int32_t
         return {date, date};
     const std::string month = std::to_string(date).substr(0, 6);
     const std::int32_t yearMonth = Whole(month);
-    const int days = DaysOfMonth(yearMonth / 100, yearMonth % 100);
+    const int days = MonthDays(yearMonth / 100, yearMonth % 100);
     return {Whole(month + "01"), Whole(month + std::to_string(days))};
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kConditionPage = "tsServerCondition";
+constexpr const char* kServerConditionPage = "tsServerCondition";
 constexpr const char* kStopLossPage = "tsLoseGet";
 constexpr int kChinese = 2052;
 // A packed request larger than this is not a request.
@@ -21,7 +21,7 @@ ConditionServer::ConditionServer(IOutsideHost& host)
     : ConditionLibrary(host, QStringLiteral("ConditionServer"), QString::fromLatin1(FileName)) {}
 
 bool ConditionServer::Start(bool clientConditionBound) {
-    host().SetTradePageVisible(QString::fromLatin1(kConditionPage), false);
+    host().SetTradePageVisible(QString::fromLatin1(kServerConditionPage), false);
     host().SetTradePageVisible(QString::fromLatin1(kStopLossPage), false);
     const TROperator* record = host().OperatorRecord();
     if (record == nullptr || clientConditionBound || record->ClientConditionRight != 0 ||
@@ -45,15 +45,15 @@ bool ConditionServer::Start(bool clientConditionBound) {
     std::int32_t output = 0;
     const QByteArray way = host().EntrustWay().toLatin1();
     CallProcess(way.constData(), &output, ConditionCode::EntrustWay, 0);
-    QWidget* conditionPanel =
-        host().TradePagePanel(QString::fromLatin1(kConditionPage), QStringLiteral("pnlServerCon"));
+    QWidget* conditionPanel = host().TradePagePanel(QString::fromLatin1(kServerConditionPage),
+                                                    QStringLiteral("pnlServerCon"));
     QWidget* stopLossPanel =
         host().TradePagePanel(QString::fromLatin1(kStopLossPage), QStringLiteral("pnlLoseGet"));
     conditionForm_ = CallLoadForm(conditionPanel, ConditionForm::Condition);
     CallLoadForm(stopLossPanel, ConditionForm::StopLoss);
     WatchPanel(conditionPanel, ConditionForm::Condition);
     WatchPanel(stopLossPanel, ConditionForm::StopLoss);
-    host().SetTradePageVisible(QString::fromLatin1(kConditionPage), true);
+    host().SetTradePageVisible(QString::fromLatin1(kServerConditionPage), true);
     host().SetTradePageVisible(QString::fromLatin1(kStopLossPage), true);
     SetLoaded();
     CallProcess(nullptr, &output, ConditionCode::SetupDone, 0);
@@ -68,7 +68,7 @@ void ConditionServer::StayOnTop(std::intptr_t value) {
 void ConditionServer::ShowConditionPage() {
     // The page of this library's condition form; the client library's page stays
     // hidden while this one is used.
-    host().ShowTradePage(QString::fromLatin1(kConditionPage));
+    host().ShowTradePage(QString::fromLatin1(kServerConditionPage));
 }
 
 void ConditionServer::Request(const HostRequestRecord& record, void* /*output*/, int flag) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::size_t kTextBound = 4096;
+constexpr std::size_t kModuleTextBound = 4096;
 
 } // namespace
 
@@ -23,8 +23,8 @@ QString ModuleText(const void* data, std::intptr_t length) {
     if (text == nullptr)
         return {};
     const std::size_t bound =
-        length > 0 ? std::min<std::size_t>(static_cast<std::size_t>(length), kTextBound)
-                   : kTextBound;
+        length > 0 ? std::min<std::size_t>(static_cast<std::size_t>(length), kModuleTextBound)
+                   : kModuleTextBound;
     return GbkText::toQString(std::string_view(text, strnlen(text, bound)));
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kEnglish = 1033;
+constexpr int kBatchEnglish = 1033;
 constexpr const char* kBatchPage = "tsBatch";
 
 } // namespace
@@ -23,7 +23,7 @@ TBatchOrder::TBatchOrder(IOutsideHost& host)
 
 bool TBatchOrder::Bind() {
     const TROperator* record = host().OperatorRecord();
-    const bool allowed = record && record->BatchOrderRight != 0 && LType() != kEnglish;
+    const bool allowed = record && record->BatchOrderRight != 0 && LType() != kBatchEnglish;
     host().SetTradePageVisible(QString::fromLatin1(kBatchPage), false);
     if (!allowed)
         return false;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kEnglish = 1033;
+constexpr int kRealEnglish = 1033;
 constexpr int kPositions = 1503;
 
 } // namespace
@@ -20,7 +20,7 @@ TRealPL::TRealPL(IOutsideHost& host)
 
 bool TRealPL::Bind() {
     QWidget* outer = host().LibraryPanel(QStringLiteral("pnlPL"));
-    if (LType() == kEnglish) {
+    if (LType() == kRealEnglish) {
         if (outer)
             outer->hide();
         return false;

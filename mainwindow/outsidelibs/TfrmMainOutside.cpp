@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kEnglish = 1033;
+constexpr int kOutsideEnglish = 1033;
 
 template <class Work> void DropErrors(Work&& work) {
     try {
@@ -87,7 +87,7 @@ void TfrmMain::StartOutsidePlugins() {
     ConditionServer* server = ConditionServerLibrary();
     if (TRealPL* realPL = RealPLLibrary())
         DropErrors([&] { realPL->Bind(); });
-    if (client && LType() != kEnglish)
+    if (client && LType() != kOutsideEnglish)
         DropErrors([&] { client->LoadConditionPlugin(); });
     if (server)
         DropErrors([&] { server->Start(Bound(client)); });
@@ -107,7 +107,7 @@ void TfrmMain::StartOutsidePlugins() {
                             QStringLiteral("html\\版本特征.htm"));
     if (Bound(client))
         client->Process(ConditionCode::AllBound);
-    if (LType() == kEnglish)
+    if (LType() == kOutsideEnglish)
         ApplyEnglishStartupLayout();
 }
 

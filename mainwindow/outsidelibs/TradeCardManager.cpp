@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kEnglish = 1033;
-constexpr int kPositions = 1503;
+constexpr int kTradeCardEnglish = 1033;
+constexpr int kTradePositions = 1503;
 constexpr const char* kCardPage = "tsTradeCard";
 
 } // namespace
@@ -55,7 +55,7 @@ TradeCardManager::ClosePlan TradeCardManager::PlanClose(const QString& card) {
 
 bool TradeCardManager::LoadPlugin() {
     host().SetQuotePageVisible(QString::fromLatin1(kCardPage), false);
-    if (LType() == kEnglish)
+    if (LType() == kTradeCardEnglish)
         return false;
     const FailureTexts texts{QStringLiteral("加载交易卡组件失败,请检查安装程序是否完整!"),
                              QStringLiteral("加载交易卡组件失败！")};
@@ -85,16 +85,14 @@ void TradeCardManager::PluginCallback(void* data, std::intptr_t length, int code
         if (data != nullptr)
             host().CardAction(static_cast<int>(flag), ModuleText(data, length));
         break;
-    case kPositions:
+    case kTradePositions:
         if (data != nullptr && length > 0) {
             // A synchronous query's answer comes back to the card library too.
-            const auto answer = host().ForwardPluginRequest(data, static_cast<int>(length),
-                                                            kPositions, static_cast<int>(flag),
-                                                            Marker);
+            const auto answer = host().ForwardPluginRequest(
+                data, static_cast<int>(length), kTradePositions, static_cast<int>(flag), Marker);
             if (answer)
-                SendToPlugin(answer->body.data(),
-                             static_cast<std::intptr_t>(answer->body.size()), kPositions,
-                             answer->returnCode);
+                SendToPlugin(answer->body.data(), static_cast<std::intptr_t>(answer->body.size()),
+                             kTradePositions, answer->returnCode);
         }
         break;
     default:

@@ -26,15 +26,15 @@ namespace {
 
 // A text that comes without a length (or with one) is read up to its NUL and never
 // past this bound.
-constexpr std::size_t kTextBound = 4096;
+constexpr std::size_t kPluginTextBound = 4096;
 
 QString TextOf(const void* data, std::intptr_t length) {
     if (data == nullptr || length < 0)
         return {};
     const auto* bytes = static_cast<const char*>(data);
     const std::size_t limit =
-        length > 0 ? std::min<std::size_t>(static_cast<std::size_t>(length), kTextBound)
-                   : kTextBound;
+        length > 0 ? std::min<std::size_t>(static_cast<std::size_t>(length), kPluginTextBound)
+                   : kPluginTextBound;
     return GbkText::toQString(std::string_view(bytes, strnlen(bytes, limit)));
 }
 

@@ -46,7 +46,7 @@ const char* const kExchangeFiles[] = {"SelectZZExchPriceCode.ini", "SelectDLExch
                                       "SelectSHExchPriceCode.ini", "SelectZJExchPriceCode.ini"};
 constexpr const char* kMarginFile = "BailInfo.csv";
 
-QString Field(const QString& line, int index) {
+QString QuoteField(const QString& line, int index) {
     return line.section(u'|', index, index);
 }
 
@@ -296,7 +296,7 @@ void QuotePages::LoadOwnQuoteList(int kind) {
     QStringList lines;
     int skipped = 0;
     for (const QString& line : ReadListFile(AccountFile(FileOfKind(kind)))) {
-        const QString code = Field(line, 0).trimmed();
+        const QString code = QuoteField(line, 0).trimmed();
         if (code.isEmpty())
             continue;
         if (kind == OwnSingle ? ContractCodeText::IsContractCode(code)
@@ -317,11 +317,11 @@ void QuotePages::LoadOwnQuoteList(int kind) {
     const bool english = host_.English();
     for (int i = 0; i < lines.size(); ++i) {
         const int row = i + 1;
-        const QString code = Field(lines[i], 0).trimmed();
+        const QString code = QuoteField(lines[i], 0).trimmed();
         DashRow(grid, row);
         SetCell(grid, "Code", row, code);
         if (kind == OwnSingle) {
-            const QString name = Field(lines[i], 1);
+            const QString name = QuoteField(lines[i], 1);
             SetCell(grid, "CodeName", row, english || name.isEmpty() ? code : name);
         } else {
             // A type word and a blank may stand before the first leg.
@@ -330,7 +330,7 @@ void QuotePages::LoadOwnQuoteList(int kind) {
                 first = first.section(u' ', 1);
             SetCell(grid, "FirstCode", row, first.trimmed());
             SetCell(grid, "SecondCode", row, code.section(u'&', 1).trimmed());
-            SetCell(grid, "ExchType", row, Field(lines[i], 1).trimmed());
+            SetCell(grid, "ExchType", row, QuoteField(lines[i], 1).trimmed());
         }
         codes << code;
     }
@@ -363,7 +363,7 @@ bool QuotePages::AddToOwnList() {
         return false;
     QStringList lines = ReadListFile(path);
     const bool listed = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
-        return Field(line, 0).trimmed() == code;
+        return QuoteField(line, 0).trimmed() == code;
     });
     if (!listed) {
         // The exchange column is empty until the first quote; the page knows its exchange.

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kParam = "Param";
+const char* const kTradeParam = "Param";
 
 struct BoolKey {
     const char* section;
@@ -27,65 +27,66 @@ struct IntKey {
 
 // In the order the window reads them.
 const BoolKey kBoolKeys[] = {
-    {kParam, "DonotClearLastEntrustData", false, &TradeSettings::DonotClearLastEntrustData},
-    {kParam, "DlClickWithDrawShowMessageBox", true, &TradeSettings::DlClickWithDrawShowMessageBox},
-    {kParam, "ConfirmEntrust", false, &TradeSettings::ConfirmEntrust},
-    {kParam, "ShowTotalHolds", false, &TradeSettings::ShowTotalHolds},
-    {kParam, "EntrustShowHold", false, &TradeSettings::EntrustShowHold},
-    {kParam, "MainShowCanWithDraw", false, &TradeSettings::MainShowCanWithDraw},
-    {kParam, "查持仓区分投机套保", false, &TradeSettings::DistinguishHedge},
-    {kParam, "UseSoundHint", false, &TradeSettings::UseSoundHint},
-    {kParam, "UPDOWNTAB", true, &TradeSettings::UPDOWNTAB},
-    {kParam, "LEFTRIGHTTAB", false, &TradeSettings::LEFTRIGHTTAB},
-    {kParam, "UseAutoLock", false, &TradeSettings::UseAutoLock},
-    {kParam, "DopOpenNeedConfirm", true, &TradeSettings::DopOpenNeedConfirm},
-    {kParam, "QuickDropOpenNeedConfirm", true, &TradeSettings::QuickDropOpenNeedConfirm},
-    {kParam, "ShfeMOrderToHLPrice", false, &TradeSettings::ShfeMOrderToHLPrice},
-    {kParam, "OpenDropTodayAndHis", false, &TradeSettings::OpenDropTodayAndHis},
-    {kParam, "AutoJumpToQuery", false, &TradeSettings::AutoJumpToQuery},
-    {kParam, "MiniToTray", false, &TradeSettings::MiniToTray},
-    {kParam, "ShowNameOnTask", true, &TradeSettings::ShowNameOnTask},
-    {kParam, "UsePreEntrust", false, &TradeSettings::UsePreEntrust},
-    {kParam, "QuickDropNeedConfirm", true, &TradeSettings::QuickDropNeedConfirm},
-    {kParam, "ShowErrorMsg", false, &TradeSettings::ShowErrorMsg},
+    {kTradeParam, "DonotClearLastEntrustData", false, &TradeSettings::DonotClearLastEntrustData},
+    {kTradeParam, "DlClickWithDrawShowMessageBox", true,
+     &TradeSettings::DlClickWithDrawShowMessageBox},
+    {kTradeParam, "ConfirmEntrust", false, &TradeSettings::ConfirmEntrust},
+    {kTradeParam, "ShowTotalHolds", false, &TradeSettings::ShowTotalHolds},
+    {kTradeParam, "EntrustShowHold", false, &TradeSettings::EntrustShowHold},
+    {kTradeParam, "MainShowCanWithDraw", false, &TradeSettings::MainShowCanWithDraw},
+    {kTradeParam, "查持仓区分投机套保", false, &TradeSettings::DistinguishHedge},
+    {kTradeParam, "UseSoundHint", false, &TradeSettings::UseSoundHint},
+    {kTradeParam, "UPDOWNTAB", true, &TradeSettings::UPDOWNTAB},
+    {kTradeParam, "LEFTRIGHTTAB", false, &TradeSettings::LEFTRIGHTTAB},
+    {kTradeParam, "UseAutoLock", false, &TradeSettings::UseAutoLock},
+    {kTradeParam, "DopOpenNeedConfirm", true, &TradeSettings::DopOpenNeedConfirm},
+    {kTradeParam, "QuickDropOpenNeedConfirm", true, &TradeSettings::QuickDropOpenNeedConfirm},
+    {kTradeParam, "ShfeMOrderToHLPrice", false, &TradeSettings::ShfeMOrderToHLPrice},
+    {kTradeParam, "OpenDropTodayAndHis", false, &TradeSettings::OpenDropTodayAndHis},
+    {kTradeParam, "AutoJumpToQuery", false, &TradeSettings::AutoJumpToQuery},
+    {kTradeParam, "MiniToTray", false, &TradeSettings::MiniToTray},
+    {kTradeParam, "ShowNameOnTask", true, &TradeSettings::ShowNameOnTask},
+    {kTradeParam, "UsePreEntrust", false, &TradeSettings::UsePreEntrust},
+    {kTradeParam, "QuickDropNeedConfirm", true, &TradeSettings::QuickDropNeedConfirm},
+    {kTradeParam, "ShowErrorMsg", false, &TradeSettings::ShowErrorMsg},
     {"PriceLink", "UseHQFlash", false, &TradeSettings::UseHQFlash},
     {"PriceLink", "UseQuotationNet", true, &TradeSettings::UseQuotationNet},
-    {kParam, "ShowInfoHint", true, &TradeSettings::ShowInfoHint},
-    {kParam, "ShowStatus", true, &TradeSettings::ShowStatus},
-    {kParam, "ShowToolBar", true, &TradeSettings::ShowToolBar},
-    {kParam, "LockToolBar", false, &TradeSettings::LockToolBar},
-    {kParam, "SHFirstCloseToday", true, &TradeSettings::SHFirstCloseToday},
-    {kParam, "AutoFillClosing", false, &TradeSettings::AutoFillClosing},
-    {kParam, "MarketOrder", false, &TradeSettings::MarketOrder},
-    {kParam, "SimpleEntrustPanel", false, &TradeSettings::SimpleEntrustPanel},
+    {kTradeParam, "ShowInfoHint", true, &TradeSettings::ShowInfoHint},
+    {kTradeParam, "ShowStatus", true, &TradeSettings::ShowStatus},
+    {kTradeParam, "ShowToolBar", true, &TradeSettings::ShowToolBar},
+    {kTradeParam, "LockToolBar", false, &TradeSettings::LockToolBar},
+    {kTradeParam, "SHFirstCloseToday", true, &TradeSettings::SHFirstCloseToday},
+    {kTradeParam, "AutoFillClosing", false, &TradeSettings::AutoFillClosing},
+    {kTradeParam, "MarketOrder", false, &TradeSettings::MarketOrder},
+    {kTradeParam, "SimpleEntrustPanel", false, &TradeSettings::SimpleEntrustPanel},
     {"Quotation", "UseQuoSound", false, &TradeSettings::UseQuoSound},
-    {kParam, "ShowLevelPrice", false, &TradeSettings::ShowLevelPrice},
-    {kParam, "WithdrawOnlyPrice", false, &TradeSettings::WithdrawOnlyPrice},
-    {kParam, "DbFastClose", false, &TradeSettings::DbFastClose},
-    {kParam, "AutoToStable", false, &TradeSettings::AutoToStable},
-    {kParam, "FastLockHold", false, &TradeSettings::FastLockHold},
-    {kParam, "AutoCommToNormal", false, &TradeSettings::AutoCommToNormal},
-    {kParam, "HideBuySalePrice", false, &TradeSettings::HideBuySalePrice},
-    {kParam, "UseCancel", false, &TradeSettings::UseCancel},
-    {kParam, "FillEntrust", false, &TradeSettings::FillEntrust},
-    {kParam, "FollowAsLastPrice", false, &TradeSettings::FollowAsLastPrice},
-    {kParam, "EnableExchCode", false, &TradeSettings::EnableExchCode},
+    {kTradeParam, "ShowLevelPrice", false, &TradeSettings::ShowLevelPrice},
+    {kTradeParam, "WithdrawOnlyPrice", false, &TradeSettings::WithdrawOnlyPrice},
+    {kTradeParam, "DbFastClose", false, &TradeSettings::DbFastClose},
+    {kTradeParam, "AutoToStable", false, &TradeSettings::AutoToStable},
+    {kTradeParam, "FastLockHold", false, &TradeSettings::FastLockHold},
+    {kTradeParam, "AutoCommToNormal", false, &TradeSettings::AutoCommToNormal},
+    {kTradeParam, "HideBuySalePrice", false, &TradeSettings::HideBuySalePrice},
+    {kTradeParam, "UseCancel", false, &TradeSettings::UseCancel},
+    {kTradeParam, "FillEntrust", false, &TradeSettings::FillEntrust},
+    {kTradeParam, "FollowAsLastPrice", false, &TradeSettings::FollowAsLastPrice},
+    {kTradeParam, "EnableExchCode", false, &TradeSettings::EnableExchCode},
 };
 
 const IntKey kIntKeys[] = {
-    {kParam, "FlashEntrustPrice", 0, &TradeSettings::FlashEntrustPrice},
-    {kParam, "HoldFHeight", 145, &TradeSettings::HoldFHeight},
+    {kTradeParam, "FlashEntrustPrice", 0, &TradeSettings::FlashEntrustPrice},
+    {kTradeParam, "HoldFHeight", 145, &TradeSettings::HoldFHeight},
     {"EntrustOrder", "Style", 1, &TradeSettings::EntrustOrderStyle},
-    {kParam, "SoundTimes", 1, &TradeSettings::SoundTimes},
-    {kParam, "DropOpenType", 0, &TradeSettings::DropOpenType},
+    {kTradeParam, "SoundTimes", 1, &TradeSettings::SoundTimes},
+    {kTradeParam, "DropOpenType", 0, &TradeSettings::DropOpenType},
     {"PriceLink", "FlashShowTime", 500, &TradeSettings::FlashShowTime},
-    {kParam, "MainMenuW", 320, &TradeSettings::MainMenuW},
+    {kTradeParam, "MainMenuW", 320, &TradeSettings::MainMenuW},
     {"HoldProfitLose", "Profit", 255, &TradeSettings::ProfitColor},
     {"HoldProfitLose", "Lose", 32768, &TradeSettings::LoseColor},
-    {kParam, "FundHold", 0, &TradeSettings::FundHold},
+    {kTradeParam, "FundHold", 0, &TradeSettings::FundHold},
     {"AlphaBlend", "AlphaBlend", 0, &TradeSettings::AlphaBlend},
     {"AlphaBlend", "AlphaBlendValue", 50, &TradeSettings::AlphaBlendValue},
-    {kParam, "NormalDefaultKp", 0, &TradeSettings::NormalDefaultKp},
+    {kTradeParam, "NormalDefaultKp", 0, &TradeSettings::NormalDefaultKp},
 };
 
 // Where each setting lands in the operator record.
@@ -217,7 +218,7 @@ TradeSettings TradeSettings::load(const TradeIniFile& tradeIni, bool englishInte
     tradeIni.CreateTradeIni();
     const IniFile ini(tradeIni.path());
     TradeSettings s;
-    const QString param = u(kParam);
+    const QString param = u(kTradeParam);
 
     s.UseHexlune = ini.readBool(param, QStringLiteral("UseHexlune"), false);
     s.UseQuickMode = ini.readBool(param, QStringLiteral("UseQuickMode"), false);

@@ -6,7 +6,7 @@
 namespace {
 const QString kPosition = QStringLiteral("Position");
 const QString kFormSize = QStringLiteral("FormSize");
-const QString kParam = QStringLiteral("Param");
+const QString kWindowParam = QStringLiteral("Param");
 const QString kAlphaBlend = QStringLiteral("AlphaBlend");
 } // namespace
 
@@ -22,7 +22,7 @@ WindowLayout WindowLayout::load(const TradeIniFile& tradeIni) {
     layout.Height = ini.readInteger(kFormSize, QStringLiteral("Height"), 600);
     layout.Width = ini.readInteger(kFormSize, QStringLiteral("Width"), 800);
     layout.MaxWindow = ini.readBool(kFormSize, QStringLiteral("MaxWindow"), false);
-    layout.ShowPrice = ini.readBool(kParam, QStringLiteral("ShowPrice"), true);
+    layout.ShowPrice = ini.readBool(kWindowParam, QStringLiteral("ShowPrice"), true);
     return layout;
 }
 
@@ -45,8 +45,9 @@ void WindowLayout::save(const TradeIniFile& tradeIni, const Saved& saved) {
     tradeIni.WriteTradeIniBool(kFormSize, QStringLiteral("MaxWindow"), saved.maximised);
     if (!saved.maximised)
         savePlace(tradeIni, saved);
-    tradeIni.WriteTradeIniInt(kParam, QStringLiteral("MainMenuW"), saved.mainMenuWidth);
-    tradeIni.WriteTradeIniBool(kParam, QStringLiteral("ShowLevelPrice"), saved.showLevelPrice);
+    tradeIni.WriteTradeIniInt(kWindowParam, QStringLiteral("MainMenuW"), saved.mainMenuWidth);
+    tradeIni.WriteTradeIniBool(kWindowParam, QStringLiteral("ShowLevelPrice"),
+                               saved.showLevelPrice);
     tradeIni.WriteTradeIniInt(kAlphaBlend, QStringLiteral("AlphaBlend"), saved.alphaBlend ? 1 : 0);
     tradeIni.WriteTradeIniInt(kAlphaBlend, QStringLiteral("AlphaBlendValue"),
                               saved.alphaBlendValue);

@@ -19,7 +19,8 @@ namespace {
 
 constexpr int kDaily = 0;
 
-QPushButton* Button(QWidget* parent, QHBoxLayout* bar, const char* name, const char* text) {
+QPushButton* SettlementButton(QWidget* parent, QHBoxLayout* bar, const char* name,
+                              const char* text) {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
@@ -52,11 +53,11 @@ SettlementBillPage::SettlementBillPage(Host& host, QWidget* parent) : QWidget(pa
     dtpBillDayDate_->setDate(ClockService::current().now().date());
     bar->addWidget(cbbBillType_);
     bar->addWidget(dtpBillDayDate_);
-    QPushButton* query = Button(this, bar, "btnQueriBillReport", "查询");
-    QPushButton* confirm = Button(this, bar, "btnConfirmBill", "帐单确认");
-    QPushButton* print = Button(this, bar, "btnPrint", "打印");
-    QPushButton* saveAs = Button(this, bar, "btnSaveAs", "另存为");
-    QPushButton* cfmmc = Button(this, bar, "btnQueryCfmmcBill", "查询监控中心结算单");
+    QPushButton* query = SettlementButton(this, bar, "btnQueriBillReport", "查询");
+    QPushButton* confirm = SettlementButton(this, bar, "btnConfirmBill", "帐单确认");
+    QPushButton* print = SettlementButton(this, bar, "btnPrint", "打印");
+    QPushButton* saveAs = SettlementButton(this, bar, "btnSaveAs", "另存为");
+    QPushButton* cfmmc = SettlementButton(this, bar, "btnQueryCfmmcBill", "查询监控中心结算单");
     bar->addStretch();
     layout->addLayout(bar);
     mmoBillReport_ = new QPlainTextEdit(this);

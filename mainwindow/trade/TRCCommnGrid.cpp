@@ -56,22 +56,22 @@ QString Message(const QString& text) {
     return TransText(text, '0');
 }
 
-TBizField* Field(TBizUnpacker& reader, const char* name) {
+TBizField* GridField(TBizUnpacker& reader, const char* name) {
     return reader.GetField(name);
 }
 
-std::string FieldText(TBizUnpacker& reader, const char* name) {
-    TBizField* field = Field(reader, name);
+std::string GridFieldText(TBizUnpacker& reader, const char* name) {
+    TBizField* field = GridField(reader, name);
     return field ? field->AsString() : std::string();
 }
 
 QString FieldQText(TBizUnpacker& reader, const char* name) {
-    return Q(FieldText(reader, name));
+    return Q(GridFieldText(reader, name));
 }
 
 // A field that is to be a number and holds none stops the fill at its record.
 long long FieldInt(TBizUnpacker& reader, const char* name) {
-    TBizField* field = Field(reader, name);
+    TBizField* field = GridField(reader, name);
     const std::optional<std::int64_t> value =
         field ? field->GetValue().toInteger() : std::optional<std::int64_t>();
     if (!value) {
@@ -81,7 +81,7 @@ long long FieldInt(TBizUnpacker& reader, const char* name) {
 }
 
 double FieldFloat(TBizUnpacker& reader, const char* name) {
-    TBizField* field = Field(reader, name);
+    TBizField* field = GridField(reader, name);
     const std::optional<double> value =
         field ? field->GetValue().toFloat() : std::optional<double>();
     if (!value) {
@@ -90,7 +90,7 @@ double FieldFloat(TBizUnpacker& reader, const char* name) {
     return *value;
 }
 
-QString Money(double value) {
+QString GridMoney(double value) {
     return Q(TToolKit::FormatAmount(value));
 }
 
@@ -218,9 +218,9 @@ QString TRCCommnGrid::CellText(const TradeColumnMap& map, TBizUnpacker& reader, 
     case C::TranslatedTrimmed:
         return Dict(FieldQText(reader, map.field)).trimmed();
     case C::Bs:
-        return Dict(Q(TBusinessToolKit::BsName(FieldText(reader, map.field))));
+        return Dict(Q(TBusinessToolKit::BsName(GridFieldText(reader, map.field))));
     case C::Kp:
-        return Dict(Q(TBusinessToolKit::KpName(FieldText(reader, map.field))));
+        return Dict(Q(TBusinessToolKit::KpName(GridFieldText(reader, map.field))));
     case C::Hedge:
         return Hedge(FieldQText(reader, map.field));
     case C::HedgeOfTranslatedCode:
@@ -232,9 +232,9 @@ QString TRCCommnGrid::CellText(const TradeColumnMap& map, TBizUnpacker& reader, 
         }
         return Hedge(FieldQText(reader, map.field));
     case C::Money:
-        return Money(FieldFloat(reader, map.field));
+        return GridMoney(FieldFloat(reader, map.field));
     case C::MoneyDifference:
-        return Money(FieldFloat(reader, map.field) - FieldFloat(reader, map.field2));
+        return GridMoney(FieldFloat(reader, map.field) - FieldFloat(reader, map.field2));
     case C::Price:
         return FormatPriceByStep(FieldQText(reader, "contract_code"), FieldFloat(reader, map.field),
                                  0);
@@ -252,7 +252,7 @@ QString TRCCommnGrid::CellText(const TradeColumnMap& map, TBizUnpacker& reader, 
     case C::Float10Trimmed:
         return QString::asprintf("%10.0f", FieldFloat(reader, map.field)).trimmed();
     case C::Time6:
-        return Q(TToolKit::PadLeft(FieldText(reader, map.field), "0", 6));
+        return Q(TToolKit::PadLeft(GridFieldText(reader, map.field), "0", 6));
     case C::Property:
         return EntrustPropName(FieldQText(reader, map.field).trimmed());
     case C::Kind:
@@ -619,20 +619,20 @@ void TRCCommnGrid::FillFunds(StringGrid* grid, TBizUnpacker& reader) {
     static const char* const kValues[] = {"pre_rights_balance", "rights_balance", "enable_balance",
                                           "fetch_balance", "futu_impawn_balance"};
     for (int i = 0; i < 5; ++i) {
-        grid->setCell(1, i + 1, Money(FieldFloat(reader, kValues[i])));
+        grid->setCell(1, i + 1, GridMoney(FieldFloat(reader, kValues[i])));
     }
     const double drop = FieldFloat(reader, "real_drop");
     const double dropFloat = FieldFloat(reader, "real_drop_float");
     const double profit = FieldFloat(reader, "hold_profit");
     const double profitFloat = FieldFloat(reader, "hold_profit_float");
     const QString slash = QStringLiteral("/");
-    grid->setCell(3, 0, Money(drop) + slash + Money(dropFloat));
-    grid->setCell(3, 1, Money(profit) + slash + Money(profitFloat));
-    grid->setCell(3, 2, Money(profit + drop) + slash + Money(profitFloat + dropFloat));
-    grid->setCell(3, 3, Money(FieldFloat(reader, "bail_balance")));
-    grid->setCell(3, 4, Money(FieldFloat(reader, "real_hold_balanceA")));
+    grid->setCell(3, 0, GridMoney(drop) + slash + GridMoney(dropFloat));
+    grid->setCell(3, 1, GridMoney(profit) + slash + GridMoney(profitFloat));
+    grid->setCell(3, 2, GridMoney(profit + drop) + slash + GridMoney(profitFloat + dropFloat));
+    grid->setCell(3, 3, GridMoney(FieldFloat(reader, "bail_balance")));
+    grid->setCell(3, 4, GridMoney(FieldFloat(reader, "real_hold_balanceA")));
     if (!grid->cell(2, 5).isEmpty()) {
-        grid->setCell(3, 5, Money(FieldFloat(reader, "frozen_fare")));
+        grid->setCell(3, 5, GridMoney(FieldFloat(reader, "frozen_fare")));
     }
 }
 
@@ -769,7 +769,7 @@ void TRCCommnGrid::AddHoldSubtotals(StringGrid* grid) {
         }
         const int moneyColumn = grid->columnByTag(kMoneyTag);
         if (moneyColumn >= 0) {
-            grid->setCell(moneyColumn, rows[side], Money(money[side]));
+            grid->setCell(moneyColumn, rows[side], GridMoney(money[side]));
         }
     }
     grid->endUpdate();

@@ -85,7 +85,7 @@ bool CtrlHeld() {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-QString Message(const char* text) {
+QString TradeMessage(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
@@ -524,7 +524,7 @@ namespace {
 
 const QStringList kHoldItems{"mniNExportData",    "mniNLockHold", "mniNStopHold",  "mniNQuickDrop",
                              "mniNQuickDropOpen", "mniNDropOpen", "mniAddToCard_H"};
-constexpr int kEnglish = 1033;
+constexpr int kTradeQueryEnglish = 1033;
 
 bool Holds(const QString& name) {
     return name == QLatin1String("AdvGridQueryHold") || name == QLatin1String("AdvGridQueryHoldF");
@@ -553,7 +553,7 @@ void TradeQueryPages::GridEnter(StringGrid* grid) {
     }
     const auto on = [](const std::function<bool()>& service) { return service && service(); };
     ShowTradeMenuItems({"mniNExportData"}, true);
-    if (LType() != kEnglish) {
+    if (LType() != kTradeQueryEnglish) {
         ShowTradeMenuItems({"mniNLockHold"}, true);
         if (on(services_.clientConditionLoaded)) {
             ShowTradeMenuItems({"mniNStopHold"}, true);
@@ -1051,9 +1051,9 @@ void TradeQueryPages::chkSelectAllClick() {
 }
 
 void TradeQueryPages::btnDeletePreEntrustClick() {
-    if (MessageBoxService::current().show(this, Message("即将删除所选的预埋记录，确实要继续吗？"),
-                                          Message("删除确认"), MessageButtons::YesNo,
-                                          MessageIcon::Question) == MessageResult::No) {
+    if (MessageBoxService::current().show(
+            this, TradeMessage("即将删除所选的预埋记录，确实要继续吗？"), TradeMessage("删除确认"),
+            MessageButtons::YesNo, MessageIcon::Question) == MessageResult::No) {
         return;
     }
     const int number = AdvGridPreEntrust_->columnByName(QStringLiteral("PreEntrustNo"));
@@ -1067,8 +1067,8 @@ void TradeQueryPages::btnDeletePreEntrustClick() {
 
 void TradeQueryPages::btnSendPreEntrustClick() {
     if (!TradeLinkUp()) {
-        MessageBoxService::current().show(this, Message("交易服务器断开连接，请稍候重试！"),
-                                          Message("操作提示"), MessageButtons::Ok,
+        MessageBoxService::current().show(this, TradeMessage("交易服务器断开连接，请稍候重试！"),
+                                          TradeMessage("操作提示"), MessageButtons::Ok,
                                           MessageIcon::Warning);
         return;
     }
@@ -1076,7 +1076,7 @@ void TradeQueryPages::btnSendPreEntrustClick() {
     const auto enableAgain = qScopeGuard([this] { btnSendPreEntrust_->setEnabled(true); });
     if (services_.billUnconfirmed && services_.billUnconfirmed()) {
         if (services_.showErrorLine) {
-            services_.showErrorLine(Message("帐单尚未确认！"));
+            services_.showErrorLine(TradeMessage("帐单尚未确认！"));
         }
         return;
     }
@@ -1174,7 +1174,7 @@ void TradeQueryPages::mniNExportDataClick(StringGrid* grid) {
         return;
     }
     const bool failed = result < 0;
-    MessageBoxService::current().show(this, Message(failed ? "数据导出失败！" : "数据导出成功！"),
-                                      Message("系统提示"), MessageButtons::Ok,
-                                      failed ? MessageIcon::Error : MessageIcon::Information);
+    MessageBoxService::current().show(
+        this, TradeMessage(failed ? "数据导出失败！" : "数据导出成功！"), TradeMessage("系统提示"),
+        MessageButtons::Ok, failed ? MessageIcon::Error : MessageIcon::Information);
 }

@@ -22,9 +22,9 @@
 namespace {
 
 // The status filter of the history entrusts: every status.
-constexpr const char* kAllStatuses = "0123456789CD";
+constexpr const char* kQueryAllStatuses = "0123456789CD";
 
-int NumberOrZero(const QString& text) {
+int QueriesNumberOrZero(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : 0;
@@ -43,7 +43,8 @@ void TfrmMain::mniNQueryHisDataClick() {
     QAction* item = menus_->item(QStringLiteral("mniNQueryHisData"));
     if (!isVisible() || (item && !item->isVisible()))
         return;
-    queryWindows_->openHistoryQuery(NumberOrZero(operator_->text(offsetof(TROperator, init_date))));
+    queryWindows_->openHistoryQuery(
+        QueriesNumberOrZero(operator_->text(offsetof(TROperator, init_date))));
 }
 
 void TfrmMain::NShowCodeBailInfoClick() {
@@ -112,7 +113,7 @@ void TfrmMain::QueryHistoryEntrusts(int startDate, int endDate, const QString& p
     if (!tradeComm_)
         return;
     QueryInput input = historyQueryInput(startDate, endDate, position);
-    FixedText::write(input.statusFilter, kAllStatuses);
+    FixedText::write(input.statusFilter, kQueryAllStatuses);
     tradeComm_->QueryHistoryEntrusts(input);
 }
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kEnglish = 1033;
+constexpr int kQuotesEnglish = 1033;
 
 } // namespace
 
@@ -133,7 +133,7 @@ bool TfrmMain::EnableExchCode() const {
 }
 
 bool TfrmMain::English() const {
-    return LType() == kEnglish;
+    return LType() == kQuotesEnglish;
 }
 
 void TfrmMain::AppLog(const QString& text) {

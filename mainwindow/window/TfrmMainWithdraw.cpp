@@ -27,11 +27,11 @@
 
 namespace {
 
-QString message(const char* text) {
+QString withdrawMessage(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
-QString word(const char* text) {
+QString withdrawWord(const char* text) {
     return TransText(QString::fromUtf8(text), '2');
 }
 
@@ -53,20 +53,20 @@ int rowOfEntrust(const StringGrid& grid, const QString& entrustNo) {
 
 bool cancellable(const QString& status) {
     for (const char* state : {"未报", "已报", "部成", "撤废"})
-        if (status == word(state) || status == QString::fromUtf8(state))
+        if (status == withdrawWord(state) || status == QString::fromUtf8(state))
             return true;
     return false;
 }
 
 void linkDownBox(QWidget* parent) {
-    MessageBoxService::inform(parent, message("交易服务器断开连接，请稍候重试！"),
+    MessageBoxService::inform(parent, withdrawMessage("交易服务器断开连接，请稍候重试！"),
                               MessageTitles::operationHint(), MessageIcon::Warning);
 }
 
 bool askYesNo(QWidget* parent, const QString& text) {
-    return MessageBoxService::current().show(parent, text, message("撤单确认"),
-                                             MessageButtons::YesNo, MessageIcon::Question) ==
-           MessageResult::Yes;
+    return MessageBoxService::current().show(parent, text, withdrawMessage("撤单确认"),
+                                             MessageButtons::YesNo,
+                                             MessageIcon::Question) == MessageResult::Yes;
 }
 
 std::string utf8(const QString& text) {
@@ -100,8 +100,9 @@ void TfrmMain::AdvGridEntrustDblClickCell(StringGrid* grid, int row) {
     if (status.isEmpty())
         return;
     if (!cancellable(status)) {
-        MessageBoxService::inform(this, message("委托状态为%s时不可撤单！").replace(QStringLiteral("%s"), status),
-                                  MessageTitles::operationHint(), MessageIcon::Warning);
+        MessageBoxService::inform(
+            this, withdrawMessage("委托状态为%s时不可撤单！").replace(QStringLiteral("%s"), status),
+            MessageTitles::operationHint(), MessageIcon::Warning);
         return;
     }
     if (!IsLinkUp(0)) {
@@ -113,7 +114,8 @@ void TfrmMain::AdvGridEntrustDblClickCell(StringGrid* grid, int row) {
     if (number.toInt(&numeric) <= 0 || !numeric)
         return;
     if (tradeSettings_ && tradeSettings_->DlClickWithDrawShowMessageBox &&
-        !askYesNo(this, message("真的要撤消委托号为[%s]的委托单吗？").replace(QStringLiteral("%s"), number)))
+        !askYesNo(this, withdrawMessage("真的要撤消委托号为[%s]的委托单吗？")
+                            .replace(QStringLiteral("%s"), number)))
         return;
     SendWithdraw(number);
     if (FillEntrustSet())
@@ -140,7 +142,7 @@ void TfrmMain::WithdrawSelected() {
     if (selection.isEmpty())
         return;
     if (tradeSettings_ && tradeSettings_->DlClickWithDrawShowMessageBox &&
-        !askYesNo(this, message("真的要撤消所选委托吗？")))
+        !askYesNo(this, withdrawMessage("真的要撤消所选委托吗？")))
         return;
     const QStringList numbers = selection;
     for (const QString& number : numbers) {
@@ -168,7 +170,7 @@ void TfrmMain::mniNWithDrawAllClick() {
         const char* question = type == 1   ? "真的撤销委托界面最后一次发出的可撤委托吗？"
                                : type == 3 ? "真的要撤销全部可撤委托吗？"
                                            : "真的要撤消当前全部可见委托单吗？";
-        if (!askYesNo(this, message(question)))
+        if (!askYesNo(this, withdrawMessage(question)))
             return;
     }
     StringGrid* grid = tradePages_->TradeMenuGrid();
@@ -218,7 +220,7 @@ void TfrmMain::NModiEntrustPriceClick() {
                                    }),
                     selection.end());
     if (selection.size() > 1) {
-        MessageBoxService::inform(this, message("每次只能对单笔委托撤单改价！"),
+        MessageBoxService::inform(this, withdrawMessage("每次只能对单笔委托撤单改价！"),
                                   MessageTitles::operationHint(), MessageIcon::Warning);
         return;
     }
@@ -233,17 +235,18 @@ void TfrmMain::NModiEntrustPriceClick() {
     }
     const QString status = cellOf(*grid, "Status", row).trimmed();
     if (!status.isEmpty() && !cancellable(status)) {
-        MessageBoxService::inform(this, message("委托状态为%s时不可撤单！").replace(QStringLiteral("%s"), status),
-                                  MessageTitles::operationHint(), MessageIcon::Error);
+        MessageBoxService::inform(
+            this, withdrawMessage("委托状态为%s时不可撤单！").replace(QStringLiteral("%s"), status),
+            MessageTitles::operationHint(), MessageIcon::Error);
         return;
     }
     const QString weave = cellOf(*grid, "WeaveType", row).trimmed();
     const QString property = cellOf(*grid, "EntrustProperty", row).trimmed();
-    if ((weave != word("基本订单") && weave != QStringLiteral("基本订单")) ||
-        (property != word("限价单") && property != QStringLiteral("限价单"))) {
+    if ((weave != withdrawWord("基本订单") && weave != QStringLiteral("基本订单")) ||
+        (property != withdrawWord("限价单") && property != QStringLiteral("限价单"))) {
         MessageBoxService::inform(
             this,
-            message("暂不支持对类型为[%s:%s]的委托进行撤单改价！")
+            withdrawMessage("暂不支持对类型为[%s:%s]的委托进行撤单改价！")
                 .replace(QStringLiteral("[%s:%s]"),
                          QLatin1Char('[') + weave + QLatin1Char(':') + property + QLatin1Char(']')),
             MessageTitles::operationHint(), MessageIcon::Error);

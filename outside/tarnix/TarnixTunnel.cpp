@@ -30,7 +30,7 @@ bool resolveIpv4(const char* host, in_addr& address) {
     return true;
 }
 
-bool sendAll(int socket, const char* data, std::size_t size) {
+bool tarnixSendAll(int socket, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t sent = ::send(socket, data, size, MSG_NOSIGNAL);
         if (sent <= 0)
@@ -204,7 +204,7 @@ void TarnixTunnel::carry(UniqueFd client) {
                 ::shutdown(ends[to], SHUT_WR);
                 continue;
             }
-            if (!sendAll(ends[to], buffer.data(), static_cast<std::size_t>(got)))
+            if (!tarnixSendAll(ends[to], buffer.data(), static_cast<std::size_t>(got)))
                 return;
         }
     }

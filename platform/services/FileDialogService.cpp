@@ -18,17 +18,17 @@ public:
     }
 };
 
-ServiceSlot<FileDialogService>& slot() {
+ServiceSlot<FileDialogService>& fileSlot() {
     return ServiceSlot<FileDialogService>::instance<QtFileDialogService>();
 }
 
 } // namespace
 
 FileDialogService& FileDialogService::current() {
-    return slot().get();
+    return fileSlot().get();
 }
 
 std::unique_ptr<FileDialogService>
 FileDialogService::replace(std::unique_ptr<FileDialogService> service) {
-    return slot().replace(std::move(service));
+    return fileSlot().replace(std::move(service));
 }

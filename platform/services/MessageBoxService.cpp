@@ -64,19 +64,19 @@ private:
     }
 };
 
-ServiceSlot<MessageBoxService>& slot() {
+ServiceSlot<MessageBoxService>& messageSlot() {
     return ServiceSlot<MessageBoxService>::instance<QtMessageBoxService>();
 }
 
 } // namespace
 
 MessageBoxService& MessageBoxService::current() {
-    return slot().get();
+    return messageSlot().get();
 }
 
 std::unique_ptr<MessageBoxService>
 MessageBoxService::replace(std::unique_ptr<MessageBoxService> service) {
-    return slot().replace(std::move(service));
+    return messageSlot().replace(std::move(service));
 }
 
 void MessageBoxService::inform(QWidget* parent, const QString& text, const QString& title,

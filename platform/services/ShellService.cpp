@@ -34,7 +34,7 @@ public:
     }
 };
 
-ServiceSlot<ShellService>& slot() {
+ServiceSlot<ShellService>& shellSlot() {
     return ServiceSlot<ShellService>::instance<DesktopShellService>();
 }
 
@@ -45,9 +45,9 @@ bool ShellService::isRunning(const QString& programName) const {
 }
 
 ShellService& ShellService::current() {
-    return slot().get();
+    return shellSlot().get();
 }
 
 std::unique_ptr<ShellService> ShellService::replace(std::unique_ptr<ShellService> service) {
-    return slot().replace(std::move(service));
+    return shellSlot().replace(std::move(service));
 }

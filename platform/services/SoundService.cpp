@@ -74,16 +74,16 @@ private:
     std::map<std::pair<int, int>, std::unique_ptr<QTemporaryFile>> tones_; // UI thread only
 };
 
-ServiceSlot<SoundService>& slot() {
+ServiceSlot<SoundService>& soundSlot() {
     return ServiceSlot<SoundService>::instance<QtSoundService>();
 }
 
 } // namespace
 
 SoundService& SoundService::current() {
-    return slot().get();
+    return soundSlot().get();
 }
 
 std::unique_ptr<SoundService> SoundService::replace(std::unique_ptr<SoundService> service) {
-    return slot().replace(std::move(service));
+    return soundSlot().replace(std::move(service));
 }

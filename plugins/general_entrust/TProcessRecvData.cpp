@@ -24,14 +24,14 @@ QString Text(TBizUnpacker& reader, const char* name) {
     return QString::fromStdString(reader.GetField(name)->AsString());
 }
 
-QString Trimmed(TBizUnpacker& reader, const char* name) {
+QString ProcessTrimmed(TBizUnpacker& reader, const char* name) {
     return Text(reader, name).trimmed();
 }
 
 // A number field; an unreadable one stops the handler (the answer thread drops it).
 double Number(TBizUnpacker& reader, const char* name) {
     bool ok = false;
-    const double value = Trimmed(reader, name).toDouble(&ok);
+    const double value = ProcessTrimmed(reader, name).toDouble(&ok);
     if (!ok)
         throw std::invalid_argument(name);
     return value;
@@ -45,7 +45,7 @@ double Printed(const char* format, double value) {
 }
 
 QString ErrorText(TBizUnpacker& reader) {
-    return TransText(Trimmed(reader, "error_no"), '1', Trimmed(reader, "error_info"));
+    return TransText(ProcessTrimmed(reader, "error_no"), '1', ProcessTrimmed(reader, "error_info"));
 }
 
 QString Shortest(double value) {
@@ -91,7 +91,7 @@ void TProcessRecvData::OnOrder(TfrmCommTrade& form, TBizUnpacker& reader, int re
     PluginChannel::Send(nullptr, 0, PluginService::RefreshTradePage, 0);
     form.SendPluginMessage(1, TransText(QStringLiteral("通用委托下单成功！"), '0') +
                                   TransText(QStringLiteral("委托号"), '2') + QLatin1Char(':') +
-                                  Trimmed(reader, "entrust_no"));
+                                  ProcessTrimmed(reader, "entrust_no"));
 }
 
 void TProcessRecvData::OnArbitQuery(TfrmCommTrade& form, TBizUnpacker& reader, int returnCode) {
@@ -101,8 +101,8 @@ void TProcessRecvData::OnArbitQuery(TfrmCommTrade& form, TBizUnpacker& reader, i
         return;
     }
     TfrmCommTrade::ArbitContract arbit;
-    arbit.code = Trimmed(reader, "arbitrage_code").left(32);
-    arbit.status = Trimmed(reader, "arbi_status").left(2);
+    arbit.code = ProcessTrimmed(reader, "arbitrage_code").left(32);
+    arbit.status = ProcessTrimmed(reader, "arbi_status").left(2);
     arbit.priceStep = Printed("%10.3f", Number(reader, "futu_price_step"));
     arbit.upLimit = Printed("%10.3f", Number(reader, "uplimited_price"));
     arbit.downLimit = Printed("%10.3f", Number(reader, "downlimited_price"));
@@ -125,8 +125,8 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
                                     ErrorText(reader));
         return;
     }
-    const QString answerCode = Trimmed(reader, "contract_code");
-    const QString exchange = Trimmed(reader, "futu_exch_type");
+    const QString answerCode = ProcessTrimmed(reader, "contract_code");
+    const QString exchange = ProcessTrimmed(reader, "futu_exch_type");
     if (ControlTag::hint(form.cbbEntrustCode2) == u"CheckCode") {
         ControlTag::setHint(form.cbbEntrustCode2, QString());
         const QString second = form.cbbEntrustCode2->currentText().trimmed();

@@ -592,7 +592,7 @@ void TfrmCommTrade::udMinVolumeClick(bool up) {
 
 namespace {
 
-QString Shortest(double value) {
+QString TradeShortest(double value) {
     return QString::number(value, 'g', 15);
 }
 
@@ -617,7 +617,7 @@ void TfrmCommTrade::StepPrice(QLineEdit* edit, bool up, bool trigger) {
     const double step = !trigger && (type == 5 || type == 6) ? arbit.priceStep : markStep;
     const QString text = edit->text().trimmed();
     if (text.isEmpty()) {
-        edit->setText(Shortest(step));
+        edit->setText(TradeShortest(step));
         edit->setFocus();
         return;
     }
@@ -641,7 +641,7 @@ void TfrmCommTrade::StepPrice(QLineEdit* edit, bool up, bool trigger) {
     if (!up && (trigger || type <= 4) && price < 0.00001)
         edit->setText(QStringLiteral("0"));
     else
-        edit->setText(Shortest(price));
+        edit->setText(TradeShortest(price));
     edit->setFocus();
 }
 
@@ -685,9 +685,9 @@ void TfrmCommTrade::edtPriceExit(QLineEdit* edit) {
     }
     const int type = OrderType();
     if ((type == 5 || type == 6) && arbit.priceStep >= 0.00001)
-        edit->setText(Shortest(Snap(price, arbit.priceStep)));
+        edit->setText(TradeShortest(Snap(price, arbit.priceStep)));
     else if (ControlTag::tag(udEntrustPrice) > 0)
-        edit->setText(Shortest(Snap(price, ControlTag::tag(udEntrustPrice) / 1000.0)));
+        edit->setText(TradeShortest(Snap(price, ControlTag::tag(udEntrustPrice) / 1000.0)));
 }
 
 void TfrmCommTrade::cbbEntrustConditionChange() {

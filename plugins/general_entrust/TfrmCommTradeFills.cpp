@@ -24,11 +24,11 @@
 
 namespace {
 
-QString Shortest(double value) {
+QString FillsShortest(double value) {
     return QString::number(value, 'g', 15);
 }
 
-double Number(const QString& text) {
+double FillsNumber(const QString& text) {
     return NumberTextOr(text, 0);
 }
 
@@ -95,7 +95,7 @@ void TfrmCommTrade::ShowQuoteHint(TBizUnpacker* answer) {
         const auto text = [&](const char* name) {
             return QString::fromStdString(answer->GetField(name)->AsString()).trimmed();
         };
-        const QString step = QString::number(Number(text("futu_price_step")), 'f', 3);
+        const QString step = QString::number(FillsNumber(text("futu_price_step")), 'f', 3);
         // As many decimals as the step shows when printed "0.###".
         QString shown = step;
         while (shown.endsWith(QLatin1Char('0')))
@@ -103,15 +103,15 @@ void TfrmCommTrade::ShowQuoteHint(TBizUnpacker* answer) {
         const int dot = static_cast<int>(shown.indexOf(QLatin1Char('.')));
         const int decimals = dot < 0 ? 0 : static_cast<int>(shown.size()) - dot - 1;
         const auto price = [&](const char* name) {
-            return QString::number(Number(text(name)), 'f', decimals);
+            return QString::number(FillsNumber(text(name)), 'f', decimals);
         };
         const QStringList lines = {
             Dict("可用金") + QLatin1Char(':') +
-                QString::fromStdString(TToolKit::FormatAmount(Number(text("enable_balance")))),
+                QString::fromStdString(TToolKit::FormatAmount(FillsNumber(text("enable_balance")))),
             Dict("买持") + QLatin1Char('/') + Dict("卖持") + QLatin1Char(':') +
-                QString::number(static_cast<long long>(Number(text("buy_amount")))) +
+                QString::number(static_cast<long long>(FillsNumber(text("buy_amount")))) +
                 QLatin1Char('/') +
-                QString::number(static_cast<long long>(Number(text("sale_amount")))),
+                QString::number(static_cast<long long>(FillsNumber(text("sale_amount")))),
             Dict("涨停价") + QLatin1Char(':') + price("uplimited_price"),
             Dict("跌停价") + QLatin1Char(':') + price("downlimited_price"),
         };
@@ -134,10 +134,10 @@ void TfrmCommTrade::ApplyPriceLink() {
         PluginChannel::Send(&quote, sizeof quote, PluginService::QuoteOfContract, 0);
         code = QString::fromStdString(FixedText::readTrimmed(quote.Code));
         cbbEntrustCode->setEditText(code);
-        const auto value = [](const char (&field)[16]) {
-            return Number(QString::fromStdString(FixedText::readTrimmed(field)));
+        const auto value = [](const char(&field)[16]) {
+            return FillsNumber(QString::fromStdString(FixedText::readTrimmed(field)));
         };
-        const double offset = Number(DefaultAmountTable::Field(line, 3));
+        const double offset = FillsNumber(DefaultAmountTable::Field(line, 3));
         const double downLimit = value(quote.DownLimitPrice);
         const double upLimit = value(quote.UpLimitPrice);
         double price = 0;
@@ -152,7 +152,7 @@ void TfrmCommTrade::ApplyPriceLink() {
                 price = upLimit;
             edtEntrustAmount->setText(DefaultAmountTable::Field(line, 1));
         }
-        edtEntrustPrice->setText(OrderType() == 2 ? QStringLiteral("0") : Shortest(price));
+        edtEntrustPrice->setText(OrderType() == 2 ? QStringLiteral("0") : FillsShortest(price));
     }
     SendCheckCode(code);
     PluginChannel::SendText(PluginService::ShowContract, 0, code.trimmed());
@@ -203,19 +203,19 @@ void TfrmCommTrade::FillFromQuote(const QString& text) {
     const int row = DefaultAmountTable::Find(defaultAmounts, entered);
     if (type <= 4 && options.UsePriceLink && row >= 0) {
         const QString amounts = defaultAmounts[row];
-        const double offset = Number(DefaultAmountTable::Field(amounts, 3));
+        const double offset = FillsNumber(DefaultAmountTable::Field(amounts, 3));
         const QString up = Field(text, 4, QLatin1Char(';'));
         const QString down = Field(text, 5, QLatin1Char(';'));
         if (ControlTag::hint(cbbEntrustBS) != u"2") {
             edtEntrustAmount->setText(DefaultAmountTable::Field(amounts, 1));
-            const double moved = Number(price) + offset;
-            price = Shortest(moved);
-            if (moved > Number(up) || moved < Number(down))
+            const double moved = FillsNumber(price) + offset;
+            price = FillsShortest(moved);
+            if (moved > FillsNumber(up) || moved < FillsNumber(down))
                 price = up;
         } else {
             edtEntrustAmount->setText(DefaultAmountTable::Field(amounts, 2));
-            const double moved = Number(price) - offset;
-            price = moved < Number(down) ? down : Shortest(moved);
+            const double moved = FillsNumber(price) - offset;
+            price = moved < FillsNumber(down) ? down : FillsShortest(moved);
         }
         if (type == 2)
             price = QStringLiteral("0");

@@ -25,7 +25,7 @@
 
 namespace {
 
-QString Shortest(double value) {
+QString OrderShortest(double value) {
     return QString::number(value, 'g', 15);
 }
 
@@ -40,16 +40,16 @@ template <std::size_t N> void Put(char (&field)[N], const QString& text) {
     FixedText::write(field, text.toStdString());
 }
 
-template <std::size_t N> QString Text(const char (&field)[N]) {
+template <std::size_t N> QString OrderText(const char (&field)[N]) {
     return QString::fromStdString(FixedText::readTrimmed(field));
 }
 
-QString Dict(const QString& word) {
+QString OrderDict(const QString& word) {
     return TransText(word, '2');
 }
 
 QString Label(const char* word) {
-    return Dict(QString::fromUtf8(word)) + QStringLiteral("：");
+    return OrderDict(QString::fromUtf8(word)) + QStringLiteral("：");
 }
 
 QString Word(const std::string& name) {
@@ -132,7 +132,7 @@ void TfrmCommTrade::btnPreEntrustClick() {
     CommEntrustRecord record{};
     if (!ValidateOrder(record))
         return;
-    if (Text(record.entrustProp).isEmpty()) {
+    if (OrderText(record.entrustProp).isEmpty()) {
         // No exchange takes this combination: nothing is parked.
         ShowMessageLine(0, TransText(QStringLiteral("目前仅郑州和大连市场支持组合埋单！"), '0'));
         return;
@@ -225,7 +225,7 @@ namespace {
 
 // "委托价格不能小于跌停价" and the like: the message translated, the limit and "！" after it.
 QString LimitFault(const char* message, double limit) {
-    return TransText(QString::fromUtf8(message), '0') + Shortest(limit) + QStringLiteral("！");
+    return TransText(QString::fromUtf8(message), '0') + OrderShortest(limit) + QStringLiteral("！");
 }
 
 } // namespace
@@ -419,22 +419,22 @@ QString TfrmCommTrade::ConfirmationText(const CommEntrustRecord& record) const {
     const int type = OrderType();
     const QString typeName = cbbOrderType->currentText().section(QLatin1Char(' '), 1, 1);
     QStringList pieces;
-    pieces << Label("合约") + (type >= 5 ? Text(record.arbitCode) : Text(record.code));
-    pieces << Label("编码") + Text(record.futuresAccount);
-    pieces << Dict(Word(TBusinessToolKit::BsName(FixedText::read(record.bs)))) +
+    pieces << Label("合约") + (type >= 5 ? OrderText(record.arbitCode) : OrderText(record.code));
+    pieces << Label("编码") + OrderText(record.futuresAccount);
+    pieces << OrderDict(Word(TBusinessToolKit::BsName(FixedText::read(record.bs)))) +
                   QLatin1Char('(') +
-                  Dict(Word(TBusinessToolKit::HedgeName(FixedText::read(record.hedge)))) +
+                  OrderDict(Word(TBusinessToolKit::HedgeName(FixedText::read(record.hedge)))) +
                   QLatin1Char(')');
-    pieces << Dict(Word(TBusinessToolKit::KpName(FixedText::read(record.kp))));
-    pieces << Label("价格") + Text(record.price);
+    pieces << OrderDict(Word(TBusinessToolKit::KpName(FixedText::read(record.kp))));
+    pieces << Label("价格") + OrderText(record.price);
     if (type == 3 || type == 4)
-        pieces << Label("触发价格") + Text(record.springPrice);
-    pieces << Label("数量") + Text(record.amount);
+        pieces << Label("触发价格") + OrderText(record.springPrice);
+    pieces << Label("数量") + OrderText(record.amount);
     if (type <= 2)
         pieces << Label("成交属性") +
                       cbbEntrustCondition->currentText().section(QLatin1Char(' '), 1, 1);
     pieces << TransText(QStringLiteral("通用委托"), '0') + QLatin1Char('(') + typeName +
-                  Dict(QStringLiteral("单")) + QLatin1Char(')');
+                  OrderDict(QStringLiteral("单")) + QLatin1Char(')');
     return pieces.join(QLatin1Char('|'));
 }
 
@@ -458,18 +458,19 @@ QString TfrmCommTrade::OrderLogText(const CommEntrustRecord& record) const {
                          QString::fromStdString(TBusinessToolKit::HedgeName(FixedText::read(record.hedge))) +
                          QLatin1Char(')');
     QStringList pieces;
-    pieces << QStringLiteral("合约：") + (type >= 5 ? Text(record.arbitCode) : Text(record.code));
-    pieces << QStringLiteral("编码：") + Text(record.futuresAccount);
+    pieces << QStringLiteral("合约：") +
+                  (type >= 5 ? OrderText(record.arbitCode) : OrderText(record.code));
+    pieces << QStringLiteral("编码：") + OrderText(record.futuresAccount);
     pieces << side;
     pieces << Word(TBusinessToolKit::KpName(FixedText::read(record.kp)));
-    pieces << QStringLiteral("价格：") + Text(record.price);
+    pieces << QStringLiteral("价格：") + OrderText(record.price);
     if (type == 3 || type == 4)
-        pieces << QStringLiteral("触发价格：") + Text(record.springPrice);
-    pieces << QStringLiteral("数量：") + Text(record.amount);
+        pieces << QStringLiteral("触发价格：") + OrderText(record.springPrice);
+    pieces << QStringLiteral("数量：") + OrderText(record.amount);
     if (type <= 2)
         pieces << QStringLiteral("成交属性：") + QString::number(record.timeCondition);
     else if (type >= 5)
-        pieces << QStringLiteral("委托类型：") + Text(record.weaveType);
+        pieces << QStringLiteral("委托类型：") + OrderText(record.weaveType);
     return QStringLiteral("委托单：") + pieces.join(QLatin1Char('|')) +
            QStringLiteral("|通用委托(") + typeName + QStringLiteral("单)");
 }

@@ -32,7 +32,7 @@ std::unique_ptr<TBizUnpacker> Answer(const std::vector<std::string>& fields,
     return answer.Reader();
 }
 
-QByteArray Raw(const QString& path) {
+QByteArray AgentCommnRaw(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -402,13 +402,15 @@ TEST_F(AgentGridStyleTest, SavedStyleFileBytes) {
     grid.setDefaultRowHeight(19);
     grid.sizeColumn(grid.columnByName(QStringLiteral("Name")), 0);
     TRCCommnGrid::SaveGridStyle(grid, folder());
-    EXPECT_EQ(Raw(folder() + QStringLiteral("EntrustDetail.ini")).toStdString(),
-              Raw(QStringLiteral(VELONTRA_TEST_DATA "/agent_style/EntrustDetail.ini")).toStdString());
+    EXPECT_EQ(AgentCommnRaw(folder() + QStringLiteral("EntrustDetail.ini")).toStdString(),
+              AgentCommnRaw(QStringLiteral(VELONTRA_TEST_DATA "/agent_style/EntrustDetail.ini"))
+                  .toStdString());
 }
 
 TEST_F(AgentGridStyleTest, LoadedStyleMovesSizesAndChecksItsValues) {
     StringGrid& grid = Grid("AdvGridQueryHold");
-    WriteStyle("QueryHold.ini", Raw(QStringLiteral(VELONTRA_TEST_DATA "/agent_style/QueryHold.ini")));
+    WriteStyle("QueryHold.ini",
+               AgentCommnRaw(QStringLiteral(VELONTRA_TEST_DATA "/agent_style/QueryHold.ini")));
     object.LoadGridStyle(grid, true, folder());
     // EntrustBS asks for position 0 and goes there; TotalHold names 99 and HisOpen repeats
     // a taken position: both stay.
@@ -449,7 +451,7 @@ TEST_F(AgentGridStyleTest, DetailWidthFile) {
     StringGrid& grid = Grid("AdvGridEntrustDetail");
     EXPECT_EQ(TRCCommnGrid::ReadGridWidth(grid, folder()), 397);
     TRCCommnGrid::SaveGridWidth(grid, 420, folder());
-    EXPECT_EQ(Raw(folder() + QStringLiteral("EntrustDetailWidth.ini")),
+    EXPECT_EQ(AgentCommnRaw(folder() + QStringLiteral("EntrustDetailWidth.ini")),
               QByteArray("[Grid]\r\nWidth=420\r\n"));
     EXPECT_EQ(TRCCommnGrid::ReadGridWidth(grid, folder()), 420);
 }
@@ -478,7 +480,8 @@ TEST_F(AgentGridStyleTest, CsvExportQuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(TRCCommnGrid::ExportToCsv(grid), 1);
     EXPECT_EQ(script->asked().back().proposed, QStringLiteral("持仓查询.csv"));
     EXPECT_EQ(script->asked().back().filter, QStringLiteral("*.csv"));
-    EXPECT_EQ(Raw(path), Raw(QStringLiteral(VELONTRA_TEST_DATA "/agent_style/hold_export.csv")));
+    EXPECT_EQ(AgentCommnRaw(path),
+              AgentCommnRaw(QStringLiteral(VELONTRA_TEST_DATA "/agent_style/hold_export.csv")));
 
     StringGrid back;
     back.addColumns({{"a", "a", 9}, {"b", "b", 9}, {"c", "c", 9}, {"d", "d", 9}, {"e", "e", 9},

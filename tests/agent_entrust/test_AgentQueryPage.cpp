@@ -23,7 +23,7 @@
 namespace {
 
 // A field of a request packet the window handed to the host.
-std::string FieldOf(const std::string& bytes, const char* name) {
+std::string AgentQueryFieldOf(const std::string& bytes, const char* name) {
     const auto reader = CreateBizUnpacker(bytes.data(), bytes.size());
     reader->Open(bytes.data(), bytes.size());
     return reader->GetField(std::string_view(name))->AsString();
@@ -90,8 +90,8 @@ TEST_F(AgentQueryPageTest, TheAllClientsRowQueriesOrdersOfEveryListedClientAndNo
     const auto group = Of(1540);
     ASSERT_EQ(group.size(), 1u);
     EXPECT_EQ(group[0].flag, 0);
-    EXPECT_EQ(FieldOf(group[0].bytes, "account_group"), "80001,80002,80003");
-    EXPECT_EQ(FieldOf(group[0].bytes, "position_str"), "99999999");
+    EXPECT_EQ(AgentQueryFieldOf(group[0].bytes, "account_group"), "80001,80002,80003");
+    EXPECT_EQ(AgentQueryFieldOf(group[0].bytes, "position_str"), "99999999");
 
     for (int sheet : {AgentQueryPage::FundPage, AgentQueryPage::FlowPage}) {
         calls.clear();
@@ -132,12 +132,13 @@ TEST_F(AgentQueryPageTest, EachPageQueriesItsFirstPageForTheChosenClient) {
         for (const Call& call : calls) {
             if (call.code <= 0)
                 continue;
-            EXPECT_EQ(FieldOf(call.bytes, "fund_account"), "80001");
-            EXPECT_EQ(FieldOf(call.bytes, "password"), "111111");
+            EXPECT_EQ(AgentQueryFieldOf(call.bytes, "fund_account"), "80001");
+            EXPECT_EQ(AgentQueryFieldOf(call.bytes, "password"), "111111");
             EXPECT_EQ(call.flag, 1);
         }
         if (c.positionField) {
-            EXPECT_EQ(FieldOf(calls.back().bytes, c.positionField), c.position) << c.sheet;
+            EXPECT_EQ(AgentQueryFieldOf(calls.back().bytes, c.positionField), c.position)
+                << c.sheet;
         }
     }
 }
@@ -158,7 +159,7 @@ TEST_F(AgentQueryPageTest, TheHideBoxesNarrowTheStatusFilter) {
         calls.clear();
         QTest::mouseClick(page->btnQuery, Qt::LeftButton);
         ASSERT_EQ(Of(1504).size(), 1u);
-        EXPECT_EQ(FieldOf(Of(1504)[0].bytes, "en_entrust_status"), c.filter);
+        EXPECT_EQ(AgentQueryFieldOf(Of(1504)[0].bytes, "en_entrust_status"), c.filter);
     }
 }
 
@@ -168,11 +169,11 @@ TEST_F(AgentQueryPageTest, AClickOrAnArrowKeyInTheClientListQueriesOnce) {
     calls.clear();
     ClickRow(list, 2);
     ASSERT_EQ(Of(1504).size(), 1u);
-    EXPECT_EQ(FieldOf(Of(1504)[0].bytes, "fund_account"), "80001");
+    EXPECT_EQ(AgentQueryFieldOf(Of(1504)[0].bytes, "fund_account"), "80001");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     ASSERT_EQ(Of(1504).size(), 2u);
-    EXPECT_EQ(FieldOf(Of(1504)[1].bytes, "fund_account"), "80002");
+    EXPECT_EQ(AgentQueryFieldOf(Of(1504)[1].bytes, "fund_account"), "80002");
 }
 
 TEST_F(AgentQueryPageTest, TypedDigitsFilterTheClientsAndOtherKeysAreDropped) {
@@ -215,7 +216,8 @@ TEST_F(AgentQueryPageTest, DownOnTheLastRowAsksForTheNextPageAndWarnsWhenTooFast
     calls.clear();
     QTest::keyClick(grid, Qt::Key_Down);
     ASSERT_EQ(Of(1504).size(), 1u);
-    EXPECT_EQ(FieldOf(Of(1504)[0].bytes, "position_str"), ControlTag::hint(grid).toStdString());
+    EXPECT_EQ(AgentQueryFieldOf(Of(1504)[0].bytes, "position_str"),
+              ControlTag::hint(grid).toStdString());
     const std::size_t boxes = this->boxes->shown().size();
     clock->advance(100);
     QTest::keyClick(grid, Qt::Key_PageDown);
@@ -301,10 +303,10 @@ TEST_F(AgentQueryPageTest, AnOrderAnswerReloadsTheClientsOrdersForWaitingFollowU
         if (!c.asked)
             continue;
         EXPECT_EQ(asked[0].flag, 1);
-        EXPECT_EQ(FieldOf(asked[0].bytes, "fund_account"), "80001");
-        EXPECT_EQ(FieldOf(asked[0].bytes, "password"), "111111");
-        EXPECT_EQ(FieldOf(asked[0].bytes, "position_str"), "99999999");
-        EXPECT_EQ(FieldOf(asked[0].bytes, "en_entrust_status"), "0123456789CD");
+        EXPECT_EQ(AgentQueryFieldOf(asked[0].bytes, "fund_account"), "80001");
+        EXPECT_EQ(AgentQueryFieldOf(asked[0].bytes, "password"), "111111");
+        EXPECT_EQ(AgentQueryFieldOf(asked[0].bytes, "position_str"), "99999999");
+        EXPECT_EQ(AgentQueryFieldOf(asked[0].bytes, "en_entrust_status"), "0123456789CD");
         EXPECT_TRUE(ControlTag::hint(window->AdvGridQryEntrust).isEmpty());
     }
 }

@@ -9,7 +9,8 @@
 
 namespace {
 
-std::string Answer(const std::vector<std::string>& fields, const std::vector<std::string>& row) {
+std::string ProcessAnswer(const std::vector<std::string>& fields,
+                          const std::vector<std::string>& row) {
     const auto packer = CreateBizPacker(TBizFormat::Format1);
     packer->BeginPack();
     for (const std::string& field : fields)
@@ -37,8 +38,8 @@ public:
 
 TEST(AgentDispatcher, EachFunctionReachesItsOwnHandler) {
     const std::string body =
-        Answer({"entrust_no", "batch_no", "total_count", "rowcount", "send_count"},
-               {"1234", "501", "4", "3", "2"});
+        ProcessAnswer({"entrust_no", "batch_no", "total_count", "rowcount", "send_count"},
+                      {"1234", "501", "4", "3", "2"});
     ASSERT_EQ(TProcessRecvData::HandledFunctions().size(), 27u);
     for (const int function : TProcessRecvData::HandledFunctions()) {
         ReportsOnly handlers;
@@ -100,7 +101,7 @@ TEST(AgentDispatcher, OutcomeTextsOfSuccessAndRefusal) {
         {1521, 2, {"error_no", "error_info"}, {"-1", "无帐单"}, "『查询帐单』失败：无帐单"},
     };
     for (const Case& c : cases) {
-        const auto reader = Reader(Answer(c.fields, c.row));
+        const auto reader = Reader(ProcessAnswer(c.fields, c.row));
         EXPECT_EQ(AgentAnswerReports::OutcomeText(c.function, *reader, c.returnCode), c.text)
             << c.function;
     }
@@ -108,7 +109,7 @@ TEST(AgentDispatcher, OutcomeTextsOfSuccessAndRefusal) {
 
 TEST(AgentDispatcher, ARefusalIsReportedAtLevelZero) {
     ReportsOnly handlers;
-    const auto reader = Reader(Answer({"error_no", "error_info"}, {"-84", "小组不存在"}));
+    const auto reader = Reader(ProcessAnswer({"error_no", "error_info"}, {"-84", "小组不存在"}));
     TProcessRecvData::DispatchAnswer(handlers, 1019, 2, *reader, 0, "");
     ASSERT_EQ(handlers.messages.size(), 1u);
     EXPECT_EQ(handlers.messages[0], std::make_pair(0, std::string("修改代理小组失败：小组不存在")));
@@ -116,7 +117,7 @@ TEST(AgentDispatcher, ARefusalIsReportedAtLevelZero) {
 
 TEST(AgentDispatcher, OnlyTheReplacementOrderSeesTheMarker) {
     RecordingAnswers handlers;
-    const std::string body = Answer({"entrust_no"}, {"9"});
+    const std::string body = ProcessAnswer({"entrust_no"}, {"9"});
     TProcessRecvData::DispatchAnswer(handlers, 1062, 0, *Reader(body), 4711, "");
     TProcessRecvData::DispatchAnswer(handlers, 1004, 0, *Reader(body), 4711, "");
     ASSERT_EQ(handlers.taken.size(), 2u);
@@ -126,7 +127,7 @@ TEST(AgentDispatcher, OnlyTheReplacementOrderSeesTheMarker) {
 
 TEST(AgentDispatcher, AFunctionWithoutHandlerIsDropped) {
     RecordingAnswers handlers;
-    const std::string body = Answer({"entrust_no"}, {"9"});
+    const std::string body = ProcessAnswer({"entrust_no"}, {"9"});
     for (const int function : {1525, -2021, 0, 1060})
         TProcessRecvData::DispatchAnswer(handlers, function, 0, *Reader(body), 0, "");
     EXPECT_TRUE(handlers.taken.empty());

@@ -37,7 +37,7 @@ void Press(QWidget* window, Qt::Key key) {
     QTest::keyClick(focus ? focus : window, key);
 }
 
-QByteArray Raw(const QString& path) {
+QByteArray CombinRaw(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -99,9 +99,9 @@ TEST_F(TfrmCombinEntrustPagesTest, FirstOpeningCreatesTheSettingsFromTheDefaults
     EXPECT_TRUE(window->pgczx->isTabVisible(window->pgczx->indexOf(window->tsPreEntrust)));
     EXPECT_TRUE(window->TradeSettings().UPDOWNTAB) << "a missing key takes its default";
 
-    const QByteArray first = Raw(MyTrade());
+    const QByteArray first = CombinRaw(MyTrade());
     window->HostCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
-    EXPECT_EQ(Raw(MyTrade()), first) << "a second load changes nothing in the file";
+    EXPECT_EQ(CombinRaw(MyTrade()), first) << "a second load changes nothing in the file";
     window->FreePlugin();
 }
 

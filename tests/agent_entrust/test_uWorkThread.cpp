@@ -15,7 +15,8 @@
 namespace {
 
 // A format-1 answer with one row.
-std::string Answer(const std::vector<std::string>& fields, const std::vector<std::string>& row) {
+std::string WorkAnswer(const std::vector<std::string>& fields,
+                       const std::vector<std::string>& row) {
     const auto packer = CreateBizPacker(TBizFormat::Format1);
     packer->BeginPack();
     for (const std::string& field : fields)
@@ -42,7 +43,7 @@ TEST(AgentAnswerThread, ItemsQueuedDuringAHandOverGrowTheRingAndKeepTheirOrder) 
     RecordingAnswers answers;
     TTradeAnswerThreadProc thread(answers);
     const auto enqueue = [&](int n) {
-        const std::string body = Answer({"entrust_no"}, {std::to_string(n)});
+        const std::string body = WorkAnswer({"entrust_no"}, {std::to_string(n)});
         ASSERT_TRUE(thread.EnqueueAnswer(body.data(), static_cast<int>(body.size()), 1004, 0));
     };
     // The nine later answers arrive while the first is still being handed over.
@@ -64,7 +65,7 @@ TEST(AgentAnswerThread, ItemsQueuedDuringAHandOverGrowTheRingAndKeepTheirOrder) 
 TEST(AgentAnswerThread, TheFunctionAndReturnCodeReachTheHandler) {
     RecordingAnswers answers;
     TTradeAnswerThreadProc thread(answers);
-    const std::string body = Answer({"error_no", "error_info"}, {"-52", "交易密码错误"});
+    const std::string body = WorkAnswer({"error_no", "error_info"}, {"-52", "交易密码错误"});
     ASSERT_TRUE(thread.EnqueueAnswer(body.data(), static_cast<int>(body.size()), 1058, 2));
     ASSERT_TRUE(PumpUntil([&] { return answers.taken.size() == 1; }));
     EXPECT_EQ(answers.taken[0].function, 1058);
@@ -83,11 +84,11 @@ TEST(AgentAnswerThread, TheReplacementAnswerIsReadFromTheWholeMessage) {
         TTradeAnswerThreadProc::HandOverAnswer(answers, node);
     };
     // Return codes the host has already shown never reach the handler.
-    hand(ReplaceAnswerMessage(1, 4711, Answer({"entrust_no"}, {"9"})));
-    hand(ReplaceAnswerMessage(-1, 4711, Answer({"entrust_no"}, {"9"})));
+    hand(ReplaceAnswerMessage(1, 4711, WorkAnswer({"entrust_no"}, {"9"})));
+    hand(ReplaceAnswerMessage(-1, 4711, WorkAnswer({"entrust_no"}, {"9"})));
     EXPECT_TRUE(answers.taken.empty());
 
-    hand(ReplaceAnswerMessage(0, 4711, Answer({"entrust_no"}, {"1234"})));
+    hand(ReplaceAnswerMessage(0, 4711, WorkAnswer({"entrust_no"}, {"1234"})));
     ASSERT_EQ(answers.taken.size(), 1u);
     EXPECT_EQ(answers.taken[0].function, 1062);
     EXPECT_EQ(answers.taken[0].marker, 4711);
@@ -111,7 +112,7 @@ TEST(AgentAnswerThread, ABadItemIsDroppedAndTheNextOneIsHandedOver) {
     RecordingAnswers answers;
     TTradeAnswerThreadProc thread(answers);
     const std::string junk = "not a packet";
-    const std::string good = Answer({"entrust_no"}, {"5"});
+    const std::string good = WorkAnswer({"entrust_no"}, {"5"});
     ASSERT_TRUE(thread.EnqueueAnswer(junk.data(), static_cast<int>(junk.size()), 1004, 0));
     ASSERT_TRUE(thread.EnqueueAnswer(good.data(), static_cast<int>(good.size()), 1525, 0));
     ASSERT_TRUE(thread.EnqueueAnswer(good.data(), static_cast<int>(good.size()), 1004, 0));
@@ -329,7 +330,7 @@ TEST(AgentThreadManager, StartsThreeThreadsAndStopsThemWithWorkQueued) {
     ASSERT_NE(manager.AnswerThread(), nullptr);
     ASSERT_NE(manager.QuoteThread(), nullptr);
     ASSERT_NE(manager.ReturnThread(), nullptr);
-    const std::string body = Answer({"entrust_no"}, {"1"});
+    const std::string body = WorkAnswer({"entrust_no"}, {"1"});
     // Nothing runs the UI thread's events here, so the items stay queued.
     ASSERT_TRUE(
         manager.AnswerThread()->EnqueueAnswer(body.data(), static_cast<int>(body.size()), 1004, 0));

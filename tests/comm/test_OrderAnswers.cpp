@@ -89,8 +89,8 @@ public:
 
 using Calls = std::vector<std::string>;
 
-void Dispatch(OrderHost& host, int functionNo, int returnCode, const AnswerBuilder& answer,
-              const std::string& time = "09:30:15 250 ->") {
+void OrderDispatch(OrderHost& host, int functionNo, int returnCode, const AnswerBuilder& answer,
+                   const std::string& time = "09:30:15 250 ->") {
     const auto reader = answer.Reader();
     TProcessRecvData::DispatchAnswer(host, functionNo, returnCode, time, *reader);
 }
@@ -124,7 +124,7 @@ TEST(CheckContractAnswer, GoesToTheOneReceiverThatWaits) {
     for (const Case& c : cases) {
         OrderHost host;
         host.target.receiver = c.receiver;
-        Dispatch(host, 1002, c.returnCode, c.returnCode == 0 ? Contract("0.2") : Refusal());
+        OrderDispatch(host, 1002, c.returnCode, c.returnCode == 0 ? Contract("0.2") : Refusal());
         EXPECT_EQ(host.target.calls, c.calls) << static_cast<int>(c.receiver);
     }
 }
@@ -132,7 +132,7 @@ TEST(CheckContractAnswer, GoesToTheOneReceiverThatWaits) {
 TEST(CheckContractAnswer, FailureShowsTheErrorAndSparesAWaitingDialog) {
     OrderHost host;
     host.target.dialogWaits = true;
-    Dispatch(host, 1002, -1, Refusal());
+    OrderDispatch(host, 1002, -1, Refusal());
     EXPECT_TRUE(host.target.calls.empty());
     ASSERT_EQ(host.returnMessages.size(), 1u);
     EXPECT_EQ(host.returnMessages[0].first, 0);
@@ -168,7 +168,7 @@ TEST(CheckPriceAnswer, UsableLotsRoundDownToTheVolumeUnit) {
         OrderHost host;
         host.target.kpHint = QString::fromUtf8(c.kpHint);
         host.target.bailLine = c.bailLine;
-        Dispatch(
+        OrderDispatch(
             host, 1003, 0,
             std::move(AnswerBuilder({"enable_amount", "max_entrust_amount"}).Row({"7", "20"})));
         EXPECT_EQ(host.target.calls, Calls{c.expected}) << c.kpHint << " " << c.bailLine;
@@ -180,7 +180,7 @@ TEST(CheckPriceAnswer, UsableLotsRoundDownToTheVolumeUnit) {
 TEST(CheckPriceAnswer, FailureGoesToTheMiniWindowWhenItShows) {
     OrderHost host;
     host.target.miniShowing = true;
-    Dispatch(host, 1003, -1, Refusal());
+    OrderDispatch(host, 1003, -1, Refusal());
     ASSERT_EQ(host.target.calls.size(), 1u);
     EXPECT_EQ(host.target.calls[0].rfind("mini hint 0 ", 0), 0u);
     EXPECT_TRUE(host.returnMessages.empty());
@@ -190,7 +190,7 @@ TEST(EntrustAnswer, SuccessShowsTheNumberAndRefreshes) {
     OrderHost host;
     host.target.page = 4;
     host.target.profitLoss = true;
-    Dispatch(host, 1004, 0, std::move(AnswerBuilder({"entrust_no"}).Row({" 4711 "})));
+    OrderDispatch(host, 1004, 0, std::move(AnswerBuilder({"entrust_no"}).Row({" 4711 "})));
     const std::string text = "09:30:15 250 ->委托指令已发出！委托号：4711";
     EXPECT_EQ(host.target.calls,
               (Calls{"fund", "hint 0 " + text, "code tag 1", "entrusts 99999999", "holds"}));
@@ -207,7 +207,7 @@ TEST(EntrustAnswer, HoldsFollowOnlyOnTheirPages) {
         OrderHost host;
         host.target.page = c.page;
         host.target.showHolds = c.ticked;
-        Dispatch(host, 1004, 0, std::move(AnswerBuilder({"entrust_no"}).Row({"1"})));
+        OrderDispatch(host, 1004, 0, std::move(AnswerBuilder({"entrust_no"}).Row({"1"})));
         EXPECT_EQ(host.target.calls.back() == "holds", c.holds) << c.page << c.ticked;
     }
 }
@@ -215,7 +215,7 @@ TEST(EntrustAnswer, HoldsFollowOnlyOnTheirPages) {
 TEST(EntrustAnswer, SynchronousAnswerHasNoStamp) {
     OrderHost host;
     host.target.miniShowing = true;
-    Dispatch(host, 1004, 0, std::move(AnswerBuilder({"entrust_no"}).Row({"12"})), "");
+    OrderDispatch(host, 1004, 0, std::move(AnswerBuilder({"entrust_no"}).Row({"12"})), "");
     EXPECT_EQ(host.target.calls[0], "mini sent ok 委托指令已发出！委托号：12");
     EXPECT_EQ(host.target.calls[1], "hint 0 委托指令已发出！委托号：12");
 }
@@ -223,7 +223,7 @@ TEST(EntrustAnswer, SynchronousAnswerHasNoStamp) {
 TEST(EntrustAnswer, FailureShowsTheErrorInRedAndSounds) {
     OrderHost host;
     host.target.miniShowing = true;
-    Dispatch(host, 1004, -1, Refusal());
+    OrderDispatch(host, 1004, -1, Refusal());
     ASSERT_EQ(host.target.calls.size(), 3u);
     EXPECT_EQ(host.target.calls[0].rfind("mini sent failed 09:30:15 250 ->委托指令发送失败!", 0),
               0u);
@@ -239,21 +239,21 @@ TEST(WithdrawAnswer, RefreshesUnlessACancelAllRuns) {
     OrderHost host;
     host.target.fillEntrust = false;
     host.target.showHolds = true;
-    Dispatch(host, 1005, 0, AnswerBuilder({"entrust_no"}));
+    OrderDispatch(host, 1005, 0, AnswerBuilder({"entrust_no"}));
     EXPECT_EQ(host.target.calls,
               (Calls{"hint 0 09:30:15 250 ->委托撤单指令已发出！", "entrusts 99999999", "holds",
                      "contract m2409", "sound 3"}));
 
     OrderHost during;
     during.target.withdrawAllTag = 1;
-    Dispatch(during, 1005, 0, AnswerBuilder({"entrust_no"}));
+    OrderDispatch(during, 1005, 0, AnswerBuilder({"entrust_no"}));
     EXPECT_EQ(during.target.calls, (Calls{"hint 0 09:30:15 250 ->委托撤单指令已发出！",
                                           "withdraw-all tag 0", "sound 3"}));
 }
 
 TEST(WithdrawAnswer, FailureShowsTheError) {
     OrderHost host;
-    Dispatch(host, 1005, -1, Refusal());
+    OrderDispatch(host, 1005, -1, Refusal());
     ASSERT_EQ(host.target.calls.size(), 1u);
     EXPECT_EQ(host.target.calls[0].rfind("hint -1 09:30:15 250 ->委托撤单指令发送失败:", 0), 0u);
 }
@@ -261,11 +261,11 @@ TEST(WithdrawAnswer, FailureShowsTheError) {
 TEST(WithdrawAllAnswer, SuccessAndFailure) {
     OrderHost host;
     host.target.profitLoss = true;
-    Dispatch(host, 1059, 0, AnswerBuilder({"error_no"}));
+    OrderDispatch(host, 1059, 0, AnswerBuilder({"error_no"}));
     EXPECT_EQ(host.target.calls, (Calls{"hint 0 09:30:15 250 ->全部撤单指令已发出！",
                                         "entrusts 99999999", "sound 3", "fund"}));
     OrderHost failed;
-    Dispatch(failed, 1059, -1, Refusal());
+    OrderDispatch(failed, 1059, -1, Refusal());
     EXPECT_EQ(failed.target.calls, (Calls{"hint -1 09:30:15 250 ->全部撤单指令发送失败！"}));
 }
 

@@ -46,12 +46,13 @@ public:
     std::vector<std::pair<int, QString>> hints;
 };
 
-void Dispatch(FakeCommHost& host, int functionNo, int returnCode, const AnswerBuilder& answer) {
+void QueryDispatch(FakeCommHost& host, int functionNo, int returnCode,
+                   const AnswerBuilder& answer) {
     const auto reader = answer.Reader();
     TProcessRecvData::DispatchAnswer(host, functionNo, returnCode, std::string(), *reader);
 }
 
-AnswerBuilder Refusal() {
+AnswerBuilder QueryRefusal() {
     return std::move(AnswerBuilder({"error_no", "error_info"}).Row({"-61", "[-61][拒绝]"}));
 }
 
@@ -91,7 +92,7 @@ TEST(QueryGridTargetOf, FollowsPagesAndDialogs) {
 TEST(QueryAnswers, EntrustAnswerOnAnotherPageRunsFollowUpsAndFillsNoGrid) {
     FakeQueryHost host;
     host.state.activeTradePage = 5;
-    Dispatch(host, 1504, 0, AnswerBuilder({"entrust_no"}).Row({"1"}));
+    QueryDispatch(host, 1504, 0, AnswerBuilder({"entrust_no"}).Row({"1"}));
     EXPECT_EQ(host.followUpRuns, 1);
     EXPECT_TRUE(host.fills.empty());
     ASSERT_EQ(host.returnMessages.size(), 1u);
@@ -111,7 +112,7 @@ TEST(QueryAnswers, FailuresShowTheirTextAndTouchNothing) {
     for (const Case& c : cases) {
         FakeQueryHost host;
         host.state = {0, true, true, false, true};
-        Dispatch(host, c.function, 1, Refusal());
+        QueryDispatch(host, c.function, 1, QueryRefusal());
         ASSERT_EQ(host.returnMessages.size(), 1u) << c.function;
         EXPECT_EQ(host.returnMessages[0].first, 0);
         EXPECT_TRUE(host.returnMessages[0].second.startsWith(QString::fromUtf8(c.prefix)))
@@ -139,7 +140,7 @@ TEST(QueryAnswers, SuccessMessagesAndGrids) {
     for (const Case& c : cases) {
         FakeQueryHost host;
         host.state = {2, false, false, false, true};
-        Dispatch(host, c.function, 0, AnswerBuilder({"x"}).Row({"1"}).Row({"2"}));
+        QueryDispatch(host, c.function, 0, AnswerBuilder({"x"}).Row({"1"}).Row({"2"}));
         ASSERT_EQ(host.returnMessages.size(), 1u);
         EXPECT_EQ(host.returnMessages[0], (std::pair<int, QString>{c.kind, c.text}));
         ASSERT_EQ(host.fills.size(), 1u);
@@ -151,12 +152,12 @@ TEST(QueryAnswers, SuccessMessagesAndGrids) {
 TEST(QueryAnswers, FundAnswerFeedsTheHostBeforeTheGridAndAlarmsAfter) {
     FakeQueryHost host;
     host.state.activeTradePage = 3;
-    Dispatch(host, 1508, 0, AnswerBuilder({"fetch_balance"}).Row({" 1000 "}));
+    QueryDispatch(host, 1508, 0, AnswerBuilder({"fetch_balance"}).Row({" 1000 "}));
     EXPECT_EQ(host.fundFetch, " 1000 ");
     EXPECT_EQ(host.OperatorText(OperatorField::FetchBalance), " 1000 ");
     // A failed answer leaves the stored balance alone.
-    Dispatch(host, 1508, -1,
-             AnswerBuilder({"fetch_balance", "error_no", "error_info"}).Row({"5", "-1", "x"}));
+    QueryDispatch(host, 1508, -1,
+                  AnswerBuilder({"fetch_balance", "error_no", "error_info"}).Row({"5", "-1", "x"}));
     EXPECT_EQ(host.OperatorText(OperatorField::FetchBalance), " 1000 ");
     ASSERT_EQ(host.fills.size(), 1u);
     EXPECT_EQ(host.alarmChecks, 1);
@@ -164,14 +165,14 @@ TEST(QueryAnswers, FundAnswerFeedsTheHostBeforeTheGridAndAlarmsAfter) {
 
 TEST(QueryAnswers, BillInPartsAsksForTheNextFrameAndEndsWithE) {
     FakeQueryHost host;
-    Dispatch(
+    QueryDispatch(
         host, 1521, 0,
         AnswerBuilder({"l_customer_id", "check_tab_data", "vc_frame"}).Row({"1", "part1 ", "1"}));
-    Dispatch(
+    QueryDispatch(
         host, 1521, 0,
         AnswerBuilder({"l_customer_id", "check_tab_data", "vc_frame"}).Row({"1", "part2", "2"}));
     EXPECT_TRUE(host.returnMessages.empty());
-    Dispatch(host, 1521, 0, AnswerBuilder({"check_tab_data"}).Row({"L1"}).Row({"L2"}));
+    QueryDispatch(host, 1521, 0, AnswerBuilder({"check_tab_data"}).Row({"L1"}).Row({"L2"}));
     EXPECT_EQ(host.bill, "part1 part2L1\r\nL2\r\n");
     EXPECT_EQ(host.billFrames, (std::vector<std::string>{"1", "2", "e"}));
     ASSERT_EQ(host.returnMessages.size(), 1u);
@@ -183,11 +184,11 @@ TEST(QueryAnswers, CombinationContractsReplaceTheExchangeFileUnlessEmpty) {
     FakeQueryHost host;
     host.folder = dir.path();
     const QString path = QDir(dir.path()).filePath("F2AC.dat");
-    Dispatch(host, 1533, 0,
-             AnswerBuilder({"arbicontract_id", "futu_exch_type"})
-                 .Row({" SP c2405&c2409 ", "F2"})
-                 .Row({"SP m2405&m2409", "F2"})
-                 .Row({"SPC 豆一", " F2 "}));
+    QueryDispatch(host, 1533, 0,
+                  AnswerBuilder({"arbicontract_id", "futu_exch_type"})
+                      .Row({" SP c2405&c2409 ", "F2"})
+                      .Row({"SP m2405&m2409", "F2"})
+                      .Row({"SPC 豆一", " F2 "}));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(),
@@ -195,17 +196,17 @@ TEST(QueryAnswers, CombinationContractsReplaceTheExchangeFileUnlessEmpty) {
     file.close();
     EXPECT_EQ(host.arbitQueries, std::vector<int>{-1});
 
-    Dispatch(host, 1533, 0, AnswerBuilder({"arbicontract_id", "futu_exch_type"}));
+    QueryDispatch(host, 1533, 0, AnswerBuilder({"arbicontract_id", "futu_exch_type"}));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count('\n'), 3);
     file.close();
 
     // A code that is no exchange never names a file.
-    Dispatch(host, 1533, 0,
-             AnswerBuilder({"arbicontract_id", "futu_exch_type"}).Row({"X", "../F1"}));
+    QueryDispatch(host, 1533, 0,
+                  AnswerBuilder({"arbicontract_id", "futu_exch_type"}).Row({"X", "../F1"}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"F2AC.dat"});
 
-    Dispatch(host, 1533, 1, Refusal());
+    QueryDispatch(host, 1533, 1, QueryRefusal());
     ASSERT_EQ(host.hints.size(), 1u);
     EXPECT_EQ(host.hints[0].first, -1);
     EXPECT_TRUE(host.hints[0].second.startsWith(QStringLiteral("『查询组合合约代码』失败：")));

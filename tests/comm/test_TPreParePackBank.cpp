@@ -54,7 +54,7 @@ BookingInput Booking() {
     return input;
 }
 
-struct GoldenRow {
+struct BankGoldenRow {
     const char* routine;
     std::function<void(TBizPacker&, const FakeCommHost&)> pack;
     std::string expected;
@@ -64,7 +64,7 @@ const std::string kRemarkGbk = "\xB1\xB8\xD7\xA2";
 const std::string kWithdrawRemarkGbk =
     "\xD6\xDC\xB1\xDF\xD4\xA4\xD4\xBC\xC8\xA1\xBF\xEE\xA3\xBA"; // 周边预约取款：
 
-const GoldenRow kGoldenRows[] = {
+const BankGoldenRow kBankGoldenRows[] = {
     {"PackGetTransferAccounts",
      [](TBizPacker& p, const FakeCommHost& h) {
          TPreParePack::PackGetTransferAccounts(p, h, LoginRecord());
@@ -131,7 +131,7 @@ const GoldenRow kGoldenRows[] = {
         "fund_account|password|check_field||7|STATION;001122AABBCC|0|1527|12345|pw1|8249560317|")},
 };
 
-class BankGoldenPackets : public ::testing::TestWithParam<GoldenRow> {};
+class BankGoldenPackets : public ::testing::TestWithParam<BankGoldenRow> {};
 
 std::string Packed(const std::function<void(TBizPacker&, const FakeCommHost&)>& pack) {
     FakeCommHost host;
@@ -146,8 +146,8 @@ TEST_P(BankGoldenPackets, PacksTheExactBytes) {
     EXPECT_EQ(Packed(GetParam().pack), GetParam().expected) << GetParam().routine;
 }
 
-INSTANTIATE_TEST_SUITE_P(BankAndBooking, BankGoldenPackets, ::testing::ValuesIn(kGoldenRows),
-                         [](const ::testing::TestParamInfo<GoldenRow>& info) {
+INSTANTIATE_TEST_SUITE_P(BankAndBooking, BankGoldenPackets, ::testing::ValuesIn(kBankGoldenRows),
+                         [](const ::testing::TestParamInfo<BankGoldenRow>& info) {
                              return std::string(info.param.routine);
                          });
 

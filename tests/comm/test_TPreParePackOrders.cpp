@@ -57,15 +57,15 @@ PluginUserInfo TestUser() {
     return user;
 }
 
-struct GoldenRow {
+struct OrderGoldenRow {
     const char* routine;
     std::function<void(TBizPacker&, const FakeCommHost&)> pack;
     std::string expected;
 };
 
-class GoldenOrderPackets : public ::testing::TestWithParam<GoldenRow> {};
+class GoldenOrderPackets : public ::testing::TestWithParam<OrderGoldenRow> {};
 
-const GoldenRow kGoldenRows[] = {
+const OrderGoldenRow kOrderGoldenRows[] = {
     {"PackCheckContract",
      [](TBizPacker& p, const FakeCommHost& h) {
          TPreParePack::PackCheckContract(p, h, TestOrder());
@@ -118,15 +118,15 @@ const GoldenRow kGoldenRows[] = {
 };
 
 TEST_P(GoldenOrderPackets, PacksTheExactBytes) {
-    const GoldenRow& row = GetParam();
+    const OrderGoldenRow& row = GetParam();
     FakeCommHost host;
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
     row.pack(*packer, host);
     EXPECT_EQ(std::string(packer->GetBuffer(), packer->GetLength()), row.expected) << row.routine;
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, GoldenOrderPackets, ::testing::ValuesIn(kGoldenRows),
-                         [](const ::testing::TestParamInfo<GoldenRow>& info) {
+INSTANTIATE_TEST_SUITE_P(Orders, GoldenOrderPackets, ::testing::ValuesIn(kOrderGoldenRows),
+                         [](const ::testing::TestParamInfo<OrderGoldenRow>& info) {
                              return std::string(info.param.routine);
                          });
 

@@ -19,7 +19,7 @@ std::string HeadValues(int functionId) {
     return "||7|ST1|0|" + std::to_string(functionId) + "|12345|pw1|";
 }
 
-QueryInput TestQuery() {
+QueryInput QueryTestQuery() {
     QueryInput input{};
     FixedText::write(input.fundAccount, "00012345");
     FixedText::write(input.password, "pw1");
@@ -137,7 +137,7 @@ class QueryGoldenPackets : public ::testing::TestWithParam<QueryGoldenRow> {};
 TEST_P(QueryGoldenPackets, PacksTheExactBytes) {
     const QueryGoldenRow& row = GetParam();
     FakeCommHost host;
-    QueryInput input = TestQuery();
+    QueryInput input = QueryTestQuery();
     if (row.adjust) {
         row.adjust(input);
     }

@@ -20,12 +20,13 @@ namespace {
 
 using Posted = FakeCommHost::Posted;
 
-void Dispatch(FakeCommHost& host, int functionNo, int returnCode, const AnswerBuilder& answer) {
+void ProcessDispatch(FakeCommHost& host, int functionNo, int returnCode,
+                     const AnswerBuilder& answer) {
     const auto reader = answer.Reader();
     TProcessRecvData::DispatchAnswer(host, functionNo, returnCode, std::string(), *reader);
 }
 
-AnswerBuilder Refusal(const std::string& errorNo, const std::string& errorInfo) {
+AnswerBuilder ProcessRefusal(const std::string& errorNo, const std::string& errorInfo) {
     return std::move(AnswerBuilder({"error_no", "error_info"}).Row({errorNo, errorInfo}));
 }
 
@@ -40,7 +41,7 @@ AnswerBuilder LoginAnswer(const std::string& rights, const std::string& clientId
 TEST(LoginAnswer, SuccessStoresTheOperatorAndPostsAccepted) {
     FakeCommHost host;
     host.userInfo.windowHandle = 4242;
-    Dispatch(host, 200, 0, LoginAnswer("1578M", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"));
+    ProcessDispatch(host, 200, 0, LoginAnswer("1578M", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"));
 
     EXPECT_TRUE(host.loggedIn);
     EXPECT_EQ(host.OperatorText(OperatorField::FundAccount), "80001");
@@ -91,7 +92,7 @@ TEST(LoginAnswer, RightLettersSetTheirFlagsOnly) {
     };
     for (const Case& c : cases) {
         FakeCommHost host;
-        Dispatch(host, 200, 0, LoginAnswer(c.rights, "C1"));
+        ProcessDispatch(host, 200, 0, LoginAnswer(c.rights, "C1"));
         for (const OperatorFlag flag : all) {
             const bool expected = std::find(c.set.begin(), c.set.end(), flag) != c.set.end();
             EXPECT_EQ(host.OperatorFlagSet(flag), expected)
@@ -103,7 +104,7 @@ TEST(LoginAnswer, RightLettersSetTheirFlagsOnly) {
 TEST(LoginAnswer, RefusalKeepsTheOperatorAndPostsRefused) {
     FakeCommHost host;
     host.userInfo.windowHandle = 77;
-    Dispatch(host, 200, 3, Refusal("1001", " 密码错误 "));
+    ProcessDispatch(host, 200, 3, ProcessRefusal("1001", " 密码错误 "));
     EXPECT_FALSE(host.loggedIn);
     EXPECT_EQ(host.loginError, QStringLiteral(" 密码错误 "));
     EXPECT_EQ(host.OperatorText(OperatorField::FundAccount), "80001");
@@ -115,7 +116,7 @@ TEST(LoginAnswer, RefusalKeepsTheOperatorAndPostsRefused) {
 TEST(Dispatcher, FunctionOutsideTheTableDoesNothing) {
     for (const int function : {1017, 1058, 0, 999999}) {
         FakeCommHost host;
-        Dispatch(host, function, 0, LoginAnswer("1", "C"));
+        ProcessDispatch(host, function, 0, LoginAnswer("1", "C"));
         EXPECT_FALSE(host.loggedIn);
         EXPECT_TRUE(host.TakePosted().empty());
         EXPECT_TRUE(host.returnMessages.empty());
@@ -124,13 +125,13 @@ TEST(Dispatcher, FunctionOutsideTheTableDoesNothing) {
 
 TEST(Dispatcher, FailureTextIsPrefixAndErrorInfoOrErrorNo) {
     const std::pair<AnswerBuilder, QString> cases[] = {
-        {Refusal("-61", " 系统忙 "), QStringLiteral("『查询交易编码』失败：系统忙")},
-        {Refusal("-61", ""), QStringLiteral("『查询交易编码』失败：-61")},
-        {Refusal("", "<b>bold</b>"), QStringLiteral("『查询交易编码』失败：<b>bold</b>")},
+        {ProcessRefusal("-61", " 系统忙 "), QStringLiteral("『查询交易编码』失败：系统忙")},
+        {ProcessRefusal("-61", ""), QStringLiteral("『查询交易编码』失败：-61")},
+        {ProcessRefusal("", "<b>bold</b>"), QStringLiteral("『查询交易编码』失败：<b>bold</b>")},
     };
     for (const auto& [answer, text] : cases) {
         FakeCommHost host;
-        Dispatch(host, 1500, 5, answer);
+        ProcessDispatch(host, 1500, 5, answer);
         ASSERT_EQ(host.returnMessages.size(), 1u);
         EXPECT_EQ(host.returnMessages[0], std::make_pair(0, text));
         EXPECT_TRUE(host.tradingCodes.empty());
@@ -139,13 +140,13 @@ TEST(Dispatcher, FailureTextIsPrefixAndErrorInfoOrErrorNo) {
 
 TEST(TradingCodeAnswer, TakesFinancialRowsAlwaysOthersOnlyMain) {
     FakeCommHost host;
-    Dispatch(host, 1500, 0,
-             AnswerBuilder({"futu_exch_type", "seat_no", "futures_account", "futures_rights",
-                            "futures_restricts", "main_flag"})
-                 .Row({"F1", "S1", "ZZ01", "r", "", "0"})
-                 .Row({"F2", "S2", " DL02 ", "rw", "x", "1"})
-                 .Row({"F4", "S4", "CF04", "", "", "0"})
-                 .Row({"F3", "S3333333", "SH0123456789ABC", "", "", "1"}));
+    ProcessDispatch(host, 1500, 0,
+                    AnswerBuilder({"futu_exch_type", "seat_no", "futures_account", "futures_rights",
+                                   "futures_restricts", "main_flag"})
+                        .Row({"F1", "S1", "ZZ01", "r", "", "0"})
+                        .Row({"F2", "S2", " DL02 ", "rw", "x", "1"})
+                        .Row({"F4", "S4", "CF04", "", "", "0"})
+                        .Row({"F3", "S3333333", "SH0123456789ABC", "", "", "1"}));
     ASSERT_EQ(host.tradingCodes.size(), 3u);
     EXPECT_STREQ(host.tradingCodes[0].exchange, "F2");
     EXPECT_STREQ(host.tradingCodes[0].futuresAccount, "DL02");
@@ -169,21 +170,21 @@ AnswerBuilder MarginPage(int rows, int first = 0) {
 
 TEST(MarginAnswer, FullPageAsksForTheNextFromTheLastPosition) {
     FakeCommHost host;
-    Dispatch(host, 1510, 0, MarginPage(200));
+    ProcessDispatch(host, 1510, 0, MarginPage(200));
     EXPECT_EQ(host.marginLines.size(), 200u);
     EXPECT_EQ(host.marginLines[0], "F3,cu1000,铜,5,10,1,500,8%,1,0");
     EXPECT_EQ(host.marginQueries, std::vector<std::string>{"pos199"});
-    Dispatch(host, 1510, 0, MarginPage(0));
+    ProcessDispatch(host, 1510, 0, MarginPage(0));
     EXPECT_EQ(host.marginLines.size(), 200u);
     EXPECT_EQ(host.marginQueries, (std::vector<std::string>{"pos199", "e"}));
 }
 
 TEST(MarginAnswer, ShortPageEndsAndFailureEndsWithoutQuery) {
     FakeCommHost host;
-    Dispatch(host, 1510, 0, MarginPage(3));
+    ProcessDispatch(host, 1510, 0, MarginPage(3));
     EXPECT_EQ(host.marginQueries, std::vector<std::string>{"e"});
     FakeCommHost refused;
-    Dispatch(refused, 1510, 7, Refusal("9", "无权限"));
+    ProcessDispatch(refused, 1510, 7, ProcessRefusal("9", "无权限"));
     EXPECT_TRUE(refused.marginQueries.empty());
     EXPECT_TRUE(refused.marginLines.empty());
     ASSERT_EQ(refused.returnMessages.size(), 1u);
@@ -238,16 +239,16 @@ TEST(BailInfoFile, WritesGbkLinesWithCrLfReplacingTheFile) {
 TEST(ExchangeTimeAnswer, OffsetsPerExchangeAndUnknownIgnored) {
     FakeCommHost host;
     host.localMs = ((9 * 60 + 30) * 60 + 15) * 1000;
-    Dispatch(host, 1528, 0,
-             AnswerBuilder({"futu_exch_type", "curr_time", "futu_diff_time"})
-                 .Row({"F1", "093015250", "0"})
-                 .Row({"F4", "93016000", "-500"})
-                 .Row({"F5", "093015250", "0"})
-                 .Row({"F2", "000000000", "0"}));
+    ProcessDispatch(host, 1528, 0,
+                    AnswerBuilder({"futu_exch_type", "curr_time", "futu_diff_time"})
+                        .Row({"F1", "093015250", "0"})
+                        .Row({"F4", "93016000", "-500"})
+                        .Row({"F5", "093015250", "0"})
+                        .Row({"F2", "000000000", "0"}));
     EXPECT_EQ(host.clockOffsets,
               (std::map<int, std::int64_t>{{1, 250}, {4, 500}, {2, -host.localMs}}));
     FakeCommHost refused;
-    Dispatch(refused, 1528, 2, Refusal("1", "x"));
+    ProcessDispatch(refused, 1528, 2, ProcessRefusal("1", "x"));
     EXPECT_TRUE(refused.clockOffsets.empty());
     EXPECT_TRUE(refused.returnMessages.empty());
 }
@@ -261,14 +262,14 @@ TEST(CfmmcKeyAnswer, WithoutAKeyTheKitIsNotAskedButTheSiteOpens) {
     };
     for (const AnswerBuilder& answer : answers) {
         FakeCommHost host;
-        Dispatch(host, 1532, 0, answer);
+        ProcessDispatch(host, 1532, 0, answer);
         EXPECT_EQ(host.OperatorText(OperatorField::CompanyId), "");
         EXPECT_EQ(host.OperatorText(OperatorField::KeyId), "");
         EXPECT_EQ(host.OperatorText(OperatorField::CfmmcPasswd), "");
         EXPECT_EQ(host.cfmmcBillOpens, std::vector<bool>{true});
     }
     FakeCommHost refused;
-    Dispatch(refused, 1532, 4, Refusal("1", "无密钥"));
+    ProcessDispatch(refused, 1532, 4, ProcessRefusal("1", "无密钥"));
     EXPECT_EQ(refused.cfmmcBillOpens, std::vector<bool>{true});
     ASSERT_EQ(refused.returnMessages.size(), 1u);
     EXPECT_EQ(refused.returnMessages[0].second, QStringLiteral("『查询监控中心密钥』失败：无密钥"));
@@ -276,20 +277,20 @@ TEST(CfmmcKeyAnswer, WithoutAKeyTheKitIsNotAskedButTheSiteOpens) {
 
 TEST(SystemMessageAnswer, LastDateNoticeAndAlwaysShowAndQueryBill) {
     FakeCommHost host;
-    Dispatch(host, 1016, 0,
-             AnswerBuilder({"last_date", "remark"}).Row({"20240103", " 通知^第二行 "}));
+    ProcessDispatch(host, 1016, 0,
+                    AnswerBuilder({"last_date", "remark"}).Row({"20240103", " 通知^第二行 "}));
     EXPECT_EQ(host.OperatorText(OperatorField::LastDate), "20240103");
     EXPECT_EQ(host.OperatorText(OperatorField::SystemNotice), "通知^第二行");
     EXPECT_EQ(host.billDate, QDate(2024, 1, 3));
 
     FakeCommHost zero;
     zero.SetOperatorText(OperatorField::LastDate, "20231229");
-    Dispatch(zero, 1016, 0, AnswerBuilder({"last_date", "remark"}).Row({"0", "n"}));
+    ProcessDispatch(zero, 1016, 0, AnswerBuilder({"last_date", "remark"}).Row({"0", "n"}));
     EXPECT_EQ(zero.OperatorText(OperatorField::LastDate), "20231229");
     EXPECT_FALSE(zero.billDate.isValid());
 
     FakeCommHost refused;
-    Dispatch(refused, 1016, 9, Refusal("1", "x"));
+    ProcessDispatch(refused, 1016, 9, ProcessRefusal("1", "x"));
     for (const FakeCommHost* h : {&host, &zero, &refused}) {
         EXPECT_EQ(h->systemMessageShows, 1);
         EXPECT_EQ(h->autoBillQueries, 1);
@@ -299,30 +300,30 @@ TEST(SystemMessageAnswer, LastDateNoticeAndAlwaysShowAndQueryBill) {
 
 TEST(ClientInfoAnswer, LastLoginFieldsWhateverTheReturnCode) {
     FakeCommHost host;
-    Dispatch(host, 1060, 5,
-             AnswerBuilder({"last_login_info"}).Row({" 10.1.1.1;20240102;093000123 "}));
+    ProcessDispatch(host, 1060, 5,
+                    AnswerBuilder({"last_login_info"}).Row({" 10.1.1.1;20240102;093000123 "}));
     EXPECT_EQ(host.OperatorText(OperatorField::LastLoginAddress), "10.1.1.1");
     EXPECT_EQ(host.OperatorText(OperatorField::LastLoginDate), "20240102");
     EXPECT_EQ(host.OperatorText(OperatorField::LastLoginTime), "093000123");
     EXPECT_EQ(host.systemMessageShows, 1);
     FakeCommHost empty;
     empty.SetOperatorText(OperatorField::LastLoginAddress, "keep");
-    Dispatch(empty, 1060, 0, AnswerBuilder({"last_login_info"}).Row({"  "}));
+    ProcessDispatch(empty, 1060, 0, AnswerBuilder({"last_login_info"}).Row({"  "}));
     EXPECT_EQ(empty.OperatorText(OperatorField::LastLoginAddress), "keep");
     EXPECT_EQ(empty.systemMessageShows, 1);
 }
 
 TEST(IdentityAnswers, QueryStoresRemarkAndSetStoresThePendingText) {
     FakeCommHost host;
-    Dispatch(host, 1535, 0, AnswerBuilder({"remark"}).Row({" 暗号 "}));
+    ProcessDispatch(host, 1535, 0, AnswerBuilder({"remark"}).Row({" 暗号 "}));
     EXPECT_EQ(host.OperatorText(OperatorField::IdentityText), "暗号");
     EXPECT_EQ(host.systemMessageShows, 1);
     host.pendingIdentity = "新暗号";
-    Dispatch(host, 1057, 0, AnswerBuilder({"remark"}).Row({"ignored"}));
+    ProcessDispatch(host, 1057, 0, AnswerBuilder({"remark"}).Row({"ignored"}));
     EXPECT_EQ(host.OperatorText(OperatorField::IdentityText), "新暗号");
     EXPECT_EQ(host.returnMessages.back(),
               std::make_pair(1, QStringLiteral("『设置预留验证信息』成功")));
-    Dispatch(host, 1057, 2, Refusal("5", "太长"));
+    ProcessDispatch(host, 1057, 2, ProcessRefusal("5", "太长"));
     EXPECT_EQ(host.OperatorText(OperatorField::IdentityText), "新暗号");
     EXPECT_EQ(host.returnMessages.back(),
               std::make_pair(0, QStringLiteral("『设置预留验证信息』失败：太长")));
@@ -330,14 +331,14 @@ TEST(IdentityAnswers, QueryStoresRemarkAndSetStoresThePendingText) {
 
 TEST(PasswordAnswers, ChangeAndFundCheck) {
     FakeCommHost host;
-    Dispatch(host, 201, 0, Refusal("", ""));
-    Dispatch(host, 201, 8, Refusal("8", "旧密码错"));
+    ProcessDispatch(host, 201, 0, ProcessRefusal("", ""));
+    ProcessDispatch(host, 201, 8, ProcessRefusal("8", "旧密码错"));
     EXPECT_EQ(host.passwordChanges, (std::vector<std::pair<bool, QString>>{
                                         {true, QString()}, {false, QStringLiteral("旧密码错")}}));
-    Dispatch(host, 1056, 0, Refusal("", ""));
+    ProcessDispatch(host, 1056, 0, ProcessRefusal("", ""));
     EXPECT_EQ(host.fundPassShown, std::vector<bool>{false});
     EXPECT_EQ(host.refreshClicks, 1);
-    Dispatch(host, 1056, 3, Refusal("3", "资金密码错"));
+    ProcessDispatch(host, 1056, 3, ProcessRefusal("3", "资金密码错"));
     EXPECT_EQ(host.fundPassShown.size(), 1u);
     EXPECT_EQ(host.returnMessages.back(),
               std::make_pair(0, QStringLiteral("『资金密码校验』失败：资金密码错")));
@@ -346,19 +347,19 @@ TEST(PasswordAnswers, ChangeAndFundCheck) {
 TEST(UnionAuthAnswer, SkippableCodesGoOnOthersAreFatal) {
     for (const char* code : {"710043", "710217"}) {
         FakeCommHost host;
-        Dispatch(host, 719022, 2, Refusal(code, "x"));
+        ProcessDispatch(host, 719022, 2, ProcessRefusal(code, "x"));
         EXPECT_EQ(host.TakePosted(),
                   (std::vector<Posted>{
                       {FakeCommHost::MainWindow, MsgLoginStep, 0x5A17, 0}}));
         EXPECT_TRUE(host.unionAuthErrors.empty());
     }
     FakeCommHost fatal;
-    Dispatch(fatal, 719022, 2, Refusal("710001", " 认证失败 "));
+    ProcessDispatch(fatal, 719022, 2, ProcessRefusal("710001", " 认证失败 "));
     EXPECT_TRUE(fatal.TakePosted().empty());
     EXPECT_EQ(fatal.unionAuthErrors,
               (std::vector<std::pair<QString, bool>>{{QStringLiteral("认证失败"), true}}));
     FakeCommHost ok;
-    Dispatch(ok, 719022, 0, AnswerBuilder({"auth_id"}).Row({"A1"}));
+    ProcessDispatch(ok, 719022, 0, AnswerBuilder({"auth_id"}).Row({"A1"}));
     EXPECT_EQ(ok.unionAuthAnswers, 1);
 }
 
@@ -387,7 +388,7 @@ private:
 TEST_F(CfmmcKitInProgramFolder, KitPasswordStoredWithCompanyAndShiftedKeyId) {
     FakeCommHost host;
     FixedText::write(host.userInfo.fundAccount, "80001");
-    Dispatch(host, 1532, 0, KeyAnswer("0101234567890", "KEY-0101-ABCDEF", "43"));
+    ProcessDispatch(host, 1532, 0, KeyAnswer("0101234567890", "KEY-0101-ABCDEF", "43"));
     EXPECT_EQ(host.OperatorText(OperatorField::CompanyId), "010123456");
     EXPECT_EQ(host.OperatorText(OperatorField::KeyId), "10");
     const std::string password = host.OperatorText(OperatorField::CfmmcPasswd);
@@ -398,18 +399,18 @@ TEST_F(CfmmcKitInProgramFolder, KitPasswordStoredWithCompanyAndShiftedKeyId) {
     // Another key gives another password: the key reached the kit.
     FakeCommHost other;
     FixedText::write(other.userInfo.fundAccount, "80001");
-    Dispatch(other, 1532, 0, KeyAnswer("0101234567890", "KEY-0101-ABCDEG", "43"));
+    ProcessDispatch(other, 1532, 0, KeyAnswer("0101234567890", "KEY-0101-ABCDEG", "43"));
     EXPECT_NE(other.OperatorText(OperatorField::CfmmcPasswd), password);
 }
 
 TEST_F(CfmmcKitInProgramFolder, KitFailureOrMissingKitStoresNothing) {
     FakeCommHost refusedByKit;
     FixedText::write(refusedByKit.userInfo.fundAccount, "80001");
-    Dispatch(refusedByKit, 1532, 0, KeyAnswer("0101", "KEY", "-8"));
+    ProcessDispatch(refusedByKit, 1532, 0, KeyAnswer("0101", "KEY", "-8"));
     FakeCommHost noKit;
     FixedText::write(noKit.userInfo.fundAccount, "80001");
     AppPaths::setProgramFolder(QDir::tempPath());
-    Dispatch(noKit, 1532, 0, KeyAnswer("0101", "KEY", "8"));
+    ProcessDispatch(noKit, 1532, 0, KeyAnswer("0101", "KEY", "8"));
     for (const FakeCommHost* host : {&refusedByKit, &noKit}) {
         EXPECT_EQ(host->OperatorText(OperatorField::CompanyId), "");
         EXPECT_EQ(host->OperatorText(OperatorField::CfmmcPasswd), "");

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QStringList kMargins = {
+const QStringList kSelfMargins = {
     QStringLiteral("F1,SR501,白糖501,10,1,1,1000,7%,1,0"),
     QStringLiteral("F2,m2501,豆粕2501,10,1,1,1000,5%,1,0"),
     QStringLiteral("F2,m2505,豆粕2505,10,1,1,1000,5%,1,0"),
@@ -32,7 +32,7 @@ protected:
     void Open(int kind) {
         dialog = std::make_unique<TfrmSelfPriceSelect>(host);
         dialog->setKind(kind);
-        dialog->setContractList(kMargins);
+        dialog->setContractList(kSelfMargins);
         dialog->setAccountFolder(scratch.path() + QLatin1Char('/'));
         dialog->show();
     }
@@ -145,7 +145,7 @@ TEST_F(ownListDialog, FirstExchangeListChoosesEveryContractAndWritesAllFourFiles
     Open(TfrmSelfPriceSelect::ExchangeDL);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("自选交易所行情设置"));
     EXPECT_EQ(dialog->exchangeBox()->currentIndex(), 1);
-    EXPECT_EQ(Entries(dialog->chosen()).size(), kMargins.size());
+    EXPECT_EQ(Entries(dialog->chosen()).size(), kSelfMargins.size());
     EXPECT_TRUE(Entries(dialog->available()).isEmpty());
     Click("btnOK");
     EXPECT_EQ(Read("SelectZZExchPriceCode.ini"), Gbk("SR501|白糖501|F1\r\n"));

@@ -51,13 +51,13 @@
 
 namespace {
 
-constexpr int kPatienceMs = 10000; // an upper bound for loopback answers, not a measurement
+constexpr int kAgentPatienceMs = 10000; // an upper bound for loopback answers, not a measurement
 
-bool runUntil(const std::function<bool()>& done) {
+bool agentRunUntil(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > kPatienceMs)
+        if (timer.elapsed() > kAgentPatienceMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
@@ -196,7 +196,7 @@ TEST(AgentPluginWithPeer, TheDemoAgentsWindowLoadsItsGroupsAndClientsFromThePeer
 
     auto* log = panel.findChild<QPlainTextEdit*>(QStringLiteral("mmoLog"));
     ASSERT_NE(log, nullptr);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(agentRunUntil([&] {
         return log->toPlainText().contains(QStringLiteral("获取代理小组信息成功！"));
     })) << log->toPlainText().toStdString();
     EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("开始验证代理客户密码...")));
@@ -238,7 +238,7 @@ void WhenShown(const QString& name, std::function<void(QWidget*)> script) {
     timer->start(20);
 }
 
-template <class T> T* Child(QWidget* parent, const char* name) {
+template <class T> T* AgentChild(QWidget* parent, const char* name) {
     return parent->findChild<T*>(QString::fromLatin1(name));
 }
 
@@ -296,17 +296,17 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
     const auto unload = agent.unload;
 
     // 80003's password in the agent's list is outdated: it is refused and then skipped.
-    auto* log = Child<QPlainTextEdit>(&panel, "mmoLog");
-    auto* skip = Child<QPushButton>(&panel, "btnSkipCheck");
-    ASSERT_TRUE(runUntil([&] {
+    auto* log = AgentChild<QPlainTextEdit>(&panel, "mmoLog");
+    auto* skip = AgentChild<QPushButton>(&panel, "btnSkipCheck");
+    ASSERT_TRUE(agentRunUntil([&] {
         return log->toPlainText().contains(QStringLiteral("交易密码错误"));
     })) << log->toPlainText().toStdString();
-    ASSERT_TRUE(runUntil([&] { return skip->isEnabled(); }));
+    ASSERT_TRUE(agentRunUntil([&] { return skip->isEnabled(); }));
     QTest::mouseClick(skip, Qt::LeftButton);
-    auto* pages = Child<QTabWidget>(&panel, "pgczx");
-    auto* config = Child<QWidget>(&panel, "tsConfig");
-    ASSERT_TRUE(runUntil([&] { return pages->isTabVisible(pages->indexOf(config)); }));
-    auto* verified = Child<StringGrid>(&panel, "AdvGridUserCheck");
+    auto* pages = AgentChild<QTabWidget>(&panel, "pgczx");
+    auto* config = AgentChild<QWidget>(&panel, "tsConfig");
+    ASSERT_TRUE(agentRunUntil([&] { return pages->isTabVisible(pages->indexOf(config)); }));
+    auto* verified = AgentChild<StringGrid>(&panel, "AdvGridUserCheck");
     QStringList words;
     for (int r = 1; r < verified->rowCount(); ++r)
         words << verified->cell(0, r) + QLatin1Char('=') + verified->cell(2, r);
@@ -316,26 +316,26 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
     QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
                       pages->tabBar()->tabRect(pages->indexOf(config)).center());
     ASSERT_EQ(pages->currentWidget(), config);
-    auto* groups = Child<StringGrid>(&panel, "AdvGridGroup");
-    auto* members = Child<StringGrid>(&panel, "AdvGridGroupClient");
+    auto* groups = AgentChild<StringGrid>(&panel, "AdvGridGroup");
+    auto* members = AgentChild<StringGrid>(&panel, "AdvGridGroupClient");
     WhenShown(QStringLiteral("frmCombineGroupEdit"), [](QWidget* dialog) {
         // Chinese text arrives through the input method.
         QInputMethodEvent typed;
         typed.setCommitString(QStringLiteral("新组"));
-        QApplication::sendEvent(Child<QLineEdit>(dialog, "edtGroupName"), &typed);
-        QTest::mouseClick(Child<QPushButton>(dialog, "btnConfirm"), Qt::LeftButton);
+        QApplication::sendEvent(AgentChild<QLineEdit>(dialog, "edtGroupName"), &typed);
+        QTest::mouseClick(AgentChild<QPushButton>(dialog, "btnConfirm"), Qt::LeftButton);
     });
-    QTest::mouseClick(Child<QPushButton>(&panel, "btnAddGroup"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return groups->rowCount() == 4; }));
+    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnAddGroup"), Qt::LeftButton);
+    ASSERT_TRUE(agentRunUntil([&] { return groups->rowCount() == 4; }));
     EXPECT_EQ(groups->cell(0, 3), QStringLiteral("3"));
     QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
                       groups->visualRect(groups->model()->index(2, 0)).center());
     WhenShown(QStringLiteral("frmCombineClientEdit"), [](QWidget* dialog) {
-        QTest::keyClicks(Child<QLineEdit>(dialog, "edtBaseRatio"), QStringLiteral("2"));
-        QTest::mouseClick(Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+        QTest::keyClicks(AgentChild<QLineEdit>(dialog, "edtBaseRatio"), QStringLiteral("2"));
+        QTest::mouseClick(AgentChild<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
     });
-    QTest::mouseClick(Child<QPushButton>(&panel, "btnAddClient"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return !members->cell(0, 1).isEmpty(); }));
+    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnAddClient"), Qt::LeftButton);
+    ASSERT_TRUE(agentRunUntil([&] { return !members->cell(0, 1).isEmpty(); }));
     EXPECT_EQ(members->cell(0, 1), QStringLiteral("80008")); // the first client offered
     TestPeer::Request ask;
     ask.functionNo = 1017;
@@ -346,8 +346,8 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
               1);
     QTest::mouseClick(members->viewport(), Qt::LeftButton, {},
                       members->visualRect(members->model()->index(0, 0)).center());
-    QTest::mouseClick(Child<QPushButton>(&panel, "btnDeleteClient"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return members->cell(0, 1).isEmpty(); }));
+    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnDeleteClient"), Qt::LeftButton);
+    ASSERT_TRUE(agentRunUntil([&] { return members->cell(0, 1).isEmpty(); }));
     const std::string groupInfo = peer.AnswerFor(ask).body;
     const auto groupRows = Rows(groupInfo, "3");
     EXPECT_TRUE(std::any_of(groupRows.begin(), groupRows.end(), [](auto& row) {
@@ -359,11 +359,11 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
               0);
 
     // The parked order: its price changed in the edit dialog, then sent.
-    auto* parkedPage = Child<QWidget>(&panel, "tsPreEntrust");
+    auto* parkedPage = AgentChild<QWidget>(&panel, "tsPreEntrust");
     ASSERT_TRUE(pages->isTabVisible(pages->indexOf(parkedPage)));
     QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
                       pages->tabBar()->tabRect(pages->indexOf(parkedPage)).center());
-    auto* parked = Child<StringGrid>(&panel, "AdvGridPreEntrust");
+    auto* parked = AgentChild<StringGrid>(&panel, "AdvGridPreEntrust");
     ASSERT_EQ(parked->cell(parked->columnByName("GroupName"), 1), QStringLiteral("铜组"));
     QTest::mouseClick(parked->viewport(), Qt::LeftButton, {},
                       parked->visualRect(parked->model()->index(0, 6)).center());
@@ -372,20 +372,20 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
         QTest::keyClick(menu, Qt::Key_Return);
     });
     WhenShown(QStringLiteral("frmPreMody"), [](QWidget* dialog) {
-        auto* price = Child<QLineEdit>(dialog, "edtPrice");
+        auto* price = AgentChild<QLineEdit>(dialog, "edtPrice");
         price->selectAll();
         QTest::keyClicks(price, QStringLiteral("75010"));
-        QTest::mouseClick(Child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+        QTest::mouseClick(AgentChild<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
     });
     const QPoint at = parked->visualRect(parked->model()->index(0, 6)).center();
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, parked->viewport()->mapToGlobal(at));
     QApplication::sendEvent(parked->viewport(), &menuEvent);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(agentRunUntil([&] {
         return parked->cell(parked->columnByName("EntrustPrice"), 1) == QStringLiteral("75010");
     }));
-    QTest::mouseClick(Child<QCheckBox>(&panel, "chkSelectAll"), Qt::LeftButton);
-    QTest::mouseClick(Child<QPushButton>(&panel, "btnSendPreEntrust"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] {
+    QTest::mouseClick(AgentChild<QCheckBox>(&panel, "chkSelectAll"), Qt::LeftButton);
+    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnSendPreEntrust"), Qt::LeftButton);
+    ASSERT_TRUE(agentRunUntil([&] {
         for (const auto& [code, text] : host.Services())
             if (code == PluginService::PluginMessage &&
                 text.find("代理委托下单成功！") != std::string::npos)
@@ -418,27 +418,27 @@ TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClien
         return;
     ForwardingHost& host = agent.host;
     QWidget& panel = agent.panel;
-    auto* skip = Child<QPushButton>(&panel, "btnSkipCheck");
-    auto* log = Child<QPlainTextEdit>(&panel, "mmoLog");
+    auto* skip = AgentChild<QPushButton>(&panel, "btnSkipCheck");
+    auto* log = AgentChild<QPlainTextEdit>(&panel, "mmoLog");
     // 80003 is refused with its outdated password and skipped.
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(agentRunUntil([&] {
         return log->toPlainText().contains(QStringLiteral("交易密码错误"));
     })) << log->toPlainText().toStdString();
-    ASSERT_TRUE(runUntil([&] { return skip->isEnabled(); }));
+    ASSERT_TRUE(agentRunUntil([&] { return skip->isEnabled(); }));
     QTest::mouseClick(skip, Qt::LeftButton);
-    auto* pages = Child<QTabWidget>(&panel, "pgczx");
-    auto* query = Child<QWidget>(&panel, "tsQuery");
-    ASSERT_TRUE(runUntil([&] { return pages->isTabVisible(pages->indexOf(query)); }));
+    auto* pages = AgentChild<QTabWidget>(&panel, "pgczx");
+    auto* query = AgentChild<QWidget>(&panel, "tsQuery");
+    ASSERT_TRUE(agentRunUntil([&] { return pages->isTabVisible(pages->indexOf(query)); }));
     QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
                       pages->tabBar()->tabRect(pages->indexOf(query)).center());
     ASSERT_EQ(pages->currentWidget(), query);
 
     // The all-clients row is chosen first: the orders of every listed client.
-    auto* clients = Child<StringGrid>(&panel, "AdvGridClientForQry");
+    auto* clients = AgentChild<StringGrid>(&panel, "AdvGridClientForQry");
     ASSERT_EQ(clients->rowCount(), 6);
-    auto* orders = Child<StringGrid>(&panel, "AdvGridQryEntrust");
+    auto* orders = AgentChild<StringGrid>(&panel, "AdvGridQryEntrust");
     const int number = orders->columnByName(QStringLiteral("EntrustNo"));
-    ASSERT_TRUE(runUntil([&] { return orders->rowCount() >= 7; }));
+    ASSERT_TRUE(agentRunUntil([&] { return orders->rowCount() >= 7; }));
     QStringList numbers;
     for (int r = 1; r < orders->rowCount(); ++r)
         numbers << orders->cell(number, r);
@@ -446,16 +446,18 @@ TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClien
     EXPECT_EQ(numbers, (QStringList{"1001", "1002", "1003", "2001", "2002", "2101"}));
 
     // The positions of each client in turn.
-    auto* sheets = Child<QTabWidget>(&panel, "pgcQuery");
+    auto* sheets = AgentChild<QTabWidget>(&panel, "pgcQuery");
     QTest::mouseClick(sheets->tabBar(), Qt::LeftButton, {}, sheets->tabBar()->tabRect(2).center());
-    auto* holds = Child<StringGrid>(&panel, "AdvGridQueryHold");
+    auto* holds = AgentChild<StringGrid>(&panel, "AdvGridQueryHold");
     const int contract = holds->columnByName(QStringLiteral("ContractCode"));
     const std::pair<int, const char*> expected[] = {{2, "cu2501"}, {3, "m2501"}, {4, "cu2501"}};
     for (const auto& [row, code] : expected) {
         QTest::mouseClick(clients->viewport(), Qt::LeftButton, {},
                           clients->visualRect(clients->model()->index(row - 1, 0)).center());
-        ASSERT_TRUE(runUntil([&, code = code] { return holds->cell(contract, 1) == QLatin1String(code); }))
-            << row << " " << holds->csvLines().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(agentRunUntil([&, code = code] {
+            return holds->cell(contract, 1) == QLatin1String(code);
+        })) << row
+            << " " << holds->csvLines().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(holds->rowCount(), 2) << row;
     }
 
@@ -464,14 +466,15 @@ TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClien
     QTest::mouseClick(clients->viewport(), Qt::LeftButton, {},
                       clients->visualRect(clients->model()->index(3, 0)).center());
     ASSERT_EQ(clients->cell(0, clients->currentRow()), QStringLiteral("80002"));
-    Child<QDateEdit>(&panel, "dtpBillDayDate")->setDate(QDate(2024, 1, 5));
-    QTest::mouseClick(Child<QPushButton>(&panel, "btnQueriBillReport"), Qt::LeftButton);
-    auto* memo = Child<QPlainTextEdit>(&panel, "mmoBillReport");
-    ASSERT_TRUE(runUntil([&] { return memo->toPlainText().contains(QStringLiteral("80002")); }));
+    AgentChild<QDateEdit>(&panel, "dtpBillDayDate")->setDate(QDate(2024, 1, 5));
+    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnQueriBillReport"), Qt::LeftButton);
+    auto* memo = AgentChild<QPlainTextEdit>(&panel, "mmoBillReport");
+    ASSERT_TRUE(
+        agentRunUntil([&] { return memo->toPlainText().contains(QStringLiteral("80002")); }));
     EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("200990.00")));
     const QString saved = folder.filePath(QStringLiteral("bill80002.txt"));
     files->queueAnswer(saved);
-    QTest::mouseClick(Child<QPushButton>(&panel, "btnSaveAs"), Qt::LeftButton);
+    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnSaveAs"), Qt::LeftButton);
     QFile savedFile(saved);
     ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(GbkText::toQString(savedFile.readAll().toStdString())
@@ -479,17 +482,17 @@ TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClien
     // Printed by the printing library of the program folder, from the host's bill file.
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELONTRA_PROGRAM_DIR "/Printer.so"),
                             folder.filePath(QStringLiteral("Printer.so"))));
-    QTest::mouseClick(Child<QPushButton>(&panel, "btnPrintBill"), Qt::LeftButton);
+    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnPrintBill"), Qt::LeftButton);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("80008/bill.pdf"))));
-    QTest::mouseClick(Child<QPushButton>(&panel, "btnConfirmBill"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] {
+    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnConfirmBill"), Qt::LeftButton);
+    ASSERT_TRUE(agentRunUntil([&] {
         return memo->toPlainText().endsWith(QStringLiteral("80002：确认成功！"));
     })) << memo->toPlainText().toStdString();
 
     // A batch over the three verified clients; the logged-in agent's own is told to the host.
-    QTest::mouseClick(Child<QPushButton>(&panel, "btnBatchConfirm"), Qt::LeftButton);
+    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnBatchConfirm"), Qt::LeftButton);
     const QString batch = QStringLiteral("80008：确认成功！\n80001：确认成功！\n80002：确认成功！");
-    ASSERT_TRUE(runUntil([&] { return memo->toPlainText() == batch; }))
+    ASSERT_TRUE(agentRunUntil([&] { return memo->toPlainText() == batch; }))
         << memo->toPlainText().toStdString();
     const auto services = host.Services();
     EXPECT_EQ(std::count_if(services.begin(), services.end(),
@@ -526,44 +529,44 @@ TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersB
     };
 
     // 80003's outdated password is replaced by the right one: all three members verify.
-    auto* log = Child<QPlainTextEdit>(&panel, "mmoLog");
-    auto* password = Child<QLineEdit>(&panel, "edtCheckPass");
-    ASSERT_TRUE(runUntil([&] { return password->isEnabled(); }))
+    auto* log = AgentChild<QPlainTextEdit>(&panel, "mmoLog");
+    auto* password = AgentChild<QLineEdit>(&panel, "edtCheckPass");
+    ASSERT_TRUE(agentRunUntil([&] { return password->isEnabled(); }))
         << log->toPlainText().toStdString();
     password->selectAll();
     QTest::keyClicks(password, QStringLiteral("555555"));
-    QTest::mouseClick(Child<QPushButton>(&panel, "btnCheck"), Qt::LeftButton);
-    auto* pages = Child<QTabWidget>(&panel, "pgczx");
-    ASSERT_TRUE(runUntil([&] {
-        return pages->currentWidget() == Child<QWidget>(&panel, "tsEntrust");
+    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnCheck"), Qt::LeftButton);
+    auto* pages = AgentChild<QTabWidget>(&panel, "pgczx");
+    ASSERT_TRUE(agentRunUntil([&] {
+        return pages->currentWidget() == AgentChild<QWidget>(&panel, "tsEntrust");
     })) << log->toPlainText().toStdString();
 
     // The copper group (by total, members' values 1, 2 and 3), 12 lots of cu2501.
-    auto* target = Child<QComboBox>(&panel, "cbbGroupList");
+    auto* target = AgentChild<QComboBox>(&panel, "cbbGroupList");
     target->setCurrentIndex(target->findText(QStringLiteral("2 "), Qt::MatchStartsWith));
     ASSERT_EQ(target->currentText(), QStringLiteral("2 铜组"));
-    auto* code = Child<QComboBox>(&panel, "cbbEntrustCode");
+    auto* code = AgentChild<QComboBox>(&panel, "cbbEntrustCode");
     code->setFocus();
     QTest::keyClicks(code, QStringLiteral("cu2501"));
     QTest::keyClick(code, Qt::Key_Return);
-    auto* price = Child<QLineEdit>(&panel, "edtEntrustPrice");
-    ASSERT_TRUE(runUntil([&] { return !price->text().isEmpty(); }));
-    auto* lots = Child<QLineEdit>(&panel, "edtEntrustAmount");
+    auto* price = AgentChild<QLineEdit>(&panel, "edtEntrustPrice");
+    ASSERT_TRUE(agentRunUntil([&] { return !price->text().isEmpty(); }));
+    auto* lots = AgentChild<QLineEdit>(&panel, "edtEntrustAmount");
     lots->setFocus();
     QTest::keyClicks(lots, QStringLiteral("12"));
-    QTest::mouseClick(Child<QCheckBox>(&panel, "chkShowDetail"), Qt::LeftButton);
+    QTest::mouseClick(AgentChild<QCheckBox>(&panel, "chkShowDetail"), Qt::LeftButton);
 
     std::vector<QStringList> previewRows;
     WhenShown(QStringLiteral("frmEntrustDetail"), [&](QWidget* preview) {
-        auto* grid = Child<StringGrid>(preview, "AdvGridDetail");
-        runUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
+        auto* grid = AgentChild<StringGrid>(preview, "AdvGridDetail");
+        agentRunUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
         for (int r = 1; r < grid->rowCount(); ++r)
             previewRows.push_back({grid->cell(0, r), grid->cell(1, r), grid->cell(2, r)});
-        QTest::mouseClick(Child<QPushButton>(preview, "btn1"), Qt::LeftButton);
+        QTest::mouseClick(AgentChild<QPushButton>(preview, "btn1"), Qt::LeftButton);
     });
     const std::size_t before = peer.Received().size();
-    QTest::mouseClick(Child<QPushButton>(&panel, "btnEntrust"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return logged("代理委托下单成功！"); }));
+    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnEntrust"), Qt::LeftButton);
+    ASSERT_TRUE(agentRunUntil([&] { return logged("代理委托下单成功！"); }));
     EXPECT_EQ(previewRows, (std::vector<QStringList>{
                                {"80001", "2", "20"}, {"80002", "4", "20"}, {"80003", "6", "20"}}));
     // One price check per member, then one group order.
@@ -592,15 +595,15 @@ TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersB
     }
 
     // One client's order: 80002, 1 lot, with its own preview row.
-    QTest::mouseClick(Child<QRadioButton>(&panel, "rbPersonal"), Qt::LeftButton);
+    QTest::mouseClick(AgentChild<QRadioButton>(&panel, "rbPersonal"), Qt::LeftButton);
     target->setCurrentIndex(target->findText(QStringLiteral("80002"), Qt::MatchStartsWith));
     price->setText(QStringLiteral("75000"));
     lots->setText(QStringLiteral("1"));
     WhenShown(QStringLiteral("frmEntrustDetail"), [&](QWidget* preview) {
-        QTest::mouseClick(Child<QPushButton>(preview, "btn1"), Qt::LeftButton);
+        QTest::mouseClick(AgentChild<QPushButton>(preview, "btn1"), Qt::LeftButton);
     });
-    QTest::mouseClick(Child<QPushButton>(&panel, "btnEntrust"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return peer.Agents().Batches().size() == 2; }));
+    QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnEntrust"), Qt::LeftButton);
+    ASSERT_TRUE(agentRunUntil([&] { return peer.Agents().Batches().size() == 2; }));
     EXPECT_EQ(peer.Agents().Batches()[1].groupNo, 0);
     EXPECT_EQ(peer.Orders().Entrusts("80002").size(), 2u);
     EXPECT_EQ(peer.Orders().Entrusts("80001").size(), 1u);

@@ -21,7 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 10s; // an upper bound for a loopback answer, not a measurement
+constexpr auto kOrderPatience = 10s; // an upper bound for a loopback answer, not a measurement
 
 // The main window as far as one order's road needs it: the sender's services on
 // the real trade link, and the entrust hint line of the answers.
@@ -84,7 +84,7 @@ public:
 
     // The answer worker's part: dispatch what the kit's thread queued, until one of `function`.
     bool DispatchUntil(int function) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        const auto deadline = std::chrono::steady_clock::now() + kOrderPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             bool seen = false;
             for (const Queued& answer : TakeAnswers()) {
@@ -180,7 +180,7 @@ TEST_F(OrderRoadWithPeer, ValidatedPanelReachesThePeerAndTheAnswerTheHintLine) {
 
     EntrustSender sender(host);
     ASSERT_TRUE(sender.SendEntrust(verdict.record, 0));
-    ASSERT_TRUE(peer->WaitForRequests(1004, 1, kPatience));
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, kOrderPatience));
     const TestPeer::Request request = LastRequest(1004);
     const std::map<std::string, std::string> expected = {
         {"identity_type", ""},

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string ValidCheck(const std::string& date) {
+std::string PeerValidCheck(const std::string& date) {
     std::string check = "02";
     for (const char c : date) {
         check += std::string("00") + c;
@@ -23,7 +23,7 @@ TestPeer::Request Order(int functionNo, std::map<std::string, std::string> field
     request.fields = std::move(fields);
     request.fields["fund_account"] = "80001";
     request.fields["password"] = "111111";
-    request.fields["check_field"] = ValidCheck("20240105");
+    request.fields["check_field"] = PeerValidCheck("20240105");
     return request;
 }
 

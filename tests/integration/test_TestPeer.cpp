@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string ValidCheck(const std::string& date) {
+std::string TestValidCheck(const std::string& date) {
     std::string check = "02";
     for (const char c : date) {
         check += std::string("00") + c;
@@ -25,7 +25,7 @@ TestPeer::Request MarginRequest(const std::string& position, const std::string& 
                       {"password", "111111"},
                       {"request_num", rows},
                       {"futu_position_str", position},
-                      {"check_field", ValidCheck("20240105")}};
+                      {"check_field", TestValidCheck("20240105")}};
     return request;
 }
 
@@ -72,7 +72,7 @@ TEST(TestPeerBook, ExchangeClocksAreNineDigitsApartByTheirOffsets) {
     request.functionNo = 1528;
     request.fields = {{"fund_account", "80001"},
                       {"password", "111111"},
-                      {"check_field", ValidCheck("20240105")}};
+                      {"check_field", TestValidCheck("20240105")}};
     const TestPeer::Answer answer = peer.AnswerFor(request);
     ASSERT_EQ(answer.returnCode, 0);
     const auto reader = Open(answer.body);

@@ -29,7 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 10s; // an upper bound for a loopback push, not a measurement
+constexpr auto kTestPatience = 10s; // an upper bound for a loopback push, not a measurement
 
 // What the client's receive events hand on: records as the workers get them and the
 // system-message entries.
@@ -63,11 +63,11 @@ public:
     // Waits until `count` items of the kind (all kinds: none given) arrived.
     bool WaitForItems(std::size_t count, std::optional<QueueKind> kind = std::nullopt) {
         std::unique_lock lock(itemsLock_);
-        return arrived_.wait_for(lock, kPatience, [&] { return CountLocked(kind) >= count; });
+        return arrived_.wait_for(lock, kTestPatience, [&] { return CountLocked(kind) >= count; });
     }
     bool WaitForMessages(std::size_t count) {
         std::unique_lock lock(itemsLock_);
-        return arrived_.wait_for(lock, kPatience, [&] { return messages.size() >= count; });
+        return arrived_.wait_for(lock, kTestPatience, [&] { return messages.size() >= count; });
     }
     std::vector<Item> Items() {
         std::lock_guard lock(itemsLock_);
@@ -638,7 +638,7 @@ TEST_F(TestPeerPushes, SubscriptionsDieWithTheirLinkAndResumeWhenRenewed) {
     EXPECT_EQ(peer->SubscriptionCount(), 1u);
 
     peer->DropLinks(true);
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    const auto deadline = std::chrono::steady_clock::now() + kTestPatience;
     while ((host.LinkEvents(false, false) == 0 || peer->SubscriptionCount() != 0) &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);

@@ -11,8 +11,7 @@
 namespace {
 
 // Packed record fields are compared by value: a reference to one may be misaligned.
-template <class T>
-T Value(T value) {
+template <class T> T FollowValue(T value) {
     return value;
 }
 
@@ -165,7 +164,7 @@ TEST(FollowUpOrders, TheEntrustAnswerNumbersAWaitingCloseAndOpensOnItsFill) {
     other.price = 3100.5;
     followUps.EntrustAnswer({other, close});
     ASSERT_EQ(followUps.Records().size(), 1u);
-    EXPECT_EQ(Value(followUps.Records()[0].entrustNo), 1010);
+    EXPECT_EQ(FollowValue(followUps.Records()[0].entrustNo), 1010);
     EXPECT_EQ(Field(followUps.Records()[0].futuresDirection, 2), "1");
     EXPECT_TRUE(host.orders.empty());
 

@@ -18,8 +18,8 @@ namespace {
 
 const QString kTime = QStringLiteral("09:30:15 042 ->");
 
-struct LogRecorder : IWorkerManager {
-    explicit LogRecorder(std::vector<std::string>& l) : lines(l) {}
+struct WorkersLogRecorder : IWorkerManager {
+    explicit WorkersLogRecorder(std::vector<std::string>& l) : lines(l) {}
     void StartWorkers() override {}
     void StopWorkers() override {}
     void SetApplicationLogFile(const QString&) override {}
@@ -38,7 +38,7 @@ protected:
         AppPaths::setProgramFolder(folder.path());
         MainWindowParts parts;
         parts.workerManager = [this](TfrmMain&) {
-            return std::make_unique<LogRecorder>(entrustLog);
+            return std::make_unique<WorkersLogRecorder>(entrustLog);
         };
         window = std::make_unique<TfrmMain>(std::move(parts));
         grid = window->TradePages()->TradeGrid(QStringLiteral("AdvGridEntrust"));

@@ -22,8 +22,7 @@
 namespace {
 
 // Packed record fields are compared by value: a reference to one may be misaligned.
-template <class T>
-T Value(T value) {
+template <class T> T ModuleValue(T value) {
     return value;
 }
 
@@ -78,9 +77,9 @@ TEST_F(ModuleLibraryTest, BatchBindsAndSendsItsFirstCommands) {
     EXPECT_EQ((*fake)->parent->objectName(), QStringLiteral("pnlBatchOrder"));
     EXPECT_EQ((*fake)->userInfo, &host.userInfo);
     EXPECT_EQ((*fake)->initParam, &host.initParam);
-    EXPECT_EQ(Value(host.initParam.TradingCodes), nullptr);
-    EXPECT_EQ(Value(host.initParam.ContractList), nullptr);
-    EXPECT_EQ(Value(host.initParam.Operator.StayOnTop), 1) << "the operator copy";
+    EXPECT_EQ(ModuleValue(host.initParam.TradingCodes), nullptr);
+    EXPECT_EQ(ModuleValue(host.initParam.ContractList), nullptr);
+    EXPECT_EQ(ModuleValue(host.initParam.Operator.StayOnTop), 1) << "the operator copy";
     EXPECT_TRUE(host.pageVisible[QStringLiteral("tsBatch")]);
 
     const auto journal = fake->Journal();
@@ -280,8 +279,9 @@ TEST_F(ModuleLibraryTest, RealPLBindsWithTheListsAndServesItsCallbacks) {
     auto fake = Fake(TRealPL::FileName);
     EXPECT_EQ((*fake)->moduleName, "RealPL");
     EXPECT_EQ((*fake)->parent->objectName(), QStringLiteral("pnlRealPL"));
-    EXPECT_EQ(Value(host.initParam.TradingCodes), reinterpret_cast<const PluginTradingCodeList*>(&host.tradingCodes));
-    EXPECT_EQ(Value(host.initParam.ContractList), &host.contracts);
+    EXPECT_EQ(ModuleValue(host.initParam.TradingCodes),
+              reinterpret_cast<const PluginTradingCodeList*>(&host.tradingCodes));
+    EXPECT_EQ(ModuleValue(host.initParam.ContractList), &host.contracts);
     QWidget* outer = host.window.findChild<QWidget*>(QStringLiteral("pnlPL"));
     ASSERT_NE(outer, nullptr);
     EXPECT_EQ(outer->height(), 46);

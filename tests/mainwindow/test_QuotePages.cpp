@@ -98,7 +98,7 @@ void PrintTo(const Request& request, std::ostream* out) {
     *out << ']';
 }
 
-THqData Quote(const char* code, double last) {
+THqData PagesQuote(const char* code, double last) {
     THqData quote{};
     std::memcpy(quote.ContractCode, code, std::min(std::strlen(code), sizeof quote.ContractCode));
     quote.PreSquarePrice = 4000;
@@ -202,8 +202,8 @@ TEST_F(QuotePagesTest, ExchangePagesFromTheMarginFile) {
 TEST_F(QuotePagesTest, AQuoteChangesOnlyItsOwnRowWithItsNewestValues) {
     pages->LoadExchangePages();
     ShowPage(2);
-    pages->QuoteArrived(Quote("a1109", 4100));
-    pages->QuoteArrived(Quote("a1109", 4120));
+    pages->QuoteArrived(PagesQuote("a1109", 4100));
+    pages->QuoteArrived(PagesQuote("a1109", 4120));
     EXPECT_EQ(pages->DrainQuotes(), 1u);
     EXPECT_EQ(CellOf(2, "CurrentPrice", 2), QStringLiteral("4120"));
     EXPECT_EQ(CellOf(2, "BuyPrice1", 2), QStringLiteral("4119"));
@@ -214,19 +214,19 @@ TEST_F(QuotePagesTest, AQuoteChangesOnlyItsOwnRowWithItsNewestValues) {
     EXPECT_EQ(cache.GetQuote("a1109")->CurrentPrice, 4120);
 
     // Row 4 lies below the rows shown: nothing until it is scrolled into view.
-    pages->QuoteArrived(Quote("y1109", 4200));
+    pages->QuoteArrived(PagesQuote("y1109", 4200));
     pages->DrainQuotes();
     EXPECT_EQ(CellOf(2, "CurrentPrice", 4), QStringLiteral("-"));
     ScrollTo(2, 3);
-    pages->QuoteArrived(Quote("y1109", 4200.5));
-    pages->QuoteArrived(Quote("y1109", 4201));
+    pages->QuoteArrived(PagesQuote("y1109", 4200.5));
+    pages->QuoteArrived(PagesQuote("y1109", 4201));
     // The drain QuoteArrived schedules comes within a frame and writes the newest quote.
     EXPECT_TRUE(QTest::qWaitFor([&] { return CellOf(2, "CurrentPrice", 4) != u"-"; }, 5000));
     EXPECT_EQ(CellOf(2, "CurrentPrice", 4), QStringLiteral("4201"));
 
     // Quotes go to the active page only.
     ShowPage(0);
-    pages->QuoteArrived(Quote("m1109", 4300));
+    pages->QuoteArrived(PagesQuote("m1109", 4300));
     pages->DrainQuotes();
     EXPECT_EQ(CellOf(2, "CurrentPrice", 3), QStringLiteral("-"));
 }
@@ -299,10 +299,10 @@ TEST_F(QuotePagesTest, LegQuotesRefreshTheCombinationRow) {
     WriteGbk(QStringLiteral("SelectArbiPriceCode.ini"), "SPD a1105&a1109|F2\r\n");
     pages->LoadOwnQuoteList(QuotePages::OwnArbit);
     ShowPage(5);
-    THqData first = Quote("a1105", 4150);
+    THqData first = PagesQuote("a1105", 4150);
     first.BuyPrice1 = 4100;
     first.BuyAmount1 = 5;
-    THqData second = Quote("a1109", 4060);
+    THqData second = PagesQuote("a1109", 4060);
     second.SellPrice1 = 4050;
     second.SellAmount1 = 3;
     pages->QuoteArrived(first);
@@ -354,7 +354,7 @@ TEST_F(QuotePagesTest, NothingIsSubscribedWhileThePushLinkIsDownAndAllComesBackA
 TEST_F(QuotePagesTest, ClicksReachTheHostWithTheRowsCells) {
     pages->LoadExchangePages();
     ShowPage(2);
-    pages->QuoteArrived(Quote("a1109", 4100));
+    pages->QuoteArrived(PagesQuote("a1109", 4100));
     pages->DrainQuotes();
     const int bid = Grid(2).columnByName(QStringLiteral("BuyPrice1"));
     const int ask = Grid(2).columnByName(QStringLiteral("SellAmount1"));
@@ -594,7 +594,7 @@ TEST_F(QuotePagesTest, AChangedCellFlashesUntilTheFirstRepaintAfterFlashShowTime
     pages->ApplyFlashSettings(true, 500, false);
     pages->LoadExchangePages();
     ShowPage(2);
-    pages->QuoteArrived(Quote("a1109", 4100));
+    pages->QuoteArrived(PagesQuote("a1109", 4100));
     pages->DrainQuotes();
     const int last = Grid(2).columnByName(QStringLiteral("CurrentPrice"));
     const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
@@ -608,7 +608,7 @@ TEST_F(QuotePagesTest, AChangedCellFlashesUntilTheFirstRepaintAfterFlashShowTime
     pages->RefreshTick();
     EXPECT_NE(Grid(2).cellStyle(last, 2).background, highlight);
     // The same text again starts no flash.
-    pages->QuoteArrived(Quote("a1109", 4100));
+    pages->QuoteArrived(PagesQuote("a1109", 4100));
     pages->DrainQuotes();
     EXPECT_NE(Grid(2).cellStyle(last, 2).background, highlight);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-THqData Quote(const std::string& code, double last) {
+THqData QuoteRowQuote(const std::string& code, double last) {
     THqData quote{};
     std::memcpy(quote.ContractCode, code.c_str(), std::min(code.size(), sizeof quote.ContractCode));
     quote.CurrentPrice = last;
@@ -24,8 +24,8 @@ TEST(QuoteRowCoalescer, EachContractOncePerDrainWithItsNewestQuote) {
     int scheduled = 0;
     QuoteRowCoalescer coalescer(cache, [&] { ++scheduled; });
     for (int i = 1; i <= 5; ++i) {
-        coalescer.Push(Quote("a1105", 4000 + i));
-        coalescer.Push(Quote("m1109", 3000 + i));
+        coalescer.Push(QuoteRowQuote("a1105", 4000 + i));
+        coalescer.Push(QuoteRowQuote("m1109", 3000 + i));
     }
     EXPECT_EQ(scheduled, 1) << "one drain for the burst";
 
@@ -38,7 +38,7 @@ TEST(QuoteRowCoalescer, EachContractOncePerDrainWithItsNewestQuote) {
     EXPECT_EQ(cache.QuoteCount(), 2u);
 
     EXPECT_EQ(coalescer.Drain([](const THqData&) { ADD_FAILURE(); }), 0u);
-    coalescer.Push(Quote("a1105", 1));
+    coalescer.Push(QuoteRowQuote("a1105", 1));
     EXPECT_EQ(scheduled, 2) << "the next quote after a drain schedules again";
 }
 
@@ -49,7 +49,7 @@ TEST(QuoteRowCoalescer, PushesFromAnotherThreadLoseNoContract) {
     std::thread pusher([&] {
         for (int round = 0; round < 200; ++round)
             for (int c = 0; c < 50; ++c)
-                coalescer.Push(Quote("c" + std::to_string(c), round));
+                coalescer.Push(QuoteRowQuote("c" + std::to_string(c), round));
         done = true;
     });
     std::map<std::string, double> shown;

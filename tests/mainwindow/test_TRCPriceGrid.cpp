@@ -19,7 +19,7 @@
 
 namespace {
 
-THqData Quote(const char* code, double last, double preSettle = 4000) {
+THqData PriceGridQuote(const char* code, double last, double preSettle = 4000) {
     THqData quote{};
     std::memcpy(quote.ContractCode, code, std::min(std::strlen(code), sizeof quote.ContractCode));
     quote.CurrentPrice = last;
@@ -103,11 +103,11 @@ TEST(TRCPriceGridColumns, DesignedOrderOfTheQuoteAndCombinationPages) {
 TEST_F(PriceGridTest, QuotesFillOnlyRowsNotBelowTheVisibleRows) {
     const int lastShown = grid.topRow() + grid.visibleRowCount() - 1;
     ASSERT_LT(lastShown, 30);
-    Write(*prices, 2, grid, Quote("c30", 4100));
+    Write(*prices, 2, grid, PriceGridQuote("c30", 4100));
     for (int row = 1; row <= 40; ++row)
         EXPECT_TRUE(Cell("CurrentPrice", row).isEmpty()) << row;
 
-    Write(*prices, 2, grid, Quote("c05", 4100));
+    Write(*prices, 2, grid, PriceGridQuote("c05", 4100));
     EXPECT_EQ(Cell("CurrentPrice", 5), "4100");
     EXPECT_EQ(Cell("BuyPrice1", 5), "4099");
     EXPECT_EQ(Cell("SellAmount1", 5), "4");
@@ -117,25 +117,25 @@ TEST_F(PriceGridTest, QuotesFillOnlyRowsNotBelowTheVisibleRows) {
     EXPECT_EQ(Cell("ExchType", 5), "F2");
 
     grid.setCurrentCell(0, 40);
-    Write(*prices, 2, grid, Quote("c30", 4100));
+    Write(*prices, 2, grid, PriceGridQuote("c30", 4100));
     EXPECT_EQ(Cell("CurrentPrice", 30), "4100") << "after scrolling the row is written";
-    Write(*prices, 2, grid, Quote("c05", 4200));
+    Write(*prices, 2, grid, PriceGridQuote("c05", 4200));
     EXPECT_EQ(Cell("CurrentPrice", 5), "4200") << "rows above the view are still written";
 }
 
 TEST_F(PriceGridTest, CodesAreWholeEntries) {
-    Write(*prices, 2, grid, Quote("c0", 4100));
-    Write(*prices, 2, grid, Quote("c051", 4100));
+    Write(*prices, 2, grid, PriceGridQuote("c0", 4100));
+    Write(*prices, 2, grid, PriceGridQuote("c051", 4100));
     for (int row = 1; row <= 20; ++row)
         EXPECT_TRUE(Cell("CurrentPrice", row).isEmpty()) << row;
     prices->UpdateQuoteRow(2, grid, nullptr);
-    Write(*prices, 7, grid, Quote("c05", 4100));
-    Write(*prices, -1, grid, Quote("c05", 4100));
+    Write(*prices, 7, grid, PriceGridQuote("c05", 4100));
+    Write(*prices, -1, grid, PriceGridQuote("c05", 4100));
     EXPECT_TRUE(Cell("CurrentPrice", 5).isEmpty());
 }
 
 TEST_F(PriceGridTest, ZeroPreSettleShowsNoChange) {
-    Write(*prices, 2, grid, Quote("c01", 4100, 0));
+    Write(*prices, 2, grid, PriceGridQuote("c01", 4100, 0));
     EXPECT_EQ(Cell("Direction", 1), "-");
     EXPECT_EQ(Cell("DirectionRange", 1), "-");
 }
@@ -148,7 +148,7 @@ TEST_F(PriceGridTest, ChangedCellsFlashUntilTheShowTimeHasPassedAcrossTheTickWra
     for (const std::uint32_t start : {1000u, 0xFFFFFF00u}) {
         SCOPED_TRACE(start);
         clock->setTickCount(start);
-        Write(*prices, 2, grid, Quote("c03", 4000 + start % 7 + 1));
+        Write(*prices, 2, grid, PriceGridQuote("c03", 4000 + start % 7 + 1));
         EXPECT_EQ(prices->Stamp(2, 3, 2), start);
 
         GridCellStyle style;
@@ -164,9 +164,9 @@ TEST_F(PriceGridTest, ChangedCellsFlashUntilTheShowTimeHasPassedAcrossTheTickWra
     }
 
     clock->setTickCount(5000);
-    Write(*prices, 2, grid, Quote("c04", 4100));
+    Write(*prices, 2, grid, PriceGridQuote("c04", 4100));
     clock->setTickCount(6000);
-    Write(*prices, 2, grid, Quote("c04", 4100));
+    Write(*prices, 2, grid, PriceGridQuote("c04", 4100));
     EXPECT_EQ(prices->Stamp(2, 4, 2), 5000u) << "an unchanged text starts no flash";
 }
 
@@ -187,7 +187,7 @@ TEST_F(PriceGridTest, StampsStayInsideTheirTable) {
     grid.endUpdate();
     grid.setCurrentCell(0, 1200);
     clock->setTickCount(77);
-    Write(*prices, 2, grid, Quote("k1200", 4100));
+    Write(*prices, 2, grid, PriceGridQuote("k1200", 4100));
     EXPECT_EQ(Cell("CurrentPrice", 1200), "4100");
     GridCellStyle style;
     prices->GetQuoteCellColor(grid, grid.columnByName("CurrentPrice"), 1200, style);
@@ -195,9 +195,9 @@ TEST_F(PriceGridTest, StampsStayInsideTheirTable) {
 }
 
 TEST_F(PriceGridTest, FontColoursBySignAgainstThePreSettlement) {
-    Write(*prices, 2, grid, Quote("c01", 4100));
-    Write(*prices, 2, grid, Quote("c02", 4000));
-    Write(*prices, 2, grid, Quote("c03", 3900));
+    Write(*prices, 2, grid, PriceGridQuote("c01", 4100));
+    Write(*prices, 2, grid, PriceGridQuote("c02", 4000));
+    Write(*prices, 2, grid, PriceGridQuote("c03", 3900));
     const struct {
         int row;
         const char* column;

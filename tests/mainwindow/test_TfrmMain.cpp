@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,6 +207,10 @@ protected:
         QApplication::setQuitOnLastWindowClosed(false);
     }
 
+    // The window sets the application's font; the tests that run after these in the
+    // same process measure grids in the default one.
+    void TearDown() override { QApplication::setFont(applicationFont); }
+
     MainWindowParts recordingParts(bool loginAccepted = false) {
         MainWindowParts parts;
         parts.quoteCache = [this] { return std::make_unique<RecordingQuoteCache>(journal); };
@@ -242,6 +247,7 @@ protected:
         ASSERT_TRUE(window.IsLoggedIn());
     }
 
+    const QFont applicationFont = QApplication::font();
     QTemporaryDir folder;
     ScopedService<ClockService, ManualClock> clock;
     Journal journal;

@@ -16,7 +16,7 @@ protected:
     }
 };
 
-std::int32_t int32At(const TROperator& record, std::size_t offset) {
+std::int32_t tradeInt32At(const TROperator& record, std::size_t offset) {
     std::int32_t value = 0;
     std::memcpy(&value, reinterpret_cast<const char*>(&record) + offset, sizeof value);
     return value;
@@ -57,8 +57,8 @@ TEST_F(TradeSettingsTest, WithoutAnyFileEveryDefaultHolds) {
     EXPECT_EQ(byteAt(r, 258), 1);  // DlClickWithDrawShowMessageBox
     EXPECT_EQ(byteAt(r, 260), 0);  // ConfirmEntrust
     EXPECT_EQ(byteAt(r, 277), 0);  // Style 1: not horizontal
-    EXPECT_EQ(int32At(r, 279), 1); // SoundTimes
-    EXPECT_EQ(int32At(r, 286), 300);
+    EXPECT_EQ(tradeInt32At(r, 279), 1); // SoundTimes
+    EXPECT_EQ(tradeInt32At(r, 286), 300);
     EXPECT_EQ(r.DopOpenNeedConfirm, 1);
     EXPECT_EQ(r.ShowNameOnTask, 1);
     EXPECT_EQ(r.SHFirstCloseToday, 1);
@@ -100,7 +100,7 @@ TEST_F(TradeSettingsTest, NewAccountStartsFromDefaultIni) {
     EXPECT_EQ(op.record().UseHexlune, 1);
     EXPECT_EQ(op.record().UseQuickMode, 0);
     EXPECT_EQ(byteAt(op.record(), 277), 1); // Style 0: horizontal panel
-    EXPECT_EQ(int32At(op.record(), 286), 60);
+    EXPECT_EQ(tradeInt32At(op.record(), 286), 60);
 }
 
 TEST_F(TradeSettingsTest, EnglishInterfaceNeverTotalsHoldings) {
@@ -133,8 +133,8 @@ TEST_F(TradeSettingsTest, ValuesRoundTripThroughTheWriters) {
     OperatorRecord op;
     s.applyTo(op);
     EXPECT_EQ(byteAt(op.record(), 239), 3);  // WithDrawAllType
-    EXPECT_EQ(int32At(op.record(), 479), 2); // FundHold
-    EXPECT_EQ(int32At(op.record(), 491), 4); // NormalDefaultKp
+    EXPECT_EQ(tradeInt32At(op.record(), 479), 2); // FundHold
+    EXPECT_EQ(tradeInt32At(op.record(), 491), 4); // NormalDefaultKp
     EXPECT_EQ(byteAt(op.record(), 502), 1);  // EnableExchCode
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string bytes(std::initializer_list<int> values) {
+std::string messageBytes(std::initializer_list<int> values) {
     std::string out;
     for (int v : values)
         out.push_back(static_cast<char>(v));
@@ -27,12 +27,12 @@ Z4Ptr<IESBMessage> newMessage() {
 // A subscription as the program builds it: request 620001 with the push login
 // name at index 1 of item 10, the push type in item 53 and a body in item 54.
 const std::string kSubscription =
-    bytes({'E', 'S', 'B', 1, 5, 0, 0, 0}) +
-    bytes({3, 0, 0, 0, 'I', 4, 0, 0, 0, 0, 0, 0, 0}) +          // item 3: 0
-    bytes({5, 0, 0, 0, 'I', 4, 0, 0, 0, 0xE1, 0x75, 0x09, 0}) + // item 5: 620001
-    bytes({10, 0, 1, 0, 'S', 4, 0, 0, 0}) + "PUSH" +            // item 10 index 1
-    bytes({53, 0, 0, 0, 'I', 4, 0, 0, 0, 17, 0, 0, 0}) +        // item 53: 17
-    bytes({54, 0, 0, 0, 'R', 3, 0, 0, 0, 0x21, 0x00, 0xFF});    // item 54: raw
+    messageBytes({'E', 'S', 'B', 1, 5, 0, 0, 0}) +
+    messageBytes({3, 0, 0, 0, 'I', 4, 0, 0, 0, 0, 0, 0, 0}) +          // item 3: 0
+    messageBytes({5, 0, 0, 0, 'I', 4, 0, 0, 0, 0xE1, 0x75, 0x09, 0}) + // item 5: 620001
+    messageBytes({10, 0, 1, 0, 'S', 4, 0, 0, 0}) + "PUSH" +            // item 10 index 1
+    messageBytes({53, 0, 0, 0, 'I', 4, 0, 0, 0, 17, 0, 0, 0}) +        // item 53: 17
+    messageBytes({54, 0, 0, 0, 'R', 3, 0, 0, 0, 0x21, 0x00, 0xFF});    // item 54: raw
 
 TEST(Z4Message, SerialisesItemsInTagOrderWithExactBytes) {
     auto msg = newMessage();
@@ -54,7 +54,7 @@ TEST(Z4Message, LoadsWhatItSerialised) {
     int length = 0;
     const void* raw = msg->ItemByTag(54)->ItemRaw(&length, 0);
     EXPECT_EQ(std::string(static_cast<const char*>(raw), static_cast<size_t>(length)),
-              bytes({0x21, 0, 0xFF}));
+              messageBytes({0x21, 0, 0xFF}));
     EXPECT_EQ(packetOf(*msg), kSubscription);
 }
 
@@ -107,22 +107,22 @@ TEST(Z4Message, TurnIntoAnswerKeepsTheRestAndPrepareRequestClears) {
 // One message serves packet after packet (a link thread keeps one): each load leaves
 // exactly the values of its own packet, whatever the one before held.
 TEST(Z4Message, EachLoadHoldsOnlyItsOwnPacket) {
-    const std::string answer = bytes({'E', 'S', 'B', 1, 3, 0, 0, 0}) +
-                               bytes({3, 0, 0, 0, 'I', 4, 0, 0, 0, 1, 0, 0, 0}) +
-                               bytes({5, 0, 0, 0, 'S', 4, 0, 0, 0}) + "1528" +
-                               bytes({8, 0, 0, 0, 'R', 20, 0, 0, 0}) + std::string(20, 'b');
+    const std::string answer = messageBytes({'E', 'S', 'B', 1, 3, 0, 0, 0}) +
+                               messageBytes({3, 0, 0, 0, 'I', 4, 0, 0, 0, 1, 0, 0, 0}) +
+                               messageBytes({5, 0, 0, 0, 'S', 4, 0, 0, 0}) + "1528" +
+                               messageBytes({8, 0, 0, 0, 'R', 20, 0, 0, 0}) + std::string(20, 'b');
     // The same place twice: the later value holds, as a packet read once gives it.
-    const std::string twice = bytes({'E', 'S', 'B', 1, 2, 0, 0, 0}) +
-                              bytes({8, 0, 0, 0, 'R', 2, 0, 0, 0}) + "ab" +
-                              bytes({8, 0, 0, 0, 'S', 1, 0, 0, 0}) + "c";
-    const std::string twiceOnce =
-        bytes({'E', 'S', 'B', 1, 1, 0, 0, 0}) + bytes({8, 0, 0, 0, 'S', 1, 0, 0, 0}) + "c";
+    const std::string twice = messageBytes({'E', 'S', 'B', 1, 2, 0, 0, 0}) +
+                              messageBytes({8, 0, 0, 0, 'R', 2, 0, 0, 0}) + "ab" +
+                              messageBytes({8, 0, 0, 0, 'S', 1, 0, 0, 0}) + "c";
+    const std::string twiceOnce = messageBytes({'E', 'S', 'B', 1, 1, 0, 0, 0}) +
+                                  messageBytes({8, 0, 0, 0, 'S', 1, 0, 0, 0}) + "c";
     struct Row {
         const char* name;
         const std::string& packet;
         const std::string& expected;
     };
-    const std::string empty = bytes({'E', 'S', 'B', 1, 0, 0, 0, 0});
+    const std::string empty = messageBytes({'E', 'S', 'B', 1, 0, 0, 0, 0});
     const Row rows[] = {
         {"subscription", kSubscription, kSubscription},
         {"answer with fewer tags", answer, answer},
@@ -156,14 +156,14 @@ TEST(Z4Message, MalformedPacketsAreRefusedAndLeaveTheMessageAlone) {
         {"empty", ""},
         {"short header", valid.substr(0, 7)},
         {"bad magic", "XSB" + valid.substr(3)},
-        {"count beyond the data", bytes({'E', 'S', 'B', 1, 6, 0, 0, 0}) + valid.substr(8)},
+        {"count beyond the data", messageBytes({'E', 'S', 'B', 1, 6, 0, 0, 0}) + valid.substr(8)},
         {"truncated value", valid.substr(0, valid.size() - 1)},
         {"trailing bytes", valid + "x"},
-        {"unknown kind", bytes({'E', 'S', 'B', 1, 1, 0, 0, 0, 3, 0, 0, 0, 'Q', 0, 0, 0, 0})},
+        {"unknown kind", messageBytes({'E', 'S', 'B', 1, 1, 0, 0, 0, 3, 0, 0, 0, 'Q', 0, 0, 0, 0})},
         {"integer of three bytes",
-         bytes({'E', 'S', 'B', 1, 1, 0, 0, 0, 3, 0, 0, 0, 'I', 3, 0, 0, 0, 1, 2, 3})},
+         messageBytes({'E', 'S', 'B', 1, 1, 0, 0, 0, 3, 0, 0, 0, 'I', 3, 0, 0, 0, 1, 2, 3})},
         {"length near 4 GiB",
-         bytes({'E', 'S', 'B', 1, 1, 0, 0, 0, 8, 0, 0, 0, 'R', 0xFF, 0xFF, 0xFF, 0xFF, 1})},
+         messageBytes({'E', 'S', 'B', 1, 1, 0, 0, 0, 8, 0, 0, 0, 'R', 0xFF, 0xFF, 0xFF, 0xFF, 1})},
     };
     auto msg = newMessage();
     msg->PrepareRequest(Z4_PACKET_REQUEST, 1004);
@@ -184,7 +184,7 @@ TEST(Z4Message, TagsAndIndexesOutsideTheLayoutAreRefused) {
     EXPECT_EQ(msg->ItemByTag(-1)->SetItemText("x", 0), Z4_ERR_INVALID_ARGUMENT);
     EXPECT_EQ(msg->ItemByTag(8)->SetItemText("x", 65536), Z4_ERR_INVALID_ARGUMENT);
     EXPECT_EQ(msg->ItemByTag(8)->SetItemRaw(nullptr, 3), Z4_ERR_INVALID_ARGUMENT);
-    EXPECT_EQ(packetOf(*msg), bytes({'E', 'S', 'B', 1, 0, 0, 0, 0}));
+    EXPECT_EQ(packetOf(*msg), messageBytes({'E', 'S', 'B', 1, 0, 0, 0, 0}));
 }
 
 TEST(Z4Message, ItemReferencesKeepTheirMessageAlive) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string bytes(std::initializer_list<int> values) {
+std::string proxyBytes(std::initializer_list<int> values) {
     std::string out;
     for (int v : values)
         out.push_back(static_cast<char>(v));
@@ -16,10 +16,10 @@ std::string bytes(std::initializer_list<int> values) {
 }
 
 std::string portBytes(uint16_t port) {
-    return bytes({port >> 8, port & 0xFF});
+    return proxyBytes({port >> 8, port & 0xFF});
 }
 
-struct ProxyCase {
+struct TunnelCase {
     const char* name;
     const char* type;
     const char* user;
@@ -30,11 +30,11 @@ struct ProxyCase {
     int expected;
 };
 
-const std::string kSocks4Granted = bytes({0, 90, 0, 0, 0, 0, 0, 0});
-const std::string kSocks5Bound = bytes({5, 0, 0, 1, 0, 0, 0, 0, 0, 0});
+const std::string kSocks4Granted = proxyBytes({0, 90, 0, 0, 0, 0, 0, 0});
+const std::string kSocks5Bound = proxyBytes({5, 0, 0, 1, 0, 0, 0, 0, 0, 0});
 
 std::string socks5Connect(uint16_t port) {
-    return bytes({5, 1, 0, 1, 127, 0, 0, 1}) + portBytes(port);
+    return proxyBytes({5, 1, 0, 1, 127, 0, 0, 1}) + portBytes(port);
 }
 
 std::string httpConnect(uint16_t port, const std::string& extra = "") {
@@ -42,31 +42,32 @@ std::string httpConnect(uint16_t port, const std::string& extra = "") {
     return "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n" + extra + "\r\n";
 }
 
-const ProxyCase kCases[] = {
+const TunnelCase kCases[] = {
     {"socks4", "socks4", "", "",
      [](uint16_t p) {
          return std::vector<ScriptedProxy::Step>{
-             {bytes({4, 1}) + portBytes(p) + bytes({127, 0, 0, 1, 0}), kSocks4Granted}};
+             {proxyBytes({4, 1}) + portBytes(p) + proxyBytes({127, 0, 0, 1, 0}), kSocks4Granted}};
      },
      true, 0},
     {"socks4 with user id", "socks4", "alice", "s3cret",
      [](uint16_t p) {
-         return std::vector<ScriptedProxy::Step>{
-             {bytes({4, 1}) + portBytes(p) + bytes({127, 0, 0, 1}) + "alice" + bytes({0}),
-              kSocks4Granted}};
+         return std::vector<ScriptedProxy::Step>{{proxyBytes({4, 1}) + portBytes(p) +
+                                                      proxyBytes({127, 0, 0, 1}) + "alice" +
+                                                      proxyBytes({0}),
+                                                  kSocks4Granted}};
      },
      true, 0},
     {"socks5 without authentication", "socks5", "", "",
      [](uint16_t p) {
-         return std::vector<ScriptedProxy::Step>{{bytes({5, 1, 0}), bytes({5, 0})},
+         return std::vector<ScriptedProxy::Step>{{proxyBytes({5, 1, 0}), proxyBytes({5, 0})},
                                                  {socks5Connect(p), kSocks5Bound}};
      },
      true, 0},
     {"socks5 with user and password", "socks5", "alice", "s3cret",
      [](uint16_t p) {
          return std::vector<ScriptedProxy::Step>{
-             {bytes({5, 2, 0, 2}), bytes({5, 2})},
-             {bytes({1, 5}) + "alice" + bytes({6}) + "s3cret", bytes({1, 0})},
+             {proxyBytes({5, 2, 0, 2}), proxyBytes({5, 2})},
+             {proxyBytes({1, 5}) + "alice" + proxyBytes({6}) + "s3cret", proxyBytes({1, 0})},
              {socks5Connect(p), kSocks5Bound}};
      },
      true, 0},
@@ -86,27 +87,27 @@ const ProxyCase kCases[] = {
     {"socks4 rejected", "socks4", "", "",
      [](uint16_t p) {
          return std::vector<ScriptedProxy::Step>{
-             {bytes({4, 1}) + portBytes(p) + bytes({127, 0, 0, 1, 0}),
-              bytes({0, 91, 0, 0, 0, 0, 0, 0})}};
+             {proxyBytes({4, 1}) + portBytes(p) + proxyBytes({127, 0, 0, 1, 0}),
+              proxyBytes({0, 91, 0, 0, 0, 0, 0, 0})}};
      },
      false, Z4_ERR_PROXY_REFUSED},
     {"socks5 wrong password", "socks5", "alice", "wrong",
      [](uint16_t) {
          return std::vector<ScriptedProxy::Step>{
-             {bytes({5, 2, 0, 2}), bytes({5, 2})},
-             {bytes({1, 5}) + "alice" + bytes({5}) + "wrong", bytes({1, 1})}};
+             {proxyBytes({5, 2, 0, 2}), proxyBytes({5, 2})},
+             {proxyBytes({1, 5}) + "alice" + proxyBytes({5}) + "wrong", proxyBytes({1, 1})}};
      },
      false, Z4_ERR_PROXY_AUTH},
     {"socks5 wants authentication we lack", "socks5", "", "",
      [](uint16_t) {
-         return std::vector<ScriptedProxy::Step>{{bytes({5, 1, 0}), bytes({5, 0xFF})}};
+         return std::vector<ScriptedProxy::Step>{{proxyBytes({5, 1, 0}), proxyBytes({5, 0xFF})}};
      },
      false, Z4_ERR_PROXY_AUTH},
     {"socks5 cannot reach the server", "socks5", "", "",
      [](uint16_t p) {
          return std::vector<ScriptedProxy::Step>{
-             {bytes({5, 1, 0}), bytes({5, 0})},
-             {socks5Connect(p), bytes({5, 5, 0, 1, 0, 0, 0, 0, 0, 0})}};
+             {proxyBytes({5, 1, 0}), proxyBytes({5, 0})},
+             {socks5Connect(p), proxyBytes({5, 5, 0, 1, 0, 0, 0, 0, 0, 0})}};
      },
      false, Z4_ERR_PROXY_REFUSED},
     {"http authentication required", "http", "", "",
@@ -170,7 +171,7 @@ protected:
 };
 
 TEST_F(Z4ProxyTest, NegotiationBytesAndProxyAnswers) {
-    for (const ProxyCase& row : kCases) {
+    for (const TunnelCase& row : kCases) {
         SCOPED_TRACE(row.name);
         const auto script = row.script(server.port());
         ScriptedProxy proxy(script, row.relay ? server.port() : 0);

@@ -47,7 +47,7 @@ std::vector<Z4ServerAddress> serversOf(const std::string& text) {
     return servers;
 }
 
-void wipe(std::string& s) {
+void settingsWipe(std::string& s) {
     if (!s.empty())
         OPENSSL_cleanse(s.data(), s.size());
 }
@@ -77,7 +77,7 @@ Z4LinkSettings Z4LinkSettings::fromConfig(const Z4Config& config) {
 }
 
 Z4LinkSettings::~Z4LinkSettings() {
-    wipe(commPassword);
-    wipe(certPassword);
-    wipe(proxyPassword);
+    settingsWipe(commPassword);
+    settingsWipe(certPassword);
+    settingsWipe(proxyPassword);
 }

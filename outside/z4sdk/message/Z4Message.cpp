@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kMagic[4] = {'E', 'S', 'B', 0x01};
 
-bool knownKind(uint8_t kind) {
+bool messageKnownKind(uint8_t kind) {
     return kind == static_cast<uint8_t>(Z4TagItem::Kind::Int) ||
            kind == static_cast<uint8_t>(Z4TagItem::Kind::Text) ||
            kind == static_cast<uint8_t>(Z4TagItem::Kind::Raw);
@@ -43,7 +43,7 @@ int Z4Message::LoadPacket(const void* buffer, int length) {
         check.take(4);
         const uint8_t kind = check.u8();
         const uint32_t size = check.u32();
-        if (!knownKind(kind) || size > check.left() ||
+        if (!messageKnownKind(kind) || size > check.left() ||
             (kind == static_cast<uint8_t>(Z4TagItem::Kind::Int) && size != 4))
             return Z4_ERR_BAD_PACKET;
         check.take(size);

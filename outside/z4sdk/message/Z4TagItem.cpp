@@ -8,7 +8,7 @@ bool validIndex(int index) {
     return index >= 0 && index <= 0xFFFF;
 }
 
-int parseInt(const std::string& text) {
+int tagParseInt(const std::string& text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     while (begin != end && (*begin == ' ' || *begin == '\t'))
@@ -48,7 +48,7 @@ int Z4TagItem::ItemInt(int index) {
     const Value* v = at(index);
     if (!v)
         return 0;
-    return v->kind == Kind::Int ? v->number : parseInt(v->bytes);
+    return v->kind == Kind::Int ? v->number : tagParseInt(v->bytes);
 }
 
 const void* Z4TagItem::ItemRaw(int* length, int index) {

@@ -31,7 +31,7 @@ struct Credentials {
     Owned<STACK_OF(X509)> cas;
 };
 
-int passwordCallback(char* buffer, int size, int, void* userdata) {
+int clientPasswordCallback(char* buffer, int size, int, void* userdata) {
     const auto* password = static_cast<const std::string*>(userdata);
     const int n = static_cast<int>(password->size());
     if (n > size)
@@ -73,7 +73,7 @@ int fromPem(const std::string& bytes, const std::string& password, Credentials& 
         return Z4_ERR_CERT_FILE;
     Owned<BIO> bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
     std::string pwd = password;
-    out.key.reset(PEM_read_bio_PrivateKey(bio.get(), nullptr, passwordCallback, &pwd));
+    out.key.reset(PEM_read_bio_PrivateKey(bio.get(), nullptr, clientPasswordCallback, &pwd));
     OPENSSL_cleanse(pwd.data(), pwd.size());
     return out.key ? 0 : Z4_ERR_CERT_PASSWORD;
 }

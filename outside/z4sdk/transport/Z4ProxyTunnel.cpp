@@ -31,7 +31,7 @@ void appendPort(std::string& out, uint16_t port) {
     out.push_back(static_cast<char>(port & 0xFF));
 }
 
-void wipe(std::string& s) {
+void proxyWipe(std::string& s) {
     if (!s.empty())
         OPENSSL_cleanse(s.data(), s.size());
 }
@@ -97,7 +97,7 @@ int socks5(int fd, const Z4LinkSettings& s, const Z4ServerAddress& to, Z4Deadlin
         auth.push_back(static_cast<char>(s.proxyPassword.size()));
         auth.append(s.proxyPassword);
         rc = send(fd, auth, deadline);
-        wipe(auth);
+        proxyWipe(auth);
         if (rc != 0)
             return rc;
         unsigned char status[2];
@@ -172,12 +172,12 @@ int httpConnect(int fd, const Z4LinkSettings& s, const Z4ServerAddress& to, Z4De
         std::string credentials = s.proxyUser + ":" + s.proxyPassword;
         std::string encoded = base64(credentials);
         request += "Proxy-Authorization: Basic " + encoded + "\r\n";
-        wipe(credentials);
-        wipe(encoded);
+        proxyWipe(credentials);
+        proxyWipe(encoded);
     }
     request += "\r\n";
     int rc = send(fd, request, deadline);
-    wipe(request);
+    proxyWipe(request);
     if (rc != 0)
         return rc;
     // Byte by byte, so nothing after the proxy's header is taken from the tunnel.

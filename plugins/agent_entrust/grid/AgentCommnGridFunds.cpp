@@ -14,11 +14,11 @@
 
 namespace {
 
-QString Dictionary(const char* text) {
+QString FundsDictionary(const char* text) {
     return TransText(QString::fromUtf8(text), '2');
 }
 
-QString AmountText(double value) {
+QString FundsAmountText(double value) {
     return QString::fromStdString(TToolKit::FormatAmount(value));
 }
 
@@ -81,11 +81,12 @@ void TRCCommnGrid::InitFundGrid(StringGrid& grid) {
     static const char* const kRight[] = {"平仓盈亏(盯/浮)", "持仓盈亏(盯/浮)", "总盈亏",
                                          "持仓保证金",       "挂单冻结"};
     for (int row = 0; row < 6; ++row)
-        SetFundCell(grid, 0, row, Dictionary(kLeft[row]));
+        SetFundCell(grid, 0, row, FundsDictionary(kLeft[row]));
     for (int row = 0; row < 5; ++row)
-        SetFundCell(grid, 2, row, Dictionary(kRight[row]));
-    SetFundCell(grid, 2, 5, records_.CommFiledFlag(2) ? Dictionary("手续费") : QString());
-    SetFundCell(grid, 0, 6, records_.CommFiledFlag(3) ? Dictionary("交易所风险率") : QString());
+        SetFundCell(grid, 2, row, FundsDictionary(kRight[row]));
+    SetFundCell(grid, 2, 5, records_.CommFiledFlag(2) ? FundsDictionary("手续费") : QString());
+    SetFundCell(grid, 0, 6,
+                records_.CommFiledFlag(3) ? FundsDictionary("交易所风险率") : QString());
 }
 
 void TRCCommnGrid::ClearFundGrid(StringGrid& grid) {
@@ -133,25 +134,26 @@ void TRCCommnGrid::FillFunds(StringGrid& grid, TBizUnpacker& data) {
 
         const bool inverted = records_.RiskRatioInverted();
         grid.sizeColumn(0, inverted ? 120 : 110);
-        SetFundCell(grid, 0, 0, Dictionary(inverted ? "客户风险率(倒置)" : "客户风险率"));
+        SetFundCell(grid, 0, 0, FundsDictionary(inverted ? "客户风险率(倒置)" : "客户风险率"));
         SetFundCell(grid, 1, 0, RiskRatio(equity, margin, inverted));
         if (!FundCell(grid, 0, 6).trimmed().isEmpty()) {
-            SetFundCell(grid, 0, 6, Dictionary(inverted ? "交易所风险率(倒置)" : "交易所风险率"));
+            SetFundCell(grid, 0, 6,
+                        FundsDictionary(inverted ? "交易所风险率(倒置)" : "交易所风险率"));
             SetFundCell(grid, 1, 6, RiskRatio(equity, exchangeMargin, inverted));
         }
         const double values[] = {preRights, equity, enable, fetch, impawn};
         for (int row = 1; row <= 5; ++row)
-            SetFundCell(grid, 1, row, AmountText(values[row - 1]));
+            SetFundCell(grid, 1, row, FundsAmountText(values[row - 1]));
         const auto pair = [](double left, double right) {
-            return AmountText(left) + QLatin1Char('/') + AmountText(right);
+            return FundsAmountText(left) + QLatin1Char('/') + FundsAmountText(right);
         };
         SetFundCell(grid, 3, 0, pair(drop, dropFloat));
         SetFundCell(grid, 3, 1, pair(holdProfit, holdProfitFloat));
         SetFundCell(grid, 3, 2, pair(holdProfit + drop, holdProfitFloat + dropFloat));
-        SetFundCell(grid, 3, 3, AmountText(margin));
-        SetFundCell(grid, 3, 4, AmountText(frozen));
+        SetFundCell(grid, 3, 3, FundsAmountText(margin));
+        SetFundCell(grid, 3, 4, FundsAmountText(frozen));
         if (!FundCell(grid, 2, 5).trimmed().isEmpty())
-            SetFundCell(grid, 3, 5, AmountText(fare));
+            SetFundCell(grid, 3, 5, FundsAmountText(fare));
     } catch (const std::exception&) {
         // The cells written so far stay.
     }
@@ -185,9 +187,9 @@ void TRCCommnGrid::GetHoldCellColor(const StringGrid& grid, int column, int row,
     if (tag == 8 || tag == 9) {
         style.foreground = CellNumber(text) + 0.0001 > 0 ? profitColor_ : loseColor_;
     } else if (tag == 1 && !text.isEmpty()) {
-        if (text.contains(Dictionary("买")))
+        if (text.contains(FundsDictionary("买")))
             style.foreground = ColorText::FromBgr(128);
-        else if (text.contains(Dictionary("卖")))
+        else if (text.contains(FundsDictionary("卖")))
             style.foreground = ColorText::FromBgr(32768);
         else
             style.foreground = Qt::black;

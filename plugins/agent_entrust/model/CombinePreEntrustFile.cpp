@@ -26,7 +26,7 @@ pugi::xml_node FindEntry(pugi::xml_document& document, const QString& id) {
     return {};
 }
 
-std::string Trimmed(std::string_view text) {
+std::string CombineTrimmed(std::string_view text) {
     return FixedText::trim(text);
 }
 
@@ -84,7 +84,7 @@ QString CombinePreEntrustFile::Add(const QString& path, const CombineOrder& orde
     entry.append_attribute("price") = Text(order.price).c_str();
     entry.append_attribute("amount") = Text(order.amount).c_str();
     entry.append_attribute("hedge") = Text(order.hedgeType).c_str();
-    entry.append_attribute("time") = Trimmed(time.toStdString()).c_str();
+    entry.append_attribute("time") = CombineTrimmed(time.toStdString()).c_str();
     entry.append_attribute("status") = 0;
     if (!GbkXmlFile::save(document, path))
         return fail(QStringLiteral("not saved"));

@@ -46,13 +46,13 @@ constexpr Outcome kOutcomes[] = {
     {1541, "『查成交』返回成功！", nullptr, "『查成交』失败："},
 };
 
-std::string Message(const char* text) {
+std::string AgentAnswerMessage(const char* text) {
     return TransText(std::string(text), '0');
 }
 
 // The translated format with each "%s" replaced by the next value.
-std::string Formatted(const char* format, std::initializer_list<std::string> values) {
-    const std::string text = Message(format);
+std::string AgentAnswerFormatted(const char* format, std::initializer_list<std::string> values) {
+    const std::string text = AgentAnswerMessage(format);
     std::string result;
     auto value = values.begin();
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -75,20 +75,22 @@ std::string SuccessText(const Outcome& outcome, TBizUnpacker& reader) {
         const TBizField* batchField = reader.GetField(std::string_view("batch_no"));
         const long long batchNo = batchField ? batchField->AsInteger() : 0;
         if (batchNo < 1)
-            return Formatted("代理委托撤单改价返回成功：共有%s笔可撤委托，撤销其中%s笔，发送新委托%"
-                             "s笔,详情请通过委托挂单或者委托查询页面查询",
-                             {field("total_count"), field("rowcount"), field("send_count")});
-        return Formatted("代理委托撤单改价返回成功：共有%s笔可撤委托，撤销其中%s笔，发送新委托%s笔"
-                         "，新委托批号:%s,详情请通过委托挂单或者委托查询页面查询",
-                         {field("total_count"), field("rowcount"), field("send_count"), batch});
+            return AgentAnswerFormatted(
+                "代理委托撤单改价返回成功：共有%s笔可撤委托，撤销其中%s笔，发送新委托%"
+                "s笔,详情请通过委托挂单或者委托查询页面查询",
+                {field("total_count"), field("rowcount"), field("send_count")});
+        return AgentAnswerFormatted(
+            "代理委托撤单改价返回成功：共有%s笔可撤委托，撤销其中%s笔，发送新委托%s笔"
+            "，新委托批号:%s,详情请通过委托挂单或者委托查询页面查询",
+            {field("total_count"), field("rowcount"), field("send_count"), batch});
     }
     case 1062:
-        return Formatted("[代理委托|撤单改价]下单成功！委托批号：%s 委托号：%s",
-                         {field("batch_no"), field("entrust_no")});
+        return AgentAnswerFormatted("[代理委托|撤单改价]下单成功！委托批号：%s 委托号：%s",
+                                    {field("batch_no"), field("entrust_no")});
     default:
         if (!outcome.success)
             return std::string();
-        return Message(outcome.success) +
+        return AgentAnswerMessage(outcome.success) +
                (outcome.successField ? field(outcome.successField) : std::string());
     }
 }
@@ -101,7 +103,7 @@ std::string AgentAnswerReports::OutcomeText(int functionNo, TBizUnpacker& reader
             continue;
         if (returnCode == 0)
             return SuccessText(outcome, reader);
-        return Message(outcome.failure) + AnswerText::ErrorText(reader).toStdString();
+        return AgentAnswerMessage(outcome.failure) + AnswerText::ErrorText(reader).toStdString();
     }
     return std::string();
 }

@@ -10,7 +10,7 @@ namespace {
 
 using F = RequestField;
 
-std::string Trimmed(const std::string& text) {
+std::string TradeProcTrimmed(const std::string& text) {
     return FixedText::trim(text);
 }
 
@@ -34,7 +34,7 @@ F CheckField(const AgentRequestSource& source) {
 }
 
 F AgentNumber(const AgentRequestSource& source) {
-    return F::I("combine_no", Trimmed(source.agentNumber));
+    return F::I("combine_no", TradeProcTrimmed(source.agentNumber));
 }
 
 std::string StatusFilter(const std::string& filter) {
@@ -78,12 +78,13 @@ void TPreParePack::PackGroupInfo(TBizPacker& packer, const AgentRequestSource& s
 void TPreParePack::PackClientCheck(TBizPacker& packer, const AgentRequestSource& source,
                                    const std::string& clientAccount, const std::string& password,
                                    const std::string& storedPassword) {
-    PackRequestFields(packer, Head(source, 1058, Trimmed(clientAccount), Trimmed(password)) +
-                                  RequestFieldList{
-                                      F::S("combine_password", 256, Trimmed(storedPassword)),
-                                      AgentNumber(source),
-                                      CheckField(source),
-                                  });
+    PackRequestFields(
+        packer, Head(source, 1058, TradeProcTrimmed(clientAccount), TradeProcTrimmed(password)) +
+                    RequestFieldList{
+                        F::S("combine_password", 256, TradeProcTrimmed(storedPassword)),
+                        AgentNumber(source),
+                        CheckField(source),
+                    });
 }
 
 namespace {
@@ -278,7 +279,7 @@ void TPreParePack::PackEntrustDetails(TBizPacker& packer, const AgentRequestSour
                                       const std::string& statusFilter) {
     PackRequestFields(packer, AgentHead(source, 1524) +
                                   RequestFieldList{
-                                      F::S("en_entrust_status", 32, Trimmed(statusFilter)),
+                                      F::S("en_entrust_status", 32, TradeProcTrimmed(statusFilter)),
                                       F::I("query_direction", std::string("1")),
                                       F::I("request_num", 200),
                                       F::S("position_str", 128, position),
@@ -337,14 +338,15 @@ void TPreParePack::PackPositions(TBizPacker& packer, const AgentRequestSource& s
 void TPreParePack::PackMoneyFlow(TBizPacker& packer, const AgentRequestSource& source,
                                  const std::string& account, const std::string& password,
                                  const std::string& position) {
-    PackRequestFields(packer, Head(source, 404, Trimmed(account), Trimmed(password)) +
-                                  RequestFieldList{
-                                      F::S("money_type", 1, "0"),
-                                      F::S("query_direction", 1, "0"),
-                                      F::I("request_num", 50),
-                                      F::S("position_str", 256, Trimmed(position)),
-                                      CheckField(source),
-                                  });
+    PackRequestFields(packer,
+                      Head(source, 404, TradeProcTrimmed(account), TradeProcTrimmed(password)) +
+                          RequestFieldList{
+                              F::S("money_type", 1, "0"),
+                              F::S("query_direction", 1, "0"),
+                              F::I("request_num", 50),
+                              F::S("position_str", 256, TradeProcTrimmed(position)),
+                              CheckField(source),
+                          });
 }
 
 void TPreParePack::PackGroupEntrusts(TBizPacker& packer, const AgentRequestSource& source,
@@ -362,12 +364,13 @@ void TPreParePack::PackGroupEntrusts(TBizPacker& packer, const AgentRequestSourc
 void TPreParePack::PackGroupDeals(TBizPacker& packer, const AgentRequestSource& source,
                                   const std::string& accountList, const std::string& position,
                                   const std::string& queryMode, const std::string& contractCode) {
-    PackRequestFields(packer, AgentHead(source, 1541) +
-                                  DealQueryBody(Trimmed(contractCode), queryMode, position) +
-                                  RequestFieldList{
-                                      CheckField(source),
-                                      F::S("account_group", 256, accountList),
-                                  });
+    PackRequestFields(packer,
+                      AgentHead(source, 1541) +
+                          DealQueryBody(TradeProcTrimmed(contractCode), queryMode, position) +
+                          RequestFieldList{
+                              CheckField(source),
+                              F::S("account_group", 256, accountList),
+                          });
 }
 
 void TPreParePack::PackBillQuery(TBizPacker& packer, const AgentRequestSource& source,

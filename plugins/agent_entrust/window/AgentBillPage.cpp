@@ -35,19 +35,19 @@
 
 namespace {
 
-QString Message(const char* text) {
+QString AgentBillMessage(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
 void Box(QWidget* parent, const char* text, const char* caption, MessageIcon icon) {
-    MessageBoxService::current().show(parent, Message(text), Message(caption), MessageButtons::Ok,
-                                      icon);
+    MessageBoxService::current().show(parent, AgentBillMessage(text), AgentBillMessage(caption),
+                                      MessageButtons::Ok, icon);
 }
 
 constexpr std::uint64_t kBillQueryRateMs = 1000;
 const char* const kBatchMark = "BatchConfirm";
 
-std::string Trimmed(const std::string& text) {
+std::string AgentBillTrimmed(const std::string& text) {
     return QString::fromStdString(text).trimmed().toStdString();
 }
 
@@ -201,8 +201,9 @@ void AgentBillPage::btnQueriBillReportClick() {
     const StringGrid& clients = *query.AdvGridClientForQry;
     if (clients.cell(2, clients.currentRow()) == QLatin1String("No")) {
         MessageBoxService::current().show(
-            &window_, Message("帐号【%s】尚未验证通过！").replace(QStringLiteral("%s"), client),
-            Message("操作提示"), MessageButtons::Ok, MessageIcon::Warning);
+            &window_,
+            AgentBillMessage("帐号【%s】尚未验证通过！").replace(QStringLiteral("%s"), client),
+            AgentBillMessage("操作提示"), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
     const std::int32_t date = dtpBillDayDate->date().toString(QStringLiteral("yyyyMMdd")).toInt();
@@ -232,7 +233,7 @@ void AgentBillPage::OnBill(TBizUnpacker& reader, int returnCode) {
     ShowBill();
     shownAccount_ = pendingAccount_;
     shownDate_ = pendingDate_;
-    window_.ShowHostMessage(1, Message("『查帐单』返回成功！").toStdString());
+    window_.ShowHostMessage(1, AgentBillMessage("『查帐单』返回成功！").toStdString());
 }
 
 void AgentBillPage::ShowBill() {
@@ -301,7 +302,8 @@ void AgentBillPage::btnConfirmBillClick() {
         return;
     }
     const StringGrid& clients = *window_.QueryPage()->AdvGridClientForQry;
-    const std::string account = Trimmed(clients.cell(0, clients.currentRow()).toStdString());
+    const std::string account =
+        AgentBillTrimmed(clients.cell(0, clients.currentRow()).toStdString());
     // Only the client whose bill is shown may confirm it.
     if (account.empty() || account != shownAccount_) {
         Box(&window_, "帐单与当前客户不符，请重新查询！", "帐单确认", MessageIcon::Warning);
@@ -330,8 +332,8 @@ void AgentBillPage::ConfirmNextBill() {
     if (billAccounts_.empty())
         return;
     const BillAccount& next = billAccounts_.front();
-    const std::string account = Trimmed(next.account);
-    const std::string password = DecryptText(Trimmed(next.password));
+    const std::string account = AgentBillTrimmed(next.account);
+    const std::string password = DecryptText(AgentBillTrimmed(next.password));
     ConfirmBill(account, password,
                 dtpBillDayDate->date().toString(QStringLiteral("yyyyMMdd")).toStdString());
 }
@@ -355,12 +357,12 @@ void AgentBillPage::OnBillConfirm(TBizUnpacker& reader, int returnCode) {
     window_.ReportOutcome(1008, reader, returnCode);
     if (billAccounts_.empty())
         return;
-    const std::string account = Trimmed(billAccounts_.front().account);
+    const std::string account = AgentBillTrimmed(billAccounts_.front().account);
     if (returnCode != 0) {
-        AddBillLine(QString::fromStdString(account) + Message("：确认失败！") +
+        AddBillLine(QString::fromStdString(account) + AgentBillMessage("：确认失败！") +
                     AnswerText::ErrorText(reader));
     } else {
-        AddBillLine(QString::fromStdString(account) + Message("：确认成功！"));
+        AddBillLine(QString::fromStdString(account) + AgentBillMessage("：确认成功！"));
         if (account == window_.LoginFundAccount())
             NotifyBillConfirmed();
     }

@@ -55,7 +55,7 @@ int RowOf(const StringGrid& grid, const QString& key) {
     return -1;
 }
 
-void Box(QWidget* parent, const QString& text, const char* caption) {
+void MonitorBox(QWidget* parent, const QString& text, const char* caption) {
     MessageBoxService::current().show(parent, text, Tr(caption), MessageButtons::Ok,
                                       MessageIcon::Warning);
 }
@@ -235,7 +235,7 @@ void AgentEntrustMonitor::PruneSelection(const StringGrid& grid, QStringList& ke
 bool AgentEntrustMonitor::LinkDown() const {
     if (!window_.TradeLinkDown())
         return false;
-    Box(&window_, Tr("交易服务器断开连接，请稍候重试！"), "操作提示");
+    MonitorBox(&window_, Tr("交易服务器断开连接，请稍候重试！"), "操作提示");
     return true;
 }
 
@@ -526,7 +526,7 @@ void AgentEntrustMonitor::AdvGridEntrustDetailDblClickCell(StringGrid& grid, int
         return;
     const QString status = Cell(grid, "Status", row);
     if (!Cancellable(status)) {
-        Box(&window_, Fill(Tr("该笔委托状态为[%s],不可撤单！"), {status}), "撤单提示");
+        MonitorBox(&window_, Fill(Tr("该笔委托状态为[%s],不可撤单！"), {status}), "撤单提示");
         return;
     }
     if (LinkDown())
@@ -841,7 +841,7 @@ void AgentEntrustMonitor::mniNCancelModiClick() {
     if (keys.isEmpty())
         return;
     if (keys.size() > 1) {
-        Box(&window_, Tr("每次只能对单笔委托撤单改价！"), "操作提示");
+        MonitorBox(&window_, Tr("每次只能对单笔委托撤单改价！"), "操作提示");
         return;
     }
     const int row = RowOf(grid, keys.front());
@@ -864,7 +864,7 @@ void AgentEntrustMonitor::ReplaceBatch(int row) {
     const double filled = Cell(grid, "BusinessAmount", row).toDouble();
     const double cancelled = Cell(grid, "CancelAmount", row).toDouble();
     if (filled > 0 && cancelled > 0 && filled >= left) {
-        Box(&window_, Tr("该笔代理委托当前状态不可撤单！"), "撤单提示");
+        MonitorBox(&window_, Tr("该笔代理委托当前状态不可撤单！"), "撤单提示");
         return;
     }
     TfrmModiPrice::Order order;
@@ -937,7 +937,7 @@ void AgentEntrustMonitor::ReplaceEntrust(int row) {
         return;
     const QString status = Cell(grid, "Status", row);
     if (status != Tr("未报") && status != Tr("已报") && status != Tr("部成")) {
-        Box(&window_, Tr("该笔委托当前状态不可撤单！"), "撤单提示");
+        MonitorBox(&window_, Tr("该笔委托当前状态不可撤单！"), "撤单提示");
         return;
     }
     const auto number = [](const QString& text) {

@@ -34,13 +34,13 @@ QString Word(const char* text) {
 }
 
 // The integer of a text; `fallback` when it is not a number.
-int Number(const QString& text, int fallback) {
+int AgentGroupNumber(const QString& text, int fallback) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
 }
 
-QString Field(const QStringList& fields, int index) {
+QString AgentGroupField(const QStringList& fields, int index) {
     return index < fields.size() ? fields[index] : QString();
 }
 
@@ -253,7 +253,7 @@ int AgentGroupPage::SelectedGroupNo() const {
     const int row = AdvGridGroup->currentRow();
     if (row < 1 || row >= AdvGridGroup->rowCount())
         return -1;
-    return Number(AdvGridGroup->cell(0, row), -1);
+    return AgentGroupNumber(AdvGridGroup->cell(0, row), -1);
 }
 
 void AgentGroupPage::SelectGroupRow(int row) {
@@ -267,7 +267,7 @@ void AgentGroupPage::SelectGroupRow(int row) {
     }
     AdvGridGroupClient->setHeaderText(
         1, AdvGridGroup->cell(2, row) != Word("按基数下单") ? Word("最小手数") : Word("倍数"));
-    FillMemberGrid(Number(AdvGridGroup->cell(0, row), -1));
+    FillMemberGrid(AgentGroupNumber(AdvGridGroup->cell(0, row), -1));
     SelectMemberRow(1);
 }
 
@@ -388,8 +388,9 @@ void AgentGroupPage::OnGroupAdd(TBizUnpacker& reader, int returnCode) {
         return;
     const QStringList fields = GridTextRows::Fields(pendingRowText_);
     GridTextRows::AddTextRow(*AdvGridGroup, pendingRowText_);
-    window_.Model().AddGroup(Number(Field(fields, 0), -1), Field(fields, 1).toStdString(),
-                             Field(fields, 2) == Word("按基数下单") ? 1 : 2);
+    window_.Model().AddGroup(AgentGroupNumber(AgentGroupField(fields, 0), -1),
+                             AgentGroupField(fields, 1).toStdString(),
+                             AgentGroupField(fields, 2) == Word("按基数下单") ? 1 : 2);
     GroupsChanged();
 }
 
@@ -403,8 +404,8 @@ void AgentGroupPage::OnGroupModify(TBizUnpacker& reader, int returnCode) {
     if (row > 0)
         GridTextRows::SetTextRow(*AdvGridGroup, row, pendingRowText_, 3);
     if (AgentRecord* group = window_.Model().FindGroup(groupNo)) {
-        FixedText::write(group->groupName, Field(fields, 1).trimmed().toStdString());
-        group->orderType = Field(fields, 2) == Word("按基数下单") ? 1 : 2;
+        FixedText::write(group->groupName, AgentGroupField(fields, 1).trimmed().toStdString());
+        group->orderType = AgentGroupField(fields, 2) == Word("按基数下单") ? 1 : 2;
     }
     GroupsChanged();
 }
@@ -417,7 +418,8 @@ void AgentGroupPage::OnGroupDelete(TBizUnpacker& reader, int returnCode) {
     if (row > 0)
         GridTextRows::DeleteGridRow(*AdvGridGroup, row);
     SelectGroupRow(AdvGridGroup->currentRow());
-    window_.Model().RemoveGroup(Number(Field(GridTextRows::Fields(pendingRowText_), 0), -1));
+    window_.Model().RemoveGroup(
+        AgentGroupNumber(AgentGroupField(GridTextRows::Fields(pendingRowText_), 0), -1));
     GroupsChanged();
 }
 
@@ -462,7 +464,7 @@ void AgentGroupPage::btnAddClientClick() {
     if (ExecDialog(dialog) != QDialog::Accepted)
         return;
     const int orderNo =
-        lastMember == 0 ? 1 : Number(AdvGridGroupClient->cell(2, lastMember), 0) + 1;
+        lastMember == 0 ? 1 : AgentGroupNumber(AdvGridGroupClient->cell(2, lastMember), 0) + 1;
     const QString account = dialog.Account();
     const QString multiple = dialog.edtBaseRatio->text();
     const QString groupNo = AdvGridGroup->cell(0, groupRow);
@@ -539,8 +541,10 @@ void AgentGroupPage::OnMemberAdd(TBizUnpacker& reader, int returnCode) {
     const QStringList fields = GridTextRows::Fields(pendingRowText_);
     GridTextRows::AddTextRow(*AdvGridGroupClient, pendingRowText_, 4);
     lblClientCount->setText(QString::number(LastMemberRow()));
-    window_.Model().AddMember(Number(Field(fields, 4), -1), Field(fields, 0).toStdString(),
-                              Number(Field(fields, 1), -1), Number(Field(fields, 2), -1));
+    window_.Model().AddMember(AgentGroupNumber(AgentGroupField(fields, 4), -1),
+                              AgentGroupField(fields, 0).toStdString(),
+                              AgentGroupNumber(AgentGroupField(fields, 1), -1),
+                              AgentGroupNumber(AgentGroupField(fields, 2), -1));
 }
 
 void AgentGroupPage::OnMemberModify(TBizUnpacker& reader, int returnCode) {
@@ -557,8 +561,8 @@ void AgentGroupPage::OnMemberModify(TBizUnpacker& reader, int returnCode) {
     if (row > 0)
         GridTextRows::SetTextRow(*AdvGridGroupClient, row, pendingRowText_, 3);
     if (AgentRecord* member =
-            window_.Model().FindMember(SelectedGroupNo(), Field(fields, 0).toStdString()))
-        member->multiple = Number(Field(fields, 1), 0);
+            window_.Model().FindMember(SelectedGroupNo(), AgentGroupField(fields, 0).toStdString()))
+        member->multiple = AgentGroupNumber(AgentGroupField(fields, 1), 0);
 }
 
 void AgentGroupPage::OnMemberDelete(TBizUnpacker& reader, int returnCode) {
@@ -570,7 +574,8 @@ void AgentGroupPage::OnMemberDelete(TBizUnpacker& reader, int returnCode) {
     if (row > 0)
         GridTextRows::DeleteGridRow(*AdvGridGroupClient, row);
     lblClientCount->setText(QString::number(LastMemberRow()));
-    window_.Model().RemoveMember(Number(Field(fields, 0), -1), Field(fields, 1).toStdString());
+    window_.Model().RemoveMember(AgentGroupNumber(AgentGroupField(fields, 0), -1),
+                                 AgentGroupField(fields, 1).toStdString());
 }
 
 // The member order.
@@ -618,7 +623,7 @@ void AgentGroupPage::btnSaveClientOrderClick() {
         MemberOrderRecord record{};
         record.groupNo = groupNo;
         FixedText::write(record.account, AdvGridGroupClient->cell(0, r).toStdString());
-        record.multiple = Number(AdvGridGroupClient->cell(1, r), 0);
+        record.multiple = AgentGroupNumber(AdvGridGroupClient->cell(1, r), 0);
         record.orderNo = r;
         orderSaveQueue_.push_back(record);
         AdvGridGroupClient->setCell(2, r, QString::number(r));

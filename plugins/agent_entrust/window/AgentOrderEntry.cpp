@@ -55,7 +55,7 @@ QString Msg(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
-QString Word(const char* text) {
+QString AgentOrderWord(const char* text) {
     return TransText(QString::fromUtf8(text), '2');
 }
 
@@ -64,12 +64,12 @@ QString NumberText(double value) {
     return QString::number(value, 'g', 15);
 }
 
-QString FieldText(TBizUnpacker& reader, const char* name) {
+QString AgentOrderFieldText(TBizUnpacker& reader, const char* name) {
     return QString::fromStdString(AnswerText::Field(reader, name));
 }
 
 double FieldNumber(TBizUnpacker& reader, const char* name) {
-    return ReadNumber(FieldText(reader, name)).value_or(0);
+    return ReadNumber(AgentOrderFieldText(reader, name)).value_or(0);
 }
 
 template <std::size_t N> void Put(char (&field)[N], const QString& text) {
@@ -336,7 +336,7 @@ void AgentOrderEntry::FillGroupCombo() {
     cbbGroupList->setEditable(!byGroup);
     for (const std::string& item : window_.Model().GroupComboItems(byGroup))
         cbbGroupList->addItem(QString::fromStdString(item));
-    lblGroupName->setText(Word(byGroup ? "小组" : "客户"));
+    lblGroupName->setText(AgentOrderWord(byGroup ? "小组" : "客户"));
     if (byGroup && cbbGroupList->count() > 0)
         cbbGroupList->setCurrentIndex(0);
     else
@@ -499,10 +499,10 @@ void AgentOrderEntry::OnCheckCode(TBizUnpacker& reader, int returnCode) {
         return;
     }
     const double step = FieldNumber(reader, "futu_price_step");
-    const QString code = FieldText(reader, "contract_code").trimmed();
+    const QString code = AgentOrderFieldText(reader, "contract_code").trimmed();
     if (code.toUpper() != ContractText().toUpper())
         return; // a late answer for an earlier contract
-    exchange_ = FieldText(reader, "futu_exch_type").trimmed();
+    exchange_ = AgentOrderFieldText(reader, "futu_exch_type").trimmed();
     if (!ContractText().trimmed().isEmpty()) {
         const bool capitals = exchange_ == QLatin1String("F1") || exchange_ == QLatin1String("F4");
         window_.cbbEntrustCode->setEditText(capitals ? ContractText().toUpper()
@@ -543,7 +543,7 @@ void AgentOrderEntry::OnCheckCode(TBizUnpacker& reader, int returnCode) {
 
 void AgentOrderEntry::AdjustOpenClose() {
     QComboBox* kp = window_.cbbEntrustKP;
-    const QString closeToday = QStringLiteral("4 ") + Word(kCloseToday);
+    const QString closeToday = QStringLiteral("4 ") + AgentOrderWord(kCloseToday);
     const QString both = Msg(kCloseTodayAndHis);
     if (exchange_ != QLatin1String("F3")) {
         if (kp->currentText() == closeToday)
@@ -771,14 +771,14 @@ void AgentOrderEntry::udEntrustAmountClick(bool up) {
 
 void AgentOrderEntry::lblEntrustPriceDblClick() {
     if (!followPrice_) {
-        lblEntrustPrice->setText(Word("跟随价"));
+        lblEntrustPrice->setText(AgentOrderWord("跟随价"));
         followPrice_ = true;
         edtEntrustPrice->selectAll();
         if (!ContractText().trimmed().isEmpty())
             window_.SendHostText(PluginService::SubscribeQuotes,
                                  ContractText().trimmed().toStdString());
     } else {
-        lblEntrustPrice->setText(Word("固定价"));
+        lblEntrustPrice->setText(AgentOrderWord("固定价"));
         followPrice_ = false;
     }
 }
@@ -933,9 +933,9 @@ bool AgentOrderEntry::ShowPreview(const CombineOrder& order) {
     if (group) {
         const int type = order.orderType;
         preview->lblHint->setStyleSheet(QStringLiteral("color: red"));
-        preview->lblHint->setText(Word("代理小组") + QStringLiteral("：") +
+        preview->lblHint->setText(AgentOrderWord("代理小组") + QStringLiteral("：") +
                                   cbbGroupList->currentText() + QStringLiteral("(") +
-                                  Word(type == 1 ? "按基数下单" : "按总数下单") +
+                                  AgentOrderWord(type == 1 ? "按基数下单" : "按总数下单") +
                                   QStringLiteral(")"));
         const auto members = window_.Model().Members(order.groupNo);
         long long sum = 0;
@@ -950,7 +950,7 @@ bool AgentOrderEntry::ShowPreview(const CombineOrder& order) {
                                IsVerified(QString::fromStdString(account)));
         }
     } else {
-        preview->lblHint->setText(Word("代理客户") + QStringLiteral("：") +
+        preview->lblHint->setText(AgentOrderWord("代理客户") + QStringLiteral("：") +
                                   cbbGroupList->currentText());
         preview->AddMember(FixedText::read(order.account), Read(order.amount), true);
     }
@@ -965,21 +965,22 @@ std::string AgentOrderEntry::OrderLogLine(const CombineOrder& order) {
     };
     const std::string bs = Read(order.entrustBs);
     const QString detail =
-        Word("合约") + QStringLiteral("：") +
+        AgentOrderWord("合约") + QStringLiteral("：") +
         QString::fromStdString(Read(order.contractCode)).trimmed() + QLatin1Char('|') +
         word(TBusinessToolKit::BsName(bs)) + QLatin1Char('(') +
         word(TBusinessToolKit::HedgeName(Read(order.hedgeType))) + QLatin1Char(')') +
         QLatin1Char('|') + word(TBusinessToolKit::KpName(Read(order.futuresDirection))) +
-        QLatin1Char('|') + Word("价格") + QStringLiteral("：") +
-        QString::fromStdString(Read(order.price)).trimmed() + QLatin1Char('|') + Word("数量") +
-        QStringLiteral("：") + QString::fromStdString(Read(order.amount)).trimmed();
+        QLatin1Char('|') + AgentOrderWord("价格") + QStringLiteral("：") +
+        QString::fromStdString(Read(order.price)).trimmed() + QLatin1Char('|') +
+        AgentOrderWord("数量") + QStringLiteral("：") +
+        QString::fromStdString(Read(order.amount)).trimmed();
     const QString mode = order.groupNo != 0
-                             ? Word("小组模式") + QLatin1Char('[') +
+                             ? AgentOrderWord("小组模式") + QLatin1Char('[') +
                                    QString::number(order.groupNo) + QLatin1Char(']')
-                             : Word("个人模式") + QLatin1Char('[') +
+                             : AgentOrderWord("个人模式") + QLatin1Char('[') +
                                    QString::fromStdString(Read(order.account)) + QLatin1Char(']');
-    return (Word("委托单") + QStringLiteral("：") + detail + QLatin1Char('|') + Word("代理委托") +
-            QLatin1Char(':') + mode)
+    return (AgentOrderWord("委托单") + QStringLiteral("：") + detail + QLatin1Char('|') +
+            AgentOrderWord("代理委托") + QLatin1Char(':') + mode)
         .toStdString();
 }
 
@@ -1211,7 +1212,7 @@ void AgentOrderEntry::FillFromQuote(const QString& text) {
         kp->setCurrentIndex(1);
         break;
     case 4: {
-        const QString closeToday = QStringLiteral("4 ") + Word(kCloseToday);
+        const QString closeToday = QStringLiteral("4 ") + AgentOrderWord(kCloseToday);
         if (kp->findText(closeToday) < 0)
             kp->addItem(closeToday);
         kp->setCurrentIndex(kp->findText(closeToday));
@@ -1322,13 +1323,14 @@ void AgentOrderEntry::FillFromPosition(const StringGrid& grid, int column, int r
                   window_.Model().ClientPassword(client.toStdString()));
     const bool link = usePriceLink_;
     usePriceLink_ = false;
-    cbbEntrustBS->setCurrentIndex(cell("EntrustBS") == Word("买入") ? 1 : 0);
+    cbbEntrustBS->setCurrentIndex(cell("EntrustBS") == AgentOrderWord("买入") ? 1 : 0);
     cbbEntrustBSChange();
     usePriceLink_ = link;
     const QString exchange = cell("ExchType");
-    chkHedge->setChecked(cell("HedgeType") == Word("套保") && exchange != QLatin1String("F1"));
+    chkHedge->setChecked(cell("HedgeType") == AgentOrderWord("套保") &&
+                         exchange != QLatin1String("F1"));
     QComboBox* kp = window_.cbbEntrustKP;
-    const QString closeToday = QStringLiteral("4 ") + Word(kCloseToday);
+    const QString closeToday = QStringLiteral("4 ") + AgentOrderWord(kCloseToday);
     const QString both = Msg(kCloseTodayAndHis);
     int choice = 1;
     QString lots = cell(lotsColumn);

@@ -26,15 +26,15 @@
 
 namespace {
 
-QString Word(const QString& text) {
+QString AgentParkedWord(const QString& text) {
     return TransText(text, '2');
 }
 
-QString Word(const char* text) {
-    return Word(QString::fromUtf8(text));
+QString AgentParkedWord(const char* text) {
+    return AgentParkedWord(QString::fromUtf8(text));
 }
 
-int Number(const QString& text, int fallback) {
+int AgentParkedNumber(const QString& text, int fallback) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
@@ -95,9 +95,9 @@ void AgentParkedPage::BuildControls() {
         if (AdvGridPreEntrust->column(column).tag != 7)
             return;
         const QString side = AdvGridPreEntrust->cell(column, row);
-        style.foreground = side.contains(Word("买"))   ? QColor(128, 0, 0)
-                           : side.contains(Word("卖")) ? QColor(0, 128, 0)
-                                                       : QColor(0, 0, 0);
+        style.foreground = side.contains(AgentParkedWord("买"))   ? QColor(128, 0, 0)
+                           : side.contains(AgentParkedWord("卖")) ? QColor(0, 128, 0)
+                                                                  : QColor(0, 0, 0);
     });
     connect(chkSelectAll, &QCheckBox::clicked, this, [this] { chkSelectAllClick(); });
     connect(btnDeletePreEntrust, &QPushButton::clicked, this,
@@ -122,12 +122,12 @@ bool AgentParkedPage::HasEntries() const {
 
 QString AgentParkedPage::OrderModeName(int groupNo, const QString& entrustType) {
     if (groupNo == 0)
-        return Word("单客户下单");
+        return AgentParkedWord("单客户下单");
     if (entrustType == QLatin1String("1"))
-        return Word("按基数下单");
+        return AgentParkedWord("按基数下单");
     if (entrustType == QLatin1String("2"))
-        return Word("按总数下单");
-    return Word("未知");
+        return AgentParkedWord("按总数下单");
+    return AgentParkedWord("未知");
 }
 
 QString AgentParkedPage::ParkOrder(const CombineOrder& order) {
@@ -159,7 +159,7 @@ void AgentParkedPage::LoadCombinePreEntrusts() {
         const int row = grid.rowCount() - 1;
         const QStringList f = GridTextRows::Fields(lines[i]);
         // id;groupno;entrusttype;clientaccount;code;bs;kp;price;amount;hedge;time;status
-        const int groupNo = Number(f.value(1), 0);
+        const int groupNo = AgentParkedNumber(f.value(1), 0);
         for (int c = 0; c < grid.columnCount(); ++c) {
             switch (grid.column(c).tag) {
             case 0:
@@ -185,12 +185,12 @@ void AgentParkedPage::LoadCombinePreEntrusts() {
                 break;
             case 7:
                 grid.setCell(c, row,
-                             Word(QString::fromStdString(
+                             AgentParkedWord(QString::fromStdString(
                                  TBusinessToolKit::BsName(f.value(5).toStdString()))));
                 break;
             case 8:
                 grid.setCell(c, row,
-                             Word(QString::fromStdString(
+                             AgentParkedWord(QString::fromStdString(
                                  TBusinessToolKit::KpName(f.value(6).toStdString()))));
                 break;
             case 9:
@@ -201,14 +201,16 @@ void AgentParkedPage::LoadCombinePreEntrusts() {
                 break;
             case 11:
                 grid.setCell(c, row,
-                             Word(QString::fromStdString(
+                             AgentParkedWord(QString::fromStdString(
                                  TBusinessToolKit::HedgeName(f.value(9).toStdString()))));
                 break;
             case 12:
                 grid.setCell(c, row, f.value(10));
                 break;
             case 13:
-                grid.setCell(c, row, Word(f.value(11) == QLatin1String("1") ? "已发送" : "未发送"));
+                grid.setCell(
+                    c, row,
+                    AgentParkedWord(f.value(11) == QLatin1String("1") ? "已发送" : "未发送"));
                 break;
             default:
                 break;
@@ -314,21 +316,21 @@ void AgentParkedPage::SaveParkedOrderRow() {
     const QString side = cell("EntrustBS").trimmed();
     const QString kp = cell("EntrustKP").trimmed();
     std::string kpCode = "6";
-    if (kp == Word("开仓"))
+    if (kp == AgentParkedWord("开仓"))
         kpCode = "1";
-    else if (kp == Word("平仓"))
+    else if (kp == AgentParkedWord("平仓"))
         kpCode = "2";
-    else if (kp == Word("平今仓"))
+    else if (kp == AgentParkedWord("平今仓"))
         kpCode = "4";
     const bool saved = CombinePreEntrustFile::Update(
         FilePath(), cell("PreEntrustNo").trimmed(),
-        {{"bs", side == Word("买入") ? "1" : "2"},
+        {{"bs", side == AgentParkedWord("买入") ? "1" : "2"},
          {"kp", kpCode},
          {"price", cell("EntrustPrice").toStdString()},
          {"amount", cell("EntrustAmount").toStdString()},
          {"groupno", cell("groupno").toStdString()},
          {"clientaccount", cell("ClientAccount").toStdString()},
-         {"entrusttype", cell("EntrustType") == Word("按基数下单") ? "1" : "2"}});
+         {"entrusttype", cell("EntrustType") == AgentParkedWord("按基数下单") ? "1" : "2"}});
     if (!saved)
         AgentDialogKit::Warn(&window_, "预埋委托保存失败！");
 }
@@ -340,6 +342,6 @@ void AgentParkedPage::RefreshParkedGroupNames() {
         return;
     for (int r = 1; r < grid.rowCount(); ++r)
         grid.setCell(Column("GroupName"), r,
-                     QString::fromStdString(
-                         window_.Model().GroupNameOf(Number(grid.cell(groupColumn, r), 0))));
+                     QString::fromStdString(window_.Model().GroupNameOf(
+                         AgentParkedNumber(grid.cell(groupColumn, r), 0))));
 }

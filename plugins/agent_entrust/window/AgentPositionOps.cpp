@@ -28,17 +28,17 @@
 
 namespace {
 
-QString Tr(const char* text) {
+QString AgentPositionTr(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
-QString Cell(const StringGrid& grid, const char* name, int row) {
+QString AgentPositionCell(const StringGrid& grid, const char* name, int row) {
     const int column = grid.columnByName(QString::fromLatin1(name));
     return column < 0 || row < 1 || row >= grid.rowCount() ? QString()
                                                            : grid.cell(column, row).trimmed();
 }
 
-QString Word(const char* text) {
+QString AgentPositionWord(const char* text) {
     return TransText(QString::fromUtf8(text), '2');
 }
 
@@ -52,7 +52,7 @@ long long Units(const QString& text) {
 }
 
 // "0.###": at most three decimals, no trailing zeros.
-QString ShortPrice(double value) {
+QString AgentPositionShortPrice(double value) {
     QString text = QString::number(value, 'f', 3);
     while (text.endsWith(QLatin1Char('0')))
         text.chop(1);
@@ -133,20 +133,21 @@ std::optional<OrderInput> AgentPositionOps::SplitCloseToday(OrderInput& order, l
 void AgentPositionOps::mniLockHoldClick() {
     const StringGrid& grid = *window_.AdvGridQueryHold;
     const int row = grid.currentRow();
-    const QString total = Cell(grid, "TotalEnable", row);
+    const QString total = AgentPositionCell(grid, "TotalEnable", row);
     if (total.isEmpty())
         return;
     if (total.toLongLong() <= 0) {
-        MessageBoxService::current().show(&window_, Tr("当前合约无可用仓位！"), Tr("操作提示"),
-                                          MessageButtons::Ok, MessageIcon::Warning);
+        MessageBoxService::current().show(&window_, AgentPositionTr("当前合约无可用仓位！"),
+                                          AgentPositionTr("操作提示"), MessageButtons::Ok,
+                                          MessageIcon::Warning);
         return;
     }
     TfrmLockHold dialog(*this);
     lockHold_ = &dialog;
     lockAccount_ = ClientAccount();
-    dialog.edtEntrustCode->setText(Cell(grid, "ContractCode", row));
-    ControlTag::setHint(dialog.edtEntrustCode, Cell(grid, "ExchType", row));
-    dialog.edtFutuAccount->setText(Cell(grid, "FutuAccount", row));
+    dialog.edtEntrustCode->setText(AgentPositionCell(grid, "ContractCode", row));
+    ControlTag::setHint(dialog.edtEntrustCode, AgentPositionCell(grid, "ExchType", row));
+    dialog.edtFutuAccount->setText(AgentPositionCell(grid, "FutuAccount", row));
     const int result = RunDialog(dialog);
     lockHold_ = nullptr;
     if (result != TfrmLockHold::ResultOk)
@@ -170,7 +171,7 @@ void AgentPositionOps::mniLockHoldClick() {
         FixedText::readTrimmed(order.futures_direction) == "2")
         closeToday = SplitCloseToday(order, side == QLatin1String("1") ? dialog.TodaySellOpen()
                                                                        : dialog.TodayBuyOpen());
-    window_.HostLog(Tr("即将进行锁仓操作").toStdString(), 0);
+    window_.HostLog(AgentPositionTr("即将进行锁仓操作").toStdString(), 0);
     if (closeToday)
         window_.SendSingleOrder(*closeToday);
     window_.SendSingleOrder(order);
@@ -247,8 +248,8 @@ int AgentPositionOps::RunDialog(QDialog& dialog) {
 }
 
 void AgentPositionOps::Warn(const char* text, const char* caption) {
-    MessageBoxService::current().show(&window_, Tr(text), Tr(caption), MessageButtons::Ok,
-                                      MessageIcon::Warning);
+    MessageBoxService::current().show(&window_, AgentPositionTr(text), AgentPositionTr(caption),
+                                      MessageButtons::Ok, MessageIcon::Warning);
 }
 
 bool AgentPositionOps::FetchQuote(const QString& code, ContractQuoteRecord& quote) const {
@@ -266,14 +267,14 @@ void AgentPositionOps::mniQuickDropClick() {
     }
     const StringGrid& grid = *window_.AdvGridQueryHold;
     const int row = grid.currentRow();
-    const QString total = Cell(grid, "TotalEnable", row);
+    const QString total = AgentPositionCell(grid, "TotalEnable", row);
     if (total.isEmpty())
         return;
     if (total.toLongLong() <= 0) {
         Warn("当前合约无可用仓位！", "操作提示");
         return;
     }
-    const QString code = Cell(grid, "ContractCode", row);
+    const QString code = AgentPositionCell(grid, "ContractCode", row);
     ContractQuoteRecord quote;
     if (!FetchQuote(code, quote)) {
         Warn("获取合约当前价格失败!", "操作提示");
@@ -285,18 +286,18 @@ void AgentPositionOps::mniQuickDropClick() {
         QString price = best == zero ? QuoteText(quote.futu_last_price) : best;
         return price == zero && f3Quote ? limit : price;
     };
-    const QString exchange = Cell(grid, "ExchType", row);
-    const bool longSide = Cell(grid, "EntrustBS", row) == Word("买入");
+    const QString exchange = AgentPositionCell(grid, "ExchType", row);
+    const bool longSide = AgentPositionCell(grid, "EntrustBS", row) == AgentPositionWord("买入");
     const QString side = longSide ? QStringLiteral("2") : QStringLiteral("1");
     const QString price =
         longSide ? bestOr(QuoteText(quote.buy_high_price), QuoteText(quote.uplimited_price))
                  : bestOr(QuoteText(quote.sale_low_price), QuoteText(quote.downlimited_price));
-    const bool hedge = Cell(grid, "HedgeType", row) == Word("套保");
-    const QString tradingCode = Cell(grid, "FutuAccount", row);
+    const bool hedge = AgentPositionCell(grid, "HedgeType", row) == AgentPositionWord("套保");
+    const QString tradingCode = AgentPositionCell(grid, "FutuAccount", row);
 
     if (window_.HostRecords().QuickDropNeedConfirm()) {
         TfrmHoldDone dialog(*this, &window_);
-        ControlTag::setHint(&dialog, Tr("快捷平仓"));
+        ControlTag::setHint(&dialog, AgentPositionTr("快捷平仓"));
         dialog.edtEntrustCode->setText(code);
         dialog.edtFutuAccount->setText(tradingCode);
         dialog.edtEntrustPrice->setText(price);
@@ -304,9 +305,9 @@ void AgentPositionOps::mniQuickDropClick() {
         dialog.edtEntrustAmount->setText(total);
         ControlTag::setHint(dialog.edtEntrustAmount, total);
         PrepareReadOnly(dialog.edtEntrustAmount);
-        dialog.edtEntrustBS->setText(Word(longSide ? "卖出" : "买入"));
+        dialog.edtEntrustBS->setText(AgentPositionWord(longSide ? "卖出" : "买入"));
         ControlTag::setTag(dialog.edtEntrustBS, side.toInt());
-        dialog.edtEntrustKP->setText(Word("平仓"));
+        dialog.edtEntrustKP->setText(AgentPositionWord("平仓"));
         dialog.SetContractValues(Units(QuoteText(quote.uplimited_price)),
                                  Units(QuoteText(quote.downlimited_price)), 0);
         if (RunDialog(dialog) != TfrmHoldDone::ResultOk)
@@ -334,8 +335,8 @@ void AgentPositionOps::mniQuickDropClick() {
         send("2", total);
         return;
     }
-    const QString today = Cell(grid, "TodayOpen", row);
-    const QString older = Cell(grid, "HisOpen", row);
+    const QString today = AgentPositionCell(grid, "TodayOpen", row);
+    const QString older = AgentPositionCell(grid, "HisOpen", row);
     if (today.toLongLong() > 0)
         send("4", today);
     if (older.toLongLong() > 0)
@@ -375,10 +376,10 @@ void AgentPositionOps::mniQuickDropOpenClick() {
 void AgentPositionOps::RunReverseOperation() {
     const StringGrid& grid = *window_.AdvGridQueryHold;
     const int row = grid.currentRow();
-    const QString code = Cell(grid, "ContractCode", row);
+    const QString code = AgentPositionCell(grid, "ContractCode", row);
     if (code.isEmpty())
         return;
-    const QString total = Cell(grid, "TotalEnable", row);
+    const QString total = AgentPositionCell(grid, "TotalEnable", row);
     if (total.toLongLong() <= 0) {
         Warn("当前合约无可用仓位！", "操作提示");
         return;
@@ -386,20 +387,22 @@ void AgentPositionOps::RunReverseOperation() {
     const bool market = marketReverse_;
     const int kind = market ? 4 : 3;
     const char* name = market ? "市价反手" : "反向开仓";
-    const bool longSide = Cell(grid, "EntrustBS", row) == Word("买入");
+    const bool longSide = AgentPositionCell(grid, "EntrustBS", row) == AgentPositionWord("买入");
     const QString side = longSide ? QStringLiteral("2") : QStringLiteral("1");
     const QString account = ClientAccount();
     AgentPendingOrders& pending = window_.Monitor()->Pending();
     if (pending.ReverseWaiting(kind, Std(account), Std(code), Std(side))) {
-        MessageBoxService::current().show(&window_,
-                                          Tr(market ? "该笔持仓正在进行[市价反手]操作,请稍候再试!"
-                                                    : "该笔持仓正在进行[反向开仓]操作,请稍候再试!"),
-                                          Tr(name), MessageButtons::Ok, MessageIcon::None);
+        MessageBoxService::current().show(
+            &window_,
+            AgentPositionTr(market ? "该笔持仓正在进行[市价反手]操作,请稍候再试!"
+                                   : "该笔持仓正在进行[反向开仓]操作,请稍候再试!"),
+            AgentPositionTr(name), MessageButtons::Ok, MessageIcon::None);
         return;
     }
-    const QString exchange = Cell(grid, "ExchType", row);
-    const QString tradingCode = Cell(grid, "FutuAccount", row);
-    const bool hedgePosition = Cell(grid, "HedgeType", row) == Word("套保");
+    const QString exchange = AgentPositionCell(grid, "ExchType", row);
+    const QString tradingCode = AgentPositionCell(grid, "FutuAccount", row);
+    const bool hedgePosition =
+        AgentPositionCell(grid, "HedgeType", row) == AgentPositionWord("套保");
 
     OrderInput close{};
     FixedText::write(close.fund_account, Std(account));
@@ -413,7 +416,7 @@ void AgentPositionOps::RunReverseOperation() {
     ControlTag::setHint(dialog.edtEntrustCode, exchange);
     dialog.SetContractValues(0, 0, 0);
     dialog.edtFutuAccount->setText(tradingCode);
-    dialog.edtEntrustBS->setText(Word(longSide ? "卖出" : "买入"));
+    dialog.edtEntrustBS->setText(AgentPositionWord(longSide ? "卖出" : "买入"));
     ControlTag::setTag(dialog.edtEntrustBS, side.toInt());
     dialog.chkHedge->setChecked(false);
     dialog.chkHedge->hide();
@@ -425,8 +428,8 @@ void AgentPositionOps::RunReverseOperation() {
         Warn("获取合约当前价格失败!", "操作提示");
         return;
     }
-    ControlTag::setHint(&dialog, Tr(name));
-    dialog.edtEntrustKP->setText(Tr(name));
+    ControlTag::setHint(&dialog, AgentPositionTr(name));
+    dialog.edtEntrustKP->setText(AgentPositionTr(name));
     bool confirm = false;
     if (!market) {
         dialog.edtEntrustPrice->setText(side == QLatin1String("1")
@@ -452,9 +455,9 @@ void AgentPositionOps::RunReverseOperation() {
         return;
 
     const QString priceText = dialog.edtEntrustPrice->text().trimmed();
-    FixedText::write(close.futu_entrust_price, priceText.isEmpty()
-                                                   ? std::string("0")
-                                                   : Std(ShortPrice(priceText.toDouble())));
+    FixedText::write(close.futu_entrust_price,
+                     priceText.isEmpty() ? std::string("0")
+                                         : Std(AgentPositionShortPrice(priceText.toDouble())));
     const QString lots = dialog.edtEntrustAmount->text().trimmed();
     FixedText::write(close.entrust_amount, Std(lots));
     FixedText::write(close.hedge_type,
@@ -462,7 +465,7 @@ void AgentPositionOps::RunReverseOperation() {
     FixedText::write(close.futures_direction, "2");
     std::optional<OrderInput> closeToday;
     if (exchange == QLatin1String("F3"))
-        closeToday = SplitCloseToday(close, Cell(grid, "TodayOpen", row).toLongLong());
+        closeToday = SplitCloseToday(close, AgentPositionCell(grid, "TodayOpen", row).toLongLong());
 
     const std::int32_t way = window_.HostRecords().DropOpenType();
     // A hedge position on "F1" closes as speculation but reopens as hedge.
@@ -489,10 +492,10 @@ void AgentPositionOps::RunReverseOperation() {
         if (closeToday)
             wait(*closeToday);
     }
-    const std::string prefix =
-        Std(Tr("代理委托")) + "[" + Std(Tr("资金帐号")) + ":" + Std(account) + "]";
-    window_.HostLog(prefix + Std(Tr(name)) + "[" + Std(Tr("方式")) + std::to_string(way + 1) +
-                        Std(Tr("]，即将进行平仓操作")),
+    const std::string prefix = Std(AgentPositionTr("代理委托")) + "[" +
+                               Std(AgentPositionTr("资金帐号")) + ":" + Std(account) + "]";
+    window_.HostLog(prefix + Std(AgentPositionTr(name)) + "[" + Std(AgentPositionTr("方式")) +
+                        std::to_string(way + 1) + Std(AgentPositionTr("]，即将进行平仓操作")),
                     0);
     if (closeToday)
         window_.SendSingleOrder(*closeToday);
@@ -502,8 +505,8 @@ void AgentPositionOps::RunReverseOperation() {
         FixedText::write(close.futures_direction, "1");
         if (reopenAsHedge)
             FixedText::write(close.hedge_type, "1");
-        window_.HostLog(prefix + Std(Tr(market ? "市价反手[方式2]，发送新委托"
-                                               : "反向开仓[方式2]，发送新委托")),
+        window_.HostLog(prefix + Std(AgentPositionTr(market ? "市价反手[方式2]，发送新委托"
+                                                            : "反向开仓[方式2]，发送新委托")),
                         0);
         window_.SendSingleOrder(close);
     }

@@ -33,7 +33,7 @@
 
 namespace {
 
-QString Message(const char* text) {
+QString AgentQueryMessage(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
@@ -41,9 +41,9 @@ QString Term(const char* text) {
     return TransText(QString::fromUtf8(text), '2');
 }
 
-void Warn(QWidget* parent, const QString& text) {
-    MessageBoxService::current().show(parent, text, Message("操作提示"), MessageButtons::Ok,
-                                      MessageIcon::Warning);
+void AgentQueryWarn(QWidget* parent, const QString& text) {
+    MessageBoxService::current().show(parent, text, AgentQueryMessage("操作提示"),
+                                      MessageButtons::Ok, MessageIcon::Warning);
 }
 
 const char* const kFirstPage = "99999999";
@@ -371,7 +371,9 @@ void AgentQueryPage::AdvGridClientForQryClickCell(int row) {
     if (account.isEmpty())
         return;
     if (AdvGridClientForQry->cell(2, row) == QLatin1String("No")) {
-        Warn(&window_, Message("帐号【%s】尚未验证通过！").replace(QStringLiteral("%s"), account));
+        AgentQueryWarn(
+            &window_,
+            AgentQueryMessage("帐号【%s】尚未验证通过！").replace(QStringLiteral("%s"), account));
         return;
     }
     grpCombineGroupForQry->setTitle(Term("代理客户") + QLatin1Char(':') + account);
@@ -511,7 +513,7 @@ void AgentQueryPage::CheckPageRate() {
         pageRateLast_ = now;
         return;
     }
-    Warn(&window_, Message("您的查询频率太快了，请减慢按键速度！"));
+    AgentQueryWarn(&window_, AgentQueryMessage("您的查询频率太快了，请减慢按键速度！"));
 }
 
 int AgentQueryPage::KeyTargetRow(const StringGrid& grid, int key) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-QString Word(const char* text) {
+QString AgentVerifyWord(const char* text) {
     return TransText(QString::fromUtf8(text), '2');
 }
 
@@ -42,8 +42,9 @@ AgentVerifyPage::AgentVerifyPage(TfrmCombinEntrust& window) : QObject(&window), 
         if (row % 2 == 0)
             style.background = GridTextRows::EvenRowColor;
         if (column == 2)
-            style.foreground = AdvGridUserCheck->cell(2, row) == Word("未通过") ? QColor(255, 0, 0)
-                                                                                : QColor(0, 128, 0);
+            style.foreground = AdvGridUserCheck->cell(2, row) == AgentVerifyWord("未通过")
+                                   ? QColor(255, 0, 0)
+                                   : QColor(0, 128, 0);
     });
     window.grpCombineAllList->layout()->addWidget(AdvGridUserCheck);
 
@@ -124,7 +125,7 @@ void AgentVerifyPage::OnClientCheck(TBizUnpacker& reader, int returnCode) {
 }
 
 void AgentVerifyPage::RecordCheckResult(bool passed, const std::string& branch) {
-    const QString word = Word(passed ? "通过" : "未通过");
+    const QString word = AgentVerifyWord(passed ? "通过" : "未通过");
     const int position = FirstPending();
     if (position < 0) {
         window_.Model().PendingChecks().clear();

@@ -46,7 +46,7 @@
 
 namespace {
 
-QString Message(const char* text) {
+QString CombinEntrustMessage(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
@@ -458,7 +458,7 @@ void TfrmCombinEntrust::RestorePushSubscriptions() {
 }
 
 void TfrmCombinEntrust::QueryGroupInfo() {
-    AddLogLine(Message("正在获取代理小组信息,请稍候..."));
+    AddLogLine(CombinEntrustMessage("正在获取代理小组信息,请稍候..."));
     SendRequest(1017, 1, [](TBizPacker& packer, const AgentRequestSource& source) {
         TPreParePack::PackGroupInfo(packer, source);
     });
@@ -467,13 +467,14 @@ void TfrmCombinEntrust::QueryGroupInfo() {
 
 void TfrmCombinEntrust::tmrSysTimer() {
     tmrSys->stop();
-    AddLogLine(Message("获取代理小组信息超时！请尝试点击手工获取代理信息按钮重新获取！"));
+    AddLogLine(
+        CombinEntrustMessage("获取代理小组信息超时！请尝试点击手工获取代理信息按钮重新获取！"));
     btnGetInfoByManual->show();
 }
 
 void TfrmCombinEntrust::btnGetInfoByManualClick() {
     btnGetInfoByManual->hide();
-    AddLogLine(Message("正在手工获取代理小组信息,请稍候..."));
+    AddLogLine(CombinEntrustMessage("正在手工获取代理小组信息,请稍候..."));
     SendRequest(1017, 1, [](TBizPacker& packer, const AgentRequestSource& source) {
         TPreParePack::PackGroupInfo(packer, source);
     });

@@ -23,7 +23,7 @@
 
 namespace {
 
-QString Message(const char* text) {
+QString CombinAgentMessage(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
@@ -37,7 +37,7 @@ void TfrmCombinEntrust::OnGroupInfo(TBizUnpacker& reader, int returnCode) {
     btnSkipCheck->setEnabled(true);
     btnCheck->setEnabled(true);
     if (returnCode != 0) {
-        AddLogLine(Message("获取代理小组信息失败:") + AnswerText::ErrorText(reader));
+        AddLogLine(CombinAgentMessage("获取代理小组信息失败:") + AnswerText::ErrorText(reader));
         btnSkipCheck->setEnabled(false);
         btnCheck->setEnabled(false);
         return;
@@ -45,8 +45,8 @@ void TfrmCombinEntrust::OnGroupInfo(TBizUnpacker& reader, int returnCode) {
     if (reader.GetRecordCount() <= 0)
         return;
     model_.LoadGroupRows(reader, records_.FundAccount(), records_.Password());
-    AddLogLine(Message("获取代理小组信息成功！"));
-    AddLogLine(Message("开始验证代理客户密码..."));
+    AddLogLine(CombinAgentMessage("获取代理小组信息成功！"));
+    AddLogLine(CombinAgentMessage("开始验证代理客户密码..."));
     tmrCheck->start();
 }
 

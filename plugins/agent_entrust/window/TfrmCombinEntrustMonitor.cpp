@@ -21,11 +21,11 @@
 
 namespace {
 
-std::string T(const std::string& text) {
+std::string MonitorT(const std::string& text) {
     return TransText(text, '0');
 }
 
-template <std::size_t N> std::string Field(const char (&field)[N]) {
+template <std::size_t N> std::string MonitorField(const char (&field)[N]) {
     return FixedText::readTrimmed(field);
 }
 
@@ -105,15 +105,16 @@ void TfrmCombinEntrust::FillOrderEntry(const AgentEntryFill& fill) {
 }
 
 void TfrmCombinEntrust::SendSingleOrder(const OrderInput& order) {
-    HostLog(T("委托单") + "[" + T("资金帐号") + ":" + Field(order.fund_account) + "]" + ":" +
-                T("合约") + ":" + Field(order.contract_code) + "|" + T("编码") + ":" +
-                Field(order.futures_account) + "|" +
-                T(TBusinessToolKit::BsName(Field(order.entrust_bs))) + "(" +
-                T(TBusinessToolKit::HedgeName(Field(order.hedge_type))) + ")" + "|" +
-                T(TBusinessToolKit::KpName(Field(order.futures_direction))) + "|" + T("价格") +
-                ":" + Field(order.futu_entrust_price) + "|" + T("数量") + ":" +
-                Field(order.entrust_amount) + "|" +
-                T(TBusinessToolKit::EntrustTypeName(order.entrust_kind)),
+    HostLog(MonitorT("委托单") + "[" + MonitorT("资金帐号") + ":" +
+                MonitorField(order.fund_account) + "]" + ":" + MonitorT("合约") + ":" +
+                MonitorField(order.contract_code) + "|" + MonitorT("编码") + ":" +
+                MonitorField(order.futures_account) + "|" +
+                MonitorT(TBusinessToolKit::BsName(MonitorField(order.entrust_bs))) + "(" +
+                MonitorT(TBusinessToolKit::HedgeName(MonitorField(order.hedge_type))) + ")" + "|" +
+                MonitorT(TBusinessToolKit::KpName(MonitorField(order.futures_direction))) + "|" +
+                MonitorT("价格") + ":" + MonitorField(order.futu_entrust_price) + "|" +
+                MonitorT("数量") + ":" + MonitorField(order.entrust_amount) + "|" +
+                MonitorT(TBusinessToolKit::EntrustTypeName(order.entrust_kind)),
             0);
     SendRequest(1004, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
         TPreParePack::PackOrder(packer, source, order, "0");
@@ -122,17 +123,19 @@ void TfrmCombinEntrust::SendSingleOrder(const OrderInput& order) {
 
 void TfrmCombinEntrust::SendReverseOpenOrder(const PendingReplaceOrder& record) {
     OrderInput order{};
-    FixedText::write(order.contract_code, Field(record.contractCode));
-    FixedText::write(order.entrust_bs, Field(record.entrustBs));
-    FixedText::write(order.futures_direction, Field(record.futuresDirection));
-    FixedText::write(order.futu_entrust_price, Field(record.price));
-    FixedText::write(order.entrust_amount, Field(record.amount));
-    FixedText::write(order.hedge_type, Field(record.hedgeType));
-    FixedText::write(order.futures_account, Field(record.futuresAccount));
-    FixedText::write(order.fund_account, Field(record.fundAccount));
+    FixedText::write(order.contract_code, MonitorField(record.contractCode));
+    FixedText::write(order.entrust_bs, MonitorField(record.entrustBs));
+    FixedText::write(order.futures_direction, MonitorField(record.futuresDirection));
+    FixedText::write(order.futu_entrust_price, MonitorField(record.price));
+    FixedText::write(order.entrust_amount, MonitorField(record.amount));
+    FixedText::write(order.hedge_type, MonitorField(record.hedgeType));
+    FixedText::write(order.futures_account, MonitorField(record.futuresAccount));
+    FixedText::write(order.fund_account, MonitorField(record.fundAccount));
     FixedText::write(order.password, FixedText::read(record.password));
-    HostLog(T("代理委托") + "[" + T("资金帐号") + ":" + Field(record.fundAccount) + "]" +
-                T(record.kind == 3 ? "反向开仓[方式1]，发送新委托" : "市价反手[方式1]，发送新委托"),
+    HostLog(MonitorT("代理委托") + "[" + MonitorT("资金帐号") + ":" +
+                MonitorField(record.fundAccount) + "]" +
+                MonitorT(record.kind == 3 ? "反向开仓[方式1]，发送新委托"
+                                          : "市价反手[方式1]，发送新委托"),
             0);
     SendSingleOrder(order);
 }

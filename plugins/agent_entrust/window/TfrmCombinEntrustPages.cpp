@@ -36,7 +36,7 @@
 
 namespace {
 
-QString Message(const char* text) {
+QString CombinPagesMessage(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
@@ -459,11 +459,13 @@ void TfrmCombinEntrust::mniNExportDataClick() {
     auto* grid = qobject_cast<StringGrid*>(popupComponent_.data());
     const int result = grid ? TRCCommnGrid::ExportToCsv(*grid) : -1;
     if (result == -1)
-        MessageBoxService::current().show(this, Message("数据导出失败！"), Message("系统提示"),
-                                          MessageButtons::Ok, MessageIcon::Error);
+        MessageBoxService::current().show(this, CombinPagesMessage("数据导出失败！"),
+                                          CombinPagesMessage("系统提示"), MessageButtons::Ok,
+                                          MessageIcon::Error);
     else if (result == 1)
-        MessageBoxService::current().show(this, Message("数据导出成功！"), Message("系统提示"),
-                                          MessageButtons::Ok, MessageIcon::Information);
+        MessageBoxService::current().show(this, CombinPagesMessage("数据导出成功！"),
+                                          CombinPagesMessage("系统提示"), MessageButtons::Ok,
+                                          MessageIcon::Information);
 }
 
 void TfrmCombinEntrust::OnMoneyFlow(TBizUnpacker& reader, int returnCode) {

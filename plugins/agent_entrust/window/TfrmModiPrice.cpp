@@ -23,23 +23,23 @@
 
 namespace {
 
-QString Tr(const char* text) {
+QString ModiPriceTr(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
-double FieldNumber(TBizUnpacker& reader, const char* name) {
+double ModiPriceFieldNumber(TBizUnpacker& reader, const char* name) {
     TBizField* field = reader.GetField(std::string_view(name));
     return field ? field->AsFloat() : 0.0;
 }
 
-QString Number(const char* format, double value) {
+QString ModiPriceNumber(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return QString::fromLatin1(text).trimmed();
 }
 
-void Box(QWidget* parent, const QString& text, const char* caption) {
-    MessageBoxService::current().show(parent, text, Tr(caption), MessageButtons::Ok,
+void ModiPriceBox(QWidget* parent, const QString& text, const char* caption) {
+    MessageBoxService::current().show(parent, text, ModiPriceTr(caption), MessageButtons::Ok,
                                       MessageIcon::Warning);
 }
 
@@ -48,29 +48,29 @@ void Box(QWidget* parent, const QString& text, const char* caption) {
 ReplaceLimits ReplaceLimitsOf(TBizUnpacker& reader) {
     ReplaceLimits limits;
     limits.exchange = QString::fromStdString(AnswerText::TrimmedField(reader, "futu_exch_type"));
-    limits.upLimit = FieldNumber(reader, "uplimited_price");
-    limits.downLimit = FieldNumber(reader, "downlimited_price");
-    limits.step = FieldNumber(reader, "futu_price_step");
+    limits.upLimit = ModiPriceFieldNumber(reader, "uplimited_price");
+    limits.downLimit = ModiPriceFieldNumber(reader, "downlimited_price");
+    limits.step = ModiPriceFieldNumber(reader, "futu_price_step");
     return limits;
 }
 
 QString ReplacePriceFault(const QString& price, const ReplaceLimits& limits, bool marketToLimit) {
     if (price.trimmed().isEmpty())
-        return Tr("请输入价格!");
+        return ModiPriceTr("请输入价格!");
     bool ok = false;
     const double value = price.trimmed().toDouble(&ok);
     if (!ok)
-        return Tr("价格输入非法,请重新输入!");
+        return ModiPriceTr("价格输入非法,请重新输入!");
     if (limits.exchange == QLatin1String("F3") && std::fabs(value) < 0.00001 && !marketToLimit)
-        return Tr("该市场暂不支持市价委托！");
+        return ModiPriceTr("该市场暂不支持市价委托！");
     if (limits.upLimit > 0 && value > 0 && value > limits.upLimit)
-        return Tr("价格输入大于涨停价,请重新输入!");
+        return ModiPriceTr("价格输入大于涨停价,请重新输入!");
     if (limits.downLimit > 0 && value > 0 && value < limits.downLimit)
-        return Tr("价格输入小于跌停价,请重新输入!");
+        return ModiPriceTr("价格输入小于跌停价,请重新输入!");
     if (limits.step > 0) {
         const double steps = value / limits.step;
         if (std::fabs(steps - std::round(steps)) > 0.000001)
-            return Tr("价格必须是最小价差[%s]的整数倍,请重新输入!")
+            return ModiPriceTr("价格必须是最小价差[%s]的整数倍,请重新输入!")
                 .replace(QLatin1String("%s"), QString::number(limits.step));
     }
     return QString();
@@ -92,15 +92,15 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent, const AgentModel& model, const Ord
     : QDialog(parent), model_(model), order_(order) {
     setObjectName(QStringLiteral("frmModiPrice"));
     setWindowTitle(
-        Tr("撤单改价 | 代理委托") + QLatin1Char(' ') +
-        Tr("[委托批号:%d]").replace(QLatin1String("%d"), QString::number(order.batchNo)));
+        ModiPriceTr("撤单改价 | 代理委托") + QLatin1Char(' ') +
+        ModiPriceTr("[委托批号:%d]").replace(QLatin1String("%d"), QString::number(order.batchNo)));
     resize(460, 289);
     grp1 = new QGroupBox(this);
     grp1->setObjectName(QStringLiteral("grp1"));
     grp1->setGeometry(8, 4, 444, 84);
     const auto labelled = [&](QLineEdit*& edit, const char* name, const char* caption, int x, int y,
                               QLabel** label = nullptr) {
-        auto* text = new QLabel(Tr(caption), grp1);
+        auto* text = new QLabel(ModiPriceTr(caption), grp1);
         text->setGeometry(x, y, 64, 20);
         edit = new QLineEdit(grp1);
         edit->setObjectName(QString::fromLatin1(name));
@@ -114,7 +114,7 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent, const AgentModel& model, const Ord
     labelled(lbledtBS, "lbledtBS", "买卖:", 8, 38);
     labelled(lbledtKP, "lbledtKP", "开平:", 224, 38);
     labelled(lbledtHedge, "lbledtHedge", "投机/套保:", 8, 60);
-    auto* lblPrice = new QLabel(Tr("价格:"), this);
+    auto* lblPrice = new QLabel(ModiPriceTr("价格:"), this);
     lblPrice->setGeometry(16, 96, 40, 20);
     edtPrice = new QLineEdit(this);
     edtPrice->setObjectName(QStringLiteral("edtPrice"));
@@ -128,7 +128,7 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent, const AgentModel& model, const Ord
     lblDownPrice = new QLabel(this);
     lblDownPrice->setObjectName(QStringLiteral("lblDownPrice"));
     lblDownPrice->setGeometry(164, 106, 120, 16);
-    chkShowDetail = new QCheckBox(Tr("显示可撤委托明细"), this);
+    chkShowDetail = new QCheckBox(ModiPriceTr("显示可撤委托明细"), this);
     chkShowDetail->setObjectName(QStringLiteral("chkShowDetail"));
     chkShowDetail->setGeometry(300, 96, 150, 20);
     advGridDetials = new StringGrid(this);
@@ -152,7 +152,8 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent, const AgentModel& model, const Ord
             style.background = QColor(250, 250, 250);
         if (advGridDetials->column(column).name == QLatin1String("Status")) {
             const QString status = advGridDetials->cell(column, row).trimmed();
-            const bool live = status == Tr("未报") || status == Tr("已报") || status == Tr("部成");
+            const bool live = status == ModiPriceTr("未报") || status == ModiPriceTr("已报") ||
+                              status == ModiPriceTr("部成");
             style.foreground = live ? QColor(0, 128, 0) : QColor(Qt::red);
         }
     });
@@ -163,19 +164,20 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent, const AgentModel& model, const Ord
                     const QString text = advGridDetials->cell(6, r + 1).trimmed();
                     bool whole = false;
                     text.toInt(&whole);
-                    if (!whole && text != Tr("默认值") && from.column() <= 6 && to.column() >= 6)
-                        advGridDetials->setCell(6, r + 1, Tr("默认值"));
+                    if (!whole && text != ModiPriceTr("默认值") && from.column() <= 6 &&
+                        to.column() >= 6)
+                        advGridDetials->setCell(6, r + 1, ModiPriceTr("默认值"));
                 }
             });
-    lblStatus = new QLabel(Tr("正在查询代理委托明细..."), this);
+    lblStatus = new QLabel(ModiPriceTr("正在查询代理委托明细..."), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setToolTip(lblStatus->text());
-    btnRefresh = new QPushButton(Tr("刷新"), this);
+    btnRefresh = new QPushButton(ModiPriceTr("刷新"), this);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    btnModiPriceOk = new QPushButton(Tr("确定"), this);
+    btnModiPriceOk = new QPushButton(ModiPriceTr("确定"), this);
     btnModiPriceOk->setObjectName(QStringLiteral("btnModiPriceOk"));
     btnModiPriceOk->setDefault(true);
-    btnModiPriceCancel = new QPushButton(Tr("取消"), this);
+    btnModiPriceCancel = new QPushButton(ModiPriceTr("取消"), this);
     btnModiPriceCancel->setObjectName(QStringLiteral("btnModiPriceCancel"));
     btnRefresh->setEnabled(false);
     btnModiPriceOk->setEnabled(false);
@@ -185,18 +187,19 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent, const AgentModel& model, const Ord
     connect(btnModiPriceCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     if (order_.groupNo != 0) {
-        grp1->setTitle(Tr(order_.orderType == 2 ? "按小组下单(总数)" : "按小组下单(基数)"));
+        grp1->setTitle(
+            ModiPriceTr(order_.orderType == 2 ? "按小组下单(总数)" : "按小组下单(基数)"));
         lbledtGroupName->setText(QString::fromStdString(model_.GroupNameOf(order_.groupNo)));
     } else {
-        grp1->setTitle(Tr("按个人下单"));
-        lblGroupName->setText(Tr("客户名称") + QLatin1Char(':'));
+        grp1->setTitle(ModiPriceTr("按个人下单"));
+        lblGroupName->setText(ModiPriceTr("客户名称") + QLatin1Char(':'));
     }
     lbledtCode->setText(QString::fromStdString(order_.code));
-    lbledtBS->setText(Tr(TBusinessToolKit::BsName(order_.bs).c_str()));
-    lbledtKP->setText(Tr(TBusinessToolKit::KpName(order_.kp).c_str()));
-    lbledtHedge->setText(order_.hedge == "0"   ? Tr("投机")
-                         : order_.hedge == "1" ? Tr("套保")
-                                               : Tr("未知"));
+    lbledtBS->setText(ModiPriceTr(TBusinessToolKit::BsName(order_.bs).c_str()));
+    lbledtKP->setText(ModiPriceTr(TBusinessToolKit::KpName(order_.kp).c_str()));
+    lbledtHedge->setText(order_.hedge == "0"   ? ModiPriceTr("投机")
+                         : order_.hedge == "1" ? ModiPriceTr("套保")
+                                               : ModiPriceTr("未知"));
     edtPrice->setText(QString::fromStdString(order_.price));
 }
 
@@ -237,7 +240,8 @@ void TfrmModiPrice::SetStatus(const QString& text, const QColor& colour) {
 void TfrmModiPrice::LoadDetails(TBizUnpacker& reader) {
     reader.First();
     if (reader.Eof()) {
-        Box(this, Tr("检测到该笔代理委托当前没有可撤委托,无法进行撤单改价!"), "操作提示");
+        ModiPriceBox(this, ModiPriceTr("检测到该笔代理委托当前没有可撤委托,无法进行撤单改价!"),
+                     "操作提示");
         reject();
         return;
     }
@@ -253,7 +257,7 @@ void TfrmModiPrice::LoadDetails(TBizUnpacker& reader) {
     }
     loaded_ = false;
     details_.clear();
-    SetStatus(Tr("正在刷新列表..."), Qt::black);
+    SetStatus(ModiPriceTr("正在刷新列表..."), Qt::black);
     int row = 0;
     for (; !reader.Eof(); reader.Next()) {
         const std::string status = text("entrust_status");
@@ -267,16 +271,18 @@ void TfrmModiPrice::LoadDetails(TBizUnpacker& reader) {
                                 QString::fromStdString(TToolKit::GetSubField(
                                     model_.ClientNameAndCheck(account), 0, ';')));
         advGridDetials->setCell(1, row, QString::fromStdString(account));
-        advGridDetials->setCell(2, row,
-                                Number("%10.3f", FieldNumber(reader, "futu_entrust_price")));
-        advGridDetials->setCell(3, row, Number("%10.0f", FieldNumber(reader, "entrust_amount")));
-        advGridDetials->setCell(4, row, Number("%10.0f", FieldNumber(reader, "business_amount")));
+        advGridDetials->setCell(
+            2, row, ModiPriceNumber("%10.3f", ModiPriceFieldNumber(reader, "futu_entrust_price")));
+        advGridDetials->setCell(
+            3, row, ModiPriceNumber("%10.0f", ModiPriceFieldNumber(reader, "entrust_amount")));
+        advGridDetials->setCell(
+            4, row, ModiPriceNumber("%10.0f", ModiPriceFieldNumber(reader, "business_amount")));
         advGridDetials->setCell(
             5, row, TransText(QString::fromStdString(text("status_name")), '2').trimmed());
-        advGridDetials->setCell(6, row, Tr("默认值"));
+        advGridDetials->setCell(6, row, ModiPriceTr("默认值"));
 
         PendingReplaceOrder record = AgentPendingOrders::MakeRecord(
-            1, 0, static_cast<std::int32_t>(FieldNumber(reader, "entrust_no")));
+            1, 0, static_cast<std::int32_t>(ModiPriceFieldNumber(reader, "entrust_no")));
         record.batchNo = order_.batchNo;
         FixedText::write(record.fundAccount, account);
         FixedText::write(record.password, model_.ClientPassword(account));
@@ -293,7 +299,7 @@ void TfrmModiPrice::LoadDetails(TBizUnpacker& reader) {
     if (row == 0)
         advGridDetials->clearRows(1, 1);
     loaded_ = true;
-    SetStatus(Tr("查询代理委托明细成功."), QColor(0, 128, 0));
+    SetStatus(ModiPriceTr("查询代理委托明细成功."), QColor(0, 128, 0));
     btnModiPriceOk->setEnabled(true);
     btnRefresh->setEnabled(true);
 }
@@ -311,13 +317,13 @@ QString TfrmModiPrice::TypedPrice() const {
 
 void TfrmModiPrice::btnModiPriceOkClick() {
     if (details_.empty()) {
-        Box(this, Tr("当前代理委托没有可撤委托明细,无法进行撤单改价!"), "提示");
+        ModiPriceBox(this, ModiPriceTr("当前代理委托没有可撤委托明细,无法进行撤单改价!"), "提示");
         reject();
         return;
     }
     const QString fault = ReplacePriceFault(edtPrice->text(), limits_, marketToLimit);
     if (!fault.isEmpty()) {
-        Box(this, fault, "提示");
+        ModiPriceBox(this, fault, "提示");
         edtPrice->setFocus();
         edtPrice->selectAll();
         return;
@@ -340,7 +346,7 @@ bool TfrmModiPrice::eventFilter(QObject* watched, QEvent* event) {
             if (loaded_)
                 btnModiPriceOkClick();
             else
-                Box(this, Tr("正在查询委托明细,请稍候..."), "提示");
+                ModiPriceBox(this, ModiPriceTr("正在查询委托明细,请稍候..."), "提示");
             return true;
         }
     }

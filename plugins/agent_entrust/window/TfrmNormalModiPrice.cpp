@@ -18,12 +18,12 @@
 
 namespace {
 
-QString Tr(const char* text) {
+QString NormalModiTr(const char* text) {
     return TransText(QString::fromUtf8(text), '0');
 }
 
-void Box(QWidget* parent, const QString& text, const char* caption) {
-    MessageBoxService::current().show(parent, text, Tr(caption), MessageButtons::Ok,
+void NormalModiBox(QWidget* parent, const QString& text, const char* caption) {
+    MessageBoxService::current().show(parent, text, NormalModiTr(caption), MessageButtons::Ok,
                                       MessageIcon::Warning);
 }
 
@@ -33,9 +33,9 @@ TfrmNormalModiPrice::TfrmNormalModiPrice(QWidget* parent, const AgentModel& mode
                                          const Entrust& entrust)
     : QDialog(parent), entrust_(entrust) {
     setObjectName(QStringLiteral("frmNormalModiPrice"));
-    setWindowTitle(
-        Tr("撤单改价 | 普通委托") + QLatin1Char(' ') +
-        Tr("[委托号:%d]").replace(QLatin1String("%d"), QString::number(entrust.entrustNo)));
+    setWindowTitle(NormalModiTr("撤单改价 | 普通委托") + QLatin1Char(' ') +
+                   NormalModiTr("[委托号:%d]")
+                       .replace(QLatin1String("%d"), QString::number(entrust.entrustNo)));
     resize(380, 162);
     auto* form = new QFormLayout(this);
     const auto shown = [&](const char* caption, const QString& text, const char* name = nullptr) {
@@ -43,7 +43,7 @@ TfrmNormalModiPrice::TfrmNormalModiPrice(QWidget* parent, const AgentModel& mode
         edit->setReadOnly(true);
         if (name)
             edit->setObjectName(QString::fromLatin1(name));
-        form->addRow(Tr(caption), edit);
+        form->addRow(NormalModiTr(caption), edit);
         return edit;
     };
     const QString name = QString::fromStdString(
@@ -52,29 +52,29 @@ TfrmNormalModiPrice::TfrmNormalModiPrice(QWidget* parent, const AgentModel& mode
         "代理客户:", QString::fromStdString(entrust.account) + QStringLiteral("(%1)").arg(name),
         "edtClient");
     shown("合约:", QString::fromStdString(entrust.code));
-    shown("买卖:", Tr(TBusinessToolKit::BsName(entrust.bs).c_str()));
-    shown("开平:", Tr(TBusinessToolKit::KpName(entrust.kp).c_str()));
-    shown("投机/套保:", entrust.hedge == "0"   ? Tr("投机")
-                        : entrust.hedge == "1" ? Tr("套保")
-                                               : Tr("未知"));
+    shown("买卖:", NormalModiTr(TBusinessToolKit::BsName(entrust.bs).c_str()));
+    shown("开平:", NormalModiTr(TBusinessToolKit::KpName(entrust.kp).c_str()));
+    shown("投机/套保:", entrust.hedge == "0"   ? NormalModiTr("投机")
+                        : entrust.hedge == "1" ? NormalModiTr("套保")
+                                               : NormalModiTr("未知"));
     shown("委手:", QString::number(entrust.lots));
     edtRealAmount = shown("成手:", QString::number(entrust.filled), "edtRealAmount");
     edtPrice = new QLineEdit(QString::number(entrust.price, 'g', 15), this);
     edtPrice->setObjectName(QStringLiteral("edtPrice"));
     edtPrice->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtPrice));
-    form->addRow(Tr("价格:"), edtPrice);
+    form->addRow(NormalModiTr("价格:"), edtPrice);
     lblUpPrice = new QLabel(this);
     lblDownPrice = new QLabel(this);
     form->addRow(lblUpPrice, lblDownPrice);
-    edtNewAmount = new QLineEdit(Tr("默认值"), this);
+    edtNewAmount = new QLineEdit(NormalModiTr("默认值"), this);
     edtNewAmount->setObjectName(QStringLiteral("edtNewAmount"));
-    form->addRow(Tr("手数:"), edtNewAmount);
+    form->addRow(NormalModiTr("手数:"), edtNewAmount);
     auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(Tr("确认"), this);
+    btnOK = new QPushButton(NormalModiTr("确认"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(Tr("取消"), this);
+    btnCancel = new QPushButton(NormalModiTr("取消"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
@@ -122,19 +122,19 @@ QString TfrmNormalModiPrice::TypedPrice() const {
 void TfrmNormalModiPrice::btnOKClick() {
     const QString fault = ReplacePriceFault(edtPrice->text(), limits_, marketToLimit);
     if (!fault.isEmpty()) {
-        Box(this, fault, "提示");
+        NormalModiBox(this, fault, "提示");
         edtPrice->setFocus();
         edtPrice->selectAll();
         return;
     }
     if (entrust_.status != "0" && entrust_.status != "2" && entrust_.status != "7") {
-        Box(this, Tr("该笔委托当前状态不可撤单！"), "撤单提示");
+        NormalModiBox(this, NormalModiTr("该笔委托当前状态不可撤单！"), "撤单提示");
         reject();
         return;
     }
     const QString lots = edtNewAmount->text().trimmed();
     if (lots.isEmpty()) {
-        Box(this, Tr("请输入手数！"), "撤单提示");
+        NormalModiBox(this, NormalModiTr("请输入手数！"), "撤单提示");
         edtNewAmount->setFocus();
         return;
     }

@@ -19,7 +19,7 @@
 
 namespace {
 
-QString Word(const char* text) {
+QString PreModyWord(const char* text) {
     return TransText(QString::fromUtf8(text), '2');
 }
 
@@ -106,16 +106,16 @@ void TfrmPreMody::ColourSide() {
 
 void TfrmPreMody::FillFromRow() {
     cbbKP->clear();
-    cbbKP->addItems({Word("开仓"), Word("平仓")});
+    cbbKP->addItems({PreModyWord("开仓"), PreModyWord("平仓")});
     cbbBS->clear();
-    cbbBS->addItems({Word("买入"), Word("卖出")});
+    cbbBS->addItems({PreModyWord("买入"), PreModyWord("卖出")});
 
     const QString contract = Cell("ContractCode").trimmed();
     const QString kp = Cell("EntrustKP").trimmed();
-    cbbKP->setCurrentIndex(kp == Word("平仓") ? 1 : 0);
+    cbbKP->setCurrentIndex(kp == PreModyWord("平仓") ? 1 : 0);
     if (context_.exchangeOf && context_.exchangeOf(contract) == QLatin1String("F3")) {
-        cbbKP->addItem(Word("平今仓"));
-        if (kp == Word("平今仓"))
+        cbbKP->addItem(PreModyWord("平今仓"));
+        if (kp == PreModyWord("平今仓"))
             cbbKP->setCurrentIndex(2);
         if (context_.openDropTodayAndHis) {
             cbbKP->addItem(TransText(QStringLiteral("6 平今+平仓"), '2').mid(2));
@@ -124,7 +124,7 @@ void TfrmPreMody::FillFromRow() {
         }
     }
     lbtCode->setText(contract + QLatin1Char(',') + Cell("Hedge").trimmed());
-    cbbBS->setCurrentIndex(Cell("EntrustBS").trimmed() == Word("买入") ? 0 : 1);
+    cbbBS->setCurrentIndex(Cell("EntrustBS").trimmed() == PreModyWord("买入") ? 0 : 1);
     ColourSide();
     edtPrice->setText(Cell("EntrustPrice").trimmed());
     edtCnt->setText(Cell("EntrustAmount").trimmed());
@@ -134,13 +134,13 @@ void TfrmPreMody::FillFromRow() {
     QString searched;
     QStringList items;
     if (singleClient_) {
-        lblList->setText(Word("客户"));
+        lblList->setText(PreModyWord("客户"));
         for (const AgentRecord* entry : context_.model->Entries(AgentRecordKind::Client))
             items.append(QString::fromStdString(FixedText::read(entry->account) + " " +
                                                 FixedText::read(entry->clientName)));
         searched = client;
     } else {
-        lblList->setText(Word("小组"));
+        lblList->setText(PreModyWord("小组"));
         for (const AgentRecord* entry : context_.model->Entries(AgentRecordKind::Group))
             items.append(QString::number(entry->groupNo) + QLatin1Char(' ') +
                          QString::fromStdString(FixedText::read(entry->groupName)));
@@ -182,9 +182,9 @@ void TfrmPreMody::btnOKClick() {
     const auto shown = [&](const QString& text, bool blank) {
         return blank && chinese ? QLatin1Char(' ') + text : text.trimmed();
     };
-    SetCell("EntrustBS", shown(cbbBS->currentText(), cbbBS->currentText() == Word("卖出")));
+    SetCell("EntrustBS", shown(cbbBS->currentText(), cbbBS->currentText() == PreModyWord("卖出")));
     const QString kp = cbbKP->currentText();
-    SetCell("EntrustKP", shown(kp, kp == Word("平仓") || kp == Word("平今仓")));
+    SetCell("EntrustKP", shown(kp, kp == PreModyWord("平仓") || kp == PreModyWord("平今仓")));
     const QString formatted =
         context_.formatPrice ? context_.formatPrice(contract, price) : edtPrice->text();
     edtPrice->setText(formatted);
@@ -199,8 +199,8 @@ void TfrmPreMody::btnOKClick() {
         bool numeric = false;
         const int groupNo = target.value(0).toInt(&numeric);
         SetCell("EntrustType", !numeric || context_.model->GroupBaseType(groupNo) == 1
-                                   ? Word("按基数下单")
-                                   : Word("按总数下单"));
+                                   ? PreModyWord("按基数下单")
+                                   : PreModyWord("按总数下单"));
     }
     accept();
 }

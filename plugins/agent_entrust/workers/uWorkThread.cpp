@@ -35,7 +35,7 @@ template <typename Record> Record RecordOf(const AgentQueueNode& node) {
     return record;
 }
 
-std::string Word(const char* text) {
+std::string WorkWord(const char* text) {
     return TransText(std::string(text), '2');
 }
 
@@ -193,7 +193,7 @@ bool DealOrFundPageActive(const IAgentReturnTarget& target) {
            page == IAgentReturnTarget::QueryFundHoldPage;
 }
 
-std::string NumberText(double value) {
+std::string WorkNumberText(double value) {
     return QString::number(value, 'g', 15).toStdString();
 }
 
@@ -228,21 +228,22 @@ void TRealBackProcessThread::HandOverReturn(IAgentReturnTarget& target,
 }
 
 std::string TRealBackProcessThread::StatusText(const TEntrustBackData& record) {
-    const std::string number = Word("委托号") + "：[" + std::to_string(record.entrustNo) + "] ";
+    const std::string number = WorkWord("委托号") + "：[" + std::to_string(record.entrustNo) + "] ";
     const std::string local = FixedText::readTrimmed(record.localNo);
     switch (record.status) {
     case '2':
-        return number + Word("下单成功") + "：[" + Word("本地单号") + "：" + local + "]";
+        return number + WorkWord("下单成功") + "：[" + WorkWord("本地单号") + "：" + local + "]";
     case '3':
     case '4':
     case '5':
     case '6':
-        return number + Word("撤单成功") + "：[" + Word("撤单数量：") +
-               std::to_string(record.withdrawAmount) + "][" + Word("本地单号") + ":" + local + "]";
+        return number + WorkWord("撤单成功") + "：[" + WorkWord("撤单数量：") +
+               std::to_string(record.withdrawAmount) + "][" + WorkWord("本地单号") + ":" + local +
+               "]";
     case 'D':
-        return number + Word("撤单废单") + "：[" + Word("本地单号") + "：" + local + "]";
+        return number + WorkWord("撤单废单") + "：[" + WorkWord("本地单号") + "：" + local + "]";
     case '9':
-        return number + Word("下单废单") + "：[" + Word("本地单号") + "：" + local + "]";
+        return number + WorkWord("下单废单") + "：[" + WorkWord("本地单号") + "：" + local + "]";
     default:
         return std::string();
     }
@@ -254,14 +255,14 @@ std::string TRealBackProcessThread::FillText(const IAgentReturnTarget& target,
         return std::string();
     const std::string code = FixedText::readTrimmed(record.contract);
     const auto term = [](const std::string& text) { return TransText(text, '2'); };
-    return Word("委托号") + "：[" + std::to_string(record.entrustNo) + "] " + Word("回报") + "[ " +
-           Word("资金帐号") + "：" + std::to_string(record.fundAccount) + "," + code + "," +
-           term(FixedText::readTrimmed(record.directionText)) + "," +
-           term(FixedText::readTrimmed(record.openCloseText)) + "," + Word(" 成交价格") + "：" +
-           target.FormatPriceByStep(code, 0, record.price) + "," + Word(" 数量") + "：" +
-           NumberText(record.lots) + "," + Word(" 本地单号") + "：" +
+    return WorkWord("委托号") + "：[" + std::to_string(record.entrustNo) + "] " + WorkWord("回报") +
+           "[ " + WorkWord("资金帐号") + "：" + std::to_string(record.fundAccount) + "," + code +
+           "," + term(FixedText::readTrimmed(record.directionText)) + "," +
+           term(FixedText::readTrimmed(record.openCloseText)) + "," + WorkWord(" 成交价格") + "：" +
+           target.FormatPriceByStep(code, 0, record.price) + "," + WorkWord(" 数量") + "：" +
+           WorkNumberText(record.lots) + "," + WorkWord(" 本地单号") + "：" +
            FixedText::readTrimmed(record.localNo) + "," +
-           term(FixedText::readTrimmed(record.hedgeText)) + "," + Word(" 成交编号") + "：" +
+           term(FixedText::readTrimmed(record.hedgeText)) + "," + WorkWord(" 成交编号") + "：" +
            FixedText::readTrimmed(record.dealNo) + "]";
 }
 
