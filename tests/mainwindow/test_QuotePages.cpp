@@ -670,13 +670,13 @@ TEST_F(QuotePagesTest, TheRefreshTickRepaintsThePageOnlyWhileCellsMayFlash) {
 TEST_F(QuotePagesTest, AQuoteThatChangesARowRepaintsTheWholeRow) {
     pages->LoadExchangePages();
     ShowPage(2);
-    pages->QuoteArrived(Quote("a1109", 4100));
+    pages->QuoteArrived(PagesQuote("a1109", 4100));
     pages->DrainQuotes();
     PaintRegions paints(Grid(2));
     paints.Take();
     // Only the settlement price moves; the last price's colour, a rise before, turns
     // to a fall, though its text stays.
-    THqData quote = Quote("a1109", 4100);
+    THqData quote = PagesQuote("a1109", 4100);
     quote.PreSquarePrice = 4200;
     pages->QuoteArrived(quote);
     EXPECT_EQ(pages->DrainQuotes(), 1u);
