@@ -1,6 +1,8 @@
 #include "StringGrid.h"
 
+#include <algorithm>
 #include <deque>
+#include <limits>
 #include <optional>
 
 #include <QApplication>
@@ -10,11 +12,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStaticText>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "GbkText.h"
 #include "GridCsv.h"
@@ -242,7 +246,11 @@ QStringList splitCsvLine(const QString& line) {
 } // namespace
 
 StringGrid::StringGrid(QWidget* parent)
-    : QTableView(parent), model_(new StringGridModel(this)), activeRowColor_(0xC0, 0xD8, 0xF0) {
+    : QTableView(parent), model_(new StringGridModel(this)), activeRowColor_(0xC0, 0xD8, 0xF0),
+      bandTimer_(new QTimer(this)) {
+    bandTimer_->setSingleShot(true);
+    bandTimer_->setInterval(0);
+    connect(bandTimer_, &QTimer::timeout, this, &StringGrid::paintNextBand);
     setHorizontalHeader(new StringGridHeader(this));
     setModel(model_);
     setItemDelegate(new StringGridDelegate(this));
@@ -261,6 +269,12 @@ StringGrid::StringGrid(QWidget* parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     model_->setGridRowCount(2);
+    // The view repaints the whole page when rows come or go; row numbers waiting for
+    // their paint would name other rows by then.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &StringGrid::forgetRowsToPaint);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &StringGrid::forgetRowsToPaint);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &StringGrid::forgetRowsToPaint);
+    connect(model_, &QAbstractItemModel::modelReset, this, &StringGrid::forgetRowsToPaint);
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int logical) { emit clickCell(logical, 0); });
@@ -450,21 +464,131 @@ void StringGrid::paintEvent(QPaintEvent* event) {
     QElapsedTimer painting;
     painting.start();
     QTableView::paintEvent(event);
-    lastPaintMs_ = double(painting.nsecsElapsed()) / 1e6;
+    const double ms = double(painting.nsecsElapsed()) / 1e6;
+    // Small paints are mostly the paint's fixed cost: only a row's worth or more tells
+    // what painting more rows would cost.
+    qint64 area = 0;
+    for (const QRect& rect : event->region())
+        area += qint64(rect.width()) * rect.height();
+    if (area >= qint64(viewport()->width()) * verticalHeader()->defaultSectionSize()) {
+        const double perPixel = ms / double(area);
+        msPerPixel_ = msPerPixel_ > 0 ? (msPerPixel_ + perPixel) / 2 : perPixel;
+    }
+    repaintMs_ += ms;
+    notePaintedRows(event->region());
+    if (rowsToPaintCount_ == 0) {
+        lastPaintMs_ = repaintMs_;
+        repaintMs_ = 0;
+    } else if (!isUpdating()) {
+        bandTimer_->start();
+    }
+}
+
+void StringGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                             const QList<int>& roles) {
+    // Within a batch a changed cell only marks its row; an open editor still hears of it.
+    if (!isUpdating() || state() == QAbstractItemView::EditingState || !topLeft.isValid() ||
+        !bottomRight.isValid()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    batchChangedCells_ = true;
+    markRowsToPaint(topLeft.row(), bottomRight.row());
 }
 
 void StringGrid::beginUpdate() {
     if (updateDepth_++ == 0)
-        setUpdatesEnabled(false);
+        batchChangedCells_ = false;
 }
 
 void StringGrid::endUpdate() {
     if (updateDepth_ == 0)
         return;
-    if (--updateDepth_ == 0) {
-        setUpdatesEnabled(true);
+    if (--updateDepth_ > 0)
+        return;
+    // A batch that changed no cell may have changed what the colour handlers read.
+    if (!batchChangedCells_)
         viewport()->update();
+    paintNextBand();
+}
+
+void StringGrid::markRowsToPaint(int first, int last) {
+    if (first < 0 || last < first)
+        return;
+    if (rowsToPaint_.size() <= std::size_t(last))
+        rowsToPaint_.resize(std::size_t(last) + 1, false);
+    for (int row = first; row <= last; ++row) {
+        if (!rowsToPaint_[std::size_t(row)]) {
+            rowsToPaint_[std::size_t(row)] = true;
+            ++rowsToPaintCount_;
+        }
     }
+}
+
+void StringGrid::forgetRowsToPaint() {
+    if (rowsToPaintCount_ == 0)
+        return;
+    std::fill(rowsToPaint_.begin(), rowsToPaint_.end(), false);
+    rowsToPaintCount_ = 0;
+    viewport()->update();
+}
+
+void StringGrid::notePaintedRows(const QRegion& painted) {
+    if (rowsToPaintCount_ == 0)
+        return;
+    const QRect bounds = painted.boundingRect();
+    const int first = std::max(rowAt(bounds.top()), 0);
+    int last = rowAt(bounds.bottom());
+    if (last < 0)
+        last = int(rowsToPaint_.size()) - 1;
+    last = std::min(last, int(rowsToPaint_.size()) - 1);
+    for (int row = first; row <= last; ++row) {
+        if (!rowsToPaint_[std::size_t(row)])
+            continue;
+        const QRect whole(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+        if (QRegion(whole).subtracted(painted).isEmpty()) {
+            rowsToPaint_[std::size_t(row)] = false;
+            --rowsToPaintCount_;
+        }
+    }
+}
+
+void StringGrid::paintNextBand() {
+    if (rowsToPaintCount_ == 0 || isUpdating())
+        return;
+    // Rows out of sight are painted as they scroll in, from the model as it is then.
+    const int height = viewport()->height();
+    const int first = isVisible() ? std::max(rowAt(0), 0) : int(rowsToPaint_.size());
+    int last = rowAt(height - 1);
+    if (last < 0)
+        last = int(rowsToPaint_.size()) - 1;
+    for (int row = 0; row < int(rowsToPaint_.size()); ++row) {
+        if (rowsToPaint_[std::size_t(row)] && (row < first || row > last)) {
+            rowsToPaint_[std::size_t(row)] = false;
+            --rowsToPaintCount_;
+        }
+    }
+    if (rowsToPaintCount_ == 0) {
+        repaintMs_ = 0;
+        return;
+    }
+    const int width = viewport()->width();
+    // A band is what the latest paints say fits the budget; before any paint, all of it.
+    constexpr double BandBudgetMs = 4;
+    const qint64 budget = msPerPixel_ > 0 ? qint64(BandBudgetMs / msPerPixel_)
+                                          : std::numeric_limits<qint64>::max();
+    QRegion band;
+    qint64 area = 0;
+    for (int row = first; row <= last && row < int(rowsToPaint_.size()); ++row) {
+        if (!rowsToPaint_[std::size_t(row)])
+            continue;
+        const QRect whole(0, rowViewportPosition(row), width, rowHeight(row));
+        if (!band.isEmpty() && area + qint64(width) * whole.height() > budget)
+            break;
+        band += whole;
+        area += qint64(width) * whole.height();
+    }
+    viewport()->update(band);
 }
 
 int StringGrid::currentRow() const {
@@ -546,6 +670,11 @@ void StringGrid::setDefaultRowHeight(int height) {
 void StringGrid::repaintRow(int row) {
     if (row < 1 || row >= rowCount() || columnCount() == 0)
         return;
+    if (isUpdating()) {
+        batchChangedCells_ = true;
+        markRowsToPaint(row - 1, row - 1);
+        return;
+    }
     const QRect first = visualRect(model_->index(row - 1, 0));
     viewport()->update(QRect(0, first.top(), viewport()->width(), first.height()));
 }

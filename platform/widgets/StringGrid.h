@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include <QColor>
 #include <QStringList>
@@ -10,13 +11,17 @@
 #include "GridCellStyle.h"
 #include "GridColumn.h"
 
+class QTimer;
 class StringGridModel;
 
 // The one grid class of the program: a grid of texts whose row 0 is the header row and
 // whose data rows start at 1. Columns carry a name and a Tag; the handlers give cell
 // colours and custom drawing. A cell change repaints that cell only, and nothing is
 // resized to its contents: widths come from the columns (or the style files).
-// Every multi-row change belongs between beginUpdate() and endUpdate().
+// Every multi-row change belongs between beginUpdate() and endUpdate(): the rows it
+// changed are repainted at the end, whole, and a repaint dearer than a few
+// milliseconds goes in bands of rows, one per turn of the event loop, so that a page
+// rewritten many times a second leaves room for keys and timers between its bands.
 class StringGrid : public QTableView {
     Q_OBJECT
 public:
@@ -111,8 +116,8 @@ public:
 
     // The style of one data cell as it will be drawn (colour handler applied).
     GridCellStyle cellStyle(int column, int row) const;
-    // How long the latest paint of the cells took, in milliseconds, so that a caller
-    // that rewrites many rows can pace itself by what a repaint costs.
+    // How long the latest repaint of the cells took, in milliseconds, all its bands
+    // together, so that a caller that rewrites many rows can pace itself by it.
     double lastPaintMs() const { return lastPaintMs_; }
     const DrawCellHandler& drawCellHandler() const { return drawCellHandler_; }
     const DrawOverCellHandler& drawOverCellHandler() const { return drawOverCellHandler_; }
@@ -136,6 +141,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -143,10 +150,21 @@ protected:
 private:
     void applyColumnWidth(int column);
     void onSectionMoved(int logical, int oldVisual, int newVisual);
+    // Rows (of the model) changed but not yet painted since.
+    void markRowsToPaint(int first, int last);
+    void forgetRowsToPaint();
+    void notePaintedRows(const QRegion& painted);
+    void paintNextBand();
 
     StringGridModel* model_;
     int updateDepth_ = 0;
     double lastPaintMs_ = 0;
+    double repaintMs_ = 0; // painting since the latest repaint began
+    double msPerPixel_ = 0; // what painting costs, as the latest large paints measured it
+    std::vector<bool> rowsToPaint_;
+    int rowsToPaintCount_ = 0;
+    bool batchChangedCells_ = false;
+    QTimer* bandTimer_;
     bool activeRowShow_ = true;
     QColor activeRowColor_;
     QColor gridLineColor_;

@@ -1,11 +1,15 @@
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "GbkText.h"
@@ -124,18 +128,138 @@ TEST_F(StringGridTest, UpdatesDoNotResizeColumnsToTheirContents) {
     EXPECT_EQ(grid.columnWidthOf(2), 70);
 }
 
-TEST_F(StringGridTest, BatchUpdateHoldsPaintingUntilTheOuterEnd) {
-    EXPECT_FALSE(grid.isUpdating());
+// The regions the grid's cells were painted in, in order.
+class CellPaints : public QObject {
+public:
+    explicit CellPaints(StringGrid& grid) : viewport_(*grid.viewport()) {
+        viewport_.installEventFilter(this);
+    }
+    ~CellPaints() override { viewport_.removeEventFilter(this); }
+    std::vector<QRegion> regions;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &viewport_ && event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    QWidget& viewport_;
+};
+
+class ShownGridTest : public StringGridTest {
+protected:
+    void SetUp() override {
+        StringGridTest::SetUp();
+        grid.setDefaultRowHeight(20);
+        grid.beginUpdate();
+        grid.setRowCount(Rows + 1);
+        for (int row = 1; row <= Rows; ++row)
+            grid.setCell(0, row, QString::number(row));
+        grid.endUpdate();
+        grid.resize(500, 20 * (Rows + 2) + grid.horizontalHeader()->height());
+        grid.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        QApplication::processEvents();
+    }
+    QRect wholeRow(int row) const {
+        return QRect(0, grid.rowViewportPosition(row - 1), grid.viewport()->width(),
+                     grid.rowHeight(row - 1));
+    }
+    static constexpr int Rows = 30;
+};
+
+TEST_F(ShownGridTest, ABatchRepaintsTheRowsItChangedAfterTheOuterEnd) {
+    CellPaints paints(grid);
     grid.beginUpdate();
     grid.beginUpdate();
-    EXPECT_FALSE(grid.updatesEnabled());
+    grid.setCell(0, 3, QStringLiteral("a"));
+    grid.setCell(2, 7, QStringLiteral("b"));
+    QApplication::processEvents();
     grid.endUpdate();
     EXPECT_TRUE(grid.isUpdating());
-    EXPECT_FALSE(grid.updatesEnabled());
+    QApplication::processEvents();
+    EXPECT_TRUE(paints.regions.empty()) << "nothing is painted before the outer end";
     grid.endUpdate();
-    EXPECT_TRUE(grid.updatesEnabled());
     grid.endUpdate(); // unbalanced end is ignored
     EXPECT_FALSE(grid.isUpdating());
+    QApplication::processEvents();
+    QRegion painted;
+    for (const QRegion& region : paints.regions)
+        painted += region;
+    EXPECT_TRUE(painted.contains(wholeRow(3)) && painted.contains(wholeRow(7)))
+        << "a changed row is painted whole";
+    EXPECT_FALSE(painted.intersects(wholeRow(5))) << "the rows between are left alone";
+
+    // A batch that changed no cell repaints the page: what the colours depend on may
+    // have changed.
+    paints.regions.clear();
+    grid.beginUpdate();
+    grid.endUpdate();
+    QApplication::processEvents();
+    ASSERT_FALSE(paints.regions.empty());
+    EXPECT_TRUE(paints.regions.back().contains(grid.viewport()->rect()));
+}
+
+// Every cell drawn costs 0.2 ms: with five columns on screen a row costs 1 ms.
+void makeCellsDear(StringGrid& grid) {
+    grid.setDrawOverCellHandler([](QPainter&, const QRect&, int, int) {
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.nsecsElapsed() < 200'000) {
+        }
+    });
+    grid.repaintRow(1);
+    QApplication::processEvents(); // what a row costs is measured
+}
+
+TEST_F(ShownGridTest, ADearRepaintGoesInBandsWithOtherWorkBetween) {
+    makeCellsDear(grid);
+    CellPaints paints(grid);
+    const auto painted = [&] {
+        QRegion all;
+        for (const QRegion& region : paints.regions)
+            all += region;
+        return all;
+    };
+    const auto allRowsPainted = [&] {
+        for (int row = 1; row <= Rows; ++row)
+            if (!painted().contains(wholeRow(row)))
+                return false;
+        return true;
+    };
+    int paintsBeforeOtherWork = -1;
+    grid.beginUpdate();
+    for (int row = 1; row <= Rows; ++row)
+        grid.setCell(1, row, QStringLiteral("x%1").arg(row));
+    grid.endUpdate();
+    QTimer::singleShot(0, &grid, [&] { paintsBeforeOtherWork = int(paints.regions.size()); });
+    QTRY_VERIFY_WITH_TIMEOUT(allRowsPainted(), 10000);
+    EXPECT_GE(paints.regions.size(), 3u);
+    for (const QRegion& region : paints.regions)
+        EXPECT_LT(region.boundingRect().height(), grid.viewport()->height() / 2);
+    EXPECT_GE(paintsBeforeOtherWork, 0);
+    EXPECT_LT(paintsBeforeOtherWork, int(paints.regions.size()))
+        << "work that came in after the change ran before the last band";
+    EXPECT_GE(grid.lastPaintMs(), Rows * 1.0) << "the cost of the whole repaint, not of a band";
+}
+
+TEST_F(ShownGridTest, RowsWaitingForTheirBandFollowRowsThatComeAndGo) {
+    makeCellsDear(grid);
+    grid.beginUpdate();
+    for (int row = 1; row <= Rows; ++row)
+        grid.setCell(1, row, QStringLiteral("y%1").arg(row));
+    grid.endUpdate();
+    // The rows go while most of them wait: the page is painted as it is then.
+    CellPaints paints(grid);
+    grid.removeRows(2, Rows - 5);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_FALSE(paints.regions.empty());
+    QRegion painted;
+    for (const QRegion& region : paints.regions)
+        painted += region;
+    EXPECT_TRUE(painted.contains(grid.viewport()->rect()));
+    EXPECT_EQ(grid.rowCount(), 6);
 }
 
 struct RowOperation {
