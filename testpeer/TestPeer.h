@@ -123,6 +123,9 @@ public:
     void StepMarket();
     // The same with one contract moved to a price; false for an unknown code.
     bool SetMarketPrice(const std::string& code, double price);
+    // While held, a fill pushes its status return alone and keeps its deal return, as
+    // when a counter's deal return lags; ending the hold pushes the kept ones in order.
+    void HoldDealReturns(bool hold);
     // `steps` steps of the market as fast as the push links take the quotes: a link
     // whose send queue is full is waited for, not skipped. Gives the quote records
     // pushed.
@@ -155,6 +158,8 @@ private:
     // for while its link lasts.
     std::size_t PushQuotes(bool waitForRoom = false);
     void PushReturns(const std::vector<PeerOrderBook::ReturnEvent>& events);
+    // With returnsLock_ held.
+    void PushReturnsLocked(const std::vector<PeerOrderBook::ReturnEvent>& events);
     void PushConditions(const std::vector<PeerConditionBook::Push>& pushes);
     // The conditions the market's prices meet now place their orders.
     void TriggerConditions();
@@ -189,6 +194,10 @@ private:
     std::condition_variable_any pendingChecksChanged_;
     std::vector<std::uint64_t> pendingChecks_;
     std::jthread serverChecker_;
+    // Guards the hold of the deal returns and keeps the returns' pushes in their order.
+    std::mutex returnsLock_;
+    bool holdDeals_ = false;
+    std::vector<PeerOrderBook::ReturnEvent> heldDeals_;
     // Steps the market while a quote rate is set; replaced only by SetQuoteRate.
     std::jthread marketTicker_;
     std::mutex marketTickerLock_;

@@ -231,7 +231,29 @@ std::size_t TestPeer::PushToAccount(int pushType, const std::string& account, in
     return pushed;
 }
 
+void TestPeer::HoldDealReturns(bool hold) {
+    std::lock_guard lock(returnsLock_);
+    holdDeals_ = hold;
+    if (!hold) {
+        PushReturnsLocked(heldDeals_);
+        heldDeals_.clear();
+    }
+}
+
 void TestPeer::PushReturns(const std::vector<PeerOrderBook::ReturnEvent>& events) {
+    std::lock_guard lock(returnsLock_);
+    if (!holdDeals_) {
+        PushReturnsLocked(events);
+        return;
+    }
+    std::vector<PeerOrderBook::ReturnEvent> statuses;
+    for (const PeerOrderBook::ReturnEvent& event : events) {
+        (event.fill ? heldDeals_ : statuses).push_back(event);
+    }
+    PushReturnsLocked(statuses);
+}
+
+void TestPeer::PushReturnsLocked(const std::vector<PeerOrderBook::ReturnEvent>& events) {
     for (const PeerOrderBook::ReturnEvent& event : events) {
         const PeerAccount* account = data_.FindAccount(event.entrust.fundAccount);
         const int branch = account ? std::atoi(account->branchNo.c_str()) : 0;

@@ -486,6 +486,50 @@ TEST_F(TestPeerPushes, ClosingFillAndCancelReportTheirReturns) {
     EXPECT_EQ(Field(fund.body, "real_drop"), "100");
 }
 
+TEST_F(TestPeerPushes, HeldDealReturnsFollowTheirStatusReturnsOnRelease) {
+    SubscribeAccount(&TPreParePack::PackSubscribeTradeReturns, PushIssueType::TradeReturns, "80001",
+                     "12");
+    SubscribeAccount(&TPreParePack::PackSubscribeSystemMessages, PushIssueType::SystemMessages, "0",
+                     "0");
+    peer->Orders().SetFillLimit("m2501", 1);
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3050));
+    ASSERT_EQ(Trade(1004, {{"contract_code", "m2501"},
+                           {"futures_account", "DL80001"},
+                           {"entrust_bs", "1"},
+                           {"futures_direction", "1"},
+                           {"futu_entrust_price", "3000.000"},
+                           {"entrust_amount", "2"},
+                           {"hedge_type", "0"}})
+                  .returnCode,
+              0);
+    ASSERT_TRUE(host.receiver.WaitForItems(1, QueueKind::EntrustBack));
+
+    peer->HoldDealReturns(true);
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 2995));
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 2990));
+    Marker();
+    EXPECT_EQ(host.receiver.Count(QueueKind::TradeBack), 0u);
+    const auto statuses = host.receiver.Records<TEntrustBackData>(QueueKind::EntrustBack);
+    ASSERT_EQ(statuses.size(), 3u);
+    EXPECT_EQ(statuses[1].status, '7');
+    EXPECT_EQ(statuses[1].businessAmount, 1);
+    EXPECT_EQ(statuses[2].status, '8');
+    EXPECT_EQ(statuses[2].businessAmount, 2);
+
+    peer->HoldDealReturns(false);
+    ASSERT_TRUE(host.receiver.WaitForItems(2, QueueKind::TradeBack));
+    const auto fills = host.receiver.Records<TTradeBackData>(QueueKind::TradeBack);
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(fills[0].status, '7');
+    EXPECT_EQ(fills[0].totalBusinessAmount, 1);
+    EXPECT_EQ(fills[1].status, '8');
+    EXPECT_EQ(fills[1].totalBusinessAmount, 2);
+    const std::vector<RecordingReceiver::Item> items = host.receiver.Items();
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[3].kind, QueueKind::TradeBack);
+    EXPECT_EQ(items[4].kind, QueueKind::TradeBack);
+}
+
 TEST_F(TestPeerPushes, ReturnsOfAnotherAccountStayAway) {
     SubscribeAccount(&TPreParePack::PackSubscribeTradeReturns, PushIssueType::TradeReturns, "80002",
                      "12");
