@@ -835,9 +835,11 @@ bool TRCCommnGrid::UpdateEntrustRow(StringGrid* grid, long long entrustNo,
             grid->setCell(statusColumn, row, Dict(Q(name).trimmed()));
         }
     }
+    // An order's filled lots only grow: a late return of fewer lots would leave the row
+    // partly filled with its whole amount open, and a reprice would offer too many lots.
     if (!filledAmount.isEmpty()) {
         const int column = grid->columnByName(QStringLiteral("RealAmount"));
-        if (column >= 0) {
+        if (column >= 0 && ToInt(filledAmount) >= ToInt(grid->cell(column, row))) {
             grid->setCell(column, row, filledAmount);
         }
     }

@@ -139,9 +139,11 @@ void TfrmMain::ApplyEntrustBack(const TEntrustBackData& record, const QString& t
     bool entrustRefresh = false;
     if (StringGrid* grid = VisibleEntrustGrid(false)) {
         entrustRefresh = true;
-        tradePages_->CommGrid().UpdateEntrustRow(grid, record.entrustNo,
-                                                 QString(QLatin1Char(record.status)), QString(),
-                                                 recordText(record.confirmSerial));
+        // The filled lots come with the status they explain: a partly filled status
+        // must not stand beside the lots of before the fill until the deal return comes.
+        tradePages_->CommGrid().UpdateEntrustRow(
+            grid, record.entrustNo, QString(QLatin1Char(record.status)),
+            QString::number(record.businessAmount), recordText(record.confirmSerial));
     }
     if (PositionsShowing())
         TriggerPositionRefresh();

@@ -19,6 +19,7 @@
 #include "PeerLoginFixture.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "StatusLine.h"
 #include "StringGrid.h"
 #include "TestPeer.h"
 #include "TfrmMain.h"
@@ -69,11 +70,24 @@ protected:
                 return row;
         return -1;
     }
-    static QString StatusOf(TfrmMain& window, const QString& number) {
+    static QString CellOf(TfrmMain& window, const QString& number, const char* column) {
         const int row = RowOf(window, number);
         const StringGrid* grid = Entrusts(window);
         return row < 0 ? QString()
-                       : grid->cell(grid->columnByName(QStringLiteral("Status")), row).trimmed();
+                       : grid->cell(grid->columnByName(QLatin1String(column)), row).trimmed();
+    }
+    static QString StatusOf(TfrmMain& window, const QString& number) {
+        return CellOf(window, number, "Status");
+    }
+    // A refused answer shows in the return-message line, or in a box when the account
+    // asks for them.
+    bool RefusalShown(TfrmMain& window, const QString& text) const {
+        if (window.Status()->pnlReturnMsg()->text().contains(text))
+            return true;
+        for (const auto& box : boxes->shown())
+            if (box.text.contains(text))
+                return true;
+        return false;
     }
     // A real click on the row's first cell.
     static void ClickRow(TfrmMain& window, int row) {
@@ -214,6 +228,51 @@ TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
     EXPECT_EQ(book[0].status, '5');
     EXPECT_EQ(book[1].status, '2');
     EXPECT_TRUE(window.FollowUps().Empty());
+}
+
+TEST_F(CancelsWithPeer, CancelAndRepriceOffersTheOpenLotsWhileTheDealReturnLags) {
+    peer->Orders().SetFillLimit("m2501", 1);
+    // Refusals go to boxes, which keep them: the return-message line is soon overwritten.
+    ASSERT_TRUE(QDir().mkpath(inProgram(QStringLiteral("80001"))));
+    IniFile(inProgram(QStringLiteral("80001/MyTrade.ini")))
+        .writeBool(QStringLiteral("Param"), QStringLiteral("ShowErrorMsg"), true);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    const QString number = PlaceClose(window, "3120", "3");
+    ASSERT_FALSE(number.isEmpty()) << Diagnosis();
+    // From here the queries of orders are refused, so that only the returns change the
+    // row; once the refusal of a refresh shows, every answer sent before it is in.
+    peer->SetReaction(1504, {TestPeer::BusinessRefusal, "-61", "查询暂停"});
+    window.btnRefreshClick();
+    ASSERT_TRUE(runUntil([&] { return RefusalShown(window, QStringLiteral("『查委托』失败")); }))
+        << Diagnosis();
+    // One lot fills; the status return comes, its deal return waits.
+    peer->HoldDealReturns(true);
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3121));
+    ASSERT_EQ(PeerStatus(number), '7');
+    ASSERT_TRUE(runUntil([&] { return StatusOf(window, number) == QStringLiteral("部成"); }))
+        << StatusOf(window, number).toStdString();
+    EXPECT_EQ(CellOf(window, number, "RealAmount"), QStringLiteral("1"));
+
+    ClickRow(window, RowOf(window, number));
+    QString shownLots;
+    DialogAnswerer answerer(QStringLiteral("frmModiPrice"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmModiPrice&>(shown);
+        shownLots = dialog.edtEntrustAmount->text();
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    window.NModiEntrustPriceClick();
+    EXPECT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(shownLots, QStringLiteral("2"));
+
+    // The late deal return agrees with what the row shows.
+    peer->HoldDealReturns(false);
+    ASSERT_TRUE(runUntil([&] {
+        return window.EntrustHintText().contains(QStringLiteral("成交编号"));
+    })) << window.EntrustHintText().toStdString();
+    EXPECT_EQ(StatusOf(window, number), QStringLiteral("部成"));
+    EXPECT_EQ(CellOf(window, number, "RealAmount"), QStringLiteral("1"));
 }
 
 TEST_F(CancelsWithPeer, TheEqualsKeyOnTheEntrustGridOpensCancelAndReprice) {

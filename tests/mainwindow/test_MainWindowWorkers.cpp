@@ -96,6 +96,22 @@ TEST_F(MainWindowWorkers, StatusReturnsShowTheirTextAndUpdateTheVisibleRow) {
     EXPECT_FALSE(StatusCell().isEmpty()) << "the row of entrust 12 took the statuses";
 }
 
+TEST_F(MainWindowWorkers, APartlyFilledStatusReturnBringsItsFilledLots) {
+    // An order of 3 lots shown as sent; one lot fills and the status return comes first.
+    const auto cell = [this](const char* name) {
+        return grid->cell(grid->columnByName(QString::fromLatin1(name)), 1);
+    };
+    grid->setCell(grid->columnByName(QStringLiteral("Status")), 1, QStringLiteral("已报"));
+    grid->setCell(grid->columnByName(QStringLiteral("EntrustAmount")), 1, QStringLiteral("3"));
+    grid->setCell(grid->columnByName(QStringLiteral("RealAmount")), 1, QStringLiteral("0"));
+    TEntrustBackData record = EntrustBack(12, '7');
+    record.entrustAmount = 3;
+    record.businessAmount = 1;
+    window->ApplyEntrustBack(record, kTime);
+    EXPECT_EQ(StatusCell(), QStringLiteral("部成"));
+    EXPECT_EQ(cell("RealAmount"), QStringLiteral("1"));
+}
+
 TEST_F(MainWindowWorkers, FillReturnTextAndARowThatIsNotShown) {
     TTradeBackData record{};
     record.entrustNo = 40;

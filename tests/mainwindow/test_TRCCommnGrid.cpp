@@ -1,5 +1,6 @@
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QFile>
 #include <QLabel>
@@ -175,6 +176,40 @@ TEST_F(TradeGridTest, PushedStatusOnlyMovesForward) {
     EXPECT_TRUE(object.UpdateEntrustRow(grid.get(), 103, "8", "", ""));
     EXPECT_EQ(Cell(*grid, "Status", 1), QStringLiteral("已成"));
     EXPECT_EQ(Cell(*grid, "EntrustNo", 1), QStringLiteral("103"));
+}
+
+// Returns of one order of 3 lots, in the orders the links may bring them: the filled
+// lots never fall back, so a partly filled row never offers its whole amount again.
+TEST_F(TradeGridTest, PushedFilledLotsNeverFallBack) {
+    struct Push {
+        const char* status;
+        const char* filled;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Push> pushes;
+        const char* status;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"the placement's return after the fill", {{"7", "1"}, {"2", "0"}}, "部成", "1"},
+        {"an earlier deal after the last", {{"8", "3"}, {"7", "2"}}, "已成", "3"},
+        {"a fill while the cancel waits", {{"7", "1"}, {"4", "1"}, {"7", "2"}}, "部成待撤", "2"},
+        {"a return without lots", {{"7", "1"}, {"7", ""}}, "部成", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto grid = MakeGrid(1504);
+        auto reader = EntrustAnswer().Row(EntrustRow("102", "已报", "3")).Reader();
+        object.FillFromAnswer(grid.get(), *reader, 1504);
+        ASSERT_EQ(Cell(*grid, "RealAmount", 1), QStringLiteral("0"));
+        for (const Push& push : c.pushes) {
+            EXPECT_TRUE(object.UpdateEntrustRow(grid.get(), 102, QString::fromLatin1(push.status),
+                                                QString::fromLatin1(push.filled), QString()));
+        }
+        EXPECT_EQ(Cell(*grid, "Status", 1), QString::fromUtf8(c.status));
+        EXPECT_EQ(Cell(*grid, "RealAmount", 1), QString::fromLatin1(c.filled));
+    }
 }
 
 TEST_F(TradeGridTest, ConfirmationNumberOnlyReachesTheEntrustQueryGrid) {
