@@ -158,8 +158,7 @@ private:
     // for while its link lasts.
     std::size_t PushQuotes(bool waitForRoom = false);
     void PushReturns(const std::vector<PeerOrderBook::ReturnEvent>& events);
-    // With returnsLock_ held.
-    void PushReturnsLocked(const std::vector<PeerOrderBook::ReturnEvent>& events);
+    void PushReturnsNow(const std::vector<PeerOrderBook::ReturnEvent>& events);
     void PushConditions(const std::vector<PeerConditionBook::Push>& pushes);
     // The conditions the market's prices meet now place their orders.
     void TriggerConditions();
@@ -194,8 +193,8 @@ private:
     std::condition_variable_any pendingChecksChanged_;
     std::vector<std::uint64_t> pendingChecks_;
     std::jthread serverChecker_;
-    // Guards the hold of the deal returns and keeps the returns' pushes in their order.
-    std::mutex returnsLock_;
+    // Guards the hold of the deal returns and the ones held.
+    std::mutex heldDealsLock_;
     bool holdDeals_ = false;
     std::vector<PeerOrderBook::ReturnEvent> heldDeals_;
     // Steps the market while a quote rate is set; replaced only by SetQuoteRate.

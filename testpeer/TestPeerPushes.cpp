@@ -232,28 +232,34 @@ std::size_t TestPeer::PushToAccount(int pushType, const std::string& account, in
 }
 
 void TestPeer::HoldDealReturns(bool hold) {
-    std::lock_guard lock(returnsLock_);
-    holdDeals_ = hold;
-    if (!hold) {
-        PushReturnsLocked(heldDeals_);
-        heldDeals_.clear();
+    std::vector<PeerOrderBook::ReturnEvent> held;
+    {
+        std::lock_guard lock(heldDealsLock_);
+        holdDeals_ = hold;
+        if (!hold) {
+            held.swap(heldDeals_);
+        }
     }
+    PushReturnsNow(held);
 }
 
 void TestPeer::PushReturns(const std::vector<PeerOrderBook::ReturnEvent>& events) {
-    std::lock_guard lock(returnsLock_);
-    if (!holdDeals_) {
-        PushReturnsLocked(events);
-        return;
-    }
+    bool holding = false;
     std::vector<PeerOrderBook::ReturnEvent> statuses;
-    for (const PeerOrderBook::ReturnEvent& event : events) {
-        (event.fill ? heldDeals_ : statuses).push_back(event);
+    {
+        std::lock_guard lock(heldDealsLock_);
+        holding = holdDeals_;
+        if (holding) {
+            for (const PeerOrderBook::ReturnEvent& event : events) {
+                (event.fill ? heldDeals_ : statuses).push_back(event);
+            }
+        }
     }
-    PushReturnsLocked(statuses);
+    // Outside the lock: the links' threads push their returns side by side.
+    PushReturnsNow(holding ? statuses : events);
 }
 
-void TestPeer::PushReturnsLocked(const std::vector<PeerOrderBook::ReturnEvent>& events) {
+void TestPeer::PushReturnsNow(const std::vector<PeerOrderBook::ReturnEvent>& events) {
     for (const PeerOrderBook::ReturnEvent& event : events) {
         const PeerAccount* account = data_.FindAccount(event.entrust.fundAccount);
         const int branch = account ? std::atoi(account->branchNo.c_str()) : 0;
