@@ -140,7 +140,8 @@ public:
             entrust && kind == QueueKind::EntrustBack) {
             texts_ += EntrustBackText(*entrust, time).size();
             commGrid_.UpdateEntrustRow(
-                &entrustGrid_, entrust->entrustNo, QString(QLatin1Char(entrust->status)), QString(),
+                &entrustGrid_, entrust->entrustNo, QString(QLatin1Char(entrust->status)),
+                QString::number(entrust->businessAmount),
                 QString::fromLatin1(
                     entrust->confirmSerial,
                     qstrnlen(entrust->confirmSerial, sizeof entrust->confirmSerial)));

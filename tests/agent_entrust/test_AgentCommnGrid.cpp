@@ -269,6 +269,11 @@ TEST_F(AgentCommnGridTest, PushedStatusFindsItsRowByEntrustAndAccount) {
     object.UpdateEntrustRow(grid, 99, QStringLiteral("3"), '8', 80001);
     EXPECT_EQ(Column(grid, "Status"), before);
     EXPECT_EQ(Column(grid, "RealAmount"), (QStringList{"0", "2"}));
+    // A late return of fewer lots (the placement's after a fill) takes nothing back.
+    object.UpdateEntrustRow(grid, 12, QStringLiteral("0"), '2', 80001);
+    EXPECT_EQ(Column(grid, "RealAmount"), (QStringList{"0", "2"}));
+    object.UpdateEntrustRow(grid, 12, QStringLiteral("3"), '8', 80001);
+    EXPECT_EQ(Column(grid, "RealAmount"), (QStringList{"0", "3"}));
 }
 
 TEST_F(AgentCommnGridTest, MoneyFlowAppendsOnlyWhenAsked) {

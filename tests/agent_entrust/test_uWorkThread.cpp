@@ -152,10 +152,11 @@ TEST(AgentQuoteThread, AQuoteFollowsThePriceAndShowsInTheFrameOnlyWhenTicked) {
     EXPECT_EQ(quotes.shownCombinations, (std::vector<std::string>{"SP cu2501&cu2502", "SP a&b"}));
 }
 
-TEntrustBackData StatusRecord(char status, std::int32_t withdrawn) {
+TEntrustBackData StatusRecord(char status, std::int32_t withdrawn, std::int32_t filled = 0) {
     TEntrustBackData record{};
     record.entrustNo = 1001;
     record.fundAccount = 80001;
+    record.businessAmount = filled;
     FixedText::write(record.localNo, " L77 ");
     record.withdrawAmount = withdrawn;
     record.status = status;
@@ -220,14 +221,14 @@ TEST(AgentReturnThread, AStatusGoesToFollowUpsHostGridAndSoundInThatOrder) {
     RecordingReturns target;
     target.page = IAgentReturnTarget::Page::Query;
     target.querySubPage = IAgentReturnTarget::QueryEntrustPage;
-    HandReturn(target, StatusRecord('5', 3), 0);
+    HandReturn(target, StatusRecord('5', 3, 1), 0);
     EXPECT_EQ(target.calls,
               (std::vector<std::string>{"pending-status", "host-log", "row", "refresh", "sound"}));
     EXPECT_EQ(target.hostLines[0], "1:委托号：[1001] 撤单成功：[撤单数量：3][本地单号:L77]");
     ASSERT_EQ(target.rows.size(), 1u);
     EXPECT_EQ(target.rows[0].grid, IAgentReturnTarget::Grid::QueryEntrust);
     EXPECT_EQ(target.rows[0].entrustNo, 1001);
-    EXPECT_EQ(target.rows[0].filled, ""); // a status keeps the filled lots
+    EXPECT_EQ(target.rows[0].filled, "1") << "a status brings the lots filled so far";
     EXPECT_EQ(target.rows[0].account, 80001);
     EXPECT_EQ(target.sounds, std::vector<char>{'5'});
 }

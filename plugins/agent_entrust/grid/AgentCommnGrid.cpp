@@ -558,7 +558,9 @@ void TRCCommnGrid::UpdateEntrustRow(StringGrid& grid, int entrustNo, const QStri
             grid.setCell(statusColumn, row,
                          Dictionary(QString::fromStdString(TBusinessToolKit::StatusName(status, "2006"))
                                         .trimmed()));
-        if (!filledLots.isEmpty() && filled >= 0)
+        // Filled lots only grow: a late return of fewer lots would reopen lots that filled.
+        if (!filledLots.isEmpty() && filled >= 0 &&
+            filledLots.toLongLong() >= grid.cell(filled, row).toLongLong())
             grid.setCell(filled, row, filledLots);
         break;
     }

@@ -206,8 +206,11 @@ void TRealBackProcessThread::HandOverReturn(IAgentReturnTarget& target,
         target.OnPendingStatusPush(record);
         target.HostLog(StatusText(record), 1);
         const IAgentReturnTarget::Grid grid = ReturnGrid(target);
+        // The filled lots come with the status they explain: a partly filled row must not
+        // offer the whole amount to a reprice until the deal return comes.
         if (grid != IAgentReturnTarget::Grid::None)
-            target.UpdateEntrustRow(grid, record.entrustNo, std::string(), record.status,
+            target.UpdateEntrustRow(grid, record.entrustNo,
+                                    std::to_string(record.businessAmount), record.status,
                                     record.fundAccount);
         if (DealOrFundPageActive(target) || grid != IAgentReturnTarget::Grid::None)
             target.RequestQueryRefresh();
