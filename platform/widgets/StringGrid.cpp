@@ -545,12 +545,15 @@ void StringGrid::notePaintedRows(const QRegion& painted) {
     for (int row = first; row <= last; ++row) {
         if (!rowsToPaint_[std::size_t(row)])
             continue;
-        const QRect whole(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
-        if (QRegion(whole).subtracted(painted).isEmpty()) {
+        if (QRegion(wholeRow(row)).subtracted(painted).isEmpty()) {
             rowsToPaint_[std::size_t(row)] = false;
             --rowsToPaintCount_;
         }
     }
+}
+
+QRect StringGrid::wholeRow(int modelRow) const {
+    return QRect(0, rowViewportPosition(modelRow), viewport()->width(), rowHeight(modelRow));
 }
 
 void StringGrid::paintNextBand() {
@@ -572,7 +575,6 @@ void StringGrid::paintNextBand() {
         repaintMs_ = 0;
         return;
     }
-    const int width = viewport()->width();
     // A band is what the latest paints say fits the budget; before any paint, all of it.
     constexpr double BandBudgetMs = 4;
     const qint64 budget = msPerPixel_ > 0 ? qint64(BandBudgetMs / msPerPixel_)
@@ -582,11 +584,12 @@ void StringGrid::paintNextBand() {
     for (int row = first; row <= last && row < int(rowsToPaint_.size()); ++row) {
         if (!rowsToPaint_[std::size_t(row)])
             continue;
-        const QRect whole(0, rowViewportPosition(row), width, rowHeight(row));
-        if (!band.isEmpty() && area + qint64(width) * whole.height() > budget)
+        const QRect whole = wholeRow(row);
+        const qint64 rowArea = qint64(whole.width()) * whole.height();
+        if (!band.isEmpty() && area + rowArea > budget)
             break;
         band += whole;
-        area += qint64(width) * whole.height();
+        area += rowArea;
     }
     viewport()->update(band);
 }

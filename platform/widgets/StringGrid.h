@@ -155,6 +155,7 @@ private:
     void forgetRowsToPaint();
     void notePaintedRows(const QRegion& painted);
     void paintNextBand();
+    QRect wholeRow(int modelRow) const; // in the viewport, every column
 
     StringGridModel* model_;
     int updateDepth_ = 0;

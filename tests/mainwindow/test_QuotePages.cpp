@@ -25,6 +25,7 @@
 #include "GbkText.h"
 #include "GridCellStyle.h"
 #include "ManualClock.h"
+#include "PaintRegions.h"
 #include "QuotePages.h"
 #include "ScopedService.h"
 #include "SettingsFolders.h"
@@ -613,34 +614,11 @@ TEST_F(QuotePagesTest, AChangedCellFlashesUntilTheFirstRepaintAfterFlashShowTime
     EXPECT_NE(Grid(2).cellStyle(last, 2).background, highlight);
 }
 
-// The region each paint of a grid's cells covered, in order.
-class PaintRegions : public QObject {
-public:
-    explicit PaintRegions(StringGrid& grid) : viewport_(*grid.viewport()) {
-        viewport_.installEventFilter(this);
-    }
-    ~PaintRegions() override { viewport_.removeEventFilter(this); }
-    std::vector<QRegion> Take() {
-        QApplication::processEvents();
-        QApplication::processEvents();
-        return std::exchange(regions_, {});
-    }
-
-private:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &viewport_ && event->type() == QEvent::Paint)
-            regions_.push_back(static_cast<QPaintEvent*>(event)->region());
-        return false;
-    }
-    QWidget& viewport_;
-    std::vector<QRegion> regions_;
-};
-
 TEST_F(QuotePagesTest, TheRefreshTickRepaintsThePageOnlyWhileCellsMayFlash) {
     ScopedService<ClockService, ManualClock> clock;
     pages->LoadExchangePages();
     ShowPage(2);
-    PaintRegions paints(Grid(2));
+    PaintRegions paints(*Grid(2).viewport());
     paints.Take();
     const QRect page = Grid(2).viewport()->rect();
     const auto repaintedPage = [&] {
@@ -672,7 +650,7 @@ TEST_F(QuotePagesTest, AQuoteThatChangesARowRepaintsTheWholeRow) {
     ShowPage(2);
     pages->QuoteArrived(PagesQuote("a1109", 4100));
     pages->DrainQuotes();
-    PaintRegions paints(Grid(2));
+    PaintRegions paints(*Grid(2).viewport());
     paints.Take();
     // Only the settlement price moves; the last price's colour, a rise before, turns
     // to a fall, though its text stays.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "GbkText.h"
+#include "PaintRegions.h"
 #include "StringGrid.h"
 #include "StringGridModel.h"
 
@@ -128,24 +129,6 @@ TEST_F(StringGridTest, UpdatesDoNotResizeColumnsToTheirContents) {
     EXPECT_EQ(grid.columnWidthOf(2), 70);
 }
 
-// The regions the grid's cells were painted in, in order.
-class CellPaints : public QObject {
-public:
-    explicit CellPaints(StringGrid& grid) : viewport_(*grid.viewport()) {
-        viewport_.installEventFilter(this);
-    }
-    ~CellPaints() override { viewport_.removeEventFilter(this); }
-    std::vector<QRegion> regions;
-
-private:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &viewport_ && event->type() == QEvent::Paint)
-            regions.push_back(static_cast<QPaintEvent*>(event)->region());
-        return false;
-    }
-    QWidget& viewport_;
-};
-
 class ShownGridTest : public StringGridTest {
 protected:
     void SetUp() override {
@@ -169,7 +152,7 @@ protected:
 };
 
 TEST_F(ShownGridTest, ABatchRepaintsTheRowsItChangedAfterTheOuterEnd) {
-    CellPaints paints(grid);
+    PaintRegions paints(*grid.viewport());
     grid.beginUpdate();
     grid.beginUpdate();
     grid.setCell(0, 3, QStringLiteral("a"));
@@ -178,26 +161,24 @@ TEST_F(ShownGridTest, ABatchRepaintsTheRowsItChangedAfterTheOuterEnd) {
     grid.endUpdate();
     EXPECT_TRUE(grid.isUpdating());
     QApplication::processEvents();
-    EXPECT_TRUE(paints.regions.empty()) << "nothing is painted before the outer end";
+    EXPECT_TRUE(paints.Regions().empty()) << "nothing is painted before the outer end";
     grid.endUpdate();
     grid.endUpdate(); // unbalanced end is ignored
     EXPECT_FALSE(grid.isUpdating());
     QApplication::processEvents();
-    QRegion painted;
-    for (const QRegion& region : paints.regions)
-        painted += region;
+    const QRegion painted = paints.Union();
     EXPECT_TRUE(painted.contains(wholeRow(3)) && painted.contains(wholeRow(7)))
         << "a changed row is painted whole";
     EXPECT_FALSE(painted.intersects(wholeRow(5))) << "the rows between are left alone";
 
     // A batch that changed no cell repaints the page: what the colours depend on may
     // have changed.
-    paints.regions.clear();
+    paints.Clear();
     grid.beginUpdate();
     grid.endUpdate();
     QApplication::processEvents();
-    ASSERT_FALSE(paints.regions.empty());
-    EXPECT_TRUE(paints.regions.back().contains(grid.viewport()->rect()));
+    ASSERT_FALSE(paints.Regions().empty());
+    EXPECT_TRUE(paints.Regions().back().contains(grid.viewport()->rect()));
 }
 
 // Every cell drawn costs 0.2 ms: with five columns on screen a row costs 1 ms.
@@ -214,16 +195,10 @@ void makeCellsDear(StringGrid& grid) {
 
 TEST_F(ShownGridTest, ADearRepaintGoesInBandsWithOtherWorkBetween) {
     makeCellsDear(grid);
-    CellPaints paints(grid);
-    const auto painted = [&] {
-        QRegion all;
-        for (const QRegion& region : paints.regions)
-            all += region;
-        return all;
-    };
+    PaintRegions paints(*grid.viewport());
     const auto allRowsPainted = [&] {
         for (int row = 1; row <= Rows; ++row)
-            if (!painted().contains(wholeRow(row)))
+            if (!paints.Union().contains(wholeRow(row)))
                 return false;
         return true;
     };
@@ -232,13 +207,13 @@ TEST_F(ShownGridTest, ADearRepaintGoesInBandsWithOtherWorkBetween) {
     for (int row = 1; row <= Rows; ++row)
         grid.setCell(1, row, QStringLiteral("x%1").arg(row));
     grid.endUpdate();
-    QTimer::singleShot(0, &grid, [&] { paintsBeforeOtherWork = int(paints.regions.size()); });
+    QTimer::singleShot(0, &grid, [&] { paintsBeforeOtherWork = int(paints.Regions().size()); });
     QTRY_VERIFY_WITH_TIMEOUT(allRowsPainted(), 10000);
-    EXPECT_GE(paints.regions.size(), 3u);
-    for (const QRegion& region : paints.regions)
+    EXPECT_GE(paints.Regions().size(), 3u);
+    for (const QRegion& region : paints.Regions())
         EXPECT_LT(region.boundingRect().height(), grid.viewport()->height() / 2);
     EXPECT_GE(paintsBeforeOtherWork, 0);
-    EXPECT_LT(paintsBeforeOtherWork, int(paints.regions.size()))
+    EXPECT_LT(paintsBeforeOtherWork, int(paints.Regions().size()))
         << "work that came in after the change ran before the last band";
     EXPECT_GE(grid.lastPaintMs(), Rows * 1.0) << "the cost of the whole repaint, not of a band";
 }
@@ -250,14 +225,12 @@ TEST_F(ShownGridTest, RowsWaitingForTheirBandFollowRowsThatComeAndGo) {
         grid.setCell(1, row, QStringLiteral("y%1").arg(row));
     grid.endUpdate();
     // The rows go while most of them wait: the page is painted as it is then.
-    CellPaints paints(grid);
+    PaintRegions paints(*grid.viewport());
     grid.removeRows(2, Rows - 5);
     QApplication::processEvents();
     QApplication::processEvents();
-    ASSERT_FALSE(paints.regions.empty());
-    QRegion painted;
-    for (const QRegion& region : paints.regions)
-        painted += region;
+    ASSERT_FALSE(paints.Regions().empty());
+    const QRegion painted = paints.Union();
     EXPECT_TRUE(painted.contains(grid.viewport()->rect()));
     EXPECT_EQ(grid.rowCount(), 6);
 }
