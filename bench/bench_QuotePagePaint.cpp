@@ -16,8 +16,8 @@
 #include "BenchSupport.h"
 #include "GridCellStyle.h"
 #include "StringGrid.h"
-#include "TRCPriceGrid.h"
 #include "THqData.h"
+#include "TRCPriceGrid.h"
 
 namespace {
 
@@ -146,7 +146,8 @@ void BM_QuotePagePaint_BareText(benchmark::State& state) {
             if (width == 0)
                 continue;
             cells.push_back({QRect(x, (row - 1) * RowHeight, width, RowHeight),
-                             page.grid.cell(column, row), page.grid.cellStyle(column, row).foreground});
+                             page.grid.cell(column, row),
+                             page.grid.cellStyle(column, row).foreground});
             x += width;
         }
     }

@@ -77,7 +77,6 @@ std::string codeOf(int contract) {
     return code;
 }
 
-
 // Spans in 50 µs steps up to two seconds, beyond in the last bucket: its memory is
 // fixed, so the measure itself does not make the resident memory grow.
 class SpanHistogram {
@@ -196,8 +195,8 @@ public:
         QStringList ownList;
         for (int contract = 0; contract < Contracts; ++contract) {
             const std::string exchange{'F', char('1' + contract % 4)};
-            data->contracts.push_back({exchange, codeOf(contract), codeOf(contract), "10", "1",
-                                       "1", "1000", "0.08", "1", "5200", "4800"});
+            data->contracts.push_back({exchange, codeOf(contract), codeOf(contract), "10", "1", "1",
+                                       "1000", "0.08", "1", "5200", "4800"});
             ownList << QString::fromStdString(codeOf(contract) + "|" + codeOf(contract) + "|" +
                                               exchange);
         }
@@ -210,15 +209,14 @@ public:
         site_.setServers(peer_->TradePort(), peer_->PushPort());
         site_.setField(10, "0"); // no verification code
         IniFile ini(clientIni());
-        LoginSiteList::saveSites(ini,
-                                 {QStringLiteral("peer;127.0.0.1;%1").arg(site_.port())});
+        LoginSiteList::saveSites(ini, {QStringLiteral("peer;127.0.0.1;%1").arg(site_.port())});
         ini.writeBool(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), false);
         ini.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 1);
         const QString account = QDir(folder_.path()).filePath(QStringLiteral("80001"));
-        ready_ = QDir().mkpath(account) &&
-                 QuotePages::WriteListFile(
-                     QDir(account).filePath(QuotePages::FileOfKind(QuotePages::OwnSingle)),
-                     ownList);
+        ready_ =
+            QDir().mkpath(account) &&
+            QuotePages::WriteListFile(
+                QDir(account).filePath(QuotePages::FileOfKind(QuotePages::OwnSingle)), ownList);
     }
     ~StormSetup() {
         if (peer_)
@@ -228,7 +226,9 @@ public:
 
     bool ready() const { return ready_; }
     TestPeer& peer() { return *peer_; }
-    QString clientIni() const { return QDir(folder_.path()).filePath(QStringLiteral("Client.ini")); }
+    QString clientIni() const {
+        return QDir(folder_.path()).filePath(QStringLiteral("Client.ini"));
+    }
 
 private:
     QTemporaryDir folder_;
@@ -246,7 +246,8 @@ std::string logInAndShowOwnList(TfrmMain& window, StormSetup& setup) {
         login.SetSiteNames({});
         login.SetClientIni(setup.clientIni());
         dialog.FormShow();
-        dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"))->setText(QStringLiteral("80001"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"))
+            ->setText(QStringLiteral("80001"));
         dialog.findChild<TPasswordEdit*>(QStringLiteral("edtClientKey"))
             ->setValue(QStringLiteral("111111"));
         dialog.btnLoginClick();
@@ -344,7 +345,8 @@ private:
         const QString text = digit ? QStringLiteral("1") : QString();
         posted_.push_back(Clock::now());
         ++sent_;
-        QApplication::postEvent(&field_, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QApplication::postEvent(&field_,
+                                new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
         QApplication::postEvent(&field_,
                                 new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
     }
@@ -433,8 +435,8 @@ bool showsNewest(TestPeer& peer, const StringGrid& grid) {
     const int priceColumn = grid.columnByName(QStringLiteral("CurrentPrice"));
     for (int contract = 0; contract < Contracts; ++contract) {
         const auto tick = peer.Orders().Quote(codeOf(contract));
-        if (!tick || grid.cell(priceColumn, contract + 1) !=
-                         TRCPriceGrid::FormatQuotePrice(tick->last))
+        if (!tick ||
+            grid.cell(priceColumn, contract + 1) != TRCPriceGrid::FormatQuotePrice(tick->last))
             return false;
     }
     return true;

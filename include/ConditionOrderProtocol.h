@@ -63,10 +63,10 @@ static_assert(offsetof(HostRequestRecord, functionNo) == 12);
 
 // DllProcessFunc codes sent by the host.
 namespace ConditionCode {
-inline constexpr int FormResized = 0;  // data: address of a 32-bit form number
-inline constexpr int SetOperator = 1;  // {address of TROperator, its size}
-inline constexpr int SetUserInfo = 2;  // {address of PluginUserInfo, its size}
-inline constexpr int SetContracts = 3; // {address of the contract list (QStringList)}
+inline constexpr int FormResized = 0;     // data: address of a 32-bit form number
+inline constexpr int SetOperator = 1;     // {address of TROperator, its size}
+inline constexpr int SetUserInfo = 2;     // {address of PluginUserInfo, its size}
+inline constexpr int SetContracts = 3;    // {address of the contract list (QStringList)}
 inline constexpr int SetTradingCodes = 4; // {address of the trading-code list}
 inline constexpr int MarketData = 5;      // {data, length, ConditionKind}
 inline constexpr int StayOnTop = 6;       // address of a 32-bit state
@@ -81,17 +81,17 @@ inline constexpr int AllBound = 14;
 inline constexpr int Answer = 15; // {answer, length, 4, function number, return code}
 inline constexpr int Refresh = 16;
 inline constexpr int PasswordChanged = 17;
-inline constexpr int TradeLink = -2023; // flag 0 up, 1 down
+inline constexpr int TradeLink = -2023;  // flag 0 up, 1 down
 inline constexpr int EntrustWay = -2032; // the order-channel text
 } // namespace ConditionCode
 
 // Kinds of ConditionCode::MarketData.
 namespace ConditionKind {
-inline constexpr int Quote = 0;        // THqData
-inline constexpr int ArbitQuote = 1;   // TArbitHqData
-inline constexpr int EntrustBack = 2;  // TEntrustBackData
-inline constexpr int TradeBack = 3;    // TTradeBackData
-inline constexpr int Message = 4;      // a whole answer message of the library's request
+inline constexpr int Quote = 0;         // THqData
+inline constexpr int ArbitQuote = 1;    // TArbitHqData
+inline constexpr int EntrustBack = 2;   // TEntrustBackData
+inline constexpr int TradeBack = 3;     // TTradeBackData
+inline constexpr int Message = 4;       // a whole answer message of the library's request
 inline constexpr int ConditionPush = 7; // TConditionPushData (server library)
 } // namespace ConditionKind
 
@@ -103,7 +103,7 @@ inline constexpr int WriteText = 2;      // HostTextRecord, kind 0-2 a log, 3 no
 inline constexpr int Subscribe = 3;      // HostTextRecord, kind 0: one contract
 inline constexpr int StayOnTop = 4;      // data: 0 or 1 as an integer
 inline constexpr int ShowConditionPage = 5;
-inline constexpr int OpenHelp = 6; // data: topic text
+inline constexpr int OpenHelp = 6;    // data: topic text
 inline constexpr int Request = 10000; // HostRequestRecord
 } // namespace HostCode
 

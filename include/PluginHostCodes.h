@@ -45,12 +45,12 @@ inline constexpr std::int32_t PushLinkState = -2024;   // flag 1 up, 0 down
 inline constexpr std::int32_t TradeLinkState = -2023;  // flag 1 up, 0 down
 inline constexpr std::int32_t FillPosition = -2021;    // '|'-separated position text
 inline constexpr std::int32_t StayOnTop = -2017;       // flag = the new state
-inline constexpr std::int32_t Return = -2009; // 248-byte record; flag 0 status, 1 fill
-inline constexpr std::int32_t Quote = -2005;  // THqData (312) or TArbitHqData (128)
-inline constexpr std::int32_t FillQuote = -2004;      // ';'-separated quote text
+inline constexpr std::int32_t Return = -2009;          // 248-byte record; flag 0 status, 1 fill
+inline constexpr std::int32_t Quote = -2005;           // THqData (312) or TArbitHqData (128)
+inline constexpr std::int32_t FillQuote = -2004;       // ';'-separated quote text
 inline constexpr std::int32_t ReloadSettings = -2003;
 inline constexpr std::int32_t ClearOrRefresh = -2002; // the plug-in gives it its meaning
 inline constexpr std::int32_t FitParent = -1;
-inline constexpr std::int32_t ShowLevelRow = 0;    // data = quote grid variable, flag = row
-inline constexpr std::int32_t MoveOrderPanel = 1;  // data = mini window variable, flag 0 in
+inline constexpr std::int32_t ShowLevelRow = 0;   // data = quote grid variable, flag = row
+inline constexpr std::int32_t MoveOrderPanel = 1; // data = mini window variable, flag 0 in
 } // namespace PluginCommand

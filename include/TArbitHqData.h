@@ -7,20 +7,20 @@
 // futu_hq_raw); the wire's layout, packed, little-endian, texts NUL-padded.
 #pragma pack(push, 1)
 struct TArbitHqData {
-    char ArbitCode[31];            // 0, leg 1 "&" leg 2, maybe after a prefix word and a blank
-    std::uint8_t Reserved31[29];   // 31
-    char ArbitType;                // 60, combination type character
-    std::uint8_t Reserved61[3];    // 61
-    double BuyPrice;               // 64, bid spread
-    std::int32_t BuyAmount;        // 72
-    std::int32_t TotalBuyAmount;   // 76
-    double SellPrice;              // 80, ask spread
-    std::int32_t SellAmount;       // 88
-    std::int32_t TotalSellAmount;  // 92
-    double HighPrice;              // 96
-    double LowPrice;               // 104
-    double UpLimitPrice;           // 112
-    double DownLimitPrice;         // 120
+    char ArbitCode[31];           // 0, leg 1 "&" leg 2, maybe after a prefix word and a blank
+    std::uint8_t Reserved31[29];  // 31
+    char ArbitType;               // 60, combination type character
+    std::uint8_t Reserved61[3];   // 61
+    double BuyPrice;              // 64, bid spread
+    std::int32_t BuyAmount;       // 72
+    std::int32_t TotalBuyAmount;  // 76
+    double SellPrice;             // 80, ask spread
+    std::int32_t SellAmount;      // 88
+    std::int32_t TotalSellAmount; // 92
+    double HighPrice;             // 96
+    double LowPrice;              // 104
+    double UpLimitPrice;          // 112
+    double DownLimitPrice;        // 120
 };
 #pragma pack(pop)
 

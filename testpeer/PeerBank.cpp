@@ -285,9 +285,10 @@ Reply PeerBank::registerBooking(const std::string& account, const Fields& fields
         return Reply::refusal("-91", "预约金额错误");
     }
     const int serial = nextSerial_++;
-    bookings.push_back({account, serial, tradingDate, PeerField(fields, "draw_type"), Money(*amount),
-                        PeerField(fields, "precont_date"), "", PeerField(fields, "valid_date"), "0",
-                        PeerField(fields, "remark"), PeerField(fields, "bank_no")});
+    bookings.push_back({account, serial, tradingDate, PeerField(fields, "draw_type"),
+                        Money(*amount), PeerField(fields, "precont_date"), "",
+                        PeerField(fields, "valid_date"), "0", PeerField(fields, "remark"),
+                        PeerField(fields, "bank_no")});
     return Reply::table({"serial_no"}, {{std::to_string(serial)}});
 }
 

@@ -71,16 +71,16 @@ private:
     PeerOrderBook::Reply bill(const std::string& account,
                               const std::map<std::string, std::string>& fields) const;
     PeerOrderBook::Reply listBookings(const std::string& account,
-                                  const std::map<std::string, std::string>& fields) const;
+                                      const std::map<std::string, std::string>& fields) const;
     PeerOrderBook::Reply registerBooking(const std::string& account,
-                                  const std::map<std::string, std::string>& fields,
-                                  const std::string& tradingDate);
+                                         const std::map<std::string, std::string>& fields,
+                                         const std::string& tradingDate);
     PeerOrderBook::Reply withdrawBooking(const std::string& account,
-                                  const std::map<std::string, std::string>& fields,
-                                  const std::string& fundPassword, const std::string& tradingDate,
-                                  PeerOrderBook& orders);
+                                         const std::map<std::string, std::string>& fields,
+                                         const std::string& fundPassword,
+                                         const std::string& tradingDate, PeerOrderBook& orders);
     PeerOrderBook::Reply cancelBooking(const std::string& account,
-                                const std::map<std::string, std::string>& fields);
+                                       const std::map<std::string, std::string>& fields);
     void recordRequest(const std::string& account, const std::string& name,
                        const std::string& amount, const std::string& bankName);
 

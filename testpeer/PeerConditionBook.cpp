@@ -122,8 +122,8 @@ std::vector<PeerConditionBook::Triggered> PeerConditionBook::Check(
         const std::optional<double> last = lastPrice(condition.code);
         if (!last)
             continue;
-        const bool met = condition.type == "2" ? *last <= condition.trigger
-                                               : *last >= condition.trigger;
+        const bool met =
+            condition.type == "2" ? *last <= condition.trigger : *last >= condition.trigger;
         if (!met)
             continue;
         condition.status = "已触发";

@@ -50,8 +50,8 @@ public:
                                                const std::map<std::string, std::string>& fields,
                                                std::vector<Push>& pushes);
     // The waiting conditions that `lastPrice` meets, marked as triggered.
-    std::vector<Triggered> Check(const std::function<std::optional<double>(const std::string&)>&
-                                     lastPrice);
+    std::vector<Triggered>
+    Check(const std::function<std::optional<double>(const std::string&)>& lastPrice);
     // After the order of a triggered condition was placed (or refused).
     Push Placed(int sysNo, bool accepted, const std::string& entrustNoOrError);
     std::vector<Condition> Conditions(const std::string& account) const;

@@ -439,9 +439,9 @@ std::vector<PeerOrderBook::ReturnEvent> PeerOrderBook::Match() {
             // The status return first, then the fill, as a counter reports them.
             const long long open = entrust.lots - entrust.filled;
             const auto limit = fillLimits_.find(entrust.code);
-            const long long lots =
-                limit != fillLimits_.end() && limit->second > 0 ? std::min(open, limit->second)
-                                                                : open;
+            const long long lots = limit != fillLimits_.end() && limit->second > 0
+                                       ? std::min(open, limit->second)
+                                       : open;
             ReturnEvent fill = Fill(entrust, lots);
             events.push_back(StatusOf(fill.entrust));
             events.push_back(std::move(fill));

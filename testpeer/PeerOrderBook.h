@@ -106,7 +106,8 @@ private:
     Reply CheckContract(const std::string& account, const std::string& code);
     Reply PlaceEntrust(const std::string& account, const std::map<std::string, std::string>& f);
     // Function 1055 of one contract: every order type of the general entrust window.
-    Reply PlaceGeneralEntrust(const std::string& account, std::map<std::string, std::string> fields);
+    Reply PlaceGeneralEntrust(const std::string& account,
+                              std::map<std::string, std::string> fields);
     // Function 1054: the combination of two contracts of one exchange.
     Reply ArbitContract(const std::string& first, const std::string& second);
     Reply Withdraw(const std::string& account, const std::string& entrustNo);

@@ -98,7 +98,7 @@ public:
         int returnCode = 0;
         std::string body;
         std::string errorText;
-        std::vector<PeerOrderBook::ReturnEvent> returns; // pushed after the answer
+        std::vector<PeerOrderBook::ReturnEvent> returns;      // pushed after the answer
         std::vector<PeerConditionBook::Push> conditionPushes; // likewise
     };
     // Also pushes the returns the request caused to their subscribers.

@@ -147,9 +147,9 @@ void TestPeer::TriggerConditions() {
         std::optional<PeerOrderBook::Reply> reply =
             orders_.Answer(1004, triggered.account, triggered.orderFields);
         const bool accepted = reply && reply->accepted;
-        const std::string detail = !reply        ? std::string("委托失败")
-                                   : accepted    ? reply->rows.at(0).at(0)
-                                                 : reply->errorInfo;
+        const std::string detail = !reply     ? std::string("委托失败")
+                                   : accepted ? reply->rows.at(0).at(0)
+                                              : reply->errorInfo;
         PushConditions({conditions_.Placed(triggered.sysNo, accepted, detail)});
         if (accepted) {
             PushReturns(reply->returns);

@@ -2,7 +2,8 @@
 
 #include "ICommHost.h"
 
-// The main window's services with empty answers, so a test's fake overrides only what its unit calls.
+// The main window's services with empty answers, so a test's fake overrides only what its unit
+// calls.
 class CommHostBase : public ICommHost {
 public:
     std::string OrderChannelCode() const override { return {}; }

@@ -58,9 +58,7 @@ const char* ProxyTypeName(int type) {
 class StartupStepGuard {
 public:
     explicit StartupStepGuard(ICommHost& host) : host_(host) {}
-    ~StartupStepGuard() {
-        host_.PostToMainWindow(MsgLoginStep, host_.MessageTag(), 0);
-    }
+    ~StartupStepGuard() { host_.PostToMainWindow(MsgLoginStep, host_.MessageTag(), 0); }
     StartupStepGuard(const StartupStepGuard&) = delete;
     StartupStepGuard& operator=(const StartupStepGuard&) = delete;
 
@@ -335,8 +333,7 @@ void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement 
         case Judgement::Login:
             host_.SetLoginErrorText(answer->returnCode == -1 ? text
                                                              : AnswerText::Message(notForwarded));
-            host_.PostWindowMessage(loginWindow, MsgLoginResult, host_.MessageTag(),
-                                    -1);
+            host_.PostWindowMessage(loginWindow, MsgLoginResult, host_.MessageTag(), -1);
             break;
         case Judgement::UnionAuth:
             host_.ShowUnionAuthError(AnswerText::Message(answer->returnCode == -1

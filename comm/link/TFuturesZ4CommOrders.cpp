@@ -7,12 +7,11 @@
 
 namespace {
 
-template <typename Record>
-std::string SummaryOf(const std::string& code, const Record& order) {
+template <typename Record> std::string SummaryOf(const std::string& code, const Record& order) {
     return TFuturesZ4Comm::OrderSummary(code, FixedText::readTrimmed(order.entrust_bs),
-                                          FixedText::readTrimmed(order.futures_direction),
-                                          FixedText::readTrimmed(order.futu_entrust_price),
-                                          FixedText::readTrimmed(order.entrust_amount));
+                                        FixedText::readTrimmed(order.futures_direction),
+                                        FixedText::readTrimmed(order.futu_entrust_price),
+                                        FixedText::readTrimmed(order.entrust_amount));
 }
 
 } // namespace
@@ -20,8 +19,8 @@ std::string SummaryOf(const std::string& code, const Record& order) {
 std::string TFuturesZ4Comm::OrderSummary(const std::string& code, const std::string& bs,
                                          const std::string& direction, const std::string& price,
                                          const std::string& amount) {
-    return "合约:" + code + " " + TBusinessToolKit::BsName(bs) + TBusinessToolKit::KpName(direction) +
-           " 价格:" + price + " 数量:" + amount;
+    return "合约:" + code + " " + TBusinessToolKit::BsName(bs) +
+           TBusinessToolKit::KpName(direction) + " 价格:" + price + " 数量:" + amount;
 }
 
 bool TFuturesZ4Comm::CheckContract(const OrderInput& input) {
@@ -90,8 +89,8 @@ bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input) {
     if (handle <= 0)
         return false;
     host_.OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code) + "&" +
-                                             FixedText::readTrimmed(copy.second_code),
-                                         copy));
+                                          FixedText::readTrimmed(copy.second_code),
+                                      copy));
     return true;
 }
 

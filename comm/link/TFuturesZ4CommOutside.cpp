@@ -57,9 +57,9 @@ std::optional<TFuturesZ4Comm::ForwardedAnswer>
 TFuturesZ4Comm::SendPackedRequestWait(const TBizPacker& packer, int functionNo) {
     if (!ConnectionOf(SlotId::Trade))
         return std::nullopt;
-    const SentRequest request = SendBody(functionNo, packer.GetBuffer(),
-                                         static_cast<int>(packer.GetLength()), 0,
-                                         Z4_SEND_WAIT_ANSWER);
+    const SentRequest request =
+        SendBody(functionNo, packer.GetBuffer(), static_cast<int>(packer.GetLength()), 0,
+                 Z4_SEND_WAIT_ANSWER);
     std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
     if (!answer)
         return std::nullopt;
@@ -86,10 +86,10 @@ TFuturesZ4Comm::ForwardOutsideRequest(const void* data, int length, int function
 
 std::unique_ptr<TBizUnpacker> TFuturesZ4Comm::QueryEntrustsReply(const QueryInput& input) {
     const QueryInput copy = input;
-    const SentRequest request =
-        Send(SlotId::Trade, 1504, TBizFormat::Format1,
-             [&](TBizPacker& packer) { TPreParePack::PackQueryEntrustsAll(packer, host_, copy); },
-             Z4_SEND_WAIT_ANSWER);
+    const SentRequest request = Send(
+        SlotId::Trade, 1504, TBizFormat::Format1,
+        [&](TBizPacker& packer) { TPreParePack::PackQueryEntrustsAll(packer, host_, copy); },
+        Z4_SEND_WAIT_ANSWER);
     const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, ConditionWaitMs);
     if (!answer || ShowRefusal(*answer))
         return nullptr;

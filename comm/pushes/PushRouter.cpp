@@ -32,12 +32,12 @@ void PushRouter::RouteReturn(const void* record, int length, int fundAccount, bo
     if (modes_.clientConditionBound)
         host_.ForwardToClientCondition(record, length, static_cast<int>(kind));
     if (modes_.tradeCardBound && ownAccount)
-        host_.SendToOutside(IReceiveHost::OutsideLibrary::TradeCard, record, length, PluginCommand::Return,
-                            fill ? 3 : 2);
+        host_.SendToOutside(IReceiveHost::OutsideLibrary::TradeCard, record, length,
+                            PluginCommand::Return, fill ? 3 : 2);
     if (modes_.batchOrderBound && modes_.batchPageActive && !modes_.miniWindowExists &&
         !modes_.agentMode)
-        host_.SendToOutside(IReceiveHost::OutsideLibrary::BatchOrder, nullptr, 0, PluginCommand::Return,
-                            returnCode_);
+        host_.SendToOutside(IReceiveHost::OutsideLibrary::BatchOrder, nullptr, 0,
+                            PluginCommand::Return, returnCode_);
 }
 
 void PushRouter::OnEntrustBack(const TEntrustBackData& record) {

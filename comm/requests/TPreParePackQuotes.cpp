@@ -49,10 +49,9 @@ void PackAccountSubscription(TBizPacker& packer, int issueType, const std::strin
 }
 
 void PackCodeColumn(TBizPacker& packer, const char* column, const std::vector<std::string>& codes) {
-    PackRows<std::string>(packer, {{column, false}}, codes,
-                          [column](TBizPacker& p, const std::string& code) {
-                              p.SetValue(column, BizValue(code));
-                          });
+    PackRows<std::string>(
+        packer, {{column, false}}, codes,
+        [column](TBizPacker& p, const std::string& code) { p.SetValue(column, BizValue(code)); });
 }
 
 } // namespace

@@ -164,8 +164,7 @@ void TfrmSysMsg::showEvent(QShowEvent* event) {
 
 void TfrmSysMsg::postStartupStep() {
     if (mainWindow_ != 0)
-        WindowMessages::post(mainWindow_, MsgLoginStep, CodecSettings::messageTag(),
-                             0);
+        WindowMessages::post(mainWindow_, MsgLoginStep, CodecSettings::messageTag(), 0);
 }
 
 void TfrmSysMsg::done(int result) {

@@ -9,13 +9,11 @@ constexpr double kTolerance = 0.00001;
 const std::array<const char*, 4> kKinds = {"当前权益", "可用资金", "持仓浮动盈亏", "持仓盯市盈亏"};
 const std::array<const char*, 5> kComparisons = {"<", "<=", "=", ">=", ">"};
 
-template <std::size_t N>
-QString textAt(const std::array<const char*, N>& table, int index) {
+template <std::size_t N> QString textAt(const std::array<const char*, N>& table, int index) {
     return index >= 0 && index < int(N) ? QString::fromUtf8(table[std::size_t(index)]) : QString();
 }
 
-template <std::size_t N>
-int indexOf(const std::array<const char*, N>& table, const QString& text) {
+template <std::size_t N> int indexOf(const std::array<const char*, N>& table, const QString& text) {
     for (std::size_t i = 0; i < N; ++i)
         if (text == QString::fromUtf8(table[i]))
             return int(i);

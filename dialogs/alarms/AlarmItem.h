@@ -4,7 +4,7 @@
 
 // One fund alarm: warn when the value of its kind compares so with the threshold.
 struct AlarmItem {
-    QString name; // unique within the list, at most 127 characters
+    QString name;        // unique within the list, at most 127 characters
     int kind = -1;       // 0 current rights, 1 available funds, 2 floating, 3 marked P&L
     int comparison = -1; // 0 "<", 1 "<=", 2 "=", 3 ">=", 4 ">"
     double threshold = 0;

@@ -20,7 +20,8 @@ TAlarmMng::TAlarmMng(std::function<QString()> accountFolder,
     : accountFolder_(std::move(accountFolder)), fire_(std::move(fire)) {}
 
 QString TAlarmMng::IniPath() const {
-    return QDir(accountFolder_ ? accountFolder_() : QString()).filePath(QStringLiteral("alarm.ini"));
+    return QDir(accountFolder_ ? accountFolder_() : QString())
+        .filePath(QStringLiteral("alarm.ini"));
 }
 
 QString TAlarmMng::StoredText(const AlarmItem& item) {
@@ -110,9 +111,12 @@ void TAlarmMng::Replace(const QList<AlarmItem>& items, bool enable, int hintType
 }
 
 QString TAlarmMng::RecordLine(const AlarmItem& item, double value, const QString& time) {
-    return QStringList{item.name, AlarmItem::KindText(item.kind),
+    return QStringList{item.name,
+                       AlarmItem::KindText(item.kind),
                        AlarmItem::ComparisonText(item.comparison),
-                       AlarmItem::NumberText(item.threshold), AlarmItem::NumberText(value), time}
+                       AlarmItem::NumberText(item.threshold),
+                       AlarmItem::NumberText(value),
+                       time}
         .join(QLatin1Char('|'));
 }
 
@@ -124,8 +128,9 @@ void TAlarmMng::CheckItem(AlarmItem& item, double value, QStringList& fired) con
     if (item.triggered != 0)
         return;
     item.triggered = 1;
-    fired.append(RecordLine(item, value,
-                            ClockService::current().now().time().toString(QStringLiteral("HH:mm:ss zzz"))));
+    fired.append(
+        RecordLine(item, value,
+                   ClockService::current().now().time().toString(QStringLiteral("HH:mm:ss zzz"))));
 }
 
 void TAlarmMng::CheckAll(const std::function<std::optional<double>(int kind)>& valueOf) {

@@ -68,7 +68,8 @@ TfrmAlarm::TfrmAlarm(TAlarmMng& manager, ISoundManager* sounds, QWidget* parent)
     rbSound->setObjectName(QStringLiteral("rbSound"));
     rbBox = new QRadioButton(QStringLiteral("弹出框提示"), this);
     rbBox->setObjectName(QStringLiteral("rbBox"));
-    for (QWidget* widget : std::initializer_list<QWidget*>{btnAdd, btnModify, btnDel, chkEnable, rbSound, rbBox})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{btnAdd, btnModify, btnDel, chkEnable, rbSound, rbBox})
         edits->addWidget(widget);
     layout->addLayout(edits);
     auto* sound = new QHBoxLayout;
@@ -100,10 +101,11 @@ TfrmAlarm::TfrmAlarm(TAlarmMng& manager, ISoundManager* sounds, QWidget* parent)
     connect(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
-    connect(AdvGridAlarm, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            btnModifyClick();
-    });
+    connect(AdvGridAlarm, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) {
+                if (index.isValid())
+                    btnModifyClick();
+            });
 }
 
 void TfrmAlarm::showEvent(QShowEvent* event) {
@@ -130,10 +132,9 @@ void TfrmAlarm::FormShow() {
     grid->clearRows(1, grid->rowCount() - 1);
     for (int i = 0; i < items.size(); ++i) {
         const AlarmItem& item = items[i];
-        const QString cells[kColumns] = {item.name, AlarmItem::KindText(item.kind),
-                                         AlarmItem::ComparisonText(item.comparison),
-                                         AlarmItem::NumberText(item.threshold),
-                                         QString::number(item.triggered)};
+        const QString cells[kColumns] = {
+            item.name, AlarmItem::KindText(item.kind), AlarmItem::ComparisonText(item.comparison),
+            AlarmItem::NumberText(item.threshold), QString::number(item.triggered)};
         for (int column = 0; column < kColumns; ++column)
             grid->setCell(column, i + 1, cells[column]);
     }
@@ -180,7 +181,8 @@ void TfrmAlarm::btnModifyClick() {
     editor.cbbType->setCurrentIndex(AlarmItem::KindOf(grid->cell(1, row)));
     editor.cbbConType->setCurrentIndex(AlarmItem::ComparisonOf(grid->cell(2, row)));
     editor.edtValue->setText(grid->cell(3, row));
-    for (QWidget* fixed : std::initializer_list<QWidget*>{editor.edtName, editor.cbbType, editor.cbbConType})
+    for (QWidget* fixed :
+         std::initializer_list<QWidget*>{editor.edtName, editor.cbbType, editor.cbbConType})
         fixed->setEnabled(false);
     if (runEditor_(editor) != 1)
         return;
@@ -239,7 +241,8 @@ void TfrmAlarm::btnOkClick() {
     done(1);
 }
 
-TfrmAddAlarm::TfrmAddAlarm(TfrmAlarm& settings, QWidget* parent) : TfrmBaseForm(parent), settings_(settings) {
+TfrmAddAlarm::TfrmAddAlarm(TfrmAlarm& settings, QWidget* parent)
+    : TfrmBaseForm(parent), settings_(settings) {
     setObjectName(QStringLiteral("frmAddAlarm"));
     setWindowTitle(QStringLiteral("预警编辑"));
     auto* layout = new QVBoxLayout(this);
@@ -300,8 +303,9 @@ bool TfrmAddAlarm::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmAddAlarm::btnOkClick() {
     const auto refuse = [this](const char* text, QLineEdit* field) {
-        MessageBoxService::current().show(this, QString::fromUtf8(text), MessageTitles::operationHint(),
-                                          MessageButtons::Ok, MessageIcon::None);
+        MessageBoxService::current().show(this, QString::fromUtf8(text),
+                                          MessageTitles::operationHint(), MessageButtons::Ok,
+                                          MessageIcon::None);
         field->setFocus();
     };
     if (edtName->text().isEmpty())

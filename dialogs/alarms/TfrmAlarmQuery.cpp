@@ -51,7 +51,8 @@ TfrmAlarmQuery::TfrmAlarmQuery(const QString& accountFolder, QWidget* parent)
 }
 
 QString TfrmAlarmQuery::RecordFile(const QDate& day) const {
-    return QDir(folder_).filePath(QStringLiteral("alarmMsg/") + day.toString(QStringLiteral("yyyyMMdd")) +
+    return QDir(folder_).filePath(QStringLiteral("alarmMsg/") +
+                                  day.toString(QStringLiteral("yyyyMMdd")) +
                                   QStringLiteral(".csv"));
 }
 

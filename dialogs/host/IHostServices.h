@@ -69,8 +69,7 @@ public:
     virtual double GetPriceStep(const QString& code) const;
     virtual std::vector<TradingCodeEntry> TradingCodes() const = 0;
     // Fills the box with the account's trading codes of the exchange.
-    virtual void GetTradingCode(QComboBox* box, const QString& exchange,
-                                const QString& preferred);
+    virtual void GetTradingCode(QComboBox* box, const QString& exchange, const QString& preferred);
     // A one-character code in the box replaced by its shortcut entry.
     virtual void ExpandShortcutKey(QComboBox* box);
     // The index of the contract's line of DefaultAmount.csv, -1 when none.

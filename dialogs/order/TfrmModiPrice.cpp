@@ -43,7 +43,8 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent) : TfrmBaseForm(parent) {
     addEdit(edtEntrustKP, "edtEntrustKP", "开平：", "lblEntrustKP", 2, 0);
     addEdit(edtEntrustPrice, "edtEntrustPrice", "改单委托价格：", "lblEntrustPrice", 3, 0);
     addEdit(edtEntrustAmount, "edtEntrustAmount", "改单委托数量：", "lblEntrustAmount", 3, 1);
-    for (QLineEdit* edit : {edtEntrustNo, edtEntrustCode, edtFutuAccount, edtEntrustBS, edtEntrustKP})
+    for (QLineEdit* edit :
+         {edtEntrustNo, edtEntrustCode, edtFutuAccount, edtEntrustBS, edtEntrustKP})
         edit->setReadOnly(true);
     // Nothing longer than the order record holds is taken, so nothing is cut later.
     edtEntrustPrice->setMaxLength(kPriceChars);

@@ -16,7 +16,8 @@
 #include "WindowMessageIds.h"
 #include "uTranslation.h"
 
-TfrmQueryBill::TfrmQueryBill(IHostServices& host, QWidget* parent) : TfrmBaseForm(parent), host_(host) {
+TfrmQueryBill::TfrmQueryBill(IHostServices& host, QWidget* parent)
+    : TfrmBaseForm(parent), host_(host) {
     setObjectName(QStringLiteral("frmQueryBill"));
     setWindowTitle(QStringLiteral("最近帐单"));
     // No system menu and so no close button: the buttons close it.
@@ -104,8 +105,7 @@ void TfrmQueryBill::btnSaveAsClick() {
 void TfrmQueryBill::done(int result) {
     TfrmBaseForm::done(result);
     if (mainWindow_ != 0)
-        WindowMessages::post(mainWindow_, MsgLoginStep, CodecSettings::messageTag(),
-                             0);
+        WindowMessages::post(mainWindow_, MsgLoginStep, CodecSettings::messageTag(), 0);
 }
 
 void TfrmQueryBill::showEvent(QShowEvent* event) {

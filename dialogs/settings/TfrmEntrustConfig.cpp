@@ -46,17 +46,22 @@ constexpr const char* P = "Param";
 constexpr const char* Q = "Quotation";
 
 constexpr KeyDef kKeys[] = {
-    {P, "UseHexlune", Kind::Check, General, "使用快捷合约", "0", "输入合约代码时使用自定义快捷合约"},
-    {P, "UseQuickMode", Kind::Check, General, "使用快捷品种", "0", "输入合约代码时使用自定义快捷品种"},
+    {P, "UseHexlune", Kind::Check, General, "使用快捷合约", "0",
+     "输入合约代码时使用自定义快捷合约"},
+    {P, "UseQuickMode", Kind::Check, General, "使用快捷品种", "0",
+     "输入合约代码时使用自定义快捷品种"},
     {P, "DonotClearLastEntrustData", Kind::Check, General, "下单不清空上次委托数据", "0",
      "下单点击确定后不清空上次委托数据，请谨慎选择"},
     {P, "DlClickWithDrawShowMessageBox", Kind::Check, General, "双击委托撤单提示", "1",
      "在委托列表双击委托记录撤单时弹出确认对话框"},
-    {P, "ConfirmEntrust", Kind::Check, General, "下单前再次确认", "0", "在点击下单按钮后弹出确认对话框"},
+    {P, "ConfirmEntrust", Kind::Check, General, "下单前再次确认", "0",
+     "在点击下单按钮后弹出确认对话框"},
     {P, "UseSoundHint", Kind::Check, Sounds, "下单反馈启用声音提示", "0"},
     {P, "UPDOWNTAB", Kind::Check, General, "上下键=Tab键", "1", "在委托输入区使用上下键等于Tab键"},
-    {P, "LEFTRIGHTTAB", Kind::Check, General, "左右键=Tab键", "0", "在委托输入区使用左右键等于Tab键"},
-    {P, "UseAutoLock", Kind::Check, General, "系统在", "0", "在设定时间内如果没有鼠标键盘操作将自动锁屏"},
+    {P, "LEFTRIGHTTAB", Kind::Check, General, "左右键=Tab键", "0",
+     "在委托输入区使用左右键等于Tab键"},
+    {P, "UseAutoLock", Kind::Check, General, "系统在", "0",
+     "在设定时间内如果没有鼠标键盘操作将自动锁屏"},
     {P, "AutoLockTime", Kind::Number, General, "分钟内无操作自动锁屏", "5"},
     {P, "DopOpenNeedConfirm", Kind::Check, General, "反向开仓指令发送前需要确认", "1",
      "启用此项后发送反向开仓指令前将弹出确认框"},
@@ -69,7 +74,8 @@ constexpr KeyDef kKeys[] = {
     {P, "AutoJumpToQuery", Kind::Check, General, "下单自动跳转到委托挂单页面", "0",
      "下单成功后,查询显示区自动跳转到“委托挂单”页面"},
     {P, "DropOpenType", Kind::List, General, "市价反手和反向开仓委托方式：", "0"},
-    {P, "MiniToTray", Kind::Check, General, "最小化为托盘图标", "0", "点击最小化按钮,系统将会最小化到托盘区"},
+    {P, "MiniToTray", Kind::Check, General, "最小化为托盘图标", "0",
+     "点击最小化按钮,系统将会最小化到托盘区"},
     {P, "UsePreEntrust", Kind::Check, General, "启用预埋委托", "0", "启用预埋委托功能"},
     {P, "QuickDropNeedConfirm", Kind::Check, General, "快捷平仓需要确认", "1",
      "启用此项后发送快捷平仓指令前将弹出确认框"},
@@ -97,11 +103,13 @@ constexpr KeyDef kKeys[] = {
     {Q, "DLCT", Kind::Time, OpenClose, "大连收盘", "15:30"},
     {Q, "SHCT", Kind::Time, OpenClose, "上海收盘", "15:30"},
     {Q, "ZJCT", Kind::Time, OpenClose, "中金收盘", "15:15"},
-    {P, "SHFirstCloseToday", Kind::Check, Other, "上海持仓优先平今仓", "1", "点击上海持仓总可用时优先平今仓。"},
+    {P, "SHFirstCloseToday", Kind::Check, Other, "上海持仓优先平今仓", "1",
+     "点击上海持仓总可用时优先平今仓。"},
     {P, "AutoFillClosing", Kind::Check, Other, "开仓成交后自动填写平仓单", "0",
      "开仓成交后自动在普通委托面板填写平仓单。"},
     {P, "MarketOrder", Kind::Check, Other, "打开市价下单按钮", "0", "启用市价下单按钮"},
-    {P, "SimpleEntrustPanel", Kind::Check, Other, "简化委托面板", "0", "仅委托挂单和预埋页面显示委托面板"},
+    {P, "SimpleEntrustPanel", Kind::Check, Other, "简化委托面板", "0",
+     "仅委托挂单和预埋页面显示委托面板"},
     {P, "WithDrawAllType", Kind::List, Other, "全部撤单选项：", "0"},
     {"HoldProfitLose", "Profit", Kind::Color, Other, "盈利", ""},
     {"HoldProfitLose", "Lose", Kind::Color, Other, "亏损", ""},
@@ -134,7 +142,7 @@ const ListDef kLists[] = {
     {"NormalDefaultKp", {"不变", "开仓", "平仓", "对手方向"}},
 };
 
-constexpr const char* kPageCaptions[PageCount] = {"常规", "下单顺序", "声音设置",
+constexpr const char* kPageCaptions[PageCount] = {"常规",        "下单顺序", "声音设置",
                                                   "止损/盈设置", "开盘收盘", "其它设置"};
 constexpr const char* kFieldNames[] = {"合约", "买卖", "开平", "价格", "数量"};
 constexpr const char* kEnglishFieldNames[] = {"Contract", "B/S", "O/C", "Price", "Quantity"};
@@ -283,8 +291,9 @@ void TfrmEntrustConfig::BuildPages() {
             auto* label = new QLabel(text(def.caption));
             label->setObjectName(QStringLiteral("lbl") + key);
             if (key == u"DropOpenType") {
-                const QString tip = QStringLiteral(
-                    "1 先发送平仓指令,平仓全部成交后再发送开仓指令.\n2 平仓指令和开仓指令同时发出.");
+                const QString tip =
+                    QStringLiteral("1 先发送平仓指令,平仓全部成交后再发送开仓指令.\n2 "
+                                   "平仓指令和开仓指令同时发出.");
                 box->setToolTip(tip);
                 label->installEventFilter(this);
                 box->installEventFilter(this);
@@ -472,7 +481,8 @@ void TfrmEntrustConfig::LoadValues() {
             auto* box = static_cast<QCheckBox*>(control);
             bool on = ini.readBool(section, key, fallback == u"1");
             if (key == u"UseQuickMode" && on &&
-                static_cast<QCheckBox*>(controls_.value(QStringLiteral("UseHexlune")))->isChecked()) {
+                static_cast<QCheckBox*>(controls_.value(QStringLiteral("UseHexlune")))
+                    ->isChecked()) {
                 ini.writeBool(section, key, false);
                 on = false;
             }
@@ -587,12 +597,12 @@ void TfrmEntrustConfig::btnOKClick() {
     }
     if (ISoundManager* sounds = context_.sounds) {
         const bool enabled = chkDisConnectSound->isChecked();
-        sounds->SetSettings(ISoundManager::TradeDisConnect,
-                            {enabled, edtTradeDisConnect->text(),
-                             typedNumber(edtTradeDisConnectDelay->text(), 0)});
-        sounds->SetSettings(ISoundManager::HQDisConnect,
-                            {enabled, edtHQDisConnect->text(),
-                             typedNumber(edtHQDisConnectDelay->text(), 0)});
+        sounds->SetSettings(
+            ISoundManager::TradeDisConnect,
+            {enabled, edtTradeDisConnect->text(), typedNumber(edtTradeDisConnectDelay->text(), 0)});
+        sounds->SetSettings(
+            ISoundManager::HQDisConnect,
+            {enabled, edtHQDisConnect->text(), typedNumber(edtHQDisConnectDelay->text(), 0)});
         sounds->SetPCSpeaker(rbPCSpeaker->isChecked());
         sounds->SaveSettings();
     }
@@ -691,10 +701,11 @@ bool TfrmEntrustConfig::eventFilter(QObject* watched, QEvent* event) {
         if (auto* box = qobject_cast<QCheckBox*>(watched); box && !box->toolTip().isEmpty())
             lblHint->setText(QStringLiteral("★ ") + box->toolTip());
         else if (name == u"lblDropOpenType" || name == u"cbbDropOpenType")
-            lblHint->setText(QStringLiteral("★ ") +
-                             TransText(QStringLiteral("1 先发送平仓指令,平仓全部成交后再发送开仓指令."), '0') +
-                             QLatin1Char('\n') +
-                             TransText(QStringLiteral("    2 平仓指令和开仓指令同时发出."), '0'));
+            lblHint->setText(
+                QStringLiteral("★ ") +
+                TransText(QStringLiteral("1 先发送平仓指令,平仓全部成交后再发送开仓指令."), '0') +
+                QLatin1Char('\n') +
+                TransText(QStringLiteral("    2 平仓指令和开仓指令同时发出."), '0'));
         else if (name == u"lblWithDrawAllType" || name == u"cbbWithDrawAllType")
             lblHint->setText(QStringLiteral("★ ") +
                              TransText(QStringLiteral("使用全部撤单命令时撤销定义选项"), '0'));

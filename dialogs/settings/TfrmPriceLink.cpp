@@ -37,8 +37,8 @@ TfrmPriceLink::TfrmPriceLink(QWidget* parent) : TfrmBaseForm(parent) {
 
     AdvGrid_DefaultAmount = new StringGrid(this);
     AdvGrid_DefaultAmount->setObjectName(QStringLiteral("AdvGrid_DefaultAmount"));
-    const char* const headers[kColumnCount] = {"合约代码",     "买入默认手数", "卖出默认手数",
-                                               "超买超卖价",   "超买超卖点数", "最小价差"};
+    const char* const headers[kColumnCount] = {"合约代码",   "买入默认手数", "卖出默认手数",
+                                               "超买超卖价", "超买超卖点数", "最小价差"};
     const int widths[kColumnCount] = {70, 80, 80, 70, 77, 0};
     for (int i = 0; i < kColumnCount; ++i) {
         GridColumn column;
@@ -104,8 +104,8 @@ void TfrmPriceLink::showEvent(QShowEvent* event) {
 
 void TfrmPriceLink::FormShow() {
     TransForm(this, QStringLiteral("Velontra"));
-    const bool on =
-        IniFile(tradeIni_).readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true);
+    const bool on = IniFile(tradeIni_).readBool(QStringLiteral("PriceLink"),
+                                                QStringLiteral("UsePriceLink"), true);
     chkUsePriceLinkEntrust->setChecked(on);
     chkUsePriceLinkEntrustClick();
     if (DefaultAmountTable::Load(FileName(), rows_) && !rows_.isEmpty())
@@ -184,11 +184,10 @@ void TfrmPriceLink::btnModifyClick() {
 void TfrmPriceLink::btnDeleteClick() {
     if (!HasDataRow())
         return;
-    if (MessageBoxService::current().show(this,
-                                          TransText(QStringLiteral("确实要删除本条记录吗？"), '0'),
-                                          TransText(MessageTitles::operationHint(), '0'),
-                                          MessageButtons::YesNo,
-                                          MessageIcon::Question) != MessageResult::Yes)
+    if (MessageBoxService::current().show(
+            this, TransText(QStringLiteral("确实要删除本条记录吗？"), '0'),
+            TransText(MessageTitles::operationHint(), '0'), MessageButtons::YesNo,
+            MessageIcon::Question) != MessageResult::Yes)
         return;
     const int row = SelectedRow();
     if (row >= 1 && row <= rows_.size())

@@ -119,7 +119,8 @@ void TfrmSetHexlune::showEvent(QShowEvent* event) {
 }
 
 void TfrmSetHexlune::FormShow() {
-    setWindowTitle(TransText(quickModes_ ? QStringLiteral("快捷品种") : QStringLiteral("快捷合约"), '0'));
+    setWindowTitle(
+        TransText(quickModes_ ? QStringLiteral("快捷品种") : QStringLiteral("快捷合约"), '0'));
     AdvGridQuick->setHeaderText(0, TransText(QStringLiteral("序号"), '0'));
     AdvGridQuick->setHeaderText(1, TransText(QStringLiteral("快捷键"), '0'));
     AdvGridQuick->setHeaderText(2, ContentCaption());
@@ -191,10 +192,10 @@ void TfrmSetHexlune::btnDelClick() {
     const int row = SelectedRow();
     if (row < 0)
         return;
-    if (MessageBoxService::current().show(this, TransText(QStringLiteral("确实要删除本条记录吗？"), '0'),
-                                          TransText(MessageTitles::operationHint(), '0'),
-                                          MessageButtons::YesNo,
-                                          MessageIcon::Question) != MessageResult::Yes)
+    if (MessageBoxService::current().show(
+            this, TransText(QStringLiteral("确实要删除本条记录吗？"), '0'),
+            TransText(MessageTitles::operationHint(), '0'), MessageButtons::YesNo,
+            MessageIcon::Question) != MessageResult::Yes)
         return;
     const int index = KeyIndex(AdvGridQuick->cell(1, row));
     if (index >= 0)
@@ -255,7 +256,8 @@ void TfrmSetHotkey::btnOKClick() {
     if (index < 0)
         return;
     const auto refuse = [this](const QString& text) {
-        MessageBoxService::current().show(this, text, TransText(MessageTitles::operationHint(), '0'),
+        MessageBoxService::current().show(this, text,
+                                          TransText(MessageTitles::operationHint(), '0'),
                                           MessageButtons::Ok, MessageIcon::None);
     };
     const bool keyChanged = !modify_ || key.compare(oldKey_, Qt::CaseInsensitive) != 0;
@@ -265,8 +267,7 @@ void TfrmSetHotkey::btnOKClick() {
         return;
     }
     const bool contentChanged = !modify_ || content.compare(oldContent_, Qt::CaseInsensitive) != 0;
-    if (contentChanged &&
-        std::any_of(table.begin(), table.end(), [&](const QString& entry) {
+    if (contentChanged && std::any_of(table.begin(), table.end(), [&](const QString& entry) {
             return !entry.isEmpty() && entry.compare(content, Qt::CaseInsensitive) == 0;
         })) {
         refuse(table_.ContentCaption() + QStringLiteral("【") + content + QStringLiteral("】") +

@@ -139,7 +139,8 @@ void TfrmSetMenuHotKey::FormShow() {
     lstMenuList->clear();
     if (toolBar_ != nullptr)
         for (QAction* buttonAction : toolBar_->actions())
-            if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(buttonAction))) {
+            if (auto* button =
+                    qobject_cast<QToolButton*>(toolBar_->widgetForAction(buttonAction))) {
                 lstMenuList->addItem(button->text());
                 menus_.append(button->menu());
             }
@@ -190,7 +191,8 @@ void TfrmSetMenuHotKey::AdvGridShortCutClick(int row) {
 }
 
 QString TfrmSetMenuHotKey::ShortcutText(int key, Qt::KeyboardModifiers modifiers) {
-    const bool mainKey = (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
+    const bool mainKey =
+        (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
     if (!mainKey || (modifiers & Qt::KeypadModifier))
         return {};
     return modifierText(modifiers) + QChar(key);
@@ -240,7 +242,8 @@ void TfrmSetMenuHotKey::btnModifyClick() {
     const int row = AdvGridShortCut->currentRow();
     bool numeric = false;
     const int position = AdvGridShortCut->cell(2, row).toInt(&numeric);
-    if (menu == nullptr || row < 1 || !numeric || position < 0 || position >= menu->actions().size())
+    if (menu == nullptr || row < 1 || !numeric || position < 0 ||
+        position >= menu->actions().size())
         return;
     if (!typed.isEmpty() && ShortcutTaken(typed)) {
         MessageBoxService::current().show(

@@ -32,7 +32,8 @@ QString StepText(const QLabel* label) {
 }
 
 bool IsWhole(const QString& text) {
-    return !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+    return !text.contains(QLatin1Char('.')) &&
+           !text.contains(QLatin1Char('e'), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -78,10 +79,10 @@ TfrmSetPriceLinkConfig::TfrmSetPriceLinkConfig(QWidget* parent) : TfrmBaseForm(p
     addRow(3, "超买超卖价差点数：", points, nullptr);
     addRow(4, "实际设置价差：", edtPrice, nullptr);
     addRow(5, "最小价差：", lblPriceStep, nullptr);
-    auto* note = new QLabel(
-        QStringLiteral("注：实际设置价差＝点数×最小价差；最小价差缺失或计算有误时，"
-                       "可手工修改实际设置价差。"),
-        this);
+    auto* note =
+        new QLabel(QStringLiteral("注：实际设置价差＝点数×最小价差；最小价差缺失或计算有误时，"
+                                  "可手工修改实际设置价差。"),
+                   this);
     note->setObjectName(QStringLiteral("lblNote"));
     note->setWordWrap(true);
     grid->addWidget(note, 6, 0, 1, 3);
@@ -96,7 +97,8 @@ TfrmSetPriceLinkConfig::TfrmSetPriceLinkConfig(QWidget* parent) : TfrmBaseForm(p
     grid->addLayout(buttons, 7, 0, 1, 3);
 
     connect(edtCodeName, &QLineEdit::textEdited, this, [this] { edtCodeNameChange(); });
-    connect(udPricePoint, &UpDownButtons::clicked, this, [this](bool up) { udPricePointClick(up); });
+    connect(udPricePoint, &UpDownButtons::clicked, this,
+            [this](bool up) { udPricePointClick(up); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });
 }

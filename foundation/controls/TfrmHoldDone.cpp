@@ -144,8 +144,8 @@ void TfrmHoldDone::FormShow() {
     if (!caption.isEmpty())
         setWindowTitle(caption);
     const bool buy = edtEntrustBS->text() == TransText(QStringLiteral("买入"), '2');
-    const QString colour = buy ? QStringLiteral("color: rgb(128, 0, 0);")
-                               : QStringLiteral("color: rgb(0, 128, 0);");
+    const QString colour =
+        buy ? QStringLiteral("color: rgb(128, 0, 0);") : QStringLiteral("color: rgb(0, 128, 0);");
     for (QLineEdit* edit : {edtEntrustCode, edtFutuAccount, edtEntrustBS, edtEntrustKP,
                             edtEntrustPrice, edtEntrustAmount})
         edit->setStyleSheet(colour);

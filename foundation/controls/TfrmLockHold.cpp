@@ -57,7 +57,8 @@ TfrmLockHold::TfrmLockHold(ILockHoldHost& host, QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(490, 263);
     auto* layout = new QVBoxLayout(this);
-    auto* group = new QGroupBox(QStringLiteral("持仓信息(双击买持或卖持列将自动填写锁仓信息)"), this);
+    auto* group =
+        new QGroupBox(QStringLiteral("持仓信息(双击买持或卖持列将自动填写锁仓信息)"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     auto* groupLayout = new QVBoxLayout(group);
     AdvGrid_LockHold = new StringGrid(group);
@@ -66,9 +67,9 @@ TfrmLockHold::TfrmLockHold(ILockHoldHost& host, QWidget* parent)
         const char* name;
         const char* header;
         int width;
-    } columns[] = {{"EntrustCode", "合约代码", 60},   {"BHoldAmount", "买持(未平手数)", 89},
+    } columns[] = {{"EntrustCode", "合约代码", 60},       {"BHoldAmount", "买持(未平手数)", 89},
                    {"SHoldAmount", "卖持(未平手数)", 89}, {"Hedge", "投机套保", 60},
-                   {"TodayBuyOpen", "今买开", 64},     {"TodaySellOpen", "今卖开", 64}};
+                   {"TodayBuyOpen", "今买开", 64},        {"TodaySellOpen", "今卖开", 64}};
     int tag = 0;
     for (const auto& column : columns) {
         GridColumn def;
@@ -378,7 +379,8 @@ void TfrmLockHold::udEntrustPriceClick(bool up) {
 bool TfrmLockHold::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtEntrustPrice && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down || key == Qt::Key_Left) {
+        if (key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down ||
+            key == Qt::Key_Left) {
             udEntrustPriceClick(key == Qt::Key_Up || key == Qt::Key_Right);
             return true;
         }
@@ -388,7 +390,8 @@ bool TfrmLockHold::eventFilter(QObject* watched, QEvent* event) {
 
 bool TfrmLockHold::ValidateInput() {
     const QString title = lockMessage("锁仓操作");
-    for (QLineEdit* edit : {edtEntrustCode, edtEntrustBS, edtEntrustKP, edtEntrustAmount, edtFutuAccount}) {
+    for (QLineEdit* edit :
+         {edtEntrustCode, edtEntrustBS, edtEntrustKP, edtEntrustAmount, edtFutuAccount}) {
         if (edit->text().trimmed().isEmpty()) {
             box(this, lockMessage("参数条件不满足，操作终止！"), title, MessageIcon::Error);
             return false;
@@ -431,7 +434,7 @@ bool TfrmLockHold::ValidateInput() {
         return false;
     }
     ControlTag::setHint(edtEntrustBS, edtEntrustBS->text() == word("买入") ? QStringLiteral("1")
-                                                                         : QStringLiteral("2"));
+                                                                           : QStringLiteral("2"));
     if (edtEntrustKP->text() == word("开仓"))
         ControlTag::setHint(edtEntrustKP, QStringLiteral("1"));
     else if (edtEntrustKP->text() == word("平仓"))

@@ -13,7 +13,7 @@ struct CommEntrustRecord {
     char kp[2];         // "1" open, "2" close, "4" close today, "6" close today then earlier
     char price[16];
     char amount[10];
-    char hedge[2];       // "1" hedge, "0" speculation
+    char hedge[2];        // "1" hedge, "0" speculation
     char springPrice[16]; // take-profit and stop-loss only
     std::int32_t timeCondition;
     std::int32_t validDate; // YYYYMMDD while the valid-date picker shows, else 0

@@ -188,8 +188,7 @@ pugi::xml_node findEntry(const pugi::xml_node& root, std::string_view id) {
 
 // Loads the file, lets `edit` change the entry of the id and saves it; false when the
 // file or the entry is missing or the file cannot be saved.
-template <typename Edit>
-bool editEntry(const QString& fileName, std::string_view id, Edit edit) {
+template <typename Edit> bool editEntry(const QString& fileName, std::string_view id, Edit edit) {
     pugi::xml_document document;
     if (!GbkXmlFile::load(fileName, document))
         return false;
@@ -385,9 +384,8 @@ std::string TBusinessToolKit::ParseArbitCode(char kind, std::string_view code) {
 
 std::string TBusinessToolKit::AddPreEntrust(const QString& fileName, const OrderInput& order,
                                             std::string_view time) {
-    return appendPreEntrust(fileName, [&](pugi::xml_node root, int id) {
-        appendEntry(root, id, order, time);
-    });
+    return appendPreEntrust(
+        fileName, [&](pugi::xml_node root, int id) { appendEntry(root, id, order, time); });
 }
 
 std::string TBusinessToolKit::AddCommPreEntrust(const QString& fileName,

@@ -6,9 +6,9 @@
 // waits for has its outcome. Texts are GBK, NUL-padded within their width.
 #pragma pack(push, 1)
 struct FollowUpOrder {
-    std::int16_t kind;        // FollowUpKind
-    std::uint32_t startTick;  // the system's millisecond tick when it was made
-    std::int32_t entrustNo;   // the order waited for; -1 until a close order's number is known
+    std::int16_t kind;       // FollowUpKind
+    std::uint32_t startTick; // the system's millisecond tick when it was made
+    std::int32_t entrustNo;  // the order waited for; -1 until a close order's number is known
     char contractCode[13];
     char entrustBs[2];
     char futuresDirection[2];

@@ -31,8 +31,8 @@ QString priceText(double price) {
 }
 
 bool ended(QChar status) {
-    return status == QLatin1Char('5') || status == QLatin1Char('6') ||
-           status == QLatin1Char('8') || status == QLatin1Char('D');
+    return status == QLatin1Char('5') || status == QLatin1Char('6') || status == QLatin1Char('8') ||
+           status == QLatin1Char('D');
 }
 
 bool cancelled(QChar status) {
@@ -111,8 +111,8 @@ QString FollowUpOrders::DetailText(const OrderInput& record, bool withColon) {
         detail += u':';
     detail += text(record.futures_account) + bar +
               name(TBusinessToolKit::BsName(FixedText::readTrimmed(record.entrust_bs))) + u'(' +
-              name(TBusinessToolKit::HedgeName(FixedText::readTrimmed(record.hedge_type))) +
-              u')' + bar +
+              name(TBusinessToolKit::HedgeName(FixedText::readTrimmed(record.hedge_type))) + u')' +
+              bar +
               name(TBusinessToolKit::KpName(FixedText::readTrimmed(record.futures_direction))) +
               bar + text(record.futu_entrust_price) + bar + text(record.entrust_amount) + bar;
     return detail;
@@ -234,10 +234,10 @@ void FollowUpOrders::EntrustAnswer(const std::vector<EntrustRow>& rows) {
                     if (cancelled(status)) {
                         OrderInput order = OrderOf(*it);
                         if (host_.WithdrawOnlyPrice())
-                            FixedText::write(order.entrust_amount,
-                                             QString::asprintf("%.0f", row.entrustAmount -
-                                                                           row.businessAmount)
-                                                 .toStdString());
+                            FixedText::write(
+                                order.entrust_amount,
+                                QString::asprintf("%.0f", row.entrustAmount - row.businessAmount)
+                                    .toStdString());
                         send = Send{order, FollowUpReprice};
                     }
                     if (ended(status))
@@ -287,13 +287,16 @@ void FollowUpOrders::CheckFollowUpTimeouts() {
         const char* message = nullptr;
         switch (record.kind) {
         case FollowUpReprice:
-            message = "[撤单改价]等待原委托撤单状态超时，发送新委托取消，请手工查询委托进行相应的委托操作！";
+            message = "[撤单改价]"
+                      "等待原委托撤单状态超时，发送新委托取消，请手工查询委托进行相应的委托操作！";
             break;
         case FollowUpReverseOpen:
-            message = "[反向开仓|方式1]等待平仓委托状态超时，发送新委托取消，请手工查询委托进行相应的委托操作！";
+            message = "[反向开仓|方式1]"
+                      "等待平仓委托状态超时，发送新委托取消，请手工查询委托进行相应的委托操作！";
             break;
         case FollowUpMarketReverse:
-            message = "[市价反手|方式1]等待平仓委托状态超时，发送新委托取消，请手工查询委托进行相应的委托操作！";
+            message = "[市价反手|方式1]"
+                      "等待平仓委托状态超时，发送新委托取消，请手工查询委托进行相应的委托操作！";
             break;
         default:
             break;

@@ -11,7 +11,8 @@ class OrderPanel;
 // order dialogs that wait for them (mini order window, modify price, reverse open, lock).
 class MainOrderAnswers : public IOrderAnswerTarget {
 public:
-    MainOrderAnswers(IMainOrderAnswersHost& window, OrderPanel& panel) : window_(window), panel_(panel) {}
+    MainOrderAnswers(IMainOrderAnswersHost& window, OrderPanel& panel)
+        : window_(window), panel_(panel) {}
 
     ContractAnswerReceiver ContractReceiver() const override;
     bool OrderDialogWaits() const override;

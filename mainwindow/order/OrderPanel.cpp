@@ -312,9 +312,9 @@ OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent)
 }
 
 void OrderPanel::PlaceInfoFields() {
-    QLineEdit* const info[] = {lbledtBuyPrice,     lbledtSellPrice,       lbledtEnableMoney,
-                               lbledtHoldInfo,     lbledtEnableAmount,    lbledtMaxEnableAmount,
-                               lbledtDownLimit,    lbledtUpLimit};
+    QLineEdit* const info[] = {lbledtBuyPrice,  lbledtSellPrice,    lbledtEnableMoney,
+                               lbledtHoldInfo,  lbledtEnableAmount, lbledtMaxEnableAmount,
+                               lbledtDownLimit, lbledtUpLimit};
     for (int at = 0; at < 8; ++at) {
         infoGrid_->removeWidget(infoLabels_[at]);
         infoGrid_->removeWidget(info[at]);
@@ -485,9 +485,9 @@ void OrderPanel::CopyEntryTo(OrderPanel& other) const {
     ControlTag::setHint(other.cbbEntrustKP, ControlTag::hint(cbbEntrustKP));
     other.edtEntrustPrice->setText(edtEntrustPrice->text());
     other.edtEntrustAmount->setText(edtEntrustAmount->text());
-    other.ShowContractInfo(lbledtUpLimit->text(), lbledtDownLimit->text(),
-                           lbledtBuyPrice->text(), lbledtSellPrice->text(),
-                           lbledtEnableMoney->text(), lbledtHoldInfo->text());
+    other.ShowContractInfo(lbledtUpLimit->text(), lbledtDownLimit->text(), lbledtBuyPrice->text(),
+                           lbledtSellPrice->text(), lbledtEnableMoney->text(),
+                           lbledtHoldInfo->text());
     other.lbledtEnableAmount->setText(lbledtEnableAmount->text());
     other.lbledtMaxEnableAmount->setText(lbledtMaxEnableAmount->text());
     ControlTag::setTag(other.edtEntrustPrice, ControlTag::tag(edtEntrustPrice));

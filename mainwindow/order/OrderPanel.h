@@ -94,7 +94,7 @@ public:
         QString exchange; // F1..F4
         QString tradingCode;
         bool longSide = false;
-        bool hedged = false; // the row's hedge word is the hedge one
+        bool hedged = false;                 // the row's hedge word is the hedge one
         Column column = Column::TotalEnable; // the clicked lots column
         long long todayOpen = 0;
         long long hisOpen = 0;

@@ -17,7 +17,8 @@ void OrderPanel::FillFromCard(const QStringList& card) {
     GetTradingCode(exchange, QString());
     // The step is kept in thousandths, as the contract answer keeps it; the small
     // addition keeps 0.7 x 1000 from truncating to 699.
-    ControlTag::setTag(edtEntrustPrice, static_cast<int>(card.value(2).trimmed().toDouble() * 1000 + 1e-6));
+    ControlTag::setTag(edtEntrustPrice,
+                       static_cast<int>(card.value(2).trimmed().toDouble() * 1000 + 1e-6));
     const QString side = card.value(3).trimmed();
     if (side == QLatin1String("1"))
         SelectSide(0);

@@ -29,7 +29,8 @@ public:
     bool SendEntrust(const OrderInput&, int) override { return {}; }
     void QueryContractInfo(const QString&) override {}
     bool CheckContractText(const QString&, ContractQuoteRecord&) override { return {}; }
-    void QueryEnableAmount(const QString&, const QString&, const QString&, const QString&, const QString&) override {}
+    void QueryEnableAmount(const QString&, const QString&, const QString&, const QString&,
+                           const QString&) override {}
     void QueryTradeAccountInfo() override {}
     void SubscribeQuotes(const QString&) override {}
     void SaveFlashEntrustPrice(int) override {}

@@ -28,9 +28,9 @@ bool ConditionClient::LoadConditionPlugin() {
     const TROperator* record = host().OperatorRecord();
     if (record == nullptr || record->ClientConditionRight == 0)
         return false;
-    if (!Load({"DllInit", "DllDestory", "DllProcessFunc", "RegFunc", "GetDllVersion",
-               "DllLoadForm"},
-              QStringLiteral("加载条件单组件失败,请检查安装程序是否完整!")))
+    if (!Load(
+            {"DllInit", "DllDestory", "DllProcessFunc", "RegFunc", "GetDllVersion", "DllLoadForm"},
+            QStringLiteral("加载条件单组件失败,请检查安装程序是否完整!")))
         return false;
     QString version;
     CallGetVersion(version);

@@ -82,9 +82,8 @@ bool ConditionLibrary::Load(std::initializer_list<const char*> exports,
 }
 
 void ConditionLibrary::CallProcess(const void* data, void* output, int code, int flag) {
-    binding_.Invoke([&] {
-        binding_.Export<DllProcessFuncFunc>("DllProcessFunc")(data, output, code, flag);
-    });
+    binding_.Invoke(
+        [&] { binding_.Export<DllProcessFuncFunc>("DllProcessFunc")(data, output, code, flag); });
 }
 
 void ConditionLibrary::CallSetupRecord(int code, const void* data, int length) {
@@ -100,8 +99,7 @@ bool ConditionLibrary::CallInit() {
 }
 
 void ConditionLibrary::CallGetVersion(QString& version) {
-    binding_.Invoke(
-        [&] { binding_.Export<GetDllVersionFunc>("GetDllVersion")(&version); });
+    binding_.Invoke([&] { binding_.Export<GetDllVersionFunc>("GetDllVersion")(&version); });
 }
 
 void ConditionLibrary::RegisterHostFunc() {
@@ -113,15 +111,15 @@ void ConditionLibrary::SendSetupRecords() {
     CallSetupRecord(ConditionCode::SetOperator, host_.OperatorRecord(), sizeof(TROperator));
     CallSetupRecord(ConditionCode::SetUserInfo, host_.UserInfo(), sizeof(PluginUserInfo));
     CallSetupRecord(ConditionCode::SetContracts, host_.ContractListVariable(), sizeof(void*));
-    CallSetupRecord(ConditionCode::SetTradingCodes, host_.TradingCodeListVariable(),
-                    sizeof(void*));
+    CallSetupRecord(ConditionCode::SetTradingCodes, host_.TradingCodeListVariable(), sizeof(void*));
     CallSetupRecord(ConditionCode::SetShortcuts, host_.ShortcutListVariable(), sizeof(void*));
     CallSetupRecord(ConditionCode::SetQuickModes, host_.QuickModeListVariable(), sizeof(void*));
 }
 
 std::intptr_t ConditionLibrary::CallLoadForm(QWidget* parent, int mode) {
     std::intptr_t window = 0;
-    binding_.Invoke([&] { window = binding_.Export<DllLoadFormFunc>("DllLoadForm")(parent, mode); });
+    binding_.Invoke(
+        [&] { window = binding_.Export<DllLoadFormFunc>("DllLoadForm")(parent, mode); });
     return window;
 }
 

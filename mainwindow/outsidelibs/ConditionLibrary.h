@@ -70,8 +70,7 @@ protected:
     virtual void Request(const HostRequestRecord& record, void* output, int flag) = 0;
 
 private:
-    static void HostFuncEntry(void* context, const void* data, void* output, int code,
-                              int flag);
+    static void HostFuncEntry(void* context, const void* data, void* output, int code, int flag);
     void HostFunc(const void* data, void* output, int code, int flag);
 
     IOutsideHost& host_;

@@ -149,8 +149,8 @@ public:
     // A request a module library packed, sent with its routing marker: flag 1
     // asynchronous (the answer comes back by the marker), 0 synchronous, giving the
     // answer unless none came or it was refused (-1, 1).
-    virtual std::optional<Answer> ForwardPluginRequest(const void* data, int length,
-                                                       int functionNo, int flag, int marker) {
+    virtual std::optional<Answer> ForwardPluginRequest(const void* data, int length, int functionNo,
+                                                       int flag, int marker) {
         (void)data;
         (void)length;
         (void)functionNo;

@@ -70,13 +70,23 @@ TDLLInitParam* MainOutsideHost::InitParam() {
 }
 
 const void* MainOutsideHost::StatusColoursAddress() {
-    static const char* const kOrder[] = {
-        "ColorWithDrawAbolish",    "ColorNotReport",          "ColorWaitReport",
-        "ColorReported",           "ColorReportedWaitCancel", "ColorPartOverWaitCancel",
-        "ColorPartCancel",         "ColorCancel",             "ColorPartOver",
-        "ColorAllOver",            "ColorAbolish",            "ColorReporting",
-        "ColorWaitCancel",         "ColorCancelling",         "ColorWaitCheck",
-        "ColorChecked",            "ColorCheckError"};
+    static const char* const kOrder[] = {"ColorWithDrawAbolish",
+                                         "ColorNotReport",
+                                         "ColorWaitReport",
+                                         "ColorReported",
+                                         "ColorReportedWaitCancel",
+                                         "ColorPartOverWaitCancel",
+                                         "ColorPartCancel",
+                                         "ColorCancel",
+                                         "ColorPartOver",
+                                         "ColorAllOver",
+                                         "ColorAbolish",
+                                         "ColorReporting",
+                                         "ColorWaitCancel",
+                                         "ColorCancelling",
+                                         "ColorWaitCheck",
+                                         "ColorChecked",
+                                         "ColorCheckError"};
     for (std::size_t i = 0; i < statusColours_.size(); ++i)
         statusColours_[i] = window_.tradePages_->Colors().ColorOf(kOrder[i]);
     return statusColours_.data();
@@ -202,7 +212,8 @@ void MainOutsideHost::SubscribeContract(const QString& code) {
 }
 
 bool MainOutsideHost::StayOnTopMarked() const {
-    const QAction* item = window_.menus_ ? window_.menus_->item(QStringLiteral("mniOnTop")) : nullptr;
+    const QAction* item =
+        window_.menus_ ? window_.menus_->item(QStringLiteral("mniOnTop")) : nullptr;
     return item && item->isChecked();
 }
 
@@ -226,7 +237,7 @@ void MainOutsideHost::SendPackedRequest(const TBizPacker& packer, int functionNo
 }
 
 std::optional<IOutsideHost::Answer> MainOutsideHost::SendPackedRequestWait(const TBizPacker& packer,
-                                                                          int functionNo) {
+                                                                           int functionNo) {
     TFuturesZ4Comm* trade = window_.TradeComm();
     if (trade == nullptr)
         return std::nullopt;
@@ -270,9 +281,9 @@ void MainOutsideHost::SubscribeContracts(const QStringList& codes) {
 }
 
 std::optional<IOutsideHost::Answer> MainOutsideHost::ForwardPluginRequest(const void* data,
-                                                                         int length,
-                                                                         int functionNo,
-                                                                         int flag, int marker) {
+                                                                          int length,
+                                                                          int functionNo, int flag,
+                                                                          int marker) {
     TFuturesZ4Comm* trade = window_.TradeComm();
     if (trade == nullptr)
         return std::nullopt;

@@ -38,8 +38,7 @@ QStringList CodesUpToEmpty(const QString& text) {
     return codes;
 }
 
-ModuleLibrary::ModuleLibrary(IOutsideHost& host, QString name, QString fileName,
-                             QString moduleName)
+ModuleLibrary::ModuleLibrary(IOutsideHost& host, QString name, QString fileName, QString moduleName)
     : host_(host), name_(std::move(name)), fileName_(std::move(fileName)),
       moduleName_(std::move(moduleName)) {}
 

@@ -50,8 +50,7 @@ protected:
     IOutsideHost& host() { return host_; }
 
     // The library's call of the host; `data` valid during the call only.
-    virtual void PluginCallback(void* data, std::intptr_t length, int code,
-                                std::intptr_t flag) = 0;
+    virtual void PluginCallback(void* data, std::intptr_t length, int code, std::intptr_t flag) = 0;
 
 private:
     static void SendCallEntry(void* context, void* data, std::intptr_t length, std::int32_t code,

@@ -17,8 +17,8 @@ namespace {
 
 void ReportFailure(QWidget* window, const QString& text) {
     MessageBoxService::current().show(window, TransText(text, '0'),
-                                      TransText(QStringLiteral("错误信息"), '0'), MessageButtons::Ok,
-                                      MessageIcon::Error);
+                                      TransText(QStringLiteral("错误信息"), '0'),
+                                      MessageButtons::Ok, MessageIcon::Error);
 }
 
 } // namespace

@@ -63,10 +63,10 @@ void UpdateHoldProfit(StringGrid& grid, const RealPLProfitList& profits) {
     grid.beginUpdate();
     for (const RealPLProfitRecord& record : profits) {
         const QString code = FieldText(record.ContractCode, sizeof record.ContractCode);
-        const QString side = TransText(
-            QString::fromStdString(TBusinessToolKit::BsName(
-                FieldText(record.EntrustBS, sizeof record.EntrustBS).toStdString())),
-            '2');
+        const QString side =
+            TransText(QString::fromStdString(TBusinessToolKit::BsName(
+                          FieldText(record.EntrustBS, sizeof record.EntrustBS).toStdString())),
+                      '2');
         // Speculation and hedge rows of one contract and side: the search takes both.
         const int wanted = record.HedgeSelector == -1 ? 1 : 2;
         int found = 0;
@@ -74,7 +74,8 @@ void UpdateHoldProfit(StringGrid& grid, const RealPLProfitList& profits) {
             if (grid.cell(codeColumn, row).trimmed() != code ||
                 grid.cell(sideColumn, row).trimmed() != side)
                 continue;
-            const QString hedge = hedgeColumn < 0 ? QString() : grid.cell(hedgeColumn, row).trimmed();
+            const QString hedge =
+                hedgeColumn < 0 ? QString() : grid.cell(hedgeColumn, row).trimmed();
             if (!HedgeMatches(record.HedgeSelector, hedge))
                 continue;
             ++found;

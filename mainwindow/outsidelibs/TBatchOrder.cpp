@@ -35,7 +35,8 @@ bool TBatchOrder::Bind() {
     QWidget* panel =
         host().TradePagePanel(QString::fromLatin1(kBatchPage), QStringLiteral("pnlBatchOrder"));
     LoadModule(panel);
-    PanelResizeWatcher::Watch(panel, [this] { SendToPlugin(nullptr, 0, PluginCommand::FitParent, 0); });
+    PanelResizeWatcher::Watch(panel,
+                              [this] { SendToPlugin(nullptr, 0, PluginCommand::FitParent, 0); });
     host().SetTradePageVisible(QString::fromLatin1(kBatchPage), true);
     SetLoaded();
     const QByteArray way = GbkText::fromQString(host().EntrustWay());

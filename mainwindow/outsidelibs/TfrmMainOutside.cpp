@@ -124,7 +124,8 @@ ReceiveModes TfrmMain::Modes() const {
     modes.realPLBound = Bound(RealPLLibrary());
     modes.tradeCardBound = Bound(TradeCardLibrary());
     modes.batchWantsQuotes = batch && batch->WantsQuotes();
-    modes.batchPageActive = tradePages_ && tradePages_->currentIndex() == TradeQueryPages::PageBatch;
+    modes.batchPageActive =
+        tradePages_ && tradePages_->currentIndex() == TradeQueryPages::PageBatch;
     return modes;
 }
 
@@ -133,8 +134,7 @@ void TfrmMain::ForwardToClientCondition(const void* data, int length, int kind) 
         client->ForwardToConditionClient(data, length, kind);
 }
 
-void TfrmMain::ServerConditionAnswer(const void* body, int length, int functionNo,
-                                     int returnCode) {
+void TfrmMain::ServerConditionAnswer(const void* body, int length, int functionNo, int returnCode) {
     if (ConditionServer* server = ConditionServerLibrary())
         server->SendAnswer(body, length, functionNo, returnCode, 0);
 }
@@ -186,12 +186,12 @@ void TfrmMain::NotifyMarginsToProfitLibrary() {
 
 void TfrmMain::NotifyOutsideSettingsChanged() {
     std::memcpy(&initParam_.Operator, &operator_->record(), sizeof initParam_.Operator);
-    for (ConditionLibrary* library :
-         {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
-          static_cast<ConditionLibrary*>(ConditionServerLibrary())}) {
+    for (ConditionLibrary* library : {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
+                                      static_cast<ConditionLibrary*>(ConditionServerLibrary())}) {
         if (!Bound(library))
             continue;
-        library->ProcessRecord(ConditionCode::SetOperator, &operator_->record(), sizeof(TROperator));
+        library->ProcessRecord(ConditionCode::SetOperator, &operator_->record(),
+                               sizeof(TROperator));
         library->Process(ConditionCode::SettingsChanged);
     }
     if (TBatchOrder* batch = BatchOrderLibrary())
@@ -202,9 +202,8 @@ void TfrmMain::NotifyOutsideShortcutsChanged(bool quickModes) {
     if (TBatchOrder* batch = BatchOrderLibrary())
         batch->SendToPlugin(quickModes ? &quickModes_ : &shortcutContracts_, 0,
                             PluginCommand::ShortcutList, quickModes ? 1 : 0);
-    for (ConditionLibrary* library :
-         {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
-          static_cast<ConditionLibrary*>(ConditionServerLibrary())}) {
+    for (ConditionLibrary* library : {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
+                                      static_cast<ConditionLibrary*>(ConditionServerLibrary())}) {
         if (!Bound(library))
             continue;
         library->Process(ConditionCode::SetShortcuts);
@@ -314,9 +313,8 @@ void TfrmMain::NotifyOutsideLinkState(bool tradeLink, bool up) {
 
 void TfrmMain::NotifyOutsideStayOnTop(bool onTop) {
     const std::int32_t state = onTop ? 1 : 0;
-    for (ConditionLibrary* library :
-         {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
-          static_cast<ConditionLibrary*>(ConditionServerLibrary())})
+    for (ConditionLibrary* library : {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
+                                      static_cast<ConditionLibrary*>(ConditionServerLibrary())})
         if (Bound(library))
             library->Process(ConditionCode::StayOnTop, &state);
     for (ModuleLibrary* library : {static_cast<ModuleLibrary*>(BatchOrderLibrary()),
@@ -343,7 +341,8 @@ void TfrmMain::AddOutsideLibraryServices(TradeQueryPagesServices& services) {
     services.refreshLibraryPage = [this](int page) {
         if (page == TradeQueryPages::PageBatch) {
             if (TBatchOrder* batch = BatchOrderLibrary())
-                DropErrors([&] { batch->SendToPlugin(nullptr, 0, PluginCommand::ClearOrRefresh, 0); });
+                DropErrors(
+                    [&] { batch->SendToPlugin(nullptr, 0, PluginCommand::ClearOrRefresh, 0); });
             return;
         }
         ConditionServer* server = ConditionServerLibrary();
@@ -432,8 +431,8 @@ protected:
         default:
             break;
         }
-        const bool letterOrDigit = (key >= Qt::Key_0 && key <= Qt::Key_9) ||
-                                   (key >= Qt::Key_A && key <= Qt::Key_Z);
+        const bool letterOrDigit =
+            (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
         if (letterOrDigit) {
             panel->raise();
             panel->show();

@@ -64,7 +64,8 @@ void TfrmMain::FillOrderFromCard(const QString& card) {
     const QString page = outsideHost_ ? outsideHost_->CurrentTradePage() : QString();
     ConditionClient* client = ConditionClientLibrary();
     ConditionServer* server = ConditionServerLibrary();
-    ConditionLibrary* condition = client && client->IsBound()   ? static_cast<ConditionLibrary*>(client)
+    ConditionLibrary* condition = client && client->IsBound()
+                                      ? static_cast<ConditionLibrary*>(client)
                                   : server && server->IsBound() ? server
                                                                 : nullptr;
     const bool conditionPage = page == QLatin1String("tsCondition") ||
@@ -100,8 +101,7 @@ bool TfrmMain::SendCardOrder(const QString& card) {
     if (!IsLinkUp(0)) {
         MessageBoxService::current().show(
             this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
-            TransText(QStringLiteral("操作提示"), '0'), MessageButtons::Ok,
-                                          MessageIcon::Warning);
+            TransText(QStringLiteral("操作提示"), '0'), MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
     if (fields.value(1).trimmed() == QLatin1String("F3") &&

@@ -64,7 +64,8 @@ bool TradeCardManager::LoadPlugin() {
     PrepareInitParam(false);
     QWidget* panel = host().LibraryPanel(QStringLiteral("pnlTradeCard"));
     LoadModule(panel);
-    PanelResizeWatcher::Watch(panel, [this] { SendToPlugin(nullptr, 0, PluginCommand::FitParent, 0); });
+    PanelResizeWatcher::Watch(panel,
+                              [this] { SendToPlugin(nullptr, 0, PluginCommand::FitParent, 0); });
     host().SetQuotePageVisible(QString::fromLatin1(kCardPage), true);
     SetLoaded();
     const QByteArray way = GbkText::fromQString(host().EntrustWay());

@@ -101,10 +101,8 @@ bool PluginHost::LoadPluginModule(const QString& fileName, const QString& module
                                           MessageIcon::Error);
         return false;
     }
-    module->LoadDLLModule =
-        module->Library.function<LoadDLLModuleFunc>(kLoadDLLModuleExport);
-    module->UnLoadDLLModule =
-        module->Library.function<UnLoadDLLModuleFunc>(kUnLoadDLLModuleExport);
+    module->LoadDLLModule = module->Library.function<LoadDLLModuleFunc>(kLoadDLLModuleExport);
+    module->UnLoadDLLModule = module->Library.function<UnLoadDLLModuleFunc>(kUnLoadDLLModuleExport);
     module->RegSendCall = module->Library.function<RegSendCallFunc>(kRegSendCallExport);
     module->DllModuleDeal = module->Library.function<DllModuleDealFunc>(kDllModuleDealExport);
     if (!module->LoadDLLModule || !module->UnLoadDLLModule || !module->RegSendCall ||
@@ -387,8 +385,8 @@ void PluginHost::PluginCallback(void* data, std::intptr_t length, std::int32_t c
     if (packet == nullptr || packetLength <= 0 || packetLength > INT32_MAX)
         return;
     services_.ForwardRequest(packet, static_cast<int>(packetLength), code, static_cast<int>(flag),
-                             marker, [this, code](const void* body, int bodyLength, int returnCode) {
-                                 SendCommand(const_cast<void*>(body), bodyLength, code,
-                                             returnCode);
+                             marker,
+                             [this, code](const void* body, int bodyLength, int returnCode) {
+                                 SendCommand(const_cast<void*>(body), bodyLength, code, returnCode);
                              });
 }

@@ -29,8 +29,7 @@ class PluginHost {
 public:
     static constexpr const char* kClearAll = "ClearAllMoudle";
 
-    PluginHost(IPluginHostServices& services, PluginUserInfo& userInfo,
-               TDLLInitParam& initParam);
+    PluginHost(IPluginHostServices& services, PluginUserInfo& userInfo, TDLLInitParam& initParam);
     ~PluginHost();
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;

@@ -93,10 +93,9 @@ void TfrmMain::ForwardPush(const void* data, int length, int kind) {
 
 void TfrmMain::NotifyPluginOfLink(bool tradeLink, bool up) {
     if (pluginHost_)
-        pluginHost_->SendCommand(nullptr, 0,
-                                 tradeLink ? PluginCommand::TradeLinkState
-                                           : PluginCommand::PushLinkState,
-                                 up ? 1 : 0);
+        pluginHost_->SendCommand(
+            nullptr, 0, tradeLink ? PluginCommand::TradeLinkState : PluginCommand::PushLinkState,
+            up ? 1 : 0);
 }
 
 void TfrmMain::ResizeEntrustPlugin() {
@@ -197,9 +196,9 @@ void TfrmMain::AfterPluginsUnloaded() {
     if (!accountFolder_.isEmpty()) {
         const TradeIniFile tradeIni(programFolder_, accountFolder_);
         tradeIni.CreateTradeIni();
-        panelStyleFlag_ = IniFile(tradeIni.path())
-                              .readInteger(QStringLiteral("EntrustOrder"), QStringLiteral("Style"),
-                                           1) == 0;
+        panelStyleFlag_ =
+            IniFile(tradeIni.path())
+                .readInteger(QStringLiteral("EntrustOrder"), QStringLiteral("Style"), 1) == 0;
     }
     if (QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlEntrust"))) {
         panel->setMinimumWidth(0);

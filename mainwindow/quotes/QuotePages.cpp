@@ -481,8 +481,8 @@ std::size_t QuotePages::DrainQuotes() {
     if (rows >= 2 && grid)
         grid->endUpdate();
     if (grid)
-        drainTimer_->setInterval(std::clamp(int(grid->lastPaintMs() * PaintShare), DrainFrameMs,
-                                            SlowestDrainMs));
+        drainTimer_->setInterval(
+            std::clamp(int(grid->lastPaintMs() * PaintShare), DrainFrameMs, SlowestDrainMs));
     return drained;
 }
 

@@ -135,28 +135,47 @@ QString ShortestText(double value) {
 // The text of quote column `tag`; a null text for columns not written.
 QString QuoteText(int tag, const THqData& q) {
     switch (tag) {
-    case 2: return TRCPriceGrid::FormatQuotePrice(q.CurrentPrice);
-    case 3: return TRCPriceGrid::FormatQuotePrice(q.BuyPrice1);
-    case 4: return TRCPriceGrid::FormatQuoteVolume(q.BuyAmount1);
-    case 5: return TRCPriceGrid::FormatQuotePrice(q.SellPrice1);
-    case 6: return TRCPriceGrid::FormatQuoteVolume(q.SellAmount1);
-    case 7: return TRCPriceGrid::FormatQuoteVolume(q.RealAmount);
-    case 8: return TRCPriceGrid::FormatQuoteVolume(q.UnRealAmount);
-    case 9: return q.PreSquarePrice != 0 ? PatternText(q.Direction) : QStringLiteral("-");
-    case 10: return TRCPriceGrid::FormatRatio(q.Direction, q.PreSquarePrice);
-    case 11: return TRCPriceGrid::FormatQuotePrice(q.HighPrice);
-    case 12: return TRCPriceGrid::FormatQuotePrice(q.LowPrice);
+    case 2:
+        return TRCPriceGrid::FormatQuotePrice(q.CurrentPrice);
+    case 3:
+        return TRCPriceGrid::FormatQuotePrice(q.BuyPrice1);
+    case 4:
+        return TRCPriceGrid::FormatQuoteVolume(q.BuyAmount1);
+    case 5:
+        return TRCPriceGrid::FormatQuotePrice(q.SellPrice1);
+    case 6:
+        return TRCPriceGrid::FormatQuoteVolume(q.SellAmount1);
+    case 7:
+        return TRCPriceGrid::FormatQuoteVolume(q.RealAmount);
+    case 8:
+        return TRCPriceGrid::FormatQuoteVolume(q.UnRealAmount);
+    case 9:
+        return q.PreSquarePrice != 0 ? PatternText(q.Direction) : QStringLiteral("-");
+    case 10:
+        return TRCPriceGrid::FormatRatio(q.Direction, q.PreSquarePrice);
+    case 11:
+        return TRCPriceGrid::FormatQuotePrice(q.HighPrice);
+    case 12:
+        return TRCPriceGrid::FormatQuotePrice(q.LowPrice);
     case 13:
         return TRCPriceGrid::FormatQuotePrice(
             TrimmedCode(q.ExchType, sizeof q.ExchType) == u"F4" ? q.PreSquarePrice : q.AvgPrice);
-    case 14: return TRCPriceGrid::FormatQuotePrice(q.OpenPrice);
-    case 15: return TRCPriceGrid::FormatQuotePrice(q.PreSquarePrice);
-    case 32: return TRCPriceGrid::FormatQuotePrice(q.UpLimitPrice);
-    case 33: return TRCPriceGrid::FormatQuotePrice(q.DownLimitPrice);
-    case 34: return TrimmedCode(q.ExchType, sizeof q.ExchType);
-    case 35: return TRCPriceGrid::FormatQuotePrice(q.preClosePrice);
-    case 36: return ShortestText(double(q.UnRealAmount) - q.PreUnRealAmount);
-    default: return {};
+    case 14:
+        return TRCPriceGrid::FormatQuotePrice(q.OpenPrice);
+    case 15:
+        return TRCPriceGrid::FormatQuotePrice(q.PreSquarePrice);
+    case 32:
+        return TRCPriceGrid::FormatQuotePrice(q.UpLimitPrice);
+    case 33:
+        return TRCPriceGrid::FormatQuotePrice(q.DownLimitPrice);
+    case 34:
+        return TrimmedCode(q.ExchType, sizeof q.ExchType);
+    case 35:
+        return TRCPriceGrid::FormatQuotePrice(q.preClosePrice);
+    case 36:
+        return ShortestText(double(q.UnRealAmount) - q.PreUnRealAmount);
+    default:
+        return {};
     }
 }
 
@@ -167,15 +186,20 @@ double NumberOf(const QString& text, double otherwise) {
 }
 
 QColor SignColor(double value) {
-    return value > 0 ? TRCPriceGrid::RiseColor()
-                     : value < 0 ? TRCPriceGrid::FallColor() : TRCPriceGrid::EvenColor();
+    return value > 0   ? TRCPriceGrid::RiseColor()
+           : value < 0 ? TRCPriceGrid::FallColor()
+                       : TRCPriceGrid::EvenColor();
 }
 
 } // namespace
 
-void TRCPriceGrid::BuildQuoteColumns(StringGrid& grid) { BuildColumns(grid, kQuoteColumns); }
+void TRCPriceGrid::BuildQuoteColumns(StringGrid& grid) {
+    BuildColumns(grid, kQuoteColumns);
+}
 
-void TRCPriceGrid::BuildArbitColumns(StringGrid& grid) { BuildColumns(grid, kArbitColumns); }
+void TRCPriceGrid::BuildArbitColumns(StringGrid& grid) {
+    BuildColumns(grid, kArbitColumns);
+}
 
 QString TRCPriceGrid::FormatQuotePrice(double price) {
     return std::fabs(price) < 0.00001 ? QStringLiteral("-") : PatternText(price);
@@ -276,18 +300,46 @@ void TRCPriceGrid::UpdateArbitRow(StringGrid& grid, const TArbitHqData* quote, d
         const int tag = grid.column(column).tag;
         QString text;
         switch (tag) {
-        case 3: keepPrevious(column, "BuyPrice_Last"); text = FormatQuotePrice(quote->BuyPrice); break;
-        case 4: keepPrevious(column, "BuyAmount_Last"); text = FormatQuoteVolume(quote->BuyAmount); break;
-        case 5: keepPrevious(column, "SellPrice_Last"); text = FormatQuotePrice(quote->SellPrice); break;
-        case 6: keepPrevious(column, "SellAmount_Last"); text = FormatQuoteVolume(quote->SellAmount); break;
-        case 7: text = FormatQuoteVolume(quote->TotalBuyAmount); break;
-        case 8: text = FormatQuoteVolume(quote->TotalSellAmount); break;
-        case 9: text = FormatQuotePrice(quote->HighPrice); break;
-        case 10: text = FormatQuotePrice(quote->LowPrice); break;
-        case 11: text = FormatQuotePrice(quote->UpLimitPrice); break;
-        case 12: text = FormatQuotePrice(quote->DownLimitPrice); break;
-        case 23: keepPrevious(column, "LastPrice_Last"); text = FormatQuotePrice(spread); break;
-        default: continue;
+        case 3:
+            keepPrevious(column, "BuyPrice_Last");
+            text = FormatQuotePrice(quote->BuyPrice);
+            break;
+        case 4:
+            keepPrevious(column, "BuyAmount_Last");
+            text = FormatQuoteVolume(quote->BuyAmount);
+            break;
+        case 5:
+            keepPrevious(column, "SellPrice_Last");
+            text = FormatQuotePrice(quote->SellPrice);
+            break;
+        case 6:
+            keepPrevious(column, "SellAmount_Last");
+            text = FormatQuoteVolume(quote->SellAmount);
+            break;
+        case 7:
+            text = FormatQuoteVolume(quote->TotalBuyAmount);
+            break;
+        case 8:
+            text = FormatQuoteVolume(quote->TotalSellAmount);
+            break;
+        case 9:
+            text = FormatQuotePrice(quote->HighPrice);
+            break;
+        case 10:
+            text = FormatQuotePrice(quote->LowPrice);
+            break;
+        case 11:
+            text = FormatQuotePrice(quote->UpLimitPrice);
+            break;
+        case 12:
+            text = FormatQuotePrice(quote->DownLimitPrice);
+            break;
+        case 23:
+            keepPrevious(column, "LastPrice_Last");
+            text = FormatQuotePrice(spread);
+            break;
+        default:
+            continue;
         }
         const QString before = grid.cell(column, row);
         if (text == before)
@@ -403,7 +455,10 @@ void TRCPriceGrid::LoadExchangePage(StringGrid& grid, int exchange, const QStrin
         const QString name = lines[i].section(u'|', 1, 1).trimmed();
         for (int column = 0; column < grid.columnCount(); ++column) {
             const int tag = grid.column(column).tag;
-            grid.setCell(column, row, tag == 0 ? code : tag == 1 ? (english ? code : name) : QStringLiteral("-"));
+            grid.setCell(column, row,
+                         tag == 0   ? code
+                         : tag == 1 ? (english ? code : name)
+                                    : QStringLiteral("-"));
         }
         if (i + 1 < lines.size())
             grid.addRow();
@@ -449,8 +504,8 @@ void TRCPriceGrid::ApplyBackground(StringGrid& grid, int row, GridCellStyle& sty
     const bool hasRows = codeColumn >= 0 && !grid.cell(codeColumn, 1).isEmpty();
     grid.setActiveRowShow(!hasRows);
     if (hasRows)
-        style.background = row == grid.currentRow() ? grid.activeRowColor()
-                                                    : grid.palette().color(QPalette::Base);
+        style.background =
+            row == grid.currentRow() ? grid.activeRowColor() : grid.palette().color(QPalette::Base);
 }
 
 void TRCPriceGrid::ApplyFlash(int table, int row, int tag, GridCellStyle& style) {
@@ -471,20 +526,27 @@ void TRCPriceGrid::GetQuoteCellColor(StringGrid& grid, int column, int row, Grid
     const int tag = grid.column(column).tag;
     const QString text = grid.cell(column, row);
     switch (tag) {
-    case 2: case 3: case 5: case 11: case 12: case 13: {
+    case 2:
+    case 3:
+    case 5:
+    case 11:
+    case 12:
+    case 13: {
         const int preColumn = grid.columnByTag(15);
         const double pre = preColumn >= 0 ? NumberOf(grid.cell(preColumn, row), 0) : 0;
         style.foreground = text == u"-" ? NoValueColor() : SignColor(NumberOf(text, 0) - pre);
         break;
     }
-    case 9: case 36:
+    case 9:
+    case 36:
         style.foreground = text == u"-" ? NoValueColor() : SignColor(NumberOf(text, 0));
         break;
     case 10:
         style.foreground =
             text == u"-" ? NoValueColor() : SignColor(NumberOf(text.section(u'%', 0, 0), 0));
         break;
-    default: break;
+    default:
+        break;
     }
     ApplyBackground(grid, row, style);
     ApplyFlash(currentTable_, row, tag, style);
@@ -502,12 +564,25 @@ void TRCPriceGrid::GetArbitCellColor(StringGrid& grid, int column, int row, Grid
     };
     const bool none = text == u"-";
     switch (tag) {
-    case 3: style.foreground = none ? NoValueColor() : againstLast("BuyPrice_Last"); break;
-    case 5: style.foreground = none ? NoValueColor() : againstLast("SellPrice_Last"); break;
-    case 23: style.foreground = none ? NoValueColor() : againstLast("LastPrice_Last"); break;
-    case 9: case 11: style.foreground = none ? NoValueColor() : RiseColor(); break;
-    case 10: case 12: style.foreground = none ? NoValueColor() : FallColor(); break;
-    default: break;
+    case 3:
+        style.foreground = none ? NoValueColor() : againstLast("BuyPrice_Last");
+        break;
+    case 5:
+        style.foreground = none ? NoValueColor() : againstLast("SellPrice_Last");
+        break;
+    case 23:
+        style.foreground = none ? NoValueColor() : againstLast("LastPrice_Last");
+        break;
+    case 9:
+    case 11:
+        style.foreground = none ? NoValueColor() : RiseColor();
+        break;
+    case 10:
+    case 12:
+        style.foreground = none ? NoValueColor() : FallColor();
+        break;
+    default:
+        break;
     }
     ApplyBackground(grid, row, style);
     ApplyFlash(ArbitList, row, tag, style);

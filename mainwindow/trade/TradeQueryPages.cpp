@@ -485,8 +485,9 @@ void TradeQueryPages::BuildTradeMenu() {
     reprice->setShortcut(QKeySequence(Qt::Key_Equal));
     reprice->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(reprice);
-    for (const char* name : {"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll", "mniNLockHold",
-                             "mniNStopHold", "mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen"}) {
+    for (const char* name :
+         {"NWithDraw", "NModiEntrustPrice", "mniNWithDrawAll", "mniNLockHold", "mniNStopHold",
+          "mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen"}) {
         const QString item = QString::fromLatin1(name);
         connect(TradeMenuItem(item), &QAction::triggered, this, [this, item] {
             if (services_.tradeMenuCommand)
@@ -1125,9 +1126,10 @@ void TradeQueryPages::AdvGridPreEntrustDblClickCell(int row) {
     }
     // The plug-in's price fields all take the parked price; the side follows with -2031.
     const QString price = parked.price;
-    services_.pluginCommand(PluginCommand::FillQuote, parked.code + QStringLiteral(";1;") + price +
-                                               QLatin1Char(';') + price + QLatin1Char(';') + price +
-                                               QLatin1Char(';') + price + QLatin1Char(';'));
+    services_.pluginCommand(PluginCommand::FillQuote,
+                            parked.code + QStringLiteral(";1;") + price + QLatin1Char(';') + price +
+                                QLatin1Char(';') + price + QLatin1Char(';') + price +
+                                QLatin1Char(';'));
     QThread::msleep(kPluginCommandGapMs);
     services_.pluginCommand(PluginCommand::FillParkedOrder,
                             QStringList{parked.code, parked.side, parked.price, parked.lots,
@@ -1162,10 +1164,9 @@ bool TradeQueryPages::SaveModifiedParkedOrder() {
             break;
         }
     }
-    return TBusinessToolKit::ModifyPreEntrust(commGrid_.PreEntrustFile(),
-                                              cell("PreEntrustNo").toStdString(), bs, kp,
-                                              cell("EntrustPrice").toStdString(),
-                                              cell("EntrustAmount").toStdString());
+    return TBusinessToolKit::ModifyPreEntrust(
+        commGrid_.PreEntrustFile(), cell("PreEntrustNo").toStdString(), bs, kp,
+        cell("EntrustPrice").toStdString(), cell("EntrustAmount").toStdString());
 }
 
 void TradeQueryPages::mniNExportDataClick(StringGrid* grid) {

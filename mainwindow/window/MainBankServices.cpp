@@ -192,8 +192,7 @@ void MainBankServices::fillBookingGrid(TBizUnpacker& reader) {
 
 void MainBankServices::postBookingResult(int code) {
     if (booking_)
-        WindowMessages::post(booking_.data(), MsgBookingResult,
-                             CodecSettings::messageTag(), code);
+        WindowMessages::post(booking_.data(), MsgBookingResult, CodecSettings::messageTag(), code);
 }
 
 BookingInput MainBankServices::completeBooking(const BookingInput& input) const {

@@ -37,10 +37,9 @@ MainWindowParts MainWindowParts::standard() {
             [&window](const QString& line, int hintType) { window.AlarmFired(line, hintType); });
     };
     parts.soundManager = [](TfrmMain& window) -> std::unique_ptr<ISoundManager> {
-        return std::make_unique<TSoundManager>([&window] { return window.AccountFolder(); },
-                                               [&window](const QString& line) {
-                                                   window.WriteLog(0, line);
-                                               });
+        return std::make_unique<TSoundManager>(
+            [&window] { return window.AccountFolder(); },
+            [&window](const QString& line) { window.WriteLog(0, line); });
     };
     parts.priceGrid = [] { return std::make_unique<TRCPriceGrid>(); };
     parts.levelPriceFrame = [](QWidget* parent) -> std::unique_ptr<ILevelPriceFrame> {

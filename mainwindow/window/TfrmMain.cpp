@@ -63,8 +63,9 @@
 namespace {
 
 // Order of the outside plug-in managers at creation and at unbinding.
-const char* const outsideCreationOrder[] = {"TBatchOrder",     "TRealPL",         "TAutoCode",
-                                            "ConditionServer", "ConditionClient", "TradeCardManager"};
+const char* const outsideCreationOrder[] = {"TBatchOrder",     "TRealPL",
+                                            "TAutoCode",       "ConditionServer",
+                                            "ConditionClient", "TradeCardManager"};
 const char* const outsideUnbindOrder[] = {"TRealPL",         "TBatchOrder", "ConditionClient",
                                           "ConditionServer", "TAutoCode",   "TradeCardManager"};
 
@@ -224,7 +225,7 @@ void TfrmMain::InitializeMainWindow() {
     operator_->record().CreatedMark = 1;
     // 21. The adapter address as the local station.
     operator_->setText(offsetof(TROperator, LocalStation),
-                      QString::fromStdString(TToolKit::GetMacAddress("")));
+                       QString::fromStdString(TToolKit::GetMacAddress("")));
     // 23. The resource folder.
     EnsureFolder(programFolder_ + QStringLiteral("res"));
     // 24. From here on the clean-up runs, once.

@@ -472,8 +472,7 @@ public:
     // "止损/盈": the current row to the bound condition-order library.
     void btnStopHoldClick();
     OrderInput PositionOrder(const PositionRow& position, const QString& side, const QString& kp,
-                             const QString& price, const QString& lots,
-                             const QString& hedge) const;
+                             const QString& price, const QString& lots, const QString& hedge) const;
     // "快捷平仓".
     void btnQuickDropClick();
     // "市价反手" (true) and "反向开仓" (false).

@@ -14,12 +14,12 @@ void TfrmMain::addAccountPageServices(TradeQueryPagesServices& services) {
     services.refreshBankPage = [this] { bank_->refreshBankPage(); };
     services.queryBankTransfers = [this] { bank_->QueryBankTransfers(); };
     // The outside libraries' services are set first and also want the fund answer.
-    services.fundAnswerArrived = [this, outside = std::move(services.fundAnswerArrived)](
-                                     TBizUnpacker& reader) {
-        bank_->FundAnswerArrived(reader);
-        if (outside)
-            outside(reader);
-    };
+    services.fundAnswerArrived =
+        [this, outside = std::move(services.fundAnswerArrived)](TBizUnpacker& reader) {
+            bank_->FundAnswerArrived(reader);
+            if (outside)
+                outside(reader);
+        };
     services.checkFundAlarms = [this](TBizUnpacker& reader) { CheckFundAlarms(reader); };
     services.styleConfig = [this](StringGrid* grid) { OpenGridStyleDialog(grid); };
     services.appendBillText = [this](const std::string& text) {
@@ -115,4 +115,3 @@ void TfrmMain::CancelBooking(const BookingInput& record) {
 int TfrmMain::CheckFundPasswordReply(FundPasswordInput& record) {
     return bank_->CheckFundPasswordReply(record);
 }
-

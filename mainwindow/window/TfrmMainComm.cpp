@@ -256,9 +256,9 @@ void TfrmMain::StartUnionAccess(const QStringList& types) {
     unionAuthTypes_ = types;
     initParam_.UnionAuthTypes = &unionAuthTypes_;
     // The library posts the next step itself (host service -2019) or ends the program.
-    if (!pluginHost_ || !pluginHost_->LoadPluginModule(QLatin1String(kUnionAccessFile),
-                                                       QLatin1String(kModuleUnionAccessLogin),
-                                                       this))
+    if (!pluginHost_ ||
+        !pluginHost_->LoadPluginModule(QLatin1String(kUnionAccessFile),
+                                       QLatin1String(kModuleUnionAccessLogin), this))
         EndProgram();
 }
 

@@ -49,8 +49,8 @@ void TfrmMain::ApplyEnglishStartupLayout() {
         if (auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name)))
             widget->setFixedWidth(control.width);
     // The position totals, the lock and the stop have no English form.
-    for (const char* name : {"chkShowTotalHolds", "btnLockHold", "btnLockHold_F", "btnStopHold",
-                             "btnStopHold_F"})
+    for (const char* name :
+         {"chkShowTotalHolds", "btnLockHold", "btnLockHold_F", "btnStopHold", "btnStopHold_F"})
         if (auto* widget = findChild<QWidget*>(QLatin1String(name)))
             widget->hide();
     if (StringGrid* funds = tradePages_->TradeGrid(QStringLiteral("AdvGridQueryFund")))

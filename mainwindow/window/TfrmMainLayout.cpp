@@ -176,11 +176,11 @@ void TfrmMain::LayoutOrderPanelForPage(int page) {
     const bool generalSelected = general && general->isChecked();
     // The simple panel serves the entrust and parked-order pages only; the full one every
     // page up to the parked orders.
-    const bool hidden = operator_->record().SimpleEntrustPanel != 0
-                            ? (page != TradeQueryPages::PageEntrust &&
-                               page != TradeQueryPages::PagePreEntrust) ||
-                                  (page == TradeQueryPages::PagePreEntrust && generalSelected)
-                            : page > TradeQueryPages::PagePreEntrust;
+    const bool hidden =
+        operator_->record().SimpleEntrustPanel != 0
+            ? (page != TradeQueryPages::PageEntrust && page != TradeQueryPages::PagePreEntrust) ||
+                  (page == TradeQueryPages::PagePreEntrust && generalSelected)
+            : page > TradeQueryPages::PagePreEntrust;
     entrustSide->setVisible(!hidden);
     if (hidden) {
         levelPricePanel_->setFixedWidth(0);

@@ -94,7 +94,8 @@ struct MovedLine {
     QWidget* home;
     int index;
 
-    MovedLine(QWidget* moved, QWidget* into, int stretch) : line(moved), home(moved->parentWidget()) {
+    MovedLine(QWidget* moved, QWidget* into, int stretch)
+        : line(moved), home(moved->parentWidget()) {
         index = home && home->layout() ? home->layout()->indexOf(line) : -1;
         auto* box = qobject_cast<QBoxLayout*>(into->layout());
         if (!box)

@@ -363,7 +363,9 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     services.holdDoubleClick = [this](StringGrid* grid, int column, int row) {
         AdvGridQueryHoldDblClickCell(grid, column, row);
     };
-    services.entrustAnswerArrived = [this](TBizUnpacker& reader) { EntrustAnswerToFollowUps(reader); };
+    services.entrustAnswerArrived = [this](TBizUnpacker& reader) {
+        EntrustAnswerToFollowUps(reader);
+    };
     AddOutsideLibraryServices(services);
     services.billUnconfirmed = [this] { return BillUnconfirmed() && !OpenWithoutBillRight(); };
     services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };

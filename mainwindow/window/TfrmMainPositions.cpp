@@ -76,8 +76,7 @@ std::pair<QString, QString> bidAndAsk(const ContractQuoteRecord& quote, const QS
 }
 
 // Forgets the open dialog when it closes, however its function leaves.
-template <class Dialog>
-struct OpenDialogMark {
+template <class Dialog> struct OpenDialogMark {
     Dialog*& pointer;
     ~OpenDialogMark() { pointer = nullptr; }
 };
@@ -165,8 +164,8 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
     if (position.code.isEmpty())
         return;
     const QString side = position.longSide ? QStringLiteral("2") : QStringLiteral("1");
-    const QString hedge = isWord(position.hedgeWord, "套保") ? QStringLiteral("1")
-                                                            : QStringLiteral("0");
+    const QString hedge =
+        isWord(position.hedgeWord, "套保") ? QStringLiteral("1") : QStringLiteral("0");
     // Lots missing from today + history are tied up in pending close orders.
     const bool freePending = position.todayOpen + position.hisOpen < position.totalHold;
     std::unique_ptr<TBizUnpacker> pending;
@@ -211,7 +210,8 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
             SendWithdraw(number);
         }
     }
-    const QString closeHedge = position.exchange == QLatin1String("F1") ? QStringLiteral("0") : hedge;
+    const QString closeHedge =
+        position.exchange == QLatin1String("F1") ? QStringLiteral("0") : hedge;
     if (position.exchange != QLatin1String("F3")) {
         const long long lots = position.todayOpen + position.hisOpen;
         if (lots > 0)
@@ -231,8 +231,8 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
 }
 
 OrderInput TfrmMain::PositionOrder(const PositionRow& position, const QString& side,
-                                   const QString& kp, const QString& price,
-                                   const QString& lots, const QString& hedge) const {
+                                   const QString& kp, const QString& price, const QString& lots,
+                                   const QString& hedge) const {
     OrderInput order = InitOrderInput();
     FixedText::write(order.contract_code, position.code.toStdString());
     FixedText::write(order.futures_account, position.tradingCode.toStdString());
@@ -264,10 +264,10 @@ void TfrmMain::btnQuickDropClick() {
     const auto [bid, ask] = bidAndAsk(quote, position.exchange);
     const QString side = position.longSide ? QStringLiteral("2") : QStringLiteral("1");
     QString price = position.longSide ? bid : ask;
-    const QString hedge = isWord(position.hedgeWord, "套保") &&
-                                  position.exchange != QLatin1String("F1")
-                              ? QStringLiteral("1")
-                              : QStringLiteral("0");
+    const QString hedge =
+        isWord(position.hedgeWord, "套保") && position.exchange != QLatin1String("F1")
+            ? QStringLiteral("1")
+            : QStringLiteral("0");
     if (tradeSettings_ && tradeSettings_->QuickDropNeedConfirm) {
         TfrmHoldDone dialog(*this, this);
         dialog.edtEntrustCode->setText(position.code);
@@ -359,8 +359,8 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         } else {
             ContractQuoteRecord quote{};
             if (CheckContractText(position.code, quote))
-                dialog.edtEntrustPrice->setText(snapshotPrice(
-                    position.longSide ? quote.buy_high_price : quote.sale_low_price));
+                dialog.edtEntrustPrice->setText(
+                    snapshotPrice(position.longSide ? quote.buy_high_price : quote.sale_low_price));
         }
         if (confirm && dialog.exec() != TfrmHoldDone::ResultOk)
             return;
@@ -372,8 +372,8 @@ void TfrmMain::ReversePosition(bool marketReverse) {
                 box(this, "取合约当前价格失败!", MessageTitles::hint());
                 return;
             }
-            price = snapshotPrice(position.longSide ? quote.downlimited_price
-                                                    : quote.uplimited_price);
+            price =
+                snapshotPrice(position.longSide ? quote.downlimited_price : quote.uplimited_price);
         }
         dialog.edtEntrustPrice->setText(price);
         dialog.edtEntrustPrice->setReadOnly(true);
@@ -407,8 +407,9 @@ void TfrmMain::ReversePosition(bool marketReverse) {
     const auto followUpOf = [&](const OrderInput& order) {
         return FollowUpOrders::Make(
             marketReverse ? FollowUpMarketReverse : FollowUpReverseOpen, TickCount(), -1,
-            position.code, side, QString::fromStdString(FixedText::readTrimmed(order.futures_direction)),
-            price, QString::fromStdString(FixedText::readTrimmed(order.entrust_amount)), openHedge,
+            position.code, side,
+            QString::fromStdString(FixedText::readTrimmed(order.futures_direction)), price,
+            QString::fromStdString(FixedText::readTrimmed(order.entrust_amount)), openHedge,
             QString(), QString(), position.tradingCode);
     };
     if (dropOpenType == 0) {
@@ -416,14 +417,16 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         if (closeToday)
             followUps_->Add(followUpOf(*closeToday));
     }
-    WriteLog(1, EntrustSender::TimeStamp() +
-                    (marketReverse ? QStringLiteral("市价反手[方式") : QStringLiteral("反向开仓[方式")) +
-                    QString::number(dropOpenType + 1) + QStringLiteral("]，即将进行平仓操作"));
+    WriteLog(
+        1, EntrustSender::TimeStamp() +
+               (marketReverse ? QStringLiteral("市价反手[方式") : QStringLiteral("反向开仓[方式")) +
+               QString::number(dropOpenType + 1) + QStringLiteral("]，即将进行平仓操作"));
     if (closeToday)
         SendEntrust(*closeToday, 0);
     SendEntrust(close, 0);
     if (dropOpenType == 1) {
-        OrderInput open = PositionOrder(position, side, QStringLiteral("1"), price, lots, openHedge);
+        OrderInput open =
+            PositionOrder(position, side, QStringLiteral("1"), price, lots, openHedge);
         WriteLog(1, EntrustSender::TimeStamp() +
                         (marketReverse ? QStringLiteral("市价反手[方式2]，发送新委托：")
                                        : QStringLiteral("反向开仓[方式2]，发送新委托：")) +
@@ -442,8 +445,10 @@ void TfrmMain::FastLockPosition() {
         box(this, "获取合约当前价格失败！", MessageTitles::operationHint());
         return;
     }
-    const long long longLots = QString::fromStdString(FixedText::readTrimmed(quote.buy_amount)).toLongLong();
-    const long long shortLots = QString::fromStdString(FixedText::readTrimmed(quote.sale_amount)).toLongLong();
+    const long long longLots =
+        QString::fromStdString(FixedText::readTrimmed(quote.buy_amount)).toLongLong();
+    const long long shortLots =
+        QString::fromStdString(FixedText::readTrimmed(quote.sale_amount)).toLongLong();
     if (longLots == shortLots) {
         box(this, longLots == 0 ? "当前合约无可用仓位！" : "在买卖方向仓位相同！",
             MessageTitles::operationHint());
@@ -458,8 +463,8 @@ void TfrmMain::FastLockPosition() {
     FixedText::write(order.entrust_bs, buy ? "1" : "2");
     FixedText::write(order.futures_direction, "1");
     FixedText::write(order.futu_entrust_price, price.toStdString());
-    FixedText::write(order.entrust_amount, std::to_string(buy ? shortLots - longLots
-                                                              : longLots - shortLots));
+    FixedText::write(order.entrust_amount,
+                     std::to_string(buy ? shortLots - longLots : longLots - shortLots));
     WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("即将进行锁仓操作"));
     SendEntrust(order, 0);
 }
@@ -506,7 +511,8 @@ void TfrmMain::LockPositionByDialog() {
     FixedText::write(order.contract_code, dialog.edtEntrustCode->text().trimmed().toStdString());
     FixedText::write(order.entrust_bs, side.toStdString());
     FixedText::write(order.futures_direction, ControlTag::hint(dialog.edtEntrustKP).toStdString());
-    FixedText::write(order.futu_entrust_price, dialog.edtEntrustPrice->text().trimmed().toStdString());
+    FixedText::write(order.futu_entrust_price,
+                     dialog.edtEntrustPrice->text().trimmed().toStdString());
     const long long lots = dialog.edtEntrustAmount->text().trimmed().toLongLong();
     FixedText::write(order.entrust_amount, std::to_string(lots));
     FixedText::write(order.hedge_type, dialog.chkHedge->isChecked() ? "1" : "0");
@@ -514,8 +520,8 @@ void TfrmMain::LockPositionByDialog() {
     std::optional<OrderInput> closeToday;
     if (ControlTag::hint(dialog.edtEntrustCode) == QLatin1String("F3") &&
         FixedText::readTrimmed(order.futures_direction) == "2") {
-        const long long today = side == QLatin1String("1") ? dialog.TodaySellOpen()
-                                                           : dialog.TodayBuyOpen();
+        const long long today =
+            side == QLatin1String("1") ? dialog.TodaySellOpen() : dialog.TodayBuyOpen();
         if (today > 0 && today < lots) {
             closeToday = order;
             FixedText::write(closeToday->futures_direction, "4");
@@ -567,7 +573,9 @@ void TfrmMain::HoldDialogContract(TBizUnpacker& reader) {
         TBizField* value = reader.GetField(name);
         return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
     };
-    const auto units = [&](const char* name) { return std::llround(field(name).toDouble() * 10000); };
+    const auto units = [&](const char* name) {
+        return std::llround(field(name).toDouble() * 10000);
+    };
     const int side = static_cast<int>(ControlTag::tag(holdDone_->edtEntrustBS));
     const QString price = field(side == 1 ? "sale_low_price" : "buy_high_price");
     if (side == 1 || side == 2)

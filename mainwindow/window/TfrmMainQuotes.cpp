@@ -51,7 +51,8 @@ void TfrmMain::CreateQuotePages() {
 void TfrmMain::QuoteMenuCommand(const QString& itemName, int page) {
     if (itemName == u"NPriceConfig")
         OpenOwnListDialog(QuotePages::OwnListKindOfPage(page));
-    else if (itemName == u"NStyleConfig" && quotePages_ && page >= 0 && page < QuotePages::PageCount)
+    else if (itemName == u"NStyleConfig" && quotePages_ && page >= 0 &&
+             page < QuotePages::PageCount)
         OpenGridStyleDialog(&quotePages_->Grid(page));
     else
         MenuCommand(itemName);

@@ -187,8 +187,9 @@ void TfrmMain::CheckFundAlarms(TBizUnpacker& reader) {
     IAlarmManager::FundValues values{};
     for (std::size_t kind = 0; kind < values.size(); ++kind) {
         bool ok = false;
-        const double value =
-            QString::fromStdString(AnswerText::Field(reader, kFields[kind])).trimmed().toDouble(&ok);
+        const double value = QString::fromStdString(AnswerText::Field(reader, kFields[kind]))
+                                 .trimmed()
+                                 .toDouble(&ok);
         values[kind] = ok ? value : 0.0;
     }
     alarmManager_->CheckFundAlarms(values);

@@ -265,7 +265,8 @@ void TfrmMain::LoadTradeSettings() {
     tradeSettings_ = std::make_unique<TradeSettings>(TradeSettings::load(tradeIni, false));
     tradeSettings_->applyTo(*operator_);
     // The editors change these lists; the expansion of a typed key reads them.
-    shortcutContracts_ = QStringList(tradeSettings_->hexlune.begin(), tradeSettings_->hexlune.end());
+    shortcutContracts_ =
+        QStringList(tradeSettings_->hexlune.begin(), tradeSettings_->hexlune.end());
     quickModes_ = QStringList(tradeSettings_->quickMode.begin(), tradeSettings_->quickMode.end());
     showNameOnTask_ = tradeSettings_->ShowNameOnTask;
     const QString clientName = QString::fromStdString(OperatorText(OperatorField::ClientName));

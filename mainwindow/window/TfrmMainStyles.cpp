@@ -69,8 +69,9 @@ void TfrmMain::SaveGridStyles() {
 
 void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
     if (grid == nullptr || accountFolder_.isEmpty() ||
-        std::none_of(std::begin(kGridsByIndex), std::end(kGridsByIndex),
-                     [grid](const char* name) { return grid->objectName() == QLatin1String(name); }))
+        std::none_of(std::begin(kGridsByIndex), std::end(kGridsByIndex), [grid](const char* name) {
+            return grid->objectName() == QLatin1String(name);
+        }))
         return;
     TRCCommnGrid& styles = tradePages_->CommGrid();
     // The dialog starts from what the grid shows now.
@@ -78,22 +79,25 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
     const IniFile saved(styles.StyleFileName(grid));
     const QString common = QStringLiteral("Common");
     const auto color = [&](const char* key, const QColor& fallback) {
-        return ColorText::FromText(saved.readString(common, QString::fromLatin1(key))).value_or(fallback);
+        return ColorText::FromText(saved.readString(common, QString::fromLatin1(key)))
+            .value_or(fallback);
     };
     const auto font = [&](const char* name, const char* size, const char* style) {
         QFont result(saved.readString(common, QString::fromLatin1(name), QStringLiteral("Tahoma")),
                      saved.readInteger(common, QString::fromLatin1(size), 9));
-        TRCCommnGrid::IntToFontStyle(saved.readInteger(common, QString::fromLatin1(style), 0), result);
+        TRCCommnGrid::IntToFontStyle(saved.readInteger(common, QString::fromLatin1(style), 0),
+                                     result);
         return result;
     };
     TfrmGridStyleConfig dialog(&ColorText::ToText, this);
     dialog.LoadFromGrid(grid, English());
-    dialog.SetDemoStyle(font("HeaderFont", "HeaderFontSize", "HeaderFontStyle"),
-                        color("HeaderFontColor", Qt::black),
-                        ColorText::FromBgr(saved.readInteger(common, QStringLiteral("HeaderBackGround"),
-                                                             ColorText::ToBgr(QColor(Qt::lightGray)))),
-                        font("Font", "FontSize", "FontStyle"), color("FontColor", Qt::black),
-                        color("BgColor", Qt::white));
+    dialog.SetDemoStyle(
+        font("HeaderFont", "HeaderFontSize", "HeaderFontStyle"),
+        color("HeaderFontColor", Qt::black),
+        ColorText::FromBgr(saved.readInteger(common, QStringLiteral("HeaderBackGround"),
+                                             ColorText::ToBgr(QColor(Qt::lightGray)))),
+        font("Font", "FontSize", "FontStyle"), color("FontColor", Qt::black),
+        color("BgColor", Qt::white));
     dialog.SetAccountFolder(accountFolder_);
     TfrmGridStyleConfig::StatusColors colors;
     for (int status = 0; status < TfrmGridStyleConfig::kStatusCount; ++status)
@@ -106,8 +110,10 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
         return;
     if (dialog.QuoteGrid()) {
         const IniFile trade(TradeIniFile(programFolder_, accountFolder_).path());
-        const bool net = trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseQuotationNet"), true);
-        SetQuoteGridOptions(net, trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseHQFlash"), false));
+        const bool net =
+            trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseQuotationNet"), true);
+        SetQuoteGridOptions(
+            net, trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseHQFlash"), false));
         if (net != netBefore && quotePages_) {
             for (int page = 0; page < QuotePages::PageCount; ++page)
                 LoadGridStyle(&quotePages_->Grid(page));
@@ -129,7 +135,8 @@ void TfrmMain::SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash) {
 }
 
 void TfrmMain::LoadStatusColors() {
-    tradePages_->Colors().ReadStatusColors(IniFile(TradeIniFile(programFolder_, accountFolder_).path()));
+    tradePages_->Colors().ReadStatusColors(
+        IniFile(TradeIniFile(programFolder_, accountFolder_).path()));
     for (StringGrid* grid : {GridByIndex(1), GridByIndex(2)})
         if (grid != nullptr)
             grid->viewport()->update();

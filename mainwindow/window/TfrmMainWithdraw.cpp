@@ -134,11 +134,10 @@ void TfrmMain::WithdrawSelected() {
         return;
     QStringList& selection = queryPage ? tradePages_->Interaction().SelectedQueryEntrusts
                                        : tradePages_->Interaction().SelectedEntrusts;
-    selection.erase(std::remove_if(selection.begin(), selection.end(),
-                                   [grid](const QString& number) {
-                                       return rowOfEntrust(*grid, number) < 0;
-                                   }),
-                    selection.end());
+    selection.erase(
+        std::remove_if(selection.begin(), selection.end(),
+                       [grid](const QString& number) { return rowOfEntrust(*grid, number) < 0; }),
+        selection.end());
     if (selection.isEmpty())
         return;
     if (tradeSettings_ && tradeSettings_->DlClickWithDrawShowMessageBox &&
@@ -167,7 +166,7 @@ void TfrmMain::mniNWithDrawAllClick() {
         return;
     }
     if (tradeSettings_ && tradeSettings_->DlClickWithDrawShowMessageBox) {
-        const char* question = type == 1   ? "真的撤销委托界面最后一次发出的可撤委托吗？"
+        const char* question = type == 1 ? "真的撤销委托界面最后一次发出的可撤委托吗？"
                                : type == 3 ? "真的要撤销全部可撤委托吗？"
                                            : "真的要撤消当前全部可见委托单吗？";
         if (!askYesNo(this, withdrawMessage(question)))
@@ -214,11 +213,10 @@ void TfrmMain::NModiEntrustPriceClick() {
         return;
     QStringList& selection = queryPage ? tradePages_->Interaction().SelectedQueryEntrusts
                                        : tradePages_->Interaction().SelectedEntrusts;
-    selection.erase(std::remove_if(selection.begin(), selection.end(),
-                                   [grid](const QString& number) {
-                                       return rowOfEntrust(*grid, number) < 0;
-                                   }),
-                    selection.end());
+    selection.erase(
+        std::remove_if(selection.begin(), selection.end(),
+                       [grid](const QString& number) { return rowOfEntrust(*grid, number) < 0; }),
+        selection.end());
     if (selection.size() > 1) {
         MessageBoxService::inform(this, withdrawMessage("每次只能对单笔委托撤单改价！"),
                                   MessageTitles::operationHint(), MessageIcon::Warning);

@@ -82,8 +82,8 @@ QWidget* MakeWindow(QWidget* parent) {
 VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* moduleName,
                                                    PluginUserInfo* userInfo,
                                                    TDLLInitParam* initParam) {
-    return ModuleHostLink::instance().LoadWindow(parent, moduleName, "AutoCode", userInfo, initParam,
-                                                 library().window, &MakeWindow);
+    return ModuleHostLink::instance().LoadWindow(parent, moduleName, "AutoCode", userInfo,
+                                                 initParam, library().window, &MakeWindow);
 }
 
 VELONTRA_PLUGIN_EXPORT bool RegSendCall(SendCallFunc callback, void* context) {
@@ -96,8 +96,8 @@ VELONTRA_PLUGIN_EXPORT bool DllModuleDeal(void* data, std::intptr_t length, std:
     switch (code) {
     case 0: // the host's contract list: the library is bound now
         library().contracts = static_cast<const QStringList*>(data);
-        ModuleHostLink::instance().Call(nullptr, 0, 0,
-                                        static_cast<std::intptr_t>(StandIn::HandleOf(library().list)));
+        ModuleHostLink::instance().Call(
+            nullptr, 0, 0, static_cast<std::intptr_t>(StandIn::HandleOf(library().list)));
         break;
     case 2: // the window under the cursor: keep the panel over the list
         if (data != nullptr && library().list)

@@ -80,8 +80,9 @@ void AddLine() {
     Lines()->insertRow(line);
     SetCell(line, Code, code);
     SetCell(line, Exchange, row.size() > 1 ? row[0].trimmed() : QString());
-    SetCell(line, Side, Child<QComboBox>("cbbBS")->currentIndex() == 1 ? QStringLiteral("卖出")
-                                                                      : QStringLiteral("买入"));
+    SetCell(line, Side,
+            Child<QComboBox>("cbbBS")->currentIndex() == 1 ? QStringLiteral("卖出")
+                                                           : QStringLiteral("买入"));
     SetCell(line, OpenClose,
             QStringList{"开仓", "平仓", "平今"}.value(Child<QComboBox>("cbbKP")->currentIndex()));
     SetCell(line, Price, Child<QLineEdit>("edtPrice")->text().trimmed());
@@ -102,8 +103,8 @@ void SendAll() {
         if (Cell(row, Status) != QStringLiteral("未发送"))
             continue;
         const QString side = Cell(row, Side) == QStringLiteral("卖出") ? "2" : "1";
-        const QString kp =
-            QStringList{"1", "2", "4"}.value(QStringList{"开仓", "平仓", "平今"}.indexOf(Cell(row, OpenClose)), "1");
+        const QString kp = QStringList{"1", "2", "4"}.value(
+            QStringList{"开仓", "平仓", "平今"}.indexOf(Cell(row, OpenClose)), "1");
         SetCell(row, Status, QStringLiteral("已发送"));
         library().awaiting.push_back(row);
         link.Request(kOrder,
@@ -132,13 +133,15 @@ void OrderAnswered(int returnCode, const std::string& body) {
         const auto found = fields.find(name);
         return found == fields.end() ? QString() : QString::fromStdString(found->second);
     };
-    SetCell(row, Status, returnCode == 0 ? QStringLiteral("已委托，委托号：") + value("entrust_no")
-                                         : QStringLiteral("委托失败：") + value("error_info"));
+    SetCell(row, Status,
+            returnCode == 0 ? QStringLiteral("已委托，委托号：") + value("entrust_no")
+                            : QStringLiteral("委托失败：") + value("error_info"));
 }
 
 void QuoteArrived(const THqData& quote) {
     const QString code =
-        QString::fromLatin1(quote.ContractCode, int(strnlen(quote.ContractCode, sizeof quote.ContractCode)))
+        QString::fromLatin1(quote.ContractCode,
+                            int(strnlen(quote.ContractCode, sizeof quote.ContractCode)))
             .trimmed();
     for (int row = 0; Lines() && row < Lines()->rowCount(); ++row)
         if (Cell(row, Code) == code)
@@ -189,7 +192,8 @@ QWidget* MakeWindow(QWidget* parent) {
     left->addStretch();
     auto* lines = new QTableWidget(0, ColumnCount, window);
     lines->setObjectName(QStringLiteral("grdBatch"));
-    lines->setHorizontalHeaderLabels({"合约", "交易所", "买卖", "开平", "价格", "手数", "最新价", "状态"});
+    lines->setHorizontalHeaderLabels(
+        {"合约", "交易所", "买卖", "开平", "价格", "手数", "最新价", "状态"});
     lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lines->verticalHeader()->hide();
     lines->horizontalHeader()->setDefaultSectionSize(64);
@@ -208,8 +212,8 @@ QWidget* MakeWindow(QWidget* parent) {
 VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* moduleName,
                                                    PluginUserInfo* userInfo,
                                                    TDLLInitParam* initParam) {
-    return ModuleHostLink::instance().LoadWindow(parent, moduleName, "BatchOrder", userInfo, initParam,
-                                                 library().window, &MakeWindow);
+    return ModuleHostLink::instance().LoadWindow(parent, moduleName, "BatchOrder", userInfo,
+                                                 initParam, library().window, &MakeWindow);
 }
 
 VELONTRA_PLUGIN_EXPORT bool RegSendCall(SendCallFunc callback, void* context) {

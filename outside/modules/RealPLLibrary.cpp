@@ -79,12 +79,13 @@ void Publish() {
         std::strncpy(record.ContractCode, position.code.c_str(), sizeof record.ContractCode - 1);
         std::strncpy(record.EntrustBS, position.bs.c_str(), sizeof record.EntrustBS - 1);
         const double sign = position.bs == "2" ? -1 : 1;
-        record.FloatProfit = position.last > 0 ? (position.last - position.average) *
-                                                     position.lots * LotsPerHand(position.code) *
-                                                     sign
-                                               : 0;
+        record.FloatProfit = position.last > 0
+                                 ? (position.last - position.average) * position.lots *
+                                       LotsPerHand(position.code) * sign
+                                 : 0;
         record.HedgeSelector = position.hedge;
-        record.ProfitPoints = position.last > 0 ? static_cast<int>((position.last - position.average) * sign) : 0;
+        record.ProfitPoints =
+            position.last > 0 ? static_cast<int>((position.last - position.average) * sign) : 0;
         state.profits.push_back(record);
     }
     ModuleHostLink& link = ModuleHostLink::instance();
@@ -95,8 +96,8 @@ void Publish() {
     link.SendText(3, QStringList{money, money, money, money, QString::number(rights, 'f', 2),
                                  Ratio(state.margin, rights), Ratio(state.exchangeMargin, rights)}
                          .join(QLatin1Char('|')));
-    if (QLabel* label = state.window ? state.window->findChild<QLabel*>(QStringLiteral("lblProfit"))
-                                     : nullptr)
+    if (QLabel* label =
+            state.window ? state.window->findChild<QLabel*>(QStringLiteral("lblProfit")) : nullptr)
         label->setText(QStringLiteral("实时盈亏：") + money);
 }
 
@@ -127,7 +128,8 @@ void PositionsAnswered(int returnCode, const std::string& body) {
         if (!codes.contains(QString::fromStdString(position.code)))
             codes << QString::fromStdString(position.code);
     if (!codes.isEmpty())
-        ModuleHostLink::instance().SendText(PluginService::SubscribeQuotes, codes.join(QLatin1Char(',')));
+        ModuleHostLink::instance().SendText(PluginService::SubscribeQuotes,
+                                            codes.join(QLatin1Char(',')));
     Publish();
 }
 
@@ -141,7 +143,8 @@ void QueryPositions() {
 }
 
 void QuoteArrived(const THqData& quote) {
-    const std::string code(quote.ContractCode, strnlen(quote.ContractCode, sizeof quote.ContractCode));
+    const std::string code(quote.ContractCode,
+                           strnlen(quote.ContractCode, sizeof quote.ContractCode));
     bool held = false;
     for (Position& position : library().positions) {
         if (position.code == code && quote.CurrentPrice > 0) {

@@ -73,8 +73,9 @@ void AddCard(const QString& code) {
             contract = row.split(QLatin1Char(','));
     const int row = Cards()->rowCount();
     Cards()->insertRow(row);
-    const QStringList cells{code, contract.value(0).trimmed(), contract.value(4, "1").trimmed(),
-                            "1", "1", "1", "", "", ""};
+    const QStringList cells{
+        code, contract.value(0).trimmed(), contract.value(4, "1").trimmed(), "1", "1", "1", "", "",
+        ""};
     for (int column = 0; column < cells.size(); ++column)
         SetCell(row, column, cells[column]);
     Cards()->setCurrentCell(row, 0);
@@ -98,7 +99,8 @@ int TakeEntry() {
     if (row < 0)
         return -1;
     SetCell(row, Side, Child<QComboBox>("cbbBS")->currentIndex() == 1 ? "2" : "1");
-    SetCell(row, OpenClose, QStringList{"1", "2", "4"}.value(Child<QComboBox>("cbbKP")->currentIndex()));
+    SetCell(row, OpenClose,
+            QStringList{"1", "2", "4"}.value(Child<QComboBox>("cbbKP")->currentIndex()));
     const QString lots = Child<QLineEdit>("edtAmount")->text().trimmed();
     const QString price = Child<QLineEdit>("edtPrice")->text().trimmed();
     if (!lots.isEmpty())
@@ -167,8 +169,8 @@ QWidget* MakeWindow(QWidget* parent) {
     window->setObjectName(QStringLiteral("frmTradeCard"));
     auto* cards = new QTableWidget(0, ColumnCount, window);
     cards->setObjectName(QStringLiteral("grdCards"));
-    cards->setHorizontalHeaderLabels({"合约", "交易所", "最小变动", "买卖", "开平", "手数", "价格",
-                                      "涨停", "跌停"});
+    cards->setHorizontalHeaderLabels(
+        {"合约", "交易所", "最小变动", "买卖", "开平", "手数", "价格", "涨停", "跌停"});
     cards->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cards->setSelectionBehavior(QAbstractItemView::SelectRows);
     cards->verticalHeader()->hide();
@@ -216,8 +218,8 @@ QWidget* MakeWindow(QWidget* parent) {
 VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* moduleName,
                                                    PluginUserInfo* userInfo,
                                                    TDLLInitParam* initParam) {
-    return ModuleHostLink::instance().LoadWindow(parent, moduleName, "TradeCard", userInfo, initParam,
-                                                 library().window, &MakeWindow);
+    return ModuleHostLink::instance().LoadWindow(parent, moduleName, "TradeCard", userInfo,
+                                                 initParam, library().window, &MakeWindow);
 }
 
 VELONTRA_PLUGIN_EXPORT bool RegSendCall(SendCallFunc callback, void* context) {

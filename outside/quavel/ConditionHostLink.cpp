@@ -42,8 +42,7 @@ void ConditionHostLink::Setup(int code, const void* data) {
 
 QString ConditionHostLink::FundAccount() const {
     std::lock_guard lock(linkLock_);
-    return userInfo_ ? FieldText(userInfo_->fundAccount, sizeof userInfo_->fundAccount)
-                     : QString();
+    return userInfo_ ? FieldText(userInfo_->fundAccount, sizeof userInfo_->fundAccount) : QString();
 }
 
 QString ConditionHostLink::Password() const {

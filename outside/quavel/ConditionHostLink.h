@@ -34,7 +34,7 @@ public:
     QString Password() const;
     QString EntrustWay() const;
 
-    void SelectContract(const QString& code) const;        // 0
+    void SelectContract(const QString& code) const;         // 0
     void StatusLine(const QString& text, bool error) const; // 1
     void WriteText(const QString& text, int kind) const;    // 2
     void Subscribe(const QString& code) const;              // 3

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QStringList kColumns{"编号", "合约", "买卖", "开平", "条件", "触发价", "委托价", "手数",
-                           "状态"};
+const QStringList kColumns{"编号",   "合约",   "买卖", "开平", "条件",
+                           "触发价", "委托价", "手数", "状态"};
 
 QString SideWord(const QString& bs) {
     return bs == QLatin1String("2") ? QStringLiteral("卖出") : QStringLiteral("买入");
@@ -37,8 +37,7 @@ bool PositiveNumber(const QString& text, double* value = nullptr) {
 
 } // namespace
 
-ConditionOrderForm::ConditionOrderForm(Kind kind, QWidget* parent)
-    : QWidget(parent), kind_(kind) {
+ConditionOrderForm::ConditionOrderForm(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     setObjectName(kind == Kind::Client   ? QStringLiteral("frmClientCondition")
                   : kind == Kind::Server ? QStringLiteral("frmServerCondition")
                                          : QStringLiteral("frmStopLoss"));
@@ -57,11 +56,11 @@ ConditionOrderForm::ConditionOrderForm(Kind kind, QWidget* parent)
     edtCode_ = edit("edtCode");
     cbbBS_ = box("cbbBS", {QStringLiteral("买入"), QStringLiteral("卖出")});
     cbbKP_ = box("cbbKP", {QStringLiteral("开仓"), QStringLiteral("平仓"), QStringLiteral("平今")});
-    cbbCondition_ = box("cbbCondition", kind == Kind::StopLoss
-                                            ? QStringList{QStringLiteral("止盈(最新价>=)"),
-                                                          QStringLiteral("止损(最新价<=)")}
-                                            : QStringList{QStringLiteral("最新价>="),
-                                                          QStringLiteral("最新价<=")});
+    cbbCondition_ =
+        box("cbbCondition",
+            kind == Kind::StopLoss
+                ? QStringList{QStringLiteral("止盈(最新价>=)"), QStringLiteral("止损(最新价<=)")}
+                : QStringList{QStringLiteral("最新价>="), QStringLiteral("最新价<=")});
     edtTriggerPrice_ = edit("edtTriggerPrice");
     edtPrice_ = edit("edtPrice");
     edtAmount_ = edit("edtAmount");
@@ -205,7 +204,8 @@ bool ConditionOrderForm::SetStatus(const QString& key, const QString& status) {
 
 QString ConditionOrderForm::StatusOf(const QString& key) const {
     const int row = RowOf(key);
-    const QTableWidgetItem* item = row < 0 ? nullptr : grdConditions_->item(row, kColumns.size() - 1);
+    const QTableWidgetItem* item =
+        row < 0 ? nullptr : grdConditions_->item(row, kColumns.size() - 1);
     return item ? item->text() : QString();
 }
 

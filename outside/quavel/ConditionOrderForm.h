@@ -13,7 +13,7 @@ class QTableWidget;
 
 // One condition order as the forms show it.
 struct ConditionEntry {
-    QString key;        // the server's condition number, or the library's own
+    QString key; // the server's condition number, or the library's own
     QString code;
     QString bs;         // "1" buy, "2" sell
     QString kp;         // "1" open, "2" close, "4" close today

@@ -66,10 +66,11 @@ void ShowOrderAnswer(const QString& key, int returnCode, const std::string& body
     if (returnCode == 0)
         status = QStringLiteral("已委托，委托号：") + value("entrust_no");
     else
-        status = QStringLiteral("委托失败：") + (errorText.isEmpty() ? value("error_info") : errorText);
+        status =
+            QStringLiteral("委托失败：") + (errorText.isEmpty() ? value("error_info") : errorText);
     form->SetStatus(key, status);
-    ConditionHostLink::instance().WriteText(QStringLiteral("条件单") + key + QStringLiteral("：") + status,
-                                            1);
+    ConditionHostLink::instance().WriteText(
+        QStringLiteral("条件单") + key + QStringLiteral("：") + status, 1);
 }
 
 // A whole answer message of the library's request.
@@ -90,16 +91,15 @@ void HandleMessage(const std::string& bytes, const QString& key) {
 void SendOrder(Condition& condition) {
     ConditionHostLink& link = ConditionHostLink::instance();
     const ConditionEntry& entry = condition.entry;
-    const auto packer = StandIn::PackerOf({
-        {"fund_account", link.FundAccount().toStdString()},
-        {"password", link.Password().toStdString()},
-        {"contract_code", entry.code.toStdString()},
-        {"entrust_bs", entry.bs.toStdString()},
-        {"futures_direction", entry.kp.toStdString()},
-        {"futu_entrust_price", entry.price.toStdString()},
-        {"entrust_amount", entry.amount.toStdString()},
-        {"hedge_type", "0"},
-        {"op_entrust_way", link.EntrustWay().toStdString()}});
+    const auto packer = StandIn::PackerOf({{"fund_account", link.FundAccount().toStdString()},
+                                           {"password", link.Password().toStdString()},
+                                           {"contract_code", entry.code.toStdString()},
+                                           {"entrust_bs", entry.bs.toStdString()},
+                                           {"futures_direction", entry.kp.toStdString()},
+                                           {"futu_entrust_price", entry.price.toStdString()},
+                                           {"entrust_amount", entry.amount.toStdString()},
+                                           {"hedge_type", "0"},
+                                           {"op_entrust_way", link.EntrustWay().toStdString()}});
     condition.waiting = false;
     library().form->SetStatus(entry.key, QStringLiteral("已触发"));
     link.WriteText(QStringLiteral("条件单") + entry.key + QStringLiteral("触发，发出委托"), 1);
@@ -120,9 +120,10 @@ void SendOrder(Condition& condition) {
 void CheckQuote(const THqData& quote) {
     if (library().form == nullptr || !ConditionHostLink::instance().TradeLinkUp())
         return;
-    const QString code = QString::fromLatin1(
-        quote.ContractCode, static_cast<int>(strnlen(quote.ContractCode, sizeof quote.ContractCode)))
-                             .trimmed();
+    const QString code =
+        QString::fromLatin1(quote.ContractCode, static_cast<int>(strnlen(
+                                                    quote.ContractCode, sizeof quote.ContractCode)))
+            .trimmed();
     for (Condition& condition : library().conditions) {
         const ConditionEntry& entry = condition.entry;
         if (!condition.waiting || entry.code != code || quote.CurrentPrice <= 0)

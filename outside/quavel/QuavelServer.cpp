@@ -46,8 +46,8 @@ ConditionEntry EntryOf(const std::map<std::string, std::string>& row) {
     entry.code = value("contract_code");
     entry.bs = value("entrust_bs");
     entry.kp = value("futures_direction");
-    entry.comparison = value("condition_type") == QLatin1String("2") ? QStringLiteral("<=")
-                                                                     : QStringLiteral(">=");
+    entry.comparison =
+        value("condition_type") == QLatin1String("2") ? QStringLiteral("<=") : QStringLiteral(">=");
     entry.trigger = value("trigger_price").toDouble();
     entry.price = value("futu_entrust_price");
     entry.amount = value("entrust_amount");
@@ -65,7 +65,7 @@ ConditionOrderForm* FormFor(const QString& key) {
 void QueryConditions() {
     ConditionHostLink& link = ConditionHostLink::instance();
     link.SendPacked(StandIn::PackRow({{"fund_account", link.FundAccount().toStdString()},
-                                     {"password", link.Password().toStdString()}}),
+                                      {"password", link.Password().toStdString()}}),
                     kQueryConditions);
 }
 
@@ -80,15 +80,15 @@ void Submit(ConditionOrderForm* form, const ConditionEntry& entry) {
     library().answered = false;
     link.SendPacked(
         StandIn::PackRow({{"fund_account", link.FundAccount().toStdString()},
-                         {"password", link.Password().toStdString()},
-                         {"contract_code", entry.code.toStdString()},
-                         {"entrust_bs", entry.bs.toStdString()},
-                         {"futures_direction", entry.kp.toStdString()},
-                         {"condition_type", entry.comparison == QLatin1String("<=") ? "2" : "1"},
-                         {"trigger_price", QString::number(entry.trigger).toStdString()},
-                         {"futu_entrust_price", entry.price.toStdString()},
-                         {"entrust_amount", entry.amount.toStdString()},
-                         {"op_entrust_way", link.EntrustWay().toStdString()}}),
+                          {"password", link.Password().toStdString()},
+                          {"contract_code", entry.code.toStdString()},
+                          {"entrust_bs", entry.bs.toStdString()},
+                          {"futures_direction", entry.kp.toStdString()},
+                          {"condition_type", entry.comparison == QLatin1String("<=") ? "2" : "1"},
+                          {"trigger_price", QString::number(entry.trigger).toStdString()},
+                          {"futu_entrust_price", entry.price.toStdString()},
+                          {"entrust_amount", entry.amount.toStdString()},
+                          {"op_entrust_way", link.EntrustWay().toStdString()}}),
         kPlaceCondition);
     if (!library().answered && form)
         form->ShowState(QStringLiteral("条件单请求无应答"), true);
@@ -122,8 +122,8 @@ void HandleAnswer(int functionNo, int returnCode, const std::string& body) {
         }
         form->AddOrUpdate(entry);
         form->ShowState(QStringLiteral("条件单已提交，编号：") + entry.key, false);
-        ConditionHostLink::instance().WriteText(
-            QStringLiteral("条件单已提交，编号：") + entry.key, 1);
+        ConditionHostLink::instance().WriteText(QStringLiteral("条件单已提交，编号：") + entry.key,
+                                                1);
     } else if (functionNo == kQueryConditions) {
         for (const auto& each : StandIn::Rows(body))
             if (!each.empty() && !EntryOf(each).key.isEmpty())
@@ -147,7 +147,8 @@ void HandlePush(const QByteArray& record) {
     if (form && !form->SetStatus(key, state)) {
         ConditionEntry entry;
         entry.key = key;
-        entry.code = fields.count(QStringLiteral("合约")) ? fields.at(QStringLiteral("合约")) : QString();
+        entry.code =
+            fields.count(QStringLiteral("合约")) ? fields.at(QStringLiteral("合约")) : QString();
         entry.status = state;
         form->AddOrUpdate(entry);
     }
@@ -189,7 +190,8 @@ DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
                              record->data ? record->length : 0);
             const int functionNo = record->functionNo;
             const int returnCode = record->returnCode;
-            StandIn::RunOnUi(library().condition, [=] { HandleAnswer(functionNo, returnCode, body); });
+            StandIn::RunOnUi(library().condition,
+                             [=] { HandleAnswer(functionNo, returnCode, body); });
         }
         break;
     default:
@@ -213,8 +215,8 @@ extern "C" __attribute__((visibility("default"))) std::intptr_t DllLoadForm(QWid
     }
     if (mode != ConditionForm::Condition && mode != ConditionForm::StopLoss)
         return 0;
-    QPointer<ConditionOrderForm>& slot = mode == ConditionForm::Condition ? state.condition
-                                                                         : state.stopLoss;
+    QPointer<ConditionOrderForm>& slot =
+        mode == ConditionForm::Condition ? state.condition : state.stopLoss;
     if (slot)
         return StandIn::HandleOf(slot);
     auto* form = new ConditionOrderForm(mode == ConditionForm::Condition

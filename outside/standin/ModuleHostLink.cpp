@@ -46,8 +46,7 @@ std::uint64_t ModuleHostLink::LoadWindow(QWidget* parent, const char* moduleName
 
 QString ModuleHostLink::FundAccount() const {
     std::lock_guard lock(linkLock_);
-    return userInfo_ ? FieldText(userInfo_->fundAccount, sizeof userInfo_->fundAccount)
-                     : QString();
+    return userInfo_ ? FieldText(userInfo_->fundAccount, sizeof userInfo_->fundAccount) : QString();
 }
 
 QString ModuleHostLink::Password() const {

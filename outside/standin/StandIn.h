@@ -29,7 +29,8 @@ std::vector<std::map<std::string, std::string>> Rows(const std::string& body);
 std::map<QString, QString> PushFields(const QString& text);
 
 // A format-1 packer holding one row of text fields, and its packed bytes.
-std::unique_ptr<TBizPacker> PackerOf(const std::vector<std::pair<std::string, std::string>>& fields);
+std::unique_ptr<TBizPacker>
+PackerOf(const std::vector<std::pair<std::string, std::string>>& fields);
 std::string PackRow(const std::vector<std::pair<std::string, std::string>>& fields);
 
 // A quote the host passed (312 bytes) copied out; false for anything else.

@@ -53,7 +53,8 @@ public:
                 continue;
             }
             // EILSEQ or EINVAL (truncated sequence at the end)
-            const size_t skip = utf8Input ? utf8SequenceLength(static_cast<unsigned char>(*src)) : 1;
+            const size_t skip =
+                utf8Input ? utf8SequenceLength(static_cast<unsigned char>(*src)) : 1;
             const size_t step = errno == EINVAL ? srcLeft : std::min(srcLeft, skip);
             if (out.size() - used < replacement.size())
                 out.resize(out.size() * 2 + replacement.size());
@@ -101,6 +102,7 @@ QString GbkText::toQString(std::string_view gbk) {
 
 QByteArray GbkText::fromQString(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    const std::string gbk = fromUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    const std::string gbk =
+        fromUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
     return QByteArray(gbk.data(), static_cast<qsizetype>(gbk.size()));
 }

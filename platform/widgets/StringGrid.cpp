@@ -111,10 +111,9 @@ private:
         if (cell->text.isEmpty())
             return;
         const QWidget* widget = option.widget;
-        const int margin =
-            (widget ? widget->style() : QApplication::style())
-                ->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) +
-            1;
+        const int margin = (widget ? widget->style() : QApplication::style())
+                               ->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) +
+                           1;
         const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
         CellTextCache::FontTexts& fonts = texts_.forFont(style.font);
         const QFontMetrics& metrics = fonts.metrics;
@@ -246,8 +245,8 @@ QStringList splitCsvLine(const QString& line) {
 } // namespace
 
 StringGrid::StringGrid(QWidget* parent)
-    : QTableView(parent), model_(new StringGridModel(this)), activeRowColor_(0xC0, 0xD8, 0xF0),
-      bandTimer_(new QTimer(this)) {
+    : QTableView(parent), model_(new StringGridModel(this)), bandTimer_(new QTimer(this)),
+      activeRowColor_(0xC0, 0xD8, 0xF0) {
     bandTimer_->setSingleShot(true);
     bandTimer_->setInterval(0);
     connect(bandTimer_, &QTimer::timeout, this, &StringGrid::paintNextBand);
@@ -577,8 +576,8 @@ void StringGrid::paintNextBand() {
     }
     // A band is what the latest paints say fits the budget; before any paint, all of it.
     constexpr double BandBudgetMs = 4;
-    const qint64 budget = msPerPixel_ > 0 ? qint64(BandBudgetMs / msPerPixel_)
-                                          : std::numeric_limits<qint64>::max();
+    const qint64 budget =
+        msPerPixel_ > 0 ? qint64(BandBudgetMs / msPerPixel_) : std::numeric_limits<qint64>::max();
     QRegion band;
     qint64 area = 0;
     for (int row = first; row <= last && row < int(rowsToPaint_.size()); ++row) {

@@ -160,7 +160,7 @@ private:
     StringGridModel* model_;
     int updateDepth_ = 0;
     double lastPaintMs_ = 0;
-    double repaintMs_ = 0; // painting since the latest repaint began
+    double repaintMs_ = 0;  // painting since the latest repaint began
     double msPerPixel_ = 0; // what painting costs, as the latest large paints measured it
     std::vector<bool> rowsToPaint_;
     int rowsToPaintCount_ = 0;

@@ -27,8 +27,7 @@ void PluginChannel::Register(SendCallFunc callback, void* context) {
     state.context = context;
 }
 
-void PluginChannel::Send(void* data, std::intptr_t length, std::int32_t code,
-                         std::intptr_t flag) {
+void PluginChannel::Send(void* data, std::intptr_t length, std::int32_t code, std::intptr_t flag) {
     ChannelState& state = State();
     SendCallFunc callback = nullptr;
     void* context = nullptr;

@@ -19,8 +19,7 @@ TBaseProessThread::~TBaseProessThread() {
     read_ = write_ = nullptr;
 }
 
-bool TBaseProessThread::EnqueueEntry(const void* data, int length, int code, int flag,
-                                     int kind) {
+bool TBaseProessThread::EnqueueEntry(const void* data, int length, int code, int flag, int kind) {
     if (length < 0 || (length > 0 && data == nullptr))
         return false;
     try {

@@ -40,31 +40,27 @@ std::int64_t TPreParePack::FundAccountNumber(const std::string& text) {
 void TPreParePack::PackOrder(TBizPacker& packer, const PluginRequestHead& head,
                              const CommEntrustRecord& order) {
     PackRequestFields(packer,
-                      Head(head, 1055) + RequestFieldList{
-                                             F::S("futu_exch_type", 2, ""),
-                                             F::S("futures_account", 12, Trimmed(order.futuresAccount)),
-                                             F::S("contract_code", 20, Trimmed(order.code)),
-                                             F::S("second_code", 20, Trimmed(order.secondCode)),
-                                             F::S("arbitrage_code", 20, Trimmed(order.arbitCode)),
-                                             F::S("entrust_bs", 1, Trimmed(order.bs)),
-                                             F::S("futures_direction", 1, Trimmed(order.kp)),
-                                             F::Of("futu_entrust_price", F::Kind::Float, 3,
-                                                   Trimmed(order.price)),
-                                             F::Of("entrust_amount", F::Kind::Int, 20,
-                                                   Trimmed(order.amount)),
-                                             F::S("hedge_type", 1, Trimmed(order.hedge)),
-                                             F::Of("spring_price", F::Kind::Float, 2,
-                                                   Trimmed(order.springPrice)),
-                                             F::S("time_condition", 1,
-                                                  std::to_string(order.timeCondition)),
-                                             F::I("valid_date", order.validDate),
-                                             F::S("volume_condition", 1,
-                                                  std::to_string(order.volumeCondition)),
-                                             F::I("min_volume", order.minVolume),
-                                             F::S("weave_type", 1, Trimmed(order.weaveType)),
-                                             F::S("futu_entrust_prop", 1, Trimmed(order.entrustProp)),
-                                             F::S("check_field", 256, head.checkField),
-                                         });
+                      Head(head, 1055) +
+                          RequestFieldList{
+                              F::S("futu_exch_type", 2, ""),
+                              F::S("futures_account", 12, Trimmed(order.futuresAccount)),
+                              F::S("contract_code", 20, Trimmed(order.code)),
+                              F::S("second_code", 20, Trimmed(order.secondCode)),
+                              F::S("arbitrage_code", 20, Trimmed(order.arbitCode)),
+                              F::S("entrust_bs", 1, Trimmed(order.bs)),
+                              F::S("futures_direction", 1, Trimmed(order.kp)),
+                              F::Of("futu_entrust_price", F::Kind::Float, 3, Trimmed(order.price)),
+                              F::Of("entrust_amount", F::Kind::Int, 20, Trimmed(order.amount)),
+                              F::S("hedge_type", 1, Trimmed(order.hedge)),
+                              F::Of("spring_price", F::Kind::Float, 2, Trimmed(order.springPrice)),
+                              F::S("time_condition", 1, std::to_string(order.timeCondition)),
+                              F::I("valid_date", order.validDate),
+                              F::S("volume_condition", 1, std::to_string(order.volumeCondition)),
+                              F::I("min_volume", order.minVolume),
+                              F::S("weave_type", 1, Trimmed(order.weaveType)),
+                              F::S("futu_entrust_prop", 1, Trimmed(order.entrustProp)),
+                              F::S("check_field", 256, head.checkField),
+                          });
 }
 
 void TPreParePack::PackCheckCode(TBizPacker& packer, const PluginRequestHead& head,
@@ -79,15 +75,15 @@ void TPreParePack::PackCheckCode(TBizPacker& packer, const PluginRequestHead& he
 
 void TPreParePack::PackArbitQuery(TBizPacker& packer, const PluginRequestHead& head,
                                   const std::string& firstCode, const std::string& secondCode) {
-    PackRequestFields(packer, Head(head, 1054) + RequestFieldList{
-                                                     F::S("futu_exch_type", 2, ""),
-                                                     F::S("futures_account", 12, ""),
-                                                     F::S("contract_code", 20, firstCode),
-                                                     F::S("second_code", 20, secondCode),
-                                                     F::S("arbitrage_code", 20, ""),
-                                                     F::Of("entrust_bs", F::Kind::Int, 20, ""),
-                                                     F::Of("futures_direction", F::Kind::Int,
-                                                           20, ""),
-                                                     F::S("check_field", 256, head.checkField),
-                                                 });
+    PackRequestFields(packer,
+                      Head(head, 1054) + RequestFieldList{
+                                             F::S("futu_exch_type", 2, ""),
+                                             F::S("futures_account", 12, ""),
+                                             F::S("contract_code", 20, firstCode),
+                                             F::S("second_code", 20, secondCode),
+                                             F::S("arbitrage_code", 20, ""),
+                                             F::Of("entrust_bs", F::Kind::Int, 20, ""),
+                                             F::Of("futures_direction", F::Kind::Int, 20, ""),
+                                             F::S("check_field", 256, head.checkField),
+                                         });
 }

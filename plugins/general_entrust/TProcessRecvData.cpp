@@ -110,10 +110,9 @@ void TProcessRecvData::OnArbitQuery(TfrmCommTrade& form, TBizUnpacker& reader, i
     const auto line = [](const char* word, const QString& value) {
         return TransText(QString::fromUtf8(word), '2') + QStringLiteral("：") + value;
     };
-    form.ShowHint(QStringList{line("代码", arbit.code),
-                              line("状态", TransText(StatusName(arbit.status), '2')),
-                              line("跌停价", Shortest(arbit.downLimit)),
-                              line("涨停价", Shortest(arbit.upLimit))}
+    form.ShowHint(QStringList{
+        line("代码", arbit.code), line("状态", TransText(StatusName(arbit.status), '2')),
+        line("跌停价", Shortest(arbit.downLimit)), line("涨停价", Shortest(arbit.upLimit))}
                       .join(QStringLiteral("\r\n")));
 }
 
@@ -132,8 +131,9 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
         const QString second = form.cbbEntrustCode2->currentText().trimmed();
         if (!second.isEmpty() && second.compare(answerCode, Qt::CaseInsensitive) == 0) {
             const bool upper = exchange == u"F1" || exchange == u"F4";
-            form.cbbEntrustCode2->setEditText(upper ? form.cbbEntrustCode2->currentText().toUpper()
-                                                    : form.cbbEntrustCode2->currentText().toLower());
+            form.cbbEntrustCode2->setEditText(upper
+                                                  ? form.cbbEntrustCode2->currentText().toUpper()
+                                                  : form.cbbEntrustCode2->currentText().toLower());
             if (!form.cbbEntrustCode->currentText().isEmpty())
                 form.SendArbitQuery(form.cbbEntrustCode->currentText(),
                                     form.cbbEntrustCode2->currentText());
@@ -190,8 +190,9 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
     quoted.downLimit = limit("downlimited_price");
     form.quoted = quoted;
     form.ShowQuoteHint(&reader);
-    ControlTag::setTag(form.udEntrustPrice, static_cast<qint64>(Printed(
-                                                "%10.0f", Number(reader, "futu_price_step") * 1000)));
+    ControlTag::setTag(
+        form.udEntrustPrice,
+        static_cast<qint64>(Printed("%10.0f", Number(reader, "futu_price_step") * 1000)));
     if (exchange == u"F2" && (type == 3 || type == 4))
         form.RefreshConditions(QString());
     else

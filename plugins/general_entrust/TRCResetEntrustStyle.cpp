@@ -80,8 +80,7 @@ void TRCResetEntrustStyle::ApplyOrderType(TfrmCommTrade& form, int orderType) {
     const Row code2{form.lblEntrustCode2, form.cbbEntrustCode2, 5};
     const int singleRaise = combination ? 6 : 5;
     const Row futu{form.lblFutuAccount, form.cbbFutuAccount, singleRaise};
-    const Row side{form.lblEntrustBS, form.cbbEntrustBS, singleRaise, form.chkHedge,
-                   form.lblHedge};
+    const Row side{form.lblEntrustBS, form.cbbEntrustBS, singleRaise, form.chkHedge, form.lblHedge};
     const Row kp{form.lblEntrustKP, form.cbbEntrustKP, 6};
     const Row price{form.lblEntrustPrice, form.edtEntrustPrice, 6, form.udEntrustPrice};
     const Row spring{form.lblSpringPrice, form.edtSpringPrice, 6, form.udSpringPrice};
@@ -98,8 +97,8 @@ void TRCResetEntrustStyle::ApplyOrderType(TfrmCommTrade& form, int orderType) {
         shown = {code, futu, side, kp, price, spring, amount, condition};
     else
         shown = {code, futu, side, kp, price, amount, condition};
-    for (const Row& row : {code, code2, futu, side, kp, price, spring, amount, condition,
-                           validDate, businType, minVolume})
+    for (const Row& row : {code, code2, futu, side, kp, price, spring, amount, condition, validDate,
+                           businType, minVolume})
         ShowRow(row, false);
     int top = kFirstLabelTop;
     for (const Row& row : shown) {

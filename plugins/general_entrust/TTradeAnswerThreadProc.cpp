@@ -17,8 +17,8 @@ void TTradeAnswerThreadProc::HandOver(const AnswerQueueNode& node) {
             const auto length = static_cast<std::size_t>(node.length);
             const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(node.data, length);
             reader->Open(node.data, length);
-            const QString time = QString::fromLatin1(node.time, static_cast<int>(strnlen(
-                                                                     node.time, sizeof node.time)));
+            const QString time = QString::fromLatin1(
+                node.time, static_cast<int>(strnlen(node.time, sizeof node.time)));
             if (dispatcher_)
                 dispatcher_(node.code, node.flag, time, *reader);
         } catch (...) {

@@ -151,8 +151,7 @@ void TfrmCommTrade::BuildControls() {
     edtEntrustAmount = NewInput<QLineEdit>(pnlInput, "edtEntrustAmount", kInputWidth - 17);
     udEntrustAmount = NewUpDown(pnlInput, "udEntrustAmount");
     lblEntrustCondition = NewLabel(pnlInput, "lblEntrustCondition", "成交属性");
-    cbbEntrustCondition =
-        NewInput<DropDownComboBox>(pnlInput, "cbbEntrustCondition", kInputWidth);
+    cbbEntrustCondition = NewInput<DropDownComboBox>(pnlInput, "cbbEntrustCondition", kInputWidth);
     lblValidDate = NewLabel(pnlInput, "lblValidDate", "有效日期");
     dtpValidDate = NewInput<QDateEdit>(pnlInput, "dtpValidDate", kInputWidth);
     dtpValidDate->setCalendarPopup(true);
@@ -193,11 +192,10 @@ void TfrmCommTrade::BuildControls() {
     addAction(mniNClearData);
 
     // Tab order inside the input panel; the hedge box and the up-downs are skipped.
-    const QList<QWidget*> order = {cbbEntrustCode,  cbbEntrustCode2,     cbbFutuAccount,
-                                   cbbEntrustBS,    cbbEntrustKP,        edtEntrustPrice,
-                                   edtSpringPrice,  edtEntrustAmount,    cbbEntrustCondition,
-                                   dtpValidDate,    cbbBusinType,        edtMinVolume,
-                                   btnEntrust,      cbbOrderType,        btnPreEntrust};
+    const QList<QWidget*> order = {
+        cbbEntrustCode,  cbbEntrustCode2, cbbFutuAccount,   cbbEntrustBS,        cbbEntrustKP,
+        edtEntrustPrice, edtSpringPrice,  edtEntrustAmount, cbbEntrustCondition, dtpValidDate,
+        cbbBusinType,    edtMinVolume,    btnEntrust,       cbbOrderType,        btnPreEntrust};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     ApplySideColours();
@@ -245,8 +243,8 @@ void TfrmCommTrade::ConnectEvents() {
 
     for (QWidget* control : std::initializer_list<QWidget*>{
              cbbEntrustCode, cbbEntrustCode2, cbbFutuAccount, cbbEntrustBS, cbbEntrustKP,
-             edtEntrustPrice, edtSpringPrice, edtEntrustAmount, cbbEntrustCondition,
-             dtpValidDate, cbbBusinType, edtMinVolume, cbbOrderType, lblHedge})
+             edtEntrustPrice, edtSpringPrice, edtEntrustAmount, cbbEntrustCondition, dtpValidDate,
+             cbbBusinType, edtMinVolume, cbbOrderType, lblHedge})
         control->installEventFilter(this);
 
     WindowMessages::setReceiver(this, [this](WindowMessageEvent& message) {
@@ -265,10 +263,9 @@ void TfrmCommTrade::SetRecords(PluginUserInfo* userInfo, TDLLInitParam* initPara
 
 void TfrmCommTrade::InitPlugin() {
     tradeLinkDown_.store(false);
-    threads_.StartWorkers(
-        [this](int code, int flag, const QString& time, TBizUnpacker& reader) {
-            TProcessRecvData::DispatchAnswer(*this, code, flag, time, reader);
-        });
+    threads_.StartWorkers([this](int code, int flag, const QString& time, TBizUnpacker& reader) {
+        TProcessRecvData::DispatchAnswer(*this, code, flag, time, reader);
+    });
     const QString account =
         userInfo_ ? QString::fromStdString(FixedText::readTrimmed(userInfo_->fundAccount))
                   : QString();
@@ -403,9 +400,8 @@ void TfrmCommTrade::ShowHint(const QString& text) {
 }
 
 void TfrmCommTrade::ShowMessageLine(int level, const QString& text) {
-    PluginChannel::SendText(level == 0 ? PluginService::MessageLineError
-                                       : PluginService::MessageLineSuccess,
-                            1, text);
+    PluginChannel::SendText(
+        level == 0 ? PluginService::MessageLineError : PluginService::MessageLineSuccess, 1, text);
 }
 
 void TfrmCommTrade::SendPluginMessage(int flag, const QString& text) {
@@ -624,12 +620,12 @@ void TfrmCommTrade::StepPrice(QLineEdit* edit, bool up, bool trigger) {
     bool ok = false;
     double price = text.toDouble(&ok);
     if (!ok) {
-        MessageBoxService::current().show(
-            this,
-            TransText(trigger ? QStringLiteral("触发价格输入非法！")
-                              : QStringLiteral("委托价格输入非法！"),
-                      '0'),
-            TransText(MessageTitles::errorInfo(), '0'), MessageButtons::Ok, MessageIcon::Error);
+        MessageBoxService::current().show(this,
+                                          TransText(trigger ? QStringLiteral("触发价格输入非法！")
+                                                            : QStringLiteral("委托价格输入非法！"),
+                                                    '0'),
+                                          TransText(MessageTitles::errorInfo(), '0'),
+                                          MessageButtons::Ok, MessageIcon::Error);
         edit->setFocus();
         edit->setText(QStringLiteral("0"));
         return;
@@ -827,7 +823,8 @@ bool TfrmCommTrade::eventFilter(QObject* watched, QEvent* event) {
         if (key == 0)
             return true;
         if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !keyEvent->text().isEmpty() &&
-            keyEvent->text()[0].isPrint() && !AcceptsChar(edit, keyEvent->text()[0]))
+                                                           keyEvent->text()[0].isPrint() &&
+                                                           !AcceptsChar(edit, keyEvent->text()[0]))
             return true;
         break;
     }

@@ -301,8 +301,7 @@ void TfrmCommTrade::FillFromPosition(const QString& text) {
         if (options.OpenDropTodayAndHis) {
             if (cbbEntrustKP->findText(both) < 0)
                 cbbEntrustKP->addItem(both);
-            if (!options.SHFirstCloseToday && column == u"2" && today != zero &&
-                earlier != zero) {
+            if (!options.SHFirstCloseToday && column == u"2" && today != zero && earlier != zero) {
                 cbbEntrustKP->setCurrentIndex(3);
                 lots = total;
             }

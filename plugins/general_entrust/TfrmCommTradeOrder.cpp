@@ -162,7 +162,8 @@ bool TfrmCommTrade::ValidateOrder(CommEntrustRecord& record) {
     }
     if (cbbFutuAccount->currentText().trimmed().isEmpty())
         return fault(QStringLiteral("获取交易编码失败,请检查输入代码是否正确!"), cbbEntrustCode);
-    Put(record.futuresAccount, cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0).left(13));
+    Put(record.futuresAccount,
+        cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0).left(13));
     const QString price = edtEntrustPrice->text().trimmed();
     if (price.isEmpty())
         return fault(QStringLiteral("请输入委托价格！"), edtEntrustPrice);
@@ -251,7 +252,8 @@ bool TfrmCommTrade::CheckLimitOrder(CommEntrustRecord& record) {
     if (exchange == u"F2") {
         record.volumeCondition = condition;
         record.timeCondition = 0;
-    } else if (exchange == u"F3" && cbbEntrustCondition->currentText().contains(QLatin1String("IOC"))) {
+    } else if (exchange == u"F3" &&
+               cbbEntrustCondition->currentText().contains(QLatin1String("IOC"))) {
         record.volumeCondition = LeadingCode(cbbBusinType->currentText());
         if (record.volumeCondition == 4) {
             record.minVolume = edtMinVolume->text().trimmed().toInt();
@@ -442,21 +444,20 @@ bool TfrmCommTrade::ConfirmOrder(const CommEntrustRecord& record) {
     const QString text = ConfirmationText(record);
     if (!ConfirmEntrustSet())
         return true;
-    const QString shown = QString::fromStdString(
-        TToolKit::ReplaceAll(text.toStdString(), "|", "\r\n"));
-    return MessageBoxService::current().show(this, shown,
-                                              TransText(QStringLiteral("下单确认"), '0'),
-                                              MessageButtons::YesNo, MessageIcon::Question) !=
-           MessageResult::No;
+    const QString shown =
+        QString::fromStdString(TToolKit::ReplaceAll(text.toStdString(), "|", "\r\n"));
+    return MessageBoxService::current().show(
+               this, shown, TransText(QStringLiteral("下单确认"), '0'), MessageButtons::YesNo,
+               MessageIcon::Question) != MessageResult::No;
 }
 
 QString TfrmCommTrade::OrderLogText(const CommEntrustRecord& record) const {
     const int type = OrderType();
     const QString typeName = cbbOrderType->currentText().section(QLatin1Char(' '), 1, 1);
-    const QString side = Word(TBusinessToolKit::BsName(FixedText::read(record.bs))) +
-                         QLatin1Char('(') +
-                         QString::fromStdString(TBusinessToolKit::HedgeName(FixedText::read(record.hedge))) +
-                         QLatin1Char(')');
+    const QString side =
+        Word(TBusinessToolKit::BsName(FixedText::read(record.bs))) + QLatin1Char('(') +
+        QString::fromStdString(TBusinessToolKit::HedgeName(FixedText::read(record.hedge))) +
+        QLatin1Char(')');
     QStringList pieces;
     pieces << QStringLiteral("合约：") +
                   (type >= 5 ? OrderText(record.arbitCode) : OrderText(record.code));

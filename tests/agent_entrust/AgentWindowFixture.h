@@ -161,6 +161,6 @@ protected:
     QStringList contracts{QStringLiteral("F3,cu2501,铜2501,5,10,1,500,8%,1,0")};
     std::vector<Call> calls;
     std::string exchange = "F1"; // what the host answers for a contract's exchange
-    ContractQuoteRecord quote{};  // what the host's contract check answers
+    ContractQuoteRecord quote{}; // what the host's contract check answers
     std::unique_ptr<TfrmCombinEntrust> window;
 };

@@ -69,15 +69,16 @@ protected:
 };
 
 const std::vector<std::string> kEntrustFields = {
-    "position_str", "entrust_no", "contract_code", "entrust_bs", "futures_direction",
-    "futu_entrust_price", "entrust_amount", "business_amount", "amount_per_hand",
-    "business_balance", "status_name", "hedge_type", "fund_account", "entrust_time"};
+    "position_str",      "entrust_no",         "contract_code",  "entrust_bs",
+    "futures_direction", "futu_entrust_price", "entrust_amount", "business_amount",
+    "amount_per_hand",   "business_balance",   "status_name",    "hedge_type",
+    "fund_account",      "entrust_time"};
 
 std::vector<std::string> EntrustRow(const std::string& position, const std::string& entrustNo,
                                     const std::string& lots = "3", const std::string& filled = "3",
                                     const std::string& hedge = "0") {
-    return {position, entrustNo, "cu2601", "1", "1", "71230", lots, filled, "10", "105",
-            "已成", hedge, "80001", "093000"};
+    return {position, entrustNo, "cu2601", "1",    "1",   "71230", lots,
+            filled,   "10",      "105",    "已成", hedge, "80001", "093000"};
 }
 
 TEST_F(AgentCommnGridTest, FirstPageKeepsOneRowPerRecordOrOneEmptyRow) {
@@ -86,8 +87,9 @@ TEST_F(AgentCommnGridTest, FirstPageKeepsOneRowPerRecordOrOneEmptyRow) {
     grid.setCell(1, 30, QStringLiteral("old"));
     ControlTag::setTag(&grid, 7);
 
-    object.FillEntrusts(grid, *Answer(kEntrustFields, {EntrustRow("01", "11"), EntrustRow("02", "12"),
-                                                       EntrustRow("03", "13")}));
+    object.FillEntrusts(
+        grid, *Answer(kEntrustFields,
+                      {EntrustRow("01", "11"), EntrustRow("02", "12"), EntrustRow("03", "13")}));
     EXPECT_EQ(Column(grid, "EntrustNo"), (QStringList{"11", "12", "13"}));
     EXPECT_EQ(ControlTag::hint(&grid), QStringLiteral("03"));
     EXPECT_EQ(ControlTag::tag(&grid), 0);
@@ -102,13 +104,15 @@ TEST_F(AgentCommnGridTest, FirstPageKeepsOneRowPerRecordOrOneEmptyRow) {
 
 TEST_F(AgentCommnGridTest, FurtherPagesAppendAndALaterPositionStartsAgain) {
     StringGrid& grid = Grid("AdvGridQryEntrust");
-    object.FillEntrusts(grid, *Answer(kEntrustFields, {EntrustRow("9", "11"), EntrustRow("8", "12")}));
+    object.FillEntrusts(grid,
+                        *Answer(kEntrustFields, {EntrustRow("9", "11"), EntrustRow("8", "12")}));
     ASSERT_EQ(ControlTag::hint(&grid), QStringLiteral("8"));
 
     object.FillEntrusts(grid, *Answer(kEntrustFields, {}));
     EXPECT_EQ(Column(grid, "EntrustNo"), (QStringList{"11", "12"})) << "an empty further page";
 
-    object.FillEntrusts(grid, *Answer(kEntrustFields, {EntrustRow("7", "13"), EntrustRow("6", "14")}));
+    object.FillEntrusts(grid,
+                        *Answer(kEntrustFields, {EntrustRow("7", "13"), EntrustRow("6", "14")}));
     EXPECT_EQ(Column(grid, "EntrustNo"), (QStringList{"11", "12", "13", "14"}));
     EXPECT_EQ(ControlTag::hint(&grid), QStringLiteral("6"));
 
@@ -118,17 +122,19 @@ TEST_F(AgentCommnGridTest, FurtherPagesAppendAndALaterPositionStartsAgain) {
 
 TEST_F(AgentCommnGridTest, PositionsPageByTheirOwnPositionField) {
     StringGrid& grid = Grid("AdvGridQueryHold");
-    const std::vector<std::string> fields = {"futu_position_str", "contract_code", "entrust_bs",
-                                             "today_open_amount", "enable_amount", "real_amount",
+    const std::vector<std::string> fields = {"futu_position_str",  "contract_code", "entrust_bs",
+                                             "today_open_amount",  "enable_amount", "real_amount",
                                              "futu_average_price", "hold_profit"};
-    object.FillPositions(grid, *Answer(fields, {{"P1", "cu2601", "1", "2", "5", "6", "70000", "-12"}}));
+    object.FillPositions(grid,
+                         *Answer(fields, {{"P1", "cu2601", "1", "2", "5", "6", "70000", "-12"}}));
     EXPECT_EQ(ControlTag::hint(&grid), QStringLiteral("P1"));
     EXPECT_EQ(Column(grid, "HisOpen"), QStringList{"3"});
     EXPECT_EQ(Column(grid, "AvgPrice"), QStringList{"70000"});
     EXPECT_EQ(Column(grid, "HoldProfit"), QStringList{"-12.00"});
 
     // Without "position_str" the answer counts as a further page while a Hint stands.
-    object.FillPositions(grid, *Answer(fields, {{"P2", "IF2601", "2", "0", "1", "1", "3500.4", "8"}}));
+    object.FillPositions(grid,
+                         *Answer(fields, {{"P2", "IF2601", "2", "0", "1", "1", "3500.4", "8"}}));
     EXPECT_EQ(Column(grid, "ContractCode"), (QStringList{"cu2601", "IF2601"}));
     EXPECT_EQ(Column(grid, "AvgPrice"), (QStringList{"70000", "3500.4"}));
 }
@@ -146,7 +152,8 @@ TEST_F(AgentCommnGridTest, DerivedEntrustCells) {
     EXPECT_EQ(Column(grid, "EntrustBS"), (QStringList{"买入", "买入", "买入"}));
 
     QLabel count, entrusted, filled;
-    object.SetLabels({.lblcount = &count, .lblEntrustHand = &entrusted, .lblBusinessHand = &filled});
+    object.SetLabels(
+        {.lblcount = &count, .lblEntrustHand = &entrusted, .lblBusinessHand = &filled});
     ControlTag::setHint(&grid, QString());
     object.FillEntrusts(grid, *Answer(kEntrustFields, {EntrustRow("1", "11", "3", "3"),
                                                        EntrustRow("2", "12", "2", "0")}));
@@ -158,9 +165,10 @@ TEST_F(AgentCommnGridTest, DerivedEntrustCells) {
 TEST_F(AgentCommnGridTest, AverageFillPriceKeepsFourDecimals) {
     contracts = {QStringLiteral("F4,IF2601,沪深300,300,0.2,1,0,12%,60,5")};
     StringGrid& grid = Grid("AdvGridQryEntrust");
-    const auto row = [](const std::string& lots, const std::string& perHand, const std::string& money) {
-        return std::vector<std::string>{"1", "1", "IF2601", "1", "1", "1", lots, lots, perHand, money,
-                                        "", "0", "80001", "093000"};
+    const auto row = [](const std::string& lots, const std::string& perHand,
+                        const std::string& money) {
+        return std::vector<std::string>{"1",  "1",     "IF2601", "1", "1", "1",     lots,
+                                        lots, perHand, money,    "",  "0", "80001", "093000"};
     };
     struct Case {
         std::vector<std::string> row;
@@ -169,9 +177,9 @@ TEST_F(AgentCommnGridTest, AverageFillPriceKeepsFourDecimals) {
         {row("3", "10", "105"), "3.50000"},
         {row("3", "0", "105"), "0.00000"},
         {row("0", "10", "105"), "0.00000"},
-        {row("3", "1", "10"), "3.33330"},        // cut to four decimals
+        {row("3", "1", "10"), "3.33330"}, // cut to four decimals
         {row("3", "1", "2"), "0.66670"},
-        {row("2.6", "1", "6"), "2.00000"},       // lots are read rounded: 3
+        {row("2.6", "1", "6"), "2.00000"}, // lots are read rounded: 3
     };
     for (const Case& c : cases) {
         ControlTag::setHint(&grid, QString());
@@ -190,21 +198,26 @@ TEST_F(AgentCommnGridTest, PriceDecimalsFromTheStepOrTheContractList) {
         double step;
         const char* shown;
     } cases[] = {
-        {"IF2601", 0.2, "1.2"},    {"IF2601", 0.05, "1.23"}, {"IF2601", 1, "1"},
-        {"if2601", 0, "1.2"},      {"zn2601", 0, "1.234"},   {"SR601", 0, "1.234"},
+        {"IF2601", 0.2, "1.2"},     {"IF2601", 0.05, "1.23"}, {"IF2601", 1, "1"},
+        {"if2601", 0, "1.2"},       {"zn2601", 0, "1.234"},   {"SR601", 0, "1.234"},
         {"m2601", 0, "1.23400000"}, {"al2601", 0, "1"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(object.FormatPriceByStep(c.code, c.step, 1.234), c.shown) << c.code << " " << c.step;
+        EXPECT_EQ(object.FormatPriceByStep(c.code, c.step, 1.234), c.shown)
+            << c.code << " " << c.step;
 }
 
 TEST_F(AgentCommnGridTest, DealsAndTheirTotals) {
     StringGrid& grid = Grid("AdvGridQueryBusin");
     QLabel total, zz, dl, sh, zj;
-    object.SetLabels({.lblTotalBusin = &total, .lblZZBusin = &zz, .lblDLBusin = &dl,
-                      .lblSHBusin = &sh, .lblZJBusin = &zj});
-    const std::vector<std::string> fields = {"futu_position_str", "futu_business_no", "entrust_no",
-                                             "business_amount", "business_time", "futu_exch_type"};
+    object.SetLabels({.lblTotalBusin = &total,
+                      .lblZZBusin = &zz,
+                      .lblDLBusin = &dl,
+                      .lblSHBusin = &sh,
+                      .lblZJBusin = &zj});
+    const std::vector<std::string> fields = {"futu_position_str", "futu_business_no",
+                                             "entrust_no",        "business_amount",
+                                             "business_time",     "futu_exch_type"};
     object.FillDeals(grid, *Answer(fields, {{"1", "D1", " 11", "2", "93005", "F3"},
                                             {"2", "D2", "12", "3", "101010", "F3"},
                                             {"3", "D3", "13", "1", "5", "F9"},
@@ -227,8 +240,9 @@ TEST_F(AgentCommnGridTest, AgentEntrustsAndTheirDetails) {
     StringGrid& entrusts = Grid("AdvGridEntrust");
     StringGrid& details = Grid("AdvGridEntrustDetail");
     object.SetAgentEntrustGrid(&entrusts);
-    const std::vector<std::string> fields = {"position_str", "batch_no", "group_no", "futu_base_type",
-                                             "entrust_amount", "cancel_amount", "business_amount"};
+    const std::vector<std::string> fields = {"position_str",   "batch_no",       "group_no",
+                                             "futu_base_type", "entrust_amount", "cancel_amount",
+                                             "business_amount"};
     object.FillAgentEntrusts(entrusts, *Answer(fields, {{"1", "501", "0", "1", "5", "2", "1"},
                                                         {"2", "502", "7", "2", "4", "0", "4"},
                                                         {"3", "503", "7", "9", "4", "0", "0"}}));
@@ -238,19 +252,22 @@ TEST_F(AgentCommnGridTest, AgentEntrustsAndTheirDetails) {
 
     QLabel count;
     object.SetLabels({.lblDetailcount = &count});
-    const std::vector<std::string> detailFields = {"position_str", "batch_no", "entrust_no", "fund_account"};
+    const std::vector<std::string> detailFields = {"position_str", "batch_no", "entrust_no",
+                                                   "fund_account"};
     entrusts.setCurrentCell(0, 2);
     object.FillEntrustDetails(details, *Answer(detailFields, {{"1", "501", "9", "80001"}}));
     EXPECT_EQ(Column(details, "EntrustNo"), QStringList{QString()}) << "another batch's answer";
-    object.FillEntrustDetails(details, *Answer(detailFields, {{"1", "502", "9", "80001"},
-                                                              {"2", "502", "10", "80002"}}));
+    object.FillEntrustDetails(
+        details, *Answer(detailFields, {{"1", "502", "9", "80001"}, {"2", "502", "10", "80002"}}));
     EXPECT_EQ(Column(details, "EntrustNo"), (QStringList{"9", "10"}));
     EXPECT_EQ(count.text(), QStringLiteral("2"));
 
     object.HideFinishedEntrusts(entrusts, true, false);
-    EXPECT_EQ(Column(entrusts, "BatchNo"), (QStringList{"501", "502", "503"})) << "none cancelled to the end";
+    EXPECT_EQ(Column(entrusts, "BatchNo"), (QStringList{"501", "502", "503"}))
+        << "none cancelled to the end";
     entrusts.setCell(entrusts.columnByName(QStringLiteral("CancelAmount")), 3, QStringLiteral("4"));
-    entrusts.setCell(entrusts.columnByName(QStringLiteral("EntrustAmount")), 3, QStringLiteral("0"));
+    entrusts.setCell(entrusts.columnByName(QStringLiteral("EntrustAmount")), 3,
+                     QStringLiteral("0"));
     object.HideFinishedEntrusts(entrusts, true, false);
     EXPECT_EQ(Column(entrusts, "BatchNo"), (QStringList{"501", "502"}));
     object.HideFinishedEntrusts(entrusts, false, true);
@@ -297,7 +314,8 @@ TEST_F(AgentCommnGridTest, AFieldThatDoesNotConvertKeepsTheRowsWritten) {
     ControlTag::setTag(&grid, 3);
     auto bad = EntrustRow("2", "12");
     bad[6] = "three";
-    object.FillEntrusts(grid, *Answer(kEntrustFields, {EntrustRow("1", "11"), bad, EntrustRow("3", "13")}));
+    object.FillEntrusts(
+        grid, *Answer(kEntrustFields, {EntrustRow("1", "11"), bad, EntrustRow("3", "13")}));
     EXPECT_EQ(Column(grid, "EntrustNo").mid(0, 2), (QStringList{"11", "12"}));
     EXPECT_FALSE(Column(grid, "EntrustNo").contains(QStringLiteral("13")));
     EXPECT_EQ(ControlTag::tag(&grid), 0);
@@ -308,7 +326,7 @@ TEST_F(AgentCommnGridTest, FundGridRiskRatios) {
     StringGrid fund;
     AgentGridLayouts::BuildFundGrid(fund);
     const std::vector<std::string> fields = {"rights_balance", "bail_balance", "exch_bail_balance",
-                                             "hold_profit", "real_drop", "hold_profit_float",
+                                             "hold_profit",    "real_drop",    "hold_profit_float",
                                              "real_drop_float"};
     struct Case {
         const char* equity;
@@ -316,8 +334,8 @@ TEST_F(AgentCommnGridTest, FundGridRiskRatios) {
         bool inverted;
         const char* ratio;
     } cases[] = {
-        {"400", "100", false, "25.00%"}, {"400", "100", true, "400.00%"},
-        {"0", "0", false, "0.00%"},      {"0", "0", true, "99999999.99%"},
+        {"400", "100", false, "25.00%"},      {"400", "100", true, "400.00%"},
+        {"0", "0", false, "0.00%"},           {"0", "0", true, "99999999.99%"},
         {"-1", "100", false, "99999999.99%"}, {"-1", "100", true, "0.00%"},
         {"0", "5", false, "99999999.99%"},    {"0", "5", true, "0.00%"},
         {"400", "0", true, "99999999.99%"},
@@ -325,10 +343,12 @@ TEST_F(AgentCommnGridTest, FundGridRiskRatios) {
     for (const Case& c : cases) {
         settings.Operator.RiskRatioInverted = c.inverted ? 1 : 0;
         object.InitFundGrid(fund);
-        object.FillFunds(fund, *Answer(fields, {{c.equity, c.margin, "50", "-10", "30", "1", "2"}}));
+        object.FillFunds(fund,
+                         *Answer(fields, {{c.equity, c.margin, "50", "-10", "30", "1", "2"}}));
         EXPECT_EQ(TRCCommnGrid::FundCell(fund, 1, 0), QString::fromLatin1(c.ratio))
             << c.equity << "/" << c.margin << (c.inverted ? " inverted" : "");
-        EXPECT_EQ(TRCCommnGrid::FundCell(fund, 1, 6), QString()) << "no exchange ratio without flag 3";
+        EXPECT_EQ(TRCCommnGrid::FundCell(fund, 1, 6), QString())
+            << "no exchange ratio without flag 3";
     }
     EXPECT_EQ(TRCCommnGrid::FundCell(fund, 3, 2), QStringLiteral("20.00/3.00"));
     EXPECT_EQ(fund.columnWidthOf(0), 120);
@@ -344,7 +364,8 @@ TEST_F(AgentCommnGridTest, FundGridRiskRatios) {
     EXPECT_EQ(TRCCommnGrid::FundCell(fund, 3, 5), QStringLiteral("1,234.50"));
 
     object.FillFunds(fund, *Answer({"rights_balance"}, {}));
-    EXPECT_EQ(TRCCommnGrid::FundCell(fund, 1, 6), QStringLiteral("25.00%")) << "no record, no change";
+    EXPECT_EQ(TRCCommnGrid::FundCell(fund, 1, 6), QStringLiteral("25.00%"))
+        << "no record, no change";
 }
 
 TEST_F(AgentCommnGridTest, PositionColoursReadAmountsWithSeparators) {
@@ -358,8 +379,10 @@ TEST_F(AgentCommnGridTest, PositionColoursReadAmountsWithSeparators) {
         const char* text;
         QColor color;
     } cases[] = {
-        {1, "-1,234.50", QColor(0, 128, 0)}, {2, "1,234.50", Qt::red},
-        {3, "0.00", Qt::red},                {1, "x", Qt::red},
+        {1, "-1,234.50", QColor(0, 128, 0)},
+        {2, "1,234.50", Qt::red},
+        {3, "0.00", Qt::red},
+        {1, "x", Qt::red},
     };
     for (const auto& c : cases) {
         grid.setCell(profit, c.row, QString::fromUtf8(c.text));
@@ -489,9 +512,18 @@ TEST_F(AgentGridStyleTest, CsvExportQuotesOnlyWhatNeedsIt) {
               AgentCommnRaw(QStringLiteral(VELONTRA_TEST_DATA "/agent_style/hold_export.csv")));
 
     StringGrid back;
-    back.addColumns({{"a", "a", 9}, {"b", "b", 9}, {"c", "c", 9}, {"d", "d", 9}, {"e", "e", 9},
-                     {"f", "f", 9}, {"g", "g", 9}, {"h", "h", 9}, {"i", "i", 9}, {"j", "j", 9},
-                     {"k", "k", 9}, {"l", "l", 9}});
+    back.addColumns({{"a", "a", 9},
+                     {"b", "b", 9},
+                     {"c", "c", 9},
+                     {"d", "d", 9},
+                     {"e", "e", 9},
+                     {"f", "f", 9},
+                     {"g", "g", 9},
+                     {"h", "h", 9},
+                     {"i", "i", 9},
+                     {"j", "j", 9},
+                     {"k", "k", 9},
+                     {"l", "l", 9}});
     ASSERT_TRUE(back.loadFromCsv(path, 0));
     EXPECT_EQ(back.cell(6, 1), QStringLiteral("1,200.00"));
     EXPECT_EQ(back.cell(0, 2), QStringLiteral("a\"b"));

@@ -176,9 +176,7 @@ TEST_F(AgentPlugin, AnswersReportTheirOutcomeThroughTheHost) {
     ASSERT_TRUE(Answer(1026, 0, AnswerPacket({"batch_no"}, {{"501"}})));
     ASSERT_TRUE(
         Answer(1005, 2, AnswerPacket({"error_no", "error_info"}, {{"-306", "该委托不能撤单"}})));
-    ASSERT_TRUE(PumpUntil([&] {
-        return host.Of(PluginService::PluginMessage).size() >= 2;
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return host.Of(PluginService::PluginMessage).size() >= 2; }));
     // The agent order's outcome goes to the order log as information, behind its time;
     // a refused cancel is a host report of the error kind.
     const auto orderLog = host.Of(PluginService::PluginMessage);

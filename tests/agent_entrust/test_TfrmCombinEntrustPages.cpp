@@ -121,7 +121,9 @@ TEST_F(TfrmCombinEntrustPagesTest, SettingsConflictsAndTheCloseTodayItem) {
     ini.writeInteger(QStringLiteral("Param"), QStringLiteral("ProxyAsk"), 1);
     auto window = Open();
     EXPECT_FALSE(window->TradeSettings().UseQuickMode);
-    EXPECT_EQ(IniFile(MyTrade()).readInteger(QStringLiteral("Param"), QStringLiteral("UseQuickMode"), 9), 0);
+    EXPECT_EQ(
+        IniFile(MyTrade()).readInteger(QStringLiteral("Param"), QStringLiteral("UseQuickMode"), 9),
+        0);
     EXPECT_TRUE(window->chkShowDetail->isChecked());
 
     QComboBox* kp = window->cbbEntrustKP;
@@ -134,7 +136,8 @@ TEST_F(TfrmCombinEntrustPagesTest, SettingsConflictsAndTheCloseTodayItem) {
     EXPECT_EQ(kp->count(), 4) << "never twice";
 
     kp->setCurrentIndex(3);
-    IniFile(MyTrade()).writeInteger(QStringLiteral("Param"), QStringLiteral("OpenDropTodayAndHis"), 0);
+    IniFile(MyTrade()).writeInteger(QStringLiteral("Param"), QStringLiteral("OpenDropTodayAndHis"),
+                                    0);
     window->HostCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
     EXPECT_EQ(kp->count(), 3);
     EXPECT_EQ(kp->currentIndex(), 1);
@@ -142,7 +145,8 @@ TEST_F(TfrmCombinEntrustPagesTest, SettingsConflictsAndTheCloseTodayItem) {
 }
 
 TEST_F(TfrmCombinEntrustPagesTest, StatusColours) {
-    IniFile(MyTrade()).writeInteger(QStringLiteral("EntrustStatusColor"), QStringLiteral("ColorAllOver"), 65535);
+    IniFile(MyTrade()).writeInteger(QStringLiteral("EntrustStatusColor"),
+                                    QStringLiteral("ColorAllOver"), 65535);
     auto window = Open();
     EXPECT_EQ(window->StatusColour(QStringLiteral("已撤")), QColor(255, 0, 0));
     EXPECT_EQ(window->StatusColour(QStringLiteral("已成")), QColor(255, 255, 0));
@@ -179,7 +183,8 @@ TEST_F(TfrmCombinEntrustPagesTest, PageKeysWorkOnlyOnceVerifiedAndWithThePanelAt
     window->HostCommand(&miniAddress, 0, PluginCommand::MoveOrderPanel, 0);
     window->pgczx->setFocus();
     Press(window.get(), Qt::Key_F3);
-    EXPECT_EQ(window->pgczx->currentWidget(), window->tsQuery) << "the panel sits in the host's window";
+    EXPECT_EQ(window->pgczx->currentWidget(), window->tsQuery)
+        << "the panel sits in the host's window";
     window->HostCommand(&miniAddress, 0, PluginCommand::MoveOrderPanel, 1);
     EXPECT_TRUE(window->EntryPanelInOwnPlace());
     window->FreePlugin();
@@ -218,7 +223,8 @@ TEST_F(TfrmCombinEntrustPagesTest, ColumnWidthsOutliveTheWindow) {
     // The window's fonts are sized in pixels; the file keeps points.
     EXPECT_EQ(style.readInteger(QStringLiteral("Common"), QStringLiteral("HeaderFontSize"), 0), 9);
     EXPECT_EQ(style.readInteger(QStringLiteral("Common"), QStringLiteral("FontSize"), 0), 9);
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("80008/style/link/EntrustDetailWidth.ini"))));
+    EXPECT_TRUE(
+        QFile::exists(folder.filePath(QStringLiteral("80008/style/link/EntrustDetailWidth.ini"))));
 
     // The next start shows the grid as it was left, in the same fonts.
     auto again = Open();

@@ -64,8 +64,7 @@ TEST(LoginAnswer, SuccessStoresTheOperatorAndPostsAccepted) {
         ASSERT_LT(1 + k * (d + 1), check.size());
         EXPECT_EQ(check[1 + k * (d + 1)], std::string("20240105")[k - 1]) << check;
     }
-    EXPECT_EQ(host.TakePosted(),
-              (std::vector<Posted>{{4242, MsgLoginResult, 0x5A17, 0}}));
+    EXPECT_EQ(host.TakePosted(), (std::vector<Posted>{{4242, MsgLoginResult, 0x5A17, 0}}));
 }
 
 TEST(LoginAnswer, RightLettersSetTheirFlagsOnly) {
@@ -109,8 +108,7 @@ TEST(LoginAnswer, RefusalKeepsTheOperatorAndPostsRefused) {
     EXPECT_EQ(host.loginError, QStringLiteral(" 密码错误 "));
     EXPECT_EQ(host.OperatorText(OperatorField::FundAccount), "80001");
     EXPECT_EQ(host.checkValue, "8249560317");
-    EXPECT_EQ(host.TakePosted(),
-              (std::vector<Posted>{{77, MsgLoginResult, 0x5A17, -1}}));
+    EXPECT_EQ(host.TakePosted(), (std::vector<Posted>{{77, MsgLoginResult, 0x5A17, -1}}));
 }
 
 TEST(Dispatcher, FunctionOutsideTheTableDoesNothing) {
@@ -349,8 +347,7 @@ TEST(UnionAuthAnswer, SkippableCodesGoOnOthersAreFatal) {
         FakeCommHost host;
         ProcessDispatch(host, 719022, 2, ProcessRefusal(code, "x"));
         EXPECT_EQ(host.TakePosted(),
-                  (std::vector<Posted>{
-                      {FakeCommHost::MainWindow, MsgLoginStep, 0x5A17, 0}}));
+                  (std::vector<Posted>{{FakeCommHost::MainWindow, MsgLoginStep, 0x5A17, 0}}));
         EXPECT_TRUE(host.unionAuthErrors.empty());
     }
     FakeCommHost fatal;

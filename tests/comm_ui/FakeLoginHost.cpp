@@ -9,6 +9,6 @@ void FakeLoginHost::ConnectTradeLink() {
     if (duringConnect)
         duringConnect();
     if (loginResult)
-        WindowMessages::post(static_cast<WindowHandle>(userInfo.windowHandle),
-                             MsgLoginResult, CodecSettings::messageTag(), *loginResult);
+        WindowMessages::post(static_cast<WindowHandle>(userInfo.windowHandle), MsgLoginResult,
+                             CodecSettings::messageTag(), *loginResult);
 }

@@ -37,7 +37,8 @@ protected:
     // The file's bytes, shown as text when a comparison fails.
     QString Bytes(const QString& name) const {
         QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? GbkText::toQString(file.readAll().toStdString()) : QString();
+        return file.open(QIODevice::ReadOnly) ? GbkText::toQString(file.readAll().toStdString())
+                                              : QString();
     }
     void WriteAlarmIni(const char* text) {
         QFile file(Path(QStringLiteral("alarm.ini")));
@@ -65,8 +66,8 @@ TEST_F(FundAlarms, ComparisonsHoldWithinTheTolerance) {
         double value;
         bool holds;
     } cases[] = {
-        {2, 100.000005, true}, {2, 99.999995, true},  {2, 100.00002, false}, {2, 99.9999, false},
-        {0, 99.999995, false}, {0, 99.9999, true},    {3, 99.999995, true},  {3, 99.9999, false},
+        {2, 100.000005, true}, {2, 99.999995, true},  {2, 100.00002, false},  {2, 99.9999, false},
+        {0, 99.999995, false}, {0, 99.9999, true},    {3, 99.999995, true},   {3, 99.9999, false},
         {1, 100.000005, true}, {1, 100.00002, false}, {4, 100.000005, false}, {4, 100.00002, true},
         {5, 100, false},       {-1, 100, false},
     };
@@ -76,7 +77,8 @@ TEST_F(FundAlarms, ComparisonsHoldWithinTheTolerance) {
 }
 
 TEST_F(FundAlarms, AnAlarmFiresOncePerTurnOfItsConditionAndOnlyWhileEnabled) {
-    WriteAlarmIni("[common]\r\ncount=1\r\nenable=1\r\nhintType=1\r\n[alarm]\r\nitem0=0|0|100000|低权益\r\n");
+    WriteAlarmIni(
+        "[common]\r\ncount=1\r\nenable=1\r\nhintType=1\r\n[alarm]\r\nitem0=0|0|100000|低权益\r\n");
     auto manager = Manager();
     manager->LoadAlarms();
     manager->CheckFundAlarms(Rights(90000));
@@ -99,8 +101,9 @@ TEST_F(FundAlarms, TheProfitLineFeedsItsFieldsAndLeavesAvailableFundsAlone) {
     auto manager = Manager();
     manager->LoadAlarms();
     manager->CheckProfitAlarms(QStringLiteral("-1,250.5|300|x|y|1,000,001"));
-    EXPECT_EQ(fired, (QStringList{QStringLiteral("浮亏|持仓浮动盈亏|<|0|-1250.5|10:15:30 007 #0"),
-                                  QStringLiteral("权益|当前权益|>|1000000|1000001|10:15:30 007 #0")}));
+    EXPECT_EQ(fired,
+              (QStringList{QStringLiteral("浮亏|持仓浮动盈亏|<|0|-1250.5|10:15:30 007 #0"),
+                           QStringLiteral("权益|当前权益|>|1000000|1000001|10:15:30 007 #0")}));
 }
 
 TEST_F(FundAlarms, AFiredAlarmMayReadTheListAgain) {
@@ -129,7 +132,7 @@ TEST_F(FundAlarms, SavingWritesTheFileInItsOrderAndMalformedItemsLoadEmpty) {
     ASSERT_TRUE(manager->SaveAlarms());
     EXPECT_EQ(Bytes(QStringLiteral("alarm.ini")),
               QStringLiteral("[common]\r\ncount=1\r\nenable=1\r\nhintType=1\r\n\r\n"
-                                                  "[alarm]\r\nitem0=3|3|0.3|A|B\r\n"));
+                             "[alarm]\r\nitem0=3|3|0.3|A|B\r\n"));
     WriteAlarmIni("[common]\r\ncount=2\r\n[alarm]\r\nitem0=x|1|2|bad\r\n");
     manager->LoadAlarms();
     const QList<AlarmItem> items = manager->Items();
@@ -148,10 +151,9 @@ TEST_F(FundAlarms, ARecordReachesTheDaysFileWithoutTheWindowEverShowing) {
     records.FillAlarmRecord(QStringLiteral("a,b|可用资金|>=|5|6|10:15:31 000"));
     EXPECT_FALSE(records.isVisible());
     EXPECT_EQ(Bytes(QStringLiteral("alarmMsg/20260309.csv")),
-              (QStringLiteral(
-                  "预警名称,预警类型,预警条件,预警值,发生值,发生时间\r\n"
-                  "\"a,b\",可用资金,>=,5,6,10:15:31 000\r\n"
-                  "低权益,当前权益,<,100000,90000,10:15:30 007\r\n")));
+              (QStringLiteral("预警名称,预警类型,预警条件,预警值,发生值,发生时间\r\n"
+                              "\"a,b\",可用资金,>=,5,6,10:15:31 000\r\n"
+                              "低权益,当前权益,<,100000,90000,10:15:30 007\r\n")));
     // The next window of the day finds them again, newest first.
     TfrmAlarmQuery again(Account());
     EXPECT_EQ(again.AdvGridAlarm->cell(0, 1), QStringLiteral("a,b"));
@@ -159,7 +161,8 @@ TEST_F(FundAlarms, ARecordReachesTheDaysFileWithoutTheWindowEverShowing) {
 }
 
 TEST_F(FundAlarms, TheSettingsDialogAddsModifiesAndDeletesThenWritesOnOk) {
-    WriteAlarmIni("[common]\r\ncount=1\r\nenable=1\r\nhintType=0\r\n[alarm]\r\nitem0=0|2|100|Low\r\n");
+    WriteAlarmIni(
+        "[common]\r\ncount=1\r\nenable=1\r\nhintType=0\r\n[alarm]\r\nitem0=0|2|100|Low\r\n");
     auto manager = Manager();
     manager->LoadAlarms();
     manager->CheckFundAlarms(Rights(100));

@@ -101,7 +101,7 @@ TEST_F(EntrustConfigDialog, ATimeStaysOnlyAsAValidHourAndMinuteWhenTheEditIsLeft
     const struct {
         const char* typed;
         const char* kept;
-    } cases[] = {{"9:00", ""}, {"09:60", ""}, {"24:00", ""}, {"0900", ""},
+    } cases[] = {{"9:00", ""},       {"09:60", ""},       {"24:00", ""}, {"0900", ""},
                  {"09:05", "09:05"}, {" 23:59", "23:59"}, {"ab:cd", ""}, {"1:2:3", ""}};
     QLineEdit* edit = Edit(*dialog, "ZZOT");
     for (const auto& c : cases) {
@@ -154,8 +154,9 @@ TEST_F(EntrustConfigDialog, CancelLeavesTheFileAsItWasExceptTheTwoCorrections) {
         QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
         EXPECT_EQ(dialog->result(), 2);
     }
-    EXPECT_EQ(FileBytes(), QByteArray("[Param]\r\nUseHexlune=1\r\nUseQuickMode=0\r\nConfirmEntrust=0\r\n"
-                                      "ShowLevelPrice=1\r\n"));
+    EXPECT_EQ(FileBytes(),
+              QByteArray("[Param]\r\nUseHexlune=1\r\nUseQuickMode=0\r\nConfirmEntrust=0\r\n"
+                         "ShowLevelPrice=1\r\n"));
 }
 
 TEST_F(EntrustConfigDialog, TheFieldOrderMovesWithTheButtonsAndIsStoredInChinese) {
@@ -198,9 +199,11 @@ TEST_F(EntrustConfigDialog, LinkDropSoundsAndTheSoundSourceGoToSoundIniOnOkOnly)
     TSoundManager sounds([account] { return account; }, {});
     {
         IniFile ini(TSoundManager::SoundIniPath(account));
-        ini.writeString(QStringLiteral("TradeDisConnect"), QStringLiteral("Path"), QStringLiteral("t.wav"));
+        ini.writeString(QStringLiteral("TradeDisConnect"), QStringLiteral("Path"),
+                        QStringLiteral("t.wav"));
         ini.writeInteger(QStringLiteral("HQDisConnect"), QStringLiteral("Delay"), 4);
-        ini.writeString(QStringLiteral("AlarmSound"), QStringLiteral("Path"), QStringLiteral("alarm.wav"));
+        ini.writeString(QStringLiteral("AlarmSound"), QStringLiteral("Path"),
+                        QStringLiteral("alarm.wav"));
     }
     sounds.LoadSettings();
     ScopedService<SoundService, RecordingSoundService> player;
@@ -228,7 +231,8 @@ TEST_F(EntrustConfigDialog, LinkDropSoundsAndTheSoundSourceGoToSoundIniOnOkOnly)
         dialog->edtTradeDisConnectDelay->setFocus();
         dialog->edtTradeDisConnectDelay->selectAll();
         QTest::keyClicks(dialog->edtTradeDisConnectDelay, QStringLiteral("1x")); // not a number
-        QTest::mouseClick(dialog->rbPCSpeaker, Qt::LeftButton, {}, QPoint(6, dialog->rbPCSpeaker->height() / 2));
+        QTest::mouseClick(dialog->rbPCSpeaker, Qt::LeftButton, {},
+                          QPoint(6, dialog->rbPCSpeaker->height() / 2));
         ASSERT_TRUE(dialog->rbPCSpeaker->isChecked());
         auto* play = dialog->findChild<QPushButton*>(QStringLiteral("btnPlayTradeDisConnect"));
         auto* stop = dialog->findChild<QPushButton*>(QStringLiteral("btnStopTradeDisConnect"));

@@ -21,8 +21,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
     // A grid of the main window's name with named columns (header, width).
-    std::unique_ptr<StringGrid> Grid(const char* name,
-                                     std::initializer_list<std::tuple<const char*, const char*, int>> columns) {
+    std::unique_ptr<StringGrid>
+    Grid(const char* name,
+         std::initializer_list<std::tuple<const char*, const char*, int>> columns) {
         auto grid = std::make_unique<StringGrid>();
         grid->setObjectName(QString::fromLatin1(name));
         for (const auto& [columnName, header, width] : columns) {
@@ -34,9 +35,10 @@ protected:
         }
         return grid;
     }
-    std::unique_ptr<TfrmGridStyleConfig> Open(StringGrid* grid, const QFont& header, const QFont& body) {
-        auto dialog = std::make_unique<TfrmGridStyleConfig>(
-            [](const QColor& color) { return color.name(); });
+    std::unique_ptr<TfrmGridStyleConfig> Open(StringGrid* grid, const QFont& header,
+                                              const QFont& body) {
+        auto dialog =
+            std::make_unique<TfrmGridStyleConfig>([](const QColor& color) { return color.name(); });
         dialog->LoadFromGrid(grid, false);
         dialog->SetDemoStyle(header, Qt::black, Qt::gray, body, Qt::blue, Qt::white);
         dialog->SetAccountFolder(folder.path());
@@ -52,20 +54,25 @@ protected:
         QTest::keyClick(list, Qt::Key_Space);
     }
     QString Style(const char* file, const char* section, const char* key) const {
-        return IniFile(QDir(folder.path()).filePath(QStringLiteral("style/") + QString::fromLatin1(file)))
-            .readString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<absent>"));
+        return IniFile(QDir(folder.path())
+                           .filePath(QStringLiteral("style/") + QString::fromLatin1(file)))
+            .readString(QString::fromLatin1(section), QString::fromLatin1(key),
+                        QStringLiteral("<absent>"));
     }
     QString Trade(const char* section, const char* key) const {
         return IniFile(QDir(folder.path()).filePath(QStringLiteral("MyTrade.ini")))
-            .readString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<absent>"));
+            .readString(QString::fromLatin1(section), QString::fromLatin1(key),
+                        QStringLiteral("<absent>"));
     }
 
     QTemporaryDir folder;
 };
 
 TEST_F(GridStyleDialog, TheStyleFileTakesTheSamplesAndTheTickedWidths) {
-    auto grid = Grid("AdvGridQueryBusin", {{"RealNo", "成交编号", 80}, {"FareFee", "手续费", 0},
-                                           {"RealPrice", "成交价", 70}, {"Hidden", "", 0}});
+    auto grid = Grid("AdvGridQueryBusin", {{"RealNo", "成交编号", 80},
+                                           {"FareFee", "手续费", 0},
+                                           {"RealPrice", "成交价", 70},
+                                           {"Hidden", "", 0}});
     QFont header(QStringLiteral("Tahoma"), 9);
     header.setBold(true);
     header.setItalic(true);
@@ -110,9 +117,11 @@ TEST_F(GridStyleDialog, TheEntrustGridsStatusColoursShowOnTheStatusFieldAndAreSt
     EXPECT_EQ(dialog->CbbEntrustStatusColor->count(), TfrmGridStyleConfig::kStatusCount);
     EXPECT_FALSE(dialog->CbbEntrustStatusColor->isVisible());
     QListWidget* list = dialog->chklstFiledSelect;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
     EXPECT_TRUE(dialog->CbbEntrustStatusColor->isVisible());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
     EXPECT_FALSE(dialog->CbbEntrustStatusColor->isVisible());
     QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
     EXPECT_EQ(Trade("EntrustStatusColor", "ColorAllOver"), QStringLiteral("32768"));
@@ -122,7 +131,8 @@ TEST_F(GridStyleDialog, TheEntrustGridsStatusColoursShowOnTheStatusFieldAndAreSt
 TEST_F(GridStyleDialog, QuoteGridsStoreTheirTwoOptions) {
     auto grid = Grid("AdvGridPrice_SH", {{"Code", "合约", 60}});
     const QFont font(QStringLiteral("Tahoma"), 9);
-    auto dialog = std::make_unique<TfrmGridStyleConfig>([](const QColor& color) { return color.name(); });
+    auto dialog =
+        std::make_unique<TfrmGridStyleConfig>([](const QColor& color) { return color.name(); });
     dialog->LoadFromGrid(grid.get(), false);
     dialog->SetDemoStyle(font, Qt::black, Qt::gray, font, Qt::black, Qt::white);
     dialog->SetAccountFolder(folder.path());

@@ -44,7 +44,8 @@ protected:
                   const char* todayBuy = "", const char* todaySell = "") {
         StringGrid& grid = *dialog.AdvGrid_LockHold;
         const auto put = [&](const char* column, const char* text) {
-            grid.setCell(grid.columnByName(QString::fromLatin1(column)), 1, QString::fromUtf8(text));
+            grid.setCell(grid.columnByName(QString::fromLatin1(column)), 1,
+                         QString::fromUtf8(text));
         };
         put("EntrustCode", "m2501");
         put("BHoldAmount", buy);

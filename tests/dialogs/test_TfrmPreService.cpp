@@ -253,7 +253,7 @@ TEST_F(PreServiceTest, WithdrawalSendsTheAmountAsANegativeTextAfterThePassword) 
     ASSERT_EQ(host_.sent, QStringList({"1052"}));
     EXPECT_EQ(Text(host_.last.amount, 16), "-500");
     EXPECT_EQ(Text(host_.last.fundPassword, 16), "222222");
-    EXPECT_EQ(static_cast<int>(host_.last.serialNo), 3002);  // a packed field, read by value
+    EXPECT_EQ(static_cast<int>(host_.last.serialNo), 3002); // a packed field, read by value
     EXPECT_EQ(Text(host_.last.bookingDate, 9), "20240104");
     EXPECT_EQ(Text(host_.last.drawType, 2), "3");
     EXPECT_EQ(Text(host_.last.bankNo, 11), "0102");
@@ -281,18 +281,15 @@ TEST_F(PreServiceTest, CancellationAsksAndSendsTheAmountWithoutSeparators) {
     Click(dialog_, "btnDropPreService");
     ASSERT_EQ(host_.sent, QStringList({"1053"}));
     EXPECT_EQ(Text(host_.last.amount, 16), "12345.50");
-    EXPECT_EQ(static_cast<int>(host_.last.serialNo), 3001);  // a packed field, read by value
+    EXPECT_EQ(static_cast<int>(host_.last.serialNo), 3001); // a packed field, read by value
     EXPECT_EQ(Text(host_.last.bookingDate, 9), "20240104");
 }
 
 TEST_F(PreServiceTest, ResultMessagesQueryAgainOnAcceptance) {
     QObject other;
-    WindowMessages::post(&dialog_, MsgBookingResult,
-                         CodecSettings::messageTag() + 1, 1);
-    WindowMessages::post(&dialog_, MsgBookingResult, CodecSettings::messageTag(),
-                         5);
-    WindowMessages::post(&dialog_, MsgBookingResult, CodecSettings::messageTag(),
-                         2);
+    WindowMessages::post(&dialog_, MsgBookingResult, CodecSettings::messageTag() + 1, 1);
+    WindowMessages::post(&dialog_, MsgBookingResult, CodecSettings::messageTag(), 5);
+    WindowMessages::post(&dialog_, MsgBookingResult, CodecSettings::messageTag(), 2);
     QApplication::processEvents();
     EXPECT_EQ(host_.sent, QStringList({"1525 20240105-20240105"}));
     EXPECT_EQ(Texts(), QStringList({"预约作废成功！", "预约登记失败！"}));

@@ -71,20 +71,22 @@ protected:
 
 TEST_F(PriceLinkDialog, AddedRowsTakeTheMarginFilesSpellingAndStep) {
     dialog.FormShow();
-    dialog.SetEditorRunner(Typing(QStringLiteral("if2501"), QStringLiteral("2"), QStringLiteral("3")));
+    dialog.SetEditorRunner(
+        Typing(QStringLiteral("if2501"), QStringLiteral("2"), QStringLiteral("3")));
     dialog.btnNewClick();
     dialog.SetEditorRunner(Typing(QStringLiteral("m2501"), QStringLiteral("5"), QString(), true));
     dialog.btnNewClick();
-    EXPECT_EQ(FileRows(), QStringList({QStringLiteral("IF2501,2,,0.6,3,0.2,"),
-                                       QStringLiteral("m,5,,,,1,")}));
+    EXPECT_EQ(FileRows(),
+              QStringList({QStringLiteral("IF2501,2,,0.6,3,0.2,"), QStringLiteral("m,5,,,,1,")}));
     EXPECT_EQ(dialog.AdvGrid_DefaultAmount->cell(0, 2), QStringLiteral("m"));
     EXPECT_EQ(dialog.AdvGrid_DefaultAmount->column(5).width, 0) << "the step column is hidden";
     EXPECT_TRUE(boxes->shown().empty());
 }
 
 TEST_F(PriceLinkDialog, DuplicatesAreFoundWhateverTheLetterCase) {
-    ASSERT_TRUE(DefaultAmountTable::Save(Path(QStringLiteral("DefaultAmount.csv")),
-                                         {QStringLiteral("cu0905,1,1,,,,"), QStringLiteral("m,1,1,,,,")}));
+    ASSERT_TRUE(
+        DefaultAmountTable::Save(Path(QStringLiteral("DefaultAmount.csv")),
+                                 {QStringLiteral("cu0905,1,1,,,,"), QStringLiteral("m,1,1,,,,")}));
     dialog.FormShow();
     dialog.SetEditorRunner(Typing(QStringLiteral("CU0905"), QStringLiteral("2"), QString()));
     dialog.btnNewClick();
@@ -183,8 +185,8 @@ TEST_F(PriceLinkDialog, OkWritesTheSwitchAndTheButtonsFollowIt) {
     dialog.FormShow();
     EXPECT_TRUE(dialog.chkUsePriceLinkEntrust->isChecked()) << "on by default";
     dialog.show();
-    QTest::mouseClick(dialog.chkUsePriceLinkEntrust, Qt::LeftButton,
-                      Qt::NoModifier, QPoint(5, dialog.chkUsePriceLinkEntrust->height() / 2));
+    QTest::mouseClick(dialog.chkUsePriceLinkEntrust, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(5, dialog.chkUsePriceLinkEntrust->height() / 2));
     EXPECT_FALSE(dialog.btnNew->isEnabled());
     QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), 1);

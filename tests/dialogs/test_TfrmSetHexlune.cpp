@@ -18,8 +18,9 @@ struct ShortcutHost : HostServicesBase {
     QStringList& ShortcutContractList() override { return contracts; }
     QStringList& QuickModeList() override { return varieties; }
     QString NormalizeContractCode(const QString& code) const override {
-        return code.compare(QStringLiteral("CU2501"), Qt::CaseInsensitive) == 0 ? QStringLiteral("cu2501")
-                                                                                : QString();
+        return code.compare(QStringLiteral("CU2501"), Qt::CaseInsensitive) == 0
+                   ? QStringLiteral("cu2501")
+                   : QString();
     }
     void SaveShortcutContracts() override { saved << contracts; }
     void SaveQuickModes() override { ++varietySaves; }

@@ -82,7 +82,8 @@ TEST_F(MenuHotKeyEditor, OnlyVisibleCommandsAreListedWithTheirMenuPositions) {
     EXPECT_EQ(grid->cell(0, 1), QStringLiteral("锁屏"));
     EXPECT_EQ(grid->cell(1, 1), QStringLiteral("Ctrl+L"));
     EXPECT_EQ(grid->cell(0, 2), QStringLiteral("修改密码"));
-    EXPECT_EQ(grid->cell(2, 2), QStringLiteral("3")) << "counting the separator and the hidden item";
+    EXPECT_EQ(grid->cell(2, 2), QStringLiteral("3"))
+        << "counting the separator and the hidden item";
 }
 
 TEST_F(MenuHotKeyEditor, KeyPressesFormOnlyCombinationsOfMainKeyboardDigitsAndLetters) {

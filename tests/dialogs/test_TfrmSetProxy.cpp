@@ -51,8 +51,7 @@ public:
     bool CheckProxyClient(const QString& account, const QString& password,
                           const QString& cipherPassword, const QString& groupNo) override {
         requests.push_back("1058 " + account.toStdString() + " " + password.toStdString() + " " +
-                           DecryptText(cipherPassword.toStdString()) + " " +
-                           groupNo.toStdString());
+                           DecryptText(cipherPassword.toStdString()) + " " + groupNo.toStdString());
         return checkAccepts;
     }
     void SetProxyGroup(const QString& groupNo, const QString& groupName, int action) override {
@@ -293,8 +292,7 @@ TEST_F(EnglishProxyWindows, CaptionsHeadersAndRefusalsComeFromTheLanguageLibrary
     QTest::mouseClick(list.btnAdd, Qt::LeftButton);
     EXPECT_EQ(caption, QStringLiteral("Set the main account"));
     EXPECT_EQ(accountLabel, QStringLiteral("Account:"));
-    EXPECT_EQ(refusal,
-              QStringLiteral("Please enter the account's trading password to check it!"));
+    EXPECT_EQ(refusal, QStringLiteral("Please enter the account's trading password to check it!"));
 }
 
 } // namespace

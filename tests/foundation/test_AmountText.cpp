@@ -23,8 +23,9 @@ TEST(AmountText, ParsesOnlyPlainAmountsWithinTheDecimals) {
         const std::optional<double> parsed =
             AmountText::parse(QString::fromLatin1(c.text), c.decimals);
         ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << c.text;
-        if (parsed)
+        if (parsed) {
             EXPECT_DOUBLE_EQ(*parsed, *c.expected) << c.text;
+        }
     }
 }
 

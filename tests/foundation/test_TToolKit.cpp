@@ -163,8 +163,9 @@ TEST(TToolKit, FileVersion) {
     EXPECT_EQ(
         TToolKit::GetFileVersion(QStringLiteral(VELONTRA_PROGRAM_DIR "/libvelontra_platform.so")),
         "1.0.0.0");
-    EXPECT_EQ(TToolKit::GetFileVersion(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so")),
-              "1.0.0.1");
+    EXPECT_EQ(
+        TToolKit::GetFileVersion(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so")),
+        "1.0.0.1");
 
     // A binary cut short: its section table lies beyond the end.
     QFile original(self);

@@ -145,7 +145,10 @@ TEST_F(PluginExports, AQuoteFillsTheEntryAndAnswersComeBackThroughTheThread) {
     Command(PluginCommand::FillQuote, "m2501;1;3001;3000;3200;2800;");
     auto checks = host.CallsOf(1002);
     ASSERT_FALSE(checks.empty());
-    EXPECT_NE(checks.back().bytes.indexOf("\x01" "7\x01"), -1) << "the order channel is sent";
+    EXPECT_NE(checks.back().bytes.indexOf("\x01"
+                                          "7\x01"),
+              -1)
+        << "the order channel is sent";
     // The check's answer is handled once the UI thread runs its queue.
     ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
     EXPECT_EQ(Control<QComboBox>("cbbFutuAccount")->currentText(), QStringLiteral("DL80001"));
@@ -155,7 +158,10 @@ TEST_F(PluginExports, AQuoteFillsTheEntryAndAnswersComeBackThroughTheThread) {
     deal(channel, 0, PluginCommand::OrderChannel, 0);
     Command(PluginCommand::FillQuote, "m2501;2;2999;3000;3200;2800;");
     checks = host.CallsOf(1002);
-    EXPECT_NE(checks.back().bytes.indexOf("\x01" "5\x01"), -1) << "a new channel for later requests";
+    EXPECT_NE(checks.back().bytes.indexOf("\x01"
+                                          "5\x01"),
+              -1)
+        << "a new channel for later requests";
 
     // An answer from the host's link thread is only queued there.
     const std::string accepted = AnswerBytes({{"entrust_no", "1009"}});

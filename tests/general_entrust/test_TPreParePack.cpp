@@ -52,8 +52,7 @@ struct GoldenRow {
 class PluginPackets : public ::testing::TestWithParam<GoldenRow> {};
 
 const GoldenRow kRows[] = {
-    {"LimitOrder",
-     [](TBizPacker& p) { TPreParePack::PackOrder(p, Head(), LimitOrder()); },
+    {"LimitOrder", [](TBizPacker& p) { TPreParePack::PackOrder(p, Head(), LimitOrder()); },
      F1("0025|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|"
         "fund_account|password|futu_exch_type|futures_account|contract_code|second_code|"
         "arbitrage_code|entrust_bs|futures_direction|futu_entrust_price|entrust_amount|"
@@ -84,13 +83,11 @@ const GoldenRow kRows[] = {
         "weave_type|futu_entrust_prop|check_field|"
         "|7|PEER01;0A0B0C0D0E0F|0|1055|80001|111111||DL80001|SR2501|CF2501|SP SR2501&CF2501|2|1|"
         "-12.500|2|0|1.25|3|20240131|4|3|8|7|CHK|")},
-    {"CheckCode",
-     [](TBizPacker& p) { TPreParePack::PackCheckCode(p, Head(), "m2501"); },
+    {"CheckCode", [](TBizPacker& p) { TPreParePack::PackCheckCode(p, Head(), "m2501"); },
      F1("0011|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|"
         "fund_account|password|futu_exch_type|contract_code|futures_account|check_field|"
         "|7|PEER01;0A0B0C0D0E0F|0|1002|80001|111111||m2501||CHK|")},
-    {"ArbitQuery",
-     [](TBizPacker& p) { TPreParePack::PackArbitQuery(p, Head(), "m2501", "i2501"); },
+    {"ArbitQuery", [](TBizPacker& p) { TPreParePack::PackArbitQuery(p, Head(), "m2501", "i2501"); },
      F1("0015|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|"
         "fund_account|password|futu_exch_type|futures_account|contract_code|second_code|"
         "arbitrage_code|entrust_bs|futures_direction|check_field|"

@@ -33,8 +33,9 @@ TEST_F(CommTradeTest, ACheckAnswerSetsStepLimitsPriceAndTradingCodes) {
     EXPECT_EQ(form->cbbFutuAccount->currentText(), QStringLiteral("DL80001"));
     EXPECT_EQ(LastLine(PluginService::MessageLineSuccess), QStringLiteral("检查合约代码成功！"));
     EXPECT_EQ(LastLine(PluginService::ShowContract), QStringLiteral("m2501"));
-    EXPECT_EQ(form->mmoHint->toPlainText().remove(QLatin1Char('\r')),
-              QStringLiteral("可用金:1,000,000.00\n买持/卖持:2/0\n涨停价:3200.000\n跌停价:2800.000"));
+    EXPECT_EQ(
+        form->mmoHint->toPlainText().remove(QLatin1Char('\r')),
+        QStringLiteral("可用金:1,000,000.00\n买持/卖持:2/0\n涨停价:3200.000\n跌停价:2800.000"));
 }
 
 TEST_F(CommTradeTest, AFailedCheckEmptiesTheTradingCodes) {
@@ -42,7 +43,8 @@ TEST_F(CommTradeTest, AFailedCheckEmptiesTheTradingCodes) {
     const auto reader = OpenAnswer({{"error_no", "-301"}, {"error_info", "合约代码不存在"}});
     TProcessRecvData::DispatchAnswer(*form, 1002, -301, QString(), *reader);
     EXPECT_EQ(form->cbbFutuAccount->count(), 0);
-    EXPECT_TRUE(LastLine(PluginService::MessageLineError).startsWith(QStringLiteral("检查合约代码失败：")));
+    EXPECT_TRUE(
+        LastLine(PluginService::MessageLineError).startsWith(QStringLiteral("检查合约代码失败：")));
 }
 
 TEST_F(CommTradeTest, TheSecondCodesAnswerAsksForTheCombination) {
@@ -55,15 +57,19 @@ TEST_F(CommTradeTest, TheSecondCodesAnswerAsksForTheCombination) {
     EXPECT_EQ(form->cbbEntrustCode2->currentText(), QStringLiteral("CF2501"));
     EXPECT_TRUE(ControlTag::hint(form->cbbEntrustCode2).isEmpty());
     ASSERT_EQ(host.CallsOf(1054).size(), 1u);
-    EXPECT_NE(host.CallsOf(1054)[0].bytes.indexOf("\x01SR2501\x01" "CF2501\x01"), -1);
+    EXPECT_NE(host.CallsOf(1054)[0].bytes.indexOf("\x01SR2501\x01"
+                                                  "CF2501\x01"),
+              -1);
 }
 
 TEST_F(CommTradeTest, CombinationAnswersShowTheirStatus) {
-    for (const auto& [status, word] :
-         {std::pair{"N", "正常"}, std::pair{"S", "挂起"}, std::pair{"D", "删除"},
-          std::pair{"X", "未知"}}) {
+    for (const auto& [status, word] : {std::pair{"N", "正常"}, std::pair{"S", "挂起"},
+                                       std::pair{"D", "删除"}, std::pair{"X", "未知"}}) {
         AnswerArbit("SP m2501&i2501", status, "0.5");
-        EXPECT_EQ(form->mmoHint->toPlainText().remove(QLatin1Char('\r')).split(QLatin1Char('\n')).value(1),
+        EXPECT_EQ(form->mmoHint->toPlainText()
+                      .remove(QLatin1Char('\r'))
+                      .split(QLatin1Char('\n'))
+                      .value(1),
                   QStringLiteral("状态：") + QString::fromUtf8(word));
     }
     EXPECT_EQ(form->arbit.code, QStringLiteral("SP m2501&i2501"));

@@ -83,8 +83,8 @@ TEST_F(AnswerThread, PayloadsAreReadInTheirOwnFormatAndNonPacketsAreDropped) {
     packer->SetValue("v", "binary");
     packer->EndPack();
     ASSERT_EQ(packer->GetBuffer()[0], '!');
-    ASSERT_TRUE(thread.EnqueueAnswer(packer->GetBuffer(), static_cast<int>(packer->GetLength()),
-                                     1054, 0));
+    ASSERT_TRUE(
+        thread.EnqueueAnswer(packer->GetBuffer(), static_cast<int>(packer->GetLength()), 1054, 0));
     // A quote record is no packet: it reaches no handler, and the next entry goes on.
     const std::string quote(312, '\0');
     ASSERT_TRUE(thread.EnqueueAnswer(quote.data(), 312, -2005, 0));
@@ -99,8 +99,7 @@ TEST_F(AnswerThread, PayloadsAreReadInTheirOwnFormatAndNonPacketsAreDropped) {
 TEST(AnswerThreadStop, EntriesStillQueuedAreNeverHandedOver) {
     int handed = 0;
     {
-        TTradeAnswerThreadProc thread(
-            [&](int, int, const QString&, TBizUnpacker&) { ++handed; });
+        TTradeAnswerThreadProc thread([&](int, int, const QString&, TBizUnpacker&) { ++handed; });
         for (int i = 0; i < 5; ++i) {
             const std::string bytes = AnswerBytes({{"v", "x"}});
             thread.EnqueueAnswer(bytes.data(), static_cast<int>(bytes.size()), 1002, 0);

@@ -19,9 +19,9 @@ TEST_F(CommTradeTest, PriceStepsSnapToTheStepGridFirst) {
         const char* expected;
     };
     const Case cases[] = {
-        {1, 5000, 0, "3015", true, "3020"},  {1, 5000, 0, "3017", true, "3020"},
-        {1, 1000, 0, "0.8", false, "0"},     {5, 1000, 1, "0", false, "-1"},
-        {1, 200, 0, "", true, "0.2"},        {1, 200, 0, "3000.25", false, "3000"},
+        {1, 5000, 0, "3015", true, "3020"}, {1, 5000, 0, "3017", true, "3020"},
+        {1, 1000, 0, "0.8", false, "0"},    {5, 1000, 1, "0", false, "-1"},
+        {1, 200, 0, "", true, "0.2"},       {1, 200, 0, "3000.25", false, "3000"},
     };
     for (const Case& c : cases) {
         form->cbbOrderType->setCurrentIndex(c.type - 1);
@@ -29,8 +29,8 @@ TEST_F(CommTradeTest, PriceStepsSnapToTheStepGridFirst) {
         ControlTag::setTag(form->udEntrustPrice, c.mark);
         form->arbit.priceStep = c.arbitStep;
         form->edtEntrustPrice->setText(QLatin1String(c.price));
-        QToolButton* button = c.up ? form->udEntrustPrice->upButton()
-                                   : form->udEntrustPrice->downButton();
+        QToolButton* button =
+            c.up ? form->udEntrustPrice->upButton() : form->udEntrustPrice->downButton();
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(form->edtEntrustPrice->text(), QLatin1String(c.expected))
             << c.price << (c.up ? " up" : " down");
@@ -100,7 +100,9 @@ TEST_F(CommTradeTest, LeavingTheCodeChecksItThroughTheHost) {
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_EQ(checks[0].flag, 0) << "synchronous";
     // The contract list's spelling goes to the server.
-    EXPECT_NE(checks[0].bytes.indexOf("\x01" "cu2501\x01"), -1);
+    EXPECT_NE(checks[0].bytes.indexOf("\x01"
+                                      "cu2501\x01"),
+              -1);
     EXPECT_EQ(form->cbbEntrustCode->currentText(), QStringLiteral("cu2501"));
 }
 

@@ -234,11 +234,13 @@ TEST_F(CommTradeTest, CodesOfEachTypeGoIntoTheRecord) {
         form->edtEntrustAmount->setText(QStringLiteral("1"));
         CommEntrustRecord record{};
         ASSERT_TRUE(form->ValidateOrder(record))
-            << c.type << " " << c.code << ": " << LastLine(PluginService::MessageLineError).toStdString();
+            << c.type << " " << c.code << ": "
+            << LastLine(PluginService::MessageLineError).toStdString();
         EXPECT_EQ(FixedText::read(record.entrustProp), c.property) << c.type << c.code << c.second;
         EXPECT_EQ(FixedText::read(record.weaveType), c.weave) << c.type << c.code << c.second;
-        if (c.type >= 5)
+        if (c.type >= 5) {
             EXPECT_EQ(record.timeCondition, c.timeCondition);
+        }
     }
 }
 

@@ -51,8 +51,7 @@ protected:
         if (!window.SendEntrust(order, 1) ||
             !runUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
             return {};
-        const QString number =
-            QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
+        const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
         window.btnRefreshClick();
         if (!runUntil([&] { return RowOf(window, number) > 0; }))
@@ -175,9 +174,10 @@ TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery)
             cancelled.insert(request.fields.at("entrust_no"));
     cancelled.erase(first.toStdString());
     EXPECT_EQ(cancelled, live);
-    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
-                            [](const TestPeer::Request& request) { return request.functionNo == 1005; }),
-              static_cast<long>(1 + live.size()));
+    EXPECT_EQ(
+        std::count_if(sent.begin(), sent.end(),
+                      [](const TestPeer::Request& request) { return request.functionNo == 1005; }),
+        static_cast<long>(1 + live.size()));
     EXPECT_TRUE(runUntil([&] { return PeerStatus(second) == '6'; })) << PeerStatus(second);
     EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消当前全部可见委托单吗？"));
     EXPECT_TRUE(peer->WaitForRequests(1504, queries + 1, 10s));
@@ -325,7 +325,8 @@ TEST_F(CancelsWithPeer, ARepriceWhoseCancelNeverReturnsTimesOutAndSendsNothing) 
     ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
     ASSERT_FALSE(window.FollowUps().Empty());
     ASSERT_TRUE(runUntil([&] { return window.FollowUps().Empty(); }, 15000));
-    EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("[撤单改价]等待原委托撤单状态超时")))
+    EXPECT_TRUE(
+        window.EntrustHintText().contains(QStringLiteral("[撤单改价]等待原委托撤单状态超时")))
         << window.EntrustHintText().toStdString();
     std::size_t orders = 0;
     for (const TestPeer::Request& request : OrderRequests())

@@ -145,8 +145,7 @@ TEST_F(CommWithPeer, LoginThenStartupAnswersReachTheirHandlers) {
     ASSERT_TRUE(TradeReady());
 
     trade->SendLogin(host.userInfo);
-    EXPECT_EQ(host.TakePosted(),
-              (std::vector<Posted>{{4711, MsgLoginResult, 0x5A17, 0}}));
+    EXPECT_EQ(host.TakePosted(), (std::vector<Posted>{{4711, MsgLoginResult, 0x5A17, 0}}));
     EXPECT_TRUE(host.loggedIn);
     EXPECT_EQ(host.OperatorText(OperatorField::ClientName), "张三");
     EXPECT_EQ(std::string(host.userInfo.clientId), "CID80001");
@@ -173,8 +172,8 @@ TEST_F(CommWithPeer, LoginThenStartupAnswersReachTheirHandlers) {
     trade->QueryReservedIdentity(host.userInfo);
     trade->QuerySystemMessages(query);
     trade->SendClientInfo('S', 'I', "5.0std_login");
-    EXPECT_EQ(host.TakePosted(), std::vector<Posted>(6, {FakeCommHost::MainWindow,
-                                                         MsgLoginStep, 0x5A17, 0}));
+    EXPECT_EQ(host.TakePosted(),
+              std::vector<Posted>(6, {FakeCommHost::MainWindow, MsgLoginStep, 0x5A17, 0}));
 
     const std::set<int> expected = {1500, 1510, 1528, 1532, 1535, 1016, 1060};
     std::set<int> handled;
@@ -243,8 +242,7 @@ TEST_F(CommWithPeer, RefusedLoginsPostRefusedWithTheirText) {
         FixedText::write(info.password, c.password);
         host.loginError.clear();
         trade->SendLogin(info);
-        EXPECT_EQ(host.TakePosted(),
-                  (std::vector<Posted>{{4711, MsgLoginResult, 0x5A17, -1}}))
+        EXPECT_EQ(host.TakePosted(), (std::vector<Posted>{{4711, MsgLoginResult, 0x5A17, -1}}))
             << c.name;
         EXPECT_EQ(host.loginError, c.loginError) << c.name;
         EXPECT_FALSE(host.loggedIn) << c.name;
@@ -268,8 +266,7 @@ TEST_F(CommWithPeer, ALateLoginAnswerIsNeverTakenAsAccepted) {
     EXPECT_TRUE(host.TakePosted().empty());
     // The link still serves the next login.
     trade->SendLogin(host.userInfo);
-    EXPECT_EQ(host.TakePosted(),
-              (std::vector<Posted>{{4711, MsgLoginResult, 0x5A17, 0}}));
+    EXPECT_EQ(host.TakePosted(), (std::vector<Posted>{{4711, MsgLoginResult, 0x5A17, 0}}));
 }
 
 TEST_F(CommWithPeer, SynchronousJudgementOfTheReturnCodes) {

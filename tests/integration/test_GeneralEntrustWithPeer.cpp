@@ -80,9 +80,10 @@ protected:
             window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + ".png");
     }
     std::string Diagnosis(TfrmMain& window) const {
-        std::string text = "return line: " +
-                           window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"))->text().toStdString() +
-                           "; hint: " + window.EntrustHintText().toStdString();
+        std::string text =
+            "return line: " +
+            window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"))->text().toStdString() +
+            "; hint: " + window.EntrustHintText().toStdString();
         for (const auto& box : boxes->shown())
             text += "; box: " + box.text.toStdString();
         text += "; requests:";
@@ -104,7 +105,8 @@ protected:
             return entries;
         for (const QByteArray& line : file.readAll().split('\n'))
             if (!line.trimmed().isEmpty())
-                entries << QString::fromStdString(TToolKit::DecodeText(line.trimmed().toStdString()));
+                entries << QString::fromStdString(
+                    TToolKit::DecodeText(line.trimmed().toStdString()));
         return entries;
     }
     std::vector<TestPeer::Request> Orders() const {
@@ -139,8 +141,8 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
     Shoot(window, QStringLiteral("0-opened"));
 
     const OrderCase cases[] = {
-        {1, "m2501", "", "3000", "", "0"},     {2, "m2501", "", "", "", "1"},
-        {3, "m2501", "", "0", "3000", "3"},    {4, "m2501", "", "0", "3000", "2"},
+        {1, "m2501", "", "3000", "", "0"},      {2, "m2501", "", "", "", "1"},
+        {3, "m2501", "", "0", "3000", "3"},     {4, "m2501", "", "0", "3000", "2"},
         {5, "m2501", "i2501", "2200", "", "0"}, {6, "m2501", "i2501", "2200", "", "0"},
     };
     const char* names[] = {"limit", "market", "take-profit", "stop-loss", "spread", "swap"};
@@ -164,7 +166,9 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
             ASSERT_TRUE(runUntil([&] { return peer->WaitForRequests(1054, c.type - 4, 0ms); }));
             ASSERT_TRUE(runUntil([&] {
                 return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
-                    ->property("plainText").toString().contains(QStringLiteral("正常"));
+                    ->property("plainText")
+                    .toString()
+                    .contains(QStringLiteral("正常"));
             }));
         }
         if (QLatin1String(c.price).size() > 0 && c.type != 2)
@@ -173,7 +177,8 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
             Type(Control<QLineEdit>(form, "edtSpringPrice"), QLatin1String(c.trigger));
         Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("1"));
         const std::size_t before = Orders().size();
-        const qsizetype logged = EntrustLog(window).filter(QStringLiteral("通用委托下单成功！")).size();
+        const qsizetype logged =
+            EntrustLog(window).filter(QStringLiteral("通用委托下单成功！")).size();
         QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
         ASSERT_TRUE(runUntil([&] { return Orders().size() == before + 1; })) << Diagnosis(window);
         const TestPeer::Request order = Orders().back();
@@ -188,7 +193,8 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
             return EntrustLog(window).filter(QStringLiteral("通用委托下单成功！委托号:")).size() ==
                    logged + 1;
         })) << EntrustLog(window).join(QLatin1Char('\n')).toStdString();
-        Shoot(window, QString::number(c.type) + QLatin1Char('-') + QLatin1String(names[c.type - 1]));
+        Shoot(window,
+              QString::number(c.type) + QLatin1Char('-') + QLatin1String(names[c.type - 1]));
     }
 
     // Back to the built-in panel: the plug-in is unloaded, the panel shows again.
@@ -213,9 +219,8 @@ TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {
     FixedText::write(parked.hedge, "0");
     FixedText::write(parked.entrustProp, "0");
     FixedText::write(parked.futuresAccount, "DL80001");
-    ASSERT_FALSE(TBusinessToolKit::AddCommPreEntrust(window.AccountFolder() +
-                                                         QStringLiteral("PreEntrust.xml"),
-                                                     parked, "09:30:00")
+    ASSERT_FALSE(TBusinessToolKit::AddCommPreEntrust(
+                     window.AccountFolder() + QStringLiteral("PreEntrust.xml"), parked, "09:30:00")
                      .empty());
     window.TradePages()->PreEntrustList();
     window.TradePages()->setCurrentIndex(TradeQueryPages::PagePreEntrust);

@@ -402,7 +402,9 @@ TEST_F(MainWindowWithPeer, TheSavedLookAndTheRightsTakeEffectAtStartUp) {
     EXPECT_EQ(window.Menus()->tlbMenu()->width(), 400);
     // The agent entrust button never shows; the entries follow the account's rights.
     const TROperator& record = window.Operator().record();
-    EXPECT_FALSE(window.Menus()->tlbFast()->findChild<QAction*>(QStringLiteral("btnCombineEntrust"))
+    EXPECT_FALSE(window.Menus()
+                     ->tlbFast()
+                     ->findChild<QAction*>(QStringLiteral("btnCombineEntrust"))
                      ->isVisible());
     EXPECT_EQ(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isVisible(),
               record.GeneralEntrustRight != 0);
@@ -895,7 +897,8 @@ TEST_F(MainWindowWithPeer, AFundAlarmFiresOnTheFundAnswerAndItsRecordIsInTheDays
     IniFile alarms(account + QStringLiteral("alarm.ini"));
     alarms.writeInteger(QStringLiteral("common"), QStringLiteral("count"), 1);
     alarms.writeBool(QStringLiteral("common"), QStringLiteral("enable"), true);
-    alarms.writeString(QStringLiteral("alarm"), QStringLiteral("item0"), QStringLiteral("3|0|1000000000000|rights"));
+    alarms.writeString(QStringLiteral("alarm"), QStringLiteral("item0"),
+                       QStringLiteral("3|0|1000000000000|rights"));
     const QString alarmWave = account + QStringLiteral("alarm.wav");
     QFile(alarmWave).open(QIODevice::WriteOnly);
     IniFile(account + QStringLiteral("Sound.ini"))
@@ -911,10 +914,12 @@ TEST_F(MainWindowWithPeer, AFundAlarmFiresOnTheFundAnswerAndItsRecordIsInTheDays
     ASSERT_TRUE(runUntil([&] { return QFileInfo::exists(records); })) << Diagnosis();
     QFile file(records);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = GbkText::toQString(file.readAll().toStdString()).split(QStringLiteral("\r\n"));
+    const QStringList lines =
+        GbkText::toQString(file.readAll().toStdString()).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("预警名称,预警类型,预警条件,预警值,发生值,发生时间"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("rights,持仓盯市盈亏,<,1000000000000,"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("rights,持仓盯市盈亏,<,1000000000000,")))
+        << lines[1].toStdString();
     // With the sound hint the record window stays hidden and the alarm slot sounds.
     EXPECT_FALSE(window.AlarmRecordWindow()->isVisible());
     EXPECT_EQ(sounds->played(), std::vector<QString>{alarmWave});

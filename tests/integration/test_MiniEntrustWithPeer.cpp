@@ -215,7 +215,8 @@ TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOr
     EXPECT_EQ(window.Status()->pnlReturnMsg()->window(), mini);
 
     mini->close();
-    ASSERT_TRUE(runUntil([&] { return window.isVisible() && window.MiniAgentWindow() == nullptr; }));
+    ASSERT_TRUE(
+        runUntil([&] { return window.isVisible() && window.MiniAgentWindow() == nullptr; }));
     EXPECT_EQ(entry->window(), &window);
     EXPECT_TRUE(combine->isAncestorOf(entry));
     EXPECT_EQ(hint->parentWidget(), window.Status()->pnlEntrustBackInfo());

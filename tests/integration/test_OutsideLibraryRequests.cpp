@@ -112,14 +112,14 @@ protected:
 
 TEST_F(OutsideLibraryRequests, ConditionRequestWaitsForItsAnswerWithTheMarker) {
     const auto packer = StandIn::PackerOf({{"fund_account", "80001"},
-                                {"password", "111111"},
-                                {"contract_code", "m2501"},
-                                {"entrust_bs", "1"},
-                                {"futures_direction", "1"},
-                                {"condition_type", "1"},
-                                {"trigger_price", "3200"},
-                                {"futu_entrust_price", "3200"},
-                                {"entrust_amount", "1"}});
+                                           {"password", "111111"},
+                                           {"contract_code", "m2501"},
+                                           {"entrust_bs", "1"},
+                                           {"futures_direction", "1"},
+                                           {"condition_type", "1"},
+                                           {"trigger_price", "3200"},
+                                           {"futu_entrust_price", "3200"},
+                                           {"entrust_amount", "1"}});
     const int length = static_cast<int>(packer->GetLength());
 
     host.tradeUp = false;
@@ -139,8 +139,8 @@ TEST_F(OutsideLibraryRequests, ConditionRequestWaitsForItsAnswerWithTheMarker) {
 
     // A business refusal reaches the library; a refusal of the middleware does not.
     const auto bad = StandIn::PackerOf({{"fund_account", "80001"}, {"contract_code", "m2501"}});
-    const auto refused = trade->ForwardConditionRequest(
-        bad->GetBuffer(), static_cast<int>(bad->GetLength()), 1090);
+    const auto refused =
+        trade->ForwardConditionRequest(bad->GetBuffer(), static_cast<int>(bad->GetLength()), 1090);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->returnCode, TestPeer::BusinessRefusal);
     EXPECT_EQ(Field(refused->body, "error_no"), "-310");
@@ -168,12 +168,12 @@ TEST_F(OutsideLibraryRequests, PackedRequestsWithAndWithoutWaiting) {
     // Asynchronous: the answer comes back through the link's events to the client
     // condition library, as the whole message.
     const auto order = StandIn::PackerOf({{"fund_account", "80001"},
-                               {"password", "111111"},
-                               {"contract_code", "m2501"},
-                               {"entrust_bs", "1"},
-                               {"futures_direction", "1"},
-                               {"futu_entrust_price", "3000"},
-                               {"entrust_amount", "1"}});
+                                          {"password", "111111"},
+                                          {"contract_code", "m2501"},
+                                          {"entrust_bs", "1"},
+                                          {"futures_direction", "1"},
+                                          {"futu_entrust_price", "3000"},
+                                          {"entrust_amount", "1"}});
     ASSERT_TRUE(trade->SendPackedRequest(*order, 1004));
     ASSERT_TRUE(host.receiver.WaitFor(1));
     ASSERT_EQ(Received(1004).size(), 1u);

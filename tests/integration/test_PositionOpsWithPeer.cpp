@@ -175,8 +175,7 @@ TEST_F(PositionOpsWithPeer, ADoubleClickedPositionFillsTheClosingOrderThatThePee
     EXPECT_TRUE(panel.cbbEntrustKP->currentText().startsWith(QLatin1Char('2')));
     EXPECT_EQ(panel.edtEntrustAmount->text(), QStringLiteral("10"));
     // The contract answer brings the bid into the empty price.
-    ASSERT_TRUE(runUntil([&] { return !panel.edtEntrustPrice->text().isEmpty(); }))
-        << Diagnosis();
+    ASSERT_TRUE(runUntil([&] { return !panel.edtEntrustPrice->text().isEmpty(); })) << Diagnosis();
     EXPECT_DOUBLE_EQ(panel.edtEntrustPrice->text().toDouble(), tick->bids[0].price);
     QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
     ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();

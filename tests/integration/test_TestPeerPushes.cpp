@@ -348,7 +348,7 @@ TEST_F(TestPeerPushes, SnapshotAnswersFeedTheQuoteWorkerWithPushesOff) {
     EXPECT_EQ(
         std::string(arbits[0].ArbitCode, strnlen(arbits[0].ArbitCode, sizeof arbits[0].ArbitCode)),
         "SP m2501&m2505");
-    EXPECT_EQ(host.receiver.elsewhere, 0); // no entrust plug-in loaded
+    EXPECT_EQ(host.receiver.elsewhere, 0);   // no entrust plug-in loaded
     EXPECT_TRUE(host.TakeAnswers().empty()); // not also through the answer worker
 }
 
@@ -604,12 +604,19 @@ TEST_F(TestPeerPushes, ServerConditionTriggersItsOrderAndPushesEachState) {
     } refused[] = {
         {"no trigger", {{"contract_code", "m2501"}, {"trigger_price", "0"}}, "-310"},
         {"part lots",
-         {{"contract_code", "m2501"}, {"trigger_price", "3000"}, {"futu_entrust_price", "3000"},
-          {"entrust_amount", "1.5"}, {"condition_type", "2"}, {"entrust_bs", "1"}},
+         {{"contract_code", "m2501"},
+          {"trigger_price", "3000"},
+          {"futu_entrust_price", "3000"},
+          {"entrust_amount", "1.5"},
+          {"condition_type", "2"},
+          {"entrust_bs", "1"}},
          "-302"},
         {"no type",
-         {{"contract_code", "m2501"}, {"trigger_price", "3000"}, {"futu_entrust_price", "3000"},
-          {"entrust_amount", "1"}, {"entrust_bs", "1"}},
+         {{"contract_code", "m2501"},
+          {"trigger_price", "3000"},
+          {"futu_entrust_price", "3000"},
+          {"entrust_amount", "1"},
+          {"entrust_bs", "1"}},
          "-311"},
     };
     for (const auto& r : refused) {

@@ -66,10 +66,9 @@ public:
     // A library built into the program folder (or the test libraries' folder) copied
     // under `name`.
     void Install(const QString& built, const QString& name, bool testLibrary = false) {
-        const QString source =
-            QDir(testLibrary ? QStringLiteral(MAINWINDOW_TEST_LIBRARIES)
-                             : QStringLiteral(VELONTRA_PROGRAM_DIR))
-                .filePath(built);
+        const QString source = QDir(testLibrary ? QStringLiteral(MAINWINDOW_TEST_LIBRARIES)
+                                                : QStringLiteral(VELONTRA_PROGRAM_DIR))
+                                   .filePath(built);
         QFile::remove(Path(name));
         QFile::copy(source, Path(name));
     }
@@ -99,8 +98,8 @@ public:
         pages = new QTabWidget(&window);
         pages->setObjectName(QStringLiteral("pgcTrade"));
         layout->addWidget(pages);
-        for (const char* name : {"tsEntrust", "tsCondition", "tsBatch", "tsServerCondition",
-                                 "tsLoseGet"}) {
+        for (const char* name :
+             {"tsEntrust", "tsCondition", "tsBatch", "tsServerCondition", "tsLoseGet"}) {
             auto* page = new QWidget;
             page->setObjectName(QString::fromLatin1(name));
             new QVBoxLayout(page);
@@ -159,9 +158,7 @@ public:
         std::lock_guard lock(recordLock);
         returnMessages.emplace_back(kind, text);
     }
-    void ShowEntrustHint(int kind, const QString& text) override {
-        hints.emplace_back(kind, text);
-    }
+    void ShowEntrustHint(int kind, const QString& text) override { hints.emplace_back(kind, text); }
     void SelectQuoteRow(const QString& code) override { selected << code; }
     void SubscribeContract(const QString& code) override { subscribed << code; }
     bool StayOnTopMarked() const override { return onTopMark; }
@@ -173,18 +170,20 @@ public:
     bool IsLinkUp(int link) const override { return link == 0 ? tradeUp : pushUp; }
     void SendPackedRequest(const TBizPacker& packer, int functionNo) override {
         requests.push_back(
-            {functionNo, false, StandIn::FirstRow(std::string(packer.GetBuffer(), packer.GetLength()))});
+            {functionNo, false,
+             StandIn::FirstRow(std::string(packer.GetBuffer(), packer.GetLength()))});
     }
-    std::optional<Answer> SendPackedRequestWait(const TBizPacker& packer,
-                                                int functionNo) override {
+    std::optional<Answer> SendPackedRequestWait(const TBizPacker& packer, int functionNo) override {
         requests.push_back(
-            {functionNo, true, StandIn::FirstRow(std::string(packer.GetBuffer(), packer.GetLength()))});
+            {functionNo, true,
+             StandIn::FirstRow(std::string(packer.GetBuffer(), packer.GetLength()))});
         return scriptedAnswer;
     }
     std::optional<Answer> ForwardConditionRequest(const void* data, int length,
                                                   int functionNo) override {
         requests.push_back(
-            {functionNo, true, StandIn::FirstRow(std::string(static_cast<const char*>(data), length))});
+            {functionNo, true,
+             StandIn::FirstRow(std::string(static_cast<const char*>(data), length))});
         if (answerFor)
             return answerFor(functionNo);
         return scriptedAnswer;
@@ -200,8 +199,8 @@ public:
                                                int flag, int marker) override {
         if (throwOnForward)
             throw std::runtime_error("refused");
-        forwarded.push_back({functionNo, flag, marker,
-                             std::string(static_cast<const char*>(data), length)});
+        forwarded.push_back(
+            {functionNo, flag, marker, std::string(static_cast<const char*>(data), length)});
         if (flag == 0 && answerFor)
             return answerFor(functionNo);
         return std::nullopt;

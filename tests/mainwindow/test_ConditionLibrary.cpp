@@ -14,8 +14,7 @@
 namespace {
 
 // Packed record fields are compared by value: a reference to one may be misaligned.
-template <class T>
-T Value(T value) {
+template <class T> T Value(T value) {
     return value;
 }
 
@@ -49,8 +48,10 @@ public:
 
 class ConditionLibraryTest : public ::testing::Test {
 protected:
-    void Install(const char* name) { folder.Install(QStringLiteral("fake_condition_library.so"),
-                                                    QString::fromLatin1(name), true); }
+    void Install(const char* name) {
+        folder.Install(QStringLiteral("fake_condition_library.so"), QString::fromLatin1(name),
+                       true);
+    }
 
     ScratchProgramFolder folder;
     RecordingOutsideHost host;
@@ -65,9 +66,8 @@ TEST_F(ConditionLibraryTest, ClientBindsInTheProtocolsOrder) {
     EXPECT_TRUE(client.IsBound());
     FakeLibrary fake(folder.Path(QString::fromLatin1(ConditionClient::FileName)));
     ASSERT_TRUE(fake.loaded());
-    EXPECT_EQ(fake.Codes(), (std::vector<std::string>{"reg", "init", "1", "2", "3", "4", "12",
-                                                      "13", "8", "-2032",
-                                                      "form0@pnlCondition"}));
+    EXPECT_EQ(fake.Codes(), (std::vector<std::string>{"reg", "init", "1", "2", "3", "4", "12", "13",
+                                                      "8", "-2032", "form0@pnlCondition"}));
     const auto journal = fake.Journal();
     // The setup records carry the host's records in place, with their sizes.
     EXPECT_EQ(Value(journal[2].record.data), &host.operatorRecord);
@@ -237,14 +237,10 @@ TEST_F(BoundClientTest, MarketDataReachesTheLibraryOnlyWithItsKindsSize) {
         std::string data;
         bool passes;
     } cases[] = {
-        {ConditionKind::Quote, quote, true},
-        {ConditionKind::Quote, quote.substr(1), false},
-        {ConditionKind::ArbitQuote, arbit, true},
-        {ConditionKind::ArbitQuote, quote, false},
-        {ConditionKind::EntrustBack, back, true},
-        {ConditionKind::TradeBack, back + "x", false},
-        {ConditionKind::Message, message, true},
-        {ConditionKind::Message, std::string(), false},
+        {ConditionKind::Quote, quote, true},      {ConditionKind::Quote, quote.substr(1), false},
+        {ConditionKind::ArbitQuote, arbit, true}, {ConditionKind::ArbitQuote, quote, false},
+        {ConditionKind::EntrustBack, back, true}, {ConditionKind::TradeBack, back + "x", false},
+        {ConditionKind::Message, message, true},  {ConditionKind::Message, std::string(), false},
     };
     std::size_t expected = 0;
     for (const auto& c : cases) {

@@ -83,9 +83,8 @@ TEST(ConditionStandIns, ClientLibraryTriggersItsOrderOnAQuote) {
 
     // Quotes arrive from the kit's thread.
     const auto forward = [&](const THqData& quote) {
-        std::thread kit([&] {
-            client.ForwardToConditionClient(&quote, sizeof quote, ConditionKind::Quote);
-        });
+        std::thread kit(
+            [&] { client.ForwardToConditionClient(&quote, sizeof quote, ConditionKind::Quote); });
         kit.join();
         QCoreApplication::processEvents();
     };
@@ -98,9 +97,9 @@ TEST(ConditionStandIns, ClientLibraryTriggersItsOrderOnAQuote) {
     EXPECT_EQ(order.functionNo, 1004);
     EXPECT_FALSE(order.synchronous);
     const std::map<std::string, std::string> expected{
-        {"fund_account", "80001"},     {"password", "111111"},   {"contract_code", "cu2501"},
-        {"entrust_bs", "1"},           {"futures_direction", "1"}, {"futu_entrust_price", "75200"},
-        {"entrust_amount", "1"},       {"hedge_type", "0"},       {"op_entrust_way", "7"}};
+        {"fund_account", "80001"}, {"password", "111111"},     {"contract_code", "cu2501"},
+        {"entrust_bs", "1"},       {"futures_direction", "1"}, {"futu_entrust_price", "75200"},
+        {"entrust_amount", "1"},   {"hedge_type", "0"},        {"op_entrust_way", "7"}};
     EXPECT_EQ(order.fields, expected);
     EXPECT_EQ(Cell(*form, 0, kStatusColumn), QStringLiteral("已触发"));
     forward(QuoteOf("cu2501", 75300));
@@ -168,14 +167,14 @@ TEST(ConditionStandIns, ServerLibraryPlacesAConditionAndShowsItsPush) {
         answer.functionNo = functionNo;
         if (functionNo == 1092)
             answer.body = StandIn::PackRow({{"condition_sys_no", "5"},
-                                      {"contract_code", "m2501"},
-                                      {"entrust_bs", "2"},
-                                      {"futures_direction", "1"},
-                                      {"condition_type", "2"},
-                                      {"trigger_price", "3000"},
-                                      {"futu_entrust_price", "2999"},
-                                      {"entrust_amount", "3"},
-                                      {"condition_status", "已提交"}});
+                                            {"contract_code", "m2501"},
+                                            {"entrust_bs", "2"},
+                                            {"futures_direction", "1"},
+                                            {"condition_type", "2"},
+                                            {"trigger_price", "3000"},
+                                            {"futu_entrust_price", "2999"},
+                                            {"entrust_amount", "3"},
+                                            {"condition_status", "已提交"}});
         else
             answer.body = StandIn::PackRow({{"condition_sys_no", "9"}});
         return answer;

@@ -8,10 +8,24 @@ TEST(ContractCodeText, SingleCodes) {
         const char* text;
         bool code;
     } cases[] = {
-        {"cu2501", true},        {"SR501", true},      {"IF2503", true},      {"T2503", true},
-        {"m2505-C-3000", true},  {"a1", true},         {"", false},           {"cu", false},
-        {"2501", false},         {"-cu2501", false},   {"cu 2501", false},    {"cu2501|", false},
-        {"cu25010000000", false}, {"铜2501", false},    {"cu2501\t", false},   {"c\xc3\xbf" "1", false},
+        {"cu2501", true},
+        {"SR501", true},
+        {"IF2503", true},
+        {"T2503", true},
+        {"m2505-C-3000", true},
+        {"a1", true},
+        {"", false},
+        {"cu", false},
+        {"2501", false},
+        {"-cu2501", false},
+        {"cu 2501", false},
+        {"cu2501|", false},
+        {"cu25010000000", false},
+        {"铜2501", false},
+        {"cu2501\t", false},
+        {"c\xc3\xbf"
+         "1",
+         false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ContractCodeText::IsContractCode(QString::fromUtf8(c.text)), c.code) << c.text;
@@ -34,6 +48,5 @@ TEST(ContractCodeText, CombinationCodes) {
         {"SPCDEF m2505-C-3000&m2505-P-3000", false}, // longer than the record's key
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ContractCodeText::IsCombinationCode(QString::fromUtf8(c.text)), c.code)
-            << c.text;
+        EXPECT_EQ(ContractCodeText::IsCombinationCode(QString::fromUtf8(c.text)), c.code) << c.text;
 }

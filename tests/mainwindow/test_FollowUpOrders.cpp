@@ -51,13 +51,13 @@ public:
 };
 
 FollowUpOrder Reprice(int entrustNo, std::uint32_t tick = 1000) {
-    return FollowUpOrders::Make(FollowUpReprice, tick, entrustNo, "m2501", "2", "2", "3120",
-                                "6", "0", "3300", "2900", "DL80001");
+    return FollowUpOrders::Make(FollowUpReprice, tick, entrustNo, "m2501", "2", "2", "3120", "6",
+                                "0", "3300", "2900", "DL80001");
 }
 
 FollowUpOrder Reverse(int kind, int entrustNo) {
-    return FollowUpOrders::Make(kind, 1000, entrustNo, "m2501", "1", "2", "3100", "3", "0", "",
-                                "", "DL80001");
+    return FollowUpOrders::Make(kind, 1000, entrustNo, "m2501", "1", "2", "3100", "3", "0", "", "",
+                                "DL80001");
 }
 
 std::string Field(const char* field, std::size_t width) {
@@ -122,8 +122,8 @@ TEST(FollowUpOrders, APartlyCancelledOrderTakesItsOpenLotsOnlyWhenOnlyThePriceCh
 TEST(FollowUpOrders, ARefillTakesThePanelBackWithTheOpenLotsAndSendsNothing) {
     RecordingFollowUpHost host;
     FollowUpOrders followUps(host);
-    followUps.Add(FollowUpOrders::Make(FollowUpRefill, 1000, 1001, "m2501", "1", "1", "", "10",
-                                       "", "", "", "DL80001"));
+    followUps.Add(FollowUpOrders::Make(FollowUpRefill, 1000, 1001, "m2501", "1", "1", "", "10", "",
+                                       "", "", "DL80001"));
     followUps.SendRepriceOrder(1001, "m2501", 10, 3, '5');
     EXPECT_EQ(host.refills, QStringList{"m2501/1/7"});
     EXPECT_TRUE(host.orders.empty());
@@ -140,7 +140,8 @@ TEST(FollowUpOrders, AReverseOpensOnlyWhenItsCloseIsCompletelyFilled) {
     followUps.SendReverseOrder(1005, '8');
     followUps.SendReverseOrder(1005, '8');
     ASSERT_EQ(host.orders.size(), 1u);
-    EXPECT_TRUE(host.log[0].contains(QStringLiteral("反向开仓[方式1]，发送新委托：m2501|编码DL80001|")))
+    EXPECT_TRUE(
+        host.log[0].contains(QStringLiteral("反向开仓[方式1]，发送新委托：m2501|编码DL80001|")))
         << host.log[0].toStdString();
 }
 

@@ -144,7 +144,8 @@ TEST_F(GridStyleTest, TheHeaderShowsTheStyledColoursAndQuoteGridsTheirLineColour
         EXPECT_GT(ground.red(), 180) << ground.name().toStdString();
         EXPECT_GT(ground.red(), ground.green() + 80) << ground.name().toStdString();
         EXPECT_GT(ground.red(), ground.blue() + 80) << ground.name().toStdString();
-        EXPECT_EQ(grid->horizontalHeader()->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+        EXPECT_EQ(grid->horizontalHeader()->palette().color(QPalette::ButtonText),
+                  QColor(Qt::blue));
 
         if (QString::fromLatin1(c.name).contains(QStringLiteral("Price"))) {
             EXPECT_EQ(grid->showGrid(), c.net);

@@ -212,8 +212,10 @@ TEST_F(MainWindowMenus, MaximisingKeepsThePlaceTheWindowLeavesForTheNextLogin) {
         const char* section;
         const char* key;
         int value;
-    } saves[] = {{"Position", "MainX", place.top()},     {"Position", "MainY", place.left()},
-                 {"FormSize", "Width", place.width()},   {"FormSize", "Height", place.height()},
+    } saves[] = {{"Position", "MainX", place.top()},
+                 {"Position", "MainY", place.left()},
+                 {"FormSize", "Width", place.width()},
+                 {"FormSize", "Height", place.height()},
                  {"FormSize", "PriceH", priceHeight}};
     for (const auto& entry : saves)
         EXPECT_EQ(saved.readInteger(QString::fromLatin1(entry.section),
@@ -236,8 +238,8 @@ TEST_F(MainWindowMenus, DraggingTheQuotePanelShutClearsShowPriceAndTheItemOpensI
     const QPoint grip(handle->width() / 2, handle->height() / 2);
     QTest::mousePress(handle, Qt::LeftButton, {}, grip);
     const QPoint top = handle->mapFromGlobal(split->mapToGlobal(QPoint(grip.x(), 0)));
-    QMouseEvent drag(QEvent::MouseMove, top, handle->mapToGlobal(top), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, top, handle->mapToGlobal(top), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(handle, &drag);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, top);
     QApplication::processEvents();
@@ -327,7 +329,6 @@ TEST_F(MainWindowSettingsMenus, EachServiceCommandOpensItsWindow) {
     for (const auto& c : cases)
         EXPECT_EQ(OpenedBy(Item(c.item)), QStringList{QString::fromUtf8(c.opened)}) << c.item;
 
-
     // The alarm records show without waiting and stay.
     Item("mniAlarmQuery")->trigger();
     auto* records = window->findChild<TfrmAlarmQuery*>();
@@ -346,7 +347,8 @@ TEST_F(MainWindowSettingsMenus, HelpAndTheUpdaterGoToTheirPrograms) {
     });
     Item("NHelp")->trigger();
     THtmlHelp::setViewer({});
-    EXPECT_EQ(helped, (QStringList{AppPaths::inProgramFolder(QStringLiteral("help.chm")), QString()}));
+    EXPECT_EQ(helped,
+              (QStringList{AppPaths::inProgramFolder(QStringLiteral("help.chm")), QString()}));
 
     ScopedService<ShellService, RecordingShellService> shell;
     Item("NUpdate")->trigger();
@@ -359,7 +361,8 @@ TEST_F(MainWindowSettingsMenus, HelpAndTheUpdaterGoToTheirPrograms) {
 
 TEST_F(MainWindowSettingsMenus, TheUpdaterIsNotStartedTwice) {
     // This test program is running: under the updater's name it counts as the updater.
-    EXPECT_TRUE(TfrmMain::IsProcessRunning(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper()));
+    EXPECT_TRUE(TfrmMain::IsProcessRunning(
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper()));
     EXPECT_TRUE(TfrmMain::IsProcessRunning(QCoreApplication::applicationFilePath()));
     EXPECT_FALSE(TfrmMain::IsProcessRunning(QStringLiteral("no-such-program.exe")));
 }
@@ -468,8 +471,9 @@ TEST_F(MainWindowSettingsMenus, TheOrderButtonsFollowTheirOptionsInBothStyles) {
                 EXPECT_GT(top(button), previous) << button->objectName().toStdString();
                 previous = top(button);
             }
-            if (!others.empty())
+            if (!others.empty()) {
                 EXPECT_EQ(top(others.front()), top(order));
+            }
             if (clearUnder) {
                 EXPECT_EQ(left(clear), left(order));
                 EXPECT_GT(top(clear), top(order));

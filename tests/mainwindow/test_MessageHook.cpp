@@ -67,9 +67,9 @@ TEST_F(MessageHookTest, MovesAndLeftReleasesPostTheirMessagesOnce) {
     mouse(child, QEvent::MouseButtonRelease, Qt::RightButton, {3, 4}, 130);
     mouse(child, QEvent::MouseMove, Qt::NoButton, {5, 4}, 140);
     deliverPosted();
-    EXPECT_EQ(posted, (std::vector<Posted>{{MsgMouseMove, kTag, 0},
-                                           {MsgLeftButtonUp, kTag, 0},
-                                           {MsgMouseMove, kTag, 0}}));
+    EXPECT_EQ(posted,
+              (std::vector<Posted>{
+                  {MsgMouseMove, kTag, 0}, {MsgLeftButtonUp, kTag, 0}, {MsgMouseMove, kTag, 0}}));
 }
 
 TEST_F(MessageHookTest, OnlyKeyAndButtonActivityRestartsTheIdleCount) {

@@ -106,7 +106,8 @@ TEST_F(ModuleLibraryTest, BatchIsNotBoundWithoutRightFileOrExports) {
     } cases[] = {
         {"no right", false, "fake_module_library.so", nullptr, nullptr},
         {"no file", true, nullptr, "加载批量下单组件失败,请检查安装程序是否完整!", nullptr},
-        {"missing export", true, "fake_module_library_short.so", "DllModuleDeal", "插件格式读取失败！"},
+        {"missing export", true, "fake_module_library_short.so", "DllModuleDeal",
+         "插件格式读取失败！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,8 +116,8 @@ TEST_F(ModuleLibraryTest, BatchIsNotBoundWithoutRightFileOrExports) {
         ScopedService<MessageBoxService, ScriptedMessageBoxService> ownBoxes;
         quiet.operatorRecord.BatchOrderRight = c.right;
         if (c.installed)
-            own.Install(QString::fromLatin1(c.installed), QString::fromLatin1(TBatchOrder::FileName),
-                        true);
+            own.Install(QString::fromLatin1(c.installed),
+                        QString::fromLatin1(TBatchOrder::FileName), true);
         TBatchOrder batch(quiet);
         EXPECT_FALSE(batch.Bind());
         EXPECT_FALSE(batch.IsBound());
@@ -124,7 +125,8 @@ TEST_F(ModuleLibraryTest, BatchIsNotBoundWithoutRightFileOrExports) {
         const auto logs = quiet.Logs();
         ASSERT_EQ(logs.size(), c.log ? 1u : 0u);
         if (c.log) {
-            EXPECT_TRUE(logs[0].second.contains(QString::fromUtf8(c.log))) << logs[0].second.toStdString();
+            EXPECT_TRUE(logs[0].second.contains(QString::fromUtf8(c.log)))
+                << logs[0].second.toStdString();
         }
         const auto shown = ownBoxes->shown();
         ASSERT_EQ(shown.size(), c.box ? 1u : 0u);
@@ -239,7 +241,8 @@ TEST_F(BoundBatchTest, HostServicesAndRequests) {
 
     // A failure on the host's side never reaches the library.
     host.throwOnForward = true;
-    EXPECT_NO_THROW(fake->CallHost(packet.data(), static_cast<std::intptr_t>(packet.size()), 1004, 1));
+    EXPECT_NO_THROW(
+        fake->CallHost(packet.data(), static_cast<std::intptr_t>(packet.size()), 1004, 1));
 }
 
 TEST_F(BoundBatchTest, APanelResizeFitsTheWindow) {
@@ -361,7 +364,8 @@ TEST(TradeCardClose, OrdersFollowTheExchangeAndTheFreeLots) {
         {"m2501|F2|1|1|2|0|3050|3300|2900|0|0|4", true, {}},
     };
     for (const auto& c : cases) {
-        const TradeCardManager::ClosePlan plan = TradeCardManager::PlanClose(QString::fromUtf8(c.card));
+        const TradeCardManager::ClosePlan plan =
+            TradeCardManager::PlanClose(QString::fromUtf8(c.card));
         std::vector<Order> orders;
         for (const auto& order : plan.orders)
             orders.emplace_back(order.kp, order.lots, order.mode);

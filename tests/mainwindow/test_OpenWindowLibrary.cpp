@@ -70,7 +70,8 @@ TEST_F(OpenWindowLibraryTest, EachFailureHasItsBox) {
         ScratchProgramFolder own;
         ScopedService<MessageBoxService, ScriptedMessageBoxService> ownBoxes;
         if (c.installed)
-            own.Install(QString::fromLatin1(c.installed), QStringLiteral("Printer.so"), c.fromTests);
+            own.Install(QString::fromLatin1(c.installed), QStringLiteral("Printer.so"),
+                        c.fromTests);
         const QString text = c.missingBill ? bill + QStringLiteral(".missing") : bill;
         EXPECT_FALSE(OpenWindowLibrary(&window, QStringLiteral("Printer.so"), text));
         const auto shown = ownBoxes->shown();

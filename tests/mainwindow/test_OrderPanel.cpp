@@ -1153,7 +1153,8 @@ TEST_F(OrderPanelTest, TheFieldsStandTopToBottomInTheUsersOrder) {
         panel.ArrangeFields(EntrustFieldOrder::Digits(QString::fromUtf8(c.order)));
         QApplication::processEvents();
         for (std::size_t i = 1; i < c.column.size(); ++i)
-            EXPECT_LT(c.column[i - 1]->y(), c.column[i]->y()) << c.column[i]->objectName().toStdString();
+            EXPECT_LT(c.column[i - 1]->y(), c.column[i]->y())
+                << c.column[i]->objectName().toStdString();
         // The hedge box stands beside the side box.
         EXPECT_EQ(panel.chkHedge->geometry().center().y() / 4,
                   panel.cbbEntrustBS->geometry().center().y() / 4);
@@ -1303,7 +1304,7 @@ TEST_F(OrderPanelTest, TheHorizontalStripPutsTheFieldsSideBySideAndTheInformatio
     panel.SetHorizontal(true);
     // Lots first, contract last, as a user may order the fields.
     panel.ArrangeFields(QStringLiteral("54321"));
-    QTest::qWait(20); // the layout settles
+    QTest::qWait(20);                                        // the layout settles
     EXPECT_LT(x(panel.chkHedge), x(panel.edtEntrustAmount)); // the hedge box first
     EXPECT_LT(x(panel.edtEntrustAmount), x(panel.edtEntrustPrice));
     EXPECT_LT(x(panel.edtEntrustPrice), x(panel.cbbEntrustKP));
@@ -1315,7 +1316,7 @@ TEST_F(OrderPanelTest, TheHorizontalStripPutsTheFieldsSideBySideAndTheInformatio
                                                           panel.cbbEntrustBS, panel.cbbEntrustCode})
         EXPECT_EQ(y(field), y(panel.edtEntrustAmount)) << field->objectName().toStdString();
     EXPECT_LT(y(panel.lblEntrustPrice), y(panel.edtEntrustPrice)); // each label above its field
-    EXPECT_EQ(y(panel.lbledtUpLimit), y(panel.lbledtBuyPrice));   // the information in a row
+    EXPECT_EQ(y(panel.lbledtUpLimit), y(panel.lbledtBuyPrice));    // the information in a row
     EXPECT_LT(x(panel.lbledtBuyPrice), x(panel.lbledtUpLimit));
     EXPECT_GT(y(panel.lbledtBuyPrice), y(panel.edtEntrustAmount));
     EXPECT_EQ(panel.edtEntrustAmount->nextInFocusChain(), panel.edtEntrustPrice);

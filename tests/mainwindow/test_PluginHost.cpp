@@ -133,7 +133,8 @@ TEST_F(PluginHostTest, LoadingHandsTheLibraryItsCallbackChannelAndRecords) {
     EXPECT_EQ(calls[3].text, "9999");
     EXPECT_EQ(calls[3].wParam, reinterpret_cast<std::intptr_t>(&services.shortcuts));
     EXPECT_EQ(calls[3].lParam, reinterpret_cast<std::intptr_t>(&services.quickModes));
-    EXPECT_EQ(services.events, QStringList({QStringLiteral("clear prices"), QStringLiteral("prepare")}));
+    EXPECT_EQ(services.events,
+              QStringList({QStringLiteral("clear prices"), QStringLiteral("prepare")}));
     EXPECT_EQ(init.ShowLevelPrice, 1);
     EXPECT_TRUE(host.IsPluginLoaded(QStringLiteral("c_recording.so")));
     EXPECT_FALSE(host.IsPluginLoaded(QStringLiteral("c_record")));
@@ -142,16 +143,16 @@ TEST_F(PluginHostTest, LoadingHandsTheLibraryItsCallbackChannelAndRecords) {
 }
 
 TEST_F(PluginHostTest, LibrariesThatCannotServeAreRefused) {
-    EXPECT_FALSE(host.LoadPluginModule(QStringLiteral("c_missing.so"), QStringLiteral("CommEntrust"),
-                                       &panel));
+    EXPECT_FALSE(host.LoadPluginModule(QStringLiteral("c_missing.so"),
+                                       QStringLiteral("CommEntrust"), &panel));
     EXPECT_TRUE(boxes->shown().empty()) << "a missing file is silent";
 
     QFile junk(InProgram(QStringLiteral("c_junk.so")));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a library");
     junk.close();
-    EXPECT_FALSE(host.LoadPluginModule(QStringLiteral("c_junk.so"), QStringLiteral("CommEntrust"),
-                                       &panel));
+    EXPECT_FALSE(
+        host.LoadPluginModule(QStringLiteral("c_junk.so"), QStringLiteral("CommEntrust"), &panel));
     Link(QStringLiteral(VELONTRA_PROGRAM_DIR "/Crypsel.so"), QStringLiteral("c_noexports.so"));
     EXPECT_FALSE(host.LoadPluginModule(QStringLiteral("c_noexports.so"),
                                        QStringLiteral("CommEntrust"), &panel));
@@ -189,8 +190,10 @@ TEST_F(PluginHostTest, CommandsAndPushesReachTheFirstModule) {
     host.FormResize();
     const auto calls = Calls();
     ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(std::make_pair(calls[0].code, calls[0].flag), std::make_pair(PluginCommand::Return, std::intptr_t(0)));
-    EXPECT_EQ(std::make_pair(calls[1].code, calls[1].flag), std::make_pair(PluginCommand::Return, std::intptr_t(1)));
+    EXPECT_EQ(std::make_pair(calls[0].code, calls[0].flag),
+              std::make_pair(PluginCommand::Return, std::intptr_t(0)));
+    EXPECT_EQ(std::make_pair(calls[1].code, calls[1].flag),
+              std::make_pair(PluginCommand::Return, std::intptr_t(1)));
     EXPECT_EQ(calls[2].code, PluginCommand::Quote);
     EXPECT_EQ(calls[2].text.size(), 128u);
     EXPECT_EQ(calls[3].code, PluginCommand::FitParent);
@@ -210,7 +213,8 @@ TEST_F(PluginHostTest, ServicesCheckWhatTheyAreGiven) {
     host.PluginCallback(nullptr, 0, PluginService::PushAccounts, 1);
     host.PluginCallback(branch, 2, PluginService::PushAccounts, 0);
     // The status character stands in the data pointer.
-    host.PluginCallback(reinterpret_cast<void*>(std::uintptr_t('8')), 1, PluginService::EventSound, 0);
+    host.PluginCallback(reinterpret_cast<void*>(std::uintptr_t('8')), 1, PluginService::EventSound,
+                        0);
     // A record shorter than PriceLinkQuote is dropped.
     PriceLinkQuote quote{};
     FixedText::write(quote.Code, "cu2501");
@@ -242,7 +246,8 @@ TEST_F(PluginHostTest, TheExchangeOfAContractFitsTheCallersBuffer) {
 TEST_F(PluginHostTest, TheContractCheckFillsTheRecordWhoseAddressComesInTheLength) {
     ContractQuoteRecord record{};
     char code[] = "cu2501";
-    host.PluginCallback(code, reinterpret_cast<std::intptr_t>(&record), PluginService::CheckContract, 0);
+    host.PluginCallback(code, reinterpret_cast<std::intptr_t>(&record),
+                        PluginService::CheckContract, 0);
     EXPECT_EQ(FixedText::read(record.futu_exch_type), "F3");
     EXPECT_EQ(FixedText::read(record.uplimited_price), "80000.000");
     EXPECT_EQ(services.events, QStringList({QStringLiteral("check cu2501")}));

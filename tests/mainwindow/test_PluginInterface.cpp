@@ -96,8 +96,7 @@ TEST(PluginInterface, ReplaceRequestCarriesAFullAddress) {
 TEST(PluginInterface, CallbackSlotsHoldAnAddress) {
     // Service -2028 passes a record's address in `length`: it must survive the call.
     static std::intptr_t received = 0;
-    SendCallFunc call = [](void*, void*, std::intptr_t length, std::int32_t code,
-                           std::intptr_t) {
+    SendCallFunc call = [](void*, void*, std::intptr_t length, std::int32_t code, std::intptr_t) {
         if (code == PluginService::CheckContract)
             received = length;
     };

@@ -398,8 +398,7 @@ TEST_F(QuotePagesTest, UnderGridLinesTheClickedRowGetsAWhiteFrame) {
         return image.pixelColor(cell.center().x(), cell.top()) == white &&
                image.pixelColor(cell.center().x(), cell.bottom()) == white;
     };
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
-                      cellRect(name, 2).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cellRect(name, 2).center());
     ASSERT_EQ(grid.currentRow(), 2);
     EXPECT_TRUE(framed(2));
     EXPECT_FALSE(framed(1));
@@ -408,8 +407,7 @@ TEST_F(QuotePagesTest, UnderGridLinesTheClickedRowGetsAWhiteFrame) {
     EXPECT_EQ(image.pixelColor(first.left(), first.center().y()), QColor(Qt::white))
         << "the frame's left edge at the first shown column";
 
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
-                      cellRect(name, 1).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cellRect(name, 1).center());
     EXPECT_TRUE(framed(1));
     EXPECT_FALSE(framed(2)) << "the old row loses its frame";
 
@@ -562,8 +560,8 @@ TEST_F(QuotePagesTest, DamagedOwnListsShowAndSubscribeOnlyTheirCodes) {
     arbit += QByteArray::fromHex("b6f726ff7c46320d0a");
     arbit += "a1105&|F2\r\n";
     arbit += "m1109&y1109|F2\r\n";
-    for (const auto& [name, bytes] : {std::pair{"SelectPriceCode.ini", single},
-                                      std::pair{"SelectArbiPriceCode.ini", arbit}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"SelectPriceCode.ini", single}, std::pair{"SelectArbiPriceCode.ini", arbit}}) {
         QFile file(inAccount(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -574,9 +572,11 @@ TEST_F(QuotePagesTest, DamagedOwnListsShowAndSubscribeOnlyTheirCodes) {
     EXPECT_EQ(prices.CodeList[0], (QStringList{"a1105", "IF1105"}));
     EXPECT_EQ(Grid(0).rowCount(), 3);
     EXPECT_EQ(prices.CodeList[5], (QStringList{"SP a1105&a1109", "m1109&y1109"}));
-    EXPECT_EQ(host.logged,
-              (QStringList{QString::fromUtf8("自选行情文件SelectPriceCode.ini中3行不是合约代码，已跳过"),
-                           QString::fromUtf8("自选行情文件SelectArbiPriceCode.ini中2行不是合约代码，已跳过")}));
+    EXPECT_EQ(
+        host.logged,
+        (QStringList{
+            QString::fromUtf8("自选行情文件SelectPriceCode.ini中3行不是合约代码，已跳过"),
+            QString::fromUtf8("自选行情文件SelectArbiPriceCode.ini中2行不是合约代码，已跳过")}));
 
     host.Take();
     ShowPage(5);

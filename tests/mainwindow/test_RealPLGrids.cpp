@@ -12,8 +12,8 @@ TEST(RealPLGrids, InvertsTheRiskRatio) {
         const char* ratio;
         const char* inverted;
     } cases[] = {
-        {"50%", "200.00%"},       {"0.00005%", "99999999.99%"}, {"99999999.99%", "0.00%"},
-        {"0.00%", "99999999.99%"}, {"0.01%", "99999999.99%"},   {"0.02%", "500000.00%"},
+        {"50%", "200.00%"},        {"0.00005%", "99999999.99%"}, {"99999999.99%", "0.00%"},
+        {"0.00%", "99999999.99%"}, {"0.01%", "99999999.99%"},    {"0.02%", "500000.00%"},
         {"125.5%", "79.68%"},      {"abc", "99999999.99%"},
     };
     for (const auto& c : cases)
@@ -38,8 +38,8 @@ RealPLProfitRecord Profit(const char* code, const char* bs, double floating, dou
 class PositionGrid : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name :
-             {"ContractCode", "EntrustBS", "HedgeType", "HoldProfit", "HoldProfit_F", "ProfitPoint"}) {
+        for (const char* name : {"ContractCode", "EntrustBS", "HedgeType", "HoldProfit",
+                                 "HoldProfit_F", "ProfitPoint"}) {
             GridColumn column;
             column.name = QString::fromLatin1(name);
             grid.addColumn(column);
@@ -52,7 +52,8 @@ protected:
         grid.setRowCount(1 + static_cast<int>(std::size(rows)));
         for (int row = 0; row < static_cast<int>(std::size(rows)); ++row)
             for (int column = 0; column < 4; ++column)
-                grid.setCell(column == 3 ? 5 : column, row + 1, QString::fromUtf8(rows[row][column]));
+                grid.setCell(column == 3 ? 5 : column, row + 1,
+                             QString::fromUtf8(rows[row][column]));
     }
     QString Cell(const char* column, int row) const {
         return grid.cell(grid.columnByName(QString::fromLatin1(column)), row);
@@ -78,8 +79,8 @@ TEST_F(PositionGrid, ProfitsGoToTheRowsOfTheirContractSideAndHedge) {
 }
 
 TEST_F(PositionGrid, AnySelectorTakesTheFirstRowOnlyAndOthersNone) {
-    RealPLGrids::UpdateHoldProfit(grid, {Profit("m2501", "1", -7, 0, -1, 0),
-                                         Profit("m2501", "2", 9, 0, 5, 0)});
+    RealPLGrids::UpdateHoldProfit(
+        grid, {Profit("m2501", "1", -7, 0, -1, 0), Profit("m2501", "2", 9, 0, 5, 0)});
     EXPECT_EQ(Cell("HoldProfit", 1), QStringLiteral("-7.00"));
     EXPECT_EQ(Cell("HoldProfit", 2), QString());
     EXPECT_EQ(Cell("HoldProfit", 5), QString());

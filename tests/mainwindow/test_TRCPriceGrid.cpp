@@ -71,7 +71,7 @@ TEST(TRCPriceGridText, FormsOfPricesVolumesAndRatios) {
     const struct {
         double price;
         const char* text;
-    } prices[] = {{0, "-"}, {0.000001, "-"}, {4100, "4100"}, {4100.5, "4100.5"},
+    } prices[] = {{0, "-"},           {0.000001, "-"},    {4100, "4100"},   {4100.5, "4100.5"},
                   {0.12345, "0.123"}, {-12.25, "-12.25"}, {2.0005, "2.001"}};
     for (const auto& p : prices)
         EXPECT_EQ(TRCPriceGrid::FormatQuotePrice(p.price), QString::fromLatin1(p.text)) << p.price;

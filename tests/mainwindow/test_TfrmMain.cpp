@@ -227,8 +227,12 @@ protected:
         parts.outsidePlugin = [this](const QString& name, IOutsideHost&) {
             return std::make_unique<RecordingOutside>(journal, name);
         };
-        parts.soundManager = [this](TfrmMain&) { return std::make_unique<RecordingSounds>(journal); };
-        parts.alarmManager = [this](TfrmMain&) { return std::make_unique<RecordingAlarms>(journal); };
+        parts.soundManager = [this](TfrmMain&) {
+            return std::make_unique<RecordingSounds>(journal);
+        };
+        parts.alarmManager = [this](TfrmMain&) {
+            return std::make_unique<RecordingAlarms>(journal);
+        };
         parts.loginDialog = [this, loginAccepted](QWidget* owner, ILoginHost&) {
             return std::make_unique<ScriptedLogin>(journal, loginAccepted, owner);
         };
@@ -300,11 +304,11 @@ TEST_F(TfrmMainTest, ExistingFilesAreReadNotReplaced) {
 TEST_F(TfrmMainTest, CreationBuildsItsPartsInTheSystemsOrder) {
     TfrmMain window(recordingParts());
     const Journal expected = {
-        "quote cache created",     "workers created",          "workers started",
-        "app log App20260105.log", "log 0 程序启动",           "position refresh created",
-        "entrust refresh created", "price grid created",       "TBatchOrder created",
-        "sounds created",          "TRealPL created",          "TAutoCode created",
-        "ConditionServer created", "ConditionClient created",  "TradeCardManager created",
+        "quote cache created",     "workers created",         "workers started",
+        "app log App20260105.log", "log 0 程序启动",          "position refresh created",
+        "entrust refresh created", "price grid created",      "TBatchOrder created",
+        "sounds created",          "TRealPL created",         "TAutoCode created",
+        "ConditionServer created", "ConditionClient created", "TradeCardManager created",
         "alarms created",
     };
     EXPECT_EQ(journal, expected);
@@ -332,23 +336,12 @@ TEST_F(TfrmMainTest, CleanUpStopsTheWorkersBeforeFreeingWhatTheyReach) {
         journal.clear();
     }
     const Journal expected = {
-        "server log 客户退出",
-        "1060 5.0Std Logout",
-        "719001",
-        "position refresh stopped",
-        "entrust refresh stopped",
-        "log 0 程序退出",
-        "workers stopped",
-        "quote cache freed",
-        "TRealPL unbound",
-        "TBatchOrder unbound",
-        "ConditionClient unbound",
-        "ConditionServer unbound",
-        "TAutoCode unbound",
-        "TradeCardManager unbound",
-        "alarms freed",
-        "price grid freed",
-        "trade link freed",
+        "server log 客户退出",      "1060 5.0Std Logout",       "719001",
+        "position refresh stopped", "entrust refresh stopped",  "log 0 程序退出",
+        "workers stopped",          "quote cache freed",        "TRealPL unbound",
+        "TBatchOrder unbound",      "ConditionClient unbound",  "ConditionServer unbound",
+        "TAutoCode unbound",        "TradeCardManager unbound", "alarms freed",
+        "price grid freed",         "trade link freed",
     };
     EXPECT_EQ(journal, expected);
 }
@@ -483,8 +476,7 @@ TEST_F(TfrmMainTest, AFailedUnifiedAuthenticationShowsItsBoxThenEndsTheProgram) 
 }
 
 TEST_F(TfrmMainTest, UnifiedAccessLibraryTakesTheStartUpOverWithItsTypes) {
-    const std::string body =
-        StandIn::PackRow({{"app_system_id", "1"}, {"auth_product_type", "2"}});
+    const std::string body = StandIn::PackRow({{"app_system_id", "1"}, {"auth_product_type", "2"}});
     const auto answer = [&] {
         auto reader = CreateBizUnpacker(body.data(), body.size());
         reader->Open(body.data(), body.size());
@@ -554,8 +546,7 @@ TEST_F(TfrmMainTest, EnglishQuotePagesHaveEnglishTabsAndColumnTitles) {
         ~Unload() { FreeLanguageLibrary(); }
     } unload;
     const auto chinese = [](const QString& text) {
-        return std::any_of(text.begin(), text.end(),
-                           [](QChar c) { return c.unicode() >= 0x3000; });
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
     };
     {
         MainWindowParts parts = recordingParts();
@@ -594,8 +585,7 @@ TEST_F(TfrmMainTest, EnglishOrderPanelLabelsAndTradeTabs) {
         ~Unload() { FreeLanguageLibrary(); }
     } unload;
     const auto chinese = [](const QString& text) {
-        return std::any_of(text.begin(), text.end(),
-                           [](QChar c) { return c.unicode() >= 0x3000; });
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
     };
     TfrmMain window(recordingParts());
     TransForm(&window, QStringLiteral("Velontra"));
@@ -915,15 +905,30 @@ TEST_F(TfrmMainTest, RightsAndSiteFlagsDecideTheEntriesShownAtStartUp) {
         std::vector<const char*> shown;
     };
     const std::vector<const char*> entries = {
-        "btnCombineEntrust", "btnCommEntrust",   "mniNPreService",          "mniNQueryHisData",
+        "btnCombineEntrust", "btnCommEntrust",  "mniNPreService",          "mniNQueryHisData",
         "mniNCombineTrade",  "mniNCommEntrust", "mniNSelfArbiPriceSelect", "mniSetProxy"};
     const Case cases[] = {
         {"no right, no flag", false, false, false, false, false, {}},
-        {"general entrust", false, true, false, false, false,
+        {"general entrust",
+         false,
+         true,
+         false,
+         false,
+         false,
          {"btnCommEntrust", "mniNCommEntrust", "mniNSelfArbiPriceSelect"}},
-        {"agent without the site's set-up flag", true, false, false, true, false,
+        {"agent without the site's set-up flag",
+         true,
+         false,
+         false,
+         true,
+         false,
          {"mniNCombineTrade", "mniNPreService"}},
-        {"agent with it", true, false, true, false, true,
+        {"agent with it",
+         true,
+         false,
+         true,
+         false,
+         true,
          {"mniNCombineTrade", "mniSetProxy", "mniNQueryHisData"}},
         {"the set-up flag alone", false, false, true, false, false, {}},
     };
@@ -1035,7 +1040,8 @@ TEST_F(TfrmMainTest, TheEnglishLayoutWidensWhatItsTextsNeedAndHidesWhatHasNone) 
         EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("rbBusinPrice"))->maximumWidth(), 166);
         EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("chkShowCanWithdraw"))->maximumWidth(),
                   141);
-        const StringGrid* funds = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryFund"));
+        const StringGrid* funds =
+            window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryFund"));
         EXPECT_EQ(funds->columnWidthOf(2), 120);
         EXPECT_FALSE(window.TradePages()->isTabVisible(TradeQueryPages::PageCondition));
     }
@@ -1156,8 +1162,8 @@ TEST_F(TfrmMainTest, GridStylesAreWrittenAtTheExitAndFoundAgainAtTheNextLogin) {
         logIn(window);
         for (const char* file : {"Price_Select.ini", "Entrust.ini", "QueryBusin.ini",
                                  "Price_Arbit.ini", "QueryHoldF.ini"})
-            EXPECT_TRUE(QFileInfo::exists(account + QStringLiteral("style/") +
-                                          QString::fromLatin1(file)))
+            EXPECT_TRUE(
+                QFileInfo::exists(account + QStringLiteral("style/") + QString::fromLatin1(file)))
                 << file;
         StringGrid* grid = window.GridByIndex(1);
         const int status = grid->columnByName(QStringLiteral("Status"));

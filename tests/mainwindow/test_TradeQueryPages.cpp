@@ -516,10 +516,10 @@ TEST_F(TradeQueryPagesTest, AMouseClickOnAHeaderSortsAndShowsTheArrow) {
     }
     QHeaderView* header = grid->horizontalHeader();
     const auto clickHeader = [&](int column) {
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(header->sectionViewportPosition(column) +
-                                     header->sectionSize(column) / 2,
-                                 header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, Qt::NoModifier,
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                   header->height() / 2));
     };
     EXPECT_EQ(ArrowPixels(grid, no), 0);
     clickHeader(no);
@@ -822,7 +822,8 @@ TEST_F(TradeQueryPagesTest, ThePositionToolButtonsRunTheirCommandsBesideBothGrid
     auto* lock = pages.findChild<QPushButton*>(QStringLiteral("btnLockHold_F"));
     const int lockTop = lock->y();
     pages.ShowReverseButtons(false);
-    for (const char* name : {"btnQuickDropOpen", "btnDropOpen", "btnQuickDropOpen_F", "btnDropOpen_F"})
+    for (const char* name :
+         {"btnQuickDropOpen", "btnDropOpen", "btnQuickDropOpen_F", "btnDropOpen_F"})
         EXPECT_FALSE(pages.findChild<QPushButton*>(QLatin1String(name))->isVisible()) << name;
     QApplication::processEvents();
     EXPECT_LT(lock->y(), lockTop);

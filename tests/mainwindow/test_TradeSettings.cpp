@@ -54,9 +54,9 @@ TEST_F(TradeSettingsTest, WithoutAnyFileEveryDefaultHolds) {
     OperatorRecord op;
     s.applyTo(op);
     const TROperator& r = op.record();
-    EXPECT_EQ(byteAt(r, 258), 1);  // DlClickWithDrawShowMessageBox
-    EXPECT_EQ(byteAt(r, 260), 0);  // ConfirmEntrust
-    EXPECT_EQ(byteAt(r, 277), 0);  // Style 1: not horizontal
+    EXPECT_EQ(byteAt(r, 258), 1);       // DlClickWithDrawShowMessageBox
+    EXPECT_EQ(byteAt(r, 260), 0);       // ConfirmEntrust
+    EXPECT_EQ(byteAt(r, 277), 0);       // Style 1: not horizontal
     EXPECT_EQ(tradeInt32At(r, 279), 1); // SoundTimes
     EXPECT_EQ(tradeInt32At(r, 286), 300);
     EXPECT_EQ(r.DopOpenNeedConfirm, 1);
@@ -132,10 +132,10 @@ TEST_F(TradeSettingsTest, ValuesRoundTripThroughTheWriters) {
 
     OperatorRecord op;
     s.applyTo(op);
-    EXPECT_EQ(byteAt(op.record(), 239), 3);  // WithDrawAllType
+    EXPECT_EQ(byteAt(op.record(), 239), 3);       // WithDrawAllType
     EXPECT_EQ(tradeInt32At(op.record(), 479), 2); // FundHold
     EXPECT_EQ(tradeInt32At(op.record(), 491), 4); // NormalDefaultKp
-    EXPECT_EQ(byteAt(op.record(), 502), 1);  // EnableExchCode
+    EXPECT_EQ(byteAt(op.record(), 502), 1);       // EnableExchCode
 }
 
 TEST_F(TradeSettingsTest, NegativeLockTimeLocksAfterOneMinute) {

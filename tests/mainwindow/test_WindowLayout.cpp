@@ -43,12 +43,9 @@ TEST_F(WindowLayoutTest, MiniPlacementKeepsTheLastPlaceOnTheScreenElseCentres) {
         int miniY; // left
         QPoint expected;
     } cases[] = {
-        {0, 0, QPoint(412, 184)},
-        {100, 50, QPoint(50, 100)},
-        {0, 30, QPoint(30, 0)},
-        {768, 1024, QPoint(1024, 768)},
-        {100, 1025, QPoint(412, 184)}, // beyond the right edge
-        {769, 50, QPoint(412, 184)},   // beyond the bottom edge
+        {0, 0, QPoint(412, 184)},       {100, 50, QPoint(50, 100)},    {0, 30, QPoint(30, 0)},
+        {768, 1024, QPoint(1024, 768)}, {100, 1025, QPoint(412, 184)}, // beyond the right edge
+        {769, 50, QPoint(412, 184)},                                   // beyond the bottom edge
     };
     for (const auto& c : cases) {
         WindowLayout layout;

@@ -126,9 +126,9 @@ TEST(Z4LinkBurst, RequestsOfABurstAllLeaveEvenWhenTheLinkClosesAtOnce) {
     for (int i = 0; i < kBurst; ++i) {
         sent.push_back("burst " + std::to_string(i));
         const std::string request = requestBytes(1528, sent.back());
-        ASSERT_GT(connection->SendPacket(request.data(), static_cast<int>(request.size()),
-                                         Z4_SEND_ASYNC),
-                  0);
+        ASSERT_GT(
+            connection->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC),
+            0);
     }
     EXPECT_EQ(connection->CloseLink(), 0);
     std::unique_lock lock(bodiesLock);

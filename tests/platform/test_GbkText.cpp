@@ -19,7 +19,10 @@ TEST(GbkText, SecondByteMayLookLikeASeparator) {
 }
 
 TEST(GbkText, BadInputIsReplacedNotLost) {
-    EXPECT_EQ(GbkText::toUtf8(std::string("a\xFF" "b")), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(GbkText::toUtf8(std::string("a\xFF"
+                                          "b")),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(GbkText::toUtf8(std::string("a\xC2")), "a\xEF\xBF\xBD");
     EXPECT_EQ(GbkText::fromUtf8("a😀b"), "a?b");
 }

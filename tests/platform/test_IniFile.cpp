@@ -206,7 +206,8 @@ TEST_F(IniFileTest, WritesFromSeveralThreadsLoseNothing) {
         writers.emplace_back([this, t] {
             IniFile ini(path());
             for (int k = 0; k < keysEach; ++k)
-                ini.writeInteger(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(k), t * 1000 + k);
+                ini.writeInteger(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(k),
+                                 t * 1000 + k);
         });
     for (auto& writer : writers)
         writer.join();
@@ -214,7 +215,8 @@ TEST_F(IniFileTest, WritesFromSeveralThreadsLoseNothing) {
     int missing = 0;
     for (int t = 0; t < threads; ++t)
         for (int k = 0; k < keysEach; ++k)
-            if (ini.readInteger(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(k), -1) != t * 1000 + k)
+            if (ini.readInteger(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(k), -1) !=
+                t * 1000 + k)
                 ++missing;
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(ini.readSections().size(), threads);

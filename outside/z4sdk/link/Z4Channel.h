@@ -86,7 +86,7 @@ private:
     std::vector<Delayed> delayed_;
     Z4Clock::time_point lastSent_;
     Z4Clock::time_point lastSendCall_{}; // when send() was called last, to tell a burst
-    bool writing_ = false; // the loop runs; before it the setup owns the transport
+    bool writing_ = false;               // the loop runs; before it the setup owns the transport
     bool closing_ = false;
 
     std::mutex ioThreadLock_; // guards joining ioThread_

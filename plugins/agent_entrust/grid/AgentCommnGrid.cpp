@@ -191,14 +191,30 @@ void TRCCommnGrid::FillList(StringGrid& grid, TBizUnpacker& data, ListKind kind)
                 switch (kind) {
                 case ListKind::Entrusts:
                     switch (tag) {
-                    case 0: text = Trimmed(data, "entrust_time"); break;
-                    case 1: text = Trimmed(data, "entrust_no"); break;
-                    case 2: text = Trimmed(data, "contract_code"); break;
-                    case 3: text = BsWord(data); break;
-                    case 4: text = KpWord(data); break;
-                    case 5: text = price("futu_entrust_price"); break;
-                    case 6: text = LotsText(Number(data, "entrust_amount")); break;
-                    case 7: text = LotsText(Number(data, "business_amount")); break;
+                    case 0:
+                        text = Trimmed(data, "entrust_time");
+                        break;
+                    case 1:
+                        text = Trimmed(data, "entrust_no");
+                        break;
+                    case 2:
+                        text = Trimmed(data, "contract_code");
+                        break;
+                    case 3:
+                        text = BsWord(data);
+                        break;
+                    case 4:
+                        text = KpWord(data);
+                        break;
+                    case 5:
+                        text = price("futu_entrust_price");
+                        break;
+                    case 6:
+                        text = LotsText(Number(data, "entrust_amount"));
+                        break;
+                    case 7:
+                        text = LotsText(Number(data, "business_amount"));
+                        break;
                     case 8: {
                         const int lots = LotsOf(Number(data, "business_amount"));
                         const int perHand = LotsOf(Number(data, "amount_per_hand"));
@@ -211,33 +227,69 @@ void TRCCommnGrid::FillList(StringGrid& grid, TBizUnpacker& data, ListKind kind)
                         text = QString::fromStdString(FormatPriceByStep(contract, 0, average));
                         break;
                     }
-                    case 9: text = Dictionary(Trimmed(data, "status_name")).trimmed(); break;
-                    case 10: text = AmountText(Number(data, "hold_balance")); break;
-                    case 11: text = HedgeWord(data); break;
-                    case 12: text = Trimmed(data, "confirm_no"); break;
-                    case 13: text = Trimmed(data, "forceclose_reason_name"); break;
-                    case 14: text = Trimmed(data, "error_message"); break;
-                    case 15: text = Trimmed(data, "fund_account"); break;
-                    default: break;
+                    case 9:
+                        text = Dictionary(Trimmed(data, "status_name")).trimmed();
+                        break;
+                    case 10:
+                        text = AmountText(Number(data, "hold_balance"));
+                        break;
+                    case 11:
+                        text = HedgeWord(data);
+                        break;
+                    case 12:
+                        text = Trimmed(data, "confirm_no");
+                        break;
+                    case 13:
+                        text = Trimmed(data, "forceclose_reason_name");
+                        break;
+                    case 14:
+                        text = Trimmed(data, "error_message");
+                        break;
+                    case 15:
+                        text = Trimmed(data, "fund_account");
+                        break;
+                    default:
+                        break;
                     }
                     break;
                 case ListKind::Deals:
                     switch (tag) {
-                    case 0: text = Trimmed(data, "futu_business_no"); break;
-                    case 1: text = QString::fromStdString(FieldText(data, "entrust_no")); break;
-                    case 2: text = Trimmed(data, "contract_code"); break;
-                    case 3: text = BsWord(data); break;
-                    case 4: text = KpWord(data); break;
-                    case 5: text = price("futu_business_price"); break;
-                    case 6: text = LotsText(Number(data, "business_amount")); break;
+                    case 0:
+                        text = Trimmed(data, "futu_business_no");
+                        break;
+                    case 1:
+                        text = QString::fromStdString(FieldText(data, "entrust_no"));
+                        break;
+                    case 2:
+                        text = Trimmed(data, "contract_code");
+                        break;
+                    case 3:
+                        text = BsWord(data);
+                        break;
+                    case 4:
+                        text = KpWord(data);
+                        break;
+                    case 5:
+                        text = price("futu_business_price");
+                        break;
+                    case 6:
+                        text = LotsText(Number(data, "business_amount"));
+                        break;
                     case 7:
                         text = QString::fromStdString(
                             TToolKit::PadLeft(FieldText(data, "business_time"), "0", 6));
                         break;
-                    case 8: text = AmountText(Number(data, "frozen_fare")); break;
-                    case 9: text = QString::fromStdString(FieldText(data, "futures_account")); break;
-                    case 10: text = QString::fromStdString(FieldText(data, "futu_exch_type")); break;
-                    default: break;
+                    case 8:
+                        text = AmountText(Number(data, "frozen_fare"));
+                        break;
+                    case 9:
+                        text = QString::fromStdString(FieldText(data, "futures_account"));
+                        break;
+                    case 10:
+                        text = QString::fromStdString(FieldText(data, "futu_exch_type"));
+                        break;
+                    default:
+                        break;
                     }
                     break;
                 case ListKind::Positions: {
@@ -245,68 +297,127 @@ void TRCCommnGrid::FillList(StringGrid& grid, TBizUnpacker& data, ListKind kind)
                         return QString::number(static_cast<long long>(value));
                     };
                     switch (tag) {
-                    case 0: text = Trimmed(data, "contract_code"); break;
-                    case 1: text = BsWord(data); break;
-                    case 2: text = whole(Number(data, "today_open_amount")); break;
+                    case 0:
+                        text = Trimmed(data, "contract_code");
+                        break;
+                    case 1:
+                        text = BsWord(data);
+                        break;
+                    case 2:
+                        text = whole(Number(data, "today_open_amount"));
+                        break;
                     case 3:
                         text = whole(Number(data, "enable_amount") -
                                      Number(data, "today_open_amount"));
                         break;
-                    case 4: text = whole(Number(data, "enable_amount")); break;
-                    case 5: text = whole(Number(data, "real_amount")); break;
-                    case 6: text = price("futu_average_price"); break;
-                    case 7: text = AmountText(Number(data, "hold_balance")); break;
-                    case 8: text = AmountText(Number(data, "hold_profit")); break;
-                    case 9: text = AmountText(Number(data, "hold_profit_float")); break;
+                    case 4:
+                        text = whole(Number(data, "enable_amount"));
+                        break;
+                    case 5:
+                        text = whole(Number(data, "real_amount"));
+                        break;
+                    case 6:
+                        text = price("futu_average_price");
+                        break;
+                    case 7:
+                        text = AmountText(Number(data, "hold_balance"));
+                        break;
+                    case 8:
+                        text = AmountText(Number(data, "hold_profit"));
+                        break;
+                    case 9:
+                        text = AmountText(Number(data, "hold_profit_float"));
+                        break;
                     case 10:
                         if (hasHedge)
                             text = HedgeWord(data);
                         break;
-                    case 11: text = Trimmed(data, "futu_exch_type"); break;
-                    case 12: text = Trimmed(data, "futures_account"); break;
-                    default: break;
+                    case 11:
+                        text = Trimmed(data, "futu_exch_type");
+                        break;
+                    case 12:
+                        text = Trimmed(data, "futures_account");
+                        break;
+                    default:
+                        break;
                     }
                     break;
                 }
                 case ListKind::AgentEntrusts: {
                     const int groupNo = Trimmed(data, "group_no").toInt();
                     switch (tag) {
-                    case 0: text = Trimmed(data, "batch_no"); break;
-                    case 1: text = GroupNameText(groupNo); break;
+                    case 0:
+                        text = Trimmed(data, "batch_no");
+                        break;
+                    case 1:
+                        text = GroupNameText(groupNo);
+                        break;
                     case 2:
                         text = OrderModeName(groupNo, Trimmed(data, "futu_base_type").toInt());
                         break;
-                    case 3: text = Trimmed(data, "contract_code"); break;
-                    case 4: text = BsWord(data); break;
-                    case 5: text = KpWord(data); break;
-                    case 6: text = price("futu_entrust_price"); break;
+                    case 3:
+                        text = Trimmed(data, "contract_code");
+                        break;
+                    case 4:
+                        text = BsWord(data);
+                        break;
+                    case 5:
+                        text = KpWord(data);
+                        break;
+                    case 6:
+                        text = price("futu_entrust_price");
+                        break;
                     case 7:
                         text = LotsText(Number(data, "entrust_amount") -
                                         Number(data, "cancel_amount"));
                         break;
-                    case 8: text = HedgeWord(data); break;
-                    case 9: text = Trimmed(data, "group_no"); break;
-                    case 10: text = LotsText(Number(data, "business_amount")); break;
-                    case 11: text = LotsText(Number(data, "cancel_amount")); break;
-                    default: break;
+                    case 8:
+                        text = HedgeWord(data);
+                        break;
+                    case 9:
+                        text = Trimmed(data, "group_no");
+                        break;
+                    case 10:
+                        text = LotsText(Number(data, "business_amount"));
+                        break;
+                    case 11:
+                        text = LotsText(Number(data, "cancel_amount"));
+                        break;
+                    default:
+                        break;
                     }
                     break;
                 }
                 case ListKind::EntrustDetails:
                     switch (tag) {
-                    case 0: text = Trimmed(data, "entrust_no"); break;
-                    case 1: text = Trimmed(data, "fund_account"); break;
-                    case 2: text = LotsText(Number(data, "entrust_amount")); break;
-                    case 3: text = LotsText(Number(data, "business_amount")); break;
-                    case 4: text = Dictionary(Trimmed(data, "status_name")).trimmed(); break;
-                    case 5: text = price("futu_entrust_price"); break;
+                    case 0:
+                        text = Trimmed(data, "entrust_no");
+                        break;
+                    case 1:
+                        text = Trimmed(data, "fund_account");
+                        break;
+                    case 2:
+                        text = LotsText(Number(data, "entrust_amount"));
+                        break;
+                    case 3:
+                        text = LotsText(Number(data, "business_amount"));
+                        break;
+                    case 4:
+                        text = Dictionary(Trimmed(data, "status_name")).trimmed();
+                        break;
+                    case 5:
+                        text = price("futu_entrust_price");
+                        break;
                     case 6:
                         text = QString::fromStdString(TToolKit::GetSubField(
                             model_.ClientNameAndCheck(Trimmed(data, "fund_account").toStdString()),
                             0, ';'));
                         break;
-                    case 7: text = Trimmed(data, "futures_account"); break;
-                    default: break;
+                    case 7:
+                        text = Trimmed(data, "futures_account");
+                        break;
+                    default:
+                        break;
                     }
                     break;
                 }
@@ -420,7 +531,8 @@ void TRCCommnGrid::UpdateDealTotals(const StringGrid& grid) {
         }
     }
     if (labels_.lblTotalBusin)
-        labels_.lblTotalBusin->setText(QStringLiteral("累计：%1手(%2笔)").arg(lots[0]).arg(rows[0]));
+        labels_.lblTotalBusin->setText(
+            QStringLiteral("累计：%1手(%2笔)").arg(lots[0]).arg(rows[0]));
     QLabel* const exchangeLabels[] = {labels_.lblZZBusin, labels_.lblDLBusin, labels_.lblSHBusin,
                                       labels_.lblZJBusin};
     static const char* const kNames[] = {"郑州", "大连", "上海", "中金"};
@@ -456,14 +568,24 @@ void TRCCommnGrid::FillMoneyFlow(StringGrid& grid, TBizUnpacker& data) {
             for (int column = 0; column < grid.columnCount(); ++column) {
                 QString text;
                 switch (grid.column(column).tag) {
-                case 0: text = QString::fromStdString(FieldText(data, "serial_no")); break;
-                case 1: text = QString::fromStdString(FieldText(data, "business_flag")); break;
-                case 2: text = Message(name); break;
+                case 0:
+                    text = QString::fromStdString(FieldText(data, "serial_no"));
+                    break;
+                case 1:
+                    text = QString::fromStdString(FieldText(data, "business_flag"));
+                    break;
+                case 2:
+                    text = Message(name);
+                    break;
                 case 3:
                     text = AmountText(Number(data, "post_balance") - Number(data, "occur_balance"));
                     break;
-                case 4: text = AmountText(Number(data, "occur_balance")); break;
-                case 5: text = AmountText(Number(data, "post_balance")); break;
+                case 4:
+                    text = AmountText(Number(data, "occur_balance"));
+                    break;
+                case 5:
+                    text = AmountText(Number(data, "post_balance"));
+                    break;
                 case 6: {
                     text = Trimmed(data, "remark");
                     if (english) {
@@ -485,7 +607,8 @@ void TRCCommnGrid::FillMoneyFlow(StringGrid& grid, TBizUnpacker& data) {
                     }
                     break;
                 }
-                default: continue;
+                default:
+                    continue;
                 }
                 grid.setCell(column, row, text);
             }
@@ -555,9 +678,10 @@ void TRCCommnGrid::UpdateEntrustRow(StringGrid& grid, int entrustNo, const QStri
         if (grid.cell(entrust, row) != entrustText || grid.cell(account, row) != accountText)
             continue;
         if (statusColumn >= 0)
-            grid.setCell(statusColumn, row,
-                         Dictionary(QString::fromStdString(TBusinessToolKit::StatusName(status, "2006"))
-                                        .trimmed()));
+            grid.setCell(
+                statusColumn, row,
+                Dictionary(QString::fromStdString(TBusinessToolKit::StatusName(status, "2006"))
+                               .trimmed()));
         // Filled lots only grow: a late return of fewer lots would reopen lots that filled.
         if (!filledLots.isEmpty() && filled >= 0 &&
             filledLots.toLongLong() >= grid.cell(filled, row).toLongLong())

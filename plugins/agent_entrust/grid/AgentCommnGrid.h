@@ -66,15 +66,14 @@ public:
     static void SetHeaderCell(StringGrid& grid, int column, const QString& text);
 
     // A pushed order status: the row of that entrust number and account.
-    void UpdateEntrustRow(StringGrid& grid, int entrustNo, const QString& filledLots,
-                          char status, qint64 fundAccount);
+    void UpdateEntrustRow(StringGrid& grid, int entrustNo, const QString& filledLots, char status,
+                          qint64 fundAccount);
     void HideFinishedEntrusts(StringGrid& grid, bool hideCancelled, bool hideFilled);
     void UpdateDealTotals(const StringGrid& grid);
 
     // The price with the decimals of the step, or with the contract list's decimals of
     // the contract when the step is 0 (3 when the contract is not listed).
-    std::string FormatPriceByStep(const std::string& contractCode, double step,
-                                  double value) const;
+    std::string FormatPriceByStep(const std::string& contractCode, double step, double value) const;
     static std::string FormatPriceByStep(const QStringList& contracts,
                                          const std::string& contractCode, double step,
                                          double value);

@@ -76,10 +76,10 @@ void TRCCommnGrid::SetFundCell(StringGrid& grid, int column, int row, const QStr
 
 void TRCCommnGrid::InitFundGrid(StringGrid& grid) {
     ClearFundGrid(grid);
-    static const char* const kLeft[] = {"客户风险率", "期初权益", "当前权益", "可用资金",
-                                        "可取资金",   "质押金额"};
+    static const char* const kLeft[] = {"客户风险率", "期初权益", "当前权益",
+                                        "可用资金",   "可取资金", "质押金额"};
     static const char* const kRight[] = {"平仓盈亏(盯/浮)", "持仓盈亏(盯/浮)", "总盈亏",
-                                         "持仓保证金",       "挂单冻结"};
+                                         "持仓保证金", "挂单冻结"};
     for (int row = 0; row < 6; ++row)
         SetFundCell(grid, 0, row, FundsDictionary(kLeft[row]));
     for (int row = 0; row < 5; ++row)
@@ -214,7 +214,8 @@ bool TRCCommnGrid::DrawFundCell(StringGrid& grid, QPainter& painter, const QRect
     painter.fillRect(rect, Qt::white);
     painter.setFont(grid.font());
     const QString first = text.section(QLatin1Char('/'), 0, 0);
-    const QString second = text.contains(QLatin1Char('/')) ? text.section(QLatin1Char('/'), 1) : QString();
+    const QString second =
+        text.contains(QLatin1Char('/')) ? text.section(QLatin1Char('/'), 1) : QString();
     const auto colorOf = [&](const QString& part) {
         return part.startsWith(QLatin1Char('-')) ? loseColor_ : profitColor_;
     };
@@ -236,9 +237,10 @@ void TRCCommnGrid::AttachColorEvents(StringGrid& fundGrid, StringGrid& holdGrid)
     fundGrid.setCellColorHandler([this, fund](int column, int row, GridCellStyle& style) {
         GetFundCellColor(*fund, column, row, style);
     });
-    fundGrid.setDrawCellHandler([this, fund](QPainter& painter, const QRect& rect, int column, int row) {
-        return DrawFundCell(*fund, painter, rect, column, row);
-    });
+    fundGrid.setDrawCellHandler(
+        [this, fund](QPainter& painter, const QRect& rect, int column, int row) {
+            return DrawFundCell(*fund, painter, rect, column, row);
+        });
     StringGrid* hold = &holdGrid;
     holdGrid.setCellColorHandler([this, hold](int column, int row, GridCellStyle& style) {
         GetHoldCellColor(*hold, column, row, style);

@@ -30,7 +30,8 @@ QColor StyleColor(const IniFile& ini, const QString& key, const QString& fallbac
 }
 
 // A size below 1 point cannot be drawn: it becomes 1.
-QFont StyleFont(const IniFile& ini, const char* nameKey, const char* sizeKey, const char* styleKey) {
+QFont StyleFont(const IniFile& ini, const char* nameKey, const char* sizeKey,
+                const char* styleKey) {
     QFont font(ini.readString(kCommon, QString::fromLatin1(nameKey), QStringLiteral("Tahoma")));
     font.setPointSize(std::max(1, ini.readInteger(kCommon, QString::fromLatin1(sizeKey), 9)));
     TRCCommnGrid::DecodeFontStyle(ini.readInteger(kCommon, QString::fromLatin1(styleKey), 0), font);
@@ -101,8 +102,10 @@ void TRCCommnGrid::LoadGridStyle(StringGrid& grid, bool feeColumnShown,
             grid.setHeaderText(fee, QString());
     }
 
-    const QColor background = StyleColor(ini, QStringLiteral("BgColor"), QStringLiteral("$00FFFFFF"));
-    const QColor fontColor = StyleColor(ini, QStringLiteral("FontColor"), QStringLiteral("$00000000"));
+    const QColor background =
+        StyleColor(ini, QStringLiteral("BgColor"), QStringLiteral("$00FFFFFF"));
+    const QColor fontColor =
+        StyleColor(ini, QStringLiteral("FontColor"), QStringLiteral("$00000000"));
     const QColor headerFontColor =
         StyleColor(ini, QStringLiteral("HeaderFontColor"), QStringLiteral("$00000000"));
     const QFont headerFont = StyleFont(ini, "HeaderFont", "HeaderFontSize", "HeaderFontStyle");
@@ -142,8 +145,8 @@ void TRCCommnGrid::LoadGridStyle(StringGrid& grid, bool feeColumnShown,
         grid.setColumnFont(i, cellFont);
     }
 
-    const QColor fixed = ColorText::FromBgr(
-        ini.readInteger(kCommon, QStringLiteral("HeaderBackGround"), ColorText::ToBgr(FixedColor(grid))));
+    const QColor fixed = ColorText::FromBgr(ini.readInteger(
+        kCommon, QStringLiteral("HeaderBackGround"), ColorText::ToBgr(FixedColor(grid))));
     QHeaderView* header = grid.horizontalHeader();
     QPalette headerPalette = header->palette();
     headerPalette.setColor(QPalette::Button, fixed);
@@ -162,7 +165,8 @@ void TRCCommnGrid::LoadGridStyle(StringGrid& grid, bool feeColumnShown,
     const int hs = headerFont.pointSize();
     const int rowHeight = fs + (fs / 17) * 10 + 10;
     // A small font may ask for rows lower than the style's usual minimum.
-    grid.verticalHeader()->setMinimumSectionSize(std::min(rowHeight, grid.verticalHeader()->minimumSectionSize()));
+    grid.verticalHeader()->setMinimumSectionSize(
+        std::min(rowHeight, grid.verticalHeader()->minimumSectionSize()));
     grid.setDefaultRowHeight(rowHeight);
     header->setFixedHeight(hs + (hs / 20) * 12 + 12);
     grid.endUpdate();
@@ -179,7 +183,8 @@ void TRCCommnGrid::SaveGridStyle(const StringGrid& grid, const QString& folder) 
                                  : QColor(Qt::black);
     ini.writeString(kCommon, QStringLiteral("HeaderFont"), headerFont.family());
     ini.writeInteger(kCommon, QStringLiteral("HeaderFontSize"), headerFont.pointSize());
-    ini.writeString(kCommon, QStringLiteral("HeaderFontColor"), ColorText::ToText(HeaderFontColor(grid)));
+    ini.writeString(kCommon, QStringLiteral("HeaderFontColor"),
+                    ColorText::ToText(HeaderFontColor(grid)));
     ini.writeString(kCommon, QStringLiteral("Font"), cellFont.family());
     ini.writeInteger(kCommon, QStringLiteral("FontSize"), cellFont.pointSize());
     ini.writeString(kCommon, QStringLiteral("FontColor"), ColorText::ToText(cellColor));

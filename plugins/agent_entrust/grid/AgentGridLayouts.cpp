@@ -21,14 +21,22 @@ struct Layout {
 // 50 and 30 a contract code and "买入" are cut in the window's font.
 const Layout kLayouts[] = {
     {"AdvGridQryEntrust",
-     {{"EntrustTime", "委托时间", 60},     {"EntrustNo", "委托号", 50},
-      {"ContractCode", "合约", 60},        {"EntrustBS", "买卖", 40},
-      {"EntrustKP", "开平", 40},           {"EntrustPrice", "委托价格", 70},
-      {"EntrustAmount", "委手", 45},       {"RealAmount", "成手", 45},
-      {"AvgPrice", "成交均价", 70},        {"Status", "状态", 45},
-      {"FrozenFare", "冻结/解冻资金", 85}, {"Hedge", "投机套保", 55},
-      {"ConfirnSerial", "主场单号", 80},   {"ForceCloseReason", "强平原因", 80},
-      {"ErrorMsg", "反馈信息", 64},        {"FundAccount", "资产帐号", 64}}},
+     {{"EntrustTime", "委托时间", 60},
+      {"EntrustNo", "委托号", 50},
+      {"ContractCode", "合约", 60},
+      {"EntrustBS", "买卖", 40},
+      {"EntrustKP", "开平", 40},
+      {"EntrustPrice", "委托价格", 70},
+      {"EntrustAmount", "委手", 45},
+      {"RealAmount", "成手", 45},
+      {"AvgPrice", "成交均价", 70},
+      {"Status", "状态", 45},
+      {"FrozenFare", "冻结/解冻资金", 85},
+      {"Hedge", "投机套保", 55},
+      {"ConfirnSerial", "主场单号", 80},
+      {"ForceCloseReason", "强平原因", 80},
+      {"ErrorMsg", "反馈信息", 64},
+      {"FundAccount", "资产帐号", 64}}},
     {"AdvGridQueryBusin",
      {{"RealNo", "成交编号", 69},
       {"EntrustNo", "委托号", 50},
@@ -101,11 +109,11 @@ bool AgentGridLayouts::Build(StringGrid& grid, const QString& componentName) {
         for (int column = 0; column < grid.columnCount(); ++column) {
             if (grid.headerText(column).isEmpty())
                 continue;
-            grid.setHeaderText(column, TransByKey(QStringLiteral("c_sorbane.frmCombinEntrust.") +
-                                                      componentName + QLatin1Char('.') +
-                                                      grid.column(column).name +
-                                                      QStringLiteral(".Header"),
-                                                  grid.headerText(column)));
+            grid.setHeaderText(column,
+                               TransByKey(QStringLiteral("c_sorbane.frmCombinEntrust.") +
+                                              componentName + QLatin1Char('.') +
+                                              grid.column(column).name + QStringLiteral(".Header"),
+                                          grid.headerText(column)));
         }
         grid.setRowCount(2);
         return true;
@@ -115,7 +123,8 @@ bool AgentGridLayouts::Build(StringGrid& grid, const QString& componentName) {
 
 void AgentGridLayouts::BuildFundGrid(StringGrid& grid) {
     grid.setObjectName(QStringLiteral("AdvGridQueryFund"));
-    grid.addColumns({{"Label1", "", 110}, {"Value1", "", 140}, {"Label2", "", 110}, {"Value2", "", 160}});
+    grid.addColumns(
+        {{"Label1", "", 110}, {"Value1", "", 140}, {"Label2", "", 110}, {"Value2", "", 160}});
     grid.horizontalHeader()->hide();
     grid.setRowCount(8);
 }

@@ -72,7 +72,8 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
     positionOps_ = new AgentPositionOps(*this);
     // While the lock dialog shows, its own holdings request stands for the page's.
     queryPage_->SetLockDialogShown([this] { return positionOps_->LockDialogShown(); });
-    SetGridStyleDialog([this](StringGrid& grid, const QString&) { return ShowGridStyleDialog(grid); });
+    SetGridStyleDialog(
+        [this](StringGrid& grid, const QString&) { return ShowGridStyleDialog(grid); });
     SetTradeLinkDown(false);
     WindowMessages::setReceiver(this, [this](WindowMessageEvent& message) {
         if (message.message() == MsgSaveMemberOrderNext) {

@@ -192,7 +192,8 @@ void TfrmCombinEntrust::BuildPopupMenu() {
         {&mniNQuery, "mniNQuery", "数据查询", QKeySequence(Qt::Key_F4), false},
         {&mniNF5Fresh, "mniNF5Fresh", "数据刷新", QKeySequence(Qt::Key_F5), true},
         {&N1, "N1", "切换下单方式", QKeySequence(Qt::Key_F11), false},
-        {&mniNClearEntrustData, "mniNClearEntrustData", "清空委托数据", QKeySequence(Qt::Key_Escape), false},
+        {&mniNClearEntrustData, "mniNClearEntrustData", "清空委托数据",
+         QKeySequence(Qt::Key_Escape), false},
         {nullptr, nullptr, nullptr, {}, true},
         {&mniNGridStyle, "mniNGridStyle", "外观自定义", {}, false},
         {nullptr, nullptr, nullptr, {}, true},
@@ -216,10 +217,17 @@ void TfrmCombinEntrust::BuildPopupMenu() {
 
     // The menu pops up over these; its shortcuts work wherever the focus is in the
     // window, also for hidden items.
-    QWidget* const owners[] = {pgczx,           tsCheckID,          tsConfig,
-                               pnlEntrust,      AdvGridEntrust,     AdvGridEntrustDetail,
-                               AdvGridQryEntrust, AdvGridQueryBusin, AdvGridQueryFund,
-                               AdvGridQueryHold, AdvGridQueryWater};
+    QWidget* const owners[] = {pgczx,
+                               tsCheckID,
+                               tsConfig,
+                               pnlEntrust,
+                               AdvGridEntrust,
+                               AdvGridEntrustDetail,
+                               AdvGridQryEntrust,
+                               AdvGridQueryBusin,
+                               AdvGridQueryFund,
+                               AdvGridQueryHold,
+                               AdvGridQueryWater};
     for (QWidget* owner : owners) {
         owner->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(owner, &QWidget::customContextMenuRequested, this, [this, owner](const QPoint& at) {
@@ -318,7 +326,8 @@ void TfrmCombinEntrust::CreateTradeSettings() {
     };
     for (const auto& [key, fallback] : sounds) {
         const QString name = QString::fromLatin1(key);
-        ini.writeString(kParam, name, folder + ini.readString(kParam, name, QString::fromUtf8(fallback)));
+        ini.writeString(kParam, name,
+                        folder + ini.readString(kParam, name, QString::fromUtf8(fallback)));
     }
 }
 
@@ -364,14 +373,16 @@ void TfrmCombinEntrust::LoadTradeSettings() {
         const QSignalBlocker blocker(cbbEntrustKP);
         if (cbbEntrustKP->currentIndex() == 3)
             cbbEntrustKP->setCurrentIndex(1);
-        const int found = cbbEntrustKP->findText(TransText(QString::fromUtf8(kOpenDropTodayAndHis), '2'));
+        const int found =
+            cbbEntrustKP->findText(TransText(QString::fromUtf8(kOpenDropTodayAndHis), '2'));
         if (found >= 0)
             cbbEntrustKP->removeItem(found);
     }
 
     s.ProxyAsk = flag("ProxyAsk", false);
     chkShowDetail->setChecked(s.ProxyAsk);
-    s.ProfitColor = ini.readInteger(QStringLiteral("HoldProfitLose"), QStringLiteral("Profit"), 255);
+    s.ProfitColor =
+        ini.readInteger(QStringLiteral("HoldProfitLose"), QStringLiteral("Profit"), 255);
     s.LoseColor = ini.readInteger(QStringLiteral("HoldProfitLose"), QStringLiteral("Lose"), 32768);
     commnGrid_.SetProfitLoseColors(s.ProfitColor, s.LoseColor);
     s.ShowErrorMsg = flag("ShowErrorMsg", false);
@@ -414,7 +425,8 @@ void TfrmCombinEntrust::SetUpGrids() {
         if (row > 0 && AdvGridQryEntrust->column(column).name == QLatin1String("Status"))
             style.foreground = StatusColour(AdvGridQryEntrust->cell(column, row));
     });
-    pnlEntrustDetail->setFixedWidth(TRCCommnGrid::ReadGridWidth(*AdvGridEntrustDetail, StyleFolder()));
+    pnlEntrustDetail->setFixedWidth(
+        TRCCommnGrid::ReadGridWidth(*AdvGridEntrustDetail, StyleFolder()));
     stylesLoaded_ = true;
 }
 

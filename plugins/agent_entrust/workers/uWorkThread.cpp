@@ -209,9 +209,8 @@ void TRealBackProcessThread::HandOverReturn(IAgentReturnTarget& target,
         // The filled lots come with the status they explain: a partly filled row must not
         // offer the whole amount to a reprice until the deal return comes.
         if (grid != IAgentReturnTarget::Grid::None)
-            target.UpdateEntrustRow(grid, record.entrustNo,
-                                    std::to_string(record.businessAmount), record.status,
-                                    record.fundAccount);
+            target.UpdateEntrustRow(grid, record.entrustNo, std::to_string(record.businessAmount),
+                                    record.status, record.fundAccount);
         if (DealOrFundPageActive(target) || grid != IAgentReturnTarget::Grid::None)
             target.RequestQueryRefresh();
         target.PlayStatusSound(record.status);

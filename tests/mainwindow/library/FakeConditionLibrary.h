@@ -17,7 +17,7 @@ struct FakeConditionCall {
     int flag = 0;
     bool hasRecord = false;
     DllProcessRecord record{};
-    std::string bytes; // the record's data, or the text passed as data
+    std::string bytes;  // the record's data, or the text passed as data
     std::string parent; // the form's parent's object name
 };
 

@@ -67,7 +67,8 @@ VELONTRA_PLUGIN_EXPORT bool DllModuleDeal(void* data, std::intptr_t length, std:
     std::string text;
     if (data != nullptr)
         text.assign(static_cast<const char*>(data),
-                    length > 0 ? static_cast<std::size_t>(length) : strnlen(static_cast<const char*>(data), 64));
+                    length > 0 ? static_cast<std::size_t>(length)
+                               : strnlen(static_cast<const char*>(data), 64));
     Add({"DllModuleDeal", text, code, flag});
     // A call from the link thread takes a moment, as a queue copy does.
     if (code == 1055)
