@@ -199,7 +199,8 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
         form.RefreshConditions(exchange);
     if (ControlTag::tag(form.cbbBusinType) != 0 && form.cbbBusinType->isHidden())
         form.edtEntrustPrice->setFocus();
-    if ((type == 1 || type == 2) && form.edtEntrustPrice->text().isEmpty()) {
+    if ((type == 1 || type == 2) && form.edtEntrustPrice->text().isEmpty() &&
+        !form.OrderSentSinceCheck()) {
         form.edtEntrustPrice->setText(Shortest(Number(reader, "futu_last_price")));
         if (type == 1 && form.cbbEntrustKP->currentIndex() != 0)
             form.edtEntrustPrice->selectAll();
