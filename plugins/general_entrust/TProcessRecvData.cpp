@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "AnswerText.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
 #include "DropDownComboBox.h"
@@ -20,8 +21,9 @@
 
 namespace {
 
+// A field the answer does not hold (a packet without a dataset has none) reads empty.
 QString Text(TBizUnpacker& reader, const char* name) {
-    return QString::fromStdString(reader.GetField(name)->AsString());
+    return QString::fromStdString(AnswerText::Field(reader, name));
 }
 
 QString ProcessTrimmed(TBizUnpacker& reader, const char* name) {
