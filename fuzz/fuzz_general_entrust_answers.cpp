@@ -46,12 +46,10 @@ TradingCodeEntry FuzzTradingCode(const char* exchange, const char* code, const c
 struct Plugin {
     PluginUserInfo user{};
     TDLLInitParam init{};
-    PluginTradingCodeList codes{FuzzTradingCode("F1", "ZZ80001", ""),
-                                FuzzTradingCode("F2", "DL80001", ""),
-                                FuzzTradingCode("F3", "SH80001", ""),
-                                FuzzTradingCode("F4", "CF80001", "A"),
-                                FuzzTradingCode("F4", "CF80002", "B"),
-                                FuzzTradingCode("F4", "CF80003", "Z")};
+    PluginTradingCodeList codes{
+        FuzzTradingCode("F1", "ZZ80001", ""),  FuzzTradingCode("F2", "DL80001", ""),
+        FuzzTradingCode("F3", "SH80001", ""),  FuzzTradingCode("F4", "CF80001", "A"),
+        FuzzTradingCode("F4", "CF80002", "B"), FuzzTradingCode("F4", "CF80003", "Z")};
     QStringList contracts{QStringLiteral("F3,cu2501,铜2501,5,10,1,500,8%,1,0"),
                           QStringLiteral("F2,m2501,豆粕2501,10,1,1,1000,8%,1,0"),
                           QStringLiteral("F1,SR2501,白糖2501,10,1,1,1000,7%,1,0")};
@@ -100,9 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t codeLength = data[3] % 16;
     if (size < 4 + codeLength)
         return 0;
-    plugin.Prepare(data[2],
-                   QString::fromLatin1(reinterpret_cast<const char*>(data + 4),
-                                       static_cast<qsizetype>(codeLength)));
+    plugin.Prepare(data[2], QString::fromLatin1(reinterpret_cast<const char*>(data + 4),
+                                                static_cast<qsizetype>(codeLength)));
     const std::size_t offset = 4 + codeLength;
     AnswerQueueNode node;
     node.code = kFunctions[data[0] % std::size(kFunctions)];
