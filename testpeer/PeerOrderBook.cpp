@@ -9,6 +9,8 @@
 
 #include <QTime>
 
+#include "ServerFunctions.h"
+
 namespace {
 
 using Reply = PeerOrderBook::Reply;
@@ -162,9 +164,9 @@ std::vector<PeerOrderBook::Entrust> PeerOrderBook::Entrusts(const std::string& f
 std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fundAccount,
                                            const std::map<std::string, std::string>& fields) {
     switch (functionNo) {
-    case 1002:
+    case ServerFunction::CheckContract:
         return CheckContract(fundAccount, PeerField(fields, "contract_code"));
-    case 1003: {
+    case ServerFunction::CheckEntrustPrice: {
         const PeerContract* contract = FindContract(PeerField(fields, "contract_code"));
         if (!contract) {
             return Reply::refusal("-301", "合约代码不存在");
@@ -172,13 +174,13 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
         return Reply::table({"enable_amount", "max_entrust_amount"},
                             {{"20", contract->volumeLimit}});
     }
-    case 1004:
+    case ServerFunction::PlaceEntrust:
         return PlaceEntrust(fundAccount, fields);
-    case 1005:
+    case ServerFunction::WithdrawEntrust:
         return Withdraw(fundAccount, PeerField(fields, "entrust_no"));
-    case 1054:
+    case ServerFunction::CheckArbitContract:
         return ArbitContract(PeerField(fields, "contract_code"), PeerField(fields, "second_code"));
-    case 1055: {
+    case ServerFunction::PlaceArbitEntrust: {
         // One contract: an order of the general entrust window's single-contract types.
         if (PeerField(fields, "second_code").empty()) {
             return PlaceGeneralEntrust(fundAccount, fields);
@@ -190,7 +192,7 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
         std::lock_guard lock(bookLock_);
         return Reply::table({"entrust_no"}, {{std::to_string(nextEntrustNo_++)}});
     }
-    case 1059:
+    case ServerFunction::WithdrawAllEntrusts:
         return WithdrawAll(fundAccount);
     default: {
         std::lock_guard lock(bookLock_);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "PeerData.h"
+#include "ServerFunctions.h"
 
 namespace {
 
@@ -123,9 +124,9 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
     };
     const int requestNum = ToInt(PeerField(fields, "request_num"));
     switch (function) {
-    case 1504:
-    case 1505: {
-        const bool past = function == 1505;
+    case ServerFunction::QueryEntrusts:
+    case ServerFunction::QueryHistoryEntrusts: {
+        const bool past = function == ServerFunction::QueryHistoryEntrusts;
         const std::string first = PeerField(fields, "begin_date");
         const std::string last = PeerField(fields, "end_date");
         const std::string statuses = PeerField(fields, "en_entrust_status");
@@ -153,9 +154,9 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         return Page(std::move(table), "position_str", PeerField(fields, "position_str"),
                     requestNum);
     }
-    case 1506:
-    case 1507: {
-        const bool past = function == 1507;
+    case ServerFunction::QueryTrades:
+    case ServerFunction::QueryHistoryTrades: {
+        const bool past = function == ServerFunction::QueryHistoryTrades;
         const std::string first = PeerField(fields, "begin_date");
         const std::string last = PeerField(fields, "end_date");
         PeerTable table{{"futu_business_no", "entrust_no", "contract_code", "entrust_bs",
@@ -176,7 +177,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         const char* positionField = past ? "position_str" : "futu_position_str";
         return Page(std::move(table), positionField, PeerField(fields, positionField), requestNum);
     }
-    case 1503: {
+    case ServerFunction::QueryHolds: {
         PeerTable table{{"contract_code", "entrust_bs", "today_open_amount", "enable_amount",
                          "real_amount", "futu_average_price", "hold_balance", "hold_profit",
                          "hold_profit_float", "futu_exch_type", "futures_account", "hedge_type",
@@ -193,7 +194,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         return Page(std::move(table), "futu_position_str", PeerField(fields, "futu_position_str"),
                     requestNum);
     }
-    case 1508: {
+    case ServerFunction::QueryFund: {
         PeerTable table{{"pre_rights_balance", "rights_balance", "enable_balance", "fetch_balance",
                          "futu_impawn_balance", "bail_balance", "real_hold_balanceA", "frozen_fare",
                          "real_drop", "real_drop_float", "hold_profit", "hold_profit_float",
@@ -208,7 +209,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         }
         return table;
     }
-    case 404: {
+    case ServerFunction::QueryFundFlow: {
         PeerTable table{{"serial_no", "business_flag", "business_name", "occur_balance",
                          "post_balance", "remark", "position_str"},
                         {}};
@@ -221,7 +222,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         return Page(std::move(table), "position_str", PeerField(fields, "position_str"),
                     requestNum);
     }
-    case 418: {
+    case ServerFunction::QueryHistoryTransfers: {
         PeerTable table{{"entrust_no", "init_date", "trans_name", "entrust_name", "occur_balance",
                          "bank_name", "cancel_info", "money_name", "entrust_time"},
                         {}};
@@ -235,11 +236,11 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         }
         return table;
     }
-    case 1521:
+    case ServerFunction::QueryBill:
         return PeerTable{
             {"check_tab_data"},
             {{"交易结算单 " + fundAccount}, {"日期 " + PeerField(fields, "begin_date")}}};
-    case 1533: {
+    case ServerFunction::QueryArbitContracts: {
         const std::string exchange = PeerField(fields, "futu_exch_type");
         PeerTable table{{"arbicontract_id", "futu_exch_type"}, {}};
         for (const Arbit& a : arbits) {

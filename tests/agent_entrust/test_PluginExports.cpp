@@ -16,6 +16,7 @@
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "DynamicLibrary.h"
+#include "EventPump.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "PluginHostCodes.h"
@@ -166,7 +167,7 @@ TEST_F(AgentPlugin, AnAnswerFromTheHostsThreadIsHandledOnTheUiThread) {
     std::thread kit([&] { EXPECT_TRUE(Answer(1017, 0, body)); });
     kit.join();
     ASSERT_TRUE(
-        PumpUntil([&] { return Log().contains(QStringLiteral("开始验证代理客户密码...")); }));
+        pumpEventsUntil([&] { return Log().contains(QStringLiteral("开始验证代理客户密码...")); }));
     EXPECT_TRUE(Log().contains(QStringLiteral("获取代理小组信息成功！")));
     EXPECT_TRUE(host.Of(PluginService::MessageLineError).empty());
 }
@@ -176,7 +177,7 @@ TEST_F(AgentPlugin, AnswersReportTheirOutcomeThroughTheHost) {
     ASSERT_TRUE(Answer(1026, 0, AnswerPacket({"batch_no"}, {{"501"}})));
     ASSERT_TRUE(
         Answer(1005, 2, AnswerPacket({"error_no", "error_info"}, {{"-306", "该委托不能撤单"}})));
-    ASSERT_TRUE(PumpUntil([&] { return host.Of(PluginService::PluginMessage).size() >= 2; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return host.Of(PluginService::PluginMessage).size() >= 2; }));
     // The agent order's outcome goes to the order log as information, behind its time;
     // a refused cancel is a host report of the error kind.
     const auto orderLog = host.Of(PluginService::PluginMessage);
@@ -198,7 +199,7 @@ TEST_F(AgentPlugin, AStatusReturnReachesTheHostsOrderLogAndSound) {
     record.status = '2';
     std::thread kit([&] { EXPECT_TRUE(deal(&record, sizeof record, PluginCommand::Return, 0)); });
     kit.join();
-    ASSERT_TRUE(PumpUntil([&] { return !host.Of(PluginService::EventSound).empty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !host.Of(PluginService::EventSound).empty(); }));
     const auto log = host.Of(PluginService::PluginMessage);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].flag, 1);
@@ -280,7 +281,7 @@ TEST_F(AgentPlugin, UnloadingWhileTheHostsThreadsDeliverIsSafe) {
                 deal(&record, sizeof record, PluginCommand::Return, 0);
             }
         });
-        PumpUntil([&] { return false; }, 20);
+        pumpEventsUntil([&] { return false; }, 20);
         EXPECT_EQ(unload(), 0);
         running = false;
         kit.join();

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "EventPump.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
 #include "StringGrid.h"
@@ -111,18 +112,18 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     auto* password = Child<QLineEdit>("edtCheckPass");
     // On a busy machine the group information can miss its time: the agent asks again.
     const auto timedOut = [&] { return log->toPlainText().contains(QStringLiteral("超时")); };
-    runUntil([&] { return password->isEnabled() || timedOut(); });
+    pumpEventsUntil([&] { return password->isEnabled() || timedOut(); });
     if (!password->isEnabled() && timedOut())
         QTest::mouseClick(Child<QPushButton>("btnGetInfoByManual"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return password->isEnabled(); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
         << log->toPlainText().toStdString();
     Retype(password, QStringLiteral("555555"));
     QTest::mouseClick(Child<QPushButton>("btnCheck"), Qt::LeftButton);
     auto* pages = Child<QTabWidget>("pgczx");
     auto* entrustPage = Child<QWidget>("tsEntrust");
-    ASSERT_TRUE(runUntil([&] { return pages->currentWidget() == entrustPage; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return pages->currentWidget() == entrustPage; }))
         << log->toPlainText().toStdString();
-    ASSERT_TRUE(runUntil([&] { return PushRequests(620001) > subscriptionsAtStart; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return PushRequests(620001) > subscriptionsAtStart; }))
         << Diagnosis();
 
     // The copper group (by total; members' values 1, 2 and 3): 12 lots of cu2501 at a
@@ -134,18 +135,20 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     QTest::keyClicks(code, QStringLiteral("cu2501"));
     QTest::keyClick(code, Qt::Key_Return);
     auto* price = Child<QLineEdit>("edtEntrustPrice");
-    ASSERT_TRUE(runUntil([&] { return !price->text().isEmpty(); })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); })) << Diagnosis();
     Retype(price, QStringLiteral("75000"));
     Retype(Child<QLineEdit>("edtEntrustAmount"), QStringLiteral("12"));
     // The preview, when the settings ask for it, is confirmed once every member is checked.
     DialogAnswerer preview(QStringLiteral("frmEntrustDetail"), [](QWidget& dialog) {
         auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("AdvGridDetail"));
-        runUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
+        pumpEventsUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btn1")), Qt::LeftButton);
     });
     QTest::mouseClick(Child<QPushButton>("btnEntrust"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return Logged(QStringLiteral("代理委托下单成功！委托批号：501")); }))
-        << Diagnosis() << "\n"
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Logged(QStringLiteral("代理委托下单成功！委托批号：501"));
+    })) << Diagnosis()
+        << "\n"
         << OrderLog().toStdString() << "\nhint " << window.EntrustHintText().toStdString();
     ASSERT_TRUE(peer->WaitForRequests(1026, 1, 0ms));
     const std::pair<const char*, long long> shares[] = {{"80001", 2}, {"80002", 4}, {"80003", 6}};
@@ -158,7 +161,7 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     }
     // Each member's status return reached the agent window through the program.
     for (const int number : placed)
-        EXPECT_TRUE(runUntil([&] {
+        EXPECT_TRUE(pumpEventsUntil([&] {
             return Logged(QStringLiteral("委托号：[%1] 下单成功").arg(number));
         })) << number
             << "\n"
@@ -167,17 +170,18 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     // The batch is replaced at 75010: each member's order is cancelled, and once its
     // cancel return arrives the released lots go out again at the new price.
     auto* batches = Child<StringGrid>("AdvGridEntrust");
-    ASSERT_TRUE(runUntil([&] { return Cell(*batches, "BatchNo", 1) == QLatin1String("501"); }))
-        << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Cell(*batches, "BatchNo", 1) == QLatin1String("501");
+    })) << Diagnosis();
     ClickRow(*batches, 1);
     auto* details = Child<StringGrid>("AdvGridEntrustDetail");
-    ASSERT_TRUE(runUntil([&] { return details->rowCount() == 4; })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return details->rowCount() == 4; })) << Diagnosis();
     int replaceDialogs = 0;
     DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
         ++replaceDialogs;
         auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
         auto* rows = dialog.findChild<StringGrid*>(QStringLiteral("advGridDetials"));
-        EXPECT_TRUE(runUntil([&] { return ok->isEnabled(); }));
+        EXPECT_TRUE(pumpEventsUntil([&] { return ok->isEnabled(); }));
         EXPECT_EQ(rows->rowCount(), 4);
         Retype(dialog.findChild<QLineEdit*>(QStringLiteral("edtPrice")), QStringLiteral("75010"));
         QTest::mouseClick(ok, Qt::LeftButton);
@@ -186,12 +190,12 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, batches->viewport()->mapToGlobal(at));
     QApplication::sendEvent(batches->viewport(), &menuEvent);
     auto* menu = Child<QMenu>("pmLinkEntrust");
-    ASSERT_TRUE(runUntil([&] { return menu->isVisible(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return menu->isVisible(); }));
     auto* replaceItem = Child<QAction>("mniNCancelModi");
     ASSERT_TRUE(replaceItem->isVisible());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(replaceItem).center());
     ASSERT_EQ(replaceDialogs, 1);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return Logged(QStringLiteral("[代理委托|撤单改价]下单成功！委托批号：501"), 3);
     })) << OrderLog().toStdString();
     std::size_t replacements = 0;
@@ -224,7 +228,7 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
             ++row;
         ASSERT_LT(row, clients->rowCount()) << account;
         ClickRow(*clients, row);
-        ASSERT_TRUE(runUntil([&] {
+        ASSERT_TRUE(pumpEventsUntil([&] {
             return Cell(*holds, "ContractCode", 1) == QLatin1String(contract);
         })) << account
             << " " << holds->csvLines().join(QLatin1Char('|')).toStdString();
@@ -241,7 +245,7 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     });
     QTest::mouseClick(Child<QPushButton>("btnQuickDrop"), Qt::LeftButton);
     EXPECT_EQ(confirmations, 1);
-    ASSERT_TRUE(runUntil([&] { return EntrustsOf("80002").size() == 3; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf("80002").size() == 3; }))
         << OrderLog().toStdString();
     const auto closed = EntrustsOf("80002").back();
     EXPECT_EQ(closed.bs, "2");
@@ -256,17 +260,18 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     DialogAnswerer lock(QStringLiteral("frmLockHold"), [&](QWidget& dialog) {
         ++lockDialogs;
         auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("AdvGrid_LockHold"));
-        ASSERT_TRUE(runUntil([&] { return grid->cell(1, 1).trimmed() == QLatin1String("2"); }));
+        ASSERT_TRUE(
+            pumpEventsUntil([&] { return grid->cell(1, 1).trimmed() == QLatin1String("2"); }));
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellAt(*grid, 1, 1));
         auto* lockPrice = dialog.findChild<QLineEdit*>(QStringLiteral("edtEntrustPrice"));
-        ASSERT_TRUE(runUntil([&] { return !lockPrice->text().isEmpty(); }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return !lockPrice->text().isEmpty(); }));
         EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("edtEntrustAmount"))->text(),
                   QStringLiteral("2"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
     QTest::mouseClick(Child<QPushButton>("btnLockHold"), Qt::LeftButton);
     EXPECT_EQ(lockDialogs, 1);
-    ASSERT_TRUE(runUntil([&] { return EntrustsOf("80001").size() == 3; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf("80001").size() == 3; }))
         << OrderLog().toStdString();
     const auto locking = EntrustsOf("80001").back();
     EXPECT_EQ(locking.code, "m2501");

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "EventPump.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
 #include "MessageBoxService.h"
@@ -48,13 +49,13 @@ protected:
         FixedText::write(order.hedge_type, "0");
         FixedText::write(order.futures_account, "DL80001");
         const std::size_t before = peer->Orders().Entrusts("80001").size();
-        if (!window.SendEntrust(order, 1) ||
-            !runUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
+        if (!window.OrderRoad().SendEntrust(order, 1) ||
+            !pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
             return {};
         const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
         window.btnRefreshClick();
-        if (!runUntil([&] { return RowOf(window, number) > 0; }))
+        if (!pumpEventsUntil([&] { return RowOf(window, number) > 0; }))
             return {};
         return number;
     }
@@ -125,8 +126,8 @@ TEST_F(CancelsWithPeer, DeleteOnASelectedRowCancelsItAtThePeer) {
     ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
     EXPECT_EQ(OrderRequests().back().fields.at("entrust_no"), number.toStdString());
     // The peer books the cancel just after it records the request.
-    EXPECT_TRUE(runUntil([&] { return PeerStatus(number) == '6'; })) << PeerStatus(number);
-    ASSERT_TRUE(runUntil([&] { return StatusOf(window, number) == QStringLiteral("已撤"); }))
+    EXPECT_TRUE(pumpEventsUntil([&] { return PeerStatus(number) == '6'; })) << PeerStatus(number);
+    ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, number) == QStringLiteral("已撤"); }))
         << StatusOf(window, number).toStdString();
     ASSERT_FALSE(boxes->shown().empty());
     EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消所选委托吗？"));
@@ -145,7 +146,7 @@ TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery)
     ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
     EXPECT_EQ(PeerStatus(first), '8');
 
-    ASSERT_TRUE(runUntil([&] { return StatusOf(window, first) == QStringLiteral("已成"); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, first) == QStringLiteral("已成"); }));
     const std::size_t queries = [&] {
         std::size_t count = 0;
         for (const TestPeer::Request& request : Requests(false))
@@ -178,7 +179,7 @@ TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery)
         std::count_if(sent.begin(), sent.end(),
                       [](const TestPeer::Request& request) { return request.functionNo == 1005; }),
         static_cast<long>(1 + live.size()));
-    EXPECT_TRUE(runUntil([&] { return PeerStatus(second) == '6'; })) << PeerStatus(second);
+    EXPECT_TRUE(pumpEventsUntil([&] { return PeerStatus(second) == '6'; })) << PeerStatus(second);
     EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消当前全部可见委托单吗？"));
     EXPECT_TRUE(peer->WaitForRequests(1504, queries + 1, 10s));
 }
@@ -194,7 +195,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3121));
     ASSERT_EQ(PeerStatus(number), '7');
     window.btnRefreshClick();
-    ASSERT_TRUE(runUntil([&] { return StatusOf(window, number) == QStringLiteral("部成"); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, number) == QStringLiteral("部成"); }))
         << StatusOf(window, number).toStdString();
     ClickRow(window, RowOf(window, number));
 
@@ -210,7 +211,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
     EXPECT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(shownLots, QStringLiteral("2"));
 
-    ASSERT_TRUE(runUntil([&] { return OrderRequests().size() == 3; }, 10000))
+    ASSERT_TRUE(pumpEventsUntil([&] { return OrderRequests().size() == 3; }, 10000))
         << Diagnosis() << window.EntrustHintText().toStdString() << " waiting "
         << window.FollowUps().Records().size();
     const std::vector<TestPeer::Request> sent = OrderRequests();
@@ -245,13 +246,14 @@ TEST_F(CancelsWithPeer, CancelAndRepriceOffersTheOpenLotsWhileTheDealReturnLags)
     // row; once the refusal of a refresh shows, every answer sent before it is in.
     peer->SetReaction(1504, {TestPeer::BusinessRefusal, "-61", "查询暂停"});
     window.btnRefreshClick();
-    ASSERT_TRUE(runUntil([&] { return RefusalShown(window, QStringLiteral("『查委托』失败")); }))
-        << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return RefusalShown(window, QStringLiteral("『查委托』失败"));
+    })) << Diagnosis();
     // One lot fills; the status return comes, its deal return waits.
     peer->HoldDealReturns(true);
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3121));
     ASSERT_EQ(PeerStatus(number), '7');
-    ASSERT_TRUE(runUntil([&] { return StatusOf(window, number) == QStringLiteral("部成"); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, number) == QStringLiteral("部成"); }))
         << StatusOf(window, number).toStdString();
     EXPECT_EQ(CellOf(window, number, "RealAmount"), QStringLiteral("1"));
 
@@ -268,7 +270,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceOffersTheOpenLotsWhileTheDealReturnLags)
 
     // The late deal return agrees with what the row shows.
     peer->HoldDealReturns(false);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return window.EntrustHintText().contains(QStringLiteral("成交编号"));
     })) << window.EntrustHintText().toStdString();
     EXPECT_EQ(StatusOf(window, number), QStringLiteral("部成"));
@@ -324,7 +326,7 @@ TEST_F(CancelsWithPeer, ARepriceWhoseCancelNeverReturnsTimesOutAndSendsNothing) 
     window.NModiEntrustPriceClick();
     ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
     ASSERT_FALSE(window.FollowUps().Empty());
-    ASSERT_TRUE(runUntil([&] { return window.FollowUps().Empty(); }, 15000));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.FollowUps().Empty(); }, 15000));
     EXPECT_TRUE(
         window.EntrustHintText().contains(QStringLiteral("[撤单改价]等待原委托撤单状态超时")))
         << window.EntrustHintText().toStdString();

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "EventPump.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
@@ -63,7 +64,7 @@ protected:
         panel.cbbEntrustCode->setFocus();
         QTest::keyClicks(panel.cbbEntrustCode, QString::fromLatin1(code));
         QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
-        return runUntil([&] { return !panel.lbledtUpLimit->text().isEmpty(); });
+        return pumpEventsUntil([&] { return !panel.lbledtUpLimit->text().isEmpty(); });
     }
 
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
@@ -108,7 +109,7 @@ TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber
               panel.cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0).toStdString());
     ASSERT_FALSE(peer->Orders().Entrusts("80001").empty());
     const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
-    ASSERT_TRUE(runUntil([&] { return mini->HintLabel()->text().endsWith(number); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return mini->HintLabel()->text().endsWith(number); }))
         << mini->HintLabel()->text().toStdString();
     EXPECT_TRUE(mini->HintLabel()->text().contains(QStringLiteral("委托指令已发出！委托号：")));
     // The entry is cleared for the next order; the contract stays.
@@ -118,7 +119,8 @@ TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber
     // Closing hands the entry back to the main window, which shows again.
     panel.edtEntrustAmount->setText(QStringLiteral("3"));
     mini->close();
-    ASSERT_TRUE(runUntil([&] { return window.isVisible() && window.MiniEntrust() == nullptr; }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return window.isVisible() && window.MiniEntrust() == nullptr; }));
     EXPECT_EQ(window.EntrustPanel()->cbbEntrustCode->currentText(), QStringLiteral("m2501"));
     EXPECT_EQ(window.EntrustPanel()->cbbEntrustBS->currentIndex(), 1);
     EXPECT_EQ(window.EntrustPanel()->edtEntrustAmount->text(), QStringLiteral("3"));
@@ -161,7 +163,7 @@ TEST_F(MiniEntrustWithPeer, EntryFaultsShowInTheHintLineAndSendNothing) {
     QTest::qWait(50);
     EXPECT_TRUE(Orders().empty());
     mini->close();
-    ASSERT_TRUE(runUntil([&] { return window.isVisible(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }
 
 TEST_F(MiniEntrustWithPeer, TheWindowReopensWhereItWasLeft) {
@@ -173,13 +175,15 @@ TEST_F(MiniEntrustWithPeer, TheWindowReopensWhereItWasLeft) {
     mini->move(40, 60);
     const QPoint left = mini->pos();
     mini->close();
-    ASSERT_TRUE(runUntil([&] { return window.isVisible() && window.MiniEntrust() == nullptr; }))
-        << window.isVisible() << (window.MiniEntrust() != nullptr) << mini->isVisible();
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return window.isVisible() && window.MiniEntrust() == nullptr;
+    })) << window.isVisible()
+        << (window.MiniEntrust() != nullptr) << mini->isVisible();
     mini = OpenMini(window);
     ASSERT_NE(mini, nullptr);
     EXPECT_EQ(mini->pos(), left);
     mini->close();
-    ASSERT_TRUE(runUntil([&] { return window.isVisible(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }
 
 TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOrderPanel) {
@@ -216,7 +220,7 @@ TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOr
 
     mini->close();
     ASSERT_TRUE(
-        runUntil([&] { return window.isVisible() && window.MiniAgentWindow() == nullptr; }));
+        pumpEventsUntil([&] { return window.isVisible() && window.MiniAgentWindow() == nullptr; }));
     EXPECT_EQ(entry->window(), &window);
     EXPECT_TRUE(combine->isAncestorOf(entry));
     EXPECT_EQ(hint->parentWidget(), window.Status()->pnlEntrustBackInfo());

@@ -17,6 +17,7 @@
 
 #include "AppPaths.h"
 #include "ConditionServer.h"
+#include "EventPump.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
@@ -56,7 +57,7 @@ protected:
 
     // The margin settings are in: the exchange pages show their contracts.
     static bool MarginsArrived(TfrmMain& window) {
-        return runUntil([&] {
+        return pumpEventsUntil([&] {
             const StringGrid& grid = window.Quotes()->Grid(1);
             for (int row = 1; row < grid.rowCount(); ++row)
                 if (grid.cell(grid.columnByName(QStringLiteral("Code")), row).trimmed() ==
@@ -138,7 +139,8 @@ TEST_F(OutsideLibrariesWithPeer, ServerConditionOrderIsPlacedAndItsPushesShow) {
 
     // The market reaches the trigger: the peer places the order and pushes the state.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 2995));
-    ASSERT_TRUE(runUntil([&] { return StatusOf(*form, 0).startsWith(QStringLiteral("已触发")); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return StatusOf(*form, 0).startsWith(QStringLiteral("已触发")); }));
     const auto orders = peer->Orders().Entrusts("80001");
     ASSERT_FALSE(orders.empty());
     EXPECT_EQ(StatusOf(*form, 0),
@@ -155,7 +157,7 @@ TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageBatch);
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmBatchOrder"));
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(runUntil([&] { return window.Modes().batchWantsQuotes; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.Modes().batchWantsQuotes; }));
     for (auto [name, text] : {std::pair{"edtCode", "m2501"}, std::pair{"edtPrice", "3001"},
                               std::pair{"edtAmount", "1"}})
         QTest::keyClicks(form->findChild<QLineEdit*>(QString::fromLatin1(name)),
@@ -165,7 +167,7 @@ TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
     EXPECT_EQ(TableCell(*form, "grdBatch", 0, 1), QStringLiteral("F2"))
         << "the margin row names the exchange";
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSendAll")), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return TableCell(*form, "grdBatch", 0, 7).startsWith(QStringLiteral("已委托"));
     })) << TableCell(*form, "grdBatch", 0, 7).toStdString();
     const auto received = peer->Received();
@@ -192,7 +194,7 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
     QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
     ASSERT_TRUE(panel && panel->isVisibleTo(&window));
     // After the margins the library asks for the positions with its marker.
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         for (const TestPeer::Request& request : peer->Received())
             if (request.functionNo == 1503 && request.marker == TRealPL::Marker)
                 return true;
@@ -209,13 +211,13 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
                 return grid->cell(profit, row);
         return QString();
     };
-    ASSERT_TRUE(runUntil([&] { return !profitOfM2501().isEmpty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !profitOfM2501().isEmpty(); }));
     // Long 2 lots at 3050, 10 a lot.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
-    ASSERT_TRUE(runUntil([&] { return profitOfM2501() == QLatin1String("1,000.00"); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("1,000.00"); }))
         << profitOfM2501().toStdString();
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3040));
-    ASSERT_TRUE(runUntil([&] { return profitOfM2501() == QLatin1String("-200.00"); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("-200.00"); }))
         << profitOfM2501().toStdString();
 }
 
@@ -229,8 +231,8 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(MarginsArrived(window));
     window.AddToTradeCard(QStringLiteral("m2501"));
-    ASSERT_TRUE(
-        runUntil([&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
     auto* lots = form->findChild<QLineEdit*>(QStringLiteral("edtAmount"));
     auto* price = form->findChild<QLineEdit*>(QStringLiteral("edtPrice"));
     lots->clear();
@@ -239,7 +241,7 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     QTest::keyClicks(price, QStringLiteral("3002"));
     const std::size_t before = peer->Orders().Entrusts("80001").size();
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSend")), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }));
     const auto order = peer->Orders().Entrusts("80001").back();
     EXPECT_EQ(order.code, "m2501");
     EXPECT_EQ(order.bs, "1");

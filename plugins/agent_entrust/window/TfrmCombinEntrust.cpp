@@ -35,6 +35,7 @@
 #include "PluginHostCodes.h"
 #include "PluginInterface.h"
 #include "PushRecords.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TFrameLevelPrice.h"
 #include "WindowMessageEvent.h"
@@ -414,7 +415,9 @@ void TfrmCombinEntrust::SendRequest(
     pack(*packer, RequestSource());
     AgentLibrary::Instance().Send(
         packer->GetBuffer(), static_cast<std::intptr_t>(packer->GetLength()), functionNo, flag);
-    constexpr int kAlsoAskedByHost[] = {404, 1503, 1504, 1506, 1508};
+    constexpr int kAlsoAskedByHost[] = {ServerFunction::QueryFundFlow, ServerFunction::QueryHolds,
+                                        ServerFunction::QueryEntrusts, ServerFunction::QueryTrades,
+                                        ServerFunction::QueryFund};
     if (std::find(std::begin(kAlsoAskedByHost), std::end(kAlsoAskedByHost), functionNo) !=
         std::end(kAlsoAskedByHost))
         ++awaitedAnswers_[functionNo];
@@ -460,9 +463,10 @@ void TfrmCombinEntrust::RestorePushSubscriptions() {
 
 void TfrmCombinEntrust::QueryGroupInfo() {
     AddLogLine(CombinEntrustMessage("正在获取代理小组信息,请稍候..."));
-    SendRequest(1017, 1, [](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackGroupInfo(packer, source);
-    });
+    SendRequest(ServerFunction::QueryProxyGroup, 1,
+                [](TBizPacker& packer, const AgentRequestSource& source) {
+                    TPreParePack::PackGroupInfo(packer, source);
+                });
     tmrSys->start();
 }
 
@@ -476,9 +480,10 @@ void TfrmCombinEntrust::tmrSysTimer() {
 void TfrmCombinEntrust::btnGetInfoByManualClick() {
     btnGetInfoByManual->hide();
     AddLogLine(CombinEntrustMessage("正在手工获取代理小组信息,请稍候..."));
-    SendRequest(1017, 1, [](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackGroupInfo(packer, source);
-    });
+    SendRequest(ServerFunction::QueryProxyGroup, 1,
+                [](TBizPacker& packer, const AgentRequestSource& source) {
+                    TPreParePack::PackGroupInfo(packer, source);
+                });
     tmrSys->start();
 }
 
