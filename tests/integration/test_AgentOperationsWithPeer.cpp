@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDirIterator>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -86,6 +87,73 @@ protected:
     }
     std::vector<PeerOrderBook::Entrust> EntrustsOf(const char* account) const {
         return peer->Orders().Entrusts(account);
+    }
+    int Received(int functionNo) const {
+        const auto requests = Requests(false);
+        return static_cast<int>(std::count_if(requests.begin(), requests.end(), [&](const auto& r) {
+            return r.functionNo == functionNo;
+        }));
+    }
+
+    // The demo agent's window loaded by the program, every client verified (80003 with the
+    // password the agent types), the entrust page shown.
+    void OpenVerifiedAgentWindow(TfrmMain& window) {
+        ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+            << Diagnosis();
+        window.resize(1400, 900);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        const int subscriptionsAtStart = PushRequests(620001);
+        window.Menus()->item(QStringLiteral("mniNCombineTrade"))->trigger();
+        form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+        ASSERT_NE(form, nullptr);
+        auto* log = Child<QPlainTextEdit>("mmoLog");
+        auto* password = Child<QLineEdit>("edtCheckPass");
+        // On a busy machine the group information can miss its time: the agent asks again.
+        const auto timedOut = [&] { return log->toPlainText().contains(QStringLiteral("超时")); };
+        runUntil([&] { return password->isEnabled() || timedOut(); });
+        if (!password->isEnabled() && timedOut())
+            QTest::mouseClick(Child<QPushButton>("btnGetInfoByManual"), Qt::LeftButton);
+        ASSERT_TRUE(runUntil([&] { return password->isEnabled(); }))
+            << log->toPlainText().toStdString();
+        Retype(password, QStringLiteral("555555"));
+        QTest::mouseClick(Child<QPushButton>("btnCheck"), Qt::LeftButton);
+        auto* pages = Child<QTabWidget>("pgczx");
+        ASSERT_TRUE(runUntil([&] { return pages->currentWidget() == Child<QWidget>("tsEntrust"); }))
+            << log->toPlainText().toStdString();
+        ASSERT_TRUE(runUntil([&] { return PushRequests(620001) > subscriptionsAtStart; }))
+            << Diagnosis();
+    }
+
+    // A group order typed into the entry and placed with the order button; its contract
+    // checked first, as leaving the contract box does.
+    void PlaceGroupOrder(const char* group, const QString& contract, const QString& price,
+                         const QString& lots) {
+        ChooseByKeys(Child<QComboBox>("cbbGroupList"), QString::fromUtf8(group));
+        ASSERT_TRUE(Child<QComboBox>("cbbGroupList")->currentText().startsWith(group));
+        auto* code = Child<QComboBox>("cbbEntrustCode");
+        code->setFocus();
+        QTest::keyClicks(code, contract);
+        QTest::keyClick(code, Qt::Key_Return);
+        auto* priceBox = Child<QLineEdit>("edtEntrustPrice");
+        ASSERT_TRUE(runUntil([&] { return !priceBox->text().isEmpty(); })) << Diagnosis();
+        Retype(priceBox, price);
+        Retype(Child<QLineEdit>("edtEntrustAmount"), lots);
+        QTest::mouseClick(Child<QPushButton>("btnEntrust"), Qt::LeftButton);
+    }
+
+    // Opens the window's popup menu over a grid row, as a right click does, and clicks an
+    // item of it.
+    void ClickPopupItem(StringGrid& grid, int row, const char* item) {
+        const QPoint at = CellAt(grid, row);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &menuEvent);
+        auto* menu = Child<QMenu>("pmLinkEntrust");
+        ASSERT_TRUE(runUntil([&] { return menu->isVisible(); }));
+        auto* action = Child<QAction>(item);
+        ASSERT_TRUE(action->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     }
 
     QWidget* form = nullptr;
@@ -277,6 +345,69 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
 
     window.MenuCommand(QStringLiteral("NNormalEntrust"));
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust")), nullptr);
+}
+
+TEST_F(AgentOperationsWithPeer, TheReplaceDialogsContractCheckLeavesTheOrderEntryAsItWas) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(runUntil([&] { return Logged(QStringLiteral("代理委托下单成功！委托批号：501")); }))
+        << Diagnosis();
+    // After the order the entry keeps its contract and empties its price and lots; once
+    // the contract box is left it checks its contract again and takes the last price.
+    auto* price = Child<QLineEdit>("edtEntrustPrice");
+    auto* lots = Child<QLineEdit>("edtEntrustAmount");
+    auto* code = Child<QComboBox>("cbbEntrustCode");
+    ASSERT_EQ(code->currentText(), QStringLiteral("cu2501"));
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    ASSERT_TRUE(runUntil([&] { return Cell(*batches, "BatchNo", 1) == QLatin1String("501"); }))
+        << Diagnosis();
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] { return !price->text().isEmpty(); })) << Diagnosis();
+    // The agent empties the price box and goes back to the batch.
+    price->setFocus();
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(price, Qt::Key_Backspace);
+    ASSERT_TRUE(price->text().isEmpty());
+    const int checksBefore = Received(1002);
+    ClickRow(*batches, 1);
+
+    // The batch's replace dialog checks the same contract; the agent looks and cancels.
+    bool limitsShown = false;
+    DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
+        auto* upLimit = dialog.findChild<QLabel*>(QStringLiteral("lblUpPrice"));
+        limitsShown = runUntil([&] { return !upLimit->text().isEmpty(); });
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceCancel")),
+                          Qt::LeftButton);
+    });
+    ClickPopupItem(*batches, 1, "mniNCancelModi");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(replace.Answered(), 1);
+    ASSERT_TRUE(limitsShown) << "the dialog's own check was answered";
+    ASSERT_EQ(Received(1002), checksBefore + 1) << "the dialog's check alone";
+    EXPECT_TRUE(price->text().isEmpty()) << price->text().toStdString();
+
+    // The agent types lots alone and presses the order button: no price, so nothing goes.
+    Retype(lots, QStringLiteral("6"));
+    QTest::mouseClick(Child<QPushButton>("btnEntrust"), Qt::LeftButton);
+    const QString noPrice = QStringLiteral("请输入委托价格！");
+    const auto* returnLine = window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"));
+    const auto refusedOrSent = [&] {
+        const auto shown = boxes->shown();
+        return Received(1026) > 1 || returnLine->text() == noPrice ||
+               std::any_of(shown.begin(), shown.end(),
+                           [&](const auto& box) { return box.text == noPrice; });
+    };
+    ASSERT_TRUE(runUntil(refusedOrSent)) << Diagnosis();
+    EXPECT_EQ(Received(1026), 1);
+    for (const char* account : {"80001", "80002", "80003"})
+        EXPECT_EQ(EntrustsOf(account).size(), 1u) << account;
 }
 
 } // namespace

@@ -398,10 +398,7 @@ bool AgentOrderEntry::EntryPageActive() const {
 
 void AgentOrderEntry::CheckContract(const QString& code, const std::string& account,
                                     const std::string& password) {
-    const std::string contract = code.toStdString();
-    window_.SendRequest(1002, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackCheckCode(packer, source, contract, account, password);
-    });
+    window_.CheckContract(ContractCheckOwners::Owner::Entry, code.toStdString(), account, password);
 }
 
 void AgentOrderEntry::CheckPrice(const QString& code, const QString& bs,

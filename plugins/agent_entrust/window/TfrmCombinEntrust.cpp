@@ -420,6 +420,16 @@ void TfrmCombinEntrust::SendRequest(
         ++awaitedAnswers_[functionNo];
 }
 
+void TfrmCombinEntrust::CheckContract(ContractCheckOwners::Owner owner, const std::string& code,
+                                      const std::string& account, const std::string& password) {
+    // The host drops requests while its trade link is down: no answer will come.
+    if (!TradeLinkDown())
+        contractChecks_.Asked(owner, code);
+    SendRequest(1002, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
+        TPreParePack::PackCheckCode(packer, source, code, account, password);
+    });
+}
+
 bool TfrmCombinEntrust::TakeOwnAnswer(int functionNo) {
     const auto awaited = awaitedAnswers_.find(functionNo);
     if (awaited == awaitedAnswers_.end() || awaited->second == 0)
