@@ -20,6 +20,8 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
+#include "PluginHost.h"
+#include "PluginHostCodes.h"
 #include "StatusColors.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
@@ -322,6 +324,13 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
+    // With the agent window selected every refresh (button, timer, reconnect, fund
+    // password) is the plug-in's: it reloads its own pages.
+    services.combineTradeSelected = [this] { return AgentModeOn(); };
+    services.pluginRefresh = [this] {
+        if (pluginHost_)
+            pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
+    };
     services.withdrawSelected = [this] { WithdrawSelected(); };
     services.lockHoldShowing = [this] { return lockHold_ && lockHold_->isVisible(); };
     services.lockHoldGrid = [this] {

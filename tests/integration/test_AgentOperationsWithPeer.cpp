@@ -410,4 +410,37 @@ TEST_F(AgentOperationsWithPeer, TheReplaceDialogsContractCheckLeavesTheOrderEntr
         EXPECT_EQ(EntrustsOf(account).size(), 1u) << account;
 }
 
+TEST_F(AgentOperationsWithPeer, TheProgramsRefreshAfterALinkDropReloadsTheAgentsBatchPage) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    ASSERT_TRUE(runUntil([&] { return Cell(*batches, "BatchNo", 1) == QLatin1String("501"); }))
+        << Diagnosis();
+    EXPECT_EQ(Cell(*batches, "BusinessAmount", 1), QStringLiteral("0"));
+
+    // The market comes down to the batch's price: every member's order fills and the
+    // returns reach the window, whose batch page shows what it loaded last.
+    ASSERT_TRUE(peer->SetMarketPrice("cu2501", 74900));
+    const std::pair<const char*, char> filled[] = {{"80001", '8'}, {"80002", '8'}, {"80003", '8'}};
+    for (const auto& [account, status] : filled)
+        ASSERT_TRUE(runUntil([&] { return EntrustsOf(account).at(0).status == status; }))
+            << account;
+    ASSERT_TRUE(runUntil([&] { return OrderLog().count(QStringLiteral("成交编号")) >= 3; }))
+        << OrderLog().toStdString();
+    EXPECT_EQ(Cell(*batches, "BusinessAmount", 1), QStringLiteral("0"));
+
+    // The trade link drops and the program links up again: its refresh is the agent
+    // window's, which reloads the batch page from the server.
+    const int listsBefore = Received(1511);
+    peer->DropLinks(false);
+    ASSERT_TRUE(runUntil([&] { return Received(1511) > listsBefore; })) << Diagnosis();
+    EXPECT_TRUE(runUntil([&] { return Cell(*batches, "BusinessAmount", 1) == QLatin1String("6"); }))
+        << batches->csvLines().join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace

@@ -341,8 +341,12 @@ void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int 
             entry_->FillFromQuote(QString::fromStdString(GbkText::toUtf8(
                 std::string(static_cast<const char*>(data), static_cast<std::size_t>(length)))));
         break;
+    case PluginCommand::ClearOrRefresh:
+        // Docked into the host's mini window the panel is the host's page, not ours.
+        if (EntryPanelInOwnPlace())
+            RefreshActivePage();
+        break;
     default:
-        // The page refresh (-2002) belongs to the monitor of the window.
         break;
     }
 }
