@@ -443,4 +443,27 @@ TEST_F(AgentOperationsWithPeer, TheProgramsRefreshAfterALinkDropReloadsTheAgents
         << batches->csvLines().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefusedAndNamed) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    // The sugar group (by base, 80001 and 80002): 80002 has no Zhengzhou trading code.
+    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(runUntil([&] { return Logged(QStringLiteral("代理委托下单成功！委托批号：501")); }))
+        << Diagnosis() << "\n"
+        << OrderLog().toStdString();
+    const auto booked = EntrustsOf("80001");
+    ASSERT_EQ(booked.size(), 1u);
+    EXPECT_EQ(booked.back().code, "SR2501");
+    EXPECT_EQ(booked.back().futuresAccount, "ZZ80001");
+    EXPECT_EQ(booked.back().lots, 1);
+    EXPECT_TRUE(EntrustsOf("80002").empty());
+    EXPECT_TRUE(runUntil([&] {
+        return Logged(QStringLiteral("代理委托下单失败：80002：客户在该交易所没有交易编码"));
+    })) << OrderLog().toStdString();
+}
+
 } // namespace
