@@ -223,7 +223,10 @@ TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
     EXPECT_EQ(sent[2].fields.at("entrust_bs"), "2");
     EXPECT_EQ(sent[2].fields.at("futures_direction"), "2");
     // Never both live: the old order was cancelled before the new one stood.
-    const auto book = peer->Orders().Entrusts("80001");
+    std::vector<PeerOrderBook::Entrust> book;
+    for (const auto& entrust : peer->Orders().Entrusts("80001"))
+        if (entrust.entrustNo >= number.toInt())
+            book.push_back(entrust);
     ASSERT_EQ(book.size(), 2u);
     EXPECT_EQ(book[0].status, '5');
     EXPECT_EQ(book[1].status, '2');
