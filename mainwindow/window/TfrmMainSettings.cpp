@@ -57,6 +57,7 @@ void TfrmMain::NEntrustConfigClick() {
     context.english = English();
     context.sounds = soundManager_.get();
     TfrmEntrustConfig dialog(context, this);
+    dialog.setStayOnTop(StayOnTop());
     dialog.SetConfigFile(tradeIni.path());
     if (dialog.exec() != 1)
         return;
@@ -123,6 +124,7 @@ void TfrmMain::mniNMenuHotKeyClick() {
         return;
     {
         TfrmSetMenuHotKey editor(menus_->tlbMenu(), menus_->actlstMain(), this);
+        editor.setStayOnTop(StayOnTop());
         editor.exec();
     }
     if (!accountFolder_.isEmpty())

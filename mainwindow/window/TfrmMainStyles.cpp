@@ -90,6 +90,7 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
         return result;
     };
     TfrmGridStyleConfig dialog(&ColorText::ToText, this);
+    dialog.setStayOnTop(StayOnTop());
     dialog.LoadFromGrid(grid, English());
     dialog.SetDemoStyle(
         font("HeaderFont", "HeaderFontSize", "HeaderFontStyle"),

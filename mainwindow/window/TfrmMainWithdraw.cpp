@@ -264,6 +264,7 @@ void TfrmMain::NModiEntrustPriceClick() {
     dialog.edtEntrustAmount->setText(QString::number(lots));
     ControlTag::setHint(dialog.chkHedge, cellOf(*grid, "Hedge", row).trimmed());
     dialog.edtEntrustAmount->setEnabled(!WithdrawOnlyPrice());
+    dialog.setStayOnTop(StayOnTop());
     modiPrice_ = &dialog;
     QueryContractInfo(code);
     const int result = dialog.exec();
