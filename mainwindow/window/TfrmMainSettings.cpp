@@ -7,6 +7,7 @@
 
 #include "AnswerText.h"
 #include "AppPaths.h"
+#include "ConditionSettingsForm.h"
 #include "ISoundManager.h"
 #include "IniFile.h"
 #include "MainMenus.h"
@@ -56,6 +57,8 @@ void TfrmMain::NEntrustConfigClick() {
     context.reverseButtonsEnabled = operator_->record().ReversePositionEnabled != 0;
     context.english = English();
     context.sounds = soundManager_.get();
+    ConditionSettingsForm conditionSettings(ConditionClientLibrary(), ConditionServerLibrary());
+    context.condition = &conditionSettings;
     TfrmEntrustConfig dialog(context, this);
     dialog.setStayOnTop(StayOnTop());
     dialog.SetConfigFile(tradeIni.path());
