@@ -407,6 +407,8 @@ public:
     void SaveFlashEntrustPrice(int tag) override;
     QString NormalizeContractCode(const QString& code) const override;
     QString FindContractEntry(const QString& code) const override;
+    // Field 4 of the contract's line of the contract list; 0 when it is not listed.
+    double GetPriceStep(const QString& code) const override;
     void SelectQuoteRow(const QString& code) override;
     const StringGrid* QuickFillGrid() const override;
     int TradePageIndex() const override;

@@ -270,6 +270,7 @@ void TfrmMain::btnQuickDropClick() {
             : QStringLiteral("0");
     if (tradeSettings_ && tradeSettings_->QuickDropNeedConfirm) {
         TfrmHoldDone dialog(*this, this);
+        dialog.setStayOnTop(StayOnTop());
         dialog.edtEntrustCode->setText(position.code);
         ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
         dialog.edtFutuAccount->setText(position.tradingCode);
@@ -337,6 +338,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         return;
     }
     TfrmHoldDone dialog(*this, this);
+    dialog.setStayOnTop(StayOnTop());
     holdDone_ = &dialog;
     const OpenDialogMark<TfrmHoldDone> dialogScope{holdDone_};
     dialog.edtEntrustCode->setText(position.code);
