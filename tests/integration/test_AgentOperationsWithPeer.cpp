@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,6 +30,8 @@ protected:
         ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_sorbane.so"),
                                 inProgram(QStringLiteral("c_sorbane.so"))));
         boxes->setDefaultAnswer(MessageResult::Yes);
+        for (const char* account : {"80001", "80002", "80003", "80008"})
+            recorded[account] = peer->Orders().Entrusts(account).size();
     }
 
     template <class T> T* Child(const char* name) const {
@@ -84,11 +88,15 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
+    // The account's orders booked since the start, after those of the day's records.
     std::vector<PeerOrderBook::Entrust> EntrustsOf(const char* account) const {
-        return peer->Orders().Entrusts(account);
+        const auto all = peer->Orders().Entrusts(account);
+        const std::size_t skip = std::min(recorded.at(account), all.size());
+        return {all.begin() + static_cast<std::ptrdiff_t>(skip), all.end()};
     }
 
     QWidget* form = nullptr;
+    std::map<std::string, std::size_t> recorded;
 };
 
 TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThroughTheProgram) {

@@ -6,14 +6,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "MainAccountServices.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
@@ -21,9 +24,11 @@
 #include "ScriptedMessageBoxService.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
+#include "TToolKit.h"
 #include "TestPeer.h"
 #include "TfrmMain.h"
 #include "TfrmModiPrice.h"
+#include "TfrmQueryBill.h"
 #include "TradeQueryPages.h"
 
 namespace {
@@ -223,7 +228,10 @@ TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
     EXPECT_EQ(sent[2].fields.at("entrust_bs"), "2");
     EXPECT_EQ(sent[2].fields.at("futures_direction"), "2");
     // Never both live: the old order was cancelled before the new one stood.
-    const auto book = peer->Orders().Entrusts("80001");
+    std::vector<PeerOrderBook::Entrust> book;
+    for (const auto& entrust : peer->Orders().Entrusts("80001"))
+        if (entrust.entrustNo >= number.toInt())
+            book.push_back(entrust);
     ASSERT_EQ(book.size(), 2u);
     EXPECT_EQ(book[0].status, '5');
     EXPECT_EQ(book[1].status, '2');
@@ -333,4 +341,90 @@ TEST_F(CancelsWithPeer, ARepriceWhoseCancelNeverReturnsTimesOutAndSendsNothing) 
         orders += request.functionNo == 1004;
     EXPECT_EQ(orders, 1u);
     EXPECT_EQ(PeerStatus(number), '2');
+}
+
+// A cancel-all frees the margin its open order held; the order panel's usable money
+// ("可用金") shows the freed money once the cancel is confirmed, not only after the
+// next fill.
+TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
+    // The day's own resting order out of the way: the cancel-all cancels one order.
+    ASSERT_TRUE(peer->Orders().Answer(1005, "80001", {{"entrust_no", "1002"}})->accepted);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    // The demo account's bill is confirmed in its window, as opening orders need.
+    ASSERT_TRUE(runUntil([&] {
+        TfrmQueryBill* bill = window.account()->recentBillWindow();
+        return bill && bill->isVisible();
+    }));
+    QTest::mouseClick(
+        window.account()->recentBillWindow()->findChild<QPushButton*>(QStringLiteral("btnConfirm")),
+        Qt::LeftButton);
+    ASSERT_FALSE(window.BillUnconfirmed());
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // A buy of 2 lots of m2501 at 3000, below the market: it rests and holds margin.
+    OrderPanel& panel = *window.EntrustPanel();
+    const auto money = [&] { return panel.lbledtEnableMoney->text(); };
+    const auto shows = [&](double value) {
+        return money() == QString::fromStdString(TToolKit::FormatAmount(value));
+    };
+    QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(panel.cbbEntrustCode, QStringLiteral("m2501"));
+    QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
+    const double before = peer->Orders().FetchBalance("80001");
+    ASSERT_TRUE(runUntil([&] { return shows(before); })) << money().toStdString();
+    panel.cbbEntrustBS->setFocus();
+    QTest::keyClick(panel.cbbEntrustBS, Qt::Key_1);
+    panel.cbbEntrustKP->setFocus();
+    QTest::keyClick(panel.cbbEntrustKP, Qt::Key_1);
+    panel.edtEntrustPrice->setFocus();
+    panel.edtEntrustPrice->selectAll();
+    QTest::keyClicks(panel.edtEntrustPrice, QStringLiteral("3000"));
+    panel.edtEntrustAmount->setFocus();
+    panel.edtEntrustAmount->selectAll();
+    QTest::keyClicks(panel.edtEntrustAmount, QStringLiteral("2"));
+    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] {
+        const auto book = peer->Orders().Entrusts("80001");
+        return book.back().code == "m2501" && book.back().kp == "1";
+    })) << Diagnosis();
+    const PeerOrderBook::Entrust order = peer->Orders().Entrusts("80001").back();
+    ASSERT_EQ(order.status, '2');
+    ASSERT_EQ(order.lots, 2);
+    const QString number = QString::number(order.entrustNo);
+    const double held = peer->Orders().FetchBalance("80001");
+    ASSERT_DOUBLE_EQ(before - held, 3000 * 10 * 2 * 0.08);
+    // The code typed again asks for the contract: the panel shows the money held.
+    QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(panel.cbbEntrustCode, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(panel.cbbEntrustCode, QStringLiteral("m2501"));
+    QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
+    ASSERT_TRUE(runUntil([&] { return shows(held); }))
+        << money().toStdString() << " code " << panel.cbbEntrustCode->currentText().toStdString();
+
+    // 全部撤单 from the entrust grid's menu.
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
+    ASSERT_TRUE(runUntil([&] { return RowOf(window, number) > 0; })) << Diagnosis();
+    ClickRow(window, RowOf(window, number));
+    StringGrid* grid = Entrusts(window);
+    const QPoint at = grid->visualRect(grid->model()->index(RowOf(window, number) - 1, 0)).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &menuEvent);
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("pmTrade"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(runUntil([&] { return menu->isVisible(); }));
+    QAction* cancelAll = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QStringLiteral("mniNWithDrawAll"))
+            cancelAll = action;
+    ASSERT_TRUE(cancelAll && cancelAll->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(cancelAll).center());
+
+    ASSERT_TRUE(runUntil([&] { return PeerStatus(number) == '6'; })) << Diagnosis();
+    EXPECT_DOUBLE_EQ(peer->Orders().FetchBalance("80001"), before);
+    EXPECT_TRUE(runUntil([&] { return shows(before); }, 5000))
+        << money().toStdString() << " after the cancel, " << TToolKit::FormatAmount(before)
+        << " at the peer";
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,12 +69,13 @@ protected:
                           {"fund_account_main", "80008"},
                           {"account_group", leftOut}});
     }
-    // The lots of each account's orders in the book.
+    // The lots of each account's orders of the agent's batches in the book.
     std::map<std::string, long long> BookedLots() {
         std::map<std::string, long long> lots;
         for (const char* account : {"80001", "80002", "80003", "80008"})
             for (const auto& entrust : peer.Orders().Entrusts(account))
-                lots[account] += entrust.lots;
+                if (entrust.batchNo > 0)
+                    lots[account] += entrust.lots;
         return lots;
     }
 
@@ -241,6 +243,27 @@ TEST_F(PeerAgentBookTest, BatchesAreListedDetailedAndCancelledWhole) {
     for (const auto& row : details)
         EXPECT_EQ(row.at("batch_no"), "502"); // the client keeps only its batch's answer
 
+    // As the agent asks: newest first, a page after the position it names. A refresh
+    // from "99999999" must not begin below the last row, or the client appends it again.
+    const auto detailPage = [&](const std::string& position, const std::string& rows) {
+        return RowsOf(Ask(1524, {{"batch_no", "502"},
+                                 {"en_entrust_status", ""},
+                                 {"query_direction", "1"},
+                                 {"request_num", rows},
+                                 {"position_str", position}}));
+    };
+    const Rows newest = detailPage("99999999", "200");
+    ASSERT_EQ(newest.size(), 3u);
+    EXPECT_EQ(newest[0].at("entrust_no"), details[2].at("entrust_no"));
+    EXPECT_EQ(newest[2].at("entrust_no"), details[0].at("entrust_no"));
+    EXPECT_GT(newest[0].at("position_str"), newest[2].at("position_str"));
+    const Rows firstTwo = detailPage("99999999", "2");
+    ASSERT_EQ(firstTwo.size(), 2u);
+    const Rows rest = detailPage(firstTwo[1].at("position_str"), "2");
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0].at("entrust_no"), details[0].at("entrust_no"));
+    EXPECT_TRUE(detailPage(rest[0].at("position_str"), "2").empty());
+
     const TestPeer::Answer cancel = Ask(1027, {{"combine_type", "5"}, {"combine_no", "502"}});
     ASSERT_EQ(cancel.returnCode, 0);
     EXPECT_EQ(RowsOf(cancel).at(0).at("cancel_count"), "3");
@@ -267,9 +290,10 @@ TEST_F(PeerAgentBookTest, AReplacementOrderJoinsItsBatch) {
     EXPECT_FALSE(rows.at(0).at("entrust_no").empty());
     EXPECT_EQ(peer.Agents().Batches().at(0).entrusts.size(), 3u);
     // Every order of the batch names it in its book entry and in its status return.
-    for (const char* account : {"80001", "80002"})
+    for (const auto& [account, number] : peer.Agents().Batches().at(0).entrusts)
         for (const auto& entrust : peer.Orders().Entrusts(account))
-            EXPECT_EQ(entrust.batchNo, 501) << account;
+            if (entrust.entrustNo == number)
+                EXPECT_EQ(entrust.batchNo, 501) << account << " " << number;
     ASSERT_EQ(answer.returns.size(), 1u);
     const std::string record = PeerPushRecords::EntrustRecord(answer.returns[0].entrust);
     EXPECT_EQ(record.substr(152, 4), std::string("\xF5\x01\x00\x00", 4));
@@ -288,6 +312,25 @@ TEST_F(PeerAgentBookTest, AListQueryMergesTheListedClientsWithTheirAccounts) {
     EXPECT_EQ(lotsByAccount.at("80002"), (std::vector<std::string>{"2", "1", "2"}));
     EXPECT_EQ(lotsByAccount.at("80001").back(), "1");
     EXPECT_EQ(lotsByAccount.at("80001").size(), 4u); // three from the trade records
+
+    // Newest first across the clients, and paged as one list.
+    const auto page = [&](const std::string& position) {
+        return RowsOf(Ask(1540, {{"account_group", "80001,80002"},
+                                 {"en_entrust_status", "0123456789CD"},
+                                 {"query_direction", "1"},
+                                 {"request_num", "4"},
+                                 {"position_str", position}}));
+    };
+    const Rows first = page("99999999");
+    ASSERT_EQ(first.size(), 4u);
+    const Rows second = page(first.back().at("position_str"));
+    ASSERT_EQ(second.size(), 3u);
+    std::vector<int> numbers;
+    for (const Rows* part : {&first, &second})
+        for (const auto& row : *part)
+            numbers.push_back(std::stoi(row.at("entrust_no")));
+    EXPECT_TRUE(std::is_sorted(numbers.rbegin(), numbers.rend()));
+    EXPECT_EQ(numbers.back(), 1001);
 }
 
 } // namespace
