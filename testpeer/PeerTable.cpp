@@ -39,11 +39,9 @@ PeerTable PeerTable::Page(const char* positionField,
     std::from_chars(num.data(), num.data() + num.size(), requestNum);
 
     PeerTable page{fields, rows};
-    std::stable_sort(page.rows.begin(), page.rows.end(),
-                     [&](const auto& a, const auto& b) {
-                         return newestFirst ? positionOf(b) < positionOf(a)
-                                            : positionOf(a) < positionOf(b);
-                     });
+    std::stable_sort(page.rows.begin(), page.rows.end(), [&](const auto& a, const auto& b) {
+        return newestFirst ? positionOf(b) < positionOf(a) : positionOf(a) < positionOf(b);
+    });
     const bool fromStart = after.empty() || (newestFirst && after == kNewestStart);
     if (!fromStart) {
         std::erase_if(page.rows, [&](const auto& row) {
