@@ -1380,7 +1380,7 @@ void OrderPanel::FillClosingFromTrade(const QString& code, const QString& hedgeT
     edtEntrustPrice->selectAll();
 }
 
-void OrderPanel::RefreshAfterFill(const QString& contract) {
+void OrderPanel::RefreshAfterReturn(const QString& contract) {
     const QString code = cbbEntrustCode->currentText().trimmed();
     if (code.isEmpty() || code.compare(contract.trimmed(), Qt::CaseInsensitive) != 0) {
         return;

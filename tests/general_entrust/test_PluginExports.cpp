@@ -124,8 +124,8 @@ protected:
         const std::size_t before = host.CallsOf(PluginService::PluginMessage).size();
         std::string answer = AnswerBytes({{"entrust_no", entrustNo}});
         deal(answer.data(), static_cast<std::intptr_t>(answer.size()), 1055, 0);
-        ASSERT_TRUE(
-            RunUntil([&] { return host.CallsOf(PluginService::PluginMessage).size() > before; }));
+        ASSERT_TRUE(pumpEventsUntil(
+            [&] { return host.CallsOf(PluginService::PluginMessage).size() > before; }));
     }
     // A user's typing: a click into the edit, its text selected and replaced by keys.
     void TypeInto(const char* name, const QString& text) {
@@ -306,7 +306,8 @@ TEST_P(FirstOrder, LeavesAsTypedAndLeavesThePriceBoxEmpty) {
     }
     ASSERT_NE(Open(), 0u);
     TypeCode(QStringLiteral("m2501"));
-    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
     TypeInto("edtEntrustPrice", QStringLiteral("3010"));
     TypeInto("edtEntrustAmount", QStringLiteral("1"));
     const std::size_t checksBefore = host.CallsOf(1002).size();
@@ -334,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(PriceLinkRow, FirstOrder, ::testing::Bool(),
 TEST_F(PluginExports, ACheckAnsweredAfterTheOrderLeftPutsNoPriceInTheBox) {
     ASSERT_NE(Open(), 0u);
     TypeCode(QStringLiteral("m2501"));
-    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
     // The code box is entered and left once more; its check is answered only after the
     // order has gone out.
     holdChecks = true;

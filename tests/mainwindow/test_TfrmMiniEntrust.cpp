@@ -122,7 +122,7 @@ TEST_F(TfrmMiniEntrustTest, OrderResultsShowInTheHintLine) {
 
     const QString success = QStringLiteral("09:30:02 456 ->委托指令已发出！委托号：17");
     mini->OnOrderSent(true, success);
-    EXPECT_EQ(mini->HintLabel()->text(), success);
+    EXPECT_TRUE(mini->HintLabel()->text().endsWith(QStringLiteral("委托号：17")));
     EXPECT_EQ(mini->HintLabel()->toolTip(), success);
     EXPECT_EQ(mini->HintLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     // The information fields are asked for again.
@@ -252,5 +252,38 @@ TEST_F(TfrmMiniEntrustTest, TheQuickFillPricesByTheBestPricesAndSendsWhatItShows
         EXPECT_EQ(QString::fromStdString(FixedText::read(host.sent[0].futu_entrust_price)), shown)
             << c.name;
         EXPECT_EQ(FixedText::read(host.sent[0].entrust_bs), c.bs) << c.name;
+    }
+}
+
+// The order's answer after a click on 下单: the window keeps its size, and its one hint
+// line gives up the answer's start, never the order number at its end.
+TEST_F(TfrmMiniEntrustTest, TheHintLineAlwaysShowsTheOrderNumber) {
+    mini->show();
+    QApplication::setActiveWindow(mini.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mini.get()));
+    const QSize size = mini->size();
+    QLabel* hint = mini->HintLabel();
+    panel().cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+    panel().cbbFutuAccount->addItem(QStringLiteral("DL80001"));
+    for (const char* number : {"17", "2104", "123456789012"}) {
+        QTest::mouseClick(panel().edtEntrustPrice, Qt::LeftButton);
+        QTest::keyClicks(panel().edtEntrustPrice, QStringLiteral("3100"));
+        QTest::mouseClick(panel().edtEntrustAmount, Qt::LeftButton);
+        QTest::keyClicks(panel().edtEntrustAmount, QStringLiteral("1"));
+        host.sent.clear();
+        QTest::mouseClick(panel().btnEntrust, Qt::LeftButton);
+        ASSERT_EQ(host.sent.size(), 1u) << hint->text().toStdString();
+        const QString answer =
+            QStringLiteral("09:30:02 456 ->委托指令已发出！委托号：") + QString::fromLatin1(number);
+        mini->OnOrderSent(true, answer);
+        QApplication::processEvents();
+        EXPECT_EQ(mini->size(), size) << number;
+        EXPECT_TRUE(mini->rect().contains(QRect(hint->mapTo(mini.get(), QPoint()), hint->size())))
+            << number;
+        EXPECT_TRUE(hint->text().endsWith(QStringLiteral("委托号：") + QString::fromLatin1(number)))
+            << hint->text().toStdString();
+        EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width())
+            << hint->text().toStdString();
+        EXPECT_EQ(hint->toolTip(), answer);
     }
 }

@@ -34,6 +34,7 @@ public:
     bool OnHoldings(TBizUnpacker& reader);
     // A successful 1002 answer while the lock dialog exists.
     bool OnContract(TBizUnpacker& reader);
+    bool LockDialogExists() const;
 
     // The client the query page shows; tests and the query page set where it is read.
     QString ClientAccount() const;
