@@ -297,8 +297,11 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
             shares.emplace_back(member.account, lots);
         }
     }
+    // A member the counter refuses (no trading code on the exchange, no money) is named
+    // in the answer; the others' orders stand in the batch.
     Reply reply;
-    std::optional<Reply> firstRefusal;
+    std::string refusedNo = "0";
+    std::string refused;
     for (const auto& [member, lots] : shares) {
         Fields order = f;
         order["entrust_amount"] = std::to_string(lots);
@@ -307,8 +310,9 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
         order.erase("futures_account");
         std::optional<Reply> placed = orders_.Answer(1004, member, order);
         if (!placed || !placed->accepted) {
-            if (placed && !firstRefusal) {
-                firstRefusal = std::move(placed);
+            if (placed) {
+                refusedNo = refused.empty() ? placed->errorNo : refusedNo;
+                refused += (refused.empty() ? "" : "；") + member + "：" + placed->errorInfo;
             }
             continue;
         }
@@ -316,12 +320,13 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
         TakeReturns(reply, *placed);
     }
     if (batch.entrusts.empty()) {
-        return firstRefusal ? Reply::refusal(firstRefusal->errorNo, firstRefusal->errorInfo)
-                            : Reply::refusal("-90", "小组没有可下单的成员");
+        return refused.empty() ? Reply::refusal("-90", "小组没有可下单的成员")
+                               : Reply::refusal(refusedNo, refused);
     }
     batch.batchNo = nextBatchNo_++;
-    reply.fields = {"batch_no", "entrust_count"};
-    reply.rows = {{std::to_string(batch.batchNo), std::to_string(batch.entrusts.size())}};
+    reply.fields = {"batch_no", "entrust_count", "error_no", "error_info"};
+    reply.rows = {
+        {std::to_string(batch.batchNo), std::to_string(batch.entrusts.size()), refusedNo, refused}};
     batches_.push_back(std::move(batch));
     return reply;
 }
