@@ -426,7 +426,7 @@ Reply PeerAgentBook::EntrustDetails(const std::string& agentAccount, const Field
     PeerTable details{{"batch_no", "entrust_no", "fund_account", "contract_code", "entrust_amount",
                        "business_amount", "entrust_status", "status_name", "futu_entrust_price",
                        "futures_account", "entrust_bs", "futures_direction", "hedge_type",
-                       "futu_exch_type", "position_str"},
+                       "futu_exch_type", "cancel_amount", "position_str"},
                       {}};
     for (const auto& [account, entrustNo] : batch->entrusts) {
         std::optional<Reply> rows =
@@ -443,7 +443,8 @@ Reply PeerAgentBook::EntrustDetails(const std::string& agentAccount, const Field
                  Cell(*rows, r, "status_name"), Cell(*rows, r, "futu_entrust_price"),
                  Cell(*rows, r, "futures_account"), Cell(*rows, r, "entrust_bs"),
                  Cell(*rows, r, "futures_direction"), Cell(*rows, r, "hedge_type"),
-                 Cell(*rows, r, "futu_exch_type"), Cell(*rows, r, "position_str")});
+                 Cell(*rows, r, "futu_exch_type"), Cell(*rows, r, "cancel_amount"),
+                 Cell(*rows, r, "position_str")});
         }
     }
     PeerTable page = details.Page("position_str", f);

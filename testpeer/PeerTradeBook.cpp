@@ -53,6 +53,12 @@ bool InRange(const std::string& date, const std::string& first, const std::strin
     return (first.empty() || day >= ToInt(first)) && (last.empty() || day <= ToInt(last));
 }
 
+// The lots a cancel released: what was left unfilled of a cancelled order.
+std::string CancelledLots(const PeerTradeBook::Entrust& e) {
+    return e.status == "5" || e.status == "6" ? std::to_string(ToInt(e.lots) - ToInt(e.filled))
+                                              : "0";
+}
+
 } // namespace
 
 QString PeerTradeBook::DefaultFile() {
@@ -121,7 +127,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
              "business_amount", "entrust_status",    "status_name",        "futures_account",
              "hedge_type",      "business_balance",  "amount_per_hand",    "hold_balance",
              "confirm_no",      "init_date",         "futu_entrust_prop",  "spring_price",
-             "weave_type",      "position_str"},
+             "weave_type",      "cancel_amount",     "position_str"},
             {}};
         for (const Entrust& e : past ? pastEntrusts : entrusts) {
             if (e.fundAccount != fundAccount || !contractMatches(e.contract) ||
@@ -158,6 +164,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
                                   e.property,
                                   e.trigger,
                                   "0",
+                                  CancelledLots(e),
                                   PeerTable::Position(NumberIn(e.entrustNo), past ? e.date : "")});
         }
         return table.Page("position_str", fields);

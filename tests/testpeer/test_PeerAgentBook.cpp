@@ -345,6 +345,12 @@ TEST_F(PeerAgentBookTest, BatchesAreListedDetailedAndCancelledWhole) {
     EXPECT_EQ(RowsOf(cancel).at(0).at("cancel_count"), "3");
     EXPECT_EQ(cancel.returns.size(), 3u);
     EXPECT_EQ(RowsOf(Ask(1511, {})).at(0).at("cancel_amount"), "6");
+    // A replacement sends the lots each cancel released, read from these rows.
+    const Rows cancelled = RowsOf(Ask(1524, {{"batch_no", "502"}, {"en_entrust_status", ""}}));
+    ASSERT_EQ(cancelled.size(), 3u);
+    for (const auto& row : cancelled)
+        EXPECT_EQ(row.at("cancel_amount"), row.at("entrust_amount")) << row.at("fund_account");
+    EXPECT_EQ(details[0].at("cancel_amount"), "0");
     EXPECT_EQ(Ask(1027, {{"combine_no", "999"}}).returnCode, TestPeer::BusinessRefusal);
 }
 
