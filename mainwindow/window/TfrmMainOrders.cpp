@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include <QCheckBox>
@@ -208,6 +209,12 @@ QString TfrmMain::NormalizeContractCode(const QString& code) const {
 
 QString TfrmMain::FindContractEntry(const QString& code) const {
     return contractLine(tradePages_->ContractList(), code);
+}
+
+double TfrmMain::GetPriceStep(const QString& code) const {
+    bool numeric = false;
+    const double step = FindContractEntry(code).section(QLatin1Char(','), 4, 4).toDouble(&numeric);
+    return numeric ? std::round(step * 10000) / 10000 : 0;
 }
 
 int TfrmMain::TradePageIndex() const {

@@ -343,6 +343,75 @@ TEST_F(CancelsWithPeer, ARepriceWhoseCancelNeverReturnsTimesOutAndSendsNothing) 
     EXPECT_EQ(PeerStatus(number), '2');
 }
 
+// The order page's buttons: "撤单" cancels the selected order, "全部撤单" the rest.
+TEST_F(CancelsWithPeer, TheOrderPagesCancelButtonsCancelTheSelectionThenEverything) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    const QString first = PlaceClose(window, "3120", "1");
+    const QString second = PlaceClose(window, "3130", "1");
+    ASSERT_FALSE(second.isEmpty()) << Diagnosis();
+    ClickRow(window, RowOf(window, first));
+    const auto button = [&](const char* name) {
+        auto* found = window.TradePages()->findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_TRUE(found && found->isVisible()) << name;
+        return found;
+    };
+    QTest::mouseClick(button("btnWithDraw"), Qt::LeftButton);
+    ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s)) << Diagnosis();
+    EXPECT_EQ(OrderRequests().back().fields.at("entrust_no"), first.toStdString());
+    EXPECT_TRUE(runUntil([&] { return PeerStatus(first) == '6'; })) << PeerStatus(first);
+    EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消所选委托吗？"));
+    ASSERT_TRUE(runUntil([&] { return StatusOf(window, first) == QStringLiteral("已撤"); }));
+
+    QTest::mouseClick(button("btnWithdrawAll"), Qt::LeftButton);
+    EXPECT_TRUE(runUntil([&] { return PeerStatus(second) == '6'; })) << PeerStatus(second);
+    EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消当前全部可见委托单吗？"));
+}
+
+// The dialog opens with the new price ready to be typed, and the contract list's step
+// checks it even when the contract's own answer does not come.
+TEST_F(CancelsWithPeer, TheRepriceDialogOpensOnThePriceAndChecksTheListedStepAtOnce) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    const QString number = PlaceClose(window, "3120", "2");
+    ASSERT_FALSE(number.isEmpty()) << Diagnosis();
+    peer->SetReaction(1002, {TestPeer::BusinessRefusal, "-51", "合约查询暂停"});
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ClickRow(window, RowOf(window, number));
+    QString focusedAtOpening;
+    std::size_t boxesBefore = 0;
+    QStringList refusals;
+    DialogAnswerer answerer(QStringLiteral("frmModiPrice"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmModiPrice&>(shown);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QWidget* focused = QApplication::focusWidget();
+        focusedAtOpening = focused ? focused->objectName() : QString();
+        boxesBefore = boxes->shown().size();
+        // Typed at once: the old price gives way to the new one; Enter, Enter confirms.
+        const auto typeAndConfirm = [&](const QString& price) {
+            QTest::keyClicks(QApplication::focusWidget(), price);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        typeAndConfirm(QStringLiteral("3125.5"));
+        for (std::size_t at = boxesBefore; at < boxes->shown().size(); ++at)
+            refusals << boxes->shown()[at].text;
+        if (dialog.isVisible()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            typeAndConfirm(QStringLiteral("3125"));
+        }
+    });
+    QTest::keyClick(Entrusts(window), Qt::Key_Equal);
+    EXPECT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(focusedAtOpening, QStringLiteral("edtEntrustPrice"));
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("该合约最小价差为：1")});
+    ASSERT_TRUE(runUntil([&] { return OrderRequests().size() == 3; }, 10000)) << Diagnosis();
+    EXPECT_EQ(OrderRequests()[2].fields.at("futu_entrust_price"), "3125.000");
+}
+
 // A cancel-all frees the margin its open order held; the order panel's usable money
 // ("可用金") shows the freed money once the cancel is confirmed, not only after the
 // next fill.

@@ -516,15 +516,15 @@ TEST_F(MainWindowWithPeer, ARefusedOrderIsReportedToTheLoginSite) {
 // keeps silent. The user is told its state is unknown; it is not sent again.
 class OrderOfUnknownFate : public MainWindowWithPeer {
 protected:
-    void SendWithoutAnswer(const TestPeer::Reaction& reaction, const char* reason) {
+    void SendWithoutAnswer(const TestPeer::Faults& faults, const char* reason) {
         peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
         const std::size_t booked = peer->Orders().Entrusts("80001").size();
         TfrmMain window;
         window.SetOrderAnswerTimeout(1500);
         ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-        peer->SetReaction(1004, reaction);
         OrderPanel& panel = *window.EntrustPanel();
         ASSERT_TRUE(EnterClose(panel, QStringLiteral("3120"), QStringLiteral("1"))) << Diagnosis();
+        peer->SetFaults(faults);
         ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
 
         const QString said = QStringLiteral("委托状态未知(%1)").arg(QString::fromUtf8(reason));
@@ -538,7 +538,7 @@ protected:
         })) << "the application log says it too";
 
         // Whatever comes after, the order went once: the link is back, time passes.
-        peer->ClearReactions();
+        peer->SetFaults({});
         ASSERT_TRUE(runUntil([&] { return window.IsLinkUp(0); })) << Diagnosis();
         QTest::qWait(2000);
         std::size_t sent = 0;
@@ -550,11 +550,11 @@ protected:
 };
 
 TEST_F(OrderOfUnknownFate, ThePeerDropsTheLinkOnTheOrder) {
-    SendWithoutAnswer({0, "", "", {}, true, false}, "交易服务器连接中断");
+    SendWithoutAnswer({.dropOnOrder = true}, "交易服务器连接中断");
 }
 
 TEST_F(OrderOfUnknownFate, ThePeerNeverAnswers) {
-    SendWithoutAnswer({0, "", "", {}, false, true}, "交易服务器未应答");
+    SendWithoutAnswer({.swallowOrder = true}, "交易服务器未应答");
 }
 
 TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {
