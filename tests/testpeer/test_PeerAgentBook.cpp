@@ -231,6 +231,8 @@ TEST_F(PeerAgentBookTest, AGroupOrderIsSplitByTheGroupsRuleAmongTheMembersNotLef
 TEST_F(PeerAgentBookTest, NoMemberOrderStandsWithoutTheTradingCodeOfItsExchange) {
     // The sugar group's 80002 has no trading code on the Zhengzhou exchange: its share is
     // refused and named, 80001's stands under its Zhengzhou code.
+    const std::size_t before80001 = peer.Orders().Entrusts("80001").size();
+    const std::size_t before80002 = peer.Orders().Entrusts("80002").size();
     const TestPeer::Answer sugar = GroupOrder("1", "1", "2", "", "SR2501", "5900");
     ASSERT_EQ(sugar.returnCode, 0);
     const Fields answered = RowsOf(sugar).at(0);
@@ -238,10 +240,10 @@ TEST_F(PeerAgentBookTest, NoMemberOrderStandsWithoutTheTradingCodeOfItsExchange)
     EXPECT_EQ(answered.at("entrust_count"), "1");
     EXPECT_EQ(answered.at("error_no"), "-309");
     EXPECT_EQ(answered.at("error_info"), "80002：客户在该交易所没有交易编码");
-    ASSERT_EQ(peer.Orders().Entrusts("80001").size(), 1u);
+    ASSERT_EQ(peer.Orders().Entrusts("80001").size(), before80001 + 1);
     EXPECT_EQ(peer.Orders().Entrusts("80001").back().futuresAccount, "ZZ80001");
     EXPECT_EQ(peer.Orders().Entrusts("80001").back().lots, 2);
-    EXPECT_TRUE(peer.Orders().Entrusts("80002").empty());
+    EXPECT_EQ(peer.Orders().Entrusts("80002").size(), before80002);
     ASSERT_EQ(peer.Agents().Batches().size(), 1u);
     EXPECT_EQ(peer.Agents().Batches().at(0).entrusts.size(), 1u);
 
