@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -66,6 +68,36 @@ QString MainAccountServices::passwordDigest() const {
 
 // Screen lock -------------------------------------------------------------------
 
+void MainAccountServices::ShowWindow(QWidget* window) {
+    if (window == nullptr)
+        return;
+    // Nothing of the account comes on screen while locked: it follows the unlock.
+    if (lock_) {
+        hiddenByLock_.emplace_back(window);
+        return;
+    }
+    window->show();
+    window->raise();
+}
+
+void MainAccountServices::HideWindowsForLock() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == lock_ || !window->isVisible())
+            continue;
+        if (window == &main_ || window == main_.MiniEntrustWindow() ||
+            window == main_.MiniAgentWindow()) {
+            window->hide();
+            continue;
+        }
+        if (window->windowType() != Qt::ToolTip)
+            hiddenByLock_.emplace_back(window);
+        // Only the window goes: a dialog waiting in its own loop keeps waiting.
+        window->QWidget::setVisible(false);
+    }
+}
+
 void MainAccountServices::NLockScreenClick() {
     if (lock_)
         return;
@@ -74,18 +106,21 @@ void MainAccountServices::NLockScreenClick() {
     // No key of the menus acts while locked.
     if (MainMenus* menus = main_.Menus())
         menus->ClearMenuShortCuts();
-    // Nothing of the account stays on screen: the mini windows hide with the main window.
-    for (QWidget* mini : {main_.MiniEntrustWindow(), main_.MiniAgentWindow()})
-        if (mini != nullptr)
-            mini->hide();
-    main_.hide();
+    // Nothing of the account stays on screen: the mini windows and every other window
+    // of the program hide with the main window.
+    HideWindowsForLock();
     lock.setPasswordDigest(passwordDigest());
     lock.setStayOnTop(stayOnTop());
     const bool confirmExit = main_.ExitConfirmation();
     const int result = lock.exec();
     lock_ = nullptr;
     main_.SetExitConfirmation(false);
+    std::vector<QPointer<QWidget>> hidden;
+    hidden.swap(hiddenByLock_);
     if (result == QDialog::Accepted) {
+        for (const QPointer<QWidget>& window : hidden)
+            if (window)
+                window->show();
         // The mini window in use comes back in place of the main window, which keeps no
         // menu keys while a mini window stands in for it.
         QWidget* window = main_.MiniEntrustWindow();

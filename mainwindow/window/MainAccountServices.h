@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QPointer>
 #include <QString>
 
@@ -29,6 +31,8 @@ public:
     void NLockScreenClick();
     bool IsScreenLocked() const { return lock_ != nullptr; }
     TfrmLock* lockWindow() const { return lock_; }
+    // Shows a window of the account, or, while locked, once the screen is unlocked.
+    void ShowWindow(QWidget* window);
     // "修改密码" and its answer.
     void NChangePassClick();
     void OnPasswordChanged(bool success, const QString& text);
@@ -66,6 +70,7 @@ public:
 private:
     QString passwordDigest() const;
     bool stayOnTop() const;
+    void HideWindowsForLock();
 
     TfrmMain& main_;
     SettlementBillPage* billPage_ = nullptr;
@@ -73,6 +78,8 @@ private:
     QPointer<TfrmSetIdentityInfo> identity_;
     QPointer<TfrmSysMsg> sysMsg_;
     QPointer<TfrmQueryBill> recentBill_;
+    // The windows the lock took off the screen, shown again after the unlock.
+    std::vector<QPointer<QWidget>> hiddenByLock_;
     // The trade password a change is waiting to take over, and the answer's verdict.
     QString pendingTradePassword_;
     bool passwordChanged_ = false;

@@ -9,6 +9,7 @@
 #include "AppPaths.h"
 #include "ISoundManager.h"
 #include "IniFile.h"
+#include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -171,8 +172,7 @@ void TfrmMain::mniAlarmQueryClick() {
 void TfrmMain::AlarmFired(const QString& line, int hintType) {
     TfrmAlarmQuery* records = AlarmRecordWindow();
     if (hintType == 1) {
-        records->show();
-        records->raise();
+        account_->ShowWindow(records);
     } else if (soundManager_) {
         soundManager_->PlaySlot(ISoundManager::AlarmSound);
     }
