@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "PasswordChangeInput.h"
+#include "SecretWipe.h"
 #include "ShellService.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
@@ -62,8 +64,14 @@ bool MainAccountServices::stayOnTop() const {
 }
 
 QString MainAccountServices::passwordDigest() const {
-    const std::string password = FixedText::readTrimmed(main_.UserInfo().password);
-    return QString::fromStdString(MD5Print(MD5String(password)));
+    // The digest of the record's own GBK bytes, trimmed: no copy of the password is made.
+    const char* field = main_.UserInfo().password;
+    std::string_view password(field, strnlen(field, sizeof main_.UserInfo().password));
+    while (!password.empty() && static_cast<unsigned char>(password.front()) <= 0x20)
+        password.remove_prefix(1);
+    while (!password.empty() && static_cast<unsigned char>(password.back()) <= 0x20)
+        password.remove_suffix(1);
+    return QString::fromStdString(MD5Print(MD5Buffer(password)));
 }
 
 // Screen lock -------------------------------------------------------------------
@@ -166,8 +174,8 @@ bool MainAccountServices::SendChangePassword(int kind, const QString& oldPasswor
         return false;
     PasswordChangeInput input{};
     FixedText::write(input.fundAccount, FixedText::readTrimmed(main_.UserInfo().fundAccount));
-    FixedText::write(input.oldPassword, oldPassword.toStdString());
-    FixedText::write(input.newPassword, newPassword.toStdString());
+    SecretWipe::writeGbkField(input.oldPassword, sizeof input.oldPassword, oldPassword);
+    SecretWipe::writeGbkField(input.newPassword, sizeof input.newPassword, newPassword);
     std::memcpy(input.opStation, main_.UserInfo().opStation, sizeof input.opStation);
     passwordChanged_ = false;
     pendingTradePassword_ = kind == 0 ? newPassword : QString();
@@ -176,7 +184,7 @@ bool MainAccountServices::SendChangePassword(int kind, const QString& oldPasswor
     else
         comm->ChangeFundPassword(input);
     TToolKit::ClearBuffer(&input, sizeof input);
-    pendingTradePassword_.clear();
+    SecretWipe::wipe(pendingTradePassword_);
     return passwordChanged_;
 }
 
@@ -191,7 +199,7 @@ void MainAccountServices::OnPasswordChanged(bool success, const QString& text) {
     passwordChanged_ = true;
     if (!pendingTradePassword_.isEmpty()) {
         PluginUserInfo& user = main_.UserInfo();
-        FixedText::write(user.password, pendingTradePassword_.toStdString());
+        SecretWipe::writeGbkField(user.password, sizeof user.password, pendingTradePassword_);
     }
     boxes.show(&main_, TransText(QStringLiteral("密码修改成功！请牢记新密码！"), '0'),
                TransText(MessageTitles::operationHint(), '0'), MessageButtons::Ok,
@@ -259,7 +267,8 @@ bool MainAccountServices::runCertificateStep() {
     dialog.FormCreate();
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    main_.SetOperatorText(OperatorField::CertKeyPassword, dialog.keyPassword().toStdString());
+    // Kept here only: the operator record, which the plug-ins read, never holds it.
+    dialog.takeKeyPassword(certKeyPassword_);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "IAccountSecurityHost.h"
+#include "KeptSecret.h"
 #include "SettlementBillPage.h"
 #include "TfrmLock.h"
 #include "TfrmQueryBill.h"
@@ -44,6 +45,8 @@ public:
     // Start-up step 100 for a client with right "M": false when the user gave up (the
     // caller closes the window).
     bool runCertificateStep();
+    // The certificate key password the transfers' silent check needs, kept masked.
+    const KeptSecret& CertificateKeyPassword() const { return certKeyPassword_; }
 
     // The monitoring centre's site: automatic after answer 1532, manual from its button.
     void OpenCfmmcBill(bool manual);
@@ -78,6 +81,7 @@ private:
     QPointer<TfrmSetIdentityInfo> identity_;
     QPointer<TfrmSysMsg> sysMsg_;
     QPointer<TfrmQueryBill> recentBill_;
+    KeptSecret certKeyPassword_;
     // The windows the lock took off the screen, shown again after the unlock.
     std::vector<QPointer<QWidget>> hiddenByLock_;
     // The trade password a change is waiting to take over, and the answer's verdict.
