@@ -15,6 +15,7 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "SecretWipe.h"
+#include "ServerFunctions.h"
 #include "TPasswordEdit.h"
 #include "TToolKit.h"
 #include "TfrmKeyBoard.h"
@@ -175,7 +176,8 @@ bool BankTransferPage::ValidateBankRequest(TBankReqParam& request) {
         return refuse(cbbBankBusiFlag_, "请选择转帐类型！");
     static const char* const kDirections[] = {"1", "2", "4"};
     request.transferDirection = kDirections[kind];
-    request.functionNo = kind == kBalanceKind ? 1013 : 1011;
+    request.functionNo =
+        kind == kBalanceKind ? ServerFunction::BankBalance : ServerFunction::Transfer;
     if (!edtFundPass_->Value().isEmpty())
         SecretWipe::assignGbk(request.fundPassword, QStringView(edtFundPass_->Value()).trimmed());
     if (!edtBankPass_->Value().isEmpty())
@@ -209,7 +211,7 @@ void BankTransferPage::btnBankReqClick() {
     host_.fillBankHead(request);
     if (!ValidateBankRequest(request))
         return;
-    if (request.functionNo == 1011)
+    if (request.functionNo == ServerFunction::Transfer)
         host_.RequestTransfer(request);
     else
         host_.QueryBankBalance(request);

@@ -14,6 +14,7 @@
 #include "MainAccountServices.h"
 #include "OperatorRecord.h"
 #include "SecretWipe.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
@@ -66,7 +67,8 @@ void MainBankServices::AddTransferBank(const QString& line) {
 
 void MainBankServices::fillTransferRequests(TBizUnpacker& reader) {
     if (TradeQueryPages* pages = main_.TradePages())
-        pages->CommGrid().FillFromAnswer(pages->TradeGrid(BankGridName()), reader, 1012);
+        pages->CommGrid().FillFromAnswer(pages->TradeGrid(BankGridName()), reader,
+                                         ServerFunction::QueryTransferRequests);
 }
 
 void MainBankServices::ShowEntrustHint(int kind, const QString& text) {
@@ -169,7 +171,6 @@ void MainBankServices::mniNPreServiceClick() {
         return;
     TfrmPreService window(main_, &main_);
     booking_ = &window;
-    bookingBanks_.clear();
     window.setDefaultDate(main_.Operator().text(offsetof(TROperator, init_date)));
     window.exec();
     booking_ = nullptr;
@@ -188,7 +189,8 @@ void MainBankServices::addBookingBankRecord(int list, const QString& bankNo,
 void MainBankServices::fillBookingGrid(TBizUnpacker& reader) {
     if (bookingWindowShowing())
         if (TradeQueryPages* pages = main_.TradePages())
-            pages->CommGrid().FillFromAnswer(booking_->grid(), reader, 1525);
+            pages->CommGrid().FillFromAnswer(booking_->grid(), reader,
+                                             ServerFunction::QueryBookings);
 }
 
 void MainBankServices::postBookingResult(int code) {
