@@ -32,6 +32,7 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "RandomSource.h"
+#include "SecretWipe.h"
 #include "TPasswordEdit.h"
 #include "TSiteAnswer.h"
 #include "TfrmCommConfig.h"
@@ -74,7 +75,10 @@ TfrmLogin::TfrmLogin(ILoginHost& host, QWidget* parent)
     }
 }
 
-TfrmLogin::~TfrmLogin() = default;
+TfrmLogin::~TfrmLogin() {
+    // The main window's login record is the one place the trading password stays.
+    SecretWipe::wipe(userInfo_.password);
+}
 
 void TfrmLogin::buildForm() {
     auto* layout = new QGridLayout(this);

@@ -11,7 +11,9 @@
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "MainAccountServices.h"
 #include "OperatorRecord.h"
+#include "SecretWipe.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
@@ -124,8 +126,7 @@ bool MainBankServices::VerifyCertificate() {
     return TRCDoneForCA(
                QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)),
                QString::fromStdString(main_.OperatorText(OperatorField::ClientName)),
-               QString::fromStdString(main_.OperatorText(OperatorField::CertKeyPassword)),
-               main_.AccountFolder())
+               main_.account()->CertificateKeyPassword(), main_.AccountFolder())
         .VerifyCertificate();
 }
 
@@ -149,7 +150,7 @@ void MainBankServices::SendFundPasswordCheck(const QString& password) {
     FundPasswordInput input{};
     fillFundPasswordHead(input);
     // At most 15 characters and the terminator.
-    FixedText::write(input.fundPassword, sizeof input.fundPassword - 1, password.toStdString());
+    SecretWipe::writeGbkField(input.fundPassword, sizeof input.fundPassword - 1, password);
     if (TFuturesZ4Comm* comm = main_.TradeComm())
         comm->CheckFundPassword(input);
     TToolKit::ClearBuffer(&input, sizeof input);

@@ -10,6 +10,7 @@
 #include "ConditionSettingsForm.h"
 #include "ISoundManager.h"
 #include "IniFile.h"
+#include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -176,8 +177,7 @@ void TfrmMain::mniAlarmQueryClick() {
 void TfrmMain::AlarmFired(const QString& line, int hintType) {
     TfrmAlarmQuery* records = AlarmRecordWindow();
     if (hintType == 1) {
-        records->show();
-        records->raise();
+        account_->ShowWindow(records);
     } else if (soundManager_) {
         soundManager_->PlaySlot(ISoundManager::AlarmSound);
     }

@@ -1,3 +1,4 @@
+#include "CoreDumps.h"
 #include "FileVersionInfo.h"
 #include "TfrmMain.h"
 #include "VelontraApplication.h"
@@ -6,6 +7,8 @@
 VELONTRA_FILE_VERSION(VELONTRA_VERSION_TEXT);
 
 int main(int argc, char* argv[]) {
+    // Before any password can be typed.
+    CoreDumps::DisableUnlessAsked();
     VelontraApplication app(argc, argv);
     // The language library is there before any window is.
     LoadLanguageLibrary();
