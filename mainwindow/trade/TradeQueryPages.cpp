@@ -27,6 +27,7 @@
 #include "OrderInput.h"
 #include "PluginHostCodes.h"
 #include "QueryInput.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TradeGridColumnMaps.h"
@@ -144,9 +145,10 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     BuildFundPanel(pages[PageQueryFund]);
     BuildHoldPage(pages[PageQueryHold]);
     pages[PageQueryCurrent]->layout()->addWidget(
-        AddGrid(pages[PageQueryCurrent], *TradeGridLayoutFor(404)));
+        AddGrid(pages[PageQueryCurrent], *TradeGridLayoutFor(ServerFunction::QueryFundFlow)));
     // The transfer page's controls go above its grid when the window attaches them.
-    pages[PageBankReq]->layout()->addWidget(AddGrid(pages[PageBankReq], *TradeGridLayoutFor(1012)));
+    pages[PageBankReq]->layout()->addWidget(
+        AddGrid(pages[PageBankReq], *TradeGridLayoutFor(ServerFunction::QueryTransferRequests)));
     BuildPreEntrustPage(pages[PagePreEntrust]);
     BuildShortcuts();
     BuildTradeMenu();
@@ -179,7 +181,7 @@ void TradeQueryPages::BuildEntrustPage(QWidget* page) {
     splEntrust_ = new QSplitter(Qt::Vertical);
     splEntrust_->setObjectName(QStringLiteral("splEntrust"));
     splEntrust_->setChildrenCollapsible(false);
-    splEntrust_->addWidget(AddGrid(page, *TradeGridLayoutFor(1504)));
+    splEntrust_->addWidget(AddGrid(page, *TradeGridLayoutFor(ServerFunction::QueryEntrusts)));
     pnlHold_ = AddPanel("pnlHold");
     auto* holdRow = new QHBoxLayout;
     holdRow->addWidget(AddGrid(page, *TradeGridLayoutFor(150301)));
@@ -250,7 +252,7 @@ void TradeQueryPages::BuildBusinessPage(QWidget* page) {
     QPushButton* query = AddButton(bar, "btnQueryBusi", "查询");
     bar->addStretch();
     static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
-    page->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(1506)));
+    page->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(ServerFunction::QueryTrades)));
     auto* totals = new QHBoxLayout;
     for (const char* name :
          {"lblTotalBusin", "lblZZBusin", "lblDLBusin", "lblSHBusin", "lblZJBusin"}) {
@@ -300,7 +302,7 @@ void TradeQueryPages::BuildHoldPage(QWidget* page) {
     bar->addStretch();
     layout->addLayout(bar);
     auto* holdRow = new QHBoxLayout;
-    holdRow->addWidget(AddGrid(page, *TradeGridLayoutFor(1503)));
+    holdRow->addWidget(AddGrid(page, *TradeGridLayoutFor(ServerFunction::QueryHolds)));
     holdRow->addWidget(AddHoldToolPanel(QString()));
     layout->addLayout(holdRow);
     page->layout()->addWidget(Panel1_);
@@ -859,7 +861,7 @@ void TradeQueryPages::QueryEntrusts(const QString& position) {
     }
     WriteText(input.statusFilter, filter);
     WriteText(input.positionStr, position.left(kPositionLength));
-    Send(1504, input);
+    Send(ServerFunction::QueryEntrusts, input);
 }
 
 void TradeQueryPages::QueryHolds(const QString& position) {
@@ -869,7 +871,7 @@ void TradeQueryPages::QueryHolds(const QString& position) {
     }
     WriteText(input.positionStr, position.left(kPositionLength));
     input.actionIn = chkQryHoldByAction_->isChecked() ? 1 : 0;
-    Send(1503, input);
+    Send(ServerFunction::QueryHolds, input);
 }
 
 void TradeQueryPages::QueryTrades(const QString& position) {
@@ -890,7 +892,7 @@ void TradeQueryPages::QueryTrades(const QString& position) {
         }
     }
     WriteText(input.positionStr, position.left(kPositionLength));
-    Send(1506, input);
+    Send(ServerFunction::QueryTrades, input);
 }
 
 void TradeQueryPages::QueryFundFlow(const QString& position) {
@@ -899,7 +901,7 @@ void TradeQueryPages::QueryFundFlow(const QString& position) {
         services_.initQueryInput(input);
     }
     WriteText(input.positionStr, position.left(kPositionLength));
-    Send(404, input);
+    Send(ServerFunction::QueryFundFlow, input);
 }
 
 void TradeQueryPages::QueryFund() {
@@ -907,7 +909,7 @@ void TradeQueryPages::QueryFund() {
     if (services_.initQueryInput) {
         services_.initQueryInput(input);
     }
-    Send(1508, input);
+    Send(ServerFunction::QueryFund, input);
 }
 
 void TradeQueryPages::RefreshCurrentPage() {

@@ -16,6 +16,7 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "OrderPanel.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TFuturesZ4Comm.h"
@@ -90,7 +91,7 @@ void TfrmMain::SendWithdraw(const QString& entrustNo) {
     record.entrust_no = numeric ? number : -1;
     if (tradeComm_)
         tradeComm_->WithdrawEntrust(record);
-    AfterRequestHook(1005);
+    AfterRequestHook(ServerFunction::WithdrawEntrust);
     WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("委托撤单，委托号：") + entrustNo);
 }
 

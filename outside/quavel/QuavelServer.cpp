@@ -7,6 +7,7 @@
 #include "ConditionHostLink.h"
 #include "ConditionOrderForm.h"
 #include "GbkText.h"
+#include "ServerFunctions.h"
 #include "StandIn.h"
 
 // The stand-in server condition library: condition orders are kept by the server.
@@ -20,9 +21,6 @@
 // a condition push (raw_data "状态=...;委托号=...") sets the state of its row and goes
 // to the status line.
 namespace {
-
-constexpr int kPlaceCondition = 1090;
-constexpr int kQueryConditions = 1092;
 
 struct ServerLibrary {
     StandIn::FormKeeper keeper; // declared first: the forms go last
@@ -68,7 +66,7 @@ void QueryConditions() {
     ConditionHostLink& link = ConditionHostLink::instance();
     link.SendPacked(StandIn::PackRow({{"fund_account", link.FundAccount().toStdString()},
                                       {"password", link.Password().toStdString()}}),
-                    kQueryConditions);
+                    ServerFunction::QueryConditions);
 }
 
 void Submit(ConditionOrderForm* form, const ConditionEntry& entry) {
@@ -91,14 +89,14 @@ void Submit(ConditionOrderForm* form, const ConditionEntry& entry) {
                           {"futu_entrust_price", entry.price.toStdString()},
                           {"entrust_amount", entry.amount.toStdString()},
                           {"op_entrust_way", link.EntrustWay().toStdString()}}),
-        kPlaceCondition);
+        ServerFunction::PlaceCondition);
     if (!library().answered && form)
         form->ShowState(QStringLiteral("条件单请求无应答"), true);
 }
 
 void HandleAnswer(int functionNo, int returnCode, const std::string& body) {
     ConditionOrderForm* form = library().condition;
-    if (functionNo == kPlaceCondition && library().submitting) {
+    if (functionNo == ServerFunction::PlaceCondition && library().submitting) {
         form = library().submitting;
         library().answered = true;
     }
@@ -113,7 +111,7 @@ void HandleAnswer(int functionNo, int returnCode, const std::string& body) {
         ConditionHostLink::instance().StatusLine(text, true);
         return;
     }
-    if (functionNo == kPlaceCondition) {
+    if (functionNo == ServerFunction::PlaceCondition) {
         ConditionEntry entry = EntryOf(row);
         if (QString error; const auto typed = form->ReadEntry(error)) {
             const QString key = entry.key;
@@ -126,7 +124,7 @@ void HandleAnswer(int functionNo, int returnCode, const std::string& body) {
         form->ShowState(QStringLiteral("条件单已提交，编号：") + entry.key, false);
         ConditionHostLink::instance().WriteText(QStringLiteral("条件单已提交，编号：") + entry.key,
                                                 1);
-    } else if (functionNo == kQueryConditions) {
+    } else if (functionNo == ServerFunction::QueryConditions) {
         for (const auto& each : StandIn::Rows(body))
             if (!each.empty() && !EntryOf(each).key.isEmpty())
                 form->AddOrUpdate(EntryOf(each));

@@ -14,6 +14,7 @@
 
 #include "AppPaths.h"
 #include "CodecSettings.h"
+#include "EventPump.h"
 #include "FakeLoginHost.h"
 #include "FixedText.h"
 #include "IniFile.h"
@@ -32,22 +33,6 @@
 #include "WindowMessages.h"
 
 namespace {
-
-// Runs the event loop until the condition holds or the time is up.
-bool runUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-    return condition();
-}
 
 void runFor(int ms) {
     QEventLoop loop;
@@ -130,7 +115,7 @@ TEST_F(LoginDialog, LoginThroughTheSiteEndsWithTheLinkLoginAccepted) {
         field<QCheckBox>("chkSaveName")->setChecked(true);
         dialog.btnLoginClick();
         EXPECT_FALSE(loginEnabled());
-        ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; }));
 
         EXPECT_EQ(host_.connectCalls, 1);
         EXPECT_EQ(host_.operatorFundAccount, "000123");
@@ -166,7 +151,7 @@ TEST_F(LoginDialog, SiteAnsweredTwiceConnectsOnce) {
     TfrmLogin& dialog = open();
     host_.loginResult.reset();
     dialog.btnLoginClick();
-    ASSERT_TRUE(runUntil([&] { return host_.connectCalls == 1; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return host_.connectCalls == 1; }));
     WindowMessages::post(&dialog, MsgSiteAnswered, 0, 0);
     runFor(50);
     EXPECT_EQ(host_.connectCalls, 1);
@@ -177,7 +162,7 @@ TEST_F(LoginDialog, LoginResultWithAnotherTagIsIgnored) {
     TfrmLogin& dialog = open();
     host_.loginResult.reset();
     dialog.btnLoginClick();
-    ASSERT_TRUE(runUntil([&] { return host_.connectCalls == 1; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return host_.connectCalls == 1; }));
     dialog.WMLoginResult(CodecSettings::messageTag() + 1, 0);
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_EQ(host_.waitingClosed, 0);
@@ -191,7 +176,7 @@ TEST_F(LoginDialog, ThirdRefusalEndsTheDialog) {
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
         dialog.btnLoginClick();
-        ASSERT_TRUE(runUntil([&] { return dialog.failureCount() == attempt; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return dialog.failureCount() == attempt; }));
         EXPECT_EQ(host_.disconnectCalls, attempt);
     }
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -246,8 +231,8 @@ TEST_F(LoginDialog, FaultsOfTheSiteLeaveTheDialogUsable) {
         TfrmLogin& dialog = open();
         const std::size_t before = boxes_->shown().size();
         dialog.btnLoginClick();
-        ASSERT_TRUE(runUntil([&] { return boxes_->shown().size() > before; },
-                             2 * TfrmLogin::kAnswerStallMs));
+        ASSERT_TRUE(pumpEventsUntil([&] { return boxes_->shown().size() > before; },
+                                    2 * TfrmLogin::kAnswerStallMs));
         EXPECT_EQ(boxes_->shown().back().text, c.shown);
         EXPECT_EQ(boxes_->shown().back().title, "注意");
         EXPECT_TRUE(loginEnabled());
@@ -290,7 +275,7 @@ TEST_F(LoginDialog, VersionGate) {
         TfrmLogin& dialog = open();
         boxes_->queueAnswer(c.answer);
         dialog.btnLoginClick();
-        ASSERT_TRUE(runUntil([&] { return host_.endProgramCalls == 1; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return host_.endProgramCalls == 1; }));
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_EQ(host_.updateCalls, c.updates);
         EXPECT_EQ(host_.connectCalls, 0);
@@ -313,7 +298,7 @@ TEST_F(LoginDialog, UnknownRefusalActionLeavesTheButtonDisabled) {
     site_.setMinimumVersion("2.0.0.0", "5");
     TfrmLogin& dialog = open();
     dialog.btnLoginClick();
-    ASSERT_TRUE(runUntil([&] { return dialog.answerFlag(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return dialog.answerFlag(); }));
     runFor(50);
     EXPECT_FALSE(loginEnabled());
     EXPECT_EQ(host_.endProgramCalls, 0);
@@ -330,7 +315,7 @@ TEST_F(LoginDialog, TimeOutDuringConnectWaitsForTheCallToReturn) {
         enabledDuringCall = loginEnabled();
     };
     dialog.btnLoginClick();
-    ASSERT_TRUE(runUntil([&] { return host_.connectCalls == 1; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return host_.connectCalls == 1; }));
     EXPECT_FALSE(enabledDuringCall);
     EXPECT_TRUE(loginEnabled());
     EXPECT_EQ(host_.waitingClosed, 1);
@@ -341,7 +326,7 @@ TEST_F(LoginDialog, TimeOutAfterTenTicks) {
     TfrmLogin& dialog = open();
     host_.loginResult.reset();
     dialog.btnLoginClick();
-    ASSERT_TRUE(runUntil([&] { return host_.connectCalls == 1; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return host_.connectCalls == 1; }));
     for (int tick = 1; tick < TfrmLogin::kTimeOutTicks; ++tick)
         dialog.tmrTimeOutTimer();
     EXPECT_FALSE(loginEnabled());
@@ -396,7 +381,7 @@ TEST_F(LoginDialog, ThroughAnHttpProxyTunnel) {
     EXPECT_EQ(fixedText(dialog.userInfo().tradeServer), "127.0.0.1");
     EXPECT_NE(static_cast<quint16>(dialog.userInfo().port), proxy.port());
     EXPECT_NE(static_cast<quint16>(dialog.userInfo().port), site_.port());
-    ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; }));
     EXPECT_FALSE(dialog.tunnelRunning());
     EXPECT_EQ(site_.requests().size(), 1u);
 }
@@ -425,13 +410,13 @@ TEST_F(LoginDialog, AutoFastLogsInThroughTheFastestSite) {
     TfrmLogin& dialog = open();
     EXPECT_EQ(field<QListWidget>("lstLoginServer")->currentRow(), 0);
     // The background test runs while the user types.
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         const auto* test = dialog.findChild<TfrmTestSpeed*>();
         return test && !test->test().running();
     }));
     dialog.btnLoginClick();
     EXPECT_EQ(field<QListWidget>("lstLoginServer")->currentRow(), 1);
-    ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; }));
     EXPECT_EQ(IniFile(iniPath()).readInteger("LoginServer", "index", 0), 2);
 }
 
@@ -496,7 +481,7 @@ TEST_F(LoginDialog, KeyboardAloneLogsInFromTheOpeningAndEnterInTheLastFieldLogsI
         typeAndEnter("edtClientKey", QStringLiteral("secret88"));
         if (withCode)
             typeAndEnter("edtPicPass", dialog.verificationCode().toLower());
-        ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; }));
         EXPECT_EQ(fixedText(host_.userInfo.fundAccount), "000123");
         EXPECT_EQ(fixedText(host_.userInfo.password), "secret88");
         EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join("\n").toStdString();
@@ -515,7 +500,7 @@ TEST_F(LoginDialog, ARememberedAccountOpensOnThePassword) {
     EXPECT_EQ(focused->objectName(), QStringLiteral("edtClientKey"));
     QTest::keyClicks(focused, QStringLiteral("secret88"));
     QTest::keyClick(focused, Qt::Key_Enter);
-    ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; }));
     EXPECT_EQ(fixedText(host_.userInfo.fundAccount), "000123");
 }
 

@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include "ConditionServer.h"
+#include "EventPump.h"
 #include "FixedText.h"
+#include "IOrderRoad.h"
 #include "MainMenus.h"
 #include "OrderInput.h"
 #include "PeerLoginFixture.h"
@@ -61,8 +63,8 @@ protected:
         FixedText::write(order.entrust_amount, "1");
         FixedText::write(order.hedge_type, "0");
         FixedText::write(order.futures_account, "DL80001");
-        if (!window.SendEntrust(order, 1) ||
-            !runUntil([&] { return !peer->Orders().Entrusts("80001").empty(); }))
+        if (!window.OrderRoad().SendEntrust(order, 1) ||
+            !pumpEventsUntil([&] { return !peer->Orders().Entrusts("80001").empty(); }))
             return -1;
         const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
@@ -74,7 +76,7 @@ protected:
                        const QString& text) {
         StringGrid* shown = Grid(window, grid);
         int found = -1;
-        runUntil([&] {
+        pumpEventsUntil([&] {
             const int index = shown->columnByName(QString::fromLatin1(column));
             for (int row = 1; row < shown->rowCount(); ++row)
                 if (shown->cell(index, row).trimmed() == text)
@@ -94,7 +96,7 @@ protected:
         QContextMenuEvent request(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
         QApplication::sendEvent(grid->viewport(), &request);
         QMenu* menu = nullptr;
-        ASSERT_TRUE(runUntil([&] {
+        ASSERT_TRUE(pumpEventsUntil([&] {
             menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             return menu != nullptr && menu->isVisible();
         }));
@@ -166,7 +168,7 @@ TEST_F(DialogsWithPeer, EveryDialogOfTheMainWindowFollowsStayOnTop) {
             static_cast<QDialog&>(shown).reject();
         });
         c.open();
-        EXPECT_TRUE(runUntil([&] { return answerer.Answered() == 1; })) << c.dialog;
+        EXPECT_TRUE(pumpEventsUntil([&] { return answerer.Answered() == 1; })) << c.dialog;
         EXPECT_TRUE(onTop) << c.dialog;
     }
 }
@@ -205,7 +207,7 @@ TEST_F(DialogsWithPeer, TheGridStyleDialogChangesOnlyWhatTheUserChanged) {
         QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     });
     ChooseFromPopup(grid, "MenuStyleConfig");
-    ASSERT_TRUE(runUntil([&] { return answerer.Answered() == 1; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return answerer.Answered() == 1; }));
 
     EXPECT_EQ(grid->columnWidthOf(hedge), 64) << "the field ticked shows at its first width";
     for (int column = 0; column < grid->columnCount(); ++column) {
@@ -261,7 +263,8 @@ TEST_F(DialogsWithPeer, TheServerConditionLibraryHearsOfTheNewPasswordAndShowsIt
     });
     window.Menus()->item(QStringLiteral("NChangePass"))->trigger();
     ASSERT_EQ(change.Answered(), 1);
-    EXPECT_TRUE(runUntil([&] { return Requests(1092, "password", "a1b2c3") == 1; })) << Diagnosis();
+    EXPECT_TRUE(pumpEventsUntil([&] { return Requests(1092, "password", "a1b2c3") == 1; }))
+        << Diagnosis();
 }
 
 // The booking window asks for the futures bank accounts (1527) once per login; every
@@ -275,7 +278,7 @@ TEST_F(DialogsWithPeer, TheBookingBanksAreAskedForOncePerLogin) {
         type->setFocus();
         QTest::keyClick(type, Qt::Key_PageDown); // 手工转账: the futures bank accounts
         auto* banks = dialog.findChild<QComboBox*>(QStringLiteral("cbbFundPreBankList"));
-        runUntil([&] { return banks->count() == 2; });
+        pumpEventsUntil([&] { return banks->count() == 2; });
         listed.push_back(banks->count());
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnExit")),
                           Qt::LeftButton);
