@@ -179,7 +179,8 @@ TEST_F(DialogsWithPeer, TheGridStyleDialogChangesOnlyWhatTheUserChanged) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.show();
-    window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
+    // The pop-up opens over a row.
+    ASSERT_GT(PlaceClose(window), 0) << Diagnosis();
     StringGrid* grid = Grid(window, "AdvGridEntrust");
     const int hedge = grid->columnByName(QStringLiteral("Hedge"));
     ASSERT_EQ(grid->columnWidthOf(hedge), 0);
