@@ -1,5 +1,6 @@
 #include "FileVersionInfo.h"
 #include "TfrmMain.h"
+#include "ToolkitTexts.h"
 #include "VelontraApplication.h"
 #include "uTranslation.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char* argv[]) {
     VelontraApplication app(argc, argv);
     // The language library is there before any window is.
     LoadLanguageLibrary();
+    // Without a usable library the interface is Chinese, whatever the setting says.
+    ToolkitTexts::Install(TranslationEnabled() ? LType() : ToolkitTexts::kChineseLanguageId);
     int result = 0;
     {
         TfrmMain window;
