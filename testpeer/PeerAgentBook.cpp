@@ -297,8 +297,11 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
             shares.emplace_back(member.account, lots);
         }
     }
+    // A member the counter refuses (no trading code on the exchange, no money) is named
+    // in the answer; the others' orders stand in the batch.
     Reply reply;
-    std::optional<Reply> firstRefusal;
+    std::string refusedNo = "0";
+    std::string refused;
     for (const auto& [member, lots] : shares) {
         Fields order = f;
         order["entrust_amount"] = std::to_string(lots);
@@ -307,8 +310,9 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
         order.erase("futures_account");
         std::optional<Reply> placed = orders_.Answer(1004, member, order);
         if (!placed || !placed->accepted) {
-            if (placed && !firstRefusal) {
-                firstRefusal = std::move(placed);
+            if (placed) {
+                refusedNo = refused.empty() ? placed->errorNo : refusedNo;
+                refused += (refused.empty() ? "" : "；") + member + "：" + placed->errorInfo;
             }
             continue;
         }
@@ -316,12 +320,13 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
         TakeReturns(reply, *placed);
     }
     if (batch.entrusts.empty()) {
-        return firstRefusal ? Reply::refusal(firstRefusal->errorNo, firstRefusal->errorInfo)
-                            : Reply::refusal("-90", "小组没有可下单的成员");
+        return refused.empty() ? Reply::refusal("-90", "小组没有可下单的成员")
+                               : Reply::refusal(refusedNo, refused);
     }
     batch.batchNo = nextBatchNo_++;
-    reply.fields = {"batch_no", "entrust_count"};
-    reply.rows = {{std::to_string(batch.batchNo), std::to_string(batch.entrusts.size())}};
+    reply.fields = {"batch_no", "entrust_count", "error_no", "error_info"};
+    reply.rows = {
+        {std::to_string(batch.batchNo), std::to_string(batch.entrusts.size()), refusedNo, refused}};
     batches_.push_back(std::move(batch));
     return reply;
 }
@@ -414,13 +419,14 @@ Reply PeerAgentBook::EntrustDetails(const std::string& agentAccount, const Field
         return Reply::refusal("-91", "委托批号不存在");
     }
     // The client reads the batch of the first row to drop a late answer for another batch,
-    // and matches waiting follow-ups on the order's side, direction and hedge.
-    Reply reply =
-        Reply::table({"batch_no", "entrust_no", "fund_account", "contract_code", "entrust_amount",
-                      "business_amount", "entrust_status", "status_name", "futu_entrust_price",
-                      "futures_account", "entrust_bs", "futures_direction", "hedge_type",
-                      "futu_exch_type", "position_str"},
-                     {});
+    // and matches waiting follow-ups on the order's side, direction and hedge. Newest
+    // first, paged as asked: the client takes a first row that sorts before its last
+    // one for a further page.
+    PeerTable details{{"batch_no", "entrust_no", "fund_account", "contract_code", "entrust_amount",
+                       "business_amount", "entrust_status", "status_name", "futu_entrust_price",
+                       "futures_account", "entrust_bs", "futures_direction", "hedge_type",
+                       "futu_exch_type", "position_str"},
+                      {}};
     for (const auto& [account, entrustNo] : batch->entrusts) {
         std::optional<Reply> rows = orders_.Answer(
             1504, account, {{"en_entrust_status", PeerField(f, "en_entrust_status")}});
@@ -428,26 +434,30 @@ Reply PeerAgentBook::EntrustDetails(const std::string& agentAccount, const Field
             if (Cell(*rows, r, "entrust_no") != std::to_string(entrustNo)) {
                 continue;
             }
-            reply.rows.push_back(
+            details.rows.push_back(
                 {std::to_string(batch->batchNo), Cell(*rows, r, "entrust_no"), account,
                  Cell(*rows, r, "contract_code"), Cell(*rows, r, "entrust_amount"),
                  Cell(*rows, r, "business_amount"), Cell(*rows, r, "entrust_status"),
                  Cell(*rows, r, "status_name"), Cell(*rows, r, "futu_entrust_price"),
                  Cell(*rows, r, "futures_account"), Cell(*rows, r, "entrust_bs"),
                  Cell(*rows, r, "futures_direction"), Cell(*rows, r, "hedge_type"),
-                 Cell(*rows, r, "futu_exch_type"), Cell(*rows, r, "entrust_no")});
+                 Cell(*rows, r, "futu_exch_type"), Cell(*rows, r, "position_str")});
         }
     }
-    return reply;
+    PeerTable page = details.Page("position_str", f);
+    return Reply::table(std::move(page.fields), std::move(page.rows));
 }
 
 Reply PeerAgentBook::AccountListQuery(int clientFunction, const Fields& f) {
-    Reply merged;
+    // Each client's whole list, merged and then paged as one list: the numbers of
+    // orders and deals are the counter's, so the positions never meet.
+    PeerTable merged;
     for (const std::string& account : Accounts(PeerField(f, "account_group"))) {
         Fields query = f;
         query.erase("position_str");
         query.erase("futu_position_str");
-        query["request_num"].assign(1, '0'); // every row: the merged list is one page
+        query.erase("query_direction");
+        query["request_num"].assign(1, '0');
         std::optional<Reply> rows = orders_.Answer(clientFunction, account, query);
         if (!rows || !rows->accepted) {
             continue;
@@ -464,5 +474,6 @@ Reply PeerAgentBook::AccountListQuery(int clientFunction, const Fields& f) {
     if (merged.fields.empty()) {
         merged.fields = {"fund_account"};
     }
-    return merged;
+    PeerTable page = merged.Page(clientFunction == 1506 ? "futu_position_str" : "position_str", f);
+    return Reply::table(std::move(page.fields), std::move(page.rows));
 }

@@ -227,7 +227,8 @@ Reply PeerBank::bankBalance(const std::string& account, const Fields& fields) {
 }
 
 // A daily bill asks for one day, a monthly one from the first to the last day of
-// its month; a bill longer than one part comes in numbered parts from part 0.
+// its month; a bill longer than one part comes in numbered parts from part 0 to a
+// caller that asks for parts, whole in one answer to one that does not.
 Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
     const std::string begin = PeerField(fields, "begin_date");
     const bool monthly = begin != PeerField(fields, "end_date");
@@ -241,10 +242,11 @@ Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
     if (lines.empty()) {
         return Reply::refusal("-71", "没有找到结算单");
     }
+    const bool framed = fields.count("vc_frame") > 0;
     const std::size_t frame =
         static_cast<std::size_t>(PeerBankWhole(PeerField(fields, "vc_frame")));
-    const std::size_t first = frame * FrameLines;
-    if (first + FrameLines < lines.size()) {
+    const std::size_t first = framed ? frame * FrameLines : 0;
+    if (framed && first + FrameLines < lines.size()) {
         std::string text;
         for (std::size_t i = first; i < first + FrameLines; ++i) {
             text += lines[i] + "\r\n";

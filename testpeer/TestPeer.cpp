@@ -179,6 +179,10 @@ void TestPeer::SetServerCheckOnLinkUp(bool send) {
 }
 
 bool TestPeer::Start(std::uint16_t tradePort, std::uint16_t pushPort) {
+    {
+        std::lock_guard lock(faultsLock_);
+        stopping_ = false;
+    }
     for (const bool pushLink : {false, true}) {
         auto server = std::make_unique<Z4Server>();
         server->setHandshakeHandler([this, pushLink](const Z4HandshakeInfo& info) {
@@ -257,6 +261,15 @@ void TestPeer::RunServerChecks(std::stop_token stop) {
 
 void TestPeer::Stop() {
     SetQuoteRate(0);
+    {
+        std::lock_guard lock(faultsLock_);
+        stopping_ = true;
+    }
+    freezeEnded_.notify_all();
+    if (closer_.joinable()) {
+        closer_.request_stop();
+        closer_.join();
+    }
     if (serverChecker_.joinable()) {
         serverChecker_.request_stop();
         serverChecker_.join();
@@ -286,6 +299,98 @@ void TestPeer::SetReaction(int functionNo, Reaction reaction) {
 void TestPeer::ClearReactions() {
     std::lock_guard lock(stateLock_);
     reactions_.clear();
+}
+
+void TestPeer::SetFaults(const Faults& faults) {
+    if (closer_.joinable()) {
+        closer_.request_stop();
+        closer_.join();
+    }
+    {
+        std::lock_guard lock(faultsLock_);
+        faults_ = faults;
+    }
+    if (faults.closeAfter.count() > 0) {
+        closer_ = std::jthread(
+            [this, after = faults.closeAfter](std::stop_token stop) { CloseAfter(stop, after); });
+    }
+}
+
+void TestPeer::CloseAfter(std::stop_token stop, std::chrono::milliseconds after) {
+    std::mutex sleepLock;
+    std::condition_variable_any wake;
+    std::unique_lock lock(sleepLock);
+    if (wake.wait_for(lock, stop, after, [] { return false; }) || stop.stop_requested()) {
+        return;
+    }
+    // Stopped, not reset: the links still answering hold the servers.
+    for (const std::unique_ptr<Z4Server>* server : {&trade_, &push_}) {
+        if (*server) {
+            (*server)->stop();
+        }
+    }
+}
+
+bool TestPeer::ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Request& request) {
+    Faults faults;
+    {
+        std::lock_guard lock(faultsLock_);
+        faults = faults_;
+    }
+    if (faults.dropOnOrder) {
+        server.dropLink(link);
+        return false;
+    }
+    if (faults.swallowOrder) {
+        return false;
+    }
+    if (faults.freezeOnOrder.count() > 0) {
+        Freeze(faults.freezeOnOrder);
+    }
+    if (faults.swallowAnswer) {
+        const Answer answer = Respond(request);
+        PushReturns(answer.returns);
+        PushConditions(answer.conditionPushes);
+        return false;
+    }
+    return true;
+}
+
+void TestPeer::Freeze(std::chrono::milliseconds length) {
+    {
+        std::lock_guard lock(faultsLock_);
+        frozenUntil_ = std::chrono::steady_clock::now() + length;
+    }
+    // A frozen server's links fall silent: no heartbeat either.
+    for (const std::unique_ptr<Z4Server>* server : {&trade_, &push_}) {
+        if (!*server) {
+            continue;
+        }
+        for (const Z4LinkId link : (*server)->links()) {
+            (*server)->setHeartbeatsPaused(link, true);
+        }
+    }
+    WaitOutFreeze();
+    for (const std::unique_ptr<Z4Server>* server : {&trade_, &push_}) {
+        if (!*server) {
+            continue;
+        }
+        for (const Z4LinkId link : (*server)->links()) {
+            (*server)->setHeartbeatsPaused(link, false);
+        }
+    }
+}
+
+void TestPeer::WaitOutFreeze() {
+    std::unique_lock lock(faultsLock_);
+    while (!stopping_ && std::chrono::steady_clock::now() < frozenUntil_) {
+        freezeEnded_.wait_until(lock, frozenUntil_);
+    }
+}
+
+bool TestPeer::Frozen() {
+    std::lock_guard lock(faultsLock_);
+    return !stopping_ && std::chrono::steady_clock::now() < frozenUntil_;
 }
 
 std::optional<TestPeer::Reaction> TestPeer::ReactionFor(int functionNo) const {
@@ -390,6 +495,8 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     if (!server) {
         return;
     }
+    // A frozen peer reads the request only when it thaws.
+    WaitOutFreeze();
     // The message and the body readers of a link's thread serve its next request too:
     // loading a packet clears every value of the message, opening a body resets the
     // reader, and a new one of each for every request cost as much as the answer.
@@ -475,6 +582,11 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     }
     if (reaction && reaction->dropLink) {
         server->dropLink(link);
+        return;
+    }
+    const bool order =
+        request.functionNo == 1004 || request.functionNo == 1026 || request.functionNo == 1055;
+    if (!pushLink && order && !ApplyOrderFaults(*server, link, request)) {
         return;
     }
     Answer answer;

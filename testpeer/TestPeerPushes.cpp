@@ -122,7 +122,9 @@ void TestPeer::RunMarket(std::stop_token stop, double stepsPerSecond) {
     auto next = std::chrono::steady_clock::now() + interval;
     std::unique_lock lock(sleepLock);
     while (!wake.wait_until(lock, stop, next, [] { return false; }) && !stop.stop_requested()) {
-        StepMarket();
+        // A frozen market moves on where it stood.
+        if (!Frozen())
+            StepMarket();
         next += interval;
     }
 }

@@ -774,9 +774,15 @@ void OrderPanel::QuickFillFromQuoteRow() {
         double price = 0;
         if (row >= 0 && buy) {
             price = base("SellPrice1") + offset;
-            price = price > up ? up : (price < down ? down : price);
+            // The mini window buys at the up limit also where the ask is missing (0 + the
+            // offset lies below the down limit).
+            const double belowDown = mini_ ? up : down;
+            price = price > up ? up : (price < down ? belowDown : price);
         } else if (row >= 0) {
-            price = base("BuyPrice1") - offset;
+            // The mini window takes a missing bid as 0, so the sell goes at the down limit;
+            // the main panel sells at the last price then.
+            const QString bid = cell("BuyPrice1");
+            price = (mini_ && bid == QStringLiteral("-") ? 0 : base("BuyPrice1")) - offset;
             price = price <= down ? down : price;
         }
         edtEntrustPrice->setText(Shortest(price));
@@ -1379,7 +1385,7 @@ void OrderPanel::FillClosingFromTrade(const QString& code, const QString& hedgeT
     edtEntrustPrice->selectAll();
 }
 
-void OrderPanel::RefreshAfterFill(const QString& contract) {
+void OrderPanel::RefreshAfterReturn(const QString& contract) {
     const QString code = cbbEntrustCode->currentText().trimmed();
     if (code.isEmpty() || code.compare(contract.trimmed(), Qt::CaseInsensitive) != 0) {
         return;

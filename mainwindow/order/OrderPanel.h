@@ -140,9 +140,10 @@ public:
     void FillClosingFromTrade(const QString& code, const QString& hedgeText,
                               const QString& directionText, const QString& tradingCode,
                               const QString& exchangeName, double lots);
-    // A fill of the panel's contract changes its usable money, positions and lots: the
-    // contract check and the price check are asked for again, as when the code is left.
-    void RefreshAfterFill(const QString& contract);
+    // A fill or a confirmed cancel of the panel's contract changes its usable money,
+    // positions and lots: the contract check and the price check are asked for again,
+    // as when the code is left.
+    void RefreshAfterReturn(const QString& contract);
     // The price link: lots and price from the contract's quote row and default amounts.
     void QuickFillFromQuoteRow();
     // The fields of the contract's default-amount line, else of its product's (exact

@@ -106,6 +106,10 @@ TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, const Options& optio
     panel_->lblEntrustAmount->setText(QStringLiteral("数量"));
     lblHint_ = new QLabel(this);
     lblHint_->setObjectName(QStringLiteral("lblHint"));
+    // The window's width decides the line's, never the text.
+    lblHint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblHint_->setMinimumHeight(lblHint_->fontMetrics().height());
+    lblHint_->installEventFilter(this);
     chkTopShow_ = new QCheckBox(QStringLiteral("窗体置顶"), this);
     chkTopShow_->setObjectName(QStringLiteral("chkTopShow"));
     column->addWidget(panel_);
@@ -166,8 +170,26 @@ void TfrmMiniEntrust::ShowHint(int kind, const QString& text) {
     QPalette palette = lblHint_->palette();
     palette.setColor(QPalette::WindowText, kind == 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
     lblHint_->setPalette(palette);
-    lblHint_->setText(text);
+    hintText_ = text;
+    ElideHint();
     lblHint_->setToolTip(text);
+}
+
+void TfrmMiniEntrust::ElideHint() {
+    // Before the window is laid out the line has no width of its own yet.
+    if (!lblHint_->isVisible()) {
+        lblHint_->setText(hintText_);
+        return;
+    }
+    lblHint_->setText(lblHint_->fontMetrics().elidedText(hintText_, Qt::ElideLeft,
+                                                         lblHint_->contentsRect().width()));
+}
+
+bool TfrmMiniEntrust::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblHint_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+                                event->type() == QEvent::FontChange))
+        ElideHint();
+    return TfrmBaseForm::eventFilter(watched, event);
 }
 
 void TfrmMiniEntrust::OnOrderSent(bool success, const QString& text) {

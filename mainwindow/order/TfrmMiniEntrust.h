@@ -55,8 +55,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The hint cut from the left to the line's width, so an order number at its end
+    // always shows in the narrow window.
+    void ElideHint();
+
     class PanelHost;
     std::unique_ptr<PanelHost> host_;
     OrderPanel* panel_ = nullptr;
@@ -64,4 +69,5 @@ private:
     QCheckBox* chkTopShow_ = nullptr;
     Options options_;
     std::optional<QPoint> place_;
+    QString hintText_; // the whole hint; the line shows its end
 };

@@ -1,5 +1,7 @@
 #include "TradeQueryPages.h"
 
+#include <tuple>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
@@ -161,6 +163,17 @@ void TradeQueryPages::BuildEntrustPage(QWidget* page) {
     auto* bar = new QHBoxLayout;
     chkShowCanWithdraw_ = AddCheckBox(bar, "chkShowCanWithdraw", "显示可撤");
     chkShowHold_ = AddCheckBox(bar, "chkShowHold", "显示持仓");
+    // "撤单" and "全部撤单" do what their menu items do.
+    for (const auto& [name, caption, item] :
+         {std::tuple{"btnWithDraw", "撤单", "NWithDraw"},
+          std::tuple{"btnWithdrawAll", "全部撤单", "mniNWithDrawAll"}}) {
+        QPushButton* button = AddButton(bar, name, caption);
+        const QString command = QString::fromLatin1(item);
+        connect(button, &QPushButton::clicked, this, [this, command] {
+            if (services_.tradeMenuCommand)
+                services_.tradeMenuCommand(command);
+        });
+    }
     bar->addStretch();
     static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
     splEntrust_ = new QSplitter(Qt::Vertical);

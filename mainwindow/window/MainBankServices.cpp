@@ -168,7 +168,6 @@ void MainBankServices::mniNPreServiceClick() {
         return;
     TfrmPreService window(main_, &main_);
     booking_ = &window;
-    bookingBanks_.clear();
     window.setDefaultDate(main_.Operator().text(offsetof(TROperator, init_date)));
     window.exec();
     booking_ = nullptr;

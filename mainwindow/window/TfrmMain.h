@@ -407,6 +407,8 @@ public:
     void SaveFlashEntrustPrice(int tag) override;
     QString NormalizeContractCode(const QString& code) const override;
     QString FindContractEntry(const QString& code) const override;
+    // Field 4 of the contract's line of the contract list; 0 when it is not listed.
+    double GetPriceStep(const QString& code) const override;
     void SelectQuoteRow(const QString& code) override;
     const StringGrid* QuickFillGrid() const override;
     int TradePageIndex() const override;
@@ -570,8 +572,14 @@ public:
     void FillOrderFromCard(const QString& card);
     bool SendCardOrder(const QString& card);
     void CloseByCard(const QString& card);
-    // The pending close orders of a card's contract and side are cancelled.
-    void CancelPendingCloses(const QStringList& card);
+    // The account's orders that may still hold lots of a position (statuses "027D"),
+    // fetched synchronously; none when the list cannot be had.
+    std::unique_ptr<TBizUnpacker> FetchPendingCloses();
+    // Each pending close of the contract on the closing side is cancelled; its open lots
+    // follow at `price` once the cancel is confirmed, so that no lot is left behind.
+    void RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
+                              const QString& price, const QString& upLimit,
+                              const QString& downLimit);
     // A quote text of the price link for a condition or batch page that shows; false
     // when no such library takes it.
     bool QuoteTextToOutside(const QString& text);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
+#include "PluginHost.h"
+#include "PluginHostCodes.h"
 #include "StatusColors.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
@@ -208,6 +211,12 @@ QString TfrmMain::FindContractEntry(const QString& code) const {
     return contractLine(tradePages_->ContractList(), code);
 }
 
+double TfrmMain::GetPriceStep(const QString& code) const {
+    bool numeric = false;
+    const double step = FindContractEntry(code).section(QLatin1Char(','), 4, 4).toDouble(&numeric);
+    return numeric ? std::round(step * 10000) / 10000 : 0;
+}
+
 int TfrmMain::TradePageIndex() const {
     return tradePages_->currentIndex();
 }
@@ -322,6 +331,13 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
+    // With the agent window selected every refresh (button, timer, reconnect, fund
+    // password) is the plug-in's: it reloads its own pages.
+    services.combineTradeSelected = [this] { return AgentModeOn(); };
+    services.pluginRefresh = [this] {
+        if (pluginHost_)
+            pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
+    };
     services.withdrawSelected = [this] { WithdrawSelected(); };
     services.lockHoldShowing = [this] { return lockHold_ && lockHold_->isVisible(); };
     services.lockHoldGrid = [this] {

@@ -169,14 +169,8 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
     // Lots missing from today + history are tied up in pending close orders.
     const bool freePending = position.todayOpen + position.hisOpen < position.totalHold;
     std::unique_ptr<TBizUnpacker> pending;
-    if (freePending && tradeComm_) {
-        QueryInput input;
-        std::memset(&input, 0, sizeof input);
-        FillOrderHead(input.fundAccount, input.password, input.opStation);
-        FixedText::write(input.statusFilter, "027D");
-        FixedText::write(input.positionStr, "99999999");
-        pending = tradeComm_->QueryEntrustsReply(input);
-    }
+    if (freePending)
+        pending = FetchPendingCloses();
     ContractQuoteRecord quote{};
     if (!CheckContractText(position.code, quote)) {
         box(this, "取合约当前价格失败!", MessageTitles::operationHint());
@@ -185,31 +179,12 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
     const auto [bid, ask] = bidAndAsk(quote, position.exchange);
     // Against the quick close: a sell waits at the ask, a buy at the bid.
     const QString price = side == QLatin1String("1") ? bid : ask;
-    if (freePending && !pending) {
+    if (freePending && !pending)
         ShowEntrustHint(-1, EntrustSender::TimeStamp() + QStringLiteral("平仓挂单处理失败！"));
-    } else if (pending) {
-        const auto field = [&](const char* name) {
-            TBizField* value = pending->GetField(name);
-            return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
-        };
-        for (pending->First(); !pending->Eof(); pending->Next()) {
-            if (field("contract_code") != position.code || field("entrust_bs") != side ||
-                field("futures_direction") == QLatin1String("1"))
-                continue;
-            const QString number = field("entrust_no");
-            bool numeric = false;
-            const int entrustNo = number.toInt(&numeric);
-            const long long open =
-                field("entrust_amount").toLongLong() - field("business_amount").toLongLong();
-            followUps_->Add(FollowUpOrders::Make(
-                FollowUpReprice, TickCount(), numeric ? entrustNo : -1, position.code, side,
-                field("futures_direction"), price, QString::number(open), field("hedge_type"),
-                snapshotPrice(quote.uplimited_price), snapshotPrice(quote.downlimited_price),
-                field("futures_account")));
-            WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("撤单改价，即将进行撤单操作"));
-            SendWithdraw(number);
-        }
-    }
+    else if (pending)
+        RepricePendingCloses(*pending, position.code, side, price,
+                             snapshotPrice(quote.uplimited_price),
+                             snapshotPrice(quote.downlimited_price));
     const QString closeHedge =
         position.exchange == QLatin1String("F1") ? QStringLiteral("0") : hedge;
     if (position.exchange != QLatin1String("F3")) {
@@ -228,6 +203,42 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
         SendEntrust(PositionOrder(position, side, QStringLiteral("2"), price,
                                   QString::number(position.hisOpen), closeHedge),
                     1);
+}
+
+std::unique_ptr<TBizUnpacker> TfrmMain::FetchPendingCloses() {
+    if (!tradeComm_)
+        return nullptr;
+    QueryInput input;
+    std::memset(&input, 0, sizeof input);
+    FillOrderHead(input.fundAccount, input.password, input.opStation);
+    FixedText::write(input.statusFilter, "027D");
+    FixedText::write(input.positionStr, "99999999");
+    return tradeComm_->QueryEntrustsReply(input);
+}
+
+void TfrmMain::RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
+                                    const QString& price, const QString& upLimit,
+                                    const QString& downLimit) {
+    const auto field = [&](const char* name) {
+        TBizField* value = pending.GetField(name);
+        return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
+    };
+    for (pending.First(); !pending.Eof(); pending.Next()) {
+        if (field("contract_code") != code.trimmed() || field("entrust_bs") != side.trimmed() ||
+            field("futures_direction") == QLatin1String("1"))
+            continue;
+        const QString number = field("entrust_no");
+        bool numeric = false;
+        const int entrustNo = number.toInt(&numeric);
+        const long long open =
+            field("entrust_amount").toLongLong() - field("business_amount").toLongLong();
+        followUps_->Add(FollowUpOrders::Make(FollowUpReprice, TickCount(), numeric ? entrustNo : -1,
+                                             code, side, field("futures_direction"), price,
+                                             QString::number(open), field("hedge_type"), upLimit,
+                                             downLimit, field("futures_account")));
+        WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("撤单改价，即将进行撤单操作"));
+        SendWithdraw(number);
+    }
 }
 
 OrderInput TfrmMain::PositionOrder(const PositionRow& position, const QString& side,
@@ -270,6 +281,7 @@ void TfrmMain::btnQuickDropClick() {
             : QStringLiteral("0");
     if (tradeSettings_ && tradeSettings_->QuickDropNeedConfirm) {
         TfrmHoldDone dialog(*this, this);
+        dialog.setStayOnTop(StayOnTop());
         dialog.edtEntrustCode->setText(position.code);
         ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
         dialog.edtFutuAccount->setText(position.tradingCode);
@@ -337,6 +349,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         return;
     }
     TfrmHoldDone dialog(*this, this);
+    dialog.setStayOnTop(StayOnTop());
     holdDone_ = &dialog;
     const OpenDialogMark<TfrmHoldDone> dialogScope{holdDone_};
     dialog.edtEntrustCode->setText(position.code);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <QCheckBox>
@@ -264,6 +265,9 @@ void TfrmMain::NModiEntrustPriceClick() {
     dialog.edtEntrustAmount->setText(QString::number(lots));
     ControlTag::setHint(dialog.chkHedge, cellOf(*grid, "Hedge", row).trimmed());
     dialog.edtEntrustAmount->setEnabled(!WithdrawOnlyPrice());
+    // The listed step checks the price until the contract's answer brings its own.
+    dialog.SetContractValues(0, 0, std::llround(GetPriceStep(code) * 10000));
+    dialog.setStayOnTop(StayOnTop());
     modiPrice_ = &dialog;
     QueryContractInfo(code);
     const int result = dialog.exec();

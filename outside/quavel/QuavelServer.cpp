@@ -14,7 +14,9 @@
 // contract_code, entrust_bs, futures_direction, condition_type "1" for last price >=,
 // "2" for <=, trigger_price, futu_entrust_price, entrust_amount, op_entrust_way)
 // synchronously through the host and shows the condition number of the answer
-// (condition_sys_no); setup-done and refresh list the account's conditions with 1092;
+// (condition_sys_no); setup-done, refresh and a changed trading password (code 17) list
+// the account's conditions with 1092, signed with the login record's password as it is
+// then;
 // a condition push (raw_data "状态=...;委托号=...") sets the state of its row and goes
 // to the status line.
 namespace {
@@ -176,6 +178,7 @@ DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
     switch (code) {
     case ConditionCode::SetupDone:
     case ConditionCode::Refresh:
+    case ConditionCode::PasswordChanged:
         StandIn::RunOnUi(library().condition, [] { QueryConditions(); });
         break;
     case ConditionCode::MarketData:

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "AnswerText.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
 #include "DropDownComboBox.h"
@@ -20,8 +21,9 @@
 
 namespace {
 
+// A field the answer does not hold (a packet without a dataset has none) reads empty.
 QString Text(TBizUnpacker& reader, const char* name) {
-    return QString::fromStdString(reader.GetField(name)->AsString());
+    return QString::fromStdString(AnswerText::Field(reader, name));
 }
 
 QString ProcessTrimmed(TBizUnpacker& reader, const char* name) {
@@ -199,7 +201,8 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
         form.RefreshConditions(exchange);
     if (ControlTag::tag(form.cbbBusinType) != 0 && form.cbbBusinType->isHidden())
         form.edtEntrustPrice->setFocus();
-    if ((type == 1 || type == 2) && form.edtEntrustPrice->text().isEmpty()) {
+    if ((type == 1 || type == 2) && form.edtEntrustPrice->text().isEmpty() &&
+        !form.OrderSentSinceCheck()) {
         form.edtEntrustPrice->setText(Shortest(Number(reader, "futu_last_price")));
         if (type == 1 && form.cbbEntrustKP->currentIndex() != 0)
             form.edtEntrustPrice->selectAll();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "AnswerText.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
 #include "DefaultAmountTable.h"
@@ -93,7 +94,7 @@ void TfrmCommTrade::ShowQuoteHint(TBizUnpacker* answer) {
         return;
     try {
         const auto text = [&](const char* name) {
-            return QString::fromStdString(answer->GetField(name)->AsString()).trimmed();
+            return QString::fromStdString(AnswerText::Field(*answer, name)).trimmed();
         };
         const QString step = QString::number(FillsNumber(text("futu_price_step")), 'f', 3);
         // As many decimals as the step shows when printed "0.###".

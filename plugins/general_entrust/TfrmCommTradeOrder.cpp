@@ -80,6 +80,7 @@ PluginRequestHead TfrmCommTrade::RequestHead() const {
 void TfrmCommTrade::SendCheckCode(const QString& code) {
     const auto packer = CreateBizPacker(TBizFormat::Format1);
     TPreParePack::PackCheckCode(*packer, RequestHead(), code.toStdString());
+    orderSentSinceCheck_ = false;
     SendPacket(*packer, 1002, 0);
 }
 
@@ -94,6 +95,7 @@ void TfrmCommTrade::SendOrder(const CommEntrustRecord& record) {
     const auto packer = CreateBizPacker(TBizFormat::Format1);
     TPreParePack::PackOrder(*packer, RequestHead(), record);
     SendPacket(*packer, 1055, 1);
+    orderSentSinceCheck_ = true;
     SendPluginMessage(0, OrderLogText(record));
 }
 
@@ -208,7 +210,9 @@ bool TfrmCommTrade::ValidateOrder(CommEntrustRecord& record) {
     if (!passed)
         return false;
     Put(record.amount, edtEntrustAmount->text().left(10));
-    cbbEntrustBSChange();
+    // The side shown is the side sent; the price link never runs here, as it would
+    // change a price and lots that are already checked.
+    RefreshSideMark();
     Put(record.bs, ControlTag::hint(cbbEntrustBS));
     cbbEntrustKPChange();
     Put(record.kp, ControlTag::hint(cbbEntrustKP));

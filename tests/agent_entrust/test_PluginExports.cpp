@@ -239,6 +239,39 @@ TEST_F(AgentPlugin, TheOrderPanelMovesIntoTheMiniWindowAndBack) {
     EXPECT_EQ(entry->parentWidget(), own);
 }
 
+TEST_F(AgentPlugin, TheHostsRefreshReloadsTheActivePageWhileTheOrderPanelIsInItsOwnPlace) {
+    ASSERT_NE(Load(), 0u);
+    // One client, verified: the entrust page shows and asks for the agent's batches.
+    ASSERT_TRUE(
+        Answer(1017, 0,
+               AnswerPacket({"credited_type", "combine_no", "fund_account", "client_name",
+                             "combine_password", "group_no", "group_name", "futu_base_type"},
+                            {{"1", "8", "", "", "", "", "", ""},
+                             {"2", "8", "80001", "张三", "123456049049049", "", "", ""}})));
+    ASSERT_TRUE(PumpUntil([&] { return !host.Of(1058).empty(); })) << Log().toStdString();
+    ASSERT_TRUE(Answer(1058, 0, AnswerPacket({"branch_no"}, {{"12"}})));
+    ASSERT_TRUE(PumpUntil([&] { return host.Of(1511).size() == 1; })) << Log().toStdString();
+    const auto lists = [&] { return host.Of(1511).size(); };
+
+    ASSERT_TRUE(deal(nullptr, 0, PluginCommand::ClearOrRefresh, 0));
+    EXPECT_EQ(lists(), 2u);
+
+    // Docked into the host's mini window the panel is the host's page: nothing reloads.
+    QWidget mini;
+    QWidget* miniVariable = &mini;
+    ASSERT_TRUE(deal(&miniVariable, 0, PluginCommand::MoveOrderPanel, 0));
+    ASSERT_TRUE(deal(nullptr, 0, PluginCommand::ClearOrRefresh, 0));
+    EXPECT_EQ(lists(), 2u);
+    ASSERT_TRUE(deal(&miniVariable, 0, PluginCommand::MoveOrderPanel, 1));
+    ASSERT_TRUE(deal(nullptr, 0, PluginCommand::ClearOrRefresh, 0));
+    EXPECT_EQ(lists(), 3u);
+
+    // While the host reports its trade link down, the batch page waits for the link.
+    ASSERT_TRUE(deal(nullptr, 0, PluginCommand::TradeLinkState, 0));
+    ASSERT_TRUE(deal(nullptr, 0, PluginCommand::ClearOrRefresh, 0));
+    EXPECT_EQ(lists(), 3u);
+}
+
 TEST_F(AgentPlugin, AHostGridRowOutsideTheGridOrANullGridDoesNothing) {
     ASSERT_NE(Load(), 0u);
     StringGrid grid;

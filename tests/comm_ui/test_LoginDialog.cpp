@@ -90,6 +90,16 @@ protected:
         field<TPasswordEdit>("edtClientKey")->setValue("secret88");
         return *dialog_;
     }
+    // The dialog as the main window opens it: nothing typed in, the remembered choice read.
+    TfrmLogin& openShown() {
+        dialog_ = std::make_unique<TfrmLogin>(host_);
+        dialog_->LoadSiteNames();
+        dialog_->SetLoginConfigFile(iniPath());
+        dialog_->show();
+        dialog_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+        return *dialog_;
+    }
     template <class T> T* field(const char* name) const { return dialog_->findChild<T*>(name); }
     bool loginEnabled() const { return field<QPushButton>("btnLogin")->isEnabled(); }
     QStringList shownTexts() const {
@@ -469,32 +479,23 @@ TEST_F(LoginDialog, SoftKeyboardTypesIntoThePasswordEdit) {
     EXPECT_FALSE(keyboard->isVisible());
 }
 
-TEST_F(LoginDialog, KeyboardAloneLogsInThroughEveryFieldInItsOrder) {
+TEST_F(LoginDialog, KeyboardAloneLogsInFromTheOpeningAndEnterInTheLastFieldLogsIn) {
     for (bool withCode : {true, false}) {
         SCOPED_TRACE(withCode);
         IniFile(iniPath()).writeBool("Param", "UseConfirmCode", withCode);
-        TfrmLogin& dialog = open();
-        auto* account = field<QLineEdit>("edtFundAccount");
-        auto* password = field<TPasswordEdit>("edtClientKey");
-        account->clear();
-        password->setValue({});
-        dialog.show();
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        account->setFocus();
-
-        const auto typeAndEnter = [](QWidget* target, const QString& text) {
-            ASSERT_EQ(QApplication::focusWidget(), target) << target->objectName().toStdString();
-            QTest::keyClicks(target, text);
-            QTest::keyClick(target, Qt::Key_Return);
+        TfrmLogin& dialog = openShown();
+        // Typed at once, the keys go where the focus is; each field must be the one.
+        const auto typeAndEnter = [](const char* expected, const QString& text) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            ASSERT_EQ(focused->objectName(), QLatin1String(expected));
+            QTest::keyClicks(focused, text);
+            QTest::keyClick(focused, Qt::Key_Return);
         };
-        typeAndEnter(account, QStringLiteral("000123"));
-        typeAndEnter(password, QStringLiteral("secret88"));
+        typeAndEnter("edtFundAccount", QStringLiteral("000123"));
+        typeAndEnter("edtClientKey", QStringLiteral("secret88"));
         if (withCode)
-            typeAndEnter(field<QLineEdit>("edtPicPass"), dialog.verificationCode().toLower());
-        auto* login = field<QPushButton>("btnLogin");
-        ASSERT_EQ(QApplication::focusWidget(), login);
-        QTest::keyClick(login, Qt::Key_Return);
+            typeAndEnter("edtPicPass", dialog.verificationCode().toLower());
         ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
         EXPECT_EQ(fixedText(host_.userInfo.fundAccount), "000123");
         EXPECT_EQ(fixedText(host_.userInfo.password), "secret88");
@@ -502,6 +503,36 @@ TEST_F(LoginDialog, KeyboardAloneLogsInThroughEveryFieldInItsOrder) {
         host_ = FakeLoginHost{};
         host_.sites = LoginSiteList::readEntries(IniFile(iniPath()));
     }
+}
+
+TEST_F(LoginDialog, ARememberedAccountOpensOnThePassword) {
+    IniFile ini(iniPath());
+    ini.writeBool("Param", "SaveId", true);
+    ini.writeString("Param", "LastId", "000123");
+    TfrmLogin& dialog = openShown();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), QStringLiteral("edtClientKey"));
+    QTest::keyClicks(focused, QStringLiteral("secret88"));
+    QTest::keyClick(focused, Qt::Key_Enter);
+    ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
+    EXPECT_EQ(fixedText(host_.userInfo.fundAccount), "000123");
+}
+
+TEST_F(LoginDialog, TabGoesRoundTheFieldsAndButtonsAndNeverOntoExit) {
+    openShown();
+    QStringList visited;
+    for (int press = 0; press < 12; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited.mid(0, 9), (QStringList{"edtClientKey", "btnLogin", "chkSaveName",
+                                              "btnTestSpeed", "btnCommConfig", "btnKeyboard",
+                                              "lstLoginServer", "edtFundAccount", "edtClientKey"}));
+    EXPECT_FALSE(visited.contains(QStringLiteral("btn2")));
+    // A click still leaves.
+    QTest::mouseClick(field<QPushButton>("btn2"), Qt::LeftButton);
+    EXPECT_EQ(dialog_->result(), QDialog::Rejected);
 }
 
 namespace {

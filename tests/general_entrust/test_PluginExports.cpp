@@ -1,5 +1,7 @@
 #include <atomic>
+#include <map>
 #include <thread>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,12 +15,15 @@
 
 #include "AnswerPacket.h"
 #include "AppPaths.h"
+#include "BizPacket.h"
+#include "DefaultAmountTable.h"
 #include "DynamicLibrary.h"
 #include "FixedText.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PluginUserInfo.h"
+#include "PriceLinkQuote.h"
 #include "RecordingHost.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -69,8 +74,20 @@ protected:
         init.TradingCodes = &codes;
         init.ContractList = &contracts;
         panel.resize(210, 560);
-        // Synchronous contract checks are answered inside the call, as the host does.
-        host.answer = [this](void*, std::intptr_t, std::int32_t code, std::intptr_t flag) {
+        // Synchronous contract checks are answered inside the call, as the host does,
+        // unless the test holds them back; the price link's quote has a bid of 3080 and
+        // an ask of 3088.
+        host.answer = [this](void* data, std::intptr_t length, std::int32_t code,
+                             std::intptr_t flag) {
+            if (code == PluginService::QuoteOfContract &&
+                length >= static_cast<std::intptr_t>(sizeof(PriceLinkQuote))) {
+                auto* quote = static_cast<PriceLinkQuote*>(data);
+                FixedText::write(quote->CurrentPrice, "3085");
+                FixedText::write(quote->BuyPrice1, "3080");
+                FixedText::write(quote->SellPrice1, "3088");
+                FixedText::write(quote->DownLimitPrice, "2800");
+                FixedText::write(quote->UpLimitPrice, "3200");
+            }
             if (code == 1002 && flag == 0) {
                 std::string answer = AnswerBytes({{"contract_code", "m2501"},
                                                   {"futu_exch_type", "F2"},
@@ -78,7 +95,10 @@ protected:
                                                   {"uplimited_price", "3200"},
                                                   {"downlimited_price", "2800"},
                                                   {"futu_last_price", "3000"}});
-                deal(answer.data(), static_cast<std::intptr_t>(answer.size()), 1002, 0);
+                if (holdChecks)
+                    heldChecks.push_back(answer);
+                else
+                    deal(answer.data(), static_cast<std::intptr_t>(answer.size()), 1002, 0);
             }
         };
         ASSERT_TRUE(reg(&RecordingHost::SendCall, &host));
@@ -106,6 +126,30 @@ protected:
     template <class T> T* Control(const char* name) {
         return panel.findChild<T*>(QLatin1String(name));
     }
+    // Answers queued after everything the plug-in has queued so far are handled once an
+    // order answer queued now has shown its message.
+    void DrainAnswers(const char* entrustNo) {
+        const std::size_t before = host.CallsOf(PluginService::PluginMessage).size();
+        std::string answer = AnswerBytes({{"entrust_no", entrustNo}});
+        deal(answer.data(), static_cast<std::intptr_t>(answer.size()), 1055, 0);
+        ASSERT_TRUE(
+            RunUntil([&] { return host.CallsOf(PluginService::PluginMessage).size() > before; }));
+    }
+    // A user's typing: a click into the edit, its text selected and replaced by keys.
+    void TypeInto(const char* name, const QString& text) {
+        auto* edit = Control<QLineEdit>(name);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(edit, text);
+    }
+    // The code typed into its box and left by Tab, which asks for its check.
+    void TypeCode(const QString& code) {
+        auto* box = Control<QComboBox>("cbbEntrustCode");
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(box, code);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
 
     QTemporaryDir folder;
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
@@ -120,7 +164,19 @@ protected:
     PluginTradingCodeList codes;
     QStringList contracts;
     QWidget panel;
+    bool holdChecks = false;
+    std::vector<std::string> heldChecks;
 };
+
+// The fields of an order packet the plug-in handed to the host.
+std::map<std::string, std::string> OrderFields(const QByteArray& bytes) {
+    std::map<std::string, std::string> fields;
+    const auto reader = CreateBizUnpacker(bytes.constData(), bytes.size());
+    reader->Open(bytes.constData(), bytes.size());
+    for (int i = 0; i < reader->GetFieldCount(); ++i)
+        fields[reader->GetField(i)->GetName()] = reader->GetField(i)->AsString();
+    return fields;
+}
 
 TEST_F(PluginExports, TheWindowIsMadeOnceAndOnlyForItsOwnModuleName) {
     EXPECT_EQ(load(&panel, "commentrust", &user, &init), 0u);
@@ -238,6 +294,71 @@ TEST_F(PluginExports, UnloadingWhileAnswersArriveIsSafe) {
     link.join();
     QCoreApplication::processEvents();
     EXPECT_EQ(panel.findChild<QWidget*>(QStringLiteral("frmCommTrade")), nullptr);
+}
+
+// The first order of a fresh window goes out at the price and lots the user typed,
+// whether or not the contract has a price-link row, and nothing refills the price box
+// once it is sent.
+class FirstOrder : public PluginExports, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstOrder, LeavesAsTypedAndLeavesThePriceBoxEmpty) {
+    if (GetParam()) {
+        ASSERT_TRUE(DefaultAmountTable::Save(
+            QDir(folder.path()).filePath(QStringLiteral("80001/DefaultAmount.csv")),
+            {DefaultAmountTable::BuildRow(QStringLiteral("m2501"), QStringLiteral("4"),
+                                          QStringLiteral("4"), QStringLiteral("0"),
+                                          QStringLiteral("0"), QStringLiteral("1"))}));
+    }
+    ASSERT_NE(Open(), 0u);
+    TypeCode(QStringLiteral("m2501"));
+    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    TypeInto("edtEntrustPrice", QStringLiteral("3010"));
+    TypeInto("edtEntrustAmount", QStringLiteral("1"));
+    const std::size_t checksBefore = host.CallsOf(1002).size();
+    QTest::mouseClick(Control<QPushButton>("btnEntrust"), Qt::LeftButton);
+
+    const auto orders = host.CallsOf(1055);
+    ASSERT_EQ(orders.size(), 1u);
+    const auto fields = OrderFields(orders[0].bytes);
+    EXPECT_EQ(fields.at("contract_code"), "m2501");
+    EXPECT_EQ(fields.at("entrust_bs"), "1");
+    EXPECT_EQ(fields.at("futures_direction"), "1");
+    EXPECT_EQ(fields.at("futu_entrust_price"), "3010.000");
+    EXPECT_EQ(fields.at("entrust_amount"), "1");
+    EXPECT_EQ(host.CallsOf(1002).size(), checksBefore) << "no check asked while sending";
+    DrainAnswers("1001");
+    EXPECT_TRUE(Control<QLineEdit>("edtEntrustPrice")->text().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>("edtEntrustAmount")->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PriceLinkRow, FirstOrder, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithRow" : "WithoutRow");
+                         });
+
+TEST_F(PluginExports, ACheckAnsweredAfterTheOrderLeftPutsNoPriceInTheBox) {
+    ASSERT_NE(Open(), 0u);
+    TypeCode(QStringLiteral("m2501"));
+    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    // The code box is entered and left once more; its check is answered only after the
+    // order has gone out.
+    holdChecks = true;
+    QTest::mouseClick(Control<QComboBox>("cbbEntrustCode")->lineEdit(), Qt::LeftButton);
+    TypeInto("edtEntrustPrice", QStringLiteral("3010"));
+    TypeInto("edtEntrustAmount", QStringLiteral("1"));
+    ASSERT_EQ(heldChecks.size(), 1u);
+    QTest::mouseClick(Control<QPushButton>("btnEntrust"), Qt::LeftButton);
+    ASSERT_EQ(host.CallsOf(1055).size(), 1u);
+    for (std::string& answer : heldChecks)
+        deal(answer.data(), static_cast<std::intptr_t>(answer.size()), 1002, 0);
+    DrainAnswers("1001");
+    EXPECT_TRUE(Control<QLineEdit>("edtEntrustPrice")->text().isEmpty());
+    // The next lots and click send nothing the user has not seen.
+    TypeInto("edtEntrustAmount", QStringLiteral("1"));
+    QTest::mouseClick(Control<QPushButton>("btnEntrust"), Qt::LeftButton);
+    EXPECT_EQ(host.CallsOf(1055).size(), 1u);
+    EXPECT_EQ(host.CallsOf(PluginService::MessageLineError).back().Text(),
+              QStringLiteral("请输入委托价格！"));
 }
 
 } // namespace

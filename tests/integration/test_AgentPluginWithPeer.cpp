@@ -587,8 +587,16 @@ TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersB
     EXPECT_EQ(batch.lots, 12);
     ASSERT_EQ(batch.entrusts.size(), 3u);
     const std::pair<const char*, long long> shares[] = {{"80001", 2}, {"80002", 4}, {"80003", 6}};
+    // The orders of the agent's batches, beside those of the day's records.
+    const auto batchOrders = [&](const char* account) {
+        std::vector<PeerOrderBook::Entrust> orders;
+        for (const auto& entrust : peer.Orders().Entrusts(account))
+            if (entrust.batchNo > 0)
+                orders.push_back(entrust);
+        return orders;
+    };
     for (const auto& [account, share] : shares) {
-        const auto book = peer.Orders().Entrusts(account);
+        const auto book = batchOrders(account);
         ASSERT_EQ(book.size(), 1u) << account;
         EXPECT_EQ(book[0].code, "cu2501");
         EXPECT_EQ(book[0].lots, share) << account;
@@ -605,8 +613,8 @@ TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersB
     QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnEntrust"), Qt::LeftButton);
     ASSERT_TRUE(agentRunUntil([&] { return peer.Agents().Batches().size() == 2; }));
     EXPECT_EQ(peer.Agents().Batches()[1].groupNo, 0);
-    EXPECT_EQ(peer.Orders().Entrusts("80002").size(), 2u);
-    EXPECT_EQ(peer.Orders().Entrusts("80001").size(), 1u);
+    EXPECT_EQ(batchOrders("80002").size(), 2u);
+    EXPECT_EQ(batchOrders("80001").size(), 1u);
     for (const auto& [code_, text] : host.Services())
         EXPECT_EQ(text.find("失败"), std::string::npos) << text;
 

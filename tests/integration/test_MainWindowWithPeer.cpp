@@ -454,8 +454,8 @@ TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
 
     // The answer's refresh lists the order; the market crossing it fills it, and the
     // status and fill returns reach its row.
-    ASSERT_EQ(peer->Orders().Entrusts("80001").size(), 1u);
-    const QString entrustNo = QString::number(peer->Orders().Entrusts("80001").at(0).entrustNo);
+    ASSERT_EQ(peer->Orders().Entrusts("80001").back().price, 3120);
+    const QString entrustNo = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
     const StringGrid* entrusts = window.TradePages()->TradeGrid(QStringLiteral("AdvGridEntrust"));
     ASSERT_TRUE(runUntil([&] {
         return !gridRow(entrusts, QStringLiteral("EntrustNo"), entrustNo).empty();
@@ -516,14 +516,15 @@ TEST_F(MainWindowWithPeer, ARefusedOrderIsReportedToTheLoginSite) {
 // keeps silent. The user is told its state is unknown; it is not sent again.
 class OrderOfUnknownFate : public MainWindowWithPeer {
 protected:
-    void SendWithoutAnswer(const TestPeer::Reaction& reaction, const char* reason) {
+    void SendWithoutAnswer(const TestPeer::Faults& faults, const char* reason) {
         peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+        const std::size_t booked = peer->Orders().Entrusts("80001").size();
         TfrmMain window;
         window.SetOrderAnswerTimeout(1500);
         ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-        peer->SetReaction(1004, reaction);
         OrderPanel& panel = *window.EntrustPanel();
         ASSERT_TRUE(EnterClose(panel, QStringLiteral("3120"), QStringLiteral("1"))) << Diagnosis();
+        peer->SetFaults(faults);
         ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
 
         const QString said = QStringLiteral("委托状态未知(%1)").arg(QString::fromUtf8(reason));
@@ -537,23 +538,23 @@ protected:
         })) << "the application log says it too";
 
         // Whatever comes after, the order went once: the link is back, time passes.
-        peer->ClearReactions();
+        peer->SetFaults({});
         ASSERT_TRUE(runUntil([&] { return window.IsLinkUp(0); })) << Diagnosis();
         QTest::qWait(2000);
         std::size_t sent = 0;
         for (const TestPeer::Request& request : Requests(false))
             sent += request.functionNo == 1004 ? 1 : 0;
         EXPECT_EQ(sent, 1u) << Diagnosis();
-        EXPECT_TRUE(peer->Orders().Entrusts("80001").empty()) << "the peer booked nothing";
+        EXPECT_EQ(peer->Orders().Entrusts("80001").size(), booked) << "the peer booked nothing";
     }
 };
 
 TEST_F(OrderOfUnknownFate, ThePeerDropsTheLinkOnTheOrder) {
-    SendWithoutAnswer({0, "", "", {}, true, false}, "交易服务器连接中断");
+    SendWithoutAnswer({.dropOnOrder = true}, "交易服务器连接中断");
 }
 
 TEST_F(OrderOfUnknownFate, ThePeerNeverAnswers) {
-    SendWithoutAnswer({0, "", "", {}, false, true}, "交易服务器未应答");
+    SendWithoutAnswer({.swallowOrder = true}, "交易服务器未应答");
 }
 
 TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {
@@ -680,6 +681,44 @@ QStringList Column(const StringGrid* grid, const char* name) {
     return cells;
 }
 
+// The money-flow page ("F8流水查询") shows the day's money flow of the account: the rows of
+// the day's records, then a transfer made today, oldest first as the page asks for them.
+TEST_F(MainWindowWithPeer, TheMoneyFlowPageShowsTheDaysFlow) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(peer->Orders().MoveMoney("80001", 2500, "银行转存"));
+    window.show();
+    // The page's tab clicked (F8 just after the start-up's refresh meets the program's
+    // 100 ms guard, which shows its box and asks nothing).
+    QTabBar* tabs = window.TradePages()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {},
+                      tabs->tabRect(TradeQueryPages::PageQueryCurrent).center());
+    EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PageQueryCurrent);
+    const StringGrid* flow = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryCurrent"));
+    ASSERT_NE(flow, nullptr);
+    ASSERT_TRUE(runUntil([&] { return flow->rowCount() == 4; })) << gridText(flow) << Diagnosis();
+    const QStringList expected[] = {
+        {"1", "4001", "银行转期货", "100,000.00", "100,000.00"},
+        {"2", "4003", "手续费", "-7.00", "99,993.00"},
+        {"3", "4001", "银行转存", "2,500.00", ""},
+    };
+    for (int row = 1; row <= 3; ++row) {
+        const QStringList& want = expected[row - 1];
+        EXPECT_EQ(CellOf(*flow, "SerialNo", row).trimmed(), want[0]) << row;
+        EXPECT_EQ(CellOf(*flow, "EventType", row).trimmed(), want[1]) << row;
+        EXPECT_EQ(CellOf(*flow, "EventName", row).trimmed(), want[2]) << row;
+        EXPECT_EQ(CellOf(*flow, "OccurBala", row).trimmed(), want[3]) << row;
+        if (!want[4].isEmpty())
+            EXPECT_EQ(CellOf(*flow, "PostBala", row).trimmed(), want[4]) << row;
+    }
+    // The page asked from the start of the day's flow.
+    bool askedFromStart = false;
+    for (const TestPeer::Request& request : Requests(false))
+        askedFromStart = askedFromStart ||
+                         (request.functionNo == 404 && request.fields.at("position_str") == "0");
+    EXPECT_TRUE(askedFromStart);
+}
+
 TEST_F(MainWindowWithPeer, HistoryQueryShowsTheDealsOfThreeDays) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
@@ -703,9 +742,10 @@ TEST_F(MainWindowWithPeer, HistoryQueryShowsTheDealsOfThreeDays) {
         prices = Column(deals, "RealPrice");
     });
     window.MenuCommand(QStringLiteral("mniNQueryHisData"));
-    EXPECT_EQ(dealNos, (QStringList{"D4801", "D4811", "D4821"})) << Diagnosis();
-    EXPECT_EQ(dates, (QStringList{"20240102", "20240103", "20240104"}));
-    EXPECT_EQ(prices, (QStringList{"3010", "3035", "801.5"}));
+    // Newest first, as the request asks (query_direction 1).
+    EXPECT_EQ(dealNos, (QStringList{"D4821", "D4811", "D4801"})) << Diagnosis();
+    EXPECT_EQ(dates, (QStringList{"20240104", "20240103", "20240102"}));
+    EXPECT_EQ(prices, (QStringList{"801.5", "3035", "3010"}));
     const std::vector<TestPeer::Request> received = peer->Received();
     const auto query =
         std::find_if(received.begin() + std::ptrdiff_t(mark), received.end(),

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -15,6 +16,7 @@
 
 #include "IniFile.h"
 #include "MessageBoxService.h"
+#include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
 #include "ScopedService.h"
@@ -23,6 +25,7 @@
 #include "TestPeer.h"
 #include "TfrmMain.h"
 #include "TfrmMiniEntrust.h"
+#include "TrayIconHandler.h"
 
 namespace {
 
@@ -221,4 +224,52 @@ TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOr
     EXPECT_TRUE(combine->isAncestorOf(entry));
     EXPECT_EQ(hint->parentWidget(), window.Status()->pnlEntrustBackInfo());
     EXPECT_EQ(window.Status()->pnlReturnMsg()->parentWidget(), window.Status()->pnlBottom());
+}
+
+// The screen lock comes by itself after the idle time while the mini window is in use:
+// nothing of the account stays on screen, and the unlock brings back the mini window,
+// not the main window; the tray menu's 显示窗口 does the same.
+TEST_F(MiniEntrustWithPeer, TheScreenLockAndTheTrayBringBackTheMiniWindow) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    TfrmMiniEntrust* mini = OpenMini(window);
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(EnterContract(*mini, "m2501")) << Diagnosis();
+    ASSERT_EQ(mini->Panel().lbledtHoldInfo->text(), QStringLiteral("10/0"));
+
+    bool miniShownWhileLocked = true;
+    bool mainShownWhileLocked = true;
+    DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
+        miniShownWhileLocked = mini->isVisible();
+        mainShownWhileLocked = window.isVisible();
+        QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")),
+                         QStringLiteral("111111"));
+        QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    // The shortest idle time the settings give is a minute; a second serves the test.
+    TROperator& settings = window.Operator().record();
+    settings.UseAutoLock = 1;
+    settings.AutoLockSeconds = 1;
+    ASSERT_TRUE(runUntil([&] { return unlock.Answered() == 1 && !window.IsScreenLocked(); }));
+    settings.UseAutoLock = 0;
+    EXPECT_FALSE(miniShownWhileLocked);
+    EXPECT_FALSE(mainShownWhileLocked);
+    EXPECT_TRUE(mini->isVisible());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.MiniEntrust(), mini);
+
+    // Minimised to the tray and brought back by the tray menu's 显示窗口.
+    mini->showMinimized();
+    QMenu* menu = window.TrayHandler()->pmTrayPopMenu();
+    auto* show = menu->findChild<QAction*>(QStringLiteral("mniShowWindow"));
+    ASSERT_NE(show, nullptr);
+    menu->popup(QPoint(100, 100));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(show).center());
+    ASSERT_TRUE(runUntil([&] { return mini->isVisible() && !mini->isMinimized(); }));
+    EXPECT_FALSE(window.isVisible());
+
+    mini->close();
+    ASSERT_TRUE(runUntil([&] { return window.isVisible(); }));
 }

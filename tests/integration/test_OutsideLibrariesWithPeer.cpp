@@ -17,11 +17,14 @@
 
 #include "AppPaths.h"
 #include "ConditionServer.h"
+#include "FixedText.h"
+#include "FollowUpOrders.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
+#include "OrderInput.h"
 #include "OrderPanel.h"
 #include "PeerData.h"
 #include "PeerLoginFixture.h"
@@ -255,6 +258,75 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     EXPECT_EQ(panel->cbbEntrustCode->currentText(), QStringLiteral("m2501"));
     EXPECT_EQ(panel->edtEntrustAmount->text(), QStringLiteral("3"));
     EXPECT_EQ(panel->edtEntrustPrice->text(), QStringLiteral("3002"));
+}
+
+// Long 4 with one lot in a resting close: the card's 平仓 closes the three free lots at
+// once and, once the resting close's cancel is confirmed, its lot at the card's price,
+// so that the position ends flat.
+TEST_F(OutsideLibrariesWithPeer, TradeCardCloseAlsoClosesTheLotsOfItsCancelledCloses) {
+    Install(TradeCardManager::FileName);
+    peer->Orders().SetPosition("80001", "m2501", {4, 0, 0, 0, 3000, 0});
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(MarginsArrived(window));
+    OrderInput resting = window.InitOrderInput();
+    FixedText::write(resting.contract_code, "m2501");
+    FixedText::write(resting.entrust_bs, "2");
+    FixedText::write(resting.futures_direction, "2");
+    FixedText::write(resting.futu_entrust_price, "3190");
+    FixedText::write(resting.entrust_amount, "1");
+    ASSERT_TRUE(window.SendEntrust(resting, 1));
+    ASSERT_TRUE(runUntil([&] { return peer->Orders().Entrusts("80001").size() == 1; }));
+    const int restingNo = peer->Orders().Entrusts("80001").front().entrustNo;
+
+    window.AddToTradeCard(QStringLiteral("m2501"));
+    ASSERT_TRUE(
+        runUntil([&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
+    auto* cards = form->findChild<QTableWidget*>(QStringLiteral("grdCards"));
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
+                      cards->visualItemRect(cards->item(0, 0)).center());
+    auto* side = form->findChild<QComboBox*>(QStringLiteral("cbbBS"));
+    ASSERT_NE(side, nullptr);
+    side->setFocus();
+    QTest::keyClick(side, Qt::Key_Down); // the sell item, which closes a long position
+    ASSERT_EQ(side->currentIndex(), 1);
+    auto* price = form->findChild<QLineEdit*>(QStringLiteral("edtPrice"));
+    price->clear();
+    QTest::keyClicks(price, QStringLiteral("3102"));
+    const std::size_t mark = peer->Received().size();
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+
+    const auto sent = [&] {
+        std::vector<TestPeer::Request> picked;
+        const auto received = peer->Received();
+        for (std::size_t i = mark; i < received.size(); ++i)
+            if (!received[i].pushLink &&
+                (received[i].functionNo == 1004 || received[i].functionNo == 1005))
+                picked.push_back(received[i]);
+        return picked;
+    };
+    ASSERT_TRUE(runUntil([&] { return sent().size() == 3 && window.FollowUps().Empty(); }))
+        << sent().size() << Diagnosis();
+    const auto requests = sent();
+    ASSERT_EQ(requests[0].functionNo, 1005);
+    EXPECT_EQ(requests[0].fields.at("entrust_no"), std::to_string(restingNo));
+    const char* const lots[] = {"3", "1"}; // the free lots, then the freed one
+    for (std::size_t i = 1; i < 3; ++i) {
+        ASSERT_EQ(requests[i].functionNo, 1004) << i;
+        EXPECT_EQ(requests[i].fields.at("contract_code"), "m2501") << i;
+        EXPECT_EQ(requests[i].fields.at("entrust_bs"), "2") << i;
+        EXPECT_EQ(requests[i].fields.at("futures_direction"), "2") << i;
+        EXPECT_EQ(requests[i].fields.at("entrust_amount"), lots[i - 1]) << i;
+        EXPECT_DOUBLE_EQ(std::stod(requests[i].fields.at("futu_entrust_price")), 3102) << i;
+    }
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3103));
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    EXPECT_EQ(peer->Orders().PositionOf("80001", "m2501").longLots, 0);
+    EXPECT_EQ(sent().size(), 3u);
 }
 
 } // namespace

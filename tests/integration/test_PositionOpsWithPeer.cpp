@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -32,6 +35,13 @@ protected:
         PeerLoginTest::SetUp();
         peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
         ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+        recorded = peer->Orders().Entrusts("80001").size();
+    }
+    // The orders booked since the start, after those of the day's records.
+    std::vector<PeerOrderBook::Entrust> Booked() const {
+        const auto all = peer->Orders().Entrusts("80001");
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(recorded, all.size())),
+                all.end()};
     }
     // The position page shows the contract; a real click makes its row current.
     bool ChoosePosition(TfrmMain& window, const QString& code) {
@@ -113,6 +123,8 @@ protected:
             texts << box.text;
         return texts;
     }
+
+    std::size_t recorded = 0;
 };
 
 } // namespace
@@ -143,7 +155,10 @@ TEST_F(PositionOpsWithPeer, AQuickCloseSellsTheWholePositionAtTheBidAfterItsConf
     EXPECT_EQ(close.fields.at("futures_direction"), "2");
     EXPECT_EQ(close.fields.at("entrust_amount"), "10");
     EXPECT_DOUBLE_EQ(std::stod(close.fields.at("futu_entrust_price")), tick->bids[0].price);
-    ASSERT_EQ(peer->Orders().Entrusts("80001").size(), 1u);
+    // At the bid it meets the market at once.
+    ASSERT_EQ(Booked().size(), 1u);
+    EXPECT_EQ(Booked()[0].status, '8');
+    EXPECT_EQ(peer->Orders().PositionOf("80001", "m2501").longLots, 0);
 }
 
 TEST_F(PositionOpsWithPeer, ARefusedConfirmationSendsNothing) {
@@ -200,7 +215,7 @@ TEST_F(PositionOpsWithPeer, AFastCloseFreesThePendingCloseAndClosesEverythingAtT
     FixedText::write(pending.futu_entrust_price, "3150");
     FixedText::write(pending.entrust_amount, "4");
     ASSERT_TRUE(window.SendEntrust(pending, 1));
-    ASSERT_TRUE(runUntil([&] { return peer->Orders().Entrusts("80001").size() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return Booked().size() == 1; }));
     const int row = PositionRow(window, QStringLiteral("m2501"), QStringLiteral("6"));
     ASSERT_GT(row, 0) << Diagnosis();
     const auto tick = peer->Orders().Quote("m2501");
@@ -217,7 +232,7 @@ TEST_F(PositionOpsWithPeer, AFastCloseFreesThePendingCloseAndClosesEverythingAtT
         EXPECT_EQ(order.fields.at("futures_direction"), "2");
         EXPECT_DOUBLE_EQ(std::stod(order.fields.at("futu_entrust_price")), tick->asks[0].price);
     }
-    const auto entrusts = peer->Orders().Entrusts("80001");
+    const auto entrusts = Booked();
     ASSERT_EQ(entrusts.size(), 3u);
     EXPECT_EQ(entrusts[0].status, '6'); // the first one, cancelled
     EXPECT_TRUE(window.EntrustPanel()->edtEntrustAmount->text().isEmpty());
@@ -283,6 +298,8 @@ TEST_P(ReverseOpenWithPeer, TheLongPositionTurnsShort) {
         shownLots = dialog.edtEntrustAmount->text();
         shownPrice = dialog.edtEntrustPrice->text();
         priceEditable = !dialog.edtEntrustPrice->isReadOnly();
+        // The market falls while the form shows: the close rests at the bid it showed.
+        peer->SetMarketPrice("m2501", 3090);
         QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     });
     ClickHoldTool(window, "btnDropOpen");

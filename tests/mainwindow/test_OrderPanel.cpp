@@ -1200,7 +1200,7 @@ TEST_F(OrderPanelTest, AFillOfThePanelsContractAsksForItsDataAgain) {
         panel.cbbEntrustCode->setEditText(QString::fromUtf8(c.code));
         panel.edtEntrustPrice->setText(QString::fromUtf8(c.price));
         panel.lbledtEnableAmount->setText(QStringLiteral("7"));
-        panel.RefreshAfterFill(QString::fromUtf8(c.fill));
+        panel.RefreshAfterReturn(QString::fromUtf8(c.fill));
         EXPECT_EQ(host.contractQueries, c.contractChecks);
         EXPECT_EQ(host.priceChecks, c.priceChecks);
         // The lots answer of the old position is not left standing.

@@ -806,9 +806,11 @@ int AgentEntrustMonitor::Exec(QDialog& dialog) {
 
 void AgentEntrustMonitor::CheckContract(const std::string& code, const std::string& account,
                                         const std::string& password) {
-    window_.SendRequest(1002, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackCheckCode(packer, source, code, account, password);
-    });
+    window_.CheckContract(ContractCheckOwners::Owner::ReplaceDialog, code, account, password);
+}
+
+bool AgentEntrustMonitor::ReplaceDialogOpen() const {
+    return batchDialog_ || singleDialog_;
 }
 
 bool AgentEntrustMonitor::OnContractAnswer(TBizUnpacker& reader) {

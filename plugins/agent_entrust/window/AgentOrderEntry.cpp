@@ -398,10 +398,7 @@ bool AgentOrderEntry::EntryPageActive() const {
 
 void AgentOrderEntry::CheckContract(const QString& code, const std::string& account,
                                     const std::string& password) {
-    const std::string contract = code.toStdString();
-    window_.SendRequest(1002, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackCheckCode(packer, source, contract, account, password);
-    });
+    window_.CheckContract(ContractCheckOwners::Owner::Entry, code.toStdString(), account, password);
 }
 
 void AgentOrderEntry::CheckPrice(const QString& code, const QString& bs,
@@ -1028,6 +1025,14 @@ void AgentOrderEntry::OnGroupOrder(TBizUnpacker& reader, int returnCode) {
          QString::fromStdString(reader.GetField(std::string_view("batch_no"))->AsString()))
             .toStdString(),
         1);
+    // The server places the members' orders: a member it refused (no trading code on the
+    // exchange, no money) is named in the answer while the rest of the batch stands.
+    const std::string refused = AnswerText::TrimmedField(reader, "error_no");
+    if (!refused.empty() && refused != "0") {
+        window_.HostLog((Msg("代理委托下单失败：") + AnswerText::ErrorText(reader)).toStdString(),
+                        -1);
+        window_.PlayStatusSound('9');
+    }
 }
 
 void AgentOrderEntry::ClearEntry() {

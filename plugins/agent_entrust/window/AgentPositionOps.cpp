@@ -184,6 +184,10 @@ bool AgentPositionOps::OnHoldings(TBizUnpacker& reader) {
     return true;
 }
 
+bool AgentPositionOps::LockDialogExists() const {
+    return lockHold_ != nullptr;
+}
+
 bool AgentPositionOps::OnContract(TBizUnpacker& reader) {
     if (!lockHold_)
         return false;
@@ -215,10 +219,8 @@ void AgentPositionOps::QueryHoldings(const QString& code, bool byHedge,
 void AgentPositionOps::CheckContract(const QString& code) {
     const std::string account = lockAccount_.toStdString();
     const std::string password = window_.Model().ClientPassword(account);
-    window_.SendRequest(1002, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackCheckCode(packer, source, code.trimmed().toStdString(), account,
-                                    password);
-    });
+    window_.CheckContract(ContractCheckOwners::Owner::LockDialog, code.trimmed().toStdString(),
+                          account, password);
 }
 
 bool AgentPositionOps::TradeLinkDown() const {

@@ -35,6 +35,7 @@ public:
     bool OnHoldings(TBizUnpacker& reader);
     // A successful 1002 answer while the lock dialog exists.
     bool OnContract(TBizUnpacker& reader);
+    bool LockDialogExists() const;
 
     // The close-today order that goes first on "F3" when some of the closed lots were
     // opened today; `order` keeps the rest (or closes today itself when that covers it).

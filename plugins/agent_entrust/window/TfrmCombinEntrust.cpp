@@ -341,8 +341,12 @@ void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int 
             entry_->FillFromQuote(QString::fromStdString(GbkText::toUtf8(
                 std::string(static_cast<const char*>(data), static_cast<std::size_t>(length)))));
         break;
+    case PluginCommand::ClearOrRefresh:
+        // Docked into the host's mini window the panel is the host's page, not ours.
+        if (EntryPanelInOwnPlace())
+            RefreshActivePage();
+        break;
     default:
-        // The page refresh (-2002) belongs to the monitor of the window.
         break;
     }
 }
@@ -418,6 +422,16 @@ void TfrmCombinEntrust::SendRequest(
     if (std::find(std::begin(kAlsoAskedByHost), std::end(kAlsoAskedByHost), functionNo) !=
         std::end(kAlsoAskedByHost))
         ++awaitedAnswers_[functionNo];
+}
+
+void TfrmCombinEntrust::CheckContract(ContractCheckOwners::Owner owner, const std::string& code,
+                                      const std::string& account, const std::string& password) {
+    // The host drops requests while its trade link is down: no answer will come.
+    if (!TradeLinkDown())
+        contractChecks_.Asked(owner, code);
+    SendRequest(1002, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
+        TPreParePack::PackCheckCode(packer, source, code, account, password);
+    });
 }
 
 bool TfrmCombinEntrust::TakeOwnAnswer(int functionNo) {
