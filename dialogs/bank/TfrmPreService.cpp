@@ -103,9 +103,13 @@ TfrmPreService::TfrmPreService(IBookingHost& host, QWidget* parent)
     auto* btnQuery = Button(this, "btnQuery", "查询");
     auto* btnDo = Button(this, "btnDoPreService", "预约取款");
     auto* btnDrop = Button(this, "btnDropPreService", "预约作废");
-    queryBar->addWidget(new QLabel(QStringLiteral("起始日期"), this));
+    auto* lblStart = new QLabel(QStringLiteral("起始日期"), this);
+    lblStart->setObjectName(QStringLiteral("lblQueryStart"));
+    auto* lblEnd = new QLabel(QStringLiteral("结束日期"), this);
+    lblEnd->setObjectName(QStringLiteral("lblQueryEnd"));
+    queryBar->addWidget(lblStart);
     queryBar->addWidget(dtpStart_);
-    queryBar->addWidget(new QLabel(QStringLiteral("结束日期"), this));
+    queryBar->addWidget(lblEnd);
     queryBar->addWidget(dtpEnd_);
     queryBar->addWidget(btnQuery);
     queryBar->addStretch();

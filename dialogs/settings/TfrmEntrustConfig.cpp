@@ -291,7 +291,9 @@ void TfrmEntrustConfig::BuildPages() {
             } else {
                 auto* label = new QLabel(text(def.caption));
                 label->setObjectName(QStringLiteral("lbl") + key);
-                place(def.page, label, edit, new QLabel(QStringLiteral("秒")));
+                auto* unit = new QLabel(QStringLiteral("秒"));
+                unit->setObjectName(QStringLiteral("lbl") + key + QStringLiteral("Unit"));
+                place(def.page, label, edit, unit);
             }
             break;
         }
@@ -425,7 +427,9 @@ void TfrmEntrustConfig::BuildPages() {
         delay->setMaximumWidth(60);
         auto* delayLabel = new QLabel(QStringLiteral("连续播放间隔"));
         delayLabel->setObjectName(QStringLiteral("lbl") + text(key) + QStringLiteral("Delay"));
-        place(Sounds, delayLabel, delay, new QLabel(QStringLiteral("秒")));
+        auto* unit = new QLabel(QStringLiteral("秒"));
+        unit->setObjectName(QStringLiteral("lbl") + text(key) + QStringLiteral("DelayUnit"));
+        place(Sounds, delayLabel, delay, unit);
     };
     linkRow(edtTradeDisConnect, edtTradeDisConnectDelay, "TradeDisConnect", "交易断开");
     linkRow(edtHQDisConnect, edtHQDisConnectDelay, "HQDisConnect", "行情断开");

@@ -119,6 +119,7 @@ void TfrmSetHexlune::showEvent(QShowEvent* event) {
 }
 
 void TfrmSetHexlune::FormShow() {
+    TransForm(this, QStringLiteral("Velontra"));
     setWindowTitle(
         TransText(quickModes_ ? QStringLiteral("快捷品种") : QStringLiteral("快捷合约"), '0'));
     AdvGridQuick->setHeaderText(0, TransText(QStringLiteral("序号"), '0'));

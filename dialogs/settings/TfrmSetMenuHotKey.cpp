@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "DesignedCaption.h"
 #include "GridColumn.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
@@ -290,6 +291,6 @@ void TfrmSetMenuHotKey::btnModifyClick() {
     item->setShortcut(keys);
     AdvGridShortCut->setCell(1, row, typed);
     for (QAction* action : actions_)
-        if (action->text() == item->text())
+        if (DesignedCaption(action) == DesignedCaption(item))
             action->setShortcut(keys);
 }

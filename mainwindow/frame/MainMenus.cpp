@@ -15,6 +15,7 @@
 
 #include "AppPaths.h"
 #include "ControlTag.h"
+#include "DesignedCaption.h"
 #include "HiddenShortcutDispatcher.h"
 #include "TToolKit.h"
 #include "uTranslation.h"
@@ -172,7 +173,8 @@ void MainMenus::BuildMainMenu() {
         }
         if (menu->objectName() != u"mniViewMenu")
             continue;
-        auto* languages = new QMenu(QStringLiteral("语言"), mmMain_.get());
+        // Owned by the window, so that the window's translation reaches its title.
+        auto* languages = new QMenu(QStringLiteral("语言"), window_);
         languages->menuAction()->setObjectName(QStringLiteral("mniLanguages"));
         items_.insert(languages->menuAction()->objectName(), languages->menuAction());
         menu->addMenu(languages);
@@ -282,6 +284,7 @@ void MainMenus::BuildToolBarMenus() {
             dropDown->addAction(subItem);
             auto* action = new QAction(TransText(subItem->text().trimmed(), '0'), this);
             action->setObjectName(QStringLiteral("act") + subItem->objectName());
+            SetDesignedCaption(action, DesignedCaption(subItem));
             action->setShortcut(subItem->shortcut());
             if (subItem->menu() == nullptr) {
                 connect(action, &QAction::triggered, subItem, &QAction::trigger);

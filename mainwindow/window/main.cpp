@@ -1,6 +1,7 @@
 #include "CoreDumps.h"
 #include "FileVersionInfo.h"
 #include "TfrmMain.h"
+#include "ToolkitTexts.h"
 #include "VelontraApplication.h"
 #include "uTranslation.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
     VelontraApplication app(argc, argv);
     // The language library is there before any window is.
     LoadLanguageLibrary();
+    // Without a usable library the interface is Chinese, whatever the setting says.
+    ToolkitTexts::Install(TranslationEnabled() ? LType() : ToolkitTexts::kChineseLanguageId);
     int result = 0;
     {
         TfrmMain window;
