@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "PeerData.h"
+#include "ServerFunctions.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ std::optional<Reply> PeerBank::answer(int function, const std::string& account,
                                       const Fields& fields, const std::string& fundPassword,
                                       const std::string& tradingDate, PeerOrderBook& orders) {
     switch (function) {
-    case 452: {
+    case ServerFunction::GetTransferAccounts: {
         Reply reply = Reply::table({"bank_no", "bank_account", "bank_name"}, {});
         for (const Bank& bank : banks) {
             if (bank.fundAccount == account) {
@@ -126,7 +127,7 @@ std::optional<Reply> PeerBank::answer(int function, const std::string& account,
         }
         return reply;
     }
-    case 1527: {
+    case ServerFunction::QueryBankAccounts: {
         Reply reply = Reply::table({"bank_no", "bank_account", "bank_name"}, {});
         for (const BookingBank& bank : bookingBanks) {
             if (bank.fundAccount == account) {
@@ -135,11 +136,11 @@ std::optional<Reply> PeerBank::answer(int function, const std::string& account,
         }
         return reply;
     }
-    case 1011:
+    case ServerFunction::Transfer:
         return transfer(account, fields, fundPassword, orders);
-    case 1013:
+    case ServerFunction::BankBalance:
         return bankBalance(account, fields);
-    case 1012: {
+    case ServerFunction::QueryTransferRequests: {
         Reply reply = Reply::table({"entrust_time", "entrust_no", "trans_name", "entrust_name",
                                     "occur_balance", "cancel_info", "bank_name", "position_str"},
                                    {});
@@ -157,15 +158,15 @@ std::optional<Reply> PeerBank::answer(int function, const std::string& account,
         }
         return reply;
     }
-    case 1521:
+    case ServerFunction::QueryBill:
         return bill(account, fields);
-    case 1525:
+    case ServerFunction::QueryBookings:
         return listBookings(account, fields);
-    case 1051:
+    case ServerFunction::RegisterBooking:
         return registerBooking(account, fields, tradingDate);
-    case 1052:
+    case ServerFunction::WithdrawBooking:
         return withdrawBooking(account, fields, fundPassword, tradingDate, orders);
-    case 1053:
+    case ServerFunction::CancelBooking:
         return cancelBooking(account, fields);
     default:
         return std::nullopt;
@@ -227,7 +228,8 @@ Reply PeerBank::bankBalance(const std::string& account, const Fields& fields) {
 }
 
 // A daily bill asks for one day, a monthly one from the first to the last day of
-// its month; a bill longer than one part comes in numbered parts from part 0.
+// its month; a bill longer than one part comes in numbered parts from part 0 to a
+// caller that asks for parts, whole in one answer to one that does not.
 Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
     const std::string begin = PeerField(fields, "begin_date");
     const bool monthly = begin != PeerField(fields, "end_date");
@@ -241,10 +243,11 @@ Reply PeerBank::bill(const std::string& account, const Fields& fields) const {
     if (lines.empty()) {
         return Reply::refusal("-71", "没有找到结算单");
     }
+    const bool framed = fields.count("vc_frame") > 0;
     const std::size_t frame =
         static_cast<std::size_t>(PeerBankWhole(PeerField(fields, "vc_frame")));
-    const std::size_t first = frame * FrameLines;
-    if (first + FrameLines < lines.size()) {
+    const std::size_t first = framed ? frame * FrameLines : 0;
+    if (framed && first + FrameLines < lines.size()) {
         std::string text;
         for (std::size_t i = first; i < first + FrameLines; ++i) {
             text += lines[i] + "\r\n";

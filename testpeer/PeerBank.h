@@ -39,7 +39,8 @@ public:
         std::string text;
     };
 
-    // Lines of a bill per answer part: longer bills come in numbered parts.
+    // Lines of a bill per answer part: longer bills come in numbered parts to a request
+    // that names its part (vc_frame); one without gets the whole bill at once.
     static constexpr std::size_t FrameLines = 8;
 
     static std::optional<PeerBank> load(const QString& fileName);

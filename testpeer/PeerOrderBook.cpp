@@ -9,6 +9,8 @@
 
 #include <QTime>
 
+#include "ServerFunctions.h"
+
 namespace {
 
 using Reply = PeerOrderBook::Reply;
@@ -88,6 +90,35 @@ PeerOrderBook::PeerOrderBook(const PeerData& data, PeerTradeBook records)
             position.shortAverage = average;
         }
     }
+    for (const PeerTradeBook::Entrust& record : records_.entrusts) {
+        Entrust entrust;
+        entrust.status = record.status.empty() ? '2' : record.status[0];
+        const PeerContract* contract = FindContract(record.contract);
+        if (!contract) {
+            continue;
+        }
+        entrust.entrustNo = LeadingNumber(record.entrustNo);
+        entrust.fundAccount = record.fundAccount;
+        entrust.exchange = record.exchange;
+        entrust.code = record.contract;
+        entrust.bs = record.bs;
+        entrust.kp = record.kp;
+        entrust.hedge = record.hedge;
+        entrust.futuresAccount = record.futuresAccount;
+        entrust.time = record.time;
+        entrust.price = PeerOrderNumber(record.price).value_or(0);
+        entrust.lots = static_cast<long long>(PeerOrderNumber(record.lots).value_or(0));
+        entrust.filled = static_cast<long long>(PeerOrderNumber(record.filled).value_or(0));
+        entrust.fillMoney = entrust.price * static_cast<double>(entrust.filled);
+        if (!Open(entrust.status)) {
+            entrust.withdrawn =
+                entrust.status == '5' || entrust.status == '6' ? entrust.lots - entrust.filled : 0;
+        } else if (entrust.kp == "1") {
+            entrust.frozenMargin =
+                MarginOf(*contract, entrust.price, entrust.lots - entrust.filled);
+        }
+        entrusts_.push_back(entrust);
+    }
     for (const PeerTradeBook::Fund& fund : records_.funds) {
         // The rights include the positions' floating profit; the book keeps them apart.
         money_[fund.fundAccount].staticRights = PeerOrderNumber(fund.rights).value_or(StartMoney) -
@@ -162,9 +193,9 @@ std::vector<PeerOrderBook::Entrust> PeerOrderBook::Entrusts(const std::string& f
 std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fundAccount,
                                            const std::map<std::string, std::string>& fields) {
     switch (functionNo) {
-    case 1002:
+    case ServerFunction::CheckContract:
         return CheckContract(fundAccount, PeerField(fields, "contract_code"));
-    case 1003: {
+    case ServerFunction::CheckEntrustPrice: {
         const PeerContract* contract = FindContract(PeerField(fields, "contract_code"));
         if (!contract) {
             return Reply::refusal("-301", "合约代码不存在");
@@ -172,13 +203,13 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
         return Reply::table({"enable_amount", "max_entrust_amount"},
                             {{"20", contract->volumeLimit}});
     }
-    case 1004:
+    case ServerFunction::PlaceEntrust:
         return PlaceEntrust(fundAccount, fields);
-    case 1005:
+    case ServerFunction::WithdrawEntrust:
         return Withdraw(fundAccount, PeerField(fields, "entrust_no"));
-    case 1054:
+    case ServerFunction::CheckArbitContract:
         return ArbitContract(PeerField(fields, "contract_code"), PeerField(fields, "second_code"));
-    case 1055: {
+    case ServerFunction::PlaceArbitEntrust: {
         // One contract: an order of the general entrust window's single-contract types.
         if (PeerField(fields, "second_code").empty()) {
             return PlaceGeneralEntrust(fundAccount, fields);
@@ -190,7 +221,7 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
         std::lock_guard lock(bookLock_);
         return Reply::table({"entrust_no"}, {{std::to_string(nextEntrustNo_++)}});
     }
-    case 1059:
+    case ServerFunction::WithdrawAllEntrusts:
         return WithdrawAll(fundAccount);
     default: {
         std::lock_guard lock(bookLock_);
@@ -245,78 +276,83 @@ Reply PeerOrderBook::ArbitContract(const std::string& first, const std::string& 
 }
 
 Reply PeerOrderBook::PlaceGeneralEntrust(const std::string& account,
-                                         std::map<std::string, std::string> fields) {
-    // A market order, and a stop order without a price, rests at the best opposite price
-    // of the moment; conditions and triggers are taken as they come.
-    const std::string property = PeerField(fields, "futu_entrust_prop");
-    const std::optional<double> price = PeerOrderNumber(PeerField(fields, "futu_entrust_price"));
-    if (property == "1" || ((property == "2" || property == "3") && price.value_or(0) == 0)) {
-        const PeerContract* contract = FindContract(PeerField(fields, "contract_code"));
-        if (!contract) {
-            return Reply::refusal("-301", "合约代码不存在");
-        }
-        std::optional<PeerMarket::Tick> tick;
-        {
-            std::lock_guard lock(bookLock_);
-            tick = market_.Quote(contract->code);
-        }
-        if (!tick) {
-            return Reply::refusal("-301", "合约代码不存在");
-        }
-        const bool buy = PeerField(fields, "entrust_bs") == "1";
-        fields["futu_entrust_price"] =
-            PeerOrderText(buy ? tick->asks[0].price : tick->bids[0].price);
-    }
-    return PlaceEntrust(account, fields);
+                                         const std::map<std::string, std::string>& fields) {
+    // The window's order types: limit, market, and stop-loss and take-profit orders
+    // that wait for their trigger price (spring_price), at the market or at a limit.
+    return PlaceEntrust(account, fields,
+                        PeerOrderRules::TypeOf(PeerField(fields, "futu_entrust_prop")));
 }
 
 Reply PeerOrderBook::PlaceEntrust(const std::string& account,
-                                  const std::map<std::string, std::string>& f) {
+                                  const std::map<std::string, std::string>& f,
+                                  std::optional<PeerOrderRules::Type> type) {
     const PeerContract* contract = FindContract(PeerField(f, "contract_code"));
     if (!contract) {
         return Reply::refusal("-301", "合约代码不存在");
     }
-    std::optional<double> price = PeerOrderNumber(PeerField(f, "futu_entrust_price"));
-    const std::optional<double> lots = PeerOrderNumber(PeerField(f, "entrust_amount"));
-    if (price && *price == 0) {
-        // A price of 0 is a market order: it rests at the best opposite price.
-        std::lock_guard lock(bookLock_);
-        const std::optional<PeerMarket::Tick> tick = market_.Quote(contract->code);
-        if (tick)
-            price = PeerField(f, "entrust_bs") == "1" ? tick->asks[0].price : tick->bids[0].price;
+    // An exchange takes an order only under one of the client's own trading codes there:
+    // the one the order names, or else the client's main code of that exchange.
+    const std::string named =
+        QString::fromStdString(PeerField(f, "futures_account")).trimmed().toStdString();
+    std::string futuresAccount;
+    bool anyCode = false;
+    for (const PeerTradingCode& code : data_.tradingCodes) {
+        if (code.fundAccount != account || code.exchange != contract->exchange) {
+            continue;
+        }
+        const bool first = !anyCode;
+        anyCode = true;
+        if (named.empty() ? (first || code.mainFlag == "1") : code.futuresAccount == named) {
+            futuresAccount = code.futuresAccount;
+        }
     }
+    if (futuresAccount.empty() && !named.empty()) {
+        return Reply::refusal("-310", "交易编码不是客户在该交易所的编码");
+    }
+    if (!anyCode) {
+        return Reply::refusal("-309", "客户在该交易所没有交易编码");
+    }
+    const std::optional<double> price = PeerOrderNumber(PeerField(f, "futu_entrust_price"));
+    const std::optional<double> lots = PeerOrderNumber(PeerField(f, "entrust_amount"));
     if (!price || !lots || *lots < 1 || std::floor(*lots) != *lots) {
         return Reply::refusal("-302", "委托数量错误");
     }
+    // An order without a type of its own (1004) is at the market when its price is 0.
+    const PeerOrderRules::Type orderType =
+        type.value_or(*price == 0 ? PeerOrderRules::Type::Market : PeerOrderRules::Type::Limit);
+    const bool atMarket = PeerOrderRules::AtMarket(orderType);
     const double upper = PeerOrderNumber(contract->upperLimit).value_or(0);
     const double lower = PeerOrderNumber(contract->lowerLimit).value_or(0);
-    if (*price < lower || *price > upper) {
+    if (!atMarket && (*price < lower || *price > upper)) {
         return Reply::refusal("-303", "委托价格超出涨跌停板");
+    }
+    double trigger = 0;
+    if (PeerOrderRules::WaitsForTrigger(orderType)) {
+        trigger = PeerOrderNumber(PeerField(f, "spring_price")).value_or(0);
+        if (trigger < lower || trigger > upper) {
+            return Reply::refusal("-309", "触发价格超出涨跌停板");
+        }
     }
     const std::string bs = PeerField(f, "entrust_bs");
     const std::string kp = PeerField(f, "futures_direction");
     std::lock_guard lock(bookLock_);
+    const PeerMarket::Tick tick = *market_.Quote(contract->code);
     Entrust entrust;
     entrust.lots = static_cast<long long>(*lots);
     if (kp == "1") {
-        entrust.frozenMargin = MarginOf(*contract, *price, entrust.lots);
+        // An order at the market freezes at the price it is expected to meet.
+        const double opposite = bs == "1" ? tick.asks[0].price : tick.bids[0].price;
+        const double frozenAt = !atMarket ? *price : trigger > 0 ? trigger : opposite;
+        entrust.frozenMargin =
+            MarginOf(*contract, frozenAt > 0 ? frozenAt : tick.last, entrust.lots);
         if (entrust.frozenMargin > RecordFund(account)) {
             return Reply::refusal("-304", "可用资金不足");
         }
     } else {
         // A sell closes long positions, a buy short ones; "4" only today's. Lots that
         // open close orders already claim cannot be closed twice.
-        const Position& position = positions_[{account, contract->code}];
-        const bool sell = bs == "2";
-        long long held = kp == "4" ? (sell ? position.longToday : position.shortToday)
-                                   : (sell ? position.longLots : position.shortLots);
-        for (const Entrust& other : entrusts_) {
-            if (other.fundAccount == account && other.code == contract->code && other.bs == bs &&
-                other.kp != "1" && Open(other.status)) {
-                held -= other.lots - other.filled;
-            }
-        }
-        if (entrust.lots > held) {
+        const FreeLots free = FreeOf(account, contract->code, bs == "2");
+        if (entrust.lots > (kp == "4" ? free.today : free.total)) {
             return Reply::refusal("-305", "可平仓位不足");
         }
     }
@@ -327,26 +363,85 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     entrust.bs = bs;
     entrust.kp = kp;
     entrust.hedge = PeerField(f, "hedge_type").empty() ? "0" : PeerField(f, "hedge_type");
-    entrust.futuresAccount = PeerField(f, "futures_account");
+    entrust.futuresAccount = futuresAccount;
     entrust.batchNo = std::atoi(PeerField(f, "batch_no").c_str());
-    for (const PeerTradingCode& code : data_.tradingCodes) {
-        if (entrust.futuresAccount.empty() && code.fundAccount == account &&
-            code.exchange == contract->exchange) {
-            entrust.futuresAccount = code.futuresAccount;
-        }
-    }
     entrust.time = QTime::currentTime().toString(QStringLiteral("HHmmss")).toStdString();
     entrust.price = *price;
+    entrust.property = PeerOrderRules::PropertyOf(orderType);
+    entrust.trigger = trigger;
+    entrust.waiting = PeerOrderRules::WaitsForTrigger(orderType);
     entrusts_.push_back(entrust);
     Record(entrust);
     Reply reply = Reply::table({"entrust_no"}, {{std::to_string(entrust.entrustNo)}});
     reply.returns.push_back(StatusOf(entrust));
+    std::vector<ReturnEvent> executed = Execute(entrusts_.back(), tick);
+    if (!executed.empty()) {
+        MarkToMarket();
+    }
+    reply.returns.insert(reply.returns.end(), executed.begin(), executed.end());
     return reply;
+}
+
+std::vector<PeerOrderBook::ReturnEvent> PeerOrderBook::Execute(Entrust& entrust,
+                                                               const PeerMarket::Tick& tick) {
+    std::vector<ReturnEvent> events;
+    if (!Open(entrust.status)) {
+        return events;
+    }
+    const PeerOrderRules::Type type = PeerOrderRules::TypeOf(std::string(1, entrust.property));
+    const bool buy = entrust.bs == "1";
+    if (entrust.waiting) {
+        if (!PeerOrderRules::Triggered(type, buy, entrust.trigger, tick.last)) {
+            return events;
+        }
+        entrust.waiting = false;
+    }
+    const bool atMarket = PeerOrderRules::AtMarket(type);
+    const std::optional<double> price =
+        PeerOrderRules::ArrivalPrice(buy, atMarket, entrust.price, tick);
+    if (price) {
+        // The status return first, then the fill, as a counter reports them.
+        ReturnEvent fill = Fill(entrust, FillableLots(entrust), *price);
+        events.push_back(StatusOf(fill.entrust));
+        events.push_back(std::move(fill));
+    }
+    // What an order at the market does not meet at once is cancelled, not left to rest.
+    if (atMarket && Open(entrust.status)) {
+        events.push_back(Cancel(entrust));
+    }
+    return events;
+}
+
+PeerOrderBook::FreeLots PeerOrderBook::FreeOf(const std::string& account, const std::string& code,
+                                              bool longSide) const {
+    const auto found = positions_.find({account, code});
+    const Position position = found == positions_.end() ? Position{} : found->second;
+    const long long held = std::max(0LL, longSide ? position.longLots : position.shortLots);
+    const long long today =
+        std::clamp(longSide ? position.longToday : position.shortToday, 0LL, held);
+    long long closeToday = 0;
+    long long close = 0;
+    for (const Entrust& entrust : entrusts_) {
+        if (entrust.fundAccount == account && entrust.code == code && entrust.kp != "1" &&
+            (entrust.bs == "2") == longSide && Open(entrust.status)) {
+            (entrust.kp == "4" ? closeToday : close) += entrust.lots - entrust.filled;
+        }
+    }
+    // A close that does not say "today" takes the lots of earlier days first.
+    const long long fromToday = closeToday + std::max(0LL, close - (held - today));
+    return {std::max(0LL, today - fromToday), std::max(0LL, held - closeToday - close)};
+}
+
+long long PeerOrderBook::FillableLots(const Entrust& entrust) const {
+    const long long open = entrust.lots - entrust.filled;
+    const auto limit = fillLimits_.find(entrust.code);
+    return limit != fillLimits_.end() && limit->second > 0 ? std::min(open, limit->second) : open;
 }
 
 PeerOrderBook::ReturnEvent PeerOrderBook::Cancel(Entrust& entrust) {
     entrust.withdrawn = entrust.lots - entrust.filled;
     entrust.frozenMargin = 0;
+    entrust.waiting = false;
     entrust.status = entrust.filled > 0 ? '5' : '6';
     Record(entrust);
     return StatusOf(entrust);
@@ -384,7 +479,7 @@ void PeerOrderBook::SetFillLimit(const std::string& code, long long lots) {
     fillLimits_[code] = lots;
 }
 
-PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust, long long lots) {
+PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust, long long lots, double price) {
     const PeerContract& contract = *FindContract(entrust.code);
     Position& position = positions_[{entrust.fundAccount, entrust.code}];
     const bool buy = entrust.bs == "1";
@@ -392,9 +487,8 @@ PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust, long long lots)
     if (entrust.kp == "1") {
         long long& held = buy ? position.longLots : position.shortLots;
         double& average = buy ? position.longAverage : position.shortAverage;
-        average =
-            (average * static_cast<double>(held) + entrust.price * static_cast<double>(lots)) /
-            static_cast<double>(held + lots);
+        average = (average * static_cast<double>(held) + price * static_cast<double>(lots)) /
+                  static_cast<double>(held + lots);
         held += lots;
         (buy ? position.longToday : position.shortToday) += lots;
     } else {
@@ -402,8 +496,8 @@ PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust, long long lots)
         long long& held = buy ? position.shortLots : position.longLots;
         long long& today = buy ? position.shortToday : position.longToday;
         const double average = buy ? position.shortAverage : position.longAverage;
-        const double profit = (buy ? average - entrust.price : entrust.price - average) * hand *
-                              static_cast<double>(lots);
+        const double profit =
+            (buy ? average - price : price - average) * hand * static_cast<double>(lots);
         Money& money = money_[entrust.fundAccount];
         money.staticRights += profit;
         money.closeProfit += profit;
@@ -411,17 +505,18 @@ PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust, long long lots)
         today = entrust.kp == "4" ? today - lots : std::min(today, held);
     }
     entrust.filled += lots;
+    entrust.fillMoney += price * static_cast<double>(lots);
     const bool complete = entrust.filled >= entrust.lots;
     entrust.frozenMargin = complete ? 0
                                     : entrust.frozenMargin *
                                           static_cast<double>(entrust.lots - entrust.filled) /
                                           static_cast<double>(entrust.lots - entrust.filled + lots);
     entrust.status = complete ? '8' : '7';
-    ReturnEvent event{entrust, true, "D" + std::to_string(nextDealNo_++), entrust.price, lots};
+    ReturnEvent event{entrust, true, "D" + std::to_string(nextDealNo_++), price, lots};
     records_.deals.push_back({entrust.fundAccount, event.dealNo, std::to_string(entrust.entrustNo),
                               QTime::currentTime().toString(QStringLiteral("HHmmss")).toStdString(),
-                              entrust.exchange, entrust.code, entrust.bs, entrust.kp,
-                              Amount(entrust.price), std::to_string(lots), "0"});
+                              entrust.exchange, entrust.code, entrust.bs, entrust.kp, Amount(price),
+                              std::to_string(lots), "0"});
     Record(entrust);
     return event;
 }
@@ -433,16 +528,17 @@ std::vector<PeerOrderBook::ReturnEvent> PeerOrderBook::Match() {
             continue;
         }
         const auto tick = market_.Quote(entrust.code);
-        const bool crossed = entrust.bs == "1" ? tick->last <= entrust.price + 1e-9
-                                               : tick->last >= entrust.price - 1e-9;
-        if (crossed) {
-            // The status return first, then the fill, as a counter reports them.
-            const long long open = entrust.lots - entrust.filled;
-            const auto limit = fillLimits_.find(entrust.code);
-            const long long lots = limit != fillLimits_.end() && limit->second > 0
-                                       ? std::min(open, limit->second)
-                                       : open;
-            ReturnEvent fill = Fill(entrust, lots);
+        if (!tick) {
+            continue;
+        }
+        // A stop order the new price sets off meets the market as it arrives.
+        if (entrust.waiting) {
+            std::vector<ReturnEvent> executed = Execute(entrust, *tick);
+            events.insert(events.end(), executed.begin(), executed.end());
+            continue;
+        }
+        if (PeerOrderRules::RestingFills(entrust.bs == "1", entrust.price, *tick)) {
+            ReturnEvent fill = Fill(entrust, FillableLots(entrust), entrust.price);
             events.push_back(StatusOf(fill.entrust));
             events.push_back(std::move(fill));
         }
@@ -512,7 +608,17 @@ void PeerOrderBook::Record(const Entrust& entrust) {
                                std::to_string(entrust.filled),
                                std::string(1, entrust.status),
                                entrust.futuresAccount,
-                               entrust.hedge};
+                               entrust.hedge,
+                               std::string(),
+                               std::string(1, entrust.property),
+                               entrust.trigger > 0 ? Amount(entrust.trigger) : std::string(),
+                               std::string(),
+                               std::string()};
+    if (const PeerContract* contract = FindContract(entrust.code)) {
+        row.perHand = contract->lotsPerHand;
+        row.balance =
+            Amount(entrust.fillMoney * PeerOrderNumber(contract->lotsPerHand).value_or(1));
+    }
     const auto existing = std::find_if(
         records_.entrusts.begin(), records_.entrusts.end(), [&](const PeerTradeBook::Entrust& e) {
             return e.fundAccount == entrust.fundAccount && e.entrustNo == no;
@@ -561,16 +667,11 @@ void PeerOrderBook::RecordHolds(const std::string& account, const std::string& c
         const double last = tick ? tick->last : average;
         const double floating =
             (buy ? last - average : average - last) * hand * static_cast<double>(lots);
-        long long closing = 0;
-        for (const Entrust& entrust : entrusts_) {
-            if (entrust.fundAccount == account && entrust.code == code && entrust.kp != "1" &&
-                (entrust.bs == "2") == buy && Open(entrust.status)) {
-                closing += entrust.lots - entrust.filled;
-            }
-        }
+        // What the close orders leave: today's lots and all lots still free.
+        const FreeLots free = FreeOf(account, code, buy);
         rows.push_back({account, contract->exchange, code, buy ? "1" : "2",
-                        std::to_string(buy ? position.longToday : position.shortToday),
-                        std::to_string(lots - closing), std::to_string(lots), Amount(average),
+                        std::to_string(free.today), std::to_string(free.total),
+                        std::to_string(lots), Amount(average),
                         Amount(MarginOf(*contract, average, lots)), Amount(floating),
                         Amount(floating), futuresAccount, "0"});
     }

@@ -8,13 +8,15 @@
 
 #include "PeerData.h"
 #include "PeerMarket.h"
+#include "PeerOrderRules.h"
 #include "PeerTradeBook.h"
 
 // The simulated counter's orders, positions and money per account, with the market
-// that fills them: it answers the contract check 1002, the price check 1003, the
-// order 1004, the cancel 1005, the combination order 1055, the cancel-all 1059 and
-// the account queries (orders, deals, positions, funds...) from one book, so that
-// what the returns report and what the queries show agree. Any thread.
+// that fills them (PeerOrderRules): it answers the contract check 1002, the price check
+// 1003, the order 1004, the cancel 1005, the combination order 1055, the cancel-all 1059
+// and the account queries (orders, deals, positions, funds...) from one book, so that
+// what the returns report and what the queries show agree. The orders of the trade
+// records stand in the book like its own. Any thread.
 class PeerOrderBook {
 public:
     struct Position {
@@ -42,6 +44,10 @@ public:
         double frozenMargin = 0; // of the lots still open
         char status = '2';       // 已报
         int batchNo = 0;         // an agent's batch, which its returns name
+        char property = '0';     // futu_entrust_prop: PeerOrderRules::Type
+        double trigger = 0;      // of a stop-loss or take-profit order
+        bool waiting = false;    // such an order before its trigger
+        double fillMoney = 0;    // the fills' prices times their lots
     };
     // A change of one order that its account's returns report.
     struct ReturnEvent {
@@ -83,7 +89,8 @@ public:
     std::vector<Entrust> Entrusts(const std::string& fundAccount) const;
 
     // The market: a step of every walk, or one contract moved to a price, then the
-    // resting orders the new price crosses are filled at their limit price.
+    // resting orders the new price crosses are filled at their limit price, and the
+    // stop orders it sets off meet the market.
     void SeedMarket(std::uint32_t seed);
     std::vector<ReturnEvent> StepMarket();
     std::vector<ReturnEvent> SetMarketPrice(const std::string& code, double price);
@@ -103,11 +110,20 @@ private:
     };
 
     const PeerContract* FindContract(const std::string& code) const;
+    // Lots of one side of a position that open close orders leave free: today's, and
+    // all of them.
+    struct FreeLots {
+        long long today = 0;
+        long long total = 0;
+    };
+
     Reply CheckContract(const std::string& account, const std::string& code);
-    Reply PlaceEntrust(const std::string& account, const std::map<std::string, std::string>& f);
+    // Without a type, a price of 0 is an order at the market, any other a limit order.
+    Reply PlaceEntrust(const std::string& account, const std::map<std::string, std::string>& f,
+                       std::optional<PeerOrderRules::Type> type = std::nullopt);
     // Function 1055 of one contract: every order type of the general entrust window.
     Reply PlaceGeneralEntrust(const std::string& account,
-                              std::map<std::string, std::string> fields);
+                              const std::map<std::string, std::string>& fields);
     // Function 1054: the combination of two contracts of one exchange.
     Reply ArbitContract(const std::string& first, const std::string& second);
     Reply Withdraw(const std::string& account, const std::string& entrustNo);
@@ -115,7 +131,11 @@ private:
     // With bookLock_ held.
     ReturnEvent Cancel(Entrust& entrust);
     std::vector<ReturnEvent> Match();
-    ReturnEvent Fill(Entrust& entrust, long long lots);
+    // An order arriving, or a stop order's trigger: what the market gives it now.
+    std::vector<ReturnEvent> Execute(Entrust& entrust, const PeerMarket::Tick& tick);
+    ReturnEvent Fill(Entrust& entrust, long long lots, double price);
+    long long FillableLots(const Entrust& entrust) const;
+    FreeLots FreeOf(const std::string& account, const std::string& code, bool longSide) const;
     double MarginOf(const PeerContract& contract, double price, long long lots) const;
     // The order's row in the records, and its contract's positions and its money.
     void Record(const Entrust& entrust);

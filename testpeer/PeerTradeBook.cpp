@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "PeerData.h"
+#include "ServerFunctions.h"
 
 namespace {
 
@@ -22,36 +23,22 @@ const char* StatusName(const std::string& code) {
     return "";
 }
 
-// Rows after the one whose position the request names, at most request_num (0: all).
-PeerTable Page(PeerTable table, const char* positionField, const std::string& position,
-               int requestNum) {
-    std::size_t positionColumn = 0;
-    while (positionColumn < table.fields.size() && table.fields[positionColumn] != positionField) {
-        ++positionColumn;
-    }
-    std::size_t first = 0;
-    // The client starts the entrust and deal lists at "99999999".
-    if (!position.empty() && position != "99999999") {
-        first = table.rows.size();
-        for (std::size_t i = 0; i < table.rows.size(); ++i) {
-            if (table.rows[i][positionColumn] == position) {
-                first = i + 1;
-                break;
-            }
-        }
-    }
-    std::vector<Row> rows(table.rows.begin() + static_cast<std::ptrdiff_t>(first),
-                          table.rows.end());
-    if (requestNum > 0 && rows.size() > static_cast<std::size_t>(requestNum)) {
-        rows.resize(static_cast<std::size_t>(requestNum));
-    }
-    table.rows = std::move(rows);
-    return table;
-}
-
 int ToInt(const std::string& text) {
     try {
         return std::stoi(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// The number in a record's number text ("D5001" gives 5001).
+long long NumberIn(const std::string& text) {
+    const std::size_t first = text.find_first_of("0123456789");
+    if (first == std::string::npos) {
+        return 0;
+    }
+    try {
+        return std::stoll(text.substr(first));
     } catch (const std::exception&) {
         return 0;
     }
@@ -64,6 +51,12 @@ const char* const kTradingDate = "20240105";
 bool InRange(const std::string& date, const std::string& first, const std::string& last) {
     const int day = ToInt(date);
     return (first.empty() || day >= ToInt(first)) && (last.empty() || day <= ToInt(last));
+}
+
+// The lots a cancel released: what was left unfilled of a cancelled order.
+std::string CancelledLots(const PeerTradeBook::Entrust& e) {
+    return e.status == "5" || e.status == "6" ? std::to_string(ToInt(e.lots) - ToInt(e.filled))
+                                              : "0";
 }
 
 } // namespace
@@ -121,41 +114,64 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
     const auto contractMatches = [&](const std::string& code) {
         return contract.empty() || code == contract;
     };
-    const int requestNum = ToInt(PeerField(fields, "request_num"));
     switch (function) {
-    case 1504:
-    case 1505: {
-        const bool past = function == 1505;
+    case ServerFunction::QueryEntrusts:
+    case ServerFunction::QueryHistoryEntrusts: {
+        const bool past = function == ServerFunction::QueryHistoryEntrusts;
         const std::string first = PeerField(fields, "begin_date");
         const std::string last = PeerField(fields, "end_date");
         const std::string statuses = PeerField(fields, "en_entrust_status");
-        PeerTable table{{"entrust_no", "entrust_time", "futu_exch_type", "contract_code",
-                         "entrust_bs", "futures_direction", "futu_entrust_price", "entrust_amount",
-                         "business_amount", "entrust_status", "status_name", "futures_account",
-                         "hedge_type", "business_balance", "amount_per_hand", "hold_balance",
-                         "confirm_no", "init_date", "position_str"},
-                        {}};
+        PeerTable table{
+            {"entrust_no",      "entrust_time",      "futu_exch_type",     "contract_code",
+             "entrust_bs",      "futures_direction", "futu_entrust_price", "entrust_amount",
+             "business_amount", "entrust_status",    "status_name",        "futures_account",
+             "hedge_type",      "business_balance",  "amount_per_hand",    "hold_balance",
+             "confirm_no",      "init_date",         "futu_entrust_prop",  "spring_price",
+             "weave_type",      "cancel_amount",     "position_str"},
+            {}};
         for (const Entrust& e : past ? pastEntrusts : entrusts) {
             if (e.fundAccount != fundAccount || !contractMatches(e.contract) ||
                 (!statuses.empty() && statuses.find(e.status) == std::string::npos) ||
                 (past && !InRange(e.date, first, last))) {
                 continue;
             }
-            const std::string perHand =
-                e.exchange == "F3" && e.contract.rfind("cu", 0) == 0 ? "5" : "10";
-            const double balance = std::stod(e.price) * ToInt(e.filled) * std::stod(perHand);
-            table.rows.push_back({e.entrustNo, e.time, e.exchange, e.contract, e.bs, e.kp, e.price,
-                                  e.lots, e.filled, e.status, StatusName(e.status),
-                                  e.futuresAccount, e.hedge, std::to_string(balance), perHand, "0",
-                                  "CF" + e.entrustNo, past ? e.date : kTradingDate,
-                                  past ? e.date + e.entrustNo : e.entrustNo});
+            const std::string perHand = !e.perHand.empty() ? e.perHand
+                                        : e.exchange == "F3" && e.contract.rfind("cu", 0) == 0
+                                            ? "5"
+                                            : "10";
+            const std::string balance =
+                !e.balance.empty()
+                    ? e.balance
+                    : std::to_string(std::stod(e.price) * ToInt(e.filled) * std::stod(perHand));
+            table.rows.push_back({e.entrustNo,
+                                  e.time,
+                                  e.exchange,
+                                  e.contract,
+                                  e.bs,
+                                  e.kp,
+                                  e.price,
+                                  e.lots,
+                                  e.filled,
+                                  e.status,
+                                  StatusName(e.status),
+                                  e.futuresAccount,
+                                  e.hedge,
+                                  balance,
+                                  perHand,
+                                  "0",
+                                  "CF" + e.entrustNo,
+                                  past ? e.date : kTradingDate,
+                                  e.property,
+                                  e.trigger,
+                                  "0",
+                                  CancelledLots(e),
+                                  PeerTable::Position(NumberIn(e.entrustNo), past ? e.date : "")});
         }
-        return Page(std::move(table), "position_str", PeerField(fields, "position_str"),
-                    requestNum);
+        return table.Page("position_str", fields);
     }
-    case 1506:
-    case 1507: {
-        const bool past = function == 1507;
+    case ServerFunction::QueryTrades:
+    case ServerFunction::QueryHistoryTrades: {
+        const bool past = function == ServerFunction::QueryHistoryTrades;
         const std::string first = PeerField(fields, "begin_date");
         const std::string last = PeerField(fields, "end_date");
         PeerTable table{{"futu_business_no", "entrust_no", "contract_code", "entrust_bs",
@@ -168,15 +184,15 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
                 (past && !InRange(d.date, first, last))) {
                 continue;
             }
-            const std::string position = past ? d.date + d.dealNo : d.dealNo;
+            const std::string position =
+                PeerTable::Position(NumberIn(d.dealNo), past ? d.date : "");
             table.rows.push_back({d.dealNo, d.entrustNo, d.contract, d.bs, d.kp, d.price, d.price,
                                   d.lots, d.time, d.fee, d.exchange, "",
                                   past ? d.date : kTradingDate, position, position});
         }
-        const char* positionField = past ? "position_str" : "futu_position_str";
-        return Page(std::move(table), positionField, PeerField(fields, positionField), requestNum);
+        return table.Page(past ? "position_str" : "futu_position_str", fields);
     }
-    case 1503: {
+    case ServerFunction::QueryHolds: {
         PeerTable table{{"contract_code", "entrust_bs", "today_open_amount", "enable_amount",
                          "real_amount", "futu_average_price", "hold_balance", "hold_profit",
                          "hold_profit_float", "futu_exch_type", "futures_account", "hedge_type",
@@ -190,10 +206,9 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
                                   h.margin, h.profit, h.floatProfit, h.exchange, h.futuresAccount,
                                   h.hedge, h.exchange + h.contract + h.bs});
         }
-        return Page(std::move(table), "futu_position_str", PeerField(fields, "futu_position_str"),
-                    requestNum);
+        return table.Page("futu_position_str", fields);
     }
-    case 1508: {
+    case ServerFunction::QueryFund: {
         PeerTable table{{"pre_rights_balance", "rights_balance", "enable_balance", "fetch_balance",
                          "futu_impawn_balance", "bail_balance", "real_hold_balanceA", "frozen_fare",
                          "real_drop", "real_drop_float", "hold_profit", "hold_profit_float",
@@ -208,20 +223,19 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         }
         return table;
     }
-    case 404: {
+    case ServerFunction::QueryFundFlow: {
         PeerTable table{{"serial_no", "business_flag", "business_name", "occur_balance",
                          "post_balance", "remark", "position_str"},
                         {}};
         for (const Flow& f : flows) {
             if (f.fundAccount == fundAccount) {
-                table.rows.push_back(
-                    {f.serial, f.flag, f.name, f.occur, f.post, f.remark, f.serial});
+                table.rows.push_back({f.serial, f.flag, f.name, f.occur, f.post, f.remark,
+                                      PeerTable::Position(NumberIn(f.serial))});
             }
         }
-        return Page(std::move(table), "position_str", PeerField(fields, "position_str"),
-                    requestNum);
+        return table.Page("position_str", fields);
     }
-    case 418: {
+    case ServerFunction::QueryHistoryTransfers: {
         PeerTable table{{"entrust_no", "init_date", "trans_name", "entrust_name", "occur_balance",
                          "bank_name", "cancel_info", "money_name", "entrust_time"},
                         {}};
@@ -235,11 +249,11 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         }
         return table;
     }
-    case 1521:
+    case ServerFunction::QueryBill:
         return PeerTable{
             {"check_tab_data"},
             {{"交易结算单 " + fundAccount}, {"日期 " + PeerField(fields, "begin_date")}}};
-    case 1533: {
+    case ServerFunction::QueryArbitContracts: {
         const std::string exchange = PeerField(fields, "futu_exch_type");
         PeerTable table{{"arbicontract_id", "futu_exch_type"}, {}};
         for (const Arbit& a : arbits) {

@@ -7,15 +7,11 @@
 
 #include <QString>
 
-// The fields and rows of one answer of the peer.
-struct PeerTable {
-    std::vector<std::string> fields;
-    std::vector<std::vector<std::string>> rows;
-};
+#include "PeerTable.h"
 
 // The simulated broker's orders, deals, positions, funds and money flow, read from
 // testpeer/data/trades.txt, and the answers of the account queries from them. Lists
-// page by position string: a page starts after the row whose position it names. The
+// page by position string in the order the request asks (PeerTable::Page). The
 // history queries answer the records of earlier days within their date range.
 class PeerTradeBook {
 public:
@@ -24,6 +20,10 @@ public:
         std::string fundAccount, entrustNo, time, exchange, contract, bs, kp, price, lots, filled,
             status, futuresAccount, hedge;
         std::string date = {};
+        std::string property = "0"; // futu_entrust_prop: limit, market, stop...
+        std::string trigger = {};   // a stop order's trigger price
+        std::string perHand = {};   // units per lot; empty: the file's records guess it
+        std::string balance = {};   // the money of the fills; empty: price x filled lots
     };
     struct Deal {
         std::string fundAccount, dealNo, entrustNo, time, exchange, contract, bs, kp, price, lots,

@@ -57,14 +57,17 @@ void TrayIconHandler::TrayMessage(qintptr mouseEvent) {
     case TrayIcon::LeftButtonDown:
     case TrayIcon::LeftButtonDoubleClick:
         if (!host_.IsScreenLocked()) {
-            if (QWidget* mini = host_.MiniEntrustWindow())
-                restoreOrShow(mini);
-            else if (QWidget* agent = host_.MiniAgentWindow())
-                restoreOrShow(agent);
-            else if (application != nullptr)
-                restoreOrShow(application);
+            QWidget* window = host_.MiniEntrustWindow();
+            if (window == nullptr)
+                window = host_.MiniAgentWindow();
+            if (window == nullptr)
+                window = application;
+            if (window != nullptr)
+                restoreOrShow(window);
+            BringToFront(window);
+        } else {
+            BringToFront(application);
         }
-        BringToFront(application);
         break;
     case TrayIcon::RightButtonDown:
         BringToFront(application);
@@ -79,13 +82,20 @@ void TrayIconHandler::TrayMessage(qintptr mouseEvent) {
 void TrayIconHandler::mniShowWindowClick() {
     if (host_.IsScreenLocked())
         return;
-    for (QWidget* mini : {host_.MiniEntrustWindow(), host_.MiniAgentWindow()})
-        if (mini != nullptr)
+    // A mini window stands in for the main window, which stays hidden while one exists.
+    QWidget* front = nullptr;
+    for (QWidget* mini : {host_.MiniAgentWindow(), host_.MiniEntrustWindow()}) {
+        if (mini != nullptr) {
             restoreOrShow(mini);
-    QWidget* application = host_.ApplicationWindow();
-    if (application != nullptr)
-        restoreOrShow(application);
-    BringToFront(application);
+            front = mini;
+        }
+    }
+    if (front == nullptr) {
+        front = host_.ApplicationWindow();
+        if (front != nullptr)
+            restoreOrShow(front);
+    }
+    BringToFront(front);
 }
 
 void TrayIconHandler::mniQuitClick() {

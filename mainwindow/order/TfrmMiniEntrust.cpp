@@ -52,9 +52,6 @@ public:
     void ShowReturnMessage(int kind, const QString& text) override {
         window_.ShowHint(kind == 0 ? 0 : 1, text);
     }
-    bool SendEntrust(const OrderInput& record, int noConfirm) override {
-        return main_.SendEntrust(record, noConfirm);
-    }
     void QueryContractInfo(const QString& code) override { main_.QueryContractInfo(code); }
     bool CheckContractText(const QString& code, ContractQuoteRecord& record) override {
         return main_.CheckContractText(code, record);
@@ -89,7 +86,8 @@ private:
     TfrmMiniEntrust& window_;
 };
 
-TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, const Options& options, QWidget* owner)
+TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, IOrderRoad& road,
+                                 const Options& options, QWidget* owner)
     : TfrmBaseForm(owner), options_(options) {
     setObjectName(QStringLiteral("frmMiniEntrust"));
     setWindowTitle(QStringLiteral("迷你委托"));
@@ -99,13 +97,17 @@ TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, const Options& optio
     host_ = std::make_unique<PanelHost>(mainHost, *this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
-    panel_ = new OrderPanel(*host_, this);
+    panel_ = new OrderPanel(*host_, road, this);
     panel_->setObjectName(QStringLiteral("pnlMiniEntrust"));
     panel_->SetMiniMode(true);
     panel_->lblFutuAccount->setText(QStringLiteral("编码"));
     panel_->lblEntrustAmount->setText(QStringLiteral("数量"));
     lblHint_ = new QLabel(this);
     lblHint_->setObjectName(QStringLiteral("lblHint"));
+    // The window's width decides the line's, never the text.
+    lblHint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblHint_->setMinimumHeight(lblHint_->fontMetrics().height());
+    lblHint_->installEventFilter(this);
     chkTopShow_ = new QCheckBox(QStringLiteral("窗体置顶"), this);
     chkTopShow_->setObjectName(QStringLiteral("chkTopShow"));
     column->addWidget(panel_);
@@ -166,8 +168,26 @@ void TfrmMiniEntrust::ShowHint(int kind, const QString& text) {
     QPalette palette = lblHint_->palette();
     palette.setColor(QPalette::WindowText, kind == 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
     lblHint_->setPalette(palette);
-    lblHint_->setText(text);
+    hintText_ = text;
+    ElideHint();
     lblHint_->setToolTip(text);
+}
+
+void TfrmMiniEntrust::ElideHint() {
+    // Before the window is laid out the line has no width of its own yet.
+    if (!lblHint_->isVisible()) {
+        lblHint_->setText(hintText_);
+        return;
+    }
+    lblHint_->setText(lblHint_->fontMetrics().elidedText(hintText_, Qt::ElideLeft,
+                                                         lblHint_->contentsRect().width()));
+}
+
+bool TfrmMiniEntrust::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblHint_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+                                event->type() == QEvent::FontChange))
+        ElideHint();
+    return TfrmBaseForm::eventFilter(watched, event);
 }
 
 void TfrmMiniEntrust::OnOrderSent(bool success, const QString& text) {

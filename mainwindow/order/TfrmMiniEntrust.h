@@ -10,6 +10,7 @@
 #include "TfrmBaseForm.h"
 
 class IOrderPanelHost;
+class IOrderRoad;
 class OrderPanel;
 class TBizUnpacker;
 class QCheckBox;
@@ -34,7 +35,8 @@ public:
         std::function<bool()> mainMarketBusy;
     };
 
-    TfrmMiniEntrust(IOrderPanelHost& mainHost, const Options& options, QWidget* owner);
+    TfrmMiniEntrust(IOrderPanelHost& mainHost, IOrderRoad& road, const Options& options,
+                    QWidget* owner);
     ~TfrmMiniEntrust() override;
 
     OrderPanel& Panel() const { return *panel_; }
@@ -55,8 +57,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The hint cut from the left to the line's width, so an order number at its end
+    // always shows in the narrow window.
+    void ElideHint();
+
     class PanelHost;
     std::unique_ptr<PanelHost> host_;
     OrderPanel* panel_ = nullptr;
@@ -64,4 +71,5 @@ private:
     QCheckBox* chkTopShow_ = nullptr;
     Options options_;
     std::optional<QPoint> place_;
+    QString hintText_; // the whole hint; the line shows its end
 };

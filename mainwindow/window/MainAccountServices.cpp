@@ -74,6 +74,10 @@ void MainAccountServices::NLockScreenClick() {
     // No key of the menus acts while locked.
     if (MainMenus* menus = main_.Menus())
         menus->ClearMenuShortCuts();
+    // Nothing of the account stays on screen: the mini windows hide with the main window.
+    for (QWidget* mini : {main_.MiniEntrustWindow(), main_.MiniAgentWindow()})
+        if (mini != nullptr)
+            mini->hide();
     main_.hide();
     lock.setPasswordDigest(passwordDigest());
     lock.setStayOnTop(stayOnTop());
@@ -82,11 +86,22 @@ void MainAccountServices::NLockScreenClick() {
     lock_ = nullptr;
     main_.SetExitConfirmation(false);
     if (result == QDialog::Accepted) {
-        if (MainMenus* menus = main_.Menus())
-            menus->LoadMenuHotKeys(main_.AccountFolder());
-        main_.show();
-        main_.raise();
-        main_.activateWindow();
+        // The mini window in use comes back in place of the main window, which keeps no
+        // menu keys while a mini window stands in for it.
+        QWidget* window = main_.MiniEntrustWindow();
+        if (window == nullptr)
+            window = main_.MiniAgentWindow();
+        if (window == nullptr) {
+            if (MainMenus* menus = main_.Menus())
+                menus->LoadMenuHotKeys(main_.AccountFolder());
+            window = &main_;
+        }
+        if (window->isMinimized())
+            window->showNormal();
+        else
+            window->show();
+        window->raise();
+        window->activateWindow();
         // The question only had to go for the program's end after a failed unlock.
         main_.SetExitConfirmation(confirmExit);
     } else {
@@ -104,8 +119,6 @@ void MainAccountServices::NChangePassClick() {
         QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)));
     dialog.setPasswordDigest(passwordDigest());
     dialog.setStayOnTop(stayOnTop());
-    // The server condition-order library hears of a changed trading password once it
-    // can be bound.
     dialog.exec();
 }
 
@@ -127,6 +140,9 @@ bool MainAccountServices::SendChangePassword(int kind, const QString& oldPasswor
         comm->ChangeFundPassword(input);
     TToolKit::ClearBuffer(&input, sizeof input);
     pendingTradePassword_.clear();
+    // The server condition-order library signs its requests with the trading password.
+    if (passwordChanged_ && kind == 0)
+        main_.NotifyOutsidePasswordChanged();
     return passwordChanged_;
 }
 

@@ -145,6 +145,10 @@ void TfrmMain::ApplyEntrustBack(const TEntrustBackData& record, const QString& t
             grid, record.entrustNo, QString(QLatin1Char(record.status)),
             QString::number(record.businessAmount), recordText(record.confirmSerial));
     }
+    // A confirmed cancel frees what the order held, as a fill takes it: the order panel
+    // asks for its contract's money and lots again.
+    if (record.status == '5' || record.status == '6')
+        orderPanel_->RefreshAfterReturn(recordText(record.contractCode));
     if (PositionsShowing())
         TriggerPositionRefresh();
     PlayEventSound(record.status);
@@ -173,7 +177,7 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
             contract, recordText(record.hedgeText), recordText(record.directionText),
             recordText(record.tradingCode), recordText(record.exchangeName), record.lots);
     else
-        orderPanel_->RefreshAfterFill(contract);
+        orderPanel_->RefreshAfterReturn(contract);
     if (PositionsShowing())
         TriggerPositionRefresh();
     PlayEventSound(record.status);

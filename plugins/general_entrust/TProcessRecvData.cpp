@@ -8,11 +8,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "AnswerText.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
 #include "DropDownComboBox.h"
+#include "ExchangeRules.h"
 #include "PluginChannel.h"
 #include "PluginHostCodes.h"
+#include "ServerFunctions.h"
 #include "TRCResetEntrustStyle.h"
 #include "TfrmCommTrade.h"
 #include "UpDownButtons.h"
@@ -20,8 +23,9 @@
 
 namespace {
 
+// A field the answer does not hold (a packet without a dataset has none) reads empty.
 QString Text(TBizUnpacker& reader, const char* name) {
-    return QString::fromStdString(reader.GetField(name)->AsString());
+    return QString::fromStdString(AnswerText::Field(reader, name));
 }
 
 QString ProcessTrimmed(TBizUnpacker& reader, const char* name) {
@@ -67,13 +71,13 @@ QString StatusName(const QString& status) {
 void TProcessRecvData::DispatchAnswer(TfrmCommTrade& form, int functionNo, int returnCode,
                                       const QString&, TBizUnpacker& reader) {
     switch (functionNo) {
-    case 1002:
+    case ServerFunction::CheckContract:
         OnCheckCode(form, reader, returnCode);
         break;
-    case 1054:
+    case ServerFunction::CheckArbitContract:
         OnArbitQuery(form, reader, returnCode);
         break;
-    case 1055:
+    case ServerFunction::PlaceArbitEntrust:
         OnOrder(form, reader, returnCode);
         break;
     default:
@@ -154,7 +158,7 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
         QComboBox* kp = form.cbbEntrustKP;
         const QString closeToday = QStringLiteral("4 ") + TransText(QStringLiteral("平今仓"), '2');
         const QString both = TransText(QStringLiteral("6 平今+平仓"), '0');
-        if (exchange != u"F3") {
+        if (!ExchangeRules::KeepsTodayApart(exchange)) {
             if (kp->currentText() == closeToday)
                 kp->setCurrentIndex(0);
             if (const int index = kp->findText(closeToday); index >= 0)
@@ -199,7 +203,8 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
         form.RefreshConditions(exchange);
     if (ControlTag::tag(form.cbbBusinType) != 0 && form.cbbBusinType->isHidden())
         form.edtEntrustPrice->setFocus();
-    if ((type == 1 || type == 2) && form.edtEntrustPrice->text().isEmpty()) {
+    if ((type == 1 || type == 2) && form.edtEntrustPrice->text().isEmpty() &&
+        !form.OrderSentSinceCheck()) {
         form.edtEntrustPrice->setText(Shortest(Number(reader, "futu_last_price")));
         if (type == 1 && form.cbbEntrustKP->currentIndex() != 0)
             form.edtEntrustPrice->selectAll();

@@ -12,17 +12,20 @@ TTradeAnswerThreadProc::~TTradeAnswerThreadProc() {
 }
 
 void TTradeAnswerThreadProc::HandOver(const AnswerQueueNode& node) {
-    runOnUiThreadAndWait([&] {
-        try {
-            const auto length = static_cast<std::size_t>(node.length);
-            const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(node.data, length);
-            reader->Open(node.data, length);
-            const QString time = QString::fromLatin1(
-                node.time, static_cast<int>(strnlen(node.time, sizeof node.time)));
-            if (dispatcher_)
-                dispatcher_(node.code, node.flag, time, *reader);
-        } catch (...) {
-            // Not a packet, or its handler failed: dropped.
-        }
-    });
+    runOnUiThreadAndWait([&] { HandOverAnswer(dispatcher_, node); });
+}
+
+void TTradeAnswerThreadProc::HandOverAnswer(const Dispatcher& dispatcher,
+                                            const AnswerQueueNode& node) {
+    try {
+        const auto length = static_cast<std::size_t>(node.length);
+        const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(node.data, length);
+        reader->Open(node.data, length);
+        const QString time =
+            QString::fromLatin1(node.time, static_cast<int>(strnlen(node.time, sizeof node.time)));
+        if (dispatcher)
+            dispatcher(node.code, node.flag, time, *reader);
+    } catch (...) {
+        // Not a packet, or its handler failed: dropped.
+    }
 }

@@ -20,6 +20,10 @@ public:
     explicit TTradeAnswerThreadProc(Dispatcher dispatcher);
     ~TTradeAnswerThreadProc() override;
 
+    // What the UI thread runs for one entry: the payload opened as a packet and given
+    // to the dispatcher; an entry that is no packet, or whose handler fails, is dropped.
+    static void HandOverAnswer(const Dispatcher& dispatcher, const AnswerQueueNode& node);
+
 protected:
     void HandOver(const AnswerQueueNode& node) override;
 

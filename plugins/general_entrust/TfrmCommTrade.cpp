@@ -79,6 +79,9 @@ TfrmCommTrade::TfrmCommTrade(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     BuildControls();
     ConnectEvents();
+    // The marks follow the first items, so the first side change is a real one.
+    RefreshSideMark();
+    cbbEntrustKPChange();
 }
 
 TfrmCommTrade::~TfrmCommTrade() {
@@ -547,7 +550,7 @@ void TfrmCommTrade::ApplySideColours() {
     pnlInput->setPalette(ground);
 }
 
-void TfrmCommTrade::cbbEntrustBSChange() {
+bool TfrmCommTrade::RefreshSideMark() {
     const QString before = ControlTag::hint(cbbEntrustBS);
     const QString text = cbbEntrustBS->currentText();
     if (text.contains(QLatin1Char('1')))
@@ -555,7 +558,11 @@ void TfrmCommTrade::cbbEntrustBSChange() {
     else if (text.contains(QLatin1Char('2')))
         ControlTag::setHint(cbbEntrustBS, QStringLiteral("2"));
     ApplySideColours();
-    if (OrderType() <= 4 && ControlTag::hint(cbbEntrustBS) != before)
+    return ControlTag::hint(cbbEntrustBS) != before;
+}
+
+void TfrmCommTrade::cbbEntrustBSChange() {
+    if (RefreshSideMark() && OrderType() <= 4)
         ApplyPriceLink();
 }
 

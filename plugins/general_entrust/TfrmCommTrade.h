@@ -92,6 +92,9 @@ public:
     void SendArbitQuery(const QString& firstCode, const QString& secondCode);
     void SendOrder(const CommEntrustRecord& record);
     PluginRequestHead RequestHead() const;
+    // True when an order has left since the last contract check was asked: that check's
+    // answer then puts no price into the box, which the next click would send unseen.
+    bool OrderSentSinceCheck() const { return orderSentSinceCheck_; }
 
     // The order button "下单" and the parked-order button "埋单".
     void btnEntrustClick();
@@ -212,6 +215,8 @@ private:
     void BuildControls();
     void ConnectEvents();
     void ApplySideColours();
+    // The side mark and colours follow the side list; true when the mark changed.
+    bool RefreshSideMark();
     void StepPrice(QLineEdit* edit, bool up, bool trigger);
     void StepLots(QLineEdit* edit, bool up, const QString& fault);
     // The order-type, condition and volume-type lists show their items in the hint.
@@ -228,4 +233,5 @@ private:
     const QStringList* shortcutContracts_ = nullptr;
     const QStringList* quickModes_ = nullptr;
     bool shown_ = false;
+    bool orderSentSinceCheck_ = false;
 };

@@ -1,10 +1,11 @@
 #include <atomic>
+#include <map>
 #include <thread>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -13,12 +14,16 @@
 
 #include "AnswerPacket.h"
 #include "AppPaths.h"
+#include "BizPacket.h"
+#include "DefaultAmountTable.h"
 #include "DynamicLibrary.h"
+#include "EventPump.h"
 #include "FixedText.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PluginUserInfo.h"
+#include "PriceLinkQuote.h"
 #include "RecordingHost.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -26,14 +31,6 @@
 #include "WindowMessages.h"
 
 namespace {
-
-bool RunUntil(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
 
 TradingCodeEntry Code(const char* exchange, const char* code) {
     TradingCodeEntry entry{};
@@ -69,8 +66,20 @@ protected:
         init.TradingCodes = &codes;
         init.ContractList = &contracts;
         panel.resize(210, 560);
-        // Synchronous contract checks are answered inside the call, as the host does.
-        host.answer = [this](void*, std::intptr_t, std::int32_t code, std::intptr_t flag) {
+        // Synchronous contract checks are answered inside the call, as the host does,
+        // unless the test holds them back; the price link's quote has a bid of 3080 and
+        // an ask of 3088.
+        host.answer = [this](void* data, std::intptr_t length, std::int32_t code,
+                             std::intptr_t flag) {
+            if (code == PluginService::QuoteOfContract &&
+                length >= static_cast<std::intptr_t>(sizeof(PriceLinkQuote))) {
+                auto* quote = static_cast<PriceLinkQuote*>(data);
+                FixedText::write(quote->CurrentPrice, "3085");
+                FixedText::write(quote->BuyPrice1, "3080");
+                FixedText::write(quote->SellPrice1, "3088");
+                FixedText::write(quote->DownLimitPrice, "2800");
+                FixedText::write(quote->UpLimitPrice, "3200");
+            }
             if (code == 1002 && flag == 0) {
                 std::string answer = AnswerBytes({{"contract_code", "m2501"},
                                                   {"futu_exch_type", "F2"},
@@ -78,7 +87,10 @@ protected:
                                                   {"uplimited_price", "3200"},
                                                   {"downlimited_price", "2800"},
                                                   {"futu_last_price", "3000"}});
-                deal(answer.data(), static_cast<std::intptr_t>(answer.size()), 1002, 0);
+                if (holdChecks)
+                    heldChecks.push_back(answer);
+                else
+                    deal(answer.data(), static_cast<std::intptr_t>(answer.size()), 1002, 0);
             }
         };
         ASSERT_TRUE(reg(&RecordingHost::SendCall, &host));
@@ -106,6 +118,30 @@ protected:
     template <class T> T* Control(const char* name) {
         return panel.findChild<T*>(QLatin1String(name));
     }
+    // Answers queued after everything the plug-in has queued so far are handled once an
+    // order answer queued now has shown its message.
+    void DrainAnswers(const char* entrustNo) {
+        const std::size_t before = host.CallsOf(PluginService::PluginMessage).size();
+        std::string answer = AnswerBytes({{"entrust_no", entrustNo}});
+        deal(answer.data(), static_cast<std::intptr_t>(answer.size()), 1055, 0);
+        ASSERT_TRUE(pumpEventsUntil(
+            [&] { return host.CallsOf(PluginService::PluginMessage).size() > before; }));
+    }
+    // A user's typing: a click into the edit, its text selected and replaced by keys.
+    void TypeInto(const char* name, const QString& text) {
+        auto* edit = Control<QLineEdit>(name);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(edit, text);
+    }
+    // The code typed into its box and left by Tab, which asks for its check.
+    void TypeCode(const QString& code) {
+        auto* box = Control<QComboBox>("cbbEntrustCode");
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(box, code);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
 
     QTemporaryDir folder;
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
@@ -120,7 +156,19 @@ protected:
     PluginTradingCodeList codes;
     QStringList contracts;
     QWidget panel;
+    bool holdChecks = false;
+    std::vector<std::string> heldChecks;
 };
+
+// The fields of an order packet the plug-in handed to the host.
+std::map<std::string, std::string> OrderFields(const QByteArray& bytes) {
+    std::map<std::string, std::string> fields;
+    const auto reader = CreateBizUnpacker(bytes.constData(), bytes.size());
+    reader->Open(bytes.constData(), bytes.size());
+    for (int i = 0; i < reader->GetFieldCount(); ++i)
+        fields[reader->GetField(i)->GetName()] = reader->GetField(i)->AsString();
+    return fields;
+}
 
 TEST_F(PluginExports, TheWindowIsMadeOnceAndOnlyForItsOwnModuleName) {
     EXPECT_EQ(load(&panel, "commentrust", &user, &init), 0u);
@@ -150,7 +198,8 @@ TEST_F(PluginExports, AQuoteFillsTheEntryAndAnswersComeBackThroughTheThread) {
               -1)
         << "the order channel is sent";
     // The check's answer is handled once the UI thread runs its queue.
-    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
     EXPECT_EQ(Control<QComboBox>("cbbFutuAccount")->currentText(), QStringLiteral("DL80001"));
     EXPECT_EQ(Control<QLineEdit>("edtEntrustPrice")->text(), QStringLiteral("3001"));
 
@@ -170,7 +219,8 @@ TEST_F(PluginExports, AQuoteFillsTheEntryAndAnswersComeBackThroughTheThread) {
         deal(copy.data(), static_cast<std::intptr_t>(copy.size()), 1055, 0);
     });
     link.join();
-    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::PluginMessage).empty(); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::PluginMessage).empty(); }));
     EXPECT_EQ(host.CallsOf(PluginService::PluginMessage).back().Text().mid(15),
               QStringLiteral("通用委托下单成功！委托号:1009"));
     EXPECT_EQ(host.CallsOf(PluginService::RefreshTradePage).size(), 1u);
@@ -179,7 +229,8 @@ TEST_F(PluginExports, AQuoteFillsTheEntryAndAnswersComeBackThroughTheThread) {
 TEST_F(PluginExports, ATradeLinkDownRefusesTheOrderUntilItIsBack) {
     ASSERT_NE(Open(), 0u);
     Command(PluginCommand::FillQuote, "m2501;1;3001;3000;3200;2800;");
-    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
     auto* lots = Control<QLineEdit>("edtEntrustAmount");
     lots->setText(QStringLiteral("1"));
     deal(nullptr, 0, PluginCommand::TradeLinkState, 0);
@@ -230,14 +281,81 @@ TEST_F(PluginExports, UnloadingWhileAnswersArriveIsSafe) {
             ++sent;
         }
     });
-    ASSERT_TRUE(RunUntil([&] { return sent.load() > 200; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return sent.load() > 200; }));
     EXPECT_EQ(unload(), 0);
     const int before = sent.load();
-    ASSERT_TRUE(RunUntil([&] { return sent.load() > before + 200; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return sent.load() > before + 200; }));
     running.store(false);
     link.join();
     QCoreApplication::processEvents();
     EXPECT_EQ(panel.findChild<QWidget*>(QStringLiteral("frmCommTrade")), nullptr);
+}
+
+// The first order of a fresh window goes out at the price and lots the user typed,
+// whether or not the contract has a price-link row, and nothing refills the price box
+// once it is sent.
+class FirstOrder : public PluginExports, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstOrder, LeavesAsTypedAndLeavesThePriceBoxEmpty) {
+    if (GetParam()) {
+        ASSERT_TRUE(DefaultAmountTable::Save(
+            QDir(folder.path()).filePath(QStringLiteral("80001/DefaultAmount.csv")),
+            {DefaultAmountTable::BuildRow(QStringLiteral("m2501"), QStringLiteral("4"),
+                                          QStringLiteral("4"), QStringLiteral("0"),
+                                          QStringLiteral("0"), QStringLiteral("1"))}));
+    }
+    ASSERT_NE(Open(), 0u);
+    TypeCode(QStringLiteral("m2501"));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    TypeInto("edtEntrustPrice", QStringLiteral("3010"));
+    TypeInto("edtEntrustAmount", QStringLiteral("1"));
+    const std::size_t checksBefore = host.CallsOf(1002).size();
+    QTest::mouseClick(Control<QPushButton>("btnEntrust"), Qt::LeftButton);
+
+    const auto orders = host.CallsOf(1055);
+    ASSERT_EQ(orders.size(), 1u);
+    const auto fields = OrderFields(orders[0].bytes);
+    EXPECT_EQ(fields.at("contract_code"), "m2501");
+    EXPECT_EQ(fields.at("entrust_bs"), "1");
+    EXPECT_EQ(fields.at("futures_direction"), "1");
+    EXPECT_EQ(fields.at("futu_entrust_price"), "3010.000");
+    EXPECT_EQ(fields.at("entrust_amount"), "1");
+    EXPECT_EQ(host.CallsOf(1002).size(), checksBefore) << "no check asked while sending";
+    DrainAnswers("1001");
+    EXPECT_TRUE(Control<QLineEdit>("edtEntrustPrice")->text().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>("edtEntrustAmount")->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PriceLinkRow, FirstOrder, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithRow" : "WithoutRow");
+                         });
+
+TEST_F(PluginExports, ACheckAnsweredAfterTheOrderLeftPutsNoPriceInTheBox) {
+    ASSERT_NE(Open(), 0u);
+    TypeCode(QStringLiteral("m2501"));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    // The code box is entered and left once more; its check is answered only after the
+    // order has gone out.
+    holdChecks = true;
+    QTest::mouseClick(Control<QComboBox>("cbbEntrustCode")->lineEdit(), Qt::LeftButton);
+    TypeInto("edtEntrustPrice", QStringLiteral("3010"));
+    TypeInto("edtEntrustAmount", QStringLiteral("1"));
+    ASSERT_EQ(heldChecks.size(), 1u);
+    QTest::mouseClick(Control<QPushButton>("btnEntrust"), Qt::LeftButton);
+    ASSERT_EQ(host.CallsOf(1055).size(), 1u);
+    for (std::string& answer : heldChecks)
+        deal(answer.data(), static_cast<std::intptr_t>(answer.size()), 1002, 0);
+    DrainAnswers("1001");
+    EXPECT_TRUE(Control<QLineEdit>("edtEntrustPrice")->text().isEmpty());
+    // The next lots and click send nothing the user has not seen.
+    TypeInto("edtEntrustAmount", QStringLiteral("1"));
+    QTest::mouseClick(Control<QPushButton>("btnEntrust"), Qt::LeftButton);
+    EXPECT_EQ(host.CallsOf(1055).size(), 1u);
+    EXPECT_EQ(host.CallsOf(PluginService::MessageLineError).back().Text(),
+              QStringLiteral("请输入委托价格！"));
 }
 
 } // namespace

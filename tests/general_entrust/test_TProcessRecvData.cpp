@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 
 #include "CommTradeFixture.h"
+#include "TTradeAnswerThreadProc.h"
 #include "UpDownButtons.h"
 
 namespace {
@@ -104,6 +105,52 @@ TEST_F(CommTradeTest, OrderAnswersReachTheHostsLines) {
     TProcessRecvData::DispatchAnswer(*form, 1004, 0, QString(), *accepted);
     TProcessRecvData::DispatchAnswer(*form, -2005, 0, QString(), *accepted);
     EXPECT_TRUE(host.Calls().empty());
+}
+
+// A payload that starts like the binary format but holds none opens with no dataset
+// and so names no field: each handler goes as far as an empty value lets it, and the
+// answer thread's hand-over drops the rest.
+TEST_F(CommTradeTest, AnswersWithoutADatasetAreHandledWithEmptyValues) {
+    std::string rowless("%0002\x01"
+                        "00000000\x01"
+                        "error_no\x01"
+                        "error_info\x01");
+    const struct {
+        int function;
+        int returnCode;
+        std::int32_t service;
+        std::intptr_t flag;
+        const char* text;
+    } cases[] = {
+        {1055, -1, PluginService::PluginMessage, -1, "通用委托下单失败："},
+        {1055, 0, PluginService::PluginMessage, 1, "通用委托下单成功！委托号:"},
+        {1002, -1, PluginService::MessageLineError, 1, "检查合约代码失败："},
+    };
+    const TTradeAnswerThreadProc::Dispatcher dispatch =
+        [this](int code, int flag, const QString& time, TBizUnpacker& reader) {
+            TProcessRecvData::DispatchAnswer(*form, code, flag, time, reader);
+        };
+    for (const auto& c : cases) {
+        host.Clear();
+        AnswerQueueNode node;
+        node.code = c.function;
+        node.flag = c.returnCode;
+        node.data = rowless.data();
+        node.length = static_cast<std::int32_t>(rowless.size());
+        TTradeAnswerThreadProc::HandOverAnswer(dispatch, node);
+        const auto lines = host.CallsOf(c.service);
+        ASSERT_EQ(lines.size(), 1u) << c.function;
+        EXPECT_EQ(lines[0].flag, c.flag) << c.function;
+        EXPECT_TRUE(lines[0].Text().contains(QString::fromUtf8(c.text))) << c.function;
+    }
+    // A combination answered without its row leaves no combination behind.
+    form->arbit.code = QStringLiteral("SP m2501&m2505");
+    AnswerQueueNode node;
+    node.code = 1054;
+    node.data = rowless.data();
+    node.length = static_cast<std::int32_t>(rowless.size());
+    TTradeAnswerThreadProc::HandOverAnswer(dispatch, node);
+    EXPECT_TRUE(form->arbit.code.isEmpty());
 }
 
 } // namespace

@@ -36,10 +36,7 @@ public:
     }
     bool ConfirmEntrustSet() const override { return false; }
     bool ReverseModeActive() const override { return false; }
-    bool PlaceEntrust(const OrderInput& record) override { return tradeLink->PlaceEntrust(record); }
-    bool PlaceArbitEntrust(const ArbitOrderInput& record) override {
-        return tradeLink->PlaceArbitEntrust(record);
-    }
+    ITradeLink* TradeLinkNow() override { return tradeLink; }
     void AfterRequestHook(int) override {}
     void WriteEntrustLog(const std::string& entry) override { log.push_back(entry); }
 
@@ -205,7 +202,7 @@ TEST_F(OrderRoadWithPeer, ValidatedPanelReachesThePeerAndTheAnswerTheHintLine) {
     ASSERT_TRUE(host.DispatchUntil(1004));
     ASSERT_EQ(host.hints.size(), 1u);
     EXPECT_EQ(host.hints[0].first, 0);
-    const std::string entrustNo = std::to_string(peer->Orders().Entrusts("80001").at(0).entrustNo);
+    const std::string entrustNo = std::to_string(peer->Orders().Entrusts("80001").back().entrustNo);
     EXPECT_EQ(host.hints[0].second, "09:30:15 250 ->委托指令已发出！委托号：" + entrustNo);
     EXPECT_EQ(host.entrustQueries, 1);
     ASSERT_EQ(host.log.size(), 1u);

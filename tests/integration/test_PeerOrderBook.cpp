@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,15 @@ std::string FieldOf(const TestPeer::Answer& answer, const char* name) {
     return field ? field->AsString() : std::string();
 }
 
+// The fill returns of an answer: price and lots of each.
+std::vector<std::pair<double, long long>> FillsOf(const TestPeer::Answer& answer) {
+    std::vector<std::pair<double, long long>> fills;
+    for (const PeerOrderBook::ReturnEvent& event : answer.returns)
+        if (event.fill)
+            fills.emplace_back(event.fillPrice, event.fillLots);
+    return fills;
+}
+
 class PeerOrderBookTest : public ::testing::Test {
 protected:
     PeerOrderBookTest() : peer(*PeerData::Load(PeerData::DefaultFile())) {}
@@ -44,6 +55,37 @@ protected:
                                            {"futures_direction", kp},
                                            {"futu_entrust_price", price},
                                            {"entrust_amount", lots}}));
+    }
+    // An order of the general entrust window (1055) of the entrust property.
+    TestPeer::Answer PlaceGeneral(const char* property, const char* bs, const char* kp,
+                                  const char* price, const char* trigger, const char* lots) {
+        return peer.AnswerFor(Order(1055, {{"contract_code", "m2501"},
+                                           {"second_code", ""},
+                                           {"entrust_bs", bs},
+                                           {"futures_direction", kp},
+                                           {"futu_entrust_price", price},
+                                           {"spring_price", trigger},
+                                           {"entrust_amount", lots},
+                                           {"hedge_type", "0"},
+                                           {"futu_entrust_prop", property}}));
+    }
+    PeerOrderBook::Entrust Booked(const TestPeer::Answer& answer) {
+        const int number = std::stoi(FieldOf(answer, "entrust_no"));
+        for (const auto& entrust : peer.Orders().Entrusts("80001"))
+            if (entrust.entrustNo == number)
+                return entrust;
+        ADD_FAILURE() << "no order " << number;
+        return {};
+    }
+    // The deals' prices in the deal query, as the trader sees them.
+    std::vector<std::string> DealPrices() {
+        const TestPeer::Answer deals = peer.AnswerFor(Order(1506, {}));
+        auto reader = CreateBizUnpacker(deals.body.data(), deals.body.size());
+        reader->Open(deals.body.data(), deals.body.size());
+        std::vector<std::string> prices;
+        for (; !reader->Eof(); reader->Next())
+            prices.push_back(reader->GetField(std::string_view("futu_business_price"))->AsString());
+        return prices;
     }
     TestPeer peer;
 };
@@ -82,6 +124,7 @@ TEST_F(PeerOrderBookTest, OrdersAreAcceptedOrRefusedWithTheCountersReasons) {
         {"m2501", "2", "2", "3000.000", "4", "-305"},
         {"m2501", "2", "4", "3000.000", "2", "-305"},
     };
+    const std::size_t before = peer.Orders().Entrusts("80001").size();
     for (const Case& c : cases) {
         const TestPeer::Answer answer = Place(c.code, c.bs, c.kp, c.price, c.lots);
         if (*c.errorNo == '\0') {
@@ -92,67 +135,251 @@ TEST_F(PeerOrderBookTest, OrdersAreAcceptedOrRefusedWithTheCountersReasons) {
             EXPECT_EQ(FieldOf(answer, "error_no"), c.errorNo) << c.code << c.price << c.lots;
         }
     }
-    EXPECT_EQ(peer.Orders().Entrusts("80001").size(), 2u);
+    EXPECT_EQ(peer.Orders().Entrusts("80001").size(), before + 2);
 }
 
 TEST_F(PeerOrderBookTest, CancelOnceThenRefused) {
-    const std::string no = FieldOf(Place("m2501", "1", "1", "3000.000", "1"), "entrust_no");
+    const TestPeer::Answer placed = Place("m2501", "1", "1", "3000.000", "1");
+    const std::string no = FieldOf(placed, "entrust_no");
     EXPECT_EQ(peer.AnswerFor(Order(1005, {{"entrust_no", no}})).returnCode, 0);
     EXPECT_EQ(peer.AnswerFor(Order(1005, {{"entrust_no", no}})).returnCode,
               TestPeer::BusinessRefusal);
     EXPECT_EQ(peer.AnswerFor(Order(1005, {{"entrust_no", "-1"}})).returnCode,
               TestPeer::BusinessRefusal);
-    EXPECT_EQ(peer.Orders().Entrusts("80001")[0].status, '6');
+    EXPECT_EQ(Booked(placed).status, '6');
+}
+
+// The day's records bring an open order (1002, a sell of cu2501 at 77000): it stands in
+// the book like any other, freezing its margin until it is cancelled.
+TEST_F(PeerOrderBookTest, TheRecordsOpenOrderCanBeCancelledAndItsMarginIsFreed) {
+    const double frozen = std::stod(FieldOf(peer.AnswerFor(Order(1508, {})), "real_hold_balanceA"));
+    EXPECT_DOUBLE_EQ(frozen, 77000 * 5 * 1 * 0.08);
+    const double enable = std::stod(FieldOf(peer.AnswerFor(Order(1508, {})), "enable_balance"));
+    const TestPeer::Answer cancelled = peer.AnswerFor(Order(1005, {{"entrust_no", "1002"}}));
+    ASSERT_EQ(cancelled.returnCode, 0);
+    ASSERT_EQ(cancelled.returns.size(), 1u);
+    EXPECT_EQ(cancelled.returns[0].entrust.status, '6');
+    EXPECT_EQ(cancelled.returns[0].entrust.withdrawn, 1);
+    const TestPeer::Answer fund = peer.AnswerFor(Order(1508, {}));
+    EXPECT_EQ(FieldOf(fund, "real_hold_balanceA"), "0");
+    EXPECT_DOUBLE_EQ(std::stod(FieldOf(fund, "enable_balance")), enable + frozen);
+    const TestPeer::Answer listed = peer.AnswerFor(
+        Order(1504, {{"contract_code", "cu2501"}, {"en_entrust_status", "0123456789CD"}}));
+    EXPECT_EQ(FieldOf(listed, "entrust_no"), "1002");
+    EXPECT_EQ(FieldOf(listed, "status_name"), "已撤");
+    // A filled order of the records is done: its cancel is refused as such.
+    EXPECT_EQ(FieldOf(peer.AnswerFor(Order(1005, {{"entrust_no", "1001"}})), "error_no"), "-306");
 }
 
 TEST_F(PeerOrderBookTest, PartFillsLeaveAnOrderPartlyFilledAndItsCancelPartlyCancelled) {
     peer.Orders().SetFillLimit("m2501", 2);
     ASSERT_TRUE(peer.SetMarketPrice("m2501", 3100));
-    const std::string no = FieldOf(Place("m2501", "1", "1", "3050.000", "5"), "entrust_no");
+    const TestPeer::Answer placed = Place("m2501", "1", "1", "3050.000", "5");
+    const std::string no = FieldOf(placed, "entrust_no");
     ASSERT_TRUE(peer.SetMarketPrice("m2501", 3040));
-    PeerOrderBook::Entrust order = peer.Orders().Entrusts("80001").at(0);
+    PeerOrderBook::Entrust order = Booked(placed);
     EXPECT_EQ(order.status, '7');
     EXPECT_EQ(order.filled, 2);
     ASSERT_TRUE(peer.SetMarketPrice("m2501", 3030));
-    EXPECT_EQ(peer.Orders().Entrusts("80001").at(0).filled, 4);
+    EXPECT_EQ(Booked(placed).filled, 4);
     EXPECT_EQ(peer.AnswerFor(Order(1005, {{"entrust_no", no}})).returnCode, 0);
-    order = peer.Orders().Entrusts("80001").at(0);
+    order = Booked(placed);
     EXPECT_EQ(order.status, '5');
     EXPECT_EQ(order.withdrawn, 1);
 
     // A completely filled order's cancel is refused and the order stays filled.
     peer.Orders().SetFillLimit("m2501", 0);
-    const std::string filled = FieldOf(Place("m2501", "1", "1", "3050.000", "3"), "entrust_no");
+    const TestPeer::Answer whole = Place("m2501", "1", "1", "3050.000", "3");
     ASSERT_TRUE(peer.SetMarketPrice("m2501", 3020));
-    const TestPeer::Answer refused = peer.AnswerFor(Order(1005, {{"entrust_no", filled}}));
+    const TestPeer::Answer refused =
+        peer.AnswerFor(Order(1005, {{"entrust_no", FieldOf(whole, "entrust_no")}}));
     EXPECT_EQ(refused.returnCode, TestPeer::BusinessRefusal);
     EXPECT_EQ(FieldOf(refused, "error_no"), "-306");
-    EXPECT_EQ(peer.Orders().Entrusts("80001").at(1).status, '8');
+    EXPECT_EQ(Booked(whole).status, '8');
 }
 
-TEST_F(PeerOrderBookTest, APriceOfZeroIsAMarketOrderAtTheBestOppositePrice) {
-    peer.Orders().SetPosition("80001", "m2501", {3, 0, 0, 0, 3000, 0});
+// As at an exchange: an order that meets the opposite best price fills there at once,
+// never at its own worse limit; one that does not rests until the market trades at it,
+// and then fills at its own price.
+TEST_F(PeerOrderBookTest, LimitOrdersMeetTheOppositeBestOrRestUntilTheMarketReachesThem) {
+    const struct {
+        const char* bs;
+        const char* kp;
+        const char* price;
+        double atOnce;   // the fill price on arrival; 0: the order rests
+        double marketTo; // then the market moves here
+        double later;    // and the resting order fills at this price; 0: still resting
+    } cases[] = {
+        {"1", "1", "3105", 3101, 0, 0}, // a buy above the ask of 3101 pays the ask
+        {"1", "1", "3101", 3101, 0, 0},
+        {"2", "2", "3080", 3099, 0, 0}, // a sell below the bid of 3099 gets the bid
+        {"2", "2", "3099", 3099, 0, 0},
+        {"1", "1", "3100", 0, 3102, 0},    // the market moves away: still resting
+        {"1", "1", "3100", 0, 3100, 3100}, // it trades at the limit
+        {"1", "1", "3100", 0, 3080, 3100}, // and through it: the resting price still
+        {"2", "2", "3120", 0, 3125, 3120},
+        {"2", "2", "3120", 0, 3119, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.bs) + " at " + c.price + " then " + std::to_string(c.marketTo));
+        TestPeer fresh(*PeerData::Load(PeerData::DefaultFile()));
+        fresh.Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+        ASSERT_TRUE(fresh.SetMarketPrice("m2501", 3100));
+        const TestPeer::Answer answer =
+            fresh.AnswerFor(Order(1004, {{"contract_code", "m2501"},
+                                         {"entrust_bs", c.bs},
+                                         {"futures_direction", c.kp},
+                                         {"futu_entrust_price", c.price},
+                                         {"entrust_amount", "2"}}));
+        ASSERT_EQ(answer.returnCode, 0);
+        const auto booked = fresh.Orders().Entrusts("80001").back();
+        EXPECT_EQ(booked.price, std::stod(c.price)); // the order as sent
+        if (c.atOnce > 0) {
+            EXPECT_EQ(FillsOf(answer), (std::vector<std::pair<double, long long>>{{c.atOnce, 2}}));
+            EXPECT_EQ(booked.status, '8');
+            continue;
+        }
+        EXPECT_TRUE(FillsOf(answer).empty());
+        EXPECT_EQ(booked.status, '2');
+        ASSERT_TRUE(fresh.SetMarketPrice("m2501", c.marketTo));
+        const auto after = fresh.Orders().Entrusts("80001").back();
+        EXPECT_EQ(after.status, c.later > 0 ? '8' : '2');
+        EXPECT_EQ(after.fillMoney, c.later * 2);
+    }
+}
+
+// The deal, the position and the profit all take the price the order met.
+TEST_F(PeerOrderBookTest, TheFillPriceIsWhatTheDealsPositionsAndProfitShow) {
     ASSERT_TRUE(peer.SetMarketPrice("m2501", 3100));
-    const auto tick = peer.Orders().Quote("m2501");
-    ASSERT_TRUE(tick);
-    EXPECT_EQ(Place("m2501", "2", "2", "0", "1").returnCode, 0);
-    EXPECT_DOUBLE_EQ(peer.Orders().Entrusts("80001").at(0).price, tick->bids[0].price);
+    ASSERT_EQ(FillsOf(Place("m2501", "1", "1", "3200", "2")),
+              (std::vector<std::pair<double, long long>>{{3101, 2}}));
+    const auto position = peer.Orders().PositionOf("80001", "m2501");
+    EXPECT_EQ(position.longLots, 4); // the records' 2 at 3050 and these
+    EXPECT_DOUBLE_EQ(position.longAverage, (3050 * 2 + 3101 * 2) / 4.0);
+    EXPECT_EQ(DealPrices().back(), "3101");
+    ASSERT_EQ(FillsOf(Place("m2501", "2", "2", "3000", "4")),
+              (std::vector<std::pair<double, long long>>{{3099, 4}}));
+    EXPECT_EQ(DealPrices().back(), "3099");
+    // (3099 - 3075.5) x 10 x 4
+    EXPECT_EQ(FieldOf(peer.AnswerFor(Order(1508, {})), "real_drop"), "940");
+    const TestPeer::Answer listed = peer.AnswerFor(Order(1504, {{"contract_code", "m2501"}}));
+    auto reader = CreateBizUnpacker(listed.body.data(), listed.body.size());
+    reader->Open(listed.body.data(), listed.body.size());
+    reader->Last();
+    // The average of the fills: 3099 over 4 lots of 10.
+    EXPECT_EQ(reader->GetField(std::string_view("business_balance"))->AsString(), "123960");
+    EXPECT_EQ(reader->GetField(std::string_view("futu_entrust_price"))->AsString(), "3000");
+}
+
+TEST_F(PeerOrderBookTest, MarketOrdersFillAtOnceAtTheOppositeBest) {
+    peer.Orders().SetPosition("80001", "m2501", {3, 0, 0, 0, 3000, 0});
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3071));
+    // A price of 0 through 1004, and the market property of 1055.
+    const TestPeer::Answer buy = Place("m2501", "1", "1", "0", "1");
+    ASSERT_EQ(buy.returnCode, 0);
+    EXPECT_EQ(FillsOf(buy), (std::vector<std::pair<double, long long>>{{3072, 1}}));
+    EXPECT_EQ(Booked(buy).status, '8');
+    EXPECT_EQ(Booked(buy).price, 0); // booked as sent: at the market
+    const TestPeer::Answer sell = PlaceGeneral("1", "2", "2", "0", "0", "2");
+    ASSERT_EQ(sell.returnCode, 0);
+    EXPECT_EQ(FillsOf(sell), (std::vector<std::pair<double, long long>>{{3070, 2}}));
+    EXPECT_EQ(Booked(sell).status, '8');
+
+    // At the upper limit nobody sells: a market buy finds nothing and is cancelled.
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3300));
+    const TestPeer::Answer locked = Place("m2501", "1", "1", "0", "1");
+    ASSERT_EQ(locked.returnCode, 0);
+    EXPECT_TRUE(FillsOf(locked).empty());
+    EXPECT_EQ(Booked(locked).status, '6');
+    EXPECT_EQ(Booked(locked).withdrawn, 1);
+}
+
+// Stop-loss and take-profit orders of the general entrust window (properties 2 to 5)
+// rest until the last price reaches their trigger, then meet the market as they arrive.
+TEST_F(PeerOrderBookTest, StopOrdersWaitForTheirTriggerThenMeetTheMarket) {
+    const struct {
+        const char* name;
+        const char* property;
+        const char* bs;
+        const char* kp;
+        const char* price;
+        const char* trigger;
+        std::vector<double> walk;  // the market's last prices after the order
+        std::vector<double> fills; // the fill price at each step; 0: none
+    } cases[] = {
+        // The sell stop of 3050 at 3040, with the market at 3082: not at once.
+        {"stop limit sell", "4", "2", "2", "3040", "3050", {3060, 3051, 3050}, {0, 0, 3049}},
+        {"stop limit sell gapping", "4", "2", "2", "3040", "3050", {3030, 3045}, {0, 3040}},
+        {"stop market buy", "2", "1", "1", "0", "3120", {3119, 3120}, {0, 3121}},
+        {"take-profit limit sell", "5", "2", "2", "3150", "3150", {3150, 3151}, {0, 3150}},
+        {"take-profit market buy", "3", "1", "2", "0", "3000", {3001, 3000}, {0, 3001}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPeer fresh(*PeerData::Load(PeerData::DefaultFile()));
+        fresh.Orders().SetPosition("80001", "m2501", {5, 5, 0, 0, 3000, 3200});
+        ASSERT_TRUE(fresh.SetMarketPrice("m2501", 3082));
+        const TestPeer::Answer answer =
+            fresh.AnswerFor(Order(1055, {{"contract_code", "m2501"},
+                                         {"entrust_bs", c.bs},
+                                         {"futures_direction", c.kp},
+                                         {"futu_entrust_price", c.price},
+                                         {"spring_price", c.trigger},
+                                         {"entrust_amount", "1"},
+                                         {"futu_entrust_prop", c.property}}));
+        ASSERT_EQ(answer.returnCode, 0);
+        EXPECT_TRUE(FillsOf(answer).empty());
+        EXPECT_EQ(fresh.Orders().Entrusts("80001").back().status, '2');
+        for (std::size_t step = 0; step < c.walk.size(); ++step) {
+            ASSERT_TRUE(fresh.SetMarketPrice("m2501", c.walk[step]));
+            const auto order = fresh.Orders().Entrusts("80001").back();
+            EXPECT_EQ(order.fillMoney, c.fills[step]) << "at " << c.walk[step];
+            EXPECT_EQ(order.status, c.fills[step] > 0 ? '8' : '2') << "at " << c.walk[step];
+        }
+    }
+}
+
+TEST_F(PeerOrderBookTest, AWaitingStopOrderIsListedWithItsTriggerAndCanBeCancelled) {
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3082));
+    const TestPeer::Answer placed = PlaceGeneral("4", "1", "1", "3130", "3120", "2");
+    ASSERT_EQ(placed.returnCode, 0);
+    const TestPeer::Answer listed = peer.AnswerFor(Order(1504, {{"contract_code", "m2501"}}));
+    auto reader = CreateBizUnpacker(listed.body.data(), listed.body.size());
+    reader->Open(listed.body.data(), listed.body.size());
+    reader->Last();
+    EXPECT_EQ(reader->GetField(std::string_view("entrust_no"))->AsString(),
+              FieldOf(placed, "entrust_no"));
+    EXPECT_EQ(reader->GetField(std::string_view("futu_entrust_prop"))->AsString(), "4");
+    EXPECT_EQ(reader->GetField(std::string_view("spring_price"))->AsString(), "3120");
+    EXPECT_EQ(reader->GetField(std::string_view("status_name"))->AsString(), "已报");
+    // It holds the margin of its limit price.
+    EXPECT_DOUBLE_EQ(Booked(placed).frozenMargin, 3130 * 10 * 2 * 0.08);
+    EXPECT_EQ(
+        peer.AnswerFor(Order(1005, {{"entrust_no", FieldOf(placed, "entrust_no")}})).returnCode, 0);
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3125));
+    EXPECT_EQ(Booked(placed).status, '6');
+    EXPECT_EQ(Booked(placed).filled, 0);
+    // A trigger outside the day's limits is refused.
+    EXPECT_EQ(FieldOf(PlaceGeneral("4", "1", "1", "3130", "3400", "1"), "error_no"), "-309");
 }
 
 TEST_F(PeerOrderBookTest, CancelAllCancelsTheAccountsOpenOrders) {
-    Place("m2501", "1", "1", "3000.000", "1");
-    Place("SR2501", "2", "1", "5800.000", "1");
+    const int first = std::stoi(FieldOf(Place("m2501", "1", "1", "3000.000", "1"), "entrust_no"));
+    const int second = std::stoi(FieldOf(Place("SR2501", "2", "1", "6000.000", "1"), "entrust_no"));
     const TestPeer::Answer answer = peer.AnswerFor(Order(1059, {{"check_type", "A"}}));
     EXPECT_EQ(answer.returnCode, 0);
-    for (const auto& entrust : peer.Orders().Entrusts("80001")) {
-        EXPECT_EQ(entrust.status, '6') << entrust.entrustNo;
-    }
-    ASSERT_EQ(answer.returns.size(), 2u);
+    std::vector<int> cancelled;
     for (const auto& event : answer.returns) {
         EXPECT_FALSE(event.fill);
         EXPECT_EQ(event.entrust.status, '6');
         EXPECT_EQ(event.entrust.withdrawn, 1);
+        cancelled.push_back(event.entrust.entrustNo);
     }
+    // The records' open order 1002 with the two new ones; the filled ones stay as they were.
+    const std::vector<int> expected = {1002, first, second};
+    EXPECT_EQ(cancelled, expected);
+    for (const auto& entrust : peer.Orders().Entrusts("80001"))
+        EXPECT_EQ(entrust.status, entrust.entrustNo == 1001 ? '8' : '6') << entrust.entrustNo;
 }
 
 TEST_F(PeerOrderBookTest, CloseOrdersClaimTheirLotsUntilCancelled) {
@@ -165,6 +392,101 @@ TEST_F(PeerOrderBookTest, CloseOrdersClaimTheirLotsUntilCancelled) {
     EXPECT_EQ(FieldOf(Place("cu2501", "2", "2", "76000.000", "1"), "error_no"), "-305");
     EXPECT_EQ(peer.AnswerFor(Order(1005, {{"entrust_no", first}})).returnCode, 0);
     EXPECT_TRUE(FieldOf(Place("cu2501", "2", "2", "76000.000", "1"), "error_no").empty());
+}
+
+// Resting close orders of a Dalian contract claim their lots: "平今" today's, a plain
+// close the earlier days' lots first. The position shows what is left, and no side goes
+// below zero.
+TEST_F(PeerOrderBookTest, CloseOrdersLeaveTodaysAndEarlierLotsAsTheyClaimThem) {
+    const struct {
+        long long lots, today;
+        std::vector<std::pair<const char*, const char*>> closes; // open/close code, lots
+        const char* todayFree;
+        const char* totalFree;
+    } cases[] = {
+        {2, 2, {{"2", "2"}}, "0", "0"}, // today's lots closed: no history of -2
+        {2, 2, {{"2", "1"}}, "1", "1"},
+        {5, 2, {{"2", "4"}}, "1", "1"}, // three of earlier days, then one of today's
+        {5, 2, {{"2", "3"}}, "2", "2"},
+        {5, 2, {{"4", "2"}}, "0", "3"},
+        {5, 2, {{"4", "1"}, {"2", "3"}}, "1", "1"},
+        {5, 0, {{"2", "2"}}, "0", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lots) + "/" + std::to_string(c.today) + " " +
+                     c.closes.front().first + "x" + c.closes.front().second);
+        TestPeer fresh(*PeerData::Load(PeerData::DefaultFile()));
+        fresh.Orders().SetPosition("80001", "m2501", {c.lots, 0, c.today, 0, 3000, 0});
+        ASSERT_TRUE(fresh.SetMarketPrice("m2501", 3100));
+        for (const auto& [kp, lots] : c.closes)
+            ASSERT_EQ(fresh
+                          .AnswerFor(Order(1004, {{"contract_code", "m2501"},
+                                                  {"entrust_bs", "2"},
+                                                  {"futures_direction", kp},
+                                                  {"futu_entrust_price", "3200"},
+                                                  {"entrust_amount", lots}}))
+                          .returnCode,
+                      0);
+        const TestPeer::Answer holds = fresh.AnswerFor(Order(1503, {{"contract_code", "m2501"}}));
+        EXPECT_EQ(FieldOf(holds, "today_open_amount"), c.todayFree);
+        EXPECT_EQ(FieldOf(holds, "enable_amount"), c.totalFree);
+        EXPECT_EQ(FieldOf(holds, "real_amount"), std::to_string(c.lots));
+    }
+    // What the resting closes claim cannot be closed twice, today's lots included.
+    peer.Orders().SetPosition("80001", "m2501", {2, 0, 2, 0, 3000, 0});
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3100));
+    ASSERT_EQ(Place("m2501", "2", "2", "3200", "2").returnCode, 0);
+    EXPECT_EQ(FieldOf(Place("m2501", "2", "4", "3200", "1"), "error_no"), "-305");
+}
+
+// Lists come as the client asks: newest first from "99999999" for the entrusts and deals,
+// oldest first from "0" for the money flow, each page after the position it names.
+TEST_F(PeerOrderBookTest, ListsComeInTheAskedOrderAndPageFromTheNamedPosition) {
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3100));
+    std::vector<std::string> placed;
+    for (const char* price : {"3000", "3001", "3002"})
+        placed.push_back(FieldOf(Place("m2501", "1", "1", price, "1"), "entrust_no"));
+    const auto column = [](const TestPeer::Answer& answer, const char* name) {
+        std::vector<std::string> values;
+        auto reader = CreateBizUnpacker(answer.body.data(), answer.body.size());
+        reader->Open(answer.body.data(), answer.body.size());
+        for (; !reader->Eof(); reader->Next())
+            values.push_back(reader->GetField(std::string_view(name))->AsString());
+        return values;
+    };
+    const auto entrusts = [&](const std::string& position) {
+        return peer.AnswerFor(Order(1504, {{"query_direction", "1"},
+                                           {"request_num", "2"},
+                                           {"en_entrust_status", "0123456789CD"},
+                                           {"position_str", position}}));
+    };
+    TestPeer::Answer page = entrusts("99999999");
+    EXPECT_EQ(column(page, "entrust_no"), (std::vector<std::string>{placed[2], placed[1]}));
+    page = entrusts(column(page, "position_str").back());
+    EXPECT_EQ(column(page, "entrust_no"), (std::vector<std::string>{placed[0], "1003"}));
+    page = entrusts(column(page, "position_str").back());
+    EXPECT_EQ(column(page, "entrust_no"), (std::vector<std::string>{"1002", "1001"}));
+    EXPECT_TRUE(column(entrusts(column(page, "position_str").back()), "entrust_no").empty());
+    // Positions sort byte by byte as the list does, as the client compares them.
+    const std::vector<std::string> positions =
+        column(peer.AnswerFor(Order(1504, {{"query_direction", "1"}})), "position_str");
+    EXPECT_TRUE(std::is_sorted(positions.rbegin(), positions.rend())) << positions.front();
+
+    const TestPeer::Answer deals =
+        peer.AnswerFor(Order(1506, {{"query_direction", "1"}, {"futu_position_str", "99999999"}}));
+    EXPECT_EQ(column(deals, "futu_business_no"), (std::vector<std::string>{"D5002", "D5001"}));
+
+    // The money flow from "0": the day's rows, oldest first, then a transfer's.
+    ASSERT_TRUE(peer.Orders().MoveMoney("80001", 500, "银行转存"));
+    const auto flow = [&](const std::string& position) {
+        return peer.AnswerFor(Order(
+            404, {{"query_direction", "0"}, {"request_num", "2"}, {"position_str", position}}));
+    };
+    page = flow("0");
+    EXPECT_EQ(column(page, "business_name"), (std::vector<std::string>{"银行转期货", "手续费"}));
+    page = flow(column(page, "position_str").back());
+    EXPECT_EQ(column(page, "business_name"), std::vector<std::string>{"银行转存"});
+    EXPECT_EQ(column(page, "occur_balance"), std::vector<std::string>{"500"});
 }
 
 TEST(PeerMarket, ASeedRepeatsTheWalkOnWholeStepsWithinTheLimits) {

@@ -435,8 +435,9 @@ TEST_F(TestPeerPushes, RestingOrderFillsWhenTheMarketCrossesAndTheQueriesAgree) 
     const TestPeer::Answer fund = Trade(1508, {});
     EXPECT_EQ(Field(fund.body, "bail_balance"), "9680");
     EXPECT_EQ(Field(fund.body, "hold_profit"), "-1200");
-    EXPECT_EQ(Field(fund.body, "real_hold_balanceA"), "0");
-    EXPECT_EQ(std::stod(Field(fund.body, "rights_balance")) - 9680,
+    // Only the day's resting order 1002 of the records still holds margin: 77000*5*0.08.
+    EXPECT_EQ(Field(fund.body, "real_hold_balanceA"), "30800");
+    EXPECT_EQ(std::stod(Field(fund.body, "rights_balance")) - 9680 - 30800,
               std::stod(Field(fund.body, "enable_balance")));
     const TestPeer::Answer check = Trade(1002, {{"contract_code", "m2501"}});
     EXPECT_EQ(Field(check.body, "buy_amount"), "4");
@@ -461,9 +462,10 @@ TEST_F(TestPeerPushes, ClosingFillAndCancelReportTheirReturns) {
                                                {"futu_entrust_price", "2950.000"},
                                                {"entrust_amount", "3"}});
     ASSERT_EQ(open.returnCode, 0);
-    ASSERT_EQ(Field(Trade(1508, {}).body, "real_hold_balanceA"), "7080"); // 2950*10*3*0.08
+    // 2950*10*3*0.08 beside the 30800 of the records' resting order 1002.
+    ASSERT_EQ(Field(Trade(1508, {}).body, "real_hold_balanceA"), "37880");
     EXPECT_EQ(Trade(1005, {{"entrust_no", Field(open.body, "entrust_no")}}).returnCode, 0);
-    EXPECT_EQ(Field(Trade(1508, {}).body, "real_hold_balanceA"), "0");
+    EXPECT_EQ(Field(Trade(1508, {}).body, "real_hold_balanceA"), "30800");
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3070));
     ASSERT_TRUE(host.receiver.WaitForItems(1, QueueKind::TradeBack));
     ASSERT_TRUE(host.receiver.WaitForItems(4, QueueKind::EntrustBack));
@@ -652,6 +654,9 @@ TEST_F(TestPeerPushes, ServerConditionTriggersItsOrderAndPushesEachState) {
     const std::string entrustNo = std::to_string(orders.back().entrustNo);
     EXPECT_EQ(orders.back().code, "m2501");
     EXPECT_EQ(orders.back().lots, 2);
+    // Its buy at 3001 meets the ask of 3000 at once and fills there.
+    EXPECT_EQ(orders.back().status, '8');
+    EXPECT_EQ(orders.back().fillMoney, 3000 * 2);
     EXPECT_EQ(pushes[1].conditionSysNo, sysNo);
     EXPECT_EQ(textOf(pushes[1]), "状态=已触发;委托号=" + entrustNo + ";合约=m2501");
 

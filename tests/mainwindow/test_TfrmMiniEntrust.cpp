@@ -13,17 +13,19 @@
 #include "AnswerBuilder.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "IOrderRoad.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "OrderPanelHostBase.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "StringGrid.h"
 #include "THqData.h"
 #include "TfrmMiniEntrust.h"
 
 namespace {
 
-class MiniHost : public OrderPanelHostBase {
+class MiniHost : public OrderPanelHostBase, public IOrderRoad {
 public:
     bool IsTradeLinkUp() const override { return true; }
     bool AutoJumpToQuery() const override { return true; }
@@ -32,12 +34,20 @@ public:
         sent.push_back(record);
         return true;
     }
+    bool SendArbitEntrust(const ArbitOrderInput&) override { return false; }
     void ShowReturnMessage(int kind, const QString& text) override {
         mainMessages.push_back(QString::number(kind) + text);
     }
     void QueryContractInfo(const QString& code) override { checks.push_back(code); }
     void SaveFlashEntrustPrice(int tag) override { savedModes.push_back(tag); }
     void ShowOrderPage() override { ++pageJumps; }
+    QString NormalizeContractCode(const QString& code) const override { return code; }
+    QString FindContractEntry(const QString& code) const override {
+        return code == u"m2501" ? QStringLiteral("F2,m2501,豆粕2501,10,1") : QString();
+    }
+    bool UsePriceLink() const override { return priceLink; }
+    QStringList DefaultAmountLines() const override { return amountLines; }
+    const StringGrid* QuickFillGrid() const override { return quoteGrid; }
     std::vector<TradingCodeEntry> TradingCodes() const override {
         TradingCodeEntry entry{};
         FixedText::write(entry.exchange, "F2");
@@ -50,6 +60,9 @@ public:
     QStringList checks;
     std::vector<int> savedModes;
     int pageJumps = 0;
+    bool priceLink = false;
+    QStringList amountLines;
+    const StringGrid* quoteGrid = nullptr;
 };
 
 std::unique_ptr<TBizUnpacker> ContractAnswer(const std::string& exchange) {
@@ -67,7 +80,7 @@ protected:
         options.fieldOrder = QStringLiteral("45123");
         options.mainMarketBusy = [this] { return mainBusy; };
         options.setOnTop = [this](bool onTop) { onTopCalls.push_back(onTop); };
-        mini = std::make_unique<TfrmMiniEntrust>(host, options, nullptr);
+        mini = std::make_unique<TfrmMiniEntrust>(host, host, options, nullptr);
     }
     OrderPanel& panel() { return mini->Panel(); }
 
@@ -109,7 +122,7 @@ TEST_F(TfrmMiniEntrustTest, OrderResultsShowInTheHintLine) {
 
     const QString success = QStringLiteral("09:30:02 456 ->委托指令已发出！委托号：17");
     mini->OnOrderSent(true, success);
-    EXPECT_EQ(mini->HintLabel()->text(), success);
+    EXPECT_TRUE(mini->HintLabel()->text().endsWith(QStringLiteral("委托号：17")));
     EXPECT_EQ(mini->HintLabel()->toolTip(), success);
     EXPECT_EQ(mini->HintLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     // The information fields are asked for again.
@@ -183,4 +196,94 @@ TEST_F(TfrmMiniEntrustTest, TheTopBoxAndThePriceModeStayWithTheWindow) {
     mainBusy = false;
     panel().ApplyQuoteToOrderPanel(quote);
     EXPECT_EQ(panel().edtEntrustPrice->text(), QStringLiteral("3101"));
+}
+
+// The price link's quick fill as the mini window does it: a sell without a bid goes at
+// the down limit, a buy without an ask at the up limit, and the order leaves at the
+// price the box shows.
+TEST_F(TfrmMiniEntrustTest, TheQuickFillPricesByTheBestPricesAndSendsWhatItShows) {
+    StringGrid grid;
+    for (const char* name :
+         {"Code", "CurrentPrice", "BuyPrice1", "SellPrice1", "UpLimitPrice", "DownLimitPrice"}) {
+        GridColumn column;
+        column.name = QString::fromLatin1(name);
+        grid.addColumn(column);
+    }
+    grid.setRowCount(2);
+    host.quoteGrid = &grid;
+    host.priceLink = true;
+    host.amountLines = {QStringLiteral("m,3,4,2,0,1")};
+    mini->show();
+    QApplication::setActiveWindow(mini.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mini.get()));
+    const struct {
+        const char* name;
+        Qt::Key side;
+        const char* bid;
+        const char* ask;
+        const char* price;
+        const char* lots;
+        const char* bs;
+    } cases[] = {
+        {"SellAtTheBidLessTheOffset", Qt::Key_End, "3100", "3101", "3098", "4", "2"},
+        {"SellWithoutABidAtTheDownLimit", Qt::Key_End, "-", "3101", "2900", "4", "2"},
+        {"SellWithAnEmptyBidAtTheDownLimit", Qt::Key_End, "", "3101", "2900", "4", "2"},
+        {"BuyAtTheAskPlusTheOffset", Qt::Key_Home, "3100", "3101", "3103", "3", "1"},
+        {"BuyWithoutAnAskAtTheLastPrice", Qt::Key_Home, "3100", "-", "3107", "3", "1"},
+        {"BuyWithAnEmptyAskAtTheUpLimit", Qt::Key_Home, "3100", "", "3300", "3", "1"},
+    };
+    for (const auto& c : cases) {
+        int column = 0;
+        for (const char* text : {"m2501", "3105", c.bid, c.ask, "3300", "2900"})
+            grid.setCell(column++, 1, QString::fromLatin1(text));
+        panel().cbbEntrustCode->setEditText(QString());
+        panel().cbbEntrustBS->setFocus();
+        QTest::keyClick(panel().cbbEntrustBS, c.side);
+        QTest::mouseClick(panel().cbbEntrustCode->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(panel().cbbEntrustCode, QStringLiteral("m2501"));
+        QTest::keyClick(panel().cbbEntrustCode, Qt::Key_Return);
+        mini->OnContractChecked(true, *ContractAnswer("F2"));
+        const QString shown = panel().edtEntrustPrice->text();
+        EXPECT_EQ(shown.toStdString(), c.price) << c.name;
+        EXPECT_EQ(panel().edtEntrustAmount->text().toStdString(), c.lots) << c.name;
+        host.sent.clear();
+        QTest::mouseClick(panel().btnEntrust, Qt::LeftButton);
+        ASSERT_EQ(host.sent.size(), 1u) << c.name << " " << mini->HintLabel()->text().toStdString();
+        EXPECT_EQ(QString::fromStdString(FixedText::read(host.sent[0].futu_entrust_price)), shown)
+            << c.name;
+        EXPECT_EQ(FixedText::read(host.sent[0].entrust_bs), c.bs) << c.name;
+    }
+}
+
+// The order's answer after a click on 下单: the window keeps its size, and its one hint
+// line gives up the answer's start, never the order number at its end.
+TEST_F(TfrmMiniEntrustTest, TheHintLineAlwaysShowsTheOrderNumber) {
+    mini->show();
+    QApplication::setActiveWindow(mini.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mini.get()));
+    const QSize size = mini->size();
+    QLabel* hint = mini->HintLabel();
+    panel().cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+    panel().cbbFutuAccount->addItem(QStringLiteral("DL80001"));
+    for (const char* number : {"17", "2104", "123456789012"}) {
+        QTest::mouseClick(panel().edtEntrustPrice, Qt::LeftButton);
+        QTest::keyClicks(panel().edtEntrustPrice, QStringLiteral("3100"));
+        QTest::mouseClick(panel().edtEntrustAmount, Qt::LeftButton);
+        QTest::keyClicks(panel().edtEntrustAmount, QStringLiteral("1"));
+        host.sent.clear();
+        QTest::mouseClick(panel().btnEntrust, Qt::LeftButton);
+        ASSERT_EQ(host.sent.size(), 1u) << hint->text().toStdString();
+        const QString answer =
+            QStringLiteral("09:30:02 456 ->委托指令已发出！委托号：") + QString::fromLatin1(number);
+        mini->OnOrderSent(true, answer);
+        QApplication::processEvents();
+        EXPECT_EQ(mini->size(), size) << number;
+        EXPECT_TRUE(mini->rect().contains(QRect(hint->mapTo(mini.get(), QPoint()), hint->size())))
+            << number;
+        EXPECT_TRUE(hint->text().endsWith(QStringLiteral("委托号：") + QString::fromLatin1(number)))
+            << hint->text().toStdString();
+        EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width())
+            << hint->text().toStdString();
+        EXPECT_EQ(hint->toolTip(), answer);
+    }
 }

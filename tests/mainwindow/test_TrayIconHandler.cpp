@@ -68,10 +68,20 @@ TEST_F(TrayIconHandlerTest, NothingComesBackWhileTheScreenIsLocked) {
     EXPECT_FALSE(mainWindow.isVisible());
 }
 
-TEST_F(TrayIconHandlerTest, ShowWindowShowsMiniAndMainWindows) {
-    miniAgent = &miniWindow;
-    tray.pmTrayPopMenu()->findChild<QAction*>("mniShowWindow")->trigger();
-    EXPECT_TRUE(miniWindow.isVisible());
+TEST_F(TrayIconHandlerTest, ShowWindowShowsTheMiniWindowInPlaceOfTheMainWindow) {
+    QAction* item = tray.pmTrayPopMenu()->findChild<QAction*>("mniShowWindow");
+    for (QWidget** mini : {&miniEntrust, &miniAgent}) {
+        miniEntrust = miniAgent = nullptr;
+        *mini = &miniWindow;
+        miniWindow.showMinimized();
+        item->trigger();
+        EXPECT_TRUE(miniWindow.isVisible());
+        EXPECT_FALSE(miniWindow.isMinimized());
+        EXPECT_FALSE(mainWindow.isVisible());
+        miniWindow.hide();
+    }
+    miniEntrust = miniAgent = nullptr;
+    item->trigger();
     EXPECT_TRUE(mainWindow.isVisible());
 }
 

@@ -91,6 +91,15 @@ TEST_F(PeerBankTest, LongBillsComeInParts) {
         Ask(1521, {{"begin_date", "20231201"}, {"end_date", "20231231"}, {"vc_frame", "0"}});
     EXPECT_EQ(month.rows.size(), 5u);
     EXPECT_FALSE(Ask(1521, {{"begin_date", "20240103"}, {"end_date", "20240103"}}).accepted);
+
+    // A request that names no part (the agent's) reads one answer: the whole bill.
+    const auto whole = Ask(
+        1521, {{"begin_date", "20240104"}, {"end_date", "20240104"}, {"language_type", "2052"}});
+    ASSERT_EQ(whole.fields, std::vector<std::string>({"check_tab_data"}));
+    ASSERT_EQ(whole.rows.size(), 18u);
+    EXPECT_EQ(whole.rows.front()[0], "                    交易结算单(盯市)");
+    EXPECT_EQ(whole.rows.back()[0],
+              "----------------------------------------------------------------");
 }
 
 TEST_F(PeerBankTest, BookingsAreMadeCancelledAndDrawn) {

@@ -36,9 +36,12 @@ TEST(PeerTradeBook, EntrustsPageByPositionStringAndFilterByWholeCodeAndStatus) {
     auto page = book.Answer(1504, "80001", {{"request_num", "2"}});
     ASSERT_TRUE(page);
     EXPECT_EQ(Column(*page, "entrust_no"), (std::vector<std::string>{"101", "102"}));
-    page = book.Answer(1504, "80001", {{"request_num", "2"}, {"position_str", "102"}});
+    page = book.Answer(1504, "80001",
+                       {{"request_num", "2"}, {"position_str", Column(*page, "position_str")[1]}});
     EXPECT_EQ(Column(*page, "entrust_no"), (std::vector<std::string>{"103", "104"}));
-    page = book.Answer(1504, "80001", {{"position_str", "105"}});
+    page = book.Answer(1504, "80001", {{"position_str", Column(*page, "position_str")[1]}});
+    EXPECT_EQ(Column(*page, "entrust_no"), std::vector<std::string>{"105"});
+    page = book.Answer(1504, "80001", {{"position_str", Column(*page, "position_str")[0]}});
     EXPECT_TRUE(page->rows.empty());
     page = book.Answer(1504, "80001", {{"contract_code", "c2405"}});
     EXPECT_EQ(Column(*page, "entrust_no"), (std::vector<std::string>{"101", "102", "104", "105"}));
@@ -59,14 +62,16 @@ TEST(PeerTradeBook, HistoryQueriesAnswerEarlierDaysWithinTheirRange) {
               (std::vector<std::string>{"D4801", "D4811", "D4821"}));
     EXPECT_EQ(Column(*deals, "init_date"),
               (std::vector<std::string>{"20240102", "20240103", "20240104"}));
+    // The client asks newest first from "99999999".
     auto page = threeDays;
     page["request_num"] = "2";
+    page["query_direction"] = "1";
     page["position_str"] = "99999999";
     deals = book->Answer(1507, "80001", page);
-    EXPECT_EQ(Column(*deals, "futu_business_no"), (std::vector<std::string>{"D4801", "D4811"}));
+    EXPECT_EQ(Column(*deals, "futu_business_no"), (std::vector<std::string>{"D4821", "D4811"}));
     page["position_str"] = Column(*deals, "position_str").back();
     deals = book->Answer(1507, "80001", page);
-    EXPECT_EQ(Column(*deals, "futu_business_no"), std::vector<std::string>{"D4821"});
+    EXPECT_EQ(Column(*deals, "futu_business_no"), std::vector<std::string>{"D4801"});
 
     auto entrusts = book->Answer(1505, "80001",
                                  {{"begin_date", "20240102"},

@@ -1,0 +1,63 @@
+#include "PeerOrderRules.h"
+
+namespace {
+
+// Prices lie on whole steps; a hair of slack keeps decimal steps on them.
+constexpr double kPriceSlack = 1e-9;
+
+} // namespace
+
+PeerOrderRules::Type PeerOrderRules::TypeOf(const std::string& property) {
+    if (property == "1") {
+        return Type::Market;
+    }
+    if (property == "2") {
+        return Type::StopMarket;
+    }
+    if (property == "3") {
+        return Type::TakeProfitMarket;
+    }
+    if (property == "4") {
+        return Type::StopLimit;
+    }
+    return property == "5" ? Type::TakeProfitLimit : Type::Limit;
+}
+
+char PeerOrderRules::PropertyOf(Type type) {
+    return static_cast<char>('0' + static_cast<int>(type));
+}
+
+bool PeerOrderRules::WaitsForTrigger(Type type) {
+    return type != Type::Limit && type != Type::Market;
+}
+
+bool PeerOrderRules::AtMarket(Type type) {
+    return type == Type::Market || type == Type::StopMarket || type == Type::TakeProfitMarket;
+}
+
+bool PeerOrderRules::Triggered(Type type, bool buy, double trigger, double last) {
+    const bool stop = type == Type::StopMarket || type == Type::StopLimit;
+    const bool takeProfit = type == Type::TakeProfitMarket || type == Type::TakeProfitLimit;
+    if (!stop && !takeProfit) {
+        return true;
+    }
+    const bool rises = stop == buy; // a buy stop and a sell take-profit wait for a rise
+    return rises ? last >= trigger - kPriceSlack : last <= trigger + kPriceSlack;
+}
+
+std::optional<double> PeerOrderRules::ArrivalPrice(bool buy, bool atMarket, double limit,
+                                                   const PeerMarket::Tick& tick) {
+    const PeerMarket::Level& best = buy ? tick.asks[0] : tick.bids[0];
+    if (best.volume <= 0) {
+        return std::nullopt;
+    }
+    if (atMarket) {
+        return best.price;
+    }
+    const bool meets = buy ? best.price <= limit + kPriceSlack : best.price >= limit - kPriceSlack;
+    return meets ? std::optional<double>(best.price) : std::nullopt;
+}
+
+bool PeerOrderRules::RestingFills(bool buy, double limit, const PeerMarket::Tick& tick) {
+    return buy ? tick.last <= limit + kPriceSlack : tick.last >= limit - kPriceSlack;
+}
