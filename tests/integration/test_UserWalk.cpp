@@ -131,8 +131,8 @@ struct GridLook {
 
 std::ostream& operator<<(std::ostream& out, const GridLook& look) {
     out << look.headerFamily.toStdString() << " " << look.headerPixels << "px, "
-        << look.cellFamily.toStdString() << " " << look.cellPixels << "px, rows "
-        << look.rowHeight << ", header " << look.headerHeight << ", widths";
+        << look.cellFamily.toStdString() << " " << look.cellPixels << "px, rows " << look.rowHeight
+        << ", header " << look.headerHeight << ", widths";
     for (int width : look.widths)
         out << " " << width;
     return out;
@@ -144,7 +144,7 @@ GridLook LookOf(const StringGrid& grid) {
     look.headerFamily = header.family();
     look.headerPixels = header.pixelSize();
     const QFontInfo cell(grid.columnCount() > 0 && grid.column(0).font ? *grid.column(0).font
-                                                                        : grid.font());
+                                                                       : grid.font());
     look.cellFamily = cell.family();
     look.cellPixels = cell.pixelSize();
     look.rowHeight = grid.verticalHeader()->defaultSectionSize();
@@ -237,7 +237,8 @@ protected:
 
     // Opens the menu behind the menu bar's button as the user does; `inMenu` runs while the
     // menu is open. False when the button is not where the user can click it.
-    bool OpenMenu(TfrmMain& window, const QString& menu, const std::function<void(QMenu&)>& inMenu) {
+    bool OpenMenu(TfrmMain& window, const QString& menu,
+                  const std::function<void(QMenu&)>& inMenu) {
         seenPopup = QStringLiteral("none");
         // The last menu's closing has given the window back its focus.
         runUntil([] { return QApplication::activePopupWidget() == nullptr; }, 1000);
@@ -318,9 +319,8 @@ protected:
         if (step.follows == Follows::Box)
             boxes->queueAnswer(MessageResult::No);
         bool clicked = false;
-        const bool opened = OpenMenu(window, QString::fromLatin1(step.menu), [&](QMenu& menu) {
-            clicked = ClickItem(menu, action);
-        });
+        const bool opened = OpenMenu(window, QString::fromLatin1(step.menu),
+                                     [&](QMenu& menu) { clicked = ClickItem(menu, action); });
         ASSERT_TRUE(opened) << "the menu opens from the menu bar";
         if (step.follows == Follows::Hidden) {
             EXPECT_FALSE(clicked) << "not offered at the defaults";
@@ -331,7 +331,8 @@ protected:
         case Follows::Modal:
         case Follows::Unlock:
             // A window opened without a loop of its own is answered after the click.
-            EXPECT_TRUE(runUntil([&] { return modals.size() > modalsBefore && window.isVisible(); }));
+            EXPECT_TRUE(
+                runUntil([&] { return modals.size() > modalsBefore && window.isVisible(); }));
             EXPECT_EQ(modals.mid(modalsBefore), QStringList{what});
             break;
         case Follows::Window: {
@@ -445,24 +446,30 @@ TEST_F(UserWalk, EveryMenuOpensByAClickOnTheMenuBarAndShowsItsItemsKeys) {
         const char* menu;
         const char* item; // an item with a key, "" for none
         const char* key;
-    } menus[] = {{"mniEntrustMenu", "", ""},         {"mniQueryMenu", "", ""},
-                 {"mniConfigMenu", "NLockScreen", "Ctrl+L"}, {"mniViewMenu", "", ""},
-                 {"mniServiceMenu", "", ""},         {"mniHelpMenu", "NHelp", "F1"}};
+    } menus[] = {{"mniEntrustMenu", "", ""},
+                 {"mniQueryMenu", "", ""},
+                 {"mniConfigMenu", "NLockScreen", "Ctrl+L"},
+                 {"mniViewMenu", "", ""},
+                 {"mniServiceMenu", "", ""},
+                 {"mniHelpMenu", "NHelp", "F1"}};
     for (const auto& m : menus) {
         SCOPED_TRACE(m.menu);
         QStringList items;
-        EXPECT_TRUE(OpenMenu(window, QString::fromLatin1(m.menu), [&](QMenu& menu) {
-            for (QAction* action : menu.actions())
-                if (action->isVisible() && !menu.actionGeometry(action).isEmpty())
-                    items << action->objectName();
-            if (*m.item == 0)
-                return;
-            QAction* keyed = window.Menus()->item(QString::fromLatin1(m.item));
-            ASSERT_NE(keyed, nullptr);
-            EXPECT_EQ(keyed->shortcut(), QKeySequence(QString::fromLatin1(m.key)));
-            // The menu names the key beside the item.
-            EXPECT_TRUE(keyed->isShortcutVisibleInContextMenu());
-        })) << "the menu opens from the menu bar; shown: " << seenPopup.toStdString();
+        EXPECT_TRUE(
+            OpenMenu(window, QString::fromLatin1(m.menu),
+                     [&](QMenu& menu) {
+                         for (QAction* action : menu.actions())
+                             if (action->isVisible() && !menu.actionGeometry(action).isEmpty())
+                                 items << action->objectName();
+                         if (*m.item == 0)
+                             return;
+                         QAction* keyed = window.Menus()->item(QString::fromLatin1(m.item));
+                         ASSERT_NE(keyed, nullptr);
+                         EXPECT_EQ(keyed->shortcut(), QKeySequence(QString::fromLatin1(m.key)));
+                         // The menu names the key beside the item.
+                         EXPECT_TRUE(keyed->isShortcutVisibleInContextMenu());
+                     }))
+            << "the menu opens from the menu bar; shown: " << seenPopup.toStdString();
         EXPECT_FALSE(items.isEmpty());
     }
 
@@ -497,7 +504,8 @@ TEST_F(UserWalk, EveryMenuAndItemOpensByMouseAndTheGridsShowTheirTextsWhole) {
         ShowTradePages(window);
         for (int index = 0; window.GridByIndex(index) != nullptr; ++index) {
             const StringGrid& grid = *window.GridByIndex(index);
-            EXPECT_EQ(CutTexts(grid), std::vector<std::string>{}) << grid.objectName().toStdString();
+            EXPECT_EQ(CutTexts(grid), std::vector<std::string>{})
+                << grid.objectName().toStdString();
         }
         firstLook = Looks(window);
 
