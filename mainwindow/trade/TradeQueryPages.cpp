@@ -488,7 +488,13 @@ void TradeQueryPages::BuildTradeMenu() {
         QAction* action = pmTrade_->addAction(QString::fromUtf8(item.caption));
         action->setObjectName(QString::fromLatin1(item.name));
         action->setVisible(item.visible);
+        action->setShortcutVisibleInContextMenu(true);
     }
+    // Delete on an entrust grid cancels through the grid's own key handler; the item
+    // names the key for the user, it does not take it.
+    QAction* withdraw = TradeMenuItem(QStringLiteral("NWithDraw"));
+    withdraw->setShortcut(QKeySequence(Qt::Key_Delete));
+    withdraw->setShortcutContext(Qt::WidgetShortcut);
     connect(TradeMenuItem(QStringLiteral("mniNRefresh")), &QAction::triggered, this,
             [this] { mniNRefreshClick(); });
     connect(TradeMenuItem(QStringLiteral("mniPreMody")), &QAction::triggered, this,

@@ -534,6 +534,7 @@ public:
     void PriceLinkFromQuote(const QuotePriceLink& link) override;
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;
     ILevelPriceFrame* ShownLevelFrame() override;
+    bool TradeCardBound() const override;
 
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
     // order; each manager is null when the window was made without it.
@@ -794,6 +795,9 @@ private:
     void BuildLayout();
     void BuildFrame();
     void ApplyFrameSettings();
+    // The real-time profit panel as the entrust window just opened wants it: hidden under
+    // the agent window, else shown and computed afresh.
+    void ShowProfitPanelForMode();
     StringGrid* VisibleEntrustGrid(bool withDeals) const;
     bool PositionsShowing() const;
     QueryInput StartupQueryInput() const;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include <QFont>
 #include <QHeaderView>
@@ -75,6 +76,9 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
         }))
         return;
     TRCCommnGrid& styles = tradePages_->CommGrid();
+    std::vector<int> widthsBefore;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        widthsBefore.push_back(grid->columnWidthOf(column));
     // The dialog starts from what the grid shows now.
     styles.SaveGridStyle(grid);
     const IniFile saved(styles.StyleFileName(grid));
@@ -112,6 +116,7 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
     dialog.SetQuoteOptions(netBefore, tradeSettings_ && tradeSettings_->UseHQFlash);
     if (dialog.exec() != 1)
         return;
+    styles.NoteUserHiddenColumns(grid, widthsBefore);
     if (dialog.QuoteGrid()) {
         const IniFile trade(TradeIniFile(programFolder_, accountFolder_).path());
         const bool net =

@@ -2,17 +2,23 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
@@ -25,6 +31,7 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainMenus.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
@@ -223,6 +230,80 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3040));
     ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("-200.00"); }))
         << profitOfM2501().toStdString();
+}
+
+TEST_F(OutsideLibrariesWithPeer, OpeningAnEntrustWindowShowsTheProfitLineAndComputesItAfresh) {
+    Install(TRealPL::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TRealPL* realPL = window.RealPLLibrary();
+    ASSERT_TRUE(realPL && realPL->IsBound());
+    const auto count = [&](int functionNo, int marker) {
+        int found = 0;
+        for (const TestPeer::Request& request : peer->Received())
+            found += request.functionNo == functionNo && (marker == 0 || request.marker == marker);
+        return found;
+    };
+    ASSERT_TRUE(runUntil([&] { return count(1503, TRealPL::Marker) > 0; }));
+    QToolBar* fast = window.Menus()->tlbFast();
+    for (const char* button : {"btnCommEntrust", "btnNormalEntrust"}) {
+        SCOPED_TRACE(button);
+        QAction* action = fast->findChild<QAction*>(QString::fromLatin1(button));
+        ASSERT_TRUE(action && action->isVisible());
+        QWidget* shown = fast->widgetForAction(action);
+        ASSERT_NE(shown, nullptr);
+        const int funds = count(1508, 0);
+        const int positions = count(1503, TRealPL::Marker);
+        QTest::mouseClick(shown, Qt::LeftButton);
+        // The panel shows, the funds are asked and the library asks for its positions.
+        EXPECT_TRUE(runUntil([&] {
+            return count(1508, 0) > funds && count(1503, TRealPL::Marker) > positions;
+        })) << Diagnosis();
+        QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisibleTo(&window));
+    }
+}
+
+TEST_F(OutsideLibrariesWithPeer, TheQuoteGridsPopupAddsTheRowsContractToTheTradeCards) {
+    Install(TradeCardManager::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(MarginsArrived(window));
+    // The exchange page of SR2501, its row chosen by a click, its pop-up by a right click.
+    QuotePages* quotes = window.Quotes();
+    QTabWidget* pages = window.findChild<QTabWidget*>(QStringLiteral("pgcPrice"));
+    ASSERT_NE(pages, nullptr);
+    StringGrid& grid = quotes->Grid(1);
+    int page = 0;
+    while (page < pages->count() && !pages->widget(page)->isAncestorOf(&grid))
+        ++page;
+    ASSERT_LT(page, pages->count());
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
+    ASSERT_TRUE(runUntil([&] { return grid.isVisible(); }));
+    const int code = grid.columnByName(QStringLiteral("Code"));
+    int row = 1;
+    while (row < grid.rowCount() && grid.cell(code, row).trimmed() != QLatin1String("SR2501"))
+        ++row;
+    ASSERT_LT(row, grid.rowCount());
+    const QPoint at = grid.visualRect(grid.model()->index(row - 1, code)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(grid.currentRow(), row);
+    QMenu* popup = quotes->PopupMenu();
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &menuEvent);
+    ASSERT_TRUE(runUntil([&] { return popup->isVisible(); }));
+    QAction* add = popup->findChild<QAction*>(QStringLiteral("mniAddToCard_P"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->isVisible()) << "offered while the trade-card library is bound";
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(add).center());
+    EXPECT_TRUE(
+        runUntil([&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("SR2501"); }));
 }
 
 TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
