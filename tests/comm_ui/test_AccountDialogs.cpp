@@ -110,6 +110,8 @@ TEST_F(AccountDialogs, LockEndsTheProgramAfterThreeWrongPasswords) {
 // The password typed into the lock is wiped once compared, after a wrong try (here the
 // password with one more character) as after the right one.
 TEST_F(AccountDialogs, TheLockLeavesNoCopyOfThePasswordTypedIntoIt) {
+    if (!SecretProbe::searchMeansSomething())
+        GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks as they were";
     const SecretProbe password(8);
     {
         TfrmLock lock;

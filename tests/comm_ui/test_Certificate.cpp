@@ -127,6 +127,8 @@ TEST_F(CertificateTest, AcceptedCertificateSavesTheTypeAndKeepsThePassword) {
 // The key password is typed key by key, checked, kept for the transfers and used by
 // their silent check: at no point after that does the process hold it in the clear.
 TEST_F(CertificateTest, NoCopyOfTheKeyPasswordStaysInMemoryAfterUse) {
+    if (!SecretProbe::searchMeansSomething())
+        GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks as they were";
     const SecretProbe password(8);
     InstallLibrary();
     IniFile(folder_.filePath(QStringLiteral("QnICA.ini")))
@@ -151,6 +153,8 @@ TEST_F(CertificateTest, NoCopyOfTheKeyPasswordStaysInMemoryAfterUse) {
 
 // A dialog the user leaves takes the typed password with it.
 TEST_F(CertificateTest, ALeftDialogLeavesNoCopyOfTheTypedPassword) {
+    if (!SecretProbe::searchMeansSomething())
+        GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks as they were";
     const SecretProbe password(8);
     InstallLibrary();
     {

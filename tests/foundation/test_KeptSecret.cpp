@@ -24,6 +24,8 @@ QString Text(const SecretProbe& probe) {
 // Kept, the secret is found nowhere in the clear; used, it is whole; afterwards it is
 // gone again.
 TEST(KeptSecret, HoldsNoClearCopyBetweenUses) {
+    if (!SecretProbe::searchMeansSomething())
+        GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks as they were";
     const SecretProbe probe(12);
     KeptSecret kept;
     {
@@ -46,6 +48,8 @@ TEST(KeptSecret, HoldsNoClearCopyBetweenUses) {
 }
 
 TEST(SecretWipe, WipesEveryHolderOfATextAndTheFieldsItFills) {
+    if (!SecretProbe::searchMeansSomething())
+        GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks as they were";
     const SecretProbe probe(10);
     {
         QString text = Text(probe);

@@ -206,6 +206,8 @@ TEST_F(BankPageTest, LinkAndCertificateComeFirst) {
 // The bank and fund passwords typed for a transfer, and the fund password the check
 // panel sends, are needed once: after the request no copy of them is left in memory.
 TEST_F(BankPageTest, NoCopyOfTheTransferPasswordsStaysInMemoryOnceSent) {
+    if (!SecretProbe::searchMeansSomething())
+        GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks as they were";
     const SecretProbe bank(6);
     const SecretProbe fund(6);
     const SecretProbe check(6);

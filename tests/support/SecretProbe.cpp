@@ -45,7 +45,24 @@ QString Digest(const char* bytes, int length, const EVP_MD* method) {
     return Hex(digest, size);
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELONTRA_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELONTRA_SANITIZED 1
+#endif
+
 } // namespace
+
+bool SecretProbe::searchMeansSomething() {
+#ifdef VELONTRA_SANITIZED
+    return false;
+#else
+    return true;
+#endif
+}
 
 SecretProbe::SecretProbe(int length) : length_(std::clamp(length, 1, 32)) {
     const Layout layout;

@@ -31,6 +31,11 @@ public:
     // the mapping. Empty when there is none.
     std::vector<std::string> copiesInMemory() const;
 
+    // False in a sanitizer build: its allocator keeps freed blocks unreused in a
+    // quarantine and its shadow spans terabytes, so a search there says nothing about
+    // the program as shipped (and takes hours).
+    static bool searchMeansSomething();
+
 private:
     char* region_ = nullptr;
     std::size_t regionSize_ = 0;
