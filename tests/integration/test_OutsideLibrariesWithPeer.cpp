@@ -245,7 +245,7 @@ TEST_F(OutsideLibrariesWithPeer, OpeningAnEntrustWindowShowsTheProfitLineAndComp
             found += request.functionNo == functionNo && (marker == 0 || request.marker == marker);
         return found;
     };
-    ASSERT_TRUE(runUntil([&] { return count(1503, TRealPL::Marker) > 0; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return count(1503, TRealPL::Marker) > 0; }));
     QToolBar* fast = window.Menus()->tlbFast();
     for (const char* button : {"btnCommEntrust", "btnNormalEntrust"}) {
         SCOPED_TRACE(button);
@@ -257,7 +257,7 @@ TEST_F(OutsideLibrariesWithPeer, OpeningAnEntrustWindowShowsTheProfitLineAndComp
         const int positions = count(1503, TRealPL::Marker);
         QTest::mouseClick(shown, Qt::LeftButton);
         // The panel shows, the funds are asked and the library asks for its positions.
-        EXPECT_TRUE(runUntil([&] {
+        EXPECT_TRUE(pumpEventsUntil([&] {
             return count(1508, 0) > funds && count(1503, TRealPL::Marker) > positions;
         })) << Diagnosis();
         QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
@@ -284,7 +284,7 @@ TEST_F(OutsideLibrariesWithPeer, TheQuoteGridsPopupAddsTheRowsContractToTheTrade
         ++page;
     ASSERT_LT(page, pages->count());
     QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
-    ASSERT_TRUE(runUntil([&] { return grid.isVisible(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return grid.isVisible(); }));
     const int code = grid.columnByName(QStringLiteral("Code"));
     int row = 1;
     while (row < grid.rowCount() && grid.cell(code, row).trimmed() != QLatin1String("SR2501"))
@@ -297,13 +297,13 @@ TEST_F(OutsideLibrariesWithPeer, TheQuoteGridsPopupAddsTheRowsContractToTheTrade
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid.viewport(), &menuEvent);
-    ASSERT_TRUE(runUntil([&] { return popup->isVisible(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return popup->isVisible(); }));
     QAction* add = popup->findChild<QAction*>(QStringLiteral("mniAddToCard_P"));
     ASSERT_NE(add, nullptr);
     ASSERT_TRUE(add->isVisible()) << "offered while the trade-card library is bound";
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(add).center());
-    EXPECT_TRUE(
-        runUntil([&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("SR2501"); }));
+    EXPECT_TRUE(pumpEventsUntil(
+        [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("SR2501"); }));
 }
 
 TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {

@@ -241,7 +241,7 @@ protected:
                   const std::function<void(QMenu&)>& inMenu) {
         seenPopup = QStringLiteral("none");
         // The last menu's closing has given the window back its focus.
-        runUntil([] { return QApplication::activePopupWidget() == nullptr; }, 1000);
+        pumpEventsUntil([] { return QApplication::activePopupWidget() == nullptr; }, 1000);
         QApplication::setActiveWindow(&window);
         QCoreApplication::processEvents();
         QToolBar* bar = window.Menus()->tlbMenu();
@@ -297,7 +297,7 @@ protected:
             if (sub == nullptr || !sub->actions().contains(item))
                 continue;
             QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(entry).center());
-            if (!runUntil([&] { return sub->isVisible(); }, 2000))
+            if (!pumpEventsUntil([&] { return sub->isVisible(); }, 2000))
                 return false;
             QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(item).center());
             return true;
@@ -331,26 +331,26 @@ protected:
         case Follows::Modal:
         case Follows::Unlock:
             // A window opened without a loop of its own is answered after the click.
-            EXPECT_TRUE(
-                runUntil([&] { return modals.size() > modalsBefore && window.isVisible(); }));
+            EXPECT_TRUE(pumpEventsUntil(
+                [&] { return modals.size() > modalsBefore && window.isVisible(); }));
             EXPECT_EQ(modals.mid(modalsBefore), QStringList{what});
             break;
         case Follows::Window: {
             QWidget* shown = nullptr;
-            EXPECT_TRUE(runUntil([&] { return (shown = ShownTopLevel(what)) != nullptr; }));
+            EXPECT_TRUE(pumpEventsUntil([&] { return (shown = ShownTopLevel(what)) != nullptr; }));
             if (shown)
                 shown->close();
             break;
         }
         case Follows::Docked:
-            EXPECT_TRUE(runUntil([&] {
+            EXPECT_TRUE(pumpEventsUntil([&] {
                 auto* docked = window.findChild<QWidget*>(what);
                 return docked != nullptr && docked->isVisible();
             }));
             EXPECT_TRUE(action->isChecked());
             break;
         case Follows::Request:
-            EXPECT_TRUE(runUntil([&] {
+            EXPECT_TRUE(pumpEventsUntil([&] {
                 const auto received = peer->Received();
                 for (std::size_t i = requestsBefore; i < received.size(); ++i)
                     if (received[i].functionNo == step.function)
@@ -366,7 +366,7 @@ protected:
             EXPECT_TRUE(OpenMenu(window, QString::fromLatin1(step.menu),
                                  [&](QMenu& menu) { again = ClickItem(menu, action); }));
             EXPECT_TRUE(again);
-            EXPECT_TRUE(runUntil([&] { return InSight(toggled); }, 2000));
+            EXPECT_TRUE(pumpEventsUntil([&] { return InSight(toggled); }, 2000));
             EXPECT_TRUE(action->isChecked());
             break;
         }
@@ -415,7 +415,7 @@ protected:
             ASSERT_EQ(pages->currentIndex(), page.page);
             const StringGrid* grid = pages->TradeGrid(QString::fromLatin1(page.grid));
             ASSERT_NE(grid, nullptr);
-            EXPECT_TRUE(runUntil([&] { return RowsWithText(*grid) > 0; })) << Diagnosis();
+            EXPECT_TRUE(pumpEventsUntil([&] { return RowsWithText(*grid) > 0; })) << Diagnosis();
         }
     }
 
@@ -484,7 +484,7 @@ TEST_F(UserWalk, EveryMenuOpensByAClickOnTheMenuBarAndShowsItsItemsKeys) {
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid->viewport(), &request);
     QMenu* popup = pages->pmTrade();
-    ASSERT_TRUE(runUntil([&] { return popup->isVisible(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return popup->isVisible(); }));
     QAction* withdraw = popup->findChild<QAction*>(QStringLiteral("NWithDraw"));
     ASSERT_NE(withdraw, nullptr);
     EXPECT_EQ(withdraw->shortcut(), QKeySequence(Qt::Key_Delete));
@@ -499,7 +499,7 @@ TEST_F(UserWalk, EveryMenuAndItemOpensByMouseAndTheGridsShowTheirTextsWhole) {
         ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
         ASSERT_TRUE(window.isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(runUntil([&] { return RowsWithText(window.Quotes()->Grid(1)) > 0; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return RowsWithText(window.Quotes()->Grid(1)) > 0; }));
 
         ShowTradePages(window);
         for (int index = 0; window.GridByIndex(index) != nullptr; ++index) {
