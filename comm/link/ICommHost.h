@@ -101,4 +101,9 @@ public:
     }
     // An answer to the request under `handle` arrived on the trade link (kit's thread).
     virtual void TradeAnswerArrived(int handle) { (void)handle; }
+    // The order under `handle` (function 1004) was taken under `entrustNo` (kit's thread).
+    virtual void EntrustAnswered(int handle, int entrustNo) {
+        (void)handle;
+        (void)entrustNo;
+    }
 };

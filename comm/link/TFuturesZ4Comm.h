@@ -116,7 +116,8 @@ public:
     // the answer handler; false while the trade link is down, on a time-out or an error.
     bool CheckContractText(const std::string& code, ContractQuoteRecord& record);
     bool CheckEntrustPrice(const OrderInput& input);
-    bool PlaceEntrust(const OrderInput& input);
+    // `handle`, when given, receives the request's handle, which its answer names.
+    bool PlaceEntrust(const OrderInput& input, int* handle = nullptr);
     bool WithdrawEntrust(const OrderInput& input);
     bool PlaceArbitEntrust(const ArbitOrderInput& input);
     bool WithdrawAllEntrusts();

@@ -350,6 +350,7 @@ public:
     IReceiveHost* ReceiveHost() override { return this; }
     void OrderSent(int handle, const std::string& order) override;
     void TradeAnswerArrived(int handle) override;
+    void EntrustAnswered(int handle, int entrustNo) override;
     IBankAnswerHost* BankAnswerHost() override;
 
     // IReceiveHost

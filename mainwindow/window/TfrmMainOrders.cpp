@@ -15,6 +15,7 @@
 #include "EntrustFieldOrder.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
+#include "FollowUpOrders.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "OperatorRecord.h"
@@ -307,7 +308,19 @@ void TfrmMain::ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& ord
 }
 
 bool TfrmMain::PlaceEntrust(const OrderInput& record) {
-    return tradeComm_ && tradeComm_->PlaceEntrust(record);
+    int handle = 0;
+    if (!tradeComm_ || !tradeComm_->PlaceEntrust(record, &handle))
+        return false;
+    // Still on this thread, before any answer can be handed over to it.
+    followUps_->OrderPlaced(record, handle);
+    return true;
+}
+
+void TfrmMain::EntrustAnswered(int handle, int entrustNo) {
+    UiThread::post(this, [this, handle, entrustNo] {
+        if (followUps_)
+            followUps_->EntrustNumbered(handle, entrustNo);
+    });
 }
 
 bool TfrmMain::PlaceArbitEntrust(const ArbitOrderInput& record) {
