@@ -20,9 +20,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -79,8 +79,9 @@ struct Sent {
 };
 
 Sent Placed(std::string code, std::string bs, std::string kp, std::string price, std::string lots) {
-    return {1004, std::move(code), std::move(bs), std::move(kp), std::move(price), std::move(lots),
-            {}, {}};
+    return {
+        1004, std::move(code), std::move(bs), std::move(kp), std::move(price), std::move(lots), {},
+        {}};
 }
 
 Sent Cancel(int entrustNo) {
@@ -237,11 +238,11 @@ public:
     bool Start(const QString& account, const QString& password) {
         if (!StartPeer())
             return false;
-        for (const char* name : {"c_mervit.so", "c_sorbane.so", TradeCardManager::FileName,
-                                 TBatchOrder::FileName})
-            if (!QFile::copy(QDir(QStringLiteral(VELONTRA_PROGRAM_DIR))
-                                 .filePath(QString::fromLatin1(name)),
-                             inProgram(QString::fromLatin1(name))))
+        for (const char* name :
+             {"c_mervit.so", "c_sorbane.so", TradeCardManager::FileName, TBatchOrder::FileName})
+            if (!QFile::copy(
+                    QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath(QString::fromLatin1(name)),
+                    inProgram(QString::fromLatin1(name))))
                 return false;
         boxes->setDefaultAnswer(MessageResult::Yes);
         window = std::make_unique<TfrmMain>();
@@ -414,9 +415,8 @@ protected:
             runUntil([&] { return OrderRequests().size() >= expected.size(); });
         std::vector<TestPeer::Request> sent = OrderRequests();
         if (GetParam().anyOrder) {
-            std::sort(sent.begin(), sent.end(), [](const auto& a, const auto& b) {
-                return KeyOf(a) < KeyOf(b);
-            });
+            std::sort(sent.begin(), sent.end(),
+                      [](const auto& a, const auto& b) { return KeyOf(a) < KeyOf(b); });
             std::sort(expected.begin(), expected.end(),
                       [](const Sent& a, const Sent& b) { return KeyOf(a) < KeyOf(b); });
         }
@@ -424,7 +424,8 @@ protected:
         for (const TestPeer::Request& request : sent)
             listing += "\n  " + Describe(request);
         RecordProperty("requests", listing);
-        ASSERT_EQ(sent.size(), expected.size()) << "sent:" << listing << "\n" << shared->Diagnosis();
+        ASSERT_EQ(sent.size(), expected.size()) << "sent:" << listing << "\n"
+                                                << shared->Diagnosis();
         std::vector<Sent> orders;
         for (std::size_t i = 0; i < sent.size(); ++i) {
             SCOPED_TRACE("request " + std::to_string(i) + ":" + listing);
@@ -470,13 +471,13 @@ protected:
             }
         }
         for (std::size_t i = 0; i < book.size(); ++i)
-            EXPECT_TRUE(matched[i]) << "booked unasked: " << book[i].entrustNo << " "
-                                    << book[i].code << " " << book[i].bs << "/" << book[i].kp
-                                    << " " << book[i].price << " x " << book[i].lots;
+            EXPECT_TRUE(matched[i])
+                << "booked unasked: " << book[i].entrustNo << " " << book[i].code << " "
+                << book[i].bs << "/" << book[i].kp << " " << book[i].price << " x " << book[i].lots;
     }
     static std::string KeyOf(const TestPeer::Request& request) {
-        return std::to_string(request.functionNo) + "|" + RequestField(request, "entrust_no") + "|" +
-               RequestField(request, "entrust_amount");
+        return std::to_string(request.functionNo) + "|" + RequestField(request, "entrust_no") +
+               "|" + RequestField(request, "entrust_amount");
     }
     static std::string KeyOf(const Sent& sent) {
         return std::to_string(sent.function) + "|" +
@@ -552,7 +553,6 @@ protected:
 public:
     // The roads, each driving the widgets as its user does and giving what must reach the
     // peer (public: the table names them).
-
 
     std::vector<Sent> PanelByMouse() {
         OrderPanel& entry = panel();
@@ -642,9 +642,9 @@ public:
             TypeInto(form.edtEntrustAmount, QStringLiteral("1"));
             QTest::mouseClick(form.btnOK, Qt::LeftButton);
         });
-        EXPECT_TRUE(MenuItemOnCell(grid, row, 0,
-                                   window().TradePages()->findChild<QMenu*>(QStringLiteral("pmTrade")),
-                                   "NModiEntrustPrice"));
+        EXPECT_TRUE(MenuItemOnCell(
+            grid, row, 0, window().TradePages()->findChild<QMenu*>(QStringLiteral("pmTrade")),
+            "NModiEntrustPrice"));
         EXPECT_EQ(modify.Answered(), 1);
         return {Cancel(number), Placed("m2501", "2", "2", "3145", "1")};
     }
@@ -733,8 +733,7 @@ public:
             const int longLots = grid.columnByName(QStringLiteral("BHoldAmount"));
             if (!runUntil([&] { return grid.cell(longLots, 1).trimmed() == u"10"; }))
                 return;
-            QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {},
-                               CellCentre(grid, 1, longLots));
+            QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, longLots));
             // The lots are the position's difference; the price is the user's to change.
             runUntil([&] { return !form.edtEntrustPrice->text().isEmpty(); });
             TypeInto(form.edtEntrustPrice, QStringLiteral("3098"));
@@ -791,10 +790,10 @@ public:
             return nullptr;
         auto* cards = form->findChild<QTableWidget*>(QStringLiteral("grdCards"));
         if (cards->rowCount() == 0) {
-            EXPECT_TRUE(MenuItemOnCell(
-                grid, row, grid.columnByName(QStringLiteral("ContractCode")),
-                window().TradePages()->findChild<QMenu*>(QStringLiteral("pmTrade")),
-                "mniAddToCard_H"));
+            EXPECT_TRUE(
+                MenuItemOnCell(grid, row, grid.columnByName(QStringLiteral("ContractCode")),
+                               window().TradePages()->findChild<QMenu*>(QStringLiteral("pmTrade")),
+                               "mniAddToCard_H"));
         }
         ClickTab(window().PricePages(),
                  window().PricePages()->findChild<QWidget*>(QStringLiteral("tsTradeCard")));
@@ -832,7 +831,8 @@ public:
         ChooseByMouse(entry.cbbEntrustKP, 1);
         TypeInto(entry.edtEntrustPrice, QStringLiteral("3175"));
         TypeInto(entry.edtEntrustAmount, QStringLiteral("2"));
-        QTest::mouseClick(window().findChild<QPushButton*>(QStringLiteral("btnPreEntrust")), Qt::LeftButton);
+        QTest::mouseClick(window().findChild<QPushButton*>(QStringLiteral("btnPreEntrust")),
+                          Qt::LeftButton);
         TradeQueryPages* pages = window().TradePages();
         EXPECT_EQ(pages->currentIndex(), TradeQueryPages::PagePreEntrust);
         StringGrid& grid = *pages->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
@@ -926,8 +926,8 @@ public:
                  QStringLiteral("1"));
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnEntrust")),
                           Qt::LeftButton);
-        Sent order{1055, code, "2", "2", price, "1", {}, {{"futu_entrust_prop", prop},
-                                                          {"second_code", second}}};
+        Sent order{1055,  code, "2", "2",
+                   price, "1",  {},  {{"futu_entrust_prop", prop}, {"second_code", second}}};
         // A stop order waits for its trigger at the exchange; a combination is the
         // exchange's own.
         order.booking = type == 3 || type == 4 ? Sent::MayBook
@@ -1015,9 +1015,9 @@ public:
             {"80001", 2}, {"80002", 4}, {"80003", 6}};
         for (std::size_t i = 0; i < std::size(shares); ++i) {
             const auto& [account, lots] = shares[i];
-            EXPECT_TRUE(runUntil(
-                [&] { return peer().Orders().Entrusts(account).size() == before[i] + 1; }))
-                << account;
+            EXPECT_TRUE(runUntil([&] {
+                return peer().Orders().Entrusts(account).size() == before[i] + 1;
+            })) << account;
             const auto book = peer().Orders().Entrusts(account);
             if (book.size() != before[i] + 1)
                 return {};
@@ -1045,8 +1045,8 @@ public:
         int row = -1;
         const int batchColumn = batches->columnByName(QStringLiteral("BatchNo"));
         for (int r = 1; r < batches->rowCount(); ++r)
-            if (row < 0 || batches->cell(batchColumn, r).toInt() >
-                               batches->cell(batchColumn, row).toInt())
+            if (row < 0 ||
+                batches->cell(batchColumn, r).toInt() > batches->cell(batchColumn, row).toInt())
                 row = r;
         mark_ = peer().Received().size();
         DialogAnswerer replace(QStringLiteral("frmModiPrice"), [](QWidget& dialog) {
@@ -1056,8 +1056,8 @@ public:
                      QStringLiteral("75010"));
             QTest::mouseClick(ok, Qt::LeftButton);
         });
-        EXPECT_TRUE(MenuItemOnCell(*batches, row, 0, AgentChild<QMenu>("pmLinkEntrust"),
-                                   "mniNCancelModi"));
+        EXPECT_TRUE(
+            MenuItemOnCell(*batches, row, 0, AgentChild<QMenu>("pmLinkEntrust"), "mniNCancelModi"));
         EXPECT_EQ(replace.Answered(), 1);
         std::vector<Sent> expected;
         for (const int number : placed)
