@@ -56,6 +56,17 @@ public:
         std::string namedLoginName; // item 10 of a subscription
         std::string body;           // item 8, or item 54 of a subscription
     };
+    // Link faults to rehearse. The order faults hit every order (functions 1004, 1026
+    // and 1055) that arrives while they are set.
+    struct Faults {
+        bool dropOnOrder = false;   // the trade link drops as the order arrives: nothing booked
+        bool swallowOrder = false;  // the order is neither booked nor answered
+        bool swallowAnswer = false; // booked and its returns pushed, but never answered
+        // The peer then answers, pushes and beats nothing for so long, then answers the order.
+        std::chrono::milliseconds freezeOnOrder{0};
+        // So long after SetFaults both servers close: every link drops, none is taken.
+        std::chrono::milliseconds closeAfter{0};
+    };
     struct SafeLevel {
         std::string level;   // "", "none", "pwd" or "ssl"
         std::string commPwd; // for "pwd"
@@ -78,6 +89,8 @@ public:
     std::uint16_t PushPort() const;
 
     void SetReaction(int functionNo, Reaction reaction);
+    // Replaces the faults set before; a close not yet due is called off.
+    void SetFaults(const Faults& faults);
     void ClearReactions();
 
     // The requests in their order; at least the latest 4096 are kept.
@@ -148,6 +161,12 @@ private:
     // go out from a thread of their own once the link accepts them.
     void RunServerChecks(std::stop_token stop);
     std::optional<Reaction> ReactionFor(int functionNo) const;
+    // False when the order is not to be answered.
+    bool ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Request& request);
+    void Freeze(std::chrono::milliseconds length);
+    void WaitOutFreeze();
+    bool Frozen();
+    void CloseAfter(std::stop_token stop, std::chrono::milliseconds after);
 
     Answer Respond(const Request& request);
     Answer Login(const Request& request);
@@ -197,6 +216,13 @@ private:
     std::mutex heldDealsLock_;
     bool holdDeals_ = false;
     std::vector<PeerOrderBook::ReturnEvent> heldDeals_;
+    // Guards the faults, the freeze and the stop that ends a freeze early.
+    std::mutex faultsLock_;
+    std::condition_variable_any freezeEnded_;
+    Faults faults_;
+    std::chrono::steady_clock::time_point frozenUntil_{};
+    bool stopping_ = false;
+    std::jthread closer_;
     // Steps the market while a quote rate is set; replaced only by SetQuoteRate.
     std::jthread marketTicker_;
     std::mutex marketTickerLock_;

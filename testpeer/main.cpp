@@ -1,5 +1,8 @@
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,7 +42,22 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption seedOption("seed", "Seed of the market's price walk.", "seed", "1");
     const QCommandLineOption loginOption(
         "login-port", "Also run the login site on this port (0: a free one).", "port");
-    parser.addOptions({dataOption, tradeOption, pushOption, rateOption, seedOption, loginOption});
+    const QCommandLineOption dropOnOrderOption(
+        "drop-on-order", "Fault: drop the trade link as an order arrives (nothing booked).");
+    const QCommandLineOption swallowOrderOption(
+        "swallow-order", "Fault: take no order (neither booked nor answered).");
+    const QCommandLineOption swallowAnswerOption(
+        "swallow-answer", "Fault: book each order and push its returns, but never answer it.");
+    const QCommandLineOption freezeOption(
+        "freeze-on-order",
+        "Fault: an order freezes the peer (no answer, push or heartbeat) "
+        "for this long, then it is answered.",
+        "seconds");
+    const QCommandLineOption closeOption(
+        "close-after", "Fault: close both servers this long after the start.", "seconds");
+    parser.addOptions({dataOption, tradeOption, pushOption, rateOption, seedOption, loginOption,
+                       dropOnOrderOption, swallowOrderOption, swallowAnswerOption, freezeOption,
+                       closeOption});
     parser.process(app);
 
     const auto data = PeerData::Load(parser.value(dataOption));
@@ -65,6 +83,23 @@ int main(int argc, char* argv[]) {
                              "the seed a whole number\n");
         return 1;
     }
+    TestPeer::Faults faults;
+    faults.dropOnOrder = parser.isSet(dropOnOrderOption);
+    faults.swallowOrder = parser.isSet(swallowOrderOption);
+    faults.swallowAnswer = parser.isSet(swallowAnswerOption);
+    for (const auto& [option, length] :
+         {std::pair{&freezeOption, &faults.freezeOnOrder}, {&closeOption, &faults.closeAfter}}) {
+        if (!parser.isSet(*option))
+            continue;
+        bool ok = false;
+        const double seconds = parser.value(*option).toDouble(&ok);
+        if (!ok || seconds <= 0 || seconds > 86400) {
+            std::fprintf(stderr, "VelontraPeer: --%s takes seconds from 0 to 86400\n",
+                         qPrintable(option->names().constFirst()));
+            return 1;
+        }
+        *length = std::chrono::milliseconds(std::llround(seconds * 1000));
+    }
     TestPeer peer(*data);
     peer.SeedMarket(seed);
     LoginSite site;
@@ -85,6 +120,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     peer.SetQuoteRate(rate);
+    peer.SetFaults(faults);
     if (withSite) {
         if (!site.start(static_cast<std::uint16_t>(loginPort))) {
             std::fprintf(stderr, "VelontraPeer: the login site cannot listen\n");

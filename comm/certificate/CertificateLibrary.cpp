@@ -5,6 +5,7 @@
 #include "AppPaths.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "SecretWipe.h"
 
 namespace {
 
@@ -77,13 +78,15 @@ CertificateLibrary::CheckResult CertificateLibrary::check(int type, const QStrin
     char message[1024];
     Fill(account, fundAccount);
     Fill(name, clientName);
-    Fill(password, keyPassword);
+    // Straight into the buffer: no other copy of the password is made.
+    SecretWipe::writeGbkField(password, sizeof password - 1, keyPassword);
+    password[sizeof password - 1] = '\0';
     std::memset(message, 0, sizeof message);
     CheckResult outcome;
     outcome.result =
         class_->check(object_, type, account, 100, name, 100, password, 20, message, 1023);
     outcome.message = QString::fromStdString(FixedText::read(message, sizeof message));
     // The password buffer held a secret: nothing of it stays on the stack.
-    std::memset(password, 0, sizeof password);
+    SecretWipe::wipe(password);
     return outcome;
 }

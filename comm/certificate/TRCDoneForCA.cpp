@@ -4,11 +4,12 @@
 
 #include "CertificateLibrary.h"
 #include "IniFile.h"
+#include "KeptSecret.h"
 
-TRCDoneForCA::TRCDoneForCA(QString fundAccount, QString clientName, QString keyPassword,
+TRCDoneForCA::TRCDoneForCA(QString fundAccount, QString clientName, const KeptSecret& keyPassword,
                            QString accountFolder)
     : fundAccount_(std::move(fundAccount)), clientName_(std::move(clientName)),
-      keyPassword_(std::move(keyPassword)), accountFolder_(std::move(accountFolder)) {}
+      keyPassword_(keyPassword), accountFolder_(std::move(accountFolder)) {}
 
 bool TRCDoneForCA::VerifyCertificate() const {
     CertificateLibrary library;
@@ -17,5 +18,7 @@ bool TRCDoneForCA::VerifyCertificate() const {
     }
     const IniFile tradeIni(QDir(accountFolder_).filePath(QStringLiteral("MyTrade.ini")));
     const int type = tradeIni.readInteger(QStringLiteral("Param"), QStringLiteral("EKEYIndex"), 0);
-    return library.check(type, fundAccount_, clientName_, keyPassword_).result == 1;
+    return keyPassword_.use([&](const QString& password) {
+        return library.check(type, fundAccount_, clientName_, password).result == 1;
+    });
 }

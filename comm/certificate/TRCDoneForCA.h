@@ -2,13 +2,16 @@
 
 #include <QString>
 
+class KeptSecret;
+
 // The silent certificate check the transfer page runs before each transfer, with
 // the key password kept at start-up.
 class TRCDoneForCA {
 public:
     // `accountFolder`: program folder followed by the fund account, where MyTrade.ini
     // keeps the chosen certificate type.
-    TRCDoneForCA(QString fundAccount, QString clientName, QString keyPassword,
+    // The key password stays where it is kept and is only read for the check.
+    TRCDoneForCA(QString fundAccount, QString clientName, const KeptSecret& keyPassword,
                  QString accountFolder);
 
     // True only when the library accepts the certificate: a refusal, an undecided
@@ -18,6 +21,6 @@ public:
 private:
     QString fundAccount_;
     QString clientName_;
-    QString keyPassword_;
+    const KeptSecret& keyPassword_;
     QString accountFolder_;
 };

@@ -12,14 +12,11 @@
 #include "IReceiveHost.h"
 #include "PushDecoder.h"
 #include "PushRouter.h"
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "Z4Ptr.h"
 
 namespace {
-
-constexpr int kQuoteSnapshots = 620200;
-constexpr int kArbitQuoteSnapshots = 620201;
-constexpr int kPlaceEntrust = 1004;
 
 // The entrust number an order's answer gives; 0 when it names none.
 int AnsweredEntrustNo(const std::string& body) {
@@ -136,8 +133,8 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
         }
         // An order that waits for its number learns it from its own answer, before the
         // pushes of its fills can overtake the order list that would name it too.
-        if (handle > 0 && facts.functionNo == kPlaceEntrust && facts.returnCode == 0 &&
-            IsTradeLink(connection)) {
+        if (handle > 0 && facts.functionNo == ServerFunction::PlaceEntrust &&
+            facts.returnCode == 0 && IsTradeLink(connection)) {
             if (const int entrustNo = AnsweredEntrustNo(copy); entrustNo > 0)
                 host_.EntrustAnswered(handle, entrustNo);
         }
@@ -180,12 +177,13 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
         }
         // Snapshot rows go the way of pushed quotes, in their order on the link: through
         // the answer worker an older snapshot could land after a newer push.
-        if (receiver &&
-            (facts.functionNo == kQuoteSnapshots || facts.functionNo == kArbitQuoteSnapshots)) {
+        if (receiver && (facts.functionNo == ServerFunction::QuoteSnapshots ||
+                         facts.functionNo == ServerFunction::ArbitQuoteSnapshots)) {
             if (facts.returnCode == 0) {
                 PushRouter router(*receiver, modes, facts.returnCode);
-                PushDecoder::Decode(facts.functionNo == kQuoteSnapshots ? PushDecoder::kQuote
-                                                                        : PushDecoder::kArbitQuote,
+                PushDecoder::Decode(facts.functionNo == ServerFunction::QuoteSnapshots
+                                        ? PushDecoder::kQuote
+                                        : PushDecoder::kArbitQuote,
                                     body, static_cast<std::size_t>(bodyLength), router);
             }
             return;

@@ -2,6 +2,7 @@
 #include "BizPacket.h"
 #include "EsbTags.h"
 #include "ICommHost.h"
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 
 namespace {
@@ -13,7 +14,7 @@ std::string PluginOrderSummary(const void* data, int length, int functionNo) {
         const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(TBizFormat::Format1);
         reader->Open(data, static_cast<std::size_t>(length));
         std::string code = AnswerText::TrimmedField(*reader, "contract_code");
-        if (functionNo == 1055)
+        if (functionNo == ServerFunction::PlaceArbitEntrust)
             code += "&" + AnswerText::TrimmedField(*reader, "second_code");
         return TFuturesZ4Comm::OrderSummary(code, AnswerText::TrimmedField(*reader, "entrust_bs"),
                                             AnswerText::TrimmedField(*reader, "futures_direction"),
@@ -41,7 +42,8 @@ void TFuturesZ4Comm::ForwardPluginRequest(const void* data, int length, int func
         Transmit(SlotId::Trade, request.message, wait ? Z4_SEND_WAIT_ANSWER : Z4_SEND_ASYNC);
     if (!wait) {
         // Its answer comes by the marker; until then its fate is unknown.
-        if (request.handle > 0 && (functionNo == 1004 || functionNo == 1055))
+        if (request.handle > 0 && (functionNo == ServerFunction::PlaceEntrust ||
+                                   functionNo == ServerFunction::PlaceArbitEntrust))
             host_.OrderSent(request.handle, PluginOrderSummary(data, length, functionNo));
         return;
     }

@@ -13,8 +13,10 @@
 
 #include "GbkText.h"
 #include "IniFile.h"
+#include "KeptSecret.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "SecretWipe.h"
 #include "WindowMessageEvent.h"
 #include "WindowMessages.h"
 #include "uTranslation.h"
@@ -68,7 +70,10 @@ TfrmCA::TfrmCA(QWidget* parent) : QDialog(parent) {
         this, [this](WindowMessageEvent& message) { return handleLibraryMessage(message); });
 }
 
-TfrmCA::~TfrmCA() = default;
+TfrmCA::~TfrmCA() {
+    // Also when the user gave up: the typed password goes with the dialog.
+    SecretWipe::wipeLineEdit(edtPass_);
+}
 
 QString TfrmCA::tradeIniPath() const {
     return QDir(accountFolder_).filePath(QStringLiteral("MyTrade.ini"));
@@ -108,8 +113,9 @@ void TfrmCA::showEvent(QShowEvent* event) {
     cbbCAType_->setCurrentIndex(index >= 0 && index < cbbCAType_->count() ? index : -1);
 }
 
-QString TfrmCA::keyPassword() const {
-    return edtPass_->text().trimmed();
+void TfrmCA::takeKeyPassword(KeptSecret& into) {
+    into.keep(QStringView(edtPass_->text()).trimmed());
+    SecretWipe::wipeLineEdit(edtPass_);
 }
 
 void TfrmCA::btnOKClick() {
@@ -119,10 +125,12 @@ void TfrmCA::btnOKClick() {
              MessageIcon::Error);
         return;
     }
+    // The edit's own buffer, not a copy of it.
     const QString password = edtPass_->text();
-    if (password.trimmed().isEmpty() || password.size() > kMaxKeyPassword) {
-        Show(this, password.trimmed().isEmpty() ? "请输入私钥密码！" : "私钥密码长度不能超过8位！",
-             title, MessageIcon::Error);
+    const bool empty = QStringView(password).trimmed().isEmpty();
+    if (empty || password.size() > kMaxKeyPassword) {
+        Show(this, empty ? "请输入私钥密码！" : "私钥密码长度不能超过8位！", title,
+             MessageIcon::Error);
         edtPass_->setFocus();
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "CertificateLibrary.h"
 
+class KeptSecret;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,8 +30,8 @@ public:
     void FormCreate();
     void btnOKClick();
     void btnCancelClick() { reject(); }
-    // The trimmed key password, taken by the caller after OK.
-    QString keyPassword() const;
+    // After OK the caller keeps the trimmed key password; the edit is wiped.
+    void takeKeyPassword(KeptSecret& into);
     int wrongPasswordReports() const { return wrongPasswords_; }
 
 protected:

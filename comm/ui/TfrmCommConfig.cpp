@@ -81,6 +81,7 @@ TfrmCommConfig::TfrmCommConfig(const QString& clientIniPath, QWidget* parent)
     layout->addWidget(chkAutoFast_, 2, 0, 1, 3);
 
     auto* proxyBox = new QGroupBox(QStringLiteral("代理服务器设置"), this);
+    proxyBox->setObjectName(QStringLiteral("gbProxy"));
     auto* proxyLayout = new QGridLayout(proxyBox);
     chkUseProxy_ = new QCheckBox(QStringLiteral("使用"), proxyBox);
     chkUseProxy_->setObjectName(QStringLiteral("chkUseProxy"));
@@ -102,14 +103,19 @@ TfrmCommConfig::TfrmCommConfig(const QString& clientIniPath, QWidget* parent)
     edtPassword_->setEchoMode(QLineEdit::Password);
     proxyLayout->addWidget(chkUseProxy_, 0, 0);
     proxyLayout->addWidget(cbbServer_, 0, 1);
-    proxyLayout->addWidget(new QLabel(QStringLiteral("地址"), proxyBox), 1, 0);
+    const auto addLabel = [proxyBox, proxyLayout](const char* name, const char* caption, int row) {
+        auto* label = new QLabel(QString::fromUtf8(caption), proxyBox);
+        label->setObjectName(QString::fromLatin1(name));
+        proxyLayout->addWidget(label, row, 0);
+    };
+    addLabel("lblProxyIP", "地址", 1);
     proxyLayout->addWidget(edtProxyIP_, 1, 1);
-    proxyLayout->addWidget(new QLabel(QStringLiteral("端口"), proxyBox), 2, 0);
+    addLabel("lblProxyPort", "端口", 2);
     proxyLayout->addWidget(edtProxyPort_, 2, 1);
     proxyLayout->addWidget(chkCheckUser_, 3, 0);
-    proxyLayout->addWidget(new QLabel(QStringLiteral("用户名"), proxyBox), 4, 0);
+    addLabel("lblUserName", "用户名", 4);
     proxyLayout->addWidget(edtUserName_, 4, 1);
-    proxyLayout->addWidget(new QLabel(QStringLiteral("密码"), proxyBox), 5, 0);
+    addLabel("lblPassword", "密码", 5);
     proxyLayout->addWidget(edtPassword_, 5, 1);
     layout->addWidget(proxyBox, 3, 0, 1, 3);
     connect(chkUseProxy_, &QCheckBox::toggled, this, &TfrmCommConfig::updateProxyControls);

@@ -1,5 +1,9 @@
 #include "TfrmLock.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -9,6 +13,7 @@
 
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "SecretWipe.h"
 #include "TPasswordEdit.h"
 #include "md5.h"
 #include "uTranslation.h"
@@ -60,15 +65,29 @@ void TfrmLock::showEvent(QShowEvent* event) {
     edtPassword_->setFocus();
 }
 
+bool TfrmLock::typedMatches() const {
+    // The typed text goes from the edit's own buffer to its GBK bytes and the digest,
+    // and no other copy of it is made.
+    char gbk[64];
+    SecretWipe::writeGbkField(gbk, sizeof gbk - 1, edtPassword_->Value());
+    gbk[sizeof gbk - 1] = '\0';
+    const MD5Digest digest = MD5Buffer(std::string_view(gbk, std::strlen(gbk)));
+    SecretWipe::wipe(gbk);
+    return QString::fromStdString(MD5Print(digest)) == digest_;
+}
+
 void TfrmLock::btnOKClick() {
-    const QString typed = edtPassword_->Value();
-    if (typed.trimmed().isEmpty()) {
+    const QString& typed = edtPassword_->Value();
+    if (std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isSpace(); })) {
         warn(this, "请输入密码！");
         edtPassword_->setFocus();
         return;
     }
-    // Compared as typed: a blank around it makes another digest.
-    if (QString::fromStdString(MD5Print(MD5String(typed.toStdString()))) == digest_) {
+    // Compared as typed: a blank around it makes another digest. Once compared the
+    // password is wiped, right or wrong.
+    const bool matches = typedMatches();
+    edtPassword_->WipeValue();
+    if (matches) {
         accept();
         return;
     }

@@ -35,6 +35,7 @@ protected:
 
 private:
     void endWithCancel();
+    bool typedMatches() const;
 
     TPasswordEdit* edtPassword_ = nullptr;
     QPushButton* btnOK_ = nullptr;

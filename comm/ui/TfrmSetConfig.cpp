@@ -13,8 +13,10 @@
 
 TfrmSetConfig::TfrmSetConfig(Mode mode, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSetConfig"));
-    setWindowTitle(mode == Mode::New ? QStringLiteral("新建服务器地址")
-                                     : QStringLiteral("修改服务器地址"));
+    // The caption follows the mode, so it is a message rather than a key of the form.
+    setWindowTitle(TransText(mode == Mode::New ? QStringLiteral("新建服务器地址")
+                                               : QStringLiteral("修改服务器地址"),
+                             '0'));
     auto* layout = new QFormLayout(this);
     edtName_ = new QLineEdit(this);
     edtName_->setObjectName(QStringLiteral("edtName"));

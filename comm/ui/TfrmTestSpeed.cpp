@@ -18,6 +18,10 @@ enum SpeedColumn { ColNumber, ColName, ColStatus, ColTime };
 
 } // namespace
 
+QString TfrmTestSpeed::shownStatus(SiteConnectTest::Status status) {
+    return TransText(SiteConnectTest::statusText(status), '0');
+}
+
 TfrmTestSpeed::TfrmTestSpeed(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmTestSpeed"));
     setWindowTitle(QStringLiteral("站点连通性测试"));
@@ -32,11 +36,11 @@ TfrmTestSpeed::TfrmTestSpeed(QWidget* parent) : QDialog(parent) {
         if (column != ColStatus || row < 1)
             return;
         const QString status = grid_->cell(column, row);
-        if (status == SiteConnectTest::statusText(SiteConnectTest::Status::Connecting))
+        if (status == shownStatus(SiteConnectTest::Status::Connecting))
             style.foreground = Qt::blue;
-        else if (status == SiteConnectTest::statusText(SiteConnectTest::Status::Connected))
+        else if (status == shownStatus(SiteConnectTest::Status::Connected))
             style.foreground = Qt::darkGreen;
-        else if (status == SiteConnectTest::statusText(SiteConnectTest::Status::Failed))
+        else if (status == shownStatus(SiteConnectTest::Status::Failed))
             style.foreground = Qt::red;
     });
     connect(grid_, &StringGrid::doubleClickCell, this, [this](int, int row) {
@@ -79,7 +83,7 @@ void TfrmTestSpeed::LoadTestSites(const QString& clientIniPath) {
 
 void TfrmTestSpeed::showSite(int index) {
     const auto& result = test_.results()[static_cast<std::size_t>(index)];
-    grid_->setCell(ColStatus, index + 1, SiteConnectTest::statusText(result.status));
+    grid_->setCell(ColStatus, index + 1, shownStatus(result.status));
     grid_->setCell(ColTime, index + 1, SiteConnectTest::timeText(result));
 }
 
@@ -93,8 +97,7 @@ void TfrmTestSpeed::btnTestClick() {
 
 void TfrmTestSpeed::tmrEnableTimer() {
     for (int row = 1; row < grid_->rowCount(); ++row)
-        if (grid_->cell(ColStatus, row) ==
-            SiteConnectTest::statusText(SiteConnectTest::Status::Connecting))
+        if (grid_->cell(ColStatus, row) == shownStatus(SiteConnectTest::Status::Connecting))
             return;
     btnTest_->setEnabled(true);
     tmrEnable_->stop();

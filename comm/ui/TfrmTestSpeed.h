@@ -31,6 +31,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A site's state as the grid shows it, in the interface language.
+    static QString shownStatus(SiteConnectTest::Status status);
     void showSite(int index);
     void tmrEnableTimer();
 

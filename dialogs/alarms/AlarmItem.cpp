@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "uTranslation.h"
+
 namespace {
 
 constexpr double kTolerance = 0.00001;
@@ -30,7 +32,29 @@ QString AlarmItem::ComparisonText(int comparison) {
     return textAt(kComparisons, comparison);
 }
 
+QString AlarmItem::ShownKindText(int kind) {
+    const QString kept = KindText(kind);
+    return kept.isEmpty() ? kept : TransText(kept, '2');
+}
+
+QString AlarmItem::ShownKind(const QString& keptText) {
+    for (int kind = 0; kind < int(kKinds.size()); ++kind)
+        if (keptText == KindText(kind))
+            return ShownKindText(kind);
+    return keptText;
+}
+
+QString AlarmItem::KeptKind(const QString& shownText) {
+    for (int kind = 0; kind < int(kKinds.size()); ++kind)
+        if (shownText == ShownKindText(kind))
+            return KindText(kind);
+    return shownText;
+}
+
 int AlarmItem::KindOf(const QString& text) {
+    for (int kind = 0; kind < int(kKinds.size()); ++kind)
+        if (text == ShownKindText(kind))
+            return kind;
     return indexOf(kKinds, text);
 }
 

@@ -10,9 +10,17 @@ struct AlarmItem {
     double threshold = 0;
     int triggered = 0; // 1 after it fired, while its condition stays true
 
+    // The kind's text as records and files keep it.
     static QString KindText(int kind);
+    // The kind's text as windows show it, in the interface language.
+    static QString ShownKindText(int kind);
+    // A record's kind text turned from its kept form into the shown one and back; a text
+    // that names no kind stays as it is.
+    static QString ShownKind(const QString& keptText);
+    static QString KeptKind(const QString& shownText);
     static QString ComparisonText(int comparison);
-    // The index of a text of either table; a text that is none of them gives 0.
+    // The index of a text of either table, kept or shown; a text that is none of them
+    // gives 0.
     static int KindOf(const QString& text);
     static int ComparisonOf(const QString& text);
     // The comparison with a tolerance of 0.00001; an unknown comparison never holds.

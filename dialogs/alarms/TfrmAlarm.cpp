@@ -20,6 +20,7 @@
 #include "TAlarmMng.h"
 #include "TSoundManager.h"
 #include "TToolKit.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -85,7 +86,9 @@ TfrmAlarm::TfrmAlarm(TAlarmMng& manager, ISoundManager* sounds, QWidget* parent)
     edtTime->setMaximumWidth(50);
     sound->addWidget(interval);
     sound->addWidget(edtTime);
-    sound->addWidget(new QLabel(QStringLiteral("秒"), this));
+    auto* seconds = new QLabel(QStringLiteral("秒"), this);
+    seconds->setObjectName(QStringLiteral("lblSeconds"));
+    sound->addWidget(seconds);
     layout->addLayout(sound);
     auto* closing = new QHBoxLayout;
     closing->addStretch();
@@ -112,6 +115,7 @@ void TfrmAlarm::showEvent(QShowEvent* event) {
     TfrmBaseForm::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        TransForm(this, QStringLiteral("Velontra"));
         FormShow();
     }
 }
@@ -132,9 +136,10 @@ void TfrmAlarm::FormShow() {
     grid->clearRows(1, grid->rowCount() - 1);
     for (int i = 0; i < items.size(); ++i) {
         const AlarmItem& item = items[i];
-        const QString cells[kColumns] = {
-            item.name, AlarmItem::KindText(item.kind), AlarmItem::ComparisonText(item.comparison),
-            AlarmItem::NumberText(item.threshold), QString::number(item.triggered)};
+        const QString cells[kColumns] = {item.name, AlarmItem::ShownKindText(item.kind),
+                                         AlarmItem::ComparisonText(item.comparison),
+                                         AlarmItem::NumberText(item.threshold),
+                                         QString::number(item.triggered)};
         for (int column = 0; column < kColumns; ++column)
             grid->setCell(column, i + 1, cells[column]);
     }
@@ -154,7 +159,7 @@ bool TfrmAlarm::NameTaken(const QString& name) const {
 
 void TfrmAlarm::btnAddClick() {
     TfrmAddAlarm editor(*this, this);
-    editor.setWindowTitle(QStringLiteral("预警增加"));
+    editor.setWindowTitle(TransText(QStringLiteral("预警增加"), '0'));
     if (runEditor_(editor) != 1)
         return;
     StringGrid* grid = AdvGridAlarm;
@@ -176,7 +181,7 @@ void TfrmAlarm::btnModifyClick() {
         return;
     StringGrid* grid = AdvGridAlarm;
     TfrmAddAlarm editor(*this, this);
-    editor.setWindowTitle(QStringLiteral("预警修改"));
+    editor.setWindowTitle(TransText(QStringLiteral("预警修改"), '0'));
     editor.edtName->setText(grid->cell(0, row));
     editor.cbbType->setCurrentIndex(AlarmItem::KindOf(grid->cell(1, row)));
     editor.cbbConType->setCurrentIndex(AlarmItem::ComparisonOf(grid->cell(2, row)));
@@ -199,9 +204,10 @@ void TfrmAlarm::btnDelClick() {
     const int row = SelectedRow();
     if (row < 0)
         return;
-    if (MessageBoxService::current().show(this, QStringLiteral("是否删除该预警设置？"),
-                                          QStringLiteral("删除确认"), MessageButtons::YesNo,
-                                          MessageIcon::Question) != MessageResult::Yes)
+    if (MessageBoxService::current().show(
+            this, TransText(QStringLiteral("是否删除该预警设置？"), '0'),
+            TransText(QStringLiteral("删除确认"), '0'), MessageButtons::YesNo,
+            MessageIcon::Question) != MessageResult::Yes)
         return;
     StringGrid* grid = AdvGridAlarm;
     if (grid->rowCount() > 2)
@@ -235,9 +241,10 @@ void TfrmAlarm::btnOkClick() {
     }
     manager_.Replace(items, chkEnable->isChecked(), rbSound->isChecked() ? 0 : 1);
     if (!manager_.SaveAlarms())
-        MessageBoxService::current().show(this, QStringLiteral("预警设置保存失败！"),
-                                          MessageTitles::operationHint(), MessageButtons::Ok,
-                                          MessageIcon::Warning);
+        MessageBoxService::current().show(this,
+                                          TransText(QStringLiteral("预警设置保存失败！"), '0'),
+                                          TransText(MessageTitles::operationHint(), '0'),
+                                          MessageButtons::Ok, MessageIcon::Warning);
     done(1);
 }
 
@@ -252,7 +259,7 @@ TfrmAddAlarm::TfrmAddAlarm(TfrmAlarm& settings, QWidget* parent)
     cbbType = new QComboBox(this);
     cbbType->setObjectName(QStringLiteral("cbbType"));
     for (int kind = 0; kind < 4; ++kind)
-        cbbType->addItem(AlarmItem::KindText(kind));
+        cbbType->addItem(AlarmItem::ShownKindText(kind));
     cbbConType = new QComboBox(this);
     cbbConType->setObjectName(QStringLiteral("cbbConType"));
     for (int comparison = 0; comparison < 5; ++comparison)
@@ -301,11 +308,16 @@ bool TfrmAddAlarm::eventFilter(QObject* watched, QEvent* event) {
     return TfrmBaseForm::eventFilter(watched, event);
 }
 
+void TfrmAddAlarm::showEvent(QShowEvent* event) {
+    TfrmBaseForm::showEvent(event);
+    TransForm(this, QStringLiteral("Velontra"));
+}
+
 void TfrmAddAlarm::btnOkClick() {
     const auto refuse = [this](const char* text, QLineEdit* field) {
-        MessageBoxService::current().show(this, QString::fromUtf8(text),
-                                          MessageTitles::operationHint(), MessageButtons::Ok,
-                                          MessageIcon::None);
+        MessageBoxService::current().show(this, TransText(text, '0'),
+                                          TransText(MessageTitles::operationHint(), '0'),
+                                          MessageButtons::Ok, MessageIcon::None);
         field->setFocus();
     };
     if (edtName->text().isEmpty())

@@ -7,16 +7,19 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
+#include "AlarmItem.h"
 #include "ClockService.h"
 #include "GbkLineFile.h"
 #include "GridColumn.h"
 #include "StringGrid.h"
+#include "uTranslation.h"
 
 namespace {
 
 constexpr const char* kAlarmQueryHeaders[] = {"预警名称", "预警类型", "预警条件",
                                               "预警值",   "发生值",   "发生时间"};
 constexpr int kAlarmQueryColumns = 6;
+constexpr int kKindColumn = 1;
 
 // The grid's CSV form: fields with a comma or a quote are quoted, quotes doubled.
 QString csvField(const QString& field) {
@@ -83,6 +86,8 @@ void TfrmAlarmQuery::LoadRecords(const QDate& day) {
             }
         }
         fields << field;
+        if (fields.size() > kKindColumn)
+            fields[kKindColumn] = AlarmItem::ShownKind(fields[kKindColumn]);
         for (int column = 0; column < kAlarmQueryColumns; ++column)
             grid->setCell(column, i, fields.value(column));
     }
@@ -90,7 +95,9 @@ void TfrmAlarmQuery::LoadRecords(const QDate& day) {
 }
 
 void TfrmAlarmQuery::FillAlarmRecord(const QString& line) {
-    const QStringList fields = line.split(QLatin1Char('|'));
+    QStringList fields = line.split(QLatin1Char('|'));
+    if (fields.size() > kKindColumn)
+        fields[kKindColumn] = AlarmItem::ShownKind(fields[kKindColumn]);
     StringGrid* grid = AdvGridAlarm;
     if (!grid->cell(0, 1).isEmpty())
         grid->insertRows(1, 1);
@@ -103,14 +110,25 @@ bool TfrmAlarmQuery::SaveRecords(const QDate& day) const {
     const QString file = RecordFile(day);
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return false;
-    QStringList lines;
-    for (int row = 0; row < AdvGridAlarm->rowCount(); ++row) {
+    // The file keeps the designed header and kind texts in every interface language.
+    QStringList header;
+    for (const char* title : kAlarmQueryHeaders)
+        header << QString::fromUtf8(title);
+    QStringList lines{header.join(QLatin1Char(','))};
+    for (int row = 1; row < AdvGridAlarm->rowCount(); ++row) {
         QStringList fields;
-        for (int column = 0; column < kAlarmQueryColumns; ++column)
-            fields << csvField(AdvGridAlarm->cell(column, row));
+        for (int column = 0; column < kAlarmQueryColumns; ++column) {
+            const QString cell = AdvGridAlarm->cell(column, row);
+            fields << csvField(column == kKindColumn ? AlarmItem::KeptKind(cell) : cell);
+        }
         lines << fields.join(QLatin1Char(','));
     }
     return GbkLineFile::write(file, lines);
+}
+
+void TfrmAlarmQuery::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    TransForm(this, QStringLiteral("Velontra"));
 }
 
 void TfrmAlarmQuery::closeEvent(QCloseEvent* event) {

@@ -19,10 +19,11 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "FixedText.h"
-#include "IHostServices.h"
+#include "IBookingHost.h"
 #include "InputRefusal.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TToolKit.h"
 #include "TfrmInputPreService.h"
@@ -89,7 +90,7 @@ QComboBox* DropDown(QWidget* parent, const char* name) {
 
 } // namespace
 
-TfrmPreService::TfrmPreService(IHostServices& host, QWidget* parent)
+TfrmPreService::TfrmPreService(IBookingHost& host, QWidget* parent)
     : TfrmBaseForm(parent), host_(host) {
     setObjectName(QStringLiteral("frmPreService"));
     setWindowTitle(QStringLiteral("预约服务"));
@@ -102,9 +103,13 @@ TfrmPreService::TfrmPreService(IHostServices& host, QWidget* parent)
     auto* btnQuery = Button(this, "btnQuery", "查询");
     auto* btnDo = Button(this, "btnDoPreService", "预约取款");
     auto* btnDrop = Button(this, "btnDropPreService", "预约作废");
-    queryBar->addWidget(new QLabel(QStringLiteral("起始日期"), this));
+    auto* lblStart = new QLabel(QStringLiteral("起始日期"), this);
+    lblStart->setObjectName(QStringLiteral("lblQueryStart"));
+    auto* lblEnd = new QLabel(QStringLiteral("结束日期"), this);
+    lblEnd->setObjectName(QStringLiteral("lblQueryEnd"));
+    queryBar->addWidget(lblStart);
     queryBar->addWidget(dtpStart_);
-    queryBar->addWidget(new QLabel(QStringLiteral("结束日期"), this));
+    queryBar->addWidget(lblEnd);
     queryBar->addWidget(dtpEnd_);
     queryBar->addWidget(btnQuery);
     queryBar->addStretch();
@@ -115,7 +120,7 @@ TfrmPreService::TfrmPreService(IHostServices& host, QWidget* parent)
     AdvGridPreService_ = new StringGrid(this);
     AdvGridPreService_->setObjectName(QStringLiteral("AdvGridPreService"));
     AdvGridPreService_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    host_.addGridColumns(*AdvGridPreService_, 1525);
+    host_.addGridColumns(*AdvGridPreService_, ServerFunction::QueryBookings);
     // A header row and one empty row, as the grid filler expects.
     if (AdvGridPreService_->columnCount() > 0)
         AdvGridPreService_->setRowCount(2);

@@ -6,9 +6,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "IHostServices.h"
+#include "IHostWindow.h"
+#include "uTranslation.h"
 
-TfrmCombineMini::TfrmCombineMini(IHostServices& host, QWidget* parent)
+TfrmCombineMini::TfrmCombineMini(IHostWindow& host, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
@@ -52,6 +53,11 @@ void TfrmCombineMini::changeEvent(QEvent* event) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         QTimer::singleShot(0, this, &QWidget::hide);
     }
+}
+
+void TfrmCombineMini::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    TransForm(this, QStringLiteral("Velontra"));
 }
 
 void TfrmCombineMini::SavePosition() {

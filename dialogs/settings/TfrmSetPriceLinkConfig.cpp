@@ -43,8 +43,11 @@ TfrmSetPriceLinkConfig::TfrmSetPriceLinkConfig(QWidget* parent) : TfrmBaseForm(p
     setWindowTitle(QStringLiteral("信息设置"));
     resize(320, 260);
     auto* grid = new QGridLayout(this);
-    const auto addRow = [&](int row, const char* caption, QWidget* input, QWidget* extra) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
+    const auto addRow = [&](int row, const char* name, const char* caption, QWidget* input,
+                            QWidget* extra) {
+        auto* label = new QLabel(QString::fromUtf8(caption), this);
+        label->setObjectName(QLatin1String(name));
+        grid->addWidget(label, row, 0);
         grid->addWidget(input, row, 1);
         if (extra)
             grid->addWidget(extra, row, 2);
@@ -69,16 +72,18 @@ TfrmSetPriceLinkConfig::TfrmSetPriceLinkConfig(QWidget* parent) : TfrmBaseForm(p
     pointsLayout->setContentsMargins(0, 0, 0, 0);
     pointsLayout->addWidget(edtPricePoint);
     pointsLayout->addWidget(udPricePoint);
-    pointsLayout->addWidget(new QLabel(QStringLiteral("点"), points));
+    auto* pointsUnit = new QLabel(QStringLiteral("点"), points);
+    pointsUnit->setObjectName(QStringLiteral("lblPoints"));
+    pointsLayout->addWidget(pointsUnit);
     edtPrice = newEdit("edtPrice");
     lblPriceStep = new QLabel(this);
     lblPriceStep->setObjectName(QStringLiteral("lblPriceStep"));
-    addRow(0, "合约代码：", edtCodeName, chkApplyType);
-    addRow(1, "买默认手数：", edtBuyAmount, nullptr);
-    addRow(2, "卖默认手数：", edtSellAmount, nullptr);
-    addRow(3, "超买超卖价差点数：", points, nullptr);
-    addRow(4, "实际设置价差：", edtPrice, nullptr);
-    addRow(5, "最小价差：", lblPriceStep, nullptr);
+    addRow(0, "lblCodeName", "合约代码：", edtCodeName, chkApplyType);
+    addRow(1, "lblBuyAmount", "买默认手数：", edtBuyAmount, nullptr);
+    addRow(2, "lblSellAmount", "卖默认手数：", edtSellAmount, nullptr);
+    addRow(3, "lblPricePoint", "超买超卖价差点数：", points, nullptr);
+    addRow(4, "lblPrice", "实际设置价差：", edtPrice, nullptr);
+    addRow(5, "lblStep", "最小价差：", lblPriceStep, nullptr);
     auto* note =
         new QLabel(QStringLiteral("注：实际设置价差＝点数×最小价差；最小价差缺失或计算有误时，"
                                   "可手工修改实际设置价差。"),

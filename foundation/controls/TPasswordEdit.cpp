@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QSignalBlocker>
 
+#include "SecretWipe.h"
+
 namespace {
 
 const QString kDecoyAlphabet = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -73,6 +75,10 @@ TPasswordEdit::TPasswordEdit(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
+TPasswordEdit::~TPasswordEdit() {
+    SecretWipe::wipe(value_);
+}
+
 QEvent::Type TPasswordEdit::decoyEventType() {
     static const auto type = QEvent::Type(QEvent::registerEventType());
     return type;
@@ -116,7 +122,11 @@ TPasswordEdit::KeyAction TPasswordEdit::classify(const QKeyEvent& event) {
 }
 
 void TPasswordEdit::setValue(const QString& value) {
-    value_ = value.left(maxLength());
+    QString next;
+    next.reserve(qBound(32, maxLength(), 256));
+    next.append(QStringView(value).left(maxLength()));
+    SecretWipe::wipe(value_);
+    value_ = std::move(next);
     cursePosition_ = value_.size();
     showMask(cursePosition_);
 }
@@ -146,6 +156,19 @@ void TPasswordEdit::deleteForward() {
     showMask(start);
 }
 
+void TPasswordEdit::reserveValue() {
+    // Room for the longest value from the start: a value that grew by moving would
+    // leave its earlier buffers behind unwiped.
+    const qsizetype room = qBound(32, maxLength(), 256);
+    if (value_.isDetached() && value_.capacity() >= room)
+        return;
+    QString roomy;
+    roomy.reserve(room);
+    roomy.append(value_);
+    SecretWipe::wipe(value_);
+    value_ = std::move(roomy);
+}
+
 bool TPasswordEdit::insertTyped(QChar c) {
     if (fundPasswordMode_ && !c.isDigit())
         return false;
@@ -154,6 +177,7 @@ bool TPasswordEdit::insertTyped(QChar c) {
     const int limit = fundPasswordMode_ ? qMin(kFundPasswordLength, maxLength()) : maxLength();
     if (value_.size() - selected + 1 > limit)
         return false;
+    reserveValue();
     value_.replace(start, selected, c);
     cursePosition_ = start + 1;
     showMask(cursePosition_);

@@ -24,12 +24,16 @@ public:
     };
 
     explicit TPasswordEdit(QWidget* parent = nullptr);
+    ~TPasswordEdit() override;
 
     static KeyAction classify(const QKeyEvent& event);
 
+    // The value's own buffer: hold no copy of it.
     const QString& Value() const { return value_; }
-    // Replaces the value (callers use it to clear the field) and shows the mask.
+    // Replaces the value and shows the mask; the old value is wiped.
     void setValue(const QString& value);
+    // Empties the field once its value has been used: nothing of it stays in memory.
+    void WipeValue() { setValue(QString()); }
 
     // Where the caret stands after the last accepted character.
     int CursePosition() const { return cursePosition_; }
@@ -65,6 +69,7 @@ private:
     void showMask(int caret);
     void postDecoys();
     int selectionLengthNow() const;
+    void reserveValue();
 
     static QEvent::Type decoyEventType();
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <string.h>
+
 #include "GbkText.h"
 
 namespace {
@@ -59,6 +61,8 @@ void transform(std::uint32_t state[4], const std::uint8_t block[64]) {
     state[1] += b;
     state[2] += c;
     state[3] += d;
+    // The block may be a password's: no word of it stays on the stack.
+    explicit_bzero(x, sizeof x);
 }
 
 } // namespace
@@ -83,6 +87,7 @@ MD5Digest MD5Buffer(std::string_view bytes) {
         tail[tailLength - 8 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
     for (size_t off = 0; off < tailLength; off += 64)
         transform(state, tail + off);
+    explicit_bzero(tail, sizeof tail);
 
     MD5Digest digest{};
     for (int i = 0; i < 4; ++i)

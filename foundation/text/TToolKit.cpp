@@ -23,6 +23,7 @@
 
 #include "AdapterAddress.h"
 #include "CodecSettings.h"
+#include "DesignedCaption.h"
 #include "FileVersionInfo.h"
 #include "GbkText.h"
 #include "GbkXmlFile.h"
@@ -453,7 +454,8 @@ void TToolKit::SaveMenuHotKeys(QToolBar* toolBar, const QString& fileName) {
         if (item->shortcut().isEmpty())
             return;
         pugi::xml_node entry = root.append_child("enum");
-        entry.append_attribute("menuname") = item->text().toStdString().c_str();
+        // Named by the designed caption, so that the file serves every interface language.
+        entry.append_attribute("menuname") = DesignedCaption(item).toStdString().c_str();
         entry.append_attribute("hotkeys") =
             item->shortcut().toString(QKeySequence::PortableText).toStdString().c_str();
     });
@@ -471,12 +473,13 @@ void TToolKit::LoadMenuHotKeys(QToolBar* toolBar, const QList<QAction*>& actions
     if (std::strcmp(root.name(), "MenuShorCut") != 0)
         return;
     forEachMenuItem(toolBar, [&](QAction* item) {
+        const QString caption = DesignedCaption(item);
         const QKeySequence shortcut = QKeySequence::fromString(
-            QString::fromStdString(FindMenuHotKey(root, item->text().toStdString())),
+            QString::fromStdString(FindMenuHotKey(root, caption.toStdString())),
             QKeySequence::PortableText);
         item->setShortcut(shortcut);
         for (QAction* action : actions)
-            if (action && action->text() == item->text())
+            if (action && DesignedCaption(action) == caption)
                 action->setShortcut(shortcut);
     });
 }

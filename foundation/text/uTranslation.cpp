@@ -31,6 +31,7 @@
 
 #include "AppPaths.h"
 #include "ControlTag.h"
+#include "DesignedCaption.h"
 #include "GbkText.h"
 #include "GridHeaderRole.h"
 #include "IniFile.h"
@@ -42,6 +43,8 @@
 namespace {
 
 constexpr int chineseId = 2052;
+// A translated menu item keeps its caption as designed here.
+constexpr const char* kDesignedCaptionProperty = "designedCaption";
 constexpr int maxResourceString = 253;
 
 enum Export { MsgInfo, ErrInfo, DictInfo, NoToMsgInfo, NoToErrInfo, NoToDictInfo, ExportCount };
@@ -180,14 +183,16 @@ QString callLibrary(LunresTransFunc function, const QString& text) {
 
 // Kind '1': "[code][message]" and a line break, then "[details]". With every "[" made
 // a "]", the code is piece 2, the message piece 4, the details piece 6 on; the details
-// run to their last bracket so that brackets inside them are kept. A text of another
-// shape (no leading code, text between message and details) is left as it is.
+// run to their last bracket so that brackets inside them are kept. A text without the
+// details part keeps that shape. A text of another shape (no leading code, text between
+// message and details) is left as it is.
 QString translateServerError(const LanguageState& state, const QString& input) {
     QString unified = input;
     unified.replace(u'[', u']');
     const QStringList pieces = unified.split(u']');
     constexpr int detailsPiece = 5; // from 0
-    if (pieces.size() <= detailsPiece || !pieces[0].trimmed().isEmpty() || !pieces[2].isEmpty() ||
+    const bool withDetails = pieces.size() > detailsPiece;
+    if (pieces.size() < detailsPiece || !pieces[0].trimmed().isEmpty() || !pieces[2].isEmpty() ||
         !pieces[4].trimmed().isEmpty())
         return {};
     const QString code = pieces[1].trimmed();
@@ -196,6 +201,8 @@ QString translateServerError(const LanguageState& state, const QString& input) {
     QString message = callLibrary(state.exports[ErrInfo], code);
     if (message.isEmpty())
         message = pieces[3].trimmed();
+    if (!withDetails)
+        return u'[' + code + QStringLiteral("][") + message + u']';
     // The details as they arrived, from after their opening bracket to the last one.
     qsizetype detailsStart = 0;
     for (int i = 0; i < detailsPiece; ++i)
@@ -260,7 +267,12 @@ void translateComponent(QObject* component, const QString& prefix, const QString
                         const QString& formName) {
     if (auto* action = qobject_cast<QAction*>(component)) {
         translateCaption(
-            prefix, [&] { return action->text(); }, [&](const QString& t) { action->setText(t); });
+            prefix, [&] { return action->text(); },
+            [&](const QString& t) {
+                if (!action->property(kDesignedCaptionProperty).isValid())
+                    action->setProperty(kDesignedCaptionProperty, action->text());
+                action->setText(t);
+            });
         return;
     }
     auto* widget = qobject_cast<QWidget*>(component);
@@ -467,6 +479,18 @@ QString TransByKey(const QString& key, const QString& currentText) {
         return GbkText::toQString(
             std::string_view(buffer, static_cast<size_t>(std::min(length, maxResourceString))));
     });
+}
+
+QString DesignedCaption(const QAction* item) {
+    if (!item)
+        return {};
+    const QVariant designed = item->property(kDesignedCaptionProperty);
+    return designed.isValid() ? designed.toString() : item->text();
+}
+
+void SetDesignedCaption(QAction* item, const QString& caption) {
+    if (item)
+        item->setProperty(kDesignedCaptionProperty, caption);
 }
 
 void TransForm(QWidget* form, const QString& module) {

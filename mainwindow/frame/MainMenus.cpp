@@ -15,6 +15,7 @@
 
 #include "AppPaths.h"
 #include "ControlTag.h"
+#include "DesignedCaption.h"
 #include "HiddenShortcutDispatcher.h"
 #include "TToolKit.h"
 #include "uTranslation.h"
@@ -150,6 +151,8 @@ QAction* MainMenus::AddItem(QMenu* menu, const char* name, const char* caption,
                             const char* shortcut) {
     auto* item = new QAction(QString::fromUtf8(caption), this);
     item->setObjectName(QString::fromUtf8(name));
+    // The drop-down menus are no menu bar's: Qt shows their keys only when asked.
+    item->setShortcutVisibleInContextMenu(true);
     if (shortcut != nullptr)
         item->setShortcut(QKeySequence(QString::fromUtf8(shortcut)));
     menu->addAction(item);
@@ -172,7 +175,8 @@ void MainMenus::BuildMainMenu() {
         }
         if (menu->objectName() != u"mniViewMenu")
             continue;
-        auto* languages = new QMenu(QStringLiteral("语言"), mmMain_.get());
+        // Owned by the window, so that the window's translation reaches its title.
+        auto* languages = new QMenu(QStringLiteral("语言"), window_);
         languages->menuAction()->setObjectName(QStringLiteral("mniLanguages"));
         items_.insert(languages->menuAction()->objectName(), languages->menuAction());
         menu->addMenu(languages);
@@ -282,6 +286,7 @@ void MainMenus::BuildToolBarMenus() {
             dropDown->addAction(subItem);
             auto* action = new QAction(TransText(subItem->text().trimmed(), '0'), this);
             action->setObjectName(QStringLiteral("act") + subItem->objectName());
+            SetDesignedCaption(action, DesignedCaption(subItem));
             action->setShortcut(subItem->shortcut());
             if (subItem->menu() == nullptr) {
                 connect(action, &QAction::triggered, subItem, &QAction::trigger);
@@ -308,7 +313,15 @@ QString MainMenus::HotKeyFile(const QString& accountFolder) {
 }
 
 void MainMenus::LoadMenuHotKeys(const QString& accountFolder) {
-    TToolKit::LoadMenuHotKeys(tlbMenu_, actlstMain_, HotKeyFile(accountFolder));
+    const QString file = HotKeyFile(accountFolder);
+    // Without a file of the user's the keys cleared for the lock come back as they were.
+    if (!QFileInfo::exists(file)) {
+        for (const auto& [action, keys] : keysBeforeClear_)
+            if (action)
+                action->setShortcuts(keys);
+    }
+    keysBeforeClear_.clear();
+    TToolKit::LoadMenuHotKeys(tlbMenu_, actlstMain_, file);
 }
 
 void MainMenus::SaveMenuHotKeys(const QString& accountFolder) {
@@ -316,6 +329,15 @@ void MainMenus::SaveMenuHotKeys(const QString& accountFolder) {
 }
 
 void MainMenus::ClearMenuShortCuts() {
+    if (keysBeforeClear_.empty()) {
+        for (const QMenu* menu : tlbMenu_->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                if (!action->shortcuts().isEmpty())
+                    keysBeforeClear_.emplace_back(action, action->shortcuts());
+        for (QAction* action : actlstMain_)
+            if (action && !action->shortcuts().isEmpty())
+                keysBeforeClear_.emplace_back(action, action->shortcuts());
+    }
     TToolKit::ClearMenuShortCuts(tlbMenu_, actlstMain_);
 }
 

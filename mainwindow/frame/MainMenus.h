@@ -1,10 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "IMainMenusHost.h"
@@ -76,4 +80,6 @@ private:
     QList<QAction*> onTopItems_;
     QHash<QString, QAction*> items_;
     HiddenShortcutDispatcher* shortcuts_ = nullptr;
+    // The keys in force when they were last cleared, until they are loaded again.
+    std::vector<std::pair<QPointer<QAction>, QList<QKeySequence>>> keysBeforeClear_;
 };

@@ -1,6 +1,7 @@
 #include "TrayIconHandler.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
@@ -51,26 +52,37 @@ bool TrayIconHandler::WindowMessage(unsigned message, qintptr lParam) {
     return true;
 }
 
+bool TrayIconHandler::BringLockToFront() {
+    if (!host_.IsScreenLocked())
+        return false;
+    // While locked the lock window (or the box it shows) is all there is to see: it is
+    // the window the modal lock runs in.
+    if (QWidget* lock = QApplication::activeModalWidget()) {
+        restoreOrShow(lock);
+        BringToFront(lock);
+    }
+    return true;
+}
+
 void TrayIconHandler::TrayMessage(qintptr mouseEvent) {
-    QWidget* application = host_.ApplicationWindow();
     switch (mouseEvent) {
     case TrayIcon::LeftButtonDown:
-    case TrayIcon::LeftButtonDoubleClick:
-        if (!host_.IsScreenLocked()) {
-            QWidget* window = host_.MiniEntrustWindow();
-            if (window == nullptr)
-                window = host_.MiniAgentWindow();
-            if (window == nullptr)
-                window = application;
-            if (window != nullptr)
-                restoreOrShow(window);
-            BringToFront(window);
-        } else {
-            BringToFront(application);
-        }
+    case TrayIcon::LeftButtonDoubleClick: {
+        if (BringLockToFront())
+            break;
+        QWidget* window = host_.MiniEntrustWindow();
+        if (window == nullptr)
+            window = host_.MiniAgentWindow();
+        if (window == nullptr)
+            window = host_.ApplicationWindow();
+        if (window != nullptr)
+            restoreOrShow(window);
+        BringToFront(window);
         break;
+    }
     case TrayIcon::RightButtonDown:
-        BringToFront(application);
+        if (!BringLockToFront())
+            BringToFront(host_.ApplicationWindow());
         QCoreApplication::processEvents();
         pmTrayPopMenu_->popup(QCursor::pos() - QPoint(0, PopupRaise));
         break;
@@ -80,7 +92,7 @@ void TrayIconHandler::TrayMessage(qintptr mouseEvent) {
 }
 
 void TrayIconHandler::mniShowWindowClick() {
-    if (host_.IsScreenLocked())
+    if (BringLockToFront())
         return;
     // A mini window stands in for the main window, which stays hidden while one exists.
     QWidget* front = nullptr;

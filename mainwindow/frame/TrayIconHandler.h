@@ -30,6 +30,8 @@ public:
 
 private:
     void BringToFront(QWidget* window);
+    // True while the screen is locked, having brought the lock window to the front.
+    bool BringLockToFront();
 
     ITrayIconHost& host_;
     QMenu* pmTrayPopMenu_ = nullptr;

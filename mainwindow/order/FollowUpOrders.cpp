@@ -6,6 +6,8 @@
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "IFollowUpHost.h"
+#include "ITradeLink.h"
+#include "ServerFunctions.h"
 #include "TBusinessToolKit.h"
 #include "uTranslation.h"
 
@@ -124,9 +126,13 @@ QString FollowUpOrders::DetailText(const OrderInput& record, bool withColon) {
 }
 
 void FollowUpOrders::SendNow(const Send& send) {
-    if (!host_.PlaceEntrust(send.order))
+    ITradeLink* link = host_.TradeLinkNow();
+    int handle = 0;
+    if (!link || !link->PlaceEntrust(send.order, &handle))
         return;
-    host_.AfterRequestHook(1004);
+    // Still on this thread, before any answer can be handed over to it.
+    OrderPlaced(send.order, handle);
+    host_.AfterRequestHook(ServerFunction::PlaceEntrust);
     QString line = EntrustSender::TimeStamp();
     switch (send.kind) {
     case FollowUpReprice:

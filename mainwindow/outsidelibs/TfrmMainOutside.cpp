@@ -216,6 +216,10 @@ void TfrmMain::NotifyOutsidePasswordChanged() {
         server->Process(ConditionCode::PasswordChanged);
 }
 
+bool TfrmMain::TradeCardBound() const {
+    return Bound(TradeCardLibrary());
+}
+
 void TfrmMain::AddToTradeCard(const QString& code) {
     TradeCardManager* card = TradeCardLibrary();
     if (!Bound(card) || code.trimmed().isEmpty())

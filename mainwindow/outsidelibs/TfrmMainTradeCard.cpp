@@ -6,6 +6,7 @@
 #include "ConditionClient.h"
 #include "ConditionServer.h"
 #include "EntrustSender.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "MainOutsideHost.h"
@@ -102,10 +103,10 @@ bool TfrmMain::SendCardOrder(const QString& card) {
             TransText(QStringLiteral("操作提示"), '0'), MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
-    if (fields.value(1).trimmed() == QLatin1String("F3") &&
+    if (ExchangeRules::KeepsTodayApart(fields.value(1)) &&
         fields.value(4).trimmed() == QLatin1String("4"))
         return orderPanel_->SendCloseTodayAndClose(record);
-    return SendEntrust(record, 0);
+    return entrustSender_->SendEntrust(record, 0);
 }
 
 void TfrmMain::CloseByCard(const QString& card) {
@@ -123,5 +124,5 @@ void TfrmMain::CloseByCard(const QString& card) {
             ShowEntrustHint(-1, EntrustSender::TimeStamp() + QStringLiteral("平仓挂单处理失败！"));
     }
     for (const TradeCardManager::CloseOrder& order : plan.orders)
-        SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
+        entrustSender_->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
 }

@@ -21,6 +21,7 @@
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "PluginInterface.h"
+#include "TRealPL.h"
 #include "TfrmMain.h"
 #include "TfrmPriceLink.h"
 #include "TradeIniFile.h"
@@ -148,6 +149,7 @@ void TfrmMain::mniNCommEntrustClick() {
     tradePages_->setCurrentIndex(TradeQueryPages::PageEntrust);
     if (loaded && !IsLinkUp(0))
         pluginHost_->SendCommand(nullptr, 0, PluginCommand::TradeLinkState, 0);
+    ShowProfitPanelForMode();
 }
 
 void TfrmMain::mniNCombineTradeClick() {
@@ -173,6 +175,9 @@ void TfrmMain::mniNCombineTradeClick() {
                                                       QLatin1String(kModuleCombineEntrust), centre);
     item->setChecked(loaded);
     agentMode_.store(loaded);
+    ShowProfitPanelForMode();
+    // The level frame follows the box into the agent window too.
+    chkShowLevelPriceClick();
 }
 
 void TfrmMain::NNormalEntrustClick() {
@@ -181,10 +186,34 @@ void TfrmMain::NNormalEntrustClick() {
     pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     tradePages_->setCurrentIndex(TradeQueryPages::PageEntrust);
     tradePages_->mniNRefreshClick();
+    if (English())
+        ApplyEnglishLayout();
+    // The panel comes back with the settings as they stand in the file.
+    if (!accountFolder_.isEmpty() &&
+        QFile::exists(TradeIniFile(programFolder_, accountFolder_).path()))
+        LoadTradeSettings();
+    ShowProfitPanelForMode();
     QTimer::singleShot(0, this, [this] {
         if (orderPanel_ && orderPanel_->cbbEntrustCode)
             orderPanel_->cbbEntrustCode->setFocus();
     });
+}
+
+void TfrmMain::ShowProfitPanelForMode() {
+    TRealPL* realPL = RealPLLibrary();
+    if (realPL == nullptr || !realPL->IsBound())
+        return;
+    QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlPL"));
+    const QAction* agent = menus_->item(QStringLiteral("mniNCombineTrade"));
+    if (agent != nullptr && agent->isChecked()) {
+        if (panel)
+            panel->hide();
+        return;
+    }
+    if (panel)
+        panel->show();
+    QueryFund();
+    realPL->SendToPlugin(nullptr, 0, 1, 0);
 }
 
 void TfrmMain::AfterPluginsUnloaded() {
@@ -226,6 +255,7 @@ void TfrmMain::NPriceLinkClick() {
     if (!isVisible())
         return;
     TfrmPriceLink dialog(this);
+    dialog.setStayOnTop(StayOnTop());
     dialog.SetAccountFolder(accountFolder_);
     if (dialog.exec() != 1)
         return;

@@ -14,6 +14,8 @@
 #include "AmountText.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "SecretWipe.h"
+#include "ServerFunctions.h"
 #include "TPasswordEdit.h"
 #include "TToolKit.h"
 #include "TfrmKeyBoard.h"
@@ -174,15 +176,16 @@ bool BankTransferPage::ValidateBankRequest(TBankReqParam& request) {
         return refuse(cbbBankBusiFlag_, "请选择转帐类型！");
     static const char* const kDirections[] = {"1", "2", "4"};
     request.transferDirection = kDirections[kind];
-    request.functionNo = kind == kBalanceKind ? 1013 : 1011;
+    request.functionNo =
+        kind == kBalanceKind ? ServerFunction::BankBalance : ServerFunction::Transfer;
     if (!edtFundPass_->Value().isEmpty())
-        request.fundPassword = edtFundPass_->Value().trimmed().toStdString();
+        SecretWipe::assignGbk(request.fundPassword, QStringView(edtFundPass_->Value()).trimmed());
     if (!edtBankPass_->Value().isEmpty())
-        request.bankPassword = edtBankPass_->Value().trimmed().toStdString();
+        SecretWipe::assignGbk(request.bankPassword, QStringView(edtBankPass_->Value()).trimmed());
     for (QLineEdit* edit : {edtZzBalance_, edtZzConfirmBalance_, edtZzBalancCN_})
         edit->clear();
-    edtBankPass_->setValue(QString());
-    edtFundPass_->setValue(QString());
+    edtBankPass_->WipeValue();
+    edtFundPass_->WipeValue();
     return true;
 }
 
@@ -197,11 +200,18 @@ void BankTransferPage::btnBankReqClick() {
             TransText(MessageTitles::systemHint(), '0'), MessageButtons::Ok, MessageIcon::Error);
         return;
     }
-    TBankReqParam request;
+    // The passwords are needed for this request only, sent or refused.
+    struct WipedRequest : TBankReqParam {
+        ~WipedRequest() {
+            SecretWipe::wipe(fundPassword);
+            SecretWipe::wipe(bankPassword);
+            SecretWipe::wipe(password);
+        }
+    } request;
     host_.fillBankHead(request);
     if (!ValidateBankRequest(request))
         return;
-    if (request.functionNo == 1011)
+    if (request.functionNo == ServerFunction::Transfer)
         host_.RequestTransfer(request);
     else
         host_.QueryBankBalance(request);
@@ -254,7 +264,7 @@ void BankTransferPage::focusFundPassCheck() {
 }
 
 void BankTransferPage::btnCheckFundPassClick() {
-    const QString password = edtCheckFundPass_->Value().trimmed();
+    const QStringView password = QStringView(edtCheckFundPass_->Value()).trimmed();
     if (password.isEmpty()) {
         warn(this, "请输入资金密码！", MessageTitles::errorInfo());
         edtCheckFundPass_->setFocus();
@@ -264,8 +274,10 @@ void BankTransferPage::btnCheckFundPassClick() {
         warn(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
     }
-    host_.SendFundPasswordCheck(password);
-    edtCheckFundPass_->setValue(QString());
+    QString trimmed = password.toString();
+    host_.SendFundPasswordCheck(trimmed);
+    SecretWipe::wipe(trimmed);
+    edtCheckFundPass_->WipeValue();
 }
 
 void BankTransferPage::toggleKeyboard(QPushButton* button) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <vector>
 
 #include <QColor>
 #include <QHash>
@@ -70,6 +71,12 @@ public:
     void LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, QWidget* topLine = nullptr,
                        int designedHeaders = -1);
     void SaveGridStyle(StringGrid* grid);
+    // The width a column starts with: its designed width, widened to show its header and
+    // its usual values whole in the fonts; 0 for a column designed hidden.
+    static int FirstWidth(const StringGrid& grid, int column, const QFont& cellFont);
+    // After the appearance dialog: a column it hid that showed before stays hidden as the
+    // user's choice; one it shows again is no longer hidden. `widthsBefore` by position.
+    void NoteUserHiddenColumns(StringGrid* grid, const std::vector<int>& widthsBefore);
     void LoadEntrustColumns(StringGrid* grid);
     static int FontStyleToInt(const QFont& font);
     static void IntToFontStyle(int value, QFont& font);

@@ -1,12 +1,15 @@
+#include <algorithm>
 #include <vector>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QPalette>
 
 #include "ColorText.h"
+#include "ColumnSamples.h"
 #include "ITradeGridHost.h"
 #include "IniFile.h"
 #include "StringGrid.h"
@@ -40,7 +43,60 @@ const EnglishHidden kEnglishHidden[] = {
     {"AdvGridQueryHoldF", "FutuAccount"}, {"AdvGridQueryHoldF", "ProfitPoint"},
 };
 
+// The user's own choice, set after the appearance dialog hid a shown column: a width of 0
+// without it is no choice of the user's and gives the first width.
+const QString kHiddenKey = QStringLiteral("Hidden");
+
+// A column that the English layout hides keeps the width stored for it.
+bool HiddenByLayout(const StringGrid& grid, const QString& column) {
+    if (LType() != 1033)
+        return false;
+    for (const EnglishHidden& hidden : kEnglishHidden)
+        if (grid.objectName() == QLatin1String(hidden.grid) &&
+            column == QLatin1String(hidden.column))
+            return true;
+    return false;
+}
+
+QFont CellFontOf(const StringGrid& grid) {
+    return grid.columnCount() > 0 && grid.column(0).font ? *grid.column(0).font : grid.font();
+}
+
+// The window's fonts are sized in pixels, whose point size is -1; the file keeps points.
+int PointSizeOf(const QFont& font) {
+    return font.pointSize() > 0 ? font.pointSize() : std::max(1, QFontInfo(font).pointSize());
+}
+
 } // namespace
+
+int TRCCommnGrid::FirstWidth(const StringGrid& grid, int column, const QFont& cellFont) {
+    const int designed = grid.column(column).designWidth;
+    const QString header = grid.headerText(column);
+    if (designed <= 0 || header.isEmpty())
+        return 0;
+    int width = std::max(designed, grid.headerWidthToShow(header));
+    for (const QString& sample : ColumnSamples(grid.objectName(), grid.column(column).name))
+        width = std::max(width, grid.cellWidthToShow(sample, cellFont));
+    return width;
+}
+
+void TRCCommnGrid::NoteUserHiddenColumns(StringGrid* grid, const std::vector<int>& widthsBefore) {
+    if (!grid || !QFileInfo::exists(StyleFileName(grid)))
+        return;
+    IniFile ini(StyleFileName(grid));
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        const QString section = grid->column(column).name;
+        if (grid->headerText(column).isEmpty() || !ini.sectionExists(section))
+            continue;
+        const int width = ini.readInteger(section, QStringLiteral("Width"), 0);
+        const bool shownBefore =
+            column < static_cast<int>(widthsBefore.size()) && widthsBefore[std::size_t(column)] > 0;
+        if (width > 0)
+            ini.deleteKey(section, kHiddenKey);
+        else if (shownBefore)
+            ini.writeInteger(section, kHiddenKey, 1);
+    }
+}
 
 QString TRCCommnGrid::StyleFileName(const StringGrid* grid) const {
     QString name = grid->objectName();
@@ -82,16 +138,15 @@ void TRCCommnGrid::SaveGridStyle(StringGrid* grid) {
     IniFile ini(StyleFileName(grid));
     const QFont headerFont = grid->horizontalHeader()->font();
     ini.writeString(kCommon, QStringLiteral("HeaderFont"), headerFont.family());
-    ini.writeInteger(kCommon, QStringLiteral("HeaderFontSize"), headerFont.pointSize());
+    ini.writeInteger(kCommon, QStringLiteral("HeaderFontSize"), PointSizeOf(headerFont));
     ini.writeString(kCommon, QStringLiteral("HeaderFontColor"),
                     ColorText::ToText(GridProperty(grid, kHeaderFontColorProperty, Qt::black)));
-    const QFont cellFont =
-        grid->columnCount() > 0 && grid->column(0).font ? *grid->column(0).font : grid->font();
+    const QFont cellFont = CellFontOf(*grid);
     const QColor cellColor = grid->columnCount() > 0 && grid->column(0).fontColor.isValid()
                                  ? grid->column(0).fontColor
                                  : QColor(Qt::black);
     ini.writeString(kCommon, QStringLiteral("Font"), cellFont.family());
-    ini.writeInteger(kCommon, QStringLiteral("FontSize"), cellFont.pointSize());
+    ini.writeInteger(kCommon, QStringLiteral("FontSize"), PointSizeOf(cellFont));
     ini.writeString(kCommon, QStringLiteral("FontColor"), ColorText::ToText(cellColor));
     ini.writeString(kCommon, QStringLiteral("BgColor"),
                     ColorText::ToText(GridProperty(grid, kGridColorProperty, Qt::white)));
@@ -100,6 +155,9 @@ void TRCCommnGrid::SaveGridStyle(StringGrid* grid) {
     for (int column = 0; column < grid->columnCount(); ++column) {
         const QString section = grid->column(column).name;
         const int width = grid->columnWidthOf(column);
+        if (width == 0 && HiddenByLayout(*grid, section)) {
+            continue;
+        }
         if (width > 0) {
             ini.writeInteger(section, QStringLiteral("Width"), width);
             ini.writeInteger(section, QStringLiteral("Index"), column);
@@ -133,6 +191,13 @@ void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, 
         return;
     }
     if (!QFileInfo::exists(StyleFileName(grid))) {
+        // The first widths hold the headers and the values the columns show.
+        const QFont designedFont = CellFontOf(*grid);
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            if (grid->columnWidthOf(column) > 0) {
+                grid->sizeColumn(column, FirstWidth(*grid, column, designedFont));
+            }
+        }
         SaveGridStyle(grid);
     }
     LoadEntrustColumns(grid);
@@ -187,17 +252,21 @@ void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, 
                    ini.readInteger(kCommon, QStringLiteral("FontSize"), 9));
     IntToFontStyle(ini.readInteger(kCommon, QStringLiteral("FontStyle"), 0), cellFont);
 
+    grid->horizontalHeader()->setFont(headerFont);
     for (int column = 0; column < grid->columnCount(); ++column) {
         if (column < h && !grid->headerText(column).isEmpty()) {
-            grid->sizeColumn(
-                column, ini.readInteger(grid->column(column).name, QStringLiteral("Width"), 0));
+            const QString& section = grid->column(column).name;
+            int width = ini.readInteger(section, QStringLiteral("Width"), 0);
+            if (width <= 0 && !ini.readBool(section, kHiddenKey, false)) {
+                width = FirstWidth(*grid, column, cellFont);
+            }
+            grid->sizeColumn(column, width);
             grid->setColumnColors(column, bgColor, fontColor);
             grid->setColumnFont(column, cellFont);
         } else if (column < h) {
             grid->sizeColumn(column, 0);
         }
     }
-    grid->horizontalHeader()->setFont(headerFont);
     grid->setProperty(kHeaderFontColorProperty, headerFontColor);
     grid->setProperty(kGridColorProperty, bgColor);
     const int headerColor = ini.readInteger(

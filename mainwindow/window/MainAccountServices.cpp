@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,7 @@
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "PasswordChangeInput.h"
+#include "SecretWipe.h"
 #include "ShellService.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
@@ -60,11 +64,47 @@ bool MainAccountServices::stayOnTop() const {
 }
 
 QString MainAccountServices::passwordDigest() const {
-    const std::string password = FixedText::readTrimmed(main_.UserInfo().password);
-    return QString::fromStdString(MD5Print(MD5String(password)));
+    // The digest of the record's own GBK bytes, trimmed: no copy of the password is made.
+    const char* field = main_.UserInfo().password;
+    std::string_view password(field, strnlen(field, sizeof main_.UserInfo().password));
+    while (!password.empty() && static_cast<unsigned char>(password.front()) <= 0x20)
+        password.remove_prefix(1);
+    while (!password.empty() && static_cast<unsigned char>(password.back()) <= 0x20)
+        password.remove_suffix(1);
+    return QString::fromStdString(MD5Print(MD5Buffer(password)));
 }
 
 // Screen lock -------------------------------------------------------------------
+
+void MainAccountServices::ShowWindow(QWidget* window) {
+    if (window == nullptr)
+        return;
+    // Nothing of the account comes on screen while locked: it follows the unlock.
+    if (lock_) {
+        hiddenByLock_.emplace_back(window);
+        return;
+    }
+    window->show();
+    window->raise();
+}
+
+void MainAccountServices::HideWindowsForLock() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == lock_ || !window->isVisible())
+            continue;
+        if (window == &main_ || window == main_.MiniEntrustWindow() ||
+            window == main_.MiniAgentWindow()) {
+            window->hide();
+            continue;
+        }
+        if (window->windowType() != Qt::ToolTip)
+            hiddenByLock_.emplace_back(window);
+        // Only the window goes: a dialog waiting in its own loop keeps waiting.
+        window->QWidget::setVisible(false);
+    }
+}
 
 void MainAccountServices::NLockScreenClick() {
     if (lock_)
@@ -74,18 +114,21 @@ void MainAccountServices::NLockScreenClick() {
     // No key of the menus acts while locked.
     if (MainMenus* menus = main_.Menus())
         menus->ClearMenuShortCuts();
-    // Nothing of the account stays on screen: the mini windows hide with the main window.
-    for (QWidget* mini : {main_.MiniEntrustWindow(), main_.MiniAgentWindow()})
-        if (mini != nullptr)
-            mini->hide();
-    main_.hide();
+    // Nothing of the account stays on screen: the mini windows and every other window
+    // of the program hide with the main window.
+    HideWindowsForLock();
     lock.setPasswordDigest(passwordDigest());
     lock.setStayOnTop(stayOnTop());
     const bool confirmExit = main_.ExitConfirmation();
     const int result = lock.exec();
     lock_ = nullptr;
     main_.SetExitConfirmation(false);
+    std::vector<QPointer<QWidget>> hidden;
+    hidden.swap(hiddenByLock_);
     if (result == QDialog::Accepted) {
+        for (const QPointer<QWidget>& window : hidden)
+            if (window)
+                window->show();
         // The mini window in use comes back in place of the main window, which keeps no
         // menu keys while a mini window stands in for it.
         QWidget* window = main_.MiniEntrustWindow();
@@ -119,8 +162,6 @@ void MainAccountServices::NChangePassClick() {
         QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)));
     dialog.setPasswordDigest(passwordDigest());
     dialog.setStayOnTop(stayOnTop());
-    // The server condition-order library hears of a changed trading password once it
-    // can be bound.
     dialog.exec();
 }
 
@@ -131,8 +172,8 @@ bool MainAccountServices::SendChangePassword(int kind, const QString& oldPasswor
         return false;
     PasswordChangeInput input{};
     FixedText::write(input.fundAccount, FixedText::readTrimmed(main_.UserInfo().fundAccount));
-    FixedText::write(input.oldPassword, oldPassword.toStdString());
-    FixedText::write(input.newPassword, newPassword.toStdString());
+    SecretWipe::writeGbkField(input.oldPassword, sizeof input.oldPassword, oldPassword);
+    SecretWipe::writeGbkField(input.newPassword, sizeof input.newPassword, newPassword);
     std::memcpy(input.opStation, main_.UserInfo().opStation, sizeof input.opStation);
     passwordChanged_ = false;
     pendingTradePassword_ = kind == 0 ? newPassword : QString();
@@ -141,7 +182,10 @@ bool MainAccountServices::SendChangePassword(int kind, const QString& oldPasswor
     else
         comm->ChangeFundPassword(input);
     TToolKit::ClearBuffer(&input, sizeof input);
-    pendingTradePassword_.clear();
+    SecretWipe::wipe(pendingTradePassword_);
+    // The server condition-order library signs its requests with the trading password.
+    if (passwordChanged_ && kind == 0)
+        main_.NotifyOutsidePasswordChanged();
     return passwordChanged_;
 }
 
@@ -156,7 +200,7 @@ void MainAccountServices::OnPasswordChanged(bool success, const QString& text) {
     passwordChanged_ = true;
     if (!pendingTradePassword_.isEmpty()) {
         PluginUserInfo& user = main_.UserInfo();
-        FixedText::write(user.password, pendingTradePassword_.toStdString());
+        SecretWipe::writeGbkField(user.password, sizeof user.password, pendingTradePassword_);
     }
     boxes.show(&main_, TransText(QStringLiteral("密码修改成功！请牢记新密码！"), '0'),
                TransText(MessageTitles::operationHint(), '0'), MessageButtons::Ok,
@@ -224,7 +268,8 @@ bool MainAccountServices::runCertificateStep() {
     dialog.FormCreate();
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    main_.SetOperatorText(OperatorField::CertKeyPassword, dialog.keyPassword().toStdString());
+    // Kept here only: the operator record, which the plug-ins read, never holds it.
+    dialog.takeKeyPassword(certKeyPassword_);
     return true;
 }
 

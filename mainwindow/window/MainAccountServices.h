@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include <QPointer>
 #include <QString>
 
 #include "IAccountSecurityHost.h"
+#include "KeptSecret.h"
 #include "SettlementBillPage.h"
 #include "TfrmLock.h"
 #include "TfrmQueryBill.h"
@@ -29,6 +32,8 @@ public:
     void NLockScreenClick();
     bool IsScreenLocked() const { return lock_ != nullptr; }
     TfrmLock* lockWindow() const { return lock_; }
+    // Shows a window of the account, or, while locked, once the screen is unlocked.
+    void ShowWindow(QWidget* window);
     // "修改密码" and its answer.
     void NChangePassClick();
     void OnPasswordChanged(bool success, const QString& text);
@@ -40,6 +45,8 @@ public:
     // Start-up step 100 for a client with right "M": false when the user gave up (the
     // caller closes the window).
     bool runCertificateStep();
+    // The certificate key password the transfers' silent check needs, kept masked.
+    const KeptSecret& CertificateKeyPassword() const { return certKeyPassword_; }
 
     // The monitoring centre's site: automatic after answer 1532, manual from its button.
     void OpenCfmmcBill(bool manual);
@@ -66,6 +73,7 @@ public:
 private:
     QString passwordDigest() const;
     bool stayOnTop() const;
+    void HideWindowsForLock();
 
     TfrmMain& main_;
     SettlementBillPage* billPage_ = nullptr;
@@ -73,6 +81,9 @@ private:
     QPointer<TfrmSetIdentityInfo> identity_;
     QPointer<TfrmSysMsg> sysMsg_;
     QPointer<TfrmQueryBill> recentBill_;
+    KeptSecret certKeyPassword_;
+    // The windows the lock took off the screen, shown again after the unlock.
+    std::vector<QPointer<QWidget>> hiddenByLock_;
     // The trade password a change is waiting to take over, and the answer's verdict.
     QString pendingTradePassword_;
     bool passwordChanged_ = false;

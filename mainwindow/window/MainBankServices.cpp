@@ -11,7 +11,10 @@
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "MainAccountServices.h"
 #include "OperatorRecord.h"
+#include "SecretWipe.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
@@ -64,7 +67,8 @@ void MainBankServices::AddTransferBank(const QString& line) {
 
 void MainBankServices::fillTransferRequests(TBizUnpacker& reader) {
     if (TradeQueryPages* pages = main_.TradePages())
-        pages->CommGrid().FillFromAnswer(pages->TradeGrid(BankGridName()), reader, 1012);
+        pages->CommGrid().FillFromAnswer(pages->TradeGrid(BankGridName()), reader,
+                                         ServerFunction::QueryTransferRequests);
 }
 
 void MainBankServices::ShowEntrustHint(int kind, const QString& text) {
@@ -122,8 +126,7 @@ bool MainBankServices::VerifyCertificate() {
     return TRCDoneForCA(
                QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)),
                QString::fromStdString(main_.OperatorText(OperatorField::ClientName)),
-               QString::fromStdString(main_.OperatorText(OperatorField::CertKeyPassword)),
-               main_.AccountFolder())
+               main_.account()->CertificateKeyPassword(), main_.AccountFolder())
         .VerifyCertificate();
 }
 
@@ -147,7 +150,7 @@ void MainBankServices::SendFundPasswordCheck(const QString& password) {
     FundPasswordInput input{};
     fillFundPasswordHead(input);
     // At most 15 characters and the terminator.
-    FixedText::write(input.fundPassword, sizeof input.fundPassword - 1, password.toStdString());
+    SecretWipe::writeGbkField(input.fundPassword, sizeof input.fundPassword - 1, password);
     if (TFuturesZ4Comm* comm = main_.TradeComm())
         comm->CheckFundPassword(input);
     TToolKit::ClearBuffer(&input, sizeof input);
@@ -168,7 +171,6 @@ void MainBankServices::mniNPreServiceClick() {
         return;
     TfrmPreService window(main_, &main_);
     booking_ = &window;
-    bookingBanks_.clear();
     window.setDefaultDate(main_.Operator().text(offsetof(TROperator, init_date)));
     window.exec();
     booking_ = nullptr;
@@ -187,7 +189,8 @@ void MainBankServices::addBookingBankRecord(int list, const QString& bankNo,
 void MainBankServices::fillBookingGrid(TBizUnpacker& reader) {
     if (bookingWindowShowing())
         if (TradeQueryPages* pages = main_.TradePages())
-            pages->CommGrid().FillFromAnswer(booking_->grid(), reader, 1525);
+            pages->CommGrid().FillFromAnswer(booking_->grid(), reader,
+                                             ServerFunction::QueryBookings);
 }
 
 void MainBankServices::postBookingResult(int code) {

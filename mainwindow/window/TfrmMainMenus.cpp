@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 
 #include <QAction>
@@ -113,9 +114,12 @@ void TfrmMain::ApplyFrameSettings() {
     lockItem->setChecked(!settings.LockToolBar);
     lockItem->trigger();
     menus_->item(QStringLiteral("NSelfExchPriceSelect"))->setVisible(settings.EnableExchCode);
-    // A width below 1 would leave no menu to click: the bar keeps its own then.
-    if (settings.MainMenuW > 0)
-        menus_->tlbMenu()->setFixedWidth(settings.MainMenuW);
+    // A width below 1 would leave no menu to click: the bar keeps its own then. A narrower
+    // width than its menus need would hide the last of them.
+    if (settings.MainMenuW > 0) {
+        QToolBar* bar = menus_->tlbMenu();
+        bar->setFixedWidth(std::max(settings.MainMenuW, bar->sizeHint().width()));
+    }
 }
 
 void TfrmMain::MenuCommand(const QString& itemName) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include <QCheckBox>
@@ -21,6 +22,9 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
+#include "PluginHost.h"
+#include "PluginHostCodes.h"
+#include "ServerFunctions.h"
 #include "StatusColors.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
@@ -183,7 +187,7 @@ void TfrmMain::QueryEnableAmount(const QString& code, const QString& bs, const Q
     FixedText::write(record.futu_entrust_price, price.toStdString());
     FixedText::write(record.hedge_type, hedge.toStdString());
     tradeComm_->CheckEntrustPrice(record);
-    AfterRequestHook(1003);
+    AfterRequestHook(ServerFunction::CheckEntrustPrice);
 }
 
 void TfrmMain::QueryTradeAccountInfo() {
@@ -207,6 +211,12 @@ QString TfrmMain::NormalizeContractCode(const QString& code) const {
 
 QString TfrmMain::FindContractEntry(const QString& code) const {
     return contractLine(tradePages_->ContractList(), code);
+}
+
+double TfrmMain::GetPriceStep(const QString& code) const {
+    bool numeric = false;
+    const double step = FindContractEntry(code).section(QLatin1Char(','), 4, 4).toDouble(&numeric);
+    return numeric ? std::round(step * 10000) / 10000 : 0;
 }
 
 int TfrmMain::TradePageIndex() const {
@@ -261,10 +271,6 @@ void TfrmMain::ArrangeEntrustPanel() {
     LoadPriceLinkSettings();
 }
 
-bool TfrmMain::SendEntrust(const OrderInput& record, int noConfirm) {
-    return entrustSender_->SendEntrust(record, noConfirm);
-}
-
 void TfrmMain::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
                              char (&opStation)[40]) const {
     std::memcpy(fundAccount, userInfo_.fundAccount, sizeof fundAccount);
@@ -307,13 +313,13 @@ void TfrmMain::ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& ord
     }
 }
 
-bool TfrmMain::PlaceEntrust(const OrderInput& record) {
-    int handle = 0;
-    if (!tradeComm_ || !tradeComm_->PlaceEntrust(record, &handle))
-        return false;
-    // Still on this thread, before any answer can be handed over to it.
-    followUps_->OrderPlaced(record, handle);
-    return true;
+ITradeLink* TfrmMain::TradeLinkNow() {
+    return tradeComm_.get();
+}
+
+void TfrmMain::OrderPlaced(const OrderInput& record, int handle) {
+    if (followUps_)
+        followUps_->OrderPlaced(record, handle);
 }
 
 void TfrmMain::EntrustAnswered(int handle, int entrustNo) {
@@ -323,8 +329,8 @@ void TfrmMain::EntrustAnswered(int handle, int entrustNo) {
     });
 }
 
-bool TfrmMain::PlaceArbitEntrust(const ArbitOrderInput& record) {
-    return tradeComm_ && tradeComm_->PlaceArbitEntrust(record);
+IOrderRoad& TfrmMain::OrderRoad() const {
+    return *entrustSender_;
 }
 
 void TfrmMain::WriteEntrustLog(const std::string& entry) {
@@ -335,6 +341,13 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
+    // With the agent window selected every refresh (button, timer, reconnect, fund
+    // password) is the plug-in's: it reloads its own pages.
+    services.combineTradeSelected = [this] { return AgentModeOn(); };
+    services.pluginRefresh = [this] {
+        if (pluginHost_)
+            pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
+    };
     services.withdrawSelected = [this] { WithdrawSelected(); };
     services.lockHoldShowing = [this] { return lockHold_ && lockHold_->isVisible(); };
     services.lockHoldGrid = [this] {
@@ -394,7 +407,7 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         if (closeTodayAndClose)
             return orderPanel_->SendCloseTodayAndClose(order);
         if (order.contract_code[0] != 0)
-            return SendEntrust(order, 0);
+            return entrustSender_->SendEntrust(order, 0);
         return entrustSender_->SendArbitEntrust(arbit);
     };
     services.loadParkedIntoPanel = [this](const TradeQueryPages::ParkedOrderRow& row) {
@@ -443,10 +456,6 @@ bool TfrmMain::btnPreEntrustClick() {
 
 bool TfrmMain::StayOnTop() const {
     return operator_->record().StayOnTop != 0;
-}
-
-bool TfrmMain::SendCloseTodayAndClose(const OrderInput& record) {
-    return orderPanel_ && orderPanel_->SendCloseTodayAndClose(record);
 }
 
 int TfrmMain::FindDefaultAmount(const QString& code) const {

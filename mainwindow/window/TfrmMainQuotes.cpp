@@ -54,7 +54,13 @@ void TfrmMain::QuoteMenuCommand(const QString& itemName, int page) {
     else if (itemName == u"NStyleConfig" && quotePages_ && page >= 0 &&
              page < QuotePages::PageCount)
         OpenGridStyleDialog(&quotePages_->Grid(page));
-    else
+    else if (itemName == u"mniAddToCard_P" && quotePages_ && page >= 0 &&
+             page < QuotePages::PageCount) {
+        const StringGrid& grid = quotePages_->Grid(page);
+        const int row = grid.currentRow();
+        if (row > 0)
+            AddToTradeCard(grid.cell(grid.columnByName(QStringLiteral("Code")), row));
+    } else
         MenuCommand(itemName);
 }
 

@@ -7,8 +7,10 @@
 
 #include "AnswerText.h"
 #include "AppPaths.h"
+#include "ConditionSettingsForm.h"
 #include "ISoundManager.h"
 #include "IniFile.h"
+#include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -56,7 +58,10 @@ void TfrmMain::NEntrustConfigClick() {
     context.reverseButtonsEnabled = operator_->record().ReversePositionEnabled != 0;
     context.english = English();
     context.sounds = soundManager_.get();
+    ConditionSettingsForm conditionSettings(ConditionClientLibrary(), ConditionServerLibrary());
+    context.condition = &conditionSettings;
     TfrmEntrustConfig dialog(context, this);
+    dialog.setStayOnTop(StayOnTop());
     dialog.SetConfigFile(tradeIni.path());
     if (dialog.exec() != 1)
         return;
@@ -123,6 +128,7 @@ void TfrmMain::mniNMenuHotKeyClick() {
         return;
     {
         TfrmSetMenuHotKey editor(menus_->tlbMenu(), menus_->actlstMain(), this);
+        editor.setStayOnTop(StayOnTop());
         editor.exec();
     }
     if (!accountFolder_.isEmpty())
@@ -171,8 +177,7 @@ void TfrmMain::mniAlarmQueryClick() {
 void TfrmMain::AlarmFired(const QString& line, int hintType) {
     TfrmAlarmQuery* records = AlarmRecordWindow();
     if (hintType == 1) {
-        records->show();
-        records->raise();
+        account_->ShowWindow(records);
     } else if (soundManager_) {
         soundManager_->PlaySlot(ISoundManager::AlarmSound);
     }

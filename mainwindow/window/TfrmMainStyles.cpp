@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include <QFont>
+#include <QHeaderView>
 #include <QString>
 
 #include "ColorText.h"
@@ -74,6 +76,9 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
         }))
         return;
     TRCCommnGrid& styles = tradePages_->CommGrid();
+    std::vector<int> widthsBefore;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        widthsBefore.push_back(grid->columnWidthOf(column));
     // The dialog starts from what the grid shows now.
     styles.SaveGridStyle(grid);
     const IniFile saved(styles.StyleFileName(grid));
@@ -90,12 +95,15 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
         return result;
     };
     TfrmGridStyleConfig dialog(&ColorText::ToText, this);
+    dialog.setStayOnTop(StayOnTop());
     dialog.LoadFromGrid(grid, English());
     dialog.SetDemoStyle(
         font("HeaderFont", "HeaderFontSize", "HeaderFontStyle"),
         color("HeaderFontColor", Qt::black),
-        ColorText::FromBgr(saved.readInteger(common, QStringLiteral("HeaderBackGround"),
-                                             ColorText::ToBgr(QColor(Qt::lightGray)))),
+        // The header sample shows the header's own colour when the file names none.
+        ColorText::FromBgr(saved.readInteger(
+            common, QStringLiteral("HeaderBackGround"),
+            ColorText::ToBgr(grid->horizontalHeader()->palette().color(QPalette::Button)))),
         font("Font", "FontSize", "FontStyle"), color("FontColor", Qt::black),
         color("BgColor", Qt::white));
     dialog.SetAccountFolder(accountFolder_);
@@ -108,6 +116,7 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
     dialog.SetQuoteOptions(netBefore, tradeSettings_ && tradeSettings_->UseHQFlash);
     if (dialog.exec() != 1)
         return;
+    styles.NoteUserHiddenColumns(grid, widthsBefore);
     if (dialog.QuoteGrid()) {
         const IniFile trade(TradeIniFile(programFolder_, accountFolder_).path());
         const bool net =

@@ -1,14 +1,20 @@
+#include "CoreDumps.h"
 #include "FileVersionInfo.h"
 #include "TfrmMain.h"
+#include "ToolkitTexts.h"
 #include "VelontraApplication.h"
 #include "uTranslation.h"
 
 VELONTRA_FILE_VERSION(VELONTRA_VERSION_TEXT);
 
 int main(int argc, char* argv[]) {
+    // Before any password can be typed.
+    CoreDumps::DisableUnlessAsked();
     VelontraApplication app(argc, argv);
     // The language library is there before any window is.
     LoadLanguageLibrary();
+    // Without a usable library the interface is Chinese, whatever the setting says.
+    ToolkitTexts::Install(TranslationEnabled() ? LType() : ToolkitTexts::kChineseLanguageId);
     int result = 0;
     {
         TfrmMain window;

@@ -69,9 +69,25 @@ int lookUp(const Map& map, const char* text, const char** result) {
     if (!text)
         return -1;
     const auto found = map.find(text);
-    if (found == map.end())
+    if (found != map.end()) {
+        *result = found->second.c_str();
+        return 0;
+    }
+    // The vocabulary pads some words with blanks (" 卖出"): such a text is the padded
+    // translation of its word.
+    const std::string padded(text);
+    const size_t first = padded.find_first_not_of(' ');
+    if (first == std::string::npos)
         return 1;
-    *result = found->second.c_str();
+    const size_t last = padded.find_last_not_of(' ');
+    if (first == 0 && last + 1 == padded.size())
+        return 1;
+    const auto word = map.find(padded.substr(first, last + 1 - first));
+    if (word == map.end())
+        return 1;
+    thread_local std::string answer;
+    answer = padded.substr(0, first) + word->second + padded.substr(last + 1);
+    *result = answer.c_str();
     return 0;
 }
 

@@ -7,11 +7,11 @@
 #include <dlfcn.h>
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <openssl/evp.h>
 
 #include "GbkText.h"
 #include "IniFile.h"
@@ -69,6 +69,17 @@ struct Hint {
         }
     }
 };
+
+// Hexadecimal SHA-256 of the key password, computed where no copy of the password
+// outlives the call (the digest context is cleansed when freed).
+QByteArray KeyDigest(const char* password, std::size_t length) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(password, length, digest, &size, EVP_sha256(), nullptr) != 1) {
+        return QByteArray();
+    }
+    return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(size)).toHex();
+}
 
 void Post(unsigned message, int first, int second) {
     if (const std::uint64_t window = reportWindow.load()) {
@@ -137,10 +148,8 @@ int Check(QnCAObject* object, int type, const char* account, int accountSize,
     if (store.readString(section, QStringLiteral("Name")) != FromGbk(clientName, nameSize)) {
         return refuse(QStringLiteral("数字证书持有人与客户姓名不符！"));
     }
-    const std::string password(keyPassword, strnlen(keyPassword, passwordSize));
     const QByteArray digest =
-        QCryptographicHash::hash(QByteArray::fromStdString(password), QCryptographicHash::Sha256)
-            .toHex();
+        KeyDigest(keyPassword, strnlen(keyPassword, static_cast<std::size_t>(passwordSize)));
     if (digest != store.readString(section, QStringLiteral("KeyDigest")).toLatin1().toLower()) {
         Post(QnCA::MsgWrongPassword, QnCA::WrongPasswordCode, 1);
         return refuse(QString());

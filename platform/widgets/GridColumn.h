@@ -18,4 +18,6 @@ struct GridColumn {
     bool readOnly = true;
     // The column's position when it was added (-1: set then); it moves with the column.
     int designIndex = -1;
+    // The width the column was designed with (-1: its width when added).
+    int designWidth = -1;
 };

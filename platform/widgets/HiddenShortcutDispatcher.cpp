@@ -86,7 +86,9 @@ bool HiddenShortcutDispatcher::dispatch(const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(key.key())));
     for (const QPointer<QAction>& action : actions_) {
-        if (action.isNull() || qtDispatches(action))
+        // A widget's own key is handled by that widget; its item only names it.
+        if (action.isNull() || action->shortcutContext() == Qt::WidgetShortcut ||
+            qtDispatches(action))
             continue;
         const auto shortcuts = action->shortcuts();
         const bool matches =

@@ -16,6 +16,8 @@ class QWidget;
 // dispatcher takes the key presses that no active shortcut took and triggers the
 // watched action with that shortcut. A key that the focused control claims for itself
 // stays with the control; an action that Qt dispatches itself is never triggered twice.
+// An action whose shortcut is a widget's own (Qt::WidgetShortcut) only names a key that
+// its control handles: it is never dispatched.
 class HiddenShortcutDispatcher : public QObject {
     Q_OBJECT
 public:

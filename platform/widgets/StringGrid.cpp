@@ -389,6 +389,29 @@ void StringGrid::moveColumn(int from, int to) {
         applyColumnWidth(i);
 }
 
+int StringGrid::cellWidthToShow(const QString& text, const QFont& font) const {
+    // As a cell is drawn: the line between the cells, the style's margin either side,
+    // and a text narrower than what is left (the characters' advances summed).
+    const QFontMetrics metrics(font);
+    int advance = 0;
+    for (const QChar c : text)
+        advance += metrics.horizontalAdvance(c);
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return advance + 2 * margin + 2;
+}
+
+int StringGrid::headerWidthToShow(const QString& text) const {
+    const QHeaderView* header = horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.text = text;
+    option.fontMetrics = QFontMetrics(header->font());
+    return header->style()
+        ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
+        .width();
+}
+
 void StringGrid::onSectionMoved(int, int oldVisual, int newVisual) {
     // Display position and column index stay the same thing: the cells move instead.
     {

@@ -53,6 +53,10 @@ public:
     QString headerText(int column) const { return cell(column, 0); }
     void setHeaderText(int column, const QString& text) { setCell(column, 0, text); }
     void moveColumn(int from, int to);
+    // The narrowest column width at which a cell shows the text whole in the font, and
+    // at which the header shows the text whole in the header's font.
+    int cellWidthToShow(const QString& text, const QFont& font) const;
+    int headerWidthToShow(const QString& text) const;
 
     // Cells; row 0 is the header.
     QString cell(int column, int row) const;

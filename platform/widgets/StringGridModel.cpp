@@ -207,6 +207,8 @@ void StringGridModel::addColumn(const GridColumn& column, const QString& header)
     columns_.push_back(column);
     if (columns_.back().designIndex < 0)
         columns_.back().designIndex = at;
+    if (columns_.back().designWidth < 0)
+        columns_.back().designWidth = std::max(columns_.back().width, 0);
     for (auto& row : rows_)
         row.emplace_back();
     rows_[0][at].text = header;

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "CodecSettings.h"
@@ -14,6 +15,7 @@
 #include "IAccountSecurityHost.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "SecretProbe.h"
 #include "TPasswordEdit.h"
 #include "TToolKit.h"
 #include "TfrmChangePass.h"
@@ -103,6 +105,32 @@ TEST_F(AccountDialogs, LockEndsTheProgramAfterThreeWrongPasswords) {
     EXPECT_FALSE(lock.isVisible());
     EXPECT_EQ(lock.result(), QDialog::Rejected);
     EXPECT_EQ(Texts().last(), QStringLiteral("尝试次数超过3次,系统即将退出！"));
+}
+
+// The password typed into the lock is wiped once compared, after a wrong try (here the
+// password with one more character) as after the right one.
+TEST_F(AccountDialogs, TheLockLeavesNoCopyOfThePasswordTypedIntoIt) {
+    const SecretProbe password(8);
+    {
+        TfrmLock lock;
+        lock.setPasswordDigest(password.md5Hex());
+        lock.show();
+        auto* edit = Child<QLineEdit>(lock, "edtPassword");
+        for (int i = 0; i < password.length(); ++i)
+            QTest::keyClick(edit, password.at(i));
+        QTest::keyClick(edit, 'x');
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(lock.isVisible());
+        EXPECT_EQ(edit->text(), QString());
+        EXPECT_THAT(password.copiesInMemory(), ::testing::IsEmpty());
+        for (int i = 0; i < password.length(); ++i)
+            QTest::keyClick(edit, password.at(i));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(lock.result(), QDialog::Accepted);
+        EXPECT_EQ(Texts(), QStringList({"密码错误！"}));
+    }
+    QApplication::processEvents();
+    EXPECT_THAT(password.copiesInMemory(), ::testing::IsEmpty());
 }
 
 TEST_F(AccountDialogs, LeavingTheLockAsksFirst) {

@@ -8,17 +8,26 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
 #include "IniFile.h"
+#include "KeptSecret.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "SecretProbe.h"
 #include "TRCDoneForCA.h"
 #include "TfrmCA.h"
 #include "uTranslation.h"
 
 namespace {
+
+KeptSecret& Kept(const QString& text) {
+    static KeptSecret secret;
+    secret.keep(text);
+    return secret;
+}
 
 // A program folder with the certificate library and a scripted certificate store.
 class CertificateTest : public ::testing::Test {
@@ -108,8 +117,52 @@ TEST_F(CertificateTest, AcceptedCertificateSavesTheTypeAndKeepsThePassword) {
     TryPassword(*dialog, QStringLiteral("12345678"));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(SavedTypeIndex(), 1);
-    EXPECT_EQ(dialog->keyPassword(), QStringLiteral("12345678"));
+    KeptSecret kept;
+    dialog->takeKeyPassword(kept);
+    kept.use([](const QString& password) { EXPECT_EQ(password, QStringLiteral("12345678")); });
+    EXPECT_TRUE(dialog->findChild<QLineEdit*>(QStringLiteral("edtPass"))->text().isEmpty());
     EXPECT_TRUE(Texts().isEmpty());
+}
+
+// The key password is typed key by key, checked, kept for the transfers and used by
+// their silent check: at no point after that does the process hold it in the clear.
+TEST_F(CertificateTest, NoCopyOfTheKeyPasswordStaysInMemoryAfterUse) {
+    const SecretProbe password(8);
+    InstallLibrary();
+    IniFile(folder_.filePath(QStringLiteral("QnICA.ini")))
+        .writeString(QStringLiteral("80001"), QStringLiteral("KeyDigest"), password.sha256Hex());
+    SaveTypeIndex(1);
+    KeptSecret kept;
+    {
+        auto dialog = OpenDialog();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtPass"));
+        for (int i = 0; i < password.length(); ++i)
+            QTest::keyClick(edit, password.at(i));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(dialog->result(), QDialog::Accepted) << Texts().join(u'|').toStdString();
+        dialog->takeKeyPassword(kept);
+    }
+    EXPECT_THAT(password.copiesInMemory(), ::testing::IsEmpty());
+    EXPECT_TRUE(TRCDoneForCA(QStringLiteral("80001"), QStringLiteral("张三"), kept, account_)
+                    .VerifyCertificate());
+    EXPECT_THAT(password.copiesInMemory(), ::testing::IsEmpty());
+}
+
+// A dialog the user leaves takes the typed password with it.
+TEST_F(CertificateTest, ALeftDialogLeavesNoCopyOfTheTypedPassword) {
+    const SecretProbe password(8);
+    InstallLibrary();
+    {
+        auto dialog = OpenDialog();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtPass"));
+        for (int i = 0; i < password.length(); ++i)
+            QTest::keyClick(edit, password.at(i));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                          Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
+    EXPECT_THAT(password.copiesInMemory(), ::testing::IsEmpty());
 }
 
 TEST_F(CertificateTest, PasswordChecksComeBeforeTheLibrary) {
@@ -194,7 +247,7 @@ TEST_F(CertificateTest, MissingLibraryIsReportedAndLeavesNoTypes) {
 // The silent check passes only on an accepted certificate.
 TEST_F(CertificateTest, SilentCheckPassesOnlyWhenAccepted) {
     EXPECT_FALSE(TRCDoneForCA(QStringLiteral("80001"), QStringLiteral("张三"),
-                              QStringLiteral("12345678"), account_)
+                              Kept(QStringLiteral("12345678")), account_)
                      .VerifyCertificate());
     InstallLibrary();
     SaveTypeIndex(1);
@@ -212,7 +265,7 @@ TEST_F(CertificateTest, SilentCheckPassesOnlyWhenAccepted) {
                 QStringLiteral("undecided"));
     for (const auto& c : cases) {
         EXPECT_EQ(TRCDoneForCA(QString::fromLatin1(c.account), QStringLiteral("张三"),
-                               QString::fromLatin1(c.password), account_)
+                               Kept(QString::fromLatin1(c.password)), account_)
                       .VerifyCertificate(),
                   c.passes)
             << c.account << " " << c.password;
@@ -222,7 +275,7 @@ TEST_F(CertificateTest, SilentCheckPassesOnlyWhenAccepted) {
 TEST_F(CertificateTest, SilentCheckWithoutTradeIniUsesTheFirstType) {
     InstallLibrary();
     Certificate(QStringLiteral("80001"), 0, QStringLiteral("张三"), QStringLiteral("pw"), 365);
-    EXPECT_TRUE(TRCDoneForCA(QStringLiteral("80001"), QStringLiteral("张三"), QStringLiteral("pw"),
-                             account_)
+    EXPECT_TRUE(TRCDoneForCA(QStringLiteral("80001"), QStringLiteral("张三"),
+                             Kept(QStringLiteral("pw")), account_)
                     .VerifyCertificate());
 }

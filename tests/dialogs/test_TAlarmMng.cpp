@@ -14,6 +14,7 @@
 #include "ClockService.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "LanguageFolder.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
 #include "ScopedService.h"
@@ -279,3 +280,71 @@ TEST_F(FundAlarms, TheSettingsDialogEditsTheAlarmSoundSlotOnOkOnly) {
 }
 
 } // namespace
+
+namespace {
+
+class EnglishAlarms : public LanguageFolder {
+protected:
+    void SetUp() override {
+        prepare(1033, true);
+        ASSERT_TRUE(account.isValid());
+        clock->setNow(QDateTime(QDate(2026, 3, 9), QTime(10, 15, 30, 7)));
+    }
+    QString Account() const { return account.path() + QLatin1Char('/'); }
+
+    QTemporaryDir account;
+    ScopedService<ClockService, ManualClock> clock;
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+};
+
+} // namespace
+
+// In English the windows show the kinds and headers in English, while the day's file and
+// the alarm list keep the designed Chinese texts that every interface language reads.
+TEST_F(EnglishAlarms, WindowsShowEnglishAndFilesKeepTheDesignedTexts) {
+    TfrmAlarmQuery records(Account());
+    records.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&records));
+    EXPECT_EQ(records.windowTitle(), QStringLiteral("Alarm records"));
+    EXPECT_EQ(records.AdvGridAlarm->headerText(1), QStringLiteral("Value"));
+    records.FillAlarmRecord(QStringLiteral("Loss|持仓浮动盈亏|<|-100|-120|10:15:30 007"));
+    EXPECT_EQ(records.AdvGridAlarm->cell(1, 1), QStringLiteral("Floating P/L"));
+    QFile file(records.RecordFile(QDate(2026, 3, 9)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(GbkText::toQString(file.readAll().toStdString()),
+              QStringLiteral("预警名称,预警类型,预警条件,预警值,发生值,发生时间\r\n"
+                             "Loss,持仓浮动盈亏,<,-100,-120,10:15:30 007\r\n"));
+    // The next window of the day shows the kept kind in English again.
+    TfrmAlarmQuery again(Account());
+    EXPECT_EQ(again.AdvGridAlarm->cell(1, 1), QStringLiteral("Floating P/L"));
+
+    TAlarmMng manager([this] { return Account(); }, [](const QString&, int) {});
+    TfrmAlarm settings(manager);
+    settings.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    EXPECT_EQ(settings.windowTitle(), QStringLiteral("Alarms"));
+    EXPECT_EQ(settings.btnAdd->text(), QStringLiteral("Add"));
+    settings.SetEditorRunner([](TfrmAddAlarm& editor) {
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Add alarm"));
+        EXPECT_EQ(editor.cbbType->itemText(3), QStringLiteral("Marked P/L"));
+        editor.edtName->setFocus();
+        QTest::keyClicks(editor.edtName, QStringLiteral("Marked"));
+        editor.cbbType->setFocus();
+        QTest::keyClick(editor.cbbType, Qt::Key_End);
+        editor.edtValue->setFocus();
+        QTest::keyClicks(editor.edtValue, QStringLiteral("5"));
+        QTest::mouseClick(editor.btnOk, Qt::LeftButton);
+        const int result = editor.result();
+        editor.close();
+        return result;
+    });
+    QTest::mouseClick(settings.btnAdd, Qt::LeftButton);
+    EXPECT_EQ(settings.AdvGridAlarm->cell(1, 1), QStringLiteral("Marked P/L"));
+    QTest::mouseClick(settings.btnOk, Qt::LeftButton);
+    EXPECT_EQ(settings.result(), 1);
+    ASSERT_EQ(manager.Items().size(), 1);
+    EXPECT_EQ(manager.Items().front().kind, 3);
+}

@@ -69,6 +69,11 @@ TEST_F(English, TextsOfEachKind) {
     EXPECT_EQ(TransText("买入", '2'), QStringLiteral("Buy"));
     EXPECT_EQ(TransText("130", '5'), QStringLiteral("Insufficient available funds"));
     EXPECT_EQ(TransText(std::string("卖出"), '2'), "Sell");
+    // The vocabulary's padded words keep their blanks around the translation.
+    EXPECT_EQ(TransText(QStringLiteral(" 卖出"), '2'), QStringLiteral(" Sell"));
+    EXPECT_EQ(TransText(QStringLiteral(" 平今仓"), '2'), QStringLiteral(" Close today"));
+    EXPECT_EQ(TransText(QStringLiteral("  "), '2'), QStringLiteral("  "));
+    EXPECT_EQ(TransText(QStringLiteral(" 没有的词"), '2'), QStringLiteral(" 没有的词"));
     // Looked up with the first text; the fallback is the alternative.
     EXPECT_EQ(TransText("没有的文字", '0'), QStringLiteral("没有的文字"));
     EXPECT_EQ(TransText("没有的文字", '0', "替代"), QStringLiteral("替代"));
@@ -96,9 +101,15 @@ TEST_F(English, ServerErrorTexts) {
         // "相关参数" elsewhere than at the start is left alone.
         {QStringLiteral("[123][资金不足]") + crlf + QStringLiteral("[见相关参数]"),
          QStringLiteral("[123][资金不足]") + crlf + QStringLiteral("[见相关参数]")},
+        // Without the details part the message is translated all the same.
+        {QStringLiteral("[130][资金不足]"), QStringLiteral("[130][Insufficient available funds]")},
+        {QStringLiteral(" [ 130 ][资金不足] "),
+         QStringLiteral("[130][Insufficient available funds]")},
+        {QStringLiteral("[123][资金不足]"), QStringLiteral("[123][资金不足]")},
         // Any other shape comes back unchanged.
         {QStringLiteral("资金不足"), QStringLiteral("资金不足")},
-        {QStringLiteral("[130][资金不足]"), QStringLiteral("[130][资金不足]")},
+        {QStringLiteral("[130][资金不足] 之后"), QStringLiteral("[130][资金不足] 之后")},
+        {QStringLiteral("[130][资金不足"), QStringLiteral("[130][资金不足")},
         {QStringLiteral("[130][资金[不]足]") + crlf + QStringLiteral("[x]"),
          QStringLiteral("[130][资金[不]足]") + crlf + QStringLiteral("[x]")},
     };

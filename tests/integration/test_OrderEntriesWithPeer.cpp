@@ -138,11 +138,11 @@ void ChooseByMouse(QComboBox* box, int index) {
     QApplication::setActiveWindow(box->window());
     QTest::mouseClick(box, Qt::LeftButton);
     QAbstractItemView* view = box->view();
-    runUntil([&] { return view->isVisible(); });
+    pumpEventsUntil([&] { return view->isVisible(); });
     const QRect item = view->visualRect(view->model()->index(index, box->modelColumn()));
     // A release too soon after the list opened keeps it open, as on a desktop: the user
     // clicks again.
-    runUntil([&] {
+    pumpEventsUntil([&] {
         if (view->isVisible())
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
         return !view->isVisible();
@@ -186,7 +186,7 @@ bool MenuItemOnCell(StringGrid& grid, int row, int column, QMenu* menu, const ch
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid.viewport(), &event);
-    if (!menu || !runUntil([&] { return menu->isVisible(); }))
+    if (!menu || !pumpEventsUntil([&] { return menu->isVisible(); }))
         return false;
     QAction* action = menu->findChild<QAction*>(QString::fromLatin1(item));
     if (!action || !action->isVisible())
@@ -221,7 +221,7 @@ bool ChooseMenuItem(TfrmMain& window, const char* name) {
             continue;
         // The drop-down runs its own loop while it shows: the click comes from inside it.
         QTimer::singleShot(0, menu, [menu, item] {
-            if (runUntil([&] { return menu->isVisible(); }))
+            if (pumpEventsUntil([&] { return menu->isVisible(); }))
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         });
         QTest::mouseClick(button, Qt::LeftButton);
@@ -260,7 +260,7 @@ public:
     }
 
     bool ConfirmBill() {
-        if (!runUntil([&] {
+        if (!pumpEventsUntil([&] {
                 TfrmQueryBill* bill = window->account()->recentBillWindow();
                 return bill && bill->isVisible();
             }))
@@ -398,13 +398,14 @@ protected:
     // the order page shows the newest order, so that whatever the answers and returns
     // before it would still send has been sent.
     void Settle(std::size_t orders) {
-        runUntil([&] { return OrderRequests().size() >= orders && window().FollowUps().Empty(); });
+        pumpEventsUntil(
+            [&] { return OrderRequests().size() >= orders && window().FollowUps().Empty(); });
         ShowTradePage(TradeQueryPages::PageEntrust);
         QTest::mouseClick(window().findChild<QAbstractButton*>(QStringLiteral("btnRefresh")),
                           Qt::LeftButton);
         const QString newest = QString::number(LastEntrustNo());
         StringGrid* grid = window().TradePages()->TradeGrid(QStringLiteral("AdvGridEntrust"));
-        runUntil([&] { return RowHolding(*grid, "EntrustNo", newest) > 0; });
+        pumpEventsUntil([&] { return RowHolding(*grid, "EntrustNo", newest) > 0; });
     }
 
     void Check(std::vector<Sent> expected) {
@@ -412,7 +413,7 @@ protected:
         if (ownWindow)
             Settle(expected.size());
         else
-            runUntil([&] { return OrderRequests().size() >= expected.size(); });
+            pumpEventsUntil([&] { return OrderRequests().size() >= expected.size(); });
         std::vector<TestPeer::Request> sent = OrderRequests();
         if (GetParam().anyOrder) {
             std::sort(sent.begin(), sent.end(),
@@ -499,7 +500,7 @@ protected:
     void EnterContract(OrderPanel& entry, const char* code) {
         TypeInto(entry.cbbEntrustCode, QString::fromLatin1(code));
         ClickInto(entry.edtEntrustPrice);
-        ASSERT_TRUE(runUntil([&] {
+        ASSERT_TRUE(pumpEventsUntil([&] {
             return !entry.lbledtUpLimit->text().isEmpty() &&
                    !entry.cbbFutuAccount->currentText().isEmpty();
         })) << shared->Diagnosis();
@@ -513,7 +514,7 @@ protected:
                           Qt::LeftButton);
         StringGrid& grid = *window().TradePages()->TradeGrid(QStringLiteral("AdvGridQueryHold"));
         int row = -1;
-        if (!runUntil([&] {
+        if (!pumpEventsUntil([&] {
                 row = RowHolding(grid, "ContractCode", code);
                 return row > 0 && CellText(grid, "TotalEnable", row) == totalEnable;
             }))
@@ -538,7 +539,7 @@ protected:
         TypeInto(entry.edtEntrustAmount, QString::fromLatin1(lots));
         const int before = LastEntrustNo();
         QTest::mouseClick(entry.btnEntrust, Qt::LeftButton);
-        if (!runUntil([&] { return LastEntrustNo() > before; }))
+        if (!pumpEventsUntil([&] { return LastEntrustNo() > before; }))
             return 0;
         const int number = LastEntrustNo();
         Settle(0);
@@ -574,7 +575,7 @@ public:
         QWidget* at = QApplication::focusWidget();
         QTest::keyClicks(at, QStringLiteral("m2501"));
         QTest::keyClick(at, Qt::Key_Return);
-        runUntil([&] { return !entry.lbledtUpLimit->text().isEmpty(); });
+        pumpEventsUntil([&] { return !entry.lbledtUpLimit->text().isEmpty(); });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_2); // sell
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_2); // close
@@ -622,9 +623,9 @@ public:
         TypeInto(entry.edtEntrustPrice, QStringLiteral("3160"));
         TypeInto(entry.edtEntrustAmount, QStringLiteral("2"));
         QTest::mouseClick(entry.btnEntrust, Qt::LeftButton);
-        runUntil([&] { return !OrderRequests().empty(); });
+        pumpEventsUntil([&] { return !OrderRequests().empty(); });
         mini->close();
-        runUntil([&] { return window().isVisible() && window().MiniEntrust() == nullptr; });
+        pumpEventsUntil([&] { return window().isVisible() && window().MiniEntrust() == nullptr; });
         return {Placed("m2501", "2", "2", "3160", "2")};
     }
 
@@ -662,9 +663,9 @@ public:
         // brings the order's open lots back into the panel, and the user prices it anew.
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, row, 0));
         OrderPanel& entry = panel();
-        EXPECT_TRUE(runUntil([&] { return entry.edtEntrustAmount->text() == u"3"; }))
+        EXPECT_TRUE(pumpEventsUntil([&] { return entry.edtEntrustAmount->text() == u"3"; }))
             << entry.edtEntrustAmount->text().toStdString();
-        EXPECT_TRUE(runUntil([&] { return !entry.lbledtUpLimit->text().isEmpty(); }));
+        EXPECT_TRUE(pumpEventsUntil([&] { return !entry.lbledtUpLimit->text().isEmpty(); }));
         EXPECT_EQ(entry.cbbEntrustBS->currentIndex(), 1);
         EXPECT_EQ(entry.cbbEntrustKP->currentIndex(), 1);
         TypeInto(entry.edtEntrustPrice, QStringLiteral("3135"));
@@ -690,7 +691,7 @@ public:
         EXPECT_GT(ChoosePosition(QStringLiteral("m2501"), QStringLiteral("10")), 0);
         DialogAnswerer confirm(QStringLiteral("frmHoldDone"), [&](QWidget& dialog) {
             auto& form = static_cast<TfrmHoldDone&>(dialog);
-            runUntil([&] { return !form.edtEntrustPrice->text().isEmpty(); });
+            pumpEventsUntil([&] { return !form.edtEntrustPrice->text().isEmpty(); });
             TypeInto(form.edtEntrustPrice, QStringLiteral("3095"));
             TypeInto(form.edtEntrustAmount, QStringLiteral("4"));
             QTest::mouseClick(form.btnOK, Qt::LeftButton);
@@ -699,7 +700,7 @@ public:
         EXPECT_EQ(confirm.Answered(), 1);
         // The open waits for the close to be filled: below the bid it fills at once, or
         // when the market next trades through it.
-        EXPECT_TRUE(runUntil([&] { return OrderRequests().size() >= 1; }));
+        EXPECT_TRUE(pumpEventsUntil([&] { return OrderRequests().size() >= 1; }));
         EXPECT_TRUE(peer().SetMarketPrice("m2501", 3096));
         return {Placed("m2501", "2", "2", "3095", "4"), Placed("m2501", "2", "1", "3095", "4")};
     }
@@ -718,7 +719,7 @@ public:
         EXPECT_EQ(shownPrice, QStringLiteral("0"));
         // Whether the peer fills a market order at once or when the market next trades,
         // the close fills: the open must follow it.
-        EXPECT_TRUE(runUntil([&] { return OrderRequests().size() >= 1; }));
+        EXPECT_TRUE(pumpEventsUntil([&] { return OrderRequests().size() >= 1; }));
         EXPECT_TRUE(peer().SetMarketPrice("m2501", 3090));
         EXPECT_TRUE(peer().SetMarketPrice("m2501", 3100));
         return {Placed("m2501", "2", "2", "0", "10"), Placed("m2501", "2", "1", "0", "10")};
@@ -731,11 +732,11 @@ public:
             auto& form = static_cast<TfrmLockHold&>(dialog);
             StringGrid& grid = *form.AdvGrid_LockHold;
             const int longLots = grid.columnByName(QStringLiteral("BHoldAmount"));
-            if (!runUntil([&] { return grid.cell(longLots, 1).trimmed() == u"10"; }))
+            if (!pumpEventsUntil([&] { return grid.cell(longLots, 1).trimmed() == u"10"; }))
                 return;
             QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, longLots));
             // The lots are the position's difference; the price is the user's to change.
-            runUntil([&] { return !form.edtEntrustPrice->text().isEmpty(); });
+            pumpEventsUntil([&] { return !form.edtEntrustPrice->text().isEmpty(); });
             TypeInto(form.edtEntrustPrice, QStringLiteral("3098"));
             shownLots = form.edtEntrustAmount->text();
             QTest::mouseClick(form.btnOK, Qt::LeftButton);
@@ -797,7 +798,7 @@ public:
         }
         ClickTab(window().PricePages(),
                  window().PricePages()->findChild<QWidget*>(QStringLiteral("tsTradeCard")));
-        EXPECT_TRUE(runUntil([&] { return cards->rowCount() == 1 && cards->item(0, 0); }));
+        EXPECT_TRUE(pumpEventsUntil([&] { return cards->rowCount() == 1 && cards->item(0, 0); }));
         if (cards->rowCount() != 1)
             return nullptr;
         QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
@@ -836,7 +837,7 @@ public:
         TradeQueryPages* pages = window().TradePages();
         EXPECT_EQ(pages->currentIndex(), TradeQueryPages::PagePreEntrust);
         StringGrid& grid = *pages->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
-        EXPECT_TRUE(runUntil([&] { return grid.rowCount() > 1; }));
+        EXPECT_TRUE(pumpEventsUntil([&] { return grid.rowCount() > 1; }));
         EXPECT_TRUE(OrderRequests().empty()) << "parked, not sent";
         // The newest parked order is the last row: ticked, then sent.
         const int row = grid.rowCount() - 1;
@@ -855,7 +856,7 @@ public:
                            CellCentre(grid, row, grid.columnByName(QStringLiteral("TotalEnable"))));
         OrderPanel& entry = panel();
         // The best bid comes into the cleared price with the contract's answer.
-        EXPECT_TRUE(runUntil([&] { return !entry.edtEntrustPrice->text().isEmpty(); }));
+        EXPECT_TRUE(pumpEventsUntil([&] { return !entry.edtEntrustPrice->text().isEmpty(); }));
         const QString shown = entry.edtEntrustPrice->text();
         TypeInto(entry.edtEntrustAmount, QStringLiteral("4"));
         QTest::mouseClick(entry.btnEntrust, Qt::LeftButton);
@@ -902,12 +903,12 @@ public:
         TypeInto(form->findChild<QComboBox*>(QStringLiteral("cbbEntrustCode")),
                  QString::fromLatin1(code));
         ClickInto(form->findChild<QLineEdit*>(QStringLiteral("edtEntrustAmount")));
-        EXPECT_TRUE(runUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
+        EXPECT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }));
         if (QLatin1String(second).size() > 0) {
             TypeInto(form->findChild<QComboBox*>(QStringLiteral("cbbEntrustCode2")),
                      QString::fromLatin1(second));
             ClickInto(form->findChild<QLineEdit*>(QStringLiteral("edtEntrustAmount")));
-            EXPECT_TRUE(runUntil([&] {
+            EXPECT_TRUE(pumpEventsUntil([&] {
                 return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
                     ->property("plainText")
                     .toString()
@@ -972,16 +973,16 @@ public:
         if (!log || !password)
             return false;
         const auto timedOut = [&] { return log->toPlainText().contains(QStringLiteral("超时")); };
-        runUntil([&] { return password->isEnabled() || timedOut(); });
+        pumpEventsUntil([&] { return password->isEnabled() || timedOut(); });
         if (!password->isEnabled() && timedOut())
             QTest::mouseClick(AgentChild<QPushButton>("btnGetInfoByManual"), Qt::LeftButton);
-        if (!runUntil([&] { return password->isEnabled(); }))
+        if (!pumpEventsUntil([&] { return password->isEnabled(); }))
             return false;
         TypeInto(password, QStringLiteral("555555"));
         QTest::mouseClick(AgentChild<QPushButton>("btnCheck"), Qt::LeftButton);
         pages = AgentChild<QTabWidget>("pgczx");
         entrustPage = AgentChild<QWidget>("tsEntrust");
-        return runUntil([&] { return pages->currentWidget() == entrustPage; });
+        return pumpEventsUntil([&] { return pages->currentWidget() == entrustPage; });
     }
     // The copper group (members' values 1, 2 and 3 of a total): 12 lots of cu2501 at a
     // price below the market, so that the members' orders rest; the members' orders.
@@ -997,12 +998,12 @@ public:
         priceBox->clear();
         TypeInto(code, QStringLiteral("cu2501"));
         QTest::keyClick(code->lineEdit(), Qt::Key_Return);
-        EXPECT_TRUE(runUntil([&] { return !priceBox->text().isEmpty(); }));
+        EXPECT_TRUE(pumpEventsUntil([&] { return !priceBox->text().isEmpty(); }));
         TypeInto(priceBox, QString::fromLatin1(price));
         TypeInto(AgentChild<QLineEdit>("edtEntrustAmount"), QStringLiteral("12"));
         DialogAnswerer preview(QStringLiteral("frmEntrustDetail"), [](QWidget& dialog) {
             auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("AdvGridDetail"));
-            runUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
+            pumpEventsUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btn1")),
                               Qt::LeftButton);
         });
@@ -1015,7 +1016,7 @@ public:
             {"80001", 2}, {"80002", 4}, {"80003", 6}};
         for (std::size_t i = 0; i < std::size(shares); ++i) {
             const auto& [account, lots] = shares[i];
-            EXPECT_TRUE(runUntil([&] {
+            EXPECT_TRUE(pumpEventsUntil([&] {
                 return peer().Orders().Entrusts(account).size() == before[i] + 1;
             })) << account;
             const auto book = peer().Orders().Entrusts(account);
@@ -1040,7 +1041,7 @@ public:
         if (placed.size() != 3)
             return {};
         auto* batches = AgentChild<StringGrid>("AdvGridEntrust");
-        EXPECT_TRUE(runUntil([&] { return batches->rowCount() > 1; }));
+        EXPECT_TRUE(pumpEventsUntil([&] { return batches->rowCount() > 1; }));
         // The newest batch is the one to replace.
         int row = -1;
         const int batchColumn = batches->columnByName(QStringLiteral("BatchNo"));
@@ -1051,7 +1052,7 @@ public:
         mark_ = peer().Received().size();
         DialogAnswerer replace(QStringLiteral("frmModiPrice"), [](QWidget& dialog) {
             auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
-            runUntil([&] { return ok->isEnabled(); });
+            pumpEventsUntil([&] { return ok->isEnabled(); });
             TypeInto(dialog.findChild<QLineEdit*>(QStringLiteral("edtPrice")),
                      QStringLiteral("75010"));
             QTest::mouseClick(ok, Qt::LeftButton);

@@ -2,27 +2,36 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
 #include "ConditionServer.h"
+#include "EventPump.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "IOrderRoad.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainMenus.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
@@ -59,7 +68,7 @@ protected:
 
     // The margin settings are in: the exchange pages show their contracts.
     static bool MarginsArrived(TfrmMain& window) {
-        return runUntil([&] {
+        return pumpEventsUntil([&] {
             const StringGrid& grid = window.Quotes()->Grid(1);
             for (int row = 1; row < grid.rowCount(); ++row)
                 if (grid.cell(grid.columnByName(QStringLiteral("Code")), row).trimmed() ==
@@ -141,7 +150,8 @@ TEST_F(OutsideLibrariesWithPeer, ServerConditionOrderIsPlacedAndItsPushesShow) {
 
     // The market reaches the trigger: the peer places the order and pushes the state.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 2995));
-    ASSERT_TRUE(runUntil([&] { return StatusOf(*form, 0).startsWith(QStringLiteral("已触发")); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return StatusOf(*form, 0).startsWith(QStringLiteral("已触发")); }));
     const auto orders = peer->Orders().Entrusts("80001");
     ASSERT_FALSE(orders.empty());
     EXPECT_EQ(StatusOf(*form, 0),
@@ -158,7 +168,7 @@ TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageBatch);
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmBatchOrder"));
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(runUntil([&] { return window.Modes().batchWantsQuotes; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.Modes().batchWantsQuotes; }));
     for (auto [name, text] : {std::pair{"edtCode", "m2501"}, std::pair{"edtPrice", "3001"},
                               std::pair{"edtAmount", "1"}})
         QTest::keyClicks(form->findChild<QLineEdit*>(QString::fromLatin1(name)),
@@ -168,7 +178,7 @@ TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
     EXPECT_EQ(TableCell(*form, "grdBatch", 0, 1), QStringLiteral("F2"))
         << "the margin row names the exchange";
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSendAll")), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return TableCell(*form, "grdBatch", 0, 7).startsWith(QStringLiteral("已委托"));
     })) << TableCell(*form, "grdBatch", 0, 7).toStdString();
     const auto received = peer->Received();
@@ -195,7 +205,7 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
     QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
     ASSERT_TRUE(panel && panel->isVisibleTo(&window));
     // After the margins the library asks for the positions with its marker.
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         for (const TestPeer::Request& request : peer->Received())
             if (request.functionNo == 1503 && request.marker == TRealPL::Marker)
                 return true;
@@ -212,14 +222,88 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
                 return grid->cell(profit, row);
         return QString();
     };
-    ASSERT_TRUE(runUntil([&] { return !profitOfM2501().isEmpty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !profitOfM2501().isEmpty(); }));
     // Long 2 lots at 3050, 10 a lot.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
-    ASSERT_TRUE(runUntil([&] { return profitOfM2501() == QLatin1String("1,000.00"); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("1,000.00"); }))
         << profitOfM2501().toStdString();
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3040));
-    ASSERT_TRUE(runUntil([&] { return profitOfM2501() == QLatin1String("-200.00"); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("-200.00"); }))
         << profitOfM2501().toStdString();
+}
+
+TEST_F(OutsideLibrariesWithPeer, OpeningAnEntrustWindowShowsTheProfitLineAndComputesItAfresh) {
+    Install(TRealPL::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TRealPL* realPL = window.RealPLLibrary();
+    ASSERT_TRUE(realPL && realPL->IsBound());
+    const auto count = [&](int functionNo, int marker) {
+        int found = 0;
+        for (const TestPeer::Request& request : peer->Received())
+            found += request.functionNo == functionNo && (marker == 0 || request.marker == marker);
+        return found;
+    };
+    ASSERT_TRUE(pumpEventsUntil([&] { return count(1503, TRealPL::Marker) > 0; }));
+    QToolBar* fast = window.Menus()->tlbFast();
+    for (const char* button : {"btnCommEntrust", "btnNormalEntrust"}) {
+        SCOPED_TRACE(button);
+        QAction* action = fast->findChild<QAction*>(QString::fromLatin1(button));
+        ASSERT_TRUE(action && action->isVisible());
+        QWidget* shown = fast->widgetForAction(action);
+        ASSERT_NE(shown, nullptr);
+        const int funds = count(1508, 0);
+        const int positions = count(1503, TRealPL::Marker);
+        QTest::mouseClick(shown, Qt::LeftButton);
+        // The panel shows, the funds are asked and the library asks for its positions.
+        EXPECT_TRUE(pumpEventsUntil([&] {
+            return count(1508, 0) > funds && count(1503, TRealPL::Marker) > positions;
+        })) << Diagnosis();
+        QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisibleTo(&window));
+    }
+}
+
+TEST_F(OutsideLibrariesWithPeer, TheQuoteGridsPopupAddsTheRowsContractToTheTradeCards) {
+    Install(TradeCardManager::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(MarginsArrived(window));
+    // The exchange page of SR2501, its row chosen by a click, its pop-up by a right click.
+    QuotePages* quotes = window.Quotes();
+    QTabWidget* pages = window.findChild<QTabWidget*>(QStringLiteral("pgcPrice"));
+    ASSERT_NE(pages, nullptr);
+    StringGrid& grid = quotes->Grid(1);
+    int page = 0;
+    while (page < pages->count() && !pages->widget(page)->isAncestorOf(&grid))
+        ++page;
+    ASSERT_LT(page, pages->count());
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
+    ASSERT_TRUE(pumpEventsUntil([&] { return grid.isVisible(); }));
+    const int code = grid.columnByName(QStringLiteral("Code"));
+    int row = 1;
+    while (row < grid.rowCount() && grid.cell(code, row).trimmed() != QLatin1String("SR2501"))
+        ++row;
+    ASSERT_LT(row, grid.rowCount());
+    const QPoint at = grid.visualRect(grid.model()->index(row - 1, code)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(grid.currentRow(), row);
+    QMenu* popup = quotes->PopupMenu();
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &menuEvent);
+    ASSERT_TRUE(pumpEventsUntil([&] { return popup->isVisible(); }));
+    QAction* add = popup->findChild<QAction*>(QStringLiteral("mniAddToCard_P"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->isVisible()) << "offered while the trade-card library is bound";
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(add).center());
+    EXPECT_TRUE(pumpEventsUntil(
+        [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("SR2501"); }));
 }
 
 TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
@@ -232,8 +316,8 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(MarginsArrived(window));
     window.AddToTradeCard(QStringLiteral("m2501"));
-    ASSERT_TRUE(
-        runUntil([&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
     auto* lots = form->findChild<QLineEdit*>(QStringLiteral("edtAmount"));
     auto* price = form->findChild<QLineEdit*>(QStringLiteral("edtPrice"));
     lots->clear();
@@ -242,7 +326,7 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     QTest::keyClicks(price, QStringLiteral("3002"));
     const std::size_t before = peer->Orders().Entrusts("80001").size();
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSend")), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }));
     const auto order = peer->Orders().Entrusts("80001").back();
     EXPECT_EQ(order.code, "m2501");
     EXPECT_EQ(order.bs, "1");
@@ -280,13 +364,14 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardCloseAlsoClosesTheLotsOfItsCancelledCl
     FixedText::write(resting.futu_entrust_price, "3190");
     FixedText::write(resting.entrust_amount, "1");
     const std::size_t booked = peer->Orders().Entrusts("80001").size();
-    ASSERT_TRUE(window.SendEntrust(resting, 1));
-    ASSERT_TRUE(runUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }));
+    ASSERT_TRUE(window.OrderRoad().SendEntrust(resting, 1));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }));
     const int restingNo = peer->Orders().Entrusts("80001").back().entrustNo;
 
     window.AddToTradeCard(QStringLiteral("m2501"));
-    ASSERT_TRUE(
-        runUntil([&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
     auto* cards = form->findChild<QTableWidget*>(QStringLiteral("grdCards"));
     QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
                       cards->visualItemRect(cards->item(0, 0)).center());
@@ -310,7 +395,7 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardCloseAlsoClosesTheLotsOfItsCancelledCl
                 picked.push_back(received[i]);
         return picked;
     };
-    ASSERT_TRUE(runUntil([&] { return sent().size() == 3 && window.FollowUps().Empty(); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return sent().size() == 3 && window.FollowUps().Empty(); }))
         << sent().size() << Diagnosis();
     const auto requests = sent();
     ASSERT_EQ(requests[0].functionNo, 1005);

@@ -654,6 +654,9 @@ TEST_F(TestPeerPushes, ServerConditionTriggersItsOrderAndPushesEachState) {
     const std::string entrustNo = std::to_string(orders.back().entrustNo);
     EXPECT_EQ(orders.back().code, "m2501");
     EXPECT_EQ(orders.back().lots, 2);
+    // Its buy at 3001 meets the ask of 3000 at once and fills there.
+    EXPECT_EQ(orders.back().status, '8');
+    EXPECT_EQ(orders.back().fillMoney, 3000 * 2);
     EXPECT_EQ(pushes[1].conditionSysNo, sysNo);
     EXPECT_EQ(textOf(pushes[1]), "状态=已触发;委托号=" + entrustNo + ";合约=m2501");
 

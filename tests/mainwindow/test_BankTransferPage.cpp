@@ -4,12 +4,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "BankTransferPage.h"
 #include "FixedText.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "SecretProbe.h"
 #include "TPasswordEdit.h"
 
 namespace {
@@ -29,7 +31,10 @@ public:
     void RequestTransfer(const TBankReqParam& request) override { sent.push_back(request); }
     void QueryBankBalance(const TBankReqParam& request) override { sent.push_back(request); }
     void RequeryFund() override { ++fundQueries; }
-    void SendFundPasswordCheck(const QString& password) override { checked << password; }
+    // A copy of its own: the page wipes the text it hands over once sent.
+    void SendFundPasswordCheck(const QString& password) override {
+        checked << QString(password.constData(), password.size());
+    }
 
     bool linkUp = true;
     bool needsCertificate = false;
@@ -39,6 +44,43 @@ public:
     std::vector<TBankReqParam> sent;
     QStringList checked;
 };
+
+bool Holds(const std::string& text, const SecretProbe& probe) {
+    if (text.size() != static_cast<std::size_t>(probe.length()))
+        return false;
+    for (int i = 0; i < probe.length(); ++i)
+        if (text[static_cast<std::size_t>(i)] != probe.at(i))
+            return false;
+    return true;
+}
+
+// Checks what the page hands over in place and keeps no copy of it.
+class ComparingHost : public PageHost {
+public:
+    ComparingHost(const SecretProbe& bank, const SecretProbe& fund, const SecretProbe& check)
+        : bank_(bank), fund_(fund), check_(check) {}
+    void RequestTransfer(const TBankReqParam& request) override {
+        transferMatched = Holds(request.bankPassword, bank_) && Holds(request.fundPassword, fund_);
+    }
+    void SendFundPasswordCheck(const QString& password) override {
+        QByteArray latin = password.toLatin1();
+        checkMatched = Holds(latin.toStdString(), check_);
+        latin.fill('\0');
+    }
+
+    bool transferMatched = false;
+    bool checkMatched = false;
+
+private:
+    const SecretProbe& bank_;
+    const SecretProbe& fund_;
+    const SecretProbe& check_;
+};
+
+void TypeProbe(QWidget* edit, const SecretProbe& probe) {
+    for (int i = 0; i < probe.length(); ++i)
+        QTest::keyClick(edit, probe.at(i));
+}
 
 class BankPageTest : public ::testing::Test {
 protected:
@@ -159,6 +201,38 @@ TEST_F(BankPageTest, LinkAndCertificateComeFirst) {
     EXPECT_EQ(host_.certificateChecks, 1);
     EXPECT_TRUE(host_.sent.empty());
     EXPECT_EQ(Child<QLineEdit>("edtZzBalance")->text(), QStringLiteral("100"));
+}
+
+// The bank and fund passwords typed for a transfer, and the fund password the check
+// panel sends, are needed once: after the request no copy of them is left in memory.
+TEST_F(BankPageTest, NoCopyOfTheTransferPasswordsStaysInMemoryOnceSent) {
+    const SecretProbe bank(6);
+    const SecretProbe fund(6);
+    const SecretProbe check(6);
+    ComparingHost host(bank, fund, check);
+    {
+        BankTransferPage page(host);
+        page.show();
+        page.AddTransferBank(QStringLiteral("0102|6222001|工商银行|"));
+        const auto child = [&page](const char* name) {
+            return page.findChild<QLineEdit*>(QString::fromLatin1(name));
+        };
+        TypeProbe(child("edtBankPass"), bank);
+        TypeProbe(child("edtFundPass"), fund);
+        QTest::keyClicks(child("edtZzBalance"), QStringLiteral("100"));
+        QTest::keyClicks(child("edtZzConfirmBalance"), QStringLiteral("100"));
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("btnBankReq")),
+                          Qt::LeftButton);
+        EXPECT_TRUE(host.transferMatched);
+        page.ShowFundPassCheck(true);
+        TypeProbe(child("edtCheckFundPass"), check);
+        QTest::keyClick(child("edtCheckFundPass"), Qt::Key_Return);
+        EXPECT_TRUE(host.checkMatched);
+        for (const SecretProbe* probe : {&bank, &fund, &check})
+            EXPECT_THAT(probe->copiesInMemory(), ::testing::IsEmpty());
+    }
+    for (const SecretProbe* probe : {&bank, &fund, &check})
+        EXPECT_THAT(probe->copiesInMemory(), ::testing::IsEmpty());
 }
 
 TEST_F(BankPageTest, FundPasswordPanelCoversThePageUntilChecked) {

@@ -1,8 +1,11 @@
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -90,7 +93,10 @@ TEST_F(GridStyleTest, FirstLoginWritesTheDesignedLookAndTheNextRestoresTheUsersO
     const QString file = QDir(dir.path()).filePath("style/Entrust.ini");
     ASSERT_TRUE(QFile::exists(file));
     IniFile ini(file);
-    EXPECT_EQ(ini.readInteger("EntrustNo", "Width", -1), 61);
+    // Designed 61 wide; the first width also holds the number in the grid's font.
+    EXPECT_GE(ini.readInteger("EntrustNo", "Width", -1), 61);
+    EXPECT_EQ(ini.readInteger("EntrustNo", "Width", -1),
+              grid->columnWidthOf(grid->columnByName("EntrustNo")));
     EXPECT_EQ(ini.readInteger("Status", "Index", -1), 1);
     EXPECT_EQ(grid->columnWidthOf(grid->columnByName("Hedge")), 0);
 
@@ -213,6 +219,116 @@ TEST_F(GridStyleTest, AnOlderEntrustQueryFileGetsTheNewColumns) {
     EXPECT_EQ(ini.readInteger("WeaveType", "width", -1), 60);
     EXPECT_EQ(ini.readInteger("ArbitCode", "Width", -1), 120);
     EXPECT_EQ(ini.readInteger("ArbitCode", "Index", -1), grid->columnByName("ArbitCode"));
+}
+
+TEST_F(GridStyleTest, AWidthOfNoughtIsTheDesignedWidthUnlessTheUserHidTheColumn) {
+    const QString file = QDir(dir.path()).filePath("style/Entrust.ini");
+    {
+        IniFile ini(file);
+        ini.writeInteger("Common", "FontSize", 9);
+        ini.writeInteger("Status", "Width", 0); // written so by an older save
+        ini.writeInteger("EntrustBS", "Width", 0);
+        ini.writeInteger("EntrustBS", "Hidden", 1); // the user's own choice
+        ini.writeInteger("ContractCode", "Width", 83);
+    }
+    auto grid = MakeGrid(1504);
+    object.LoadGridStyle(grid.get(), flags);
+    const int status = grid->columnByName("Status");
+    EXPECT_GE(grid->columnWidthOf(status), grid->column(status).designWidth);
+    EXPECT_GT(grid->columnWidthOf(status), 0);
+    EXPECT_EQ(grid->columnWidthOf(grid->columnByName("EntrustBS")), 0);
+    EXPECT_EQ(grid->columnWidthOf(grid->columnByName("ContractCode")), 83);
+    EXPECT_EQ(grid->columnWidthOf(grid->columnByName("Hedge")), 0) << "designed hidden";
+
+    // Saved and read again, the shown column keeps its width and the hidden one stays hidden.
+    const int statusWidth = grid->columnWidthOf(status);
+    object.SaveGridStyle(grid.get());
+    auto next = MakeGrid(1504);
+    object.LoadGridStyle(next.get(), flags);
+    EXPECT_EQ(next->columnWidthOf(next->columnByName("Status")), statusWidth);
+    EXPECT_EQ(next->columnWidthOf(next->columnByName("EntrustBS")), 0);
+}
+
+TEST_F(GridStyleTest, TheAppearanceDialogsHidingIsNotedAndItsShowingAgainUndoesIt) {
+    auto grid = MakeGrid(1504);
+    object.LoadGridStyle(grid.get(), flags);
+    const int bs = grid->columnByName("EntrustBS");
+    std::vector<int> before;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        before.push_back(grid->columnWidthOf(column));
+    const QString file = object.StyleFileName(grid.get());
+    IniFile(file).writeInteger("EntrustBS", "Width", 0); // the dialog unticked it
+    object.NoteUserHiddenColumns(grid.get(), before);
+    auto hidden = MakeGrid(1504);
+    object.LoadGridStyle(hidden.get(), flags);
+    EXPECT_EQ(hidden->columnWidthOf(hidden->columnByName("EntrustBS")), 0);
+
+    before.assign(std::size_t(grid->columnCount()), 0);
+    before[std::size_t(bs)] = 0;
+    IniFile(file).writeInteger("EntrustBS", "Width", 47); // ticked again
+    object.NoteUserHiddenColumns(grid.get(), before);
+    EXPECT_FALSE(IniFile(file).readBool("EntrustBS", "Hidden", false));
+    auto shown = MakeGrid(1504);
+    object.LoadGridStyle(shown.get(), flags);
+    EXPECT_EQ(shown->columnWidthOf(shown->columnByName("EntrustBS")), 47);
+}
+
+TEST_F(GridStyleTest, FirstWidthsHoldTheHeadersAndTheValuesTheColumnsShow) {
+    auto grid = MakeGrid(1504);
+    object.LoadGridStyle(grid.get(), flags);
+    const QFontMetrics header(grid->horizontalHeader()->font());
+    const struct {
+        const char* column;
+        const char* value;
+    } cases[] = {{"ContractCode", "cu2501"},
+                 {"EntrustPrice", "75180.000"},
+                 {"EntrustNo", "1234567"},
+                 {"EntrustAmount", "9999"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const int column = grid->columnByName(c.column);
+        ASSERT_GE(column, 0);
+        const int width = grid->columnWidthOf(column);
+        const QFontMetrics cell(grid->column(column).font ? *grid->column(column).font
+                                                          : grid->font());
+        EXPECT_GT(width, cell.horizontalAdvance(QString::fromLatin1(c.value)) + 4);
+        EXPECT_GE(width, header.horizontalAdvance(grid->headerText(column)));
+    }
+}
+
+TEST_F(GridStyleTest, FontsAreSavedAsPointsAndLookTheSameAtEveryLogin) {
+    auto grid = MakeGrid(1504);
+    // The window's own fonts are sized in pixels.
+    QFont pixels(QStringLiteral("Tahoma"));
+    pixels.setPixelSize(12);
+    grid->horizontalHeader()->setFont(pixels);
+    for (int column = 0; column < grid->columnCount(); ++column)
+        grid->setColumnFont(column, pixels);
+    object.SaveGridStyle(grid.get());
+    IniFile ini(object.StyleFileName(grid.get()));
+    const int points = QFontInfo(pixels).pointSize();
+    EXPECT_EQ(ini.readInteger("Common", "HeaderFontSize", -2), points);
+    EXPECT_EQ(ini.readInteger("Common", "FontSize", -2), points);
+
+    struct Look {
+        int header;
+        int cell;
+        int row;
+        int headerHeight;
+        bool operator==(const Look&) const = default;
+    };
+    std::vector<Look> looks;
+    for (int login = 0; login < 3; ++login) {
+        auto shown = MakeGrid(1504);
+        object.LoadGridStyle(shown.get(), flags);
+        looks.push_back({QFontInfo(shown->horizontalHeader()->font()).pixelSize(),
+                         QFontInfo(*shown->column(0).font).pixelSize(),
+                         shown->verticalHeader()->defaultSectionSize(),
+                         shown->horizontalHeader()->height()});
+        object.SaveGridStyle(shown.get());
+    }
+    EXPECT_EQ(looks[1], looks[0]);
+    EXPECT_EQ(looks[2], looks[0]);
 }
 
 TEST(TRCCommnGridFontStyle, RoundTrips) {

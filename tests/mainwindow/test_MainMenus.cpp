@@ -1,3 +1,4 @@
+#include <memory>
 #include <vector>
 
 #include <QAction>
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
+#include "GbkText.h"
 #include "IniFile.h"
+#include "LanguageFolder.h"
 #include "MainMenus.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -244,3 +247,63 @@ TEST(MainMenusLanguage, TheLanguageInForceIsTickedAndChineseCanBeChosenBack) {
 }
 
 } // namespace
+
+namespace {
+
+class EnglishMenus : public LanguageFolder {
+protected:
+    void SetUp() override {
+        prepare(1033, true);
+        window.setObjectName(QStringLiteral("frmMain"));
+        menus = std::make_unique<MainMenus>(&window, host);
+        menus->BuildToolBarMenus();
+        window.addToolBar(menus->tlbMenu());
+        TransForm(&window, QStringLiteral("Velontra"));
+        ASSERT_TRUE(account.isValid());
+    }
+    void TearDown() override {
+        menus.reset();
+        LanguageFolder::TearDown();
+    }
+
+    QByteArray HotKeyFileBytes() const {
+        QFile file(MainMenus::HotKeyFile(account.path()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QMainWindow window;
+    RecordingMenusHost host;
+    std::unique_ptr<MainMenus> menus;
+    QTemporaryDir account;
+};
+
+} // namespace
+
+// A shortcut given in the Chinese interface still works after the switch to English, and
+// one given in English is kept under the designed caption, so that it works back in
+// Chinese: the shortcut file names items by their designed captions.
+TEST_F(EnglishMenus, ShortcutsOfTheFileWorkInEitherLanguage) {
+    ASSERT_EQ(menus->item("mniNPreService")->text(), QStringLiteral("Booking"));
+    QFile file(MainMenus::HotKeyFile(account.path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(
+        GbkText::fromUtf8("<?xml version=\"1.0\" encoding=\"gbk\"?>\n<MenuShorCut version=\"1.0\">"
+                          "<enum menuname=\"预约服务\" hotkeys=\"Ctrl+B\"/></MenuShorCut>\n")));
+    file.close();
+
+    menus->LoadMenuHotKeys(account.path());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    typeKey(&window, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(host.commands, std::vector<QString>{"mniNPreService"});
+
+    menus->item("mniNAbout")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    menus->SaveMenuHotKeys(account.path());
+    const QByteArray saved = HotKeyFileBytes();
+    for (const char* entry : {"<enum menuname=\"预约服务\" hotkeys=\"Ctrl+B\" />",
+                              "<enum menuname=\"关于\" hotkeys=\"Ctrl+J\" />"})
+        EXPECT_TRUE(saved.contains(QByteArray::fromStdString(GbkText::fromUtf8(entry))))
+            << GbkText::toUtf8(saved.toStdString());
+    EXPECT_FALSE(saved.contains("Booking"));
+}

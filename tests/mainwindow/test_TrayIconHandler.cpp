@@ -1,8 +1,11 @@
+#include <string>
 #include <vector>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMenu>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -61,11 +64,42 @@ TEST_F(TrayIconHandlerTest, IconClicksArriveAsTheCallbackMessage) {
     EXPECT_FALSE(tray.WindowMessage(0x40E, TrayIcon::LeftButtonDown));
 }
 
-TEST_F(TrayIconHandlerTest, NothingComesBackWhileTheScreenIsLocked) {
+// While the screen is locked a click on the icon, as the tray delivers it, and the tray
+// menu's 显示窗口 bring the lock window to the front, in place of any window of the
+// account; here another program's window stood in front of the lock.
+TEST_F(TrayIconHandlerTest, WhileLockedTheTrayBringsTheLockWindowToTheFront) {
+    WindowMessages::setReceiver(&mainWindow, [this](WindowMessageEvent& message) {
+        return tray.WindowMessage(message.message(), message.lParam());
+    });
+    TrayIcon icon;
+    icon.add(WindowMessages::handleOf(&mainWindow), 1, MsgTrayIcon, QIcon(),
+             QStringLiteral("期货交易"));
+    miniEntrust = &miniWindow;
     locked = true;
-    tray.TrayMessage(TrayIcon::LeftButtonDown);
-    tray.mniShowWindowClick();
-    EXPECT_FALSE(mainWindow.isVisible());
+    QDialog lock(&mainWindow);
+    lock.setWindowModality(Qt::WindowModal);
+    lock.show();
+    QWidget otherProgram;
+    otherProgram.show();
+    QAction* showWindow = tray.pmTrayPopMenu()->findChild<QAction*>("mniShowWindow");
+    for (const char* path : {"click", "double click", "显示窗口"}) {
+        otherProgram.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&otherProgram)) << path;
+        if (path == std::string("显示窗口")) {
+            icon.notifyOwner(TrayIcon::RightButtonDown);
+            QCoreApplication::sendPostedEvents(&mainWindow);
+            QMenu* menu = tray.pmTrayPopMenu();
+            ASSERT_TRUE(menu->isVisible());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(showWindow).center());
+        } else {
+            icon.notifyOwner(path == std::string("click") ? TrayIcon::LeftButtonDown
+                                                          : TrayIcon::LeftButtonDoubleClick);
+            QCoreApplication::sendPostedEvents(&mainWindow);
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&lock)) << path;
+        EXPECT_FALSE(mainWindow.isVisible()) << path;
+        EXPECT_FALSE(miniWindow.isVisible()) << path;
+    }
 }
 
 TEST_F(TrayIconHandlerTest, ShowWindowShowsTheMiniWindowInPlaceOfTheMainWindow) {

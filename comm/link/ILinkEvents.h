@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+class IReceiveHost;
+class TFuturesZ4Comm;
+
+// What happens on the links that the main window takes over: asynchronous answers,
+// link states, the link objects themselves and the orders whose fate waits for an answer.
+// Called on the kit's thread unless said otherwise.
+class ILinkEvents {
+public:
+    virtual ~ILinkEvents() = default;
+
+    // Answers of asynchronous requests go to the answer worker, which dispatches them
+    // on the UI thread.
+    virtual void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) = 0;
+    virtual void LinkStateChanged(bool tradeLink, bool up) = 0;
+    // The main window's two link objects; null while not created.
+    virtual TFuturesZ4Comm* TradeLinkObject() = 0;
+    virtual TFuturesZ4Comm* PushLinkObject() = 0;
+    // The receiving side of the main window (modes, plug-ins, workers); null until it
+    // exists, and then answers go to EnqueueAnswer and pushes are dropped.
+    virtual IReceiveHost* ReceiveHost() { return nullptr; }
+    // The trade link took an order request under `handle` (sending thread); `order`
+    // names it for the user.
+    virtual void OrderSent(int handle, const std::string& order) {
+        (void)handle;
+        (void)order;
+    }
+    // An answer to the request under `handle` arrived on the trade link.
+    virtual void TradeAnswerArrived(int handle) { (void)handle; }
+    // The order under `handle` (function 1004) was taken under `entrustNo`.
+    virtual void EntrustAnswered(int handle, int entrustNo) {
+        (void)handle;
+        (void)entrustNo;
+    }
+};

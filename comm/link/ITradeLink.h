@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ArbitOrderInput.h"
+#include "OrderInput.h"
+
+// What the order road needs of the trade link: the order requests, each packed with the
+// session's request head and sent without waiting. True when the link took the request.
+class ITradeLink {
+public:
+    virtual ~ITradeLink() = default;
+
+    // `handle`, when given, receives the request's handle, which its answer names.
+    virtual bool PlaceEntrust(const OrderInput& input, int* handle = nullptr) = 0;
+    virtual bool PlaceArbitEntrust(const ArbitOrderInput& input) = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <QChar>
+#include <QString>
+
+// A password made up at random for one test, held (with the byte forms searched for)
+// in a private mapping that the memory search leaves out, so that the only copies the
+// search can find are the ones the code under test made. Keys are typed from it one
+// character at a time.
+class SecretProbe {
+public:
+    // `length` characters drawn from letters, digits and a few signs.
+    explicit SecretProbe(int length);
+    ~SecretProbe();
+    SecretProbe(const SecretProbe&) = delete;
+    SecretProbe& operator=(const SecretProbe&) = delete;
+
+    int length() const { return length_; }
+    char at(int index) const;
+    // SHA-256 of the password's bytes, in lower-case hexadecimal.
+    QString sha256Hex() const;
+    // MD5 of the password's bytes, in lower-case hexadecimal.
+    QString md5Hex() const;
+
+    // Where this process's readable memory still holds the password as UTF-16 or as
+    // its single-byte (ASCII, so also GBK and UTF-8) form: one line per copy, naming
+    // the mapping. Empty when there is none.
+    std::vector<std::string> copiesInMemory() const;
+
+private:
+    char* region_ = nullptr;
+    std::size_t regionSize_ = 0;
+    int length_ = 0;
+};
