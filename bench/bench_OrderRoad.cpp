@@ -97,11 +97,12 @@ public:
     bool ReverseModeActive() const override { return false; }
     ITradeLink* TradeLinkNow() override { return this; }
     // Without a connection the link refuses every request after building it in full.
-    bool PlaceEntrust(const OrderInput& record) override {
+    bool PlaceEntrust(const OrderInput& record, int*) override {
         refused += comm.PlaceEntrust(record) ? 0 : 1;
         return true;
     }
     bool PlaceArbitEntrust(const ArbitOrderInput&) override { return true; }
+    void OrderPlaced(const OrderInput&, int) override {}
     void AfterRequestHook(int) override {}
     void WriteEntrustLog(const std::string& entry) override {
         benchmark::DoNotOptimize(entry.data());

@@ -9,6 +9,7 @@ class ITradeLink {
 public:
     virtual ~ITradeLink() = default;
 
-    virtual bool PlaceEntrust(const OrderInput& input) = 0;
+    // `handle`, when given, receives the request's handle, which its answer names.
+    virtual bool PlaceEntrust(const OrderInput& input, int* handle = nullptr) = 0;
     virtual bool PlaceArbitEntrust(const ArbitOrderInput& input) = 0;
 };

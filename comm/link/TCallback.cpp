@@ -1,8 +1,11 @@
 #include "TCallback.h"
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "AnswerRouting.h"
+#include "BizPacket.h"
 #include "EsbTags.h"
 #include "GbkText.h"
 #include "ICommHost.h"
@@ -14,6 +17,20 @@
 #include "Z4Ptr.h"
 
 namespace {
+
+// The entrust number an order's answer gives; 0 when it names none.
+int AnsweredEntrustNo(const std::string& body) {
+    try {
+        const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(body.data(), body.size());
+        reader->Open(body.data(), body.size());
+        if (reader->GetDatasetCount() <= 0 || !reader->FieldExists("entrust_no"))
+            return 0;
+        reader->First();
+        return reader->Eof() ? 0 : std::atoi(reader->GetField("entrust_no")->AsString().c_str());
+    } catch (const EBizPacketError&) {
+        return 0;
+    }
+}
 
 // Marks the thread's kept message taken while an answer is handled, exceptions included.
 class KeptMessageUse {
@@ -113,6 +130,13 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
                                static_cast<std::size_t>(bodyLength));
         if (receiver && route.serverLogCheck) {
             receiver->CheckServerLog(copy, facts.functionNo, facts.returnCode);
+        }
+        // An order that waits for its number learns it from its own answer, before the
+        // pushes of its fills can overtake the order list that would name it too.
+        if (handle > 0 && facts.functionNo == ServerFunction::PlaceEntrust &&
+            facts.returnCode == 0 && IsTradeLink(connection)) {
+            if (const int entrustNo = AnsweredEntrustNo(copy); entrustNo > 0)
+                host_.EntrustAnswered(handle, entrustNo);
         }
 
         switch (route.outcome) {

@@ -121,7 +121,7 @@ public:
     // the answer handler; false while the trade link is down, on a time-out or an error.
     bool CheckContractText(const std::string& code, ContractQuoteRecord& record);
     bool CheckEntrustPrice(const OrderInput& input);
-    bool PlaceEntrust(const OrderInput& input) override;
+    bool PlaceEntrust(const OrderInput& input, int* handle = nullptr) override;
     bool WithdrawEntrust(const OrderInput& input);
     bool PlaceArbitEntrust(const ArbitOrderInput& input) override;
     bool WithdrawAllEntrusts();

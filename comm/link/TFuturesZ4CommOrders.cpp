@@ -62,7 +62,7 @@ bool TFuturesZ4Comm::CheckEntrustPrice(const OrderInput& input) {
                .handle > 0;
 }
 
-bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input) {
+bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input, int* sentHandle) {
     const OrderInput copy = input;
     const int handle = Send(
                            SlotId::Trade, ServerFunction::PlaceEntrust, TBizFormat::Format1,
@@ -71,6 +71,8 @@ bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input) {
                            },
                            Z4_SEND_ASYNC)
                            .handle;
+    if (sentHandle)
+        *sentHandle = handle;
     if (handle <= 0)
         return false;
     host_.OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code), copy));

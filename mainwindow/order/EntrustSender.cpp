@@ -99,9 +99,11 @@ bool EntrustSender::SendEntrust(const OrderInput& input, int noConfirm) {
     }
     // A request the link did not take is no order: no success, no log line.
     ITradeLink* link = host_.TradeLinkNow();
-    if (!link || !link->PlaceEntrust(record)) {
+    int handle = 0;
+    if (!link || !link->PlaceEntrust(record, &handle)) {
         return false;
     }
+    host_.OrderPlaced(record, handle);
     host_.AfterRequestHook(ServerFunction::PlaceEntrust);
     host_.WriteEntrustLog(LogEntry(TimeStamp(), text, record.entrust_kind));
     return true;

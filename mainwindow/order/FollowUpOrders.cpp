@@ -1,5 +1,6 @@
 #include "FollowUpOrders.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "EntrustSender.h"
@@ -67,12 +68,15 @@ FollowUpOrder FollowUpOrders::Make(int kind, std::uint32_t startTick, int entrus
 
 void FollowUpOrders::Add(const FollowUpOrder& record) {
     std::lock_guard lock(followUpLock_);
-    records_.push_back(record);
+    records_.push_back({record, 0});
 }
 
 std::vector<FollowUpOrder> FollowUpOrders::Records() const {
     std::lock_guard lock(followUpLock_);
-    return records_;
+    std::vector<FollowUpOrder> records;
+    for (const Entry& waiting : records_)
+        records.push_back(waiting.record);
+    return records;
 }
 
 bool FollowUpOrders::Empty() const {
@@ -83,13 +87,14 @@ bool FollowUpOrders::Empty() const {
 void FollowUpOrders::Clear() {
     std::lock_guard lock(followUpLock_);
     records_.clear();
+    completed_.clear();
 }
 
 bool FollowUpOrders::Waiting(int kind, const QString& code, const QString& side) const {
     std::lock_guard lock(followUpLock_);
-    for (const FollowUpOrder& record : records_)
-        if (record.kind == kind && text(record.contractCode) == code.trimmed() &&
-            text(record.entrustBs) == side)
+    for (const Entry& waiting : records_)
+        if (waiting.record.kind == kind && text(waiting.record.contractCode) == code.trimmed() &&
+            text(waiting.record.entrustBs) == side)
             return true;
     return false;
 }
@@ -122,8 +127,11 @@ QString FollowUpOrders::DetailText(const OrderInput& record, bool withColon) {
 
 void FollowUpOrders::SendNow(const Send& send) {
     ITradeLink* link = host_.TradeLinkNow();
-    if (!link || !link->PlaceEntrust(send.order))
+    int handle = 0;
+    if (!link || !link->PlaceEntrust(send.order, &handle))
         return;
+    // Still on this thread, before any answer can be handed over to it.
+    OrderPlaced(send.order, handle);
     host_.AfterRequestHook(ServerFunction::PlaceEntrust);
     QString line = EntrustSender::TimeStamp();
     switch (send.kind) {
@@ -140,6 +148,72 @@ void FollowUpOrders::SendNow(const Send& send) {
     host_.WriteLog(1, line);
 }
 
+void FollowUpOrders::OrderPlaced(const OrderInput& order, int handle) {
+    if (handle <= 0)
+        return;
+    std::lock_guard lock(followUpLock_);
+    for (Entry& waiting : records_) {
+        const FollowUpOrder& record = waiting.record;
+        if ((record.kind != FollowUpReverseOpen && record.kind != FollowUpMarketReverse) ||
+            record.entrustNo != -1 || waiting.answerHandle != 0)
+            continue;
+        if (text(record.contractCode).left(7) == text(order.contract_code) &&
+            text(record.entrustBs) == text(order.entrust_bs) &&
+            text(record.futuresDirection) == text(order.futures_direction) &&
+            text(record.price) == text(order.futu_entrust_price) &&
+            text(record.amount) == text(order.entrust_amount) &&
+            text(record.futuresAccount) == text(order.futures_account)) {
+            waiting.answerHandle = handle;
+            return;
+        }
+    }
+}
+
+void FollowUpOrders::NumberLocked(Entry& waiting, int entrustNo) {
+    waiting.record.entrustNo = entrustNo;
+    waiting.answerHandle = 0;
+    FixedText::write(waiting.record.futuresDirection, "1");
+}
+
+std::optional<FollowUpOrders::Send> FollowUpOrders::TakeReverseLocked(int entrustNo) {
+    for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
+        const FollowUpOrder& record = it->record;
+        if ((record.kind == FollowUpReverseOpen || record.kind == FollowUpMarketReverse) &&
+            record.entrustNo == entrustNo) {
+            Send send{OrderOf(record), record.kind};
+            records_.erase(std::next(it).base());
+            return send;
+        }
+    }
+    return std::nullopt;
+}
+
+void FollowUpOrders::EntrustNumbered(int handle, int entrustNo) {
+    if (handle <= 0 || entrustNo <= 0)
+        return;
+    std::optional<Send> send;
+    {
+        std::lock_guard lock(followUpLock_);
+        for (Entry& waiting : records_) {
+            if (waiting.answerHandle != handle)
+                continue;
+            if (waiting.record.entrustNo == -1)
+                NumberLocked(waiting, entrustNo);
+            waiting.answerHandle = 0;
+            break;
+        }
+        // The close may have filled before its answer came.
+        const auto done = std::find(completed_.begin(), completed_.end(), entrustNo);
+        if (done != completed_.end()) {
+            send = TakeReverseLocked(entrustNo);
+            if (send)
+                completed_.erase(done);
+        }
+    }
+    if (send)
+        SendNow(*send);
+}
+
 void FollowUpOrders::SendRepriceOrder(int entrustNo, const QString& contractCode,
                                       long long entrustAmount, long long businessAmount,
                                       char status) {
@@ -148,18 +222,19 @@ void FollowUpOrders::SendRepriceOrder(int entrustNo, const QString& contractCode
     {
         std::lock_guard lock(followUpLock_);
         for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
-            if ((it->kind != FollowUpReprice && it->kind != FollowUpRefill) ||
-                it->entrustNo != entrustNo)
+            const FollowUpOrder& record = it->record;
+            if ((record.kind != FollowUpReprice && record.kind != FollowUpRefill) ||
+                record.entrustNo != entrustNo)
                 continue;
             if (cancelled(QLatin1Char(status))) {
-                if (it->kind == FollowUpReprice) {
-                    OrderInput order = OrderOf(*it);
+                if (record.kind == FollowUpReprice) {
+                    OrderInput order = OrderOf(record);
                     if (host_.WithdrawOnlyPrice())
                         FixedText::write(order.entrust_amount,
                                          std::to_string(entrustAmount - businessAmount));
                     send = Send{order, FollowUpReprice};
                 } else {
-                    refill = *it;
+                    refill = record;
                 }
             }
             if (ended(QLatin1Char(status)))
@@ -171,6 +246,9 @@ void FollowUpOrders::SendRepriceOrder(int entrustNo, const QString& contractCode
         SendNow(*send);
     if (refill)
         host_.RefillOrderPanel(*refill, contractCode, entrustAmount - businessAmount);
+    // The status of a completely filled order tells a reverse as much as its fill does.
+    if (status == '8')
+        SendReverseOrder(entrustNo, status);
 }
 
 void FollowUpOrders::SendReverseOrder(int entrustNo, char orderStatus) {
@@ -179,13 +257,12 @@ void FollowUpOrders::SendReverseOrder(int entrustNo, char orderStatus) {
     std::optional<Send> send;
     {
         std::lock_guard lock(followUpLock_);
-        for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
-            if ((it->kind == FollowUpReverseOpen || it->kind == FollowUpMarketReverse) &&
-                it->entrustNo == entrustNo) {
-                send = Send{OrderOf(*it), it->kind};
-                records_.erase(std::next(it).base());
-                break;
-            }
+        send = TakeReverseLocked(entrustNo);
+        if (!send &&
+            std::find(completed_.begin(), completed_.end(), entrustNo) == completed_.end()) {
+            completed_.push_back(entrustNo);
+            if (completed_.size() > kCompletedKept)
+                completed_.pop_front();
         }
     }
     if (send)
@@ -201,7 +278,8 @@ void FollowUpOrders::EntrustAnswer(const std::vector<EntrustRow>& rows) {
         // Numbering: the first waiting close that agrees with a row takes its number.
         bool numbered = false;
         for (const EntrustRow& row : rows) {
-            for (FollowUpOrder& record : records_) {
+            for (Entry& waiting : records_) {
+                const FollowUpOrder& record = waiting.record;
                 if ((record.kind != FollowUpReverseOpen && record.kind != FollowUpMarketReverse) ||
                     record.entrustNo != -1)
                     continue;
@@ -217,8 +295,7 @@ void FollowUpOrders::EntrustAnswer(const std::vector<EntrustRow>& rows) {
                     QString::asprintf("%10.0f", row.entrustAmount).trimmed() ==
                         text(record.amount) &&
                     hedgeMatch) {
-                    record.entrustNo = row.entrustNo;
-                    FixedText::write(record.futuresDirection, "1");
+                    NumberLocked(waiting, row.entrustNo);
                     numbered = true;
                     break;
                 }
@@ -231,11 +308,12 @@ void FollowUpOrders::EntrustAnswer(const std::vector<EntrustRow>& rows) {
         for (const EntrustRow& row : rows) {
             const QChar status = row.status.trimmed().isEmpty() ? QChar() : row.status.trimmed()[0];
             for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
-                if (it->entrustNo != row.entrustNo)
+                const FollowUpOrder& record = it->record;
+                if (record.entrustNo != row.entrustNo)
                     continue;
-                if (it->kind == FollowUpReprice) {
+                if (record.kind == FollowUpReprice) {
                     if (cancelled(status)) {
-                        OrderInput order = OrderOf(*it);
+                        OrderInput order = OrderOf(record);
                         if (host_.WithdrawOnlyPrice())
                             FixedText::write(
                                 order.entrust_amount,
@@ -248,9 +326,9 @@ void FollowUpOrders::EntrustAnswer(const std::vector<EntrustRow>& rows) {
                     handled = true;
                     break;
                 }
-                if ((it->kind == FollowUpReverseOpen || it->kind == FollowUpMarketReverse) &&
+                if ((record.kind == FollowUpReverseOpen || record.kind == FollowUpMarketReverse) &&
                     status == QLatin1Char('8')) {
-                    send = Send{OrderOf(*it), it->kind};
+                    send = Send{OrderOf(record), record.kind};
                     records_.erase(std::next(it).base());
                     handled = true;
                     break;
@@ -277,11 +355,11 @@ void FollowUpOrders::CheckFollowUpTimeouts() {
         const std::uint32_t now = host_.TickCount();
         for (auto it = records_.rbegin(); it != records_.rend();) {
             // Unsigned difference: the tick count's wrap does not end a wait early.
-            if (static_cast<std::uint32_t>(now - it->startTick) <= kWaitMs) {
+            if (static_cast<std::uint32_t>(now - it->record.startTick) <= kWaitMs) {
                 ++queries;
                 ++it;
             } else {
-                expired.push_back(*it);
+                expired.push_back(it->record);
                 it = std::make_reverse_iterator(records_.erase(std::next(it).base()));
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -44,6 +45,12 @@ public:
     // A record of the kind waits for the contract and side (the reverse busy check).
     bool Waiting(int kind, const QString& code, const QString& side) const;
 
+    // An order went to the trade link under `handle`: a reverse whose close it is waits
+    // for that request's answer to learn the close's number.
+    void OrderPlaced(const OrderInput& order, int handle);
+    // The answer of the request under `handle` numbered its order.
+    void EntrustNumbered(int handle, int entrustNo);
+
     // An order-status push.
     void SendRepriceOrder(int entrustNo, const QString& contractCode, long long entrustAmount,
                           long long businessAmount, char status);
@@ -67,11 +74,25 @@ private:
         OrderInput order;
         int kind;
     };
+    // A record and the request whose answer will number it (0: none awaited).
+    struct Entry {
+        FollowUpOrder record;
+        int answerHandle = 0;
+    };
+    // Orders seen completely filled that no record waited for (yet): a close's fill can
+    // come before anything has named its number.
+    static constexpr std::size_t kCompletedKept = 64;
+
     OrderInput OrderOf(const FollowUpOrder& record) const;
     void SendNow(const Send& send);
+    // With the lock held: the open of a reverse whose close `entrustNo` is completely
+    // filled, taken off the list; none when no reverse waits for it.
+    std::optional<Send> TakeReverseLocked(int entrustNo);
+    void NumberLocked(Entry& waiting, int entrustNo);
 
     IFollowUpHost& host_;
-    mutable std::mutex followUpLock_; // guards records_
-    std::vector<FollowUpOrder> records_;
+    mutable std::mutex followUpLock_; // guards records_ and completed_
+    std::vector<Entry> records_;
+    std::deque<int> completed_;
     int timeoutTicks_ = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "OrderInput.h"
+
 class ITradeLink;
 
 // What the order sender needs of the main window.
@@ -19,6 +21,9 @@ public:
     virtual bool ReverseModeActive() const = 0;
     // The trade link as it stands; null while there is none.
     virtual ITradeLink* TradeLinkNow() = 0;
+    // The link took `record` under `handle`; called on the sending thread before any
+    // answer to it can be handled.
+    virtual void OrderPlaced(const OrderInput& record, int handle) = 0;
     virtual void AfterRequestHook(int functionNo) = 0;
     // One entry of the entrust log, UTF-8.
     virtual void WriteEntrustLog(const std::string& entry) = 0;

@@ -486,12 +486,13 @@ std::size_t QuotePages::DrainQuotes() {
     return drained;
 }
 
-void QuotePages::ArbitQuoteArrived(const TArbitHqData& quote) {
+TArbitHqData QuotePages::ArbitQuoteArrived(const TArbitHqData& quote) {
     cache_.PutArbitQuote(quote);
     TArbitHqData working = quote;
     const double spread = cache_.ArbitSpread(working, true);
     if (ActivePage() == ArbitPage)
         prices_.UpdateArbitRow(Grid(ArbitPage), &working, spread);
+    return working;
 }
 
 void QuotePages::ApplyFlashSettings(bool useHQFlash, int flashShowTime, bool useQuotationNet) {

@@ -129,7 +129,9 @@ public:
     void QuoteArrived(const THqData& quote);
     // UI thread; the drain QuoteArrived schedules. Returns the contracts written.
     std::size_t DrainQuotes();
-    void ArbitQuoteArrived(const TArbitHqData& quote);
+    // Gives the quote as its legs' implied prices improve it, which is what the page,
+    // the level frame and the entrust plug-in all show.
+    TArbitHqData ArbitQuoteArrived(const TArbitHqData& quote);
 
     // The flash settings; the repaint tick of tmrRefreshHQ.
     void ApplyFlashSettings(bool useHQFlash, int flashShowTime, bool useQuotationNet);

@@ -353,6 +353,7 @@ public:
     IReceiveHost* ReceiveHost() override { return this; }
     void OrderSent(int handle, const std::string& order) override;
     void TradeAnswerArrived(int handle) override;
+    void EntrustAnswered(int handle, int entrustNo) override;
     IBankAnswerHost* BankAnswerHost() override;
 
     // IReceiveHost
@@ -518,6 +519,7 @@ public:
     bool ConfirmEntrustSet() const override;
     bool ReverseModeActive() const override { return reverseOpenMode_ || marketReverseMode_; }
     ITradeLink* TradeLinkNow() override;
+    void OrderPlaced(const OrderInput& record, int handle) override;
     void AfterRequestHook(int) override {}
     void WriteEntrustLog(const std::string& entry) override;
 

@@ -16,6 +16,7 @@
 #include "EntrustFieldOrder.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
+#include "FollowUpOrders.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "OperatorRecord.h"
@@ -314,6 +315,18 @@ void TfrmMain::ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& ord
 
 ITradeLink* TfrmMain::TradeLinkNow() {
     return tradeComm_.get();
+}
+
+void TfrmMain::OrderPlaced(const OrderInput& record, int handle) {
+    if (followUps_)
+        followUps_->OrderPlaced(record, handle);
+}
+
+void TfrmMain::EntrustAnswered(int handle, int entrustNo) {
+    UiThread::post(this, [this, handle, entrustNo] {
+        if (followUps_)
+            followUps_->EntrustNumbered(handle, entrustNo);
+    });
 }
 
 IOrderRoad& TfrmMain::OrderRoad() const {

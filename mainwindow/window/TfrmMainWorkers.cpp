@@ -104,13 +104,18 @@ void TfrmMain::QuoteArrived(const THqData& record) {
 }
 
 void TfrmMain::ApplyArbitQuote(const TArbitHqData& record) {
-    if (quotePages_)
-        quotePages_->ArbitQuoteArrived(record);
-    else if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
+    TArbitHqData improved = record;
+    if (quotePages_) {
+        improved = quotePages_->ArbitQuoteArrived(record);
+    } else if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get())) {
         cache->PutArbitQuote(record);
+        cache->ArbitSpread(improved, true);
+    }
     if (LevelPriceFrameShowing())
-        levelPriceFrame_->ShowCombinationQuote(record);
-    ForwardLevelPrice(&record, sizeof record);
+        levelPriceFrame_->ShowCombinationQuote(improved);
+    // Of the entrust plug-ins only the agent window takes combination quotes.
+    if (agentMode_.load())
+        ForwardLevelPrice(&improved, sizeof improved);
 }
 
 StringGrid* TfrmMain::VisibleEntrustGrid(bool withDeals) const {

@@ -86,31 +86,48 @@ private:
     int answered_ = 0;
 };
 
-class PeerLoginTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
+// The peer, its login site and the scratch program folder, started and stopped by a
+// test or, for tests that share one logged-in window, by their suite.
+class PeerLogin {
+public:
+    // False, with the failure reported, when any part does not start.
+    bool StartPeer() {
+        EXPECT_TRUE(folder.isValid());
+        if (!folder.isValid())
+            return false;
         AppPaths::setProgramFolder(folder.path());
         StoredSecret::setKeyFile(QDir(folder.path()).filePath(QStringLiteral("secret.key")));
         const auto data = PeerData::Load(PeerData::DefaultFile());
-        ASSERT_TRUE(data);
+        EXPECT_TRUE(data);
+        if (!data)
+            return false;
         peer = std::make_unique<TestPeer>(*data);
         // The safe level the login site names for both servers.
         peer->SetSafeLevel(false, {"none", ""});
         peer->SetSafeLevel(true, {"none", ""});
-        ASSERT_TRUE(peer->Start());
-        ASSERT_TRUE(site.start());
+        const bool peerStarted = peer->Start();
+        const bool siteStarted = site.start();
+        EXPECT_TRUE(peerStarted);
+        EXPECT_TRUE(siteStarted);
+        if (!peerStarted || !siteStarted)
+            return false;
         site.setServers(peer->TradePort(), peer->PushPort());
         site.setField(10, "0"); // no verification code
         IniFile clientIni(clientIniPath());
         LoginSiteList::saveSites(clientIni, {QStringLiteral("本地;127.0.0.1;%1").arg(site.port())});
         clientIni.writeBool(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), false);
         clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 1);
-        for (const char* name : {"QnICA.so", "QnICA.ini"})
-            ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(name),
-                                    inProgram(QLatin1String(name))));
+        for (const char* name : {"QnICA.so", "QnICA.ini"}) {
+            const bool linked =
+                QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(name),
+                            inProgram(QLatin1String(name)));
+            EXPECT_TRUE(linked) << name;
+            if (!linked)
+                return false;
+        }
+        return true;
     }
-    void TearDown() override {
+    void StopPeer() {
         if (peer)
             peer->Stop();
         StoredSecret::setKeyFile({});
@@ -183,6 +200,12 @@ protected:
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);
         }};
+};
+
+class PeerLoginTest : public ::testing::Test, public PeerLogin {
+protected:
+    void SetUp() override { ASSERT_TRUE(StartPeer()); }
+    void TearDown() override { StopPeer(); }
 };
 
 } // namespace

@@ -37,6 +37,7 @@ public:
     bool ConfirmEntrustSet() const override { return false; }
     bool ReverseModeActive() const override { return false; }
     ITradeLink* TradeLinkNow() override { return tradeLink; }
+    void OrderPlaced(const OrderInput&, int) override {}
     void AfterRequestHook(int) override {}
     void WriteEntrustLog(const std::string& entry) override { log.push_back(entry); }
 

@@ -363,9 +363,11 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardCloseAlsoClosesTheLotsOfItsCancelledCl
     FixedText::write(resting.futures_direction, "2");
     FixedText::write(resting.futu_entrust_price, "3190");
     FixedText::write(resting.entrust_amount, "1");
+    const std::size_t booked = peer->Orders().Entrusts("80001").size();
     ASSERT_TRUE(window.OrderRoad().SendEntrust(resting, 1));
-    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() == 1; }));
-    const int restingNo = peer->Orders().Entrusts("80001").front().entrustNo;
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }));
+    const int restingNo = peer->Orders().Entrusts("80001").back().entrustNo;
 
     window.AddToTradeCard(QStringLiteral("m2501"));
     ASSERT_TRUE(pumpEventsUntil(

@@ -340,6 +340,46 @@ TEST_P(ReverseOpenWithPeer, TheLongPositionTurnsShort) {
 
 INSTANTIATE_TEST_SUITE_P(BothWays, ReverseOpenWithPeer, ::testing::Values(0, 1));
 
+// A market reverse's close fills at once, before the order list could name it: the
+// open follows all the same, and the long position ends short, not flat.
+TEST_F(PositionOpsWithPeer, AMarketReverseEndsReversedWhenItsCloseFillsAtOnce) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(ConfirmBill(window)) << Diagnosis();
+    ASSERT_TRUE(ChoosePosition(window, QStringLiteral("m2501")));
+    QString shownPrice, shownLots;
+    DialogAnswerer answerer(QStringLiteral("frmHoldDone"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmHoldDone&>(shown);
+        shownPrice = dialog.edtEntrustPrice->text();
+        shownLots = dialog.edtEntrustAmount->text();
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    ClickHoldTool(window, "btnQuickDropOpen");
+    ASSERT_EQ(answerer.Answered(), 1) << Diagnosis();
+    EXPECT_EQ(shownPrice, QStringLiteral("0"));
+    EXPECT_EQ(shownLots, QStringLiteral("10"));
+    // The market trades at the close's side, so that it fills wherever the peer rests it.
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();
+    ASSERT_TRUE(CrossAt(3090));
+    ASSERT_TRUE(pumpEventsUntil([&] { return Orders().size() == 2; })) << Diagnosis();
+    const auto orders = Orders();
+    const char* const kp[] = {"2", "1"}; // the close, then the open
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(orders[i].fields.at("contract_code"), "m2501") << i;
+        EXPECT_EQ(orders[i].fields.at("entrust_bs"), "2") << i;
+        EXPECT_EQ(orders[i].fields.at("futures_direction"), kp[i]) << i;
+        EXPECT_EQ(orders[i].fields.at("entrust_amount"), "10") << i;
+        EXPECT_DOUBLE_EQ(std::stod(orders[i].fields.at("futu_entrust_price")), 0) << i;
+    }
+    ASSERT_TRUE(CrossAt(3090));
+    const auto position = peer->Orders().PositionOf("80001", "m2501");
+    EXPECT_EQ(position.longLots, 0);
+    EXPECT_EQ(position.shortLots, 10);
+    EXPECT_TRUE(window.FollowUps().Empty());
+    EXPECT_EQ(Orders().size(), 2u);
+}
+
 TEST_F(PositionOpsWithPeer, ALockOpensTheOtherSideThatThePeerBooks) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();

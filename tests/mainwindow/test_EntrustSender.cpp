@@ -25,10 +25,13 @@ public:
     bool ConfirmEntrustSet() const override { return confirm; }
     bool ReverseModeActive() const override { return reverse; }
     ITradeLink* TradeLinkNow() override { return this; }
-    bool PlaceEntrust(const OrderInput& record) override {
+    bool PlaceEntrust(const OrderInput& record, int* handle) override {
         orders.push_back(record);
+        if (handle)
+            *handle = static_cast<int>(orders.size());
         return linkTakes;
     }
+    void OrderPlaced(const OrderInput&, int handle) override { placed.push_back(handle); }
     bool PlaceArbitEntrust(const ArbitOrderInput& record) override {
         arbitOrders.push_back(record);
         return linkTakes;
@@ -43,6 +46,7 @@ public:
     std::vector<ArbitOrderInput> arbitOrders;
     std::vector<int> hooks;
     std::vector<std::string> log;
+    std::vector<int> placed;
 };
 
 OrderInput Order() {
@@ -73,6 +77,7 @@ TEST_F(EntrustSenderTest, SendsForTheLoggedInAccountAndLogsOneLine) {
     EXPECT_EQ(FixedText::read(host.orders[0].fund_account), "00012345");
     EXPECT_EQ(FixedText::read(host.orders[0].op_station), "PC-ST;001122AABBCC");
     EXPECT_EQ(host.hooks, std::vector<int>{1004});
+    EXPECT_EQ(host.placed, std::vector<int>{1}); // the follow-ups learn the request's handle
     ASSERT_EQ(host.log.size(), 1u);
     EXPECT_EQ(host.log[0], "09:30:15 250 ->委托单:合约:cu2409|编码:TC0001| 卖出(投机)|开仓|"
                            "价格:70120|数量:3|普通委托");
@@ -111,6 +116,7 @@ TEST_F(EntrustSenderTest, RequestTheLinkRefusedIsNoSuccessAndNoLogLine) {
     EXPECT_FALSE(sender.SendEntrust(Order(), 0));
     EXPECT_TRUE(host.log.empty());
     EXPECT_TRUE(host.hooks.empty());
+    EXPECT_TRUE(host.placed.empty());
 }
 
 TEST_F(EntrustSenderTest, ParkedOrderLogsItsKind) {

@@ -24,7 +24,7 @@ public:
         return record;
     }
     ITradeLink* TradeLinkNow() override { return this; }
-    bool PlaceEntrust(const OrderInput& record) override {
+    bool PlaceEntrust(const OrderInput& record, int*) override {
         orders.push_back(record);
         return true;
     }
@@ -181,6 +181,91 @@ TEST(FollowUpOrders, TheEntrustAnswerNumbersAWaitingCloseAndOpensOnItsFill) {
     // A status push of the same fill afterwards sends nothing more.
     followUps.SendReverseOrder(1010, '8');
     EXPECT_EQ(host.orders.size(), 1u);
+}
+
+// A market reverse's close is booked at a price it was not sent with, and its fill may
+// come before anything names its number: the close's own answer numbers it, and a fill
+// seen first is kept for it. Whatever the order of events, the open goes out once.
+TEST(FollowUpOrders, TheCloseAnswerNumbersAReverseWhicheverOfItsEventsComesFirst) {
+    enum Event { Placed, Answered, FillPush, StatusPush, OtherAnswered };
+    const struct {
+        const char* name;
+        std::vector<Event> events;
+    } cases[] = {
+        {"answer, then fill", {Placed, Answered, FillPush}},
+        {"fill, then answer", {Placed, FillPush, Answered}},
+        {"status push, then answer", {Placed, StatusPush, Answered}},
+        {"both pushes around the answer", {Placed, StatusPush, Answered, FillPush}},
+        {"another order's answer", {Placed, OtherAnswered, FillPush}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingFollowUpHost host;
+        FollowUpOrders followUps(host);
+        followUps.Add(FollowUpOrders::Make(FollowUpMarketReverse, 1000, -1, "m2501", "2", "2", "0",
+                                           "3", "0", "", "", "DL80001"));
+        OrderInput close{};
+        FixedText::write(close.contract_code, "m2501");
+        FixedText::write(close.entrust_bs, "2");
+        FixedText::write(close.futures_direction, "2");
+        FixedText::write(close.futu_entrust_price, "0");
+        FixedText::write(close.entrust_amount, "3");
+        FixedText::write(close.futures_account, "DL80001");
+        for (const Event event : c.events) {
+            switch (event) {
+            case Placed:
+                followUps.OrderPlaced(close, 41);
+                break;
+            case Answered:
+                followUps.EntrustNumbered(41, 1010);
+                break;
+            case OtherAnswered:
+                followUps.EntrustNumbered(42, 1010);
+                break;
+            case FillPush:
+                followUps.SendReverseOrder(1010, '8');
+                break;
+            case StatusPush:
+                followUps.SendRepriceOrder(1010, "m2501", 3, 3, '8');
+                break;
+            }
+        }
+        const bool numbered = c.events[1] != OtherAnswered;
+        ASSERT_EQ(host.orders.size(), numbered ? 1u : 0u);
+        EXPECT_EQ(followUps.Empty(), numbered);
+        if (!numbered)
+            continue;
+        EXPECT_EQ(Field(host.orders[0].entrust_bs, 2), "2");
+        EXPECT_EQ(Field(host.orders[0].futures_direction, 2), "1");
+        EXPECT_EQ(Field(host.orders[0].futu_entrust_price, 16), "0");
+        EXPECT_EQ(Field(host.orders[0].entrust_amount, 10), "3");
+        EXPECT_TRUE(host.log[0].contains(QStringLiteral("市价反手[方式1]，发送新委托：")));
+    }
+}
+
+// Only the close the record was made for takes the request's answer: another order sent
+// meanwhile (other lots, another side) leaves the record waiting.
+TEST(FollowUpOrders, AnAnswerNumbersOnlyTheCloseItsRecordWasMadeFor) {
+    RecordingFollowUpHost host;
+    FollowUpOrders followUps(host);
+    followUps.Add(Reverse(FollowUpReverseOpen, -1));
+    OrderInput other{};
+    FixedText::write(other.contract_code, "m2501");
+    FixedText::write(other.entrust_bs, "1");
+    FixedText::write(other.futures_direction, "2");
+    FixedText::write(other.futu_entrust_price, "3100");
+    FixedText::write(other.entrust_amount, "2");
+    FixedText::write(other.futures_account, "DL80001");
+    followUps.OrderPlaced(other, 7);
+    followUps.EntrustNumbered(7, 1020);
+    ASSERT_EQ(followUps.Records().size(), 1u);
+    EXPECT_EQ(FollowValue(followUps.Records()[0].entrustNo), -1);
+    FixedText::write(other.entrust_amount, "3");
+    followUps.OrderPlaced(other, 8);
+    followUps.EntrustNumbered(8, 1021);
+    EXPECT_EQ(FollowValue(followUps.Records()[0].entrustNo), 1021);
+    followUps.SendReverseOrder(1020, '8');
+    EXPECT_TRUE(host.orders.empty());
 }
 
 TEST(FollowUpOrders, TheEntrustAnswerSendsARepriceOnceAndAStatusPushAfterItNothing) {
