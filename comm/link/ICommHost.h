@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "OperatorField.h"
+#include "OrderMatchKey.h"
 #include "PluginUserInfo.h"
 #include "TradingCodeEntry.h"
 
@@ -94,10 +95,12 @@ public:
     virtual IReceiveHost* ReceiveHost() { return nullptr; }
 
     // Orders whose fate is unknown until their answer comes. The trade link took
-    // an order request under `handle` (sending thread); `order` names it for the user.
-    virtual void OrderSent(int handle, const std::string& order) {
+    // an order request under `handle` (sending thread); `order` names it for the user,
+    // `key` for its status push.
+    virtual void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) {
         (void)handle;
         (void)order;
+        (void)key;
     }
     // An answer to the request under `handle` arrived on the trade link (kit's thread).
     virtual void TradeAnswerArrived(int handle) { (void)handle; }

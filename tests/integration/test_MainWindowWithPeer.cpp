@@ -541,6 +541,8 @@ protected:
         peer->SetFaults({});
         ASSERT_TRUE(runUntil([&] { return window.IsLinkUp(0); })) << Diagnosis();
         QTest::qWait(2000);
+        EXPECT_EQ(QString::fromStdString(Diagnosis()).count(QStringLiteral("委托状态未知")), 1)
+            << "told once: " << Diagnosis();
         std::size_t sent = 0;
         for (const TestPeer::Request& request : Requests(false))
             sent += request.functionNo == 1004 ? 1 : 0;
@@ -555,6 +557,36 @@ TEST_F(OrderOfUnknownFate, ThePeerDropsTheLinkOnTheOrder) {
 
 TEST_F(OrderOfUnknownFate, ThePeerNeverAnswers) {
     SendWithoutAnswer({.swallowOrder = true}, "交易服务器未应答");
+}
+
+// The order's answer is lost while its status push names it: the push tells the user
+// it was placed, and nothing says later that its state is unknown.
+TEST_F(OrderOfUnknownFate, TheStatusPushOfAnOrderWhoseAnswerIsLostEndsItsWatch) {
+    peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+    const std::size_t booked = peer->Orders().Entrusts("80001").size();
+    TfrmMain window;
+    window.SetOrderAnswerTimeout(1500);
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    OrderPanel& panel = *window.EntrustPanel();
+    ASSERT_TRUE(EnterClose(panel, QStringLiteral("3120"), QStringLiteral("1"))) << Diagnosis();
+    peer->SetFaults({.swallowAnswer = true});
+    ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
+
+    ASSERT_TRUE(runUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }))
+        << Diagnosis();
+    const QString placed = QStringLiteral("委托号：[%1] 下单成功")
+                               .arg(peer->Orders().Entrusts("80001").back().entrustNo);
+    ASSERT_TRUE(runUntil([&] { return window.EntrustHintText().contains(placed); }))
+        << window.EntrustHintText().toStdString() << Diagnosis();
+    // Past the answer's time-out.
+    const QString unknown = QStringLiteral("委托状态未知");
+    EXPECT_FALSE(runUntil([&] { return window.EntrustHintText().contains(unknown); }, 2500))
+        << window.EntrustHintText().toStdString();
+    EXPECT_EQ(QString::fromStdString(Diagnosis()).count(unknown), 0) << Diagnosis();
+    std::size_t sent = 0;
+    for (const TestPeer::Request& request : Requests(false))
+        sent += request.functionNo == 1004 ? 1 : 0;
+    EXPECT_EQ(sent, 1u) << Diagnosis();
 }
 
 TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {
