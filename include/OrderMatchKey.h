@@ -9,7 +9,7 @@
 // order sent whose answer is still awaited.
 struct OrderMatchKey {
     std::int32_t fundAccount = 0; // 0: not known, any account
-    std::string contract; // empty: matches no push
+    std::string contract;         // empty: matches no push
     bool buy = false;
     bool open = false;
     std::int64_t lots = 0;
