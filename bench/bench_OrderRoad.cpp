@@ -18,6 +18,7 @@
 #include "FixedText.h"
 #include "ICommHost.h"
 #include "IEntrustSendHost.h"
+#include "ITradeLink.h"
 #include "OrderPanelValidator.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-class BenchHost : public ICommHost, public IEntrustSendHost {
+class BenchHost : public ICommHost, public IEntrustSendHost, public ITradeLink {
 public:
     BenchHost() : comm(*this) {
         FixedText::write(user.fundAccount, "10012345");
@@ -94,6 +95,7 @@ public:
     }
     bool ConfirmEntrustSet() const override { return false; }
     bool ReverseModeActive() const override { return false; }
+    ITradeLink* TradeLinkNow() override { return this; }
     // Without a connection the link refuses every request after building it in full.
     bool PlaceEntrust(const OrderInput& record) override {
         refused += comm.PlaceEntrust(record) ? 0 : 1;
@@ -140,7 +142,7 @@ struct BareOrder {
     BareOrder() : record(OrderPanelValidator::Validate(Panel()).record) {
         host.FillOrderHead(record.fund_account, record.password, record.op_station);
     }
-    void pack() { TPreParePack::PackPlaceEntrust(*packer, host, record); }
+    void pack() { TPreParePack::PackPlaceEntrust(*packer, TFuturesZ4Comm::HeadOf(host), record); }
 
     BenchHost host;
     OrderInput record;

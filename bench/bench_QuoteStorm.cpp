@@ -33,6 +33,7 @@
 
 #include "AppPaths.h"
 #include "BenchSupport.h"
+#include "EventPump.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
@@ -63,7 +64,7 @@ constexpr auto KeyPeriod = 50ms;
 constexpr auto MemoryPeriod = 1s;
 constexpr int RowHeight = 18;
 // Upper bounds for the login, the start-up and the subscriptions, not measurements.
-constexpr auto Patience = 60s;
+constexpr int PatienceMs = 60000;
 
 int StormSeconds = 60;
 
@@ -166,17 +167,6 @@ private:
     int depth_ = 0;
 };
 
-bool runUntil(const std::function<bool()>& condition, Clock::duration patience = Patience) {
-    const auto deadline = Clock::now() + patience;
-    while (!condition()) {
-        if (Clock::now() > deadline)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 // The peer with the contracts of the storm, its login site, and a program folder whose
 // own list holds them all.
 class StormSetup {
@@ -251,14 +241,16 @@ std::string logInAndShowOwnList(TfrmMain& window, StormSetup& setup) {
         dialog.findChild<TPasswordEdit*>(QStringLiteral("edtClientKey"))
             ->setValue(QStringLiteral("111111"));
         dialog.btnLoginClick();
-        if (!runUntil([&] { return dialog.result() == QDialog::Accepted; }))
+        if (!pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; }, PatienceMs))
             return "the login did not go through";
     }
     window.FormShow();
-    if (!runUntil([&] {
-            return window.StartupSteps().isEmpty() && window.Quotes() &&
-                   setup.peer().WaitForRequests(620001, 5, 0ms);
-        }))
+    if (!pumpEventsUntil(
+            [&] {
+                return window.StartupSteps().isEmpty() && window.Quotes() &&
+                       setup.peer().WaitForRequests(620001, 5, 0ms);
+            },
+            PatienceMs))
         return "the start-up did not run through";
 
     QuotePages& pages = *window.Quotes();
@@ -277,12 +269,13 @@ std::string logInAndShowOwnList(TfrmMain& window, StormSetup& setup) {
         const QList<int> sizes = split->sizes();
         window.resize(1600, window.height() + missing);
         split->setSizes({sizes[0] + missing, sizes[1]});
-        runUntil([] { return false; }, 50ms);
+        pumpEventsUntil([] { return false; }, 50);
     }
     if (grid.visibleRowCount() < Contracts)
         return "not every contract is on screen";
     window.SubscribeVisibleQuotes();
-    if (!runUntil([&] { return setup.peer().SubscriptionCount() >= std::size_t(Contracts); }))
+    if (!pumpEventsUntil([&] { return setup.peer().SubscriptionCount() >= std::size_t(Contracts); },
+                         PatienceMs))
         return "the peer did not take every subscription";
     return {};
 }
@@ -473,10 +466,11 @@ void runWindow(benchmark::State& state, double quotesPerSecond, int seconds) {
         keys.stop();
         stalls.stop();
         // The keystrokes still on their way, and the last quotes, come through.
-        runUntil([&] { return keys.latency().count() == keys.sent(); }, 10s);
+        pumpEventsUntil([&] { return keys.latency().count() == keys.sent(); }, 10000);
         const bool current =
             quotesPerSecond <= 0 ||
-            runUntil([&] { return showsNewest(setup.peer(), window.Quotes()->Grid(0)); }, 30s);
+            pumpEventsUntil([&] { return showsNewest(setup.peer(), window.Quotes()->Grid(0)); },
+                            30000);
         memory.stop();
         if (!current) {
             state.SkipWithError("the page did not show the newest quotes after the storm");

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "Cl_crypt32.h"
+#include "ServerFunctions.h"
 
 namespace {
 
@@ -58,38 +59,38 @@ const char* kGroupInfoFields[] = {"credited_type",   "combine_no",  "combine_nam
 std::optional<Reply> PeerAgentBook::Answer(int functionNo, const std::string& fundAccount,
                                            const Fields& fields) {
     switch (functionNo) {
-    case 1017:
+    case ServerFunction::QueryProxyGroup:
         return GroupInfo(fundAccount);
-    case 1058:
+    case ServerFunction::CheckProxyClient:
         return ClientCheck(fundAccount, fields);
-    case 1063:
+    case ServerFunction::SetProxyGroup:
         return SetCombination(fundAccount, fields);
-    case 1064:
+    case ServerFunction::AddProxyGroupAccount:
         return AddClient(fundAccount, fields);
-    case 1065:
+    case ServerFunction::DeleteProxyGroupAccount:
         return DeleteClient(fundAccount, fields);
-    case 1018:
-    case 1019:
-    case 1020:
+    case ServerFunction::AddGroup:
+    case ServerFunction::ModifyGroup:
+    case ServerFunction::DeleteGroup:
         return SetGroup(functionNo, fundAccount, fields);
-    case 1022:
-    case 1023:
-    case 1024:
+    case ServerFunction::AddMember:
+    case ServerFunction::ModifyMember:
+    case ServerFunction::DeleteMember:
         return SetMember(functionNo, fundAccount, fields);
-    case 1026:
+    case ServerFunction::GroupEntrust:
         return GroupOrder(fundAccount, fields);
-    case 1027:
+    case ServerFunction::BatchWithdraw:
         return BatchCancel(fundAccount, fields);
-    case 1062:
+    case ServerFunction::ReplaceEntrust:
         return ReplaceOrder(fundAccount, fields);
-    case 1511:
+    case ServerFunction::QueryAgentEntrusts:
         return AgentEntrusts(fundAccount, fields);
-    case 1524:
+    case ServerFunction::QueryEntrustDetails:
         return EntrustDetails(fundAccount, fields);
-    case 1540:
-        return AccountListQuery(1504, fields);
-    case 1541:
-        return AccountListQuery(1506, fields);
+    case ServerFunction::QueryGroupEntrusts:
+        return AccountListQuery(ServerFunction::QueryEntrusts, fields);
+    case ServerFunction::QueryGroupTrades:
+        return AccountListQuery(ServerFunction::QueryTrades, fields);
     default:
         return std::nullopt;
     }
@@ -194,7 +195,7 @@ Reply PeerAgentBook::SetGroup(int functionNo, const std::string& agentAccount, c
     const int groupNo = Whole(PeerField(f, "group_no"));
     const auto group = std::find_if(agent->groups.begin(), agent->groups.end(),
                                     [&](const PeerAgentGroup& g) { return g.groupNo == groupNo; });
-    if (functionNo == 1018) {
+    if (functionNo == ServerFunction::AddGroup) {
         if (group != agent->groups.end() || groupNo <= 0) {
             return Reply::refusal("-83", "小组编号已存在");
         }
@@ -205,7 +206,7 @@ Reply PeerAgentBook::SetGroup(int functionNo, const std::string& agentAccount, c
     if (group == agent->groups.end()) {
         return Reply::refusal("-84", "小组不存在");
     }
-    if (functionNo == 1019) {
+    if (functionNo == ServerFunction::ModifyGroup) {
         group->name = PeerField(f, "group_name");
         group->baseType = Whole(PeerField(f, "futu_base_type"), group->baseType);
     } else {
@@ -231,7 +232,7 @@ Reply PeerAgentBook::SetMember(int functionNo, const std::string& agentAccount, 
         std::find_if(agent->members.begin(), agent->members.end(), [&](const PeerAgentMember& m) {
             return m.groupNo == groupNo && m.account == account;
         });
-    if (functionNo == 1022) {
+    if (functionNo == ServerFunction::AddMember) {
         if (std::none_of(agent->clients.begin(), agent->clients.end(),
                          [&](const PeerAgentClient& c) { return c.account == account; })) {
             return Reply::refusal("-82", "资产账号不在小组中");
@@ -249,7 +250,7 @@ Reply PeerAgentBook::SetMember(int functionNo, const std::string& agentAccount, 
     if (member == agent->members.end()) {
         return Reply::refusal("-87", "小组成员不存在");
     }
-    if (functionNo == 1023) {
+    if (functionNo == ServerFunction::ModifyMember) {
         member->ratio = Whole(PeerField(f, "futu_base_ratio"), member->ratio);
         member->orderNo = Whole(PeerField(f, "order_no"), member->orderNo);
     } else {
@@ -297,18 +298,22 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
             shares.emplace_back(member.account, lots);
         }
     }
+    // A member the counter refuses (no trading code on the exchange, no money) is named
+    // in the answer; the others' orders stand in the batch.
     Reply reply;
-    std::optional<Reply> firstRefusal;
+    std::string refusedNo = "0";
+    std::string refused;
     for (const auto& [member, lots] : shares) {
         Fields order = f;
         order["entrust_amount"] = std::to_string(lots);
         // The batch number is taken only once an order stands.
         order["batch_no"] = std::to_string(nextBatchNo_);
         order.erase("futures_account");
-        std::optional<Reply> placed = orders_.Answer(1004, member, order);
+        std::optional<Reply> placed = orders_.Answer(ServerFunction::PlaceEntrust, member, order);
         if (!placed || !placed->accepted) {
-            if (placed && !firstRefusal) {
-                firstRefusal = std::move(placed);
+            if (placed) {
+                refusedNo = refused.empty() ? placed->errorNo : refusedNo;
+                refused += (refused.empty() ? "" : "；") + member + "：" + placed->errorInfo;
             }
             continue;
         }
@@ -316,12 +321,13 @@ Reply PeerAgentBook::GroupOrder(const std::string& account, const Fields& f) {
         TakeReturns(reply, *placed);
     }
     if (batch.entrusts.empty()) {
-        return firstRefusal ? Reply::refusal(firstRefusal->errorNo, firstRefusal->errorInfo)
-                            : Reply::refusal("-90", "小组没有可下单的成员");
+        return refused.empty() ? Reply::refusal("-90", "小组没有可下单的成员")
+                               : Reply::refusal(refusedNo, refused);
     }
     batch.batchNo = nextBatchNo_++;
-    reply.fields = {"batch_no", "entrust_count"};
-    reply.rows = {{std::to_string(batch.batchNo), std::to_string(batch.entrusts.size())}};
+    reply.fields = {"batch_no", "entrust_count", "error_no", "error_info"};
+    reply.rows = {
+        {std::to_string(batch.batchNo), std::to_string(batch.entrusts.size()), refusedNo, refused}};
     batches_.push_back(std::move(batch));
     return reply;
 }
@@ -343,8 +349,8 @@ Reply PeerAgentBook::BatchCancel(const std::string& agentAccount, const Fields& 
     Reply reply = Reply::table({"batch_no", "cancel_count"}, {});
     int cancelled = 0;
     for (const auto& [account, entrustNo] : batch->entrusts) {
-        std::optional<Reply> answer =
-            orders_.Answer(1005, account, {{"entrust_no", std::to_string(entrustNo)}});
+        std::optional<Reply> answer = orders_.Answer(ServerFunction::WithdrawEntrust, account,
+                                                     {{"entrust_no", std::to_string(entrustNo)}});
         if (answer && answer->accepted) {
             ++cancelled;
             TakeReturns(reply, *answer);
@@ -355,7 +361,7 @@ Reply PeerAgentBook::BatchCancel(const std::string& agentAccount, const Fields& 
 }
 
 Reply PeerAgentBook::ReplaceOrder(const std::string& clientAccount, const Fields& f) {
-    std::optional<Reply> placed = orders_.Answer(1004, clientAccount, f);
+    std::optional<Reply> placed = orders_.Answer(ServerFunction::PlaceEntrust, clientAccount, f);
     if (!placed || !placed->accepted) {
         return placed ? Reply::refusal(placed->errorNo, placed->errorInfo)
                       : Reply::refusal("-1", "功能号不存在[1062]");
@@ -420,11 +426,12 @@ Reply PeerAgentBook::EntrustDetails(const std::string& agentAccount, const Field
     PeerTable details{{"batch_no", "entrust_no", "fund_account", "contract_code", "entrust_amount",
                        "business_amount", "entrust_status", "status_name", "futu_entrust_price",
                        "futures_account", "entrust_bs", "futures_direction", "hedge_type",
-                       "futu_exch_type", "position_str"},
+                       "futu_exch_type", "cancel_amount", "position_str"},
                       {}};
     for (const auto& [account, entrustNo] : batch->entrusts) {
-        std::optional<Reply> rows = orders_.Answer(
-            1504, account, {{"en_entrust_status", PeerField(f, "en_entrust_status")}});
+        std::optional<Reply> rows =
+            orders_.Answer(ServerFunction::QueryEntrusts, account,
+                           {{"en_entrust_status", PeerField(f, "en_entrust_status")}});
         for (std::size_t r = 0; rows && r < rows->rows.size(); ++r) {
             if (Cell(*rows, r, "entrust_no") != std::to_string(entrustNo)) {
                 continue;
@@ -436,7 +443,8 @@ Reply PeerAgentBook::EntrustDetails(const std::string& agentAccount, const Field
                  Cell(*rows, r, "status_name"), Cell(*rows, r, "futu_entrust_price"),
                  Cell(*rows, r, "futures_account"), Cell(*rows, r, "entrust_bs"),
                  Cell(*rows, r, "futures_direction"), Cell(*rows, r, "hedge_type"),
-                 Cell(*rows, r, "futu_exch_type"), Cell(*rows, r, "position_str")});
+                 Cell(*rows, r, "futu_exch_type"), Cell(*rows, r, "cancel_amount"),
+                 Cell(*rows, r, "position_str")});
         }
     }
     PeerTable page = details.Page("position_str", f);

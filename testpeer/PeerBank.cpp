@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "PeerData.h"
+#include "ServerFunctions.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ std::optional<Reply> PeerBank::answer(int function, const std::string& account,
                                       const Fields& fields, const std::string& fundPassword,
                                       const std::string& tradingDate, PeerOrderBook& orders) {
     switch (function) {
-    case 452: {
+    case ServerFunction::GetTransferAccounts: {
         Reply reply = Reply::table({"bank_no", "bank_account", "bank_name"}, {});
         for (const Bank& bank : banks) {
             if (bank.fundAccount == account) {
@@ -126,7 +127,7 @@ std::optional<Reply> PeerBank::answer(int function, const std::string& account,
         }
         return reply;
     }
-    case 1527: {
+    case ServerFunction::QueryBankAccounts: {
         Reply reply = Reply::table({"bank_no", "bank_account", "bank_name"}, {});
         for (const BookingBank& bank : bookingBanks) {
             if (bank.fundAccount == account) {
@@ -135,11 +136,11 @@ std::optional<Reply> PeerBank::answer(int function, const std::string& account,
         }
         return reply;
     }
-    case 1011:
+    case ServerFunction::Transfer:
         return transfer(account, fields, fundPassword, orders);
-    case 1013:
+    case ServerFunction::BankBalance:
         return bankBalance(account, fields);
-    case 1012: {
+    case ServerFunction::QueryTransferRequests: {
         Reply reply = Reply::table({"entrust_time", "entrust_no", "trans_name", "entrust_name",
                                     "occur_balance", "cancel_info", "bank_name", "position_str"},
                                    {});
@@ -157,15 +158,15 @@ std::optional<Reply> PeerBank::answer(int function, const std::string& account,
         }
         return reply;
     }
-    case 1521:
+    case ServerFunction::QueryBill:
         return bill(account, fields);
-    case 1525:
+    case ServerFunction::QueryBookings:
         return listBookings(account, fields);
-    case 1051:
+    case ServerFunction::RegisterBooking:
         return registerBooking(account, fields, tradingDate);
-    case 1052:
+    case ServerFunction::WithdrawBooking:
         return withdrawBooking(account, fields, fundPassword, tradingDate, orders);
-    case 1053:
+    case ServerFunction::CancelBooking:
         return cancelBooking(account, fields);
     default:
         return std::nullopt;

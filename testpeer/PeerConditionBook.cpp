@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GbkText.h"
+#include "ServerFunctions.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ PeerConditionBook::Answer(int functionNo, const std::string& account,
                           std::vector<Push>& pushes) {
     std::lock_guard lock(conditionLock_);
     switch (functionNo) {
-    case Place: {
+    case ServerFunction::PlaceCondition: {
         Condition condition;
         condition.account = account;
         condition.code = FieldOf(fields, "contract_code");
@@ -83,7 +84,7 @@ PeerConditionBook::Answer(int functionNo, const std::string& account,
         return RowsOf({"condition_sys_no", "condition_status"},
                       {{std::to_string(condition.sysNo), condition.status}});
     }
-    case Cancel: {
+    case ServerFunction::CancelCondition: {
         const std::string number = FieldOf(fields, "condition_sys_no");
         for (Condition& condition : conditions_) {
             if (condition.account == account && std::to_string(condition.sysNo) == number) {
@@ -96,7 +97,7 @@ PeerConditionBook::Answer(int functionNo, const std::string& account,
         }
         return Refusal("-313", "条件单不存在");
     }
-    case List: {
+    case ServerFunction::QueryConditions: {
         std::vector<std::vector<std::string>> rows;
         for (const Condition& c : conditions_)
             if (c.account == account)

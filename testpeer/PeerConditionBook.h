@@ -40,10 +40,6 @@ public:
         std::map<std::string, std::string> orderFields;
     };
 
-    static constexpr int Place = 1090;
-    static constexpr int Cancel = 1091;
-    static constexpr int List = 1092;
-
     // Nothing for a function that is not the book's; pushes the answer causes go to
     // `pushes`.
     std::optional<PeerOrderBook::Reply> Answer(int functionNo, const std::string& account,

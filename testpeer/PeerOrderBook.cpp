@@ -9,6 +9,8 @@
 
 #include <QTime>
 
+#include "ServerFunctions.h"
+
 namespace {
 
 using Reply = PeerOrderBook::Reply;
@@ -191,9 +193,9 @@ std::vector<PeerOrderBook::Entrust> PeerOrderBook::Entrusts(const std::string& f
 std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fundAccount,
                                            const std::map<std::string, std::string>& fields) {
     switch (functionNo) {
-    case 1002:
+    case ServerFunction::CheckContract:
         return CheckContract(fundAccount, PeerField(fields, "contract_code"));
-    case 1003: {
+    case ServerFunction::CheckEntrustPrice: {
         const PeerContract* contract = FindContract(PeerField(fields, "contract_code"));
         if (!contract) {
             return Reply::refusal("-301", "合约代码不存在");
@@ -201,13 +203,13 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
         return Reply::table({"enable_amount", "max_entrust_amount"},
                             {{"20", contract->volumeLimit}});
     }
-    case 1004:
+    case ServerFunction::PlaceEntrust:
         return PlaceEntrust(fundAccount, fields);
-    case 1005:
+    case ServerFunction::WithdrawEntrust:
         return Withdraw(fundAccount, PeerField(fields, "entrust_no"));
-    case 1054:
+    case ServerFunction::CheckArbitContract:
         return ArbitContract(PeerField(fields, "contract_code"), PeerField(fields, "second_code"));
-    case 1055: {
+    case ServerFunction::PlaceArbitEntrust: {
         // One contract: an order of the general entrust window's single-contract types.
         if (PeerField(fields, "second_code").empty()) {
             return PlaceGeneralEntrust(fundAccount, fields);
@@ -219,7 +221,7 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
         std::lock_guard lock(bookLock_);
         return Reply::table({"entrust_no"}, {{std::to_string(nextEntrustNo_++)}});
     }
-    case 1059:
+    case ServerFunction::WithdrawAllEntrusts:
         return WithdrawAll(fundAccount);
     default: {
         std::lock_guard lock(bookLock_);
@@ -288,6 +290,28 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     if (!contract) {
         return Reply::refusal("-301", "合约代码不存在");
     }
+    // An exchange takes an order only under one of the client's own trading codes there:
+    // the one the order names, or else the client's main code of that exchange.
+    const std::string named =
+        QString::fromStdString(PeerField(f, "futures_account")).trimmed().toStdString();
+    std::string futuresAccount;
+    bool anyCode = false;
+    for (const PeerTradingCode& code : data_.tradingCodes) {
+        if (code.fundAccount != account || code.exchange != contract->exchange) {
+            continue;
+        }
+        const bool first = !anyCode;
+        anyCode = true;
+        if (named.empty() ? (first || code.mainFlag == "1") : code.futuresAccount == named) {
+            futuresAccount = code.futuresAccount;
+        }
+    }
+    if (futuresAccount.empty() && !named.empty()) {
+        return Reply::refusal("-310", "交易编码不是客户在该交易所的编码");
+    }
+    if (!anyCode) {
+        return Reply::refusal("-309", "客户在该交易所没有交易编码");
+    }
     const std::optional<double> price = PeerOrderNumber(PeerField(f, "futu_entrust_price"));
     const std::optional<double> lots = PeerOrderNumber(PeerField(f, "entrust_amount"));
     if (!price || !lots || *lots < 1 || std::floor(*lots) != *lots) {
@@ -339,14 +363,8 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     entrust.bs = bs;
     entrust.kp = kp;
     entrust.hedge = PeerField(f, "hedge_type").empty() ? "0" : PeerField(f, "hedge_type");
-    entrust.futuresAccount = PeerField(f, "futures_account");
+    entrust.futuresAccount = futuresAccount;
     entrust.batchNo = std::atoi(PeerField(f, "batch_no").c_str());
-    for (const PeerTradingCode& code : data_.tradingCodes) {
-        if (entrust.futuresAccount.empty() && code.fundAccount == account &&
-            code.exchange == contract->exchange) {
-            entrust.futuresAccount = code.futuresAccount;
-        }
-    }
     entrust.time = QTime::currentTime().toString(QStringLiteral("HHmmss")).toStdString();
     entrust.price = *price;
     entrust.property = PeerOrderRules::PropertyOf(orderType);

@@ -5,6 +5,7 @@
 
 #include "BizPacket.h"
 #include "GbkText.h"
+#include "ServerFunctions.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
 
@@ -225,7 +226,7 @@ std::string ConditionBody(int type, int dataType, int conditionSysNo, const std:
 
 std::string PushMessage(int pushType, const std::string& body) {
     const auto message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
-    message->PrepareRequest(Z4_PACKET_REQUEST, PushFunction);
+    message->PrepareRequest(Z4_PACKET_REQUEST, ServerFunction::Push);
     message->ItemByTag(kTagPushType)->SetItemInt(pushType, 0);
     message->ItemByTag(kTagBody)->SetItemRaw(body.data(), static_cast<int>(body.size()));
     int length = 0;

@@ -11,7 +11,6 @@
 // carry them and the push message (function 620003, push type in item 53).
 namespace PeerPushRecords {
 
-inline constexpr int PushFunction = 620003;
 inline constexpr int Quotes = 16;
 inline constexpr int TradeReturns = 17;
 inline constexpr int ArbitQuotes = 18;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "PeerData.h"
+#include "ServerFunctions.h"
 
 namespace {
 
@@ -50,6 +51,12 @@ const char* const kTradingDate = "20240105";
 bool InRange(const std::string& date, const std::string& first, const std::string& last) {
     const int day = ToInt(date);
     return (first.empty() || day >= ToInt(first)) && (last.empty() || day <= ToInt(last));
+}
+
+// The lots a cancel released: what was left unfilled of a cancelled order.
+std::string CancelledLots(const PeerTradeBook::Entrust& e) {
+    return e.status == "5" || e.status == "6" ? std::to_string(ToInt(e.lots) - ToInt(e.filled))
+                                              : "0";
 }
 
 } // namespace
@@ -108,9 +115,9 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         return contract.empty() || code == contract;
     };
     switch (function) {
-    case 1504:
-    case 1505: {
-        const bool past = function == 1505;
+    case ServerFunction::QueryEntrusts:
+    case ServerFunction::QueryHistoryEntrusts: {
+        const bool past = function == ServerFunction::QueryHistoryEntrusts;
         const std::string first = PeerField(fields, "begin_date");
         const std::string last = PeerField(fields, "end_date");
         const std::string statuses = PeerField(fields, "en_entrust_status");
@@ -120,7 +127,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
              "business_amount", "entrust_status",    "status_name",        "futures_account",
              "hedge_type",      "business_balance",  "amount_per_hand",    "hold_balance",
              "confirm_no",      "init_date",         "futu_entrust_prop",  "spring_price",
-             "weave_type",      "position_str"},
+             "weave_type",      "cancel_amount",     "position_str"},
             {}};
         for (const Entrust& e : past ? pastEntrusts : entrusts) {
             if (e.fundAccount != fundAccount || !contractMatches(e.contract) ||
@@ -157,13 +164,14 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
                                   e.property,
                                   e.trigger,
                                   "0",
+                                  CancelledLots(e),
                                   PeerTable::Position(NumberIn(e.entrustNo), past ? e.date : "")});
         }
         return table.Page("position_str", fields);
     }
-    case 1506:
-    case 1507: {
-        const bool past = function == 1507;
+    case ServerFunction::QueryTrades:
+    case ServerFunction::QueryHistoryTrades: {
+        const bool past = function == ServerFunction::QueryHistoryTrades;
         const std::string first = PeerField(fields, "begin_date");
         const std::string last = PeerField(fields, "end_date");
         PeerTable table{{"futu_business_no", "entrust_no", "contract_code", "entrust_bs",
@@ -184,7 +192,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         }
         return table.Page(past ? "position_str" : "futu_position_str", fields);
     }
-    case 1503: {
+    case ServerFunction::QueryHolds: {
         PeerTable table{{"contract_code", "entrust_bs", "today_open_amount", "enable_amount",
                          "real_amount", "futu_average_price", "hold_balance", "hold_profit",
                          "hold_profit_float", "futu_exch_type", "futures_account", "hedge_type",
@@ -200,7 +208,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         }
         return table.Page("futu_position_str", fields);
     }
-    case 1508: {
+    case ServerFunction::QueryFund: {
         PeerTable table{{"pre_rights_balance", "rights_balance", "enable_balance", "fetch_balance",
                          "futu_impawn_balance", "bail_balance", "real_hold_balanceA", "frozen_fare",
                          "real_drop", "real_drop_float", "hold_profit", "hold_profit_float",
@@ -215,7 +223,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         }
         return table;
     }
-    case 404: {
+    case ServerFunction::QueryFundFlow: {
         PeerTable table{{"serial_no", "business_flag", "business_name", "occur_balance",
                          "post_balance", "remark", "position_str"},
                         {}};
@@ -227,7 +235,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         }
         return table.Page("position_str", fields);
     }
-    case 418: {
+    case ServerFunction::QueryHistoryTransfers: {
         PeerTable table{{"entrust_no", "init_date", "trans_name", "entrust_name", "occur_balance",
                          "bank_name", "cancel_info", "money_name", "entrust_time"},
                         {}};
@@ -241,11 +249,11 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
         }
         return table;
     }
-    case 1521:
+    case ServerFunction::QueryBill:
         return PeerTable{
             {"check_tab_data"},
             {{"交易结算单 " + fundAccount}, {"日期 " + PeerField(fields, "begin_date")}}};
-    case 1533: {
+    case ServerFunction::QueryArbitContracts: {
         const std::string exchange = PeerField(fields, "futu_exch_type");
         PeerTable table{{"arbicontract_id", "futu_exch_type"}, {}};
         for (const Arbit& a : arbits) {

@@ -8,13 +8,13 @@
 #include "BizPacket.h"
 #include "Cl_crypt32.h"
 #include "GbkText.h"
+#include "ServerFunctions.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
 #include "Z4Server.h"
 
 namespace {
 
-constexpr int kServerCheck = 620000;
 constexpr int kTagPacketType = 3;
 constexpr int kTagFunction = 5;
 constexpr int kTagReturnCode = 7;
@@ -482,7 +482,7 @@ bool TestPeer::SendServerCheck() {
 
 bool TestPeer::SendServerCheck(std::uint64_t link) {
     const auto message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
-    message->PrepareRequest(Z4_PACKET_REQUEST, kServerCheck);
+    message->PrepareRequest(Z4_PACKET_REQUEST, ServerFunction::PushCheck);
     int length = 0;
     const void* bytes = message->PacketBytes(&length);
     return push_->push(
@@ -528,7 +528,7 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     request.loginName = linkLoginName;
     request.functionNo = message->ItemByTag(kTagFunction)->ItemInt(0);
     const int packetType = message->ItemByTag(kTagPacketType)->ItemInt(0);
-    if (request.functionNo == kServerCheck && packetType == Z4_PACKET_ANSWER) {
+    if (request.functionNo == ServerFunction::PushCheck && packetType == Z4_PACKET_ANSWER) {
         const char* name = message->ItemByTag(kTagLoginName)->ItemText(1);
         std::lock_guard lock(stateLock_);
         serverCheckAnswers_.push_back(name ? name : "");
@@ -584,8 +584,9 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
         server->dropLink(link);
         return;
     }
-    const bool order =
-        request.functionNo == 1004 || request.functionNo == 1026 || request.functionNo == 1055;
+    const bool order = request.functionNo == ServerFunction::PlaceEntrust ||
+                       request.functionNo == ServerFunction::GroupEntrust ||
+                       request.functionNo == ServerFunction::PlaceArbitEntrust;
     if (!pushLink && order && !ApplyOrderFaults(*server, link, request)) {
         return;
     }
@@ -632,10 +633,10 @@ TestPeer::Answer TestPeer::Respond(const Request& request) {
     if (std::optional<Answer> answer = PushRequest(request)) {
         return *std::move(answer);
     }
-    if (request.functionNo == 200) {
+    if (request.functionNo == ServerFunction::Login) {
         return Login(request);
     }
-    if (request.functionNo == 719001) {
+    if (request.functionNo == ServerFunction::UnionAuthLogout) {
         return Ok({"error_no"}, {{"0"}});
     }
     return ForAccount(request);
@@ -670,7 +671,7 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
         return found == request.fields.end() ? std::string() : found->second;
     };
     std::lock_guard lock(stateLock_);
-    if (request.functionNo == 719022) {
+    if (request.functionNo == ServerFunction::UnionAuthQuery) {
         for (const PeerAccount& account : data_.accounts) {
             if (account.clientId == field("app_user_id")) {
                 return Ok({"auth_id", "user_token"}, {{"AUTH-" + account.fundAccount, "TOKEN"}});
@@ -680,7 +681,8 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
     }
     // The login name of the link decides the account when the request carries none.
     std::string fundAccount = field("fund_account");
-    if (request.functionNo == 1060 || fundAccount.empty() || fundAccount == "0") {
+    if (request.functionNo == ServerFunction::ClientInfo || fundAccount.empty() ||
+        fundAccount == "0") {
         fundAccount = AccountOfLoginName(request.loginName, request.pushLink);
     }
     PeerAccount* account = data_.FindAccount(fundAccount);
@@ -692,11 +694,12 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
     }
     const bool trade =
         request.fields.count("password") && !request.fields.count("combine_password");
-    if (trade && request.functionNo != 201 && field("password") != account->password) {
+    if (trade && request.functionNo != ServerFunction::ChangePassword &&
+        field("password") != account->password) {
         return Refuse("-52", "交易密码错误");
     }
     switch (request.functionNo) {
-    case 201: {
+    case ServerFunction::ChangePassword: {
         std::string& stored =
             field("password_type") == "1" ? account->fundPassword : account->password;
         if (field("password") != stored) {
@@ -705,25 +708,25 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
         stored = field("new_password");
         return Ok({"error_no"}, {{"0"}});
     }
-    case 1008:
+    case ServerFunction::ConfirmBill:
         account->billUnconfirmed = "0";
         return Ok({"error_no"}, {{"0"}});
-    case 1016:
+    case ServerFunction::QuerySystemMessages:
         if (DecryptText(field("combine_password")) != account->password) {
             return Refuse("-52", "交易密码错误");
         }
         return Ok({"last_date", "remark"}, {{data_.lastDate, data_.notice}});
-    case 1056:
+    case ServerFunction::CheckFundPassword:
         if (field("fund_password") != account->fundPassword) {
             return Refuse("-53", "资金密码错误");
         }
         return Ok({"error_no"}, {{"0"}});
-    case 1057:
+    case ServerFunction::SetReservedInfo:
         account->identityText = field("remark");
         return Ok({"error_no"}, {{"0"}});
-    case 1060:
+    case ServerFunction::ClientInfo:
         return Ok({"last_login_info"}, {{data_.lastLogin}});
-    case 1500: {
+    case ServerFunction::QueryTradeAccountInfo: {
         Rows rows;
         for (const PeerTradingCode& code : data_.tradingCodes) {
             if (code.fundAccount == account->fundAccount) {
@@ -735,7 +738,7 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
                    "futures_restricts", "main_flag"},
                   rows);
     }
-    case 1510: {
+    case ServerFunction::GetMarginSettings: {
         const int pageRows = PeerToInt(field("request_num"), 200);
         const std::string position = field("futu_position_str");
         std::size_t next = 0;
@@ -759,7 +762,7 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
                    "futu_position_str"},
                   rows);
     }
-    case 1528: {
+    case ServerFunction::GetExchangeTime: {
         const std::int64_t now = MillisecondsOfLocalDay();
         Rows rows;
         for (const PeerClock& clock : data_.clocks) {
@@ -768,10 +771,10 @@ TestPeer::Answer TestPeer::ForAccount(const Request& request) {
         }
         return Ok({"futu_exch_type", "curr_time", "futu_diff_time"}, rows);
     }
-    case 1532:
+    case ServerFunction::GetCfmmcKey:
         return Ok({"company_id", "cfmmc_key", "key_id"},
                   {{data_.cfmmcCompanyId, EncryptText(data_.cfmmcKey), data_.cfmmcKeyId}});
-    case 1535:
+    case ServerFunction::QueryReservedIdentity:
         return Ok({"remark"}, {{account->identityText}});
     default: {
         std::optional<PeerOrderBook::Reply> reply =

@@ -7,15 +7,11 @@
 
 #include "BizPacket.h"
 #include "PeerPushRecords.h"
+#include "ServerFunctions.h"
 #include "TestPeer.h"
 #include "Z4Server.h"
 
 namespace {
-
-constexpr int kSubscribe = 620001;
-constexpr int kUnsubscribe = 620002;
-constexpr int kQuoteSnapshots = 620200;
-constexpr int kArbitQuoteSnapshots = 620201;
 
 // Every row's value of one field of a format-2 request body.
 std::vector<std::string> Column(const std::string& body, const char* field) {
@@ -75,8 +71,8 @@ TestPeer::Answer Accepted(std::string body) {
 
 std::optional<TestPeer::Answer> TestPeer::PushRequest(const Request& request) {
     switch (request.functionNo) {
-    case kSubscribe:
-    case kUnsubscribe:
+    case ServerFunction::Subscribe:
+    case ServerFunction::Unsubscribe:
         // A link subscribes under its own login name only.
         if (request.pushLink && request.namedLoginName != request.loginName) {
             TestPeer::Answer refused;
@@ -85,15 +81,15 @@ std::optional<TestPeer::Answer> TestPeer::PushRequest(const Request& request) {
             return refused;
         }
         if (request.pushLink) {
-            pushes_.Apply(request.link, request.functionNo == kSubscribe, request.pushType,
-                          request.body.data(), request.body.size());
+            pushes_.Apply(request.link, request.functionNo == ServerFunction::Subscribe,
+                          request.pushType, request.body.data(), request.body.size());
         }
         return Accepted(std::string());
-    case kQuoteSnapshots:
+    case ServerFunction::QuoteSnapshots:
         return Accepted(PeerPushRecords::SnapshotBody(
             RecordsOf(Column(request.body, "contract_code"),
                       RecordOfType(orders_, PeerPushRecords::Quotes))));
-    case kArbitQuoteSnapshots:
+    case ServerFunction::ArbitQuoteSnapshots:
         return Accepted(PeerPushRecords::SnapshotBody(
             RecordsOf(Column(request.body, "arbicontract_id"),
                       RecordOfType(orders_, PeerPushRecords::ArbitQuotes))));
@@ -147,7 +143,7 @@ void TestPeer::TriggerConditions() {
     };
     for (const PeerConditionBook::Triggered& triggered : conditions_.Check(last)) {
         std::optional<PeerOrderBook::Reply> reply =
-            orders_.Answer(1004, triggered.account, triggered.orderFields);
+            orders_.Answer(ServerFunction::PlaceEntrust, triggered.account, triggered.orderFields);
         const bool accepted = reply && reply->accepted;
         const std::string detail = !reply     ? std::string("委托失败")
                                    : accepted ? reply->rows.at(0).at(0)

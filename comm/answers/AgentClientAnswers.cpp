@@ -1,5 +1,5 @@
 #include "AnswerText.h"
-#include "ICommHost.h"
+#include "IAnswerHost.h"
 #include "TProcessRecvData.h"
 
 namespace {

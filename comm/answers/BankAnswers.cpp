@@ -1,7 +1,7 @@
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "IAnswerHost.h"
 #include "IBankAnswerHost.h"
-#include "ICommHost.h"
 #include "TProcessRecvData.h"
 #include "uTranslation.h"
 

@@ -5,7 +5,7 @@
 class TBizUnpacker;
 
 // What the bank and booking answers need of the main window beyond
-// ICommHost: the transfer page's bank list, the booking window while it exists,
+// IAnswerHost: the transfer page's bank list, the booking window while it exists,
 // and the refreshes these answers start.
 class IBankAnswerHost {
 public:

@@ -6,7 +6,7 @@
 
 class TBizUnpacker;
 
-// What the query answers need of the main window beyond ICommHost: which page and
+// What the query answers need of the main window beyond IAnswerHost: which page and
 // dialog shows what, the grid fill, and the follow-up, fund, bill and quote-list
 // steps the main window owns.
 class IQueryAnswerHost {

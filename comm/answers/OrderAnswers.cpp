@@ -5,7 +5,7 @@
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "FixedText.h"
-#include "ICommHost.h"
+#include "IAnswerHost.h"
 #include "IOrderAnswerTarget.h"
 #include "TProcessRecvData.h"
 

@@ -7,8 +7,9 @@
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "GbkText.h"
-#include "ICommHost.h"
+#include "IAnswerHost.h"
 #include "IQueryAnswerHost.h"
+#include "ServerFunctions.h"
 #include "TProcessRecvData.h"
 
 namespace {
@@ -57,9 +58,11 @@ struct PlainQuery {
 };
 
 constexpr PlainQuery kPlainQueries[] = {
-    {404, "查流水", "『查流水』成功！"}, {418, "查历史转账", nullptr},
-    {1505, "查历史委托", nullptr},       {1506, "查成交", "『查成交』返回成功！"},
-    {1507, "查历史成交", nullptr},
+    {ServerFunction::QueryFundFlow, "查流水", "『查流水』成功！"},
+    {ServerFunction::QueryHistoryTransfers, "查历史转账", nullptr},
+    {ServerFunction::QueryHistoryEntrusts, "查历史委托", nullptr},
+    {ServerFunction::QueryTrades, "查成交", "『查成交』返回成功！"},
+    {ServerFunction::QueryHistoryTrades, "查历史成交", nullptr},
 };
 
 void PlainAnswer(const Answer& answer, int function) {
@@ -88,39 +91,42 @@ bool IsExchangeCode(const std::string& code) {
 
 QueryGridTarget QueryGridTargetOf(int function, const IQueryAnswerHost::PageState& state) {
     switch (function) {
-    case 404:
-        return {"AdvGridQueryCurrent", 404};
-    case 418:
-        return state.historyShowing ? QueryGridTarget{"AdvGridQueryHisBank", 418}
-                                    : QueryGridTarget{};
-    case 1503:
+    case ServerFunction::QueryFundFlow:
+        return {"AdvGridQueryCurrent", ServerFunction::QueryFundFlow};
+    case ServerFunction::QueryHistoryTransfers:
+        return state.historyShowing
+                   ? QueryGridTarget{"AdvGridQueryHisBank", ServerFunction::QueryHistoryTransfers}
+                   : QueryGridTarget{};
+    case ServerFunction::QueryHolds:
         if (state.lockHoldShowing) {
             return {"AdvGrid_LockHold", 150300};
         }
         if (state.activeTradePage == kPendingOrdersPage && state.showHoldsTicked) {
             return {"AdvGridQueryHoldF", 150301};
         }
-        return {"AdvGridQueryHold", 1503};
-    case 1504:
+        return {"AdvGridQueryHold", ServerFunction::QueryHolds};
+    case ServerFunction::QueryEntrusts:
         if (state.activeTradePage == kPendingOrdersPage) {
-            return {"AdvGridEntrust", 1504};
+            return {"AdvGridEntrust", ServerFunction::QueryEntrusts};
         }
         if (state.activeTradePage == kEntrustQueryPage) {
             return {"AdvGridQueryEntrust", 0};
         }
         return {};
-    case 1505:
-        return state.historyShowing ? QueryGridTarget{"AdvGridQueryHisEntrust", 1505}
-                                    : QueryGridTarget{};
-    case 1506:
-        return {"AdvGridQueryBusin", 1506};
-    case 1507:
-        return state.historyShowing ? QueryGridTarget{"AdvGridQueryHisBusin", 1507}
-                                    : QueryGridTarget{};
-    case 1508:
+    case ServerFunction::QueryHistoryEntrusts:
+        return state.historyShowing
+                   ? QueryGridTarget{"AdvGridQueryHisEntrust", ServerFunction::QueryHistoryEntrusts}
+                   : QueryGridTarget{};
+    case ServerFunction::QueryTrades:
+        return {"AdvGridQueryBusin", ServerFunction::QueryTrades};
+    case ServerFunction::QueryHistoryTrades:
+        return state.historyShowing
+                   ? QueryGridTarget{"AdvGridQueryHisBusin", ServerFunction::QueryHistoryTrades}
+                   : QueryGridTarget{};
+    case ServerFunction::QueryFund:
         if (state.activeTradePage == kFundPage ||
             (state.activeTradePage == kFundHoldPage && state.fundHoldOption)) {
-            return {"AdvGridQueryFund", 1508};
+            return {"AdvGridQueryFund", ServerFunction::QueryFund};
         }
         return {};
     default:
@@ -129,23 +135,23 @@ QueryGridTarget QueryGridTargetOf(int function, const IQueryAnswerHost::PageStat
 }
 
 void TProcessRecvData::FundFlowAnswer(const Answer& answer) {
-    PlainAnswer(answer, 404);
+    PlainAnswer(answer, ServerFunction::QueryFundFlow);
 }
 
 void TProcessRecvData::HistoryTransfersAnswer(const Answer& answer) {
-    PlainAnswer(answer, 418);
+    PlainAnswer(answer, ServerFunction::QueryHistoryTransfers);
 }
 
 void TProcessRecvData::HistoryEntrustAnswer(const Answer& answer) {
-    PlainAnswer(answer, 1505);
+    PlainAnswer(answer, ServerFunction::QueryHistoryEntrusts);
 }
 
 void TProcessRecvData::TradeQueryAnswer(const Answer& answer) {
-    PlainAnswer(answer, 1506);
+    PlainAnswer(answer, ServerFunction::QueryTrades);
 }
 
 void TProcessRecvData::HistoryTradeAnswer(const Answer& answer) {
-    PlainAnswer(answer, 1507);
+    PlainAnswer(answer, ServerFunction::QueryHistoryTrades);
 }
 
 void TProcessRecvData::PositionAnswer(const Answer& answer) {
@@ -153,7 +159,7 @@ void TProcessRecvData::PositionAnswer(const Answer& answer) {
         return;
     }
     Succeeded(answer, "『查持仓』返回成功！");
-    FillGrid(answer, 1503);
+    FillGrid(answer, ServerFunction::QueryHolds);
 }
 
 void TProcessRecvData::EntrustQueryAnswer(const Answer& answer) {
@@ -166,7 +172,7 @@ void TProcessRecvData::EntrustQueryAnswer(const Answer& answer) {
         answer.reader.First();
     }
     Succeeded(answer, "『查委托』返回成功！");
-    FillGrid(answer, 1504);
+    FillGrid(answer, ServerFunction::QueryEntrusts);
 }
 
 void TProcessRecvData::FundAnswer(const Answer& answer) {
@@ -183,7 +189,7 @@ void TProcessRecvData::FundAnswer(const Answer& answer) {
     answer.host.SetOperatorText(OperatorField::FetchBalance,
                                 AnswerText::Field(answer.reader, "fetch_balance"));
     Succeeded(answer, "『查资金』返回成功！");
-    FillGrid(answer, 1508);
+    FillGrid(answer, ServerFunction::QueryFund);
     if (host) {
         answer.reader.First();
         host->CheckFundAlarms(answer.reader);

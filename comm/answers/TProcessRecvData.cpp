@@ -7,7 +7,8 @@
 #include "BizPacket.h"
 #include "FixedText.h"
 #include "GbkText.h"
-#include "ICommHost.h"
+#include "IAnswerHost.h"
+#include "ServerFunctions.h"
 #include "StoredSecretCipher.h"
 #include "TBailInfoFile.h"
 #include "TBusinessToolKit.h"
@@ -31,47 +32,47 @@ const std::pair<char, OperatorFlag> kRightLetters[] = {
 constexpr long long kUnionAuthSkippable[] = {710043, 710217};
 
 const std::pair<int, TProcessRecvData::Handler> kHandlers[] = {
-    {200, &TProcessRecvData::LoginAnswer},
-    {201, &TProcessRecvData::ChangePasswordAnswer},
-    {1002, &TProcessRecvData::CheckContractAnswer},
-    {1003, &TProcessRecvData::CheckPriceAnswer},
-    {1004, &TProcessRecvData::EntrustAnswer},
-    {1005, &TProcessRecvData::WithdrawAnswer},
-    {1016, &TProcessRecvData::SystemMessageAnswer},
-    {1056, &TProcessRecvData::FundPasswordAnswer},
-    {1057, &TProcessRecvData::IdentityInfoSetAnswer},
-    {1060, &TProcessRecvData::ClientInfoAnswer},
-    {1500, &TProcessRecvData::TradingCodeAnswer},
-    {1510, &TProcessRecvData::MarginAnswer},
-    {1528, &TProcessRecvData::ExchangeTimeAnswer},
-    {1532, &TProcessRecvData::CfmmcKeyAnswer},
-    {1535, &TProcessRecvData::IdentityInfoAnswer},
-    {1059, &TProcessRecvData::WithdrawAllAnswer},
-    {719022, &TProcessRecvData::UnionAuthAnswer},
-    {404, &TProcessRecvData::FundFlowAnswer},
-    {418, &TProcessRecvData::HistoryTransfersAnswer},
-    {1503, &TProcessRecvData::PositionAnswer},
-    {1504, &TProcessRecvData::EntrustQueryAnswer},
-    {1505, &TProcessRecvData::HistoryEntrustAnswer},
-    {1506, &TProcessRecvData::TradeQueryAnswer},
-    {1507, &TProcessRecvData::HistoryTradeAnswer},
-    {1508, &TProcessRecvData::FundAnswer},
-    {1521, &TProcessRecvData::BillAnswer},
-    {1533, &TProcessRecvData::ArbitContractsAnswer},
-    {452, &TProcessRecvData::TransferAccountsAnswer},
-    {1008, &TProcessRecvData::BillConfirmAnswer},
-    {1011, &TProcessRecvData::TransferAnswer},
-    {1012, &TProcessRecvData::TransferRequestsAnswer},
-    {1013, &TProcessRecvData::BankBalanceAnswer},
-    {1534, &TProcessRecvData::GuaranteedFundAnswer},
-    {1051, &TProcessRecvData::BookingRegisterAnswer},
-    {1052, &TProcessRecvData::BookingWithdrawAnswer},
-    {1053, &TProcessRecvData::BookingCancelAnswer},
-    {1525, &TProcessRecvData::BookingQueryAnswer},
-    {1527, &TProcessRecvData::BookingBanksAnswer},
-    {1063, &TProcessRecvData::GroupSetAnswer},
-    {1064, &TProcessRecvData::GroupAddAccountAnswer},
-    {1065, &TProcessRecvData::GroupDeleteAccountAnswer},
+    {ServerFunction::Login, &TProcessRecvData::LoginAnswer},
+    {ServerFunction::ChangePassword, &TProcessRecvData::ChangePasswordAnswer},
+    {ServerFunction::CheckContract, &TProcessRecvData::CheckContractAnswer},
+    {ServerFunction::CheckEntrustPrice, &TProcessRecvData::CheckPriceAnswer},
+    {ServerFunction::PlaceEntrust, &TProcessRecvData::EntrustAnswer},
+    {ServerFunction::WithdrawEntrust, &TProcessRecvData::WithdrawAnswer},
+    {ServerFunction::QuerySystemMessages, &TProcessRecvData::SystemMessageAnswer},
+    {ServerFunction::CheckFundPassword, &TProcessRecvData::FundPasswordAnswer},
+    {ServerFunction::SetReservedInfo, &TProcessRecvData::IdentityInfoSetAnswer},
+    {ServerFunction::ClientInfo, &TProcessRecvData::ClientInfoAnswer},
+    {ServerFunction::QueryTradeAccountInfo, &TProcessRecvData::TradingCodeAnswer},
+    {ServerFunction::GetMarginSettings, &TProcessRecvData::MarginAnswer},
+    {ServerFunction::GetExchangeTime, &TProcessRecvData::ExchangeTimeAnswer},
+    {ServerFunction::GetCfmmcKey, &TProcessRecvData::CfmmcKeyAnswer},
+    {ServerFunction::QueryReservedIdentity, &TProcessRecvData::IdentityInfoAnswer},
+    {ServerFunction::WithdrawAllEntrusts, &TProcessRecvData::WithdrawAllAnswer},
+    {ServerFunction::UnionAuthQuery, &TProcessRecvData::UnionAuthAnswer},
+    {ServerFunction::QueryFundFlow, &TProcessRecvData::FundFlowAnswer},
+    {ServerFunction::QueryHistoryTransfers, &TProcessRecvData::HistoryTransfersAnswer},
+    {ServerFunction::QueryHolds, &TProcessRecvData::PositionAnswer},
+    {ServerFunction::QueryEntrusts, &TProcessRecvData::EntrustQueryAnswer},
+    {ServerFunction::QueryHistoryEntrusts, &TProcessRecvData::HistoryEntrustAnswer},
+    {ServerFunction::QueryTrades, &TProcessRecvData::TradeQueryAnswer},
+    {ServerFunction::QueryHistoryTrades, &TProcessRecvData::HistoryTradeAnswer},
+    {ServerFunction::QueryFund, &TProcessRecvData::FundAnswer},
+    {ServerFunction::QueryBill, &TProcessRecvData::BillAnswer},
+    {ServerFunction::QueryArbitContracts, &TProcessRecvData::ArbitContractsAnswer},
+    {ServerFunction::GetTransferAccounts, &TProcessRecvData::TransferAccountsAnswer},
+    {ServerFunction::ConfirmBill, &TProcessRecvData::BillConfirmAnswer},
+    {ServerFunction::Transfer, &TProcessRecvData::TransferAnswer},
+    {ServerFunction::QueryTransferRequests, &TProcessRecvData::TransferRequestsAnswer},
+    {ServerFunction::BankBalance, &TProcessRecvData::BankBalanceAnswer},
+    {ServerFunction::GuaranteedFund, &TProcessRecvData::GuaranteedFundAnswer},
+    {ServerFunction::RegisterBooking, &TProcessRecvData::BookingRegisterAnswer},
+    {ServerFunction::WithdrawBooking, &TProcessRecvData::BookingWithdrawAnswer},
+    {ServerFunction::CancelBooking, &TProcessRecvData::BookingCancelAnswer},
+    {ServerFunction::QueryBookings, &TProcessRecvData::BookingQueryAnswer},
+    {ServerFunction::QueryBankAccounts, &TProcessRecvData::BookingBanksAnswer},
+    {ServerFunction::SetProxyGroup, &TProcessRecvData::GroupSetAnswer},
+    {ServerFunction::AddProxyGroupAccount, &TProcessRecvData::GroupAddAccountAnswer},
+    {ServerFunction::DeleteProxyGroupAccount, &TProcessRecvData::GroupDeleteAccountAnswer},
 };
 
 std::string Field(const Answer& answer, const char* name) {
@@ -134,7 +135,7 @@ std::vector<int> TProcessRecvData::HandledFunctions() {
     return functions;
 }
 
-void TProcessRecvData::DispatchAnswer(ICommHost& host, int functionNo, int returnCode,
+void TProcessRecvData::DispatchAnswer(IAnswerHost& host, int functionNo, int returnCode,
                                       const std::string& timeText, TBizUnpacker& reader) {
     if (Handler handler = HandlerOf(functionNo)) {
         handler(Answer{host, reader, returnCode, timeText});
@@ -142,7 +143,7 @@ void TProcessRecvData::DispatchAnswer(ICommHost& host, int functionNo, int retur
 }
 
 void TProcessRecvData::LoginAnswer(const Answer& answer) {
-    ICommHost& host = answer.host;
+    IAnswerHost& host = answer.host;
     if (answer.returnCode != 0) {
         host.SetLoginErrorText(QString::fromStdString(Field(answer, "error_info")));
         PostLoginResult(answer, -1);
@@ -179,7 +180,7 @@ void TProcessRecvData::ChangePasswordAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::SystemMessageAnswer(const Answer& answer) {
-    ICommHost& host = answer.host;
+    IAnswerHost& host = answer.host;
     if (answer.returnCode == 0) {
         const std::string lastDate = ProcessTrimmed(answer, "last_date");
         if (lastDate != "0") {
@@ -295,7 +296,7 @@ void TProcessRecvData::ExchangeTimeAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::CfmmcKeyAnswer(const Answer& answer) {
-    ICommHost& host = answer.host;
+    IAnswerHost& host = answer.host;
     if (answer.returnCode != 0) {
         host.ShowReturnMessage(
             0, AnswerText::Failure(QStringLiteral("查询监控中心密钥"), answer.reader));
@@ -334,7 +335,7 @@ void TProcessRecvData::IdentityInfoAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::UnionAuthAnswer(const Answer& answer) {
-    ICommHost& host = answer.host;
+    IAnswerHost& host = answer.host;
     if (answer.returnCode == 0) {
         host.HandleUnionAuthAnswer(answer.reader);
         return;

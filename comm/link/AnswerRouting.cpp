@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <array>
 
+#include "ServerFunctions.h"
+
 namespace {
 
-constexpr int kPush = 620003;
-constexpr int kServerCheck = 620000;
-constexpr int kSubscribe = 620001;
-constexpr int kUnsubscribe = 620002;
 // The login is only sent synchronously: an answer to it on this road is a late one
 // whose waiter gave up and must never count as accepted.
-constexpr int kSynchronousOnly = 200;
+constexpr int kSynchronousOnly = ServerFunction::Login;
 
-constexpr std::array kAgentAnswerFilter{452,  1051, 1052, 1053, 1063, 1064,   1065,
-                                        1505, 1507, 1510, 1525, 1527, 620200, 620201};
+constexpr std::array kAgentAnswerFilter{
+    ServerFunction::GetTransferAccounts,     ServerFunction::RegisterBooking,
+    ServerFunction::WithdrawBooking,         ServerFunction::CancelBooking,
+    ServerFunction::SetProxyGroup,           ServerFunction::AddProxyGroupAccount,
+    ServerFunction::DeleteProxyGroupAccount, ServerFunction::QueryHistoryEntrusts,
+    ServerFunction::QueryHistoryTrades,      ServerFunction::GetMarginSettings,
+    ServerFunction::QueryBookings,           ServerFunction::QueryBankAccounts,
+    ServerFunction::QuoteSnapshots,          ServerFunction::ArbitQuoteSnapshots};
 
 } // namespace
 
@@ -37,7 +41,7 @@ AnswerRouting::Route AnswerRouting::Decide(const Facts& facts, const ReceiveMode
     if (facts.marker == kConditionMarker) {
         if (modes.clientConditionBound) {
             route.outcome = Outcome::ClientCondition;
-            route.queryFund = modes.realPLBound && facts.functionNo == 1004;
+            route.queryFund = modes.realPLBound && facts.functionNo == ServerFunction::PlaceEntrust;
             return route;
         }
         if (modes.serverConditionBound) {
@@ -45,21 +49,22 @@ AnswerRouting::Route AnswerRouting::Decide(const Facts& facts, const ReceiveMode
             return route;
         }
     }
-    if (facts.functionNo == kPush) {
+    if (facts.functionNo == ServerFunction::Push) {
         route.outcome = Outcome::Push;
         return route;
     }
-    if (facts.functionNo == kServerCheck && facts.packetType == 0) {
+    if (facts.functionNo == ServerFunction::PushCheck && facts.packetType == 0) {
         route.outcome = Outcome::ServerCheck;
         return route;
     }
-    if (facts.functionNo == kSubscribe || facts.functionNo == kUnsubscribe) {
+    if (facts.functionNo == ServerFunction::Subscribe ||
+        facts.functionNo == ServerFunction::Unsubscribe) {
         route.outcome = Outcome::SubscriptionAnswer;
         return route;
     }
     if (modes.batchOrderBound && facts.marker == kBatchMarker) {
         route.outcome = Outcome::BatchOrder;
-        route.queryFund = modes.realPLBound && facts.functionNo == 1050;
+        route.queryFund = modes.realPLBound && facts.functionNo == ServerFunction::BatchEntrust;
         return route;
     }
     if (modes.realPLBound && facts.marker == kRealPLMarker) {
@@ -73,7 +78,7 @@ AnswerRouting::Route AnswerRouting::Decide(const Facts& facts, const ReceiveMode
     route.outcome = Outcome::Ordinary;
     if (modes.entrustPluginLoaded && (modes.agentMode || modes.generalMode)) {
         route.entrustPlugin = true;
-        route.wholeMessageToPlugin = facts.functionNo == 1062;
+        route.wholeMessageToPlugin = facts.functionNo == ServerFunction::ReplaceEntrust;
     }
     if (modes.agentMode && !modes.miniWindowExists)
         route.answerWorker = InAgentAnswerFilter(facts.functionNo);
@@ -81,6 +86,7 @@ AnswerRouting::Route AnswerRouting::Decide(const Facts& facts, const ReceiveMode
         route.answerWorker = true;
     if (facts.functionNo == kSynchronousOnly)
         route.answerWorker = false;
-    route.queryFund = modes.realPLBound && modes.generalMode && facts.functionNo == 1055;
+    route.queryFund = modes.realPLBound && modes.generalMode &&
+                      facts.functionNo == ServerFunction::PlaceArbitEntrust;
     return route;
 }

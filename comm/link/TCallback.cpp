@@ -9,13 +9,11 @@
 #include "IReceiveHost.h"
 #include "PushDecoder.h"
 #include "PushRouter.h"
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "Z4Ptr.h"
 
 namespace {
-
-constexpr int kQuoteSnapshots = 620200;
-constexpr int kArbitQuoteSnapshots = 620201;
 
 // Marks the thread's kept message taken while an answer is handled, exceptions included.
 class KeptMessageUse {
@@ -155,12 +153,13 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
         }
         // Snapshot rows go the way of pushed quotes, in their order on the link: through
         // the answer worker an older snapshot could land after a newer push.
-        if (receiver &&
-            (facts.functionNo == kQuoteSnapshots || facts.functionNo == kArbitQuoteSnapshots)) {
+        if (receiver && (facts.functionNo == ServerFunction::QuoteSnapshots ||
+                         facts.functionNo == ServerFunction::ArbitQuoteSnapshots)) {
             if (facts.returnCode == 0) {
                 PushRouter router(*receiver, modes, facts.returnCode);
-                PushDecoder::Decode(facts.functionNo == kQuoteSnapshots ? PushDecoder::kQuote
-                                                                        : PushDecoder::kArbitQuote,
+                PushDecoder::Decode(facts.functionNo == ServerFunction::QuoteSnapshots
+                                        ? PushDecoder::kQuote
+                                        : PushDecoder::kArbitQuote,
                                     body, static_cast<std::size_t>(bodyLength), router);
             }
             return;

@@ -14,6 +14,7 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "ICommHost.h"
+#include "ServerFunctions.h"
 #include "TCallback.h"
 #include "TPreParePack.h"
 #include "TProcessRecvData.h"
@@ -246,10 +247,23 @@ int TFuturesZ4Comm::PushConnectError() {
     return connection ? connection->LastConnectError() : -1;
 }
 
+RequestHead TFuturesZ4Comm::HeadOf(const ICommHost& host) {
+    return {host.OrderChannelCode(),
+            host.CheckValue(),
+            host.LoginType(),
+            host.OperatorText(OperatorField::BranchNo),
+            host.OperatorText(OperatorField::FundAccount),
+            host.OperatorText(OperatorField::SiteStation),
+            host.OperatorText(OperatorField::LocalStation),
+            host.OperatorText(OperatorField::TradeServer)};
+}
+
 TFuturesZ4Comm::SentRequest TFuturesZ4Comm::Send(SlotId id, int functionNo, TBizFormat format,
                                                  const PackFn& pack, int flag) {
+    // The session's values are read before packing: no packing routine reaches back.
+    const RequestHead head = HeadOf(host_);
     TBizPacker* packer = threadPacker(format);
-    pack(*packer);
+    pack(*packer, head);
     SentRequest request;
     request.message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
     request.message->PrepareRequest(Z4_PACKET_REQUEST, functionNo);
@@ -350,70 +364,93 @@ void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement 
 void TFuturesZ4Comm::SendLogin(const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
     SendAndJudge(
-        200, [&](TBizPacker& p) { TPreParePack::PackLogin(p, host_, copy); }, Judgement::Login,
-        copy.windowHandle);
+        ServerFunction::Login,
+        [&](TBizPacker& p, const RequestHead& head) { TPreParePack::PackLogin(p, head, copy); },
+        Judgement::Login, copy.windowHandle);
 }
 
 void TFuturesZ4Comm::QueryTradeAccountInfo(const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
-    SendStartup(1500,
-                [&](TBizPacker& p) { TPreParePack::PackQueryTradeAccountInfo(p, host_, copy); });
+    SendStartup(ServerFunction::QueryTradeAccountInfo, [&](TBizPacker& p, const RequestHead& head) {
+        TPreParePack::PackQueryTradeAccountInfo(p, head, copy);
+    });
 }
 
 void TFuturesZ4Comm::GetMarginSettings(const QueryInput& input) {
     const QueryInput copy = input;
-    SendAsync(1510, [&](TBizPacker& p) { TPreParePack::PackGetMarginSettings(p, host_, copy); });
+    SendAsync(ServerFunction::GetMarginSettings, [&](TBizPacker& p, const RequestHead& head) {
+        TPreParePack::PackGetMarginSettings(p, head, copy);
+    });
 }
 
 void TFuturesZ4Comm::GetCfmmcKey(const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
-    SendStartup(1532, [&](TBizPacker& p) { TPreParePack::PackGetCfmmcKey(p, host_, copy); });
+    SendStartup(ServerFunction::GetCfmmcKey, [&](TBizPacker& p, const RequestHead& head) {
+        TPreParePack::PackGetCfmmcKey(p, head, copy);
+    });
 }
 
 void TFuturesZ4Comm::GetExchangeTime(const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
-    SendStartup(1528, [&](TBizPacker& p) { TPreParePack::PackGetExchangeTime(p, host_, copy); });
+    SendStartup(ServerFunction::GetExchangeTime, [&](TBizPacker& p, const RequestHead& head) {
+        TPreParePack::PackGetExchangeTime(p, head, copy);
+    });
 }
 
 void TFuturesZ4Comm::QuerySystemMessages(const QueryInput& input) {
     const QueryInput copy = input;
-    SendStartup(1016,
-                [&](TBizPacker& p) { TPreParePack::PackQuerySystemMessages(p, host_, copy); });
+    SendStartup(ServerFunction::QuerySystemMessages, [&](TBizPacker& p, const RequestHead& head) {
+        TPreParePack::PackQuerySystemMessages(p, head, copy);
+    });
 }
 
 void TFuturesZ4Comm::ConfirmBill(const BillConfirmInput& input) {
     const BillConfirmInput copy = input;
     SendAndJudge(
-        1008, [&](TBizPacker& p) { TPreParePack::PackConfirmBill(p, host_, copy); },
+        ServerFunction::ConfirmBill,
+        [&](TBizPacker& p, const RequestHead& head) {
+            TPreParePack::PackConfirmBill(p, head, copy);
+        },
         Judgement::Common);
 }
 
 void TFuturesZ4Comm::ChangeTradePassword(const PasswordChangeInput& input) {
     const PasswordChangeInput copy = input;
     SendAndJudge(
-        201, [&](TBizPacker& p) { TPreParePack::PackChangeTradePassword(p, host_, copy); },
+        ServerFunction::ChangePassword,
+        [&](TBizPacker& p, const RequestHead& head) {
+            TPreParePack::PackChangeTradePassword(p, head, copy);
+        },
         Judgement::Common);
 }
 
 void TFuturesZ4Comm::ChangeFundPassword(const PasswordChangeInput& input) {
     const PasswordChangeInput copy = input;
     SendAndJudge(
-        201, [&](TBizPacker& p) { TPreParePack::PackChangeFundPassword(p, host_, copy); },
+        ServerFunction::ChangePassword,
+        [&](TBizPacker& p, const RequestHead& head) {
+            TPreParePack::PackChangeFundPassword(p, head, copy);
+        },
         Judgement::Common);
 }
 
 void TFuturesZ4Comm::CheckFundPassword(const FundPasswordInput& input) {
     const FundPasswordInput copy = input;
     SendAndJudge(
-        1056, [&](TBizPacker& p) { TPreParePack::PackCheckFundPassword(p, host_, copy); },
+        ServerFunction::CheckFundPassword,
+        [&](TBizPacker& p, const RequestHead& head) {
+            TPreParePack::PackCheckFundPassword(p, head, copy);
+        },
         Judgement::Common);
 }
 
 int TFuturesZ4Comm::CheckFundPasswordReply(const FundPasswordInput& input, TBizUnpacker& reader) {
     const FundPasswordInput copy = input;
     const SentRequest request = Send(
-        SlotId::Trade, 1056, TBizFormat::Format1,
-        [&](TBizPacker& p) { TPreParePack::PackCheckFundPassword(p, host_, copy); },
+        SlotId::Trade, ServerFunction::CheckFundPassword, TBizFormat::Format1,
+        [&](TBizPacker& p, const RequestHead& head) {
+            TPreParePack::PackCheckFundPassword(p, head, copy);
+        },
         Z4_SEND_WAIT_ANSWER);
     const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
     if (!answer) {
@@ -452,8 +489,10 @@ bool TFuturesZ4Comm::CheckContractText(const std::string& code, ContractQuoteRec
     std::memcpy(input.op_station, user.opStation, sizeof input.op_station);
     FixedText::write(input.contract_code, code);
     const SentRequest request = Send(
-        SlotId::Trade, 1002, TBizFormat::Format1,
-        [&](TBizPacker& p) { TPreParePack::PackCheckContract(p, host_, input); },
+        SlotId::Trade, ServerFunction::CheckContract, TBizFormat::Format1,
+        [&](TBizPacker& p, const RequestHead& head) {
+            TPreParePack::PackCheckContract(p, head, input);
+        },
         Z4_SEND_WAIT_ANSWER);
     const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
     if (!answer || ShowRefusal(*answer) || answer->returnCode != 0) {
@@ -493,38 +532,46 @@ bool TFuturesZ4Comm::CheckContractText(const std::string& code, ContractQuoteRec
 
 void TFuturesZ4Comm::QueryReservedIdentity(const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
-    SendStartup(1535,
-                [&](TBizPacker& p) { TPreParePack::PackQueryReservedIdentity(p, host_, copy); });
+    SendStartup(ServerFunction::QueryReservedIdentity, [&](TBizPacker& p, const RequestHead& head) {
+        TPreParePack::PackQueryReservedIdentity(p, head, copy);
+    });
 }
 
 void TFuturesZ4Comm::SetReservedInfo(const IdentityInput& input) {
     const IdentityInput copy = input;
     SendAndJudge(
-        1057, [&](TBizPacker& p) { TPreParePack::PackSetReservedInfo(p, host_, copy); },
+        ServerFunction::SetReservedInfo,
+        [&](TBizPacker& p, const RequestHead& head) {
+            TPreParePack::PackSetReservedInfo(p, head, copy);
+        },
         Judgement::Common);
 }
 
 void TFuturesZ4Comm::SendClientInfo(char kind, char direction, const std::string& remark) {
-    const auto pack = [&](TBizPacker& p) {
-        TPreParePack::PackClientInfo(p, host_, kind, direction, remark);
+    const auto pack = [&](TBizPacker& p, const RequestHead& head) {
+        TPreParePack::PackClientInfo(p, head, kind, direction, remark);
     };
     if (direction == 'I') {
-        SendStartup(1060, pack);
+        SendStartup(ServerFunction::ClientInfo, pack);
     } else {
-        SendAsync(1060, pack);
+        SendAsync(ServerFunction::ClientInfo, pack);
     }
 }
 
 void TFuturesZ4Comm::UnionAuthLogout(const char (&authId)[21], const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
     Send(
-        SlotId::Trade, 719001, TBizFormat::Format2,
-        [&](TBizPacker& p) { TPreParePack::PackUnionAuthLogout(p, authId, copy); }, Z4_SEND_ASYNC);
+        SlotId::Trade, ServerFunction::UnionAuthLogout, TBizFormat::Format2,
+        [&](TBizPacker& p, const RequestHead&) {
+            TPreParePack::PackUnionAuthLogout(p, authId, copy);
+        },
+        Z4_SEND_ASYNC);
 }
 
 void TFuturesZ4Comm::UnionAuthQuery(const PluginUserInfo& info) {
     const PluginUserInfo copy = info;
     SendAndJudge(
-        719022, [&](TBizPacker& p) { TPreParePack::PackUnionAuthQuery(p, copy); },
+        ServerFunction::UnionAuthQuery,
+        [&](TBizPacker& p, const RequestHead&) { TPreParePack::PackUnionAuthQuery(p, copy); },
         Judgement::UnionAuth);
 }

@@ -11,12 +11,14 @@
 #include "BillConfirmInput.h"
 #include "BookingInput.h"
 #include "FundPasswordInput.h"
+#include "ITradeLink.h"
 #include "IdentityInput.h"
 #include "LinkEndpoint.h"
 #include "OrderInput.h"
 #include "PasswordChangeInput.h"
 #include "PluginUserInfo.h"
 #include "QueryInput.h"
+#include "RequestHead.h"
 #include "TBankReqParam.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
@@ -30,14 +32,14 @@ enum class TBizFormat;
 
 // The program's middleware link object: a trade slot and a push slot, each with
 // its configuration, connection, events and the message of its latest send.
-class TFuturesZ4Comm {
+class TFuturesZ4Comm : public ITradeLink {
 public:
     static constexpr int SyncWaitMs = 5000;
     static constexpr int OpenLinkWaitMs = 5000;
     static constexpr int ConnectAttempts = 2;
 
     explicit TFuturesZ4Comm(ICommHost& host);
-    ~TFuturesZ4Comm();
+    ~TFuturesZ4Comm() override;
     TFuturesZ4Comm(const TFuturesZ4Comm&) = delete;
     TFuturesZ4Comm& operator=(const TFuturesZ4Comm&) = delete;
 
@@ -60,6 +62,9 @@ public:
     // The slots' configurations, for reading back what was written.
     IConfigInterface* TradeConfig() const { return trade_.config.get(); }
     IConfigInterface* PushConfig() const { return push_.config.get(); }
+
+    // What the host's logged-in session gives every request, as it stands now.
+    static RequestHead HeadOf(const ICommHost& host);
 
     // The push login name: account, "_H_", adapter address, "_", main thread id.
     static std::string PushLoginName(const std::string& fundAccount, const std::string& macAddress);
@@ -116,9 +121,9 @@ public:
     // the answer handler; false while the trade link is down, on a time-out or an error.
     bool CheckContractText(const std::string& code, ContractQuoteRecord& record);
     bool CheckEntrustPrice(const OrderInput& input);
-    bool PlaceEntrust(const OrderInput& input);
+    bool PlaceEntrust(const OrderInput& input) override;
     bool WithdrawEntrust(const OrderInput& input);
-    bool PlaceArbitEntrust(const ArbitOrderInput& input);
+    bool PlaceArbitEntrust(const ArbitOrderInput& input) override;
     bool WithdrawAllEntrusts();
     // The agent client list (TFuturesZ4CommAgent.cpp). The group query waits up to
     // SyncWaitMs and gives `reader` opened on the answer: its return code, or -1 (and no
@@ -217,7 +222,7 @@ private:
         std::string errorText; // item 20, UTF-8
         std::string packet;    // the whole message as received
     };
-    using PackFn = std::function<void(TBizPacker&)>;
+    using PackFn = std::function<void(TBizPacker&, const RequestHead&)>;
     enum class Judgement { Common, Login, UnionAuth };
 
     Slot& SlotOf(SlotId id) { return id == SlotId::Trade ? trade_ : push_; }
@@ -234,11 +239,11 @@ private:
     void SendAsync(int functionNo, const PackFn& pack);
     // A body packed by someone else, sent as it is on the trade slot; marker 0 means none.
     SentRequest SendBody(int functionNo, const void* data, int length, int marker, int flag);
-    using QueryPack = void (*)(TBizPacker&, const ICommHost&, const QueryInput&);
+    using QueryPack = void (*)(TBizPacker&, const RequestHead&, const QueryInput&);
     void SendQuery(int functionNo, QueryPack pack, const QueryInput& input);
     void SendStartup(int functionNo, const PackFn& pack);
     template <typename Input>
-    using BankPack = void (*)(TBizPacker&, const ICommHost&, const Input&);
+    using BankPack = void (*)(TBizPacker&, const RequestHead&, const Input&);
     template <typename Input>
     void SendBank(int functionNo, BankPack<Input> pack, const Input& input);
     // 620001/620002: login name in item 10, push type in item 53, body in item 54.

@@ -3,6 +3,7 @@
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "ICommHost.h"
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
 
@@ -13,8 +14,10 @@ int TFuturesZ4Comm::QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) {
     }
     const PluginUserInfo user = host_.UserInfo();
     const SentRequest request = Send(
-        SlotId::Trade, 1017, TBizFormat::Format1,
-        [&](TBizPacker& p) { TPreParePack::PackQueryProxyGroup(p, host_, user); },
+        SlotId::Trade, ServerFunction::QueryProxyGroup, TBizFormat::Format1,
+        [&](TBizPacker& p, const RequestHead& head) {
+            TPreParePack::PackQueryProxyGroup(p, head, user);
+        },
         Z4_SEND_WAIT_ANSWER);
     const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
     if (!answer || ShowRefusal(*answer)) {
@@ -31,9 +34,9 @@ bool TFuturesZ4Comm::CheckProxyClient(const std::string& clientAccount, const st
                                       const std::string& groupNo) {
     const PluginUserInfo user = host_.UserInfo();
     const SentRequest request = Send(
-        SlotId::Trade, 1058, TBizFormat::Format1,
-        [&](TBizPacker& p) {
-            TPreParePack::PackCheckProxyClient(p, host_, user, clientAccount, password,
+        SlotId::Trade, ServerFunction::CheckProxyClient, TBizFormat::Format1,
+        [&](TBizPacker& p, const RequestHead& head) {
+            TPreParePack::PackCheckProxyClient(p, head, user, clientAccount, password,
                                                cipherPassword, groupNo);
         },
         Z4_SEND_WAIT_ANSWER);
@@ -44,8 +47,8 @@ bool TFuturesZ4Comm::CheckProxyClient(const std::string& clientAccount, const st
 void TFuturesZ4Comm::SetProxyGroup(const std::string& groupNo, const std::string& groupName,
                                    std::int32_t action) {
     const PluginUserInfo user = host_.UserInfo();
-    SendAsync(1063, [&](TBizPacker& p) {
-        TPreParePack::PackSetProxyGroup(p, host_, user, groupNo, groupName, action);
+    SendAsync(ServerFunction::SetProxyGroup, [&](TBizPacker& p, const RequestHead& head) {
+        TPreParePack::PackSetProxyGroup(p, head, user, groupNo, groupName, action);
     });
 }
 
@@ -53,15 +56,15 @@ void TFuturesZ4Comm::AddProxyGroupAccount(const std::string& groupNo,
                                           const std::string& clientAccount,
                                           const std::string& remark) {
     const PluginUserInfo user = host_.UserInfo();
-    SendAsync(1064, [&](TBizPacker& p) {
-        TPreParePack::PackAddProxyGroupAccount(p, host_, user, groupNo, clientAccount, remark);
+    SendAsync(ServerFunction::AddProxyGroupAccount, [&](TBizPacker& p, const RequestHead& head) {
+        TPreParePack::PackAddProxyGroupAccount(p, head, user, groupNo, clientAccount, remark);
     });
 }
 
 void TFuturesZ4Comm::DeleteProxyGroupAccount(const std::string& groupNo,
                                              const std::string& clientAccount) {
     const PluginUserInfo user = host_.UserInfo();
-    SendAsync(1065, [&](TBizPacker& p) {
-        TPreParePack::PackDeleteProxyGroupAccount(p, host_, user, groupNo, clientAccount);
+    SendAsync(ServerFunction::DeleteProxyGroupAccount, [&](TBizPacker& p, const RequestHead& head) {
+        TPreParePack::PackDeleteProxyGroupAccount(p, head, user, groupNo, clientAccount);
     });
 }

@@ -1,3 +1,4 @@
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
 
@@ -6,45 +7,45 @@
 template <typename Input>
 void TFuturesZ4Comm::SendBank(int functionNo, BankPack<Input> pack, const Input& input) {
     const Input copy = input;
-    SendAsync(functionNo, [&](TBizPacker& p) { pack(p, host_, copy); });
+    SendAsync(functionNo, [&](TBizPacker& p, const RequestHead& head) { pack(p, head, copy); });
 }
 
 void TFuturesZ4Comm::GetTransferAccounts(const PluginUserInfo& info) {
-    SendBank(452, &TPreParePack::PackGetTransferAccounts, info);
+    SendBank(ServerFunction::GetTransferAccounts, &TPreParePack::PackGetTransferAccounts, info);
 }
 
 void TFuturesZ4Comm::QueryTransferRequests(const PluginUserInfo& info,
                                            const std::string& position) {
     const PluginUserInfo copy = info;
-    SendAsync(1012, [&](TBizPacker& p) {
-        TPreParePack::PackQueryTransferRequests(p, host_, copy, position);
+    SendAsync(ServerFunction::QueryTransferRequests, [&](TBizPacker& p, const RequestHead& head) {
+        TPreParePack::PackQueryTransferRequests(p, head, copy, position);
     });
 }
 
 void TFuturesZ4Comm::RequestTransfer(const TBankReqParam& input) {
-    SendBank(1011, &TPreParePack::PackTransfer, input);
+    SendBank(ServerFunction::Transfer, &TPreParePack::PackTransfer, input);
 }
 
 void TFuturesZ4Comm::QueryBankBalance(const TBankReqParam& input) {
-    SendBank(1013, &TPreParePack::PackBankBalance, input);
+    SendBank(ServerFunction::BankBalance, &TPreParePack::PackBankBalance, input);
 }
 
 void TFuturesZ4Comm::QueryBookings(const BookingInput& input) {
-    SendBank(1525, &TPreParePack::PackQueryBookings, input);
+    SendBank(ServerFunction::QueryBookings, &TPreParePack::PackQueryBookings, input);
 }
 
 void TFuturesZ4Comm::QueryBankAccounts(const PluginUserInfo& info) {
-    SendBank(1527, &TPreParePack::PackQueryBankAccounts, info);
+    SendBank(ServerFunction::QueryBankAccounts, &TPreParePack::PackQueryBankAccounts, info);
 }
 
 void TFuturesZ4Comm::RegisterBooking(const BookingInput& input) {
-    SendBank(1051, &TPreParePack::PackRegisterBooking, input);
+    SendBank(ServerFunction::RegisterBooking, &TPreParePack::PackRegisterBooking, input);
 }
 
 void TFuturesZ4Comm::WithdrawBooking(const BookingInput& input) {
-    SendBank(1052, &TPreParePack::PackWithdrawBooking, input);
+    SendBank(ServerFunction::WithdrawBooking, &TPreParePack::PackWithdrawBooking, input);
 }
 
 void TFuturesZ4Comm::CancelBooking(const BookingInput& input) {
-    SendBank(1053, &TPreParePack::PackCancelBooking, input);
+    SendBank(ServerFunction::CancelBooking, &TPreParePack::PackCancelBooking, input);
 }

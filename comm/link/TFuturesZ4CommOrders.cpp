@@ -1,6 +1,7 @@
 #include "BizPacket.h"
 #include "FixedText.h"
 #include "ICommHost.h"
+#include "ServerFunctions.h"
 #include "TBusinessToolKit.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
@@ -33,8 +34,10 @@ std::string TFuturesZ4Comm::OrderSummary(const std::string& code, const std::str
 bool TFuturesZ4Comm::CheckContract(const OrderInput& input) {
     const OrderInput copy = input;
     return Send(
-               SlotId::Trade, 1002, TBizFormat::Format1,
-               [&](TBizPacker& p) { TPreParePack::PackCheckContract(p, host_, copy); },
+               SlotId::Trade, ServerFunction::CheckContract, TBizFormat::Format1,
+               [&](TBizPacker& p, const RequestHead& head) {
+                   TPreParePack::PackCheckContract(p, head, copy);
+               },
                Z4_SEND_ASYNC)
                .handle > 0;
 }
@@ -42,33 +45,39 @@ bool TFuturesZ4Comm::CheckContract(const OrderInput& input) {
 bool TFuturesZ4Comm::CheckContractSync(const OrderInput& input) {
     const OrderInput copy = input;
     const SentRequest request = Send(
-        SlotId::Trade, 1002, TBizFormat::Format1,
-        [&](TBizPacker& p) { TPreParePack::PackCheckContract(p, host_, copy); },
+        SlotId::Trade, ServerFunction::CheckContract, TBizFormat::Format1,
+        [&](TBizPacker& p, const RequestHead& head) {
+            TPreParePack::PackCheckContract(p, head, copy);
+        },
         Z4_SEND_WAIT_ANSWER);
     const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);
     if (!answer || ShowRefusal(*answer)) {
         return false;
     }
-    Dispatch(1002, *answer);
+    Dispatch(ServerFunction::CheckContract, *answer);
     return true;
 }
 
 bool TFuturesZ4Comm::CheckEntrustPrice(const OrderInput& input) {
     const OrderInput copy = input;
     return Send(
-               SlotId::Trade, 1003, TBizFormat::Format1,
-               [&](TBizPacker& p) { TPreParePack::PackCheckEntrustPrice(p, host_, copy); },
+               SlotId::Trade, ServerFunction::CheckEntrustPrice, TBizFormat::Format1,
+               [&](TBizPacker& p, const RequestHead& head) {
+                   TPreParePack::PackCheckEntrustPrice(p, head, copy);
+               },
                Z4_SEND_ASYNC)
                .handle > 0;
 }
 
 bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input) {
     const OrderInput copy = input;
-    const int handle =
-        Send(
-            SlotId::Trade, 1004, TBizFormat::Format1,
-            [&](TBizPacker& p) { TPreParePack::PackPlaceEntrust(p, host_, copy); }, Z4_SEND_ASYNC)
-            .handle;
+    const int handle = Send(
+                           SlotId::Trade, ServerFunction::PlaceEntrust, TBizFormat::Format1,
+                           [&](TBizPacker& p, const RequestHead& head) {
+                               TPreParePack::PackPlaceEntrust(p, head, copy);
+                           },
+                           Z4_SEND_ASYNC)
+                           .handle;
     if (handle <= 0)
         return false;
     host_.OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code), copy),
@@ -80,8 +89,10 @@ bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input) {
 bool TFuturesZ4Comm::WithdrawEntrust(const OrderInput& input) {
     const OrderInput copy = input;
     return Send(
-               SlotId::Trade, 1005, TBizFormat::Format1,
-               [&](TBizPacker& p) { TPreParePack::PackWithdrawEntrust(p, host_, copy); },
+               SlotId::Trade, ServerFunction::WithdrawEntrust, TBizFormat::Format1,
+               [&](TBizPacker& p, const RequestHead& head) {
+                   TPreParePack::PackWithdrawEntrust(p, head, copy);
+               },
                Z4_SEND_ASYNC)
                .handle > 0;
 }
@@ -89,12 +100,13 @@ bool TFuturesZ4Comm::WithdrawEntrust(const OrderInput& input) {
 bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input) {
     const ArbitOrderInput copy = input;
     const PluginUserInfo user = host_.UserInfo();
-    const int handle =
-        Send(
-            SlotId::Trade, 1055, TBizFormat::Format1,
-            [&](TBizPacker& p) { TPreParePack::PackPlaceArbitEntrust(p, host_, user, copy); },
-            Z4_SEND_ASYNC)
-            .handle;
+    const int handle = Send(
+                           SlotId::Trade, ServerFunction::PlaceArbitEntrust, TBizFormat::Format1,
+                           [&](TBizPacker& p, const RequestHead& head) {
+                               TPreParePack::PackPlaceArbitEntrust(p, head, user, copy);
+                           },
+                           Z4_SEND_ASYNC)
+                           .handle;
     if (handle <= 0)
         return false;
     std::string code = FixedText::readTrimmed(copy.contract_code);
@@ -108,8 +120,10 @@ bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input) {
 bool TFuturesZ4Comm::WithdrawAllEntrusts() {
     const PluginUserInfo user = host_.UserInfo();
     return Send(
-               SlotId::Trade, 1059, TBizFormat::Format1,
-               [&](TBizPacker& p) { TPreParePack::PackWithdrawAllEntrusts(p, host_, user); },
+               SlotId::Trade, ServerFunction::WithdrawAllEntrusts, TBizFormat::Format1,
+               [&](TBizPacker& p, const RequestHead& head) {
+                   TPreParePack::PackWithdrawAllEntrusts(p, head, user);
+               },
                Z4_SEND_ASYNC)
                .handle > 0;
 }

@@ -2,6 +2,7 @@
 #include "BizPacket.h"
 #include "EsbTags.h"
 #include "ICommHost.h"
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
 #include "uTranslation.h"
@@ -87,8 +88,10 @@ TFuturesZ4Comm::ForwardOutsideRequest(const void* data, int length, int function
 std::unique_ptr<TBizUnpacker> TFuturesZ4Comm::QueryEntrustsReply(const QueryInput& input) {
     const QueryInput copy = input;
     const SentRequest request = Send(
-        SlotId::Trade, 1504, TBizFormat::Format1,
-        [&](TBizPacker& packer) { TPreParePack::PackQueryEntrustsAll(packer, host_, copy); },
+        SlotId::Trade, ServerFunction::QueryEntrusts, TBizFormat::Format1,
+        [&](TBizPacker& packer, const RequestHead& head) {
+            TPreParePack::PackQueryEntrustsAll(packer, head, copy);
+        },
         Z4_SEND_WAIT_ANSWER);
     const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, ConditionWaitMs);
     if (!answer || ShowRefusal(*answer))

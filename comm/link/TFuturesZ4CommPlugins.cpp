@@ -4,6 +4,7 @@
 #include "BizPacket.h"
 #include "EsbTags.h"
 #include "ICommHost.h"
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::pair<std::string, OrderMatchKey> PluginOrderSummary(const void* data, int l
         };
         std::string code = field("contract_code");
         // The general entrust window's single-contract orders leave the second code empty.
-        if (functionNo == 1055 && !field("second_code").empty())
+        if (functionNo == ServerFunction::PlaceArbitEntrust && !field("second_code").empty())
             code += "&" + field("second_code");
         return {TFuturesZ4Comm::OrderSummary(code, field("entrust_bs"), field("futures_direction"),
                                              field("futu_entrust_price"), field("entrust_amount")),
@@ -49,7 +50,8 @@ void TFuturesZ4Comm::ForwardPluginRequest(const void* data, int length, int func
         Transmit(SlotId::Trade, request.message, wait ? Z4_SEND_WAIT_ANSWER : Z4_SEND_ASYNC);
     if (!wait) {
         // Its answer comes by the marker; until then its fate is unknown.
-        if (request.handle > 0 && (functionNo == 1004 || functionNo == 1055)) {
+        if (request.handle > 0 && (functionNo == ServerFunction::PlaceEntrust ||
+                                   functionNo == ServerFunction::PlaceArbitEntrust)) {
             const auto [summary, key] = PluginOrderSummary(data, length, functionNo);
             host_.OrderSent(request.handle, summary, key);
         }

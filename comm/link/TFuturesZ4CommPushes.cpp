@@ -2,18 +2,15 @@
 #include "EsbTags.h"
 #include "ICommHost.h"
 #include "PushIssueType.h"
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
 
-namespace {
-
-constexpr int SubscribeFunction = 620001;
-
-} // namespace
+namespace {} // namespace
 
 void TFuturesZ4Comm::SubscribeTradeReturns(const std::string& account, const std::string& branch) {
     if (!account.empty()) {
-        SendPushRequest(SubscribeFunction, PushIssueType::TradeReturns, [&](TBizPacker& p) {
+        SendPushRequest(ServerFunction::Subscribe, PushIssueType::TradeReturns, [&](TBizPacker& p) {
             TPreParePack::PackSubscribeTradeReturns(p, account, branch);
         });
     }
@@ -22,24 +19,24 @@ void TFuturesZ4Comm::SubscribeTradeReturns(const std::string& account, const std
 void TFuturesZ4Comm::SubscribeSystemMessages(const std::string& account,
                                              const std::string& branch) {
     if (!account.empty()) {
-        SendPushRequest(SubscribeFunction, PushIssueType::SystemMessages, [&](TBizPacker& p) {
-            TPreParePack::PackSubscribeSystemMessages(p, account, branch);
-        });
+        SendPushRequest(
+            ServerFunction::Subscribe, PushIssueType::SystemMessages,
+            [&](TBizPacker& p) { TPreParePack::PackSubscribeSystemMessages(p, account, branch); });
     }
 }
 
 void TFuturesZ4Comm::SubscribeConditionPushes(const std::string& account,
                                               const std::string& branch) {
     if (!account.empty()) {
-        SendPushRequest(SubscribeFunction, PushIssueType::ConditionPushes, [&](TBizPacker& p) {
-            TPreParePack::PackSubscribeConditionPushes(p, account, branch);
-        });
+        SendPushRequest(
+            ServerFunction::Subscribe, PushIssueType::ConditionPushes,
+            [&](TBizPacker& p) { TPreParePack::PackSubscribeConditionPushes(p, account, branch); });
     }
 }
 
 void TFuturesZ4Comm::SubscribeAccountsTradeReturns(const std::vector<std::string>& accounts) {
     if (!accounts.empty()) {
-        SendPushRequest(SubscribeFunction, PushIssueType::TradeReturns, [&](TBizPacker& p) {
+        SendPushRequest(ServerFunction::Subscribe, PushIssueType::TradeReturns, [&](TBizPacker& p) {
             TPreParePack::PackSubscribeAccountsTradeReturns(p, accounts);
         });
     }

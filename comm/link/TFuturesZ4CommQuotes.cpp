@@ -4,15 +4,12 @@
 #include "EsbTags.h"
 #include "GbkText.h"
 #include "ICommHost.h"
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
 
 namespace {
 
-constexpr int QuoteSubscribeFunction = 620001;
-constexpr int UnsubscribeFunction = 620002;
-constexpr int SnapshotFunction = 620200;
-constexpr int ArbitSnapshotFunction = 620201;
 constexpr int NoPushType = 0;
 
 } // namespace
@@ -51,7 +48,7 @@ bool TFuturesZ4Comm::SendPushRequest(int functionNo, int pushType,
 bool TFuturesZ4Comm::SubscribeContracts(const std::vector<std::string>& codes, int pushType) {
     if (codes.empty())
         return false;
-    return SendPushRequest(QuoteSubscribeFunction, pushType, [&](TBizPacker& p) {
+    return SendPushRequest(ServerFunction::Subscribe, pushType, [&](TBizPacker& p) {
         TPreParePack::PackQuoteCodes(p, codes, pushType);
     });
 }
@@ -59,7 +56,7 @@ bool TFuturesZ4Comm::SubscribeContracts(const std::vector<std::string>& codes, i
 bool TFuturesZ4Comm::UnsubscribeContracts(const std::vector<std::string>& codes, int pushType) {
     if (codes.empty())
         return false;
-    return SendPushRequest(UnsubscribeFunction, pushType, [&](TBizPacker& p) {
+    return SendPushRequest(ServerFunction::Unsubscribe, pushType, [&](TBizPacker& p) {
         TPreParePack::PackQuoteCodes(p, codes, pushType);
     });
 }
@@ -67,27 +64,27 @@ bool TFuturesZ4Comm::UnsubscribeContracts(const std::vector<std::string>& codes,
 bool TFuturesZ4Comm::SubscribeContract(const std::string& code, int pushType) {
     if (code.empty())
         return false;
-    return SendPushRequest(QuoteSubscribeFunction, pushType,
+    return SendPushRequest(ServerFunction::Subscribe, pushType,
                            [&](TBizPacker& p) { TPreParePack::PackQuoteCode(p, code, pushType); });
 }
 
 bool TFuturesZ4Comm::UnsubscribeContract(const std::string& code, int pushType) {
     if (code.empty())
         return false;
-    return SendPushRequest(UnsubscribeFunction, pushType,
+    return SendPushRequest(ServerFunction::Unsubscribe, pushType,
                            [&](TBizPacker& p) { TPreParePack::PackQuoteCode(p, code, pushType); });
 }
 
 bool TFuturesZ4Comm::QueryQuoteSnapshots(const std::vector<std::string>& codes) {
     if (codes.empty())
         return false;
-    return SendPushRequest(SnapshotFunction, NoPushType,
+    return SendPushRequest(ServerFunction::QuoteSnapshots, NoPushType,
                            [&](TBizPacker& p) { TPreParePack::PackQuoteSnapshots(p, codes); });
 }
 
 bool TFuturesZ4Comm::QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) {
     if (ids.empty())
         return false;
-    return SendPushRequest(ArbitSnapshotFunction, NoPushType,
+    return SendPushRequest(ServerFunction::ArbitQuoteSnapshots, NoPushType,
                            [&](TBizPacker& p) { TPreParePack::PackArbitQuoteSnapshots(p, ids); });
 }

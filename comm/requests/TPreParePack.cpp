@@ -3,7 +3,8 @@
 #include <charconv>
 
 #include "FixedText.h"
-#include "ICommHost.h"
+#include "RequestHead.h"
+#include "ServerFunctions.h"
 #include "StoredSecretCipher.h"
 #include "TClientMachine.h"
 
@@ -39,11 +40,11 @@ TPreParePack::HeadInput TPreParePack::HeadOf(const PluginUserInfo& info) {
             FixedText::readTrimmed(info.password)};
 }
 
-RequestFieldList TPreParePack::Head(const ICommHost& host, int functionId, const HeadInput& input,
+RequestFieldList TPreParePack::Head(const RequestHead& head, int functionId, const HeadInput& input,
                                     std::int64_t branchNo) {
     return {
         F::S("identity_type", 1, ""),
-        F::S("op_entrust_way", 1, host.OrderChannelCode()),
+        F::S("op_entrust_way", 1, head.orderChannel),
         F::S("op_station", 64, input.opStation),
         F::I("branch_no", branchNo),
         F::I("function_id", functionId),
@@ -52,175 +53,174 @@ RequestFieldList TPreParePack::Head(const ICommHost& host, int functionId, const
     };
 }
 
-RequestField TPreParePack::CheckField(const ICommHost& host, int width) {
-    return F::S("check_field", width, host.CheckValue());
+RequestField TPreParePack::CheckField(const RequestHead& head, int width) {
+    return F::S("check_field", width, head.checkValue);
 }
 
-void TPreParePack::PackHeadOnly(TBizPacker& packer, const ICommHost& host, int functionId,
+void TPreParePack::PackHeadOnly(TBizPacker& packer, const RequestHead& head, int functionId,
                                 const HeadInput& input, int checkWidth) {
-    PackRequestFields(packer, Head(host, functionId, input) +
-                                  RequestFieldList{CheckField(host, checkWidth)});
+    PackRequestFields(packer, Head(head, functionId, input) +
+                                  RequestFieldList{CheckField(head, checkWidth)});
 }
 
-void TPreParePack::PackLogin(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackLogin(TBizPacker& packer, const RequestHead& head,
                              const PluginUserInfo& info) {
     PackRequestFields(packer,
                       {
                           F::S("identity_type", 1, ""),
-                          F::S("op_entrust_way", 1, host.OrderChannelCode()),
+                          F::S("op_entrust_way", 1, head.orderChannel),
                           F::S("op_station", 64, FixedText::readTrimmed(info.opStation)),
                           F::I("branch_no", 0),
-                          F::I("function_id", 200),
-                          F::S("input_content", 1, host.LoginType()),
+                          F::I("function_id", ServerFunction::Login),
+                          F::S("input_content", 1, head.loginType),
                           F::S("content_type", 1, "0"),
                           F::S("account_content", 20, FixedText::readTrimmed(info.fundAccount)),
                           F::S("password", 15, FixedText::readTrimmed(info.password)),
                       });
 }
 
-void TPreParePack::PackChangePassword(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackChangePassword(TBizPacker& packer, const RequestHead& head,
                                       const PasswordChangeInput& input, const char* passwordType) {
-    const HeadInput head{FixedText::readTrimmed(input.opStation),
-                         FixedText::readTrimmed(input.fundAccount),
-                         FixedText::readTrimmed(input.oldPassword)};
-    PackRequestFields(packer,
-                      Head(host, 201, head, TextToInt(host.OperatorText(OperatorField::BranchNo))) +
-                          RequestFieldList{
-                              F::S("password_type", 1, passwordType),
-                              F::S("new_password", 15, FixedText::readTrimmed(input.newPassword)),
-                              CheckField(host),
-                          });
+    const HeadInput account{FixedText::readTrimmed(input.opStation),
+                            FixedText::readTrimmed(input.fundAccount),
+                            FixedText::readTrimmed(input.oldPassword)};
+    PackRequestFields(
+        packer, Head(head, ServerFunction::ChangePassword, account, TextToInt(head.branchNo)) +
+                    RequestFieldList{
+                        F::S("password_type", 1, passwordType),
+                        F::S("new_password", 15, FixedText::readTrimmed(input.newPassword)),
+                        CheckField(head),
+                    });
 }
 
-void TPreParePack::PackChangeFundPassword(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackChangeFundPassword(TBizPacker& packer, const RequestHead& head,
                                           const PasswordChangeInput& input) {
-    PackChangePassword(packer, host, input, "1");
+    PackChangePassword(packer, head, input, "1");
 }
 
-void TPreParePack::PackChangeTradePassword(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackChangeTradePassword(TBizPacker& packer, const RequestHead& head,
                                            const PasswordChangeInput& input) {
-    PackChangePassword(packer, host, input, "2");
+    PackChangePassword(packer, head, input, "2");
 }
 
-void TPreParePack::PackConfirmBill(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackConfirmBill(TBizPacker& packer, const RequestHead& head,
                                    const BillConfirmInput& input) {
-    PackHeadOnly(packer, host, 1008, HeadOf(input), 256);
+    PackHeadOnly(packer, head, ServerFunction::ConfirmBill, HeadOf(input), 256);
 }
 
-void TPreParePack::PackQuerySystemMessages(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQuerySystemMessages(TBizPacker& packer, const RequestHead& head,
                                            const QueryInput& input) {
     PackRequestFields(
         packer, {
                     F::S("identity_type", 1, ""),
-                    F::S("op_entrust_way", 1, host.OrderChannelCode()),
+                    F::S("op_entrust_way", 1, head.orderChannel),
                     F::S("op_station", 64, FixedText::readTrimmed(input.opStation)),
                     F::I("branch_no", 0),
-                    F::I("function_id", 1016),
+                    F::I("function_id", ServerFunction::QuerySystemMessages),
                     F::I("fund_account", TextToInt(FixedText::readTrimmed(input.fundAccount))),
                     F::S("combine_password", 32,
                          StoredSecretCipher::EncryptText(FixedText::readTrimmed(input.password))),
                     F::I("combine_no", input.combineNo),
                     F::I("check_type", input.checkType),
                     F::I("valid_date", input.validDate),
-                    CheckField(host),
+                    CheckField(head),
                 });
 }
 
-void TPreParePack::PackCheckFundPassword(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackCheckFundPassword(TBizPacker& packer, const RequestHead& head,
                                          const FundPasswordInput& input) {
     PackRequestFields(
         packer, {
-                    F::S("op_entrust_way", 1, host.OrderChannelCode()),
+                    F::S("op_entrust_way", 1, head.orderChannel),
                     F::S("op_station", 64, FixedText::readTrimmed(input.opStation)),
                     F::I("branch_no", 0),
-                    F::I("function_id", 1056),
+                    F::I("function_id", ServerFunction::CheckFundPassword),
                     F::I("fund_account", TextToInt(FixedText::readTrimmed(input.fundAccount))),
                     F::S("fund_password", 15, FixedText::readTrimmed(input.fundPassword)),
-                    CheckField(host, 255),
+                    CheckField(head, 255),
                 });
 }
 
-void TPreParePack::PackSetReservedInfo(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackSetReservedInfo(TBizPacker& packer, const RequestHead& head,
                                        const IdentityInput& input) {
     PackRequestFields(
         packer,
-        Head(host, 1057, HeadOf(input), TextToInt(host.OperatorText(OperatorField::BranchNo))) +
+        Head(head, ServerFunction::SetReservedInfo, HeadOf(input), TextToInt(head.branchNo)) +
             RequestFieldList{
                 F::S("remark", 255, FixedText::readTrimmed(input.identityText)),
                 F::I("valid_date", kIdentityValidDate),
-                CheckField(host, 255),
+                CheckField(head, 255),
             });
 }
 
-void TPreParePack::PackClientInfo(TBizPacker& packer, const ICommHost& host, char clientType,
+void TPreParePack::PackClientInfo(TBizPacker& packer, const RequestHead& head, char clientType,
                                   char loginNo, const std::string& remark) {
     const ClientMachineInfo machine = TClientMachine::Current();
-    const std::string tradeServer = host.OperatorText(OperatorField::TradeServer);
-    PackRequestFields(
-        packer, {
-                    F::S("identity_type", 1, ""),
-                    F::I("op_branch_no", 0),
-                    F::S("op_entrust_way", 1, host.OrderChannelCode()),
-                    F::S("op_station", 64, tradeServer),
-                    F::I("function_id", 1060),
-                    F::I("fund_account", TextToInt(host.OperatorText(OperatorField::FundAccount))),
-                    F::I("branch_no", TextToInt(host.OperatorText(OperatorField::BranchNo))),
-                    F::S("login_station", 64, tradeServer),
-                    F::S("fuclient_type", 1, OneChar(clientType)),
-                    F::S("fuclient_ver", 20, machine.fileVersion),
-                    F::S("fuclient_os_type", 32, machine.osName),
-                    F::S("fuclient_comp_name", 32, machine.computerName),
-                    F::S("fuclient_curr_user", 32, machine.userName),
-                    F::S("fuclient_curr_ip", 32, host.OperatorText(OperatorField::SiteStation)),
-                    F::S("fuclient_curr_mac", 32, host.OperatorText(OperatorField::LocalStation)),
-                    F::S("login_no", 1, OneChar(loginNo)),
-                    F::S("remark", 256, remark),
-                });
+    const std::string tradeServer = head.tradeServer;
+    PackRequestFields(packer, {
+                                  F::S("identity_type", 1, ""),
+                                  F::I("op_branch_no", 0),
+                                  F::S("op_entrust_way", 1, head.orderChannel),
+                                  F::S("op_station", 64, tradeServer),
+                                  F::I("function_id", ServerFunction::ClientInfo),
+                                  F::I("fund_account", TextToInt(head.fundAccount)),
+                                  F::I("branch_no", TextToInt(head.branchNo)),
+                                  F::S("login_station", 64, tradeServer),
+                                  F::S("fuclient_type", 1, OneChar(clientType)),
+                                  F::S("fuclient_ver", 20, machine.fileVersion),
+                                  F::S("fuclient_os_type", 32, machine.osName),
+                                  F::S("fuclient_comp_name", 32, machine.computerName),
+                                  F::S("fuclient_curr_user", 32, machine.userName),
+                                  F::S("fuclient_curr_ip", 32, head.siteStation),
+                                  F::S("fuclient_curr_mac", 32, head.localStation),
+                                  F::S("login_no", 1, OneChar(loginNo)),
+                                  F::S("remark", 256, remark),
+                              });
 }
 
-void TPreParePack::PackQueryTradeAccountInfo(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryTradeAccountInfo(TBizPacker& packer, const RequestHead& head,
                                              const PluginUserInfo& info) {
-    PackHeadOnly(packer, host, 1500, HeadOf(info), 256);
+    PackHeadOnly(packer, head, ServerFunction::QueryTradeAccountInfo, HeadOf(info), 256);
 }
 
-void TPreParePack::PackGetMarginSettings(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackGetMarginSettings(TBizPacker& packer, const RequestHead& head,
                                          const QueryInput& input) {
     PackRequestFields(
-        packer, Head(host, 1510, HeadOf(input)) +
+        packer, Head(head, ServerFunction::GetMarginSettings, HeadOf(input)) +
                     RequestFieldList{
                         F::S("futu_exch_type", 2, ""),
                         F::S("contract_code", 20, ""),
                         F::S("hold_date", 8, ""),
                         F::I("request_num", MarginPageRows),
                         F::S("futu_position_str", 128, FixedText::readTrimmed(input.positionStr)),
-                        CheckField(host),
+                        CheckField(head),
                     });
 }
 
-void TPreParePack::PackGetExchangeTime(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackGetExchangeTime(TBizPacker& packer, const RequestHead& head,
                                        const PluginUserInfo& info) {
-    PackHeadOnly(packer, host, 1528, HeadOf(info), 15);
+    PackHeadOnly(packer, head, ServerFunction::GetExchangeTime, HeadOf(info), 15);
 }
 
-void TPreParePack::PackGetCfmmcKey(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackGetCfmmcKey(TBizPacker& packer, const RequestHead& head,
                                    const PluginUserInfo& info) {
-    const HeadInput head = HeadOf(info);
+    const HeadInput account = HeadOf(info);
     PackRequestFields(packer, {
                                   F::S("identity_type", 1, ""),
                                   F::S("op_branch_no", 1, "0"),
-                                  F::S("op_entrust_way", 1, host.OrderChannelCode()),
-                                  F::S("op_station", 64, head.opStation),
+                                  F::S("op_entrust_way", 1, head.orderChannel),
+                                  F::S("op_station", 64, account.opStation),
                                   F::I("branch_no", 0),
-                                  F::I("function_id", 1532),
-                                  F::I("fund_account", TextToInt(head.fundAccount)),
-                                  F::S("password", 15, head.password),
-                                  CheckField(host, 255),
+                                  F::I("function_id", ServerFunction::GetCfmmcKey),
+                                  F::I("fund_account", TextToInt(account.fundAccount)),
+                                  F::S("password", 15, account.password),
+                                  CheckField(head, 255),
                               });
 }
 
-void TPreParePack::PackQueryReservedIdentity(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryReservedIdentity(TBizPacker& packer, const RequestHead& head,
                                              const PluginUserInfo& info) {
-    PackHeadOnly(packer, host, 1535, HeadOf(info), 256);
+    PackHeadOnly(packer, head, ServerFunction::QueryReservedIdentity, HeadOf(info), 256);
 }
 
 void TPreParePack::PackUnionAuthQuery(TBizPacker& packer, const PluginUserInfo& info) {

@@ -1,7 +1,8 @@
 #include <charconv>
 
 #include "FixedText.h"
-#include "ICommHost.h"
+#include "RequestHead.h"
+#include "ServerFunctions.h"
 #include "TPreParePack.h"
 
 namespace {
@@ -33,26 +34,26 @@ TPreParePack::HeadInput TPreParePack::HeadOf(const OrderInput& record) {
     return {Text(record.op_station), Text(record.fund_account), Text(record.password)};
 }
 
-void TPreParePack::PackCheckContract(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackCheckContract(TBizPacker& packer, const RequestHead& head,
                                      const OrderInput& input) {
-    const HeadInput head = HeadOf(input);
+    const HeadInput account = HeadOf(input);
     PackRequestFields(packer, {
-                                  F::S("op_entrust_way", 1, host.OrderChannelCode()),
-                                  F::S("op_station", 64, head.opStation),
+                                  F::S("op_entrust_way", 1, head.orderChannel),
+                                  F::S("op_station", 64, account.opStation),
                                   F::I("branch_no", 0),
-                                  F::I("function_id", 1002),
-                                  F::I("fund_account", TextToInt(head.fundAccount)),
-                                  F::S("password", 15, head.password),
+                                  F::I("function_id", ServerFunction::CheckContract),
+                                  F::I("fund_account", TextToInt(account.fundAccount)),
+                                  F::S("password", 15, account.password),
                                   F::S("futu_exch_type", 2, ""),
                                   F::S("contract_code", 20, Text(input.contract_code)),
                                   F::S("futures_account", 12, ""),
-                                  CheckField(host),
+                                  CheckField(head),
                               });
 }
 
-void TPreParePack::PackCheckEntrustPrice(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackCheckEntrustPrice(TBizPacker& packer, const RequestHead& head,
                                          const OrderInput& input) {
-    PackRequestFields(packer, Head(host, 1003, HeadOf(input)) +
+    PackRequestFields(packer, Head(head, ServerFunction::CheckEntrustPrice, HeadOf(input)) +
                                   RequestFieldList{
                                       F::S("futu_exch_type", 2, Text(input.futu_exch_type)),
                                       F::S("contract_code", 20, Text(input.contract_code)),
@@ -61,14 +62,14 @@ void TPreParePack::PackCheckEntrustPrice(TBizPacker& packer, const ICommHost& ho
                                       F::S("futures_direction", 1, Text(input.futures_direction)),
                                       F::Float("futu_entrust_price", 3,
                                                TextToFloat(Text(input.futu_entrust_price))),
-                                      CheckField(host),
+                                      CheckField(head),
                                   });
 }
 
-void TPreParePack::PackPlaceEntrust(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackPlaceEntrust(TBizPacker& packer, const RequestHead& head,
                                     const OrderInput& input) {
-    const std::int64_t branchNo = TextToInt(host.OperatorText(OperatorField::BranchNo));
-    PackRequestFields(packer, Head(host, 1004, HeadOf(input), branchNo) +
+    const std::int64_t branchNo = TextToInt(head.branchNo);
+    PackRequestFields(packer, Head(head, ServerFunction::PlaceEntrust, HeadOf(input), branchNo) +
                                   RequestFieldList{
                                       F::S("futures_account", 12, Text(input.futures_account)),
                                       F::S("futu_exch_type", 2, ""),
@@ -79,31 +80,30 @@ void TPreParePack::PackPlaceEntrust(TBizPacker& packer, const ICommHost& host,
                                                TextToFloat(Text(input.futu_entrust_price))),
                                       F::I("entrust_amount", TextToInt(Text(input.entrust_amount))),
                                       F::S("hedge_type", 1, Text(input.hedge_type)),
-                                      CheckField(host),
+                                      CheckField(head),
                                   });
 }
 
-void TPreParePack::PackWithdrawEntrust(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackWithdrawEntrust(TBizPacker& packer, const RequestHead& head,
                                        const OrderInput& input) {
-    PackRequestFields(packer, Head(host, 1005, HeadOf(input), TextToInt(Text(input.branch_no))) +
+    PackRequestFields(packer, Head(head, ServerFunction::WithdrawEntrust, HeadOf(input),
+                                   TextToInt(Text(input.branch_no))) +
                                   RequestFieldList{
                                       F::I("entrust_no", input.entrust_no),
-                                      CheckField(host),
+                                      CheckField(head),
                                   });
 }
 
-void TPreParePack::PackPlaceArbitEntrust(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackPlaceArbitEntrust(TBizPacker& packer, const RequestHead& head,
                                          const PluginUserInfo& user, const ArbitOrderInput& input) {
-    const std::string station =
-        FixedText::trim(host.OperatorText(OperatorField::SiteStation) + ";" +
-                        host.OperatorText(OperatorField::LocalStation));
+    const std::string station = FixedText::trim(head.siteStation + ";" + head.localStation);
     PackRequestFields(
         packer, {
                     F::S("identity_type", 1, ""),
-                    F::S("op_entrust_way", 1, host.OrderChannelCode()),
+                    F::S("op_entrust_way", 1, head.orderChannel),
                     F::S("op_station", 64, station),
                     F::I("branch_no", 0),
-                    F::I("function_id", 1055),
+                    F::I("function_id", ServerFunction::PlaceArbitEntrust),
                     F::I("fund_account", TextToInt(FixedText::readTrimmed(user.fundAccount))),
                     F::S("password", 15, FixedText::readTrimmed(user.password)),
                     F::S("futu_exch_type", 2, ""),
@@ -122,22 +122,22 @@ void TPreParePack::PackPlaceArbitEntrust(TBizPacker& packer, const ICommHost& ho
                     F::S("volume_condition", 1, std::to_string(input.volume_condition)),
                     F::S("weave_type", 1, Text(input.weave_type)),
                     F::S("futu_entrust_prop", 1, std::to_string(input.entrust_property)),
-                    CheckField(host),
+                    CheckField(head),
                 });
 }
 
-void TPreParePack::PackWithdrawAllEntrusts(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackWithdrawAllEntrusts(TBizPacker& packer, const RequestHead& head,
                                            const PluginUserInfo& user) {
-    PackRequestFields(
-        packer, {
-                    F::S("identity_type", 1, ""),
-                    F::S("op_entrust_way", 1, host.OrderChannelCode()),
-                    F::S("op_station", 64, FixedText::readTrimmed(user.opStation)),
-                    F::I("op_branch_no", TextToInt(host.OperatorText(OperatorField::BranchNo))),
-                    F::I("function_id", 1059),
-                    F::I("fund_account", TextToInt(FixedText::readTrimmed(user.fundAccount))),
-                    F::S("password", 15, FixedText::readTrimmed(user.password)),
-                    F::S("check_type", 1, "A"),
-                    CheckField(host),
-                });
+    PackRequestFields(packer,
+                      {
+                          F::S("identity_type", 1, ""),
+                          F::S("op_entrust_way", 1, head.orderChannel),
+                          F::S("op_station", 64, FixedText::readTrimmed(user.opStation)),
+                          F::I("op_branch_no", TextToInt(head.branchNo)),
+                          F::I("function_id", ServerFunction::WithdrawAllEntrusts),
+                          F::I("fund_account", TextToInt(FixedText::readTrimmed(user.fundAccount))),
+                          F::S("password", 15, FixedText::readTrimmed(user.password)),
+                          F::S("check_type", 1, "A"),
+                          CheckField(head),
+                      });
 }

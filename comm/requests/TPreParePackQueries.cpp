@@ -2,7 +2,8 @@
 
 #include "BillDateRange.h"
 #include "FixedText.h"
-#include "ICommHost.h"
+#include "RequestHead.h"
+#include "ServerFunctions.h"
 #include "TPreParePack.h"
 #include "uTranslation.h"
 
@@ -25,28 +26,28 @@ TPreParePack::HeadInput TPreParePack::QueryHead(const QueryInput& input) {
             FixedText::readTrimmed(input.password)};
 }
 
-void TPreParePack::PackQueryFundFlow(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryFundFlow(TBizPacker& packer, const RequestHead& head,
                                      const QueryInput& input) {
     PackRequestFields(packer,
-                      Head(host, 404, QueryHead(input)) +
+                      Head(head, ServerFunction::QueryFundFlow, QueryHead(input)) +
                           RequestFieldList{
                               F::S("money_type", 1, "0"),
                               F::S("query_direction", 1, "0"),
                               F::I("request_num", kFundFlowPageRows),
                               F::S("position_str", 256, FixedText::readTrimmed(input.positionStr)),
-                              CheckField(host),
+                              CheckField(head),
                           });
 }
 
-void TPreParePack::PackQueryHistoryTransfers(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryHistoryTransfers(TBizPacker& packer, const RequestHead& head,
                                              const QueryInput& input) {
     PackRequestFields(
         packer, {
                     F::S("identity_type", 1, ""),
-                    F::S("op_entrust_way", 1, host.OrderChannelCode()),
+                    F::S("op_entrust_way", 1, head.orderChannel),
                     F::S("op_station", 64, ""),
                     F::I("branch_no", 0),
-                    F::I("function_id", 418),
+                    F::I("function_id", ServerFunction::QueryHistoryTransfers),
                     F::I("fund_account", TextToInt(FixedText::readTrimmed(input.fundAccount))),
                     F::I("op_branch_no", 0),
                     F::S("bank_password", 15, ""),
@@ -57,14 +58,14 @@ void TPreParePack::PackQueryHistoryTransfers(TBizPacker& packer, const ICommHost
                     F::I("query_direction", 0),
                     F::I("request_num", kHistoryTransferPageRows),
                     F::S("position_str", 128, ""),
-                    CheckField(host),
+                    CheckField(head),
                 });
 }
 
-void TPreParePack::PackQueryHolds(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryHolds(TBizPacker& packer, const RequestHead& head,
                                   const QueryInput& input) {
     PackRequestFields(
-        packer, Head(host, 1503, QueryHead(input)) +
+        packer, Head(head, ServerFunction::QueryHolds, QueryHead(input)) +
                     RequestFieldList{
                         F::S("futu_exch_type", 2, ""),
                         F::S("futures_account", 12, FixedText::readTrimmed(input.futuresAccount)),
@@ -75,15 +76,15 @@ void TPreParePack::PackQueryHolds(TBizPacker& packer, const ICommHost& host,
                         F::I("request_num", 0),
                         F::S("futu_position_str", 128, FixedText::readTrimmed(input.positionStr)),
                         F::I("action_in", input.actionIn),
-                        CheckField(host),
+                        CheckField(head),
                     });
 }
 
-void TPreParePack::PackQueryEntrustList(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryEntrustList(TBizPacker& packer, const RequestHead& head,
                                         const QueryInput& input, const std::string& contractCode,
                                         std::int32_t requestNum) {
     PackRequestFields(
-        packer, Head(host, 1504, QueryHead(input)) +
+        packer, Head(head, ServerFunction::QueryEntrusts, QueryHead(input)) +
                     RequestFieldList{
                         F::S("futu_exch_type", 2, ""),
                         F::S("futures_account", 12, ""),
@@ -92,25 +93,25 @@ void TPreParePack::PackQueryEntrustList(TBizPacker& packer, const ICommHost& hos
                         F::S("query_direction", 1, "1"),
                         F::I("request_num", requestNum),
                         F::S("position_str", 128, FixedText::readTrimmed(input.positionStr)),
-                        CheckField(host),
+                        CheckField(head),
                     });
 }
 
-void TPreParePack::PackQueryEntrusts(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryEntrusts(TBizPacker& packer, const RequestHead& head,
                                      const QueryInput& input) {
-    PackQueryEntrustList(packer, host, input, FixedText::readTrimmed(input.contractCode),
+    PackQueryEntrustList(packer, head, input, FixedText::readTrimmed(input.contractCode),
                          kEntrustPageRows);
 }
 
-void TPreParePack::PackQueryEntrustsAll(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryEntrustsAll(TBizPacker& packer, const RequestHead& head,
                                         const QueryInput& input) {
-    PackQueryEntrustList(packer, host, input, "", kEntrustAllRows);
+    PackQueryEntrustList(packer, head, input, "", kEntrustAllRows);
 }
 
-void TPreParePack::PackQueryHistoryEntrusts(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryHistoryEntrusts(TBizPacker& packer, const RequestHead& head,
                                             const QueryInput& input) {
     PackRequestFields(
-        packer, Head(host, 1505, QueryHead(input)) +
+        packer, Head(head, ServerFunction::QueryHistoryEntrusts, QueryHead(input)) +
                     RequestFieldList{
                         F::S("futu_exch_type", 2, ""),
                         F::S("futures_account", 12, ""),
@@ -121,14 +122,14 @@ void TPreParePack::PackQueryHistoryEntrusts(TBizPacker& packer, const ICommHost&
                         F::S("query_direction", 1, "1"),
                         F::I("request_num", kHistoryPageRows),
                         F::S("position_str", 128, FixedText::readTrimmed(input.positionStr)),
-                        CheckField(host),
+                        CheckField(head),
                     });
 }
 
-void TPreParePack::PackQueryTrades(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryTrades(TBizPacker& packer, const RequestHead& head,
                                    const QueryInput& input) {
     PackRequestFields(
-        packer, Head(host, 1506, QueryHead(input)) +
+        packer, Head(head, ServerFunction::QueryTrades, QueryHead(input)) +
                     RequestFieldList{
                         F::S("futu_exch_type", 2, ""),
                         F::S("futures_account", 12, ""),
@@ -137,14 +138,14 @@ void TPreParePack::PackQueryTrades(TBizPacker& packer, const ICommHost& host,
                         F::I("query_direction", 1),
                         F::I("request_num", 0),
                         F::S("futu_position_str", 128, FixedText::readTrimmed(input.positionStr)),
-                        CheckField(host),
+                        CheckField(head),
                     });
 }
 
-void TPreParePack::PackQueryHistoryTrades(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryHistoryTrades(TBizPacker& packer, const RequestHead& head,
                                           const QueryInput& input) {
     PackRequestFields(packer,
-                      Head(host, 1507, QueryHead(input)) +
+                      Head(head, ServerFunction::QueryHistoryTrades, QueryHead(input)) +
                           RequestFieldList{
                               F::I("begin_date", input.date),
                               F::I("end_date", input.endDate),
@@ -155,14 +156,14 @@ void TPreParePack::PackQueryHistoryTrades(TBizPacker& packer, const ICommHost& h
                               F::I("query_direction", 1),
                               F::I("request_num", kHistoryPageRows),
                               F::S("position_str", 128, FixedText::readTrimmed(input.positionStr)),
-                              CheckField(host),
+                              CheckField(head),
                           });
 }
 
-void TPreParePack::PackQueryFund(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryFund(TBizPacker& packer, const RequestHead& head,
                                  const QueryInput& input) {
-    PackRequestFields(packer, Head(host, 1508, QueryHead(input)) +
-                                  RequestFieldList{F::S("money_type", 1, "0"), CheckField(host)});
+    PackRequestFields(packer, Head(head, ServerFunction::QueryFund, QueryHead(input)) +
+                                  RequestFieldList{F::S("money_type", 1, "0"), CheckField(head)});
 }
 
 std::pair<std::int32_t, std::int32_t> TPreParePack::BillDateRange(std::int32_t billPeriod,
@@ -170,7 +171,7 @@ std::pair<std::int32_t, std::int32_t> TPreParePack::BillDateRange(std::int32_t b
     return ::BillDateRange(billPeriod, date);
 }
 
-void TPreParePack::PackQueryBill(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryBill(TBizPacker& packer, const RequestHead& head,
                                  const QueryInput& input) {
     const auto [beginDate, endDate] = BillDateRange(input.billPeriod, input.date);
     const int language = TranslationEnabled() ? LType() : kChineseLanguage;
@@ -178,10 +179,10 @@ void TPreParePack::PackQueryBill(TBizPacker& packer, const ICommHost& host,
         packer,
         {
             F::S("identity_type", 1, ""),
-            F::S("op_entrust_way", 256, host.OrderChannelCode()),
+            F::S("op_entrust_way", 256, head.orderChannel),
             F::S("op_station", 256, FixedText::readTrimmed(input.opStation)),
             F::I("branch_no", 0),
-            F::I("function_id", 1521),
+            F::I("function_id", ServerFunction::QueryBill),
             F::I("fund_account", TextToInt(FixedText::readTrimmed(input.fundAccount))),
             F::S("password", 256, FixedText::readTrimmed(input.password)),
             F::I("begin_date", beginDate),
@@ -189,18 +190,18 @@ void TPreParePack::PackQueryBill(TBizPacker& packer, const ICommHost& host,
             F::S("total_type", 256, input.billPeriod == 0 ? "0" : std::to_string(input.totalType)),
             F::S("money_type", 256, "0"),
             F::S("vc_frame", 256, std::to_string(input.frameNo)),
-            CheckField(host),
+            CheckField(head),
             F::S("language_type", 256, std::to_string(language)),
         });
 }
 
-void TPreParePack::PackQueryArbitContracts(TBizPacker& packer, const ICommHost& host,
+void TPreParePack::PackQueryArbitContracts(TBizPacker& packer, const RequestHead& head,
                                            const QueryInput& input) {
     PackRequestFields(packer,
-                      Head(host, 1533, QueryHead(input)) +
+                      Head(head, ServerFunction::QueryArbitContracts, QueryHead(input)) +
                           RequestFieldList{
                               F::I("request_num", kArbitContractRows),
                               F::S("futu_exch_type", 2, "F" + std::to_string(input.exchangeNo)),
-                              CheckField(host),
+                              CheckField(head),
                           });
 }

@@ -167,10 +167,11 @@ void TfrmLogin::buildForm() {
 
     for (QLineEdit* edit : {edtFundAccount_, static_cast<QLineEdit*>(edtClientKey_), edtPicPass_})
         edit->installEventFilter(this);
-    // Account, password, code, then the login button: Enter after the last field logs in.
-    FormKeys::setTabOrder({edtFundAccount_, edtClientKey_, edtPicPass_, btnLogin_, btn2_,
-                           btnTestSpeed_, btnCommConfig_, btnKeyboard_, chkSaveName_,
-                           lstLoginServer_});
+    // Account, password, code, then the login button. "退出" ends the program: it takes a
+    // click or Esc, and Tab never lands on it.
+    btn2_->setFocusPolicy(Qt::ClickFocus);
+    FormKeys::setTabOrder({edtFundAccount_, edtClientKey_, edtPicPass_, btnLogin_, chkSaveName_,
+                           btnTestSpeed_, btnCommConfig_, btnKeyboard_, lstLoginServer_});
 }
 
 void TfrmLogin::attachConnection() {
@@ -224,7 +225,10 @@ void TfrmLogin::FormShow() {
               static_cast<QWidget*>(imgPicPass_), static_cast<QWidget*>(lblRefresh_)})
             widget->hide();
     }
-    if (!edtFundAccount_->text().isEmpty())
+    // Typing starts where it is needed: the account, or the password of a remembered one.
+    if (edtFundAccount_->text().isEmpty())
+        edtFundAccount_->setFocus();
+    else
         edtClientKey_->setFocus();
     if (clientIni_->readBool(LoginSiteList::section(), QStringLiteral("AutoFast"), false))
         startBackgroundSpeedTest();
@@ -733,6 +737,15 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* e) {
         const bool next = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down ||
                           key == Qt::Key_Right;
         const bool previous = key == Qt::Key_Up || key == Qt::Key_Left;
+        // Enter in the last field is the login itself.
+        QWidget* last = useCode_ ? static_cast<QWidget*>(edtPicPass_) : edtClientKey_;
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == last) {
+            if (!static_cast<QKeyEvent*>(e)->isAutoRepeat() && btnLogin_->isEnabled()) {
+                btnLogin_->setFocus();
+                btnLoginClick();
+            }
+            return true;
+        }
         if (next || previous) {
             focusNextPrevChild(next);
             return true;

@@ -7,10 +7,13 @@
 #include "CodecSettings.h"
 #include "LoginSiteExchange.h"
 #include "LoginSiteProtocol.h"
+#include "ServerFunctions.h"
 
 namespace {
 
-constexpr int kReportedFunctions[] = {1004, 1026, 1050, 1055};
+constexpr int kReportedFunctions[] = {ServerFunction::PlaceEntrust, ServerFunction::GroupEntrust,
+                                      ServerFunction::BatchEntrust,
+                                      ServerFunction::PlaceArbitEntrust};
 
 } // namespace
 

@@ -11,7 +11,7 @@
 
 #include "AmountText.h"
 #include "FixedText.h"
-#include "IHostServices.h"
+#include "IBookingHost.h"
 #include "InputRefusal.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
@@ -19,7 +19,7 @@
 #include "TToolKit.h"
 #include "uTranslation.h"
 
-TfrmInputPreService::TfrmInputPreService(IHostServices& host, QWidget* parent)
+TfrmInputPreService::TfrmInputPreService(IBookingHost& host, QWidget* parent)
     : TfrmBaseForm(parent), host_(host) {
     setObjectName(QStringLiteral("frmInputPreService"));
     setWindowTitle(QStringLiteral("预约取款"));

@@ -19,10 +19,11 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "FixedText.h"
-#include "IHostServices.h"
+#include "IBookingHost.h"
 #include "InputRefusal.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TToolKit.h"
 #include "TfrmInputPreService.h"
@@ -89,7 +90,7 @@ QComboBox* DropDown(QWidget* parent, const char* name) {
 
 } // namespace
 
-TfrmPreService::TfrmPreService(IHostServices& host, QWidget* parent)
+TfrmPreService::TfrmPreService(IBookingHost& host, QWidget* parent)
     : TfrmBaseForm(parent), host_(host) {
     setObjectName(QStringLiteral("frmPreService"));
     setWindowTitle(QStringLiteral("预约服务"));
@@ -115,7 +116,7 @@ TfrmPreService::TfrmPreService(IHostServices& host, QWidget* parent)
     AdvGridPreService_ = new StringGrid(this);
     AdvGridPreService_->setObjectName(QStringLiteral("AdvGridPreService"));
     AdvGridPreService_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    host_.addGridColumns(*AdvGridPreService_, 1525);
+    host_.addGridColumns(*AdvGridPreService_, ServerFunction::QueryBookings);
     // A header row and one empty row, as the grid filler expects.
     if (AdvGridPreService_->columnCount() > 0)
         AdvGridPreService_->setRowCount(2);

@@ -11,7 +11,7 @@
 #include "BookingInput.h"
 #include "TfrmBaseForm.h"
 
-class IHostServices;
+class IBookingHost;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -29,7 +29,7 @@ public:
     static constexpr int TransferList = 0; // answer 452
     static constexpr int BookingList = 1;  // answer 1527
 
-    explicit TfrmPreService(IHostServices& host, QWidget* parent = nullptr);
+    explicit TfrmPreService(IBookingHost& host, QWidget* parent = nullptr);
     ~TfrmPreService() override;
 
     // The trading date "YYYYMMDD" the opener hands over; today when it is no date.
@@ -73,7 +73,7 @@ private:
     // The selected data row with a serial number, or 0.
     int selectedRow() const;
 
-    IHostServices& host_;
+    IBookingHost& host_;
     QDateEdit* dtpStart_ = nullptr;
     QDateEdit* dtpEnd_ = nullptr;
     StringGrid* AdvGridPreService_ = nullptr;

@@ -1,13 +1,5 @@
 #include "HostServicesBase.h"
 
-#include "TradingCodeEntry.h"
-
-QString HostServicesBase::ProgramFolder() const {
-    return {};
-}
-QString HostServicesBase::AccountFolder() const {
-    return {};
-}
 bool HostServicesBase::IsLinkUp(int) const {
     return false;
 }
@@ -15,66 +7,42 @@ void HostServicesBase::ShowReturnMessage(int, const QString&) {}
 bool HostServicesBase::StayOnTop() const {
     return false;
 }
-ISoundManager* HostServicesBase::SoundManager() const {
-    return nullptr;
-}
-IAlarmManager* HostServicesBase::AlarmManager() const {
-    return nullptr;
-}
-bool HostServicesBase::SendEntrust(const OrderInput&, int) {
+bool HostServicesBase::MiniToTray() const {
     return false;
 }
-bool HostServicesBase::SendCloseTodayAndClose(const OrderInput&) {
+void HostServicesBase::SetMainWindowTopmost(bool) {}
+void HostServicesBase::WriteTradeIniInt(const QString&, const QString&, int) {}
+bool HostServicesBase::commFiledFlag(int) const {
     return false;
 }
-void HostServicesBase::QueryContractInfo(const QString&) {}
-bool HostServicesBase::CheckContractText(const QString&, ContractQuoteRecord&) {
-    return false;
+bool HostServicesBase::CheckQueryRate() {
+    return true;
 }
-void HostServicesBase::QueryEnableAmount(const QString&, const QString&, const QString&,
-                                         const QString&, const QString&) {}
-bool HostServicesBase::ConfirmEntrustSet() const {
-    return false;
+void HostServicesBase::QueryHistoryEntrusts(int, int, const QString&) {}
+void HostServicesBase::QueryHistoryTrades(int, int, const QString&) {}
+void HostServicesBase::QueryHistoryTransfers(int, int) {}
+int HostServicesBase::ExportGrid(StringGrid*) {
+    return 0;
 }
-bool HostServicesBase::OpenDropTodayAndHis() const {
-    return false;
-}
-QString HostServicesBase::NormalizeContractCode(const QString& code) const {
-    return code;
-}
-QString HostServicesBase::FindContractEntry(const QString&) const {
+void HostServicesBase::addGridColumns(StringGrid&, int) {}
+QColor HostServicesBase::GetStatusColor(const QString&) const {
     return {};
 }
 std::vector<std::string> HostServicesBase::MarginList() const {
     return {};
 }
-std::vector<TradingCodeEntry> HostServicesBase::TradingCodes() const {
-    return {};
-}
-int HostServicesBase::FindDefaultAmount(const QString&) const {
+void HostServicesBase::QueryMarginSettings(const std::string&) {}
+void HostServicesBase::QueryArbitContracts(int) {}
+void HostServicesBase::ConfirmBill() {}
+void HostServicesBase::LoadTransferBanks() {}
+void HostServicesBase::LoadBookingBanks() {}
+void HostServicesBase::QueryBookings(const BookingInput&) {}
+void HostServicesBase::RegisterBooking(const BookingInput&) {}
+void HostServicesBase::WithdrawBooking(const BookingInput&) {}
+void HostServicesBase::CancelBooking(const BookingInput&) {}
+int HostServicesBase::CheckFundPasswordReply(FundPasswordInput&) {
     return -1;
 }
-QStringList HostServicesBase::DefaultAmountLines() const {
-    return {};
-}
-QStringList& HostServicesBase::ShortcutContractList() {
-    return shortcutContracts_;
-}
-QStringList& HostServicesBase::QuickModeList() {
-    return quickModes_;
-}
-void HostServicesBase::SelectQuoteRow(const QString&) {}
-void HostServicesBase::SubscribeQuotes(const QString&) {}
-void HostServicesBase::LoadTradeSettings() {}
-void HostServicesBase::LoadPriceLinkSettings() {}
-void HostServicesBase::WriteTradeIniInt(const QString&, const QString&, int) {}
-QColor HostServicesBase::GetStatusColor(const QString&) const {
-    return {};
-}
-bool HostServicesBase::CheckQueryRate() {
-    return true;
-}
-void HostServicesBase::QueryMarginSettings(const std::string&) {}
 QString HostServicesBase::LoginFundAccount() const {
     return {};
 }
@@ -91,7 +59,20 @@ bool HostServicesBase::CheckProxyClient(const QString&, const QString&, const QS
 void HostServicesBase::SetProxyGroup(const QString&, const QString&, int) {}
 void HostServicesBase::AddProxyGroupAccount(const QString&, const QString&, const QString&) {}
 void HostServicesBase::DeleteProxyGroupAccount(const QString&, const QString&) {}
-bool HostServicesBase::MiniToTray() const {
+QStringList& HostServicesBase::ShortcutContractList() {
+    return shortcutContracts_;
+}
+QStringList& HostServicesBase::QuickModeList() {
+    return quickModes_;
+}
+void HostServicesBase::SaveShortcutContracts() {}
+void HostServicesBase::SaveQuickModes() {}
+QString HostServicesBase::NormalizeContractCode(const QString& code) const {
+    return code;
+}
+bool HostServicesBase::CheckContractText(const QString&, ContractQuoteRecord&) {
     return false;
 }
-void HostServicesBase::SetMainWindowTopmost(bool) {}
+bool HostServicesBase::OpenDropTodayAndHis() const {
+    return false;
+}

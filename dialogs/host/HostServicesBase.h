@@ -6,37 +6,31 @@
 // what its dialog calls.
 class HostServicesBase : public IHostServices {
 public:
-    QString ProgramFolder() const override;
-    QString AccountFolder() const override;
     bool IsLinkUp(int link) const override;
     void ShowReturnMessage(int kind, const QString& text) override;
     bool StayOnTop() const override;
-    ISoundManager* SoundManager() const override;
-    IAlarmManager* AlarmManager() const override;
-    bool SendEntrust(const OrderInput& record, int noConfirm) override;
-    bool SendCloseTodayAndClose(const OrderInput& record) override;
-    void QueryContractInfo(const QString& code) override;
-    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
-    void QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
-                           const QString& price, const QString& hedge) override;
-    bool ConfirmEntrustSet() const override;
-    bool OpenDropTodayAndHis() const override;
-    QString NormalizeContractCode(const QString& code) const override;
-    QString FindContractEntry(const QString& code) const override;
-    std::vector<std::string> MarginList() const override;
-    std::vector<TradingCodeEntry> TradingCodes() const override;
-    int FindDefaultAmount(const QString& code) const override;
-    QStringList DefaultAmountLines() const override;
-    QStringList& ShortcutContractList() override;
-    QStringList& QuickModeList() override;
-    void SelectQuoteRow(const QString& code) override;
-    void SubscribeQuotes(const QString& code) override;
-    void LoadTradeSettings() override;
-    void LoadPriceLinkSettings() override;
+    bool MiniToTray() const override;
+    void SetMainWindowTopmost(bool topmost) override;
     void WriteTradeIniInt(const QString& section, const QString& key, int value) override;
-    QColor GetStatusColor(const QString& statusText) const override;
+    bool commFiledFlag(int number) const override;
     bool CheckQueryRate() override;
+    void QueryHistoryEntrusts(int startDate, int endDate, const QString& position) override;
+    void QueryHistoryTrades(int startDate, int endDate, const QString& position) override;
+    void QueryHistoryTransfers(int startDate, int endDate) override;
+    int ExportGrid(StringGrid* grid) override;
+    void addGridColumns(StringGrid& grid, int layout) override;
+    QColor GetStatusColor(const QString& statusText) const override;
+    std::vector<std::string> MarginList() const override;
     void QueryMarginSettings(const std::string& position) override;
+    void QueryArbitContracts(int exchange) override;
+    void ConfirmBill() override;
+    void LoadTransferBanks() override;
+    void LoadBookingBanks() override;
+    void QueryBookings(const BookingInput& record) override;
+    void RegisterBooking(const BookingInput& record) override;
+    void WithdrawBooking(const BookingInput& record) override;
+    void CancelBooking(const BookingInput& record) override;
+    int CheckFundPasswordReply(FundPasswordInput& record) override;
     QString LoginFundAccount() const override;
     bool AgentModeOn() const override;
     int QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) override;
@@ -46,8 +40,13 @@ public:
     void AddProxyGroupAccount(const QString& groupNo, const QString& account,
                               const QString& remark) override;
     void DeleteProxyGroupAccount(const QString& groupNo, const QString& account) override;
-    bool MiniToTray() const override;
-    void SetMainWindowTopmost(bool topmost) override;
+    QStringList& ShortcutContractList() override;
+    QStringList& QuickModeList() override;
+    void SaveShortcutContracts() override;
+    void SaveQuickModes() override;
+    QString NormalizeContractCode(const QString& code) const override;
+    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
+    bool OpenDropTodayAndHis() const override;
 
 private:
     QStringList shortcutContracts_;

@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "IHostServices.h"
+#include "IHostWindow.h"
 
-TfrmCombineMini::TfrmCombineMini(IHostServices& host, QWidget* parent)
+TfrmCombineMini::TfrmCombineMini(IHostWindow& host, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QSize>
 
-class IHostServices;
+class IHostWindow;
 class QWidget;
 
 // "代理委托" in miniature: a small stay-on-top window into which the agent window's order
@@ -14,7 +14,7 @@ class QWidget;
 class TfrmCombineMini : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmCombineMini(IHostServices& host, QWidget* parent = nullptr);
+    explicit TfrmCombineMini(IHostWindow& host, QWidget* parent = nullptr);
 
     // The saved top and left when they are not zero and the window lies within the
     // screen there, else the place that centres it.
@@ -34,6 +34,6 @@ protected:
 private:
     void SavePosition();
 
-    IHostServices& host_;
+    IHostWindow& host_;
     bool saved_ = false;
 };

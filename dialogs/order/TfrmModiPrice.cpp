@@ -43,9 +43,12 @@ TfrmModiPrice::TfrmModiPrice(QWidget* parent) : TfrmBaseForm(parent) {
     addEdit(edtEntrustKP, "edtEntrustKP", "开平：", "lblEntrustKP", 2, 0);
     addEdit(edtEntrustPrice, "edtEntrustPrice", "改单委托价格：", "lblEntrustPrice", 3, 0);
     addEdit(edtEntrustAmount, "edtEntrustAmount", "改单委托数量：", "lblEntrustAmount", 3, 1);
+    // The order's own fields can be read and copied, but Tab and the opening pass them by.
     for (QLineEdit* edit :
-         {edtEntrustNo, edtEntrustCode, edtFutuAccount, edtEntrustBS, edtEntrustKP})
+         {edtEntrustNo, edtEntrustCode, edtFutuAccount, edtEntrustBS, edtEntrustKP}) {
         edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);
+    }
     // Nothing longer than the order record holds is taken, so nothing is cut later.
     edtEntrustPrice->setMaxLength(kPriceChars);
     edtEntrustAmount->setMaxLength(kAmountChars);
@@ -125,4 +128,7 @@ void TfrmModiPrice::FormShow() {
     const QString hedge = ControlTag::hint(chkHedge);
     chkHedge->setChecked(hedge == QLatin1String("1") ||
                          hedge == TransText(QStringLiteral("套保"), '2'));
+    // The new price is what the dialog is for: typing replaces the old one.
+    edtEntrustPrice->setFocus();
+    edtEntrustPrice->selectAll();
 }

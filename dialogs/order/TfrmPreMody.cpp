@@ -11,8 +11,9 @@
 #include <QPushButton>
 
 #include "ContractQuoteRecord.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
-#include "IHostServices.h"
+#include "IOrderDialogHost.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "NumberKeyFilter.h"
@@ -28,8 +29,8 @@ QString Word(const char* text) {
 
 } // namespace
 
-TfrmPreMody::TfrmPreMody(IHostServices& host, StringGrid& grid, int row, const Captions& captions,
-                         QWidget* parent)
+TfrmPreMody::TfrmPreMody(IOrderDialogHost& host, StringGrid& grid, int row,
+                         const Captions& captions, QWidget* parent)
     : QDialog(parent), host_(host), grid_(grid), row_(row) {
     setObjectName(QStringLiteral("frmPreMody"));
     setWindowTitle(Word("修改"));
@@ -129,7 +130,8 @@ void TfrmPreMody::FillFromRow() {
     ContractQuoteRecord quote;
     std::memset(&quote, 0, sizeof quote);
     if (!code.isEmpty() && host_.CheckContractText(code, quote) &&
-        FixedText::readTrimmed(quote.futu_exch_type) == "F3") {
+        ExchangeRules::KeepsTodayApart(
+            QString::fromStdString(FixedText::readTrimmed(quote.futu_exch_type)))) {
         cbbEntrustKP->addItem(Word("平今仓"));
         if (kp == Word("平今仓"))
             cbbEntrustKP->setCurrentIndex(2);

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class IHostServices;
+class IOrderDialogHost;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,7 +23,7 @@ public:
         QString hedge;
     };
 
-    TfrmPreMody(IHostServices& host, StringGrid& grid, int row, const Captions& captions,
+    TfrmPreMody(IOrderDialogHost& host, StringGrid& grid, int row, const Captions& captions,
                 QWidget* parent = nullptr);
 
     QLineEdit* edtEntrustCode = nullptr;
@@ -48,7 +48,7 @@ private:
     QString Cell(const char* column) const;
     void SetCell(const char* column, const QString& text);
 
-    IHostServices& host_;
+    IOrderDialogHost& host_;
     StringGrid& grid_;
     int row_;
 };

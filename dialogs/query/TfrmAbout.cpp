@@ -12,7 +12,7 @@
 #include <QWindow>
 
 #include "DialogLook.h"
-#include "IHostServices.h"
+#include "IHostWindow.h"
 #include "LinkLabel.h"
 #include "ShadedPicture.h"
 #include "ShellService.h"
@@ -37,7 +37,7 @@ QLabel* WhiteLabel(QWidget* parent, const char* name, const QString& text, int p
 
 } // namespace
 
-TfrmAbout::TfrmAbout(IHostServices& host, QWidget* parent)
+TfrmAbout::TfrmAbout(IHostWindow& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), host_(host),
       programFile_(QCoreApplication::applicationFilePath()) {
     setObjectName(QStringLiteral("frmAbout"));

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class IHostServices;
+class IHostWindow;
 class QLabel;
 
 // "关于": the product, its maker and the version of the program file, on a picture that
@@ -13,7 +13,7 @@ public:
     // The program's web page, opened by the link label.
     static constexpr const char* kHomePage = "https://www.velontra.example/";
 
-    explicit TfrmAbout(IHostServices& host, QWidget* parent = nullptr);
+    explicit TfrmAbout(IHostWindow& host, QWidget* parent = nullptr);
 
     // The file whose version the box shows; the running program by default.
     void setProgramFile(const QString& path) { programFile_ = path; }
@@ -28,7 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    IHostServices& host_;
+    IHostWindow& host_;
     QString programFile_;
     QLabel* imgAbout_ = nullptr;
     QLabel* lblVersion_ = nullptr;

@@ -10,7 +10,7 @@
 
 #include "DialogLook.h"
 #include "GridCellStyle.h"
-#include "IHostServices.h"
+#include "IHostWindow.h"
 #include "MessageBoxService.h"
 #include "ShellService.h"
 #include "StringGrid.h"
@@ -22,8 +22,7 @@ constexpr int kAddressColumn = 1;
 
 } // namespace
 
-TfrmCommonLink::TfrmCommonLink(IHostServices& host, QWidget* parent)
-    : QDialog(parent), host_(host) {
+TfrmCommonLink::TfrmCommonLink(IHostWindow& host, QWidget* parent) : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("frmCommonLink"));
     setWindowTitle(QStringLiteral("个性化链接"));
     resize(520, 340);

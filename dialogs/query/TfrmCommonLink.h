@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class IHostServices;
+class IHostWindow;
 class StringGrid;
 
 // "个性化链接": the links of CommonLink.csv of the program folder; a double-click opens a
@@ -10,7 +10,7 @@ class StringGrid;
 class TfrmCommonLink : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmCommonLink(IHostServices& host, QWidget* parent = nullptr);
+    explicit TfrmCommonLink(IHostWindow& host, QWidget* parent = nullptr);
 
     // Loads the file into the grid when it exists.
     void LoadLinks(const QString& path);
@@ -27,6 +27,6 @@ protected:
     void setVisible(bool visible) override;
 
 private:
-    IHostServices& host_;
+    IHostWindow& host_;
     StringGrid* grid_ = nullptr;
 };

@@ -77,6 +77,14 @@ TfrmLogView::TfrmLogView(QWidget* parent) : QDialog(parent) {
     mmoLog_->setObjectName(QStringLiteral("mmoLog"));
     mmoLog_->setReadOnly(true);
     mmoLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The page is laid out after it is shown, and a long line adds the horizontal bar
+    // later still: a page shown at its end stays there until the user scrolls.
+    QScrollBar* down = mmoLog_->verticalScrollBar();
+    connect(down, &QScrollBar::rangeChanged, this, [this, down](int, int maximum) {
+        if (keepAtEnd_)
+            down->setValue(maximum);
+    });
+    connect(down, &QScrollBar::actionTriggered, this, [this] { keepAtEnd_ = false; });
     layout->addWidget(mmoLog_, 1);
 
     auto* paging = new QHBoxLayout;
@@ -171,8 +179,14 @@ void TfrmLogView::showPage(int page, bool toEnd) {
         shown << decodeLine(lines_.at(i));
     mmoLog_->setPlainText(shown.join(QLatin1Char('\n')));
     QScrollBar* bar = mmoLog_->verticalScrollBar();
+    keepAtEnd_ = toEnd;
     mmoLog_->moveCursor(toEnd ? QTextCursor::End : QTextCursor::Start);
+    // Each line begins with its time: the page stays at the lines' left edge, also
+    // when the cursor sits at the end of a long last line.
+    if (toEnd)
+        mmoLog_->moveCursor(QTextCursor::StartOfLine);
     bar->setValue(toEnd ? bar->maximum() : bar->minimum());
+    mmoLog_->horizontalScrollBar()->setValue(mmoLog_->horizontalScrollBar()->minimum());
 }
 
 void TfrmLogView::refuse(const char* text) {

@@ -56,6 +56,7 @@ private:
     QByteArrayList lines_;
     int pageCount_ = 0;
     int currentPage_ = 0;
+    bool keepAtEnd_ = false;
     QDateEdit* dtpQueryDate_ = nullptr;
     QPlainTextEdit* mmoLog_ = nullptr;
     QLabel* lblTotal_ = nullptr;

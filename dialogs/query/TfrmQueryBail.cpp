@@ -13,7 +13,7 @@
 #include "ControlTag.h"
 #include "DialogLook.h"
 #include "GridCellStyle.h"
-#include "IHostServices.h"
+#include "IAccountQueryHost.h"
 #include "MessageBoxService.h"
 #include "StringGrid.h"
 #include "uTranslation.h"
@@ -40,7 +40,7 @@ QString ShownRefreshTime(const QTime& time) {
 
 } // namespace
 
-TfrmQueryBail::TfrmQueryBail(IHostServices& host, QWidget* parent)
+TfrmQueryBail::TfrmQueryBail(IAccountQueryHost& host, QWidget* parent)
     : TfrmBaseForm(parent), host_(host) {
     setObjectName(QStringLiteral("frmQueryBail"));
     setWindowTitle(QStringLiteral("查询合约保证金"));

@@ -5,7 +5,7 @@
 #include "QueryRateGuard.h"
 #include "TfrmBaseForm.h"
 
-class IHostServices;
+class IAccountQueryHost;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -28,7 +28,7 @@ public:
         ColMarginRatio
     };
 
-    explicit TfrmQueryBail(IHostServices& host, QWidget* parent = nullptr);
+    explicit TfrmQueryBail(IAccountQueryHost& host, QWidget* parent = nullptr);
 
     // The account's BailInfo.csv, which the main window writes from the same list.
     void setBailFile(const QString& path) { bailFile_ = path; }
@@ -57,7 +57,7 @@ protected:
     void setVisible(bool visible) override;
 
 private:
-    IHostServices& host_;
+    IAccountQueryHost& host_;
     QString bailFile_;
     QueryRateGuard refreshGuard_{10000};
     StringGrid* grid_ = nullptr;

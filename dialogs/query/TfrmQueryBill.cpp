@@ -10,13 +10,13 @@
 #include "CodecSettings.h"
 #include "FileDialogService.h"
 #include "GbkTextFile.h"
-#include "IHostServices.h"
+#include "IAccountQueryHost.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "WindowMessageIds.h"
 #include "uTranslation.h"
 
-TfrmQueryBill::TfrmQueryBill(IHostServices& host, QWidget* parent)
+TfrmQueryBill::TfrmQueryBill(IAccountQueryHost& host, QWidget* parent)
     : TfrmBaseForm(parent), host_(host) {
     setObjectName(QStringLiteral("frmQueryBill"));
     setWindowTitle(QStringLiteral("最近帐单"));

@@ -5,7 +5,7 @@
 #include "TfrmBaseForm.h"
 #include "WindowMessages.h"
 
-class IHostServices;
+class IAccountQueryHost;
 class QPlainTextEdit;
 
 // "最近帐单": the unconfirmed settlement bill shown after login for reading, saving
@@ -13,7 +13,7 @@ class QPlainTextEdit;
 class TfrmQueryBill : public TfrmBaseForm {
     Q_OBJECT
 public:
-    explicit TfrmQueryBill(IHostServices& host, QWidget* parent = nullptr);
+    explicit TfrmQueryBill(IAccountQueryHost& host, QWidget* parent = nullptr);
 
     // Where closing posts the start-up step message 0x720.
     void setMainWindow(WindowHandle window) { mainWindow_ = window; }
@@ -32,7 +32,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    IHostServices& host_;
+    IAccountQueryHost& host_;
     QPlainTextEdit* mmoBillReport_ = nullptr;
     WindowHandle mainWindow_ = 0;
 };

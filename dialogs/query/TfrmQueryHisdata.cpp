@@ -15,8 +15,9 @@
 #include "ControlTag.h"
 #include "DialogLook.h"
 #include "GridCellStyle.h"
-#include "IHostServices.h"
+#include "IHistoryQueryHost.h"
 #include "MessageBoxService.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "uTranslation.h"
 
@@ -38,9 +39,9 @@ struct TabDesign {
 };
 
 constexpr TabDesign kTabs[] = {
-    {"历史委托", "AdvGridQueryHisEntrust", 1505, "Entrust", 4, 10},
-    {"历史成交", "AdvGridQueryHisBusin", 1507, "Busin", 5, -1},
-    {"历史转账", "AdvGridQueryHisBank", 418, "Bank", -1, -1},
+    {"历史委托", "AdvGridQueryHisEntrust", ServerFunction::QueryHistoryEntrusts, "Entrust", 4, 10},
+    {"历史成交", "AdvGridQueryHisBusin", ServerFunction::QueryHistoryTrades, "Busin", 5, -1},
+    {"历史转账", "AdvGridQueryHisBank", ServerFunction::QueryHistoryTransfers, "Bank", -1, -1},
 };
 
 int DateNumber(const QDate& date) {
@@ -65,7 +66,7 @@ QString OrderFault(const QDate& start, const QDate& end) {
 
 } // namespace
 
-TfrmQueryHisdata::TfrmQueryHisdata(IHostServices& host, QWidget* parent)
+TfrmQueryHisdata::TfrmQueryHisdata(IHistoryQueryHost& host, QWidget* parent)
     : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("frmQueryHisdata"));
     setWindowTitle(QStringLiteral("历史查询"));

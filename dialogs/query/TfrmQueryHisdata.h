@@ -7,7 +7,7 @@
 
 #include "QueryRateGuard.h"
 
-class IHostServices;
+class IHistoryQueryHost;
 class QDateEdit;
 class QLabel;
 class QMenu;
@@ -24,7 +24,7 @@ class TfrmQueryHisdata : public QDialog {
 public:
     enum Tab { TabEntrust, TabBusin, TabBank };
 
-    explicit TfrmQueryHisdata(IHostServices& host, QWidget* parent = nullptr);
+    explicit TfrmQueryHisdata(IHistoryQueryHost& host, QWidget* parent = nullptr);
 
     // YYYYMMDD; 0 or a text that is no date leaves the pickers at today.
     void setTradingDate(int tradingDate) { tradingDate_ = tradingDate; }
@@ -63,7 +63,7 @@ private:
     void sendPage(int tab, const QString& position);
     void tabChanged(int tab);
 
-    IHostServices& host_;
+    IHistoryQueryHost& host_;
     int tradingDate_ = 0;
     QueryRateGuard queryGuard_{1000};
     QTabWidget* pgcHisData_ = nullptr;

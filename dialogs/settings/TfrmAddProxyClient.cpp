@@ -12,13 +12,13 @@
 
 #include "Cl_crypt32.h"
 #include "FixedText.h"
-#include "IHostServices.h"
+#include "IProxyGroupHost.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "TToolKit.h"
 #include "uTranslation.h"
 
-TfrmAddProxyClient::TfrmAddProxyClient(IHostServices& host, ListState list, QWidget* parent)
+TfrmAddProxyClient::TfrmAddProxyClient(IProxyGroupHost& host, ListState list, QWidget* parent)
     : QDialog(parent), host_(host), list_(std::move(list)) {
     setObjectName(QStringLiteral("frmAddProxyClient"));
     setWindowTitle(QStringLiteral("增加代理客户"));

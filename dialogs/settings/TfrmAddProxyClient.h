@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-class IHostServices;
+class IProxyGroupHost;
 class QLineEdit;
 class QPushButton;
 
@@ -21,7 +21,7 @@ public:
         std::vector<std::string> accounts; // the grid's member accounts
     };
 
-    TfrmAddProxyClient(IHostServices& host, ListState list, QWidget* parent = nullptr);
+    TfrmAddProxyClient(IProxyGroupHost& host, ListState list, QWidget* parent = nullptr);
 
     // The first account of a group is the investor's own: preset and fixed.
     void PresetMainAccount(const QString& account);
@@ -45,6 +45,6 @@ protected:
 private:
     void Refuse(const char* text, QLineEdit* field);
 
-    IHostServices& host_;
+    IProxyGroupHost& host_;
     ListState list_;
 };

@@ -1,6 +1,8 @@
 #include "TfrmEntrustConfig.h"
 
+#include <algorithm>
 #include <span>
+#include <vector>
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +18,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "IConditionSettingsHost.h"
 #include "IniFile.h"
 #include "SoundFileRow.h"
 #include "TSoundManager.h"
@@ -142,6 +147,9 @@ const ListDef kLists[] = {
     {"NormalDefaultKp", {"不变", "开仓", "平仓", "对手方向"}},
 };
 
+// The characters a closed list shows of its item.
+constexpr int kShownListChars = 14;
+
 constexpr const char* kPageCaptions[PageCount] = {"常规",        "下单顺序", "声音设置",
                                                   "止损/盈设置", "开盘收盘", "其它设置"};
 constexpr const char* kFieldNames[] = {"合约", "买卖", "开平", "价格", "数量"};
@@ -209,10 +217,24 @@ TfrmEntrustConfig::TfrmEntrustConfig(EntrustConfigContext context, QWidget* pare
 
 void TfrmEntrustConfig::BuildPages() {
     QGridLayout* grids[PageCount] = {};
-    int rows[PageCount] = {};
+    // Each page's lines, laid out once all are made: the long pages in two columns.
+    struct Line {
+        QWidget* label;
+        QWidget* control;
+        QWidget* extra;
+    };
+    std::vector<Line> lines[PageCount];
     for (int page = 0; page < PageCount; ++page) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("tsPage%1").arg(page));
+        if (page == StopLoss) {
+            // The library's own form fills the page; the dialog puts nothing of its own there.
+            pnlStopLoss = sheet;
+            pnlStopLoss->setObjectName(QStringLiteral("pnlStopLoss"));
+            pnlStopLoss->installEventFilter(this);
+            pgcConfig->addTab(sheet, text(kPageCaptions[page]));
+            continue;
+        }
         grids[page] = new QGridLayout(sheet);
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
@@ -221,15 +243,7 @@ void TfrmEntrustConfig::BuildPages() {
     }
     pgcConfig->widget(General)->installEventFilter(this);
     const auto place = [&](Page page, QWidget* label, QWidget* control, QWidget* extra = nullptr) {
-        QGridLayout* grid = grids[page];
-        int& row = rows[page];
-        if (label)
-            grid->addWidget(label, row, 0);
-        if (control)
-            grid->addWidget(control, row, label ? 1 : 0, 1, label ? 1 : 2);
-        if (extra)
-            grid->addWidget(extra, row, 2);
-        ++row;
+        lines[page].push_back({label, control, extra});
     };
     for (const KeyDef& def : kKeys) {
         const QString key = text(def.key);
@@ -284,6 +298,9 @@ void TfrmEntrustConfig::BuildPages() {
         case Kind::List:
         case Kind::FundHold: {
             auto* box = new QComboBox;
+            // A long item shows whole in the opened list, not in the page's width.
+            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            box->setMinimumContentsLength(kShownListChars);
             for (const ListDef& list : kLists)
                 if (key == text(list.key))
                     for (const char* item : list.items)
@@ -430,8 +447,26 @@ void TfrmEntrustConfig::BuildPages() {
     auto* timeNote = new QLabel(QStringLiteral("时间格式为HH:MM,如09:00,15:00 "));
     timeNote->setObjectName(QStringLiteral("lblTimeNote"));
     place(OpenClose, timeNote, nullptr);
-    for (QGridLayout* grid : grids)
+    for (int page = 0; page < PageCount; ++page) {
+        QGridLayout* grid = grids[page];
+        if (grid == nullptr)
+            continue;
+        const int blocks = page == General || page == Other ? 2 : 1;
+        const int perBlock = int(lines[page].size() + blocks - 1) / blocks;
+        for (int at = 0; at < int(lines[page].size()); ++at) {
+            const Line& line = lines[page][std::size_t(at)];
+            const int row = at % perBlock;
+            const int column = at / perBlock * 3;
+            if (line.label)
+                grid->addWidget(line.label, row, column);
+            if (line.control)
+                grid->addWidget(line.control, row, column + (line.label ? 1 : 0), 1,
+                                line.label ? 1 : 2);
+            if (line.extra)
+                grid->addWidget(line.extra, row, column + 2);
+        }
         grid->setRowStretch(grid->rowCount(), 1);
+    }
 
     auto* hexlune = qobject_cast<QCheckBox*>(controls_.value(QStringLiteral("UseHexlune")));
     auto* quickMode = qobject_cast<QCheckBox*>(controls_.value(QStringLiteral("UseQuickMode")));
@@ -445,6 +480,10 @@ void TfrmEntrustConfig::BuildPages() {
     });
     // The stop-loss page shows only a bound condition-order library's own form.
     pgcConfig->setTabVisible(StopLoss, false);
+    connect(pgcConfig, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == StopLoss && context_.condition)
+            context_.condition->SettingsPageShown();
+    });
 }
 
 void TfrmEntrustConfig::SetConfigFile(const QString& path) {
@@ -452,11 +491,33 @@ void TfrmEntrustConfig::SetConfigFile(const QString& path) {
 }
 
 void TfrmEntrustConfig::showEvent(QShowEvent* event) {
-    TfrmBaseForm::showEvent(event);
+    // Filled and sized first, so that the window is centred as it will stand.
     if (!shown_) {
         shown_ = true;
         FormShow();
+        FitPages();
     }
+    TfrmBaseForm::showEvent(event);
+}
+
+void TfrmEntrustConfig::FitPages() {
+    layout()->activate();
+    const auto* current = qobject_cast<QScrollArea*>(pgcConfig->widget(General));
+    if (current == nullptr)
+        return;
+    QSize needed;
+    for (int page = 0; page < pgcConfig->count(); ++page)
+        if (const auto* scroll = qobject_cast<QScrollArea*>(pgcConfig->widget(page)))
+            needed = needed.expandedTo(scroll->widget()->sizeHint());
+    const QSize room = current->maximumViewportSize();
+    const QSize grow(std::max(0, needed.width() - room.width()),
+                     std::max(0, needed.height() - room.height()));
+    QSize fitted = size() + grow;
+    // A small screen keeps the pages' scroll bars rather than a window past its edges.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        fitted = fitted.boundedTo(screen->availableGeometry().size() -
+                                  (frameGeometry().size() - geometry().size()));
+    resize(fitted.expandedTo(size()));
 }
 
 void TfrmEntrustConfig::FormShow() {
@@ -466,7 +527,15 @@ void TfrmEntrustConfig::FormShow() {
     LoadValues();
     if (!context_.reverseButtonsEnabled)
         HideReverseControls();
+    LoadConditionSettings();
+}
+
+void TfrmEntrustConfig::LoadConditionSettings() {
     pgcConfig->setTabVisible(StopLoss, false);
+    if (context_.condition && context_.condition->LoadSettingsForm(pnlStopLoss))
+        pgcConfig->setTabVisible(StopLoss, true);
+    if (context_.english)
+        pgcConfig->setTabVisible(StopLoss, false);
 }
 
 void TfrmEntrustConfig::LoadValues() {
@@ -711,6 +780,9 @@ bool TfrmEntrustConfig::eventFilter(QObject* watched, QEvent* event) {
                              TransText(QStringLiteral("使用全部撤单命令时撤销定义选项"), '0'));
         else if (watched == pgcConfig->widget(General))
             lblHint->clear();
+    } else if (watched == pnlStopLoss && event->type() == QEvent::Resize) {
+        if (context_.condition && pnlStopLoss->isVisible())
+            context_.condition->SettingsFormResized();
     } else if (watched == pnlColorSample && event->type() == QEvent::MouseButtonRelease) {
         PickColor();
         return true;

@@ -6,6 +6,7 @@
 
 #include "TfrmBaseForm.h"
 
+class IConditionSettingsHost;
 class ISoundManager;
 class QCheckBox;
 class QComboBox;
@@ -29,6 +30,9 @@ struct EntrustConfigContext {
     bool english = false;
     // The link-drop sounds and the sound source are edited in place; null leaves them out.
     ISoundManager* sounds = nullptr;
+    // The stop-loss page hosts a bound condition-order library's settings form; null
+    // when the opener binds none.
+    IConditionSettingsHost* condition = nullptr;
 };
 
 // "委托参数": the account's order-entry and display preferences in MyTrade.ini. It
@@ -53,6 +57,8 @@ public:
     QString FieldOrderText() const;
 
     QTabWidget* pgcConfig = nullptr;
+    // The stop-loss page's panel, where a condition-order library puts its settings form.
+    QWidget* pnlStopLoss = nullptr;
     QListWidget* lstEntrustOrder = nullptr;
     QLabel* lblHint = nullptr;
     QLabel* pnlColorSample = nullptr;
@@ -89,6 +95,9 @@ private:
     void ShowColorSample();
     void PickColor();
     void HideReverseControls();
+    void LoadConditionSettings();
+    // The window grows until every page shows whole, within the screen.
+    void FitPages();
 
     EntrustConfigContext context_;
     QString file_;

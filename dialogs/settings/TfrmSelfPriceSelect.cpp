@@ -14,7 +14,7 @@
 
 #include "DialogLook.h"
 #include "GbkLineFile.h"
-#include "IHostServices.h"
+#include "IAccountQueryHost.h"
 #include "MessageBoxService.h"
 #include "uTranslation.h"
 
@@ -40,7 +40,7 @@ QPushButton* SelfButton(QWidget* parent, const char* name, const char* caption) 
 
 } // namespace
 
-TfrmSelfPriceSelect::TfrmSelfPriceSelect(IHostServices& host, QWidget* parent)
+TfrmSelfPriceSelect::TfrmSelfPriceSelect(IAccountQueryHost& host, QWidget* parent)
     : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("frmSelfPriceSelect"));
     setWindowTitle(QStringLiteral("自选行情设置"));

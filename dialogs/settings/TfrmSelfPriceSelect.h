@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-class IHostServices;
+class IAccountQueryHost;
 class QComboBox;
 class QListWidget;
 class QPushButton;
@@ -24,7 +24,7 @@ public:
         ExchangeZJ = 14
     };
 
-    explicit TfrmSelfPriceSelect(IHostServices& host, QWidget* parent = nullptr);
+    explicit TfrmSelfPriceSelect(IAccountQueryHost& host, QWidget* parent = nullptr);
 
     void setKind(int kind) { kind_ = kind; }
     int kind() const { return kind_; }
@@ -78,7 +78,7 @@ private:
     void moveChosen(int step);
     bool writeLines(const QString& fileName, const QStringList& lines);
 
-    IHostServices& host_;
+    IAccountQueryHost& host_;
     int kind_ = OwnContracts;
     QString accountFolder_;
     QStringList contracts_;

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "GridColumn.h"
-#include "IHostServices.h"
+#include "IShortcutListHost.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "StringGrid.h"
@@ -31,7 +31,7 @@ void keepOneKey(QLineEdit* edit) {
 
 } // namespace
 
-TfrmSetHexlune::TfrmSetHexlune(IHostServices& host, bool quickModes, QWidget* parent)
+TfrmSetHexlune::TfrmSetHexlune(IShortcutListHost& host, bool quickModes, QWidget* parent)
     : TfrmBaseForm(parent), host_(host), quickModes_(quickModes) {
     setObjectName(QStringLiteral("frmSetHexlune"));
     setWindowTitle(quickModes ? QStringLiteral("快捷品种") : QStringLiteral("快捷合约"));

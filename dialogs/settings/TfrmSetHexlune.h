@@ -6,7 +6,7 @@
 
 #include "TfrmBaseForm.h"
 
-class IHostServices;
+class IShortcutListHost;
 class QLineEdit;
 class QPushButton;
 class StringGrid;
@@ -17,7 +17,7 @@ class TfrmSetHotkey;
 class TfrmSetHexlune : public TfrmBaseForm {
     Q_OBJECT
 public:
-    TfrmSetHexlune(IHostServices& host, bool quickModes, QWidget* parent = nullptr);
+    TfrmSetHexlune(IShortcutListHost& host, bool quickModes, QWidget* parent = nullptr);
 
     void FormShow();
     void btnAddClick();
@@ -43,7 +43,7 @@ public:
     QPushButton* btnMody;
     QPushButton* btnDel;
 
-    IHostServices& host() const { return host_; }
+    IShortcutListHost& host() const { return host_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,7 +52,7 @@ private:
     void OpenEditor(bool modify);
     int SelectedRow() const;
 
-    IHostServices& host_;
+    IShortcutListHost& host_;
     bool quickModes_;
     EditorRunner runEditor_;
     bool shown_ = false;

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +23,12 @@
 #include "uTranslation.h"
 
 namespace {
+
+constexpr int kMenuListWidth = 120;
+constexpr int kSideWidth = 190;
+
+// The key code of "1" on the main keyboard; "2" to "9" and "0" follow it.
+constexpr quint32 kDigitRowFirstCode = 10;
 
 // The class library's notation puts Shift first: "Shift+Ctrl+Alt+"; Qt writes Ctrl first.
 QString modifierText(Qt::KeyboardModifiers modifiers) {
@@ -58,6 +65,8 @@ TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& a
     auto* mainColumn = new QVBoxLayout(mainGroup);
     lstMenuList = new QListWidget(mainGroup);
     lstMenuList->setObjectName(QStringLiteral("lstMenuList"));
+    // The main menus' captions are short; the commands and their keys need the room.
+    lstMenuList->setMaximumWidth(kMenuListWidth);
     mainColumn->addWidget(lstMenuList);
     layout->addWidget(mainGroup);
 
@@ -82,6 +91,10 @@ TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& a
         if (row > 0 && row % 2 == 0)
             style.background = QColor(0xF5, 0xF5, 0xF5);
     });
+    // Both shown columns whole, beside the grid's frame and its scroll bar.
+    AdvGridShortCut->setMinimumWidth(widths[0] + widths[1] +
+                                     AdvGridShortCut->verticalScrollBar()->sizeHint().width() +
+                                     2 * AdvGridShortCut->frameWidth());
     subColumn->addWidget(AdvGridShortCut);
     layout->addWidget(subGroup, 1);
 
@@ -107,6 +120,7 @@ TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& a
                                            "5.不支持小键盘按键。"),
                             this);
     note->setObjectName(QStringLiteral("lblNote"));
+    note->setWordWrap(true);
     side->addWidget(nameLabel, 0, 0);
     side->addWidget(edtMenuName, 0, 1);
     side->addWidget(keyLabel, 1, 0);
@@ -115,7 +129,10 @@ TfrmSetMenuHotKey::TfrmSetMenuHotKey(QToolBar* toolBar, const QList<QAction*>& a
     side->addWidget(note, 3, 0, 1, 2);
     side->addWidget(btnExit, 4, 1);
     side->setRowStretch(3, 1);
-    layout->addLayout(side);
+    auto* sidePanel = new QWidget(this);
+    sidePanel->setLayout(side);
+    sidePanel->setMaximumWidth(kSideWidth);
+    layout->addWidget(sidePanel);
 
     connect(lstMenuList, &QListWidget::currentRowChanged, this, [this] { lstMenuListClick(); });
     connect(AdvGridShortCut, &QAbstractItemView::clicked, this,
@@ -190,6 +207,21 @@ void TfrmSetMenuHotKey::AdvGridShortCutClick(int row) {
     edtShortCut->setFocus();
 }
 
+int TfrmSetMenuHotKey::ShortcutKey(const QKeyEvent& press) {
+    const int key = press.key();
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return key;
+    if (press.modifiers() & Qt::KeypadModifier)
+        return 0;
+    // The digit row's key codes under X and Wayland, "1" to "9", then "0", whatever the
+    // layout puts on the keys with Shift.
+    const quint32 code = press.nativeScanCode();
+    if (code >= kDigitRowFirstCode && code < kDigitRowFirstCode + 10)
+        return code == kDigitRowFirstCode + 9 ? Qt::Key_0
+                                              : Qt::Key_1 + int(code - kDigitRowFirstCode);
+    return 0;
+}
+
 QString TfrmSetMenuHotKey::ShortcutText(int key, Qt::KeyboardModifiers modifiers) {
     const bool mainKey =
         (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
@@ -203,7 +235,7 @@ bool TfrmSetMenuHotKey::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             const auto* press = static_cast<QKeyEvent*>(event);
             edtShortCut->clear();
-            pending_ = ShortcutText(press->key(), press->modifiers());
+            pending_ = ShortcutText(ShortcutKey(*press), press->modifiers());
             return true;
         }
         if (event->type() == QEvent::KeyRelease) {

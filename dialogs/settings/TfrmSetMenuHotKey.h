@@ -5,6 +5,7 @@
 #include "TfrmBaseForm.h"
 
 class QAction;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -28,6 +29,10 @@ public:
     // The shortcut text a key press forms: modifiers "Shift+", "Ctrl+", "Alt+" and a
     // digit or letter of the main keyboard; empty for any other key.
     static QString ShortcutText(int key, Qt::KeyboardModifiers modifiers);
+    // The digit or letter key a press stands for, 0 for any other key. A digit typed with
+    // Shift arrives as the character above it ("%" for 5); its key is known by the key
+    // code the keyboard sent.
+    static int ShortcutKey(const QKeyEvent& press);
 
     QListWidget* lstMenuList;
     StringGrid* AdvGridShortCut;

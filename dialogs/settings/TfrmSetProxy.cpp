@@ -8,7 +8,7 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
-#include "IHostServices.h"
+#include "IProxyGroupHost.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "StringGrid.h"
@@ -26,7 +26,7 @@ constexpr int kNameColumn = 1;
 
 } // namespace
 
-TfrmSetProxy::TfrmSetProxy(IHostServices& host, QWidget* parent) : QDialog(parent), host_(host) {
+TfrmSetProxy::TfrmSetProxy(IProxyGroupHost& host, QWidget* parent) : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("frmSetProxy"));
     setWindowTitle(QStringLiteral("设置代理客户信息"));
     auto* layout = new QVBoxLayout(this);

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class IHostServices;
+class IProxyGroupHost;
 class QLabel;
 class QPushButton;
 class StringGrid;
@@ -15,7 +15,7 @@ class TBizUnpacker;
 class TfrmSetProxy : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmSetProxy(IHostServices& host, QWidget* parent = nullptr);
+    explicit TfrmSetProxy(IProxyGroupHost& host, QWidget* parent = nullptr);
 
     // Runs the group query; its answer fills the window.
     void QueryGroup();
@@ -42,7 +42,7 @@ private:
     // The member accounts the grid lists.
     std::vector<std::string> Accounts() const;
 
-    IHostServices& host_;
+    IProxyGroupHost& host_;
     std::string groupNo_ = "0";
     std::string groupName_;
     std::string mainAccount_;

@@ -11,6 +11,11 @@ TfrmBaseForm::TfrmBaseForm(QWidget* parent) : QDialog(parent) {
     setFont(font);
 }
 
+void TfrmBaseForm::setStayOnTop(bool onTop) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
 void TfrmBaseForm::showEvent(QShowEvent* e) {
     const bool first = !placed_;
     placed_ = true;

@@ -8,6 +8,11 @@ class TfrmBaseForm : public QDialog {
 public:
     explicit TfrmBaseForm(QWidget* parent = nullptr);
 
+    // The form stays above other windows exactly when the main window's "总在最前" is
+    // ticked. The opener calls it before showing: a shown window hides when its flags
+    // change.
+    void setStayOnTop(bool onTop);
+
 protected:
     void showEvent(QShowEvent* e) override;
 

@@ -155,6 +155,7 @@ TfrmGridStyleConfig::TfrmGridStyleConfig(std::function<QString(const QColor&)> c
         const QFont chosen = QFontDialog::getFont(&ok, headerFont_, this);
         if (ok) {
             headerFont_ = chosen;
+            changed_ |= HeaderFontChanged;
             PaintSample(pnlDemoHeader, headerFont_, headerFontColor_, headerColor_);
         }
     });
@@ -163,6 +164,7 @@ TfrmGridStyleConfig::TfrmGridStyleConfig(std::function<QString(const QColor&)> c
         const QFont chosen = QFontDialog::getFont(&ok, font_, this);
         if (ok) {
             font_ = chosen;
+            changed_ |= FontChanged;
             PaintSample(pnlDemo, font_, fontColor_, bgColor_);
         }
     });
@@ -170,6 +172,7 @@ TfrmGridStyleConfig::TfrmGridStyleConfig(std::function<QString(const QColor&)> c
         const QColor chosen = QColorDialog::getColor(headerColor_, this);
         if (chosen.isValid()) {
             headerColor_ = chosen;
+            changed_ |= HeaderColorChanged;
             PaintSample(pnlDemoHeader, headerFont_, headerFontColor_, headerColor_);
         }
     });
@@ -177,6 +180,7 @@ TfrmGridStyleConfig::TfrmGridStyleConfig(std::function<QString(const QColor&)> c
         const QColor chosen = QColorDialog::getColor(bgColor_, this);
         if (chosen.isValid()) {
             bgColor_ = chosen;
+            changed_ |= BgChanged;
             PaintSample(pnlDemo, font_, fontColor_, bgColor_);
         }
     });
@@ -315,6 +319,9 @@ void TfrmGridStyleConfig::FormShow() {
             CbbEntrustStatusColorChange();
         }
     }
+    shownTicks_.clear();
+    for (int i = 0; i < chklstFiledSelect->count(); ++i)
+        shownTicks_.append(chklstFiledSelect->item(i)->checkState() == Qt::Checked);
     CbbEntrustStatusColor->hide();
     pnlDemoStatus->hide();
     const bool quote = QuoteGrid();
@@ -369,27 +376,41 @@ bool TfrmGridStyleConfig::eventFilter(QObject* watched, QEvent* event) {
 void TfrmGridStyleConfig::btnOKClick() {
     IniFile style(StyleFile());
     const QString common = QStringLiteral("Common");
+    const bool headerFont = changed_ & HeaderFontChanged;
+    const bool headerColor = changed_ & HeaderColorChanged;
+    const bool bodyFont = changed_ & FontChanged;
+    const bool bodyColor = changed_ & BgChanged;
     const auto writeFonts = [&] {
+        if (!headerFont)
+            return;
         style.writeString(common, QStringLiteral("HeaderFont"), headerFont_.family());
         style.writeInteger(common, QStringLiteral("HeaderFontSize"), headerFont_.pointSize());
         style.writeString(common, QStringLiteral("HeaderFontColor"), colorText_(headerFontColor_));
     };
     const auto writeBody = [&] {
-        style.writeString(common, QStringLiteral("Font"), font_.family());
-        style.writeInteger(common, QStringLiteral("FontSize"), font_.pointSize());
-        style.writeString(common, QStringLiteral("FontColor"), colorText_(fontColor_));
-        style.writeString(common, QStringLiteral("BgColor"), colorText_(bgColor_));
-        style.writeInteger(common, QStringLiteral("RowHight"), font_.pointSize() + 10);
+        if (bodyFont) {
+            style.writeString(common, QStringLiteral("Font"), font_.family());
+            style.writeInteger(common, QStringLiteral("FontSize"), font_.pointSize());
+            style.writeString(common, QStringLiteral("FontColor"), colorText_(fontColor_));
+        }
+        if (bodyColor)
+            style.writeString(common, QStringLiteral("BgColor"), colorText_(bgColor_));
+        if (bodyFont)
+            style.writeInteger(common, QStringLiteral("RowHight"), font_.pointSize() + 10);
     };
     const auto writeStyles = [&] {
-        if (!agent_)
+        if (!agent_ && headerColor)
             style.writeInteger(common, QStringLiteral("HeaderBackGround"), bgrOf(headerColor_));
-        style.writeInteger(common, QStringLiteral("HeaderFontStyle"), fontStyleOf(headerFont_));
-        style.writeInteger(common, QStringLiteral("FontStyle"), fontStyleOf(font_));
-        if (agent_)
+        if (headerFont)
+            style.writeInteger(common, QStringLiteral("HeaderFontStyle"), fontStyleOf(headerFont_));
+        if (bodyFont)
+            style.writeInteger(common, QStringLiteral("FontStyle"), fontStyleOf(font_));
+        if (agent_ && headerColor)
             style.writeInteger(common, QStringLiteral("HeaderBackGround"), bgrOf(headerColor_));
-        style.writeInteger(common, QStringLiteral("HeaderFontCharSet"), kDefaultCharSet);
-        style.writeInteger(common, QStringLiteral("FontCharSet"), kDefaultCharSet);
+        if (headerFont)
+            style.writeInteger(common, QStringLiteral("HeaderFontCharSet"), kDefaultCharSet);
+        if (bodyFont)
+            style.writeInteger(common, QStringLiteral("FontCharSet"), kDefaultCharSet);
     };
     writeFonts();
     // The plug-in's files keep the fonts first and the styles after the widths.
@@ -400,9 +421,12 @@ void TfrmGridStyleConfig::btnOKClick() {
         writeBody();
     }
     for (int i = 0; i < chklstFiledSelect->count() && i < itemColumns_.size(); ++i) {
+        const bool ticked = chklstFiledSelect->item(i)->checkState() == Qt::Checked;
+        if (i < shownTicks_.size() && ticked == shownTicks_[i])
+            continue; // a field the user left keeps the width the grid gave it
         const int column = itemColumns_[i];
         int width = 0;
-        if (chklstFiledSelect->item(i)->checkState() == Qt::Checked) {
+        if (ticked) {
             width = grid_->columnWidthOf(column);
             if (width == 0)
                 width = kDefaultWidth;

@@ -79,10 +79,15 @@ protected:
 
 private:
     void PaintSample(QLabel* sample, const QFont& font, const QColor& text, const QColor& back);
+    // What the user changed, by part of the style; OK writes only these parts, so that a
+    // style the grid could not hand over exactly stays as the grid has it.
+    enum Changed { HeaderFontChanged = 1, HeaderColorChanged = 2, FontChanged = 4, BgChanged = 8 };
 
     std::function<QString(const QColor&)> colorText_;
     StringGrid* grid_ = nullptr;
     QList<int> itemColumns_; // the grid column of each item
+    QList<bool> shownTicks_; // each item's tick as the dialog showed it
+    int changed_ = 0;
     QString folder_;
     StatusColors statusColors_{};
     QFont headerFont_;

@@ -2,7 +2,9 @@
 
 #include "FixedText.h"
 #include "IEntrustSendHost.h"
+#include "ITradeLink.h"
 #include "MessageBoxService.h"
+#include "ServerFunctions.h"
 #include "TBaseProessThread.h"
 #include "TBusinessToolKit.h"
 #include "uTranslation.h"
@@ -81,7 +83,8 @@ std::string EntrustSender::LogEntry(const QString& timeStamp, const QString& ord
     return entry.toStdString();
 }
 
-bool EntrustSender::SendEntrust(OrderInput record, int noConfirm) {
+bool EntrustSender::SendEntrust(const OrderInput& input, int noConfirm) {
+    OrderInput record = input;
     host_.FillOrderHead(record.fund_account, record.password, record.op_station);
     const QString text = OrderText(record);
     if (noConfirm == 0 && host_.ConfirmEntrustSet() && !host_.ReverseModeActive()) {
@@ -95,21 +98,24 @@ bool EntrustSender::SendEntrust(OrderInput record, int noConfirm) {
         }
     }
     // A request the link did not take is no order: no success, no log line.
-    if (!host_.PlaceEntrust(record)) {
+    ITradeLink* link = host_.TradeLinkNow();
+    if (!link || !link->PlaceEntrust(record)) {
         return false;
     }
-    host_.AfterRequestHook(1004);
+    host_.AfterRequestHook(ServerFunction::PlaceEntrust);
     host_.WriteEntrustLog(LogEntry(TimeStamp(), text, record.entrust_kind));
     return true;
 }
 
-bool EntrustSender::SendArbitEntrust(ArbitOrderInput record) {
+bool EntrustSender::SendArbitEntrust(const ArbitOrderInput& input) {
+    ArbitOrderInput record = input;
     host_.FillOrderHead(record.fund_account, record.password, record.op_station);
     const QString text = ArbitOrderText(record);
-    if (!host_.PlaceArbitEntrust(record)) {
+    ITradeLink* link = host_.TradeLinkNow();
+    if (!link || !link->PlaceArbitEntrust(record)) {
         return false;
     }
-    host_.AfterRequestHook(1004);
+    host_.AfterRequestHook(ServerFunction::PlaceEntrust);
     host_.WriteEntrustLog(LogEntry(TimeStamp(), text, record.entrust_kind));
     return true;
 }

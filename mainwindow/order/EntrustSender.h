@@ -5,21 +5,20 @@
 #include <QString>
 
 #include "ArbitOrderInput.h"
+#include "IOrderRoad.h"
 #include "OrderInput.h"
 
 class IEntrustSendHost;
 
 // The one sender of single-contract and combination orders of the main window:
-// head refilled from the logged-in operator, optional confirmation, the request,
-// one entrust-log line.
-class EntrustSender {
+// head refilled from the logged-in operator, optional confirmation, the request on
+// the trade link, one entrust-log line.
+class EntrustSender : public IOrderRoad {
 public:
     explicit EntrustSender(IEntrustSendHost& host) : host_(host) {}
 
-    // noConfirm 0: ask when ConfirmEntrust is set; 1: never ask. True when the
-    // request was handed to the trade link.
-    bool SendEntrust(OrderInput record, int noConfirm);
-    bool SendArbitEntrust(ArbitOrderInput record);
+    bool SendEntrust(const OrderInput& record, int noConfirm) override;
+    bool SendArbitEntrust(const ArbitOrderInput& record) override;
 
     // "合约:code|编码:trading code|side(hedge)|open/close|价格:price|数量:lots".
     static QString OrderText(const OrderInput& record);

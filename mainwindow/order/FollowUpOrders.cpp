@@ -5,6 +5,8 @@
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "IFollowUpHost.h"
+#include "ITradeLink.h"
+#include "ServerFunctions.h"
 #include "TBusinessToolKit.h"
 #include "uTranslation.h"
 
@@ -119,9 +121,10 @@ QString FollowUpOrders::DetailText(const OrderInput& record, bool withColon) {
 }
 
 void FollowUpOrders::SendNow(const Send& send) {
-    if (!host_.PlaceEntrust(send.order))
+    ITradeLink* link = host_.TradeLinkNow();
+    if (!link || !link->PlaceEntrust(send.order))
         return;
-    host_.AfterRequestHook(1004);
+    host_.AfterRequestHook(ServerFunction::PlaceEntrust);
     QString line = EntrustSender::TimeStamp();
     switch (send.kind) {
     case FollowUpReprice:

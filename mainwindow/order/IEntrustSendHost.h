@@ -4,8 +4,7 @@
 
 #include <QString>
 
-#include "ArbitOrderInput.h"
-#include "OrderInput.h"
+class ITradeLink;
 
 // What the order sender needs of the main window.
 class IEntrustSendHost {
@@ -18,9 +17,8 @@ public:
     virtual bool ConfirmEntrustSet() const = 0;
     // A reverse open or market reverse runs: no order asks for confirmation.
     virtual bool ReverseModeActive() const = 0;
-    // True when the request was handed to the trade link.
-    virtual bool PlaceEntrust(const OrderInput& record) = 0;
-    virtual bool PlaceArbitEntrust(const ArbitOrderInput& record) = 0;
+    // The trade link as it stands; null while there is none.
+    virtual ITradeLink* TradeLinkNow() = 0;
     virtual void AfterRequestHook(int functionNo) = 0;
     // One entry of the entrust log, UTF-8.
     virtual void WriteEntrustLog(const std::string& entry) = 0;

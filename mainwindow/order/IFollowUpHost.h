@@ -7,6 +7,7 @@
 #include "OrderInput.h"
 
 struct FollowUpOrder;
+class ITradeLink;
 
 // What the follow-up orders need of the main window.
 class IFollowUpHost {
@@ -14,8 +15,9 @@ public:
     virtual ~IFollowUpHost() = default;
     // A cleared record with the logged-in operator's head.
     virtual OrderInput InitOrderInput() const = 0;
-    // Straight to the trade link, no confirmation; true when the link took it.
-    virtual bool PlaceEntrust(const OrderInput& record) = 0;
+    // The trade link as it stands, which follow-ups are sent to straight, without
+    // confirmation; null while there is none.
+    virtual ITradeLink* TradeLinkNow() = 0;
     virtual void AfterRequestHook(int functionNo) = 0;
     virtual void WriteLog(int kind, const QString& text) = 0;
     virtual void ShowEntrustHint(int kind, const QString& text) = 0;

@@ -47,8 +47,6 @@ public:
 
     // Message line: kind 0 error (red), 1 success.
     virtual void ShowReturnMessage(int kind, const QString& text) = 0;
-    // TfrmMain.SendEntrust (record, noConfirm).
-    virtual bool SendEntrust(const OrderInput& record, int noConfirm) = 0;
     // Contract check 1002: asynchronous, and synchronous into the 122-byte record
     // (false on a time-out, an error answer or a link that is down).
     virtual void QueryContractInfo(const QString& code) = 0;

@@ -21,10 +21,12 @@
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
 #include "DefaultAmounts.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "FormKeys.h"
 #include "ILevelPriceFrame.h"
 #include "IOrderPanelHost.h"
+#include "IOrderRoad.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "NumberText.h"
@@ -174,7 +176,8 @@ OrderPanel::~OrderPanel() {
         delete watcher;
 }
 
-OrderPanel::OrderPanel(IOrderPanelHost& host, QWidget* parent) : QWidget(parent), host_(host) {
+OrderPanel::OrderPanel(IOrderPanelHost& host, IOrderRoad& road, QWidget* parent)
+    : QWidget(parent), host_(host), road_(road) {
     setObjectName(QStringLiteral("pnlEntrust"));
     cbbEntrustCode = new DropDownCombo(this, [this] { cbbEntrustCodeDropDown(); });
     cbbEntrustCode->setObjectName(QStringLiteral("cbbEntrustCode"));
@@ -598,7 +601,7 @@ bool OrderPanel::btnEntrustClick() {
         return false;
     }
     bool sent = false;
-    if (ControlTag::hint(cbbEntrustCode) == QStringLiteral("F3") &&
+    if (ExchangeRules::KeepsTodayApart(ControlTag::hint(cbbEntrustCode)) &&
         verdict.kpHint == QStringLiteral("6")) {
         sent = SendCloseTodayAndClose(verdict.record);
         if (!sent) {
@@ -606,7 +609,7 @@ bool OrderPanel::btnEntrustClick() {
             return false;
         }
     } else {
-        sent = host_.SendEntrust(verdict.record, 0);
+        sent = road_.SendEntrust(verdict.record, 0);
         if (sent && host_.AutoJumpToQuery() && !host_.OrderPageShowing()) {
             host_.ShowOrderPage();
         }
@@ -642,18 +645,10 @@ bool OrderPanel::SendCloseTodayAndClose(OrderInput record) {
         return false;
     }
     const long long today = amount(sell ? positions.real_buy_amount : positions.real_sale_amount);
-    long long remaining = lots;
-    if (today > 0) {
-        FixedText::write(record.futures_direction, "4");
-        FixedText::write(record.entrust_amount, std::to_string(std::min(lots, today)));
-        host_.SendEntrust(record, 0);
-        remaining = lots - today;
-    }
-    if (remaining > 0) {
-        FixedText::write(record.futures_direction, "2");
-        FixedText::write(record.entrust_amount, std::to_string(remaining));
-        host_.SendEntrust(record, 0);
-    }
+    FixedText::write(record.futures_direction, "2");
+    FixedText::write(record.entrust_amount, std::to_string(lots));
+    for (const OrderInput& order : ExchangeRules::SplitCloseToday(record, today))
+        road_.SendEntrust(order, 0);
     return true;
 }
 
@@ -1032,7 +1027,7 @@ void OrderPanel::SetKpItems(const QString& exchange) {
             SetKp(0);
         }
     };
-    if (exchange != QStringLiteral("F3")) {
+    if (!ExchangeRules::KeepsTodayApart(exchange)) {
         remove(QLatin1Char('4'));
         remove(QLatin1Char('6'));
         return;
@@ -1370,7 +1365,7 @@ void OrderPanel::FillClosingFromTrade(const QString& code, const QString& hedgeT
     }
     priceLinkHeld_ = false;
     chkHedge->setChecked(hedged && exchange != QStringLiteral("F1"));
-    if (exchange != QStringLiteral("F3")) {
+    if (!ExchangeRules::KeepsTodayApart(exchange)) {
         SetKp(1);
     } else {
         if (cbbEntrustKP->count() < 3) {

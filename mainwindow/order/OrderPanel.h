@@ -11,6 +11,7 @@
 class ILevelPriceFrame;
 class TBizUnpacker;
 class IOrderPanelHost;
+class IOrderRoad;
 struct THqData;
 class QCheckBox;
 class QComboBox;
@@ -23,12 +24,13 @@ class QPushButton;
 class UpDownButtons;
 
 // The main window's built-in order panel: contract, trading code, side,
-// open/close, price, lots, hedge, the information fields and the buttons. Its
-// logic runs in methods a test calls without showing it.
+// open/close, price, lots, hedge, the information fields and the buttons. A checked
+// order goes to the order road. Its logic runs in methods a test calls without
+// showing it.
 class OrderPanel : public QWidget, public ILevelPriceFrameHost {
     Q_OBJECT
 public:
-    OrderPanel(IOrderPanelHost& host, QWidget* parent = nullptr);
+    OrderPanel(IOrderPanelHost& host, IOrderRoad& road, QWidget* parent = nullptr);
     ~OrderPanel() override;
 
     // The fields of a successful contract check answer (function 1002) the panel shows.
@@ -241,6 +243,7 @@ private:
     void PlaceInfoFields();
 
     IOrderPanelHost& host_;
+    IOrderRoad& road_;
     QVBoxLayout* column_ = nullptr;
     QHBoxLayout* topRow_ = nullptr;
     QGridLayout* buttons_ = nullptr;

@@ -26,7 +26,6 @@ public:
     QString FormatPriceByStep(const QString&, double, double) const override { return {}; }
     bool MiniMarketOrderBusy() const override { return {}; }
     void ShowReturnMessage(int, const QString&) override {}
-    bool SendEntrust(const OrderInput&, int) override { return {}; }
     void QueryContractInfo(const QString&) override {}
     bool CheckContractText(const QString&, ContractQuoteRecord&) override { return {}; }
     void QueryEnableAmount(const QString&, const QString&, const QString&, const QString&,

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "ControlTag.h"
+#include "ExchangeRules.h"
 #include "IOrderPanelHost.h"
 #include "OrderPanel.h"
 
@@ -45,7 +46,7 @@ bool OrderPanel::FillFromPosition(const PositionFill& position) {
     SetKpItems(position.exchange);
     int kp = kClose;
     long long lots = chosen;
-    if (position.exchange == QLatin1String("F3")) {
+    if (ExchangeRules::KeepsTodayApart(position.exchange)) {
         const bool both = position.todayOpen != 0 && position.hisOpen != 0;
         const bool firstToday = host_.ShFirstCloseToday();
         if (column == Column::TodayOpen || (column == Column::TotalEnable && firstToday && both)) {

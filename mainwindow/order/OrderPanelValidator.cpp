@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "GbkText.h"
 
@@ -138,17 +140,15 @@ OrderPanelVerdict OrderPanelValidator::Validate(const OrderPanelInput& panel) {
             return Fault(verdict, "委托价格超出涨跌停价！", OrderPanelField::Price);
         }
     }
-    if (panel.exchangeHint == QStringLiteral("F3") && value == 0) {
-        if (!panel.shfeMarketToLimitPrice) {
-            return Fault(verdict, "该市场暂不支持市价委托！", OrderPanelField::Price);
-        }
-        price = verdict.bsHint == QStringLiteral("1") ? panel.upLimitText : panel.downLimitText;
-        verdict.priceText = price;
-        price = price.trimmed();
-        // Without a known limit there is no price to send in place of the market order.
-        if (price.isEmpty()) {
-            return Fault(verdict, "该市场暂不支持市价委托！", OrderPanelField::Price);
-        }
+    const std::optional<QString> sent = ExchangeRules::OrderPrice(
+        panel.exchangeHint, verdict.bsHint == QStringLiteral("1"), price, panel.upLimitText,
+        panel.downLimitText, panel.shfeMarketToLimitPrice);
+    if (!sent) {
+        return Fault(verdict, "该市场暂不支持市价委托！", OrderPanelField::Price);
+    }
+    if (*sent != price) {
+        verdict.priceText = *sent;
+        price = sent->trimmed();
     }
     if (GbkWidth(price) > sizeof record.futu_entrust_price) {
         return Fault(verdict, "请输入正确的委托价格！", OrderPanelField::Price);

@@ -52,9 +52,6 @@ public:
     void ShowReturnMessage(int kind, const QString& text) override {
         window_.ShowHint(kind == 0 ? 0 : 1, text);
     }
-    bool SendEntrust(const OrderInput& record, int noConfirm) override {
-        return main_.SendEntrust(record, noConfirm);
-    }
     void QueryContractInfo(const QString& code) override { main_.QueryContractInfo(code); }
     bool CheckContractText(const QString& code, ContractQuoteRecord& record) override {
         return main_.CheckContractText(code, record);
@@ -89,7 +86,8 @@ private:
     TfrmMiniEntrust& window_;
 };
 
-TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, const Options& options, QWidget* owner)
+TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, IOrderRoad& road,
+                                 const Options& options, QWidget* owner)
     : TfrmBaseForm(owner), options_(options) {
     setObjectName(QStringLiteral("frmMiniEntrust"));
     setWindowTitle(QStringLiteral("迷你委托"));
@@ -99,7 +97,7 @@ TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, const Options& optio
     host_ = std::make_unique<PanelHost>(mainHost, *this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
-    panel_ = new OrderPanel(*host_, this);
+    panel_ = new OrderPanel(*host_, road, this);
     panel_->setObjectName(QStringLiteral("pnlMiniEntrust"));
     panel_->SetMiniMode(true);
     panel_->lblFutuAccount->setText(QStringLiteral("编码"));

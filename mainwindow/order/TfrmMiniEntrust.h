@@ -10,6 +10,7 @@
 #include "TfrmBaseForm.h"
 
 class IOrderPanelHost;
+class IOrderRoad;
 class OrderPanel;
 class TBizUnpacker;
 class QCheckBox;
@@ -34,7 +35,8 @@ public:
         std::function<bool()> mainMarketBusy;
     };
 
-    TfrmMiniEntrust(IOrderPanelHost& mainHost, const Options& options, QWidget* owner);
+    TfrmMiniEntrust(IOrderPanelHost& mainHost, IOrderRoad& road, const Options& options,
+                    QWidget* owner);
     ~TfrmMiniEntrust() override;
 
     OrderPanel& Panel() const { return *panel_; }

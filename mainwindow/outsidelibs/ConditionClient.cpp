@@ -5,12 +5,12 @@
 #include "BizPacket.h"
 #include "IOutsideHost.h"
 #include "MessageBoxService.h"
+#include "ServerFunctions.h"
 #include "TROperator.h"
 
 namespace {
 
 constexpr const char* kConditionPage = "tsCondition";
-constexpr int kOrderFunction = 1004;
 
 } // namespace
 
@@ -93,6 +93,6 @@ void ConditionClient::Request(const HostRequestRecord& record, void* output, int
         result.length = answer ? static_cast<std::int32_t>(lastAnswer_.size()) : 0;
         result.functionNo = record.functionNo;
     }
-    if (realPLBound_ && record.functionNo == kOrderFunction)
+    if (realPLBound_ && record.functionNo == ServerFunction::PlaceEntrust)
         host().QueryFund();
 }

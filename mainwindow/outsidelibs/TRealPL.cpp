@@ -5,12 +5,12 @@
 #include "GbkText.h"
 #include "IOutsideHost.h"
 #include "PluginHostCodes.h"
+#include "ServerFunctions.h"
 #include "uTranslation.h"
 
 namespace {
 
 constexpr int kRealEnglish = 1033;
-constexpr int kPositions = 1503;
 
 } // namespace
 
@@ -67,9 +67,10 @@ void TRealPL::PluginCallback(void* data, std::intptr_t length, int code, std::in
     case 3:
         host().ShowFundLine(ModuleText(data, length));
         break;
-    case kPositions:
+    case ServerFunction::QueryHolds:
         if (data != nullptr && length > 0)
-            host().ForwardPluginRequest(data, static_cast<int>(length), kPositions, 1, Marker);
+            host().ForwardPluginRequest(data, static_cast<int>(length), ServerFunction::QueryHolds,
+                                        1, Marker);
         break;
     case PluginCommand::StayOnTop: // from the library: toggle it
         host().StayOnTopClick();

@@ -6,6 +6,7 @@
 #include "ConditionClient.h"
 #include "ConditionServer.h"
 #include "EntrustSender.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "MainOutsideHost.h"
@@ -13,9 +14,7 @@
 #include "OrderInput.h"
 #include "OrderPanel.h"
 #include "PluginHostCodes.h"
-#include "QueryInput.h"
 #include "TBatchOrder.h"
-#include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TradeCardManager.h"
 #include "TradeQueryPages.h"
@@ -104,52 +103,26 @@ bool TfrmMain::SendCardOrder(const QString& card) {
             TransText(QStringLiteral("操作提示"), '0'), MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
-    if (fields.value(1).trimmed() == QLatin1String("F3") &&
+    if (ExchangeRules::KeepsTodayApart(fields.value(1)) &&
         fields.value(4).trimmed() == QLatin1String("4"))
         return orderPanel_->SendCloseTodayAndClose(record);
-    return SendEntrust(record, 0);
+    return entrustSender_->SendEntrust(record, 0);
 }
 
 void TfrmMain::CloseByCard(const QString& card) {
     const TradeCardManager::ClosePlan plan = TradeCardManager::PlanClose(card);
     const QStringList fields = FieldsOf(card);
-    // Lots tied up in pending close orders are freed by cancelling those orders.
-    if (plan.cancelPending)
-        CancelPendingCloses(fields);
+    // Lots tied up in pending close orders are freed by cancelling those orders; each
+    // one's lots go out again at the card's price once its cancel is confirmed.
+    if (plan.cancelPending) {
+        const std::unique_ptr<TBizUnpacker> pending = FetchPendingCloses();
+        if (pending)
+            RepricePendingCloses(*pending, fields.value(0).trimmed(), fields.value(3).trimmed(),
+                                 fields.value(6).trimmed(), fields.value(7).trimmed(),
+                                 fields.value(8).trimmed());
+        else
+            ShowEntrustHint(-1, EntrustSender::TimeStamp() + QStringLiteral("平仓挂单处理失败！"));
+    }
     for (const TradeCardManager::CloseOrder& order : plan.orders)
-        SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
-}
-
-void TfrmMain::CancelPendingCloses(const QStringList& card) {
-    if (!tradeComm_)
-        return;
-    QueryInput input;
-    std::memset(&input, 0, sizeof input);
-    FillOrderHead(input.fundAccount, input.password, input.opStation);
-    FixedText::write(input.statusFilter, "027D");
-    FixedText::write(input.positionStr, "99999999");
-    const std::unique_ptr<TBizUnpacker> reader = tradeComm_->QueryEntrustsReply(input);
-    if (!reader) {
-        ShowEntrustHint(-1, EntrustSender::TimeStamp() + QStringLiteral("平仓挂单处理失败！"));
-        return;
-    }
-    const std::string code = card.value(0).trimmed().toStdString();
-    const std::string side = card.value(3).trimmed().toStdString();
-    const auto field = [&](const char* name) {
-        return QString::fromStdString(reader->GetField(name)->AsString()).trimmed().toStdString();
-    };
-    for (reader->First(); !reader->Eof(); reader->Next()) {
-        if (field("contract_code") != code || field("entrust_bs") != side ||
-            field("futures_direction") == "1")
-            continue;
-        // Sending the freed lots again at the card's price is the follow-up orders' part.
-        WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("撤单改价，即将进行撤单操作"));
-        OrderInput withdraw;
-        std::memset(&withdraw, 0, sizeof withdraw);
-        FillOrderHead(withdraw.fund_account, withdraw.password, withdraw.op_station);
-        withdraw.entrust_no = std::atoi(field("entrust_no").c_str());
-        FixedText::write(withdraw.contract_code, code);
-        FixedText::write(withdraw.futures_account, field("futures_account"));
-        tradeComm_->WithdrawEntrust(withdraw);
-    }
+        entrustSender_->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
 }

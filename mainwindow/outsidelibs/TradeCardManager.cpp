@@ -2,16 +2,17 @@
 
 #include <QStringList>
 
+#include "ExchangeRules.h"
 #include "GbkText.h"
 #include "IOutsideHost.h"
 #include "PanelResizeWatcher.h"
 #include "PluginHostCodes.h"
+#include "ServerFunctions.h"
 #include "uTranslation.h"
 
 namespace {
 
 constexpr int kTradeCardEnglish = 1033;
-constexpr int kTradePositions = 1503;
 constexpr const char* kCardPage = "tsTradeCard";
 
 } // namespace
@@ -41,15 +42,9 @@ TradeCardManager::ClosePlan TradeCardManager::PlanClose(const QString& card) {
     if (total == 0)
         return plan;
     plan.cancelPending = today + older < total;
-    if (f.value(1).trimmed() != QLatin1String("F3")) {
-        if (today + older > 0)
-            plan.orders.push_back({QStringLiteral("2"), today + older, 1});
-        return plan;
-    }
-    if (today > 0)
-        plan.orders.push_back({QStringLiteral("4"), today, 0});
-    if (older > 0)
-        plan.orders.push_back({QStringLiteral("2"), older, 1});
+    for (const ExchangeRules::CloseLeg& leg :
+         ExchangeRules::WholePositionClose(f.value(1), today, older, today + older))
+        plan.orders.push_back({leg.kp, leg.lots, leg.noConfirm});
     return plan;
 }
 
@@ -86,14 +81,15 @@ void TradeCardManager::PluginCallback(void* data, std::intptr_t length, int code
         if (data != nullptr)
             host().CardAction(static_cast<int>(flag), ModuleText(data, length));
         break;
-    case kTradePositions:
+    case ServerFunction::QueryHolds:
         if (data != nullptr && length > 0) {
             // A synchronous query's answer comes back to the card library too.
-            const auto answer = host().ForwardPluginRequest(
-                data, static_cast<int>(length), kTradePositions, static_cast<int>(flag), Marker);
+            const auto answer = host().ForwardPluginRequest(data, static_cast<int>(length),
+                                                            ServerFunction::QueryHolds,
+                                                            static_cast<int>(flag), Marker);
             if (answer)
                 SendToPlugin(answer->body.data(), static_cast<std::intptr_t>(answer->body.size()),
-                             kTradePositions, answer->returnCode);
+                             ServerFunction::QueryHolds, answer->returnCode);
         }
         break;
     default:

@@ -18,6 +18,7 @@
 #include "PluginReplaceRequest.h"
 #include "PluginUserInfo.h"
 #include "PriceLinkQuote.h"
+#include "ServerFunctions.h"
 #include "TDLLInitParam.h"
 #include "UiThread.h"
 #include "WindowMessages.h"
@@ -373,7 +374,7 @@ void PluginHost::PluginCallback(void* data, std::intptr_t length, std::int32_t c
     const void* packet = data;
     std::intptr_t packetLength = length;
     int marker = 0;
-    if (code == 1062) {
+    if (code == ServerFunction::ReplaceEntrust) {
         if (length < static_cast<std::intptr_t>(kPluginReplaceRequestRead))
             return;
         PluginReplaceRequest request{};

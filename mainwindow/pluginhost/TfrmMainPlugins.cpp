@@ -226,6 +226,7 @@ void TfrmMain::NPriceLinkClick() {
     if (!isVisible())
         return;
     TfrmPriceLink dialog(this);
+    dialog.setStayOnTop(StayOnTop());
     dialog.SetAccountFolder(accountFolder_);
     if (dialog.exec() != 1)
         return;

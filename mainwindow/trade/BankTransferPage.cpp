@@ -14,6 +14,7 @@
 #include "AmountText.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "ServerFunctions.h"
 #include "TPasswordEdit.h"
 #include "TToolKit.h"
 #include "TfrmKeyBoard.h"
@@ -174,7 +175,8 @@ bool BankTransferPage::ValidateBankRequest(TBankReqParam& request) {
         return refuse(cbbBankBusiFlag_, "请选择转帐类型！");
     static const char* const kDirections[] = {"1", "2", "4"};
     request.transferDirection = kDirections[kind];
-    request.functionNo = kind == kBalanceKind ? 1013 : 1011;
+    request.functionNo =
+        kind == kBalanceKind ? ServerFunction::BankBalance : ServerFunction::Transfer;
     if (!edtFundPass_->Value().isEmpty())
         request.fundPassword = edtFundPass_->Value().trimmed().toStdString();
     if (!edtBankPass_->Value().isEmpty())
@@ -201,7 +203,7 @@ void BankTransferPage::btnBankReqClick() {
     host_.fillBankHead(request);
     if (!ValidateBankRequest(request))
         return;
-    if (request.functionNo == 1011)
+    if (request.functionNo == ServerFunction::Transfer)
         host_.RequestTransfer(request);
     else
         host_.QueryBankBalance(request);

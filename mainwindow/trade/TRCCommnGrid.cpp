@@ -13,6 +13,7 @@
 #include "FileDialogService.h"
 #include "GbkText.h"
 #include "ITradeGridHost.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TToolKit.h"
@@ -170,25 +171,25 @@ QString TRCCommnGrid::FillFromAnswer(StringGrid* grid, TBizUnpacker& reader, int
         reader.First();
         switch (function) {
         case 0:
-        case 1503:
+        case ServerFunction::QueryHolds:
         case 150301:
-        case 1504:
-        case 1505:
-        case 1506:
-        case 1507:
-        case 1525:
+        case ServerFunction::QueryEntrusts:
+        case ServerFunction::QueryHistoryEntrusts:
+        case ServerFunction::QueryTrades:
+        case ServerFunction::QueryHistoryTrades:
+        case ServerFunction::QueryBookings:
             FillPaged(grid, reader, function);
             break;
-        case 404:
+        case ServerFunction::QueryFundFlow:
             FillMoneyFlow(grid, reader);
             break;
-        case 418:
+        case ServerFunction::QueryHistoryTransfers:
             FillHisBankTransfers(grid, reader);
             break;
-        case 1012:
+        case ServerFunction::QueryTransferRequests:
             FillBankTransfers(grid, reader);
             break;
-        case 1508:
+        case ServerFunction::QueryFund:
             FillFunds(grid, reader);
             break;
         case 150300:
@@ -458,15 +459,15 @@ void TRCCommnGrid::FillPaged(StringGrid* grid, TBizUnpacker& reader, int functio
             }
             CutToRows(grid, n);
         }
-        if ((function == 1503 || function == 150301) && ShowHoldSubtotals) {
+        if ((function == ServerFunction::QueryHolds || function == 150301) && ShowHoldSubtotals) {
             AddHoldSubtotals(grid);
         }
-        if (function == 1506) {
+        if (function == ServerFunction::QueryTrades) {
             DealTotals();
         }
     }
     switch (function) {
-    case 1504:
+    case ServerFunction::QueryEntrusts:
     case 0:
         host_.SortGrid(grid, grid->objectName());
         grid->setActiveRowShow(grid->cell(0, 1).isEmpty());
@@ -474,10 +475,10 @@ void TRCCommnGrid::FillPaged(StringGrid* grid, TBizUnpacker& reader, int functio
             EntrustTotals();
         }
         break;
-    case 1506:
+    case ServerFunction::QueryTrades:
         host_.SortGrid(grid, grid->objectName());
         break;
-    case 1503:
+    case ServerFunction::QueryHolds:
         host_.SortGrid(grid, QStringLiteral("AdvGridQueryHold"));
         break;
     case 150301:
@@ -489,7 +490,7 @@ void TRCCommnGrid::FillPaged(StringGrid* grid, TBizUnpacker& reader, int functio
 }
 
 void TRCCommnGrid::FillMoneyFlow(StringGrid* grid, TBizUnpacker& reader) {
-    const TradeGridLayout& layout = *TradeGridLayoutFor(404);
+    const TradeGridLayout& layout = *TradeGridLayoutFor(ServerFunction::QueryFundFlow);
     const int n = reader.GetRecordCount();
     {
         FillScope scope(grid);
@@ -525,7 +526,7 @@ void TRCCommnGrid::FillMoneyFlow(StringGrid* grid, TBizUnpacker& reader) {
 }
 
 void TRCCommnGrid::FillBankTransfers(StringGrid* grid, TBizUnpacker& reader) {
-    const TradeGridLayout& layout = *TradeGridLayoutFor(1012);
+    const TradeGridLayout& layout = *TradeGridLayoutFor(ServerFunction::QueryTransferRequests);
     const int n = reader.GetRecordCount();
     {
         FillScope scope(grid);
@@ -558,7 +559,7 @@ void TRCCommnGrid::FillBankTransfers(StringGrid* grid, TBizUnpacker& reader) {
 }
 
 void TRCCommnGrid::FillHisBankTransfers(StringGrid* grid, TBizUnpacker& reader) {
-    const TradeGridLayout& layout = *TradeGridLayoutFor(418);
+    const TradeGridLayout& layout = *TradeGridLayoutFor(ServerFunction::QueryHistoryTransfers);
     const int n = reader.GetRecordCount();
     FillScope scope(grid);
     for (int k = 0; k < n; ++k) {

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <vector>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QPalette>
 
@@ -39,6 +41,15 @@ const EnglishHidden kEnglishHidden[] = {
     {"AdvGridQueryHold", "ProfitPoint"},  {"AdvGridQueryHoldF", "ExchType"},
     {"AdvGridQueryHoldF", "FutuAccount"}, {"AdvGridQueryHoldF", "ProfitPoint"},
 };
+
+QFont CellFontOf(const StringGrid& grid) {
+    return grid.columnCount() > 0 && grid.column(0).font ? *grid.column(0).font : grid.font();
+}
+
+// The window's fonts are sized in pixels, whose point size is -1; the file keeps points.
+int PointSizeOf(const QFont& font) {
+    return font.pointSize() > 0 ? font.pointSize() : std::max(1, QFontInfo(font).pointSize());
+}
 
 } // namespace
 
@@ -82,16 +93,15 @@ void TRCCommnGrid::SaveGridStyle(StringGrid* grid) {
     IniFile ini(StyleFileName(grid));
     const QFont headerFont = grid->horizontalHeader()->font();
     ini.writeString(kCommon, QStringLiteral("HeaderFont"), headerFont.family());
-    ini.writeInteger(kCommon, QStringLiteral("HeaderFontSize"), headerFont.pointSize());
+    ini.writeInteger(kCommon, QStringLiteral("HeaderFontSize"), PointSizeOf(headerFont));
     ini.writeString(kCommon, QStringLiteral("HeaderFontColor"),
                     ColorText::ToText(GridProperty(grid, kHeaderFontColorProperty, Qt::black)));
-    const QFont cellFont =
-        grid->columnCount() > 0 && grid->column(0).font ? *grid->column(0).font : grid->font();
+    const QFont cellFont = CellFontOf(*grid);
     const QColor cellColor = grid->columnCount() > 0 && grid->column(0).fontColor.isValid()
                                  ? grid->column(0).fontColor
                                  : QColor(Qt::black);
     ini.writeString(kCommon, QStringLiteral("Font"), cellFont.family());
-    ini.writeInteger(kCommon, QStringLiteral("FontSize"), cellFont.pointSize());
+    ini.writeInteger(kCommon, QStringLiteral("FontSize"), PointSizeOf(cellFont));
     ini.writeString(kCommon, QStringLiteral("FontColor"), ColorText::ToText(cellColor));
     ini.writeString(kCommon, QStringLiteral("BgColor"),
                     ColorText::ToText(GridProperty(grid, kGridColorProperty, Qt::white)));

@@ -1,5 +1,6 @@
 #include "TradeGridColumnMaps.h"
 
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 
 namespace {
@@ -181,17 +182,18 @@ const TradeColumnMap kPreEntrust[] = {
 const TradeGridLayout kPreEntrustLayout = {-1, "AdvGridPreEntrust", nullptr, false, kPreEntrust};
 
 const TradeGridLayout kLayouts[] = {
-    {1504, "AdvGridEntrust", "position_str", true, kEntrust},
+    {ServerFunction::QueryEntrusts, "AdvGridEntrust", "position_str", true, kEntrust},
     {0, "AdvGridQueryEntrust", "position_str", false, kEntrustQuery},
-    {1505, "AdvGridQueryHisEntrust", "position_str", true, kHisEntrust},
-    {1506, "AdvGridQueryBusin", "futu_position_str", true, kDeals},
-    {1507, "AdvGridQueryHisBusin", "position_str", false, kHisDeals},
-    {1503, "AdvGridQueryHold", "futu_position_str", true, kHolds},
+    {ServerFunction::QueryHistoryEntrusts, "AdvGridQueryHisEntrust", "position_str", true,
+     kHisEntrust},
+    {ServerFunction::QueryTrades, "AdvGridQueryBusin", "futu_position_str", true, kDeals},
+    {ServerFunction::QueryHistoryTrades, "AdvGridQueryHisBusin", "position_str", false, kHisDeals},
+    {ServerFunction::QueryHolds, "AdvGridQueryHold", "futu_position_str", true, kHolds},
     {150301, "AdvGridQueryHoldF", "futu_position_str", true, kHolds},
-    {404, "AdvGridQueryCurrent", "position_str", true, kMoneyFlow},
-    {1012, "AdvGridBankReq", "position_str", true, kBankTransfers},
-    {418, "AdvGridQueryHisBank", nullptr, false, kHisBank},
-    {1525, "AdvGridPreService", "position_str", true, kBookings},
+    {ServerFunction::QueryFundFlow, "AdvGridQueryCurrent", "position_str", true, kMoneyFlow},
+    {ServerFunction::QueryTransferRequests, "AdvGridBankReq", "position_str", true, kBankTransfers},
+    {ServerFunction::QueryHistoryTransfers, "AdvGridQueryHisBank", nullptr, false, kHisBank},
+    {ServerFunction::QueryBookings, "AdvGridPreService", "position_str", true, kBookings},
 };
 
 } // namespace

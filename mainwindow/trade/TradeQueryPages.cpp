@@ -1,5 +1,7 @@
 #include "TradeQueryPages.h"
 
+#include <tuple>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
@@ -25,6 +27,7 @@
 #include "OrderInput.h"
 #include "PluginHostCodes.h"
 #include "QueryInput.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TradeGridColumnMaps.h"
@@ -142,9 +145,10 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     BuildFundPanel(pages[PageQueryFund]);
     BuildHoldPage(pages[PageQueryHold]);
     pages[PageQueryCurrent]->layout()->addWidget(
-        AddGrid(pages[PageQueryCurrent], *TradeGridLayoutFor(404)));
+        AddGrid(pages[PageQueryCurrent], *TradeGridLayoutFor(ServerFunction::QueryFundFlow)));
     // The transfer page's controls go above its grid when the window attaches them.
-    pages[PageBankReq]->layout()->addWidget(AddGrid(pages[PageBankReq], *TradeGridLayoutFor(1012)));
+    pages[PageBankReq]->layout()->addWidget(
+        AddGrid(pages[PageBankReq], *TradeGridLayoutFor(ServerFunction::QueryTransferRequests)));
     BuildPreEntrustPage(pages[PagePreEntrust]);
     BuildShortcuts();
     BuildTradeMenu();
@@ -161,12 +165,23 @@ void TradeQueryPages::BuildEntrustPage(QWidget* page) {
     auto* bar = new QHBoxLayout;
     chkShowCanWithdraw_ = AddCheckBox(bar, "chkShowCanWithdraw", "显示可撤");
     chkShowHold_ = AddCheckBox(bar, "chkShowHold", "显示持仓");
+    // "撤单" and "全部撤单" do what their menu items do.
+    for (const auto& [name, caption, item] :
+         {std::tuple{"btnWithDraw", "撤单", "NWithDraw"},
+          std::tuple{"btnWithdrawAll", "全部撤单", "mniNWithDrawAll"}}) {
+        QPushButton* button = AddButton(bar, name, caption);
+        const QString command = QString::fromLatin1(item);
+        connect(button, &QPushButton::clicked, this, [this, command] {
+            if (services_.tradeMenuCommand)
+                services_.tradeMenuCommand(command);
+        });
+    }
     bar->addStretch();
     static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
     splEntrust_ = new QSplitter(Qt::Vertical);
     splEntrust_->setObjectName(QStringLiteral("splEntrust"));
     splEntrust_->setChildrenCollapsible(false);
-    splEntrust_->addWidget(AddGrid(page, *TradeGridLayoutFor(1504)));
+    splEntrust_->addWidget(AddGrid(page, *TradeGridLayoutFor(ServerFunction::QueryEntrusts)));
     pnlHold_ = AddPanel("pnlHold");
     auto* holdRow = new QHBoxLayout;
     holdRow->addWidget(AddGrid(page, *TradeGridLayoutFor(150301)));
@@ -237,7 +252,7 @@ void TradeQueryPages::BuildBusinessPage(QWidget* page) {
     QPushButton* query = AddButton(bar, "btnQueryBusi", "查询");
     bar->addStretch();
     static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
-    page->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(1506)));
+    page->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(ServerFunction::QueryTrades)));
     auto* totals = new QHBoxLayout;
     for (const char* name :
          {"lblTotalBusin", "lblZZBusin", "lblDLBusin", "lblSHBusin", "lblZJBusin"}) {
@@ -287,7 +302,7 @@ void TradeQueryPages::BuildHoldPage(QWidget* page) {
     bar->addStretch();
     layout->addLayout(bar);
     auto* holdRow = new QHBoxLayout;
-    holdRow->addWidget(AddGrid(page, *TradeGridLayoutFor(1503)));
+    holdRow->addWidget(AddGrid(page, *TradeGridLayoutFor(ServerFunction::QueryHolds)));
     holdRow->addWidget(AddHoldToolPanel(QString()));
     layout->addLayout(holdRow);
     page->layout()->addWidget(Panel1_);
@@ -846,7 +861,7 @@ void TradeQueryPages::QueryEntrusts(const QString& position) {
     }
     WriteText(input.statusFilter, filter);
     WriteText(input.positionStr, position.left(kPositionLength));
-    Send(1504, input);
+    Send(ServerFunction::QueryEntrusts, input);
 }
 
 void TradeQueryPages::QueryHolds(const QString& position) {
@@ -856,7 +871,7 @@ void TradeQueryPages::QueryHolds(const QString& position) {
     }
     WriteText(input.positionStr, position.left(kPositionLength));
     input.actionIn = chkQryHoldByAction_->isChecked() ? 1 : 0;
-    Send(1503, input);
+    Send(ServerFunction::QueryHolds, input);
 }
 
 void TradeQueryPages::QueryTrades(const QString& position) {
@@ -877,7 +892,7 @@ void TradeQueryPages::QueryTrades(const QString& position) {
         }
     }
     WriteText(input.positionStr, position.left(kPositionLength));
-    Send(1506, input);
+    Send(ServerFunction::QueryTrades, input);
 }
 
 void TradeQueryPages::QueryFundFlow(const QString& position) {
@@ -886,7 +901,7 @@ void TradeQueryPages::QueryFundFlow(const QString& position) {
         services_.initQueryInput(input);
     }
     WriteText(input.positionStr, position.left(kPositionLength));
-    Send(404, input);
+    Send(ServerFunction::QueryFundFlow, input);
 }
 
 void TradeQueryPages::QueryFund() {
@@ -894,7 +909,7 @@ void TradeQueryPages::QueryFund() {
     if (services_.initQueryInput) {
         services_.initQueryInput(input);
     }
-    Send(1508, input);
+    Send(ServerFunction::QueryFund, input);
 }
 
 void TradeQueryPages::RefreshCurrentPage() {

@@ -119,8 +119,6 @@ void MainAccountServices::NChangePassClick() {
         QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)));
     dialog.setPasswordDigest(passwordDigest());
     dialog.setStayOnTop(stayOnTop());
-    // The server condition-order library hears of a changed trading password once it
-    // can be bound.
     dialog.exec();
 }
 
@@ -142,6 +140,9 @@ bool MainAccountServices::SendChangePassword(int kind, const QString& oldPasswor
         comm->ChangeFundPassword(input);
     TToolKit::ClearBuffer(&input, sizeof input);
     pendingTradePassword_.clear();
+    // The server condition-order library signs its requests with the trading password.
+    if (passwordChanged_ && kind == 0)
+        main_.NotifyOutsidePasswordChanged();
     return passwordChanged_;
 }
 

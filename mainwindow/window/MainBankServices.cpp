@@ -12,6 +12,7 @@
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "OperatorRecord.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
@@ -64,7 +65,8 @@ void MainBankServices::AddTransferBank(const QString& line) {
 
 void MainBankServices::fillTransferRequests(TBizUnpacker& reader) {
     if (TradeQueryPages* pages = main_.TradePages())
-        pages->CommGrid().FillFromAnswer(pages->TradeGrid(BankGridName()), reader, 1012);
+        pages->CommGrid().FillFromAnswer(pages->TradeGrid(BankGridName()), reader,
+                                         ServerFunction::QueryTransferRequests);
 }
 
 void MainBankServices::ShowEntrustHint(int kind, const QString& text) {
@@ -168,7 +170,6 @@ void MainBankServices::mniNPreServiceClick() {
         return;
     TfrmPreService window(main_, &main_);
     booking_ = &window;
-    bookingBanks_.clear();
     window.setDefaultDate(main_.Operator().text(offsetof(TROperator, init_date)));
     window.exec();
     booking_ = nullptr;
@@ -187,7 +188,8 @@ void MainBankServices::addBookingBankRecord(int list, const QString& bankNo,
 void MainBankServices::fillBookingGrid(TBizUnpacker& reader) {
     if (bookingWindowShowing())
         if (TradeQueryPages* pages = main_.TradePages())
-            pages->CommGrid().FillFromAnswer(booking_->grid(), reader, 1525);
+            pages->CommGrid().FillFromAnswer(booking_->grid(), reader,
+                                             ServerFunction::QueryBookings);
 }
 
 void MainBankServices::postBookingResult(int code) {

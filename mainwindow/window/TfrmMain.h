@@ -49,6 +49,8 @@ class TBatchOrder;
 class TRealPL;
 class TradeCardManager;
 class EntrustSender;
+class IOrderRoad;
+class ITradeLink;
 class FollowUpOrders;
 class TfrmModiPrice;
 class TfrmHoldDone;
@@ -148,7 +150,7 @@ public:
 
     // State that the later steps and the tests read.
     bool IsInitialized() const { return initialized_; }
-    QString ProgramFolder() const override { return programFolder_; }
+    QString ProgramFolder() const { return programFolder_; }
     QString OwnVersion() const { return ownVersion_; }
     QString AccountFolder() const override { return accountFolder_; }
     void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
@@ -167,8 +169,8 @@ public:
     TrayIcon* Tray() const { return tray_.get(); }
     QLabel* TradeLinkIcon() const { return tradeLinkIcon_; }
     QLabel* PushLinkIcon() const { return pushLinkIcon_; }
-    ISoundManager* SoundManager() const override { return soundManager_.get(); }
-    IAlarmManager* AlarmManager() const override { return alarmManager_.get(); }
+    ISoundManager* SoundManager() const { return soundManager_.get(); }
+    IAlarmManager* AlarmManager() const { return alarmManager_.get(); }
     ILevelPriceFrame* LevelPriceFrame() const { return levelPriceFrame_.get(); }
     // The trade link exists from the connect of the login on (built with the links).
     void SetTradeLinkSession(std::unique_ptr<ITradeLinkSession> session) {
@@ -212,7 +214,7 @@ public:
     void SetUpAfterLogin();
     void ShowMainWindowStep();
     void CheckClientVersion();
-    void LoadTradeSettings() override;
+    void LoadTradeSettings();
     void LoadWindowPosition();
     // The saved quote panel height, given once the window is shown and within the screen.
     void ApplyPendingQuotePanelHeight();
@@ -250,6 +252,7 @@ public:
 
     // Parts of the window.
     OrderPanel* EntrustPanel() const { return orderPanel_; }
+    IOrderRoad& OrderRoad() const;
     TradeQueryPages* TradePages() const override { return tradePages_; }
     bool FillEntrustSet() const override;
     QTabWidget* PricePages() const { return pgcPrice_; }
@@ -398,7 +401,6 @@ public:
     std::vector<TradingCodeEntry> TradingCodes() const override { return tradingCodes_; }
     QString FormatPriceByStep(const QString& code, double price, double step) const override;
     bool MiniMarketOrderBusy() const override;
-    bool SendEntrust(const OrderInput& record, int noConfirm) override;
     void QueryContractInfo(const QString& code) override;
     bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
     void QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
@@ -408,6 +410,8 @@ public:
     void SaveFlashEntrustPrice(int tag) override;
     QString NormalizeContractCode(const QString& code) const override;
     QString FindContractEntry(const QString& code) const override;
+    // Field 4 of the contract's line of the contract list; 0 when it is not listed.
+    double GetPriceStep(const QString& code) const override;
     void SelectQuoteRow(const QString& code) override;
     const StringGrid* QuickFillGrid() const override;
     int TradePageIndex() const override;
@@ -419,10 +423,10 @@ public:
     void ClearPluginEntry() override;
     // [PriceLink] UsePriceLink, the lines of DefaultAmount.csv and the first field of
     // [EntrustOrder] Order.
-    void LoadPriceLinkSettings() override;
+    void LoadPriceLinkSettings();
     // The order panel's fields, information fields and buttons as the account's settings
     // say; again after the mini order window closes.
-    void ArrangeEntrustPanel() override;
+    void ArrangeEntrustPanel();
     // The first of "合约|买卖|开平|价格|数量|" in the user's order, 1 to 5; 1 for an empty
     // or unknown order.
     static int DefaultFocusFieldOf(const QString& fieldOrder);
@@ -484,10 +488,6 @@ public:
     void LockPositionByDialog();
     // 1503 for the lock dialog: one contract of the logged-in account.
     void QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode);
-    void QueryContractHolds(const QString& code, bool hedgeApart,
-                            const QString& tradingCode) override {
-        QueryHoldsForLock(code, hedgeApart, tradingCode);
-    }
     TfrmLockHold* LockHoldDialog() const { return lockHold_; }
     bool LockDialogWaiting() const override { return lockHold_ && lockDialogMode_; }
     void LockDialogContract(TBizUnpacker& reader) override;
@@ -504,7 +504,7 @@ public:
     void HoldDialogContract(TBizUnpacker& reader) override;
     bool MarketReversePreparing() const override { return marketReverseMode_; }
 
-    // IFollowUpHost (PlaceEntrust, AfterRequestHook, WriteLog and ShowEntrustHint serve
+    // IFollowUpHost (TradeLinkNow, AfterRequestHook, WriteLog and ShowEntrustHint serve
     // other hosts too)
     OrderInput InitOrderInput() const override;
     void QueryEntrustsNow() override;
@@ -518,8 +518,7 @@ public:
                        char (&opStation)[40]) const override;
     bool ConfirmEntrustSet() const override;
     bool ReverseModeActive() const override { return reverseOpenMode_ || marketReverseMode_; }
-    bool PlaceEntrust(const OrderInput& record) override;
-    bool PlaceArbitEntrust(const ArbitOrderInput& record) override;
+    ITradeLink* TradeLinkNow() override;
     void AfterRequestHook(int) override {}
     void WriteEntrustLog(const std::string& entry) override;
 
@@ -571,8 +570,14 @@ public:
     void FillOrderFromCard(const QString& card);
     bool SendCardOrder(const QString& card);
     void CloseByCard(const QString& card);
-    // The pending close orders of a card's contract and side are cancelled.
-    void CancelPendingCloses(const QStringList& card);
+    // The account's orders that may still hold lots of a position (statuses "027D"),
+    // fetched synchronously; none when the list cannot be had.
+    std::unique_ptr<TBizUnpacker> FetchPendingCloses();
+    // Each pending close of the contract on the closing side is cancelled; its open lots
+    // follow at `price` once the cancel is confirmed, so that no lot is left behind.
+    void RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
+                              const QString& price, const QString& upLimit,
+                              const QString& downLimit);
     // A quote text of the price link for a condition or batch page that shows; false
     // when no such library takes it.
     bool QuoteTextToOutside(const QString& text);
@@ -599,14 +604,13 @@ public:
     // "自选交易所行情": the kind kept in the item's hint, first taken from the quote page.
     void NSelfExchPriceSelectClick();
 
-    // IHostServices (the operations the dialogs use; the rest serve other hosts too)
+    // IHostServices: the roles of the dialogs (the rest serve other hosts too)
     bool StayOnTop() const override;
-    bool SendCloseTodayAndClose(const OrderInput& record) override;
     std::vector<std::string> MarginList() const override { return marginLines_; }
-    int FindDefaultAmount(const QString& code) const override;
+    int FindDefaultAmount(const QString& code) const;
     QStringList& ShortcutContractList() override { return shortcutContracts_; }
     QStringList& QuickModeList() override { return quickModes_; }
-    void CreateTradeIni() override;
+    void CreateTradeIni();
     void WriteTradeIniInt(const QString& section, const QString& key, int value) override;
     QColor GetStatusColor(const QString& statusText) const override;
     bool CheckQueryRate() override;
@@ -675,8 +679,8 @@ public:
     // "外观自定义" of the quote and trade pop-up menus for one of the window's styled
     // grids; after OK the grid takes its style file again.
     void OpenGridStyleDialog(StringGrid* grid);
-    void SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash) override;
-    void LoadStatusColors() override;
+    void SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash);
+    void LoadStatusColors();
     // "迷你委托": the mini order window, or the agent's when the agent window is loaded.
     void mniMiniEntrustClick();
     // "迷你委托" while the agent window is loaded: its order panel in the mini agent window.
@@ -715,7 +719,7 @@ public:
     void LayoutOrderPanelForPage(int page);
     // The order panel at the right (vertical) or as the strip above the trade pages
     // (horizontal: [EntrustOrder] Style 0, never while an entrust plug-in holds the place).
-    void SetEntrustPanelStyle() override;
+    void SetEntrustPanelStyle();
     void PlaceEntrustPanel(bool horizontal);
     static constexpr int kLevelPanelWidth = 175;
     // The English interface (TfrmMainEnglish.cpp): the order panel's information fields,

@@ -19,6 +19,7 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "QueryInput.h"
+#include "ServerFunctions.h"
 #include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
@@ -58,7 +59,9 @@ void TfrmMain::BuildLayout() {
     entrustSide->setObjectName(QStringLiteral("pnlEntrust"));
     auto* entrustLayout = new QVBoxLayout(entrustSide);
     entrustLayout->setContentsMargins(0, 0, 0, 0);
-    orderPanel_ = new OrderPanel(*this, entrustSide);
+    // The order road exists before anything that sends on it.
+    entrustSender_ = std::make_unique<EntrustSender>(*this);
+    orderPanel_ = new OrderPanel(*this, *entrustSender_, entrustSide);
     orderPanel_->setObjectName(QStringLiteral("pnlEntrustOrder"));
     entrustLayout->addWidget(orderPanel_);
     entrustLayout->addStretch();
@@ -74,19 +77,19 @@ void TfrmMain::BuildLayout() {
         if (!tradeComm_)
             return;
         switch (function) {
-        case 404:
+        case ServerFunction::QueryFundFlow:
             tradeComm_->QueryFundFlow(input);
             break;
-        case 1503:
+        case ServerFunction::QueryHolds:
             tradeComm_->QueryHolds(input);
             break;
-        case 1504:
+        case ServerFunction::QueryEntrusts:
             tradeComm_->QueryEntrusts(input);
             break;
-        case 1506:
+        case ServerFunction::QueryTrades:
             tradeComm_->QueryTrades(input);
             break;
-        case 1508:
+        case ServerFunction::QueryFund:
             tradeComm_->QueryFund(input);
             break;
         default:
@@ -135,7 +138,6 @@ void TfrmMain::BuildLayout() {
 
     pmConnect_ = new QMenu(this);
     pmConnect_->setObjectName(QStringLiteral("pmConnect"));
-    entrustSender_ = std::make_unique<EntrustSender>(*this);
     orderAnswers_ = std::make_unique<MainOrderAnswers>(*this, *orderPanel_);
     followUps_ = std::make_unique<FollowUpOrders>(*this);
 }

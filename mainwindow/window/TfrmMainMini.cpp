@@ -52,7 +52,7 @@ void TfrmMain::mniMiniEntrustClick() {
     };
     options.mainMarketBusy = [this] { return !orderPanel_->btnMarketOrder->isEnabled(); };
 
-    auto* mini = new TfrmMiniEntrust(*this, options, this);
+    auto* mini = new TfrmMiniEntrust(*this, OrderRoad(), options, this);
     miniEntrust_ = mini;
     orderPanel_->CopyEntryTo(mini->Panel());
     if (orderPanel_->cbbEntrustCode->count() > 0) {

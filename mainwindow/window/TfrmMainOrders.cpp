@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include <QCheckBox>
@@ -20,6 +21,9 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
+#include "PluginHost.h"
+#include "PluginHostCodes.h"
+#include "ServerFunctions.h"
 #include "StatusColors.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
@@ -182,7 +186,7 @@ void TfrmMain::QueryEnableAmount(const QString& code, const QString& bs, const Q
     FixedText::write(record.futu_entrust_price, price.toStdString());
     FixedText::write(record.hedge_type, hedge.toStdString());
     tradeComm_->CheckEntrustPrice(record);
-    AfterRequestHook(1003);
+    AfterRequestHook(ServerFunction::CheckEntrustPrice);
 }
 
 void TfrmMain::QueryTradeAccountInfo() {
@@ -206,6 +210,12 @@ QString TfrmMain::NormalizeContractCode(const QString& code) const {
 
 QString TfrmMain::FindContractEntry(const QString& code) const {
     return contractLine(tradePages_->ContractList(), code);
+}
+
+double TfrmMain::GetPriceStep(const QString& code) const {
+    bool numeric = false;
+    const double step = FindContractEntry(code).section(QLatin1Char(','), 4, 4).toDouble(&numeric);
+    return numeric ? std::round(step * 10000) / 10000 : 0;
 }
 
 int TfrmMain::TradePageIndex() const {
@@ -260,10 +270,6 @@ void TfrmMain::ArrangeEntrustPanel() {
     LoadPriceLinkSettings();
 }
 
-bool TfrmMain::SendEntrust(const OrderInput& record, int noConfirm) {
-    return entrustSender_->SendEntrust(record, noConfirm);
-}
-
 void TfrmMain::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
                              char (&opStation)[40]) const {
     std::memcpy(fundAccount, userInfo_.fundAccount, sizeof fundAccount);
@@ -310,12 +316,12 @@ void TfrmMain::ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& ord
     }
 }
 
-bool TfrmMain::PlaceEntrust(const OrderInput& record) {
-    return tradeComm_ && tradeComm_->PlaceEntrust(record);
+ITradeLink* TfrmMain::TradeLinkNow() {
+    return tradeComm_.get();
 }
 
-bool TfrmMain::PlaceArbitEntrust(const ArbitOrderInput& record) {
-    return tradeComm_ && tradeComm_->PlaceArbitEntrust(record);
+IOrderRoad& TfrmMain::OrderRoad() const {
+    return *entrustSender_;
 }
 
 void TfrmMain::WriteEntrustLog(const std::string& entry) {
@@ -326,6 +332,13 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
     services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
+    // With the agent window selected every refresh (button, timer, reconnect, fund
+    // password) is the plug-in's: it reloads its own pages.
+    services.combineTradeSelected = [this] { return AgentModeOn(); };
+    services.pluginRefresh = [this] {
+        if (pluginHost_)
+            pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
+    };
     services.withdrawSelected = [this] { WithdrawSelected(); };
     services.lockHoldShowing = [this] { return lockHold_ && lockHold_->isVisible(); };
     services.lockHoldGrid = [this] {
@@ -385,7 +398,7 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         if (closeTodayAndClose)
             return orderPanel_->SendCloseTodayAndClose(order);
         if (order.contract_code[0] != 0)
-            return SendEntrust(order, 0);
+            return entrustSender_->SendEntrust(order, 0);
         return entrustSender_->SendArbitEntrust(arbit);
     };
     services.loadParkedIntoPanel = [this](const TradeQueryPages::ParkedOrderRow& row) {
@@ -434,10 +447,6 @@ bool TfrmMain::btnPreEntrustClick() {
 
 bool TfrmMain::StayOnTop() const {
     return operator_->record().StayOnTop != 0;
-}
-
-bool TfrmMain::SendCloseTodayAndClose(const OrderInput& record) {
-    return orderPanel_ && orderPanel_->SendCloseTodayAndClose(record);
 }
 
 int TfrmMain::FindDefaultAmount(const QString& code) const {

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <optional>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -10,6 +10,7 @@
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
 #include "EntrustSender.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
 #include "MessageBoxService.h"
@@ -19,6 +20,7 @@
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "QueryInput.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmHoldDone.h"
@@ -66,7 +68,7 @@ std::pair<QString, QString> bidAndAsk(const ContractQuoteRecord& quote, const QS
         bid = last;
     if (noPrice(ask))
         ask = last;
-    if (exchange == QLatin1String("F3")) {
+    if (!ExchangeRules::TakesMarketOrders(exchange)) {
         if (noPrice(bid))
             bid = snapshotPrice(quote.uplimited_price);
         if (noPrice(ask))
@@ -169,14 +171,8 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
     // Lots missing from today + history are tied up in pending close orders.
     const bool freePending = position.todayOpen + position.hisOpen < position.totalHold;
     std::unique_ptr<TBizUnpacker> pending;
-    if (freePending && tradeComm_) {
-        QueryInput input;
-        std::memset(&input, 0, sizeof input);
-        FillOrderHead(input.fundAccount, input.password, input.opStation);
-        FixedText::write(input.statusFilter, "027D");
-        FixedText::write(input.positionStr, "99999999");
-        pending = tradeComm_->QueryEntrustsReply(input);
-    }
+    if (freePending)
+        pending = FetchPendingCloses();
     ContractQuoteRecord quote{};
     if (!CheckContractText(position.code, quote)) {
         box(this, "取合约当前价格失败!", MessageTitles::operationHint());
@@ -185,49 +181,56 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
     const auto [bid, ask] = bidAndAsk(quote, position.exchange);
     // Against the quick close: a sell waits at the ask, a buy at the bid.
     const QString price = side == QLatin1String("1") ? bid : ask;
-    if (freePending && !pending) {
+    if (freePending && !pending)
         ShowEntrustHint(-1, EntrustSender::TimeStamp() + QStringLiteral("平仓挂单处理失败！"));
-    } else if (pending) {
-        const auto field = [&](const char* name) {
-            TBizField* value = pending->GetField(name);
-            return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
-        };
-        for (pending->First(); !pending->Eof(); pending->Next()) {
-            if (field("contract_code") != position.code || field("entrust_bs") != side ||
-                field("futures_direction") == QLatin1String("1"))
-                continue;
-            const QString number = field("entrust_no");
-            bool numeric = false;
-            const int entrustNo = number.toInt(&numeric);
-            const long long open =
-                field("entrust_amount").toLongLong() - field("business_amount").toLongLong();
-            followUps_->Add(FollowUpOrders::Make(
-                FollowUpReprice, TickCount(), numeric ? entrustNo : -1, position.code, side,
-                field("futures_direction"), price, QString::number(open), field("hedge_type"),
-                snapshotPrice(quote.uplimited_price), snapshotPrice(quote.downlimited_price),
-                field("futures_account")));
-            WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("撤单改价，即将进行撤单操作"));
-            SendWithdraw(number);
-        }
-    }
+    else if (pending)
+        RepricePendingCloses(*pending, position.code, side, price,
+                             snapshotPrice(quote.uplimited_price),
+                             snapshotPrice(quote.downlimited_price));
     const QString closeHedge =
         position.exchange == QLatin1String("F1") ? QStringLiteral("0") : hedge;
-    if (position.exchange != QLatin1String("F3")) {
-        const long long lots = position.todayOpen + position.hisOpen;
-        if (lots > 0)
-            SendEntrust(PositionOrder(position, side, QStringLiteral("2"), price,
-                                      QString::number(lots), closeHedge),
-                        1);
-        return;
+    for (const ExchangeRules::CloseLeg& leg :
+         ExchangeRules::WholePositionClose(position.exchange, position.todayOpen, position.hisOpen,
+                                           position.todayOpen + position.hisOpen))
+        entrustSender_->SendEntrust(
+            PositionOrder(position, side, leg.kp, price, QString::number(leg.lots), closeHedge),
+            leg.noConfirm);
+}
+
+std::unique_ptr<TBizUnpacker> TfrmMain::FetchPendingCloses() {
+    if (!tradeComm_)
+        return nullptr;
+    QueryInput input;
+    std::memset(&input, 0, sizeof input);
+    FillOrderHead(input.fundAccount, input.password, input.opStation);
+    FixedText::write(input.statusFilter, "027D");
+    FixedText::write(input.positionStr, "99999999");
+    return tradeComm_->QueryEntrustsReply(input);
+}
+
+void TfrmMain::RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
+                                    const QString& price, const QString& upLimit,
+                                    const QString& downLimit) {
+    const auto field = [&](const char* name) {
+        TBizField* value = pending.GetField(name);
+        return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
+    };
+    for (pending.First(); !pending.Eof(); pending.Next()) {
+        if (field("contract_code") != code.trimmed() || field("entrust_bs") != side.trimmed() ||
+            field("futures_direction") == QLatin1String("1"))
+            continue;
+        const QString number = field("entrust_no");
+        bool numeric = false;
+        const int entrustNo = number.toInt(&numeric);
+        const long long open =
+            field("entrust_amount").toLongLong() - field("business_amount").toLongLong();
+        followUps_->Add(FollowUpOrders::Make(FollowUpReprice, TickCount(), numeric ? entrustNo : -1,
+                                             code, side, field("futures_direction"), price,
+                                             QString::number(open), field("hedge_type"), upLimit,
+                                             downLimit, field("futures_account")));
+        WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("撤单改价，即将进行撤单操作"));
+        SendWithdraw(number);
     }
-    if (position.todayOpen > 0)
-        SendEntrust(PositionOrder(position, side, QStringLiteral("4"), price,
-                                  QString::number(position.todayOpen), closeHedge),
-                    0);
-    if (position.hisOpen > 0)
-        SendEntrust(PositionOrder(position, side, QStringLiteral("2"), price,
-                                  QString::number(position.hisOpen), closeHedge),
-                    1);
 }
 
 OrderInput TfrmMain::PositionOrder(const PositionRow& position, const QString& side,
@@ -270,6 +273,7 @@ void TfrmMain::btnQuickDropClick() {
             : QStringLiteral("0");
     if (tradeSettings_ && tradeSettings_->QuickDropNeedConfirm) {
         TfrmHoldDone dialog(*this, this);
+        dialog.setStayOnTop(StayOnTop());
         dialog.edtEntrustCode->setText(position.code);
         ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
         dialog.edtFutuAccount->setText(position.tradingCode);
@@ -287,20 +291,11 @@ void TfrmMain::btnQuickDropClick() {
         if (dialog.exec() != TfrmHoldDone::ResultOk)
             return;
     }
-    if (position.exchange != QLatin1String("F3")) {
-        SendEntrust(PositionOrder(position, side, QStringLiteral("2"), price,
-                                  QString::number(position.totalEnable), hedge),
-                    1);
-        return;
-    }
-    if (position.todayOpen > 0)
-        SendEntrust(PositionOrder(position, side, QStringLiteral("4"), price,
-                                  QString::number(position.todayOpen), hedge),
-                    0);
-    if (position.hisOpen > 0)
-        SendEntrust(PositionOrder(position, side, QStringLiteral("2"), price,
-                                  QString::number(position.hisOpen), hedge),
-                    1);
+    for (const ExchangeRules::CloseLeg& leg : ExchangeRules::WholePositionClose(
+             position.exchange, position.todayOpen, position.hisOpen, position.totalEnable))
+        entrustSender_->SendEntrust(
+            PositionOrder(position, side, leg.kp, price, QString::number(leg.lots), hedge),
+            leg.noConfirm);
 }
 
 void TfrmMain::ReversePosition(bool marketReverse) {
@@ -337,6 +332,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         return;
     }
     TfrmHoldDone dialog(*this, this);
+    dialog.setStayOnTop(StayOnTop());
     holdDone_ = &dialog;
     const OpenDialogMark<TfrmHoldDone> dialogScope{holdDone_};
     dialog.edtEntrustCode->setText(position.code);
@@ -366,14 +362,16 @@ void TfrmMain::ReversePosition(bool marketReverse) {
             return;
     } else {
         QString price = QStringLiteral("0");
-        if (position.exchange == QLatin1String("F3")) {
+        if (!ExchangeRules::TakesMarketOrders(position.exchange)) {
             ContractQuoteRecord quote{};
             if (!CheckContractText(position.code, quote)) {
                 box(this, "取合约当前价格失败!", MessageTitles::hint());
                 return;
             }
-            price =
-                snapshotPrice(position.longSide ? quote.downlimited_price : quote.uplimited_price);
+            // The close sells a long position and buys back a short one.
+            price = ExchangeRules::LimitForMarket(!position.longSide,
+                                                  snapshotPrice(quote.uplimited_price),
+                                                  snapshotPrice(quote.downlimited_price));
         }
         dialog.edtEntrustPrice->setText(price);
         dialog.edtEntrustPrice->setReadOnly(true);
@@ -386,18 +384,9 @@ void TfrmMain::ReversePosition(bool marketReverse) {
     price = price.isEmpty() ? QStringLiteral("0") : QString::number(price.toDouble(), 'g', 15);
     const QString lots = dialog.edtEntrustAmount->text().trimmed();
     const QString hedge = dialog.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    OrderInput close = PositionOrder(position, side, QStringLiteral("2"), price, lots, hedge);
-    std::optional<OrderInput> closeToday;
-    if (position.exchange == QLatin1String("F3") && position.todayOpen > 0) {
-        if (position.todayOpen < lots.toLongLong()) {
-            closeToday = PositionOrder(position, side, QStringLiteral("4"), price,
-                                       QString::number(position.todayOpen), hedge);
-            FixedText::write(close.entrust_amount,
-                             std::to_string(lots.toLongLong() - position.todayOpen));
-        } else {
-            FixedText::write(close.futures_direction, "4");
-        }
-    }
+    const std::vector<OrderInput> closes = ExchangeRules::CloseOrders(
+        position.exchange, PositionOrder(position, side, QStringLiteral("2"), price, lots, hedge),
+        position.todayOpen);
     const int dropOpenType = tradeSettings_ ? tradeSettings_->DropOpenType : 0;
     // The open's hedge: a hedge row on the first exchange opens as hedge too.
     const QString openHedge =
@@ -413,17 +402,15 @@ void TfrmMain::ReversePosition(bool marketReverse) {
             QString(), QString(), position.tradingCode);
     };
     if (dropOpenType == 0) {
-        followUps_->Add(followUpOf(close));
-        if (closeToday)
-            followUps_->Add(followUpOf(*closeToday));
+        for (auto order = closes.rbegin(); order != closes.rend(); ++order)
+            followUps_->Add(followUpOf(*order));
     }
     WriteLog(
         1, EntrustSender::TimeStamp() +
                (marketReverse ? QStringLiteral("市价反手[方式") : QStringLiteral("反向开仓[方式")) +
                QString::number(dropOpenType + 1) + QStringLiteral("]，即将进行平仓操作"));
-    if (closeToday)
-        SendEntrust(*closeToday, 0);
-    SendEntrust(close, 0);
+    for (const OrderInput& close : closes)
+        entrustSender_->SendEntrust(close, 0);
     if (dropOpenType == 1) {
         OrderInput open =
             PositionOrder(position, side, QStringLiteral("1"), price, lots, openHedge);
@@ -432,7 +419,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
                                        : QStringLiteral("反向开仓[方式2]，发送新委托：")) +
                         FollowUpOrders::DetailText(open, false));
         if (tradeComm_ && tradeComm_->PlaceEntrust(open))
-            AfterRequestHook(1004);
+            AfterRequestHook(ServerFunction::PlaceEntrust);
     }
 }
 
@@ -466,7 +453,7 @@ void TfrmMain::FastLockPosition() {
     FixedText::write(order.entrust_amount,
                      std::to_string(buy ? shortLots - longLots : longLots - shortLots));
     WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("即将进行锁仓操作"));
-    SendEntrust(order, 0);
+    entrustSender_->SendEntrust(order, 0);
 }
 
 void TfrmMain::mniNLockHoldClick() {
@@ -517,24 +504,16 @@ void TfrmMain::LockPositionByDialog() {
     FixedText::write(order.entrust_amount, std::to_string(lots));
     FixedText::write(order.hedge_type, dialog.chkHedge->isChecked() ? "1" : "0");
     FixedText::write(order.futures_account, dialog.edtFutuAccount->text().trimmed().toStdString());
-    std::optional<OrderInput> closeToday;
-    if (ControlTag::hint(dialog.edtEntrustCode) == QLatin1String("F3") &&
-        FixedText::readTrimmed(order.futures_direction) == "2") {
-        const long long today =
-            side == QLatin1String("1") ? dialog.TodaySellOpen() : dialog.TodayBuyOpen();
-        if (today > 0 && today < lots) {
-            closeToday = order;
-            FixedText::write(closeToday->futures_direction, "4");
-            FixedText::write(closeToday->entrust_amount, std::to_string(today));
-            FixedText::write(order.entrust_amount, std::to_string(lots - today));
-        } else if (today > 0) {
-            FixedText::write(order.futures_direction, "4");
-        }
-    }
+    // Only a close splits; a lock by opening sends the order as it is.
+    const long long today =
+        side == QLatin1String("1") ? dialog.TodaySellOpen() : dialog.TodayBuyOpen();
+    const std::vector<OrderInput> orders =
+        FixedText::readTrimmed(order.futures_direction) == "2"
+            ? ExchangeRules::CloseOrders(ControlTag::hint(dialog.edtEntrustCode), order, today)
+            : std::vector<OrderInput>{order};
     WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("即将进行锁仓操作"));
-    if (closeToday)
-        SendEntrust(*closeToday, 0);
-    SendEntrust(order, 0);
+    for (const OrderInput& sent : orders)
+        entrustSender_->SendEntrust(sent, 0);
 }
 
 void TfrmMain::QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode) {

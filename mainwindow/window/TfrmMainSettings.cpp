@@ -7,6 +7,7 @@
 
 #include "AnswerText.h"
 #include "AppPaths.h"
+#include "ConditionSettingsForm.h"
 #include "ISoundManager.h"
 #include "IniFile.h"
 #include "MainMenus.h"
@@ -56,7 +57,10 @@ void TfrmMain::NEntrustConfigClick() {
     context.reverseButtonsEnabled = operator_->record().ReversePositionEnabled != 0;
     context.english = English();
     context.sounds = soundManager_.get();
+    ConditionSettingsForm conditionSettings(ConditionClientLibrary(), ConditionServerLibrary());
+    context.condition = &conditionSettings;
     TfrmEntrustConfig dialog(context, this);
+    dialog.setStayOnTop(StayOnTop());
     dialog.SetConfigFile(tradeIni.path());
     if (dialog.exec() != 1)
         return;
@@ -123,6 +127,7 @@ void TfrmMain::mniNMenuHotKeyClick() {
         return;
     {
         TfrmSetMenuHotKey editor(menus_->tlbMenu(), menus_->actlstMain(), this);
+        editor.setStayOnTop(StayOnTop());
         editor.exec();
     }
     if (!accountFolder_.isEmpty())

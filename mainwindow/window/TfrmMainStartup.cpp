@@ -36,6 +36,7 @@
 #include "QueryInput.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
+#include "ServerFunctions.h"
 #include "StartupStepList.h"
 #include "StatusLine.h"
 #include "TAccountFolder.h"
@@ -58,12 +59,12 @@ namespace {
 // Start-up steps whose senders post the next step themselves.
 bool SenderPostsNext(int step) {
     switch (step) {
-    case 1528:
-    case 1532:
-    case 1500:
-    case 1060:
-    case 1535:
-    case 1016:
+    case ServerFunction::GetExchangeTime:
+    case ServerFunction::GetCfmmcKey:
+    case ServerFunction::QueryTradeAccountInfo:
+    case ServerFunction::ClientInfo:
+    case ServerFunction::QueryReservedIdentity:
+    case ServerFunction::QuerySystemMessages:
         return true;
     default:
         return false;
@@ -131,30 +132,30 @@ void TfrmMain::RunStep(int step) {
         if (alarmManager_)
             alarmManager_->LoadAlarms();
         break;
-    case 1510: {
+    case ServerFunction::GetMarginSettings: {
         PostNextStep();
         marginLines_.clear();
         if (tradeComm_)
             tradeComm_->GetMarginSettings(StartupQueryInput());
         break;
     }
-    case 1528:
+    case ServerFunction::GetExchangeTime:
         tradeComm_->GetExchangeTime(userInfo_);
         break;
-    case 1532:
+    case ServerFunction::GetCfmmcKey:
         tradeComm_->GetCfmmcKey(userInfo_);
         break;
-    case 1500:
+    case ServerFunction::QueryTradeAccountInfo:
         tradeComm_->QueryTradeAccountInfo(userInfo_);
         tradePages_->RefreshCurrentPage();
         break;
-    case 1060:
+    case ServerFunction::ClientInfo:
         tradeComm_->SendClientInfo('S', 'I', "5.0std_login");
         break;
-    case 1535:
+    case ServerFunction::QueryReservedIdentity:
         tradeComm_->QueryReservedIdentity(userInfo_);
         break;
-    case 1016: {
+    case ServerFunction::QuerySystemMessages: {
         QueryInput input = StartupQueryInput();
         input.combineNo = 0;
         input.checkType = 1;

@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include <QFont>
+#include <QHeaderView>
 #include <QString>
 
 #include "ColorText.h"
@@ -90,12 +91,15 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
         return result;
     };
     TfrmGridStyleConfig dialog(&ColorText::ToText, this);
+    dialog.setStayOnTop(StayOnTop());
     dialog.LoadFromGrid(grid, English());
     dialog.SetDemoStyle(
         font("HeaderFont", "HeaderFontSize", "HeaderFontStyle"),
         color("HeaderFontColor", Qt::black),
-        ColorText::FromBgr(saved.readInteger(common, QStringLiteral("HeaderBackGround"),
-                                             ColorText::ToBgr(QColor(Qt::lightGray)))),
+        // The header sample shows the header's own colour when the file names none.
+        ColorText::FromBgr(saved.readInteger(
+            common, QStringLiteral("HeaderBackGround"),
+            ColorText::ToBgr(grid->horizontalHeader()->palette().color(QPalette::Button)))),
         font("Font", "FontSize", "FontStyle"), color("FontColor", Qt::black),
         color("BgColor", Qt::white));
     dialog.SetAccountFolder(accountFolder_);

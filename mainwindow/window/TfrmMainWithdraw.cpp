@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "OrderPanel.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TFuturesZ4Comm.h"
@@ -89,7 +91,7 @@ void TfrmMain::SendWithdraw(const QString& entrustNo) {
     record.entrust_no = numeric ? number : -1;
     if (tradeComm_)
         tradeComm_->WithdrawEntrust(record);
-    AfterRequestHook(1005);
+    AfterRequestHook(ServerFunction::WithdrawEntrust);
     WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("委托撤单，委托号：") + entrustNo);
 }
 
@@ -264,6 +266,9 @@ void TfrmMain::NModiEntrustPriceClick() {
     dialog.edtEntrustAmount->setText(QString::number(lots));
     ControlTag::setHint(dialog.chkHedge, cellOf(*grid, "Hedge", row).trimmed());
     dialog.edtEntrustAmount->setEnabled(!WithdrawOnlyPrice());
+    // The listed step checks the price until the contract's answer brings its own.
+    dialog.SetContractValues(0, 0, std::llround(GetPriceStep(code) * 10000));
+    dialog.setStayOnTop(StayOnTop());
     modiPrice_ = &dialog;
     QueryContractInfo(code);
     const int result = dialog.exec();

@@ -13,6 +13,7 @@
 
 #include "ModuleHostLink.h"
 #include "PluginHostCodes.h"
+#include "ServerFunctions.h"
 #include "StandIn.h"
 #include "THqData.h"
 
@@ -25,7 +26,6 @@
 // Quotes fill the lines' last price; a quote text (-2004) fills the entry.
 namespace {
 
-constexpr int kOrder = 1004;
 enum Column { Code, Exchange, Side, OpenClose, Price, Lots, Last, Status, ColumnCount };
 
 struct BatchLibrary {
@@ -107,7 +107,7 @@ void SendAll() {
             QStringList{"开仓", "平仓", "平今"}.indexOf(Cell(row, OpenClose)), "1");
         SetCell(row, Status, QStringLiteral("已发送"));
         library().awaiting.push_back(row);
-        link.Request(kOrder,
+        link.Request(ServerFunction::PlaceEntrust,
                      StandIn::PackRow({{"fund_account", link.FundAccount().toStdString()},
                                        {"password", link.Password().toStdString()},
                                        {"contract_code", Cell(row, Code).toStdString()},
@@ -248,7 +248,7 @@ VELONTRA_PLUGIN_EXPORT bool DllModuleDeal(void* data, std::intptr_t length, std:
         StandIn::RunOnUi(library().window, [text] { FillFromQuoteText(text); });
         break;
     }
-    case kOrder: {
+    case ServerFunction::PlaceEntrust: {
         std::string body(static_cast<const char*>(data), data && length > 0 ? length : 0);
         const int returnCode = static_cast<int>(flag);
         StandIn::RunOnUi(library().window, [body, returnCode] { OrderAnswered(returnCode, body); });

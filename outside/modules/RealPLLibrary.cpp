@@ -9,6 +9,7 @@
 #include "ModuleHostLink.h"
 #include "PluginHostCodes.h"
 #include "RealPLProfit.h"
+#include "ServerFunctions.h"
 #include "StandIn.h"
 #include "THqData.h"
 
@@ -22,8 +23,6 @@
 // profit's change since the last fund answer, and the risk ratios (margin over rights in
 // percent, "0.00" and "%"). Its panel shows the two totals.
 namespace {
-
-constexpr int kPositions = 1503;
 
 struct Position {
     std::string code;
@@ -135,7 +134,7 @@ void PositionsAnswered(int returnCode, const std::string& body) {
 
 void QueryPositions() {
     ModuleHostLink& link = ModuleHostLink::instance();
-    link.Request(kPositions,
+    link.Request(ServerFunction::QueryHolds,
                  StandIn::PackRow({{"fund_account", link.FundAccount().toStdString()},
                                    {"password", link.Password().toStdString()},
                                    {"request_num", "200"}}),
@@ -209,7 +208,7 @@ VELONTRA_PLUGIN_EXPORT bool DllModuleDeal(void* data, std::intptr_t length, std:
         if (THqData quote; StandIn::QuoteOf(data, length, quote))
             StandIn::RunOnUi(library().window, [quote] { QuoteArrived(quote); });
         break;
-    case kPositions: {
+    case ServerFunction::QueryHolds: {
         std::string body(static_cast<const char*>(data), data && length > 0 ? length : 0);
         const int returnCode = static_cast<int>(flag);
         StandIn::RunOnUi(library().window,

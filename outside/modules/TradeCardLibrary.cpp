@@ -14,6 +14,7 @@
 
 #include "ModuleHostLink.h"
 #include "PluginHostCodes.h"
+#include "ServerFunctions.h"
 #include "StandIn.h"
 #include "THqData.h"
 
@@ -26,7 +27,6 @@
 // lots of the side the card closes fill the last three fields.
 namespace {
 
-constexpr int kPositions = 1503;
 enum Column { Code, Exchange, Step, Side, OpenClose, Lots, Price, Up, Down, ColumnCount };
 
 struct CardLibrary {
@@ -149,7 +149,7 @@ void Act(int action) {
     ModuleHostLink& link = ModuleHostLink::instance();
     if (action == 2) {
         library().positions.clear();
-        link.Request(kPositions,
+        link.Request(ServerFunction::QueryHolds,
                      StandIn::PackRow({{"fund_account", link.FundAccount().toStdString()},
                                        {"password", link.Password().toStdString()},
                                        {"request_num", "200"}}),
@@ -246,7 +246,7 @@ VELONTRA_PLUGIN_EXPORT bool DllModuleDeal(void* data, std::intptr_t length, std:
         if (THqData quote; StandIn::QuoteOf(data, length, quote))
             StandIn::RunOnUi(library().window, [quote] { QuoteArrived(quote); });
         break;
-    case kPositions:
+    case ServerFunction::QueryHolds:
         // The synchronous query's answer, on the library's thread inside its request.
         if (flag == 0 && data != nullptr && length > 0)
             library().positions =

@@ -8,6 +8,7 @@
 #include "ConditionHostLink.h"
 #include "ConditionOrderForm.h"
 #include "GbkText.h"
+#include "ServerFunctions.h"
 #include "StandIn.h"
 #include "THqData.h"
 #include "Z4Ptr.h"
@@ -27,7 +28,6 @@
 // "委托失败：" and the error text, into the condition's row.
 namespace {
 
-constexpr int kOrder = 1004;
 constexpr int kTagFunction = 5;
 constexpr int kTagReturnCode = 7;
 constexpr int kTagBody = 8;
@@ -78,7 +78,7 @@ void HandleMessage(const std::string& bytes, const QString& key) {
     const auto message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
     if (message->LoadPacket(bytes.data(), static_cast<int>(bytes.size())) != 0)
         return;
-    if (message->ItemByTag(kTagFunction)->ItemInt(0) != kOrder)
+    if (message->ItemByTag(kTagFunction)->ItemInt(0) != ServerFunction::PlaceEntrust)
         return;
     int length = 0;
     const void* body = message->ItemByTag(kTagBody)->ItemRaw(&length, 0);
@@ -105,11 +105,11 @@ void SendOrder(Condition& condition) {
     link.WriteText(QStringLiteral("条件单") + entry.key + QStringLiteral("触发，发出委托"), 1);
     if (!library().synchronous) {
         library().awaitingAnswers.push_back(entry.key);
-        link.SendPacker(*packer, kOrder, 0);
+        link.SendPacker(*packer, ServerFunction::PlaceEntrust, 0);
         return;
     }
     DllProcessRecord answer{nullptr, 0, 0, 0, 0};
-    link.SendPacker(*packer, kOrder, 1, &answer);
+    link.SendPacker(*packer, ServerFunction::PlaceEntrust, 1, &answer);
     if (answer.length <= 0 || answer.data == nullptr) {
         library().form->SetStatus(entry.key, QStringLiteral("委托无应答"));
         return;

@@ -7,6 +7,7 @@
 #include "ConditionHostLink.h"
 #include "ConditionOrderForm.h"
 #include "GbkText.h"
+#include "ServerFunctions.h"
 #include "StandIn.h"
 
 // The stand-in server condition library: condition orders are kept by the server.
@@ -14,13 +15,12 @@
 // contract_code, entrust_bs, futures_direction, condition_type "1" for last price >=,
 // "2" for <=, trigger_price, futu_entrust_price, entrust_amount, op_entrust_way)
 // synchronously through the host and shows the condition number of the answer
-// (condition_sys_no); setup-done and refresh list the account's conditions with 1092;
+// (condition_sys_no); setup-done, refresh and a changed trading password (code 17) list
+// the account's conditions with 1092, signed with the login record's password as it is
+// then;
 // a condition push (raw_data "状态=...;委托号=...") sets the state of its row and goes
 // to the status line.
 namespace {
-
-constexpr int kPlaceCondition = 1090;
-constexpr int kQueryConditions = 1092;
 
 struct ServerLibrary {
     StandIn::FormKeeper keeper; // declared first: the forms go last
@@ -66,7 +66,7 @@ void QueryConditions() {
     ConditionHostLink& link = ConditionHostLink::instance();
     link.SendPacked(StandIn::PackRow({{"fund_account", link.FundAccount().toStdString()},
                                       {"password", link.Password().toStdString()}}),
-                    kQueryConditions);
+                    ServerFunction::QueryConditions);
 }
 
 void Submit(ConditionOrderForm* form, const ConditionEntry& entry) {
@@ -89,14 +89,14 @@ void Submit(ConditionOrderForm* form, const ConditionEntry& entry) {
                           {"futu_entrust_price", entry.price.toStdString()},
                           {"entrust_amount", entry.amount.toStdString()},
                           {"op_entrust_way", link.EntrustWay().toStdString()}}),
-        kPlaceCondition);
+        ServerFunction::PlaceCondition);
     if (!library().answered && form)
         form->ShowState(QStringLiteral("条件单请求无应答"), true);
 }
 
 void HandleAnswer(int functionNo, int returnCode, const std::string& body) {
     ConditionOrderForm* form = library().condition;
-    if (functionNo == kPlaceCondition && library().submitting) {
+    if (functionNo == ServerFunction::PlaceCondition && library().submitting) {
         form = library().submitting;
         library().answered = true;
     }
@@ -111,7 +111,7 @@ void HandleAnswer(int functionNo, int returnCode, const std::string& body) {
         ConditionHostLink::instance().StatusLine(text, true);
         return;
     }
-    if (functionNo == kPlaceCondition) {
+    if (functionNo == ServerFunction::PlaceCondition) {
         ConditionEntry entry = EntryOf(row);
         if (QString error; const auto typed = form->ReadEntry(error)) {
             const QString key = entry.key;
@@ -124,7 +124,7 @@ void HandleAnswer(int functionNo, int returnCode, const std::string& body) {
         form->ShowState(QStringLiteral("条件单已提交，编号：") + entry.key, false);
         ConditionHostLink::instance().WriteText(QStringLiteral("条件单已提交，编号：") + entry.key,
                                                 1);
-    } else if (functionNo == kQueryConditions) {
+    } else if (functionNo == ServerFunction::QueryConditions) {
         for (const auto& each : StandIn::Rows(body))
             if (!each.empty() && !EntryOf(each).key.isEmpty())
                 form->AddOrUpdate(EntryOf(each));
@@ -176,6 +176,7 @@ DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
     switch (code) {
     case ConditionCode::SetupDone:
     case ConditionCode::Refresh:
+    case ConditionCode::PasswordChanged:
         StandIn::RunOnUi(library().condition, [] { QueryConditions(); });
         break;
     case ConditionCode::MarketData:

@@ -6,6 +6,7 @@
 #include "CommEntrustRecord.h"
 #include "FixedText.h"
 #include "RequestField.h"
+#include "ServerFunctions.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::int64_t TPreParePack::FundAccountNumber(const std::string& text) {
 void TPreParePack::PackOrder(TBizPacker& packer, const PluginRequestHead& head,
                              const CommEntrustRecord& order) {
     PackRequestFields(packer,
-                      Head(head, 1055) +
+                      Head(head, ServerFunction::PlaceArbitEntrust) +
                           RequestFieldList{
                               F::S("futu_exch_type", 2, ""),
                               F::S("futures_account", 12, Trimmed(order.futuresAccount)),
@@ -65,25 +66,26 @@ void TPreParePack::PackOrder(TBizPacker& packer, const PluginRequestHead& head,
 
 void TPreParePack::PackCheckCode(TBizPacker& packer, const PluginRequestHead& head,
                                  const std::string& code) {
-    PackRequestFields(packer, Head(head, 1002) + RequestFieldList{
-                                                     F::S("futu_exch_type", 2, ""),
-                                                     F::S("contract_code", 20, code),
-                                                     F::S("futures_account", 12, ""),
-                                                     F::S("check_field", 256, head.checkField),
-                                                 });
+    PackRequestFields(packer, Head(head, ServerFunction::CheckContract) +
+                                  RequestFieldList{
+                                      F::S("futu_exch_type", 2, ""),
+                                      F::S("contract_code", 20, code),
+                                      F::S("futures_account", 12, ""),
+                                      F::S("check_field", 256, head.checkField),
+                                  });
 }
 
 void TPreParePack::PackArbitQuery(TBizPacker& packer, const PluginRequestHead& head,
                                   const std::string& firstCode, const std::string& secondCode) {
-    PackRequestFields(packer,
-                      Head(head, 1054) + RequestFieldList{
-                                             F::S("futu_exch_type", 2, ""),
-                                             F::S("futures_account", 12, ""),
-                                             F::S("contract_code", 20, firstCode),
-                                             F::S("second_code", 20, secondCode),
-                                             F::S("arbitrage_code", 20, ""),
-                                             F::Of("entrust_bs", F::Kind::Int, 20, ""),
-                                             F::Of("futures_direction", F::Kind::Int, 20, ""),
-                                             F::S("check_field", 256, head.checkField),
-                                         });
+    PackRequestFields(packer, Head(head, ServerFunction::CheckArbitContract) +
+                                  RequestFieldList{
+                                      F::S("futu_exch_type", 2, ""),
+                                      F::S("futures_account", 12, ""),
+                                      F::S("contract_code", 20, firstCode),
+                                      F::S("second_code", 20, secondCode),
+                                      F::S("arbitrage_code", 20, ""),
+                                      F::Of("entrust_bs", F::Kind::Int, 20, ""),
+                                      F::Of("futures_direction", F::Kind::Int, 20, ""),
+                                      F::S("check_field", 256, head.checkField),
+                                  });
 }

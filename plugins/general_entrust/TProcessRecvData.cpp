@@ -12,8 +12,10 @@
 #include "BizPacket.h"
 #include "ControlTag.h"
 #include "DropDownComboBox.h"
+#include "ExchangeRules.h"
 #include "PluginChannel.h"
 #include "PluginHostCodes.h"
+#include "ServerFunctions.h"
 #include "TRCResetEntrustStyle.h"
 #include "TfrmCommTrade.h"
 #include "UpDownButtons.h"
@@ -69,13 +71,13 @@ QString StatusName(const QString& status) {
 void TProcessRecvData::DispatchAnswer(TfrmCommTrade& form, int functionNo, int returnCode,
                                       const QString&, TBizUnpacker& reader) {
     switch (functionNo) {
-    case 1002:
+    case ServerFunction::CheckContract:
         OnCheckCode(form, reader, returnCode);
         break;
-    case 1054:
+    case ServerFunction::CheckArbitContract:
         OnArbitQuery(form, reader, returnCode);
         break;
-    case 1055:
+    case ServerFunction::PlaceArbitEntrust:
         OnOrder(form, reader, returnCode);
         break;
     default:
@@ -156,7 +158,7 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
         QComboBox* kp = form.cbbEntrustKP;
         const QString closeToday = QStringLiteral("4 ") + TransText(QStringLiteral("平今仓"), '2');
         const QString both = TransText(QStringLiteral("6 平今+平仓"), '0');
-        if (exchange != u"F3") {
+        if (!ExchangeRules::KeepsTodayApart(exchange)) {
             if (kp->currentText() == closeToday)
                 kp->setCurrentIndex(0);
             if (const int index = kp->findText(closeToday); index >= 0)

@@ -12,6 +12,7 @@
 #include "ControlTag.h"
 #include "DefaultAmountTable.h"
 #include "DropDownComboBox.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "NumberText.h"
 #include "PluginChannel.h"
@@ -234,7 +235,7 @@ void TfrmCommTrade::FillFromPosition(const QString& text) {
     const auto field = [&](int n) { return Field(text, n, QLatin1Char('|')); };
     const QString exchange = field(3);
     int type = OrderType();
-    if ((type == 2 && exchange == u"F3") || type >= 3) {
+    if ((type == 2 && !ExchangeRules::TakesMarketOrders(exchange)) || type >= 3) {
         cbbOrderType->setCurrentIndex(0);
         if (QAbstractButton* button = rgOrderTypeButtons->button(0))
             button->setChecked(true);
@@ -270,7 +271,7 @@ void TfrmCommTrade::FillFromPosition(const QString& text) {
             cbbEntrustKP->removeItem(index);
     };
     QString lots;
-    if (exchange != u"F3") {
+    if (!ExchangeRules::KeepsTodayApart(exchange)) {
         if (today != zero && earlier != zero && column == zero)
             lots = today;
         else if (today != zero && earlier != zero && column == u"1")

@@ -10,12 +10,14 @@
 #include "CommEntrustRecord.h"
 #include "ControlTag.h"
 #include "DropDownComboBox.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "PluginChannel.h"
 #include "PluginHostCodes.h"
 #include "PluginUserInfo.h"
+#include "ServerFunctions.h"
 #include "TBusinessToolKit.h"
 #include "TDLLInitParam.h"
 #include "TPreParePack.h"
@@ -81,20 +83,20 @@ void TfrmCommTrade::SendCheckCode(const QString& code) {
     const auto packer = CreateBizPacker(TBizFormat::Format1);
     TPreParePack::PackCheckCode(*packer, RequestHead(), code.toStdString());
     orderSentSinceCheck_ = false;
-    SendPacket(*packer, 1002, 0);
+    SendPacket(*packer, ServerFunction::CheckContract, 0);
 }
 
 void TfrmCommTrade::SendArbitQuery(const QString& firstCode, const QString& secondCode) {
     const auto packer = CreateBizPacker(TBizFormat::Format1);
     TPreParePack::PackArbitQuery(*packer, RequestHead(), firstCode.toStdString(),
                                  secondCode.toStdString());
-    SendPacket(*packer, 1054, 0);
+    SendPacket(*packer, ServerFunction::CheckArbitContract, 0);
 }
 
 void TfrmCommTrade::SendOrder(const CommEntrustRecord& record) {
     const auto packer = CreateBizPacker(TBizFormat::Format1);
     TPreParePack::PackOrder(*packer, RequestHead(), record);
-    SendPacket(*packer, 1055, 1);
+    SendPacket(*packer, ServerFunction::PlaceArbitEntrust, 1);
     orderSentSinceCheck_ = true;
     SendPluginMessage(0, OrderLogText(record));
 }
@@ -280,7 +282,7 @@ bool TfrmCommTrade::CheckLimitOrder(CommEntrustRecord& record) {
 
 bool TfrmCommTrade::CheckMarketOrder(CommEntrustRecord& record) {
     const QString exchange = ControlTag::hint(cbbEntrustCode);
-    if (exchange == u"F3") {
+    if (!ExchangeRules::TakesMarketOrders(exchange)) {
         ShowMessageLine(0, TransText(QStringLiteral("市价订单目前不支持上海交易所合约！"), '0'));
         cbbEntrustCode->setFocus();
         return false;

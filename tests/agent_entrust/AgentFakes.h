@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include "AgentAnswerReports.h"
 #include "BizPacket.h"
@@ -29,18 +28,6 @@ inline std::string AnswerPacket(const std::vector<std::string>& fields,
     }
     packer->EndPack();
     return std::string(packer->GetBuffer(), packer->GetLength());
-}
-
-// Runs the UI thread's events until the condition holds; false after the time-out.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 // Records the answers the dispatcher hands over, with the first field it was asked to

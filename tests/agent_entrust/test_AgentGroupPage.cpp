@@ -9,6 +9,7 @@
 #include "AgentVerifyPage.h"
 #include "AgentWindowFixture.h"
 #include "Cl_crypt32.h"
+#include "EventPump.h"
 #include "StringGrid.h"
 #include "TfrmCombineClientEdit.h"
 #include "TfrmCombineGroupEdit.h"
@@ -221,10 +222,10 @@ TEST_F(AgentGroups, SavingTheMemberOrderSendsOnlyChangedRowsOneAfterTheOther) {
     ASSERT_EQ(Of(1023).size(), 1u);
     EXPECT_NE(Of(1023)[0].bytes.find(F1("|8|1|80002|3|1|CK|")), std::string::npos);
     Answer(1023, 0, Accepted());
-    ASSERT_TRUE(PumpUntil([&] { return Of(1023).size() == 2; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return Of(1023).size() == 2; }));
     EXPECT_NE(Of(1023)[1].bytes.find(F1("|8|1|80001|2|2|CK|")), std::string::npos);
     Answer(1023, 0, Accepted());
-    ASSERT_TRUE(PumpUntil([&] { return !Page().SavingMemberOrder(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !Page().SavingMemberOrder(); }));
     EXPECT_EQ(MessageLine(1), std::vector<std::string>{"保存客户顺序成功！"});
     EXPECT_EQ(int{window->Model().FindMember(1, "80002")->orderNo}, 1);
     EXPECT_EQ(int{window->Model().FindMember(1, "80001")->orderNo}, 2);
@@ -242,7 +243,7 @@ TEST_F(AgentGroups, ARefusedSaveStepStopsTheSaveAndKeepsTheStoredOrder) {
     Click(Page().btnDownOrder);
     Click(Page().btnSaveClientOrder);
     Answer(1023, 2, Refused("小组成员不存在"));
-    ASSERT_TRUE(PumpUntil([&] { return !Page().SavingMemberOrder(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !Page().SavingMemberOrder(); }));
     EXPECT_EQ(Of(1023).size(), 1u); // the second step was never sent
     EXPECT_EQ(MessageLine(0), std::vector<std::string>{"保存客户顺序失败：小组成员不存在"});
     EXPECT_TRUE(MessageLine(1).empty());

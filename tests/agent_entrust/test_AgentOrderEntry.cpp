@@ -19,6 +19,7 @@
 #include "AgentOrderEntry.h"
 #include "AgentQueryPage.h"
 #include "AgentWindowFixture.h"
+#include "EventPump.h"
 #include "GridCellStyle.h"
 #include "IniFile.h"
 #include "StringGrid.h"
@@ -274,16 +275,16 @@ TEST_F(AgentEntry, ThePreviewAsksEachVerifiedMemberAndTheOrderGoesOnce) {
         auto* preview = static_cast<TfrmEntrustDetail*>(shown);
         EXPECT_EQ(preview->lblHint->text(), QStringLiteral("代理小组：2 铜组(按总数下单)"));
         // One 1003 at a time: each answer brings the next member's request.
-        ASSERT_TRUE(PumpUntil([&] { return Of(1003).size() == 1; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return Of(1003).size() == 1; }));
         EXPECT_EQ(Field(Of(1003)[0].bytes, "fund_account"), "80001");
         EXPECT_EQ(Field(Of(1003)[0].bytes, "password"), "111111");
         Answer(1003, 0, AnswerPacket({"enable_amount", "max_entrust_amount"}, {{"5", "500"}}));
-        ASSERT_TRUE(PumpUntil([&] { return Of(1003).size() == 2; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return Of(1003).size() == 2; }));
         EXPECT_EQ(Field(Of(1003)[1].bytes, "fund_account"), "80002");
         EXPECT_EQ(Field(Of(1003)[1].bytes, "password"), "222222");
         Answer(1003, 7, Refused("资金不足"));
         // 80003 was skipped: its row comes without a request.
-        ASSERT_TRUE(PumpUntil([&] { return preview->AdvGridDetail->rowCount() == 4; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return preview->AdvGridDetail->rowCount() == 4; }));
         for (int r = 1; r < 4; ++r) {
             QStringList row;
             for (int c = 0; c < 4; ++c)
@@ -325,7 +326,7 @@ TEST_F(AgentEntry, ACancelledPreviewSendsNothingAndADownLinkKeepsItOpen) {
     WhenShown(QStringLiteral("frmEntrustDetail"), [&](QWidget* shown) {
         auto* preview = static_cast<TfrmEntrustDetail*>(shown);
         for (std::size_t asked = 1; asked <= 2; ++asked) {
-            ASSERT_TRUE(PumpUntil([&] { return Of(1003).size() == asked; }));
+            ASSERT_TRUE(pumpEventsUntil([&] { return Of(1003).size() == asked; }));
             Answer(1003, 0, AnswerPacket({"enable_amount", "max_entrust_amount"}, {{"9", "9"}}));
         }
         ASSERT_EQ(preview->Waiting(), 0u);

@@ -16,6 +16,7 @@
 #include "AgentQueryRefresh.h"
 #include "AgentWindowFixture.h"
 #include "ControlTag.h"
+#include "EventPump.h"
 #include "ManualClock.h"
 #include "ScopedService.h"
 #include "StringGrid.h"
@@ -274,7 +275,7 @@ TEST_F(AgentQueryPageTest, TheRefreshThreadRunsTheRefreshOnTheUiThread) {
     Choose(QStringLiteral("80001"));
     calls.clear();
     window->RequestQueryRefresh();
-    ASSERT_TRUE(PumpUntil([&] { return !Of(1504).empty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !Of(1504).empty(); }));
 }
 
 TEST_F(AgentQueryPageTest, AnOrderAnswerReloadsTheClientsOrdersForWaitingFollowUps) {

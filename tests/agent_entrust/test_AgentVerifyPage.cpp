@@ -7,6 +7,7 @@
 #include "AgentVerifyPage.h"
 #include "AgentWindowFixture.h"
 #include "Cl_crypt32.h"
+#include "EventPump.h"
 #include "StringGrid.h"
 
 namespace {
@@ -27,7 +28,7 @@ protected:
     // One tick of tmrCheck, as the timer gives it.
     void Tick() {
         ASSERT_TRUE(window->tmrCheck->isActive());
-        ASSERT_TRUE(PumpUntil([&] { return !window->tmrCheck->isActive(); }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return !window->tmrCheck->isActive(); }));
     }
     std::vector<Call> Checks() const { return Of(1058); }
     QString ListCell(int column, int row) { return Page().AdvGridUserCheck->cell(column, row); }
@@ -166,7 +167,7 @@ TEST_F(AgentVerification, ATimedOutRequestOffersTheManualButton) {
     ASSERT_EQ(Of(1017).size(), 1u);
     window->tmrSys->setInterval(1);
     window->tmrSys->start();
-    ASSERT_TRUE(PumpUntil([&] { return window->btnGetInfoByManual->isVisible(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window->btnGetInfoByManual->isVisible(); }));
     EXPECT_TRUE(Log().contains(QStringLiteral("获取代理小组信息超时！")));
     Click(window->btnGetInfoByManual);
     EXPECT_EQ(Of(1017).size(), 2u);

@@ -16,6 +16,7 @@
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "DynamicLibrary.h"
+#include "EventPump.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "PluginHostCodes.h"
@@ -166,7 +167,7 @@ TEST_F(AgentPlugin, AnAnswerFromTheHostsThreadIsHandledOnTheUiThread) {
     std::thread kit([&] { EXPECT_TRUE(Answer(1017, 0, body)); });
     kit.join();
     ASSERT_TRUE(
-        PumpUntil([&] { return Log().contains(QStringLiteral("开始验证代理客户密码...")); }));
+        pumpEventsUntil([&] { return Log().contains(QStringLiteral("开始验证代理客户密码...")); }));
     EXPECT_TRUE(Log().contains(QStringLiteral("获取代理小组信息成功！")));
     EXPECT_TRUE(host.Of(PluginService::MessageLineError).empty());
 }
@@ -176,7 +177,7 @@ TEST_F(AgentPlugin, AnswersReportTheirOutcomeThroughTheHost) {
     ASSERT_TRUE(Answer(1026, 0, AnswerPacket({"batch_no"}, {{"501"}})));
     ASSERT_TRUE(
         Answer(1005, 2, AnswerPacket({"error_no", "error_info"}, {{"-306", "该委托不能撤单"}})));
-    ASSERT_TRUE(PumpUntil([&] { return host.Of(PluginService::PluginMessage).size() >= 2; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return host.Of(PluginService::PluginMessage).size() >= 2; }));
     // The agent order's outcome goes to the order log as information, behind its time;
     // a refused cancel is a host report of the error kind.
     const auto orderLog = host.Of(PluginService::PluginMessage);
@@ -198,7 +199,7 @@ TEST_F(AgentPlugin, AStatusReturnReachesTheHostsOrderLogAndSound) {
     record.status = '2';
     std::thread kit([&] { EXPECT_TRUE(deal(&record, sizeof record, PluginCommand::Return, 0)); });
     kit.join();
-    ASSERT_TRUE(PumpUntil([&] { return !host.Of(PluginService::EventSound).empty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !host.Of(PluginService::EventSound).empty(); }));
     const auto log = host.Of(PluginService::PluginMessage);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].flag, 1);
@@ -237,6 +238,39 @@ TEST_F(AgentPlugin, TheOrderPanelMovesIntoTheMiniWindowAndBack) {
     // A null window variable moves nothing.
     EXPECT_TRUE(deal(nullptr, 0, PluginCommand::MoveOrderPanel, 0));
     EXPECT_EQ(entry->parentWidget(), own);
+}
+
+TEST_F(AgentPlugin, TheHostsRefreshReloadsTheActivePageWhileTheOrderPanelIsInItsOwnPlace) {
+    ASSERT_NE(Load(), 0u);
+    // One client, verified: the entrust page shows and asks for the agent's batches.
+    ASSERT_TRUE(
+        Answer(1017, 0,
+               AnswerPacket({"credited_type", "combine_no", "fund_account", "client_name",
+                             "combine_password", "group_no", "group_name", "futu_base_type"},
+                            {{"1", "8", "", "", "", "", "", ""},
+                             {"2", "8", "80001", "张三", "123456049049049", "", "", ""}})));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !host.Of(1058).empty(); })) << Log().toStdString();
+    ASSERT_TRUE(Answer(1058, 0, AnswerPacket({"branch_no"}, {{"12"}})));
+    ASSERT_TRUE(pumpEventsUntil([&] { return host.Of(1511).size() == 1; })) << Log().toStdString();
+    const auto lists = [&] { return host.Of(1511).size(); };
+
+    ASSERT_TRUE(deal(nullptr, 0, PluginCommand::ClearOrRefresh, 0));
+    EXPECT_EQ(lists(), 2u);
+
+    // Docked into the host's mini window the panel is the host's page: nothing reloads.
+    QWidget mini;
+    QWidget* miniVariable = &mini;
+    ASSERT_TRUE(deal(&miniVariable, 0, PluginCommand::MoveOrderPanel, 0));
+    ASSERT_TRUE(deal(nullptr, 0, PluginCommand::ClearOrRefresh, 0));
+    EXPECT_EQ(lists(), 2u);
+    ASSERT_TRUE(deal(&miniVariable, 0, PluginCommand::MoveOrderPanel, 1));
+    ASSERT_TRUE(deal(nullptr, 0, PluginCommand::ClearOrRefresh, 0));
+    EXPECT_EQ(lists(), 3u);
+
+    // While the host reports its trade link down, the batch page waits for the link.
+    ASSERT_TRUE(deal(nullptr, 0, PluginCommand::TradeLinkState, 0));
+    ASSERT_TRUE(deal(nullptr, 0, PluginCommand::ClearOrRefresh, 0));
+    EXPECT_EQ(lists(), 3u);
 }
 
 TEST_F(AgentPlugin, AHostGridRowOutsideTheGridOrANullGridDoesNothing) {
@@ -280,7 +314,7 @@ TEST_F(AgentPlugin, UnloadingWhileTheHostsThreadsDeliverIsSafe) {
                 deal(&record, sizeof record, PluginCommand::Return, 0);
             }
         });
-        PumpUntil([&] { return false; }, 20);
+        pumpEventsUntil([&] { return false; }, 20);
         EXPECT_EQ(unload(), 0);
         running = false;
         kit.join();

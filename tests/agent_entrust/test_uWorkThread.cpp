@@ -7,6 +7,7 @@
 
 #include "AgentFakes.h"
 #include "BizPacket.h"
+#include "EventPump.h"
 #include "FixedText.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
@@ -54,11 +55,11 @@ TEST(AgentAnswerThread, ItemsQueuedDuringAHandOverGrowTheRingAndKeepTheirOrder) 
         }
     };
     enqueue(1);
-    ASSERT_TRUE(PumpUntil([&] { return answers.taken.size() == 10; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return answers.taken.size() == 10; }));
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(answers.taken[static_cast<std::size_t>(n - 1)].firstValue, std::to_string(n));
     EXPECT_EQ(thread.NodeCount(), 11);
-    ASSERT_TRUE(PumpUntil([&] { return thread.IsQueueEmpty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return thread.IsQueueEmpty(); }));
     EXPECT_EQ(thread.NodeCount(), 11); // the ring never shrinks
 }
 
@@ -67,7 +68,7 @@ TEST(AgentAnswerThread, TheFunctionAndReturnCodeReachTheHandler) {
     TTradeAnswerThreadProc thread(answers);
     const std::string body = WorkAnswer({"error_no", "error_info"}, {"-52", "交易密码错误"});
     ASSERT_TRUE(thread.EnqueueAnswer(body.data(), static_cast<int>(body.size()), 1058, 2));
-    ASSERT_TRUE(PumpUntil([&] { return answers.taken.size() == 1; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return answers.taken.size() == 1; }));
     EXPECT_EQ(answers.taken[0].function, 1058);
     EXPECT_EQ(answers.taken[0].returnCode, 2);
     EXPECT_EQ(answers.taken[0].marker, 0);
@@ -116,7 +117,8 @@ TEST(AgentAnswerThread, ABadItemIsDroppedAndTheNextOneIsHandedOver) {
     ASSERT_TRUE(thread.EnqueueAnswer(junk.data(), static_cast<int>(junk.size()), 1004, 0));
     ASSERT_TRUE(thread.EnqueueAnswer(good.data(), static_cast<int>(good.size()), 1525, 0));
     ASSERT_TRUE(thread.EnqueueAnswer(good.data(), static_cast<int>(good.size()), 1004, 0));
-    ASSERT_TRUE(PumpUntil([&] { return answers.taken.size() == 1 && thread.IsQueueEmpty(); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return answers.taken.size() == 1 && thread.IsQueueEmpty(); }));
     EXPECT_EQ(answers.taken[0].firstValue, "5");
 }
 
@@ -314,7 +316,7 @@ TEST(AgentReturnThread, ItemsStillQueuedWhenStoppedAreNeverWorked) {
             std::this_thread::yield();
     };
     ASSERT_TRUE(thread->EnqueueReturn(&record, sizeof record, 0));
-    ASSERT_TRUE(PumpUntil([&] { return stopper.joinable() && !thread->isRunning(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return stopper.joinable() && !thread->isRunning(); }));
     stopper.join();
     QCoreApplication::processEvents();
     EXPECT_EQ(target.sounds.size(), 1u);

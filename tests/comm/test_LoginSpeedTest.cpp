@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "EventPump.h"
 #include "SiteConnectTest.h"
 
 namespace {
@@ -14,19 +15,6 @@ Result connected(qint64 ms) {
     return {Status::Connected, ms};
 }
 const Result kFailed{Status::Failed, SiteConnectTest::kNoResult};
-
-bool waitUntilDone(const SiteConnectTest& test, int timeoutMs) {
-    QEventLoop loop;
-    QTimer poll;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!test.running())
-            loop.quit();
-    });
-    poll.start(10);
-    loop.exec();
-    return !test.running();
-}
 
 } // namespace
 
@@ -89,7 +77,7 @@ TEST(SiteConnectTest, ConnectsAllSitesAtOnceAndChoosesAConnectedOne) {
                      [&](int index) { changes.push_back(index); });
     test.start();
     EXPECT_TRUE(test.running());
-    ASSERT_TRUE(waitUntilDone(test, 10000));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !test.running(); }, 10000));
 
     EXPECT_EQ(test.results()[0].status, Status::Failed);
     EXPECT_EQ(test.results()[0].milliseconds, SiteConnectTest::kNoResult);
@@ -102,6 +90,6 @@ TEST(SiteConnectTest, ConnectsAllSitesAtOnceAndChoosesAConnectedOne) {
     // A new test starts every site afresh.
     test.start();
     EXPECT_EQ(test.results()[1].status, Status::Connecting);
-    ASSERT_TRUE(waitUntilDone(test, 10000));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !test.running(); }, 10000));
     EXPECT_EQ(test.chosenIndex(), 1);
 }

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include "EventPump.h"
 #include "IRefreshHost.h"
 #include "ManualClock.h"
 #include "ScopedService.h"
@@ -156,11 +156,7 @@ TEST(RefreshThreads, ABurstOfWishesGivesOneRefreshEach) {
         positions.TriggerRefresh();
         entrusts.TriggerRefresh();
     }
-    QElapsedTimer timer;
-    timer.start();
-    while ((positions.IsWanted() || entrusts.IsWanted()) && timer.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    pumpEventsUntil([&] { return !positions.IsWanted() && !entrusts.IsWanted(); });
     positions.Stop();
     entrusts.Stop();
     EXPECT_EQ(host.calls, (Calls{"fund", "holds"}));

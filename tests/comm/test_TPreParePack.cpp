@@ -11,6 +11,7 @@
 #include "FixedText.h"
 #include "Format1Text.h"
 #include "TClientMachine.h"
+#include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
 
 namespace {
@@ -43,7 +44,7 @@ QueryInput TestQuery() {
 struct GoldenRow {
     const char* routine;
     TBizFormat format;
-    std::function<void(TBizPacker&, const FakeCommHost&)> pack;
+    std::function<void(TBizPacker&, const RequestHead&)> pack;
     std::string expected;
 };
 
@@ -59,11 +60,11 @@ protected:
 
 const GoldenRow kGoldenRows[] = {
     {"PackLogin", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) { TPreParePack::PackLogin(p, h, TestUserInfo()); },
+     [](TBizPacker& p, const RequestHead& h) { TPreParePack::PackLogin(p, h, TestUserInfo()); },
      F1("0009|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|input_content|"
         "content_type|account_content|password||7|STATION;001122AABBCC|0|200|1|0|00012345|pw1|")},
     {"PackChangeFundPassword", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          PasswordChangeInput input = WithHead(PasswordChangeInput{});
          FixedText::write(input.oldPassword, "old1");
          FixedText::write(input.newPassword, " new2 ");
@@ -73,7 +74,7 @@ const GoldenRow kGoldenRows[] = {
         "password|"
         "password_type|new_password|check_field||7|ST1|12|201|12345|old1|1|new2|8249560317|")},
     {"PackChangeTradePassword", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          PasswordChangeInput input = WithHead(PasswordChangeInput{});
          FixedText::write(input.oldPassword, "old1");
          FixedText::write(input.newPassword, "new2");
@@ -83,7 +84,7 @@ const GoldenRow kGoldenRows[] = {
         "password|"
         "password_type|new_password|check_field||7|ST1|12|201|12345|old1|2|new2|8249560317|")},
     {"PackConfirmBill", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          BillConfirmInput input = WithHead(BillConfirmInput{});
          FixedText::write(input.password, "pw1");
          input.lastTradingDate = 20240104;
@@ -93,7 +94,7 @@ const GoldenRow kGoldenRows[] = {
         "password|"
         "check_field||7|ST1|0|1008|12345|pw1|8249560317|")},
     {"PackCheckFundPassword", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          FundPasswordInput input = WithHead(FundPasswordInput{});
          FixedText::write(input.fundPassword, " 9911 ");
          TPreParePack::PackCheckFundPassword(p, h, input);
@@ -101,7 +102,7 @@ const GoldenRow kGoldenRows[] = {
      F1("0007|00000001|op_entrust_way|op_station|branch_no|function_id|fund_account|fund_password|"
         "check_field|7|ST1|0|1056|12345|9911|8249560317|")},
     {"PackSetReservedInfo", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          IdentityInput input = WithHead(IdentityInput{});
          FixedText::write(input.password, "pw1");
          FixedText::write(input.identityText, " 我的验证 ");
@@ -112,7 +113,7 @@ const GoldenRow kGoldenRows[] = {
         "remark|valid_date|check_field||7|ST1|12|1057|12345|pw1|") +
          std::string("\xCE\xD2\xB5\xC4\xD1\xE9\xD6\xA4") + F1("|20080808|8249560317|")},
     {"PackClientInfo", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackClientInfo(p, h, 'S', 'I', "5.0std_login");
      },
      F1("0017|00000001|identity_type|op_branch_no|op_entrust_way|op_station|function_id|fund_"
@@ -123,14 +124,14 @@ const GoldenRow kGoldenRows[] = {
         "5.0.1.7|"
         "Debian 12|desk-01|trader|PC-ST|001122AABBCC|I|5.0std_login|")},
     {"PackQueryTradeAccountInfo", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackQueryTradeAccountInfo(p, h, TestUserInfo());
      },
      F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
         "password|"
         "check_field||7|STATION;001122AABBCC|0|1500|12345|pw1|8249560317|")},
     {"PackGetMarginSettings", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          QueryInput input = TestQuery();
          FixedText::write(input.positionStr, "F3cu1001 ");
          TPreParePack::PackGetMarginSettings(p, h, input);
@@ -141,35 +142,33 @@ const GoldenRow kGoldenRows[] = {
         "1510|12345|"
         "pw1||||200|F3cu1001|8249560317|")},
     {"PackGetExchangeTime", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackGetExchangeTime(p, h, TestUserInfo());
      },
      F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
         "password|"
         "check_field||7|STATION;001122AABBCC|0|1528|12345|pw1|8249560317|")},
     {"PackGetCfmmcKey", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackGetCfmmcKey(p, h, TestUserInfo());
      },
      F1("0009|00000001|identity_type|op_branch_no|op_entrust_way|op_station|branch_no|function_id|"
         "fund_account|"
         "password|check_field||0|7|STATION;001122AABBCC|0|1532|12345|pw1|8249560317|")},
     {"PackQueryReservedIdentity", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackQueryReservedIdentity(p, h, TestUserInfo());
      },
      F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
         "password|"
         "check_field||7|STATION;001122AABBCC|0|1535|12345|pw1|8249560317|")},
     {"PackUnionAuthQuery", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost&) {
-         TPreParePack::PackUnionAuthQuery(p, TestUserInfo());
-     },
+     [](TBizPacker& p, const RequestHead&) { TPreParePack::PackUnionAuthQuery(p, TestUserInfo()); },
      F1("0006|00000001|op_station|auth_op_station|terminal_way|app_system_id|app_user_id|auth_"
         "product_type|"
         "STATION;001122AABBCC||1000|1|C001||")},
     {"PackUnionAuthLogout", TBizFormat::Format2,
-     [](TBizPacker& p, const FakeCommHost&) {
+     [](TBizPacker& p, const RequestHead&) {
          char authId[21] = {};
          FixedText::write(authId, " AUTH-77 ");
          TPreParePack::PackUnionAuthLogout(p, authId, TestUserInfo());
@@ -187,7 +186,7 @@ const GoldenRow kGoldenRows[] = {
                      "1\0",
                      25)},
     {"PackQuoteCodes", TBizFormat::Format2,
-     [](TBizPacker& p, const FakeCommHost&) {
+     [](TBizPacker& p, const RequestHead&) {
          TPreParePack::PackQuoteCodes(p, {"a1105", "IF1109", "a1105x"}, 16);
      },
      std::string("\x21\x01\x03\x00", 4) +
@@ -202,7 +201,7 @@ const GoldenRow kGoldenRows[] = {
                      "a1105x\0",
                      29)},
     {"PackQuoteCodesCombinations", TBizFormat::Format2,
-     [](TBizPacker& p, const FakeCommHost&) {
+     [](TBizPacker& p, const RequestHead&) {
          TPreParePack::PackQuoteCodes(p, {"a1105&a1109"}, 18);
      },
      std::string("\x21\x01\x03\x00", 4) +
@@ -213,7 +212,7 @@ const GoldenRow kGoldenRows[] = {
                      "a1105&a1109\0",
                      15)},
     {"PackQuoteCodeAllCombinations", TBizFormat::Format2,
-     [](TBizPacker& p, const FakeCommHost&) { TPreParePack::PackQuoteCode(p, "*", 18); },
+     [](TBizPacker& p, const RequestHead&) { TPreParePack::PackQuoteCode(p, "*", 18); },
      std::string("\x21\x01\x03\x00", 4) +
          std::string("\x00\x00\x00\x02\x00\x00\x00\x01\x00\x00\x00\x2a\x00\x00\x00\x00", 16) +
          std::string("issue_type\0I\x00\x00\x00\x14\x00", 17) +
@@ -222,7 +221,7 @@ const GoldenRow kGoldenRows[] = {
                      "*\0",
                      5)},
     {"PackSubscribeAccountsTradeReturns", TBizFormat::Format2,
-     [](TBizPacker& p, const FakeCommHost&) {
+     [](TBizPacker& p, const RequestHead&) {
          TPreParePack::PackSubscribeAccountsTradeReturns(p, {"8001;12", "8002"});
      },
      std::string("\x21\x01\x03\x00", 4) +
@@ -238,7 +237,7 @@ const GoldenRow kGoldenRows[] = {
                      "8002\0",
                      21)},
     {"PackSubscribeSystemMessagesForEverybody", TBizFormat::Format2,
-     [](TBizPacker& p, const FakeCommHost&) {
+     [](TBizPacker& p, const RequestHead&) {
          TPreParePack::PackSubscribeSystemMessages(p, "0", "0");
      },
      std::string("\x21\x01\x03\x00", 4) +
@@ -251,7 +250,7 @@ const GoldenRow kGoldenRows[] = {
                      "0\0",
                      7)},
     {"PackSubscribeTradeReturns", TBizFormat::Format2,
-     [](TBizPacker& p, const FakeCommHost&) {
+     [](TBizPacker& p, const RequestHead&) {
          TPreParePack::PackSubscribeTradeReturns(p, "00012345", "x7");
      },
      std::string("\x21\x01\x03\x00", 4) +
@@ -264,7 +263,7 @@ const GoldenRow kGoldenRows[] = {
                      "00012345\0",
                      14)},
     {"PackQuoteSnapshots", TBizFormat::Format2,
-     [](TBizPacker& p, const FakeCommHost&) {
+     [](TBizPacker& p, const RequestHead&) {
          TPreParePack::PackQuoteSnapshots(p, {"a1105", "b1109"});
      },
      std::string("\x21\x01\x03\x00", 4) +
@@ -274,7 +273,7 @@ const GoldenRow kGoldenRows[] = {
                      "b1109\0",
                      12)},
     {"PackArbitQuoteSnapshots", TBizFormat::Format2,
-     [](TBizPacker& p, const FakeCommHost&) {
+     [](TBizPacker& p, const RequestHead&) {
          TPreParePack::PackArbitQuoteSnapshots(p, {"SPD a1105&a1109"});
      },
      std::string("\x21\x01\x03\x00", 4) +
@@ -282,13 +281,13 @@ const GoldenRow kGoldenRows[] = {
          std::string("arbicontract_id\0S\x00\x00\x00\x40\x00", 22) +
          std::string("SPD a1105&a1109\0", 16)},
     {"PackQueryProxyGroup", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackQueryProxyGroup(p, h, TestUserInfo());
      },
      F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
         "password|check_field||7|STATION;001122AABBCC|0|1017|12345|pw1|8249560317|")},
     {"PackCheckProxyClient", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackCheckProxyClient(p, h, TestUserInfo(), " 80003 ", "555555 ",
                                             " 123456053053053", " 8 ");
      },
@@ -296,7 +295,7 @@ const GoldenRow kGoldenRows[] = {
         "password|combine_password|combine_no|check_field||7|STATION;001122AABBCC|0|1058|80003|"
         "555555|123456053053053|8|8249560317|")},
     {"PackSetProxyGroup", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackSetProxyGroup(p, h, TestUserInfo(), "0", "00012345", 1);
      },
      F1("0013|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
@@ -304,14 +303,14 @@ const GoldenRow kGoldenRows[] = {
         "STATION;001122AABBCC|12|1063|12345|pw1|8249560317|0|00012345|0|"
         "\xBF\xCD\xBB\xA7\xD4\xF6\xBC\xD3|1|")},
     {"PackAddProxyGroupAccount", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackAddProxyGroupAccount(p, h, TestUserInfo(), "8", " 80003 ", " 客户增加 ");
      },
      F1("0011|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
         "password|check_field|combine_no|fund_account_proxy|remark||7|STATION;001122AABBCC|12|1064|"
         "12345|pw1|8249560317|8|80003|\xBF\xCD\xBB\xA7\xD4\xF6\xBC\xD3|")},
     {"PackDeleteProxyGroupAccount", TBizFormat::Format1,
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          // A group number that is no whole number travels as 0.
          TPreParePack::PackDeleteProxyGroupAccount(p, h, TestUserInfo(), "G8", "80003");
      },
@@ -324,7 +323,7 @@ TEST_P(GoldenPackets, PacksTheExactBytes) {
     const GoldenRow& row = GetParam();
     FakeCommHost host;
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(row.format);
-    row.pack(*packer, host);
+    row.pack(*packer, TFuturesZ4Comm::HeadOf(host));
     EXPECT_EQ(std::string(packer->GetBuffer(), packer->GetLength()), row.expected) << row.routine;
 }
 
@@ -343,7 +342,7 @@ TEST(PackQuerySystemMessages, EnciphersThePasswordAnewEachTime) {
         const auto packer = CreateBizPacker(TBizFormat::Format1);
         QueryInput input = TestQuery();
         FixedText::write(input.password, " pw1 ");
-        TPreParePack::PackQuerySystemMessages(*packer, host, input);
+        TPreParePack::PackQuerySystemMessages(*packer, TFuturesZ4Comm::HeadOf(host), input);
         const auto reader = CreateBizUnpacker(TBizFormat::Format1);
         reader->Open(packer->GetBuffer(), packer->GetLength());
         cipher = reader->GetField(std::string_view("combine_password"))->AsString();
@@ -364,8 +363,8 @@ TEST(PackClientInfo, LogoutDiffersOnlyInLoginNumberAndRemark) {
     TClientMachine::SetSource([] { return ClientMachineInfo{"1.0.0.0", "Linux", "pc", "u"}; });
     const auto login = CreateBizPacker(TBizFormat::Format1);
     const auto logout = CreateBizPacker(TBizFormat::Format1);
-    TPreParePack::PackClientInfo(*login, host, 'S', 'I', "5.0std_login");
-    TPreParePack::PackClientInfo(*logout, host, 'S', 'O', "5.0Std Logout");
+    TPreParePack::PackClientInfo(*login, TFuturesZ4Comm::HeadOf(host), 'S', 'I', "5.0std_login");
+    TPreParePack::PackClientInfo(*logout, TFuturesZ4Comm::HeadOf(host), 'S', 'O', "5.0Std Logout");
     TClientMachine::SetSource({});
     std::string in(login->GetBuffer(), login->GetLength());
     const std::string out(logout->GetBuffer(), logout->GetLength());
@@ -381,7 +380,7 @@ TEST(PackLogin, ClientNumberLoginSendsTypeSixAndTheNumber) {
     PluginUserInfo info = TestUserInfo();
     FixedText::write(info.fundAccount, "C778899");
     const auto packer = CreateBizPacker(TBizFormat::Format1);
-    TPreParePack::PackLogin(*packer, host, info);
+    TPreParePack::PackLogin(*packer, TFuturesZ4Comm::HeadOf(host), info);
     const auto reader = CreateBizUnpacker(TBizFormat::Format1);
     reader->Open(packer->GetBuffer(), packer->GetLength());
     EXPECT_EQ(reader->GetField(std::string_view("input_content"))->AsString(), "6");
@@ -414,7 +413,8 @@ TEST(TextToInt, ConvertsAsTheIntegerFieldsNeed) {
 TEST(PackHead, ClearedRecordSendsEmptyStationZeroAccountEmptyPassword) {
     FakeCommHost host;
     const auto packer = CreateBizPacker(TBizFormat::Format1);
-    TPreParePack::PackQueryTradeAccountInfo(*packer, host, PluginUserInfo{});
+    TPreParePack::PackQueryTradeAccountInfo(*packer, TFuturesZ4Comm::HeadOf(host),
+                                            PluginUserInfo{});
     EXPECT_EQ(std::string(packer->GetBuffer(), packer->GetLength()),
               F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_"
                  "account|"
@@ -430,7 +430,7 @@ TEST(PackHead, FullWidthFieldsWithoutTerminatorAreReadToTheirWidth) {
     std::memset(info.opStation, 'S', sizeof info.opStation);
     std::memset(info.clientId, 'C', sizeof info.clientId);
     const auto packer = CreateBizPacker(TBizFormat::Format1);
-    TPreParePack::PackGetExchangeTime(*packer, host, info);
+    TPreParePack::PackGetExchangeTime(*packer, TFuturesZ4Comm::HeadOf(host), info);
     const auto reader = CreateBizUnpacker(TBizFormat::Format1);
     reader->Open(packer->GetBuffer(), packer->GetLength());
     EXPECT_EQ(reader->GetField(std::string_view("fund_account"))->AsString(), std::string(16, '1'));

@@ -8,6 +8,7 @@
 #include "FakeCommHost.h"
 #include "FixedText.h"
 #include "Format1Text.h"
+#include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
 
 namespace {
@@ -56,7 +57,7 @@ BookingInput Booking() {
 
 struct BankGoldenRow {
     const char* routine;
-    std::function<void(TBizPacker&, const FakeCommHost&)> pack;
+    std::function<void(TBizPacker&, const RequestHead&)> pack;
     std::string expected;
 };
 
@@ -66,25 +67,25 @@ const std::string kWithdrawRemarkGbk =
 
 const BankGoldenRow kBankGoldenRows[] = {
     {"PackGetTransferAccounts",
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackGetTransferAccounts(p, h, LoginRecord());
      },
      F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|"
         "fund_account|password|check_field||7|STATION;001122AABBCC|0|452|12345|pw1|8249560317|")},
     {"PackTransfer",
-     [](TBizPacker& p, const FakeCommHost& h) { TPreParePack::PackTransfer(p, h, Transfer()); },
+     [](TBizPacker& p, const RequestHead& h) { TPreParePack::PackTransfer(p, h, Transfer()); },
      F1("0014|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|"
         "fund_account|password|fund_password|bank_password|money_type|transfer_direction|"
         "occur_balance|bank_no|check_field||7|ST1|12|1011|12345|pw1|f1|b1|0|1|1000.50| 01 |"
         "8249560317|")},
     // Direction and amount never travel in a balance query, whatever the record holds.
     {"PackBankBalance",
-     [](TBizPacker& p, const FakeCommHost& h) { TPreParePack::PackBankBalance(p, h, Transfer()); },
+     [](TBizPacker& p, const RequestHead& h) { TPreParePack::PackBankBalance(p, h, Transfer()); },
      F1("0013|00000001|op_entrust_way|op_station|branch_no|function_id|fund_account|password|"
         "fund_password|bank_password|money_type|transfer_direction|occur_balance|bank_no|"
         "check_field|7|ST1|12|1013|12345|pw1|f1|b1|0||0.00| 01 |8249560317|")},
     {"PackQueryTransferRequests",
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackQueryTransferRequests(p, h, LoginRecord(), "P99");
      },
      F1("0012|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|"
@@ -92,7 +93,7 @@ const BankGoldenRow kBankGoldenRows[] = {
         "STATION;001122AABBCC|0|1012|12345|pw1|0|500||P99|8249560317|")},
     // The account travels as text here, leading zeros kept.
     {"PackRegisterBooking",
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackRegisterBooking(p, h, Booking());
      },
      F1("0015|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|"
@@ -102,7 +103,7 @@ const BankGoldenRow kBankGoldenRows[] = {
          kRemarkGbk + F1("|8249560317|")},
     // Three decimals, the bank number in the remark and the branch twice.
     {"PackWithdrawBooking",
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          BookingInput input = Booking();
          FixedText::write(input.amount, "-500");
          TPreParePack::PackWithdrawBooking(p, h, input);
@@ -113,18 +114,18 @@ const BankGoldenRow kBankGoldenRows[] = {
         "check_field||7|ST1|12|1052|12345|pw1|fp9|0|0102|-500.000|") +
          kWithdrawRemarkGbk + F1("0102|20240108|77|3||0|2|12|8249560317|")},
     {"PackCancelBooking",
-     [](TBizPacker& p, const FakeCommHost& h) { TPreParePack::PackCancelBooking(p, h, Booking()); },
+     [](TBizPacker& p, const RequestHead& h) { TPreParePack::PackCancelBooking(p, h, Booking()); },
      F1("0011|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|"
         "fund_account|password|occur_date|serial_no|max_balance|check_field||7|ST1|12|1053|"
         "12345|pw1|20240108|77|1234.50|8249560317|")},
     {"PackQueryBookings",
-     [](TBizPacker& p, const FakeCommHost& h) { TPreParePack::PackQueryBookings(p, h, Booking()); },
+     [](TBizPacker& p, const RequestHead& h) { TPreParePack::PackQueryBookings(p, h, Booking()); },
      F1("0016|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|"
         "fund_account|password|begin_date|end_date|draw_type|treat_status|en_bank_no|"
         "en_money_type|request_num|position_str|check_field||7|ST1|12|1525|12345|pw1|20240101|"
         "20240105|3|1|0102|0|50||8249560317|")},
     {"PackQueryBankAccounts",
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackQueryBankAccounts(p, h, LoginRecord());
      },
      F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|"
@@ -133,10 +134,10 @@ const BankGoldenRow kBankGoldenRows[] = {
 
 class BankGoldenPackets : public ::testing::TestWithParam<BankGoldenRow> {};
 
-std::string Packed(const std::function<void(TBizPacker&, const FakeCommHost&)>& pack) {
+std::string Packed(const std::function<void(TBizPacker&, const RequestHead&)>& pack) {
     FakeCommHost host;
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
-    pack(*packer, host);
+    pack(*packer, TFuturesZ4Comm::HeadOf(host));
     return std::string(packer->GetBuffer(), packer->GetLength());
 }
 
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(BankAndBooking, BankGoldenPackets, ::testing::ValuesIn(
 // An I branch_no from an empty branch text, and an amount that is no number, travel
 // as zeros; the S20 branch_no of 1051 stays empty.
 TEST(BankPackets, EmptyBranchAndBadAmountTravelAsZero) {
-    const std::string cancel = Packed([](TBizPacker& p, const FakeCommHost& h) {
+    const std::string cancel = Packed([](TBizPacker& p, const RequestHead& h) {
         BookingInput input = Booking();
         FixedText::write(input.branchNo, "");
         FixedText::write(input.amount, "1,234.50");
@@ -162,7 +163,7 @@ TEST(BankPackets, EmptyBranchAndBadAmountTravelAsZero) {
     });
     EXPECT_NE(cancel.find(F1("|ST1|0|1053|")), std::string::npos);
     EXPECT_NE(cancel.find(F1("|77|0.00|")), std::string::npos);
-    const std::string registration = Packed([](TBizPacker& p, const FakeCommHost& h) {
+    const std::string registration = Packed([](TBizPacker& p, const RequestHead& h) {
         BookingInput input = Booking();
         FixedText::write(input.branchNo, "");
         TPreParePack::PackRegisterBooking(p, h, input);

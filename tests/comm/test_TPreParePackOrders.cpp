@@ -9,6 +9,7 @@
 #include "FakeCommHost.h"
 #include "FixedText.h"
 #include "Format1Text.h"
+#include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
 
 namespace {
@@ -59,7 +60,7 @@ PluginUserInfo TestUser() {
 
 struct OrderGoldenRow {
     const char* routine;
-    std::function<void(TBizPacker&, const FakeCommHost&)> pack;
+    std::function<void(TBizPacker&, const RequestHead&)> pack;
     std::string expected;
 };
 
@@ -67,14 +68,14 @@ class GoldenOrderPackets : public ::testing::TestWithParam<OrderGoldenRow> {};
 
 const OrderGoldenRow kOrderGoldenRows[] = {
     {"PackCheckContract",
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackCheckContract(p, h, TestOrder());
      },
      F1("0010|00000001|op_entrust_way|op_station|branch_no|function_id|fund_account|password|"
         "futu_exch_type|contract_code|futures_account|check_field|"
         "7|PC-ST;001122AABBCC|0|1002|12345|pw1||cu2409||8249560317|")},
     {"PackCheckEntrustPrice",
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackCheckEntrustPrice(p, h, TestOrder());
      },
      F1("0014|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
@@ -82,15 +83,13 @@ const OrderGoldenRow kOrderGoldenRows[] = {
         "futu_entrust_price|check_field|"
         "|7|PC-ST;001122AABBCC|0|1003|12345|pw1||cu2409|1|0|2|3500.000|8249560317|")},
     {"PackPlaceEntrust",
-     [](TBizPacker& p, const FakeCommHost& h) {
-         TPreParePack::PackPlaceEntrust(p, h, TestOrder());
-     },
+     [](TBizPacker& p, const RequestHead& h) { TPreParePack::PackPlaceEntrust(p, h, TestOrder()); },
      F1("0016|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
         "password|futures_account|futu_exch_type|contract_code|entrust_bs|futures_direction|"
         "futu_entrust_price|entrust_amount|hedge_type|check_field|"
         "|7|PC-ST;001122AABBCC|12|1004|12345|pw1|TC0001||cu2409|1|2|3500.000|10|0|8249560317|")},
     {"PackWithdrawEntrust",
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          OrderInput order = TestOrder();
          order.entrust_no = 4711;
          TPreParePack::PackWithdrawEntrust(p, h, order);
@@ -99,7 +98,7 @@ const OrderGoldenRow kOrderGoldenRows[] = {
         "password|entrust_no|check_field|"
         "|7|PC-ST;001122AABBCC|0|1005|12345|pw1|4711|8249560317|")},
     {"PackPlaceArbitEntrust",
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackPlaceArbitEntrust(p, h, TestUser(), TestArbitOrder());
      },
      F1("0024|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_account|"
@@ -109,7 +108,7 @@ const OrderGoldenRow kOrderGoldenRows[] = {
         "|7|PC-ST;001122AABBCC|0|1055|12345|pw1||TC0002|SR409|SR501|SPD SR409&SR501|2|1|-21.000|4|"
         "0|12.50|3|20240105|1|0|0|8249560317|")},
     {"PackWithdrawAllEntrusts",
-     [](TBizPacker& p, const FakeCommHost& h) {
+     [](TBizPacker& p, const RequestHead& h) {
          TPreParePack::PackWithdrawAllEntrusts(p, h, TestUser());
      },
      F1("0009|00000001|identity_type|op_entrust_way|op_station|op_branch_no|function_id|"
@@ -121,7 +120,7 @@ TEST_P(GoldenOrderPackets, PacksTheExactBytes) {
     const OrderGoldenRow& row = GetParam();
     FakeCommHost host;
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
-    row.pack(*packer, host);
+    row.pack(*packer, TFuturesZ4Comm::HeadOf(host));
     EXPECT_EQ(std::string(packer->GetBuffer(), packer->GetLength()), row.expected) << row.routine;
 }
 
@@ -131,10 +130,10 @@ INSTANTIATE_TEST_SUITE_P(Orders, GoldenOrderPackets, ::testing::ValuesIn(kOrderG
                          });
 
 std::string FieldOf(const OrderInput& order, const char* name,
-                    void (*pack)(TBizPacker&, const ICommHost&, const OrderInput&)) {
+                    void (*pack)(TBizPacker&, const RequestHead&, const OrderInput&)) {
     FakeCommHost host;
     const auto packer = CreateBizPacker(TBizFormat::Format1);
-    pack(*packer, host, order);
+    pack(*packer, TFuturesZ4Comm::HeadOf(host), order);
     const auto reader = CreateBizUnpacker(TBizFormat::Format1);
     reader->Open(packer->GetBuffer(), packer->GetLength());
     return reader->GetField(std::string_view(name))->AsString();

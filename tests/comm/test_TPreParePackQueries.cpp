@@ -8,6 +8,7 @@
 #include "FakeCommHost.h"
 #include "FixedText.h"
 #include "Format1Text.h"
+#include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
 
 namespace {
@@ -36,7 +37,7 @@ QueryInput QueryTestQuery() {
     return input;
 }
 
-using PackFn = void (*)(TBizPacker&, const ICommHost&, const QueryInput&);
+using PackFn = void (*)(TBizPacker&, const RequestHead&, const QueryInput&);
 
 struct QueryGoldenRow {
     const char* routine;
@@ -142,7 +143,7 @@ TEST_P(QueryGoldenPackets, PacksTheExactBytes) {
         row.adjust(input);
     }
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
-    row.pack(*packer, host, input);
+    row.pack(*packer, TFuturesZ4Comm::HeadOf(host), input);
     EXPECT_EQ(std::string(packer->GetBuffer(), packer->GetLength()), row.expected) << row.routine;
 }
 

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -12,6 +11,7 @@
 
 #include "BizPacket.h"
 #include "ClockService.h"
+#include "EventPump.h"
 #include "IWorkerWindow.h"
 #include "ManualClock.h"
 #include "TRCThreadManager.h"
@@ -46,17 +46,12 @@ public:
              (field ? field->AsString() : std::string("-")));
     }
 
-    // Runs the UI thread until `count` notes came, within a patience of ten seconds.
+    // Runs the UI thread until `count` notes came.
     std::vector<std::string> Wait(std::size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            {
-                std::lock_guard guard(notesLock_);
-                if (notes_.size() >= count)
-                    return notes_;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        pumpEventsUntil([&] {
+            std::lock_guard guard(notesLock_);
+            return notes_.size() >= count;
+        });
         std::lock_guard guard(notesLock_);
         return notes_;
     }

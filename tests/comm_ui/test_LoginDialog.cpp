@@ -14,6 +14,7 @@
 
 #include "AppPaths.h"
 #include "CodecSettings.h"
+#include "EventPump.h"
 #include "FakeLoginHost.h"
 #include "FixedText.h"
 #include "IniFile.h"
@@ -32,22 +33,6 @@
 #include "WindowMessages.h"
 
 namespace {
-
-// Runs the event loop until the condition holds or the time is up.
-bool runUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-    return condition();
-}
 
 void runFor(int ms) {
     QEventLoop loop;
@@ -90,6 +75,16 @@ protected:
         field<TPasswordEdit>("edtClientKey")->setValue("secret88");
         return *dialog_;
     }
+    // The dialog as the main window opens it: nothing typed in, the remembered choice read.
+    TfrmLogin& openShown() {
+        dialog_ = std::make_unique<TfrmLogin>(host_);
+        dialog_->LoadSiteNames();
+        dialog_->SetLoginConfigFile(iniPath());
+        dialog_->show();
+        dialog_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+        return *dialog_;
+    }
     template <class T> T* field(const char* name) const { return dialog_->findChild<T*>(name); }
     bool loginEnabled() const { return field<QPushButton>("btnLogin")->isEnabled(); }
     QStringList shownTexts() const {
@@ -120,7 +115,7 @@ TEST_F(LoginDialog, LoginThroughTheSiteEndsWithTheLinkLoginAccepted) {
         field<QCheckBox>("chkSaveName")->setChecked(true);
         dialog.btnLoginClick();
         EXPECT_FALSE(loginEnabled());
-        ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; }));
 
         EXPECT_EQ(host_.connectCalls, 1);
         EXPECT_EQ(host_.operatorFundAccount, "000123");
@@ -156,7 +151,7 @@ TEST_F(LoginDialog, SiteAnsweredTwiceConnectsOnce) {
     TfrmLogin& dialog = open();
     host_.loginResult.reset();
     dialog.btnLoginClick();
-    ASSERT_TRUE(runUntil([&] { return host_.connectCalls == 1; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return host_.connectCalls == 1; }));
     WindowMessages::post(&dialog, MsgSiteAnswered, 0, 0);
     runFor(50);
     EXPECT_EQ(host_.connectCalls, 1);
@@ -167,7 +162,7 @@ TEST_F(LoginDialog, LoginResultWithAnotherTagIsIgnored) {
     TfrmLogin& dialog = open();
     host_.loginResult.reset();
     dialog.btnLoginClick();
-    ASSERT_TRUE(runUntil([&] { return host_.connectCalls == 1; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return host_.connectCalls == 1; }));
     dialog.WMLoginResult(CodecSettings::messageTag() + 1, 0);
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_EQ(host_.waitingClosed, 0);
@@ -181,7 +176,7 @@ TEST_F(LoginDialog, ThirdRefusalEndsTheDialog) {
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
         dialog.btnLoginClick();
-        ASSERT_TRUE(runUntil([&] { return dialog.failureCount() == attempt; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return dialog.failureCount() == attempt; }));
         EXPECT_EQ(host_.disconnectCalls, attempt);
     }
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -236,8 +231,8 @@ TEST_F(LoginDialog, FaultsOfTheSiteLeaveTheDialogUsable) {
         TfrmLogin& dialog = open();
         const std::size_t before = boxes_->shown().size();
         dialog.btnLoginClick();
-        ASSERT_TRUE(runUntil([&] { return boxes_->shown().size() > before; },
-                             2 * TfrmLogin::kAnswerStallMs));
+        ASSERT_TRUE(pumpEventsUntil([&] { return boxes_->shown().size() > before; },
+                                    2 * TfrmLogin::kAnswerStallMs));
         EXPECT_EQ(boxes_->shown().back().text, c.shown);
         EXPECT_EQ(boxes_->shown().back().title, "注意");
         EXPECT_TRUE(loginEnabled());
@@ -280,7 +275,7 @@ TEST_F(LoginDialog, VersionGate) {
         TfrmLogin& dialog = open();
         boxes_->queueAnswer(c.answer);
         dialog.btnLoginClick();
-        ASSERT_TRUE(runUntil([&] { return host_.endProgramCalls == 1; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return host_.endProgramCalls == 1; }));
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_EQ(host_.updateCalls, c.updates);
         EXPECT_EQ(host_.connectCalls, 0);
@@ -303,7 +298,7 @@ TEST_F(LoginDialog, UnknownRefusalActionLeavesTheButtonDisabled) {
     site_.setMinimumVersion("2.0.0.0", "5");
     TfrmLogin& dialog = open();
     dialog.btnLoginClick();
-    ASSERT_TRUE(runUntil([&] { return dialog.answerFlag(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return dialog.answerFlag(); }));
     runFor(50);
     EXPECT_FALSE(loginEnabled());
     EXPECT_EQ(host_.endProgramCalls, 0);
@@ -320,7 +315,7 @@ TEST_F(LoginDialog, TimeOutDuringConnectWaitsForTheCallToReturn) {
         enabledDuringCall = loginEnabled();
     };
     dialog.btnLoginClick();
-    ASSERT_TRUE(runUntil([&] { return host_.connectCalls == 1; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return host_.connectCalls == 1; }));
     EXPECT_FALSE(enabledDuringCall);
     EXPECT_TRUE(loginEnabled());
     EXPECT_EQ(host_.waitingClosed, 1);
@@ -331,7 +326,7 @@ TEST_F(LoginDialog, TimeOutAfterTenTicks) {
     TfrmLogin& dialog = open();
     host_.loginResult.reset();
     dialog.btnLoginClick();
-    ASSERT_TRUE(runUntil([&] { return host_.connectCalls == 1; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return host_.connectCalls == 1; }));
     for (int tick = 1; tick < TfrmLogin::kTimeOutTicks; ++tick)
         dialog.tmrTimeOutTimer();
     EXPECT_FALSE(loginEnabled());
@@ -386,7 +381,7 @@ TEST_F(LoginDialog, ThroughAnHttpProxyTunnel) {
     EXPECT_EQ(fixedText(dialog.userInfo().tradeServer), "127.0.0.1");
     EXPECT_NE(static_cast<quint16>(dialog.userInfo().port), proxy.port());
     EXPECT_NE(static_cast<quint16>(dialog.userInfo().port), site_.port());
-    ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; }));
     EXPECT_FALSE(dialog.tunnelRunning());
     EXPECT_EQ(site_.requests().size(), 1u);
 }
@@ -415,13 +410,13 @@ TEST_F(LoginDialog, AutoFastLogsInThroughTheFastestSite) {
     TfrmLogin& dialog = open();
     EXPECT_EQ(field<QListWidget>("lstLoginServer")->currentRow(), 0);
     // The background test runs while the user types.
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         const auto* test = dialog.findChild<TfrmTestSpeed*>();
         return test && !test->test().running();
     }));
     dialog.btnLoginClick();
     EXPECT_EQ(field<QListWidget>("lstLoginServer")->currentRow(), 1);
-    ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; }));
     EXPECT_EQ(IniFile(iniPath()).readInteger("LoginServer", "index", 0), 2);
 }
 
@@ -469,39 +464,60 @@ TEST_F(LoginDialog, SoftKeyboardTypesIntoThePasswordEdit) {
     EXPECT_FALSE(keyboard->isVisible());
 }
 
-TEST_F(LoginDialog, KeyboardAloneLogsInThroughEveryFieldInItsOrder) {
+TEST_F(LoginDialog, KeyboardAloneLogsInFromTheOpeningAndEnterInTheLastFieldLogsIn) {
     for (bool withCode : {true, false}) {
         SCOPED_TRACE(withCode);
         IniFile(iniPath()).writeBool("Param", "UseConfirmCode", withCode);
-        TfrmLogin& dialog = open();
-        auto* account = field<QLineEdit>("edtFundAccount");
-        auto* password = field<TPasswordEdit>("edtClientKey");
-        account->clear();
-        password->setValue({});
-        dialog.show();
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        account->setFocus();
-
-        const auto typeAndEnter = [](QWidget* target, const QString& text) {
-            ASSERT_EQ(QApplication::focusWidget(), target) << target->objectName().toStdString();
-            QTest::keyClicks(target, text);
-            QTest::keyClick(target, Qt::Key_Return);
+        TfrmLogin& dialog = openShown();
+        // Typed at once, the keys go where the focus is; each field must be the one.
+        const auto typeAndEnter = [](const char* expected, const QString& text) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            ASSERT_EQ(focused->objectName(), QLatin1String(expected));
+            QTest::keyClicks(focused, text);
+            QTest::keyClick(focused, Qt::Key_Return);
         };
-        typeAndEnter(account, QStringLiteral("000123"));
-        typeAndEnter(password, QStringLiteral("secret88"));
+        typeAndEnter("edtFundAccount", QStringLiteral("000123"));
+        typeAndEnter("edtClientKey", QStringLiteral("secret88"));
         if (withCode)
-            typeAndEnter(field<QLineEdit>("edtPicPass"), dialog.verificationCode().toLower());
-        auto* login = field<QPushButton>("btnLogin");
-        ASSERT_EQ(QApplication::focusWidget(), login);
-        QTest::keyClick(login, Qt::Key_Return);
-        ASSERT_TRUE(runUntil([&] { return dialog.result() == QDialog::Accepted; }));
+            typeAndEnter("edtPicPass", dialog.verificationCode().toLower());
+        ASSERT_TRUE(pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; }));
         EXPECT_EQ(fixedText(host_.userInfo.fundAccount), "000123");
         EXPECT_EQ(fixedText(host_.userInfo.password), "secret88");
         EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join("\n").toStdString();
         host_ = FakeLoginHost{};
         host_.sites = LoginSiteList::readEntries(IniFile(iniPath()));
     }
+}
+
+TEST_F(LoginDialog, ARememberedAccountOpensOnThePassword) {
+    IniFile ini(iniPath());
+    ini.writeBool("Param", "SaveId", true);
+    ini.writeString("Param", "LastId", "000123");
+    TfrmLogin& dialog = openShown();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), QStringLiteral("edtClientKey"));
+    QTest::keyClicks(focused, QStringLiteral("secret88"));
+    QTest::keyClick(focused, Qt::Key_Enter);
+    ASSERT_TRUE(pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; }));
+    EXPECT_EQ(fixedText(host_.userInfo.fundAccount), "000123");
+}
+
+TEST_F(LoginDialog, TabGoesRoundTheFieldsAndButtonsAndNeverOntoExit) {
+    openShown();
+    QStringList visited;
+    for (int press = 0; press < 12; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited.mid(0, 9), (QStringList{"edtClientKey", "btnLogin", "chkSaveName",
+                                              "btnTestSpeed", "btnCommConfig", "btnKeyboard",
+                                              "lstLoginServer", "edtFundAccount", "edtClientKey"}));
+    EXPECT_FALSE(visited.contains(QStringLiteral("btn2")));
+    // A click still leaves.
+    QTest::mouseClick(field<QPushButton>("btn2"), Qt::LeftButton);
+    EXPECT_EQ(dialog_->result(), QDialog::Rejected);
 }
 
 namespace {

@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 #include "SoundService.h"
 #include "TSoundManager.h"
 #include "TfrmEntrustConfig.h"
+#include "WheelTurn.h"
 
 namespace {
 
@@ -267,6 +272,56 @@ TEST_F(EntrustConfigDialog, LinkDropSoundsAndTheSoundSourceGoToSoundIniOnOkOnly)
         EXPECT_EQ(reread.Settings(ISoundManager::AlarmSound).path, QStringLiteral("alarm.wav"));
         EXPECT_TRUE(reread.PCSpeaker());
     }
+}
+
+} // namespace
+
+namespace {
+
+// At its opening size every page shows whole: none scrolls either way.
+TEST_F(EntrustConfigDialog, EveryPageShowsWholeAtTheOpeningSize) {
+    auto dialog = Open();
+    int pages = 0;
+    for (int page = 0; page < dialog->pgcConfig->count(); ++page) {
+        auto* scroll = qobject_cast<QScrollArea*>(dialog->pgcConfig->widget(page));
+        if (scroll == nullptr || !dialog->pgcConfig->isTabVisible(page))
+            continue;
+        ++pages;
+        TurnTo(*dialog, page);
+        QApplication::processEvents();
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << page;
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << page;
+    }
+    EXPECT_EQ(pages, 5);
+    EXPECT_GE(dialog->width(), 517);
+    EXPECT_GE(dialog->height(), 392);
+}
+
+// The wheel over a list the user has not chosen leaves its value; a list with the focus
+// turns with it.
+TEST_F(EntrustConfigDialog, TheWheelTurnsOnlyAListThatHasTheFocus) {
+    WriteFile("[Param]\r\nWithDrawAllType=1\r\n");
+    auto dialog = Open();
+    TurnTo(*dialog, 5);
+    auto* choice = qobject_cast<QComboBox*>(dialog->control(QStringLiteral("WithDrawAllType")));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(choice->isVisible());
+    const auto wheelOver = [&](int notches) {
+        turnWheel(dialog.get(), choice->mapTo(dialog.get(), choice->rect().center()), notches);
+    };
+    wheelOver(-1);
+    EXPECT_EQ(choice->currentIndex(), 1);
+    EXPECT_FALSE(choice->hasFocus());
+    // Reached with Tab, it takes the wheel.
+    for (int press = 0; press < 100 && !choice->hasFocus(); ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : dialog.get(), Qt::Key_Tab);
+    }
+    ASSERT_TRUE(choice->hasFocus());
+    wheelOver(-1);
+    EXPECT_EQ(choice->currentIndex(), 2);
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(Stored("Param", "WithDrawAllType"), QStringLiteral("2"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -88,6 +89,38 @@ TEST_F(OrderLogViewer, OpensOnTheNewestPageAndPagesByHundred) {
     EXPECT_EQ(Shown().first(), QStringLiteral("委托 101"));
     ClickLink("lblPageUp");
     EXPECT_EQ(viewer->currentPage(), 1);
+}
+
+// Every line starts with its time; lines wider than the memo must not leave the page
+// scrolled sideways, at the opening, after a refresh or on any page.
+TEST_F(OrderLogViewer, LongLinesShowFromTheirTimeOnEveryPage) {
+    QByteArray bytes;
+    for (int i = 1; i <= 150; ++i) {
+        const std::string line = "10:31:" + std::to_string(10 + i % 50) +
+                                 " 123 ->委托单:m2501|编码:" + std::string(120, 'x') + "|" +
+                                 std::to_string(i);
+        bytes += QByteArray::fromStdString(TToolKit::EncodeText(line)) + "\r\n";
+    }
+    WriteLog(kToday, bytes);
+    viewer->resize(500, 300);
+    viewer->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
+    QScrollBar* across = viewer->memo()->horizontalScrollBar();
+    QScrollBar* down = viewer->memo()->verticalScrollBar();
+    const auto atLeftAndBottom = [&](const char* when) {
+        ASSERT_GT(across->maximum(), 0) << when << ": the lines are wider than the memo";
+        EXPECT_EQ(across->value(), 0) << when;
+        EXPECT_EQ(down->value(), down->maximum()) << when;
+    };
+    atLeftAndBottom("opened");
+    QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("btnRefresh")),
+                      Qt::LeftButton);
+    atLeftAndBottom("refreshed");
+    ClickLink("lblFirstPage");
+    EXPECT_EQ(across->value(), 0);
+    EXPECT_EQ(down->value(), 0);
+    ClickLink("lblLastPage");
+    atLeftAndBottom("last page");
 }
 
 TEST_F(OrderLogViewer, AFullSinglePageHasNoFurtherPage) {

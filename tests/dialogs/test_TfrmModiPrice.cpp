@@ -132,3 +132,21 @@ TEST_F(ModiPriceDialog, CancelClosesWithCancel) {
     EXPECT_EQ(dialog.result(), TfrmModiPrice::ResultCancel);
     EXPECT_TRUE(Boxes().empty());
 }
+
+// The new price is what the dialog is for: it opens there, and what is typed at once
+// replaces the old price. Tab passes the order's read-only fields by.
+TEST_F(ModiPriceDialog, OpensOnThePriceAndTypingReplacesIt) {
+    dialog.edtEntrustNo->setText(QStringLiteral("1024"));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog.edtEntrustPrice);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3752.4"));
+    EXPECT_EQ(dialog.edtEntrustPrice->text(), QStringLiteral("3752.4"));
+    QStringList order;
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"edtEntrustAmount", "btnOK", "btnCancel", "edtEntrustPrice"}));
+}

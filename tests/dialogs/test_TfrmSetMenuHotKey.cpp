@@ -1,9 +1,12 @@
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -61,6 +64,22 @@ protected:
         QTest::keyClick(editor->edtShortCut, Qt::Key(key), modifiers);
         return editor->edtShortCut->text();
     }
+    // A press and release as the X server delivers them to the focused edit: the key and
+    // text of what the layout puts on the key, the key's own code and the keysym.
+    QString TypedOnX(int key, const char* text, quint32 keyCode, quint32 keysym,
+                     Qt::KeyboardModifiers modifiers) {
+        const quint32 state = (modifiers & Qt::ShiftModifier ? 0x1 : 0) |
+                              (modifiers & Qt::ControlModifier ? 0x4 : 0) |
+                              (modifiers & Qt::AltModifier ? 0x8 : 0);
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, editor->edtShortCut);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, modifiers, keyCode, keysym, state,
+                            QString::fromLatin1(text));
+            QApplication::sendEvent(focused, &event);
+        }
+        return editor->edtShortCut->text();
+    }
     QString Shown(std::size_t at) const {
         const auto shown = boxes->shown();
         return at < shown.size() ? shown[at].text : QString();
@@ -93,7 +112,7 @@ TEST_F(MenuHotKeyEditor, KeyPressesFormOnlyCombinationsOfMainKeyboardDigitsAndLe
         Qt::KeyboardModifiers modifiers;
         const char* shown;
     } cases[] = {
-        {Qt::Key_5, Qt::ControlModifier | Qt::ShiftModifier, "Shift+Ctrl+5"},
+        {Qt::Key_5, Qt::ControlModifier, "Ctrl+5"},
         {Qt::Key_K, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, "Shift+Ctrl+Alt+K"},
         {Qt::Key_F5, Qt::ControlModifier, ""},
         {Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier, ""},
@@ -102,6 +121,31 @@ TEST_F(MenuHotKeyEditor, KeyPressesFormOnlyCombinationsOfMainKeyboardDigitsAndLe
     };
     for (const auto& c : cases)
         EXPECT_EQ(Typed(c.key, c.modifiers), QString::fromLatin1(c.shown)) << c.shown;
+}
+
+TEST_F(MenuHotKeyEditor, ADigitTypedWithShiftIsKnownByItsKeyNotByTheCharacterAboveIt) {
+    ChooseRow(2);
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+        int key;
+        const char* text;
+        quint32 keyCode;
+        quint32 keysym;
+        Qt::KeyboardModifiers modifiers;
+        const char* shown;
+    } cases[] = {
+        {Qt::Key_Percent, "%", 14, 0x25, ctrlShift, "Shift+Ctrl+5"},
+        {Qt::Key_Exclam, "!", 10, 0x21, ctrlShift, "Shift+Ctrl+1"},
+        {Qt::Key_ParenRight, ")", 19, 0x29, ctrlShift | Qt::AltModifier, "Shift+Ctrl+Alt+0"},
+        // A layout with the digits on Shift: Ctrl and the key of 5 gives "(".
+        {Qt::Key_ParenLeft, "(", 14, 0x28, Qt::ControlModifier, "Ctrl+5"},
+        {Qt::Key_Underscore, "_", 20, 0x5f, ctrlShift, ""},
+        {Qt::Key_5, "5", 84, 0xffb5, Qt::ControlModifier | Qt::KeypadModifier, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TypedOnX(c.key, c.text, c.keyCode, c.keysym, c.modifiers),
+                  QString::fromLatin1(c.shown))
+            << c.text;
 }
 
 TEST_F(MenuHotKeyEditor, AnAcceptedShortcutActsAtOnceInTheMenuAndTheActionList) {
@@ -133,6 +177,23 @@ TEST_F(MenuHotKeyEditor, RefusalsLeaveEveryShortcutAsItWas) {
     EXPECT_EQ(Shown(2), QStringLiteral("快捷键[Ctrl+B]已经被占用，请使用其他快捷键！"));
     EXPECT_TRUE(password->shortcut().isEmpty());
     EXPECT_EQ(about->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));
+}
+
+} // namespace
+
+namespace {
+
+// At its opening size the grid shows a command's caption and its key whole.
+TEST_F(MenuHotKeyEditor, TheCommandGridShowsItsTwoColumnsWhole) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    StringGrid* grid = editor->AdvGridShortCut;
+    const int columns = grid->columnWidthOf(0) + grid->columnWidthOf(1);
+    EXPECT_GE(grid->viewport()->width(), columns);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    // The note beside it wraps inside the window rather than pushing the grid aside.
+    auto* note = editor->findChild<QLabel*>(QStringLiteral("lblNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_LE(note->mapTo(editor.get(), QPoint(note->width(), 0)).x(), editor->width());
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,6 +17,7 @@
 #include "BizPacket.h"
 #include "DefaultAmountTable.h"
 #include "DynamicLibrary.h"
+#include "EventPump.h"
 #include "FixedText.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
@@ -31,14 +31,6 @@
 #include "WindowMessages.h"
 
 namespace {
-
-bool RunUntil(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
 
 TradingCodeEntry Code(const char* exchange, const char* code) {
     TradingCodeEntry entry{};
@@ -132,8 +124,8 @@ protected:
         const std::size_t before = host.CallsOf(PluginService::PluginMessage).size();
         std::string answer = AnswerBytes({{"entrust_no", entrustNo}});
         deal(answer.data(), static_cast<std::intptr_t>(answer.size()), 1055, 0);
-        ASSERT_TRUE(
-            RunUntil([&] { return host.CallsOf(PluginService::PluginMessage).size() > before; }));
+        ASSERT_TRUE(pumpEventsUntil(
+            [&] { return host.CallsOf(PluginService::PluginMessage).size() > before; }));
     }
     // A user's typing: a click into the edit, its text selected and replaced by keys.
     void TypeInto(const char* name, const QString& text) {
@@ -206,7 +198,8 @@ TEST_F(PluginExports, AQuoteFillsTheEntryAndAnswersComeBackThroughTheThread) {
               -1)
         << "the order channel is sent";
     // The check's answer is handled once the UI thread runs its queue.
-    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
     EXPECT_EQ(Control<QComboBox>("cbbFutuAccount")->currentText(), QStringLiteral("DL80001"));
     EXPECT_EQ(Control<QLineEdit>("edtEntrustPrice")->text(), QStringLiteral("3001"));
 
@@ -226,7 +219,8 @@ TEST_F(PluginExports, AQuoteFillsTheEntryAndAnswersComeBackThroughTheThread) {
         deal(copy.data(), static_cast<std::intptr_t>(copy.size()), 1055, 0);
     });
     link.join();
-    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::PluginMessage).empty(); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::PluginMessage).empty(); }));
     EXPECT_EQ(host.CallsOf(PluginService::PluginMessage).back().Text().mid(15),
               QStringLiteral("通用委托下单成功！委托号:1009"));
     EXPECT_EQ(host.CallsOf(PluginService::RefreshTradePage).size(), 1u);
@@ -235,7 +229,8 @@ TEST_F(PluginExports, AQuoteFillsTheEntryAndAnswersComeBackThroughTheThread) {
 TEST_F(PluginExports, ATradeLinkDownRefusesTheOrderUntilItIsBack) {
     ASSERT_NE(Open(), 0u);
     Command(PluginCommand::FillQuote, "m2501;1;3001;3000;3200;2800;");
-    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
     auto* lots = Control<QLineEdit>("edtEntrustAmount");
     lots->setText(QStringLiteral("1"));
     deal(nullptr, 0, PluginCommand::TradeLinkState, 0);
@@ -286,10 +281,10 @@ TEST_F(PluginExports, UnloadingWhileAnswersArriveIsSafe) {
             ++sent;
         }
     });
-    ASSERT_TRUE(RunUntil([&] { return sent.load() > 200; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return sent.load() > 200; }));
     EXPECT_EQ(unload(), 0);
     const int before = sent.load();
-    ASSERT_TRUE(RunUntil([&] { return sent.load() > before + 200; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return sent.load() > before + 200; }));
     running.store(false);
     link.join();
     QCoreApplication::processEvents();
@@ -311,7 +306,8 @@ TEST_P(FirstOrder, LeavesAsTypedAndLeavesThePriceBoxEmpty) {
     }
     ASSERT_NE(Open(), 0u);
     TypeCode(QStringLiteral("m2501"));
-    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
     TypeInto("edtEntrustPrice", QStringLiteral("3010"));
     TypeInto("edtEntrustAmount", QStringLiteral("1"));
     const std::size_t checksBefore = host.CallsOf(1002).size();
@@ -339,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(PriceLinkRow, FirstOrder, ::testing::Bool(),
 TEST_F(PluginExports, ACheckAnsweredAfterTheOrderLeftPutsNoPriceInTheBox) {
     ASSERT_NE(Open(), 0u);
     TypeCode(QStringLiteral("m2501"));
-    ASSERT_TRUE(RunUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
     // The code box is entered and left once more; its check is answered only after the
     // order has gone out.
     holdChecks = true;

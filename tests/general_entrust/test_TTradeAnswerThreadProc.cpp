@@ -4,22 +4,14 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "AnswerPacket.h"
 #include "BizPacket.h"
+#include "EventPump.h"
 #include "TTradeAnswerThreadProc.h"
 
 namespace {
-
-bool TradeRunUntil(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-}
 
 struct Handed {
     int code;
@@ -46,7 +38,7 @@ TEST_F(AnswerThread, EntriesQueuedDuringAHandOverGrowTheRingAndKeepTheirOrder) {
     for (int i = 0; i < 10; ++i)
         Enqueue("answer" + std::to_string(i), 1000 + i, i);
     EXPECT_EQ(thread.NodeCount(), 11);
-    ASSERT_TRUE(TradeRunUntil([&] { return handed.size() == 10; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return handed.size() == 10; }));
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(handed[i].code, 1000 + i);
         EXPECT_EQ(handed[i].flag, i);
@@ -63,15 +55,15 @@ TEST_F(AnswerThread, NodeBuffersGrowAndAreReused) {
     };
     const std::string large(300, 'x');
     Enqueue(large, 1002);
-    ASSERT_TRUE(TradeRunUntil([&] { return handed.size() == 1 && thread.IsEmpty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return handed.size() == 1 && thread.IsEmpty(); }));
     Enqueue("short", 1002);
-    ASSERT_TRUE(TradeRunUntil([&] { return handed.size() == 2 && thread.IsEmpty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return handed.size() == 2 && thread.IsEmpty(); }));
     const std::vector<int> before = sorted();
     ASSERT_EQ(before.size(), 2u);
     EXPECT_GT(before[1], 300);
     // The large node takes the next short answer: it keeps its size, the payload its length.
     Enqueue("short", 1002);
-    ASSERT_TRUE(TradeRunUntil([&] { return handed.size() == 3 && thread.IsEmpty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return handed.size() == 3 && thread.IsEmpty(); }));
     EXPECT_EQ(handed[2].value, "short");
     EXPECT_EQ(sorted(), before);
 }
@@ -89,7 +81,7 @@ TEST_F(AnswerThread, PayloadsAreReadInTheirOwnFormatAndNonPacketsAreDropped) {
     const std::string quote(312, '\0');
     ASSERT_TRUE(thread.EnqueueAnswer(quote.data(), 312, -2005, 0));
     Enqueue("text", 1055);
-    ASSERT_TRUE(TradeRunUntil([&] { return handed.size() == 2; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return handed.size() == 2; }));
     EXPECT_EQ(handed[0].version, 33);
     EXPECT_EQ(handed[0].value, "binary");
     EXPECT_EQ(handed[1].version, 16);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
+#include "EventPump.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
@@ -45,19 +46,6 @@ using namespace std::chrono_literals;
 
 // An upper bound for loopback answers and the start-up to run through, not a measurement.
 constexpr int kPatienceMs = 30000;
-
-bool runUntil(const std::function<bool()>& condition, int timeoutMs = kPatienceMs) {
-    QEventLoop loop;
-    QTimer poll;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-    return condition();
-}
 
 QString readGbk(const QString& path) {
     QFile file(path);
@@ -146,8 +134,8 @@ protected:
         dialog.findChild<TPasswordEdit*>(QStringLiteral("edtClientKey"))->setValue(password);
         dialog.btnLoginClick();
         if (done)
-            return runUntil([&] { return done(dialog); });
-        return runUntil([&] { return dialog.result() == QDialog::Accepted; });
+            return pumpEventsUntil([&] { return done(dialog); });
+        return pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; });
     }
 
     // Login and the whole start-up, up to the account's push subscriptions.
@@ -156,7 +144,7 @@ protected:
         if (!LogIn(window, account, password))
             return false;
         window.FormShow();
-        return runUntil([&] {
+        return pumpEventsUntil([&] {
             return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, 0ms) &&
                    peer->WaitForRequests(620001, 5, 0ms);
         });

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "BankTransferPage.h"
+#include "EventPump.h"
 #include "FixedText.h"
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
@@ -74,7 +75,8 @@ protected:
         pages->setCurrentIndex(TradeQueryPages::PageQueryCurrent);
         pages->setCurrentIndex(TradeQueryPages::PageQueryFund);
         StringGrid* funds = pages->TradeGrid(QStringLiteral("AdvGridQueryFund"));
-        runUntil([&] { return funds->cell(1, 4) != before && !funds->cell(1, 4).isEmpty(); });
+        pumpEventsUntil(
+            [&] { return funds->cell(1, 4) != before && !funds->cell(1, 4).isEmpty(); });
         return funds->cell(1, 4);
     }
 
@@ -93,7 +95,7 @@ TEST_F(AccountWithPeer, TransfersInAndOutMoveTheFundsAndTheBankBalance) {
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageBankReq);
     BankTransferPage& page = *window.bank()->page();
     auto* banks = Child<QComboBox>(page, "cbbBankID");
-    ASSERT_TRUE(runUntil([&] { return banks->count() == 2; })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return banks->count() == 2; })) << Diagnosis();
     EXPECT_EQ(banks->itemText(0), QStringLiteral("0102 工商银行"));
     EXPECT_EQ(Child<QComboBox>(page, "cbbBankBusiFlag")->currentText(),
               QStringLiteral("01 银转期"));
@@ -104,7 +106,7 @@ TEST_F(AccountWithPeer, TransfersInAndOutMoveTheFundsAndTheBankBalance) {
     Type(page, "edtZzConfirmBalance", QStringLiteral("1000"));
     Click(page, "btnBankReq");
     StringGrid* requests = window.TradePages()->TradeGrid(QStringLiteral("AdvGridBankReq"));
-    ASSERT_TRUE(runUntil([&] { return RowWith(*requests, "TransName", "银行转存") > 0; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return RowWith(*requests, "TransName", "银行转存") > 0; }))
         << Diagnosis();
     EXPECT_DOUBLE_EQ(BankBalance("0102"), bankBefore - 1000);
 
@@ -116,7 +118,7 @@ TEST_F(AccountWithPeer, TransfersInAndOutMoveTheFundsAndTheBankBalance) {
     Type(page, "edtZzBalance", QStringLiteral("250.5"));
     Type(page, "edtZzConfirmBalance", QStringLiteral("250.5"));
     Click(page, "btnBankReq");
-    ASSERT_TRUE(runUntil([&] { return RowWith(*requests, "TransName", "银行转取") > 0; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return RowWith(*requests, "TransName", "银行转取") > 0; }))
         << Diagnosis();
     EXPECT_DOUBLE_EQ(BankBalance("0102"), bankBefore - 1000 + 250.5);
 
@@ -142,7 +144,7 @@ TEST_F(AccountWithPeer, ABookingIsMadeAndCancelled) {
         type->setFocus();
         QTest::keyClick(type, Qt::Key_PageDown); // 手工转账: the futures bank accounts
         auto* banks = Child<QComboBox>(dialog, "cbbFundPreBankList");
-        if (!runUntil([&] { return banks->count() == 2; }))
+        if (!pumpEventsUntil([&] { return banks->count() == 2; }))
             return;
         banks->setFocus();
         QTest::keyClick(banks, Qt::Key_PageDown); // the second bank, 建设银行
@@ -152,14 +154,14 @@ TEST_F(AccountWithPeer, ABookingIsMadeAndCancelled) {
         Type(dialog, "edtEdtBaspeakFundRemark", QStringLiteral("demo"));
         Click(dialog, "btnBtnBaspeakFundOk");
         auto& grid = *Child<StringGrid>(dialog, "AdvGridPreService");
-        if (!runUntil([&] { return RowWith(grid, "Remark", "demo") > 0; }))
+        if (!pumpEventsUntil([&] { return RowWith(grid, "Remark", "demo") > 0; }))
             return;
         const int row = RowWith(grid, "Remark", "demo");
         serial = grid.cell(grid.columnByName(QStringLiteral("SerialNo")), row).trimmed();
         ClickRow(grid, row);
         boxes->queueAnswer(MessageResult::Yes);
         Click(dialog, "btnDropPreService");
-        runUntil([&] { return Texts().contains(QStringLiteral("预约作废成功！")); });
+        pumpEventsUntil([&] { return Texts().contains(QStringLiteral("预约作废成功！")); });
     });
     window.Menus()->item(QStringLiteral("mniNPreService"))->trigger();
     EXPECT_EQ(booking.Answered(), 1);
@@ -181,7 +183,7 @@ TEST_F(AccountWithPeer, TheUnconfirmedBillIsShownSavedPrintedAndConfirmed) {
     ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_TEST_PRINTER), inProgram("Printer.so")));
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         TfrmQueryBill* bill = window.account()->recentBillWindow();
         return bill && bill->isVisible();
     })) << Diagnosis();

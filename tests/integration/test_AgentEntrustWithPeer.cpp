@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "EventPump.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
 
@@ -50,7 +51,7 @@ TEST_F(AgentEntrustWithPeer, TheDemoAgentOpensItsWindowInThePanelAndItsGroupsCom
 
     auto* log = form->findChild<QPlainTextEdit*>(QStringLiteral("mmoLog"));
     ASSERT_NE(log, nullptr);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return log->toPlainText().contains(QStringLiteral("获取代理小组信息成功！"));
     })) << log->toPlainText().toStdString()
         << window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"))->text().toStdString();

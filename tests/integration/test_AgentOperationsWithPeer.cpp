@@ -7,11 +7,13 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDirIterator>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "EventPump.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
 #include "StringGrid.h"
@@ -94,6 +96,74 @@ protected:
         const std::size_t skip = std::min(recorded.at(account), all.size());
         return {all.begin() + static_cast<std::ptrdiff_t>(skip), all.end()};
     }
+    int Received(int functionNo) const {
+        const auto requests = Requests(false);
+        return static_cast<int>(std::count_if(requests.begin(), requests.end(), [&](const auto& r) {
+            return r.functionNo == functionNo;
+        }));
+    }
+
+    // The demo agent's window loaded by the program, every client verified (80003 with the
+    // password the agent types), the entrust page shown.
+    void OpenVerifiedAgentWindow(TfrmMain& window) {
+        ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+            << Diagnosis();
+        window.resize(1400, 900);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        const int subscriptionsAtStart = PushRequests(620001);
+        window.Menus()->item(QStringLiteral("mniNCombineTrade"))->trigger();
+        form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+        ASSERT_NE(form, nullptr);
+        auto* log = Child<QPlainTextEdit>("mmoLog");
+        auto* password = Child<QLineEdit>("edtCheckPass");
+        // On a busy machine the group information can miss its time: the agent asks again.
+        const auto timedOut = [&] { return log->toPlainText().contains(QStringLiteral("超时")); };
+        pumpEventsUntil([&] { return password->isEnabled() || timedOut(); });
+        if (!password->isEnabled() && timedOut())
+            QTest::mouseClick(Child<QPushButton>("btnGetInfoByManual"), Qt::LeftButton);
+        ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
+            << log->toPlainText().toStdString();
+        Retype(password, QStringLiteral("555555"));
+        QTest::mouseClick(Child<QPushButton>("btnCheck"), Qt::LeftButton);
+        auto* pages = Child<QTabWidget>("pgczx");
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return pages->currentWidget() == Child<QWidget>("tsEntrust");
+        })) << log->toPlainText().toStdString();
+        ASSERT_TRUE(pumpEventsUntil([&] { return PushRequests(620001) > subscriptionsAtStart; }))
+            << Diagnosis();
+    }
+
+    // A group order typed into the entry and placed with the order button; its contract
+    // checked first, as leaving the contract box does.
+    void PlaceGroupOrder(const char* group, const QString& contract, const QString& price,
+                         const QString& lots) {
+        ChooseByKeys(Child<QComboBox>("cbbGroupList"), QString::fromUtf8(group));
+        ASSERT_TRUE(Child<QComboBox>("cbbGroupList")->currentText().startsWith(group));
+        auto* code = Child<QComboBox>("cbbEntrustCode");
+        code->setFocus();
+        QTest::keyClicks(code, contract);
+        QTest::keyClick(code, Qt::Key_Return);
+        auto* priceBox = Child<QLineEdit>("edtEntrustPrice");
+        ASSERT_TRUE(pumpEventsUntil([&] { return !priceBox->text().isEmpty(); })) << Diagnosis();
+        Retype(priceBox, price);
+        Retype(Child<QLineEdit>("edtEntrustAmount"), lots);
+        QTest::mouseClick(Child<QPushButton>("btnEntrust"), Qt::LeftButton);
+    }
+
+    // Opens the window's popup menu over a grid row, as a right click does, and clicks an
+    // item of it.
+    void ClickPopupItem(StringGrid& grid, int row, const char* item) {
+        const QPoint at = CellAt(grid, row);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &menuEvent);
+        auto* menu = Child<QMenu>("pmLinkEntrust");
+        ASSERT_TRUE(pumpEventsUntil([&] { return menu->isVisible(); }));
+        auto* action = Child<QAction>(item);
+        ASSERT_TRUE(action->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
 
     QWidget* form = nullptr;
     std::map<std::string, std::size_t> recorded;
@@ -119,18 +189,18 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     auto* password = Child<QLineEdit>("edtCheckPass");
     // On a busy machine the group information can miss its time: the agent asks again.
     const auto timedOut = [&] { return log->toPlainText().contains(QStringLiteral("超时")); };
-    runUntil([&] { return password->isEnabled() || timedOut(); });
+    pumpEventsUntil([&] { return password->isEnabled() || timedOut(); });
     if (!password->isEnabled() && timedOut())
         QTest::mouseClick(Child<QPushButton>("btnGetInfoByManual"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return password->isEnabled(); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
         << log->toPlainText().toStdString();
     Retype(password, QStringLiteral("555555"));
     QTest::mouseClick(Child<QPushButton>("btnCheck"), Qt::LeftButton);
     auto* pages = Child<QTabWidget>("pgczx");
     auto* entrustPage = Child<QWidget>("tsEntrust");
-    ASSERT_TRUE(runUntil([&] { return pages->currentWidget() == entrustPage; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return pages->currentWidget() == entrustPage; }))
         << log->toPlainText().toStdString();
-    ASSERT_TRUE(runUntil([&] { return PushRequests(620001) > subscriptionsAtStart; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return PushRequests(620001) > subscriptionsAtStart; }))
         << Diagnosis();
 
     // The copper group (by total; members' values 1, 2 and 3): 12 lots of cu2501 at a
@@ -142,18 +212,20 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     QTest::keyClicks(code, QStringLiteral("cu2501"));
     QTest::keyClick(code, Qt::Key_Return);
     auto* price = Child<QLineEdit>("edtEntrustPrice");
-    ASSERT_TRUE(runUntil([&] { return !price->text().isEmpty(); })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); })) << Diagnosis();
     Retype(price, QStringLiteral("75000"));
     Retype(Child<QLineEdit>("edtEntrustAmount"), QStringLiteral("12"));
     // The preview, when the settings ask for it, is confirmed once every member is checked.
     DialogAnswerer preview(QStringLiteral("frmEntrustDetail"), [](QWidget& dialog) {
         auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("AdvGridDetail"));
-        runUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
+        pumpEventsUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btn1")), Qt::LeftButton);
     });
     QTest::mouseClick(Child<QPushButton>("btnEntrust"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return Logged(QStringLiteral("代理委托下单成功！委托批号：501")); }))
-        << Diagnosis() << "\n"
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Logged(QStringLiteral("代理委托下单成功！委托批号：501"));
+    })) << Diagnosis()
+        << "\n"
         << OrderLog().toStdString() << "\nhint " << window.EntrustHintText().toStdString();
     ASSERT_TRUE(peer->WaitForRequests(1026, 1, 0ms));
     const std::pair<const char*, long long> shares[] = {{"80001", 2}, {"80002", 4}, {"80003", 6}};
@@ -166,7 +238,7 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     }
     // Each member's status return reached the agent window through the program.
     for (const int number : placed)
-        EXPECT_TRUE(runUntil([&] {
+        EXPECT_TRUE(pumpEventsUntil([&] {
             return Logged(QStringLiteral("委托号：[%1] 下单成功").arg(number));
         })) << number
             << "\n"
@@ -175,17 +247,18 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     // The batch is replaced at 75010: each member's order is cancelled, and once its
     // cancel return arrives the released lots go out again at the new price.
     auto* batches = Child<StringGrid>("AdvGridEntrust");
-    ASSERT_TRUE(runUntil([&] { return Cell(*batches, "BatchNo", 1) == QLatin1String("501"); }))
-        << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Cell(*batches, "BatchNo", 1) == QLatin1String("501");
+    })) << Diagnosis();
     ClickRow(*batches, 1);
     auto* details = Child<StringGrid>("AdvGridEntrustDetail");
-    ASSERT_TRUE(runUntil([&] { return details->rowCount() == 4; })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return details->rowCount() == 4; })) << Diagnosis();
     int replaceDialogs = 0;
     DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
         ++replaceDialogs;
         auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
         auto* rows = dialog.findChild<StringGrid*>(QStringLiteral("advGridDetials"));
-        EXPECT_TRUE(runUntil([&] { return ok->isEnabled(); }));
+        EXPECT_TRUE(pumpEventsUntil([&] { return ok->isEnabled(); }));
         EXPECT_EQ(rows->rowCount(), 4);
         Retype(dialog.findChild<QLineEdit*>(QStringLiteral("edtPrice")), QStringLiteral("75010"));
         QTest::mouseClick(ok, Qt::LeftButton);
@@ -194,12 +267,12 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, batches->viewport()->mapToGlobal(at));
     QApplication::sendEvent(batches->viewport(), &menuEvent);
     auto* menu = Child<QMenu>("pmLinkEntrust");
-    ASSERT_TRUE(runUntil([&] { return menu->isVisible(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return menu->isVisible(); }));
     auto* replaceItem = Child<QAction>("mniNCancelModi");
     ASSERT_TRUE(replaceItem->isVisible());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(replaceItem).center());
     ASSERT_EQ(replaceDialogs, 1);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return Logged(QStringLiteral("[代理委托|撤单改价]下单成功！委托批号：501"), 3);
     })) << OrderLog().toStdString();
     std::size_t replacements = 0;
@@ -232,7 +305,7 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
             ++row;
         ASSERT_LT(row, clients->rowCount()) << account;
         ClickRow(*clients, row);
-        ASSERT_TRUE(runUntil([&] {
+        ASSERT_TRUE(pumpEventsUntil([&] {
             return Cell(*holds, "ContractCode", 1) == QLatin1String(contract);
         })) << account
             << " " << holds->csvLines().join(QLatin1Char('|')).toStdString();
@@ -249,7 +322,7 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     });
     QTest::mouseClick(Child<QPushButton>("btnQuickDrop"), Qt::LeftButton);
     EXPECT_EQ(confirmations, 1);
-    ASSERT_TRUE(runUntil([&] { return EntrustsOf("80002").size() == 3; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf("80002").size() == 3; }))
         << OrderLog().toStdString();
     const auto closed = EntrustsOf("80002").back();
     EXPECT_EQ(closed.bs, "2");
@@ -264,17 +337,18 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     DialogAnswerer lock(QStringLiteral("frmLockHold"), [&](QWidget& dialog) {
         ++lockDialogs;
         auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("AdvGrid_LockHold"));
-        ASSERT_TRUE(runUntil([&] { return grid->cell(1, 1).trimmed() == QLatin1String("2"); }));
+        ASSERT_TRUE(
+            pumpEventsUntil([&] { return grid->cell(1, 1).trimmed() == QLatin1String("2"); }));
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellAt(*grid, 1, 1));
         auto* lockPrice = dialog.findChild<QLineEdit*>(QStringLiteral("edtEntrustPrice"));
-        ASSERT_TRUE(runUntil([&] { return !lockPrice->text().isEmpty(); }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return !lockPrice->text().isEmpty(); }));
         EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("edtEntrustAmount"))->text(),
                   QStringLiteral("2"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
     QTest::mouseClick(Child<QPushButton>("btnLockHold"), Qt::LeftButton);
     EXPECT_EQ(lockDialogs, 1);
-    ASSERT_TRUE(runUntil([&] { return EntrustsOf("80001").size() == 3; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf("80001").size() == 3; }))
         << OrderLog().toStdString();
     const auto locking = EntrustsOf("80001").back();
     EXPECT_EQ(locking.code, "m2501");
@@ -285,6 +359,131 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
 
     window.MenuCommand(QStringLiteral("NNormalEntrust"));
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust")), nullptr);
+}
+
+TEST_F(AgentOperationsWithPeer, TheReplaceDialogsContractCheckLeavesTheOrderEntryAsItWas) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Logged(QStringLiteral("代理委托下单成功！委托批号：501"));
+    })) << Diagnosis();
+    // After the order the entry keeps its contract and empties its price and lots; once
+    // the contract box is left it checks its contract again and takes the last price.
+    auto* price = Child<QLineEdit>("edtEntrustPrice");
+    auto* lots = Child<QLineEdit>("edtEntrustAmount");
+    auto* code = Child<QComboBox>("cbbEntrustCode");
+    ASSERT_EQ(code->currentText(), QStringLiteral("cu2501"));
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Cell(*batches, "BatchNo", 1) == QLatin1String("501");
+    })) << Diagnosis();
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Return);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); })) << Diagnosis();
+    // The agent empties the price box and goes back to the batch.
+    price->setFocus();
+    QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(price, Qt::Key_Backspace);
+    ASSERT_TRUE(price->text().isEmpty());
+    const int checksBefore = Received(1002);
+    ClickRow(*batches, 1);
+
+    // The batch's replace dialog checks the same contract; the agent looks and cancels.
+    bool limitsShown = false;
+    DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
+        auto* upLimit = dialog.findChild<QLabel*>(QStringLiteral("lblUpPrice"));
+        limitsShown = pumpEventsUntil([&] { return !upLimit->text().isEmpty(); });
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceCancel")),
+                          Qt::LeftButton);
+    });
+    ClickPopupItem(*batches, 1, "mniNCancelModi");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(replace.Answered(), 1);
+    ASSERT_TRUE(limitsShown) << "the dialog's own check was answered";
+    ASSERT_EQ(Received(1002), checksBefore + 1) << "the dialog's check alone";
+    EXPECT_TRUE(price->text().isEmpty()) << price->text().toStdString();
+
+    // The agent types lots alone and presses the order button: no price, so nothing goes.
+    Retype(lots, QStringLiteral("6"));
+    QTest::mouseClick(Child<QPushButton>("btnEntrust"), Qt::LeftButton);
+    const QString noPrice = QStringLiteral("请输入委托价格！");
+    const auto* returnLine = window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"));
+    const auto refusedOrSent = [&] {
+        const auto shown = boxes->shown();
+        return Received(1026) > 1 || returnLine->text() == noPrice ||
+               std::any_of(shown.begin(), shown.end(),
+                           [&](const auto& box) { return box.text == noPrice; });
+    };
+    ASSERT_TRUE(pumpEventsUntil(refusedOrSent)) << Diagnosis();
+    EXPECT_EQ(Received(1026), 1);
+    for (const char* account : {"80001", "80002", "80003"})
+        EXPECT_EQ(EntrustsOf(account).size(), 1u) << account;
+}
+
+TEST_F(AgentOperationsWithPeer, TheProgramsRefreshAfterALinkDropReloadsTheAgentsBatchPage) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Cell(*batches, "BatchNo", 1) == QLatin1String("501");
+    })) << Diagnosis();
+    EXPECT_EQ(Cell(*batches, "BusinessAmount", 1), QStringLiteral("0"));
+
+    // The market comes down to the batch's price: every member's order fills and the
+    // returns reach the window, whose batch page shows what it loaded last.
+    ASSERT_TRUE(peer->SetMarketPrice("cu2501", 74900));
+    const std::pair<const char*, char> filled[] = {{"80001", '8'}, {"80002", '8'}, {"80003", '8'}};
+    for (const auto& [account, status] : filled)
+        ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf(account).at(0).status == status; }))
+            << account;
+    ASSERT_TRUE(pumpEventsUntil([&] { return OrderLog().count(QStringLiteral("成交编号")) >= 3; }))
+        << OrderLog().toStdString();
+    EXPECT_EQ(Cell(*batches, "BusinessAmount", 1), QStringLiteral("0"));
+
+    // The trade link drops and the program links up again: its refresh is the agent
+    // window's, which reloads the batch page from the server.
+    const int listsBefore = Received(1511);
+    peer->DropLinks(false);
+    ASSERT_TRUE(pumpEventsUntil([&] { return Received(1511) > listsBefore; })) << Diagnosis();
+    EXPECT_TRUE(pumpEventsUntil([&] {
+        return Cell(*batches, "BusinessAmount", 1) == QLatin1String("6");
+    })) << batches->csvLines().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefusedAndNamed) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    // The sugar group (by base, 80001 and 80002): 80002 has no Zhengzhou trading code.
+    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Logged(QStringLiteral("代理委托下单成功！委托批号：501"));
+    })) << Diagnosis()
+        << "\n"
+        << OrderLog().toStdString();
+    const auto booked = EntrustsOf("80001");
+    ASSERT_EQ(booked.size(), 1u);
+    EXPECT_EQ(booked.back().code, "SR2501");
+    EXPECT_EQ(booked.back().futuresAccount, "ZZ80001");
+    EXPECT_EQ(booked.back().lots, 1);
+    EXPECT_TRUE(EntrustsOf("80002").empty());
+    EXPECT_TRUE(pumpEventsUntil([&] {
+        return Logged(QStringLiteral("代理委托下单失败：80002：客户在该交易所没有交易编码"));
+    })) << OrderLog().toStdString();
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
@@ -32,6 +31,7 @@
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "DynamicLibrary.h"
+#include "EventPump.h"
 #include "FileDialogService.h"
 #include "FixedText.h"
 #include "GbkText.h"
@@ -50,19 +50,6 @@
 #include "Z4SDK.h"
 
 namespace {
-
-constexpr int kAgentPatienceMs = 10000; // an upper bound for loopback answers, not a measurement
-
-bool agentRunUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > kAgentPatienceMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // The check value the peer accepts for its trading date.
 std::string ValidCheck(const std::string& date) {
@@ -196,7 +183,7 @@ TEST(AgentPluginWithPeer, TheDemoAgentsWindowLoadsItsGroupsAndClientsFromThePeer
 
     auto* log = panel.findChild<QPlainTextEdit*>(QStringLiteral("mmoLog"));
     ASSERT_NE(log, nullptr);
-    ASSERT_TRUE(agentRunUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return log->toPlainText().contains(QStringLiteral("获取代理小组信息成功！"));
     })) << log->toPlainText().toStdString();
     EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("开始验证代理客户密码...")));
@@ -298,14 +285,14 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
     // 80003's password in the agent's list is outdated: it is refused and then skipped.
     auto* log = AgentChild<QPlainTextEdit>(&panel, "mmoLog");
     auto* skip = AgentChild<QPushButton>(&panel, "btnSkipCheck");
-    ASSERT_TRUE(agentRunUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return log->toPlainText().contains(QStringLiteral("交易密码错误"));
     })) << log->toPlainText().toStdString();
-    ASSERT_TRUE(agentRunUntil([&] { return skip->isEnabled(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return skip->isEnabled(); }));
     QTest::mouseClick(skip, Qt::LeftButton);
     auto* pages = AgentChild<QTabWidget>(&panel, "pgczx");
     auto* config = AgentChild<QWidget>(&panel, "tsConfig");
-    ASSERT_TRUE(agentRunUntil([&] { return pages->isTabVisible(pages->indexOf(config)); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return pages->isTabVisible(pages->indexOf(config)); }));
     auto* verified = AgentChild<StringGrid>(&panel, "AdvGridUserCheck");
     QStringList words;
     for (int r = 1; r < verified->rowCount(); ++r)
@@ -326,7 +313,7 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
         QTest::mouseClick(AgentChild<QPushButton>(dialog, "btnConfirm"), Qt::LeftButton);
     });
     QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnAddGroup"), Qt::LeftButton);
-    ASSERT_TRUE(agentRunUntil([&] { return groups->rowCount() == 4; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return groups->rowCount() == 4; }));
     EXPECT_EQ(groups->cell(0, 3), QStringLiteral("3"));
     QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
                       groups->visualRect(groups->model()->index(2, 0)).center());
@@ -335,7 +322,7 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
         QTest::mouseClick(AgentChild<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
     });
     QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnAddClient"), Qt::LeftButton);
-    ASSERT_TRUE(agentRunUntil([&] { return !members->cell(0, 1).isEmpty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !members->cell(0, 1).isEmpty(); }));
     EXPECT_EQ(members->cell(0, 1), QStringLiteral("80008")); // the first client offered
     TestPeer::Request ask;
     ask.functionNo = 1017;
@@ -347,7 +334,7 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
     QTest::mouseClick(members->viewport(), Qt::LeftButton, {},
                       members->visualRect(members->model()->index(0, 0)).center());
     QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnDeleteClient"), Qt::LeftButton);
-    ASSERT_TRUE(agentRunUntil([&] { return members->cell(0, 1).isEmpty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return members->cell(0, 1).isEmpty(); }));
     const std::string groupInfo = peer.AnswerFor(ask).body;
     const auto groupRows = Rows(groupInfo, "3");
     EXPECT_TRUE(std::any_of(groupRows.begin(), groupRows.end(), [](auto& row) {
@@ -380,12 +367,12 @@ TEST(AgentPluginWithPeer, TheDemoAgentVerifiesManagesItsGroupsAndSendsAParkedOrd
     const QPoint at = parked->visualRect(parked->model()->index(0, 6)).center();
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, parked->viewport()->mapToGlobal(at));
     QApplication::sendEvent(parked->viewport(), &menuEvent);
-    ASSERT_TRUE(agentRunUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return parked->cell(parked->columnByName("EntrustPrice"), 1) == QStringLiteral("75010");
     }));
     QTest::mouseClick(AgentChild<QCheckBox>(&panel, "chkSelectAll"), Qt::LeftButton);
     QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnSendPreEntrust"), Qt::LeftButton);
-    ASSERT_TRUE(agentRunUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         for (const auto& [code, text] : host.Services())
             if (code == PluginService::PluginMessage &&
                 text.find("代理委托下单成功！") != std::string::npos)
@@ -421,14 +408,14 @@ TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClien
     auto* skip = AgentChild<QPushButton>(&panel, "btnSkipCheck");
     auto* log = AgentChild<QPlainTextEdit>(&panel, "mmoLog");
     // 80003 is refused with its outdated password and skipped.
-    ASSERT_TRUE(agentRunUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return log->toPlainText().contains(QStringLiteral("交易密码错误"));
     })) << log->toPlainText().toStdString();
-    ASSERT_TRUE(agentRunUntil([&] { return skip->isEnabled(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return skip->isEnabled(); }));
     QTest::mouseClick(skip, Qt::LeftButton);
     auto* pages = AgentChild<QTabWidget>(&panel, "pgczx");
     auto* query = AgentChild<QWidget>(&panel, "tsQuery");
-    ASSERT_TRUE(agentRunUntil([&] { return pages->isTabVisible(pages->indexOf(query)); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return pages->isTabVisible(pages->indexOf(query)); }));
     QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
                       pages->tabBar()->tabRect(pages->indexOf(query)).center());
     ASSERT_EQ(pages->currentWidget(), query);
@@ -438,7 +425,7 @@ TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClien
     ASSERT_EQ(clients->rowCount(), 6);
     auto* orders = AgentChild<StringGrid>(&panel, "AdvGridQryEntrust");
     const int number = orders->columnByName(QStringLiteral("EntrustNo"));
-    ASSERT_TRUE(agentRunUntil([&] { return orders->rowCount() >= 7; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return orders->rowCount() >= 7; }));
     QStringList numbers;
     for (int r = 1; r < orders->rowCount(); ++r)
         numbers << orders->cell(number, r);
@@ -454,7 +441,7 @@ TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClien
     for (const auto& [row, code] : expected) {
         QTest::mouseClick(clients->viewport(), Qt::LeftButton, {},
                           clients->visualRect(clients->model()->index(row - 1, 0)).center());
-        ASSERT_TRUE(agentRunUntil([&, code = code] {
+        ASSERT_TRUE(pumpEventsUntil([&, code = code] {
             return holds->cell(contract, 1) == QLatin1String(code);
         })) << row
             << " " << holds->csvLines().join(QLatin1Char('|')).toStdString();
@@ -470,7 +457,7 @@ TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClien
     QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnQueriBillReport"), Qt::LeftButton);
     auto* memo = AgentChild<QPlainTextEdit>(&panel, "mmoBillReport");
     ASSERT_TRUE(
-        agentRunUntil([&] { return memo->toPlainText().contains(QStringLiteral("80002")); }));
+        pumpEventsUntil([&] { return memo->toPlainText().contains(QStringLiteral("80002")); }));
     EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("200990.00")));
     const QString saved = folder.filePath(QStringLiteral("bill80002.txt"));
     files->queueAnswer(saved);
@@ -485,14 +472,14 @@ TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClien
     QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnPrintBill"), Qt::LeftButton);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("80008/bill.pdf"))));
     QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnConfirmBill"), Qt::LeftButton);
-    ASSERT_TRUE(agentRunUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return memo->toPlainText().endsWith(QStringLiteral("80002：确认成功！"));
     })) << memo->toPlainText().toStdString();
 
     // A batch over the three verified clients; the logged-in agent's own is told to the host.
     QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnBatchConfirm"), Qt::LeftButton);
     const QString batch = QStringLiteral("80008：确认成功！\n80001：确认成功！\n80002：确认成功！");
-    ASSERT_TRUE(agentRunUntil([&] { return memo->toPlainText() == batch; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return memo->toPlainText() == batch; }))
         << memo->toPlainText().toStdString();
     const auto services = host.Services();
     EXPECT_EQ(std::count_if(services.begin(), services.end(),
@@ -531,13 +518,13 @@ TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersB
     // 80003's outdated password is replaced by the right one: all three members verify.
     auto* log = AgentChild<QPlainTextEdit>(&panel, "mmoLog");
     auto* password = AgentChild<QLineEdit>(&panel, "edtCheckPass");
-    ASSERT_TRUE(agentRunUntil([&] { return password->isEnabled(); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
         << log->toPlainText().toStdString();
     password->selectAll();
     QTest::keyClicks(password, QStringLiteral("555555"));
     QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnCheck"), Qt::LeftButton);
     auto* pages = AgentChild<QTabWidget>(&panel, "pgczx");
-    ASSERT_TRUE(agentRunUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return pages->currentWidget() == AgentChild<QWidget>(&panel, "tsEntrust");
     })) << log->toPlainText().toStdString();
 
@@ -550,7 +537,7 @@ TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersB
     QTest::keyClicks(code, QStringLiteral("cu2501"));
     QTest::keyClick(code, Qt::Key_Return);
     auto* price = AgentChild<QLineEdit>(&panel, "edtEntrustPrice");
-    ASSERT_TRUE(agentRunUntil([&] { return !price->text().isEmpty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); }));
     auto* lots = AgentChild<QLineEdit>(&panel, "edtEntrustAmount");
     lots->setFocus();
     QTest::keyClicks(lots, QStringLiteral("12"));
@@ -559,14 +546,14 @@ TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersB
     std::vector<QStringList> previewRows;
     WhenShown(QStringLiteral("frmEntrustDetail"), [&](QWidget* preview) {
         auto* grid = AgentChild<StringGrid>(preview, "AdvGridDetail");
-        agentRunUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
+        pumpEventsUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
         for (int r = 1; r < grid->rowCount(); ++r)
             previewRows.push_back({grid->cell(0, r), grid->cell(1, r), grid->cell(2, r)});
         QTest::mouseClick(AgentChild<QPushButton>(preview, "btn1"), Qt::LeftButton);
     });
     const std::size_t before = peer.Received().size();
     QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnEntrust"), Qt::LeftButton);
-    ASSERT_TRUE(agentRunUntil([&] { return logged("代理委托下单成功！"); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return logged("代理委托下单成功！"); }));
     EXPECT_EQ(previewRows, (std::vector<QStringList>{
                                {"80001", "2", "20"}, {"80002", "4", "20"}, {"80003", "6", "20"}}));
     // One price check per member, then one group order.
@@ -611,7 +598,7 @@ TEST(AgentPluginWithPeer, AGroupOrderIsPreviewedSentOnceAndSplitAmongTheMembersB
         QTest::mouseClick(AgentChild<QPushButton>(preview, "btn1"), Qt::LeftButton);
     });
     QTest::mouseClick(AgentChild<QPushButton>(&panel, "btnEntrust"), Qt::LeftButton);
-    ASSERT_TRUE(agentRunUntil([&] { return peer.Agents().Batches().size() == 2; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer.Agents().Batches().size() == 2; }));
     EXPECT_EQ(peer.Agents().Batches()[1].groupNo, 0);
     EXPECT_EQ(batchOrders("80002").size(), 2u);
     EXPECT_EQ(batchOrders("80001").size(), 1u);

@@ -14,8 +14,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "EventPump.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "IOrderRoad.h"
 #include "MainAccountServices.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
@@ -53,13 +55,13 @@ protected:
         FixedText::write(order.hedge_type, "0");
         FixedText::write(order.futures_account, "DL80001");
         const std::size_t before = peer->Orders().Entrusts("80001").size();
-        if (!window.SendEntrust(order, 1) ||
-            !runUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
+        if (!window.OrderRoad().SendEntrust(order, 1) ||
+            !pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
             return {};
         const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
         window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
         window.btnRefreshClick();
-        if (!runUntil([&] { return RowOf(window, number) > 0; }))
+        if (!pumpEventsUntil([&] { return RowOf(window, number) > 0; }))
             return {};
         return number;
     }
@@ -130,8 +132,8 @@ TEST_F(CancelsWithPeer, DeleteOnASelectedRowCancelsItAtThePeer) {
     ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
     EXPECT_EQ(OrderRequests().back().fields.at("entrust_no"), number.toStdString());
     // The peer books the cancel just after it records the request.
-    EXPECT_TRUE(runUntil([&] { return PeerStatus(number) == '6'; })) << PeerStatus(number);
-    ASSERT_TRUE(runUntil([&] { return StatusOf(window, number) == QStringLiteral("已撤"); }))
+    EXPECT_TRUE(pumpEventsUntil([&] { return PeerStatus(number) == '6'; })) << PeerStatus(number);
+    ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, number) == QStringLiteral("已撤"); }))
         << StatusOf(window, number).toStdString();
     ASSERT_FALSE(boxes->shown().empty());
     EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消所选委托吗？"));
@@ -150,7 +152,7 @@ TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery)
     ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
     EXPECT_EQ(PeerStatus(first), '8');
 
-    ASSERT_TRUE(runUntil([&] { return StatusOf(window, first) == QStringLiteral("已成"); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, first) == QStringLiteral("已成"); }));
     const std::size_t queries = [&] {
         std::size_t count = 0;
         for (const TestPeer::Request& request : Requests(false))
@@ -183,7 +185,7 @@ TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery)
         std::count_if(sent.begin(), sent.end(),
                       [](const TestPeer::Request& request) { return request.functionNo == 1005; }),
         static_cast<long>(1 + live.size()));
-    EXPECT_TRUE(runUntil([&] { return PeerStatus(second) == '6'; })) << PeerStatus(second);
+    EXPECT_TRUE(pumpEventsUntil([&] { return PeerStatus(second) == '6'; })) << PeerStatus(second);
     EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消当前全部可见委托单吗？"));
     EXPECT_TRUE(peer->WaitForRequests(1504, queries + 1, 10s));
 }
@@ -199,7 +201,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3121));
     ASSERT_EQ(PeerStatus(number), '7');
     window.btnRefreshClick();
-    ASSERT_TRUE(runUntil([&] { return StatusOf(window, number) == QStringLiteral("部成"); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, number) == QStringLiteral("部成"); }))
         << StatusOf(window, number).toStdString();
     ClickRow(window, RowOf(window, number));
 
@@ -215,7 +217,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceSendsTheNewOrderOnlyAfterTheCancel) {
     EXPECT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(shownLots, QStringLiteral("2"));
 
-    ASSERT_TRUE(runUntil([&] { return OrderRequests().size() == 3; }, 10000))
+    ASSERT_TRUE(pumpEventsUntil([&] { return OrderRequests().size() == 3; }, 10000))
         << Diagnosis() << window.EntrustHintText().toStdString() << " waiting "
         << window.FollowUps().Records().size();
     const std::vector<TestPeer::Request> sent = OrderRequests();
@@ -253,13 +255,14 @@ TEST_F(CancelsWithPeer, CancelAndRepriceOffersTheOpenLotsWhileTheDealReturnLags)
     // row; once the refusal of a refresh shows, every answer sent before it is in.
     peer->SetReaction(1504, {TestPeer::BusinessRefusal, "-61", "查询暂停"});
     window.btnRefreshClick();
-    ASSERT_TRUE(runUntil([&] { return RefusalShown(window, QStringLiteral("『查委托』失败")); }))
-        << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return RefusalShown(window, QStringLiteral("『查委托』失败"));
+    })) << Diagnosis();
     // One lot fills; the status return comes, its deal return waits.
     peer->HoldDealReturns(true);
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3121));
     ASSERT_EQ(PeerStatus(number), '7');
-    ASSERT_TRUE(runUntil([&] { return StatusOf(window, number) == QStringLiteral("部成"); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, number) == QStringLiteral("部成"); }))
         << StatusOf(window, number).toStdString();
     EXPECT_EQ(CellOf(window, number, "RealAmount"), QStringLiteral("1"));
 
@@ -276,7 +279,7 @@ TEST_F(CancelsWithPeer, CancelAndRepriceOffersTheOpenLotsWhileTheDealReturnLags)
 
     // The late deal return agrees with what the row shows.
     peer->HoldDealReturns(false);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return window.EntrustHintText().contains(QStringLiteral("成交编号"));
     })) << window.EntrustHintText().toStdString();
     EXPECT_EQ(StatusOf(window, number), QStringLiteral("部成"));
@@ -332,7 +335,7 @@ TEST_F(CancelsWithPeer, ARepriceWhoseCancelNeverReturnsTimesOutAndSendsNothing) 
     window.NModiEntrustPriceClick();
     ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s));
     ASSERT_FALSE(window.FollowUps().Empty());
-    ASSERT_TRUE(runUntil([&] { return window.FollowUps().Empty(); }, 15000));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.FollowUps().Empty(); }, 15000));
     EXPECT_TRUE(
         window.EntrustHintText().contains(QStringLiteral("[撤单改价]等待原委托撤单状态超时")))
         << window.EntrustHintText().toStdString();
@@ -341,6 +344,75 @@ TEST_F(CancelsWithPeer, ARepriceWhoseCancelNeverReturnsTimesOutAndSendsNothing) 
         orders += request.functionNo == 1004;
     EXPECT_EQ(orders, 1u);
     EXPECT_EQ(PeerStatus(number), '2');
+}
+
+// The order page's buttons: "撤单" cancels the selected order, "全部撤单" the rest.
+TEST_F(CancelsWithPeer, TheOrderPagesCancelButtonsCancelTheSelectionThenEverything) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    const QString first = PlaceClose(window, "3120", "1");
+    const QString second = PlaceClose(window, "3130", "1");
+    ASSERT_FALSE(second.isEmpty()) << Diagnosis();
+    ClickRow(window, RowOf(window, first));
+    const auto button = [&](const char* name) {
+        auto* found = window.TradePages()->findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_TRUE(found && found->isVisible()) << name;
+        return found;
+    };
+    QTest::mouseClick(button("btnWithDraw"), Qt::LeftButton);
+    ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s)) << Diagnosis();
+    EXPECT_EQ(OrderRequests().back().fields.at("entrust_no"), first.toStdString());
+    EXPECT_TRUE(pumpEventsUntil([&] { return PeerStatus(first) == '6'; })) << PeerStatus(first);
+    EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消所选委托吗？"));
+    ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, first) == QStringLiteral("已撤"); }));
+
+    QTest::mouseClick(button("btnWithdrawAll"), Qt::LeftButton);
+    EXPECT_TRUE(pumpEventsUntil([&] { return PeerStatus(second) == '6'; })) << PeerStatus(second);
+    EXPECT_EQ(boxes->shown().back().text, QStringLiteral("真的要撤消当前全部可见委托单吗？"));
+}
+
+// The dialog opens with the new price ready to be typed, and the contract list's step
+// checks it even when the contract's own answer does not come.
+TEST_F(CancelsWithPeer, TheRepriceDialogOpensOnThePriceAndChecksTheListedStepAtOnce) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    const QString number = PlaceClose(window, "3120", "2");
+    ASSERT_FALSE(number.isEmpty()) << Diagnosis();
+    peer->SetReaction(1002, {TestPeer::BusinessRefusal, "-51", "合约查询暂停"});
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ClickRow(window, RowOf(window, number));
+    QString focusedAtOpening;
+    std::size_t boxesBefore = 0;
+    QStringList refusals;
+    DialogAnswerer answerer(QStringLiteral("frmModiPrice"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmModiPrice&>(shown);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QWidget* focused = QApplication::focusWidget();
+        focusedAtOpening = focused ? focused->objectName() : QString();
+        boxesBefore = boxes->shown().size();
+        // Typed at once: the old price gives way to the new one; Enter, Enter confirms.
+        const auto typeAndConfirm = [&](const QString& price) {
+            QTest::keyClicks(QApplication::focusWidget(), price);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        typeAndConfirm(QStringLiteral("3125.5"));
+        for (std::size_t at = boxesBefore; at < boxes->shown().size(); ++at)
+            refusals << boxes->shown()[at].text;
+        if (dialog.isVisible()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            typeAndConfirm(QStringLiteral("3125"));
+        }
+    });
+    QTest::keyClick(Entrusts(window), Qt::Key_Equal);
+    EXPECT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(focusedAtOpening, QStringLiteral("edtEntrustPrice"));
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("该合约最小价差为：1")});
+    ASSERT_TRUE(pumpEventsUntil([&] { return OrderRequests().size() == 3; }, 10000)) << Diagnosis();
+    EXPECT_EQ(OrderRequests()[2].fields.at("futu_entrust_price"), "3125.000");
 }
 
 // A cancel-all frees the margin its open order held; the order panel's usable money
@@ -353,7 +425,7 @@ TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.show();
     // The demo account's bill is confirmed in its window, as opening orders need.
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         TfrmQueryBill* bill = window.account()->recentBillWindow();
         return bill && bill->isVisible();
     }));
@@ -374,7 +446,7 @@ TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
     QTest::keyClicks(panel.cbbEntrustCode, QStringLiteral("m2501"));
     QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
     const double before = peer->Orders().FetchBalance("80001");
-    ASSERT_TRUE(runUntil([&] { return shows(before); })) << money().toStdString();
+    ASSERT_TRUE(pumpEventsUntil([&] { return shows(before); })) << money().toStdString();
     panel.cbbEntrustBS->setFocus();
     QTest::keyClick(panel.cbbEntrustBS, Qt::Key_1);
     panel.cbbEntrustKP->setFocus();
@@ -386,7 +458,7 @@ TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
     panel.edtEntrustAmount->selectAll();
     QTest::keyClicks(panel.edtEntrustAmount, QStringLiteral("2"));
     QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         const auto book = peer->Orders().Entrusts("80001");
         return book.back().code == "m2501" && book.back().kp == "1";
     })) << Diagnosis();
@@ -401,12 +473,12 @@ TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
     QTest::keyClick(panel.cbbEntrustCode, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(panel.cbbEntrustCode, QStringLiteral("m2501"));
     QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
-    ASSERT_TRUE(runUntil([&] { return shows(held); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return shows(held); }))
         << money().toStdString() << " code " << panel.cbbEntrustCode->currentText().toStdString();
 
     // 全部撤单 from the entrust grid's menu.
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
-    ASSERT_TRUE(runUntil([&] { return RowOf(window, number) > 0; })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return RowOf(window, number) > 0; })) << Diagnosis();
     ClickRow(window, RowOf(window, number));
     StringGrid* grid = Entrusts(window);
     const QPoint at = grid->visualRect(grid->model()->index(RowOf(window, number) - 1, 0)).center();
@@ -414,7 +486,7 @@ TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
     QApplication::sendEvent(grid->viewport(), &menuEvent);
     auto* menu = window.findChild<QMenu*>(QStringLiteral("pmTrade"));
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(runUntil([&] { return menu->isVisible(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return menu->isVisible(); }));
     QAction* cancelAll = nullptr;
     for (QAction* action : menu->actions())
         if (action->objectName() == QStringLiteral("mniNWithDrawAll"))
@@ -422,9 +494,9 @@ TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
     ASSERT_TRUE(cancelAll && cancelAll->isVisible());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(cancelAll).center());
 
-    ASSERT_TRUE(runUntil([&] { return PeerStatus(number) == '6'; })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return PeerStatus(number) == '6'; })) << Diagnosis();
     EXPECT_DOUBLE_EQ(peer->Orders().FetchBalance("80001"), before);
-    EXPECT_TRUE(runUntil([&] { return shows(before); }, 5000))
+    EXPECT_TRUE(pumpEventsUntil([&] { return shows(before); }, 5000))
         << money().toStdString() << " after the cancel, " << TToolKit::FormatAmount(before)
         << " at the peer";
 }

@@ -347,10 +347,15 @@ TEST_F(CommWithPeer, RequestsInARowCarryExactlyTheirOwnBodies) {
         return std::string(packer->GetBuffer(), packer->GetLength());
     };
     const std::vector<std::pair<int, std::string>> expected = {
-        {1004, fresh([&](TBizPacker& p) { TPreParePack::PackPlaceEntrust(p, host, order); })},
-        {1528,
-         fresh([&](TBizPacker& p) { TPreParePack::PackGetExchangeTime(p, host, host.userInfo); })},
-        {1005, fresh([&](TBizPacker& p) { TPreParePack::PackWithdrawEntrust(p, host, order); })},
+        {1004, fresh([&](TBizPacker& p) {
+             TPreParePack::PackPlaceEntrust(p, TFuturesZ4Comm::HeadOf(host), order);
+         })},
+        {1528, fresh([&](TBizPacker& p) {
+             TPreParePack::PackGetExchangeTime(p, TFuturesZ4Comm::HeadOf(host), host.userInfo);
+         })},
+        {1005, fresh([&](TBizPacker& p) {
+             TPreParePack::PackWithdrawEntrust(p, TFuturesZ4Comm::HeadOf(host), order);
+         })},
     };
     std::vector<std::pair<int, std::string>> sent;
     for (const TestPeer::Request& request : peer->Received())

@@ -10,6 +10,7 @@
 
 #include "ClockService.h"
 #include "CommEntrustRecord.h"
+#include "EventPump.h"
 #include "FixedText.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
@@ -36,7 +37,7 @@ protected:
     // 1500) are what the plug-in's window offers.
     void ShowLoggedIn(TfrmMain& window) {
         ASSERT_TRUE(LogInAndStartUp(window));
-        ASSERT_TRUE(runUntil([&] { return !window.TradingCodes().empty(); }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return !window.TradingCodes().empty(); }));
         window.resize(1280, 860);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -156,15 +157,16 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
         auto* tradingCode = Control<QComboBox>(form, "cbbFutuAccount");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         // The contract check came back, and for a combination the lookup of both legs.
-        ASSERT_TRUE(runUntil([&] { return tradingCode->currentText() == u"DL80001"; }))
+        ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }))
             << Diagnosis(window) << " code: " << code->currentText().toStdString()
             << " trading: " << tradingCode->currentText().toStdString();
         if (c.type >= 5) {
             auto* second = Control<QComboBox>(form, "cbbEntrustCode2");
             Type(second, QLatin1String(c.second));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            ASSERT_TRUE(runUntil([&] { return peer->WaitForRequests(1054, c.type - 4, 0ms); }));
-            ASSERT_TRUE(runUntil([&] {
+            ASSERT_TRUE(
+                pumpEventsUntil([&] { return peer->WaitForRequests(1054, c.type - 4, 0ms); }));
+            ASSERT_TRUE(pumpEventsUntil([&] {
                 return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
                     ->property("plainText")
                     .toString()
@@ -180,7 +182,8 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
         const qsizetype logged =
             EntrustLog(window).filter(QStringLiteral("通用委托下单成功！")).size();
         QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
-        ASSERT_TRUE(runUntil([&] { return Orders().size() == before + 1; })) << Diagnosis(window);
+        ASSERT_TRUE(pumpEventsUntil([&] { return Orders().size() == before + 1; }))
+            << Diagnosis(window);
         const TestPeer::Request order = Orders().back();
         EXPECT_EQ(order.fields.at("futu_entrust_prop"), c.property);
         EXPECT_EQ(order.fields.at("contract_code"), c.code);
@@ -189,7 +192,7 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
         EXPECT_EQ(order.fields.at("fund_account"), "80001");
         // The answer went through the plug-in's thread to the host's hint line, which
         // logs every text it shows.
-        ASSERT_TRUE(runUntil([&] {
+        ASSERT_TRUE(pumpEventsUntil([&] {
             return EntrustLog(window).filter(QStringLiteral("通用委托下单成功！委托号:")).size() ==
                    logged + 1;
         })) << EntrustLog(window).join(QLatin1Char('\n')).toStdString();
@@ -261,7 +264,7 @@ protected:
         Type(Control<QComboBox>(form, "cbbEntrustCode"), QStringLiteral("m2501"));
         auto* tradingCode = Control<QComboBox>(form, "cbbFutuAccount");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        if (!runUntil([&] { return tradingCode->currentText() == u"DL80001"; }))
+        if (!pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }))
             return nullptr;
         Type(Control<QLineEdit>(form, "edtEntrustPrice"), QStringLiteral("3000"));
         Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("1"));
@@ -281,7 +284,7 @@ TEST_F(GeneralEntrustFate, AnOrderWithoutAnswerIsSaidToBeOfUnknownState) {
     QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
 
     const QString said = QStringLiteral("委托状态未知(交易服务器未应答)");
-    ASSERT_TRUE(runUntil([&] { return window.EntrustHintText().startsWith(said); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().startsWith(said); }))
         << Diagnosis(window);
     EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("m2501"))) << Diagnosis(window);
     QTest::qWait(2000);

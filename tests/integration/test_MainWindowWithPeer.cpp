@@ -34,6 +34,7 @@
 #include "BizPacket.h"
 #include "ClockService.h"
 #include "ControlTag.h"
+#include "EventPump.h"
 #include "GbkText.h"
 #include "ILevelPriceFrame.h"
 #include "IniFile.h"
@@ -143,7 +144,7 @@ protected:
         panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
         panel.cbbEntrustCodeChange();
         panel.cbbEntrustCodeExit();
-        if (!runUntil([&] {
+        if (!pumpEventsUntil([&] {
                 return ControlTag::hint(panel.cbbEntrustCode) == QStringLiteral("F2") &&
                        panel.cbbFutuAccount->currentText().contains(QStringLiteral("DL80001"));
             }))
@@ -171,7 +172,7 @@ protected:
 
     // The start-up through, with the exchange pages filled from the margins.
     bool StartUp(TfrmMain& window) {
-        return LogInAndStartUp(window) && runUntil([&] {
+        return LogInAndStartUp(window) && pumpEventsUntil([&] {
                    return window.Quotes() &&
                           RowOf(window.Quotes()->Grid(1), QStringLiteral("SR2501")) > 0;
                });
@@ -192,7 +193,7 @@ TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
         EXPECT_EQ(window.TradeLinkState(), TfrmMain::LinkUsable);
 
         window.FormShow(); // logged in: straight to the first start-up step
-        ASSERT_TRUE(runUntil([&] {
+        ASSERT_TRUE(pumpEventsUntil([&] {
             return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, 0ms) &&
                    peer->WaitForRequests(620001, 5, 0ms);
         })) << window.StartupSteps().join(',').toStdString();
@@ -291,7 +292,7 @@ TEST_F(MainWindowWithPeer, QuotePagesSubscribeShowQuotesAndLinkToTheOrderPanel) 
     for (int row = zz.topRow(); row < zz.topRow() + zz.visibleRowCount(); ++row)
         visible << CellOf(zz, "Code", row).trimmed();
     ASSERT_TRUE(visible.contains(sugar)) << visible.join(',').toStdString();
-    ASSERT_TRUE(runUntil([&] { return !QuoteSubscriptions(mark).empty(); })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return !QuoteSubscriptions(mark).empty(); })) << Diagnosis();
     const std::vector<QStringList> subscribed = QuoteSubscriptions(mark);
     ASSERT_EQ(subscribed.size(), 1u);
     EXPECT_EQ(subscribed[0], visible);
@@ -300,7 +301,7 @@ TEST_F(MainWindowWithPeer, QuotePagesSubscribeShowQuotesAndLinkToTheOrderPanel) 
     const int row = RowOf(zz, sugar);
     ASSERT_GT(row, 0);
     ASSERT_TRUE(peer->SetMarketPrice("SR2501", 5912));
-    EXPECT_TRUE(runUntil([&] { return CellOf(zz, "CurrentPrice", row) == u"5912"; }))
+    EXPECT_TRUE(pumpEventsUntil([&] { return CellOf(zz, "CurrentPrice", row) == u"5912"; }))
         << CellOf(zz, "CurrentPrice", row).toStdString();
 
     // A click shows the row's contract in the five-level frame; with the price link a
@@ -318,7 +319,7 @@ TEST_F(MainWindowWithPeer, QuotePagesSubscribeShowQuotesAndLinkToTheOrderPanel) 
     EXPECT_EQ(panel.edtEntrustPrice->text(), ask);
     EXPECT_EQ(panel.cbbEntrustBS->currentIndex(), 0);
     EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 0);
-    EXPECT_TRUE(runUntil([&] {
+    EXPECT_TRUE(pumpEventsUntil([&] {
         const auto received = peer->Received();
         return std::any_of(received.begin() + std::ptrdiff_t(checksBefore), received.end(),
                            [](const TestPeer::Request& request) {
@@ -332,7 +333,7 @@ TEST_F(MainWindowWithPeer, QuotePagesSubscribeShowQuotesAndLinkToTheOrderPanel) 
     // order panel's contract, which it asked for itself, may come in a request of its own).
     mark = peer->Received().size();
     peer->DropLinks(true);
-    EXPECT_TRUE(runUntil([&] {
+    EXPECT_TRUE(pumpEventsUntil([&] {
         QStringList again;
         for (const QStringList& codes : QuoteSubscriptions(mark))
             again << codes;
@@ -344,7 +345,7 @@ TEST_F(MainWindowWithPeer, QuotePagesSubscribeShowQuotesAndLinkToTheOrderPanel) 
     ASSERT_TRUE(window.IsLinkUp(1));
     mark = peer->Received().size();
     window.FormClose();
-    EXPECT_TRUE(runUntil([&] {
+    EXPECT_TRUE(pumpEventsUntil([&] {
         std::vector<int> cancelled;
         const std::vector<TestPeer::Request> received = peer->Received();
         for (std::size_t i = mark; i < received.size(); ++i)
@@ -372,13 +373,13 @@ TEST_F(MainWindowWithPeer, TheOwnListLoadsAtLoginAndItsRowsAreSubscribed) {
     EXPECT_EQ(CellOf(own, "Code", 1), u"SR2501");
     EXPECT_EQ(CellOf(own, "CodeName", 2), u"豆粕2501");
     const QStringList both = {QStringLiteral("SR2501"), QStringLiteral("m2501")};
-    EXPECT_TRUE(runUntil([&] {
+    EXPECT_TRUE(pumpEventsUntil([&] {
         const std::vector<QStringList> subscribed = QuoteSubscriptions(0);
         return std::find(subscribed.begin(), subscribed.end(), both) != subscribed.end();
     })) << Diagnosis();
     // Their quotes reach the rows.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3105));
-    EXPECT_TRUE(runUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"3105"; }))
+    EXPECT_TRUE(pumpEventsUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"3105"; }))
         << CellOf(own, "CurrentPrice", 2).toStdString() << Diagnosis();
 }
 
@@ -419,13 +420,13 @@ TEST_F(MainWindowWithPeer, TheSavedLookAndTheRightsTakeEffectAtStartUp) {
             count += !request.pushLink && request.functionNo == 1504 ? 1 : 0;
         return count;
     };
-    ASSERT_TRUE(runUntil([&] { return entrustQueries() > 0; })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return entrustQueries() > 0; })) << Diagnosis();
     window.Timers().tmrRefresh().stop(); // only the button asks from here on
     const std::size_t before = entrustQueries();
     auto* refresh = window.findChild<QAbstractButton*>(QStringLiteral("btnRefresh"));
     ASSERT_NE(refresh, nullptr);
     QTest::mouseClick(refresh, Qt::LeftButton);
-    EXPECT_TRUE(runUntil([&] { return entrustQueries() > before; })) << Diagnosis();
+    EXPECT_TRUE(pumpEventsUntil([&] { return entrustQueries() > before; })) << Diagnosis();
 }
 
 TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
@@ -457,13 +458,13 @@ TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
     ASSERT_EQ(peer->Orders().Entrusts("80001").back().price, 3120);
     const QString entrustNo = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
     const StringGrid* entrusts = window.TradePages()->TradeGrid(QStringLiteral("AdvGridEntrust"));
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return !gridRow(entrusts, QStringLiteral("EntrustNo"), entrustNo).empty();
     })) << gridText(entrusts)
         << Diagnosis() << window.findChild<QLabel*>("pnlReturnMsg")->text().toStdString()
         << " page " << window.TradePages()->currentIndex();
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3130));
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         const auto row = gridRow(entrusts, QStringLiteral("EntrustNo"), entrustNo);
         return !row.empty() && cellOf(row, "RealAmount") == QStringLiteral("2") &&
                cellOf(row, "Status") == QStringLiteral("已成");
@@ -476,7 +477,7 @@ TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
     window.btnRefreshClick();
     const StringGrid* holds = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryHold"));
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         const auto row = gridRow(holds, QStringLiteral("ContractCode"), QStringLiteral("m2501"));
         return !row.empty() && cellOf(row, "TotalHold") == QStringLiteral("8");
     })) << gridText(holds);
@@ -484,7 +485,7 @@ TEST_F(MainWindowWithPeer, AnOrderFromThePanelIsFilledAndShownOnTheTradePages) {
     window.btnRefreshClick();
     const StringGrid* fund = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryFund"));
     // The fill closed 2 lots bought at 3000 for 3120, 10 units a lot.
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return fund->rowCount() > 1 && fund->cell(3, 0) == QStringLiteral("2,400.00/2,400.00");
     })) << gridText(fund);
     EXPECT_EQ(fund->cell(2, 0), QStringLiteral("平仓盈亏(盯/浮)"));
@@ -509,7 +510,7 @@ TEST_F(MainWindowWithPeer, ARefusedOrderIsReportedToTheLoginSite) {
                 return true;
         return false;
     };
-    ASSERT_TRUE(runUntil(reported)) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil(reported)) << Diagnosis();
 }
 
 // An order sent from the panel gets no answer: the peer drops the link on it, or
@@ -528,18 +529,18 @@ protected:
         ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
 
         const QString said = QStringLiteral("委托状态未知(%1)").arg(QString::fromUtf8(reason));
-        ASSERT_TRUE(runUntil([&] { return window.EntrustHintText().startsWith(said); }))
+        ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().startsWith(said); }))
             << window.EntrustHintText().toStdString() << Diagnosis();
         EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("m2501")));
         EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("请查询委托列表核实")));
         // The application log's writer works on its own thread.
-        EXPECT_TRUE(runUntil([&] {
+        EXPECT_TRUE(pumpEventsUntil([&] {
             return Diagnosis().find(said.toStdString()) != std::string::npos;
         })) << "the application log says it too";
 
         // Whatever comes after, the order went once: the link is back, time passes.
         peer->SetFaults({});
-        ASSERT_TRUE(runUntil([&] { return window.IsLinkUp(0); })) << Diagnosis();
+        ASSERT_TRUE(pumpEventsUntil([&] { return window.IsLinkUp(0); })) << Diagnosis();
         QTest::qWait(2000);
         EXPECT_EQ(QString::fromStdString(Diagnosis()).count(QStringLiteral("委托状态未知")), 1)
             << "told once: " << Diagnosis();
@@ -572,15 +573,15 @@ TEST_F(OrderOfUnknownFate, TheStatusPushOfAnOrderWhoseAnswerIsLostEndsItsWatch) 
     peer->SetFaults({.swallowAnswer = true});
     ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
 
-    ASSERT_TRUE(runUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }))
         << Diagnosis();
     const QString placed = QStringLiteral("委托号：[%1] 下单成功")
                                .arg(peer->Orders().Entrusts("80001").back().entrustNo);
-    ASSERT_TRUE(runUntil([&] { return window.EntrustHintText().contains(placed); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().contains(placed); }))
         << window.EntrustHintText().toStdString() << Diagnosis();
     // Past the answer's time-out.
     const QString unknown = QStringLiteral("委托状态未知");
-    EXPECT_FALSE(runUntil([&] { return window.EntrustHintText().contains(unknown); }, 2500))
+    EXPECT_FALSE(pumpEventsUntil([&] { return window.EntrustHintText().contains(unknown); }, 2500))
         << window.EntrustHintText().toStdString();
     EXPECT_EQ(QString::fromStdString(Diagnosis()).count(unknown), 0) << Diagnosis();
     std::size_t sent = 0;
@@ -603,13 +604,13 @@ TEST_F(OrderOfUnknownFate, ThePeerFreezesOnTheOrder) {
     ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
 
     const QString unknown = QStringLiteral("委托状态未知(交易服务器未应答)");
-    ASSERT_TRUE(runUntil([&] { return window.EntrustHintText().startsWith(unknown); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().startsWith(unknown); }))
         << window.EntrustHintText().toStdString() << Diagnosis();
     EXPECT_EQ(peer->Orders().Entrusts("80001").size(), booked) << "frozen: nothing booked yet";
-    ASSERT_TRUE(runUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }))
         << Diagnosis();
     const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return window.EntrustHintText().contains(QStringLiteral("委托指令已发出！委托号：") +
                                                  number) ||
                window.EntrustHintText().contains(QStringLiteral("委托号：[%1]").arg(number));
@@ -640,10 +641,10 @@ TEST_F(OrderOfUnknownFate, ThePeerClosesWhileAnOrderWaits) {
     peer->SetFaults({.swallowOrder = true, .closeAfter = 200ms});
 
     const QString unknown = QStringLiteral("委托状态未知(交易服务器连接中断)");
-    ASSERT_TRUE(runUntil([&] { return window.EntrustHintText().startsWith(unknown); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().startsWith(unknown); }))
         << window.EntrustHintText().toStdString() << Diagnosis();
     EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("m2501")));
-    ASSERT_TRUE(runUntil([&] { return !window.IsLinkUp(0) && !window.IsLinkUp(1); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !window.IsLinkUp(0) && !window.IsLinkUp(1); }));
     // Reconnects find nobody for a while.
     QTest::qWait(3000);
     const QString log = QString::fromStdString(Diagnosis());
@@ -706,10 +707,10 @@ TEST_F(MainWindowWithPeer, ADroppedTradeLinkSoundsTheTradeLinkSlotOfTheAccount) 
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     EXPECT_TRUE(sounds->played().empty()) << "no drop sound before or at the login";
     peer->DropLinks(false);
-    ASSERT_TRUE(runUntil([&] { return !sounds->played().empty(); })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return !sounds->played().empty(); })) << Diagnosis();
     EXPECT_EQ(sounds->played().front(), tradeWave);
     // The trade link comes back on the reconnect timer.
-    EXPECT_TRUE(runUntil([&] { return window.IsLinkUp(0); })) << Diagnosis();
+    EXPECT_TRUE(pumpEventsUntil([&] { return window.IsLinkUp(0); })) << Diagnosis();
 }
 
 TEST_F(MainWindowWithPeer, ADroppedPushLinkIsReconnectedAndSubscribedAgain) {
@@ -717,7 +718,7 @@ TEST_F(MainWindowWithPeer, ADroppedPushLinkIsReconnectedAndSubscribedAgain) {
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(window.IsLinkUp(1));
     peer->DropLinks(true);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return window.IsLinkUp(1) && peer->WaitForRequests(620001, 10, 0ms);
     })) << Diagnosis();
     std::vector<TestPeer::Request> subscriptions;
@@ -730,7 +731,7 @@ TEST_F(MainWindowWithPeer, ADroppedPushLinkIsReconnectedAndSubscribedAgain) {
         EXPECT_NE(subscriptions[i].link, subscriptions[i - 5].link) << "on the new link";
     }
     // The next tick finds both links up and lets the reconnect timer rest.
-    EXPECT_TRUE(runUntil([&] { return !window.Timers().tmrReconn().isActive(); }));
+    EXPECT_TRUE(pumpEventsUntil([&] { return !window.Timers().tmrReconn().isActive(); }));
 }
 
 namespace {
@@ -744,7 +745,7 @@ TEST_F(MainWindowWithPeer, TheWindowGoesWhileQuotesAndAnswersStillArrive) {
         ASSERT_TRUE(StartUp(*window)) << Diagnosis();
         window->PricePages()->setCurrentIndex(1);
         peer->SetQuoteRate(500);
-        ASSERT_TRUE(runUntil([&] {
+        ASSERT_TRUE(pumpEventsUntil([&] {
             return CellOf(window->Quotes()->Grid(1), "CurrentPrice", 1) != u"-";
         })) << Diagnosis();
         // The trade link is still up during the clean-up: its logout answer arrives then.
@@ -763,7 +764,7 @@ TEST_F(MainWindowWithPeer, TheWindowGoesWhileQuotesAndAnswersStillArrive) {
 void WhenModal(const std::function<void(QWidget*)>& act) {
     QTimer::singleShot(0, [act] {
         QWidget* modal = nullptr;
-        runUntil([&] { return (modal = QApplication::activeModalWidget()) != nullptr; });
+        pumpEventsUntil([&] { return (modal = QApplication::activeModalWidget()) != nullptr; });
         if (!modal)
             return;
         act(modal);
@@ -795,7 +796,8 @@ TEST_F(MainWindowWithPeer, TheMoneyFlowPageShowsTheDaysFlow) {
     EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PageQueryCurrent);
     const StringGrid* flow = window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryCurrent"));
     ASSERT_NE(flow, nullptr);
-    ASSERT_TRUE(runUntil([&] { return flow->rowCount() == 4; })) << gridText(flow) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return flow->rowCount() == 4; }))
+        << gridText(flow) << Diagnosis();
     const QStringList expected[] = {
         {"1", "4001", "银行转期货", "100,000.00", "100,000.00"},
         {"2", "4003", "手续费", "-7.00", "99,993.00"},
@@ -835,7 +837,7 @@ TEST_F(MainWindowWithPeer, HistoryQueryShowsTheDealsOfThreeDays) {
         QTest::mouseClick(history->findChild<QPushButton*>(QStringLiteral("btnQueryBusin")),
                           Qt::LeftButton);
         const StringGrid* deals = history->gridOf(TfrmQueryHisdata::TabBusin);
-        runUntil([&] { return Column(deals, "RealNo").size() == 3; });
+        pumpEventsUntil([&] { return Column(deals, "RealNo").size() == 3; });
         dealNos = Column(deals, "RealNo");
         dates = Column(deals, "RealDate");
         prices = Column(deals, "RealPrice");
@@ -874,7 +876,7 @@ TEST_F(MainWindowWithPeer, MarginRatesOfAContractAndTheirRefresh) {
     // A refresh asks for the margins again and refills the grid, unfiltered, once complete.
     const std::size_t before = peer->Received().size();
     QTest::mouseClick(bail->refreshButton(), Qt::LeftButton);
-    EXPECT_TRUE(runUntil([&] {
+    EXPECT_TRUE(pumpEventsUntil([&] {
         const std::vector<TestPeer::Request> received = peer->Received();
         return std::any_of(received.begin() + std::ptrdiff_t(before), received.end(),
                            [](const TestPeer::Request& r) { return r.functionNo == 1510; }) &&
@@ -913,15 +915,15 @@ TEST_F(MainWindowWithPeer, AnOwnListBuiltInTheDialogShowsMovingQuotes) {
     EXPECT_EQ(CellOf(own, "Code", 2), u"cu2501");
     // The peer pushes to its subscribers: the rows' subscription must have arrived.
     const QStringList both = {QStringLiteral("m2501"), QStringLiteral("cu2501")};
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         const std::vector<QStringList> subscribed = QuoteSubscriptions(0);
         return std::find(subscribed.begin(), subscribed.end(), both) != subscribed.end();
     })) << Diagnosis();
     ASSERT_TRUE(peer->SetMarketPrice("cu2501", 75500));
-    EXPECT_TRUE(runUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"75500"; }))
+    EXPECT_TRUE(pumpEventsUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"75500"; }))
         << Diagnosis();
     ASSERT_TRUE(peer->SetMarketPrice("cu2501", 75620));
-    EXPECT_TRUE(runUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"75620"; }))
+    EXPECT_TRUE(pumpEventsUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"75620"; }))
         << Diagnosis();
 }
 
@@ -944,7 +946,7 @@ TEST_F(MainWindowWithPeer, TheOrderLogViewerReadsBackTheDaysOrders) {
         return viewer->memo()->toPlainText().count(QStringLiteral("委托单:合约:m2501|"));
     };
     // The log writer works on its own thread: refresh until both lines are there.
-    EXPECT_TRUE(runUntil([&] {
+    EXPECT_TRUE(pumpEventsUntil([&] {
         if (orderLines() < 2)
             QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("btnRefresh")),
                               Qt::LeftButton);
@@ -968,7 +970,7 @@ TEST_F(MainWindowWithPeer, OwnCombinationsOfAnExchangeComeFromTheServerOnce) {
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Down); // Dalian: no combination file yet
         emptyFirst = dialog->available()->count() == 0;
-        runUntil([&] { return dialog->available()->count() == 2; });
+        pumpEventsUntil([&] { return dialog->available()->count() == 2; });
         for (int i = 0; i < dialog->available()->count(); ++i)
             offered << dialog->available()->item(i)->text();
         QTest::keyClick(box, Qt::Key_Up);
@@ -1009,7 +1011,7 @@ TEST_F(MainWindowWithPeer, TheDemoAgentsClientListComesFromThePeerAndFollowsADel
         grid.setCurrentCell(0, grid.rowCount() - 1);
         list->btnDeleteClick();
         // The answer to the deletion refills the list.
-        runUntil([&] { return grid.rowCount() == 3; });
+        pumpEventsUntil([&] { return grid.rowCount() == 3; });
         for (int row = 1; row < grid.rowCount(); ++row)
             afterDelete << grid.cell(0, row);
         list->reject();
@@ -1050,7 +1052,7 @@ TEST_F(MainWindowWithPeer, AFundAlarmFiresOnTheFundAnswerAndItsRecordIsInTheDays
     const QString records = account + QStringLiteral("alarmMsg/") +
                             ClockService::current().now().toString(QStringLiteral("yyyyMMdd")) +
                             QStringLiteral(".csv");
-    ASSERT_TRUE(runUntil([&] { return QFileInfo::exists(records); })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return QFileInfo::exists(records); })) << Diagnosis();
     QFile file(records);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines =

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "EventPump.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "OperatorRecord.h"
@@ -66,7 +67,7 @@ protected:
         panel.cbbEntrustCode->setFocus();
         QTest::keyClicks(panel.cbbEntrustCode, QString::fromLatin1(code));
         QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
-        return runUntil([&] { return !panel.lbledtUpLimit->text().isEmpty(); });
+        return pumpEventsUntil([&] { return !panel.lbledtUpLimit->text().isEmpty(); });
     }
 
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
@@ -111,7 +112,7 @@ TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber
               panel.cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0).toStdString());
     ASSERT_FALSE(peer->Orders().Entrusts("80001").empty());
     const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
-    ASSERT_TRUE(runUntil([&] { return mini->HintLabel()->text().endsWith(number); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return mini->HintLabel()->text().endsWith(number); }))
         << mini->HintLabel()->text().toStdString();
     EXPECT_TRUE(mini->HintLabel()->text().contains(QStringLiteral("委托指令已发出！委托号：")));
     // The entry is cleared for the next order; the contract stays.
@@ -121,7 +122,8 @@ TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber
     // Closing hands the entry back to the main window, which shows again.
     panel.edtEntrustAmount->setText(QStringLiteral("3"));
     mini->close();
-    ASSERT_TRUE(runUntil([&] { return window.isVisible() && window.MiniEntrust() == nullptr; }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return window.isVisible() && window.MiniEntrust() == nullptr; }));
     EXPECT_EQ(window.EntrustPanel()->cbbEntrustCode->currentText(), QStringLiteral("m2501"));
     EXPECT_EQ(window.EntrustPanel()->cbbEntrustBS->currentIndex(), 1);
     EXPECT_EQ(window.EntrustPanel()->edtEntrustAmount->text(), QStringLiteral("3"));
@@ -164,7 +166,7 @@ TEST_F(MiniEntrustWithPeer, EntryFaultsShowInTheHintLineAndSendNothing) {
     QTest::qWait(50);
     EXPECT_TRUE(Orders().empty());
     mini->close();
-    ASSERT_TRUE(runUntil([&] { return window.isVisible(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }
 
 TEST_F(MiniEntrustWithPeer, TheWindowReopensWhereItWasLeft) {
@@ -176,13 +178,15 @@ TEST_F(MiniEntrustWithPeer, TheWindowReopensWhereItWasLeft) {
     mini->move(40, 60);
     const QPoint left = mini->pos();
     mini->close();
-    ASSERT_TRUE(runUntil([&] { return window.isVisible() && window.MiniEntrust() == nullptr; }))
-        << window.isVisible() << (window.MiniEntrust() != nullptr) << mini->isVisible();
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return window.isVisible() && window.MiniEntrust() == nullptr;
+    })) << window.isVisible()
+        << (window.MiniEntrust() != nullptr) << mini->isVisible();
     mini = OpenMini(window);
     ASSERT_NE(mini, nullptr);
     EXPECT_EQ(mini->pos(), left);
     mini->close();
-    ASSERT_TRUE(runUntil([&] { return window.isVisible(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }
 
 TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOrderPanel) {
@@ -219,7 +223,7 @@ TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOr
 
     mini->close();
     ASSERT_TRUE(
-        runUntil([&] { return window.isVisible() && window.MiniAgentWindow() == nullptr; }));
+        pumpEventsUntil([&] { return window.isVisible() && window.MiniAgentWindow() == nullptr; }));
     EXPECT_EQ(entry->window(), &window);
     EXPECT_TRUE(combine->isAncestorOf(entry));
     EXPECT_EQ(hint->parentWidget(), window.Status()->pnlEntrustBackInfo());
@@ -251,7 +255,8 @@ TEST_F(MiniEntrustWithPeer, TheScreenLockAndTheTrayBringBackTheMiniWindow) {
     TROperator& settings = window.Operator().record();
     settings.UseAutoLock = 1;
     settings.AutoLockSeconds = 1;
-    ASSERT_TRUE(runUntil([&] { return unlock.Answered() == 1 && !window.IsScreenLocked(); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return unlock.Answered() == 1 && !window.IsScreenLocked(); }));
     settings.UseAutoLock = 0;
     EXPECT_FALSE(miniShownWhileLocked);
     EXPECT_FALSE(mainShownWhileLocked);
@@ -267,9 +272,9 @@ TEST_F(MiniEntrustWithPeer, TheScreenLockAndTheTrayBringBackTheMiniWindow) {
     menu->popup(QPoint(100, 100));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(show).center());
-    ASSERT_TRUE(runUntil([&] { return mini->isVisible() && !mini->isMinimized(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return mini->isVisible() && !mini->isMinimized(); }));
     EXPECT_FALSE(window.isVisible());
 
     mini->close();
-    ASSERT_TRUE(runUntil([&] { return window.isVisible(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }

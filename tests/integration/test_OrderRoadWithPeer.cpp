@@ -36,10 +36,7 @@ public:
     }
     bool ConfirmEntrustSet() const override { return false; }
     bool ReverseModeActive() const override { return false; }
-    bool PlaceEntrust(const OrderInput& record) override { return tradeLink->PlaceEntrust(record); }
-    bool PlaceArbitEntrust(const ArbitOrderInput& record) override {
-        return tradeLink->PlaceArbitEntrust(record);
-    }
+    ITradeLink* TradeLinkNow() override { return tradeLink; }
     void AfterRequestHook(int) override {}
     void WriteEntrustLog(const std::string& entry) override { log.push_back(entry); }
 

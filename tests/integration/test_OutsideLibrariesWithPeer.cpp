@@ -17,11 +17,16 @@
 
 #include "AppPaths.h"
 #include "ConditionServer.h"
+#include "EventPump.h"
+#include "FixedText.h"
+#include "FollowUpOrders.h"
+#include "IOrderRoad.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
 #include "MessageBoxService.h"
+#include "OrderInput.h"
 #include "OrderPanel.h"
 #include "PeerData.h"
 #include "PeerLoginFixture.h"
@@ -56,7 +61,7 @@ protected:
 
     // The margin settings are in: the exchange pages show their contracts.
     static bool MarginsArrived(TfrmMain& window) {
-        return runUntil([&] {
+        return pumpEventsUntil([&] {
             const StringGrid& grid = window.Quotes()->Grid(1);
             for (int row = 1; row < grid.rowCount(); ++row)
                 if (grid.cell(grid.columnByName(QStringLiteral("Code")), row).trimmed() ==
@@ -138,7 +143,8 @@ TEST_F(OutsideLibrariesWithPeer, ServerConditionOrderIsPlacedAndItsPushesShow) {
 
     // The market reaches the trigger: the peer places the order and pushes the state.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 2995));
-    ASSERT_TRUE(runUntil([&] { return StatusOf(*form, 0).startsWith(QStringLiteral("已触发")); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return StatusOf(*form, 0).startsWith(QStringLiteral("已触发")); }));
     const auto orders = peer->Orders().Entrusts("80001");
     ASSERT_FALSE(orders.empty());
     EXPECT_EQ(StatusOf(*form, 0),
@@ -155,7 +161,7 @@ TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageBatch);
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmBatchOrder"));
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(runUntil([&] { return window.Modes().batchWantsQuotes; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.Modes().batchWantsQuotes; }));
     for (auto [name, text] : {std::pair{"edtCode", "m2501"}, std::pair{"edtPrice", "3001"},
                               std::pair{"edtAmount", "1"}})
         QTest::keyClicks(form->findChild<QLineEdit*>(QString::fromLatin1(name)),
@@ -165,7 +171,7 @@ TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
     EXPECT_EQ(TableCell(*form, "grdBatch", 0, 1), QStringLiteral("F2"))
         << "the margin row names the exchange";
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSendAll")), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         return TableCell(*form, "grdBatch", 0, 7).startsWith(QStringLiteral("已委托"));
     })) << TableCell(*form, "grdBatch", 0, 7).toStdString();
     const auto received = peer->Received();
@@ -192,7 +198,7 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
     QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
     ASSERT_TRUE(panel && panel->isVisibleTo(&window));
     // After the margins the library asks for the positions with its marker.
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(pumpEventsUntil([&] {
         for (const TestPeer::Request& request : peer->Received())
             if (request.functionNo == 1503 && request.marker == TRealPL::Marker)
                 return true;
@@ -209,13 +215,13 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
                 return grid->cell(profit, row);
         return QString();
     };
-    ASSERT_TRUE(runUntil([&] { return !profitOfM2501().isEmpty(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !profitOfM2501().isEmpty(); }));
     // Long 2 lots at 3050, 10 a lot.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
-    ASSERT_TRUE(runUntil([&] { return profitOfM2501() == QLatin1String("1,000.00"); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("1,000.00"); }))
         << profitOfM2501().toStdString();
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3040));
-    ASSERT_TRUE(runUntil([&] { return profitOfM2501() == QLatin1String("-200.00"); }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("-200.00"); }))
         << profitOfM2501().toStdString();
 }
 
@@ -229,8 +235,8 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(MarginsArrived(window));
     window.AddToTradeCard(QStringLiteral("m2501"));
-    ASSERT_TRUE(
-        runUntil([&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
     auto* lots = form->findChild<QLineEdit*>(QStringLiteral("edtAmount"));
     auto* price = form->findChild<QLineEdit*>(QStringLiteral("edtPrice"));
     lots->clear();
@@ -239,7 +245,7 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     QTest::keyClicks(price, QStringLiteral("3002"));
     const std::size_t before = peer->Orders().Entrusts("80001").size();
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnSend")), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }));
     const auto order = peer->Orders().Entrusts("80001").back();
     EXPECT_EQ(order.code, "m2501");
     EXPECT_EQ(order.bs, "1");
@@ -255,6 +261,75 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     EXPECT_EQ(panel->cbbEntrustCode->currentText(), QStringLiteral("m2501"));
     EXPECT_EQ(panel->edtEntrustAmount->text(), QStringLiteral("3"));
     EXPECT_EQ(panel->edtEntrustPrice->text(), QStringLiteral("3002"));
+}
+
+// Long 4 with one lot in a resting close: the card's 平仓 closes the three free lots at
+// once and, once the resting close's cancel is confirmed, its lot at the card's price,
+// so that the position ends flat.
+TEST_F(OutsideLibrariesWithPeer, TradeCardCloseAlsoClosesTheLotsOfItsCancelledCloses) {
+    Install(TradeCardManager::FileName);
+    peer->Orders().SetPosition("80001", "m2501", {4, 0, 0, 0, 3000, 0});
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(MarginsArrived(window));
+    OrderInput resting = window.InitOrderInput();
+    FixedText::write(resting.contract_code, "m2501");
+    FixedText::write(resting.entrust_bs, "2");
+    FixedText::write(resting.futures_direction, "2");
+    FixedText::write(resting.futu_entrust_price, "3190");
+    FixedText::write(resting.entrust_amount, "1");
+    ASSERT_TRUE(window.OrderRoad().SendEntrust(resting, 1));
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() == 1; }));
+    const int restingNo = peer->Orders().Entrusts("80001").front().entrustNo;
+
+    window.AddToTradeCard(QStringLiteral("m2501"));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
+    auto* cards = form->findChild<QTableWidget*>(QStringLiteral("grdCards"));
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
+                      cards->visualItemRect(cards->item(0, 0)).center());
+    auto* side = form->findChild<QComboBox*>(QStringLiteral("cbbBS"));
+    ASSERT_NE(side, nullptr);
+    side->setFocus();
+    QTest::keyClick(side, Qt::Key_Down); // the sell item, which closes a long position
+    ASSERT_EQ(side->currentIndex(), 1);
+    auto* price = form->findChild<QLineEdit*>(QStringLiteral("edtPrice"));
+    price->clear();
+    QTest::keyClicks(price, QStringLiteral("3102"));
+    const std::size_t mark = peer->Received().size();
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+
+    const auto sent = [&] {
+        std::vector<TestPeer::Request> picked;
+        const auto received = peer->Received();
+        for (std::size_t i = mark; i < received.size(); ++i)
+            if (!received[i].pushLink &&
+                (received[i].functionNo == 1004 || received[i].functionNo == 1005))
+                picked.push_back(received[i]);
+        return picked;
+    };
+    ASSERT_TRUE(pumpEventsUntil([&] { return sent().size() == 3 && window.FollowUps().Empty(); }))
+        << sent().size() << Diagnosis();
+    const auto requests = sent();
+    ASSERT_EQ(requests[0].functionNo, 1005);
+    EXPECT_EQ(requests[0].fields.at("entrust_no"), std::to_string(restingNo));
+    const char* const lots[] = {"3", "1"}; // the free lots, then the freed one
+    for (std::size_t i = 1; i < 3; ++i) {
+        ASSERT_EQ(requests[i].functionNo, 1004) << i;
+        EXPECT_EQ(requests[i].fields.at("contract_code"), "m2501") << i;
+        EXPECT_EQ(requests[i].fields.at("entrust_bs"), "2") << i;
+        EXPECT_EQ(requests[i].fields.at("futures_direction"), "2") << i;
+        EXPECT_EQ(requests[i].fields.at("entrust_amount"), lots[i - 1]) << i;
+        EXPECT_DOUBLE_EQ(std::stod(requests[i].fields.at("futu_entrust_price")), 3102) << i;
+    }
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3103));
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    EXPECT_EQ(peer->Orders().PositionOf("80001", "m2501").longLots, 0);
+    EXPECT_EQ(sent().size(), 3u);
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "EventPump.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "IOrderRoad.h"
 #include "IniFile.h"
 #include "MainAccountServices.h"
 #include "MessageBoxService.h"
@@ -57,7 +59,7 @@ protected:
         window.btnRefreshClick();
         StringGrid* grid = HoldGrid(window);
         int found = -1;
-        if (!runUntil([&] {
+        if (!pumpEventsUntil([&] {
                 const int column = grid->columnByName(QStringLiteral("ContractCode"));
                 const int enable = grid->columnByName(QStringLiteral("TotalEnable"));
                 for (int row = 1; row < grid->rowCount(); ++row)
@@ -100,7 +102,7 @@ protected:
     // The demo account starts with its bill unconfirmed, which bars the reverse and
     // lock commands: the user confirms it in its window.
     bool ConfirmBill(TfrmMain& window) {
-        if (!runUntil([&] {
+        if (!pumpEventsUntil([&] {
                 TfrmQueryBill* bill = window.account()->recentBillWindow();
                 return bill && bill->isVisible();
             }))
@@ -190,7 +192,8 @@ TEST_F(PositionOpsWithPeer, ADoubleClickedPositionFillsTheClosingOrderThatThePee
     EXPECT_TRUE(panel.cbbEntrustKP->currentText().startsWith(QLatin1Char('2')));
     EXPECT_EQ(panel.edtEntrustAmount->text(), QStringLiteral("10"));
     // The contract answer brings the bid into the empty price.
-    ASSERT_TRUE(runUntil([&] { return !panel.edtEntrustPrice->text().isEmpty(); })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return !panel.edtEntrustPrice->text().isEmpty(); }))
+        << Diagnosis();
     EXPECT_DOUBLE_EQ(panel.edtEntrustPrice->text().toDouble(), tick->bids[0].price);
     QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
     ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();
@@ -214,8 +217,8 @@ TEST_F(PositionOpsWithPeer, AFastCloseFreesThePendingCloseAndClosesEverythingAtT
     FixedText::write(pending.futures_direction, "2");
     FixedText::write(pending.futu_entrust_price, "3150");
     FixedText::write(pending.entrust_amount, "4");
-    ASSERT_TRUE(window.SendEntrust(pending, 1));
-    ASSERT_TRUE(runUntil([&] { return Booked().size() == 1; }));
+    ASSERT_TRUE(window.OrderRoad().SendEntrust(pending, 1));
+    ASSERT_TRUE(pumpEventsUntil([&] { return Booked().size() == 1; }));
     const int row = PositionRow(window, QStringLiteral("m2501"), QStringLiteral("6"));
     ASSERT_GT(row, 0) << Diagnosis();
     const auto tick = peer->Orders().Quote("m2501");
@@ -223,7 +226,7 @@ TEST_F(PositionOpsWithPeer, AFastCloseFreesThePendingCloseAndClosesEverythingAtT
     DoubleClickCell(HoldGrid(window), row, "ContractCode");
     // The free 6 lots go at once; the pending order is cancelled and its 4 lots follow
     // at the same price once the cancel is confirmed.
-    ASSERT_TRUE(runUntil([&] { return Orders().size() == 3; })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return Orders().size() == 3; })) << Diagnosis();
     const auto orders = Orders();
     EXPECT_EQ(orders[1].fields.at("entrust_amount"), "6");
     EXPECT_EQ(orders[2].fields.at("entrust_amount"), "4");
@@ -292,7 +295,7 @@ TEST_P(ReverseOpenWithPeer, TheLongPositionTurnsShort) {
     DialogAnswerer answerer(QStringLiteral("frmHoldDone"), [&](QWidget& shown) {
         auto& dialog = static_cast<TfrmHoldDone&>(shown);
         // The contract answer brings the best bid into the form while it shows.
-        runUntil([&] { return !dialog.edtEntrustPrice->text().isEmpty(); });
+        pumpEventsUntil([&] { return !dialog.edtEntrustPrice->text().isEmpty(); });
         shownKp = dialog.edtEntrustKP->text();
         shownSide = dialog.edtEntrustBS->text();
         shownLots = dialog.edtEntrustAmount->text();
@@ -322,7 +325,7 @@ TEST_P(ReverseOpenWithPeer, TheLongPositionTurnsShort) {
         EXPECT_FALSE(window.FollowUps().Empty());
         ASSERT_TRUE(CrossAt(tick->bids[0].price + 1));
     }
-    ASSERT_TRUE(runUntil([&] { return Orders().size() == 2; })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return Orders().size() == 2; })) << Diagnosis();
     const TestPeer::Request open = Orders().back();
     EXPECT_EQ(open.fields.at("entrust_bs"), "2");
     EXPECT_EQ(open.fields.at("futures_direction"), "1");
@@ -332,7 +335,7 @@ TEST_P(ReverseOpenWithPeer, TheLongPositionTurnsShort) {
     const auto position = peer->Orders().PositionOf("80001", "m2501");
     EXPECT_EQ(position.longLots, 0);
     EXPECT_EQ(position.shortLots, 10);
-    EXPECT_TRUE(runUntil([&] { return window.FollowUps().Empty(); }));
+    EXPECT_TRUE(pumpEventsUntil([&] { return window.FollowUps().Empty(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, ReverseOpenWithPeer, ::testing::Values(0, 1));
@@ -351,11 +354,12 @@ TEST_F(PositionOpsWithPeer, ALockOpensTheOtherSideThatThePeerBooks) {
         StringGrid* grid = dialog.AdvGrid_LockHold;
         const int longColumn = grid->columnByName(QStringLiteral("BHoldAmount"));
         // The dialog asks for the contract's positions when it shows.
-        if (!runUntil([&] { return grid->cell(longColumn, 1).trimmed() == QStringLiteral("10"); }))
+        if (!pumpEventsUntil(
+                [&] { return grid->cell(longColumn, 1).trimmed() == QStringLiteral("10"); }))
             return;
         const QModelIndex cell = grid->model()->index(0, longColumn);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-        runUntil([&] { return !dialog.edtEntrustPrice->text().isEmpty(); });
+        pumpEventsUntil([&] { return !dialog.edtEntrustPrice->text().isEmpty(); });
         shownSide = dialog.edtEntrustBS->text();
         shownKp = dialog.edtEntrustKP->text();
         shownLots = dialog.edtEntrustAmount->text();

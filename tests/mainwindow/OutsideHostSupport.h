@@ -21,8 +21,8 @@
 
 #include "AppPaths.h"
 #include "BizPacket.h"
+#include "EventPump.h"
 #include "IOutsideHost.h"
-#include "PlatformTestSupport.h"
 #include "PluginUserInfo.h"
 #include "StandIn.h"
 #include "TDLLInitParam.h"

@@ -5,7 +5,7 @@
 
 #include "ConditionClient.h"
 #include "ConditionServer.h"
-#include "FakeConditionLibrary.h"
+#include "FakeConditionJournal.h"
 #include "OutsideHostSupport.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -17,34 +17,6 @@ namespace {
 template <class T> T Value(T value) {
     return value;
 }
-
-// The fake library the manager bound: its journal and its way back to the host.
-class FakeLibrary : public LoadedLibrary<FakeConditionState> {
-public:
-    explicit FakeLibrary(const QString& path) : LoadedLibrary(path, "fakeConditionState") {}
-    std::vector<FakeConditionCall> Journal() const {
-        FakeConditionState* state = operator->();
-        std::lock_guard lock(state->lock);
-        return state->journal;
-    }
-    // The calls of one kind in their order, as "code" or "form<mode>@parent" for forms.
-    std::vector<std::string> Codes() const {
-        std::vector<std::string> codes;
-        for (const FakeConditionCall& call : Journal()) {
-            if (call.what == "process")
-                codes.push_back(std::to_string(call.code));
-            else if (call.what == "form")
-                codes.push_back("form" + std::to_string(call.code) + "@" + call.parent);
-            else
-                codes.push_back(call.what);
-        }
-        return codes;
-    }
-    void CallHost(const void* data, void* output, int code, int flag = 0) const {
-        FakeConditionState* state = operator->();
-        state->hostFunc(state->context, data, output, code, flag);
-    }
-};
 
 class ConditionLibraryTest : public ::testing::Test {
 protected:
@@ -64,7 +36,7 @@ TEST_F(ConditionLibraryTest, ClientBindsInTheProtocolsOrder) {
     ConditionClient client(host);
     ASSERT_TRUE(client.LoadConditionPlugin());
     EXPECT_TRUE(client.IsBound());
-    FakeLibrary fake(folder.Path(QString::fromLatin1(ConditionClient::FileName)));
+    FakeConditionJournal fake(folder.Path(QString::fromLatin1(ConditionClient::FileName)));
     ASSERT_TRUE(fake.loaded());
     EXPECT_EQ(fake.Codes(), (std::vector<std::string>{"reg", "init", "1", "2", "3", "4", "12", "13",
                                                       "8", "-2032", "form0@pnlCondition"}));
@@ -109,12 +81,12 @@ TEST_F(ConditionLibraryTest, ClientIsNotUsedWithoutRightFileVersionOrInit) {
         if (c.installed)
             own.Install(QStringLiteral("fake_condition_library.so"),
                         QString::fromLatin1(ConditionClient::FileName), true);
-        std::unique_ptr<FakeLibrary> fake;
+        std::unique_ptr<FakeConditionJournal> fake;
         if (c.installed) {
             // Load it first so the version and the init result can be set.
             void* early = dlopen(QFile::encodeName(own.Path(ConditionClient::FileName)).constData(),
                                  RTLD_NOW);
-            fake = std::make_unique<FakeLibrary>(own.Path(ConditionClient::FileName));
+            fake = std::make_unique<FakeConditionJournal>(own.Path(ConditionClient::FileName));
             (*fake)->version = QString::fromLatin1(c.version);
             (*fake)->initResult = c.init;
             dlclose(early);
@@ -171,7 +143,7 @@ TEST_F(ConditionLibraryTest, ServerBindsBothFormsThenSetupDone) {
     host.operatorRecord.ServerConditionRight = 1;
     ConditionServer server(host);
     ASSERT_TRUE(server.Start(false));
-    FakeLibrary fake(folder.Path(QString::fromLatin1(ConditionServer::FileName)));
+    FakeConditionJournal fake(folder.Path(QString::fromLatin1(ConditionServer::FileName)));
     EXPECT_EQ(fake.Codes(),
               (std::vector<std::string>{"reg", "init", "1", "2", "3", "4", "12", "13", "-2032",
                                         "form0@pnlServerCon", "form2@pnlLoseGet", "8"}));
@@ -212,7 +184,7 @@ protected:
         Install(ConditionClient::FileName);
         host.operatorRecord.ClientConditionRight = 1;
         ASSERT_TRUE(client.LoadConditionPlugin());
-        fake = std::make_unique<FakeLibrary>(folder.Path(ConditionClient::FileName));
+        fake = std::make_unique<FakeConditionJournal>(folder.Path(ConditionClient::FileName));
     }
     void ClearJournal() {
         std::lock_guard lock((*fake)->lock);
@@ -227,7 +199,7 @@ protected:
     }
 
     ConditionClient client{host};
-    std::unique_ptr<FakeLibrary> fake;
+    std::unique_ptr<FakeConditionJournal> fake;
 };
 
 TEST_F(BoundClientTest, MarketDataReachesTheLibraryOnlyWithItsKindsSize) {
@@ -395,10 +367,10 @@ protected:
         Install(ConditionServer::FileName);
         host.operatorRecord.ServerConditionRight = 1;
         ASSERT_TRUE(server.Start(false));
-        fake = std::make_unique<FakeLibrary>(folder.Path(ConditionServer::FileName));
+        fake = std::make_unique<FakeConditionJournal>(folder.Path(ConditionServer::FileName));
     }
     ConditionServer server{host};
-    std::unique_ptr<FakeLibrary> fake;
+    std::unique_ptr<FakeConditionJournal> fake;
 };
 
 TEST_F(BoundServerTest, ASynchronousRequestsAnswerComesBackAsCode15) {

@@ -11,6 +11,7 @@
 
 #include "ConditionClient.h"
 #include "ConditionServer.h"
+#include "EventPump.h"
 #include "GbkText.h"
 #include "OutsideHostSupport.h"
 #include "THqData.h"
@@ -108,7 +109,7 @@ TEST(ConditionStandIns, ClientLibraryTriggersItsOrderOnAQuote) {
     const std::string answer = OrderAnswer(0, StandIn::PackRow({{"entrust_no", "1234"}}));
     client.ForwardToConditionClient(answer.data(), static_cast<int>(answer.size()),
                                     ConditionKind::Message);
-    ASSERT_TRUE(processEventsUntil(
+    ASSERT_TRUE(pumpEventsUntil(
         [&] { return Cell(*form, 0, kStatusColumn).contains(QStringLiteral("1234")); }));
     EXPECT_EQ(Cell(*form, 0, kStatusColumn), QStringLiteral("已委托，委托号：1234"));
 
@@ -120,7 +121,7 @@ TEST(ConditionStandIns, ClientLibraryTriggersItsOrderOnAQuote) {
         OrderAnswer(2, StandIn::PackRow({{"error_no", "-304"}, {"error_info", "可用资金不足"}}));
     client.ForwardToConditionClient(refusal.data(), static_cast<int>(refusal.size()),
                                     ConditionKind::Message);
-    ASSERT_TRUE(processEventsUntil(
+    ASSERT_TRUE(pumpEventsUntil(
         [&] { return !Cell(*form, 1, kStatusColumn).startsWith(QStringLiteral("已触发")); }));
     EXPECT_EQ(Cell(*form, 1, kStatusColumn), QStringLiteral("委托失败：可用资金不足"));
     client.Unbind();
@@ -211,8 +212,8 @@ TEST(ConditionStandIns, ServerLibraryPlacesAConditionAndShowsItsPush) {
     std::memcpy(push.data() + 12, raw.data(), raw.size());
     std::thread worker([&] { server.ForwardConditionPush(push.data(), 1036); });
     worker.join();
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return Cell(*form, 1, kStatusColumn) != QStringLiteral("已提交"); }));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return Cell(*form, 1, kStatusColumn) != QStringLiteral("已提交"); }));
     EXPECT_EQ(Cell(*form, 1, kStatusColumn), QStringLiteral("已触发，委托号：1005"));
     ASSERT_FALSE(host.returnMessages.empty());
     EXPECT_EQ(host.returnMessages.back(),

@@ -6,13 +6,15 @@
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "IEntrustSendHost.h"
+#include "ITradeLink.h"
 #include "ManualClock.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 
 namespace {
 
-class RecordingSendHost : public IEntrustSendHost {
+// The window and its trade link in one: what the link takes is recorded.
+class RecordingSendHost : public IEntrustSendHost, public ITradeLink {
 public:
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
                        char (&opStation)[40]) const override {
@@ -22,6 +24,7 @@ public:
     }
     bool ConfirmEntrustSet() const override { return confirm; }
     bool ReverseModeActive() const override { return reverse; }
+    ITradeLink* TradeLinkNow() override { return this; }
     bool PlaceEntrust(const OrderInput& record) override {
         orders.push_back(record);
         return linkTakes;

@@ -7,6 +7,7 @@
 #include "FixedText.h"
 #include "FollowUpOrders.h"
 #include "IFollowUpHost.h"
+#include "ITradeLink.h"
 
 namespace {
 
@@ -15,17 +16,19 @@ template <class T> T FollowValue(T value) {
     return value;
 }
 
-class RecordingFollowUpHost : public IFollowUpHost {
+class RecordingFollowUpHost : public IFollowUpHost, public ITradeLink {
 public:
     OrderInput InitOrderInput() const override {
         OrderInput record{};
         FixedText::write(record.fund_account, "80001");
         return record;
     }
+    ITradeLink* TradeLinkNow() override { return this; }
     bool PlaceEntrust(const OrderInput& record) override {
         orders.push_back(record);
         return true;
     }
+    bool PlaceArbitEntrust(const ArbitOrderInput&) override { return false; }
     void AfterRequestHook(int functionNo) override { hooks.push_back(functionNo); }
     void WriteLog(int, const QString& text) override { log << text; }
     void ShowEntrustHint(int kind, const QString& text) override {

@@ -1,8 +1,10 @@
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -213,6 +215,41 @@ TEST_F(GridStyleTest, AnOlderEntrustQueryFileGetsTheNewColumns) {
     EXPECT_EQ(ini.readInteger("WeaveType", "width", -1), 60);
     EXPECT_EQ(ini.readInteger("ArbitCode", "Width", -1), 120);
     EXPECT_EQ(ini.readInteger("ArbitCode", "Index", -1), grid->columnByName("ArbitCode"));
+}
+
+TEST_F(GridStyleTest, FontsAreSavedAsPointsAndLookTheSameAtEveryLogin) {
+    auto grid = MakeGrid(1504);
+    // The window's own fonts are sized in pixels.
+    QFont pixels(QStringLiteral("Tahoma"));
+    pixels.setPixelSize(12);
+    grid->horizontalHeader()->setFont(pixels);
+    for (int column = 0; column < grid->columnCount(); ++column)
+        grid->setColumnFont(column, pixels);
+    object.SaveGridStyle(grid.get());
+    IniFile ini(object.StyleFileName(grid.get()));
+    const int points = QFontInfo(pixels).pointSize();
+    EXPECT_EQ(ini.readInteger("Common", "HeaderFontSize", -2), points);
+    EXPECT_EQ(ini.readInteger("Common", "FontSize", -2), points);
+
+    struct Look {
+        int header;
+        int cell;
+        int row;
+        int headerHeight;
+        bool operator==(const Look&) const = default;
+    };
+    std::vector<Look> looks;
+    for (int login = 0; login < 3; ++login) {
+        auto shown = MakeGrid(1504);
+        object.LoadGridStyle(shown.get(), flags);
+        looks.push_back({QFontInfo(shown->horizontalHeader()->font()).pixelSize(),
+                         QFontInfo(*shown->column(0).font).pixelSize(),
+                         shown->verticalHeader()->defaultSectionSize(),
+                         shown->horizontalHeader()->height()});
+        object.SaveGridStyle(shown.get());
+    }
+    EXPECT_EQ(looks[1], looks[0]);
+    EXPECT_EQ(looks[2], looks[0]);
 }
 
 TEST(TRCCommnGridFontStyle, RoundTrips) {

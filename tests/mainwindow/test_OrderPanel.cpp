@@ -21,6 +21,7 @@
 #include "EntrustFieldOrder.h"
 #include "FixedText.h"
 #include "IOrderPanelHost.h"
+#include "IOrderRoad.h"
 #include "MainLevelPriceFrame.h"
 #include "OrderPanel.h"
 #include "ScopedService.h"
@@ -38,7 +39,8 @@ void Type(QWidget* control, const QString& keys) {
     }
 }
 
-class RecordingPanelHost : public IOrderPanelHost {
+// The main window and its order road in one: what the road takes is recorded.
+class RecordingPanelHost : public IOrderPanelHost, public IOrderRoad {
 public:
     bool IsTradeLinkUp() const override { return linkUp; }
     bool BillUnconfirmed() const override { return false; }
@@ -71,6 +73,7 @@ public:
         confirmArguments.push_back(noConfirm);
         return sendResult;
     }
+    bool SendArbitEntrust(const ArbitOrderInput&) override { return false; }
     void QueryContractInfo(const QString& code) override {
         contractQueries.push_back(code.toStdString());
     }
@@ -162,7 +165,7 @@ protected:
     }
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     RecordingPanelHost host;
-    OrderPanel panel{host};
+    OrderPanel panel{host, host};
 };
 
 TEST_F(OrderPanelTest, ControlsCarryTheirNames) {

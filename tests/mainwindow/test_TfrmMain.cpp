@@ -38,10 +38,12 @@
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "CoolBar.h"
+#include "EventPump.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "GridHeaderRole.h"
-#include "IHostServices.h"
+#include "IHostWindow.h"
+#include "IShortcutListHost.h"
 #include "IniFile.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
@@ -52,7 +54,6 @@
 #include "OperatorField.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
-#include "PlatformTestSupport.h"
 #include "QuotePages.h"
 #include "RecordingShellService.h"
 #include "RecordingSoundService.h"
@@ -467,7 +468,7 @@ TEST_F(TfrmMainTest, AFailedUnifiedAuthenticationShowsItsBoxThenEndsTheProgram) 
     window.show();
     // From the link's thread, as the refusal arrives.
     std::thread([&] { window.ShowUnionAuthError(QStringLiteral("认证失败"), true); }).join();
-    ASSERT_TRUE(processEventsUntil([&] { return !window.isVisible(); }, 5000));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !window.isVisible(); }, 5000));
     const auto shown = boxes->shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QStringLiteral("统一认证失败,系统将自动退出!\n错误提示:认证失败"));
@@ -487,7 +488,7 @@ TEST_F(TfrmMainTest, UnifiedAccessLibraryTakesTheStartUpOverWithItsTypes) {
         TfrmMain window(recordingParts());
         window.show();
         window.HandleUnionAuthAnswer(*answer());
-        EXPECT_TRUE(processEventsUntil([&] { return !window.isVisible(); }, 5000));
+        EXPECT_TRUE(pumpEventsUntil([&] { return !window.isVisible(); }, 5000));
     }
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath("c_wendlor.so"),
                             inProgram(QStringLiteral("c_wendlor.so"))));
@@ -495,7 +496,7 @@ TEST_F(TfrmMainTest, UnifiedAccessLibraryTakesTheStartUpOverWithItsTypes) {
     window.show();
     window.HandleUnionAuthAnswer(*answer());
     QWidget* form = nullptr;
-    ASSERT_TRUE(processEventsUntil(
+    ASSERT_TRUE(pumpEventsUntil(
         [&] { return (form = window.findChild<QWidget*>(QStringLiteral("frmUnionAccess"))); },
         5000));
     auto* types = form->findChild<QListWidget*>(QStringLiteral("lstAuthTypes"));
@@ -1195,15 +1196,16 @@ TEST_F(TfrmMainTest, GridStylesAreWrittenAtTheExitAndFoundAgainAtTheNextLogin) {
 
 TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {
     TfrmMain window(recordingParts());
-    IHostServices& host = window;
+    IHostWindow& frame = window;
+    IShortcutListHost& lists = window;
     // Before login there is no account folder: nothing is written.
-    host.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 1);
+    frame.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 1);
     EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("MyTrade.ini"))));
 
     const QString account = inProgram(QStringLiteral("80001/"));
     ASSERT_TRUE(QDir().mkpath(account));
     window.SetAccountFolder(account);
-    host.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 170);
+    frame.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 170);
     EXPECT_EQ(IniFile(account + QStringLiteral("MyTrade.ini"))
                   .readInteger(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 0),
               170);
@@ -1212,16 +1214,16 @@ TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {
         ASSERT_TRUE(amounts.open(QIODevice::WriteOnly));
         amounts.write("cu,1,1,0,0,10,\ncu2501,5,5,0,0,10,\n");
     }
-    host.LoadPriceLinkSettings();
-    EXPECT_EQ(host.FindDefaultAmount(QStringLiteral(" cu2501 ")), 1);
-    EXPECT_EQ(host.FindDefaultAmount(QStringLiteral("cu2505")), 0);
-    EXPECT_EQ(host.FindDefaultAmount(QStringLiteral("CU2501")), -1);
+    window.LoadPriceLinkSettings();
+    EXPECT_EQ(window.FindDefaultAmount(QStringLiteral(" cu2501 ")), 1);
+    EXPECT_EQ(window.FindDefaultAmount(QStringLiteral("cu2505")), 0);
+    EXPECT_EQ(window.FindDefaultAmount(QStringLiteral("CU2501")), -1);
 
-    host.ShortcutContractList() = QStringList{QStringLiteral("cu2501")};
-    EXPECT_EQ(host.ShortcutContractList(), QStringList{QStringLiteral("cu2501")});
-    EXPECT_FALSE(host.StayOnTop());
+    lists.ShortcutContractList() = QStringList{QStringLiteral("cu2501")};
+    EXPECT_EQ(lists.ShortcutContractList(), QStringList{QStringLiteral("cu2501")});
+    EXPECT_FALSE(frame.StayOnTop());
     window.Operator().record().StayOnTop = 1;
-    EXPECT_TRUE(host.StayOnTop());
+    EXPECT_TRUE(frame.StayOnTop());
 }
 
 TEST_F(TfrmMainTest, ConnectPopupListsTheSitesOnlyForADownLink) {

@@ -13,6 +13,7 @@
 #include "AnswerBuilder.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "IOrderRoad.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "OrderPanelHostBase.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-class MiniHost : public OrderPanelHostBase {
+class MiniHost : public OrderPanelHostBase, public IOrderRoad {
 public:
     bool IsTradeLinkUp() const override { return true; }
     bool AutoJumpToQuery() const override { return true; }
@@ -33,6 +34,7 @@ public:
         sent.push_back(record);
         return true;
     }
+    bool SendArbitEntrust(const ArbitOrderInput&) override { return false; }
     void ShowReturnMessage(int kind, const QString& text) override {
         mainMessages.push_back(QString::number(kind) + text);
     }
@@ -78,7 +80,7 @@ protected:
         options.fieldOrder = QStringLiteral("45123");
         options.mainMarketBusy = [this] { return mainBusy; };
         options.setOnTop = [this](bool onTop) { onTopCalls.push_back(onTop); };
-        mini = std::make_unique<TfrmMiniEntrust>(host, options, nullptr);
+        mini = std::make_unique<TfrmMiniEntrust>(host, host, options, nullptr);
     }
     OrderPanel& panel() { return mini->Panel(); }
 

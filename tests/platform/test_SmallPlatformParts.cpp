@@ -9,11 +9,11 @@
 
 #include "ClockService.h"
 #include "ControlTag.h"
+#include "EventPump.h"
 #include "IntervalTimer.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
-#include "PlatformTestSupport.h"
 #include "RecordingShellService.h"
 #include "RecordingSoundService.h"
 #include "ScopedService.h"
@@ -144,7 +144,7 @@ TEST(IntervalTimer, RunsOnlyEnabledWithIntervalAndHandler) {
     EXPECT_FALSE(timer.isActive()) << "interval 0 never fires";
     timer.setInterval(5);
     EXPECT_TRUE(timer.isActive());
-    ASSERT_TRUE(processEventsUntil([&] { return fired >= 2; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return fired >= 2; }));
     timer.setEnabled(false);
     EXPECT_FALSE(timer.isActive());
     const int before = fired;
@@ -167,7 +167,7 @@ TEST(TrayIcon, ClicksReachTheOwnerAsItsCallbackMessage) {
     EXPECT_EQ(tray.tip().size(), 63);
     tray.notifyOwner(TrayIcon::LeftButtonDown);
     tray.notifyOwner(TrayIcon::RightButtonDown);
-    ASSERT_TRUE(processEventsUntil([&] { return received.size() == 2; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return received.size() == 2; }));
     EXPECT_EQ(received[0], (std::pair<qintptr, qintptr>{1, 0x201}));
     EXPECT_EQ(received[1], (std::pair<qintptr, qintptr>{1, 0x204}));
     tray.remove();

@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "PlatformTestSupport.h"
+#include "EventPump.h"
 #include "UiThread.h"
 #include "WindowMessageEvent.h"
 #include "WindowMessages.h"
@@ -34,7 +34,7 @@ TEST(UiThread, RunAndWaitRunsOnTheUiThreadAndReturnsAfterIt) {
         EXPECT_TRUE(ran.load()) << "returned before the work ran";
         returned = true;
     });
-    ASSERT_TRUE(processEventsUntil([&] { return returned.load(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return returned.load(); }));
     caller.join();
     EXPECT_TRUE(ranOnUi);
 }
@@ -78,7 +78,7 @@ TEST(UiThread, ExceptionOfTheWorkReachesTheCaller) {
         }
         done = true;
     });
-    ASSERT_TRUE(processEventsUntil([&] { return done.load(); }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return done.load(); }));
     caller.join();
     EXPECT_TRUE(caught);
 }
@@ -88,7 +88,7 @@ TEST(UiThread, PostedWorkRunsLaterInOrder) {
     for (int i = 0; i < 10; ++i)
         UiThread::post([&order, i] { order.push_back(i); });
     EXPECT_TRUE(order.empty());
-    ASSERT_TRUE(processEventsUntil([&] { return order.size() == 10; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return order.size() == 10; }));
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(order[i], i);
 }
@@ -143,7 +143,7 @@ TEST(UiThread, WorkOfAContextDeletedFirstIsReleasedThenAndNeverRuns) {
         EXPECT_TRUE(watch.expired()) << "the work outlived its context";
         bool later = false;
         UiThread::post([&later] { later = true; });
-        ASSERT_TRUE(processEventsUntil([&] { return later; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return later; }));
         EXPECT_FALSE(ran.load());
     }
 }
@@ -186,7 +186,7 @@ TEST(UiThread, WorkOfContextsKeepsThePostingOrderOnTheUiThread) {
     doomed.reset();
     bool last = false;
     UiThread::post([&last] { last = true; });
-    ASSERT_TRUE(processEventsUntil([&] { return last; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return last; }));
     ASSERT_EQ(order.size(), 40u);
     int expected = 0;
     for (const Ran& ran : order) {
@@ -216,7 +216,7 @@ TEST(UiThread, DroppedWorkLetsNothingOvertakeAWindowMessage) {
     });
     poster.join();
     doomed.reset();
-    ASSERT_TRUE(processEventsUntil([&] { return order.size() == 3; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return order.size() == 3; }));
     EXPECT_EQ(order, (std::vector<std::string>{"message 1", "work", "message 2"}));
 }
 
@@ -243,7 +243,7 @@ TEST(UiThread, RunOrPostRunsAtOnceOnlyOnTheUiThread) {
         else
             call();
         EXPECT_EQ(ranBeforeReturn.load(), !c.fromWorker);
-        ASSERT_TRUE(processEventsUntil([&] { return runs.load() > 0; }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return runs.load() > 0; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(runs.load(), 1);
         EXPECT_TRUE(ranOnUi);

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "PlatformTestSupport.h"
+#include "EventPump.h"
 #include "UiThread.h"
 #include "WindowMessageEvent.h"
 #include "WindowMessages.h"
@@ -44,7 +44,7 @@ TEST(WindowMessages, PostedMessagesArriveLaterInPostingOrder) {
         ASSERT_TRUE(WindowMessages::post(window.handle, 0x720 + (i % 3), i, -i));
     EXPECT_TRUE(window.received.empty()) << "posting must not deliver at once";
 
-    ASSERT_TRUE(processEventsUntil([&] { return window.received.size() == 50; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.received.size() == 50; }));
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(window.received[i].message, 0x720u + (i % 3));
         EXPECT_EQ(window.received[i].wParam, i);
@@ -65,8 +65,7 @@ TEST(WindowMessages, MessagesFromOtherThreadsRunOnTheUiThreadInEachThreadsOrder)
     for (auto& thread : threads)
         thread.join();
 
-    ASSERT_TRUE(
-        processEventsUntil([&] { return window.received.size() == producers * perProducer; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.received.size() == producers * perProducer; }));
     std::vector<qintptr> next(producers, 0);
     for (const Received& message : window.received) {
         EXPECT_TRUE(message.onUiThread);
@@ -93,7 +92,7 @@ TEST(WindowMessages, PostedMessagesAndPostedWorkKeepOneOrder) {
         }
     });
     producer.join();
-    ASSERT_TRUE(processEventsUntil([&] { return order.size() == 100; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return order.size() == 100; }));
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(order[i], i);
 }
@@ -131,7 +130,7 @@ TEST(WindowMessages, SendDeliversAtOnceAndGivesTheResult) {
 
     qintptr fromThread = 0;
     std::thread sender([&] { fromThread = WindowMessages::send(window.handle, 0x40F, 5, 6); });
-    ASSERT_TRUE(processEventsUntil([&] { return window.received.size() == 2; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.received.size() == 2; }));
     sender.join();
     EXPECT_EQ(fromThread, 11);
     EXPECT_TRUE(window.received[1].onUiThread);

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlatformTestSupport.h"
+#include "EventPump.h"
 #include "UiThread.h"
 #include "WorkerThread.h"
 
@@ -233,7 +233,7 @@ TEST(WorkerThread, UiWorkOfAWorkerRunsOnTheUiThread) {
         worker.runOnUiThreadAndWait([&] { ranOnUi = UiThread::isCurrent(); });
     };
     worker.enqueue(1);
-    ASSERT_TRUE(processEventsUntil([&] { return worker.processedCount() == 1; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return worker.processedCount() == 1; }));
     EXPECT_TRUE(ranOnUi.load());
 }
 

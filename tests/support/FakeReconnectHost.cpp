@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "PlatformTestSupport.h"
+#include "EventPump.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ bool FakeReconnectHost::Called(const std::string& call) const {
 }
 
 bool FakeReconnectHost::WaitUntil(const std::function<bool()>& condition, int timeoutMs) const {
-    return processEventsUntil(condition, timeoutMs);
+    return pumpEventsUntil(condition, timeoutMs);
 }
 
 bool FakeReconnectHost::WindowWorkOffUiThread() const {

@@ -55,15 +55,18 @@ protected:
         EXPECT_EQ(answer.returnCode, 0);
         return RowsOf(answer);
     }
+    // Copper, which every client of the agent may trade.
     TestPeer::Answer GroupOrder(const std::string& group, const std::string& baseType,
-                                const std::string& lots, const std::string& leftOut = "") {
+                                const std::string& lots, const std::string& leftOut = "",
+                                const std::string& contract = "cu2501",
+                                const std::string& price = "75000") {
         return Ask(1026, {{"combine_no", "8"},
                           {"group_no", group},
-                          {"contract_code", "m2501"},
+                          {"contract_code", contract},
                           {"entrust_bs", "1"},
                           {"futures_direction", "1"},
                           {"hedge_type", "0"},
-                          {"futu_entrust_price", "3000"},
+                          {"futu_entrust_price", price},
                           {"entrust_amount", lots},
                           {"futu_base_type", baseType},
                           {"fund_account_main", "80008"},
@@ -195,16 +198,16 @@ TEST_F(PeerAgentBookTest, GroupsAndMembersChangeOnlyWhenTheChangeIsSound) {
 
 TEST_F(PeerAgentBookTest, AGroupOrderIsSplitByTheGroupsRuleAmongTheMembersNotLeftOut) {
     // By base: each member orders the lots times its multiple.
-    const TestPeer::Answer byBase = GroupOrder("1", "1", "2");
+    const TestPeer::Answer byBase = GroupOrder("1", "1", "1");
     ASSERT_EQ(byBase.returnCode, 0);
     EXPECT_EQ(RowsOf(byBase).at(0).at("batch_no"), "501");
-    EXPECT_EQ(BookedLots(), (std::map<std::string, long long>{{"80001", 2}, {"80002", 4}}));
+    EXPECT_EQ(BookedLots(), (std::map<std::string, long long>{{"80001", 1}, {"80002", 2}}));
     EXPECT_EQ(byBase.returns.size(), 2u);
 
     // By total: the lots are shared in proportion (1, 2, 3 of 6); 80003 is left out.
-    const TestPeer::Answer byTotal = GroupOrder("2", "2", "12", "80003|");
+    const TestPeer::Answer byTotal = GroupOrder("2", "2", "6", "80003|");
     ASSERT_EQ(byTotal.returnCode, 0);
-    EXPECT_EQ(BookedLots(), (std::map<std::string, long long>{{"80001", 4}, {"80002", 8}}));
+    EXPECT_EQ(BookedLots(), (std::map<std::string, long long>{{"80001", 2}, {"80002", 4}}));
 
     // A personal order goes to its account whole, under the client's own password.
     const TestPeer::Answer personal = Ask(1026,
@@ -223,6 +226,81 @@ TEST_F(PeerAgentBookTest, AGroupOrderIsSplitByTheGroupsRuleAmongTheMembersNotLef
 
     // A group whose every member is left out places nothing.
     EXPECT_EQ(GroupOrder("1", "1", "2", "80001|80002|").returnCode, TestPeer::BusinessRefusal);
+}
+
+TEST_F(PeerAgentBookTest, NoMemberOrderStandsWithoutTheTradingCodeOfItsExchange) {
+    // The sugar group's 80002 has no trading code on the Zhengzhou exchange: its share is
+    // refused and named, 80001's stands under its Zhengzhou code.
+    const std::size_t before80001 = peer.Orders().Entrusts("80001").size();
+    const std::size_t before80002 = peer.Orders().Entrusts("80002").size();
+    const TestPeer::Answer sugar = GroupOrder("1", "1", "2", "", "SR2501", "5900");
+    ASSERT_EQ(sugar.returnCode, 0);
+    const Fields answered = RowsOf(sugar).at(0);
+    EXPECT_EQ(answered.at("batch_no"), "501");
+    EXPECT_EQ(answered.at("entrust_count"), "1");
+    EXPECT_EQ(answered.at("error_no"), "-309");
+    EXPECT_EQ(answered.at("error_info"), "80002：客户在该交易所没有交易编码");
+    ASSERT_EQ(peer.Orders().Entrusts("80001").size(), before80001 + 1);
+    EXPECT_EQ(peer.Orders().Entrusts("80001").back().futuresAccount, "ZZ80001");
+    EXPECT_EQ(peer.Orders().Entrusts("80001").back().lots, 2);
+    EXPECT_EQ(peer.Orders().Entrusts("80002").size(), before80002);
+    ASSERT_EQ(peer.Agents().Batches().size(), 1u);
+    EXPECT_EQ(peer.Agents().Batches().at(0).entrusts.size(), 1u);
+
+    // A batch of refused members only is refused whole, naming them.
+    const TestPeer::Answer alone = GroupOrder("1", "1", "2", "80001|", "SR2501", "5900");
+    EXPECT_EQ(alone.returnCode, TestPeer::BusinessRefusal);
+    EXPECT_EQ(RowsOf(alone).at(0).at("error_info"), "80002：客户在该交易所没有交易编码");
+    EXPECT_EQ(peer.Agents().Batches().size(), 1u);
+
+    // Every member of the copper group has its code there: no refusal is named.
+    const Fields copper = RowsOf(GroupOrder("2", "2", "6")).at(0);
+    EXPECT_EQ(copper.at("entrust_count"), "3");
+    EXPECT_EQ(copper.at("error_no"), "0");
+    EXPECT_EQ(copper.at("error_info"), "");
+}
+
+TEST_F(PeerAgentBookTest, AnOrderTakesTheClientsOwnTradingCodeOfTheExchange) {
+    struct CodeCase {
+        const char* account;
+        const char* password;
+        const char* contract;
+        const char* price;
+        const char* named;  // the order's futures_account
+        const char* booked; // empty: refused
+        const char* errorNo;
+    };
+    const CodeCase cases[] = {
+        {"80001", "111111", "cu2501", "75000", "", "SH80001", ""}, // the main of two codes
+        {"80001", "111111", "cu2501", "75000", "SH80001B", "SH80001B", ""},
+        {"80001", "111111", "cu2501", "75000", "SH80002", "", "-310"}, // another client's
+        {"80001", "111111", "cu2501", "75000", "DL80001", "", "-310"}, // another exchange's
+        {"80002", "333333", "SR2501", "5900", "", "", "-309"},
+        {"80002", "333333", "SR2501", "5900", "ZZ80001", "", "-310"},
+    };
+    for (const CodeCase& c : cases) {
+        const std::size_t before = peer.Orders().Entrusts(c.account).size();
+        const TestPeer::Answer answer = Ask(1004,
+                                            {{"contract_code", c.contract},
+                                             {"futures_account", c.named},
+                                             {"entrust_bs", "1"},
+                                             {"futures_direction", "1"},
+                                             {"futu_entrust_price", c.price},
+                                             {"entrust_amount", "1"},
+                                             {"hedge_type", "0"}},
+                                            c.account, c.password);
+        const auto book = peer.Orders().Entrusts(c.account);
+        if (*c.booked) {
+            ASSERT_EQ(answer.returnCode, 0) << c.account << " " << c.named;
+            ASSERT_EQ(book.size(), before + 1) << c.account << " " << c.named;
+            EXPECT_EQ(book.back().futuresAccount, c.booked) << c.account << " " << c.named;
+        } else {
+            EXPECT_EQ(answer.returnCode, TestPeer::BusinessRefusal) << c.account << " " << c.named;
+            EXPECT_EQ(RowsOf(answer).at(0).at("error_no"), c.errorNo)
+                << c.account << " " << c.named;
+            EXPECT_EQ(book.size(), before) << c.account << " " << c.named;
+        }
+    }
 }
 
 TEST_F(PeerAgentBookTest, BatchesAreListedDetailedAndCancelledWhole) {
@@ -269,6 +347,12 @@ TEST_F(PeerAgentBookTest, BatchesAreListedDetailedAndCancelledWhole) {
     EXPECT_EQ(RowsOf(cancel).at(0).at("cancel_count"), "3");
     EXPECT_EQ(cancel.returns.size(), 3u);
     EXPECT_EQ(RowsOf(Ask(1511, {})).at(0).at("cancel_amount"), "6");
+    // A replacement sends the lots each cancel released, read from these rows.
+    const Rows cancelled = RowsOf(Ask(1524, {{"batch_no", "502"}, {"en_entrust_status", ""}}));
+    ASSERT_EQ(cancelled.size(), 3u);
+    for (const auto& row : cancelled)
+        EXPECT_EQ(row.at("cancel_amount"), row.at("entrust_amount")) << row.at("fund_account");
+    EXPECT_EQ(details[0].at("cancel_amount"), "0");
     EXPECT_EQ(Ask(1027, {{"combine_no", "999"}}).returnCode, TestPeer::BusinessRefusal);
 }
 
@@ -277,10 +361,10 @@ TEST_F(PeerAgentBookTest, AReplacementOrderJoinsItsBatch) {
     const TestPeer::Answer answer = Ask(1062,
                                         {{"batch_no", "501"},
                                          {"function_id", "1004"},
-                                         {"contract_code", "m2501"},
+                                         {"contract_code", "cu2501"},
                                          {"entrust_bs", "1"},
                                          {"futures_direction", "1"},
-                                         {"futu_entrust_price", "3010"},
+                                         {"futu_entrust_price", "75010"},
                                          {"entrust_amount", "1"},
                                          {"hedge_type", "0"}},
                                         "80001", "111111");

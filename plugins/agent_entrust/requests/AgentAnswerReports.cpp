@@ -4,6 +4,7 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "ServerFunctions.h"
 #include "uTranslation.h"
 
 namespace {
@@ -17,33 +18,37 @@ struct Outcome {
 
 // Success texts with placeholders are built in OutcomeText.
 constexpr Outcome kOutcomes[] = {
-    {404, "『查流水』成功！", nullptr, "『查流水』失败："},
-    {1002, "检查合约代码成功！", nullptr, "检查合约代码失败："},
-    {1003, "『检查委托价格』返回成功", nullptr, "『检查委托价格』失败："},
-    {1004, "委托指令已发出！委托号：", "entrust_no", "委托指令发送失败"},
-    {1005, "委托撤单指令已发出！", nullptr, "委托撤单失败："},
-    {1008, "『帐单确认』返回成功！", nullptr, "『帐单确认』失败："},
-    {1017, "获取代理小组信息成功！", nullptr, "获取代理小组信息失败:"},
-    {1018, "增加代理小组成功！", nullptr, "增加代理小组失败："},
-    {1019, "修改代理小组成功！", nullptr, "修改代理小组失败："},
-    {1020, "删除代理小组成功！", nullptr, "删除代理小组失败："},
-    {1022, "增加代理客户成功！", nullptr, "增加代理客户失败："},
-    {1023, "修改代理客户成功！", nullptr, "修改代理客户失败："},
-    {1024, "删除代理客户成功！", nullptr, "删除代理客户失败："},
-    {1026, "代理委托下单成功！委托批号：", "batch_no", "代理委托下单失败："},
-    {1027, "代理委托撤单返回成功！", nullptr, "代理委托撤单失败："},
-    {1058, nullptr, nullptr, ""},
-    {1061, nullptr, nullptr, "代理委托撤单改价失败："},
-    {1062, nullptr, nullptr, "[代理委托|撤单改价]下单失败："},
-    {1503, "『查持仓』返回成功！", nullptr, "『查持仓』失败："},
-    {1504, "『查委托』返回成功！", nullptr, "『查委托』失败："},
-    {1506, "『查成交』返回成功！", nullptr, "『查成交』失败："},
-    {1508, "『查资金』返回成功！", nullptr, "『查资金』失败："},
-    {1511, "『查代理委托』返回成功！", nullptr, "『查代理委托』失败："},
-    {1521, "『查帐单』返回成功！", nullptr, "『查询帐单』失败："},
-    {1524, "『查代理委托明细』返回成功！", nullptr, "『查代理委托明细』失败："},
-    {1540, "『查委托』返回成功！", nullptr, "『查委托』失败："},
-    {1541, "『查成交』返回成功！", nullptr, "『查成交』失败："},
+    {ServerFunction::QueryFundFlow, "『查流水』成功！", nullptr, "『查流水』失败："},
+    {ServerFunction::CheckContract, "检查合约代码成功！", nullptr, "检查合约代码失败："},
+    {ServerFunction::CheckEntrustPrice, "『检查委托价格』返回成功", nullptr,
+     "『检查委托价格』失败："},
+    {ServerFunction::PlaceEntrust, "委托指令已发出！委托号：", "entrust_no", "委托指令发送失败"},
+    {ServerFunction::WithdrawEntrust, "委托撤单指令已发出！", nullptr, "委托撤单失败："},
+    {ServerFunction::ConfirmBill, "『帐单确认』返回成功！", nullptr, "『帐单确认』失败："},
+    {ServerFunction::QueryProxyGroup, "获取代理小组信息成功！", nullptr, "获取代理小组信息失败:"},
+    {ServerFunction::AddGroup, "增加代理小组成功！", nullptr, "增加代理小组失败："},
+    {ServerFunction::ModifyGroup, "修改代理小组成功！", nullptr, "修改代理小组失败："},
+    {ServerFunction::DeleteGroup, "删除代理小组成功！", nullptr, "删除代理小组失败："},
+    {ServerFunction::AddMember, "增加代理客户成功！", nullptr, "增加代理客户失败："},
+    {ServerFunction::ModifyMember, "修改代理客户成功！", nullptr, "修改代理客户失败："},
+    {ServerFunction::DeleteMember, "删除代理客户成功！", nullptr, "删除代理客户失败："},
+    {ServerFunction::GroupEntrust, "代理委托下单成功！委托批号：", "batch_no",
+     "代理委托下单失败："},
+    {ServerFunction::BatchWithdraw, "代理委托撤单返回成功！", nullptr, "代理委托撤单失败："},
+    {ServerFunction::CheckProxyClient, nullptr, nullptr, ""},
+    {ServerFunction::BatchReplace, nullptr, nullptr, "代理委托撤单改价失败："},
+    {ServerFunction::ReplaceEntrust, nullptr, nullptr, "[代理委托|撤单改价]下单失败："},
+    {ServerFunction::QueryHolds, "『查持仓』返回成功！", nullptr, "『查持仓』失败："},
+    {ServerFunction::QueryEntrusts, "『查委托』返回成功！", nullptr, "『查委托』失败："},
+    {ServerFunction::QueryTrades, "『查成交』返回成功！", nullptr, "『查成交』失败："},
+    {ServerFunction::QueryFund, "『查资金』返回成功！", nullptr, "『查资金』失败："},
+    {ServerFunction::QueryAgentEntrusts, "『查代理委托』返回成功！", nullptr,
+     "『查代理委托』失败："},
+    {ServerFunction::QueryBill, "『查帐单』返回成功！", nullptr, "『查询帐单』失败："},
+    {ServerFunction::QueryEntrustDetails, "『查代理委托明细』返回成功！", nullptr,
+     "『查代理委托明细』失败："},
+    {ServerFunction::QueryGroupEntrusts, "『查委托』返回成功！", nullptr, "『查委托』失败："},
+    {ServerFunction::QueryGroupTrades, "『查成交』返回成功！", nullptr, "『查成交』失败："},
 };
 
 std::string AgentAnswerMessage(const char* text) {
@@ -69,7 +74,7 @@ std::string AgentAnswerFormatted(const char* format, std::initializer_list<std::
 std::string SuccessText(const Outcome& outcome, TBizUnpacker& reader) {
     const auto field = [&](const char* name) { return AnswerText::TrimmedField(reader, name); };
     switch (outcome.function) {
-    case 1061: {
+    case ServerFunction::BatchReplace: {
         const std::string batch = field("batch_no");
         // An answer without the field names no new batch.
         const TBizField* batchField = reader.GetField(std::string_view("batch_no"));
@@ -84,7 +89,7 @@ std::string SuccessText(const Outcome& outcome, TBizUnpacker& reader) {
             "，新委托批号:%s,详情请通过委托挂单或者委托查询页面查询",
             {field("total_count"), field("rowcount"), field("send_count"), batch});
     }
-    case 1062:
+    case ServerFunction::ReplaceEntrust:
         return AgentAnswerFormatted("[代理委托|撤单改价]下单成功！委托批号：%s 委托号：%s",
                                     {field("batch_no"), field("entrust_no")});
     default:
@@ -115,83 +120,83 @@ void AgentAnswerReports::ReportOutcome(int functionNo, TBizUnpacker& reader, int
 }
 
 void AgentAnswerReports::OnMoneyFlow(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(404, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryFundFlow, reader, returnCode);
 }
 void AgentAnswerReports::OnCheckCode(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1002, reader, returnCode);
+    ReportOutcome(ServerFunction::CheckContract, reader, returnCode);
 }
 void AgentAnswerReports::OnCheckPrice(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1003, reader, returnCode);
+    ReportOutcome(ServerFunction::CheckEntrustPrice, reader, returnCode);
 }
 void AgentAnswerReports::OnOrder(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1004, reader, returnCode);
+    ReportOutcome(ServerFunction::PlaceEntrust, reader, returnCode);
 }
 void AgentAnswerReports::OnCancel(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1005, reader, returnCode);
+    ReportOutcome(ServerFunction::WithdrawEntrust, reader, returnCode);
 }
 void AgentAnswerReports::OnBillConfirm(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1008, reader, returnCode);
+    ReportOutcome(ServerFunction::ConfirmBill, reader, returnCode);
 }
 void AgentAnswerReports::OnGroupInfo(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1017, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryProxyGroup, reader, returnCode);
 }
 void AgentAnswerReports::OnGroupAdd(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1018, reader, returnCode);
+    ReportOutcome(ServerFunction::AddGroup, reader, returnCode);
 }
 void AgentAnswerReports::OnGroupModify(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1019, reader, returnCode);
+    ReportOutcome(ServerFunction::ModifyGroup, reader, returnCode);
 }
 void AgentAnswerReports::OnGroupDelete(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1020, reader, returnCode);
+    ReportOutcome(ServerFunction::DeleteGroup, reader, returnCode);
 }
 void AgentAnswerReports::OnMemberAdd(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1022, reader, returnCode);
+    ReportOutcome(ServerFunction::AddMember, reader, returnCode);
 }
 void AgentAnswerReports::OnMemberModify(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1023, reader, returnCode);
+    ReportOutcome(ServerFunction::ModifyMember, reader, returnCode);
 }
 void AgentAnswerReports::OnMemberDelete(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1024, reader, returnCode);
+    ReportOutcome(ServerFunction::DeleteMember, reader, returnCode);
 }
 void AgentAnswerReports::OnGroupOrder(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1026, reader, returnCode);
+    ReportOutcome(ServerFunction::GroupEntrust, reader, returnCode);
 }
 void AgentAnswerReports::OnBatchCancel(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1027, reader, returnCode);
+    ReportOutcome(ServerFunction::BatchWithdraw, reader, returnCode);
 }
 void AgentAnswerReports::OnClientCheck(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1058, reader, returnCode);
+    ReportOutcome(ServerFunction::CheckProxyClient, reader, returnCode);
 }
 void AgentAnswerReports::OnBatchReplace(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1061, reader, returnCode);
+    ReportOutcome(ServerFunction::BatchReplace, reader, returnCode);
 }
 void AgentAnswerReports::OnReplaceOrder(TBizUnpacker& reader, int returnCode, int) {
-    ReportOutcome(1062, reader, returnCode);
+    ReportOutcome(ServerFunction::ReplaceEntrust, reader, returnCode);
 }
 void AgentAnswerReports::OnPositions(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1503, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryHolds, reader, returnCode);
 }
 void AgentAnswerReports::OnEntrusts(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1504, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryEntrusts, reader, returnCode);
 }
 void AgentAnswerReports::OnDeals(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1506, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryTrades, reader, returnCode);
 }
 void AgentAnswerReports::OnFunds(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1508, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryFund, reader, returnCode);
 }
 void AgentAnswerReports::OnAgentEntrusts(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1511, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryAgentEntrusts, reader, returnCode);
 }
 void AgentAnswerReports::OnBill(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1521, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryBill, reader, returnCode);
 }
 void AgentAnswerReports::OnEntrustDetails(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1524, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryEntrustDetails, reader, returnCode);
 }
 void AgentAnswerReports::OnGroupEntrusts(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1540, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryGroupEntrusts, reader, returnCode);
 }
 void AgentAnswerReports::OnGroupDeals(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1541, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryGroupTrades, reader, returnCode);
 }

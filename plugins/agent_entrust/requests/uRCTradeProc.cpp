@@ -5,6 +5,7 @@
 #include "BillDateRange.h"
 #include "FixedText.h"
 #include "RequestField.h"
+#include "ServerFunctions.h"
 
 namespace {
 
@@ -72,19 +73,21 @@ RequestFieldList DealQueryBody(const std::string& contractCode, const std::strin
 } // namespace
 
 void TPreParePack::PackGroupInfo(TBizPacker& packer, const AgentRequestSource& source) {
-    PackRequestFields(packer, AgentHead(source, 1017) + RequestFieldList{CheckField(source)});
+    PackRequestFields(packer, AgentHead(source, ServerFunction::QueryProxyGroup) +
+                                  RequestFieldList{CheckField(source)});
 }
 
 void TPreParePack::PackClientCheck(TBizPacker& packer, const AgentRequestSource& source,
                                    const std::string& clientAccount, const std::string& password,
                                    const std::string& storedPassword) {
-    PackRequestFields(
-        packer, Head(source, 1058, TradeProcTrimmed(clientAccount), TradeProcTrimmed(password)) +
-                    RequestFieldList{
-                        F::S("combine_password", 256, TradeProcTrimmed(storedPassword)),
-                        AgentNumber(source),
-                        CheckField(source),
-                    });
+    PackRequestFields(packer,
+                      Head(source, ServerFunction::CheckProxyClient,
+                           TradeProcTrimmed(clientAccount), TradeProcTrimmed(password)) +
+                          RequestFieldList{
+                              F::S("combine_password", 256, TradeProcTrimmed(storedPassword)),
+                              AgentNumber(source),
+                              CheckField(source),
+                          });
 }
 
 namespace {
@@ -121,51 +124,53 @@ void PackMember(TBizPacker& packer, const AgentRequestSource& source, int functi
 void TPreParePack::PackGroupAdd(TBizPacker& packer, const AgentRequestSource& source,
                                 const std::string& groupNo, const std::string& groupName,
                                 const std::string& baseType) {
-    PackGroup(packer, source, 1018, groupNo, groupName, baseType);
+    PackGroup(packer, source, ServerFunction::AddGroup, groupNo, groupName, baseType);
 }
 
 void TPreParePack::PackGroupModify(TBizPacker& packer, const AgentRequestSource& source,
                                    const std::string& groupNo, const std::string& groupName,
                                    const std::string& baseType) {
-    PackGroup(packer, source, 1019, groupNo, groupName, baseType);
+    PackGroup(packer, source, ServerFunction::ModifyGroup, groupNo, groupName, baseType);
 }
 
 void TPreParePack::PackGroupDelete(TBizPacker& packer, const AgentRequestSource& source,
                                    const std::string& groupNo) {
-    PackRequestFields(packer, AgentHead(source, 1020) + RequestFieldList{
-                                                            AgentNumber(source),
-                                                            F::I("group_no", groupNo),
-                                                            CheckField(source),
-                                                        });
+    PackRequestFields(packer, AgentHead(source, ServerFunction::DeleteGroup) +
+                                  RequestFieldList{
+                                      AgentNumber(source),
+                                      F::I("group_no", groupNo),
+                                      CheckField(source),
+                                  });
 }
 
 void TPreParePack::PackMemberAdd(TBizPacker& packer, const AgentRequestSource& source,
                                  const std::string& groupNo, const std::string& clientAccount,
                                  const std::string& ratio, const std::string& orderNo) {
-    PackMember(packer, source, 1022, groupNo, clientAccount, ratio, orderNo);
+    PackMember(packer, source, ServerFunction::AddMember, groupNo, clientAccount, ratio, orderNo);
 }
 
 void TPreParePack::PackMemberModify(TBizPacker& packer, const AgentRequestSource& source,
                                     const std::string& groupNo, const std::string& clientAccount,
                                     const std::string& ratio, const std::string& orderNo) {
-    PackMember(packer, source, 1023, groupNo, clientAccount, ratio, orderNo);
+    PackMember(packer, source, ServerFunction::ModifyMember, groupNo, clientAccount, ratio,
+               orderNo);
 }
 
 void TPreParePack::PackMemberDelete(TBizPacker& packer, const AgentRequestSource& source,
                                     const std::string& groupNo, const std::string& clientAccount) {
-    PackRequestFields(packer,
-                      AgentHead(source, 1024) + RequestFieldList{
-                                                    AgentNumber(source),
-                                                    F::I("group_no", groupNo),
-                                                    F::I("fund_account_join", clientAccount),
-                                                    CheckField(source),
-                                                });
+    PackRequestFields(packer, AgentHead(source, ServerFunction::DeleteMember) +
+                                  RequestFieldList{
+                                      AgentNumber(source),
+                                      F::I("group_no", groupNo),
+                                      F::I("fund_account_join", clientAccount),
+                                      CheckField(source),
+                                  });
 }
 
 void TPreParePack::PackCheckCode(TBizPacker& packer, const AgentRequestSource& source,
                                  const std::string& contractCode, const std::string& account,
                                  const std::string& password) {
-    PackRequestFields(packer, Head(source, 1002, account, password) +
+    PackRequestFields(packer, Head(source, ServerFunction::CheckContract, account, password) +
                                   RequestFieldList{
                                       F::S("futu_exch_type", 2, ""),
                                       F::S("contract_code", 20, contractCode),
@@ -179,7 +184,7 @@ void TPreParePack::PackCheckPrice(TBizPacker& packer, const AgentRequestSource& 
                                   const std::string& futuresDirection, const std::string& price,
                                   const std::string& hedgeType, const std::string& account,
                                   const std::string& password) {
-    PackRequestFields(packer, Head(source, 1003, account, password) +
+    PackRequestFields(packer, Head(source, ServerFunction::CheckEntrustPrice, account, password) +
                                   RequestFieldList{
                                       F::S("futu_exch_type", 2, ""),
                                       F::S("contract_code", 20, contractCode),
@@ -194,7 +199,8 @@ void TPreParePack::PackCheckPrice(TBizPacker& packer, const AgentRequestSource& 
 void TPreParePack::PackGroupOrder(TBizPacker& packer, const AgentRequestSource& source,
                                   const CombineOrder& order) {
     const auto text = [](const auto& field) { return FixedText::readTrimmed(field); };
-    PackRequestFields(packer, Head(source, 1026, text(order.account), text(order.password)) +
+    PackRequestFields(packer, Head(source, ServerFunction::GroupEntrust, text(order.account),
+                                   text(order.password)) +
                                   RequestFieldList{
                                       AgentNumber(source),
                                       F::I("group_no", order.groupNo),
@@ -220,7 +226,7 @@ void TPreParePack::PackOrder(TBizPacker& packer, const AgentRequestSource& sourc
                                   F::S("op_station", 64, source.station),
                                   F::I("batch_no", batchNo),
                                   F::I("branch_no", 0),
-                                  F::I("function_id", 1004),
+                                  F::I("function_id", ServerFunction::PlaceEntrust),
                                   F::I("fund_account", text(order.fund_account)),
                                   F::S("password", 15, text(order.password)),
                                   F::S("futures_account", 12, text(order.futures_account)),
@@ -239,20 +245,21 @@ void TPreParePack::PackOrder(TBizPacker& packer, const AgentRequestSource& sourc
 void TPreParePack::PackCancel(TBizPacker& packer, const AgentRequestSource& source,
                               const std::string& entrustNo, const std::string& account,
                               const std::string& password) {
-    PackRequestFields(packer,
-                      Head(source, 1005, account, password) + RequestFieldList{
-                                                                  F::I("entrust_no", entrustNo),
-                                                                  CheckField(source),
-                                                              });
+    PackRequestFields(packer, Head(source, ServerFunction::WithdrawEntrust, account, password) +
+                                  RequestFieldList{
+                                      F::I("entrust_no", entrustNo),
+                                      CheckField(source),
+                                  });
 }
 
 void TPreParePack::PackGroupCancel(TBizPacker& packer, const AgentRequestSource& source,
                                    const std::string& batchNo) {
-    PackRequestFields(packer, AgentHead(source, 1027) + RequestFieldList{
-                                                            F::S("combine_type", 1, "5"),
-                                                            F::I("combine_no", batchNo),
-                                                            CheckField(source),
-                                                        });
+    PackRequestFields(packer, AgentHead(source, ServerFunction::BatchWithdraw) +
+                                  RequestFieldList{
+                                      F::S("combine_type", 1, "5"),
+                                      F::I("combine_no", batchNo),
+                                      CheckField(source),
+                                  });
 }
 
 void TPreParePack::PackAgentEntrusts(TBizPacker& packer, const AgentRequestSource& source,
@@ -277,7 +284,7 @@ void TPreParePack::PackAgentEntrusts(TBizPacker& packer, const AgentRequestSourc
 void TPreParePack::PackEntrustDetails(TBizPacker& packer, const AgentRequestSource& source,
                                       const std::string& batchNo, const std::string& position,
                                       const std::string& statusFilter) {
-    PackRequestFields(packer, AgentHead(source, 1524) +
+    PackRequestFields(packer, AgentHead(source, ServerFunction::QueryEntrustDetails) +
                                   RequestFieldList{
                                       F::S("en_entrust_status", 32, TradeProcTrimmed(statusFilter)),
                                       F::I("query_direction", std::string("1")),
@@ -293,7 +300,7 @@ void TPreParePack::PackEntrusts(TBizPacker& packer, const AgentRequestSource& so
                                 const std::string& account, const std::string& password,
                                 const std::string& position, const std::string& statusFilter,
                                 const std::string& contractCode) {
-    PackRequestFields(packer, Head(source, 1504, account, password) +
+    PackRequestFields(packer, Head(source, ServerFunction::QueryEntrusts, account, password) +
                                   EntrustQueryBody(contractCode, statusFilter, position) +
                                   RequestFieldList{CheckField(source)});
 }
@@ -302,14 +309,14 @@ void TPreParePack::PackDeals(TBizPacker& packer, const AgentRequestSource& sourc
                              const std::string& account, const std::string& password,
                              const std::string& position, const std::string& queryMode,
                              const std::string& contractCode) {
-    PackRequestFields(packer, Head(source, 1506, account, password) +
+    PackRequestFields(packer, Head(source, ServerFunction::QueryTrades, account, password) +
                                   DealQueryBody(contractCode, queryMode, position) +
                                   RequestFieldList{CheckField(source)});
 }
 
 void TPreParePack::PackFunds(TBizPacker& packer, const AgentRequestSource& source,
                              const std::string& account, const std::string& password) {
-    PackRequestFields(packer, Head(source, 1508, account, password) +
+    PackRequestFields(packer, Head(source, ServerFunction::QueryFund, account, password) +
                                   RequestFieldList{
                                       F::I("money_type", std::string("0")),
                                       CheckField(source),
@@ -320,7 +327,7 @@ void TPreParePack::PackPositions(TBizPacker& packer, const AgentRequestSource& s
                                  const std::string& account, const std::string& password,
                                  const std::string& position, const std::string& contractCode,
                                  bool actionFlag, const std::string& tradingCode) {
-    PackRequestFields(packer, Head(source, 1503, account, password) +
+    PackRequestFields(packer, Head(source, ServerFunction::QueryHolds, account, password) +
                                   RequestFieldList{
                                       F::S("futu_exch_type", 2, ""),
                                       F::S("futures_account", 12, tradingCode),
@@ -338,22 +345,22 @@ void TPreParePack::PackPositions(TBizPacker& packer, const AgentRequestSource& s
 void TPreParePack::PackMoneyFlow(TBizPacker& packer, const AgentRequestSource& source,
                                  const std::string& account, const std::string& password,
                                  const std::string& position) {
-    PackRequestFields(packer,
-                      Head(source, 404, TradeProcTrimmed(account), TradeProcTrimmed(password)) +
-                          RequestFieldList{
-                              F::S("money_type", 1, "0"),
-                              F::S("query_direction", 1, "0"),
-                              F::I("request_num", 50),
-                              F::S("position_str", 256, TradeProcTrimmed(position)),
-                              CheckField(source),
-                          });
+    PackRequestFields(packer, Head(source, ServerFunction::QueryFundFlow, TradeProcTrimmed(account),
+                                   TradeProcTrimmed(password)) +
+                                  RequestFieldList{
+                                      F::S("money_type", 1, "0"),
+                                      F::S("query_direction", 1, "0"),
+                                      F::I("request_num", 50),
+                                      F::S("position_str", 256, TradeProcTrimmed(position)),
+                                      CheckField(source),
+                                  });
 }
 
 void TPreParePack::PackGroupEntrusts(TBizPacker& packer, const AgentRequestSource& source,
                                      const std::string& accountList, const std::string& position,
                                      const std::string& statusFilter,
                                      const std::string& contractCode) {
-    PackRequestFields(packer, AgentHead(source, 1540) +
+    PackRequestFields(packer, AgentHead(source, ServerFunction::QueryGroupEntrusts) +
                                   EntrustQueryBody(contractCode, statusFilter, position) +
                                   RequestFieldList{
                                       CheckField(source),
@@ -365,7 +372,7 @@ void TPreParePack::PackGroupDeals(TBizPacker& packer, const AgentRequestSource& 
                                   const std::string& accountList, const std::string& position,
                                   const std::string& queryMode, const std::string& contractCode) {
     PackRequestFields(packer,
-                      AgentHead(source, 1541) +
+                      AgentHead(source, ServerFunction::QueryGroupTrades) +
                           DealQueryBody(TradeProcTrimmed(contractCode), queryMode, position) +
                           RequestFieldList{
                               CheckField(source),
@@ -378,7 +385,7 @@ void TPreParePack::PackBillQuery(TBizPacker& packer, const AgentRequestSource& s
                                  int billType, std::int32_t date, std::int32_t,
                                  int monthlyQueryType) {
     const auto [beginDate, endDate] = BillDateRange(billType, date);
-    PackRequestFields(packer, Head(source, 1521, account, password) +
+    PackRequestFields(packer, Head(source, ServerFunction::QueryBill, account, password) +
                                   RequestFieldList{
                                       F::I("begin_date", beginDate),
                                       F::I("end_date", endDate),
@@ -392,9 +399,10 @@ void TPreParePack::PackBillQuery(TBizPacker& packer, const AgentRequestSource& s
 void TPreParePack::PackBillConfirm(TBizPacker& packer, const AgentRequestSource& source,
                                    const std::string& account, const std::string& password,
                                    const std::string& date) {
-    PackRequestFields(packer, Head(source, 1008, account, password) + RequestFieldList{
-                                                                          F::I("check_date", date),
-                                                                          F::S("check_time", 1, ""),
-                                                                          CheckField(source),
-                                                                      });
+    PackRequestFields(packer, Head(source, ServerFunction::ConfirmBill, account, password) +
+                                  RequestFieldList{
+                                      F::I("check_date", date),
+                                      F::S("check_time", 1, ""),
+                                      CheckField(source),
+                                  });
 }

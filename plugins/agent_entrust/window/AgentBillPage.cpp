@@ -28,6 +28,7 @@
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PrinterExports.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
@@ -215,15 +216,16 @@ void AgentBillPage::QueryBill(const std::string& account, const std::string& pas
                               std::int32_t date, std::int32_t secondDate, int billType) {
     pendingAccount_ = account;
     pendingDate_ = std::to_string(date);
-    window_.SendRequest(1521, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackBillQuery(packer, source, account, password, billType, date, secondDate,
-                                    window_.MonthBillQueryType());
-    });
+    window_.SendRequest(
+        ServerFunction::QueryBill, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
+            TPreParePack::PackBillQuery(packer, source, account, password, billType, date,
+                                        secondDate, window_.MonthBillQueryType());
+        });
 }
 
 void AgentBillPage::OnBill(TBizUnpacker& reader, int returnCode) {
     if (returnCode != 0) {
-        window_.ReportOutcome(1521, reader, returnCode);
+        window_.ReportOutcome(ServerFunction::QueryBill, reader, returnCode);
         return;
     }
     billLines_.clear();
@@ -340,9 +342,10 @@ void AgentBillPage::ConfirmNextBill() {
 
 void AgentBillPage::ConfirmBill(const std::string& account, const std::string& password,
                                 const std::string& date) {
-    window_.SendRequest(1008, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackBillConfirm(packer, source, account, password, date);
-    });
+    window_.SendRequest(ServerFunction::ConfirmBill, 0,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackBillConfirm(packer, source, account, password, date);
+                        });
 }
 
 void AgentBillPage::AddBillLine(const QString& text) {
@@ -354,7 +357,7 @@ void AgentBillPage::NotifyBillConfirmed() {
 }
 
 void AgentBillPage::OnBillConfirm(TBizUnpacker& reader, int returnCode) {
-    window_.ReportOutcome(1008, reader, returnCode);
+    window_.ReportOutcome(ServerFunction::ConfirmBill, reader, returnCode);
     if (billAccounts_.empty())
         return;
     const std::string account = AgentBillTrimmed(billAccounts_.front().account);

@@ -26,6 +26,7 @@
 #include "GridCellStyle.h"
 #include "MessageBoxService.h"
 #include "PluginReplaceRequest.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TFrmMessageBox.h"
@@ -281,9 +282,11 @@ void AgentEntrustMonitor::RefreshActivePage() {
 void AgentEntrustMonitor::RequestEntrustDetails(const std::string& batch,
                                                 const std::string& position,
                                                 const std::string& statusFilter) {
-    window_.SendRequest(1524, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackEntrustDetails(packer, source, batch, position, statusFilter);
-    });
+    window_.SendRequest(ServerFunction::QueryEntrustDetails, 0,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackEntrustDetails(packer, source, batch, position,
+                                                             statusFilter);
+                        });
 }
 
 void AgentEntrustMonitor::RequestEntrustDetails(int batchNo) {
@@ -316,17 +319,19 @@ void AgentEntrustMonitor::chkShowEntrustDetailClick() {
 }
 
 void AgentEntrustMonitor::SendBatchCancel(const QString& batch) {
-    window_.SendRequest(1027, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackGroupCancel(packer, source, batch.toStdString());
-    });
+    window_.SendRequest(ServerFunction::BatchWithdraw, 0,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackGroupCancel(packer, source, batch.toStdString());
+                        });
 }
 
 void AgentEntrustMonitor::SendEntrustCancel(const QString& entrustNo, const QString& account) {
     const std::string password = window_.Model().ClientPassword(account.toStdString());
-    window_.SendRequest(1005, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackCancel(packer, source, entrustNo.toStdString(), account.toStdString(),
-                                 password);
-    });
+    window_.SendRequest(ServerFunction::WithdrawEntrust, 1,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackCancel(packer, source, entrustNo.toStdString(),
+                                                     account.toStdString(), password);
+                        });
 }
 
 void AgentEntrustMonitor::SelectClick(StringGrid& grid, QStringList& keys, int row, bool ctrl) {
@@ -667,13 +672,13 @@ void AgentEntrustMonitor::RegisterFillAfterCancel(const StringGrid& grid,
 void AgentEntrustMonitor::OnAgentEntrusts(TBizUnpacker& reader, int returnCode) {
     StringGrid& grid = *window_.AdvGridEntrust;
     if (returnCode != 0) {
-        window_.ReportOutcome(1511, reader, returnCode);
+        window_.ReportOutcome(ServerFunction::QueryAgentEntrusts, reader, returnCode);
         return;
     }
     window_.CommnGrid().FillAgentEntrusts(grid, reader);
     window_.CommnGrid().HideFinishedEntrusts(grid, chkHideWithDrw->isChecked(),
                                              chkHideBusin->isChecked());
-    window_.ReportOutcome(1511, reader, returnCode);
+    window_.ReportOutcome(ServerFunction::QueryAgentEntrusts, reader, returnCode);
     RefreshEntrustDetails();
 }
 
@@ -687,7 +692,7 @@ void AgentEntrustMonitor::OnEntrustDetails(TBizUnpacker& reader, int returnCode)
     if (returnCode != 0) {
         if (!batchDialog_)
             window_.lblDetailcount->setText(QStringLiteral("0"));
-        window_.ReportOutcome(1524, reader, returnCode);
+        window_.ReportOutcome(ServerFunction::QueryEntrustDetails, reader, returnCode);
         return;
     }
     MatchEntrustList(reader);
@@ -699,7 +704,7 @@ void AgentEntrustMonitor::OnEntrustDetails(TBizUnpacker& reader, int returnCode)
     if (singleDialog_ && singleDialog_->isVisible())
         singleDialog_->UpdateFromDetails(reader);
     window_.CommnGrid().FillEntrustDetails(*window_.AdvGridEntrustDetail, reader);
-    window_.ReportOutcome(1524, reader, returnCode);
+    window_.ReportOutcome(ServerFunction::QueryEntrustDetails, reader, returnCode);
 }
 
 void AgentEntrustMonitor::OnCancel(TBizUnpacker& reader, int returnCode) {
@@ -739,7 +744,8 @@ void AgentEntrustMonitor::OnReplaceOrder(TBizUnpacker& reader, int returnCode, i
 }
 
 void AgentEntrustMonitor::OnBatchReplace(TBizUnpacker& reader, int returnCode) {
-    const std::string text = AgentAnswerReports::OutcomeText(1061, reader, returnCode);
+    const std::string text =
+        AgentAnswerReports::OutcomeText(ServerFunction::BatchReplace, reader, returnCode);
     HostLog(text, returnCode == 0 ? 1 : -1);
     if (returnCode != 0)
         return;
@@ -764,7 +770,7 @@ void AgentEntrustMonitor::SendReplaceOrder(const OrderInput& order, int batchNo,
     request.Packet = packer->GetBuffer();
     request.PacketLength = static_cast<std::int32_t>(packer->GetLength());
     request.ReplacedEntrustNo = oldEntrustNo;
-    AgentLibrary::Instance().Send(&request, sizeof request, 1062, 1);
+    AgentLibrary::Instance().Send(&request, sizeof request, ServerFunction::ReplaceEntrust, 1);
 }
 
 void AgentEntrustMonitor::SendReverseOpenOrder(const PendingReplaceOrder& record) {
@@ -806,9 +812,11 @@ int AgentEntrustMonitor::Exec(QDialog& dialog) {
 
 void AgentEntrustMonitor::CheckContract(const std::string& code, const std::string& account,
                                         const std::string& password) {
-    window_.SendRequest(1002, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackCheckCode(packer, source, code, account, password);
-    });
+    window_.CheckContract(ContractCheckOwners::Owner::ReplaceDialog, code, account, password);
+}
+
+bool AgentEntrustMonitor::ReplaceDialogOpen() const {
+    return batchDialog_ || singleDialog_;
 }
 
 bool AgentEntrustMonitor::OnContractAnswer(TBizUnpacker& reader) {

@@ -70,6 +70,7 @@ public:
     static char StatusCodeOfText(const QString& status);
     // A successful contract check while a replace dialog shows.
     bool OnContractAnswer(TBizUnpacker& reader);
+    bool ReplaceDialogOpen() const;
     // Runs a dialog modally; tests put in a runner that works the dialog's controls.
     std::function<int(QDialog&)> ExecDialog;
 

@@ -18,6 +18,7 @@
 #include "FixedText.h"
 #include "GridTextRows.h"
 #include "MessageBoxService.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TfrmCombinEntrust.h"
 #include "TfrmCombineClientEdit.h"
@@ -334,8 +335,10 @@ void AgentGroupPage::GroupsChanged() {
 void AgentGroupPage::EditGroup(int functionNo, const QString& number, const QString& name,
                                int typeIndex) {
     TfrmCombineGroupEdit dialog(&window_, [this] { return window_.TradeLinkDown(); });
-    dialog.setWindowTitle(TransText(
-        functionNo == 1018 ? QStringLiteral("增加代理小组") : QStringLiteral("修改代理小组"), '0'));
+    dialog.setWindowTitle(TransText(functionNo == ServerFunction::AddGroup
+                                        ? QStringLiteral("增加代理小组")
+                                        : QStringLiteral("修改代理小组"),
+                                    '0'));
     dialog.edtGroupId->setText(number);
     dialog.edtGroupName->setText(name);
     dialog.cbbType->setCurrentIndex(typeIndex);
@@ -346,21 +349,22 @@ void AgentGroupPage::EditGroup(int functionNo, const QString& number, const QStr
     pendingRowText_ = number + QLatin1Char(';') + dialog.edtGroupName->text() + QLatin1Char(';') +
                       OrderTypeWord(type) + QLatin1Char(';');
     window_.SendRequest(functionNo, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        const auto pack =
-            functionNo == 1018 ? &TPreParePack::PackGroupAdd : &TPreParePack::PackGroupModify;
+        const auto pack = functionNo == ServerFunction::AddGroup ? &TPreParePack::PackGroupAdd
+                                                                 : &TPreParePack::PackGroupModify;
         pack(packer, source, number.toStdString(), groupName, std::to_string(type));
     });
 }
 
 void AgentGroupPage::btnAddGroupClick() {
-    EditGroup(1018, QString::number(window_.Model().MaxGroupNo() + 1), QString(), 0);
+    EditGroup(ServerFunction::AddGroup, QString::number(window_.Model().MaxGroupNo() + 1),
+              QString(), 0);
 }
 
 void AgentGroupPage::btnModiGroupClick() {
     const int row = AdvGridGroup->currentRow();
     if (row < 1 || AdvGridGroup->cell(0, row).isEmpty())
         return;
-    EditGroup(1019, AdvGridGroup->cell(0, row), AdvGridGroup->cell(1, row),
+    EditGroup(ServerFunction::ModifyGroup, AdvGridGroup->cell(0, row), AdvGridGroup->cell(1, row),
               AdvGridGroup->cell(2, row) != Word("按基数下单") ? 1 : 0);
 }
 
@@ -377,13 +381,14 @@ void AgentGroupPage::btnDeleteGroupClick() {
         return;
     const QString number = AdvGridGroup->cell(0, row);
     pendingRowText_ = number + QStringLiteral(";;;");
-    window_.SendRequest(1020, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackGroupDelete(packer, source, number.toStdString());
-    });
+    window_.SendRequest(ServerFunction::DeleteGroup, 0,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackGroupDelete(packer, source, number.toStdString());
+                        });
 }
 
 void AgentGroupPage::OnGroupAdd(TBizUnpacker& reader, int returnCode) {
-    window_.ReportOutcome(1018, reader, returnCode);
+    window_.ReportOutcome(ServerFunction::AddGroup, reader, returnCode);
     if (returnCode != 0)
         return;
     const QStringList fields = GridTextRows::Fields(pendingRowText_);
@@ -395,7 +400,7 @@ void AgentGroupPage::OnGroupAdd(TBizUnpacker& reader, int returnCode) {
 }
 
 void AgentGroupPage::OnGroupModify(TBizUnpacker& reader, int returnCode) {
-    window_.ReportOutcome(1019, reader, returnCode);
+    window_.ReportOutcome(ServerFunction::ModifyGroup, reader, returnCode);
     if (returnCode != 0)
         return;
     const int row = AdvGridGroup->currentRow();
@@ -411,7 +416,7 @@ void AgentGroupPage::OnGroupModify(TBizUnpacker& reader, int returnCode) {
 }
 
 void AgentGroupPage::OnGroupDelete(TBizUnpacker& reader, int returnCode) {
-    window_.ReportOutcome(1020, reader, returnCode);
+    window_.ReportOutcome(ServerFunction::DeleteGroup, reader, returnCode);
     if (returnCode != 0)
         return;
     const int row = AdvGridGroup->currentRow();
@@ -474,10 +479,12 @@ void AgentGroupPage::btnAddClientClick() {
         QString::fromStdString(window_.Model().ClientNameAndCheck(account.toStdString()))
             .section(';', 1, 1) +
         QLatin1Char(';') + groupNo + QLatin1Char(';');
-    window_.SendRequest(1022, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackMemberAdd(packer, source, groupNo.toStdString(), account.toStdString(),
-                                    multiple.toStdString(), std::to_string(orderNo));
-    });
+    window_.SendRequest(
+        ServerFunction::AddMember, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
+            TPreParePack::PackMemberAdd(packer, source, groupNo.toStdString(),
+                                        account.toStdString(), multiple.toStdString(),
+                                        std::to_string(orderNo));
+        });
 }
 
 void AgentGroupPage::btnModiClientClick() {
@@ -506,10 +513,12 @@ void AgentGroupPage::btnModiClientClick() {
     const QString groupNo = AdvGridGroup->cell(0, groupRow);
     pendingRowText_ = account + QLatin1Char(';') + multiple + QLatin1Char(';') + orderNo +
                       QLatin1Char(';') + nameAndCheck.section(';', 1, 1) + QLatin1Char(';');
-    window_.SendRequest(1023, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackMemberModify(packer, source, groupNo.toStdString(), account.toStdString(),
-                                       multiple.toStdString(), orderNo.toStdString());
-    });
+    window_.SendRequest(
+        ServerFunction::ModifyMember, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
+            TPreParePack::PackMemberModify(packer, source, groupNo.toStdString(),
+                                           account.toStdString(), multiple.toStdString(),
+                                           orderNo.toStdString());
+        });
 }
 
 void AgentGroupPage::btnDeleteClientClick() {
@@ -528,14 +537,15 @@ void AgentGroupPage::btnDeleteClientClick() {
     const QString groupNo = AdvGridGroup->cell(0, AdvGridGroup->currentRow());
     const QString account = AdvGridGroupClient->cell(0, row);
     pendingRowText_ = groupNo + QLatin1Char(';') + account + QStringLiteral(";;");
-    window_.SendRequest(1024, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackMemberDelete(packer, source, groupNo.toStdString(),
-                                       account.toStdString());
-    });
+    window_.SendRequest(ServerFunction::DeleteMember, 0,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackMemberDelete(packer, source, groupNo.toStdString(),
+                                                           account.toStdString());
+                        });
 }
 
 void AgentGroupPage::OnMemberAdd(TBizUnpacker& reader, int returnCode) {
-    window_.ReportOutcome(1022, reader, returnCode);
+    window_.ReportOutcome(ServerFunction::AddMember, reader, returnCode);
     if (returnCode != 0)
         return;
     const QStringList fields = GridTextRows::Fields(pendingRowText_);
@@ -553,7 +563,7 @@ void AgentGroupPage::OnMemberModify(TBizUnpacker& reader, int returnCode) {
         WindowMessages::post(&window_, MsgSaveMemberOrderNext, returnCode, 0);
         return;
     }
-    window_.ReportOutcome(1023, reader, returnCode);
+    window_.ReportOutcome(ServerFunction::ModifyMember, reader, returnCode);
     if (returnCode != 0)
         return;
     const QStringList fields = GridTextRows::Fields(pendingRowText_);
@@ -566,7 +576,7 @@ void AgentGroupPage::OnMemberModify(TBizUnpacker& reader, int returnCode) {
 }
 
 void AgentGroupPage::OnMemberDelete(TBizUnpacker& reader, int returnCode) {
-    window_.ReportOutcome(1024, reader, returnCode);
+    window_.ReportOutcome(ServerFunction::DeleteMember, reader, returnCode);
     if (returnCode != 0)
         return;
     const QStringList fields = GridTextRows::Fields(pendingRowText_);
@@ -641,9 +651,10 @@ void AgentGroupPage::SaveOrderStep() {
     const std::string account = FixedText::readTrimmed(record.account);
     const std::string multiple = std::to_string(record.multiple);
     const std::string orderNo = std::to_string(record.orderNo);
-    window_.SendRequest(1023, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackMemberModify(packer, source, groupNo, account, multiple, orderNo);
-    });
+    window_.SendRequest(
+        ServerFunction::ModifyMember, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
+            TPreParePack::PackMemberModify(packer, source, groupNo, account, multiple, orderNo);
+        });
 }
 
 void AgentGroupPage::OnSaveMemberOrderNext(int returnCode) {

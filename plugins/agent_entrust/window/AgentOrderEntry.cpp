@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -31,12 +32,14 @@
 #include "BizPacket.h"
 #include "DropDownComboBox.h"
 #include "EntrustFieldOrder.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PriceLinkQuote.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TFrameLevelPrice.h"
@@ -398,20 +401,19 @@ bool AgentOrderEntry::EntryPageActive() const {
 
 void AgentOrderEntry::CheckContract(const QString& code, const std::string& account,
                                     const std::string& password) {
-    const std::string contract = code.toStdString();
-    window_.SendRequest(1002, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackCheckCode(packer, source, contract, account, password);
-    });
+    window_.CheckContract(ContractCheckOwners::Owner::Entry, code.toStdString(), account, password);
 }
 
 void AgentOrderEntry::CheckPrice(const QString& code, const QString& bs,
                                  const std::string& password, const std::string& account,
                                  const QString& hedge, const QString& price, const QString& kp) {
-    window_.SendRequest(1003, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackCheckPrice(packer, source, code.toStdString(), bs.toStdString(),
-                                     kp.toStdString(), price.toStdString(), hedge.toStdString(),
-                                     account, password);
-    });
+    window_.SendRequest(ServerFunction::CheckEntrustPrice, 0,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackCheckPrice(packer, source, code.toStdString(),
+                                                         bs.toStdString(), kp.toStdString(),
+                                                         price.toStdString(), hedge.toStdString(),
+                                                         account, password);
+                        });
 }
 
 const QStringList* AgentOrderEntry::ShortcutList() const {
@@ -545,7 +547,7 @@ void AgentOrderEntry::AdjustOpenClose() {
     QComboBox* kp = window_.cbbEntrustKP;
     const QString closeToday = QStringLiteral("4 ") + AgentOrderWord(kCloseToday);
     const QString both = Msg(kCloseTodayAndHis);
-    if (exchange_ != QLatin1String("F3")) {
+    if (!ExchangeRules::KeepsTodayApart(exchange_)) {
         if (kp->currentText() == closeToday)
             kp->setCurrentIndex(0);
         if (const int at = kp->findText(closeToday); at >= 0)
@@ -854,16 +856,13 @@ bool AgentOrderEntry::ValidateOrder(CombineOrder& order) {
         OutsideLimits(*price, ReadNumber(lbledtDownLimit->text()).value_or(0),
                       ReadNumber(lbledtUpLimit->text()).value_or(0)))
         return Fault("委托价格超出涨跌停价！", edtEntrustPrice);
-    if (exchange_ == QLatin1String("F3") && std::abs(*price) < 0.00001) {
-        if (!window_.TradeSettings().ShfeMOrderToHLPrice)
-            return Fault("该市场暂不支持市价委托！", edtEntrustPrice);
-        const QString limit =
-            (bsCode_ == QLatin1String("1") ? lbledtUpLimit : lbledtDownLimit)->text();
-        // An unknown limit would turn the order into a market order at 0.
-        if (ReadNumber(limit).value_or(0) <= 0.00001)
-            return Fault("该市场暂不支持市价委托！", edtEntrustPrice);
-        edtEntrustPrice->setText(limit);
-    }
+    const std::optional<QString> sentPrice = ExchangeRules::OrderPrice(
+        exchange_, bsCode_ == QLatin1String("1"), priceText, lbledtUpLimit->text(),
+        lbledtDownLimit->text(), window_.TradeSettings().ShfeMOrderToHLPrice);
+    if (!sentPrice)
+        return Fault("该市场暂不支持市价委托！", edtEntrustPrice);
+    if (*sentPrice != priceText)
+        edtEntrustPrice->setText(*sentPrice);
     const QString lotsText = edtEntrustAmount->text().trimmed();
     if (lotsText.isEmpty())
         return Fault("请输入委托手数！", edtEntrustAmount);
@@ -1028,6 +1027,14 @@ void AgentOrderEntry::OnGroupOrder(TBizUnpacker& reader, int returnCode) {
          QString::fromStdString(reader.GetField(std::string_view("batch_no"))->AsString()))
             .toStdString(),
         1);
+    // The server places the members' orders: a member it refused (no trading code on the
+    // exchange, no money) is named in the answer while the rest of the batch stands.
+    const std::string refused = AnswerText::TrimmedField(reader, "error_no");
+    if (!refused.empty() && refused != "0") {
+        window_.HostLog((Msg("代理委托下单失败：") + AnswerText::ErrorText(reader)).toStdString(),
+                        -1);
+        window_.PlayStatusSound('9');
+    }
 }
 
 void AgentOrderEntry::ClearEntry() {
@@ -1334,7 +1341,7 @@ void AgentOrderEntry::FillFromPosition(const StringGrid& grid, int column, int r
     const QString both = Msg(kCloseTodayAndHis);
     int choice = 1;
     QString lots = cell(lotsColumn);
-    if (exchange != QLatin1String("F3")) {
+    if (!ExchangeRules::KeepsTodayApart(exchange)) {
         for (const QString& item : {closeToday, both})
             if (const int at = kp->findText(item); at >= 0)
                 kp->removeItem(at);

@@ -1,5 +1,7 @@
 #include "AgentPositionOps.h"
 
+#include <vector>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -16,9 +18,11 @@
 #include "BizPacket.h"
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TfrmCombinEntrust.h"
 #include "TfrmHoldDone.h"
@@ -114,22 +118,6 @@ QString AgentPositionOps::ClientAccount() const {
     return QString();
 }
 
-std::optional<OrderInput> AgentPositionOps::SplitCloseToday(OrderInput& order, long long today) {
-    const long long lots =
-        QString::fromStdString(FixedText::readTrimmed(order.entrust_amount)).toLongLong();
-    if (today <= 0)
-        return std::nullopt;
-    if (lots <= today) {
-        FixedText::write(order.futures_direction, "4");
-        return std::nullopt;
-    }
-    OrderInput first = order;
-    FixedText::write(first.futures_direction, "4");
-    FixedText::write(first.entrust_amount, std::to_string(today));
-    FixedText::write(order.entrust_amount, std::to_string(lots - today));
-    return first;
-}
-
 void AgentPositionOps::mniLockHoldClick() {
     const StringGrid& grid = *window_.AdvGridQueryHold;
     const int row = grid.currentRow();
@@ -166,15 +154,16 @@ void AgentPositionOps::mniLockHoldClick() {
     FixedText::write(order.entrust_amount, dialog.edtEntrustAmount->text().trimmed().toStdString());
     FixedText::write(order.hedge_type, dialog.chkHedge->isChecked() ? "1" : "0");
     FixedText::write(order.futures_account, dialog.edtFutuAccount->text().trimmed().toStdString());
-    std::optional<OrderInput> closeToday;
-    if (ControlTag::hint(dialog.edtEntrustCode) == QLatin1String("F3") &&
-        FixedText::readTrimmed(order.futures_direction) == "2")
-        closeToday = SplitCloseToday(order, side == QLatin1String("1") ? dialog.TodaySellOpen()
-                                                                       : dialog.TodayBuyOpen());
+    // Only a close splits; a lock by opening sends the order as it is.
+    const long long today =
+        side == QLatin1String("1") ? dialog.TodaySellOpen() : dialog.TodayBuyOpen();
+    const std::vector<OrderInput> orders =
+        FixedText::readTrimmed(order.futures_direction) == "2"
+            ? ExchangeRules::CloseOrders(ControlTag::hint(dialog.edtEntrustCode), order, today)
+            : std::vector<OrderInput>{order};
     window_.HostLog(AgentPositionTr("即将进行锁仓操作").toStdString(), 0);
-    if (closeToday)
-        window_.SendSingleOrder(*closeToday);
-    window_.SendSingleOrder(order);
+    for (const OrderInput& sent : orders)
+        window_.SendSingleOrder(sent);
 }
 
 bool AgentPositionOps::OnHoldings(TBizUnpacker& reader) {
@@ -182,6 +171,10 @@ bool AgentPositionOps::OnHoldings(TBizUnpacker& reader) {
         return false;
     lockHold_->FillHoldings(reader);
     return true;
+}
+
+bool AgentPositionOps::LockDialogExists() const {
+    return lockHold_ != nullptr;
 }
 
 bool AgentPositionOps::OnContract(TBizUnpacker& reader) {
@@ -205,20 +198,19 @@ void AgentPositionOps::QueryHoldings(const QString& code, bool byHedge,
                                      const QString& tradingCode) {
     const std::string account = lockAccount_.toStdString();
     const std::string password = window_.Model().ClientPassword(account);
-    window_.SendRequest(1503, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackPositions(packer, source, account, password, std::string(),
-                                    code.trimmed().toStdString(), byHedge,
-                                    tradingCode.trimmed().toStdString());
-    });
+    window_.SendRequest(
+        ServerFunction::QueryHolds, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
+            TPreParePack::PackPositions(packer, source, account, password, std::string(),
+                                        code.trimmed().toStdString(), byHedge,
+                                        tradingCode.trimmed().toStdString());
+        });
 }
 
 void AgentPositionOps::CheckContract(const QString& code) {
     const std::string account = lockAccount_.toStdString();
     const std::string password = window_.Model().ClientPassword(account);
-    window_.SendRequest(1002, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackCheckCode(packer, source, code.trimmed().toStdString(), account,
-                                    password);
-    });
+    window_.CheckContract(ContractCheckOwners::Owner::LockDialog, code.trimmed().toStdString(),
+                          account, password);
 }
 
 bool AgentPositionOps::TradeLinkDown() const {
@@ -280,11 +272,11 @@ void AgentPositionOps::mniQuickDropClick() {
         Warn("获取合约当前价格失败!", "操作提示");
         return;
     }
-    const bool f3Quote = QuoteText(quote.futu_exch_type) == QLatin1String("F3");
+    const bool noMarket = !ExchangeRules::TakesMarketOrders(QuoteText(quote.futu_exch_type));
     const auto bestOr = [&](const QString& best, const QString& limit) {
         const QString zero = QStringLiteral("0.000");
         QString price = best == zero ? QuoteText(quote.futu_last_price) : best;
-        return price == zero && f3Quote ? limit : price;
+        return price == zero && noMarket ? limit : price;
     };
     const QString exchange = AgentPositionCell(grid, "ExchType", row);
     const bool longSide = AgentPositionCell(grid, "EntrustBS", row) == AgentPositionWord("买入");
@@ -326,21 +318,15 @@ void AgentPositionOps::mniQuickDropClick() {
     FixedText::write(order.entrust_bs, Std(side));
     FixedText::write(order.futu_entrust_price, Std(price));
     FixedText::write(order.hedge_type, hedge ? (exchange == QLatin1String("F1") ? "0" : "1") : "0");
-    const auto send = [&](const char* openClose, const QString& lots) {
-        FixedText::write(order.futures_direction, openClose);
+    const auto send = [&](const QString& openClose, const QString& lots) {
+        FixedText::write(order.futures_direction, Std(openClose));
         FixedText::write(order.entrust_amount, Std(lots));
         window_.SendSingleOrder(order);
     };
-    if (exchange != QLatin1String("F3")) {
-        send("2", total);
-        return;
-    }
-    const QString today = AgentPositionCell(grid, "TodayOpen", row);
-    const QString older = AgentPositionCell(grid, "HisOpen", row);
-    if (today.toLongLong() > 0)
-        send("4", today);
-    if (older.toLongLong() > 0)
-        send("2", older);
+    for (const ExchangeRules::CloseLeg& leg : ExchangeRules::WholePositionClose(
+             exchange, AgentPositionCell(grid, "TodayOpen", row).toLongLong(),
+             AgentPositionCell(grid, "HisOpen", row).toLongLong(), total.toLongLong()))
+        send(leg.kp, QString::number(leg.lots));
 }
 
 bool AgentPositionOps::ReverseAllowed(const char* caption) {
@@ -444,9 +430,10 @@ void AgentPositionOps::RunReverseOperation() {
         confirm = window_.HostRecords().DopOpenNeedConfirm();
     } else {
         QString price = QStringLiteral("0");
-        if (exchange == QLatin1String("F3"))
-            price = side == QLatin1String("1") ? QuoteText(quote.uplimited_price)
-                                               : QuoteText(quote.downlimited_price);
+        if (!ExchangeRules::TakesMarketOrders(exchange))
+            price = ExchangeRules::LimitForMarket(side == QLatin1String("1"),
+                                                  QuoteText(quote.uplimited_price),
+                                                  QuoteText(quote.downlimited_price));
         dialog.edtEntrustPrice->setText(price);
         PrepareReadOnly(dialog.edtEntrustPrice);
         confirm = window_.HostRecords().QuickDropOpenNeedConfirm();
@@ -463,9 +450,8 @@ void AgentPositionOps::RunReverseOperation() {
     FixedText::write(close.hedge_type,
                      hedgePosition && exchange != QLatin1String("F1") ? "1" : "0");
     FixedText::write(close.futures_direction, "2");
-    std::optional<OrderInput> closeToday;
-    if (exchange == QLatin1String("F3"))
-        closeToday = SplitCloseToday(close, AgentPositionCell(grid, "TodayOpen", row).toLongLong());
+    const std::vector<OrderInput> closes = ExchangeRules::CloseOrders(
+        exchange, close, AgentPositionCell(grid, "TodayOpen", row).toLongLong());
 
     const std::int32_t way = window_.HostRecords().DropOpenType();
     // A hedge position on "F1" closes as speculation but reopens as hedge.
@@ -488,18 +474,16 @@ void AgentPositionOps::RunReverseOperation() {
             FixedText::write(record.password, FixedText::read(order.password));
             pending.Add(record);
         };
-        wait(close);
-        if (closeToday)
-            wait(*closeToday);
+        for (auto order = closes.rbegin(); order != closes.rend(); ++order)
+            wait(*order);
     }
     const std::string prefix = Std(AgentPositionTr("代理委托")) + "[" +
                                Std(AgentPositionTr("资金帐号")) + ":" + Std(account) + "]";
     window_.HostLog(prefix + Std(AgentPositionTr(name)) + "[" + Std(AgentPositionTr("方式")) +
                         std::to_string(way + 1) + Std(AgentPositionTr("]，即将进行平仓操作")),
                     0);
-    if (closeToday)
-        window_.SendSingleOrder(*closeToday);
-    window_.SendSingleOrder(close);
+    for (const OrderInput& order : closes)
+        window_.SendSingleOrder(order);
     if (way == 1) {
         FixedText::write(close.entrust_amount, Std(lots));
         FixedText::write(close.futures_direction, "1");

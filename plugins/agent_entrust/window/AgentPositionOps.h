@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 #include <QObject>
 #include <QPointer>
@@ -35,10 +34,7 @@ public:
     bool OnHoldings(TBizUnpacker& reader);
     // A successful 1002 answer while the lock dialog exists.
     bool OnContract(TBizUnpacker& reader);
-
-    // The close-today order that goes first on "F3" when some of the closed lots were
-    // opened today; `order` keeps the rest (or closes today itself when that covers it).
-    static std::optional<OrderInput> SplitCloseToday(OrderInput& order, long long today);
+    bool LockDialogExists() const;
 
     // The client the query page shows; tests and the query page set where it is read.
     QString ClientAccount() const;

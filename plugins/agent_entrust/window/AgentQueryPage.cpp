@@ -26,6 +26,7 @@
 #include "FixedText.h"
 #include "GridTextRows.h"
 #include "MessageBoxService.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
@@ -638,57 +639,68 @@ std::string AgentQueryPage::GroupAccountList() const {
 void AgentQueryPage::QueryEntrusts(const std::string& account, const std::string& password,
                                    const std::string& code, const std::string& filter,
                                    const std::string& position) {
-    window_.SendRequest(1504, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackEntrusts(packer, source, account, password, position, filter, code);
-    });
+    window_.SendRequest(ServerFunction::QueryEntrusts, 1,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackEntrusts(packer, source, account, password, position,
+                                                       filter, code);
+                        });
 }
 
 void AgentQueryPage::QueryGroupEntrusts(const std::string& position, const std::string& filter,
                                         const std::string& code) {
     const std::string accounts = GroupAccountList();
-    window_.SendRequest(1540, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackGroupEntrusts(packer, source, accounts, position, filter, code);
-    });
+    window_.SendRequest(ServerFunction::QueryGroupEntrusts, 0,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackGroupEntrusts(packer, source, accounts, position,
+                                                            filter, code);
+                        });
 }
 
 void AgentQueryPage::QueryDeals(const std::string& account, const std::string& password,
                                 const std::string& position) {
     const std::string code = edtQueryBusiCode->text().toStdString();
     const std::string mode = std::to_string(DealQueryMode());
-    window_.SendRequest(1506, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackDeals(packer, source, account, password, position, mode, code);
-    });
+    window_.SendRequest(
+        ServerFunction::QueryTrades, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
+            TPreParePack::PackDeals(packer, source, account, password, position, mode, code);
+        });
 }
 
 void AgentQueryPage::QueryGroupDeals(const std::string& position) {
     const std::string accounts = GroupAccountList();
     const std::string code = edtQueryBusiCode->text().toStdString();
     const std::string mode = std::to_string(DealQueryMode());
-    window_.SendRequest(1541, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackGroupDeals(packer, source, accounts, position, mode, code);
-    });
+    window_.SendRequest(ServerFunction::QueryGroupTrades, 0,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackGroupDeals(packer, source, accounts, position, mode,
+                                                         code);
+                        });
 }
 
 void AgentQueryPage::QueryFunds(const std::string& account, const std::string& password) {
-    window_.SendRequest(1508, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackFunds(packer, source, account, password);
-    });
+    window_.SendRequest(ServerFunction::QueryFund, 1,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackFunds(packer, source, account, password);
+                        });
 }
 
 void AgentQueryPage::QueryPositions(const std::string& account, const std::string& password,
                                     const std::string& tradingCode, bool actionFlag,
                                     const std::string& code, const std::string& position) {
-    window_.SendRequest(1503, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackPositions(packer, source, account, password, position, code, actionFlag,
-                                    tradingCode);
-    });
+    window_.SendRequest(ServerFunction::QueryHolds, 1,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackPositions(packer, source, account, password, position,
+                                                        code, actionFlag, tradingCode);
+                        });
 }
 
 void AgentQueryPage::QueryMoneyFlow(const std::string& account, const std::string& password,
                                     const std::string& position) {
-    window_.SendRequest(404, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackMoneyFlow(packer, source, account, password, position);
-    });
+    window_.SendRequest(ServerFunction::QueryFundFlow, 1,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackMoneyFlow(packer, source, account, password,
+                                                        position);
+                        });
 }
 
 void AgentQueryPage::RequestQueryRefresh() {

@@ -15,6 +15,7 @@
 #include "GbkText.h"
 #include "GridTextRows.h"
 #include "PluginHostCodes.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
@@ -91,9 +92,10 @@ void AgentVerifyPage::tmrCheckTimer() {
     }
     const std::string account = window_.edtCheckID->text().toStdString();
     askedAccount_ = FixedText::trim(account);
-    window_.SendRequest(1058, 0, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackClientCheck(packer, source, account, clear, cipher);
-    });
+    window_.SendRequest(ServerFunction::CheckProxyClient, 0,
+                        [&](TBizPacker& packer, const AgentRequestSource& source) {
+                            TPreParePack::PackClientCheck(packer, source, account, clear, cipher);
+                        });
     window_.edtCheckPass->setText(QString::fromLatin1(PasswordPlaceholder));
     if (AdvGridUserCheck->rowCount() > 1)
         AdvGridUserCheck->setCurrentCell(0, AdvGridUserCheck->rowCount() - 1);

@@ -35,6 +35,7 @@
 #include "PluginHostCodes.h"
 #include "PluginInterface.h"
 #include "PushRecords.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TFrameLevelPrice.h"
 #include "WindowMessageEvent.h"
@@ -341,8 +342,12 @@ void TfrmCombinEntrust::HostCommand(const void* data, std::intptr_t length, int 
             entry_->FillFromQuote(QString::fromStdString(GbkText::toUtf8(
                 std::string(static_cast<const char*>(data), static_cast<std::size_t>(length)))));
         break;
+    case PluginCommand::ClearOrRefresh:
+        // Docked into the host's mini window the panel is the host's page, not ours.
+        if (EntryPanelInOwnPlace())
+            RefreshActivePage();
+        break;
     default:
-        // The page refresh (-2002) belongs to the monitor of the window.
         break;
     }
 }
@@ -414,10 +419,23 @@ void TfrmCombinEntrust::SendRequest(
     pack(*packer, RequestSource());
     AgentLibrary::Instance().Send(
         packer->GetBuffer(), static_cast<std::intptr_t>(packer->GetLength()), functionNo, flag);
-    constexpr int kAlsoAskedByHost[] = {404, 1503, 1504, 1506, 1508};
+    constexpr int kAlsoAskedByHost[] = {ServerFunction::QueryFundFlow, ServerFunction::QueryHolds,
+                                        ServerFunction::QueryEntrusts, ServerFunction::QueryTrades,
+                                        ServerFunction::QueryFund};
     if (std::find(std::begin(kAlsoAskedByHost), std::end(kAlsoAskedByHost), functionNo) !=
         std::end(kAlsoAskedByHost))
         ++awaitedAnswers_[functionNo];
+}
+
+void TfrmCombinEntrust::CheckContract(ContractCheckOwners::Owner owner, const std::string& code,
+                                      const std::string& account, const std::string& password) {
+    // The host drops requests while its trade link is down: no answer will come.
+    if (!TradeLinkDown())
+        contractChecks_.Asked(owner, code);
+    SendRequest(ServerFunction::CheckContract, 0,
+                [&](TBizPacker& packer, const AgentRequestSource& source) {
+                    TPreParePack::PackCheckCode(packer, source, code, account, password);
+                });
 }
 
 bool TfrmCombinEntrust::TakeOwnAnswer(int functionNo) {
@@ -460,9 +478,10 @@ void TfrmCombinEntrust::RestorePushSubscriptions() {
 
 void TfrmCombinEntrust::QueryGroupInfo() {
     AddLogLine(CombinEntrustMessage("正在获取代理小组信息,请稍候..."));
-    SendRequest(1017, 1, [](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackGroupInfo(packer, source);
-    });
+    SendRequest(ServerFunction::QueryProxyGroup, 1,
+                [](TBizPacker& packer, const AgentRequestSource& source) {
+                    TPreParePack::PackGroupInfo(packer, source);
+                });
     tmrSys->start();
 }
 
@@ -476,9 +495,10 @@ void TfrmCombinEntrust::tmrSysTimer() {
 void TfrmCombinEntrust::btnGetInfoByManualClick() {
     btnGetInfoByManual->hide();
     AddLogLine(CombinEntrustMessage("正在手工获取代理小组信息,请稍候..."));
-    SendRequest(1017, 1, [](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackGroupInfo(packer, source);
-    });
+    SendRequest(ServerFunction::QueryProxyGroup, 1,
+                [](TBizPacker& packer, const AgentRequestSource& source) {
+                    TPreParePack::PackGroupInfo(packer, source);
+                });
     tmrSys->start();
 }
 

@@ -20,6 +20,7 @@
 #include "AgentModel.h"
 #include "AgentRequestSource.h"
 #include "AgentTradeSettings.h"
+#include "ContractCheckOwners.h"
 #include "IAgentQuoteTarget.h"
 #include "IAgentReturnTarget.h"
 #include "ILevelPriceFrameHost.h"
@@ -109,6 +110,10 @@ public:
     // is sent.
     void SendRequest(int functionNo, int flag,
                      const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack);
+    // The contract check (function 1002, synchronous) for the part that asks; its answer
+    // goes back to that part alone.
+    void CheckContract(ContractCheckOwners::Owner owner, const std::string& code,
+                       const std::string& account, const std::string& password);
     // The host hands the plug-in the answers of its own queries of the agent's account too,
     // and they name no account: of the query functions the host also asks, only as many
     // answers as the window asked for are its own.
@@ -383,7 +388,8 @@ private:
     bool stylesLoaded_ = false;
     std::unique_ptr<TRCThreadManager> threads_;
     std::atomic<bool> tradeLinkDown_{false};
-    std::map<int, int> awaitedAnswers_; // UI thread
+    std::map<int, int> awaitedAnswers_;  // UI thread
+    ContractCheckOwners contractChecks_; // UI thread
     bool shownOnce_ = false;
     bool freed_ = false;
 };

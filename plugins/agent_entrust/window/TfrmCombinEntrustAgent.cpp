@@ -17,6 +17,7 @@
 #include "CombineOrder.h"
 #include "IniFile.h"
 #include "PluginHostCodes.h"
+#include "ServerFunctions.h"
 #include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
 #include "uTranslation.h"
@@ -61,9 +62,10 @@ void TfrmCombinEntrust::VerificationFinished() {
 }
 
 void TfrmCombinEntrust::SendGroupOrder(const CombineOrder& order) {
-    SendRequest(1026, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackGroupOrder(packer, source, order);
-    });
+    SendRequest(ServerFunction::GroupEntrust, 1,
+                [&](TBizPacker& packer, const AgentRequestSource& source) {
+                    TPreParePack::PackGroupOrder(packer, source, order);
+                });
     HostLog(AgentOrderEntry::OrderLogLine(order), 0);
 }
 

@@ -12,10 +12,32 @@
 #include "uTranslation.h"
 
 void TfrmCombinEntrust::OnCheckCode(TBizUnpacker& reader, int returnCode) {
-    // A replace or lock dialog takes the limits of its own check first.
-    if (returnCode == 0 && !monitor_->OnContractAnswer(reader))
+    using Owner = ContractCheckOwners::Owner;
+    const std::string code =
+        returnCode == 0 ? AnswerText::TrimmedField(reader, "contract_code") : std::string();
+    std::optional<Owner> owner = contractChecks_.Answered(code);
+    // An answer no check of ours waits for goes to an open dialog, else to the entry.
+    if (!owner)
+        owner = monitor_->ReplaceDialogOpen()      ? Owner::ReplaceDialog
+                : positionOps_->LockDialogExists() ? Owner::LockDialog
+                                                   : Owner::Entry;
+    if (*owner == Owner::Entry) {
+        entry_->OnCheckCode(reader, returnCode);
+        return;
+    }
+    // A dialog's answer leaves the entry alone: its price, limits and panel, and a
+    // best-price fill that waits for the entry's own check.
+    if (returnCode != 0) {
+        ShowHostMessage(0, (TransText(QStringLiteral("检查合约代码失败："), '0') +
+                            AnswerText::ErrorText(reader))
+                               .toStdString());
+        return;
+    }
+    if (*owner == Owner::ReplaceDialog)
+        monitor_->OnContractAnswer(reader);
+    else
         positionOps_->OnContract(reader);
-    entry_->OnCheckCode(reader, returnCode);
+    ShowHostMessage(1, TransText(QStringLiteral("检查合约代码成功！"), '0').toStdString());
 }
 
 void TfrmCombinEntrust::OnCheckPrice(TBizUnpacker& reader, int returnCode) {

@@ -13,6 +13,7 @@
 #include "BizPacket.h"
 #include "FixedText.h"
 #include "IniFile.h"
+#include "ServerFunctions.h"
 #include "TBusinessToolKit.h"
 #include "TFrmMessageBox.h"
 #include "TfrmCombinEntrust.h"
@@ -116,9 +117,10 @@ void TfrmCombinEntrust::SendSingleOrder(const OrderInput& order) {
                 MonitorT("数量") + ":" + MonitorField(order.entrust_amount) + "|" +
                 MonitorT(TBusinessToolKit::EntrustTypeName(order.entrust_kind)),
             0);
-    SendRequest(1004, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackOrder(packer, source, order, "0");
-    });
+    SendRequest(ServerFunction::PlaceEntrust, 1,
+                [&](TBizPacker& packer, const AgentRequestSource& source) {
+                    TPreParePack::PackOrder(packer, source, order, "0");
+                });
 }
 
 void TfrmCombinEntrust::SendReverseOpenOrder(const PendingReplaceOrder& record) {

@@ -29,6 +29,7 @@
 #include "HiddenShortcutDispatcher.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
+#include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
@@ -291,9 +292,10 @@ void TfrmCombinEntrust::mniNQueryClick() {
 }
 
 void TfrmCombinEntrust::QueryAgentEntrusts(const std::string& position) {
-    SendRequest(1511, 1, [&](TBizPacker& packer, const AgentRequestSource& source) {
-        TPreParePack::PackAgentEntrusts(packer, source, position);
-    });
+    SendRequest(ServerFunction::QueryAgentEntrusts, 1,
+                [&](TBizPacker& packer, const AgentRequestSource& source) {
+                    TPreParePack::PackAgentEntrusts(packer, source, position);
+                });
 }
 
 QString TfrmCombinEntrust::TradeSettingsFile() const {
@@ -481,30 +483,30 @@ void TfrmCombinEntrust::mniNExportDataClick() {
 }
 
 void TfrmCombinEntrust::OnMoneyFlow(TBizUnpacker& reader, int returnCode) {
-    if (!TakeOwnAnswer(404))
+    if (!TakeOwnAnswer(ServerFunction::QueryFundFlow))
         return;
-    ReportOutcome(404, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryFundFlow, reader, returnCode);
     if (returnCode == 0)
         commnGrid_.FillMoneyFlow(*AdvGridQueryWater, reader);
 }
 
 void TfrmCombinEntrust::OnPositions(TBizUnpacker& reader, int returnCode) {
-    if (!TakeOwnAnswer(1503))
+    if (!TakeOwnAnswer(ServerFunction::QueryHolds))
         return;
     // While the lock dialog shows, the contract's holdings are its own.
     if (returnCode == 0 && positionOps_->OnHoldings(reader))
         return;
-    ReportOutcome(1503, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryHolds, reader, returnCode);
     if (returnCode == 0)
         commnGrid_.FillPositions(*AdvGridQueryHold, reader);
 }
 
 void TfrmCombinEntrust::OnEntrusts(TBizUnpacker& reader, int returnCode) {
-    if (!TakeOwnAnswer(1504))
+    if (!TakeOwnAnswer(ServerFunction::QueryEntrusts))
         return;
     if (returnCode != 0)
         AdvGridQryEntrust->setActiveRowShow(!AdvGridQryEntrust->cell(0, 1).isEmpty());
-    ReportOutcome(1504, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryEntrusts, reader, returnCode);
     if (returnCode == 0)
         monitor_->MatchEntrustList(reader);
     if (returnCode == 0)
@@ -514,7 +516,7 @@ void TfrmCombinEntrust::OnEntrusts(TBizUnpacker& reader, int returnCode) {
 void TfrmCombinEntrust::OnGroupEntrusts(TBizUnpacker& reader, int returnCode) {
     if (returnCode != 0)
         AdvGridQryEntrust->setActiveRowShow(!AdvGridQryEntrust->cell(0, 1).isEmpty());
-    ReportOutcome(1540, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryGroupEntrusts, reader, returnCode);
     if (returnCode == 0)
         monitor_->MatchEntrustList(reader);
     if (returnCode == 0)
@@ -522,23 +524,23 @@ void TfrmCombinEntrust::OnGroupEntrusts(TBizUnpacker& reader, int returnCode) {
 }
 
 void TfrmCombinEntrust::OnDeals(TBizUnpacker& reader, int returnCode) {
-    if (!TakeOwnAnswer(1506))
+    if (!TakeOwnAnswer(ServerFunction::QueryTrades))
         return;
-    ReportOutcome(1506, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryTrades, reader, returnCode);
     if (returnCode == 0)
         commnGrid_.FillDeals(*AdvGridQueryBusin, reader);
 }
 
 void TfrmCombinEntrust::OnGroupDeals(TBizUnpacker& reader, int returnCode) {
-    ReportOutcome(1541, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryGroupTrades, reader, returnCode);
     if (returnCode == 0)
         commnGrid_.FillDeals(*AdvGridQueryBusin, reader);
 }
 
 void TfrmCombinEntrust::OnFunds(TBizUnpacker& reader, int returnCode) {
-    if (!TakeOwnAnswer(1508))
+    if (!TakeOwnAnswer(ServerFunction::QueryFund))
         return;
-    ReportOutcome(1508, reader, returnCode);
+    ReportOutcome(ServerFunction::QueryFund, reader, returnCode);
     if (returnCode == 0)
         commnGrid_.FillFunds(*AdvGridQueryFund, reader);
 }

@@ -14,6 +14,7 @@
 #include "AgentModel.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "MessageBoxService.h"
 #include "StringGrid.h"
@@ -61,7 +62,8 @@ QString ReplacePriceFault(const QString& price, const ReplaceLimits& limits, boo
     const double value = price.trimmed().toDouble(&ok);
     if (!ok)
         return ModiPriceTr("价格输入非法,请重新输入!");
-    if (limits.exchange == QLatin1String("F3") && std::fabs(value) < 0.00001 && !marketToLimit)
+    if (!ExchangeRules::TakesMarketOrders(limits.exchange) && ExchangeRules::IsMarketPrice(value) &&
+        !marketToLimit)
         return ModiPriceTr("该市场暂不支持市价委托！");
     if (limits.upLimit > 0 && value > 0 && value > limits.upLimit)
         return ModiPriceTr("价格输入大于涨停价,请重新输入!");
@@ -78,14 +80,12 @@ QString ReplacePriceFault(const QString& price, const ReplaceLimits& limits, boo
 
 QString ReplaceOrderPrice(const QString& typed, const std::string& bs, const ReplaceLimits& limits,
                           bool marketToLimit) {
-    const double value = typed.trimmed().toDouble();
-    if (limits.exchange == QLatin1String("F3") && marketToLimit && std::fabs(value) < 0.00001) {
-        if (bs == "1")
-            return QString::number(limits.upLimit, 'g', 15);
-        if (bs == "2")
-            return QString::number(limits.downLimit, 'g', 15);
-    }
-    return typed.trimmed();
+    if (bs != "1" && bs != "2")
+        return typed.trimmed();
+    return ExchangeRules::OrderPrice(limits.exchange, bs == "1", typed.trimmed(),
+                                     QString::number(limits.upLimit, 'g', 15),
+                                     QString::number(limits.downLimit, 'g', 15), marketToLimit)
+        .value_or(typed.trimmed());
 }
 
 TfrmModiPrice::TfrmModiPrice(QWidget* parent, const AgentModel& model, const Order& order)

@@ -30,8 +30,8 @@ struct ReplaceLimits {
 ReplaceLimits ReplaceLimitsOf(TBizUnpacker& reader);
 // The first fault of a typed price with its text, empty when the price passes.
 QString ReplacePriceFault(const QString& price, const ReplaceLimits& limits, bool marketToLimit);
-// The price of the new order: a market price on "F3" becomes the limit of the side when
-// the setting says so.
+// The price of the new order: a market price where the exchange takes none becomes the
+// limit of the side when the setting says so.
 QString ReplaceOrderPrice(const QString& typed, const std::string& bs, const ReplaceLimits& limits,
                           bool marketToLimit);
 

@@ -12,6 +12,7 @@
 
 #include "AgentDialogKit.h"
 #include "AgentModel.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "StringGrid.h"
 #include "TToolKit.h"
@@ -113,7 +114,7 @@ void TfrmPreMody::FillFromRow() {
     const QString contract = Cell("ContractCode").trimmed();
     const QString kp = Cell("EntrustKP").trimmed();
     cbbKP->setCurrentIndex(kp == PreModyWord("平仓") ? 1 : 0);
-    if (context_.exchangeOf && context_.exchangeOf(contract) == QLatin1String("F3")) {
+    if (context_.exchangeOf && ExchangeRules::KeepsTodayApart(context_.exchangeOf(contract))) {
         cbbKP->addItem(PreModyWord("平今仓"));
         if (kp == PreModyWord("平今仓"))
             cbbKP->setCurrentIndex(2);

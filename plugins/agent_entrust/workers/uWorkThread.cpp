@@ -12,6 +12,7 @@
 #include "IAgentQuoteTarget.h"
 #include "IAgentReturnTarget.h"
 #include "PushRecords.h"
+#include "ServerFunctions.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
 #include "uRCTradeProc.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int kTagReturnCode = 7;
 constexpr int kTagBody = 8;
 constexpr int kTagMarker = 12;
-constexpr int kReplaceOrderFunction = 1062;
 
 // A payload read as a record: copied up to the record's size into a zeroed one, so a
 // short payload never reads past its end.
@@ -122,7 +122,7 @@ void TTradeAnswerThreadProc::HandOverAnswer(IAgentAnswerHandlers& handlers,
                                             const AgentQueueNode& node) {
     const char* payload = node.length > 0 ? node.data.get() : "";
     const auto payloadLength = static_cast<std::size_t>(std::max(node.length, 0));
-    if (node.code == kReplaceOrderFunction) {
+    if (node.code == ServerFunction::ReplaceEntrust) {
         // The host hands this answer over as the whole middleware message.
         const auto message = Z4Ptr<IESBMessage>::adopt(NewESBMessage(0));
         if (!message || message->LoadPacket(payload, static_cast<int>(payloadLength)) != 0)

@@ -1,0 +1,22 @@
+#pragma once
+
+class IBankAnswerHost;
+class IOrderAnswerTarget;
+class IQueryAnswerHost;
+
+// The parts of the main window that the query, bank and order answers fill, and the
+// refreshes an answer asks for.
+class IAnswerTargets {
+public:
+    virtual ~IAnswerTargets() = default;
+
+    // The query answers' part of the main window; null where none is attached.
+    virtual IQueryAnswerHost* QueryAnswerHost() { return nullptr; }
+    // The bank and booking answers' part of the main window.
+    virtual IBankAnswerHost* BankAnswerHost() { return nullptr; }
+    // The receiver of the order answers; null while there is none.
+    virtual IOrderAnswerTarget* OrderAnswerTarget() { return nullptr; }
+    virtual void btnRefreshClick() = 0;
+    // The agent client list, when it is open, runs its group query again.
+    virtual void ReloadProxyGroup() {}
+};

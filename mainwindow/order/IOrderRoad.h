@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ArbitOrderInput.h"
+#include "OrderInput.h"
+
+// The road every order of the main window takes once it is filled and checked: the
+// operator's head, the confirmation, the trade link and the entrust log. The order
+// panel, the mini order window, the position operations and the trade card send here.
+class IOrderRoad {
+public:
+    virtual ~IOrderRoad() = default;
+
+    // noConfirm 0: asks "下单确认" when ConfirmEntrust is set; 1: never asks. True when
+    // the trade link took the request.
+    virtual bool SendEntrust(const OrderInput& record, int noConfirm) = 0;
+    virtual bool SendArbitEntrust(const ArbitOrderInput& record) = 0;
+};

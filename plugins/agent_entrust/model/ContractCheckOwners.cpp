@@ -1,0 +1,34 @@
+#include "ContractCheckOwners.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "FixedText.h"
+
+namespace {
+
+std::string ContractKey(const std::string& code) {
+    std::string key = FixedText::trim(code);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return key;
+}
+
+} // namespace
+
+void ContractCheckOwners::Asked(Owner owner, const std::string& code) {
+    asked_.push_back({owner, ContractKey(code)});
+}
+
+std::optional<ContractCheckOwners::Owner> ContractCheckOwners::Answered(const std::string& code) {
+    const std::string key = ContractKey(code);
+    const auto match = key.empty()
+                           ? asked_.begin()
+                           : std::find_if(asked_.begin(), asked_.end(),
+                                          [&](const Check& check) { return check.code == key; });
+    if (match == asked_.end())
+        return std::nullopt;
+    const Owner owner = match->owner;
+    asked_.erase(asked_.begin(), match + 1);
+    return owner;
+}

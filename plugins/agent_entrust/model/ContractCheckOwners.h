@@ -1,0 +1,28 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+// Who asked for each contract check still unanswered. The order entry and the replace
+// and lock dialogs all ask the server the same question (function 1002); the answer
+// belongs to whoever asked, never to another part that happens to show that contract.
+// The checks go out synchronously, so their answers come back in the order asked.
+class ContractCheckOwners {
+public:
+    enum class Owner { Entry, ReplaceDialog, LockDialog };
+
+    void Asked(Owner owner, const std::string& code);
+    // The owner of an answer for a contract (empty for an answer that names none, as a
+    // refusal): the oldest check of that contract, the checks before it dropped as never
+    // answered; without a contract, the oldest check. Nothing when no check matches.
+    std::optional<Owner> Answered(const std::string& code);
+    bool Empty() const { return asked_.empty(); }
+
+private:
+    struct Check {
+        Owner owner;
+        std::string code; // trimmed, in capitals
+    };
+    std::deque<Check> asked_;
+};
