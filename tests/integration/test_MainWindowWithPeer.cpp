@@ -573,8 +573,9 @@ TEST_F(OrderOfUnknownFate, TheStatusPushOfAnOrderWhoseAnswerIsLostEndsItsWatch) 
     peer->SetFaults({.swallowAnswer = true});
     ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
 
-    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }))
-        << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return peer->Orders().Entrusts("80001").size() == booked + 1;
+    })) << Diagnosis();
     const QString placed = QStringLiteral("委托号：[%1] 下单成功")
                                .arg(peer->Orders().Entrusts("80001").back().entrustNo);
     ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().contains(placed); }))
@@ -607,8 +608,9 @@ TEST_F(OrderOfUnknownFate, ThePeerFreezesOnTheOrder) {
     ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().startsWith(unknown); }))
         << window.EntrustHintText().toStdString() << Diagnosis();
     EXPECT_EQ(peer->Orders().Entrusts("80001").size(), booked) << "frozen: nothing booked yet";
-    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }))
-        << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return peer->Orders().Entrusts("80001").size() == booked + 1;
+    })) << Diagnosis();
     const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
     ASSERT_TRUE(pumpEventsUntil([&] {
         return window.EntrustHintText().contains(QStringLiteral("委托指令已发出！委托号：") +
