@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "OrderMatchKey.h"
+
 class IReceiveHost;
 class TFuturesZ4Comm;
 
@@ -23,10 +25,11 @@ public:
     // exists, and then answers go to EnqueueAnswer and pushes are dropped.
     virtual IReceiveHost* ReceiveHost() { return nullptr; }
     // The trade link took an order request under `handle` (sending thread); `order`
-    // names it for the user.
-    virtual void OrderSent(int handle, const std::string& order) {
+    // names it for the user, `key` for its status push.
+    virtual void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) {
         (void)handle;
         (void)order;
+        (void)key;
     }
     // An answer to the request under `handle` arrived on the trade link.
     virtual void TradeAnswerArrived(int handle) { (void)handle; }

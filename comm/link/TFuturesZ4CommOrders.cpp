@@ -15,6 +15,13 @@ template <typename Record> std::string SummaryOf(const std::string& code, const 
                                         FixedText::readTrimmed(order.entrust_amount));
 }
 
+template <typename Record>
+OrderMatchKey KeyOf(const std::string& fundAccount, const std::string& code, const Record& order) {
+    return OrderMatchKey::OfRequest(fundAccount, code, FixedText::readTrimmed(order.entrust_bs),
+                                    FixedText::readTrimmed(order.futures_direction),
+                                    FixedText::readTrimmed(order.entrust_amount));
+}
+
 } // namespace
 
 std::string TFuturesZ4Comm::OrderSummary(const std::string& code, const std::string& bs,
@@ -75,7 +82,9 @@ bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input, int* sentHandle) {
         *sentHandle = handle;
     if (handle <= 0)
         return false;
-    host_.OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code), copy));
+    host_.OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code), copy),
+                    KeyOf(FixedText::readTrimmed(copy.fund_account),
+                          FixedText::readTrimmed(copy.contract_code), copy));
     return true;
 }
 
@@ -102,9 +111,11 @@ bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input) {
                            .handle;
     if (handle <= 0)
         return false;
-    host_.OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code) + "&" +
-                                          FixedText::readTrimmed(copy.second_code),
-                                      copy));
+    std::string code = FixedText::readTrimmed(copy.contract_code);
+    if (!FixedText::readTrimmed(copy.second_code).empty())
+        code += "&" + FixedText::readTrimmed(copy.second_code);
+    host_.OrderSent(handle, SummaryOf(code, copy),
+                    KeyOf(FixedText::readTrimmed(user.fundAccount), code, copy));
     return true;
 }
 

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "EsbTags.h"
@@ -7,21 +9,27 @@
 
 namespace {
 
-// A plug-in's order comes packed: what the user is told of it is read back from
-// the request. A body that does not read still names its function.
-std::string PluginOrderSummary(const void* data, int length, int functionNo) {
+// A plug-in's order comes packed: what the user is told of it, and what its status
+// push will name, is read back from the request. A body that does not read still
+// names its function, and no push.
+std::pair<std::string, OrderMatchKey> PluginOrderSummary(const void* data, int length,
+                                                         int functionNo) {
     try {
         const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(TBizFormat::Format1);
         reader->Open(data, static_cast<std::size_t>(length));
-        std::string code = AnswerText::TrimmedField(*reader, "contract_code");
-        if (functionNo == ServerFunction::PlaceArbitEntrust)
-            code += "&" + AnswerText::TrimmedField(*reader, "second_code");
-        return TFuturesZ4Comm::OrderSummary(code, AnswerText::TrimmedField(*reader, "entrust_bs"),
-                                            AnswerText::TrimmedField(*reader, "futures_direction"),
-                                            AnswerText::TrimmedField(*reader, "futu_entrust_price"),
-                                            AnswerText::TrimmedField(*reader, "entrust_amount"));
+        const auto field = [&](const char* name) {
+            return AnswerText::TrimmedField(*reader, name);
+        };
+        std::string code = field("contract_code");
+        // The general entrust window's single-contract orders leave the second code empty.
+        if (functionNo == ServerFunction::PlaceArbitEntrust && !field("second_code").empty())
+            code += "&" + field("second_code");
+        return {TFuturesZ4Comm::OrderSummary(code, field("entrust_bs"), field("futures_direction"),
+                                             field("futu_entrust_price"), field("entrust_amount")),
+                OrderMatchKey::OfRequest(field("fund_account"), code, field("entrust_bs"),
+                                         field("futures_direction"), field("entrust_amount"))};
     } catch (const EBizPacketError&) {
-        return "功能号:" + std::to_string(functionNo);
+        return {"功能号:" + std::to_string(functionNo), {}};
     }
 }
 
@@ -43,8 +51,10 @@ void TFuturesZ4Comm::ForwardPluginRequest(const void* data, int length, int func
     if (!wait) {
         // Its answer comes by the marker; until then its fate is unknown.
         if (request.handle > 0 && (functionNo == ServerFunction::PlaceEntrust ||
-                                   functionNo == ServerFunction::PlaceArbitEntrust))
-            host_.OrderSent(request.handle, PluginOrderSummary(data, length, functionNo));
+                                   functionNo == ServerFunction::PlaceArbitEntrust)) {
+            const auto [summary, key] = PluginOrderSummary(data, length, functionNo);
+            host_.OrderSent(request.handle, summary, key);
+        }
         return;
     }
     const std::optional<SyncAnswer> answer = Wait(SlotId::Trade, request, SyncWaitMs);

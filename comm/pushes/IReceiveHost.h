@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <QString>
 
+#include "OrderMatchKey.h"
 #include "QueueKind.h"
 #include "ReceiveModes.h"
 
@@ -38,4 +40,10 @@ public:
 
     // Appended under the list's lock; the system timer drains it.
     virtual void AppendSystemMessage(const QString& entry) = 0;
+
+    // A status push of an order, whoever's: the order reached the exchange.
+    virtual void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) {
+        (void)entrustNo;
+        (void)key;
+    }
 };

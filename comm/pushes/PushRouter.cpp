@@ -1,7 +1,25 @@
 #include "PushRouter.h"
 
+#include "FixedText.h"
+#include "GbkText.h"
 #include "IReceiveHost.h"
 #include "PluginHostCodes.h"
+
+namespace {
+
+OrderMatchKey KeyOfPush(const TEntrustBackData& record) {
+    OrderMatchKey key;
+    key.fundAccount = record.fundAccount;
+    key.contract = FixedText::readTrimmed(record.contractCode);
+    key.buy = GbkText::toQString(FixedText::readTrimmed(record.directionText))
+                  .contains(QStringLiteral("买"));
+    key.open = GbkText::toQString(FixedText::readTrimmed(record.openCloseText))
+                   .contains(QStringLiteral("开"));
+    key.lots = record.entrustAmount;
+    return key;
+}
+
+} // namespace
 
 void PushRouter::OnQuote(const THqData& record) {
     constexpr int length = sizeof record;
@@ -41,6 +59,7 @@ void PushRouter::RouteReturn(const void* record, int length, int fundAccount, bo
 }
 
 void PushRouter::OnEntrustBack(const TEntrustBackData& record) {
+    host_.OrderStatusPushed(record.entrustNo, KeyOfPush(record));
     RouteReturn(&record, sizeof record, record.fundAccount, false);
 }
 

@@ -4,7 +4,8 @@
 
 #include "uTranslation.h"
 
-bool OrderFateWatch::Sent(int handle, const QString& text, std::uint32_t nowTick) {
+bool OrderFateWatch::Sent(int handle, const QString& text, std::uint32_t nowTick,
+                          OrderMatchKey key) {
     std::lock_guard guard(ordersLock_);
     if (linkDown_)
         return false;
@@ -13,21 +14,54 @@ bool OrderFateWatch::Sent(int handle, const QString& text, std::uint32_t nowTick
         early_.erase(early);
         return true;
     }
-    orders_.push_back({handle, text, nowTick});
+    orders_.push_back({handle, text, nowTick, std::move(key)});
     return true;
 }
 
-void OrderFateWatch::Answered(int handle) {
+void OrderFateWatch::Answered(int handle, std::uint32_t nowTick) {
     std::lock_guard guard(ordersLock_);
     const auto order = std::find_if(orders_.begin(), orders_.end(),
                                     [&](const Order& o) { return o.handle == handle; });
     if (order != orders_.end()) {
+        if (!order->key.contract.empty()) {
+            answered_.push_back({std::move(order->key), nowTick});
+            if (answered_.size() > kAnsweredKept)
+                answered_.pop_front();
+        }
         orders_.erase(order);
         return;
     }
     early_.push_back(handle);
     if (early_.size() > kEarlyAnswers)
         early_.pop_front();
+}
+
+bool OrderFateWatch::StatusPushed(std::int32_t entrustNo, const OrderMatchKey& key,
+                                  std::uint32_t nowTick) {
+    std::lock_guard guard(ordersLock_);
+    // Later pushes of an order name nothing new.
+    if (key.contract.empty() ||
+        std::find(pushed_.begin(), pushed_.end(), entrustNo) != pushed_.end())
+        return false;
+    pushed_.push_back(entrustNo);
+    if (pushed_.size() > kPushedKept)
+        pushed_.pop_front();
+    // A first push comes within moments of its answer: an older answer's push was lost.
+    while (!answered_.empty() &&
+           static_cast<std::uint32_t>(nowTick - answered_.front().tick) >= kAnswerTimeoutMs)
+        answered_.pop_front();
+    const auto answered = std::find_if(answered_.begin(), answered_.end(),
+                                       [&](const Answer& a) { return a.key.Matches(key); });
+    if (answered != answered_.end()) {
+        answered_.erase(answered);
+        return false;
+    }
+    const auto order = std::find_if(orders_.begin(), orders_.end(),
+                                    [&](const Order& o) { return o.key.Matches(key); });
+    if (order == orders_.end())
+        return false;
+    orders_.erase(order);
+    return true;
 }
 
 std::vector<OrderFateWatch::Order> OrderFateWatch::TakeAll() {

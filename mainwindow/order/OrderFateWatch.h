@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "OrderMatchKey.h"
+
 // The orders handed to the trade link whose answer has not come. When the link
 // drops, or an answer is overdue, nobody can say whether the order reached the
 // exchange: the user must look at the order list. Nothing is ever sent again.
@@ -21,14 +23,20 @@ public:
         int handle = 0;
         QString text;               // what was ordered, as the user would recognise it
         std::uint32_t sentTick = 0; // milliseconds of the clock service's tick count
+        OrderMatchKey key;          // what its status push will name
     };
     enum class Reason { LinkDropped, NoAnswer };
 
     // The request under `handle` went out. False when the link has dropped
     // already: the order is not watched and its state is unknown at once.
-    bool Sent(int handle, const QString& text, std::uint32_t nowTick);
+    bool Sent(int handle, const QString& text, std::uint32_t nowTick, OrderMatchKey key = {});
     // The answer of `handle` arrived, whatever it says.
-    void Answered(int handle);
+    void Answered(int handle, std::uint32_t nowTick = 0);
+    // A status push of order `entrustNo`: the order reached the exchange, answer or
+    // not. Its first push ends the watch of the oldest order sent with its key,
+    // unless an order answered of late had that key: the push is that one's.
+    // True when a watch ended.
+    bool StatusPushed(std::int32_t entrustNo, const OrderMatchKey& key, std::uint32_t nowTick);
     // The link dropped: every order still waiting, oldest first. None is watched after.
     std::vector<Order> TakeAll();
     // TakeAll, and every order sent until LinkUp is refused by Sent: a send that
@@ -47,9 +55,18 @@ public:
 private:
     // An answer may overtake the sender's note of its request; a few are kept.
     static constexpr std::size_t kEarlyAnswers = 64;
+    // Orders answered whose first push may be on its way, and the orders pushed already.
+    static constexpr std::size_t kAnsweredKept = 64;
+    static constexpr std::size_t kPushedKept = 1024;
+    struct Answer {
+        OrderMatchKey key;
+        std::uint32_t tick = 0;
+    };
 
-    mutable std::mutex ordersLock_; // guards orders_, early_ and linkDown_
+    mutable std::mutex ordersLock_; // guards every member below
     std::deque<Order> orders_;
     std::deque<int> early_;
+    std::deque<Answer> answered_;
+    std::deque<std::int32_t> pushed_;
     bool linkDown_ = false;
 };

@@ -351,7 +351,7 @@ public:
     IQueryAnswerHost* QueryAnswerHost() override;
     IOrderAnswerTarget* OrderAnswerTarget() override;
     IReceiveHost* ReceiveHost() override { return this; }
-    void OrderSent(int handle, const std::string& order) override;
+    void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) override;
     void TradeAnswerArrived(int handle) override;
     void EntrustAnswered(int handle, int entrustNo) override;
     IBankAnswerHost* BankAnswerHost() override;
@@ -370,6 +370,7 @@ public:
     void EnqueueQuote(const void* data, int length, QueueKind kind) override;
     void EnqueueBack(const void* data, int length, QueueKind kind) override;
     void AppendSystemMessage(const QString& entry) override;
+    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) override;
 
     // IWorkerWindow
     void ApplyQuote(const THqData& record) override;

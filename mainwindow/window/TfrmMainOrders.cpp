@@ -286,12 +286,12 @@ bool TfrmMain::ConfirmEntrustSet() const {
     return operator_->record().ConfirmEntrust != 0;
 }
 
-void TfrmMain::OrderSent(int handle, const std::string& order) {
+void TfrmMain::OrderSent(int handle, const std::string& order, const OrderMatchKey& key) {
     const QString text = QString::fromStdString(order);
     const std::uint32_t now = ClockService::current().tickCount();
     // The link dropped between the send and this note: no answer can come.
-    if (!orderFate_.Sent(handle, text, now))
-        QueueUnknownOrders({{handle, text, now}}, OrderFateWatch::Reason::LinkDropped);
+    if (!orderFate_.Sent(handle, text, now, key))
+        QueueUnknownOrders({{handle, text, now, key}}, OrderFateWatch::Reason::LinkDropped);
 }
 
 void TfrmMain::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
@@ -301,7 +301,11 @@ void TfrmMain::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
 }
 
 void TfrmMain::TradeAnswerArrived(int handle) {
-    orderFate_.Answered(handle);
+    orderFate_.Answered(handle, ClockService::current().tickCount());
+}
+
+void TfrmMain::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) {
+    orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount());
 }
 
 void TfrmMain::ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& orders,

@@ -253,25 +253,34 @@ TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {
     Shoot(window, QStringLiteral("7-parked-combination"));
 }
 
+// The general entrust window with a buy of 1 m2501 at 3000 typed, ready to send.
+class GeneralEntrustFate : public GeneralEntrustWithPeer {
+protected:
+    QWidget* TypeOrder(TfrmMain& window) {
+        window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
+        QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+        if (!form)
+            return nullptr;
+        Type(Control<QComboBox>(form, "cbbEntrustCode"), QStringLiteral("m2501"));
+        auto* tradingCode = Control<QComboBox>(form, "cbbFutuAccount");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }))
+            return nullptr;
+        Type(Control<QLineEdit>(form, "edtEntrustPrice"), QStringLiteral("3000"));
+        Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("1"));
+        return form;
+    }
+};
+
 // A plug-in's order that the server never answers is said to be of unknown state, as
 // the panel's is; it is not sent again.
-TEST_F(GeneralEntrustWithPeer, AnOrderWithoutAnswerIsSaidToBeOfUnknownState) {
+TEST_F(GeneralEntrustFate, AnOrderWithoutAnswerIsSaidToBeOfUnknownState) {
     TfrmMain window;
     window.SetOrderAnswerTimeout(1500);
     ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
-    window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
-    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
-    ASSERT_NE(form, nullptr);
-
-    auto* code = Control<QComboBox>(form, "cbbEntrustCode");
-    Type(code, QStringLiteral("m2501"));
-    auto* tradingCode = Control<QComboBox>(form, "cbbFutuAccount");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }))
-        << Diagnosis(window);
-    Type(Control<QLineEdit>(form, "edtEntrustPrice"), QStringLiteral("3000"));
-    Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("1"));
-    peer->SetReaction(1055, {0, "", "", {}, false, true});
+    QWidget* form = TypeOrder(window);
+    ASSERT_NE(form, nullptr) << Diagnosis(window);
+    peer->SetFaults({.swallowOrder = true});
     QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
 
     const QString said = QStringLiteral("委托状态未知(交易服务器未应答)");

@@ -542,6 +542,8 @@ protected:
         peer->SetFaults({});
         ASSERT_TRUE(pumpEventsUntil([&] { return window.IsLinkUp(0); })) << Diagnosis();
         QTest::qWait(2000);
+        EXPECT_EQ(QString::fromStdString(Diagnosis()).count(QStringLiteral("委托状态未知")), 1)
+            << "told once: " << Diagnosis();
         std::size_t sent = 0;
         for (const TestPeer::Request& request : Requests(false))
             sent += request.functionNo == 1004 ? 1 : 0;
@@ -556,6 +558,105 @@ TEST_F(OrderOfUnknownFate, ThePeerDropsTheLinkOnTheOrder) {
 
 TEST_F(OrderOfUnknownFate, ThePeerNeverAnswers) {
     SendWithoutAnswer({.swallowOrder = true}, "交易服务器未应答");
+}
+
+// The order's answer is lost while its status push names it: the push tells the user
+// it was placed, and nothing says later that its state is unknown.
+TEST_F(OrderOfUnknownFate, TheStatusPushOfAnOrderWhoseAnswerIsLostEndsItsWatch) {
+    peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+    const std::size_t booked = peer->Orders().Entrusts("80001").size();
+    TfrmMain window;
+    window.SetOrderAnswerTimeout(1500);
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    OrderPanel& panel = *window.EntrustPanel();
+    ASSERT_TRUE(EnterClose(panel, QStringLiteral("3120"), QStringLiteral("1"))) << Diagnosis();
+    peer->SetFaults({.swallowAnswer = true});
+    ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
+
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return peer->Orders().Entrusts("80001").size() == booked + 1;
+    })) << Diagnosis();
+    const QString placed = QStringLiteral("委托号：[%1] 下单成功")
+                               .arg(peer->Orders().Entrusts("80001").back().entrustNo);
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().contains(placed); }))
+        << window.EntrustHintText().toStdString() << Diagnosis();
+    // Past the answer's time-out.
+    const QString unknown = QStringLiteral("委托状态未知");
+    EXPECT_FALSE(pumpEventsUntil([&] { return window.EntrustHintText().contains(unknown); }, 2500))
+        << window.EntrustHintText().toStdString();
+    EXPECT_EQ(QString::fromStdString(Diagnosis()).count(unknown), 0) << Diagnosis();
+    std::size_t sent = 0;
+    for (const TestPeer::Request& request : Requests(false))
+        sent += request.functionNo == 1004 ? 1 : 0;
+    EXPECT_EQ(sent, 1u) << Diagnosis();
+}
+
+// The peer freezes on the order for longer than the answer may take: the user is told
+// its state is unknown, then that it went out when the late answer comes; it went once.
+TEST_F(OrderOfUnknownFate, ThePeerFreezesOnTheOrder) {
+    peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+    const std::size_t booked = peer->Orders().Entrusts("80001").size();
+    TfrmMain window;
+    window.SetOrderAnswerTimeout(800);
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    OrderPanel& panel = *window.EntrustPanel();
+    ASSERT_TRUE(EnterClose(panel, QStringLiteral("3120"), QStringLiteral("1"))) << Diagnosis();
+    peer->SetFaults({.freezeOnOrder = 2000ms});
+    ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
+
+    const QString unknown = QStringLiteral("委托状态未知(交易服务器未应答)");
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().startsWith(unknown); }))
+        << window.EntrustHintText().toStdString() << Diagnosis();
+    EXPECT_EQ(peer->Orders().Entrusts("80001").size(), booked) << "frozen: nothing booked yet";
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return peer->Orders().Entrusts("80001").size() == booked + 1;
+    })) << Diagnosis();
+    const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return window.EntrustHintText().contains(QStringLiteral("委托指令已发出！委托号：") +
+                                                 number) ||
+               window.EntrustHintText().contains(QStringLiteral("委托号：[%1]").arg(number));
+    })) << window.EntrustHintText().toStdString()
+        << Diagnosis();
+    EXPECT_TRUE(window.IsLinkUp(0)) << "a freeze is no drop";
+    EXPECT_EQ(QString::fromStdString(Diagnosis()).count(QStringLiteral("委托状态未知")), 1)
+        << "told once: " << Diagnosis();
+    std::size_t sent = 0;
+    for (const TestPeer::Request& request : Requests(false))
+        sent += request.functionNo == 1004 ? 1 : 0;
+    EXPECT_EQ(sent, 1u) << Diagnosis();
+}
+
+// The peer closes while an order waits for its answer: the user is told once that the
+// link dropped and the order's state is unknown, however often the reconnect fails;
+// nothing is sent again.
+TEST_F(OrderOfUnknownFate, ThePeerClosesWhileAnOrderWaits) {
+    peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
+    TfrmMain window;
+    window.SetOrderAnswerTimeout(60000);
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    OrderPanel& panel = *window.EntrustPanel();
+    ASSERT_TRUE(EnterClose(panel, QStringLiteral("3120"), QStringLiteral("1"))) << Diagnosis();
+    peer->SetFaults({.swallowOrder = true});
+    ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s));
+    peer->SetFaults({.swallowOrder = true, .closeAfter = 200ms});
+
+    const QString unknown = QStringLiteral("委托状态未知(交易服务器连接中断)");
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().startsWith(unknown); }))
+        << window.EntrustHintText().toStdString() << Diagnosis();
+    EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("m2501")));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !window.IsLinkUp(0) && !window.IsLinkUp(1); }));
+    // Reconnects find nobody for a while.
+    QTest::qWait(3000);
+    const QString log = QString::fromStdString(Diagnosis());
+    EXPECT_EQ(log.count(QStringLiteral("委托状态未知")), 1) << "told once: " << Diagnosis();
+    EXPECT_EQ(log.count(QStringLiteral("与交易服务器通信中断，正在尝试重连")), 1) << Diagnosis();
+    EXPECT_EQ(log.count(QStringLiteral("与主推服务器通信中断，正在尝试重连")), 1) << Diagnosis();
+    std::size_t sent = 0;
+    for (const TestPeer::Request& request : Requests(false))
+        sent += request.functionNo == 1004 ? 1 : 0;
+    EXPECT_EQ(sent, 1u) << Diagnosis();
 }
 
 TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {

@@ -84,10 +84,66 @@ TEST(OrderFateWatch, AnAnswerThatOvertakesItsSendClearsIt) {
 }
 
 TEST(OrderFateWatch, TheTextNamesTheOrderAndTheReason) {
-    const OrderFateWatch::Order order{1, QStringLiteral("合约:cu2501|数量:1"), 0};
+    const OrderFateWatch::Order order{1, QStringLiteral("合约:cu2501|数量:1"), 0, {}};
     EXPECT_EQ(OrderFateWatch::UnknownText(order, OrderFateWatch::Reason::LinkDropped),
               QStringLiteral("委托状态未知(交易服务器连接中断)：合约:cu2501|数量:1，"
                              "请查询委托列表核实，系统不会重发！"));
     EXPECT_TRUE(OrderFateWatch::UnknownText(order, OrderFateWatch::Reason::NoAnswer)
                     .startsWith(QStringLiteral("委托状态未知(交易服务器未应答)")));
+}
+
+namespace {
+
+OrderMatchKey Key(const char* account, const char* code, const char* bs, const char* direction,
+                  const char* lots) {
+    return OrderMatchKey::OfRequest(account, code, bs, direction, lots);
+}
+
+} // namespace
+
+TEST(OrderFateWatch, TheFirstStatusPushOfAnOrderEndsTheWatchOfTheOldestOrderItNames) {
+    const OrderMatchKey buy = Key("80001", "m2501", "1", "1", "2");
+    OrderFateWatch watch;
+    watch.Sent(1, QStringLiteral("buy"), 0, buy);
+    watch.Sent(2, QStringLiteral("sell"), 10, Key("80001", "m2501", "2", "1", "2"));
+    watch.Sent(3, QStringLiteral("buy again"), 20, buy);
+    watch.Sent(4, QStringLiteral("unreadable plug-in order"), 30, {});
+
+    const OrderMatchKey others[] = {
+        Key("80001", "m2501", "1", "1", "3"), // other lots
+        Key("80002", "m2501", "1", "1", "2"), // another account
+        Key("80001", "m2505", "1", "1", "2"), // another contract
+        Key("80001", "m2501", "1", "2", "2"), // a close
+        Key("80001", "", "1", "1", "2"),      // a push without contract
+    };
+    std::int32_t entrustNo = 900;
+    for (const OrderMatchKey& other : others)
+        EXPECT_FALSE(watch.StatusPushed(++entrustNo, other, 100)) << entrustNo;
+    EXPECT_EQ(watch.Outstanding(), 4u);
+
+    EXPECT_TRUE(watch.StatusPushed(501, buy, 100));
+    EXPECT_FALSE(watch.StatusPushed(501, buy, 110)) << "a later push of the same order";
+    // A request that names no account matches the push of any.
+    EXPECT_TRUE(watch.StatusPushed(502, Key("0", "m2501", "2", "1", "2"), 120));
+    EXPECT_EQ(Handles(watch.TakeOverdue(99999)), (std::vector<int>{3, 4}));
+}
+
+TEST(OrderFateWatch, TheFirstPushOfAnAnsweredOrderEndsNoOtherWatch) {
+    const OrderMatchKey buy = Key("80001", "m2501", "1", "1", "2");
+    OrderFateWatch watch;
+    watch.Sent(1, QStringLiteral("answered"), 0, buy);
+    watch.Sent(2, QStringLiteral("answer lost"), 10, buy);
+    watch.Answered(1, 50);
+    EXPECT_FALSE(watch.StatusPushed(601, buy, 60)) << "the answered order's own push";
+    EXPECT_EQ(watch.Outstanding(), 1u);
+    EXPECT_TRUE(watch.StatusPushed(602, buy, 70));
+    EXPECT_EQ(watch.Outstanding(), 0u);
+
+    // A refused order is answered and never pushed: past the time-out its answer no
+    // longer stands for a push.
+    watch.Sent(3, QStringLiteral("refused"), 100, buy);
+    watch.Answered(3, 100);
+    watch.Sent(4, QStringLiteral("answer lost"), 200, buy);
+    EXPECT_TRUE(watch.StatusPushed(603, buy, 100 + OrderFateWatch::kAnswerTimeoutMs));
+    EXPECT_EQ(watch.Outstanding(), 0u);
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+// What an order-status push tells of an order beside its number: enough to find the
+// order sent whose answer is still awaited.
+struct OrderMatchKey {
+    std::int32_t fundAccount = 0; // 0: not known, any account
+    std::string contract;         // empty: matches no push
+    bool buy = false;
+    bool open = false;
+    std::int64_t lots = 0;
+
+    bool Matches(const OrderMatchKey& other) const {
+        return !contract.empty() && contract == other.contract && buy == other.buy &&
+               open == other.open && lots == other.lots &&
+               (fundAccount == 0 || other.fundAccount == 0 || fundAccount == other.fundAccount);
+    }
+
+    // `bs` and `direction` as an order request carries them ("1" buy, "1" open).
+    static OrderMatchKey OfRequest(const std::string& fundAccount, std::string contract,
+                                   const std::string& bs, const std::string& direction,
+                                   const std::string& lots) {
+        OrderMatchKey key;
+        key.fundAccount = static_cast<std::int32_t>(std::strtol(fundAccount.c_str(), nullptr, 10));
+        key.contract = std::move(contract);
+        key.buy = bs == "1";
+        key.open = direction == "1";
+        key.lots = std::strtoll(lots.c_str(), nullptr, 10);
+        return key;
+    }
+};
