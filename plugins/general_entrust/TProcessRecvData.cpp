@@ -130,10 +130,13 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
     }
     const QString answerCode = ProcessTrimmed(reader, "contract_code");
     const QString exchange = ProcessTrimmed(reader, "futu_exch_type");
-    if (ControlTag::hint(form.cbbEntrustCode2) == u"CheckCode") {
+    const QString second = form.cbbEntrustCode2->currentText().trimmed();
+    // The first code's check can still be on its way when the second one is sent: only
+    // the second code's own answer is taken as the second's.
+    if (ControlTag::hint(form.cbbEntrustCode2) == u"CheckCode" &&
+        (second.isEmpty() || second.compare(answerCode, Qt::CaseInsensitive) == 0)) {
         ControlTag::setHint(form.cbbEntrustCode2, QString());
-        const QString second = form.cbbEntrustCode2->currentText().trimmed();
-        if (!second.isEmpty() && second.compare(answerCode, Qt::CaseInsensitive) == 0) {
+        if (!second.isEmpty()) {
             const bool upper = exchange == u"F1" || exchange == u"F4";
             form.cbbEntrustCode2->setEditText(upper
                                                   ? form.cbbEntrustCode2->currentText().toUpper()

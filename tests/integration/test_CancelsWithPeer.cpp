@@ -390,6 +390,10 @@ TEST_F(CancelsWithPeer, TheRepriceDialogOpensOnThePriceAndChecksTheListedStepAtO
     DialogAnswerer answerer(QStringLiteral("frmModiPrice"), [&](QWidget& shown) {
         auto& dialog = static_cast<TfrmModiPrice&>(shown);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // The focus follows the activation in its own event.
+        pumpEventsUntil([&] {
+            return QApplication::focusWidget() && QApplication::focusWidget()->window() == &dialog;
+        });
         QWidget* focused = QApplication::focusWidget();
         focusedAtOpening = focused ? focused->objectName() : QString();
         boxesBefore = boxes->shown().size();

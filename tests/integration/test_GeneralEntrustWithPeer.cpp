@@ -164,8 +164,13 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
             auto* second = Control<QComboBox>(form, "cbbEntrustCode2");
             Type(second, QLatin1String(c.second));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            ASSERT_TRUE(
-                pumpEventsUntil([&] { return peer->WaitForRequests(1054, c.type - 4, 0ms); }));
+            ASSERT_TRUE(pumpEventsUntil([&] {
+                return peer->WaitForRequests(1054, c.type - 4, 0ms);
+            })) << Diagnosis(window)
+                << " second: " << second->currentText().toStdString() << " focus: "
+                << (QApplication::focusWidget()
+                        ? QApplication::focusWidget()->objectName().toStdString()
+                        : std::string("none"));
             ASSERT_TRUE(pumpEventsUntil([&] {
                 return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
                     ->property("plainText")
