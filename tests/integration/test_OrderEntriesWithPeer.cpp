@@ -1049,6 +1049,11 @@ public:
             if (row < 0 ||
                 batches->cell(batchColumn, r).toInt() > batches->cell(batchColumn, row).toInt())
                 row = r;
+        // The trader picks the batch and sees its orders before replacing them.
+        QApplication::setActiveWindow(batches->window());
+        QTest::mouseClick(batches->viewport(), Qt::LeftButton, {}, CellCentre(*batches, row, 0));
+        auto* details = AgentChild<StringGrid>("AdvGridEntrustDetail");
+        EXPECT_TRUE(pumpEventsUntil([&] { return details->rowCount() == 4; }));
         mark_ = peer().Received().size();
         DialogAnswerer replace(QStringLiteral("frmModiPrice"), [](QWidget& dialog) {
             auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
