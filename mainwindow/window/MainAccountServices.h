@@ -49,7 +49,7 @@ public:
     const KeptSecret& CertificateKeyPassword() const { return certKeyPassword_; }
 
     // The monitoring centre's site: automatic after answer 1532, manual from its button.
-    void OpenCfmmcBill(bool manual);
+    void OpenCfmmcBill(bool manual) override;
     TfrmQueryBill* recentBillWindow() const { return recentBill_; }
 
     // IAccountSecurityHost

@@ -1015,9 +1015,10 @@ public:
         const std::pair<const char*, long long> shares[] = {
             {"80001", 2}, {"80002", 4}, {"80003", 6}};
         for (std::size_t i = 0; i < std::size(shares); ++i) {
-            const auto& [account, lots] = shares[i];
+            const auto [account, lots] = shares[i];
+            const char* const member = account;
             EXPECT_TRUE(pumpEventsUntil([&] {
-                return peer().Orders().Entrusts(account).size() == before[i] + 1;
+                return peer().Orders().Entrusts(member).size() == before[i] + 1;
             })) << account;
             const auto book = peer().Orders().Entrusts(account);
             if (book.size() != before[i] + 1)
