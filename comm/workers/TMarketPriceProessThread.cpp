@@ -1,7 +1,10 @@
 #include "TMarketPriceProessThread.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+
+#include <QTimer>
 
 #include "IWorkerWindow.h"
 #include "QueueRecord.h"
@@ -49,9 +52,15 @@ template <typename Record> bool wholeRecord(const void* data, int length) {
 } // namespace
 
 // One hand-over at a time: the worker fills it only while `inFlight` is false, the UI
-// thread only reads it while it is true.
-struct TMarketPriceProessThread::Handover {
+// thread only reads it while it is true. The next one goes no sooner than a frame of the
+// screen after this one was posted: what comes meanwhile waits coalesced by contract,
+// so a steady stream costs the UI thread one hand-over a frame, not one a quote.
+struct TMarketPriceProessThread::Handover
+    : std::enable_shared_from_this<TMarketPriceProessThread::Handover> {
+    static constexpr std::chrono::milliseconds Frame{16};
+
     std::atomic<bool> inFlight{false};
+    std::chrono::steady_clock::time_point postedAt; // written by the worker before posting
     std::vector<THqData> quotes;
     std::vector<TArbitHqData> arbitQuotes;
 
@@ -62,25 +71,40 @@ struct TMarketPriceProessThread::Handover {
     // UI thread. One record that throws is dropped; the others still go on screen. The
     // legs' quotes go first, so a combination's spread is taken from its legs' newest.
     void apply() {
-        std::lock_guard guard(applyLock);
-        if (window) {
-            for (const THqData& quote : quotes) {
-                try {
-                    window->ApplyQuote(quote);
-                } catch (...) {
+        {
+            std::lock_guard guard(applyLock);
+            if (window) {
+                for (const THqData& quote : quotes) {
+                    try {
+                        window->ApplyQuote(quote);
+                    } catch (...) {
+                    }
+                }
+                for (const TArbitHqData& quote : arbitQuotes) {
+                    try {
+                        window->ApplyArbitQuote(quote);
+                    } catch (...) {
+                    }
                 }
             }
-            for (const TArbitHqData& quote : arbitQuotes) {
-                try {
-                    window->ApplyArbitQuote(quote);
-                } catch (...) {
-                }
-            }
+            quotes.clear();
+            arbitQuotes.clear();
         }
-        quotes.clear();
-        arbitQuotes.clear();
-        inFlight.store(false, std::memory_order_release);
-        // What came meanwhile goes next.
+        const auto due = postedAt + Frame;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= due) {
+            release();
+            return;
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+        QTimer::singleShot(wait, Qt::PreciseTimer,
+                           [self = shared_from_this()] { self->release(); });
+    }
+
+    // UI thread: what came meanwhile goes next.
+    void release() {
+        std::lock_guard guard(applyLock);
+        inFlight.store(false);
         if (worker)
             worker->wake();
     }
@@ -114,7 +138,10 @@ bool TMarketPriceProessThread::Enqueue(const void* data, int length, QueueKind k
     } else {
         return false;
     }
-    wake();
+    // A hand-over in flight wakes the worker once it is done: a wake-up per quote would
+    // only cost a switch to a worker that has nothing to do yet.
+    if (!handover_->inFlight.load())
+        wake();
     return true;
 }
 
@@ -166,7 +193,8 @@ void TMarketPriceProessThread::processNext() {
             takeOldest(arbitQuotes_, arbitAt_, next.arbitQuotes, most - next.quotes.size(),
                        [](const TArbitHqData& r) { return codeOf(r.ArbitCode); });
     }
-    next.inFlight.store(true, std::memory_order_release);
+    next.postedAt = std::chrono::steady_clock::now();
+    next.inFlight.store(true);
     UiThread::post([handover = handover_] { handover->apply(); });
 }
 

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -226,6 +227,36 @@ TEST_F(TRCThreadManagerTest, QuotesPilingUpGoOverAsTheNewestOfEachContract) {
     EXPECT_LE(window.applied.size(), 6u);
     EXPECT_EQ(window.applied.back(), "ag2606&ag2607" + newest);
     EXPECT_FALSE(window.offUiThread);
+}
+
+// A steady stream of quotes goes over at the screen's pace, not a hand-over a quote:
+// the UI thread applies a contract at most once a frame, and the newest quote last.
+TEST_F(TRCThreadManagerTest, AStreamOfQuotesGoesOverOnceAFrame) {
+    RecordingWindow window;
+    TRCThreadManager manager(&window);
+    manager.StartWorkers();
+    constexpr int Quotes = 300;
+    const auto start = std::chrono::steady_clock::now();
+    for (int price = 1; price <= Quotes; ++price) {
+        THqData quote{};
+        std::strcpy(quote.ContractCode, "ag2606");
+        quote.CurrentPrice = price;
+        manager.QuoteWorker()->Enqueue(&quote, sizeof quote, QueueKind::Quote);
+        // The UI thread is free between quotes, as with a market's pace.
+        QCoreApplication::processEvents();
+        QThread::usleep(500);
+    }
+    const std::string newest = "ag2606 " + std::to_string(Quotes);
+    pumpEventsUntil([&] { return !window.applied.empty() && window.applied.back() == newest; });
+    const double frames =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count() /
+        16.0;
+    manager.StopWorkers();
+    ASSERT_FALSE(window.applied.empty());
+    EXPECT_EQ(window.applied.back(), newest);
+    EXPECT_LE(double(window.applied.size()), frames + 1);
+    EXPECT_LT(window.applied.size(), std::size_t(Quotes));
 }
 
 // The quote worker takes whole quote and combination quote records only.
