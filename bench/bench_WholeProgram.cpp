@@ -313,9 +313,8 @@ class KeyProbe {
 public:
     explicit KeyProbe(QLineEdit& field) : field_(field) {
         field_.clear();
-        connection_ = QObject::connect(&field_, &QLineEdit::textEdited, &field_, [this] {
-            ++arrived_;
-        });
+        connection_ =
+            QObject::connect(&field_, &QLineEdit::textEdited, &field_, [this] { ++arrived_; });
         QObject::connect(&timer_, &QTimer::timeout, &field_, [this] { post(); });
         timer_.start(KeyPeriod);
     }
@@ -385,8 +384,8 @@ private:
 std::map<int, std::pair<std::string, double>> threadCpuSeconds() {
     std::map<int, std::pair<std::string, double>> threads;
     const double tick = double(sysconf(_SC_CLK_TCK));
-    for (const QString& tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs |
-                                                                               QDir::NoDotAndDotDot)) {
+    for (const QString& tid :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
@@ -405,8 +404,8 @@ std::map<int, std::pair<std::string, double>> threadCpuSeconds() {
     return threads;
 }
 
-void printThreadShares(const char* phase, const std::map<int, std::pair<std::string, double>>& before,
-                       double wall) {
+void printThreadShares(const char* phase,
+                       const std::map<int, std::pair<std::string, double>>& before, double wall) {
     std::vector<std::pair<double, std::string>> shares;
     for (const auto& [tid, entry] : threadCpuSeconds()) {
         const auto old = before.find(tid);
@@ -465,18 +464,17 @@ public:
         AppPaths::setProgramFolder(folder_.path());
         StoredSecret::setKeyFile(QDir(folder_.path()).filePath(QStringLiteral("secret.key")));
         const QDir built(QStringLiteral(VELONTRA_PROGRAM_DIR));
-        for (const QFileInfo& entry : built.entryInfoList(QDir::Files | QDir::Dirs |
-                                                          QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& entry :
+             built.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QString name = entry.fileName();
             const bool library = name.endsWith(QLatin1String(".so"));
-            const bool wanted = library || name == u"QnICA.ini" || name == u"locales" ||
-                                name == u"res";
+            const bool wanted =
+                library || name == u"QnICA.ini" || name == u"locales" || name == u"res";
             if (wanted && !QFile::link(entry.absoluteFilePath(), folder_.filePath(name)))
                 return;
         }
         IniFile ini(ClientIni());
-        LoginSiteList::saveSites(ini,
-                                 {QStringLiteral("peer;127.0.0.1;%1").arg(Peer.LoginPort())});
+        LoginSiteList::saveSites(ini, {QStringLiteral("peer;127.0.0.1;%1").arg(Peer.LoginPort())});
         ini.writeBool(QStringLiteral("Param"), QStringLiteral("UseConfirmCode"), false);
         ini.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 1);
         ready_ = true;
@@ -697,8 +695,8 @@ public:
         // tmrRefreshHQ: the flash repaint of the active page.
         QObject::connect(&refresh_, &QTimer::timeout, [this] { pages_->RefreshTick(); });
         refresh_.start(100);
-        subscribed_ = pumpEventsUntil([&] { return Peer.Subscriptions() >= contracts_; },
-                                      PatienceMs);
+        subscribed_ =
+            pumpEventsUntil([&] { return Peer.Subscriptions() >= contracts_; }, PatienceMs);
         if (!subscribed_)
             std::fprintf(stderr, "isolated path: %d contracts, %g subscriptions\n", contracts_,
                          Peer.Subscriptions());
@@ -742,8 +740,8 @@ void BM_IsolatedQuotePath(benchmark::State& state) {
     }
     for (auto _ : state) {
         const PhaseFigures quiet = runPhase("isolated path, quiet", 0, QuietPhase);
-        const PhaseFigures market =
-            runPhase("isolated path, 3,000 a second", MarketRate, std::chrono::seconds(PhaseSeconds));
+        const PhaseFigures market = runPhase("isolated path, 3,000 a second", MarketRate,
+                                             std::chrono::seconds(PhaseSeconds));
         const PhaseFigures storm =
             runPhase("isolated path, storm", StormRate, std::chrono::seconds(PhaseSeconds));
         state.counters["subscriptions"] = path.Contracts();
