@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstring>
 #include <deque>
 
@@ -33,6 +34,9 @@ struct BatchLibrary {
     std::deque<int> awaiting; // lines whose order answer is due, in sending order
     QString contractAnswer;
     bool tradeUp = true;
+    // Lines in the grid, read on the host's threads: with none, a quote has nothing to
+    // fill and needs no trip to the UI thread.
+    std::atomic<int> lineCount{0};
 };
 
 BatchLibrary& library() {
@@ -78,6 +82,7 @@ void AddLine() {
     const QString code = row.size() > 1 ? row[1].trimmed() : typed;
     const int line = Lines()->rowCount();
     Lines()->insertRow(line);
+    ++library().lineCount;
     SetCell(line, Code, code);
     SetCell(line, Exchange, row.size() > 1 ? row[0].trimmed() : QString());
     SetCell(line, Side,
@@ -240,7 +245,7 @@ VELONTRA_PLUGIN_EXPORT bool DllModuleDeal(void* data, std::intptr_t length, std:
         break;
     }
     case PluginCommand::Quote:
-        if (THqData quote; StandIn::QuoteOf(data, length, quote))
+        if (THqData quote; library().lineCount.load() > 0 && StandIn::QuoteOf(data, length, quote))
             StandIn::RunOnUi(library().window, [quote] { QuoteArrived(quote); });
         break;
     case PluginCommand::FillQuote: {

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstring>
 #include <deque>
 
@@ -40,6 +41,9 @@ struct Condition {
 
 struct ClientLibrary {
     StandIn::FormKeeper keeper; // declared first: the forms go last
+    // The conditions still waiting, read on the host's threads: a quote with none waiting
+    // needs no trip to the UI thread.
+    std::atomic<int> waitingCount{0};
     QPointer<ConditionOrderForm> form;
     std::vector<Condition> conditions;
     std::deque<QString> awaitingAnswers; // keys of orders sent asynchronously
@@ -101,6 +105,7 @@ void SendOrder(Condition& condition) {
                                            {"hedge_type", "0"},
                                            {"op_entrust_way", link.EntrustWay().toStdString()}});
     condition.waiting = false;
+    --library().waitingCount;
     library().form->SetStatus(entry.key, QStringLiteral("已触发"));
     link.WriteText(QStringLiteral("条件单") + entry.key + QStringLiteral("触发，发出委托"), 1);
     if (!library().synchronous) {
@@ -140,6 +145,7 @@ void CheckQuote(const THqData& quote) {
     entry.key = QStringLiteral("C%1").arg(library().nextKey++);
     entry.status = QStringLiteral("等待触发");
     library().conditions.push_back({entry, true});
+    ++library().waitingCount;
     form->AddOrUpdate(entry);
     form->ShowState(QStringLiteral("条件单已添加：") + entry.key, false);
     ConditionHostLink::instance().Subscribe(entry.code);
@@ -174,7 +180,8 @@ DllProcessFunc(const void* data, void* /*output*/, int code, int flag) {
             break;
         if (THqData quote; record->kind == ConditionKind::Quote &&
                            StandIn::QuoteOf(record->data, record->length, quote)) {
-            StandIn::RunOnUi(library().form, [quote] { CheckQuote(quote); });
+            if (library().waitingCount.load() > 0)
+                StandIn::RunOnUi(library().form, [quote] { CheckQuote(quote); });
         } else if (record->kind == ConditionKind::Message && record->length > 0) {
             std::string bytes(static_cast<const char*>(record->data), record->length);
             StandIn::RunOnUi(library().form, [bytes] {
