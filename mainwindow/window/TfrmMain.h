@@ -21,18 +21,12 @@
 #include "IHostServices.h"
 #include "ILockHoldHost.h"
 #include "ILoginHost.h"
-#include "IMainMenusHost.h"
 #include "IMainOrderAnswersHost.h"
-#include "IMessageHookHost.h"
 #include "IOrderPanelHost.h"
 #include "IQuotePagesHost.h"
 #include "IReceiveHost.h"
 #include "IReconnectHost.h"
-#include "IStatusLineHost.h"
-#include "IStatusSoundsHost.h"
 #include "ITradeLinkSession.h"
-#include "ITrayIconHost.h"
-#include "IViewOptionsHost.h"
 #include "IWorkerWindow.h"
 #include "MainWindowParts.h"
 #include "OrderFateWatch.h"
@@ -58,11 +52,11 @@ class TfrmLockHold;
 class MainOutsideHost;
 class MainAccountServices;
 class MainBankServices;
+class MainFrameServices;
 class MainMenus;
 class MainPluginServices;
 class MainOrderAnswers;
 class MainWindowTimers;
-class MessageHook;
 class OperatorRecord;
 class OrderPanel;
 class PluginHost;
@@ -108,12 +102,6 @@ class TfrmMain : public QMainWindow,
                  public IWorkerWindow,
                  public IOrderPanelHost,
                  public IEntrustSendHost,
-                 public IMainMenusHost,
-                 public ITrayIconHost,
-                 public IMessageHookHost,
-                 public IStatusLineHost,
-                 public IStatusSoundsHost,
-                 public IViewOptionsHost,
                  public IReconnectHost,
                  public IQuotePagesHost,
                  public IMainOrderAnswersHost,
@@ -735,48 +723,27 @@ public:
 
     // The frame around the pages (TfrmMainMenus.cpp).
     MainMenus* Menus() const { return menus_; }
-    TrayIconHandler* TrayHandler() const { return trayHandler_; }
+    TrayIconHandler* TrayHandler() const;
     StatusLine* Status() const { return status_; }
-    StatusSounds* Sounds() const { return sounds_; }
-    ViewOptions* View() const { return viewOptions_.get(); }
+    StatusSounds* Sounds() const;
+    ViewOptions* View() const;
     CoolBar* ClbrMain() const { return clbrMain_; }
 
-    // IMainMenusHost
-    void MenuCommand(const QString& itemName) override;
-    void ApplyStayOnTop(bool onTop) override;
-    void ClearExitConfirmation() override { exitConfirmation_ = false; }
+    // The frame's commands that the window carries out (MainFrameServices hands them on).
+    void MenuCommand(const QString& itemName);
+    void ApplyStayOnTop(bool onTop);
     // IQuotePagesHost: the pop-up menu of the quote grids.
     void QuoteMenuCommand(const QString& itemName, int page) override;
-
-    // ITrayIconHost
-    bool IsScreenLocked() const override;
-    QWidget* MiniEntrustWindow() const override;
-    QWidget* MiniAgentWindow() const override;
-    QWidget* ApplicationWindow() const override;
-    QString ExitCaption() const override { return ParamCaption(); }
-    void QuitProgram() override;
-
-    // IMessageHookHost
-    WindowHandle MainWindowHandle() const override;
-    void AutoLockScreen() override;
-
-    // IStatusLineHost
-    bool BothLinksUp() const override { return IsLinkUp(0) && IsLinkUp(1); }
-    bool ShowErrorMsg() const override;
-    void OpenEntrustLog() override;
-    void OpenSystemMessages(int kind) override;
-    void ChangeSite() override { pnlChangeSiteDblClick(); }
-
-    // IStatusSoundsHost
-    bool SpeakerOption() const override;
-    void BeepSpeaker() override;
-
-    // IViewOptionsHost
-    void WriteTradeIniString(const QString& section, const QString& key,
-                             const QString& value) override;
-    void WriteTradeIniBool(const QString& section, const QString& key, bool value) override;
-    void ResizeEntrustPlugin() override;
-    int ScreenHeight() const override;
+    bool IsScreenLocked() const;
+    QWidget* MiniEntrustWindow() const;
+    QWidget* MiniAgentWindow() const;
+    void AutoLockScreen();
+    void OpenEntrustLog();
+    void OpenSystemMessages(int kind);
+    bool SpeakerOption() const;
+    void ResizeEntrustPlugin();
+    // [Param] Caption of Client.ini, else the operator's.
+    QString ParamCaption() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -843,10 +810,11 @@ private:
     void QuotePanelDragged();
     void HandleWindowMessage(const WindowMessageEvent& message);
     QString ClientIniPath() const;
-    QString ParamCaption() const;
     static void EnsureFolder(const QString& folder);
 
     MainWindowParts parts_;
+    // Built first and gone last: the frame's objects call it until the window goes.
+    std::unique_ptr<MainFrameServices> frame_;
 
     QString programFolder_;
     QString ownVersion_;
@@ -969,11 +937,7 @@ private:
     CoolBar* clbrMain_ = nullptr;
     QSplitter* splPrice_ = nullptr;
     MainMenus* menus_ = nullptr;
-    TrayIconHandler* trayHandler_ = nullptr;
-    MessageHook* hook_ = nullptr;
     StatusLine* status_ = nullptr;
-    StatusSounds* sounds_ = nullptr;
-    std::unique_ptr<ViewOptions> viewOptions_;
     TfrmSetProxy* proxyList_ = nullptr; // the open agent client list
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
