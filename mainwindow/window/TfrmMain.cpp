@@ -41,6 +41,7 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
+#include "PositionDialogs.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
 #include "StartupStepList.h"
@@ -104,6 +105,7 @@ template <class Step> void dropErrors(Step&& step) {
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent), parts_(std::move(parts)),
       frame_(std::make_unique<MainFrameServices>(*this)),
+      positionDialogs_(std::make_unique<PositionDialogs>(*this)),
       operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()) {
     setObjectName(QStringLiteral("frmMain"));

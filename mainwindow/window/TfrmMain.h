@@ -17,9 +17,7 @@
 #include "ICommHost.h"
 #include "IEntrustSendHost.h"
 #include "IFollowUpHost.h"
-#include "IHoldDoneHost.h"
 #include "IHostServices.h"
-#include "ILockHoldHost.h"
 #include "ILoginHost.h"
 #include "IMainOrderAnswersHost.h"
 #include "IOrderPanelHost.h"
@@ -60,6 +58,7 @@ class MainWindowTimers;
 class OperatorRecord;
 class OrderPanel;
 class PluginHost;
+class PositionDialogs;
 class QuotePages;
 class StartupStepList;
 class StatusLine;
@@ -106,8 +105,6 @@ class TfrmMain : public QMainWindow,
                  public IQuotePagesHost,
                  public IMainOrderAnswersHost,
                  public IFollowUpHost,
-                 public ILockHoldHost,
-                 public IHoldDoneHost,
                  public IHostServices {
     Q_OBJECT
 public:
@@ -477,21 +474,14 @@ public:
     void LockPositionByDialog();
     // 1503 for the lock dialog: one contract of the logged-in account.
     void QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode);
-    TfrmLockHold* LockHoldDialog() const { return lockHold_; }
-    bool LockDialogWaiting() const override { return lockHold_ && lockDialogMode_; }
+    // The lock dialog and the confirmation form while a position operation runs; nullptr
+    // otherwise (PositionDialogs).
+    TfrmLockHold* LockHoldDialog() const;
+    TfrmHoldDone* HoldDoneDialog() const;
+    bool LockDialogWaiting() const override;
     void LockDialogContract(TBizUnpacker& reader) override;
-    // ILockHoldHost (FormatPriceByStep and TickCount serve other hosts too)
-    void QueryHoldings(const QString& code, bool byHedge, const QString& tradingCode) override {
-        QueryHoldsForLock(code, byHedge, tradingCode);
-    }
-    void CheckContract(const QString& code) override { QueryContractInfo(code); }
-    bool TradeLinkDown() const override { return !IsLinkUp(0); }
-    // IHoldDoneHost (TradeLinkDown and FormatPriceByStep serve other hosts too).
-    // The confirmation form while a position operation runs; nullptr otherwise.
-    TfrmHoldDone* HoldDoneDialog() const { return holdDone_; }
-    bool HoldDialogWaiting() const override { return holdDone_ && reverseOpenMode_; }
+    bool HoldDialogWaiting() const override;
     void HoldDialogContract(TBizUnpacker& reader) override;
-    bool MarketReversePreparing() const override { return marketReverseMode_; }
 
     // IFollowUpHost (TradeLinkNow, AfterRequestHook, WriteLog and ShowEntrustHint serve
     // other hosts too)
@@ -506,7 +496,7 @@ public:
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
                        char (&opStation)[40]) const override;
     bool ConfirmEntrustSet() const override;
-    bool ReverseModeActive() const override { return reverseOpenMode_ || marketReverseMode_; }
+    bool ReverseModeActive() const override;
     ITradeLink* TradeLinkNow() override;
     void OrderPlaced(const OrderInput& record, int handle) override;
     void AfterRequestHook(int) override {}
@@ -876,11 +866,7 @@ private:
     std::unique_ptr<MainOrderAnswers> orderAnswers_;
     std::unique_ptr<FollowUpOrders> followUps_;
     TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
-    TfrmHoldDone* holdDone_ = nullptr;   // the reverse's confirmation form while it runs
-    TfrmLockHold* lockHold_ = nullptr;   // the lock dialog while it runs
-    bool lockDialogMode_ = false;
-    bool reverseOpenMode_ = false;
-    bool marketReverseMode_ = false;
+    std::unique_ptr<PositionDialogs> positionDialogs_;
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::unique_ptr<MainBankServices> bank_;
