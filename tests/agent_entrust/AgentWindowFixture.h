@@ -84,7 +84,7 @@ protected:
                     bytes = GbkText::toUtf8(bytes);
                 calls.push_back({code, flag, bytes});
             });
-        window = std::make_unique<TfrmCombinEntrust>();
+        window = std::make_unique<TfrmCombinEntrust>(AgentLibrary::Instance());
         window->SetHostRecords(&user, &settings);
         window->InitPlugin();
         window->show();

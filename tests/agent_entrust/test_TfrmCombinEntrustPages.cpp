@@ -60,7 +60,7 @@ protected:
     }
 
     std::unique_ptr<TfrmCombinEntrust> Open() {
-        auto window = std::make_unique<TfrmCombinEntrust>();
+        auto window = std::make_unique<TfrmCombinEntrust>(AgentLibrary::Instance());
         window->SetHostRecords(&user, &settings);
         window->InitPlugin();
         return window;

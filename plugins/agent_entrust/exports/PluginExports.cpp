@@ -27,7 +27,7 @@ VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* 
     AgentLibrary& library = AgentLibrary::Instance();
     if (!moduleName || std::strcmp(moduleName, kModuleCombineEntrust) != 0 || library.Window())
         return 0;
-    auto* window = new TfrmCombinEntrust();
+    auto* window = new TfrmCombinEntrust(library);
     try {
         window->SetHostRecords(userInfo, initParam);
         window->InitPlugin();
