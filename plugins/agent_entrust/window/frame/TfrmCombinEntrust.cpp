@@ -69,7 +69,7 @@ TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
     groupPage_ = new AgentGroupPage(*this);
     parkedPage_ = new AgentParkedPage(*this);
     queryPage_ = new AgentQueryPage(*this);
-    billPage_ = new AgentBillPage(*this);
+    billPage_ = new AgentBillPage(*this, host_);
     monitor_ = new AgentEntrustMonitor(*this);
     positionOps_ = new AgentPositionOps(*this);
     // While the lock dialog shows, its own holdings request stands for the page's.
