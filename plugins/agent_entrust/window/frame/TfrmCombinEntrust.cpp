@@ -65,7 +65,7 @@ TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
     entry_ = new AgentOrderEntry(*this);
     entry_->Build();
     connect(mniNClearEntrustData, &QAction::triggered, entry_, [this] { entry_->ClearEntry(); });
-    verifyPage_ = new AgentVerifyPage(*this);
+    verifyPage_ = new AgentVerifyPage(*this, host_);
     groupPage_ = new AgentGroupPage(*this);
     parkedPage_ = new AgentParkedPage(*this);
     queryPage_ = new AgentQueryPage(*this);
