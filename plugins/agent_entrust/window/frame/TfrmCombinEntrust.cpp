@@ -70,7 +70,7 @@ TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
     parkedPage_ = new AgentParkedPage(*this);
     queryPage_ = new AgentQueryPage(*this);
     billPage_ = new AgentBillPage(*this, host_);
-    monitor_ = new AgentEntrustMonitor(*this);
+    monitor_ = new AgentEntrustMonitor(*this, host_);
     positionOps_ = new AgentPositionOps(*this);
     // While the lock dialog shows, its own holdings request stands for the page's.
     queryPage_->SetLockDialogShown([this] { return positionOps_->LockDialogShown(); });
