@@ -71,7 +71,7 @@ TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
     queryPage_ = new AgentQueryPage(*this);
     billPage_ = new AgentBillPage(*this, host_);
     monitor_ = new AgentEntrustMonitor(*this, host_);
-    positionOps_ = new AgentPositionOps(*this);
+    positionOps_ = new AgentPositionOps(*this, host_);
     // While the lock dialog shows, its own holdings request stands for the page's.
     queryPage_->SetLockDialogShown([this] { return positionOps_->LockDialogShown(); });
     SetGridStyleDialog(
