@@ -62,7 +62,7 @@ TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
     setFont(font);
     resize(945, 448);
     BuildControls();
-    entry_ = new AgentOrderEntry(*this);
+    entry_ = new AgentOrderEntry(*this, host_);
     entry_->Build();
     connect(mniNClearEntrustData, &QAction::triggered, entry_, [this] { entry_->ClearEntry(); });
     verifyPage_ = new AgentVerifyPage(*this, host_);
