@@ -17,13 +17,12 @@ class TfrmCombinEntrust;
 // through the exports on its UI thread and, for answers, returns and quotes, on its
 // middleware thread: those calls only queue, under the window lock, so the window's
 // tear-down (which detaches the window under the same lock first) never races with them.
+// The exports own the one library; the window and its pages see it as their IAgentHost.
 class AgentLibrary : public IAgentHost {
 public:
     // The host's callback with its context bound: data, length, code, flag.
     using SendCall =
         std::function<void(const void* data, std::intptr_t length, int code, int flag)>;
-
-    static AgentLibrary& Instance();
 
     // Replaces any earlier callback.
     void RegisterSendCall(SendCall call);
