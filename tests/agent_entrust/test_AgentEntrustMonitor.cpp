@@ -223,18 +223,17 @@ TEST_F(AgentEntrustPage, CancelSeenByPushSendsTheReplacementThroughTheHostOnce) 
     Monitor().Pending().AddPendingOrder(record, 0);
 
     std::vector<std::pair<std::string, int>> replaces;
-    AgentLibrary::Instance().RegisterSendCall(
-        [&](const void* data, std::intptr_t length, int code, int flag) {
-            if (code != 1062)
-                return;
-            ASSERT_EQ(length, static_cast<std::intptr_t>(sizeof(PluginReplaceRequest)));
-            EXPECT_EQ(flag, 1);
-            PluginReplaceRequest request;
-            std::memcpy(&request, data, sizeof request);
-            replaces.emplace_back(
-                std::string(static_cast<const char*>(request.Packet), request.PacketLength),
-                request.ReplacedEntrustNo);
-        });
+    library.RegisterSendCall([&](const void* data, std::intptr_t length, int code, int flag) {
+        if (code != 1062)
+            return;
+        ASSERT_EQ(length, static_cast<std::intptr_t>(sizeof(PluginReplaceRequest)));
+        EXPECT_EQ(flag, 1);
+        PluginReplaceRequest request;
+        std::memcpy(&request, data, sizeof request);
+        replaces.emplace_back(
+            std::string(static_cast<const char*>(request.Packet), request.PacketLength),
+            request.ReplacedEntrustNo);
+    });
     TEntrustBackData push;
     std::memset(&push, 0, sizeof push);
     push.entrustNo = 501;
@@ -703,14 +702,13 @@ TEST_F(AgentPositionPage, AReverseOpenShowsWhatWasHandedOverBeforeItsDialog) {
     Position("买入", "F2", 5, 0, 5);
     // An answer handed to the UI thread while the host checked the contract.
     const auto handedOver = std::make_shared<bool>(false);
-    AgentLibrary::Instance().RegisterSendCall(
-        [this, handedOver](const void*, std::intptr_t length, int code, int) {
-            if (code != PluginService::CheckContract)
-                return;
-            std::memcpy(reinterpret_cast<void*>(length), &quote, sizeof quote);
-            QMetaObject::invokeMethod(
-                qApp, [handedOver] { *handedOver = true; }, Qt::QueuedConnection);
-        });
+    library.RegisterSendCall([this, handedOver](const void*, std::intptr_t length, int code, int) {
+        if (code != PluginService::CheckContract)
+            return;
+        std::memcpy(reinterpret_cast<void*>(length), &quote, sizeof quote);
+        QMetaObject::invokeMethod(
+            qApp, [handedOver] { *handedOver = true; }, Qt::QueuedConnection);
+    });
     std::vector<bool> seenAtDialog;
     window->PositionOps()->ExecDialog = [&](QDialog&) {
         seenAtDialog.push_back(*handedOver);
