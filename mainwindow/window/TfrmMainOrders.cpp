@@ -457,7 +457,7 @@ bool TfrmMain::btnPreEntrustClick() {
         ShowReturnMessage(0, TransText(verdict.fault, '0'));
         return false;
     }
-    if (tradePages_->ParkOrder(verdict.record))
+    if (tradePages_->PreEntrust().ParkOrder(verdict.record))
         return true;
     ShowReturnMessage(0, TransText(QStringLiteral("预埋单保存失败！"), '0'));
     return false;

@@ -230,7 +230,7 @@ TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {
     ASSERT_FALSE(TBusinessToolKit::AddCommPreEntrust(
                      window.AccountFolder() + QStringLiteral("PreEntrust.xml"), parked, "09:30:00")
                      .empty());
-    window.TradePages()->PreEntrustList();
+    window.TradePages()->PreEntrust().PreEntrustList();
     window.TradePages()->setCurrentIndex(TradeQueryPages::PagePreEntrust);
     auto* grid = window.findChild<StringGrid*>(QStringLiteral("AdvGridPreEntrust"));
     ASSERT_NE(grid, nullptr);
