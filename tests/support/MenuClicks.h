@@ -27,7 +27,8 @@ inline QToolButton* ButtonFor(const QToolBar& bar, const QAction* item) {
         if (button == nullptr || button->menu() == nullptr)
             continue;
         for (QAction* shown : button->menu()->actions())
-            if (shown == item || (shown->menu() != nullptr && shown->menu()->actions().contains(item)))
+            if (shown == item ||
+                (shown->menu() != nullptr && shown->menu()->actions().contains(item)))
                 return button;
     }
     return nullptr;
@@ -123,15 +124,15 @@ inline bool ClickItem(QMenu& menu, QAction* item) {
 inline bool ChooseItem(QWidget& window, const QToolBar& bar, QAction* item,
                        QString* seen = nullptr) {
     bool clicked = false;
-    const bool opened = item != nullptr &&
-                        OpenMenu(window, ButtonFor(bar, item),
-                                 [&](QMenu& menu) { clicked = ClickItem(menu, item); }, seen);
+    const bool opened =
+        item != nullptr && OpenMenu(
+                               window, ButtonFor(bar, item),
+                               [&](QMenu& menu) { clicked = ClickItem(menu, item); }, seen);
     return opened && clicked;
 }
 
 // The same on the window as the user sees it: shown first when it is not yet.
-inline ::testing::AssertionResult ChooseShown(QWidget& window, const QToolBar& bar,
-                                              QAction* item) {
+inline ::testing::AssertionResult ChooseShown(QWidget& window, const QToolBar& bar, QAction* item) {
     if (item == nullptr)
         return ::testing::AssertionFailure() << "no item";
     if (!window.isVisible()) {
@@ -141,9 +142,9 @@ inline ::testing::AssertionResult ChooseShown(QWidget& window, const QToolBar& b
     }
     QString seen;
     if (!ChooseItem(window, bar, item, &seen))
-        return ::testing::AssertionFailure() << item->objectName().toStdString()
-                                             << " is not where the user clicks; shown: "
-                                             << seen.toStdString();
+        return ::testing::AssertionFailure()
+               << item->objectName().toStdString()
+               << " is not where the user clicks; shown: " << seen.toStdString();
     return ::testing::AssertionSuccess();
 }
 
