@@ -12,11 +12,13 @@ struct OrderMatchKey {
     std::string contract;         // empty: matches no push
     bool buy = false;
     bool open = false;
-    std::int64_t lots = 0;
+    std::int64_t lots = 0; // AnyLots: any share of the order
+    static constexpr std::int64_t AnyLots = -1;
 
     bool Matches(const OrderMatchKey& other) const {
         return !contract.empty() && contract == other.contract && buy == other.buy &&
-               open == other.open && lots == other.lots &&
+               open == other.open &&
+               (lots == other.lots || lots == AnyLots || other.lots == AnyLots) &&
                (fundAccount == 0 || other.fundAccount == 0 || fundAccount == other.fundAccount);
     }
 

@@ -24,10 +24,18 @@ std::pair<std::string, OrderMatchKey> PluginOrderSummary(const void* data, int l
         // The general entrust window's single-contract orders leave the second code empty.
         if (functionNo == ServerFunction::PlaceArbitEntrust && !field("second_code").empty())
             code += "&" + field("second_code");
+        OrderMatchKey key =
+            OrderMatchKey::OfRequest(field("fund_account"), code, field("entrust_bs"),
+                                     field("futures_direction"), field("entrust_amount"));
+        if (functionNo == ServerFunction::GroupEntrust) {
+            // The server splits a group order among its members: a push names a member's
+            // account and share.
+            key.fundAccount = 0;
+            key.lots = OrderMatchKey::AnyLots;
+        }
         return {TFuturesZ4Comm::OrderSummary(code, field("entrust_bs"), field("futures_direction"),
                                              field("futu_entrust_price"), field("entrust_amount")),
-                OrderMatchKey::OfRequest(field("fund_account"), code, field("entrust_bs"),
-                                         field("futures_direction"), field("entrust_amount"))};
+                std::move(key)};
     } catch (const EBizPacketError&) {
         return {"功能号:" + std::to_string(functionNo), {}};
     }
@@ -51,7 +59,8 @@ void TFuturesZ4Comm::ForwardPluginRequest(const void* data, int length, int func
     if (!wait) {
         // Its answer comes by the marker; until then its fate is unknown.
         if (request.handle > 0 && (functionNo == ServerFunction::PlaceEntrust ||
-                                   functionNo == ServerFunction::PlaceArbitEntrust)) {
+                                   functionNo == ServerFunction::PlaceArbitEntrust ||
+                                   functionNo == ServerFunction::GroupEntrust)) {
             const auto [summary, key] = PluginOrderSummary(data, length, functionNo);
             host_.OrderSent(request.handle, summary, key);
         }

@@ -9,6 +9,8 @@
 namespace {
 
 const QString kShanghai = QStringLiteral("F3");
+const QString kFirst = QStringLiteral("F1");
+const QString kFinancial = QStringLiteral("F4");
 
 long long LotsOf(const OrderInput& order) {
     return QString::fromStdString(FixedText::readTrimmed(order.entrust_amount)).toLongLong();
@@ -91,6 +93,19 @@ std::optional<QString> OrderPrice(const QString& exchange, bool buy, const QStri
     if (!known || limitValue <= 0.00001)
         return std::nullopt;
     return limit;
+}
+
+bool CodesInCapitals(const QString& exchange) {
+    const QString code = exchange.trimmed();
+    return code == kFirst || code == kFinancial;
+}
+
+bool HedgeInTradingCode(const QString& exchange) {
+    return exchange.trimmed() == kFinancial;
+}
+
+bool ClosesCarryHedge(const QString& exchange) {
+    return exchange.trimmed() != kFirst;
 }
 
 } // namespace ExchangeRules

@@ -9,7 +9,8 @@
 
 // The rules one exchange sets for orders, each written once: the program's order panel,
 // position operations, trade card and the agent plug-in all ask here. Exchanges are
-// named by their code ("F1" to "F4"); only Shanghai ("F3") has rules of its own.
+// named by their code ("F1" to "F4"); Shanghai ("F3") has the close-today and price
+// rules, "F1" and "F4" the rules of codes and hedging at the end.
 namespace ExchangeRules {
 
 // Shanghai keeps today's positions apart from older ones: today's lots close with an
@@ -50,5 +51,13 @@ QString LimitForMarket(bool buy, const QString& upLimit, const QString& downLimi
 std::optional<QString> OrderPrice(const QString& exchange, bool buy, const QString& price,
                                   const QString& upLimit, const QString& downLimit,
                                   bool marketToLimit);
+
+// Contract codes are written in capitals on "F1" and "F4", in small letters elsewhere.
+bool CodesInCapitals(const QString& exchange);
+// On "F4" the trading code carries the hedge kind ("code|投机", "|套保", "|套利"): the
+// hedge box stays clear there.
+bool HedgeInTradingCode(const QString& exchange);
+// A close on "F1" carries no hedge flag, whatever the position was opened as.
+bool ClosesCarryHedge(const QString& exchange);
 
 } // namespace ExchangeRules

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "ContractCheckAnswer.h"
 #include "ControlTag.h"
 #include "IMainOrderAnswersHost.h"
 #include "OrderPanel.h"
@@ -67,7 +68,7 @@ void MainOrderAnswers::ClearPanelAfterFailedCheck() {
 }
 
 void MainOrderAnswers::PanelContract(TBizUnpacker& reader, int priceStepTag) {
-    panel_.ApplyContractCheck(OrderPanel::ReadContractAnswer(reader), priceStepTag);
+    panel_.ApplyContractCheck(ContractCheckAnswer::Read(reader), priceStepTag);
 }
 
 QString MainOrderAnswers::EntryCode() const {

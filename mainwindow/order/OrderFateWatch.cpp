@@ -9,9 +9,27 @@ bool OrderFateWatch::Sent(int handle, const QString& text, std::uint32_t nowTick
     std::lock_guard guard(ordersLock_);
     if (linkDown_)
         return false;
+    // The answer, the first push or both may overtake this note of the request.
     const auto early = std::find(early_.begin(), early_.end(), handle);
-    if (early != early_.end()) {
+    const bool answered = early != early_.end();
+    if (answered)
         early_.erase(early);
+    while (!earlyPushes_.empty() &&
+           static_cast<std::uint32_t>(nowTick - earlyPushes_.front().tick) >= kEarlyPushMs)
+        earlyPushes_.pop_front();
+    const auto pushed = std::find_if(earlyPushes_.begin(), earlyPushes_.end(),
+                                     [&](const Answer& p) { return p.key.Matches(key); });
+    if (pushed != earlyPushes_.end()) {
+        earlyPushes_.erase(pushed);
+        return true;
+    }
+    if (answered) {
+        // Its push is still to come and must end no other order's watch.
+        if (!key.contract.empty()) {
+            answered_.push_back({std::move(key), nowTick});
+            if (answered_.size() > kAnsweredKept)
+                answered_.pop_front();
+        }
         return true;
     }
     orders_.push_back({handle, text, nowTick, std::move(key)});
@@ -58,8 +76,13 @@ bool OrderFateWatch::StatusPushed(std::int32_t entrustNo, const OrderMatchKey& k
     }
     const auto order = std::find_if(orders_.begin(), orders_.end(),
                                     [&](const Order& o) { return o.key.Matches(key); });
-    if (order == orders_.end())
+    if (order == orders_.end()) {
+        // The push may overtake the sender's note of its request.
+        earlyPushes_.push_back({key, nowTick});
+        if (earlyPushes_.size() > kEarlyPushes)
+            earlyPushes_.pop_front();
         return false;
+    }
     orders_.erase(order);
     return true;
 }

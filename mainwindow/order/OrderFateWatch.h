@@ -34,7 +34,8 @@ public:
     void Answered(int handle, std::uint32_t nowTick = 0);
     // A status push of order `entrustNo`: the order reached the exchange, answer or
     // not. Its first push ends the watch of the oldest order sent with its key,
-    // unless an order answered of late had that key: the push is that one's.
+    // unless an order answered of late had that key: the push is that one's. A push
+    // that ends no watch is kept a moment, as its order's note may come just after.
     // True when a watch ended.
     bool StatusPushed(std::int32_t entrustNo, const OrderMatchKey& key, std::uint32_t nowTick);
     // The link dropped: every order still waiting, oldest first. None is watched after.
@@ -58,6 +59,10 @@ private:
     // Orders answered whose first push may be on its way, and the orders pushed already.
     static constexpr std::size_t kAnsweredKept = 64;
     static constexpr std::size_t kPushedKept = 1024;
+    // The sender notes its order as soon as the link took it: a push older than this
+    // belongs to an order of another program or day.
+    static constexpr std::uint32_t kEarlyPushMs = 2000;
+    static constexpr std::size_t kEarlyPushes = 64;
     struct Answer {
         OrderMatchKey key;
         std::uint32_t tick = 0;
@@ -67,6 +72,7 @@ private:
     std::deque<Order> orders_;
     std::deque<int> early_;
     std::deque<Answer> answered_;
+    std::deque<Answer> earlyPushes_; // first pushes no order was waiting for
     std::deque<std::int32_t> pushed_;
     bool linkDown_ = false;
 };

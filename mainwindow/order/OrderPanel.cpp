@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "AnswerText.h"
+#include "ContractCheckAnswer.h"
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
 #include "DefaultAmounts.h"
@@ -971,7 +971,7 @@ bool OrderPanel::GetTradingCode(const QString& exchange, const QString& preferre
         return false;
     }
     ControlTag::setHint(cbbFutuAccount, exchange);
-    const bool financial = exchange == QStringLiteral("F4");
+    const bool financial = ExchangeRules::HedgeInTradingCode(exchange);
     QString wanted = preferred;
     if (financial && cbbFutuAccount->count() > 1 && wanted.isEmpty()) {
         wanted = cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0);
@@ -1042,7 +1042,7 @@ void OrderPanel::SetKpItems(const QString& exchange) {
     }
 }
 
-void OrderPanel::ApplyContractCheck(const ContractAnswer& answer, int stepTag) {
+void OrderPanel::ApplyContractCheck(const ContractCheckAnswer& answer, int stepTag) {
     const QString exchange = answer.exchange.trimmed();
     ControlTag::setHint(cbbEntrustCode, exchange);
     const QString contract = answer.contractCode.trimmed();
@@ -1060,8 +1060,8 @@ void OrderPanel::ApplyContractCheck(const ContractAnswer& answer, int stepTag) {
     }
     const QString code = cbbEntrustCode->currentText().trimmed();
     if (!code.isEmpty()) {
-        const bool capitals = exchange == QStringLiteral("F1") || exchange == QStringLiteral("F4");
-        cbbEntrustCode->setEditText(capitals ? code.toUpper() : code.toLower());
+        cbbEntrustCode->setEditText(ExchangeRules::CodesInCapitals(exchange) ? code.toUpper()
+                                                                             : code.toLower());
         const QString price = edtEntrustPrice->text().trimmed();
         const bool fixed = ControlTag::tag(lblEntrustPrice) == 0;
         if (!mini_ && fixed && (price.isEmpty() || price == QStringLiteral("0"))) {
@@ -1072,7 +1072,7 @@ void OrderPanel::ApplyContractCheck(const ContractAnswer& answer, int stepTag) {
             host_.SubscribeQuotes(cbbEntrustCode->currentText().trimmed());
         }
         SetKpItems(exchange);
-        if (exchange == QStringLiteral("F4")) {
+        if (ExchangeRules::HedgeInTradingCode(exchange)) {
             chkHedge->setChecked(false);
         }
         if (ControlTag::hint(cbbFutuAccount) != exchange ||
@@ -1261,29 +1261,6 @@ void OrderPanel::lbledtSellPriceDblClick() {
     TakeBestPrice(lbledtSellPrice, 0);
 }
 
-OrderPanel::ContractAnswer OrderPanel::ReadContractAnswer(TBizUnpacker& reader) {
-    const auto field = [&](const char* name) {
-        return QString::fromStdString(AnswerText::TrimmedField(reader, name));
-    };
-    ContractAnswer answer;
-    answer.exchange = field("futu_exch_type");
-    answer.contractCode = field("contract_code");
-    answer.priceStep = field("futu_price_step");
-    answer.upLimit = field("uplimited_price");
-    answer.downLimit = field("downlimited_price");
-    answer.askPrice = field("sale_low_price");
-    answer.bidPrice = field("buy_high_price");
-    answer.askVolume = field("sale_low_amount");
-    answer.bidVolume = field("buy_high_amount");
-    answer.lastPrice = field("futu_last_price");
-    answer.openPrice = field("futu_open_price");
-    answer.preSquarePrice = field("pre_square_price");
-    answer.enableBalance = field("enable_balance");
-    answer.buyAmount = field("buy_amount");
-    answer.saleAmount = field("sale_amount");
-    return answer;
-}
-
 void OrderPanel::ExpandShortcutKey() {
     const QString text = cbbEntrustCode->currentText();
     if (text.size() != 1) {
@@ -1350,7 +1327,8 @@ void OrderPanel::FillClosingFromTrade(const QString& code, const QString& hedgeT
         !edtEntrustAmount->text().trimmed().isEmpty()) {
         const bool panelSells = cbbEntrustBS->currentIndex() == 1;
         const bool sameSide = (boughtFill && panelSells) || (soldFill && !panelSells);
-        const bool sameHedge = chkHedge->isChecked() == hedged || exchange == QStringLiteral("F1");
+        const bool sameHedge =
+            chkHedge->isChecked() == hedged || !ExchangeRules::ClosesCarryHedge(exchange);
         if (sameSide && sameHedge) {
             total += NumberTextOr(edtEntrustAmount->text(), 0);
         }
@@ -1364,7 +1342,7 @@ void OrderPanel::FillClosingFromTrade(const QString& code, const QString& hedgeT
         cbbEntrustBSChange();
     }
     priceLinkHeld_ = false;
-    chkHedge->setChecked(hedged && exchange != QStringLiteral("F1"));
+    chkHedge->setChecked(hedged && ExchangeRules::ClosesCarryHedge(exchange));
     if (!ExchangeRules::KeepsTodayApart(exchange)) {
         SetKp(1);
     } else {

@@ -9,9 +9,9 @@
 #include "OrderPanelValidator.h"
 
 class ILevelPriceFrame;
-class TBizUnpacker;
 class IOrderPanelHost;
 class IOrderRoad;
+struct ContractCheckAnswer;
 struct THqData;
 class QCheckBox;
 class QComboBox;
@@ -33,25 +33,6 @@ public:
     OrderPanel(IOrderPanelHost& host, IOrderRoad& road, QWidget* parent = nullptr);
     ~OrderPanel() override;
 
-    // The fields of a successful contract check answer (function 1002) the panel shows.
-    struct ContractAnswer {
-        QString exchange; // futu_exch_type
-        QString contractCode;
-        QString priceStep;
-        QString upLimit;
-        QString downLimit;
-        QString askPrice; // sale_low_price
-        QString bidPrice; // buy_high_price
-        QString askVolume;
-        QString bidVolume;
-        QString lastPrice;
-        QString openPrice;
-        QString preSquarePrice;
-        QString enableBalance;
-        QString buyAmount;
-        QString saleAmount;
-    };
-
     // The panel's texts and states as the order button reads them.
     OrderPanelInput ReadPanel() const;
     // The order button: validate, link check, send, reset. True when an order went out.
@@ -63,13 +44,10 @@ public:
                           const QString& ask, const QString& money, const QString& holds);
     void ClearContractInfo();
 
-    // The current row of a contract check answer, fields trimmed.
-    static ContractAnswer ReadContractAnswer(TBizUnpacker& reader);
-
     // The frame whose contract follows the contract answers; may be none.
     void SetLevelPriceFrame(ILevelPriceFrame* frame) { levelFrame_ = frame; }
     // The main panel's part of a successful contract answer; stepTag = step x 1000.
-    void ApplyContractCheck(const ContractAnswer& answer, int stepTag);
+    void ApplyContractCheck(const ContractCheckAnswer& answer, int stepTag);
     // A failed contract check while no order dialog waits for it.
     void ClearAfterFailedCheck();
     // The trading codes of an exchange into the box; an empty preferred code selects the

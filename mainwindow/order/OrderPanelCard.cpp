@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "ControlTag.h"
+#include "ExchangeRules.h"
 #include "IOrderPanelHost.h"
 #include "OrderPanel.h"
 
@@ -12,7 +13,7 @@ void OrderPanel::FillFromCard(const QStringList& card) {
     cbbEntrustCode->setEditText(code);
     ControlTag::setHint(cbbEntrustCode, exchange);
     SetKpItems(exchange);
-    if (exchange == QLatin1String("F4"))
+    if (ExchangeRules::HedgeInTradingCode(exchange))
         chkHedge->setChecked(false);
     GetTradingCode(exchange, QString());
     // The step is kept in thousandths, as the contract answer keeps it; the small
@@ -30,7 +31,7 @@ void OrderPanel::FillFromCard(const QStringList& card) {
         SetKp(kpIndex);
     if (!kp.isEmpty())
         ControlTag::setHint(cbbEntrustKP, kp);
-    if (exchange == QLatin1String("F1") && !kp.isEmpty() && kp != QLatin1String("1"))
+    if (!ExchangeRules::ClosesCarryHedge(exchange) && !kp.isEmpty() && kp != QLatin1String("1"))
         chkHedge->setChecked(false);
     edtEntrustPrice->setText(card.value(6).trimmed());
     const QString lots = card.value(5).trimmed();

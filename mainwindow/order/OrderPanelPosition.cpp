@@ -30,8 +30,8 @@ bool OrderPanel::FillFromPosition(const PositionFill& position) {
     cbbEntrustBSChange();
     priceLinkHeld_ = false;
     // On the fourth exchange the trading code carries the hedge kind.
-    if (position.exchange != QLatin1String("F4"))
-        chkHedge->setChecked(position.hedged && position.exchange != QLatin1String("F1"));
+    if (!ExchangeRules::HedgeInTradingCode(position.exchange))
+        chkHedge->setChecked(position.hedged && ExchangeRules::ClosesCarryHedge(position.exchange));
 
     using Column = PositionFill::Column;
     Column column = position.column;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "AnswerText.h"
+#include "ContractCheckAnswer.h"
 #include "IOrderPanelHost.h"
 #include "OrderPanel.h"
 #include "TProcessRecvData.h"
@@ -160,7 +161,7 @@ void TfrmMiniEntrust::OnContractChecked(bool success, TBizUnpacker& reader) {
         return;
     }
     panel_->ApplyContractCheck(
-        OrderPanel::ReadContractAnswer(reader),
+        ContractCheckAnswer::Read(reader),
         TProcessRecvData::PriceStepTag(AnswerText::TrimmedField(reader, "futu_price_step")));
 }
 

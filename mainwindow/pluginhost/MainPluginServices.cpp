@@ -53,7 +53,7 @@ void MainPluginServices::ModulesUnloaded() {
 
 void MainPluginServices::ReloadParkedOrders() {
     if (TradeQueryPages* pages = window_.TradePages())
-        pages->PreEntrustList();
+        pages->PreEntrust().PreEntrustList();
 }
 
 void MainPluginServices::ShowParkedOrderPage() {

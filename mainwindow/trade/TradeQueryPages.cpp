@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateTime>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,27 +12,24 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScopeGuard>
 #include <QSplitter>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include "ArbitOrderInput.h"
-#include "ClockService.h"
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
-#include "PluginHostCodes.h"
 #include "QueryInput.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
-#include "TBusinessToolKit.h"
 #include "TradeGridColumnMaps.h"
 #include "TradeIniFile.h"
+#include "TradePageWidgets.h"
 #include "TradeSettings.h"
 #include "uTranslation.h"
+
+using namespace TradePageWidgets;
 
 namespace {
 
@@ -45,28 +41,6 @@ constexpr int kPositionLength = 128;
 
 template <std::size_t N> void WriteText(char (&field)[N], const QString& text) {
     FixedText::write(field, text.toStdString());
-}
-
-QCheckBox* AddCheckBox(QLayout* layout, const char* name, const char* caption) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption));
-    box->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(box);
-    return box;
-}
-
-QWidget* AddPanel(const char* name) {
-    auto* panel = new QWidget;
-    panel->setObjectName(QString::fromLatin1(name));
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return panel;
-}
-
-QPushButton* AddButton(QLayout* layout, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromUtf8(caption));
-    button->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(button);
-    return button;
 }
 
 // The position tool panel's buttons, top to bottom, with the trade menu item each one
@@ -88,10 +62,6 @@ bool CtrlHeld() {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-QString TradeMessage(const char* text) {
-    return TransText(QString::fromUtf8(text), '0');
-}
-
 // The page of each shortcut Tag 0-7.
 constexpr int kShortcutPages[] = {
     TradeQueryPages::PageEntrust,       TradeQueryPages::PageQueryEntrust,
@@ -100,14 +70,63 @@ constexpr int kShortcutPages[] = {
     TradeQueryPages::PageBankReq,       TradeQueryPages::PageQueryBill,
 };
 constexpr int kBankShortcutTag = 6;
-constexpr unsigned long kPluginCommandGapMs = 50;
 constexpr int kClearEntryTag = 8;
 
 } // namespace
 
+// The pages' hosts over the window's services.
+class TradeQueryPages::PageHosts final : public QueryEntrustPage::Host,
+                                         public BusinessPage::Host,
+                                         public PreEntrustPage::Host {
+public:
+    explicit PageHosts(TradeQueryPages& pages) : pages_(pages) {}
+
+    void QueryFirstEntrusts() override { pages_.QueryEntrusts(kFirstPage); }
+    void ExpandShortcutKey(QLineEdit* edit) override {
+        if (services().expandShortcutKey)
+            services().expandShortcutKey(edit);
+    }
+    void QueryFirstTrades() override { pages_.QueryTrades(kFirstPage); }
+
+    bool TradeLinkUp() const override { return pages_.TradeLinkUp(); }
+    bool BillUnconfirmed() const override {
+        return services().billUnconfirmed && services().billUnconfirmed();
+    }
+    void ShowErrorLine(const QString& text) override {
+        if (services().showErrorLine)
+            services().showErrorLine(text);
+    }
+    bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
+                         bool closeTodayAndClose) override {
+        return services().sendParkedOrder &&
+               services().sendParkedOrder(order, arbit, closeTodayAndClose);
+    }
+    bool RunPreModifyDialog() override {
+        return services().runPreModifyDialog && services().runPreModifyDialog();
+    }
+    void LoadParkedIntoPanel(const ParkedOrderRow& row) override {
+        if (services().loadParkedIntoPanel)
+            services().loadParkedIntoPanel(row);
+    }
+    bool OpenGeneralEntrust() override {
+        // Without a way to command the plug-in there is nothing to fill.
+        return services().openGeneralEntrust && services().openGeneralEntrust() &&
+               services().pluginCommand;
+    }
+    void PluginCommand(int command, const QString& text) override {
+        services().pluginCommand(command, text);
+    }
+    void ShowPreEntrustPage() override { pages_.ShowPage(PagePreEntrust); }
+
+private:
+    const Services& services() const { return pages_.services_; }
+
+    TradeQueryPages& pages_;
+};
+
 TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     : QTabWidget(parent), services_(std::move(services)), commGrid_(*this), guard_(this),
-      interaction_(*this, guard_) {
+      interaction_(*this, guard_), hosts_(std::make_unique<PageHosts>(*this)) {
     setObjectName(QStringLiteral("pgcTrade"));
     const struct {
         const char* name;
@@ -129,10 +148,22 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     };
     std::vector<QWidget*> pages;
     for (const auto& page : kPages) {
-        auto* widget = new QWidget;
-        widget->setObjectName(QString::fromLatin1(page.name));
-        auto* layout = new QVBoxLayout(widget);
-        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget* widget = nullptr;
+        switch (pages.size()) {
+        case PageQueryEntrust:
+            widget = queryEntrust_ = new QueryEntrustPage(*hosts_, *this);
+            break;
+        case PageQueryBusiness:
+            widget = business_ = new BusinessPage(*hosts_, *this);
+            break;
+        case PagePreEntrust:
+            widget = preEntrust_ = new PreEntrustPage(*hosts_, commGrid_, *this);
+            break;
+        default:
+            widget = new QWidget;
+            SetUpPage(widget, page.name);
+            break;
+        }
         addTab(widget, QString::fromUtf8(page.caption));
         pages.push_back(widget);
     }
@@ -140,8 +171,6 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     setTabVisible(PageLoseGet, false);
 
     BuildEntrustPage(pages[PageEntrust]);
-    BuildQueryEntrustPage(pages[PageQueryEntrust]);
-    BuildBusinessPage(pages[PageQueryBusiness]);
     BuildFundPanel(pages[PageQueryFund]);
     BuildHoldPage(pages[PageQueryHold]);
     pages[PageQueryCurrent]->layout()->addWidget(
@@ -149,7 +178,6 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     // The transfer page's controls go above its grid when the window attaches them.
     pages[PageBankReq]->layout()->addWidget(
         AddGrid(pages[PageBankReq], *TradeGridLayoutFor(ServerFunction::QueryTransferRequests)));
-    BuildPreEntrustPage(pages[PagePreEntrust]);
     BuildShortcuts();
     BuildTradeMenu();
     connect(this, &QTabWidget::currentChanged, this, [this] {
@@ -192,77 +220,6 @@ void TradeQueryPages::BuildEntrustPage(QWidget* page) {
     page->layout()->addWidget(splEntrust_);
     connect(chkShowCanWithdraw_, &QCheckBox::clicked, this, [this] { chkShowCanWithdrawClick(); });
     connect(chkShowHold_, &QCheckBox::clicked, this, [this] { chkShowHoldClick(true); });
-}
-
-void TradeQueryPages::BuildQueryEntrustPage(QWidget* page) {
-    auto* bar = new QHBoxLayout;
-    edtQueryEntrustCode_ = new QLineEdit;
-    edtQueryEntrustCode_->setObjectName(QStringLiteral("edtQueryEntrustCode"));
-    bar->addWidget(edtQueryEntrustCode_);
-    CheckBoxHideWitdrw_ = AddCheckBox(bar, "CheckBoxHideWitdrw", "隐藏撤消");
-    CheckBoxHideBusin_ = AddCheckBox(bar, "CheckBoxHideBusin", "隐藏已成");
-    QPushButton* query = AddButton(bar, "btnQuery", "查询");
-    bar->addStretch();
-    static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
-    page->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(0)));
-    auto* totals = new QHBoxLayout;
-    for (const char* name : {"lblcount", "lblEntrustHand", "lblBusinessHand"}) {
-        auto* label = new QLabel;
-        label->setObjectName(QString::fromLatin1(name));
-        totals->addWidget(label);
-    }
-    static_cast<QVBoxLayout*>(page->layout())->addLayout(totals);
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(CheckBoxHideWitdrw_),
-                                    static_cast<QAbstractButton*>(CheckBoxHideBusin_),
-                                    static_cast<QAbstractButton*>(query)}) {
-        connect(button, &QAbstractButton::clicked, this, [this] { QueryEntrusts(kFirstPage); });
-    }
-    connect(edtQueryEntrustCode_, &QLineEdit::textEdited, this, [this] {
-        if (services_.expandShortcutKey) {
-            services_.expandShortcutKey(edtQueryEntrustCode_);
-        }
-    });
-    connect(edtQueryEntrustCode_, &QLineEdit::returnPressed, query, [query] { query->setFocus(); });
-}
-
-void TradeQueryPages::BuildBusinessPage(QWidget* page) {
-    auto* bar = new QHBoxLayout;
-    edtQueryBusiCode_ = new QLineEdit;
-    edtQueryBusiCode_->setObjectName(QStringLiteral("edtQueryBusiCode"));
-    bar->addWidget(edtQueryBusiCode_);
-    const struct {
-        const char* name;
-        const char* caption;
-    } kModes[] = {{"rbBusinDetail", "分笔成交明细"},
-                  {"rbBusinEntrust", "按委托汇总"},
-                  {"rbBusinPrice", "按成交价位汇总"},
-                  {"rbBusinCode", "按合约汇总"}};
-    for (const auto& mode : kModes) {
-        auto* button = new QRadioButton(QString::fromUtf8(mode.caption));
-        button->setObjectName(QString::fromLatin1(mode.name));
-        bar->addWidget(button);
-        businessModes_.push_back(button);
-        connect(button, &QRadioButton::clicked, this, [this] {
-            if (TradeLinkUp()) {
-                QueryTrades(kFirstPage);
-            }
-        });
-    }
-    businessModes_.front()->setChecked(true);
-    QPushButton* query = AddButton(bar, "btnQueryBusi", "查询");
-    bar->addStretch();
-    static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
-    page->layout()->addWidget(AddGrid(page, *TradeGridLayoutFor(ServerFunction::QueryTrades)));
-    auto* totals = new QHBoxLayout;
-    for (const char* name :
-         {"lblTotalBusin", "lblZZBusin", "lblDLBusin", "lblSHBusin", "lblZJBusin"}) {
-        auto* label = new QLabel;
-        label->setObjectName(QString::fromLatin1(name));
-        totals->addWidget(label);
-    }
-    static_cast<QVBoxLayout*>(page->layout())->addLayout(totals);
-    connect(query, &QPushButton::clicked, this, [this] { QueryTrades(kFirstPage); });
-    connect(edtQueryBusiCode_, &QLineEdit::returnPressed, query, [query] { query->setFocus(); });
 }
 
 void TradeQueryPages::BuildFundPanel(QWidget* page) {
@@ -411,22 +368,6 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
     }
 }
 
-void TradeQueryPages::BuildPreEntrustPage(QWidget* page) {
-    auto* bar = new QHBoxLayout;
-    chkSelectAll_ = AddCheckBox(bar, "chkSelectAll", "全选");
-    QPushButton* remove = AddButton(bar, "btnDeletePreEntrust", "删除选中");
-    btnSendPreEntrust_ = AddButton(bar, "btnSendPreEntrust", "发送选中");
-    bar->addStretch();
-    static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
-    AdvGridPreEntrust_ = AddGrid(page, PreEntrustGridLayout());
-    page->layout()->addWidget(AdvGridPreEntrust_);
-    connect(AdvGridPreEntrust_, &StringGrid::doubleClickCell, this,
-            [this](int, int row) { AdvGridPreEntrustDblClickCell(row); });
-    connect(chkSelectAll_, &QCheckBox::clicked, this, [this] { chkSelectAllClick(); });
-    connect(remove, &QPushButton::clicked, this, [this] { btnDeletePreEntrustClick(); });
-    connect(btnSendPreEntrust_, &QPushButton::clicked, this, [this] { btnSendPreEntrustClick(); });
-}
-
 void TradeQueryPages::BuildShortcuts() {
     const struct {
         const char* name;
@@ -498,7 +439,7 @@ void TradeQueryPages::BuildTradeMenu() {
     connect(TradeMenuItem(QStringLiteral("mniNRefresh")), &QAction::triggered, this,
             [this] { mniNRefreshClick(); });
     connect(TradeMenuItem(QStringLiteral("mniPreMody")), &QAction::triggered, this,
-            [this] { mniPreModyClick(); });
+            [this] { preEntrust_->mniPreModyClick(); });
     // Key code 187, the "=" key. The popup menu is never part of the window, so the
     // pages carry the item for its key to reach it; it is visible, and its key live,
     // only while an entrust grid has the focus.
@@ -852,13 +793,8 @@ void TradeQueryPages::QueryEntrusts(const QString& position) {
     }
     QString filter = kAllStatuses;
     if (currentIndex() == PageQueryEntrust) {
-        if (CheckBoxHideWitdrw_->isChecked()) {
-            filter.remove(QLatin1Char('6'));
-        }
-        if (CheckBoxHideBusin_->isChecked()) {
-            filter.remove(QLatin1Char('8'));
-        }
-        const QString code = edtQueryEntrustCode_->text().trimmed();
+        filter = queryEntrust_->StatusFilter(filter);
+        const QString code = queryEntrust_->CodeFilter();
         if (!code.isEmpty()) {
             WriteText(input.contractCode, code.left(kCodeFilterLength));
         }
@@ -886,16 +822,11 @@ void TradeQueryPages::QueryTrades(const QString& position) {
         services_.initQueryInput(input);
     }
     if (currentIndex() == PageQueryBusiness) {
-        const QString code = edtQueryBusiCode_->text().trimmed();
+        const QString code = business_->CodeFilter();
         if (!code.isEmpty()) {
             WriteText(input.contractCode, code.left(kCodeFilterLength));
         }
-        for (std::size_t mode = 0; mode < businessModes_.size(); ++mode) {
-            if (businessModes_[mode]->isChecked()) {
-                input.queryMode = static_cast<std::int32_t>(mode);
-                break;
-            }
-        }
+        input.queryMode = static_cast<std::int32_t>(business_->QueryMode());
     }
     WriteText(input.positionStr, position.left(kPositionLength));
     Send(ServerFunction::QueryTrades, input);
@@ -1025,169 +956,6 @@ void TradeQueryPages::mnuEntrustClick(int tag) {
         ShowPage(kShortcutPages[tag]);
     }
     mnuFlashClick(true);
-}
-
-bool TradeQueryPages::PreEntrustHasEntries() const {
-    const int code = AdvGridPreEntrust_->columnByName(QStringLiteral("ContractCode"));
-    return !AdvGridPreEntrust_->cell(code, AdvGridPreEntrust_->rowCount() - 1).isEmpty();
-}
-
-QList<int> TradeQueryPages::CheckedPreEntrustRows() const {
-    QList<int> rows;
-    if (!PreEntrustHasEntries()) {
-        return rows;
-    }
-    const int selected = AdvGridPreEntrust_->columnByName(QStringLiteral("Selected"));
-    for (int row = AdvGridPreEntrust_->rowCount() - 1; row >= 1; --row) {
-        if (AdvGridPreEntrust_->isChecked(selected, row)) {
-            rows << row;
-        }
-    }
-    return rows;
-}
-
-void TradeQueryPages::PreEntrustList() {
-    commGrid_.PreEntrustList(AdvGridPreEntrust_);
-}
-
-bool TradeQueryPages::ParkOrder(const OrderInput& order) {
-    const QString time = ClockService::current().now().toString(QStringLiteral("HH:mm:ss"));
-    if (TBusinessToolKit::AddPreEntrust(commGrid_.PreEntrustFile(), order, time.toStdString())
-            .empty()) {
-        return false;
-    }
-    PreEntrustList();
-    chkSelectAllClick();
-    ShowPage(PagePreEntrust);
-    return true;
-}
-
-void TradeQueryPages::chkSelectAllClick() {
-    if (!PreEntrustHasEntries()) {
-        return;
-    }
-    const int selected = AdvGridPreEntrust_->columnByName(QStringLiteral("Selected"));
-    for (int row = 1; row < AdvGridPreEntrust_->rowCount(); ++row) {
-        AdvGridPreEntrust_->setChecked(selected, row, chkSelectAll_->isChecked());
-    }
-}
-
-void TradeQueryPages::btnDeletePreEntrustClick() {
-    if (MessageBoxService::current().show(
-            this, TradeMessage("即将删除所选的预埋记录，确实要继续吗？"), TradeMessage("删除确认"),
-            MessageButtons::YesNo, MessageIcon::Question) == MessageResult::No) {
-        return;
-    }
-    const int number = AdvGridPreEntrust_->columnByName(QStringLiteral("PreEntrustNo"));
-    for (const int row : CheckedPreEntrustRows()) {
-        TBusinessToolKit::SetPreEntrustStatus(
-            commGrid_.PreEntrustFile(), AdvGridPreEntrust_->cell(number, row).toStdString(), -1);
-    }
-    PreEntrustList();
-    chkSelectAll_->setChecked(false);
-}
-
-void TradeQueryPages::btnSendPreEntrustClick() {
-    if (!TradeLinkUp()) {
-        MessageBoxService::current().show(this, TradeMessage("交易服务器断开连接，请稍候重试！"),
-                                          TradeMessage("操作提示"), MessageButtons::Ok,
-                                          MessageIcon::Warning);
-        return;
-    }
-    btnSendPreEntrust_->setEnabled(false);
-    const auto enableAgain = qScopeGuard([this] { btnSendPreEntrust_->setEnabled(true); });
-    if (services_.billUnconfirmed && services_.billUnconfirmed()) {
-        if (services_.showErrorLine) {
-            services_.showErrorLine(TradeMessage("帐单尚未确认！"));
-        }
-        return;
-    }
-    const QString file = commGrid_.PreEntrustFile();
-    const int number = AdvGridPreEntrust_->columnByName(QStringLiteral("PreEntrustNo"));
-    const int kp = AdvGridPreEntrust_->columnByName(QStringLiteral("EntrustKP"));
-    for (const int row : CheckedPreEntrustRows()) {
-        const std::string id = AdvGridPreEntrust_->cell(number, row).toStdString();
-        OrderInput order{};
-        ArbitOrderInput arbitOrder{};
-        if (!TBusinessToolKit::ReadPreEntrust(file, id, order, arbitOrder)) {
-            continue;
-        }
-        const bool split = AdvGridPreEntrust_->cell(kp, row).contains(QLatin1Char('+'));
-        if (services_.sendParkedOrder && services_.sendParkedOrder(order, arbitOrder, split)) {
-            TBusinessToolKit::SetPreEntrustStatus(file, id, -1);
-        }
-    }
-    PreEntrustList();
-    chkSelectAll_->setChecked(false);
-}
-
-void TradeQueryPages::AdvGridPreEntrustDblClickCell(int row) {
-    if (row < 1 || row >= AdvGridPreEntrust_->rowCount()) {
-        return;
-    }
-    const auto cell = [this, row](const char* column) {
-        return AdvGridPreEntrust_
-            ->cell(AdvGridPreEntrust_->columnByName(QLatin1String(column)), row)
-            .trimmed();
-    };
-    const ParkedOrderRow parked{cell("ContractCode"), cell("EntrustBS"),     cell("EntrustKP"),
-                                cell("EntrustPrice"), cell("EntrustAmount"), cell("FutuAccount"),
-                                cell("Hedge")};
-    if (!parked.code.contains(QLatin1Char('&'))) {
-        if (services_.loadParkedIntoPanel) {
-            services_.loadParkedIntoPanel(parked);
-        }
-        ShowPage(PagePreEntrust);
-        return;
-    }
-    const bool loaded = services_.openGeneralEntrust && services_.openGeneralEntrust();
-    ShowPage(PagePreEntrust);
-    if (!loaded || !services_.pluginCommand) {
-        return;
-    }
-    // The plug-in's price fields all take the parked price; the side follows with -2031.
-    const QString price = parked.price;
-    services_.pluginCommand(PluginCommand::FillQuote,
-                            parked.code + QStringLiteral(";1;") + price + QLatin1Char(';') + price +
-                                QLatin1Char(';') + price + QLatin1Char(';') + price +
-                                QLatin1Char(';'));
-    QThread::msleep(kPluginCommandGapMs);
-    services_.pluginCommand(PluginCommand::FillParkedOrder,
-                            QStringList{parked.code, parked.side, parked.price, parked.lots,
-                                        parked.openClose, parked.futuAccount, parked.hedge}
-                                .join(QLatin1Char(';')));
-}
-
-void TradeQueryPages::mniPreModyClick() {
-    const int code = AdvGridPreEntrust_->columnByName(QStringLiteral("ContractCode"));
-    if (AdvGridPreEntrust_->cell(code, AdvGridPreEntrust_->currentRow()).isEmpty()) {
-        return;
-    }
-    if (services_.runPreModifyDialog && services_.runPreModifyDialog()) {
-        SaveModifiedParkedOrder();
-    }
-}
-
-bool TradeQueryPages::SaveModifiedParkedOrder() {
-    const StringGrid& grid = *AdvGridPreEntrust_;
-    const int row = grid.currentRow();
-    const auto cell = [&grid, row](const char* column) {
-        return grid.cell(grid.columnByName(QLatin1String(column)), row).trimmed();
-    };
-    const auto word = [](const char* text) { return TransText(QString::fromUtf8(text), '2'); };
-    const QString side = cell("EntrustBS");
-    const QString openClose = cell("EntrustKP");
-    const char* bs = side == word("买入") || side == QStringLiteral("买入") ? "1" : "2";
-    const char* kp = "6";
-    for (const auto& [name, code] : {std::pair{"开仓", "1"}, {"平仓", "2"}, {"平今仓", "4"}}) {
-        if (openClose == word(name) || openClose == QString::fromUtf8(name)) {
-            kp = code;
-            break;
-        }
-    }
-    return TBusinessToolKit::ModifyPreEntrust(
-        commGrid_.PreEntrustFile(), cell("PreEntrustNo").toStdString(), bs, kp,
-        cell("EntrustPrice").toStdString(), cell("EntrustAmount").toStdString());
 }
 
 void TradeQueryPages::mniNExportDataClick(StringGrid* grid) {

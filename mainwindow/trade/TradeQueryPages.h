@@ -8,9 +8,13 @@
 #include <QStringList>
 #include <QTabWidget>
 
+#include "BusinessPage.h"
 #include "IQueryAnswerHost.h"
 #include "IRefreshHost.h"
 #include "ITradeGridHost.h"
+#include "ITradePageGrids.h"
+#include "PreEntrustPage.h"
+#include "QueryEntrustPage.h"
 #include "StatusColors.h"
 #include "StringGrid.h"
 #include "TRCCommnGrid.h"
@@ -27,21 +31,9 @@ class QSplitter;
 class TradeIniFile;
 class TradeSettings;
 class QLineEdit;
-class QRadioButton;
 struct ArbitOrderInput;
 struct OrderInput;
 struct QueryInput;
-
-// One row of the parked-order grid, its cells trimmed.
-struct ParkedOrderRow {
-    QString code;
-    QString side;
-    QString openClose;
-    QString price;
-    QString lots;
-    QString futuAccount;
-    QString hedge;
-};
 
 // What the trade pages need of the main window; a service left empty asks or does
 // nothing.
@@ -137,17 +129,19 @@ struct TradeQueryPagesServices {
     const TradeIniFile* tradeIni = nullptr;
 };
 
-// The trade query pages of the main window (`pgcTrade`): the order, entrust, deal,
-// fund, position, parked-order and money-flow pages with their grids, filters, keys,
-// popup menu and refresh, and the empty pages 7 to 12 (bank transfer, bill, condition
-// and batch orders) that their own owners fill, so that every page keeps its index.
-// The main window owns one and forwards what the pages need of it through Services;
-// a service left empty asks or does nothing.
+// The trade query pages of the main window (`pgcTrade`): the tab bar, the refresh, keys
+// and popup menu the pages share, and the grids they ask for (ITradePageGrids). The
+// entrust query, deal and parked-order pages are classes of their own (trade/pages);
+// the order, fund, position and money-flow pages are still built here; pages 7 to 12
+// (bank transfer, bill, condition and batch orders) are filled by their own owners, so
+// that every page keeps its index. The main window owns one and forwards what the pages
+// need of it through Services; a service left empty asks or does nothing.
 class TradeQueryPages : public QTabWidget,
                         public ITradeGridHost,
                         public IQueryAnswerHost,
                         public IRefreshHost,
-                        public TradeGridInteraction::Host {
+                        public TradeGridInteraction::Host,
+                        public ITradePageGrids {
     Q_OBJECT
 public:
     using ParkedOrderRow = ::ParkedOrderRow;
@@ -228,20 +222,7 @@ public:
     const QStringList& SelectedQueryEntrusts() const { return interaction_.SelectedQueryEntrusts; }
     TradeGridInteraction& Interaction() { return interaction_; }
 
-    // The parked-order page.
-    void PreEntrustList();
-    // Parks a validated order with the current time and shows the page; false when the
-    // file could not be written.
-    bool ParkOrder(const OrderInput& order);
-    void chkSelectAllClick();
-    void btnDeletePreEntrustClick();
-    void btnSendPreEntrustClick();
-    void AdvGridPreEntrustDblClickCell(int row);
-    // "修改": the dialog, then the row's values into the file.
-    void mniPreModyClick();
-    // The current row's side, open/close, price and lots into its file entry; false
-    // when the file or the entry is missing or cannot be written (it then stays as it was).
-    bool SaveModifiedParkedOrder();
+    PreEntrustPage& PreEntrust() const { return *preEntrust_; }
     // "数据导出" of the grid on which pmTrade was opened.
     void mniNExportDataClick(StringGrid* grid);
 
@@ -308,27 +289,24 @@ public:
     void chkShowHoldClick(bool fromUser);
     void chkQryHoldByActionClick(bool fromUser);
 
+    // ITradePageGrids
+    StringGrid* AddGrid(QWidget* page, const TradeGridLayout& layout) override;
+    QWidget* AddHoldToolPanel(const QString& suffix) override;
+
 private:
-    StringGrid* AddGrid(QWidget* page, const TradeGridLayout& layout);
-    // The buttons beside a position grid; the order page's carry the suffix "_F".
-    QWidget* AddHoldToolPanel(const QString& suffix);
+    class PageHosts;
     void HookGridEvents(StringGrid* grid);
     void BuildEntrustPage(QWidget* page);
-    void BuildQueryEntrustPage(QWidget* page);
-    void BuildBusinessPage(QWidget* page);
     void BuildFundPanel(QWidget* page);
     void BuildHoldPage(QWidget* page);
     void WriteParam(const QString& key, int value) const;
     void WriteParamBool(const QString& key, bool value) const;
-    void BuildPreEntrustPage(QWidget* page);
     void BuildShortcuts();
     void BuildTradeMenu();
     void ShowTradeMenuItems(const QStringList& names, bool visible);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ShowPage(int index);
     void Send(int function, QueryInput& input);
-    QList<int> CheckedPreEntrustRows() const;
-    bool PreEntrustHasEntries() const;
 
     Services services_;
     TRCCommnGrid commGrid_;
@@ -349,18 +327,14 @@ private:
 
     QCheckBox* chkShowHold_ = nullptr;
     QCheckBox* chkShowCanWithdraw_ = nullptr;
-    QCheckBox* CheckBoxHideWitdrw_ = nullptr;
-    QCheckBox* CheckBoxHideBusin_ = nullptr;
     QCheckBox* chkQryHoldByAction_ = nullptr;
     QCheckBox* chkShowTotalHolds_ = nullptr;
-    QLineEdit* edtQueryEntrustCode_ = nullptr;
-    QLineEdit* edtQueryBusiCode_ = nullptr;
-    std::vector<QRadioButton*> businessModes_;
     QSplitter* splEntrust_ = nullptr;
     QWidget* pnlHold_ = nullptr;
     QWidget* Panel1_ = nullptr;
     QWidget* Panel3_ = nullptr;
-    StringGrid* AdvGridPreEntrust_ = nullptr;
-    QCheckBox* chkSelectAll_ = nullptr;
-    QPushButton* btnSendPreEntrust_ = nullptr;
+    std::unique_ptr<PageHosts> hosts_;
+    QueryEntrustPage* queryEntrust_ = nullptr;
+    BusinessPage* business_ = nullptr;
+    PreEntrustPage* preEntrust_ = nullptr;
 };

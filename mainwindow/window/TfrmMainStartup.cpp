@@ -375,7 +375,7 @@ void TfrmMain::SetUpAfterLogin() {
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(accountFolder_);
     ApplyGridStyles();
-    tradePages_->PreEntrustList();
+    tradePages_->PreEntrust().PreEntrustList();
     startupProgressStage(3);
     // Order panel style and the plug-in start record come with the order panel layout
     // and the plug-in host.

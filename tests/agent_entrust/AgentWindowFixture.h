@@ -65,8 +65,8 @@ protected:
         FixedText::write(user.opStation, "ST");
         FixedText::write(settings.check_field, "CK");
         settings.ContractList = &contracts;
-        AgentLibrary::Instance().SetChannel("7");
-        AgentLibrary::Instance().RegisterSendCall(
+        library.SetChannel("7");
+        library.RegisterSendCall(
             [this](const void* data, std::intptr_t length, int code, int flag) {
                 std::string bytes;
                 // The sound's status character travels in place of the data pointer.
@@ -84,7 +84,7 @@ protected:
                     bytes = GbkText::toUtf8(bytes);
                 calls.push_back({code, flag, bytes});
             });
-        window = std::make_unique<TfrmCombinEntrust>();
+        window = std::make_unique<TfrmCombinEntrust>(library);
         window->SetHostRecords(&user, &settings);
         window->InitPlugin();
         window->show();
@@ -92,7 +92,6 @@ protected:
     void TearDown() override {
         window->FreePlugin();
         window.reset();
-        AgentLibrary::Instance().Reset();
         MessageBoxService::replace(std::move(previousBoxes));
         AppPaths::setProgramFolder(QString());
     }
@@ -162,5 +161,6 @@ protected:
     std::vector<Call> calls;
     std::string exchange = "F1"; // what the host answers for a contract's exchange
     ContractQuoteRecord quote{}; // what the host's contract check answers
+    AgentLibrary library;        // outlives the window
     std::unique_ptr<TfrmCombinEntrust> window;
 };

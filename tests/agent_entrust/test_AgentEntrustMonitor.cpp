@@ -28,6 +28,7 @@
 #include "AgentWindowFixture.h"
 #include "ControlTag.h"
 #include "IniFile.h"
+#include "MenuClicks.h"
 #include "PluginReplaceRequest.h"
 #include "StringGrid.h"
 #include "TFrmMessageBox.h"
@@ -47,6 +48,15 @@ const std::vector<std::string> kBatchFields = {
 const std::vector<std::string> kDetailFields = {
     "entrust_no",     "fund_account",       "entrust_amount",  "business_amount", "status_name",
     "entrust_status", "futu_entrust_price", "futures_account", "batch_no",        "cancel_amount"};
+
+// The window's pop-up opened by a right click over the row, and the item clicked in it.
+void ChooseOver(StringGrid& grid, int row, QAction* item) {
+    const QModelIndex cell = grid.model()->index(row - 1, 0);
+    grid.scrollTo(cell);
+    ASSERT_TRUE(grid.isVisible());
+    ASSERT_TRUE(MenuClicks::ChooseFromPopup(*grid.viewport(), grid.visualRect(cell).center(), item))
+        << item->objectName().toStdString();
+}
 
 class AgentEntrustPage : public AgentWindowTest {
 protected:
@@ -141,7 +151,7 @@ TEST_F(AgentEntrustPage, MenuCancelSendsForLiveBatchesStillShown) {
     // A refresh drops batch 14.
     LoadBatches({{"11", "5", "0", "0"}, {"12", "5", "5", "0"}, {"13", "10", "0", "5"}});
     boxes->queueAnswer(MessageResult::Yes);
-    window->mniNWithDraw->trigger();
+    ChooseOver(Batches(), 1, window->mniNWithDraw);
 
     EXPECT_EQ(LastBox(), "真的要撤消所选委托吗？");
     EXPECT_EQ(Sent(1027, "combine_no"), (std::vector<std::string>{"11", "13"}));
@@ -153,7 +163,7 @@ TEST_F(AgentEntrustPage, MenuCancelSendsForLiveBatchesStillShown) {
 
     calls.clear();
     boxes->queueAnswer(MessageResult::No);
-    window->mniNWithDraw->trigger();
+    ChooseOver(Batches(), 1, window->mniNWithDraw);
     EXPECT_TRUE(Of(1027).empty()) << "No sends nothing";
 }
 
@@ -223,18 +233,17 @@ TEST_F(AgentEntrustPage, CancelSeenByPushSendsTheReplacementThroughTheHostOnce) 
     Monitor().Pending().AddPendingOrder(record, 0);
 
     std::vector<std::pair<std::string, int>> replaces;
-    AgentLibrary::Instance().RegisterSendCall(
-        [&](const void* data, std::intptr_t length, int code, int flag) {
-            if (code != 1062)
-                return;
-            ASSERT_EQ(length, static_cast<std::intptr_t>(sizeof(PluginReplaceRequest)));
-            EXPECT_EQ(flag, 1);
-            PluginReplaceRequest request;
-            std::memcpy(&request, data, sizeof request);
-            replaces.emplace_back(
-                std::string(static_cast<const char*>(request.Packet), request.PacketLength),
-                request.ReplacedEntrustNo);
-        });
+    library.RegisterSendCall([&](const void* data, std::intptr_t length, int code, int flag) {
+        if (code != 1062)
+            return;
+        ASSERT_EQ(length, static_cast<std::intptr_t>(sizeof(PluginReplaceRequest)));
+        EXPECT_EQ(flag, 1);
+        PluginReplaceRequest request;
+        std::memcpy(&request, data, sizeof request);
+        replaces.emplace_back(
+            std::string(static_cast<const char*>(request.Packet), request.PacketLength),
+            request.ReplacedEntrustNo);
+    });
     TEntrustBackData push;
     std::memset(&push, 0, sizeof push);
     push.entrustNo = 501;
@@ -323,7 +332,7 @@ TEST_F(AgentEntrustPage, BatchReplaceCancelsEachLiveEntrustAndSendsTheNewOrdersO
         QTest::mouseClick(dialog.btnModiPriceOk, Qt::LeftButton);
         return dialog.result();
     };
-    window->mniNCancelModi->trigger();
+    ChooseOver(Batches(), 1, window->mniNCancelModi);
     ASSERT_EQ(shown, 1);
     EXPECT_EQ(Sent(1524, "en_entrust_status"), (std::vector<std::string>{"027-"}));
     EXPECT_EQ(Sent(1005, "entrust_no"), (std::vector<std::string>{"501", "503"}));
@@ -337,7 +346,7 @@ TEST_F(AgentEntrustPage, BatchReplaceCancelsEachLiveEntrustAndSendsTheNewOrdersO
                              "[80001:501][80002:503]");
 
     // Another replacement waits until this one is done.
-    window->mniNCancelModi->trigger();
+    ChooseOver(Batches(), 1, window->mniNCancelModi);
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(FloatingTexts(*window).size(), 1u);
     EXPECT_EQ(FloatingTexts(*window)[0].toStdString(), "上一次撤单改价未完成,请稍候再试!");
@@ -388,7 +397,7 @@ TEST_F(AgentEntrustPage, SingleReplaceTakesTypedLotsAndRefusesAFinishedEntrust) 
         QTest::keyClick(dialog.edtPrice, Qt::Key_Return);
         return dialog.result();
     };
-    window->mniNCancelModi->trigger();
+    ChooseOver(Details(), 1, window->mniNCancelModi);
     const auto records = Monitor().Pending().Records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].kind, 2);
@@ -403,7 +412,7 @@ TEST_F(AgentEntrustPage, SingleReplaceTakesTypedLotsAndRefusesAFinishedEntrust) 
 
     OpenMenuOver(Details(), 2);
     window->pmLinkEntrust->close();
-    window->mniNCancelModi->trigger();
+    ChooseOver(Details(), 2, window->mniNCancelModi);
     EXPECT_EQ(LastBox(), "该笔委托当前状态不可撤单！");
 }
 
@@ -703,14 +712,13 @@ TEST_F(AgentPositionPage, AReverseOpenShowsWhatWasHandedOverBeforeItsDialog) {
     Position("买入", "F2", 5, 0, 5);
     // An answer handed to the UI thread while the host checked the contract.
     const auto handedOver = std::make_shared<bool>(false);
-    AgentLibrary::Instance().RegisterSendCall(
-        [this, handedOver](const void*, std::intptr_t length, int code, int) {
-            if (code != PluginService::CheckContract)
-                return;
-            std::memcpy(reinterpret_cast<void*>(length), &quote, sizeof quote);
-            QMetaObject::invokeMethod(
-                qApp, [handedOver] { *handedOver = true; }, Qt::QueuedConnection);
-        });
+    library.RegisterSendCall([this, handedOver](const void*, std::intptr_t length, int code, int) {
+        if (code != PluginService::CheckContract)
+            return;
+        std::memcpy(reinterpret_cast<void*>(length), &quote, sizeof quote);
+        QMetaObject::invokeMethod(
+            qApp, [handedOver] { *handedOver = true; }, Qt::QueuedConnection);
+    });
     std::vector<bool> seenAtDialog;
     window->PositionOps()->ExecDialog = [&](QDialog&) {
         seenAtDialog.push_back(*handedOver);

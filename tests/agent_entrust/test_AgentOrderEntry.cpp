@@ -593,8 +593,8 @@ TEST_F(AgentEntry, AShortcutKeyBecomesTheContractAndTheListOffersTheHostsContrac
     shortcuts[2] = QStringLiteral("cu2501");
     QStringList quick(36);
     quick[10] = QStringLiteral("rb2505");
-    AgentLibrary::Instance().SetShortcutLists(reinterpret_cast<qintptr>(&shortcuts),
-                                              reinterpret_cast<qintptr>(&quick));
+    library.SetShortcutLists(reinterpret_cast<qintptr>(&shortcuts),
+                             reinterpret_cast<qintptr>(&quick));
     const struct {
         int hexlune, quickMode;
         const char* typed;

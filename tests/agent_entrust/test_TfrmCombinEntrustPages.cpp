@@ -51,16 +51,13 @@ protected:
         std::memset(&settings, 0, sizeof settings);
         settings.ContractList = &contracts;
         QDir(folder.path()).mkpath(QStringLiteral("80008"));
-        AgentLibrary::Instance().RegisterSendCall(
+        library.RegisterSendCall(
             [this](const void*, std::intptr_t, int code, int) { sent.push_back(code); });
     }
-    void TearDown() override {
-        AgentLibrary::Instance().RegisterSendCall({});
-        AppPaths::setProgramFolder(QString());
-    }
+    void TearDown() override { AppPaths::setProgramFolder(QString()); }
 
     std::unique_ptr<TfrmCombinEntrust> Open() {
-        auto window = std::make_unique<TfrmCombinEntrust>();
+        auto window = std::make_unique<TfrmCombinEntrust>(library);
         window->SetHostRecords(&user, &settings);
         window->InitPlugin();
         return window;
@@ -81,6 +78,7 @@ protected:
     TDLLInitParam settings;
     QStringList contracts;
     std::vector<int> sent;
+    AgentLibrary library; // outlives the windows of a test
 };
 
 TEST_F(TfrmCombinEntrustPagesTest, FirstOpeningCreatesTheSettingsFromTheDefaults) {

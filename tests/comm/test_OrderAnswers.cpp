@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
+#include "ContractCheckAnswer.h"
 #include "FakeCommHost.h"
 #include "IOrderAnswerTarget.h"
 #include "TProcessRecvData.h"
@@ -127,6 +128,27 @@ TEST(CheckContractAnswer, GoesToTheOneReceiverThatWaits) {
         OrderDispatch(host, 1002, c.returnCode, c.returnCode == 0 ? Contract("0.2") : Refusal());
         EXPECT_EQ(host.target.calls, c.calls) << static_cast<int>(c.receiver);
     }
+}
+
+TEST(CheckContractAnswer, TheOrderPanelsReadEveryFieldTrimmedByItsName) {
+    // The answer's columns in another order than the record's, padded as the server pads.
+    const auto reader =
+        AnswerBuilder({"sale_amount", "buy_amount", "enable_balance", "pre_square_price",
+                       "futu_open_price", "futu_last_price", "buy_high_amount", "sale_low_amount",
+                       "buy_high_price", "sale_low_price", "downlimited_price", "uplimited_price",
+                       "futu_price_step", "contract_code", "futu_exch_type"})
+            .Row({"1 ", "2 ", "3.5 ", " 4", "5", "6", "7", "8", "9", "10", "11", "12", "0.2",
+                  " cu2409 ", " F3 "})
+            .Reader();
+    const ContractCheckAnswer answer = ContractCheckAnswer::Read(*reader);
+    const std::vector<QString> read{
+        answer.exchange,      answer.contractCode, answer.priceStep, answer.upLimit,
+        answer.downLimit,     answer.askPrice,     answer.bidPrice,  answer.askVolume,
+        answer.bidVolume,     answer.lastPrice,    answer.openPrice, answer.preSquarePrice,
+        answer.enableBalance, answer.buyAmount,    answer.saleAmount};
+    const std::vector<QString> expected{"F3", "cu2409", "0.2", "12", "11",  "10", "9", "8",
+                                        "7",  "6",      "5",   "4",  "3.5", "2",  "1"};
+    EXPECT_EQ(read, expected);
 }
 
 TEST(CheckContractAnswer, FailureShowsTheErrorAndSparesAWaitingDialog) {

@@ -40,6 +40,25 @@ TEST(ExchangeRules, OnlyShanghaiKeepsTodayApartAndRefusesMarketOrders) {
     EXPECT_FALSE(ExchangeRules::TakesMarketOrders(QStringLiteral("F3 ")));
 }
 
+TEST(ExchangeRules, CodeCaseAndHedgingFollowTheFirstAndFourthExchange) {
+    const struct {
+        const char* exchange;
+        bool capitals;
+        bool hedgeInTradingCode;
+        bool closesCarryHedge;
+    } cases[] = {
+        {"F1", true, false, false}, {"F2", false, false, true}, {"F3", false, false, true},
+        {"F4", true, true, true},   {" F4 ", true, true, true}, {"", false, false, true},
+        {"f1", false, false, true},
+    };
+    for (const auto& c : cases) {
+        const QString exchange = QString::fromLatin1(c.exchange);
+        EXPECT_EQ(ExchangeRules::CodesInCapitals(exchange), c.capitals) << c.exchange;
+        EXPECT_EQ(ExchangeRules::HedgeInTradingCode(exchange), c.hedgeInTradingCode) << c.exchange;
+        EXPECT_EQ(ExchangeRules::ClosesCarryHedge(exchange), c.closesCarryHedge) << c.exchange;
+    }
+}
+
 TEST(ExchangeRules, ACloseSplitsTodaysLotsFirstOnlyWhereTodayStandsApart) {
     struct Case {
         const char* exchange;

@@ -26,6 +26,8 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainMenus.h"
+#include "MenuClicks.h"
 #include "MessageBoxService.h"
 #include "PeerData.h"
 #include "ScopedService.h"
@@ -85,6 +87,14 @@ private:
     QPointer<QWidget> current_;
     int answered_ = 0;
 };
+
+// Chooses the main window's menu item as the user does: a click on the menu bar's button
+// that holds it, then on the item in the drop-down, at the window's size as it stands.
+// What the item opens modally runs before this returns.
+inline ::testing::AssertionResult ChooseMenuItem(TfrmMain& window, const char* name) {
+    return MenuClicks::ChooseShown(window, *window.Menus()->tlbMenu(),
+                                   window.Menus()->item(QString::fromLatin1(name)));
+}
 
 // The peer, its login site and the scratch program folder, started and stopped by a
 // test or, for tests that share one logged-in window, by their suite.

@@ -163,7 +163,7 @@ TEST_F(AccountWithPeer, ABookingIsMadeAndCancelled) {
         Click(dialog, "btnDropPreService");
         pumpEventsUntil([&] { return Texts().contains(QStringLiteral("预约作废成功！")); });
     });
-    window.Menus()->item(QStringLiteral("mniNPreService"))->trigger();
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNPreService"));
     EXPECT_EQ(booking.Answered(), 1);
     EXPECT_TRUE(Texts().contains(QStringLiteral("预约登记成功！"))) << Diagnosis();
     EXPECT_TRUE(Texts().contains(QStringLiteral("预约作废成功！"))) << Diagnosis();
@@ -224,7 +224,7 @@ TEST_F(AccountWithPeer, AChangedTradePasswordIsTheOneTheNextLoginNeeds) {
             Type(dialog, "edtConfirmPass", QStringLiteral("a1b2c3"));
             Click(dialog, "btnOK");
         });
-        window.Menus()->item(QStringLiteral("NChangePass"))->trigger();
+        ASSERT_TRUE(ChooseMenuItem(window, "NChangePass"));
         ASSERT_EQ(change.Answered(), 1);
         EXPECT_TRUE(Texts().contains(QStringLiteral("密码修改成功！请牢记新密码！")))
             << Diagnosis();
@@ -254,7 +254,7 @@ TEST_F(AccountWithPeer, TheScreenLocksAndOpensWithTheTradingPassword) {
         QTest::keyClicks(Child<QLineEdit>(lock, "edtPassword"), QStringLiteral("111111"));
         Click(lock, "btnOK");
     });
-    window.Menus()->item(QStringLiteral("NLockScreen"))->trigger();
+    ASSERT_TRUE(ChooseMenuItem(window, "NLockScreen"));
     EXPECT_EQ(unlock.Answered(), 1);
     EXPECT_TRUE(hiddenWhileLocked);
     EXPECT_TRUE(window.isVisible());

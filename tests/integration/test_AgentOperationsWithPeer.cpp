@@ -487,4 +487,34 @@ TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefu
     })) << OrderLog().toStdString();
 }
 
+// The agent's group order is watched as the panel's orders are: one the server never
+// answers is said to be of unknown state, once; it went once and booked nothing.
+TEST_F(AgentOperationsWithPeer, AGroupOrderWithoutAnswerIsSaidToBeOfUnknownState) {
+    TfrmMain window;
+    window.SetOrderAnswerTimeout(1500);
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    const QString unknown = QStringLiteral("委托状态未知");
+    // The copper group (by total; members' values 1, 2 and 3).
+    peer->SetFaults({.swallowOrder = true});
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("12"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return window.EntrustHintText().startsWith(unknown + QStringLiteral("(交易服务器未应答)"));
+    })) << window.EntrustHintText().toStdString()
+        << Diagnosis();
+    EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("cu2501")))
+        << window.EntrustHintText().toStdString();
+    peer->SetFaults({});
+    // The application log's writer works on its own thread.
+    EXPECT_TRUE(pumpEventsUntil(
+        [&] { return QString::fromStdString(Diagnosis()).count(unknown) == 1; }, 2000))
+        << "told once: " << Diagnosis();
+    EXPECT_EQ(Received(1026), 1);
+    for (const char* account : {"80001", "80002", "80003"})
+        EXPECT_TRUE(EntrustsOf(account).empty()) << account;
+}
+
 } // namespace

@@ -25,6 +25,7 @@
 #include "MainMenus.h"
 #include "OrderInput.h"
 #include "PeerLoginFixture.h"
+#include "StatusLine.h"
 #include "StringGrid.h"
 #include "TestPeer.h"
 #include "TfrmEntrustConfig.h"
@@ -123,10 +124,14 @@ TEST_F(DialogsWithPeer, EveryDialogOfTheMainWindowFollowsStayOnTop) {
     window.show();
     const int order = PlaceClose(window);
     ASSERT_GT(order, 0) << Diagnosis();
-    window.Menus()->item(QStringLiteral("mniOnTop"))->trigger();
+    // "总在最前" is the item of the window's own pop-up, which a right click on the status
+    // line opens.
+    QWidget* statusLine = window.Status()->pnlBottom();
+    ASSERT_TRUE(MenuClicks::ChooseFromPopup(*statusLine, statusLine->rect().center(),
+                                            window.Menus()->item(QStringLiteral("mniOnTop"))));
     ASSERT_TRUE(window.StayOnTop());
     const auto menu = [&](const char* item) {
-        return [&window, item] { window.Menus()->item(QString::fromLatin1(item))->trigger(); };
+        return [&window, item] { EXPECT_TRUE(ChooseMenuItem(window, item)); };
     };
     const struct {
         const char* dialog;
@@ -249,7 +254,7 @@ TEST_F(DialogsWithPeer, TheServerConditionLibraryHearsOfTheNewPasswordAndShowsIt
         }
         QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
     });
-    window.Menus()->item(QStringLiteral("NEntrustConfig"))->trigger();
+    ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
     ASSERT_EQ(settings.Answered(), 1);
     EXPECT_TRUE(settingsShown);
 
@@ -261,7 +266,7 @@ TEST_F(DialogsWithPeer, TheServerConditionLibraryHearsOfTheNewPasswordAndShowsIt
                              QString::fromLatin1(text));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
-    window.Menus()->item(QStringLiteral("NChangePass"))->trigger();
+    ASSERT_TRUE(ChooseMenuItem(window, "NChangePass"));
     ASSERT_EQ(change.Answered(), 1);
     EXPECT_TRUE(pumpEventsUntil([&] { return Requests(1092, "password", "a1b2c3") == 1; }))
         << Diagnosis();
@@ -284,7 +289,7 @@ TEST_F(DialogsWithPeer, TheBookingBanksAreAskedForOncePerLogin) {
                           Qt::LeftButton);
     });
     for (int opening = 0; opening < 2; ++opening)
-        window.Menus()->item(QStringLiteral("mniNPreService"))->trigger();
+        EXPECT_TRUE(ChooseMenuItem(window, "mniNPreService"));
     EXPECT_EQ(booking.Answered(), 2);
     EXPECT_EQ(listed, (std::vector<int>{2, 2}));
     EXPECT_EQ(Requests(1527), 1);

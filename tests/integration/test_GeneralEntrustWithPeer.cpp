@@ -132,7 +132,7 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
     TfrmMain window;
     ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
 
-    window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
     ASSERT_TRUE(window.GeneralEntrustLoaded());
     EXPECT_TRUE(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isChecked());
     EXPECT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PageEntrust);
@@ -206,7 +206,7 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
     }
 
     // Back to the built-in panel: the plug-in is unloaded, the panel shows again.
-    window.Menus()->item(QStringLiteral("NNormalEntrust"))->trigger();
+    ASSERT_TRUE(ChooseMenuItem(window, "NNormalEntrust"));
     EXPECT_FALSE(window.GeneralEntrustLoaded());
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frmCommTrade")), nullptr);
     EXPECT_FALSE(window.Menus()->item(QStringLiteral("mniNCommEntrust"))->isChecked());
@@ -230,7 +230,7 @@ TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {
     ASSERT_FALSE(TBusinessToolKit::AddCommPreEntrust(
                      window.AccountFolder() + QStringLiteral("PreEntrust.xml"), parked, "09:30:00")
                      .empty());
-    window.TradePages()->PreEntrustList();
+    window.TradePages()->PreEntrust().PreEntrustList();
     window.TradePages()->setCurrentIndex(TradeQueryPages::PagePreEntrust);
     auto* grid = window.findChild<StringGrid*>(QStringLiteral("AdvGridPreEntrust"));
     ASSERT_NE(grid, nullptr);
@@ -262,9 +262,10 @@ TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {
 class GeneralEntrustFate : public GeneralEntrustWithPeer {
 protected:
     QWidget* TypeOrder(TfrmMain& window) {
-        window.Menus()->item(QStringLiteral("mniNCommEntrust"))->trigger();
+        const ::testing::AssertionResult chosen = ChooseMenuItem(window, "mniNCommEntrust");
+        EXPECT_TRUE(chosen);
         QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
-        if (!form)
+        if (!chosen || !form)
             return nullptr;
         Type(Control<QComboBox>(form, "cbbEntrustCode"), QStringLiteral("m2501"));
         auto* tradingCode = Control<QComboBox>(form, "cbbFutuAccount");

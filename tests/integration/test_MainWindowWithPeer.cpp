@@ -683,7 +683,7 @@ TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {
             trade.begin(), trade.end(), [](const auto& r) { return r.functionNo == 1003; }));
     };
     const std::size_t checksBefore = priceChecks();
-    window.TradePages()->AdvGridPreEntrustDblClickCell(1);
+    window.TradePages()->PreEntrust().AdvGridPreEntrustDblClickCell(1);
     EXPECT_EQ(panel.cbbEntrustCode->currentText(), QStringLiteral("m2501"));
     EXPECT_EQ(ControlTag::hint(panel.cbbEntrustBS), QStringLiteral("2"));
     EXPECT_EQ(panel.cbbEntrustKP->currentIndex(), 1);

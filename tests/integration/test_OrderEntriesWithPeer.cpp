@@ -207,29 +207,6 @@ QString CellText(const StringGrid& grid, const char* column, int row) {
     return grid.cell(grid.columnByName(QString::fromLatin1(column)), row).trimmed();
 }
 
-// An item of the main menu chosen with the mouse: its drop-down opened from the menu
-// tool bar, the item clicked in it. False when no visible button holds the item.
-bool ChooseMenuItem(TfrmMain& window, const char* name) {
-    QAction* item = window.Menus()->item(QString::fromLatin1(name));
-    QToolBar* bar = window.Menus()->tlbMenu();
-    if (!item || !bar)
-        return false;
-    for (QAction* action : bar->actions()) {
-        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-        QMenu* menu = button ? button->menu() : nullptr;
-        if (!menu || !menu->actions().contains(item) || !button->isVisible())
-            continue;
-        // The drop-down runs its own loop while it shows: the click comes from inside it.
-        QTimer::singleShot(0, menu, [menu, item] {
-            if (pumpEventsUntil([&] { return menu->isVisible(); }))
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        });
-        QTest::mouseClick(button, Qt::LeftButton);
-        return true;
-    }
-    return false;
-}
-
 // The demo account's window, logged in once for every row that runs in this process:
 // the entrust plug-ins, the trade card and the batch library in the program folder, the
 // day's bill confirmed so that opening orders pass.

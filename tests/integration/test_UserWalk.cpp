@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "MainMenus.h"
+#include "MenuClicks.h"
 #include "PeerLoginFixture.h"
 #include "QuotePages.h"
 #include "RecordingShellService.h"
@@ -239,71 +240,9 @@ protected:
     // menu is open. False when the button is not where the user can click it.
     bool OpenMenu(TfrmMain& window, const QString& menu,
                   const std::function<void(QMenu&)>& inMenu) {
-        seenPopup = QStringLiteral("none");
-        // The last menu's closing has given the window back its focus.
-        pumpEventsUntil([] { return QApplication::activePopupWidget() == nullptr; }, 1000);
-        QApplication::setActiveWindow(&window);
-        QCoreApplication::processEvents();
-        QToolBar* bar = window.Menus()->tlbMenu();
-        auto* button = bar->findChild<QToolButton*>(QStringLiteral("tbtn") + menu.mid(3));
-        if (button == nullptr || !button->isVisible()) {
-            seenPopup = QStringLiteral("no button to click");
-            return false;
-        }
-        // The whole button lies within the bar and the window.
-        const QRect inWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
-        if (!bar->rect().contains(QRect(button->mapTo(bar, QPoint(0, 0)), button->size())) ||
-            !window.rect().contains(inWindow)) {
-            seenPopup = QStringLiteral("the button lies outside the bar");
-            return false;
-        }
-        bool opened = false;
-        // The button's menu runs its own loop from the press on: it is looked at once shown.
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            QWidget* popup = QApplication::activePopupWidget();
-            if (popup == nullptr)
-                return;
-            look.stop();
-            seenPopup = popup->objectName() + QLatin1Char(' ') + popup->metaObject()->className();
-            auto* shown = qobject_cast<QMenu*>(popup);
-            if (shown != nullptr && shown->objectName() == QStringLiteral("pm") + menu.mid(3)) {
-                opened = true;
-                inMenu(*shown);
-            }
-            if (QWidget* still = QApplication::activePopupWidget())
-                still->close();
-        });
-        // Offscreen, a click right after the last menu closed now and then opens nothing;
-        // the user clicks again.
-        for (int attempt = 0; attempt < 3 && seenPopup == u"none"; ++attempt) {
-            look.start(5);
-            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-            look.stop();
-        }
-        return opened;
+        return MenuClicks::OpenMenu(window, *window.Menus()->tlbMenu(), menu, inMenu, &seenPopup);
     }
-
-    // Clicks the item in the open menu (through its submenu when it sits in one).
-    static bool ClickItem(QMenu& menu, QAction* item) {
-        if (menu.actions().contains(item)) {
-            if (!item->isVisible() || menu.actionGeometry(item).isEmpty())
-                return false;
-            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(item).center());
-            return true;
-        }
-        for (QAction* entry : menu.actions()) {
-            QMenu* sub = entry->menu();
-            if (sub == nullptr || !sub->actions().contains(item))
-                continue;
-            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(entry).center());
-            if (!pumpEventsUntil([&] { return sub->isVisible(); }, 2000))
-                return false;
-            QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(item).center());
-            return true;
-        }
-        return false;
-    }
+    static bool ClickItem(QMenu& menu, QAction* item) { return MenuClicks::ClickItem(menu, item); }
 
     // One step of the walk; the failures name the step.
     void Walk(TfrmMain& window, const MenuStep& step) {

@@ -19,6 +19,7 @@
 #include "IniFile.h"
 #include "LanguageFolder.h"
 #include "MainMenus.h"
+#include "MenuClicks.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "uTranslation.h"
@@ -47,6 +48,15 @@ QStringList itemNames(const QMenu* menu) {
 void typeKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr ? focus : window, key, modifiers);
+}
+
+// The menu bar and the fast tool bar on the shown window, as the main window has them.
+void showBars(QMainWindow& window, MainMenus& menus) {
+    menus.BuildToolBarMenus();
+    window.addToolBar(menus.tlbMenu());
+    window.addToolBar(menus.tlbFast());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 }
 
 QList<QToolButton*> menuButtons(QToolBar* toolBar) {
@@ -158,7 +168,12 @@ TEST_F(MainMenusTest, HotKeyFileReplacesAndClearingRemovesShortcuts) {
 TEST_F(MainMenusTest, StayOnTopTakesTheOppositeOfTheSendersMarkInAllThreeItems) {
     QAction* inPopup = menus.item("mniOnTop");
     ASSERT_TRUE(menus.pmMain()->actions().contains(inPopup));
-    menus.item("NOnTop")->trigger();
+    ASSERT_NO_FATAL_FAILURE(showBars(window, menus));
+    // The window's pop-up, as its right click opens it; the item clicked in it.
+    menus.pmMain()->popup(window.mapToGlobal(window.rect().center()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menus.pmMain()));
+    QTest::mouseClick(menus.pmMain(), Qt::LeftButton, {},
+                      menus.pmMain()->actionGeometry(inPopup).center());
     EXPECT_EQ(host.onTopStates, std::vector<bool>{true});
     for (const char* name : {"mniOnTop", "NOnTop", "mniNOnTop"})
         EXPECT_TRUE(menus.item(name)->isChecked()) << name;
@@ -193,8 +208,12 @@ TEST_F(MainMenusTest, LanguageSwitchesOnlyToAnUntickedLanguageWithItsLibrary) {
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     boxes->setDefaultAnswer(MessageResult::Yes);
 
-    menus.item("mniChinese")->trigger(); // ticked: the language in force
-    menus.item("mniEnglish")->trigger(); // no library
+    ASSERT_NO_FATAL_FAILURE(showBars(window, menus));
+    const auto choose = [&](const char* name) {
+        EXPECT_TRUE(MenuClicks::ChooseShown(window, *menus.tlbMenu(), menus.item(name)));
+    };
+    choose("mniChinese"); // ticked: the language in force
+    choose("mniEnglish"); // no library
     EXPECT_TRUE(boxes->shown().empty());
     EXPECT_TRUE(menus.item("mniChinese")->isChecked());
     EXPECT_FALSE(menus.item("mniEnglish")->isChecked());
@@ -203,7 +222,7 @@ TEST_F(MainMenusTest, LanguageSwitchesOnlyToAnUntickedLanguageWithItsLibrary) {
     QFile library(program.filePath("locales/Lunres1033.so"));
     ASSERT_TRUE(library.open(QIODevice::WriteOnly));
     library.close();
-    menus.item("mniEnglish")->trigger();
+    choose("mniEnglish");
     EXPECT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(IniFile(program.filePath("Client.ini")).readInteger("Language", "LType", 0), 1033);
@@ -233,9 +252,11 @@ TEST(MainMenusLanguage, TheLanguageInForceIsTickedAndChineseCanBeChosenBack) {
         EXPECT_TRUE(menus.item("mniEnglish")->isChecked());
         EXPECT_FALSE(menus.item("mniChinese")->isChecked());
 
-        menus.item("mniEnglish")->trigger(); // the language in force
+        ASSERT_NO_FATAL_FAILURE(showBars(window, menus));
+        EXPECT_TRUE(MenuClicks::ChooseShown(window, *menus.tlbMenu(), menus.item("mniEnglish")))
+            << "the language in force";
         EXPECT_TRUE(boxes->shown().empty());
-        menus.item("mniChinese")->trigger();
+        EXPECT_TRUE(MenuClicks::ChooseShown(window, *menus.tlbMenu(), menus.item("mniChinese")));
         EXPECT_EQ(boxes->shown().size(), 1u);
         EXPECT_EQ(restarts, 1);
         EXPECT_EQ(IniFile(program.filePath("Client.ini")).readInteger("Language", "LType", 0),

@@ -31,6 +31,7 @@
 #include "MainMenus.h"
 #include "MainWindowTimers.h"
 #include "ManualClock.h"
+#include "MenuClicks.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "RecordingShellService.h"
@@ -49,6 +50,10 @@
 #include "TrayIcon.h"
 
 namespace {
+
+::testing::AssertionResult ChooseOn(TfrmMain& window, QAction* item) {
+    return MenuClicks::ChooseShown(window, *window.Menus()->tlbMenu(), item);
+}
 
 struct LogRecorder : IWorkerManager {
     explicit LogRecorder(std::vector<std::string>& l) : lines(l) {}
@@ -81,6 +86,11 @@ protected:
         QAction* item = window->Menus()->item(QString::fromLatin1(name));
         EXPECT_NE(item, nullptr) << name;
         return item;
+    }
+
+    // The item chosen as the user does, from its drop-down on the menu bar.
+    ::testing::AssertionResult Choose(const char* name) const {
+        return ChooseOn(*window, Item(name));
     }
 
     // The account's folder, made and handed to the window as after a login.
@@ -246,7 +256,7 @@ TEST_F(MainWindowMenus, DraggingTheQuotePanelShutClearsShowPriceAndTheItemOpensI
     EXPECT_EQ(split->sizes().value(0), 0);
     EXPECT_FALSE(Item("NShowPrice")->isChecked());
 
-    Item("NShowPrice")->trigger();
+    ASSERT_TRUE(Choose("NShowPrice"));
     QApplication::processEvents();
     EXPECT_TRUE(Item("NShowPrice")->isChecked());
     EXPECT_GT(split->sizes().value(0), 0) << "the panel has its room back";
@@ -276,7 +286,8 @@ TEST_F(MainWindowMenus, TheExchangeTimeAnswerTurnsTheClockAndMessagesReachThePop
 
 // What a command opens: each modal window met is noted ("objectName caption") and handed to
 // `act`, which closes it (rejected when `act` is empty).
-QStringList OpenedBy(QAction* item, const std::function<void(QDialog&)>& act = {}) {
+QStringList OpenedBy(TfrmMain& window, QAction* item,
+                     const std::function<void(QDialog&)>& act = {}) {
     QStringList seen;
     QTimer poll;
     poll.setInterval(5);
@@ -293,7 +304,7 @@ QStringList OpenedBy(QAction* item, const std::function<void(QDialog&)>& act = {
         poll.start();
     });
     poll.start();
-    item->trigger();
+    EXPECT_TRUE(ChooseOn(window, item));
     return seen;
 }
 
@@ -327,10 +338,11 @@ TEST_F(MainWindowSettingsMenus, EachServiceCommandOpensItsWindow) {
         {"mniSetProxy", "frmSetProxy 设置代理客户信息"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OpenedBy(Item(c.item)), QStringList{QString::fromUtf8(c.opened)}) << c.item;
+        EXPECT_EQ(OpenedBy(*window, Item(c.item)), QStringList{QString::fromUtf8(c.opened)})
+            << c.item;
 
     // The alarm records show without waiting and stay.
-    Item("mniAlarmQuery")->trigger();
+    ASSERT_TRUE(Choose("mniAlarmQuery"));
     auto* records = window->findChild<TfrmAlarmQuery*>();
     ASSERT_NE(records, nullptr);
     EXPECT_TRUE(records->isVisible());
@@ -345,13 +357,13 @@ TEST_F(MainWindowSettingsMenus, HelpAndTheUpdaterGoToTheirPrograms) {
         helped << file << topic;
         return true;
     });
-    Item("NHelp")->trigger();
+    ASSERT_TRUE(Choose("NHelp"));
     THtmlHelp::setViewer({});
     EXPECT_EQ(helped,
               (QStringList{AppPaths::inProgramFolder(QStringLiteral("help.chm")), QString()}));
 
     ScopedService<ShellService, RecordingShellService> shell;
-    Item("NUpdate")->trigger();
+    ASSERT_TRUE(Choose("NUpdate"));
     const auto opened = shell->opened();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].target, window->ProgramFolder() + QStringLiteral("Refnolt.exe"));
@@ -369,7 +381,7 @@ TEST_F(MainWindowSettingsMenus, TheUpdaterIsNotStartedTwice) {
 
 TEST_F(MainWindowSettingsMenus, EntrustSettingsAreReadAgainAfterOk) {
     EXPECT_FALSE(window->ConfirmEntrustSet());
-    const QStringList opened = OpenedBy(Item("NEntrustConfig"), [](QDialog& modal) {
+    const QStringList opened = OpenedBy(*window, Item("NEntrustConfig"), [](QDialog& modal) {
         auto& dialog = static_cast<TfrmEntrustConfig&>(modal);
         auto* box = qobject_cast<QCheckBox*>(dialog.control(QStringLiteral("ConfirmEntrust")));
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
@@ -393,7 +405,7 @@ TEST_F(MainWindowSettingsMenus, EntrustSettingsOkShowsTheChosenButtonsAndSwitche
     const auto tick = [](QCheckBox* box) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     };
-    OpenedBy(Item("NEntrustConfig"), [&](QDialog& modal) {
+    OpenedBy(*window, Item("NEntrustConfig"), [&](QDialog& modal) {
         auto& dialog = static_cast<TfrmEntrustConfig&>(modal);
         for (const char* key : {"UsePreEntrust", "UseCancel"})
             tick(qobject_cast<QCheckBox*>(dialog.control(QString::fromLatin1(key))));
@@ -488,7 +500,7 @@ TEST_F(MainWindowSettingsMenus, TheOrderButtonsFollowTheirOptionsInBothStyles) {
 }
 
 TEST_F(MainWindowSettingsMenus, AShortcutSetInTheEditorWorksAtOnceAndAfterARestart) {
-    OpenedBy(Item("mniNMenuHotKey"), [](QDialog& modal) {
+    OpenedBy(*window, Item("mniNMenuHotKey"), [](QDialog& modal) {
         auto& editor = static_cast<TfrmSetMenuHotKey&>(modal);
         // "系统配置" is the third main menu; "委托参数" its tenth command.
         editor.lstMenuList->setCurrentRow(2);

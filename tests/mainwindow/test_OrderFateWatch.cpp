@@ -147,3 +147,42 @@ TEST(OrderFateWatch, TheFirstPushOfAnAnsweredOrderEndsNoOtherWatch) {
     EXPECT_TRUE(watch.StatusPushed(603, buy, 100 + OrderFateWatch::kAnswerTimeoutMs));
     EXPECT_EQ(watch.Outstanding(), 0u);
 }
+
+// The push can overtake the sender's note of its order: it ends that order's watch when
+// the note follows within moments, and no order's noted later.
+TEST(OrderFateWatch, APushThatOvertakesTheNoteOfItsOrderEndsItsWatch) {
+    const OrderMatchKey buy = Key("80001", "m2501", "1", "1", "2");
+    OrderFateWatch watch;
+    EXPECT_FALSE(watch.StatusPushed(701, buy, 100));
+    EXPECT_TRUE(watch.Sent(1, QStringLiteral("pushed first"), 130, buy));
+    EXPECT_EQ(watch.Outstanding(), 0u);
+    // Answered too, later: nothing is left behind.
+    watch.Answered(1, 150);
+    EXPECT_EQ(watch.Outstanding(), 0u);
+
+    EXPECT_FALSE(watch.StatusPushed(702, buy, 1000));
+    watch.Sent(2, QStringLiteral("noted too late"), 1000 + OrderFateWatch::kAnswerTimeoutMs, buy);
+    EXPECT_EQ(watch.Outstanding(), 1u) << "an old push stands for no new order";
+
+    // The kept pushes are bounded: a flood of foreign pushes leaves the oldest out.
+    OrderFateWatch flooded;
+    EXPECT_FALSE(flooded.StatusPushed(800, buy, 5000));
+    for (std::int32_t n = 801; n < 1000; ++n)
+        flooded.StatusPushed(n, Key("80001", "m2505", "1", "1", "1"), 5000);
+    flooded.Sent(3, QStringLiteral("after the flood"), 5001, buy);
+    EXPECT_EQ(flooded.Outstanding(), 1u);
+}
+
+// The server splits a group order among its members: the push of any member's share
+// ends the watch of the agent's order.
+TEST(OrderFateWatch, AGroupOrderIsEndedByTheFirstPushOfAnyMembersShare) {
+    OrderMatchKey group = Key("80008", "SR2501", "1", "1", "3");
+    group.fundAccount = 0;
+    group.lots = OrderMatchKey::AnyLots;
+    OrderFateWatch watch;
+    watch.Sent(1, QStringLiteral("group"), 0, group);
+    EXPECT_FALSE(watch.StatusPushed(901, Key("80001", "SR2501", "2", "1", "1"), 10));
+    EXPECT_EQ(watch.Outstanding(), 1u);
+    EXPECT_TRUE(watch.StatusPushed(902, Key("80001", "SR2501", "1", "1", "1"), 10));
+    EXPECT_EQ(watch.Outstanding(), 0u);
+}

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
+#include "ContractCheckAnswer.h"
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
 #include "EntrustFieldOrder.h"
@@ -526,8 +527,8 @@ TEST_F(LevelClickTest, PluginOrNoPriceLinkTakesTheClickAway) {
     EXPECT_EQ(boxes->shown()[0].text.toStdString(), "请先打开通用委托界面！");
 }
 
-OrderPanel::ContractAnswer ShanghaiAnswer() {
-    OrderPanel::ContractAnswer answer;
+ContractCheckAnswer ShanghaiAnswer() {
+    ContractCheckAnswer answer;
     answer.exchange = QStringLiteral("F3 ");
     answer.contractCode = QStringLiteral("CU2501");
     answer.priceStep = QStringLiteral("10");
@@ -567,7 +568,7 @@ TEST_F(OrderPanelTest, ContractAnswerSetsExchangeItemsCodesAndInformation) {
 
     // Another exchange drops the Shanghai items and falls back from a chosen one.
     panel.cbbEntrustKP->setCurrentIndex(3);
-    OrderPanel::ContractAnswer dalian = ShanghaiAnswer();
+    ContractCheckAnswer dalian = ShanghaiAnswer();
     dalian.exchange = QStringLiteral("F2");
     panel.ApplyContractCheck(dalian, 1000);
     EXPECT_EQ(panel.cbbEntrustKP->count(), 2);
@@ -765,7 +766,7 @@ TEST_F(OrderPanelTest, ContractAnswerFromTheWireFillsTheLevelFrame) {
             .Row({"F2", "m2501", "1", "3300", "2900", "3101.0", "5", "3100", "7", "3100.5", "3090",
                   "3080", "10000", "2", "0"})
             .Reader();
-    panel.ApplyContractCheck(OrderPanel::ReadContractAnswer(*reader), 1000);
+    panel.ApplyContractCheck(ContractCheckAnswer::Read(*reader), 1000);
     EXPECT_EQ(frame.CurrentCode().toStdString(), "m2501");
     EXPECT_EQ(frame.Cell(1, TFrameLevelPrice::AskRow1).toStdString(), "3101");
     EXPECT_EQ(frame.Cell(2, TFrameLevelPrice::AskRow1).toStdString(), "5");
@@ -779,7 +780,7 @@ TEST_F(OrderPanelTest, ContractAnswerFromTheWireFillsTheLevelFrame) {
     // A hidden frame keeps what it shows.
     frame.hide();
     frame.SetCode(QStringLiteral("y2501"));
-    panel.ApplyContractCheck(OrderPanel::ReadContractAnswer(*reader), 1000);
+    panel.ApplyContractCheck(ContractCheckAnswer::Read(*reader), 1000);
     EXPECT_EQ(frame.CurrentCode().toStdString(), "y2501");
 }
 

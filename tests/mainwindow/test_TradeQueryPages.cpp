@@ -344,13 +344,13 @@ protected:
 };
 
 TEST_F(ParkedOrderPageTest, TheGridListsTheWaitingEntriesNewestFirst) {
-    pages.PreEntrustList();
+    pages.PreEntrust().PreEntrustList();
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_TRUE(Cell("ContractCode", 1).isEmpty());
     EXPECT_FALSE(grid->hasCheckBox(grid->columnByName("Selected"), 1));
 
     CopyFixture("plugin_written.xml");
-    pages.PreEntrustList();
+    pages.PreEntrust().PreEntrustList();
     ASSERT_EQ(grid->rowCount(), 7);
     const struct {
         int row;
@@ -380,7 +380,7 @@ TEST_F(ParkedOrderPageTest, TheGridListsTheWaitingEntriesNewestFirst) {
     }
 
     pages.findChild<QCheckBox*>("chkSelectAll")->setChecked(true);
-    pages.chkSelectAllClick();
+    pages.PreEntrust().chkSelectAllClick();
     for (int row = 1; row < grid->rowCount(); ++row) {
         EXPECT_TRUE(grid->isChecked(grid->columnByName("Selected"), row)) << row;
     }
@@ -388,15 +388,15 @@ TEST_F(ParkedOrderPageTest, TheGridListsTheWaitingEntriesNewestFirst) {
 
 TEST_F(ParkedOrderPageTest, DeleteAsksAndSetsTheSelectedEntriesAside) {
     CopyFixture("plugin_written.xml");
-    pages.PreEntrustList();
+    pages.PreEntrust().PreEntrustList();
     Tick(1);
     Tick(6);
     boxes->queueAnswer(MessageResult::No);
-    pages.btnDeletePreEntrustClick();
+    pages.PreEntrust().btnDeletePreEntrustClick();
     EXPECT_EQ(Waiting().size(), 6);
 
     boxes->queueAnswer(MessageResult::Yes);
-    pages.btnDeletePreEntrustClick();
+    pages.PreEntrust().btnDeletePreEntrustClick();
     ASSERT_EQ(boxes->shown().size(), 2u);
     EXPECT_EQ(boxes->shown()[1].text, QStringLiteral("即将删除所选的预埋记录，确实要继续吗？"));
     EXPECT_EQ(boxes->shown()[1].title, QStringLiteral("删除确认"));
@@ -409,26 +409,26 @@ TEST_F(ParkedOrderPageTest, DeleteAsksAndSetsTheSelectedEntriesAside) {
 
 TEST_F(ParkedOrderPageTest, SendSendsTheSelectedEntriesAndKeepsTheFailedOnes) {
     CopyFixture("plugin_written.xml");
-    pages.PreEntrustList();
+    pages.PreEntrust().PreEntrustList();
     Tick(1); // id 7 has no side: unreadable, skipped
     Tick(5); // id 2, the combination, fails to send
     Tick(6); // id 1
 
     linkUp = false;
-    pages.btnSendPreEntrustClick();
+    pages.PreEntrust().btnSendPreEntrustClick();
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("交易服务器断开连接，请稍候重试！"));
     EXPECT_TRUE(parkedSent.empty());
 
     linkUp = true;
     billUnconfirmed = true;
-    pages.btnSendPreEntrustClick();
+    pages.PreEntrust().btnSendPreEntrustClick();
     EXPECT_EQ(errorLines, QStringList{QStringLiteral("帐单尚未确认！")});
     EXPECT_TRUE(parkedSent.empty());
     EXPECT_TRUE(pages.findChild<QPushButton*>("btnSendPreEntrust")->isEnabled());
 
     billUnconfirmed = false;
-    pages.btnSendPreEntrustClick();
+    pages.PreEntrust().btnSendPreEntrustClick();
     EXPECT_EQ(parkedSent, (std::vector<std::string>{"a0901", "a0901&a0905"}));
     const QStringList waiting = Waiting();
     EXPECT_EQ(waiting.size(), 5);
@@ -447,7 +447,7 @@ TEST_F(ParkedOrderPageTest, AParkedOrderShowsThePageAndACloseTodayAndCloseIsSent
     std::memcpy(order.entrust_amount, "3", 1);
     std::memcpy(order.hedge_type, "0", 1);
     pages.findChild<QCheckBox*>("chkSelectAll")->setChecked(true);
-    ASSERT_TRUE(pages.ParkOrder(order));
+    ASSERT_TRUE(pages.PreEntrust().ParkOrder(order));
     EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PagePreEntrust);
     EXPECT_TRUE(sent.empty());
     ASSERT_EQ(grid->rowCount(), 2);
@@ -455,7 +455,7 @@ TEST_F(ParkedOrderPageTest, AParkedOrderShowsThePageAndACloseTodayAndCloseIsSent
     EXPECT_EQ(Cell("EntrustKP", 1), QStringLiteral("平今+平仓"));
     EXPECT_TRUE(grid->isChecked(grid->columnByName("Selected"), 1));
 
-    pages.btnSendPreEntrustClick();
+    pages.PreEntrust().btnSendPreEntrustClick();
     EXPECT_EQ(parkedSent, std::vector<std::string>{"cu2501 split"});
     EXPECT_TRUE(Waiting().isEmpty());
     EXPECT_TRUE(Cell("ContractCode", 1).isEmpty());
@@ -669,7 +669,7 @@ TEST_F(ParkedOrderPageTest, ModifyWritesTheRowBackIntoItsEntryAfterTheDialogsOk)
     };
     TradeQueryPages page(services);
     page.SetAccountFolder(folder.path());
-    page.PreEntrustList();
+    page.PreEntrust().PreEntrustList();
     StringGrid* preGrid = page.TradeGrid(QStringLiteral("AdvGridPreEntrust"));
     preGrid->setCurrentCell(0, 6); // id 1
     const auto set = [preGrid](const char* column, const char* text) {
@@ -683,14 +683,14 @@ TEST_F(ParkedOrderPageTest, ModifyWritesTheRowBackIntoItsEntryAfterTheDialogsOk)
         QFile file(File());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
-    page.mniPreModyClick();
+    page.PreEntrust().mniPreModyClick();
     EXPECT_EQ(dialogs, 1);
     QFile unchanged(File());
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
     EXPECT_EQ(unchanged.readAll(), before);
 
     dialogOk = true;
-    page.mniPreModyClick();
+    page.PreEntrust().mniPreModyClick();
     OrderInput order{};
     ArbitOrderInput arbit{};
     ASSERT_TRUE(TBusinessToolKit::ReadPreEntrust(File(), "1", order, arbit));
@@ -700,7 +700,7 @@ TEST_F(ParkedOrderPageTest, ModifyWritesTheRowBackIntoItsEntryAfterTheDialogsOk)
     EXPECT_EQ(FixedText::readTrimmed(order.entrust_amount), "4");
 
     preGrid->setCell(preGrid->columnByName("PreEntrustNo"), 6, QStringLiteral("42"));
-    EXPECT_FALSE(page.SaveModifiedParkedOrder());
+    EXPECT_FALSE(page.PreEntrust().SaveModifiedParkedOrder());
 }
 
 TEST_F(ParkedOrderPageTest, DoubleClickHandsSingleOrdersToThePanelAndCombinationsToThePlugin) {
@@ -720,16 +720,17 @@ TEST_F(ParkedOrderPageTest, DoubleClickHandsSingleOrdersToThePanelAndCombination
     };
     TradeQueryPages page(services);
     page.SetAccountFolder(folder.path());
-    page.PreEntrustList();
+    page.PreEntrust().PreEntrustList();
 
-    page.AdvGridPreEntrustDblClickCell(6); // id 1
+    page.PreEntrust().AdvGridPreEntrustDblClickCell(6); // id 1
     EXPECT_EQ(panel, QStringList{"a0901|买入|开仓|3500|2|0123456789|投机"});
     EXPECT_EQ(page.currentIndex(), TradeQueryPages::PagePreEntrust);
 
-    page.AdvGridPreEntrustDblClickCell(5); // id 2, a combination; no module: nothing more
+    page.PreEntrust().AdvGridPreEntrustDblClickCell(
+        5); // id 2, a combination; no module: nothing more
     EXPECT_TRUE(commands.isEmpty());
     moduleLoaded = true;
-    page.AdvGridPreEntrustDblClickCell(5);
+    page.PreEntrust().AdvGridPreEntrustDblClickCell(5);
     EXPECT_EQ(commands, (QStringList{"-2004 a0901&a0905;1;-12.5;-12.5;-12.5;-12.5;",
                                      "-2031 a0901&a0905;卖出;-12.5;10;平仓;9876543210;套保"}));
     EXPECT_EQ(panel.size(), 1);

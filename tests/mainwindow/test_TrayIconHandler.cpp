@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "MenuClicks.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "TrayIcon.h"
@@ -26,6 +27,16 @@ protected:
     QWidget* ApplicationWindow() const override { return const_cast<QWidget*>(&mainWindow); }
     QString ExitCaption() const override { return QStringLiteral("期货交易"); }
     void QuitProgram() override { ++quits; }
+
+    // The tray menu as the icon's right click pops it, and a click on its item.
+    void ChooseFromTray(const char* name) {
+        tray.TrayMessage(TrayIcon::RightButtonDown);
+        QMenu* menu = tray.pmTrayPopMenu();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* item = menu->findChild<QAction*>(name);
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_TRUE(MenuClicks::ClickItem(*menu, item)) << name;
+    }
 
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     QWidget mainWindow;
@@ -103,30 +114,27 @@ TEST_F(TrayIconHandlerTest, WhileLockedTheTrayBringsTheLockWindowToTheFront) {
 }
 
 TEST_F(TrayIconHandlerTest, ShowWindowShowsTheMiniWindowInPlaceOfTheMainWindow) {
-    QAction* item = tray.pmTrayPopMenu()->findChild<QAction*>("mniShowWindow");
     for (QWidget** mini : {&miniEntrust, &miniAgent}) {
         miniEntrust = miniAgent = nullptr;
         *mini = &miniWindow;
         miniWindow.showMinimized();
-        item->trigger();
+        ChooseFromTray("mniShowWindow");
         EXPECT_TRUE(miniWindow.isVisible());
         EXPECT_FALSE(miniWindow.isMinimized());
         EXPECT_FALSE(mainWindow.isVisible());
         miniWindow.hide();
     }
     miniEntrust = miniAgent = nullptr;
-    item->trigger();
+    ChooseFromTray("mniShowWindow");
     EXPECT_TRUE(mainWindow.isVisible());
 }
 
 TEST_F(TrayIconHandlerTest, QuitAsksWithTheCaptionFromClientIni) {
-    QAction* quit = tray.pmTrayPopMenu()->findChild<QAction*>("mniQuit");
-    ASSERT_NE(quit, nullptr);
     boxes->queueAnswer(MessageResult::No);
     boxes->queueAnswer(MessageResult::Yes);
-    quit->trigger();
+    ChooseFromTray("mniQuit");
     EXPECT_EQ(quits, 0);
-    quit->trigger();
+    ChooseFromTray("mniQuit");
     EXPECT_EQ(quits, 1);
     ASSERT_EQ(boxes->shown().size(), 2u);
     EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("程序还在运行,您确认要退出吗?"));

@@ -9,12 +9,22 @@
 
 VELONTRA_FILE_VERSION(VELONTRA_VERSION_TEXT);
 
+namespace {
+
+// The host reaches the library only through these exports: its state lives here.
+AgentLibrary& Library() {
+    static AgentLibrary library;
+    return library;
+}
+
+} // namespace
+
 VELONTRA_PLUGIN_EXPORT bool RegSendCall(SendCallFunc callback, void* context) {
     if (!callback) {
-        AgentLibrary::Instance().RegisterSendCall(nullptr);
+        Library().RegisterSendCall(nullptr);
         return true;
     }
-    AgentLibrary::Instance().RegisterSendCall(
+    Library().RegisterSendCall(
         [callback, context](const void* data, std::intptr_t length, int code, int flag) {
             callback(context, const_cast<void*>(data), length, code, flag);
         });
@@ -24,10 +34,10 @@ VELONTRA_PLUGIN_EXPORT bool RegSendCall(SendCallFunc callback, void* context) {
 VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* moduleName,
                                                    PluginUserInfo* userInfo,
                                                    TDLLInitParam* initParam) {
-    AgentLibrary& library = AgentLibrary::Instance();
+    AgentLibrary& library = Library();
     if (!moduleName || std::strcmp(moduleName, kModuleCombineEntrust) != 0 || library.Window())
         return 0;
-    auto* window = new TfrmCombinEntrust();
+    auto* window = new TfrmCombinEntrust(library);
     try {
         window->SetHostRecords(userInfo, initParam);
         window->InitPlugin();
@@ -53,7 +63,7 @@ VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* 
 VELONTRA_PLUGIN_EXPORT std::int32_t UnLoadDLLModule() {
     try {
         // Detached first: from here on the host's threads find no window to queue to.
-        if (TfrmCombinEntrust* window = AgentLibrary::Instance().DetachWindow()) {
+        if (TfrmCombinEntrust* window = Library().DetachWindow()) {
             window->FreePlugin();
             delete window;
         }
@@ -68,6 +78,5 @@ VELONTRA_PLUGIN_EXPORT bool DllModuleDeal(void* data, std::intptr_t length, std:
     // A length the queues cannot hold is no payload of the host's.
     if (length < 0 || length > INT_MAX)
         return true;
-    return AgentLibrary::Instance().Deal(data, static_cast<int>(length), code,
-                                         static_cast<int>(flag));
+    return Library().Deal(data, static_cast<int>(length), code, static_cast<int>(flag));
 }

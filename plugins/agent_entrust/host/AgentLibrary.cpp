@@ -6,11 +6,6 @@
 #include "TfrmCombinEntrust.h"
 #include "uWorkThread.h"
 
-AgentLibrary& AgentLibrary::Instance() {
-    static AgentLibrary library;
-    return library;
-}
-
 void AgentLibrary::RegisterSendCall(SendCall call) {
     std::lock_guard guard(sendLock_);
     sendCall_ = std::move(call);

@@ -8,6 +8,8 @@
 
 #include <QtGlobal>
 
+#include "IAgentHost.h"
+
 class TfrmCombinEntrust;
 
 // The library-wide state of the agent plug-in: the host's callback, the order-channel
@@ -15,28 +17,27 @@ class TfrmCombinEntrust;
 // through the exports on its UI thread and, for answers, returns and quotes, on its
 // middleware thread: those calls only queue, under the window lock, so the window's
 // tear-down (which detaches the window under the same lock first) never races with them.
-class AgentLibrary {
+// The exports own the one library; the window and its pages see it as their IAgentHost.
+class AgentLibrary : public IAgentHost {
 public:
     // The host's callback with its context bound: data, length, code, flag.
     using SendCall =
         std::function<void(const void* data, std::intptr_t length, int code, int flag)>;
 
-    static AgentLibrary& Instance();
-
     // Replaces any earlier callback.
     void RegisterSendCall(SendCall call);
     // UI thread. Nothing happens before a callback is registered.
-    void Send(const void* data, std::intptr_t length, int code, int flag) const;
+    void Send(const void* data, std::intptr_t length, int code, int flag) const override;
     bool HasSendCall() const;
 
     void SetChannel(std::string channel);
-    std::string Channel() const;
+    std::string Channel() const override;
 
     // The addresses of the host's variables that hold its shortcut-contract list and
     // its quick-mode list (message 9999).
-    void SetShortcutLists(qintptr contracts, qintptr quickModes);
-    qintptr ShortcutContracts() const { return shortcutContracts_.load(); }
-    qintptr QuickModes() const { return quickModes_.load(); }
+    void SetShortcutLists(qintptr contracts, qintptr quickModes) override;
+    qintptr ShortcutContracts() const override { return shortcutContracts_.load(); }
+    qintptr QuickModes() const override { return quickModes_.load(); }
 
     // UI thread. The window exists between these two.
     void AttachWindow(TfrmCombinEntrust* window);

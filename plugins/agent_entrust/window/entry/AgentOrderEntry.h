@@ -24,6 +24,7 @@ class QWidget;
 class StringGrid;
 class TBizUnpacker;
 class TFrameLevelPrice;
+class IAgentHost;
 class TfrmCombinEntrust;
 struct THqData;
 
@@ -35,7 +36,7 @@ struct THqData;
 class AgentOrderEntry : public QObject {
     Q_OBJECT
 public:
-    explicit AgentOrderEntry(TfrmCombinEntrust& window);
+    explicit AgentOrderEntry(TfrmCombinEntrust& window, const IAgentHost& host);
 
     // The panel's fields into the window's order panel.
     void Build();
@@ -173,6 +174,7 @@ private:
     QString ContractText() const;
 
     TfrmCombinEntrust& window_;
+    const IAgentHost& host_;
     QString exchange_;
     bool codeChanged_ = false;
     QString bsCode_ = QStringLiteral("1");

@@ -7,13 +7,13 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "AgentLibrary.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "Cl_crypt32.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "GridTextRows.h"
+#include "IAgentHost.h"
 #include "PluginHostCodes.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
@@ -29,7 +29,8 @@ QString AgentVerifyWord(const char* text) {
 
 } // namespace
 
-AgentVerifyPage::AgentVerifyPage(TfrmCombinEntrust& window) : QObject(&window), window_(window) {
+AgentVerifyPage::AgentVerifyPage(TfrmCombinEntrust& window, const IAgentHost& host)
+    : QObject(&window), window_(window), host_(host) {
     AdvGridUserCheck = new StringGrid(window.grpCombineAllList);
     AdvGridUserCheck->setObjectName(QStringLiteral("AdvGridUserCheck"));
     AdvGridUserCheck->addColumns({{"ClientAccount", "客户帐号", 80},
@@ -140,8 +141,8 @@ void AgentVerifyPage::RecordCheckResult(bool passed, const std::string& branch) 
         bool ok = false;
         const int number = QString::fromStdString(account).toInt(&ok);
         std::string data = GbkText::fromUtf8(branch);
-        AgentLibrary::Instance().Send(data.c_str(), static_cast<std::intptr_t>(data.size()),
-                                      PluginService::PushAccounts, ok ? number : 0);
+        host_.Send(data.c_str(), static_cast<std::intptr_t>(data.size()),
+                   PluginService::PushAccounts, ok ? number : 0);
         model.VerifiedAccounts().push_back(account);
     }
     client.verified = passed ? 1 : 0;
@@ -181,5 +182,5 @@ void AgentVerifyPage::Finish() {
         window_.QueryAgentEntrusts("99999999");
     window_.VerificationFinished();
     // The host subscribes the pushes of every account registered so far.
-    AgentLibrary::Instance().Send(nullptr, 0, PluginService::PushAccounts, -1);
+    host_.Send(nullptr, 0, PluginService::PushAccounts, -1);
 }

@@ -39,6 +39,7 @@ class AgentQueryPage;
 struct CombineOrder;
 class AgentVerifyPage;
 class HiddenShortcutDispatcher;
+class IAgentHost;
 class IniFile;
 class QAction;
 class QCheckBox;
@@ -77,7 +78,8 @@ class TfrmCombinEntrust : public QWidget,
     Q_OBJECT
 public:
     // The create handler: the window's controls, the English layout, the link flag clear.
-    explicit TfrmCombinEntrust(QWidget* owner = nullptr);
+    // The host outlives the window.
+    explicit TfrmCombinEntrust(IAgentHost& host, QWidget* owner = nullptr);
     ~TfrmCombinEntrust() override;
 
     void SetHostRecords(const PluginUserInfo* user, TDLLInitParam* settings);
@@ -369,6 +371,7 @@ private:
     // The host's callback with a text in the GBK code page.
     void SendText(int code, const std::string& text, std::intptr_t flag) const;
 
+    IAgentHost& host_;
     AgentHostRecords records_;
     AgentModel model_;
     AgentVerifyPage* verifyPage_ = nullptr;

@@ -18,6 +18,7 @@ class TfrmNormalModiPrice;
 class QLabel;
 class StringGrid;
 class TBizUnpacker;
+class IAgentHost;
 class TfrmCombinEntrust;
 struct GridCellStyle;
 
@@ -36,7 +37,7 @@ struct AgentEntryFill {
 // the window. UI thread only; the follow-up list has its own lock.
 class AgentEntrustMonitor : public QObject, public IAgentPendingHost {
 public:
-    explicit AgentEntrustMonitor(TfrmCombinEntrust& window);
+    explicit AgentEntrustMonitor(TfrmCombinEntrust& window, const IAgentHost& host);
 
     void RefreshActivePage();
     void RequestEntrustDetails(const std::string& batch, const std::string& position,
@@ -126,6 +127,7 @@ private:
     int Exec(QDialog& dialog);
 
     TfrmCombinEntrust& window_;
+    const IAgentHost& host_;
     AgentPendingOrders pending_{*this};
     QStringList selectedBatches_;
     QStringList selectedDetails_;

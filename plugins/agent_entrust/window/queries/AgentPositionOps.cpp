@@ -12,7 +12,6 @@
 #include <QPushButton>
 
 #include "AgentEntrustMonitor.h"
-#include "AgentLibrary.h"
 #include "AgentPendingOrders.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
@@ -20,6 +19,7 @@
 #include "ControlTag.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
+#include "IAgentHost.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "ServerFunctions.h"
@@ -89,7 +89,8 @@ void PrepareReadOnly(QLineEdit* edit) {
 
 } // namespace
 
-AgentPositionOps::AgentPositionOps(TfrmCombinEntrust& window) : QObject(&window), window_(window) {
+AgentPositionOps::AgentPositionOps(TfrmCombinEntrust& window, const IAgentHost& host)
+    : QObject(&window), window_(window), host_(host) {
     connect(window.mniLockHold, &QAction::triggered, this, [this] { mniLockHoldClick(); });
     connect(window.mniQuickDrop, &QAction::triggered, this, [this] { mniQuickDropClick(); });
     connect(window.mniDropOpen, &QAction::triggered, this, [this] { mniDropOpenClick(); });
@@ -247,8 +248,8 @@ void AgentPositionOps::Warn(const char* text, const char* caption) {
 bool AgentPositionOps::FetchQuote(const QString& code, ContractQuoteRecord& quote) const {
     quote = ContractQuoteRecord{};
     const std::string text = code.trimmed().toStdString();
-    AgentLibrary::Instance().Send(text.c_str(), reinterpret_cast<std::intptr_t>(&quote),
-                                  PluginService::CheckContract, 0);
+    host_.Send(text.c_str(), reinterpret_cast<std::intptr_t>(&quote), PluginService::CheckContract,
+               0);
     return !FixedText::readTrimmed(quote.futu_exch_type).empty();
 }
 

@@ -13,6 +13,7 @@
 
 class QDialog;
 class TBizUnpacker;
+class IAgentHost;
 class TfrmCombinEntrust;
 class TfrmHoldDone;
 class TfrmLockHold;
@@ -22,7 +23,7 @@ struct ContractQuoteRecord;
 // market reverse and the lock dialog, and the orders they send. UI thread.
 class AgentPositionOps : public QObject, public ILockHoldHost, public IHoldDoneHost {
 public:
-    explicit AgentPositionOps(TfrmCombinEntrust& window);
+    explicit AgentPositionOps(TfrmCombinEntrust& window, const IAgentHost& host);
 
     void mniLockHoldClick();
     void mniQuickDropClick();
@@ -60,6 +61,7 @@ private:
     void Warn(const char* text, const char* caption);
 
     TfrmCombinEntrust& window_;
+    const IAgentHost& host_;
     bool reverseOpen_ = false;
     bool marketReverse_ = false;
     QPointer<TfrmLockHold> lockHold_;

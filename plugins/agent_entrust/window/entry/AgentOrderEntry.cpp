@@ -27,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include "AgentEntryRules.h"
-#include "AgentLibrary.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "DropDownComboBox.h"
@@ -35,6 +34,7 @@
 #include "ExchangeRules.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "IAgentHost.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
@@ -88,7 +88,8 @@ const char* const kCloseTodayAndHis = "6 平今+平仓";
 
 } // namespace
 
-AgentOrderEntry::AgentOrderEntry(TfrmCombinEntrust& window) : QObject(&window), window_(window) {}
+AgentOrderEntry::AgentOrderEntry(TfrmCombinEntrust& window, const IAgentHost& host)
+    : QObject(&window), window_(window), host_(host) {}
 
 void AgentOrderEntry::Build() {
     QWidget* panel = window_.pnlEntrust;
@@ -418,8 +419,8 @@ void AgentOrderEntry::CheckPrice(const QString& code, const QString& bs,
 
 const QStringList* AgentOrderEntry::ShortcutList() const {
     const AgentTradeSettings& s = window_.TradeSettings();
-    const qintptr list = s.UseHexlune     ? AgentLibrary::Instance().ShortcutContracts()
-                         : s.UseQuickMode ? AgentLibrary::Instance().QuickModes()
+    const qintptr list = s.UseHexlune     ? host_.ShortcutContracts()
+                         : s.UseQuickMode ? host_.QuickModes()
                                           : 0;
     return reinterpret_cast<const QStringList*>(list);
 }
@@ -1169,7 +1170,7 @@ void AgentOrderEntry::ApplyPriceLink() {
     if (link >= 0) {
         PriceLinkQuote quote{};
         Put(quote.Code, ContractText());
-        AgentLibrary::Instance().Send(&quote, sizeof quote, PluginService::QuoteOfContract, 0);
+        host_.Send(&quote, sizeof quote, PluginService::QuoteOfContract, 0);
         window_.cbbEntrustCode->setEditText(
             QString::fromStdString(FixedText::read(quote.Code, sizeof quote.Code)));
         const auto number = [](const char* field) {

@@ -14,6 +14,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TBizUnpacker;
+class IAgentHost;
 class TfrmCombinEntrust;
 
 // The query page's "结算单查询": the daily or monthly bill of the query client, shown as
@@ -28,7 +29,7 @@ public:
         std::string password;
     };
 
-    explicit AgentBillPage(TfrmCombinEntrust& window);
+    explicit AgentBillPage(TfrmCombinEntrust& window, const IAgentHost& host);
 
     QLabel* lbl45 = nullptr;
     QDateEdit* dtpBillDayDate = nullptr;
@@ -77,6 +78,7 @@ private:
     bool RefuseWhenLinkDown();
 
     TfrmCombinEntrust& window_;
+    const IAgentHost& host_;
     QStringList billLines_;
     std::vector<BillAccount> billAccounts_;
     // Monotonic time of the last accepted bill query; none before the first.

@@ -8,13 +8,13 @@
 #include <QTimer>
 
 #include "AgentGroupPage.h"
-#include "AgentLibrary.h"
 #include "AgentOrderEntry.h"
 #include "AgentParkedPage.h"
 #include "AgentVerifyPage.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "CombineOrder.h"
+#include "IAgentHost.h"
 #include "IniFile.h"
 #include "PluginHostCodes.h"
 #include "ServerFunctions.h"
@@ -73,7 +73,7 @@ QString TfrmCombinEntrust::ExchangeOf(const QString& contract) const {
     char buffer[32] = {};
     const std::string code = contract.trimmed().toStdString();
     std::memcpy(buffer, code.data(), std::min(code.size(), sizeof buffer - 1));
-    AgentLibrary::Instance().Send(buffer, sizeof buffer, PluginService::ContractExchange, 0);
+    host_.Send(buffer, sizeof buffer, PluginService::ContractExchange, 0);
     return QString::fromLatin1(buffer, static_cast<int>(strnlen(buffer, sizeof buffer)));
 }
 

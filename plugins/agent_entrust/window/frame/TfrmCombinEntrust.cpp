@@ -20,7 +20,6 @@
 #include "AgentBillPage.h"
 #include "AgentEntrustMonitor.h"
 #include "AgentGroupPage.h"
-#include "AgentLibrary.h"
 #include "AgentOrderEntry.h"
 #include "AgentParkedPage.h"
 #include "AgentPositionOps.h"
@@ -32,6 +31,7 @@
 #include "BizPacket.h"
 #include "ClockStamp.h"
 #include "GbkText.h"
+#include "IAgentHost.h"
 #include "PluginHostCodes.h"
 #include "PluginInterface.h"
 #include "PushRecords.h"
@@ -53,7 +53,8 @@ QString CombinEntrustMessage(const char* text) {
 
 } // namespace
 
-TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
+TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
+    : QWidget(owner), host_(host) {
     setObjectName(QStringLiteral("frmCombinEntrust"));
     setWindowTitle(QStringLiteral("代理委托"));
     QFont font(QStringLiteral("宋体"));
@@ -61,16 +62,16 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
     setFont(font);
     resize(945, 448);
     BuildControls();
-    entry_ = new AgentOrderEntry(*this);
+    entry_ = new AgentOrderEntry(*this, host_);
     entry_->Build();
     connect(mniNClearEntrustData, &QAction::triggered, entry_, [this] { entry_->ClearEntry(); });
-    verifyPage_ = new AgentVerifyPage(*this);
+    verifyPage_ = new AgentVerifyPage(*this, host_);
     groupPage_ = new AgentGroupPage(*this);
     parkedPage_ = new AgentParkedPage(*this);
     queryPage_ = new AgentQueryPage(*this);
-    billPage_ = new AgentBillPage(*this);
-    monitor_ = new AgentEntrustMonitor(*this);
-    positionOps_ = new AgentPositionOps(*this);
+    billPage_ = new AgentBillPage(*this, host_);
+    monitor_ = new AgentEntrustMonitor(*this, host_);
+    positionOps_ = new AgentPositionOps(*this, host_);
     // While the lock dialog shows, its own holdings request stands for the page's.
     queryPage_->SetLockDialogShown([this] { return positionOps_->LockDialogShown(); });
     SetGridStyleDialog(
@@ -83,7 +84,7 @@ TfrmCombinEntrust::TfrmCombinEntrust(QWidget* owner) : QWidget(owner) {
         }
         if (message.message() != MsgPluginShortcutLists)
             return false;
-        AgentLibrary::Instance().SetShortcutLists(message.wParam(), message.lParam());
+        host_.SetShortcutLists(message.wParam(), message.lParam());
         return true;
     });
 }
@@ -392,7 +393,7 @@ void TfrmCombinEntrust::chkShowLevelPriceClick() {
     const bool ticked = chkShowLevelPrice->isChecked();
     pnlCombine->setFixedWidth(ticked ? CombinePanelWideWidth : CombinePanelWidth);
     pnlLevelPrice->setVisible(ticked);
-    AgentLibrary::Instance().Send(nullptr, 0, PluginService::LevelPriceBox, ticked ? 1 : 0);
+    host_.Send(nullptr, 0, PluginService::LevelPriceBox, ticked ? 1 : 0);
 }
 
 void TfrmCombinEntrust::LevelPriceCellClicked(TFrameLevelPrice&, int) {
@@ -406,7 +407,7 @@ AgentRequestSource TfrmCombinEntrust::RequestSource() const {
     source.agentPassword = records_.Password();
     source.checkValue = records_.CheckValue();
     source.branchNo = records_.BranchNo();
-    source.channel = AgentLibrary::Instance().Channel();
+    source.channel = host_.Channel();
     source.agentNumber = model_.AgentNumber();
     source.languageId = LType();
     return source;
@@ -417,8 +418,8 @@ void TfrmCombinEntrust::SendRequest(
     const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack) {
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
     pack(*packer, RequestSource());
-    AgentLibrary::Instance().Send(
-        packer->GetBuffer(), static_cast<std::intptr_t>(packer->GetLength()), functionNo, flag);
+    host_.Send(packer->GetBuffer(), static_cast<std::intptr_t>(packer->GetLength()), functionNo,
+               flag);
     constexpr int kAlsoAskedByHost[] = {ServerFunction::QueryFundFlow, ServerFunction::QueryHolds,
                                         ServerFunction::QueryEntrusts, ServerFunction::QueryTrades,
                                         ServerFunction::QueryFund};
@@ -450,7 +451,7 @@ void TfrmCombinEntrust::SendText(int code, const std::string& text, std::intptr_
     std::string gbk = GbkText::fromUtf8(text);
     const auto length = static_cast<std::intptr_t>(gbk.size());
     gbk.push_back('\0'); // the host may read it as a C text
-    AgentLibrary::Instance().Send(gbk.data(), length, code, flag);
+    host_.Send(gbk.data(), length, code, flag);
 }
 
 void TfrmCombinEntrust::AddLogLine(const QString& text) {
@@ -472,7 +473,7 @@ void TfrmCombinEntrust::RestorePushSubscriptions() {
     for (const std::string& account : model_.VerifiedAccounts()) {
         bool ok = false;
         const qlonglong number = QString::fromStdString(account).trimmed().toLongLong(&ok);
-        AgentLibrary::Instance().Send(nullptr, 0, PluginService::Resubscribe, ok ? number : 0);
+        host_.Send(nullptr, 0, PluginService::Resubscribe, ok ? number : 0);
     }
 }
 
@@ -565,7 +566,7 @@ void TfrmCombinEntrust::RequestQueryRefresh() {
 
 void TfrmCombinEntrust::PlayStatusSound(char status) {
     // The status character travels in place of the data pointer.
-    AgentLibrary::Instance().Send(
+    host_.Send(
         reinterpret_cast<void*>(static_cast<std::intptr_t>(static_cast<unsigned char>(status))), 1,
         PluginService::EventSound, 0);
 }

@@ -17,13 +17,13 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "AgentLibrary.h"
 #include "AgentParkedPage.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "GridCellStyle.h"
+#include "IAgentHost.h"
 #include "MessageBoxService.h"
 #include "PluginReplaceRequest.h"
 #include "ServerFunctions.h"
@@ -121,8 +121,8 @@ std::uint32_t AgentEntrustMonitor::TickNow() {
     return static_cast<std::uint32_t>(clock.elapsed());
 }
 
-AgentEntrustMonitor::AgentEntrustMonitor(TfrmCombinEntrust& window)
-    : QObject(&window), window_(window) {
+AgentEntrustMonitor::AgentEntrustMonitor(TfrmCombinEntrust& window, const IAgentHost& host)
+    : QObject(&window), window_(window), host_(host) {
     Attach();
 }
 
@@ -770,7 +770,7 @@ void AgentEntrustMonitor::SendReplaceOrder(const OrderInput& order, int batchNo,
     request.Packet = packer->GetBuffer();
     request.PacketLength = static_cast<std::int32_t>(packer->GetLength());
     request.ReplacedEntrustNo = oldEntrustNo;
-    AgentLibrary::Instance().Send(&request, sizeof request, ServerFunction::ReplaceEntrust, 1);
+    host_.Send(&request, sizeof request, ServerFunction::ReplaceEntrust, 1);
 }
 
 void AgentEntrustMonitor::SendReverseOpenOrder(const PendingReplaceOrder& record) {

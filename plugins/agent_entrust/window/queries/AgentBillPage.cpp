@@ -14,7 +14,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "AgentLibrary.h"
 #include "AgentQueryPage.h"
 #include "AnswerText.h"
 #include "AppPaths.h"
@@ -25,6 +24,7 @@
 #include "FileDialogService.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "IAgentHost.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PrinterExports.h"
@@ -81,7 +81,8 @@ bool WriteLines(const QString& path, const QStringList& lines) {
 
 } // namespace
 
-AgentBillPage::AgentBillPage(TfrmCombinEntrust& window) : QObject(&window), window_(window) {
+AgentBillPage::AgentBillPage(TfrmCombinEntrust& window, const IAgentHost& host)
+    : QObject(&window), window_(window), host_(host) {
     setObjectName(QStringLiteral("AgentBillPage"));
     BuildControls();
 }
@@ -353,7 +354,7 @@ void AgentBillPage::AddBillLine(const QString& text) {
 }
 
 void AgentBillPage::NotifyBillConfirmed() {
-    AgentLibrary::Instance().Send(nullptr, 0, PluginService::BillConfirmed, 0);
+    host_.Send(nullptr, 0, PluginService::BillConfirmed, 0);
 }
 
 void AgentBillPage::OnBillConfirm(TBizUnpacker& reader, int returnCode) {

@@ -6,6 +6,7 @@
 
 class StringGrid;
 class TBizUnpacker;
+class IAgentHost;
 class TfrmCombinEntrust;
 
 // The verification page's logic: one 1058 per tick of tmrCheck for the first pending
@@ -13,7 +14,7 @@ class TfrmCombinEntrust;
 // client is left, the window's trade pages shown. UI thread.
 class AgentVerifyPage : public QObject {
 public:
-    explicit AgentVerifyPage(TfrmCombinEntrust& window);
+    explicit AgentVerifyPage(TfrmCombinEntrust& window, const IAgentHost& host);
 
     // The verification list "代理客户列表": account, client name, verified word.
     StringGrid* AdvGridUserCheck = nullptr;
@@ -36,5 +37,6 @@ private:
     int FirstPending() const;
 
     TfrmCombinEntrust& window_;
+    const IAgentHost& host_;
     std::string askedAccount_;
 };

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class ITradePageGrids;
+class QCheckBox;
+class QPushButton;
+class StringGrid;
+class TRCCommnGrid;
+struct ArbitOrderInput;
+struct OrderInput;
+
+// One row of the parked-order grid, its cells trimmed.
+struct ParkedOrderRow {
+    QString code;
+    QString side;
+    QString openClose;
+    QString price;
+    QString lots;
+    QString futuAccount;
+    QString hedge;
+};
+
+// The trade page "预埋挂单": the orders parked in the account's PreEntrust.xml, listed,
+// selected, deleted, sent, modified and taken back into an order entry.
+class PreEntrustPage : public QWidget {
+    Q_OBJECT
+public:
+    // What the page needs of the main window.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        virtual bool TradeLinkUp() const = 0;
+        // The bill is unconfirmed and the client lacks the right "-".
+        virtual bool BillUnconfirmed() const = 0;
+        // The return-message line in the error colour.
+        virtual void ShowErrorLine(const QString& text) = 0;
+        // Sends one parked order (as close-today plus close when asked); true on success.
+        virtual bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
+                                     bool closeTodayAndClose) = 0;
+        // The modify dialog on the grid's current row; true when it closed with OK.
+        virtual bool RunPreModifyDialog() = 0;
+        // A single-contract order back into the built-in order panel.
+        virtual void LoadParkedIntoPanel(const ParkedOrderRow& row) = 0;
+        // Opens the general entrust window when it is not loaded; true when a plug-in
+        // module is loaded afterwards.
+        virtual bool OpenGeneralEntrust() = 0;
+        // A host command with its text to the loaded plug-in module (-2004, -2031).
+        virtual void PluginCommand(int command, const QString& text) = 0;
+        // This page made the current one, without the refresh a user's choice makes.
+        virtual void ShowPreEntrustPage() = 0;
+    };
+
+    PreEntrustPage(Host& host, TRCCommnGrid& commGrid, ITradePageGrids& grids,
+                   QWidget* parent = nullptr);
+
+    void PreEntrustList();
+    // Parks a validated order with the current time and shows the page; false when the
+    // file could not be written.
+    bool ParkOrder(const OrderInput& order);
+    void chkSelectAllClick();
+    void btnDeletePreEntrustClick();
+    void btnSendPreEntrustClick();
+    void AdvGridPreEntrustDblClickCell(int row);
+    // "修改": the dialog, then the row's values into the file.
+    void mniPreModyClick();
+    // The current row's side, open/close, price and lots into its file entry; false
+    // when the file or the entry is missing or cannot be written (it then stays as it was).
+    bool SaveModifiedParkedOrder();
+
+private:
+    QList<int> CheckedPreEntrustRows() const;
+    bool PreEntrustHasEntries() const;
+
+    Host& host_;
+    TRCCommnGrid& commGrid_;
+    StringGrid* AdvGridPreEntrust_ = nullptr;
+    QCheckBox* chkSelectAll_ = nullptr;
+    QPushButton* btnSendPreEntrust_ = nullptr;
+};
