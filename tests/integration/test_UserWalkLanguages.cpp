@@ -174,8 +174,8 @@ std::vector<ShownText> ShownTexts(QWidget* window) {
             for (int column = 0; column < grid->columnCount(); ++column) {
                 if (grid->isColumnHidden(column) || grid->columnWidth(column) <= 0)
                     continue;
-                const QString where = path + QStringLiteral(".Columns[") +
-                                      grid->column(column).name + u']';
+                const QString where =
+                    path + QStringLiteral(".Columns[") + grid->column(column).name + u']';
                 texts.push_back({where, grid->headerText(column)});
                 if (!FixedVocabularyColumn(grid->column(column).name))
                     continue;
@@ -369,8 +369,8 @@ public:
     // drop-down menu that opens.
     void ClickMenuItem(TfrmMain& window, const char* menuName, const char* itemName) {
         QToolBar* bar = window.Menus()->tlbMenu();
-        auto* button = bar->findChild<QToolButton*>(QStringLiteral("tbtn") +
-                                                     QLatin1String(menuName).mid(3));
+        auto* button =
+            bar->findChild<QToolButton*>(QStringLiteral("tbtn") + QLatin1String(menuName).mid(3));
         ASSERT_TRUE(button) << menuName;
         QAction* item = window.Menus()->item(QLatin1String(itemName));
         ASSERT_TRUE(item) << itemName;
@@ -422,13 +422,16 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
     ASSERT_TRUE(Visit(
         QStringLiteral("frmLogin"), [&] { window.Start(); },
         [&](QWidget& login) {
-            Visit(QStringLiteral("frmCommConfig"),
-                  [&] { QTest::mouseClick(Named<QPushButton>(login, "btnCommConfig"), Qt::LeftButton); },
-                  [&](QWidget& config) {
-                      Visit(QStringLiteral("frmSetConfig"), [&] {
-                          QTest::mouseClick(Named<QPushButton>(config, "btnNew"), Qt::LeftButton);
-                      });
-                  });
+            Visit(
+                QStringLiteral("frmCommConfig"),
+                [&] {
+                    QTest::mouseClick(Named<QPushButton>(login, "btnCommConfig"), Qt::LeftButton);
+                },
+                [&](QWidget& config) {
+                    Visit(QStringLiteral("frmSetConfig"), [&] {
+                        QTest::mouseClick(Named<QPushButton>(config, "btnNew"), Qt::LeftButton);
+                    });
+                });
             Visit(QStringLiteral("frmTestSpeed"), [&] {
                 QTest::mouseClick(Named<QPushButton>(login, "btnTestSpeed"), Qt::LeftButton);
             });
@@ -485,13 +488,35 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
     for (const MenuWindow& entry : menuWindows) {
         SCOPED_TRACE(entry.item);
         Visit(
-            QLatin1String(entry.form),
-            [&] { ClickMenuItem(window, entry.menu, entry.item); },
+            QLatin1String(entry.form), [&] { ClickMenuItem(window, entry.menu, entry.item); },
             [&](QWidget& shown) {
                 if (entry.inside)
                     entry.inside(*this, shown);
             });
     }
+
+    // The general entrust window, opened by its fast button as the user opens it, inside the
+    // main window (the agent window needs an agent account: its walk is the agent tests').
+    const auto clickFast = [&](const char* name) {
+        QToolBar* fast = window.Menus()->tlbFast();
+        QAction* action = fast->findChild<QAction*>(QLatin1String(name));
+        ASSERT_TRUE(action && action->isVisible()) << name;
+        QTest::mouseClick(fast->widgetForAction(action), Qt::LeftButton);
+    };
+    {
+        clickFast("btnCommEntrust");
+        QWidget* form = nullptr;
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            for (QWidget* child : window.findChildren<QWidget*>())
+                if (IsForm(child) && child->isVisible() && ModuleOf(*child) != u"Velontra")
+                    form = child;
+            return form != nullptr;
+        })) << Diagnosis();
+        QCoreApplication::processEvents();
+        CheckTexts(*form);
+    }
+    clickFast("btnNormalEntrust");
+    CheckTexts(window);
 
     std::cout << "forms walked in " << GetParam() << ": " << walked_.size() << "\n";
     for (const QString& form : walked_)
