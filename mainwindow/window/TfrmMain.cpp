@@ -31,6 +31,7 @@
 #include "LoginSiteList.h"
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
+#include "MainFrameServices.h"
 #include "MainMenus.h"
 #include "MainOrderAnswers.h"
 #include "MainOutsideHost.h"
@@ -40,6 +41,7 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
+#include "PositionDialogs.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
 #include "StartupStepList.h"
@@ -101,8 +103,10 @@ template <class Step> void dropErrors(Step&& step) {
 } // namespace
 
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
-    : QMainWindow(parent), parts_(std::move(parts)), operator_(std::make_unique<OperatorRecord>()),
-      timers_(std::make_unique<MainWindowTimers>()),
+    : QMainWindow(parent), parts_(std::move(parts)),
+      frame_(std::make_unique<MainFrameServices>(*this)),
+      positionDialogs_(std::make_unique<PositionDialogs>(*this)),
+      operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()) {
     setObjectName(QStringLiteral("frmMain"));
     BuildLayout();
@@ -426,7 +430,8 @@ bool TfrmMain::event(QEvent* event) {
 }
 
 void TfrmMain::HandleWindowMessage(const WindowMessageEvent& message) {
-    if (trayHandler_ && trayHandler_->WindowMessage(message.message(), message.lParam()))
+    if (frame_->TrayHandler() &&
+        frame_->TrayHandler()->WindowMessage(message.message(), message.lParam()))
         return;
     switch (message.message()) {
     case MsgLoginStep:

@@ -17,22 +17,14 @@
 #include "ICommHost.h"
 #include "IEntrustSendHost.h"
 #include "IFollowUpHost.h"
-#include "IHoldDoneHost.h"
 #include "IHostServices.h"
-#include "ILockHoldHost.h"
 #include "ILoginHost.h"
-#include "IMainMenusHost.h"
 #include "IMainOrderAnswersHost.h"
-#include "IMessageHookHost.h"
 #include "IOrderPanelHost.h"
 #include "IQuotePagesHost.h"
 #include "IReceiveHost.h"
 #include "IReconnectHost.h"
-#include "IStatusLineHost.h"
-#include "IStatusSoundsHost.h"
 #include "ITradeLinkSession.h"
-#include "ITrayIconHost.h"
-#include "IViewOptionsHost.h"
 #include "IWorkerWindow.h"
 #include "MainWindowParts.h"
 #include "OrderFateWatch.h"
@@ -58,14 +50,15 @@ class TfrmLockHold;
 class MainOutsideHost;
 class MainAccountServices;
 class MainBankServices;
+class MainFrameServices;
 class MainMenus;
 class MainPluginServices;
 class MainOrderAnswers;
 class MainWindowTimers;
-class MessageHook;
 class OperatorRecord;
 class OrderPanel;
 class PluginHost;
+class PositionDialogs;
 class QuotePages;
 class StartupStepList;
 class StatusLine;
@@ -108,18 +101,10 @@ class TfrmMain : public QMainWindow,
                  public IWorkerWindow,
                  public IOrderPanelHost,
                  public IEntrustSendHost,
-                 public IMainMenusHost,
-                 public ITrayIconHost,
-                 public IMessageHookHost,
-                 public IStatusLineHost,
-                 public IStatusSoundsHost,
-                 public IViewOptionsHost,
                  public IReconnectHost,
                  public IQuotePagesHost,
                  public IMainOrderAnswersHost,
                  public IFollowUpHost,
-                 public ILockHoldHost,
-                 public IHoldDoneHost,
                  public IHostServices {
     Q_OBJECT
 public:
@@ -489,21 +474,14 @@ public:
     void LockPositionByDialog();
     // 1503 for the lock dialog: one contract of the logged-in account.
     void QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode);
-    TfrmLockHold* LockHoldDialog() const { return lockHold_; }
-    bool LockDialogWaiting() const override { return lockHold_ && lockDialogMode_; }
+    // The lock dialog and the confirmation form while a position operation runs; nullptr
+    // otherwise (PositionDialogs).
+    TfrmLockHold* LockHoldDialog() const;
+    TfrmHoldDone* HoldDoneDialog() const;
+    bool LockDialogWaiting() const override;
     void LockDialogContract(TBizUnpacker& reader) override;
-    // ILockHoldHost (FormatPriceByStep and TickCount serve other hosts too)
-    void QueryHoldings(const QString& code, bool byHedge, const QString& tradingCode) override {
-        QueryHoldsForLock(code, byHedge, tradingCode);
-    }
-    void CheckContract(const QString& code) override { QueryContractInfo(code); }
-    bool TradeLinkDown() const override { return !IsLinkUp(0); }
-    // IHoldDoneHost (TradeLinkDown and FormatPriceByStep serve other hosts too).
-    // The confirmation form while a position operation runs; nullptr otherwise.
-    TfrmHoldDone* HoldDoneDialog() const { return holdDone_; }
-    bool HoldDialogWaiting() const override { return holdDone_ && reverseOpenMode_; }
+    bool HoldDialogWaiting() const override;
     void HoldDialogContract(TBizUnpacker& reader) override;
-    bool MarketReversePreparing() const override { return marketReverseMode_; }
 
     // IFollowUpHost (TradeLinkNow, AfterRequestHook, WriteLog and ShowEntrustHint serve
     // other hosts too)
@@ -518,7 +496,7 @@ public:
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
                        char (&opStation)[40]) const override;
     bool ConfirmEntrustSet() const override;
-    bool ReverseModeActive() const override { return reverseOpenMode_ || marketReverseMode_; }
+    bool ReverseModeActive() const override;
     ITradeLink* TradeLinkNow() override;
     void OrderPlaced(const OrderInput& record, int handle) override;
     void AfterRequestHook(int) override {}
@@ -735,48 +713,27 @@ public:
 
     // The frame around the pages (TfrmMainMenus.cpp).
     MainMenus* Menus() const { return menus_; }
-    TrayIconHandler* TrayHandler() const { return trayHandler_; }
+    TrayIconHandler* TrayHandler() const;
     StatusLine* Status() const { return status_; }
-    StatusSounds* Sounds() const { return sounds_; }
-    ViewOptions* View() const { return viewOptions_.get(); }
+    StatusSounds* Sounds() const;
+    ViewOptions* View() const;
     CoolBar* ClbrMain() const { return clbrMain_; }
 
-    // IMainMenusHost
-    void MenuCommand(const QString& itemName) override;
-    void ApplyStayOnTop(bool onTop) override;
-    void ClearExitConfirmation() override { exitConfirmation_ = false; }
+    // The frame's commands that the window carries out (MainFrameServices hands them on).
+    void MenuCommand(const QString& itemName);
+    void ApplyStayOnTop(bool onTop);
     // IQuotePagesHost: the pop-up menu of the quote grids.
     void QuoteMenuCommand(const QString& itemName, int page) override;
-
-    // ITrayIconHost
-    bool IsScreenLocked() const override;
-    QWidget* MiniEntrustWindow() const override;
-    QWidget* MiniAgentWindow() const override;
-    QWidget* ApplicationWindow() const override;
-    QString ExitCaption() const override { return ParamCaption(); }
-    void QuitProgram() override;
-
-    // IMessageHookHost
-    WindowHandle MainWindowHandle() const override;
-    void AutoLockScreen() override;
-
-    // IStatusLineHost
-    bool BothLinksUp() const override { return IsLinkUp(0) && IsLinkUp(1); }
-    bool ShowErrorMsg() const override;
-    void OpenEntrustLog() override;
-    void OpenSystemMessages(int kind) override;
-    void ChangeSite() override { pnlChangeSiteDblClick(); }
-
-    // IStatusSoundsHost
-    bool SpeakerOption() const override;
-    void BeepSpeaker() override;
-
-    // IViewOptionsHost
-    void WriteTradeIniString(const QString& section, const QString& key,
-                             const QString& value) override;
-    void WriteTradeIniBool(const QString& section, const QString& key, bool value) override;
-    void ResizeEntrustPlugin() override;
-    int ScreenHeight() const override;
+    bool IsScreenLocked() const;
+    QWidget* MiniEntrustWindow() const;
+    QWidget* MiniAgentWindow() const;
+    void AutoLockScreen();
+    void OpenEntrustLog();
+    void OpenSystemMessages(int kind);
+    bool SpeakerOption() const;
+    void ResizeEntrustPlugin();
+    // [Param] Caption of Client.ini, else the operator's.
+    QString ParamCaption() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -843,10 +800,11 @@ private:
     void QuotePanelDragged();
     void HandleWindowMessage(const WindowMessageEvent& message);
     QString ClientIniPath() const;
-    QString ParamCaption() const;
     static void EnsureFolder(const QString& folder);
 
     MainWindowParts parts_;
+    // Built first and gone last: the frame's objects call it until the window goes.
+    std::unique_ptr<MainFrameServices> frame_;
 
     QString programFolder_;
     QString ownVersion_;
@@ -908,11 +866,7 @@ private:
     std::unique_ptr<MainOrderAnswers> orderAnswers_;
     std::unique_ptr<FollowUpOrders> followUps_;
     TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
-    TfrmHoldDone* holdDone_ = nullptr;   // the reverse's confirmation form while it runs
-    TfrmLockHold* lockHold_ = nullptr;   // the lock dialog while it runs
-    bool lockDialogMode_ = false;
-    bool reverseOpenMode_ = false;
-    bool marketReverseMode_ = false;
+    std::unique_ptr<PositionDialogs> positionDialogs_;
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::unique_ptr<MainBankServices> bank_;
@@ -969,11 +923,7 @@ private:
     CoolBar* clbrMain_ = nullptr;
     QSplitter* splPrice_ = nullptr;
     MainMenus* menus_ = nullptr;
-    TrayIconHandler* trayHandler_ = nullptr;
-    MessageHook* hook_ = nullptr;
     StatusLine* status_ = nullptr;
-    StatusSounds* sounds_ = nullptr;
-    std::unique_ptr<ViewOptions> viewOptions_;
     TfrmSetProxy* proxyList_ = nullptr; // the open agent client list
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;

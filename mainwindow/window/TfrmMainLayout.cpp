@@ -14,6 +14,7 @@
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "MainFrameServices.h"
 #include "MainMenus.h"
 #include "MainOrderAnswers.h"
 #include "OperatorRecord.h"
@@ -131,7 +132,7 @@ void TfrmMain::BuildLayout() {
     centreLayout->addWidget(split, 1);
     // The information bar and the status bar sit below the pages; the view options size
     // them to 0 to hide them.
-    status_ = new StatusLine(this, *this);
+    status_ = new StatusLine(this, *frame_);
     centreLayout->addWidget(status_->pnlEntrustBackInfo());
     centreLayout->addWidget(status_->pnlBottom());
     setCentralWidget(centre);

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
-#include <QScreen>
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
@@ -17,6 +16,7 @@
 #include "CoolBar.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "MainFrameServices.h"
 #include "MainMenus.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
@@ -30,12 +30,10 @@
 #include "TQnFuMsgHint.h"
 #include "TfrmMain.h"
 #include "TfrmSetProxy.h"
-#include "TradeIniFile.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "TrayIconHandler.h"
 #include "ViewOptions.h"
-#include "WindowMessages.h"
 #include "WindowTransparency.h"
 #include "uTranslation.h"
 
@@ -56,7 +54,7 @@ bool isPageItem(const QString& name) {
 } // namespace
 
 void TfrmMain::BuildFrame() {
-    menus_ = new MainMenus(this, *this);
+    menus_ = new MainMenus(this, *frame_);
     menus_->BuildToolBarMenus();
     // The trade menu's shortcuts ("=" for 撤单改价) work while the menu is closed.
     if (tradePages_)
@@ -70,16 +68,12 @@ void TfrmMain::BuildFrame() {
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { menus_->pmMain()->popup(mapToGlobal(at)); });
 
-    trayHandler_ = new TrayIconHandler(this, *this);
-    hook_ = new MessageHook(*this, this);
-    sounds_ = new StatusSounds(status_->Clocks(), *this, this);
-    viewOptions_ = std::make_unique<ViewOptions>(
-        ViewWidgets{this, clbrMain_, menus_->tlbFast(), status_->pnlEntrustBackInfo(),
-                    status_->pnlBottom(), pgcPrice_, splPrice_->handle(1)},
-        *this);
+    frame_->Build(ViewWidgets{this, clbrMain_, menus_->tlbFast(), status_->pnlEntrustBackInfo(),
+                              status_->pnlBottom(), pgcPrice_, splPrice_->handle(1)},
+                  status_->Clocks());
 
     connect(&timers_->tmrQuotation(), &QTimer::timeout, this,
-            [this] { sounds_->QuotationTick(timers_->tmrQuotation()); });
+            [this] { frame_->Sounds()->QuotationTick(timers_->tmrQuotation()); });
     // Follow-up order time-outs (every third tick) come with the follow-up orders.
     timers_->setSystemSteps({
         [this](int) { status_->ExchangeClockTick(); },
@@ -87,7 +81,7 @@ void TfrmMain::BuildFrame() {
         [this](int) {
             const TROperator& record = operator_->record();
             if (record.UseAutoLock)
-                hook_->IdleTick(record.AutoLockSeconds);
+                frame_->Hook()->IdleTick(record.AutoLockSeconds);
         },
         [this](int) { status_->EntrustHintTick(); },
         [this](int) {
@@ -102,13 +96,13 @@ void TfrmMain::BuildFrame() {
 
 void TfrmMain::ApplyFrameSettings() {
     const TradeSettings& settings = *tradeSettings_;
-    sounds_->ApplySettings(settings);
+    frame_->Sounds()->ApplySettings(settings);
     timers_->applyQuoteSound(settings.UseQuoSound);
     menus_->item(QStringLiteral("NShowInfoHint"))->setChecked(settings.ShowInfoHint);
     menus_->item(QStringLiteral("NShowStatus"))->setChecked(settings.ShowStatus);
     menus_->item(QStringLiteral("mniShowToolBar"))->setChecked(settings.ShowToolBar);
-    viewOptions_->ApplyViewOptions(settings.ShowInfoHint, settings.ShowStatus,
-                                   settings.ShowToolBar);
+    frame_->View()->ApplyViewOptions(settings.ShowInfoHint, settings.ShowStatus,
+                                     settings.ShowToolBar);
     // The click turns the mark back to the setting and locks or frees the bar.
     QAction* lockItem = menus_->item(QStringLiteral("mniLockTB"));
     lockItem->setChecked(!settings.LockToolBar);
@@ -126,15 +120,15 @@ void TfrmMain::MenuCommand(const QString& itemName) {
     QAction* item = menus_->item(itemName);
     const bool ticked = item != nullptr && item->isChecked();
     if (itemName == u"NShowPrice")
-        viewOptions_->ShowPrice(ticked);
+        View()->ShowPrice(ticked);
     else if (itemName == u"NShowInfoHint")
-        viewOptions_->ShowInfoHint(ticked);
+        View()->ShowInfoHint(ticked);
     else if (itemName == u"NShowStatus")
-        viewOptions_->ShowStatus(ticked);
+        View()->ShowStatus(ticked);
     else if (itemName == u"mniShowToolBar")
-        viewOptions_->ShowToolBar(ticked);
+        View()->ShowToolBar(ticked);
     else if (itemName == u"mniLockTB") {
-        viewOptions_->LockToolBar(ticked);
+        View()->LockToolBar(ticked);
         clbrMain_->SetLocked(ticked);
     } else if (itemName == u"mnuFlash")
         tradePages_->mnuFlashClick(true);
@@ -203,24 +197,6 @@ void TfrmMain::ApplyStayOnTop(bool onTop) {
     NotifyOutsideStayOnTop(onTop);
 }
 
-QWidget* TfrmMain::ApplicationWindow() const {
-    return const_cast<TfrmMain*>(this);
-}
-
-void TfrmMain::QuitProgram() {
-    // The tray menu asked already.
-    exitConfirmation_ = false;
-    close();
-}
-
-WindowHandle TfrmMain::MainWindowHandle() const {
-    return WindowMessages::handleOf(const_cast<TfrmMain*>(this));
-}
-
-bool TfrmMain::ShowErrorMsg() const {
-    return operator_->record().ShowErrorMsg != 0;
-}
-
 void TfrmMain::OpenProxyClientList() {
     if (!IsLinkUp(0)) {
         MessageBoxService::inform(
@@ -239,29 +215,20 @@ void TfrmMain::ReloadProxyGroup() {
         proxyList_->QueryGroup();
 }
 
+TrayIconHandler* TfrmMain::TrayHandler() const {
+    return frame_->TrayHandler();
+}
+
+StatusSounds* TfrmMain::Sounds() const {
+    return frame_->Sounds();
+}
+
+ViewOptions* TfrmMain::View() const {
+    return frame_->View();
+}
+
 bool TfrmMain::SpeakerOption() const {
     return soundManager_ && soundManager_->PCSpeaker();
-}
-
-void TfrmMain::BeepSpeaker() {
-    if (soundManager_)
-        soundManager_->BeepSpeaker();
-}
-
-void TfrmMain::WriteTradeIniString(const QString& section, const QString& key,
-                                   const QString& value) {
-    if (!accountFolder_.isEmpty())
-        TradeIniFile(programFolder_, accountFolder_).WriteTradeIniString(section, key, value);
-}
-
-void TfrmMain::WriteTradeIniBool(const QString& section, const QString& key, bool value) {
-    if (!accountFolder_.isEmpty())
-        TradeIniFile(programFolder_, accountFolder_).WriteTradeIniBool(section, key, value);
-}
-
-int TfrmMain::ScreenHeight() const {
-    const QScreen* shown = screen();
-    return shown != nullptr ? shown->geometry().height() : 0;
 }
 
 QString TfrmMain::LoginFundAccount() const {

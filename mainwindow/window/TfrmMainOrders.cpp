@@ -24,6 +24,7 @@
 #include "OrderPanelValidator.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
+#include "PositionDialogs.h"
 #include "ServerFunctions.h"
 #include "StatusColors.h"
 #include "TFuturesZ4Comm.h"
@@ -353,9 +354,13 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
             pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
     };
     services.withdrawSelected = [this] { WithdrawSelected(); };
-    services.lockHoldShowing = [this] { return lockHold_ && lockHold_->isVisible(); };
+    services.lockHoldShowing = [this] {
+        const TfrmLockHold* dialog = positionDialogs_->LockHold();
+        return dialog && dialog->isVisible();
+    };
     services.lockHoldGrid = [this] {
-        return lockHold_ && lockHold_->isVisible() ? lockHold_->AdvGrid_LockHold : nullptr;
+        TfrmLockHold* dialog = positionDialogs_->LockHold();
+        return dialog && dialog->isVisible() ? dialog->AdvGrid_LockHold : nullptr;
     };
     services.entrustDoubleClick = [this](StringGrid* grid, int row) {
         AdvGridEntrustDblClickCell(grid, row);

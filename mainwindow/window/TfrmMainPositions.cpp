@@ -19,6 +19,7 @@
 #include "OrderPanel.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
+#include "PositionDialogs.h"
 #include "QueryInput.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
@@ -76,12 +77,6 @@ std::pair<QString, QString> bidAndAsk(const ContractQuoteRecord& quote, const QS
     }
     return {bid, ask};
 }
-
-// Forgets the open dialog when it closes, however its function leaves.
-template <class Dialog> struct OpenDialogMark {
-    Dialog*& pointer;
-    ~OpenDialogMark() { pointer = nullptr; }
-};
 
 } // namespace
 
@@ -272,7 +267,7 @@ void TfrmMain::btnQuickDropClick() {
             ? QStringLiteral("1")
             : QStringLiteral("0");
     if (tradeSettings_ && tradeSettings_->QuickDropNeedConfirm) {
-        TfrmHoldDone dialog(*this, this);
+        TfrmHoldDone dialog(*positionDialogs_, this);
         dialog.setStayOnTop(StayOnTop());
         dialog.edtEntrustCode->setText(position.code);
         ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
@@ -308,12 +303,8 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         box(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
     }
-    // The mode lives for the whole command, on every way out.
-    struct ModeScope {
-        bool& flag;
-        explicit ModeScope(bool& f) : flag(f) { flag = true; }
-        ~ModeScope() { flag = false; }
-    } mode(marketReverse ? marketReverseMode_ : reverseOpenMode_);
+    // The mode lives for the whole command.
+    const PositionDialogs::Mode mode = positionDialogs_->ReverseMode(marketReverse);
     const PositionRow position = CurrentPositionRow();
     if (position.code.isEmpty())
         return;
@@ -331,10 +322,9 @@ void TfrmMain::ReversePosition(bool marketReverse) {
                                   caption, MessageIcon::None);
         return;
     }
-    TfrmHoldDone dialog(*this, this);
+    TfrmHoldDone dialog(*positionDialogs_, this);
     dialog.setStayOnTop(StayOnTop());
-    holdDone_ = &dialog;
-    const OpenDialogMark<TfrmHoldDone> dialogScope{holdDone_};
+    const auto shown = positionDialogs_->Showing(dialog);
     dialog.edtEntrustCode->setText(position.code);
     ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
     dialog.edtFutuAccount->setText(position.tradingCode);
@@ -469,11 +459,7 @@ void TfrmMain::mniNLockHoldClick() {
         FastLockPosition();
         return;
     }
-    struct ModeScope {
-        bool& flag;
-        explicit ModeScope(bool& f) : flag(f) { flag = true; }
-        ~ModeScope() { flag = false; }
-    } mode(lockDialogMode_);
+    const PositionDialogs::Mode mode = positionDialogs_->LockMode();
     LockPositionByDialog();
 }
 
@@ -485,9 +471,8 @@ void TfrmMain::LockPositionByDialog() {
         box(this, "当前合约无可用仓位！", MessageTitles::operationHint());
         return;
     }
-    TfrmLockHold dialog(*this, this);
-    lockHold_ = &dialog;
-    const OpenDialogMark<TfrmLockHold> dialogScope{lockHold_};
+    TfrmLockHold dialog(*positionDialogs_, this);
+    const auto shown = positionDialogs_->Showing(dialog);
     dialog.edtEntrustCode->setText(position.code);
     ControlTag::setHint(dialog.edtEntrustCode, position.exchange);
     dialog.edtFutuAccount->setText(position.tradingCode);
@@ -528,37 +513,30 @@ void TfrmMain::QueryHoldsForLock(const QString& code, bool byHedge, const QStrin
     tradeComm_->QueryHolds(input);
 }
 
+TfrmLockHold* TfrmMain::LockHoldDialog() const {
+    return positionDialogs_->LockHold();
+}
+
+TfrmHoldDone* TfrmMain::HoldDoneDialog() const {
+    return positionDialogs_->HoldDone();
+}
+
+bool TfrmMain::LockDialogWaiting() const {
+    return positionDialogs_->LockDialogWaiting();
+}
+
 void TfrmMain::LockDialogContract(TBizUnpacker& reader) {
-    if (!lockHold_ || !lockDialogMode_)
-        return;
-    const auto field = [&reader](const char* name) {
-        TBizField* value = reader.GetField(name);
-        return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
-    };
-    TfrmLockHold::ContractValues values;
-    values.bestAsk = field("sale_low_price");
-    values.bestBid = field("buy_high_price");
-    values.priceStep = field("futu_price_step").toDouble();
-    values.upLimit = field("uplimited_price").toDouble();
-    values.downLimit = field("downlimited_price").toDouble();
-    values.exchange = field("futu_exch_type");
-    lockHold_->ApplyContract(values, false);
+    positionDialogs_->LockDialogContract(reader);
+}
+
+bool TfrmMain::HoldDialogWaiting() const {
+    return positionDialogs_->HoldDialogWaiting();
 }
 
 void TfrmMain::HoldDialogContract(TBizUnpacker& reader) {
-    if (!holdDone_ || !reverseOpenMode_)
-        return;
-    const auto field = [&reader](const char* name) {
-        TBizField* value = reader.GetField(name);
-        return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
-    };
-    const auto units = [&](const char* name) {
-        return std::llround(field(name).toDouble() * 10000);
-    };
-    const int side = static_cast<int>(ControlTag::tag(holdDone_->edtEntrustBS));
-    const QString price = field(side == 1 ? "sale_low_price" : "buy_high_price");
-    if (side == 1 || side == 2)
-        holdDone_->edtEntrustPrice->setText(QString::number(price.toDouble(), 'g', 15));
-    holdDone_->SetContractValues(units("uplimited_price"), units("downlimited_price"),
-                                 units("futu_price_step"));
+    positionDialogs_->HoldDialogContract(reader);
+}
+
+bool TfrmMain::ReverseModeActive() const {
+    return positionDialogs_->ReverseModeActive();
 }

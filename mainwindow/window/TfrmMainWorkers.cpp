@@ -207,5 +207,5 @@ void TfrmMain::TriggerEntrustRefresh() {
 }
 
 void TfrmMain::PlayEventSound(char status) {
-    sounds_->PlayEventSound(QLatin1Char(status));
+    Sounds()->PlayEventSound(QLatin1Char(status));
 }

@@ -444,9 +444,10 @@ TEST_F(AgentOperationsWithPeer, TheProgramsRefreshAfterALinkDropReloadsTheAgents
     // returns reach the window, whose batch page shows what it loaded last.
     ASSERT_TRUE(peer->SetMarketPrice("cu2501", 74900));
     const std::pair<const char*, char> filled[] = {{"80001", '8'}, {"80002", '8'}, {"80003", '8'}};
-    for (const auto& [account, status] : filled)
-        ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf(account).at(0).status == status; }))
-            << account;
+    for (const auto& member : filled)
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return EntrustsOf(member.first).at(0).status == member.second;
+        })) << member.first;
     ASSERT_TRUE(pumpEventsUntil([&] { return OrderLog().count(QStringLiteral("成交编号")) >= 3; }))
         << OrderLog().toStdString();
     EXPECT_EQ(Cell(*batches, "BusinessAmount", 1), QStringLiteral("0"));

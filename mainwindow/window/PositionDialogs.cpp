@@ -1,0 +1,67 @@
+#include "PositionDialogs.h"
+
+#include <cmath>
+
+#include <QLineEdit>
+
+#include "BizPacket.h"
+#include "ControlTag.h"
+#include "TfrmHoldDone.h"
+#include "TfrmLockHold.h"
+#include "TfrmMain.h"
+
+namespace {
+
+QString fieldText(TBizUnpacker& reader, const char* name) {
+    TBizField* value = reader.GetField(name);
+    return value ? QString::fromStdString(value->AsString()).trimmed() : QString();
+}
+
+} // namespace
+
+void PositionDialogs::LockDialogContract(TBizUnpacker& reader) {
+    if (!LockDialogWaiting())
+        return;
+    TfrmLockHold::ContractValues values;
+    values.bestAsk = fieldText(reader, "sale_low_price");
+    values.bestBid = fieldText(reader, "buy_high_price");
+    values.priceStep = fieldText(reader, "futu_price_step").toDouble();
+    values.upLimit = fieldText(reader, "uplimited_price").toDouble();
+    values.downLimit = fieldText(reader, "downlimited_price").toDouble();
+    values.exchange = fieldText(reader, "futu_exch_type");
+    lockHold_->ApplyContract(values, false);
+}
+
+void PositionDialogs::HoldDialogContract(TBizUnpacker& reader) {
+    if (!HoldDialogWaiting())
+        return;
+    const auto units = [&](const char* name) {
+        return std::llround(fieldText(reader, name).toDouble() * 10000);
+    };
+    const int side = static_cast<int>(ControlTag::tag(holdDone_->edtEntrustBS));
+    const QString price = fieldText(reader, side == 1 ? "sale_low_price" : "buy_high_price");
+    if (side == 1 || side == 2)
+        holdDone_->edtEntrustPrice->setText(QString::number(price.toDouble(), 'g', 15));
+    holdDone_->SetContractValues(units("uplimited_price"), units("downlimited_price"),
+                                 units("futu_price_step"));
+}
+
+void PositionDialogs::QueryHoldings(const QString& code, bool byHedge, const QString& tradingCode) {
+    window_.QueryHoldsForLock(code, byHedge, tradingCode);
+}
+
+void PositionDialogs::CheckContract(const QString& code) {
+    window_.QueryContractInfo(code);
+}
+
+bool PositionDialogs::TradeLinkDown() const {
+    return !window_.IsLinkUp(0);
+}
+
+QString PositionDialogs::FormatPriceByStep(const QString& code, double price, double step) const {
+    return window_.FormatPriceByStep(code, price, step);
+}
+
+std::uint32_t PositionDialogs::TickCount() const {
+    return window_.TickCount();
+}
