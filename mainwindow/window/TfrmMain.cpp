@@ -297,11 +297,11 @@ void TfrmMain::ApplicationExceptionHandler(const QString& message) {
 }
 
 void TfrmMain::UpdateCaption(const QString& clientName) {
-    QString caption = ParamCaption() + QStringLiteral("-- V") + ownVersion_ +
-                      QStringLiteral("--『") + accountLabel_;
+    QString caption = ParamCaption() + QStringLiteral("-- V") + ownVersion_ + QStringLiteral("--") +
+                      TransText(QStringLiteral("『"), '0') + accountLabel_;
     if (showNameOnTask_)
         caption += QStringLiteral("-") + clientName;
-    caption += QStringLiteral("』");
+    caption += TransText(QStringLiteral("』"), '0');
     setWindowTitle(caption);
 }
 

@@ -1,0 +1,530 @@
+// The user's walk through every window in both interface languages: the real main window
+// at its default settings and size, logged in against the peer through the login dialog,
+// opens each form the program and both plug-ins show by the user's own path (clicks on
+// what is on screen), and every text a user can read there must be in the interface
+// language: no Han character left in English, no Western word in Chinese where the form
+// gives a Chinese text.
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "MainMenus.h"
+#include "PeerLoginFixture.h"
+#include "StringGrid.h"
+#include "ToolkitTexts.h"
+#include "uTranslation.h"
+
+namespace {
+
+constexpr int kEnglish = 1033;
+constexpr int kChinese = 2052;
+
+// One text a user can read, with where it stands.
+struct ShownText {
+    QString object;
+    QString text;
+};
+
+QString ObjectPath(const QObject* object, const QWidget* window) {
+    QStringList names;
+    for (const QObject* at = object; at && at != window; at = at->parent())
+        if (!at->objectName().isEmpty() && !at->objectName().startsWith(u"qt_"))
+            names.prepend(at->objectName());
+    if (names.isEmpty() || object->objectName().isEmpty())
+        names << QString::fromLatin1(object->metaObject()->className());
+    return names.join(u'.');
+}
+
+bool IsForm(const QWidget* widget) {
+    return QLatin1String(widget->metaObject()->className()).startsWith(QLatin1String("Tfrm"));
+}
+
+// A widget a user can see in the window, or see by choosing its tab; a form shown inside
+// the window (a plug-in's) is walked as a form of its own.
+bool Reachable(const QWidget* widget, const QWidget* window) {
+    for (const QWidget* at = widget; at && at != window; at = at->parentWidget()) {
+        if (IsForm(at))
+            return false;
+        if (at->width() <= 0 || at->height() <= 0)
+            return false;
+        if (!at->isHidden())
+            continue;
+        const auto* stack = qobject_cast<const QStackedWidget*>(at->parentWidget());
+        const auto* tabs = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (!tabs || !tabs->isTabVisible(tabs->indexOf(const_cast<QWidget*>(at))))
+            return false;
+    }
+    return true;
+}
+
+QString PlainText(const QString& text) {
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QString plain = text;
+    plain.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return plain.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+}
+
+void CollectMenu(const QMenu* menu, const QString& owner, std::vector<ShownText>& texts,
+                 std::set<const QAction*>& seen) {
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible() || !seen.insert(action).second)
+            continue;
+        const QString name = action->objectName().isEmpty() ? owner : action->objectName();
+        texts.push_back({name, action->text()});
+        if (action->menu())
+            CollectMenu(action->menu(), name, texts, seen);
+    }
+}
+
+// The columns whose cells hold the program's own words (sides, open/close, hedge, status,
+// order kinds), not the server's data.
+bool FixedVocabularyColumn(const QString& name) {
+    static const QStringList columns = {
+        QStringLiteral("EntrustBS"),   QStringLiteral("EntrustKP"),
+        QStringLiteral("HedgeType"),   QStringLiteral("EntrustStatus"),
+        QStringLiteral("EntrustType"), QStringLiteral("EntrustProp"),
+        QStringLiteral("ExchType"),    QStringLiteral("BS"),
+        QStringLiteral("KP"),          QStringLiteral("Status"),
+    };
+    return columns.contains(name);
+}
+
+// Every text of the window a user can read: its caption, labels, buttons, group and tab
+// titles, list items, grid headers and fixed-vocabulary cells, menu items.
+std::vector<ShownText> ShownTexts(QWidget* window) {
+    std::vector<ShownText> texts;
+    texts.push_back({QStringLiteral("Caption"), window->windowTitle()});
+    std::set<const QAction*> seenActions;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (qobject_cast<QMenu*>(widget)) {
+            CollectMenu(qobject_cast<QMenu*>(widget), ObjectPath(widget, window), texts,
+                        seenActions);
+            continue;
+        }
+        if (!Reachable(widget, window))
+            continue;
+        const QString path = ObjectPath(widget, window);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts.push_back({path, PlainText(label->text())});
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            texts.push_back({path, button->text()});
+            if (auto* tool = qobject_cast<QToolButton*>(widget); tool && tool->menu())
+                CollectMenu(tool->menu(), path, texts, seenActions);
+        }
+        if (auto* group = qobject_cast<QGroupBox*>(widget))
+            texts.push_back({path, group->title()});
+        if (auto* tabs = qobject_cast<QTabWidget*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i))
+                    texts.push_back({ObjectPath(tabs->widget(i), window), tabs->tabText(i)});
+        if (auto* bar = qobject_cast<QTabBar*>(widget);
+            bar && !qobject_cast<QTabWidget*>(bar->parentWidget()))
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i))
+                    texts.push_back({path, bar->tabText(i)});
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < combo->count(); ++i)
+                texts.push_back({path, combo->itemText(i)});
+        if (auto* list = qobject_cast<QListWidget*>(widget))
+            for (int i = 0; i < list->count(); ++i)
+                texts.push_back({path, list->item(i)->text()});
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            texts.push_back({path, edit->placeholderText()});
+        if (auto* bar = qobject_cast<QMenuBar*>(widget))
+            for (QAction* action : bar->actions())
+                if (action->isVisible())
+                    texts.push_back({path, action->text()});
+        if (auto* grid = qobject_cast<StringGrid*>(widget)) {
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                if (grid->isColumnHidden(column) || grid->columnWidth(column) <= 0)
+                    continue;
+                const QString where =
+                    path + QStringLiteral(".Columns[") + grid->column(column).name + u']';
+                texts.push_back({where, grid->headerText(column)});
+                if (!FixedVocabularyColumn(grid->column(column).name))
+                    continue;
+                for (int row = 1; row < grid->rowCount(); ++row)
+                    texts.push_back({where, grid->cell(column, row)});
+            }
+        } else if (auto* view = qobject_cast<QTableView*>(widget); view && view->model()) {
+            for (int column = 0; column < view->model()->columnCount(); ++column)
+                if (!view->isColumnHidden(column))
+                    texts.push_back(
+                        {path, view->model()->headerData(column, Qt::Horizontal).toString()});
+        }
+    }
+    return texts;
+}
+
+// Texts that are data, not the program's words: the site name the installation's
+// Client.ini gives, and what the peer sends as any broker would (the account holder's
+// name, the site's welcome text, contract names). They stay as they came in either
+// language.
+QString WithoutData(QString text) {
+    static const QRegularExpression contractName(
+        QStringLiteral("\\b[A-Za-z]{1,2}\\d{3,4}\\|[^|]*"));
+    text.remove(contractName);
+    for (const char* data : {"本地", "张三", "欢迎使用"})
+        text.remove(QString::fromUtf8(data));
+    return text;
+}
+
+bool HasHan(const QString& text) {
+    static const QRegularExpression han(QStringLiteral("[\\p{Han}\\x{3000}-\\x{303F}\\x{FF01}-"
+                                                       "\\x{FF5E}]"));
+    return text.contains(han);
+}
+
+// The Western words of a text that holds no Han character: an English text shown where the
+// form gives a Chinese one. Chinese texts may name a key, a unit or a product in Latin letters
+// ("USB Key证书", "[Page Down]翻页"); names the form itself writes in Latin letters (a
+// protocol, the certificate window's caption, a colour sample, a web address) are allowed.
+QStringList WesternWords(const QString& text) {
+    static const QStringList allowed = {
+        QStringLiteral("socks"), QStringLiteral("http"), QStringLiteral("English"),
+        QStringLiteral("CA"),    QStringLiteral("ABC"),
+    };
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    static const QRegularExpression address(QStringLiteral("https?://\\S*"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList found;
+    if (text.contains(han))
+        return found;
+    const QString plain = QString(text).remove(address).remove(u'&');
+    for (auto match = word.globalMatch(plain); match.hasNext();) {
+        const QString w = match.next().captured();
+        if (!allowed.contains(w))
+            found << w;
+    }
+    return found;
+}
+
+// Checks the texts of every window of the program when it shows, wherever the walk
+// opened it from (also those that open by themselves: the certificate dialog at
+// start-up, the waiting window, message pop-ups).
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(std::function<void(QWidget&)> check) : check_(std::move(check)) {
+        qApp->installEventFilter(this);
+    }
+    ~ShowWatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || !widget || !widget->isWindow() ||
+            widget->objectName().isEmpty() || qobject_cast<QMenu*>(widget))
+            return false;
+        // After the window's own show handling, which translates it.
+        QPointer<QWidget> shown = widget;
+        QMetaObject::invokeMethod(
+            this,
+            [this, shown] {
+                if (shown && shown->isVisible())
+                    check_(*shown);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void(QWidget&)> check_;
+};
+
+class UserWalkLanguages : public PeerLoginTest, public ::testing::WithParamInterface<int> {
+public:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        IniFile(clientIniPath())
+            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), GetParam());
+        QDir(folder.path()).mkpath(QStringLiteral("locales"));
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                                inProgram(QStringLiteral("locales/Lunres1033.so"))));
+        for (const char* name : {"c_mervit.so", "c_sorbane.so"})
+            ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(name),
+                                    inProgram(QLatin1String(name))));
+        // As the program does at its start, before any window exists.
+        LoadLanguageLibrary();
+        ToolkitTexts::Install(TranslationEnabled() ? LType() : kChinese);
+        ASSERT_EQ(TranslationEnabled(), GetParam() == kEnglish);
+    }
+    void TearDown() override {
+        PeerLoginTest::TearDown();
+        FreeLanguageLibrary();
+        ToolkitTexts::Install(kEnglish);
+        AppPaths::setProgramFolder(QString());
+    }
+
+    bool English() const { return GetParam() == kEnglish; }
+
+    // The module whose key table names the window: a plug-in's form class lives in the
+    // plug-in's library.
+    static QString ModuleOf(const QWidget& window) {
+        Dl_info info{};
+        if (dladdr(window.metaObject(), &info) != 0 && info.dli_fname) {
+            const QString file = QFileInfo(QFile::decodeName(info.dli_fname)).fileName();
+            for (const char* plugin : {"c_mervit", "c_sorbane"})
+                if (file.startsWith(QLatin1String(plugin)))
+                    return QLatin1String(plugin);
+        }
+        return QStringLiteral("Velontra");
+    }
+
+    void CheckTexts(QWidget& window) { CheckTexts(window, ModuleOf(window)); }
+
+    // Every readable text of the window in the interface language, each fault named by
+    // form and object.
+    void CheckTexts(QWidget& window, const QString& module) {
+        const QString form = module + u'.' + window.objectName();
+        walked_.insert(form);
+        for (const ShownText& shown : ShownTexts(&window)) {
+            const QString text = WithoutData(shown.text).trimmed();
+            if (text.isEmpty())
+                continue;
+            if (English()) {
+                EXPECT_FALSE(HasHan(text))
+                    << form.toStdString() << "." << shown.object.toStdString() << ": \""
+                    << text.toStdString() << "\"";
+            } else {
+                const QStringList words = WesternWords(text);
+                EXPECT_TRUE(words.isEmpty())
+                    << form.toStdString() << "." << shown.object.toStdString() << ": \""
+                    << text.toStdString() << "\"";
+            }
+        }
+    }
+
+    // Does what opens the window `name` (a click); once it shows, `work` runs on it (the
+    // watcher has checked its texts by then); then it is closed as its user closes it,
+    // unless `work` closed it or leaves it open on purpose.
+    bool Visit(const QString& name, const std::function<void()>& open,
+               const std::function<void(QWidget&)>& work = {}, bool close = true) {
+        QPointer<QWidget> found;
+        bool done = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (found)
+                return;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() != name || !top->isVisible())
+                    continue;
+                found = top;
+                poll.stop();
+                // The watcher's check is queued behind the show.
+                QCoreApplication::processEvents();
+                if (work)
+                    work(*top);
+                if (close && found && found->isVisible())
+                    found->close();
+                done = true;
+                return;
+            }
+        });
+        poll.start(5);
+        open();
+        const bool visited = pumpEventsUntil([&] { return done; });
+        EXPECT_TRUE(visited) << name.toStdString() << " did not show";
+        return visited;
+    }
+
+    // A click on the menu tool bar's button of a main menu, then on the item in the
+    // drop-down menu that opens.
+    void ClickMenuItem(TfrmMain& window, const char* menuName, const char* itemName) {
+        QToolBar* bar = window.Menus()->tlbMenu();
+        auto* button =
+            bar->findChild<QToolButton*>(QStringLiteral("tbtn") + QLatin1String(menuName).mid(3));
+        ASSERT_TRUE(button) << menuName;
+        QAction* item = window.Menus()->item(QLatin1String(itemName));
+        ASSERT_TRUE(item) << itemName;
+        // Whether every menu opens by mouse at this width is the menu walk's matter; here a
+        // menu the tool bar cannot show is opened by its item, so that its windows are
+        // still read in both languages.
+        if (!button->isVisible()) {
+            std::cout << "  " << menuName << " is not on screen; " << itemName
+                      << " opened by its item\n";
+            QTimer::singleShot(0, item, &QAction::trigger);
+            return;
+        }
+        QTimer::singleShot(0, [item] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    std::set<QString> walked_;
+    ShowWatcher watcher_{[this](QWidget& window) { CheckTexts(window); }};
+};
+
+} // namespace
+
+namespace {
+
+// A window the user opens from the main window's menus: the menu and its item, the
+// window that shows, and what the user does inside it (opening the windows it opens).
+struct MenuWindow {
+    const char* menu;
+    const char* item;
+    const char* form;
+    std::function<void(UserWalkLanguages&, QWidget&)> inside;
+};
+
+template <class T> T* Named(QWidget& window, const char* name) {
+    return window.findChild<T*>(QLatin1String(name));
+}
+
+} // namespace
+
+TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
+    TfrmMain window;
+    // The login dialog first, with the dialogs it opens; then the account typed and 登录
+    // clicked.
+    ASSERT_TRUE(Visit(
+        QStringLiteral("frmLogin"), [&] { window.Start(); },
+        [&](QWidget& login) {
+            Visit(
+                QStringLiteral("frmCommConfig"),
+                [&] {
+                    QTest::mouseClick(Named<QPushButton>(login, "btnCommConfig"), Qt::LeftButton);
+                },
+                [&](QWidget& config) {
+                    Visit(QStringLiteral("frmSetConfig"), [&] {
+                        QTest::mouseClick(Named<QPushButton>(config, "btnNew"), Qt::LeftButton);
+                    });
+                });
+            Visit(QStringLiteral("frmTestSpeed"), [&] {
+                QTest::mouseClick(Named<QPushButton>(login, "btnTestSpeed"), Qt::LeftButton);
+            });
+            Visit(QStringLiteral("frmKeyBoard"), [&] {
+                QTest::mouseClick(Named<QPushButton>(login, "btnKeyboard"), Qt::LeftButton);
+            });
+            auto* account = Named<QLineEdit>(login, "edtFundAccount");
+            auto* password = Named<QLineEdit>(login, "edtClientKey");
+            ASSERT_TRUE(account && password);
+            QTest::keyClicks(account, QStringLiteral("80001"));
+            QTest::keyClicks(password, QStringLiteral("111111"));
+            QTest::mouseClick(Named<QPushButton>(login, "btnLogin"), Qt::LeftButton);
+        },
+        false));
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return window.isVisible() && window.StartupSteps().isEmpty() &&
+               peer->WaitForRequests(620001, 5, 0ms);
+    })) << Diagnosis();
+    CheckTexts(window);
+
+    const MenuWindow menuWindows[] = {
+        {"mniQueryMenu", "NShowCodeBailInfo", "frmQueryBail", {}},
+        {"mniQueryMenu", "mniNEntrustLog", "frmLogView", {}},
+        {"mniQueryMenu", "NShowSysMsg", "frmSysMsg", {}},
+        {"mniQueryMenu", "mniNQueryHisData", "frmQueryHisdata", {}},
+        {"mniConfigMenu", "NChangePass", "frmChangePass", {}},
+        {"mniConfigMenu", "NSelfPriceSelect", "frmSelfPriceSelect", {}},
+        {"mniConfigMenu", "NHexlune", "frmSetHexlune",
+         [](UserWalkLanguages& walk, QWidget& editor) {
+             walk.Visit(QStringLiteral("frmSetHotkey"), [&] {
+                 QTest::mouseClick(Named<QPushButton>(editor, "btnAdd"), Qt::LeftButton);
+             });
+         }},
+        {"mniConfigMenu", "NQuickModel", "frmSetHexlune", {}},
+        {"mniConfigMenu", "mniNMenuHotKey", "frmSetMenuHotKey", {}},
+        {"mniConfigMenu", "NEntrustConfig", "frmEntrustConfig", {}},
+        {"mniConfigMenu", "NPriceLink", "frmPriceLink",
+         [](UserWalkLanguages& walk, QWidget& links) {
+             walk.Visit(QStringLiteral("frmSetPriceLinkConfig"), [&] {
+                 QTest::mouseClick(Named<QPushButton>(links, "btnNew"), Qt::LeftButton);
+             });
+         }},
+        {"mniServiceMenu", "mniNSetIdentityInfo", "frmSetIdentityInfo", {}},
+        {"mniServiceMenu", "mniNPreService", "frmPreService", {}},
+        {"mniServiceMenu", "minNAlarm", "frmAlarm",
+         [](UserWalkLanguages& walk, QWidget& alarms) {
+             walk.Visit(QStringLiteral("frmAddAlarm"), [&] {
+                 QTest::mouseClick(Named<QPushButton>(alarms, "btnAdd"), Qt::LeftButton);
+             });
+         }},
+        {"mniServiceMenu", "mniAlarmQuery", "frmAlarmQuery", {}},
+        {"mniHelpMenu", "mniNAbout", "frmAbout", {}},
+    };
+    for (const MenuWindow& entry : menuWindows) {
+        SCOPED_TRACE(entry.item);
+        Visit(
+            QLatin1String(entry.form), [&] { ClickMenuItem(window, entry.menu, entry.item); },
+            [&](QWidget& shown) {
+                if (entry.inside)
+                    entry.inside(*this, shown);
+            });
+    }
+
+    // The general entrust window, opened by its fast button as the user opens it, inside the
+    // main window (the agent window needs an agent account: its walk is the agent tests').
+    const auto clickFast = [&](const char* name) {
+        QToolBar* fast = window.Menus()->tlbFast();
+        QAction* action = fast->findChild<QAction*>(QLatin1String(name));
+        ASSERT_TRUE(action && action->isVisible()) << name;
+        QTest::mouseClick(fast->widgetForAction(action), Qt::LeftButton);
+    };
+    {
+        clickFast("btnCommEntrust");
+        QWidget* form = nullptr;
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            for (QWidget* child : window.findChildren<QWidget*>())
+                if (IsForm(child) && child->isVisible() && ModuleOf(*child) != u"Velontra")
+                    form = child;
+            return form != nullptr;
+        })) << Diagnosis();
+        QCoreApplication::processEvents();
+        CheckTexts(*form);
+    }
+    clickFast("btnNormalEntrust");
+    CheckTexts(window);
+
+    std::cout << "forms walked in " << GetParam() << ": " << walked_.size() << "\n";
+    for (const QString& form : walked_)
+        std::cout << "  " << form.toStdString() << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UserWalkLanguages, ::testing::Values(kEnglish, kChinese),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == kEnglish ? std::string("English")
+                                                           : std::string("Chinese");
+                         });
