@@ -467,8 +467,12 @@ TEST_F(AgentEntry, APositionRowPreparesTheOrderThatClosesIt) {
         EXPECT_EQ(E().cbbEntrustBS->currentText(), QStringLiteral("2 卖出"));
         EXPECT_EQ(window->cbbEntrustKP->currentText(), QString::fromUtf8(c.kp)) << c.exchange;
         EXPECT_EQ(E().edtEntrustAmount->text(), QString::fromUtf8(c.lots)) << c.exchange;
-        ASSERT_EQ(Of(1002).size(), 1u);
-        EXPECT_EQ(Field(Of(1002)[0].bytes, "fund_account"), "80002");
+        // The first row asks; the same contract for the same client is not asked
+        // again while that question waits for its answer.
+        const bool first = &c == &cases[0];
+        ASSERT_EQ(Of(1002).size(), first ? 1u : 0u) << c.exchange;
+        if (first)
+            EXPECT_EQ(Field(Of(1002)[0].bytes, "fund_account"), "80002");
     }
     // The check's answer puts the best bid into the price box for the sale.
     Answer(1002, 0, CheckAnswer("cu2501", "F2"));

@@ -58,4 +58,15 @@ TEST(ContractCheckOwners, EachAnswerGoesToWhoeverAskedForItsContract) {
     }
 }
 
+TEST(ContractCheckOwners, AQuestionStillWaitingForItsAnswerIsNotAskedAgain) {
+    ContractCheckOwners owners;
+    owners.Asked(Owner::Entry, "cu2501", "80001");
+    EXPECT_TRUE(owners.Waiting(Owner::Entry, " CU2501", "80001"));
+    EXPECT_FALSE(owners.Waiting(Owner::Entry, "cu2501", "80002")) << "another account";
+    EXPECT_FALSE(owners.Waiting(Owner::Entry, "m2501", "80001")) << "another contract";
+    EXPECT_FALSE(owners.Waiting(Owner::ReplaceDialog, "cu2501", "80001")) << "another owner";
+    EXPECT_EQ(owners.Answered("cu2501"), Owner::Entry);
+    EXPECT_FALSE(owners.Waiting(Owner::Entry, "cu2501", "80001")) << "answered";
+}
+
 } // namespace

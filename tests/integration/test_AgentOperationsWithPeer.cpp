@@ -383,8 +383,12 @@ TEST_F(AgentOperationsWithPeer, TheReplaceDialogsContractCheckLeavesTheOrderEntr
         return Cell(*batches, "BatchNo", 1) == QLatin1String("501");
     })) << Diagnosis();
     code->setFocus();
+    const int checksOfEntry = Received(1002);
     QTest::keyClick(code, Qt::Key_Return);
     ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); })) << Diagnosis();
+    // Leaving the box and the price link ask one question: a second answer would refill
+    // the price the agent empties now.
+    EXPECT_EQ(Received(1002), checksOfEntry + 1);
     // The agent empties the price box and goes back to the batch.
     price->setFocus();
     QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);

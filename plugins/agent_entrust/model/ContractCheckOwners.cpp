@@ -16,8 +16,19 @@ std::string ContractKey(const std::string& code) {
 
 } // namespace
 
-void ContractCheckOwners::Asked(Owner owner, const std::string& code) {
-    asked_.push_back({owner, ContractKey(code)});
+void ContractCheckOwners::Asked(Owner owner, const std::string& code, const std::string& account) {
+    asked_.push_back({owner, ContractKey(code), account, std::chrono::steady_clock::now()});
+}
+
+bool ContractCheckOwners::Waiting(Owner owner, const std::string& code,
+                                  const std::string& account) const {
+    constexpr auto AnswerTime = std::chrono::seconds(5);
+    const std::string key = ContractKey(code);
+    const auto recent = std::chrono::steady_clock::now() - AnswerTime;
+    return std::any_of(asked_.begin(), asked_.end(), [&](const Check& check) {
+        return check.owner == owner && check.code == key && check.account == account &&
+               check.when > recent;
+    });
 }
 
 std::optional<ContractCheckOwners::Owner> ContractCheckOwners::Answered(const std::string& code) {

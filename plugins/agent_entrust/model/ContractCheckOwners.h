@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
@@ -12,7 +13,12 @@ class ContractCheckOwners {
 public:
     enum class Owner { Entry, ReplaceDialog, LockDialog };
 
-    void Asked(Owner owner, const std::string& code);
+    void Asked(Owner owner, const std::string& code, const std::string& account = {});
+    // Whether this owner already waits for the answer on this contract for this account:
+    // asking again would bring a second answer that overwrites what the user did since
+    // the first. A check unanswered for a few seconds is taken as lost, so it never
+    // keeps the question from being asked again.
+    bool Waiting(Owner owner, const std::string& code, const std::string& account = {}) const;
     // The owner of an answer for a contract (empty for an answer that names none, as a
     // refusal): the oldest check of that contract, the checks before it dropped as never
     // answered; without a contract, the oldest check. Nothing when no check matches.
@@ -23,6 +29,8 @@ private:
     struct Check {
         Owner owner;
         std::string code; // trimmed, in capitals
+        std::string account;
+        std::chrono::steady_clock::time_point when;
     };
     std::deque<Check> asked_;
 };

@@ -430,9 +430,13 @@ void TfrmCombinEntrust::SendRequest(
 
 void TfrmCombinEntrust::CheckContract(ContractCheckOwners::Owner owner, const std::string& code,
                                       const std::string& account, const std::string& password) {
+    // The order entry asks on leaving the code box and again on its price link: one
+    // question, one answer.
+    if (contractChecks_.Waiting(owner, code, account))
+        return;
     // The host drops requests while its trade link is down: no answer will come.
     if (!TradeLinkDown())
-        contractChecks_.Asked(owner, code);
+        contractChecks_.Asked(owner, code, account);
     SendRequest(ServerFunction::CheckContract, 0,
                 [&](TBizPacker& packer, const AgentRequestSource& source) {
                     TPreParePack::PackCheckCode(packer, source, code, account, password);
