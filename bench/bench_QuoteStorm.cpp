@@ -51,10 +51,14 @@
 #include "TestPeer.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
+#include "UiProbes.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::KeyProbe;
+using bench::milliseconds;
+using bench::SpanHistogram;
 using namespace std::chrono_literals;
 
 constexpr int Contracts = 200;
@@ -68,46 +72,11 @@ constexpr int PatienceMs = 60000;
 
 int StormSeconds = 60;
 
-double milliseconds(Clock::duration span) {
-    return std::chrono::duration<double, std::milli>(span).count();
-}
-
 std::string codeOf(int contract) {
     char code[16];
     std::snprintf(code, sizeof code, "st%03d", contract);
     return code;
 }
-
-// Spans in 50 µs steps up to two seconds, beyond in the last bucket: its memory is
-// fixed, so the measure itself does not make the resident memory grow.
-class SpanHistogram {
-public:
-    void add(double ms) {
-        const auto bucket = std::size_t(std::clamp(ms / Step, 0.0, double(Buckets - 1)));
-        ++counts_[bucket];
-        ++total_;
-        longest_ = std::max(longest_, ms);
-    }
-    double percentile(double fraction) const {
-        const auto wanted = std::uint64_t(std::ceil(double(total_) * fraction));
-        std::uint64_t seen = 0;
-        for (std::size_t bucket = 0; bucket < Buckets; ++bucket) {
-            seen += counts_[bucket];
-            if (seen >= wanted && seen > 0)
-                return double(bucket + 1) * Step;
-        }
-        return longest_;
-    }
-    double longest() const { return longest_; }
-    std::uint64_t count() const { return total_; }
-
-private:
-    static constexpr double Step = 0.05;
-    static constexpr std::size_t Buckets = 40000;
-    std::array<std::uint64_t, Buckets> counts_{};
-    std::uint64_t total_ = 0;
-    double longest_ = 0;
-};
 
 // The slowest events the UI thread handled while a run is traced, nested ones too: what
 // its longest stalls were spent on, written to the log beside the figures.
@@ -312,45 +281,6 @@ private:
     std::jthread thread_;
 };
 
-// Keystrokes into the lots field, posted as real key events: a digit, then its
-// removal. Each is answered when the field's text changed under it.
-class KeyProbe {
-public:
-    explicit KeyProbe(QLineEdit& field) : field_(field) {
-        field_.clear();
-        QObject::connect(&field_, &QLineEdit::textEdited, &field_, [this] {
-            if (posted_.empty())
-                return;
-            latency_.add(milliseconds(Clock::now() - posted_.front()));
-            posted_.pop_front();
-        });
-        QObject::connect(&timer_, &QTimer::timeout, &field_, [this] { post(); });
-        timer_.start(KeyPeriod);
-    }
-    void stop() { timer_.stop(); }
-    std::uint64_t sent() const { return sent_; }
-    const SpanHistogram& latency() const { return latency_; }
-
-private:
-    void post() {
-        const bool digit = sent_ % 2 == 0;
-        const int key = digit ? Qt::Key_1 : Qt::Key_Backspace;
-        const QString text = digit ? QStringLiteral("1") : QString();
-        posted_.push_back(Clock::now());
-        ++sent_;
-        QApplication::postEvent(&field_,
-                                new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-        QApplication::postEvent(&field_,
-                                new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
-    }
-
-    QLineEdit& field_;
-    QTimer timer_;
-    std::deque<Clock::time_point> posted_;
-    std::uint64_t sent_ = 0;
-    SpanHistogram latency_;
-};
-
 // The gaps between the firings of a timer of one millisecond.
 class StallProbe {
 public:
@@ -451,7 +381,7 @@ void runWindow(benchmark::State& state, double quotesPerSecond, int seconds) {
     for (auto _ : state) {
         MemoryProbe memory;
         StallProbe stalls;
-        KeyProbe keys(*panel.edtEntrustAmount);
+        KeyProbe keys(*panel.edtEntrustAmount, KeyPeriod);
         SlowEvents slowEvents;
         StormApplication::trace = &slowEvents;
         QuotePacer pacer(setup.peer(), quotesPerSecond);

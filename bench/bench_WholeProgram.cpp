@@ -60,6 +60,7 @@
 #include "OrderPanel.h"
 #include "PeerData.h"
 #include "QuotePages.h"
+#include "QuotePathFakes.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StoredSecret.h"
@@ -72,10 +73,18 @@
 #include "TestPeer.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
+#include "UiProbes.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::PushHost;
+using bench::QuoteQueueHost;
+using bench::QuoteWindow;
+
+using bench::Clock;
+using bench::KeyProbe;
+using bench::milliseconds;
+using bench::SpanHistogram;
 using namespace std::chrono_literals;
 
 constexpr double MarketRate = 3000;
@@ -87,10 +96,6 @@ constexpr auto QuietPhase = 5s;
 constexpr int PatienceMs = 60000;
 
 int PhaseSeconds = 20;
-
-double milliseconds(Clock::duration span) {
-    return std::chrono::duration<double, std::milli>(span).count();
-}
 
 double processCpuSeconds() {
     timespec now{};
@@ -255,35 +260,6 @@ PeerProcess Peer;
 
 // ---- Probes ------------------------------------------------------------------------
 
-// Spans in 50 µs steps up to two seconds, beyond in the last bucket.
-class SpanHistogram {
-public:
-    void add(double ms) {
-        const auto bucket = std::size_t(std::clamp(ms / Step, 0.0, double(Buckets - 1)));
-        ++counts_[bucket];
-        ++total_;
-        longest_ = std::max(longest_, ms);
-    }
-    double percentile(double fraction) const {
-        const auto wanted = std::uint64_t(std::ceil(double(total_) * fraction));
-        std::uint64_t seen = 0;
-        for (std::size_t bucket = 0; bucket < Buckets; ++bucket) {
-            seen += counts_[bucket];
-            if (seen >= wanted && seen > 0)
-                return double(bucket + 1) * Step;
-        }
-        return longest_;
-    }
-    double longest() const { return longest_; }
-
-private:
-    static constexpr double Step = 0.05;
-    static constexpr std::size_t Buckets = 40000;
-    std::array<std::uint64_t, Buckets> counts_{};
-    std::uint64_t total_ = 0;
-    double longest_ = 0;
-};
-
 // How late a timer of one millisecond fires on the UI thread: the gap between two
 // firings beyond its period.
 class LatenessProbe {
@@ -305,41 +281,6 @@ private:
     QTimer timer_;
     Clock::time_point last_{};
     SpanHistogram late_;
-};
-
-// Key presses posted to a field as real key events, a digit then its removal; each
-// arrived when the field's text changed under it.
-class KeyProbe {
-public:
-    explicit KeyProbe(QLineEdit& field) : field_(field) {
-        field_.clear();
-        connection_ =
-            QObject::connect(&field_, &QLineEdit::textEdited, &field_, [this] { ++arrived_; });
-        QObject::connect(&timer_, &QTimer::timeout, &field_, [this] { post(); });
-        timer_.start(KeyPeriod);
-    }
-    ~KeyProbe() { QObject::disconnect(connection_); }
-    void stop() { timer_.stop(); }
-    std::uint64_t sent() const { return sent_; }
-    std::uint64_t arrived() const { return arrived_; }
-
-private:
-    void post() {
-        const bool digit = sent_ % 2 == 0;
-        const int key = digit ? Qt::Key_1 : Qt::Key_Backspace;
-        const QString text = digit ? QStringLiteral("1") : QString();
-        ++sent_;
-        QApplication::postEvent(&field_,
-                                new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-        QApplication::postEvent(&field_,
-                                new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
-    }
-
-    QLineEdit& field_;
-    QTimer timer_;
-    QMetaObject::Connection connection_;
-    std::uint64_t sent_ = 0;
-    std::uint64_t arrived_ = 0;
 };
 
 // The events the UI thread handles in a phase, by type and receiver's class: what wakes
@@ -568,7 +509,8 @@ void BM_WholeProgram(benchmark::State& state) {
         const PhaseFigures quiet = runPhase("program, quiet", 0, QuietPhase);
         const PhaseFigures market = runPhase("program, 3,000 a second", MarketRate, length);
         LatenessProbe lateness;
-        KeyProbe keys(*window.EntrustPanel()->edtEntrustAmount);
+        window.EntrustPanel()->edtEntrustAmount->clear();
+        KeyProbe keys(*window.EntrustPanel()->edtEntrustAmount, KeyPeriod);
         const PhaseFigures storm = runPhase("program, storm", StormRate, length);
         keys.stop();
         lateness.stop();
@@ -592,64 +534,6 @@ void BM_WholeProgram(benchmark::State& state) {
 }
 
 // ---- The isolated quote path -------------------------------------------------------
-
-class QuoteQueueHost : public IReceiveHost {
-public:
-    ReceiveModes Modes() const override { return {}; }
-    int FundAccountNumber() const override { return 80001; }
-    void CheckServerLog(const std::string&, int, int) override {}
-    void ForwardToEntrustPlugin(const void*, int, int, int) override {}
-    void ForwardToClientCondition(const void*, int, int) override {}
-    void ServerConditionAnswer(const void*, int, int, int) override {}
-    void SendToOutside(OutsideLibrary, const void*, int, int, int) override {}
-    void QueryFund() override {}
-    void EnqueueQuote(const void* data, int length, QueueKind kind) override {
-        if (workers)
-            workers->QuoteWorker()->Enqueue(data, length, kind);
-    }
-    void EnqueueBack(const void*, int, QueueKind) override {}
-    void AppendSystemMessage(const QString&) override {}
-
-    TRCThreadManager* workers = nullptr;
-};
-
-class PushHost : public FakeCommHost {
-public:
-    IReceiveHost* ReceiveHost() override { return &receiver; }
-    QuoteQueueHost receiver;
-};
-
-class QuoteWindow : public IWorkerWindow, public IQuotePagesHost {
-public:
-    void ApplyQuote(const THqData& record) override { pages->QuoteArrived(record); }
-    void ApplyArbitQuote(const TArbitHqData& record) override { pages->ArbitQuoteArrived(record); }
-    void ApplyEntrustBack(const TEntrustBackData&, const QString&) override {}
-    void ApplyTradeBack(const TTradeBackData&, const QString&) override {}
-    void ApplyConditionPush(const TConditionPushData&) override {}
-    void DispatchAnswer(int, int, const QString&, TBizUnpacker&) override {}
-    bool IsPushLinkUp() const override { return true; }
-    void SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) override {
-        push->SubscribeContracts(codes, pushType);
-    }
-    void UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) override {
-        push->UnsubscribeContracts(codes, pushType);
-    }
-    void QueryQuoteSnapshots(const std::vector<std::string>&) override {}
-    void QueryArbitQuoteSnapshots(const std::vector<std::string>&) override {}
-    QString AccountFolder() const override { return folder; }
-    bool EnableExchCode() const override { return false; }
-    bool UsePriceLink() const override { return false; }
-    bool English() const override { return false; }
-    void AppLog(const QString&) override {}
-    void QuoteRowClicked(StringGrid&, int, const QString&) override {}
-    void PriceLinkFromQuote(const QuotePriceLink&) override {}
-    void PriceLinkFromArbit(const ArbitPriceLink&) override {}
-    void QuoteMenuCommand(const QString&, int) override {}
-
-    QuotePages* pages = nullptr;
-    TFuturesZ4Comm* push = nullptr;
-    QString folder;
-};
 
 // The push link, the quote worker and the quote pages wired as the main window wires
 // them, every single contract of the peer on the own list's page, on screen and
