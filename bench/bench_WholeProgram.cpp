@@ -97,10 +97,9 @@ constexpr int PatienceMs = 60000;
 
 int PhaseSeconds = 20;
 
+// Processor time of every thread of this process.
 double processCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 double loadAverage() {

@@ -113,7 +113,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QApplication::setActiveWindow(&window);
         const int subscriptionsAtStart = PushRequests(620001);
-        window.Menus()->item(QStringLiteral("mniNCombineTrade"))->trigger();
+        ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
         form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
         ASSERT_NE(form, nullptr);
         auto* log = Child<QPlainTextEdit>("mmoLog");
@@ -179,7 +179,7 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     QApplication::setActiveWindow(&window);
     const int subscriptionsAtStart = PushRequests(620001);
 
-    window.Menus()->item(QStringLiteral("mniNCombineTrade"))->trigger();
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
     form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
     ASSERT_NE(form, nullptr);
 
