@@ -46,6 +46,7 @@
 #include <QTreeWidget>
 
 #include "MainMenus.h"
+#include "MenuClicks.h"
 #include "PeerLoginFixture.h"
 #include "StringGrid.h"
 #include "ToolkitTexts.h"
@@ -412,13 +413,7 @@ public:
             QTimer::singleShot(0, item, &QAction::trigger);
             return;
         }
-        QTimer::singleShot(0, [item] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        });
-        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(MenuClicks::ChooseShown(window, *bar, item));
     }
 
     int language_ = kChinese;
