@@ -58,6 +58,7 @@
 #include "StatusLine.h"
 #include "StoredSecret.h"
 #include "StringGrid.h"
+#include "TFrameLevelPrice.h"
 #include "TPasswordEdit.h"
 #include "TestPeer.h"
 #include "TfrmAlarmQuery.h"
@@ -83,10 +84,16 @@ QStringList SubscribedCodes(const std::string& body) {
     } catch (const EBizPacketError&) {
         return codes;
     }
-    if (reader->GetDatasetCount() <= 0 || !reader->FieldExists("contract_code"))
+    if (reader->GetDatasetCount() <= 0)
+        return codes;
+    // A combination's subscription names it by its id.
+    const char* field = reader->FieldExists("contract_code")     ? "contract_code"
+                        : reader->FieldExists("arbicontract_id") ? "arbicontract_id"
+                                                                 : nullptr;
+    if (!field)
         return codes;
     for (reader->First(); !reader->Eof(); reader->Next())
-        codes << QString::fromStdString(reader->GetField("contract_code")->AsString());
+        codes << QString::fromStdString(reader->GetField(field)->AsString());
     return codes;
 }
 
@@ -381,6 +388,78 @@ TEST_F(MainWindowWithPeer, TheOwnListLoadsAtLoginAndItsRowsAreSubscribed) {
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3105));
     EXPECT_TRUE(pumpEventsUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"3105"; }))
         << CellOf(own, "CurrentPrice", 2).toStdString() << Diagnosis();
+}
+
+// A combination's quote as its legs' implied prices improve it: the five-level frame
+// shows the contract as its row on the combination page does, whichever wrote last.
+TEST_F(MainWindowWithPeer, TheLevelFrameShowsACombinationAsItsQuoteRowDoes) {
+    const QString combination = QStringLiteral("SP m2501&m2505");
+    ASSERT_TRUE(QDir().mkpath(inProgram(QStringLiteral("80001"))));
+    ASSERT_TRUE(
+        QuotePages::WriteListFile(inProgram(QStringLiteral("80001/SelectArbiPriceCode.ini")),
+                                  {combination + QStringLiteral("|SP m2501&m2505|F2")}));
+    IniFile(inProgram(QStringLiteral("80001/MyTrade.ini")))
+        .writeBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), true);
+    TfrmMain window;
+    ASSERT_TRUE(StartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTabWidget* prices = window.PricePages();
+    StringGrid& grid = window.Quotes()->Grid(QuotePages::ArbitPage);
+    QTest::mouseClick(prices->tabBar(), Qt::LeftButton, {},
+                      prices->tabBar()->tabRect(prices->indexOf(grid.parentWidget())).center());
+    ASSERT_EQ(window.Quotes()->ActivePage(), QuotePages::ArbitPage);
+    ASSERT_EQ(RowOf(grid, combination), 1);
+    // The code column is hidden on this page: the user clicks the first leg.
+    const QModelIndex leg = grid.model()->index(0, grid.columnByName(QStringLiteral("FirstCode")));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(leg).center());
+    ASSERT_EQ(window.LevelPriceFrame()->CurrentCode(), combination);
+
+    // The legs and the combination subscribed, a move of a leg brings all three.
+    auto* frame = window.findChild<TFrameLevelPrice*>();
+    ASSERT_NE(frame, nullptr);
+    const auto shown = [&] {
+        const auto at = [&](int column, int row) { return frame->Cell(column, row).toDouble(); };
+        return std::vector<double>{at(TFrameLevelPrice::PriceColumn, TFrameLevelPrice::BidRow1),
+                                   at(TFrameLevelPrice::VolumeColumn, TFrameLevelPrice::BidRow1),
+                                   at(TFrameLevelPrice::PriceColumn, TFrameLevelPrice::AskRow1),
+                                   at(TFrameLevelPrice::VolumeColumn, TFrameLevelPrice::AskRow1)};
+    };
+    const auto inRow = [&] {
+        return std::vector<double>{
+            CellOf(grid, "BuyPrice", 1).toDouble(), CellOf(grid, "BuyAmount", 1).toDouble(),
+            CellOf(grid, "SellPrice", 1).toDouble(), CellOf(grid, "SellAmount", 1).toDouble()};
+    };
+    const auto subscribed = [&](int type, const QString& code) {
+        for (const TestPeer::Request& request : Requests(true))
+            if (request.functionNo == 620001 && request.pushType == type &&
+                SubscribedCodes(request.body).contains(code))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return subscribed(PushIssueType::ArbitQuotes, combination) &&
+               subscribed(PushIssueType::Quotes, QStringLiteral("m2501")) &&
+               subscribed(PushIssueType::Quotes, QStringLiteral("m2505"));
+    })) << Diagnosis();
+    const auto text = [](const std::vector<double>& cells) {
+        std::string all;
+        for (const double cell : cells)
+            all += std::to_string(cell) + " ";
+        return all;
+    };
+    for (const double price : {3104.0, 3111.0}) {
+        ASSERT_TRUE(peer->SetMarketPrice("m2501", price));
+        const auto tick = peer->Orders().ArbitQuote(combination.toStdString());
+        ASSERT_TRUE(tick);
+        // The legs' quotes come first, then the combination's own. Its own bid and the
+        // legs' implied one stand at one price here: their lots add up.
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return inRow()[0] == tick->bid.price && inRow()[1] == 2.0 * tick->bid.volume;
+        })) << price
+            << ": " << text(inRow());
+        EXPECT_EQ(shown(), inRow()) << price << ": " << text(shown()) << "| " << text(inRow());
+    }
 }
 
 TEST_F(MainWindowWithPeer, TheSavedLookAndTheRightsTakeEffectAtStartUp) {
