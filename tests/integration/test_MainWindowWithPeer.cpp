@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -843,15 +844,25 @@ TEST_F(MainWindowWithPeer, TheWindowGoesWhileQuotesAndAnswersStillArrive) {
 
 // Runs `act` on the next modal window once it shows, then lets it go.
 void WhenModal(const std::function<void(QWidget*)>& act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = nullptr;
-        pumpEventsUntil([&] { return (modal = QApplication::activeModalWidget()) != nullptr; });
+    // Polled, not waited for: the menu that opens the window runs its own loop first.
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    auto* since = new QElapsedTimer;
+    since->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, since, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && since->elapsed() < kPumpLimitMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete since;
         if (!modal)
             return;
         act(modal);
         if (modal->isVisible())
             modal->close();
     });
+    poll->start();
 }
 
 QStringList Column(const StringGrid* grid, const char* name) {
@@ -923,7 +934,7 @@ TEST_F(MainWindowWithPeer, HistoryQueryShowsTheDealsOfThreeDays) {
         dates = Column(deals, "RealDate");
         prices = Column(deals, "RealPrice");
     });
-    window.MenuCommand(QStringLiteral("mniNQueryHisData"));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNQueryHisData")) << Diagnosis();
     // Newest first, as the request asks (query_direction 1).
     EXPECT_EQ(dealNos, (QStringList{"D4821", "D4811", "D4801"})) << Diagnosis();
     EXPECT_EQ(dates, (QStringList{"20240104", "20240103", "20240102"}));
@@ -941,7 +952,7 @@ TEST_F(MainWindowWithPeer, HistoryQueryShowsTheDealsOfThreeDays) {
 TEST_F(MainWindowWithPeer, MarginRatesOfAContractAndTheirRefresh) {
     TfrmMain window;
     ASSERT_TRUE(StartUp(window)) << Diagnosis();
-    window.MenuCommand(QStringLiteral("NShowCodeBailInfo"));
+    ASSERT_TRUE(ChooseMenuItem(window, "NShowCodeBailInfo")) << Diagnosis();
     TfrmQueryBail* bail = window.queryWindows()->marginRatesWindow();
     ASSERT_NE(bail, nullptr);
     ASSERT_TRUE(bail->isVisible());
@@ -988,7 +999,7 @@ TEST_F(MainWindowWithPeer, AnOwnListBuiltInTheDialogShowsMovingQuotes) {
         }
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
-    window.MenuCommand(QStringLiteral("NSelfPriceSelect"));
+    ASSERT_TRUE(ChooseMenuItem(window, "NSelfPriceSelect")) << Diagnosis();
     EXPECT_EQ(readGbk(inProgram(QStringLiteral("80001/SelectPriceCode.ini"))),
               QStringLiteral("m2501|豆粕2501|F2\r\ncu2501|铜2501|F3\r\n"));
     const StringGrid& own = window.Quotes()->Grid(QuotePages::OwnPage);
@@ -1019,7 +1030,7 @@ TEST_F(MainWindowWithPeer, TheOrderLogViewerReadsBackTheDaysOrders) {
         ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
     }
     ASSERT_TRUE(peer->WaitForRequests(1004, 2, 10s));
-    window.MenuCommand(QStringLiteral("mniNEntrustLog"));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNEntrustLog")) << Diagnosis();
     TfrmLogView* viewer = window.queryWindows()->orderLogWindow();
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(viewer->isVisible());
@@ -1057,7 +1068,7 @@ TEST_F(MainWindowWithPeer, OwnCombinationsOfAnExchangeComeFromTheServerOnce) {
         QTest::keyClick(box, Qt::Key_Up);
         QTest::keyClick(box, Qt::Key_Down);
     });
-    window.MenuCommand(QStringLiteral("mniNSelfArbiPriceSelect"));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNSelfArbiPriceSelect")) << Diagnosis();
     EXPECT_TRUE(emptyFirst);
     EXPECT_EQ(offered, (QStringList{"SP m2501&m2505", "SPC m2501&y2501"})) << Diagnosis();
     // Zhengzhou, shown first, and Dalian were each asked for once.
@@ -1075,14 +1086,15 @@ TEST_F(MainWindowWithPeer, OwnCombinationsOfAnExchangeComeFromTheServerOnce) {
 TEST_F(MainWindowWithPeer, TheDemoAgentsClientListComesFromThePeerAndFollowsADeletion) {
     TfrmMain window;
     ASSERT_TRUE(window.IsInitialized());
-    ASSERT_TRUE(LogIn(window, QStringLiteral("80008"), QStringLiteral("888888"))) << Diagnosis();
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
     QStringList listed;
     QStringList afterDelete;
     std::string group;
     std::string mainAccount;
     boxes->queueAnswer(MessageResult::Yes); // "确定要删除该资产账号吗？"
-    QTimer::singleShot(0, [&] {
-        auto* list = qobject_cast<TfrmSetProxy*>(QApplication::activeModalWidget());
+    WhenModal([&](QWidget* modal) {
+        auto* list = qobject_cast<TfrmSetProxy*>(modal);
         ASSERT_NE(list, nullptr);
         group = list->GroupNo();
         mainAccount = list->MainAccount();
@@ -1090,14 +1102,15 @@ TEST_F(MainWindowWithPeer, TheDemoAgentsClientListComesFromThePeerAndFollowsADel
         for (int row = 1; row < grid.rowCount(); ++row)
             listed << grid.cell(0, row) + QLatin1Char(' ') + grid.cell(1, row);
         grid.setCurrentCell(0, grid.rowCount() - 1);
-        list->btnDeleteClick();
+        QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("btnDelete")),
+                          Qt::LeftButton);
         // The answer to the deletion refills the list.
         pumpEventsUntil([&] { return grid.rowCount() == 3; });
         for (int row = 1; row < grid.rowCount(); ++row)
             afterDelete << grid.cell(0, row);
         list->reject();
     });
-    window.MenuCommand(QStringLiteral("mniSetProxy"));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniSetProxy")) << Diagnosis();
     EXPECT_EQ(group, "8");
     EXPECT_EQ(mainAccount, "80008");
     EXPECT_EQ(listed, (QStringList{QStringLiteral("80001 张三"), QStringLiteral("80002 李四"),
