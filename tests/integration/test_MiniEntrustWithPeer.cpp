@@ -143,7 +143,8 @@ TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber
         hint->fontMetrics().elidedText(hint->text(), Qt::ElideRight, hint->contentsRect().width());
     EXPECT_TRUE(shown.endsWith(QStringLiteral("委托号：") + number)) << shown.toStdString();
     EXPECT_EQ(mini->size(), QSize(186, 417));
-    EXPECT_EQ(squeezed(), "");
+    // The line grows to its text's height once the window has laid it out again.
+    EXPECT_TRUE(pumpEventsUntil([&] { return squeezed().empty(); })) << squeezed();
     // The entry is cleared for the next order; the contract stays.
     EXPECT_TRUE(panel.edtEntrustPrice->text().isEmpty());
     EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());
