@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QToolButton>
 
 #include "ContractCheckAnswer.h"
 #include "ContractQuoteRecord.h"
@@ -498,6 +499,21 @@ void OrderPanel::CopyEntryTo(OrderPanel& other) const {
 
 void OrderPanel::SetMiniMode(bool mini) {
     mini_ = mini;
+    if (mini) {
+        // Seventeen rows in the small window's height: the rows close up, and each
+        // up-down pair is no taller than its edit.
+        column_->setContentsMargins(0, 0, 0, 0);
+        column_->setSpacing(2);
+        for (QGridLayout* grid : {entryGrid_, buttons_, infoGrid_}) {
+            grid->setHorizontalSpacing(4);
+            grid->setVerticalSpacing(2);
+        }
+        for (UpDownButtons* steps : {udEntrustPrice, udEntrustAmount}) {
+            steps->setFixedHeight(edtEntrustPrice->sizeHint().height());
+            steps->upButton()->setMinimumHeight(1);
+            steps->downButton()->setMinimumHeight(1);
+        }
+    }
     PlaceButtons();
 }
 

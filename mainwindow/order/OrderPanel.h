@@ -163,8 +163,8 @@ public:
     // lots), the eight information fields and the price step into another panel: the
     // hand-over between the main panel and the mini order window.
     void CopyEntryTo(OrderPanel& other) const;
-    // The mini order window's panel: no clear button, and a contract answer leaves an
-    // empty price empty.
+    // The mini order window's panel: no clear button, rows closed up to fit the small
+    // window, and a contract answer leaves an empty price empty.
     void SetMiniMode(bool mini);
     // Selects buy (index 0) or sell (1) with the side's hint and colour.
     void SelectSide(int index);

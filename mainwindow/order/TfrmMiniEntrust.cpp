@@ -98,6 +98,7 @@ TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, IOrderRoad& road,
     host_ = std::make_unique<PanelHost>(mainHost, *this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(2);
     panel_ = new OrderPanel(*host_, road, this);
     panel_->setObjectName(QStringLiteral("pnlMiniEntrust"));
     panel_->SetMiniMode(true);
@@ -118,7 +119,6 @@ TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, IOrderRoad& road,
         if (options_.setOnTop)
             options_.setOnTop(ticked);
     });
-    setFixedWidth(236);
 }
 
 TfrmMiniEntrust::~TfrmMiniEntrust() = default;
@@ -131,7 +131,9 @@ void TfrmMiniEntrust::showEvent(QShowEvent* event) {
     panel_->ArrangeInfoFields(options_.hideBestPrices);
     panel_->ArrangeButtons(options_.marketOrder, false, false);
     chkTopShow_->setChecked(options_.onTop);
-    adjustSize();
+    // Its designed client area, unless the fonts of the machine or the language need
+    // more to show every field whole.
+    setFixedSize(layout()->totalMinimumSize().expandedTo(kClientArea));
     if (place_)
         move(*place_);
     // Focus once the window is active, else the window system hands it elsewhere.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include "TfrmBaseForm.h"
@@ -34,6 +35,8 @@ public:
         // The main window's own market button is disabled (an order being placed).
         std::function<bool()> mainMarketBusy;
     };
+
+    static constexpr QSize kClientArea{186, 417};
 
     TfrmMiniEntrust(IOrderPanelHost& mainHost, IOrderRoad& road, const Options& options,
                     QWidget* owner);

@@ -489,6 +489,32 @@ TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefu
     EXPECT_TRUE(pumpEventsUntil([&] {
         return Logged(QStringLiteral("代理委托下单失败：80002：客户在该交易所没有交易编码"));
     })) << OrderLog().toStdString();
+
+    // The refresh that follows the answer fills the batch's details, and its success
+    // notices come after the refusal: the message line still names the refused member
+    // beside the batch, in red.
+    auto* details = Child<StringGrid>("AdvGridEntrustDetail");
+    const QString placed = QString::number(booked.back().entrustNo);
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return details->csvLines().join(QLatin1Char('|')).contains(placed);
+    })) << details->csvLines().join(QLatin1Char('|')).toStdString();
+    auto* line = window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().contains(QStringLiteral("委托批号：501")) &&
+                line->text().contains(
+                    QStringLiteral("代理委托下单失败：80002：客户在该交易所没有交易编码")))
+        << line->text().toStdString();
+    EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    // The agent's next step takes the line: the contract typed again is checked.
+    auto* code = Child<QComboBox>("cbbEntrustCode");
+    code->setFocus();
+    code->lineEdit()->selectAll();
+    QTest::keyClicks(code, QStringLiteral("SR2501"));
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_TRUE(pumpEventsUntil([&] {
+        return line->text() == QStringLiteral("检查合约代码成功！");
+    })) << line->text().toStdString();
 }
 
 // The agent's group order is watched as the panel's orders are: one the server never

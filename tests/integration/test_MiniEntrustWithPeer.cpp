@@ -1,5 +1,6 @@
 #include <string>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -82,6 +83,24 @@ TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber
     TfrmMiniEntrust* mini = OpenMini(window);
     ASSERT_NE(mini, nullptr);
     EXPECT_FALSE(window.isVisible());
+    // Its designed client area, every field whole within it.
+    const auto squeezed = [&] {
+        std::string names;
+        for (QWidget* field : mini->findChildren<QWidget*>()) {
+            // Named ones: the parts of a combo box or of an up-down pair are the widget's own.
+            if (!field->isVisible() || field->isWindow() || field->objectName().isEmpty() ||
+                !(qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
+                  qobject_cast<QAbstractButton*>(field) || qobject_cast<QLabel*>(field)))
+                continue;
+            const QRect shown(field->mapTo(mini, QPoint()), field->size());
+            if (!mini->rect().contains(shown) ||
+                field->height() < field->minimumSizeHint().height())
+                names += field->objectName().toStdString() + " ";
+        }
+        return names;
+    };
+    EXPECT_EQ(mini->size(), QSize(186, 417));
+    EXPECT_EQ(squeezed(), "");
     ASSERT_TRUE(EnterContract(*mini, "M2501")) << Diagnosis();
     OrderPanel& panel = mini->Panel();
     // The peer's exchange for the contract writes it in lower case and names its codes.
@@ -99,9 +118,11 @@ TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber
     QTest::keyClicks(panel.edtEntrustPrice, QStringLiteral("3150"));
     panel.edtEntrustAmount->setFocus();
     QTest::keyClicks(panel.edtEntrustAmount, QStringLiteral("2"));
-    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+    // Enter moves on to the order button, which takes it.
+    QTest::keyClick(panel.edtEntrustAmount, Qt::Key_Return);
 
     ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();
+    ASSERT_EQ(Orders().size(), 1u);
     const TestPeer::Request order = Orders().back();
     EXPECT_EQ(order.fields.at("contract_code"), "m2501");
     EXPECT_EQ(order.fields.at("entrust_bs"), "2");
@@ -112,9 +133,18 @@ TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber
               panel.cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0).toStdString());
     ASSERT_FALSE(peer->Orders().Entrusts("80001").empty());
     const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
-    ASSERT_TRUE(pumpEventsUntil([&] { return mini->HintLabel()->text().endsWith(number); }))
-        << mini->HintLabel()->text().toStdString();
-    EXPECT_TRUE(mini->HintLabel()->text().contains(QStringLiteral("委托指令已发出！委托号：")));
+    // The hint keeps to its one line in the window's width: what fits of it shows the
+    // number the peer booked, whatever of its start gives way.
+    QLabel* hint = mini->HintLabel();
+    ASSERT_TRUE(pumpEventsUntil([&] { return hint->toolTip().endsWith(number); }))
+        << hint->toolTip().toStdString();
+    EXPECT_TRUE(hint->toolTip().contains(QStringLiteral("委托指令已发出！委托号：") + number));
+    const QString shown =
+        hint->fontMetrics().elidedText(hint->text(), Qt::ElideRight, hint->contentsRect().width());
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("委托号：") + number)) << shown.toStdString();
+    EXPECT_EQ(mini->size(), QSize(186, 417));
+    // The line grows to its text's height once the window has laid it out again.
+    EXPECT_TRUE(pumpEventsUntil([&] { return squeezed().empty(); })) << squeezed();
     // The entry is cleared for the next order; the contract stays.
     EXPECT_TRUE(panel.edtEntrustPrice->text().isEmpty());
     EXPECT_TRUE(panel.edtEntrustAmount->text().isEmpty());

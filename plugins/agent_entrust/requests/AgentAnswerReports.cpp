@@ -51,6 +51,25 @@ constexpr Outcome kOutcomes[] = {
     {ServerFunction::QueryGroupTrades, "『查成交』返回成功！", nullptr, "『查成交』失败："},
 };
 
+// The queries that fill the window's pages, asked again by every refresh.
+bool RefreshesAPage(int functionNo) {
+    switch (functionNo) {
+    case ServerFunction::QueryFundFlow:
+    case ServerFunction::QueryHolds:
+    case ServerFunction::QueryEntrusts:
+    case ServerFunction::QueryTrades:
+    case ServerFunction::QueryFund:
+    case ServerFunction::QueryAgentEntrusts:
+    case ServerFunction::QueryBill:
+    case ServerFunction::QueryEntrustDetails:
+    case ServerFunction::QueryGroupEntrusts:
+    case ServerFunction::QueryGroupTrades:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string AgentAnswerMessage(const char* text) {
     return TransText(std::string(text), '0');
 }
@@ -115,8 +134,18 @@ std::string AgentAnswerReports::OutcomeText(int functionNo, TBizUnpacker& reader
 
 void AgentAnswerReports::ReportOutcome(int functionNo, TBizUnpacker& reader, int returnCode) {
     const std::string text = OutcomeText(functionNo, reader, returnCode);
-    if (!text.empty())
-        ShowHostMessage(returnCode == 0 ? 1 : 0, text);
+    if (text.empty())
+        return;
+    // A refusal is followed at once by the refreshes that the same answer and the pushes
+    // of its batch ask for: their routine notices would wipe it before it is read.
+    if (returnCode == 0 && warningStands_ && RefreshesAPage(functionNo))
+        return;
+    ShowHostMessage(returnCode == 0 ? 1 : 0, text);
+}
+
+void AgentAnswerReports::ShowStandingWarning(const std::string& text) {
+    ShowHostMessage(0, text);
+    warningStands_ = true;
 }
 
 void AgentAnswerReports::OnMoneyFlow(TBizUnpacker& reader, int returnCode) {

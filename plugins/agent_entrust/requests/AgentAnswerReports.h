@@ -15,8 +15,12 @@ public:
 
     // The outcome text of an answer of the function; empty for a function without one.
     static std::string OutcomeText(int functionNo, TBizUnpacker& reader, int returnCode);
-    // The reported outcome: OutcomeText at its level.
+    // The reported outcome: OutcomeText at its level. A page's successful refresh does not
+    // take the line from a standing warning.
     void ReportOutcome(int functionNo, TBizUnpacker& reader, int returnCode);
+    // A warning at level 0 that stays on the line through the refreshes that follow it,
+    // until any other message takes the line.
+    void ShowStandingWarning(const std::string& text);
 
     void OnMoneyFlow(TBizUnpacker& reader, int returnCode) override;
     void OnCheckCode(TBizUnpacker& reader, int returnCode) override;
@@ -45,4 +49,11 @@ public:
     void OnEntrustDetails(TBizUnpacker& reader, int returnCode) override;
     void OnGroupEntrusts(TBizUnpacker& reader, int returnCode) override;
     void OnGroupDeals(TBizUnpacker& reader, int returnCode) override;
+
+protected:
+    // The implementation of ShowHostMessage calls this: its text took the line.
+    void MessageLineTaken() { warningStands_ = false; }
+
+private:
+    bool warningStands_ = false;
 };

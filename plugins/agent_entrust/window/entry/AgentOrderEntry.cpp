@@ -1021,17 +1021,19 @@ void AgentOrderEntry::OnGroupOrder(TBizUnpacker& reader, int returnCode) {
         return;
     }
     window_.RefreshActivePage();
-    window_.HostLog(
-        (Msg("代理委托下单成功！委托批号：") +
-         QString::fromStdString(reader.GetField(std::string_view("batch_no"))->AsString()))
-            .toStdString(),
-        1);
+    const QString placed =
+        Msg("代理委托下单成功！委托批号：") +
+        QString::fromStdString(reader.GetField(std::string_view("batch_no"))->AsString());
+    window_.HostLog(placed.toStdString(), 1);
     // The server places the members' orders: a member it refused (no trading code on the
-    // exchange, no money) is named in the answer while the rest of the batch stands.
+    // exchange, no money) is named in the answer while the rest of the batch stands. The
+    // status lines of the members placed take the hint line at once, so the refusal
+    // stands on the message line beside the batch, and goes to the order log.
     const std::string refused = AnswerText::TrimmedField(reader, "error_no");
     if (!refused.empty() && refused != "0") {
-        window_.HostLog((Msg("代理委托下单失败：") + AnswerText::ErrorText(reader)).toStdString(),
-                        -1);
+        const QString refusal = Msg("代理委托下单失败：") + AnswerText::ErrorText(reader);
+        window_.HostLog(refusal.toStdString(), 0);
+        window_.ShowStandingWarning((placed + QLatin1Char(' ') + refusal).toStdString());
         window_.PlayStatusSound('9');
     }
 }

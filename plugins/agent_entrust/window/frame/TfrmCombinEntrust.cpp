@@ -467,6 +467,7 @@ void TfrmCombinEntrust::HostLog(const std::string& text, int flag) {
 }
 
 void TfrmCombinEntrust::ShowHostMessage(int level, const std::string& text) {
+    MessageLineTaken();
     if (level == 0)
         SendText(PluginService::MessageLineError, text, 1);
     else if (level == 1)
