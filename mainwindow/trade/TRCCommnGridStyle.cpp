@@ -46,6 +46,10 @@ const EnglishHidden kEnglishHidden[] = {
 // The user's own choice, set after the appearance dialog hid a shown column: a width of 0
 // without it is no choice of the user's and gives the first width.
 const QString kHiddenKey = QStringLiteral("Hidden");
+// The width the program chose for a column, noted while the column still has it: such a
+// width is chosen again at each application, for the headers and fonts of that moment (the
+// interface language may have changed since). A width the user set differs and stays.
+const QString kFirstWidthKey = QStringLiteral("FirstWidth");
 
 // A column that the English layout hides keeps the width stored for it.
 bool HiddenByLayout(const StringGrid& grid, const QString& column) {
@@ -161,6 +165,11 @@ void TRCCommnGrid::SaveGridStyle(StringGrid* grid) {
         if (width > 0) {
             ini.writeInteger(section, QStringLiteral("Width"), width);
             ini.writeInteger(section, QStringLiteral("Index"), column);
+            if (width == FirstWidth(*grid, column, cellFont)) {
+                ini.writeInteger(section, kFirstWidthKey, width);
+            } else {
+                ini.deleteKey(section, kFirstWidthKey);
+            }
         } else if (!grid->headerText(column).isEmpty()) {
             ini.writeInteger(section, QStringLiteral("Width"), 0);
         }
@@ -257,7 +266,11 @@ void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, 
         if (column < h && !grid->headerText(column).isEmpty()) {
             const QString& section = grid->column(column).name;
             int width = ini.readInteger(section, QStringLiteral("Width"), 0);
-            if (width <= 0 && !ini.readBool(section, kHiddenKey, false)) {
+            // A file written before the program chose widths holds the designed ones.
+            const int programs = ini.valueExists(section, kFirstWidthKey)
+                                     ? ini.readInteger(section, kFirstWidthKey, 0)
+                                     : grid->column(column).designWidth;
+            if (width <= 0 ? !ini.readBool(section, kHiddenKey, false) : width == programs) {
                 width = FirstWidth(*grid, column, cellFont);
             }
             grid->sizeColumn(column, width);

@@ -1,5 +1,8 @@
 // The main window's look with the English interface: the longer English texts need
 // wider fields and boxes.
+#include <algorithm>
+
+#include <QFont>
 #include <QLineEdit>
 
 #include "OperatorRecord.h"
@@ -53,8 +56,15 @@ void TfrmMain::ApplyEnglishStartupLayout() {
          {"chkShowTotalHolds", "btnLockHold", "btnLockHold_F", "btnStopHold", "btnStopHold_F"})
         if (auto* widget = findChild<QWidget*>(QLatin1String(name)))
             widget->hide();
-    if (StringGrid* funds = tradePages_->TradeGrid(QStringLiteral("AdvGridQueryFund")))
-        if (funds->columnCount() > 2)
-            funds->sizeColumn(2, 120);
+    if (StringGrid* funds = tradePages_->TradeGrid(QStringLiteral("AdvGridQueryFund"))) {
+        // The profit labels: the English ones may be wider than the column's English width.
+        if (funds->columnCount() > 2) {
+            const QFont font = funds->column(2).font ? *funds->column(2).font : funds->font();
+            int width = std::max(120, funds->headerWidthToShow(funds->headerText(2)));
+            for (int row = 1; row < funds->rowCount(); ++row)
+                width = std::max(width, funds->cellWidthToShow(funds->cell(2, row), font));
+            funds->sizeColumn(2, width);
+        }
+    }
     tradePages_->setTabVisible(TradeQueryPages::PageCondition, false);
 }

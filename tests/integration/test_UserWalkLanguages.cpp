@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -44,9 +46,11 @@
 #include <QTreeWidget>
 
 #include "MainMenus.h"
+#include "MenuClicks.h"
 #include "PeerLoginFixture.h"
 #include "StringGrid.h"
 #include "ToolkitTexts.h"
+#include "TradeQueryPages.h"
 #include "uTranslation.h"
 
 namespace {
@@ -235,6 +239,26 @@ QStringList WesternWords(const QString& text) {
     return found;
 }
 
+// The headers a shown grid cuts: the header font's advance of the text and the header's
+// margins either side wider than the column.
+std::vector<std::string> CutHeaders(const StringGrid& grid) {
+    std::vector<std::string> cut;
+    const QHeaderView* header = grid.horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        const QString title = grid.headerText(column);
+        const int width = grid.columnWidthOf(column);
+        if (grid.isColumnHidden(column) || width <= 0 || title.isEmpty())
+            continue;
+        if (metrics.horizontalAdvance(title) + 2 * margin > width)
+            cut.push_back(grid.objectName().toStdString() + "." +
+                          grid.column(column).name.toStdString() + " \"" + title.toStdString() +
+                          "\" in " + std::to_string(width));
+    }
+    return cut;
+}
+
 // Checks the texts of every window of the program when it shows, wherever the walk
 // opened it from (also those that open by themselves: the certificate dialog at
 // start-up, the waiting window, message pop-ups).
@@ -273,18 +297,24 @@ public:
         PeerLoginTest::SetUp();
         if (HasFatalFailure())
             return;
-        IniFile(clientIniPath())
-            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), GetParam());
         QDir(folder.path()).mkpath(QStringLiteral("locales"));
         ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
                                 inProgram(QStringLiteral("locales/Lunres1033.so"))));
         for (const char* name : {"c_mervit.so", "c_sorbane.so"})
             ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(name),
                                     inProgram(QLatin1String(name))));
-        // As the program does at its start, before any window exists.
+        UseLanguage(GetParam());
+    }
+
+    // The interface language chosen and the program started again: the setting read as the
+    // program does at its start, before any window exists.
+    void UseLanguage(int language) {
+        IniFile(clientIniPath())
+            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), language);
         LoadLanguageLibrary();
         ToolkitTexts::Install(TranslationEnabled() ? LType() : kChinese);
-        ASSERT_EQ(TranslationEnabled(), GetParam() == kEnglish);
+        language_ = language;
+        ASSERT_EQ(TranslationEnabled(), language == kEnglish);
     }
     void TearDown() override {
         PeerLoginTest::TearDown();
@@ -293,7 +323,7 @@ public:
         AppPaths::setProgramFolder(QString());
     }
 
-    bool English() const { return GetParam() == kEnglish; }
+    bool English() const { return language_ == kEnglish; }
 
     // The module whose key table names the window: a plug-in's form class lives in the
     // plug-in's library.
@@ -383,15 +413,10 @@ public:
             QTimer::singleShot(0, item, &QAction::trigger);
             return;
         }
-        QTimer::singleShot(0, [item] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        });
-        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(MenuClicks::ChooseShown(window, *bar, item));
     }
 
+    int language_ = kChinese;
     std::set<QString> walked_;
     ShowWatcher watcher_{[this](QWidget& window) { CheckTexts(window); }};
 };
@@ -521,6 +546,61 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
     std::cout << "forms walked in " << GetParam() << ": " << walked_.size() << "\n";
     for (const QString& form : walked_)
         std::cout << "  " << form.toStdString() << "\n";
+}
+
+// Each trade page's grids at the default window size show their headers whole: at the first
+// login in the other language, and after the user switched to this one, when the style
+// files hold the widths the program chose for the other language's headers. A width the
+// user dragged stays in either language.
+TEST_P(UserWalkLanguages, EveryTradePageShowsItsHeadersWhole) {
+    const int other = English() ? kChinese : kEnglish;
+    const QString dragGrid = QStringLiteral("AdvGridQueryEntrust");
+    const QString dragColumn = QStringLiteral("ContractCode");
+    int dragged = 0;
+    for (const int language : {other, GetParam()}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        TfrmMain window;
+        ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        TradeQueryPages* pages = window.TradePages();
+        QTabBar* tabs = pages->tabBar();
+        int gridsSeen = 0;
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (!tabs->isTabVisible(page))
+                continue;
+            SCOPED_TRACE(tabs->tabText(page).toStdString());
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+            ASSERT_EQ(pages->currentIndex(), page);
+            for (StringGrid* grid : pages->widget(page)->findChildren<StringGrid*>()) {
+                if (!grid->isVisible() || !grid->horizontalHeader()->isVisible())
+                    continue;
+                ++gridsSeen;
+                EXPECT_EQ(CutHeaders(*grid), std::vector<std::string>{});
+                if (grid->objectName() != dragGrid)
+                    continue;
+                const int column = grid->columnByName(dragColumn);
+                ASSERT_GE(column, 0);
+                if (dragged > 0) {
+                    EXPECT_EQ(grid->columnWidthOf(column), dragged);
+                    continue;
+                }
+                // The user drags the right edge of the column's title 40 pixels wider.
+                QHeaderView* header = grid->horizontalHeader();
+                dragged = grid->columnWidthOf(column) + 40;
+                const QPoint edge(header->sectionViewportPosition(column) +
+                                      header->sectionSize(column) - 1,
+                                  header->height() / 2);
+                QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+                QTest::mouseMove(header->viewport(), edge + QPoint(20, 0));
+                QTest::mouseMove(header->viewport(), edge + QPoint(40, 0));
+                QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(40, 0));
+                ASSERT_EQ(grid->columnWidthOf(column), dragged);
+            }
+        }
+        EXPECT_GE(gridsSeen, 7);
+    }
+    EXPECT_GT(dragged, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UserWalkLanguages, ::testing::Values(kEnglish, kChinese),

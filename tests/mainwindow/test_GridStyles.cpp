@@ -331,6 +331,45 @@ TEST_F(GridStyleTest, FontsAreSavedAsPointsAndLookTheSameAtEveryLogin) {
     EXPECT_EQ(looks[2], looks[0]);
 }
 
+// The interface language changes the headers between two logins: a width the program chose
+// (noted so, or a file's designed width from before widths were chosen) is chosen again
+// for the new header; a width the user set stays, narrower than its header or not.
+TEST_F(GridStyleTest, AWidthTheProgramChoseFollowsTheHeadersAndOneTheUserSetStays) {
+    const QString longer = QStringLiteral("Entrust number of the exchange order");
+    const auto relogin = [&] {
+        auto next = MakeGrid(1504);
+        next->setHeaderText(next->columnByName("EntrustNo"), longer);
+        next->setHeaderText(next->columnByName("Status"), longer);
+        object.LoadGridStyle(next.get(), flags);
+        return next;
+    };
+    auto grid = MakeGrid(1504);
+    object.LoadGridStyle(grid.get(), flags);
+    grid->sizeColumn(grid->columnByName("Status"), 30); // the user narrows it
+    object.SaveGridStyle(grid.get());
+    auto next = relogin();
+    const int fits = next->headerWidthToShow(longer);
+    EXPECT_EQ(next->columnWidthOf(next->columnByName("EntrustNo")), fits);
+    EXPECT_EQ(next->columnWidthOf(next->columnByName("Status")), 30);
+    // Saved in the new language and read there again: the same widths.
+    object.SaveGridStyle(next.get());
+    auto again = relogin();
+    EXPECT_EQ(again->columnWidthOf(again->columnByName("EntrustNo")), fits);
+    EXPECT_EQ(again->columnWidthOf(again->columnByName("Status")), 30);
+
+    // A file written before the program chose widths.
+    const QString file = object.StyleFileName(grid.get());
+    QFile::remove(file);
+    {
+        IniFile ini(file);
+        ini.writeInteger("EntrustNo", "Width", 61); // as designed
+        ini.writeInteger("Status", "Width", 47);    // the user's
+    }
+    auto older = relogin();
+    EXPECT_EQ(older->columnWidthOf(older->columnByName("EntrustNo")), fits);
+    EXPECT_EQ(older->columnWidthOf(older->columnByName("Status")), 47);
+}
+
 TEST(TRCCommnGridFontStyle, RoundTrips) {
     for (int value = 0; value < 4; ++value) {
         QFont font;

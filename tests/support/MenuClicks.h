@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "EventPump.h"
@@ -63,26 +64,33 @@ inline bool OpenMenu(QWidget& window, QToolButton* button,
         return report(false);
     }
     bool opened = false;
-    // The button's menu runs its own loop from the press on: it is looked at once shown.
+    bool looked = false;
+    // The button's menu runs its own loop from the press on: it is looked at once it shows
+    // on the screen, its items laid out.
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         QWidget* popup = QApplication::activePopupWidget();
         if (popup == nullptr)
             return;
-        look.stop();
-        saw = popup->objectName() + QLatin1Char(' ') + popup->metaObject()->className();
         auto* shown = qobject_cast<QMenu*>(popup);
-        if (shown != nullptr && shown == button->menu()) {
+        const bool own = shown != nullptr && shown == button->menu();
+        if (own && (popup->windowHandle() == nullptr || !popup->windowHandle()->isExposed()))
+            return;
+        look.stop();
+        looked = true;
+        saw = popup->objectName() + QLatin1Char(' ') + popup->metaObject()->className();
+        if (own) {
             opened = true;
             inMenu(*shown);
         }
         if (QWidget* still = QApplication::activePopupWidget())
             still->close();
     });
-    // Offscreen, a click right after the last menu closed now and then opens nothing;
-    // the user clicks again.
-    for (int attempt = 0; attempt < 3 && saw == u"none"; ++attempt) {
-        look.start(5);
+    // A window that shows while the menu is open closes the menu, as it does the user's:
+    // the program opens some by itself when an answer comes in (the system messages after
+    // the login's answers). The user clicks again; there are only a few such windows.
+    for (int attempt = 0; attempt < 5 && !looked; ++attempt) {
+        look.start(0);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         look.stop();
     }
