@@ -75,23 +75,23 @@ void TfrmMain::BuildLayout() {
         FillOrderHead(input.fundAccount, input.password, input.opStation);
     };
     services.send = [this](int function, const QueryInput& input) {
-        if (!tradeComm_)
+        if (!TradeComm())
             return;
         switch (function) {
         case ServerFunction::QueryFundFlow:
-            tradeComm_->QueryFundFlow(input);
+            TradeComm()->QueryFundFlow(input);
             break;
         case ServerFunction::QueryHolds:
-            tradeComm_->QueryHolds(input);
+            TradeComm()->QueryHolds(input);
             break;
         case ServerFunction::QueryEntrusts:
-            tradeComm_->QueryEntrusts(input);
+            TradeComm()->QueryEntrusts(input);
             break;
         case ServerFunction::QueryTrades:
-            tradeComm_->QueryTrades(input);
+            TradeComm()->QueryTrades(input);
             break;
         case ServerFunction::QueryFund:
-            tradeComm_->QueryFund(input);
+            TradeComm()->QueryFund(input);
             break;
         default:
             break;

@@ -193,14 +193,14 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
 }
 
 std::unique_ptr<TBizUnpacker> TfrmMain::FetchPendingCloses() {
-    if (!tradeComm_)
+    if (!TradeComm())
         return nullptr;
     QueryInput input;
     std::memset(&input, 0, sizeof input);
     FillOrderHead(input.fundAccount, input.password, input.opStation);
     FixedText::write(input.statusFilter, "027D");
     FixedText::write(input.positionStr, "99999999");
-    return tradeComm_->QueryEntrustsReply(input);
+    return TradeComm()->QueryEntrustsReply(input);
 }
 
 void TfrmMain::RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
@@ -408,7 +408,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
                         (marketReverse ? QStringLiteral("市价反手[方式2]，发送新委托：")
                                        : QStringLiteral("反向开仓[方式2]，发送新委托：")) +
                         FollowUpOrders::DetailText(open, false));
-        if (tradeComm_ && tradeComm_->PlaceEntrust(open))
+        if (TradeComm() && TradeComm()->PlaceEntrust(open))
             AfterRequestHook(ServerFunction::PlaceEntrust);
     }
 }
@@ -502,7 +502,7 @@ void TfrmMain::LockPositionByDialog() {
 }
 
 void TfrmMain::QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode) {
-    if (!tradeComm_)
+    if (!TradeComm())
         return;
     QueryInput input;
     std::memset(&input, 0, sizeof input);
@@ -510,7 +510,7 @@ void TfrmMain::QueryHoldsForLock(const QString& code, bool byHedge, const QStrin
     FixedText::write(input.contractCode, code.trimmed().toStdString());
     FixedText::write(input.futuresAccount, tradingCode.trimmed().toStdString());
     input.actionIn = byHedge ? 1 : 0;
-    tradeComm_->QueryHolds(input);
+    TradeComm()->QueryHolds(input);
 }
 
 TfrmLockHold* TfrmMain::LockHoldDialog() const {

@@ -89,8 +89,8 @@ void TfrmMain::SendWithdraw(const QString& entrustNo) {
     bool numeric = false;
     const int number = entrustNo.trimmed().toInt(&numeric);
     record.entrust_no = numeric ? number : -1;
-    if (tradeComm_)
-        tradeComm_->WithdrawEntrust(record);
+    if (TradeComm())
+        TradeComm()->WithdrawEntrust(record);
     AfterRequestHook(ServerFunction::WithdrawEntrust);
     WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("委托撤单，委托号：") + entrustNo);
 }
@@ -192,8 +192,8 @@ void TfrmMain::mniNWithDrawAllClick() {
         orderAnswers_->SetWithdrawAllTag(0);
         if (!numbers.isEmpty() && highest != QLatin1String("-1"))
             SendWithdraw(highest);
-    } else if (type == 3 && tradeComm_) {
-        tradeComm_->WithdrawAllEntrusts();
+    } else if (type == 3 && TradeComm()) {
+        TradeComm()->WithdrawAllEntrusts();
     }
     const bool queryPage = tradePages_->currentIndex() == TradeQueryPages::PageQueryEntrust;
     (queryPage ? tradePages_->Interaction().SelectedQueryEntrusts

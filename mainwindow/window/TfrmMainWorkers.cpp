@@ -191,11 +191,6 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
     OutsideReturnProcessed();
 }
 
-void TfrmMain::DispatchAnswer(int functionNo, int returnCode, const QString& time,
-                              TBizUnpacker& reader) {
-    TProcessRecvData::DispatchAnswer(*this, functionNo, returnCode, time.toStdString(), reader);
-}
-
 void TfrmMain::TriggerPositionRefresh() {
     if (auto* refresh = dynamic_cast<RefreshThreadBase*>(positionRefresh_.get()))
         refresh->TriggerRefresh();

@@ -46,6 +46,7 @@
 #include "TfrmMain.h"
 #include "TfrmSetMenuHotKey.h"
 #include "TradeIniFile.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TrayIcon.h"
 
@@ -268,7 +269,7 @@ TEST_F(MainWindowMenus, TheExchangeTimeAnswerTurnsTheClockAndMessagesReachThePop
                             .Row({"F1", "093020042", "0"})
                             .Row({"F2", "093014042", "0"})
                             .Reader();
-    window->DispatchAnswer(1528, 0, QString(), *reader);
+    window->Links().DispatchAnswer(1528, 0, QString(), *reader);
     window->AppendSystemMessage(QStringLiteral("1系统维护通知"));
 
     QLabel* clock = window->Status()->pnlExchTime();
