@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "ICommHost.h"
 #include "IEntrustSendHost.h"
 #include "IFollowUpHost.h"
 #include "IHostServices.h"
@@ -23,12 +22,14 @@
 #include "IOrderPanelHost.h"
 #include "IQuotePagesHost.h"
 #include "IReceiveHost.h"
-#include "IReconnectHost.h"
 #include "ITradeLinkSession.h"
-#include "IWorkerWindow.h"
 #include "MainWindowParts.h"
+#include "OperatorField.h"
 #include "OrderFateWatch.h"
+#include "PushRecords.h"
+#include "ServerLogSite.h"
 #include "TDLLInitParam.h"
+#include "TradingCodeEntry.h"
 
 class TfrmAlarmQuery;
 class ConditionClient;
@@ -41,7 +42,10 @@ class TBatchOrder;
 class TRealPL;
 class TradeCardManager;
 class EntrustSender;
+class IBankAnswerHost;
+class IOrderAnswerTarget;
 class IOrderRoad;
+class IQueryAnswerHost;
 class ITradeLink;
 class FollowUpOrders;
 class TfrmModiPrice;
