@@ -34,6 +34,7 @@
 #include "MainFrameServices.h"
 #include "MainMenus.h"
 #include "MainOrderAnswers.h"
+#include "MainOrderRoad.h"
 #include "MainOutsideHost.h"
 #include "MainPluginServices.h"
 #include "MainWindowTimers.h"
@@ -107,6 +108,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent), parts_(std::move(parts)),
       frame_(std::make_unique<MainFrameServices>(*this)),
       links_(std::make_unique<TradeLinkSupervisor>(*this)),
+      orders_(std::make_unique<MainOrderRoad>(*this)),
       positionDialogs_(std::make_unique<PositionDialogs>(*this)),
       operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()) {
@@ -534,8 +536,8 @@ void TfrmMain::ShutdownCleanup() {
                 if (account.exists(QString::fromLatin1(name)))
                     account.remove(QString::fromLatin1(name));
         }
-        if (followUps_)
-            followUps_->Clear();
+        if (orders_->FollowUps())
+            orders_->FollowUps()->Clear();
         contractList_.clear();
         if (positionRefresh_)
             positionRefresh_->Stop();
@@ -565,7 +567,7 @@ void TfrmMain::ShutdownCleanup() {
     dropErrors([&] {
         priceGrid_.reset();
         tradeLink_.reset();
-        entrustSender_.reset();
+        orders_->DropSender();
         links_->DropLinks();
         moduleList_.clear();
         const TradeIniFile tradeIni(programFolder_, accountFolder_);

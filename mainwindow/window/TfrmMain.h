@@ -58,6 +58,7 @@ class MainFrameServices;
 class MainMenus;
 class MainPluginServices;
 class MainOrderAnswers;
+class MainOrderRoad;
 class MainWindowTimers;
 class OperatorRecord;
 class OrderPanel;
@@ -102,10 +103,7 @@ QString TradeBackText(const TTradeBackData& record, const QString& time, const Q
 class TfrmMain : public QMainWindow,
                  public ILoginHost,
                  public IOrderPanelHost,
-                 public IEntrustSendHost,
                  public IQuotePagesHost,
-                 public IMainOrderAnswersHost,
-                 public IFollowUpHost,
                  public IHostServices {
     Q_OBJECT
 public:
@@ -132,7 +130,7 @@ public:
     void UpdateCaption(const QString& clientName);
     void UpdateAppTitle(const QString& clientName);
     QString AppTitle() const { return appTitle_; }
-    void WriteLog(int kind, const QString& text) override;
+    void WriteLog(int kind, const QString& text);
 
     // State that the later steps and the tests read.
     bool IsInitialized() const { return initialized_; }
@@ -220,9 +218,9 @@ public:
     // The five-level frame is on screen and has room.
     bool LevelPriceFrameShowing() const;
     void TriggerEntrustRefresh();
-    void PlayEventSound(char status) override;
+    void PlayEventSound(char status);
     // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
-    void ShowEntrustHint(int kind, const QString& text) override;
+    void ShowEntrustHint(int kind, const QString& text);
     QString EntrustHintText() const;
     // Tests wait less for an order's answer than real use does.
     void SetOrderAnswerTimeout(std::uint32_t ms);
@@ -239,8 +237,8 @@ public:
     // Parts of the window.
     OrderPanel* EntrustPanel() const { return orderPanel_; }
     IOrderRoad& OrderRoad() const;
-    TradeQueryPages* TradePages() const override { return tradePages_; }
-    bool FillEntrustSet() const override;
+    TradeQueryPages* TradePages() const { return tradePages_; }
+    bool FillEntrustSet() const;
     QTabWidget* PricePages() const { return pgcPrice_; }
     // The message popup of system messages; created at start-up step 100.
     TQnFuMsgHint* MessagePopup() const { return msgHint_; }
@@ -402,12 +400,12 @@ public:
     void AddRefillFollowUp(StringGrid* grid, const QString& entrustNo);
     // A successful entrust-query answer: numbering and processing of the follow-ups.
     void EntrustAnswerToFollowUps(TBizUnpacker& reader);
-    FollowUpOrders& FollowUps() const { return *followUps_; }
+    FollowUpOrders& FollowUps() const;
+    // The sender, the follow-ups and the order answers.
+    MainOrderRoad& Orders() const { return *orders_; }
     // The modify-price dialog while it shows; nullptr otherwise.
     TfrmModiPrice* ModifyPriceDialog() const { return modiPrice_; }
-    void ModifyPriceLimits(long long upLimit, long long downLimit, long long step) override;
-    bool ModifyPriceShowing() const override { return modiPrice_ != nullptr; }
-    TfrmMiniEntrust* ShowingMiniEntrust() const override;
+    TfrmMiniEntrust* ShowingMiniEntrust() const;
 
     // Position operations (TfrmMainPositions.cpp) on the current row of the page's
     // position grid.
@@ -450,29 +448,17 @@ public:
     // otherwise (PositionDialogs).
     TfrmLockHold* LockHoldDialog() const;
     TfrmHoldDone* HoldDoneDialog() const;
-    bool LockDialogWaiting() const override;
-    void LockDialogContract(TBizUnpacker& reader) override;
-    bool HoldDialogWaiting() const override;
-    void HoldDialogContract(TBizUnpacker& reader) override;
+    bool LockDialogWaiting() const;
+    void LockDialogContract(TBizUnpacker& reader);
+    bool HoldDialogWaiting() const;
+    void HoldDialogContract(TBizUnpacker& reader);
 
-    // IFollowUpHost (TradeLinkNow, AfterRequestHook, WriteLog and ShowEntrustHint serve
-    // other hosts too)
-    OrderInput InitOrderInput() const override;
-    void QueryEntrustsNow() override;
-    bool WithdrawOnlyPrice() const override;
-    void RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
-                          long long openLots) override;
-    std::uint32_t TickCount() const override;
-
-    // IEntrustSendHost
-    void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
-                       char (&opStation)[40]) const override;
-    bool ConfirmEntrustSet() const override;
-    bool ReverseModeActive() const override;
-    ITradeLink* TradeLinkNow() override;
-    void OrderPlaced(const OrderInput& record, int handle) override;
-    void AfterRequestHook(int) override {}
-    void WriteEntrustLog(const std::string& entry) override;
+    // What the order road asks of the window (the follow-ups and the sender too).
+    OrderInput InitOrderInput() const;
+    bool WithdrawOnlyPrice() const;
+    std::uint32_t TickCount() const;
+    void FillOrderHead(char (&fundAccount)[16], char (&password)[16], char (&opStation)[40]) const;
+    bool ReverseModeActive() const;
 
     // IQuotePagesHost
     bool IsPushLinkUp() const override;
@@ -819,9 +805,7 @@ private:
     std::unique_ptr<IRefreshThread> positionRefresh_;
     std::unique_ptr<IRefreshThread> entrustRefresh_;
     std::unique_ptr<TrayIcon> tray_;
-    std::unique_ptr<EntrustSender> entrustSender_;
-    std::unique_ptr<MainOrderAnswers> orderAnswers_;
-    std::unique_ptr<FollowUpOrders> followUps_;
+    std::unique_ptr<MainOrderRoad> orders_;
     TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
     std::unique_ptr<PositionDialogs> positionDialogs_;
     std::unique_ptr<TradeSettings> tradeSettings_;

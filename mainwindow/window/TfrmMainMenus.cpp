@@ -18,6 +18,7 @@
 #include "FollowUpOrders.h"
 #include "MainFrameServices.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
 #include "MessageHook.h"
@@ -88,8 +89,8 @@ void TfrmMain::BuildFrame() {
         [this](int) {
             ReportUnknownOrders(links_->TakeOverdueOrders(ClockService::current().tickCount()),
                                 OrderFateWatch::Reason::NoAnswer);
-            if (followUps_)
-                followUps_->CheckFollowUpTimeouts();
+            if (orders_->FollowUps())
+                orders_->FollowUps()->CheckFollowUpTimeouts();
         },
     });
 }

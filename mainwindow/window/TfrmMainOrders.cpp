@@ -19,6 +19,7 @@
 #include "FollowUpOrders.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
@@ -188,7 +189,7 @@ void TfrmMain::QueryEnableAmount(const QString& code, const QString& bs, const Q
     FixedText::write(record.futu_entrust_price, price.toStdString());
     FixedText::write(record.hedge_type, hedge.toStdString());
     TradeComm()->CheckEntrustPrice(record);
-    AfterRequestHook(ServerFunction::CheckEntrustPrice);
+    orders_->AfterRequestHook(ServerFunction::CheckEntrustPrice);
 }
 
 void TfrmMain::QueryTradeAccountInfo() {
@@ -283,10 +284,6 @@ bool TfrmMain::FillEntrustSet() const {
     return tradeSettings_ && tradeSettings_->FillEntrust;
 }
 
-bool TfrmMain::ConfirmEntrustSet() const {
-    return operator_->record().ConfirmEntrust != 0;
-}
-
 void TfrmMain::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
                                   OrderFateWatch::Reason reason) {
     UiThread::post(
@@ -302,28 +299,19 @@ void TfrmMain::ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& ord
     }
 }
 
-ITradeLink* TfrmMain::TradeLinkNow() {
-    return TradeComm();
-}
-
-void TfrmMain::OrderPlaced(const OrderInput& record, int handle) {
-    if (followUps_)
-        followUps_->OrderPlaced(record, handle);
-}
-
 void TfrmMain::EntrustAnswered(int handle, int entrustNo) {
     UiThread::post(this, [this, handle, entrustNo] {
-        if (followUps_)
-            followUps_->EntrustNumbered(handle, entrustNo);
+        if (orders_->FollowUps())
+            orders_->FollowUps()->EntrustNumbered(handle, entrustNo);
     });
 }
 
 IOrderRoad& TfrmMain::OrderRoad() const {
-    return *entrustSender_;
+    return *orders_->Sender();
 }
 
-void TfrmMain::WriteEntrustLog(const std::string& entry) {
-    WriteLog(1, QString::fromStdString(entry));
+FollowUpOrders& TfrmMain::FollowUps() const {
+    return *orders_->FollowUps();
 }
 
 void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
@@ -400,8 +388,8 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         if (closeTodayAndClose)
             return orderPanel_->SendCloseTodayAndClose(order);
         if (order.contract_code[0] != 0)
-            return entrustSender_->SendEntrust(order, 0);
-        return entrustSender_->SendArbitEntrust(arbit);
+            return orders_->Sender()->SendEntrust(order, 0);
+        return orders_->Sender()->SendArbitEntrust(arbit);
     };
     services.loadParkedIntoPanel = [this](const TradeQueryPages::ParkedOrderRow& row) {
         loadParkedOrder(*this, row);
