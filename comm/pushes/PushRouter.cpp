@@ -1,7 +1,6 @@
 #include "PushRouter.h"
 
 #include "FixedText.h"
-#include "GbkText.h"
 #include "IReceiveHost.h"
 #include "PluginHostCodes.h"
 
@@ -11,9 +10,10 @@ OrderMatchKey KeyOfPush(const TEntrustBackData& record) {
     OrderMatchKey key;
     key.fundAccount = record.fundAccount;
     key.contract = FixedText::readTrimmed(record.contractCode);
-    key.buy = GbkText::toQString(FixedText::readTrimmed(record.directionText))
+    // The record's texts read as UTF-8 already.
+    key.buy = QString::fromStdString(FixedText::readTrimmed(record.directionText))
                   .contains(QStringLiteral("买"));
-    key.open = GbkText::toQString(FixedText::readTrimmed(record.openCloseText))
+    key.open = QString::fromStdString(FixedText::readTrimmed(record.openCloseText))
                    .contains(QStringLiteral("开"));
     key.lots = record.entrustAmount;
     return key;

@@ -138,6 +138,8 @@ void TfrmMain::mniNCommEntrustClick() {
     PlaceEntrustPanel(false);
     QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlEntrust"));
     panel->setFixedWidth(kPluginPanelWidth);
+    // The window asks its first questions while it loads: their answers must find it.
+    generalMode_.store(true);
     const bool loaded = pluginHost_->LoadPluginModule(QLatin1String(kGeneralEntrustFile),
                                                       QLatin1String(kModuleCommEntrust), panel);
     item->setChecked(loaded);
@@ -171,6 +173,8 @@ void TfrmMain::mniNCombineTradeClick() {
     pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     PlaceEntrustPanel(false);
     QWidget* centre = findChild<QWidget*>(QStringLiteral("pnlTrade"));
+    // The window asks for its groups while it loads: the answer must find it.
+    agentMode_.store(true);
     const bool loaded = pluginHost_->LoadPluginModule(QLatin1String(kAgentEntrustFile),
                                                       QLatin1String(kModuleCombineEntrust), centre);
     item->setChecked(loaded);

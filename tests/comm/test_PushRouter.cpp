@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FixedText.h"
 #include "IReceiveHost.h"
 #include "PushRouter.h"
 
@@ -48,6 +49,12 @@ public:
     void AppendSystemMessage(const QString& entry) override {
         calls.push_back("sysmsg " + entry.toStdString());
     }
+    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) override {
+        pushedNo = entrustNo;
+        pushedKey = key;
+    }
+    std::int32_t pushedNo = 0;
+    OrderMatchKey pushedKey;
 };
 
 struct ReturnCase {
@@ -155,6 +162,40 @@ TEST(PushRouter, QuotesGoToTheWorkerAndEveryBoundReceiver) {
         "quoteworker 312 0", "plugin 312 -2005 0", "clientcond 312 0",  "batch 312 -2005 0",
         "quoteworker 128 1", "clientcond 128 1",   "backworker 1036 7", "sysmsg 1text"};
     EXPECT_EQ(host.calls, expected);
+}
+
+// A status push names its order by what the sender noted of it: the record's GBK side
+// and open/close texts read as buy and open, whatever the side.
+TEST(PushRouter, AStatusPushNamesItsOrdersSideAndOpenClose) {
+    struct Case {
+        const char* side;
+        const char* openClose;
+        bool buy, open;
+    };
+    const Case cases[] = {{"买入", "开仓", true, true},
+                          {"卖出", "开仓", false, true},
+                          {"买入", "平仓", true, false},
+                          {"卖出", "平今仓", false, false}};
+    for (const Case& c : cases) {
+        RecordingReceiveHost host;
+        const ReceiveModes modes;
+        PushRouter router(host, modes, 0);
+        TEntrustBackData record{};
+        record.entrustNo = 2104;
+        record.fundAccount = 8001;
+        record.entrustAmount = 3;
+        FixedText::write(record.contractCode, "m2501");
+        FixedText::write(record.directionText, c.side);
+        FixedText::write(record.openCloseText, c.openClose);
+        router.OnEntrustBack(record);
+        SCOPED_TRACE(std::string(c.side) + c.openClose);
+        EXPECT_EQ(host.pushedNo, 2104);
+        EXPECT_EQ(host.pushedKey.fundAccount, 8001);
+        EXPECT_EQ(host.pushedKey.contract, "m2501");
+        EXPECT_EQ(host.pushedKey.buy, c.buy);
+        EXPECT_EQ(host.pushedKey.open, c.open);
+        EXPECT_EQ(host.pushedKey.lots, 3);
+    }
 }
 
 } // namespace

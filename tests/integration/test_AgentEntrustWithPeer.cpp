@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -9,6 +11,31 @@
 #include "PeerLoginFixture.h"
 
 namespace {
+
+// How the program routes answers at the moment a named window is first shown.
+class ShownModes : public QObject {
+public:
+    ShownModes(TfrmMain& window, QString name) : window_(window), name_(std::move(name)) {
+        qApp->installEventFilter(this);
+    }
+    ~ShownModes() override { qApp->removeEventFilter(this); }
+
+    bool seen = false;
+    ReceiveModes modes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!seen && event->type() == QEvent::Show && watched->objectName() == name_) {
+            seen = true;
+            modes = window_.Modes();
+        }
+        return false;
+    }
+
+private:
+    TfrmMain& window_;
+    QString name_;
+};
 
 // The demo agent opens 代理委托 from the menu: the program loads the agent plug-in into
 // its panel, and the plug-in's group request goes through the program's trade link to
@@ -36,9 +63,15 @@ TEST_F(AgentEntrustWithPeer, TheDemoAgentOpensItsWindowInThePanelAndItsGroupsCom
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
+    // The window asks for its groups as it is shown; an answer that comes back before
+    // the program has finished loading it must still be taken to it.
+    ShownModes shown(window, QStringLiteral("frmCombinEntrust"));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
+    ASSERT_TRUE(shown.seen);
+    EXPECT_TRUE(shown.modes.entrustPluginLoaded);
+    EXPECT_TRUE(shown.modes.agentMode);
     QAction* item = window.Menus()->item(QStringLiteral("mniNCombineTrade"));
     ASSERT_NE(item, nullptr);
-    item->trigger();
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(window.AgentModeOn());
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
@@ -64,7 +97,7 @@ TEST_F(AgentEntrustWithPeer, TheDemoAgentOpensItsWindowInThePanelAndItsGroupsCom
     EXPECT_EQ(groupInfo[0].fields.at("branch_no"), "0");
 
     // Leaving agent mode unloads the window.
-    window.MenuCommand(QStringLiteral("NNormalEntrust"));
+    ASSERT_TRUE(ChooseMenuItem(window, "NNormalEntrust"));
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust")), nullptr);
     EXPECT_FALSE(window.AgentModeOn());
 }

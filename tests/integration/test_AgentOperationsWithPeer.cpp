@@ -521,4 +521,29 @@ TEST_F(AgentOperationsWithPeer, AGroupOrderWithoutAnswerIsSaidToBeOfUnknownState
         EXPECT_TRUE(EntrustsOf(account).empty()) << account;
 }
 
+// A group order whose answer is lost while its members' status pushes come: the first of
+// them ends its watch, and nothing says later that its state is unknown. It went once.
+TEST_F(AgentOperationsWithPeer, AGroupOrderWhoseAnswerIsLostIsEndedByItsMembersPushes) {
+    TfrmMain window;
+    window.SetOrderAnswerTimeout(1500);
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    const QString unknown = QStringLiteral("委托状态未知");
+    // The copper group (by total; members' values 1, 2 and 3).
+    peer->SetFaults({.swallowAnswer = true});
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("12"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return EntrustsOf("80001").size() == 1 && EntrustsOf("80002").size() == 1 &&
+               EntrustsOf("80003").size() == 1;
+    })) << Diagnosis();
+    // Past the answer's time-out.
+    EXPECT_FALSE(pumpEventsUntil([&] { return window.EntrustHintText().contains(unknown); }, 2500))
+        << window.EntrustHintText().toStdString();
+    EXPECT_EQ(QString::fromStdString(Diagnosis()).count(unknown), 0) << Diagnosis();
+    EXPECT_EQ(Received(1026), 1);
+}
+
 } // namespace

@@ -297,4 +297,27 @@ TEST_F(GeneralEntrustFate, AnOrderWithoutAnswerIsSaidToBeOfUnknownState) {
     EXPECT_EQ(Orders().size(), 1u) << Diagnosis(window);
 }
 
+// The order's answer is lost while the peer books it and pushes its status: the push
+// ends the watch, however soon it comes after the send, and nothing says later that
+// the order's state is unknown. It went once.
+TEST_F(GeneralEntrustFate, TheStatusPushOfAnOrderWhoseAnswerIsLostEndsItsWatch) {
+    const std::size_t booked = peer->Orders().Entrusts("80001").size();
+    TfrmMain window;
+    window.SetOrderAnswerTimeout(1500);
+    ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
+    QWidget* form = TypeOrder(window);
+    ASSERT_NE(form, nullptr) << Diagnosis(window);
+    peer->SetFaults({.swallowAnswer = true});
+    QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
+
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return peer->Orders().Entrusts("80001").size() == booked + 1;
+    })) << Diagnosis(window);
+    const QString unknown = QStringLiteral("委托状态未知");
+    EXPECT_FALSE(pumpEventsUntil([&] { return window.EntrustHintText().contains(unknown); }, 2500))
+        << window.EntrustHintText().toStdString();
+    EXPECT_EQ(QString::fromStdString(Diagnosis(window)).count(unknown), 0) << Diagnosis(window);
+    EXPECT_EQ(Orders().size(), 1u) << Diagnosis(window);
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -58,6 +59,7 @@
 #include "StatusLine.h"
 #include "StoredSecret.h"
 #include "StringGrid.h"
+#include "TFrameLevelPrice.h"
 #include "TPasswordEdit.h"
 #include "TestPeer.h"
 #include "TfrmAlarmQuery.h"
@@ -83,10 +85,16 @@ QStringList SubscribedCodes(const std::string& body) {
     } catch (const EBizPacketError&) {
         return codes;
     }
-    if (reader->GetDatasetCount() <= 0 || !reader->FieldExists("contract_code"))
+    if (reader->GetDatasetCount() <= 0)
+        return codes;
+    // A combination's subscription names it by its id.
+    const char* field = reader->FieldExists("contract_code")     ? "contract_code"
+                        : reader->FieldExists("arbicontract_id") ? "arbicontract_id"
+                                                                 : nullptr;
+    if (!field)
         return codes;
     for (reader->First(); !reader->Eof(); reader->Next())
-        codes << QString::fromStdString(reader->GetField("contract_code")->AsString());
+        codes << QString::fromStdString(reader->GetField(field)->AsString());
     return codes;
 }
 
@@ -381,6 +389,78 @@ TEST_F(MainWindowWithPeer, TheOwnListLoadsAtLoginAndItsRowsAreSubscribed) {
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3105));
     EXPECT_TRUE(pumpEventsUntil([&] { return CellOf(own, "CurrentPrice", 2) == u"3105"; }))
         << CellOf(own, "CurrentPrice", 2).toStdString() << Diagnosis();
+}
+
+// A combination's quote as its legs' implied prices improve it: the five-level frame
+// shows the contract as its row on the combination page does, whichever wrote last.
+TEST_F(MainWindowWithPeer, TheLevelFrameShowsACombinationAsItsQuoteRowDoes) {
+    const QString combination = QStringLiteral("SP m2501&m2505");
+    ASSERT_TRUE(QDir().mkpath(inProgram(QStringLiteral("80001"))));
+    ASSERT_TRUE(
+        QuotePages::WriteListFile(inProgram(QStringLiteral("80001/SelectArbiPriceCode.ini")),
+                                  {combination + QStringLiteral("|SP m2501&m2505|F2")}));
+    IniFile(inProgram(QStringLiteral("80001/MyTrade.ini")))
+        .writeBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), true);
+    TfrmMain window;
+    ASSERT_TRUE(StartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTabWidget* prices = window.PricePages();
+    StringGrid& grid = window.Quotes()->Grid(QuotePages::ArbitPage);
+    QTest::mouseClick(prices->tabBar(), Qt::LeftButton, {},
+                      prices->tabBar()->tabRect(prices->indexOf(grid.parentWidget())).center());
+    ASSERT_EQ(window.Quotes()->ActivePage(), QuotePages::ArbitPage);
+    ASSERT_EQ(RowOf(grid, combination), 1);
+    // The code column is hidden on this page: the user clicks the first leg.
+    const QModelIndex leg = grid.model()->index(0, grid.columnByName(QStringLiteral("FirstCode")));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(leg).center());
+    ASSERT_EQ(window.LevelPriceFrame()->CurrentCode(), combination);
+
+    // The legs and the combination subscribed, a move of a leg brings all three.
+    auto* frame = window.findChild<TFrameLevelPrice*>();
+    ASSERT_NE(frame, nullptr);
+    const auto shown = [&] {
+        const auto at = [&](int column, int row) { return frame->Cell(column, row).toDouble(); };
+        return std::vector<double>{at(TFrameLevelPrice::PriceColumn, TFrameLevelPrice::BidRow1),
+                                   at(TFrameLevelPrice::VolumeColumn, TFrameLevelPrice::BidRow1),
+                                   at(TFrameLevelPrice::PriceColumn, TFrameLevelPrice::AskRow1),
+                                   at(TFrameLevelPrice::VolumeColumn, TFrameLevelPrice::AskRow1)};
+    };
+    const auto inRow = [&] {
+        return std::vector<double>{
+            CellOf(grid, "BuyPrice", 1).toDouble(), CellOf(grid, "BuyAmount", 1).toDouble(),
+            CellOf(grid, "SellPrice", 1).toDouble(), CellOf(grid, "SellAmount", 1).toDouble()};
+    };
+    const auto subscribed = [&](int type, const QString& code) {
+        for (const TestPeer::Request& request : Requests(true))
+            if (request.functionNo == 620001 && request.pushType == type &&
+                SubscribedCodes(request.body).contains(code))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return subscribed(PushIssueType::ArbitQuotes, combination) &&
+               subscribed(PushIssueType::Quotes, QStringLiteral("m2501")) &&
+               subscribed(PushIssueType::Quotes, QStringLiteral("m2505"));
+    })) << Diagnosis();
+    const auto text = [](const std::vector<double>& cells) {
+        std::string all;
+        for (const double cell : cells)
+            all += std::to_string(cell) + " ";
+        return all;
+    };
+    for (const double price : {3104.0, 3111.0}) {
+        ASSERT_TRUE(peer->SetMarketPrice("m2501", price));
+        const auto tick = peer->Orders().ArbitQuote(combination.toStdString());
+        ASSERT_TRUE(tick);
+        // The legs' quotes come first, then the combination's own. Its own bid and the
+        // legs' implied one stand at one price here: their lots add up.
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return inRow()[0] == tick->bid.price && inRow()[1] == 2.0 * tick->bid.volume;
+        })) << price
+            << ": " << text(inRow());
+        EXPECT_EQ(shown(), inRow()) << price << ": " << text(shown()) << "| " << text(inRow());
+    }
 }
 
 TEST_F(MainWindowWithPeer, TheSavedLookAndTheRightsTakeEffectAtStartUp) {
@@ -764,15 +844,25 @@ TEST_F(MainWindowWithPeer, TheWindowGoesWhileQuotesAndAnswersStillArrive) {
 
 // Runs `act` on the next modal window once it shows, then lets it go.
 void WhenModal(const std::function<void(QWidget*)>& act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = nullptr;
-        pumpEventsUntil([&] { return (modal = QApplication::activeModalWidget()) != nullptr; });
+    // Polled, not waited for: the menu that opens the window runs its own loop first.
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    auto* since = new QElapsedTimer;
+    since->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, since, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && since->elapsed() < kPumpLimitMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete since;
         if (!modal)
             return;
         act(modal);
         if (modal->isVisible())
             modal->close();
     });
+    poll->start();
 }
 
 QStringList Column(const StringGrid* grid, const char* name) {
@@ -844,7 +934,7 @@ TEST_F(MainWindowWithPeer, HistoryQueryShowsTheDealsOfThreeDays) {
         dates = Column(deals, "RealDate");
         prices = Column(deals, "RealPrice");
     });
-    window.MenuCommand(QStringLiteral("mniNQueryHisData"));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNQueryHisData")) << Diagnosis();
     // Newest first, as the request asks (query_direction 1).
     EXPECT_EQ(dealNos, (QStringList{"D4821", "D4811", "D4801"})) << Diagnosis();
     EXPECT_EQ(dates, (QStringList{"20240104", "20240103", "20240102"}));
@@ -862,7 +952,7 @@ TEST_F(MainWindowWithPeer, HistoryQueryShowsTheDealsOfThreeDays) {
 TEST_F(MainWindowWithPeer, MarginRatesOfAContractAndTheirRefresh) {
     TfrmMain window;
     ASSERT_TRUE(StartUp(window)) << Diagnosis();
-    window.MenuCommand(QStringLiteral("NShowCodeBailInfo"));
+    ASSERT_TRUE(ChooseMenuItem(window, "NShowCodeBailInfo")) << Diagnosis();
     TfrmQueryBail* bail = window.queryWindows()->marginRatesWindow();
     ASSERT_NE(bail, nullptr);
     ASSERT_TRUE(bail->isVisible());
@@ -909,7 +999,7 @@ TEST_F(MainWindowWithPeer, AnOwnListBuiltInTheDialogShowsMovingQuotes) {
         }
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
-    window.MenuCommand(QStringLiteral("NSelfPriceSelect"));
+    ASSERT_TRUE(ChooseMenuItem(window, "NSelfPriceSelect")) << Diagnosis();
     EXPECT_EQ(readGbk(inProgram(QStringLiteral("80001/SelectPriceCode.ini"))),
               QStringLiteral("m2501|豆粕2501|F2\r\ncu2501|铜2501|F3\r\n"));
     const StringGrid& own = window.Quotes()->Grid(QuotePages::OwnPage);
@@ -940,7 +1030,7 @@ TEST_F(MainWindowWithPeer, TheOrderLogViewerReadsBackTheDaysOrders) {
         ASSERT_TRUE(panel.btnEntrustClick()) << Diagnosis();
     }
     ASSERT_TRUE(peer->WaitForRequests(1004, 2, 10s));
-    window.MenuCommand(QStringLiteral("mniNEntrustLog"));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNEntrustLog")) << Diagnosis();
     TfrmLogView* viewer = window.queryWindows()->orderLogWindow();
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(viewer->isVisible());
@@ -978,7 +1068,7 @@ TEST_F(MainWindowWithPeer, OwnCombinationsOfAnExchangeComeFromTheServerOnce) {
         QTest::keyClick(box, Qt::Key_Up);
         QTest::keyClick(box, Qt::Key_Down);
     });
-    window.MenuCommand(QStringLiteral("mniNSelfArbiPriceSelect"));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNSelfArbiPriceSelect")) << Diagnosis();
     EXPECT_TRUE(emptyFirst);
     EXPECT_EQ(offered, (QStringList{"SP m2501&m2505", "SPC m2501&y2501"})) << Diagnosis();
     // Zhengzhou, shown first, and Dalian were each asked for once.
@@ -996,14 +1086,15 @@ TEST_F(MainWindowWithPeer, OwnCombinationsOfAnExchangeComeFromTheServerOnce) {
 TEST_F(MainWindowWithPeer, TheDemoAgentsClientListComesFromThePeerAndFollowsADeletion) {
     TfrmMain window;
     ASSERT_TRUE(window.IsInitialized());
-    ASSERT_TRUE(LogIn(window, QStringLiteral("80008"), QStringLiteral("888888"))) << Diagnosis();
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
     QStringList listed;
     QStringList afterDelete;
     std::string group;
     std::string mainAccount;
     boxes->queueAnswer(MessageResult::Yes); // "确定要删除该资产账号吗？"
-    QTimer::singleShot(0, [&] {
-        auto* list = qobject_cast<TfrmSetProxy*>(QApplication::activeModalWidget());
+    WhenModal([&](QWidget* modal) {
+        auto* list = qobject_cast<TfrmSetProxy*>(modal);
         ASSERT_NE(list, nullptr);
         group = list->GroupNo();
         mainAccount = list->MainAccount();
@@ -1011,14 +1102,15 @@ TEST_F(MainWindowWithPeer, TheDemoAgentsClientListComesFromThePeerAndFollowsADel
         for (int row = 1; row < grid.rowCount(); ++row)
             listed << grid.cell(0, row) + QLatin1Char(' ') + grid.cell(1, row);
         grid.setCurrentCell(0, grid.rowCount() - 1);
-        list->btnDeleteClick();
+        QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("btnDelete")),
+                          Qt::LeftButton);
         // The answer to the deletion refills the list.
         pumpEventsUntil([&] { return grid.rowCount() == 3; });
         for (int row = 1; row < grid.rowCount(); ++row)
             afterDelete << grid.cell(0, row);
         list->reject();
     });
-    window.MenuCommand(QStringLiteral("mniSetProxy"));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniSetProxy")) << Diagnosis();
     EXPECT_EQ(group, "8");
     EXPECT_EQ(mainAccount, "80008");
     EXPECT_EQ(listed, (QStringList{QStringLiteral("80001 张三"), QStringLiteral("80002 李四"),
