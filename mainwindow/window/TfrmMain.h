@@ -14,11 +14,8 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "IEntrustSendHost.h"
-#include "IFollowUpHost.h"
 #include "IHostServices.h"
 #include "ILoginHost.h"
-#include "IMainOrderAnswersHost.h"
 #include "IOrderPanelHost.h"
 #include "IQuotePagesHost.h"
 #include "IReceiveHost.h"
@@ -26,6 +23,7 @@
 #include "MainWindowParts.h"
 #include "OperatorField.h"
 #include "OrderFateWatch.h"
+#include "OrderInput.h"
 #include "PushRecords.h"
 #include "ServerLogSite.h"
 #include "TDLLInitParam.h"
