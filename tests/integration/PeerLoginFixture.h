@@ -96,6 +96,25 @@ inline ::testing::AssertionResult ChooseMenuItem(TfrmMain& window, const char* n
                                    window.Menus()->item(QString::fromLatin1(name)));
 }
 
+// The demo account's unconfirmed bill shows itself once after login, whenever its last
+// frame comes; a test that types into a dialog closes it first, as the user would, so it
+// cannot take the keyboard midway.
+inline ::testing::AssertionResult CloseLoginBill() {
+    QWidget* bill = nullptr;
+    const bool shown = pumpEventsUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmQueryBill") && top->isVisible())
+                bill = top;
+        return bill != nullptr;
+    });
+    if (!shown)
+        return ::testing::AssertionFailure() << "the login bill did not show";
+    QTest::mouseClick(bill->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    if (!pumpEventsUntil([&] { return !bill->isVisible(); }))
+        return ::testing::AssertionFailure() << "the login bill stayed open";
+    return ::testing::AssertionSuccess();
+}
+
 // The peer, its login site and the scratch program folder, started and stopped by a
 // test or, for tests that share one logged-in window, by their suite.
 class PeerLogin {
