@@ -9,6 +9,7 @@
 #include "ExchangeRules.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "MainOrderRoad.h"
 #include "MainOutsideHost.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
@@ -106,7 +107,7 @@ bool TfrmMain::SendCardOrder(const QString& card) {
     if (ExchangeRules::KeepsTodayApart(fields.value(1)) &&
         fields.value(4).trimmed() == QLatin1String("4"))
         return orderPanel_->SendCloseTodayAndClose(record);
-    return entrustSender_->SendEntrust(record, 0);
+    return orders_->Sender()->SendEntrust(record, 0);
 }
 
 void TfrmMain::CloseByCard(const QString& card) {
@@ -124,5 +125,5 @@ void TfrmMain::CloseByCard(const QString& card) {
             ShowEntrustHint(-1, EntrustSender::TimeStamp() + QStringLiteral("平仓挂单处理失败！"));
     }
     for (const TradeCardManager::CloseOrder& order : plan.orders)
-        entrustSender_->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
+        orders_->Sender()->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
 }

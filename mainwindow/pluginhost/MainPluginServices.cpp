@@ -15,6 +15,7 @@
 #include "TDLLInitParam.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 
@@ -155,7 +156,7 @@ void MainPluginServices::Resubscribe() {
     window_.SubscribeVisibleQuotes();
     if (TFuturesZ4Comm* push = window_.PushComm()) {
         push->UnsubscribeContract("*", 17);
-        window_.SubscribeAccountPushes();
+        window_.Links().SubscribeAccountPushes();
     }
 }
 

@@ -191,6 +191,17 @@ QColor SignColor(double value) {
                        : TRCPriceGrid::EvenColor();
 }
 
+// The quote colours are chosen for a dark ground; on the light rows of a grid style an
+// unchanged price in white, or a missing one in yellow, could not be read.
+void KeepReadable(GridCellStyle& style) {
+    if (!style.background.isValid() || style.background.lightness() < 128)
+        return;
+    if (style.foreground == TRCPriceGrid::EvenColor())
+        style.foreground = QColor(0, 0, 0);
+    else if (style.foreground == TRCPriceGrid::NoValueColor())
+        style.foreground = QColor(160, 120, 0);
+}
+
 } // namespace
 
 void TRCPriceGrid::BuildQuoteColumns(StringGrid& grid) {
@@ -550,6 +561,7 @@ void TRCPriceGrid::GetQuoteCellColor(StringGrid& grid, int column, int row, Grid
     }
     ApplyBackground(grid, row, style);
     ApplyFlash(currentTable_, row, tag, style);
+    KeepReadable(style);
 }
 
 void TRCPriceGrid::GetArbitCellColor(StringGrid& grid, int column, int row, GridCellStyle& style) {
@@ -586,4 +598,5 @@ void TRCPriceGrid::GetArbitCellColor(StringGrid& grid, int column, int row, Grid
     }
     ApplyBackground(grid, row, style);
     ApplyFlash(ArbitList, row, tag, style);
+    KeepReadable(style);
 }

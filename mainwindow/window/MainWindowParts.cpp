@@ -16,13 +16,14 @@
 #include "TSoundManager.h"
 #include "TfrmMain.h"
 #include "TradeCardManager.h"
+#include "TradeLinkSupervisor.h"
 
 MainWindowParts MainWindowParts::standard() {
     MainWindowParts parts;
     parts.workerManager = [](TfrmMain& window) {
         return std::make_unique<TRCThreadManager>(
-            &window, [&window] { return window.ServerLogSiteNow(); },
-            [&window] { return window.ServerLogIdentityNow(); }, &window);
+            &window.Links(), [&window] { return window.ServerLogSiteNow(); },
+            [&window] { return window.ServerLogIdentityNow(); }, &window.Links());
     };
     parts.positionRefresh = [](IRefreshHost& pages) {
         return std::make_unique<TRCThreadRefresh>(pages);

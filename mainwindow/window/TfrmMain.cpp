@@ -34,6 +34,7 @@
 #include "MainFrameServices.h"
 #include "MainMenus.h"
 #include "MainOrderAnswers.h"
+#include "MainOrderRoad.h"
 #include "MainOutsideHost.h"
 #include "MainPluginServices.h"
 #include "MainWindowTimers.h"
@@ -49,6 +50,7 @@
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
 #include "TradeIniFile.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "TrayIcon.h"
@@ -105,6 +107,8 @@ template <class Step> void dropErrors(Step&& step) {
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent), parts_(std::move(parts)),
       frame_(std::make_unique<MainFrameServices>(*this)),
+      links_(std::make_unique<TradeLinkSupervisor>(*this)),
+      orders_(std::make_unique<MainOrderRoad>(*this)),
       positionDialogs_(std::make_unique<PositionDialogs>(*this)),
       operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()) {
@@ -178,12 +182,12 @@ void TfrmMain::InitializeMainWindow() {
     EnsureFolder(programFolder_ + QStringLiteral("Log"));
     // 10. Workers and the application log.
     if (parts_.workerManager)
-        workers_ = parts_.workerManager(*this);
-    if (workers_) {
-        workers_->StartWorkers();
+        links_->SetWorkers(parts_.workerManager(*this));
+    if (IWorkerManager* workers = links_->Workers()) {
+        workers->StartWorkers();
         const QString today = ClockService::current().now().toString(QStringLiteral("yyyyMMdd"));
-        workers_->SetApplicationLogFile(programFolder_ + QStringLiteral("Log/App") + today +
-                                        QStringLiteral(".log"));
+        workers->SetApplicationLogFile(programFolder_ + QStringLiteral("Log/App") + today +
+                                       QStringLiteral(".log"));
     }
     WriteLog(0, QStringLiteral("程序启动"));
     // 11. Refresh threads.
@@ -224,7 +228,7 @@ void TfrmMain::InitializeMainWindow() {
         }
     }
     // 20. Start values.
-    tradeLinkState_ = LinkDown;
+    links_->SetTradeLinkState(LinkDown);
     loggedIn_ = false;
     operator_->record().CreatedMark = 1;
     // 21. The adapter address as the local station.
@@ -287,9 +291,27 @@ void TfrmMain::CreateStatusIcons() {
 }
 
 void TfrmMain::WriteLog(int kind, const QString& text) {
-    std::shared_lock gate(workersGate_);
-    if (workers_)
-        workers_->WriteLog(kind, text);
+    links_->WriteLog(kind, text);
+}
+
+TradeLinkSupervisor& TfrmMain::Links() const {
+    return *links_;
+}
+
+TFuturesZ4Comm* TfrmMain::TradeComm() const {
+    return links_->TradeComm();
+}
+
+TFuturesZ4Comm* TfrmMain::PushComm() const {
+    return links_->PushComm();
+}
+
+int TfrmMain::TradeLinkState() const {
+    return links_->TradeLinkState();
+}
+
+void TfrmMain::SetOrderAnswerTimeout(std::uint32_t ms) {
+    links_->SetOrderAnswerTimeout(ms);
 }
 
 void TfrmMain::ApplicationExceptionHandler(const QString& message) {
@@ -374,9 +396,9 @@ void TfrmMain::FormShow() {
             const QString picture = programFolder_ + QStringLiteral("res/Login.jpg");
             if (QFileInfo::exists(picture))
                 login->SetBackground(picture);
-            loginDialogShowing_ = true;
+            links_->SetLoginDialogShowing(true);
             loggedIn_ = login->Run();
-            loginDialogShowing_ = false;
+            links_->SetLoginDialogShowing(false);
         }
     }
     if (loggedIn_) {
@@ -397,14 +419,14 @@ bool TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::FormClose() {
-    tradeLinkState_ = LinkDown;
+    links_->SetTradeLinkState(LinkDown);
     // The entrust plug-ins are told with the plug-in host.
-    if (IsLinkUp(1) && pushComm_) {
+    if (IsLinkUp(1) && PushComm()) {
         UnsubscribeAllQuotes();
         LetMessagesRun();
-        pushComm_->ClosePush();
+        PushComm()->ClosePush();
     }
-    pushLinkUp_ = false;
+    links_->ClearPushLinkFlag();
     moduleList_.clear();
     if (pluginHost_)
         pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
@@ -457,10 +479,7 @@ void TfrmMain::FormDestroy() {
     if (!shutdownOnce_)
         return;
     shutdownOnce_ = false;
-    dropErrors([&] {
-        if (workers_)
-            workers_->SendServerLog(QStringLiteral("客户退出"));
-    });
+    dropErrors([&] { links_->SendServerLog(QStringLiteral("客户退出")); });
     dropErrors([&] {
         if (tray_)
             tray_->remove();
@@ -481,16 +500,16 @@ void TfrmMain::ShutdownCleanup() {
     dropErrors([&] {
         if (tradeLink_)
             tradeLink_->SendClientInfo(QStringLiteral("5.0Std Logout"));
-        else if (tradeComm_)
-            tradeComm_->SendClientInfo('S', 'O', "5.0Std Logout");
+        else if (TradeComm())
+            TradeComm()->SendClientInfo('S', 'O', "5.0Std Logout");
     });
     dropErrors([&] {
         if (unifiedLogin_ && tradeLink_)
             tradeLink_->SendUnifiedLogout();
-        else if (unifiedLogin_ && tradeComm_) {
+        else if (unifiedLogin_ && TradeComm()) {
             char authId[21] = {};
             FixedText::write(authId, unionAuthId_);
-            tradeComm_->UnionAuthLogout(authId, userInfo_);
+            TradeComm()->UnionAuthLogout(authId, userInfo_);
         }
     });
     dropErrors([&] { timers_->stopAtShutdown(); });
@@ -517,8 +536,8 @@ void TfrmMain::ShutdownCleanup() {
                 if (account.exists(QString::fromLatin1(name)))
                     account.remove(QString::fromLatin1(name));
         }
-        if (followUps_)
-            followUps_->Clear();
+        if (orders_->FollowUps())
+            orders_->FollowUps()->Clear();
         contractList_.clear();
         if (positionRefresh_)
             positionRefresh_->Stop();
@@ -532,15 +551,7 @@ void TfrmMain::ShutdownCleanup() {
     });
     // Workers are stopped before anything they reach is freed: the quote worker uses the
     // quote cache and hands quotes to the outside plug-ins.
-    dropErrors([&] {
-        std::unique_ptr<IWorkerManager> stopping;
-        {
-            std::unique_lock gate(workersGate_);
-            stopping = std::move(workers_);
-        }
-        if (stopping)
-            stopping->StopWorkers();
-    });
+    dropErrors([&] { links_->StopWorkers(); });
     dropErrors([&] {
         quotePages_.reset();
         quoteCache_.reset();
@@ -556,9 +567,8 @@ void TfrmMain::ShutdownCleanup() {
     dropErrors([&] {
         priceGrid_.reset();
         tradeLink_.reset();
-        entrustSender_.reset();
-        tradeComm_.reset();
-        pushComm_.reset();
+        orders_->DropSender();
+        links_->DropLinks();
         moduleList_.clear();
         const TradeIniFile tradeIni(programFolder_, accountFolder_);
         tradeIni.WriteTradeIniBool(QStringLiteral("Param"), QStringLiteral("EntrustShowHold"),

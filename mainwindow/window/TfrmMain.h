@@ -14,21 +14,20 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "ICommHost.h"
-#include "IEntrustSendHost.h"
-#include "IFollowUpHost.h"
 #include "IHostServices.h"
 #include "ILoginHost.h"
-#include "IMainOrderAnswersHost.h"
 #include "IOrderPanelHost.h"
 #include "IQuotePagesHost.h"
 #include "IReceiveHost.h"
-#include "IReconnectHost.h"
 #include "ITradeLinkSession.h"
-#include "IWorkerWindow.h"
 #include "MainWindowParts.h"
+#include "OperatorField.h"
 #include "OrderFateWatch.h"
+#include "OrderInput.h"
+#include "PushRecords.h"
+#include "ServerLogSite.h"
 #include "TDLLInitParam.h"
+#include "TradingCodeEntry.h"
 
 class TfrmAlarmQuery;
 class ConditionClient;
@@ -41,7 +40,10 @@ class TBatchOrder;
 class TRealPL;
 class TradeCardManager;
 class EntrustSender;
+class IBankAnswerHost;
+class IOrderAnswerTarget;
 class IOrderRoad;
+class IQueryAnswerHost;
 class ITradeLink;
 class FollowUpOrders;
 class TfrmModiPrice;
@@ -54,6 +56,7 @@ class MainFrameServices;
 class MainMenus;
 class MainPluginServices;
 class MainOrderAnswers;
+class MainOrderRoad;
 class MainWindowTimers;
 class OperatorRecord;
 class OrderPanel;
@@ -68,6 +71,7 @@ class TFuturesZ4Comm;
 class TQnFuMsgHint;
 class TfrmWaitting;
 class TRCThreadManager;
+class TradeLinkSupervisor;
 class TfrmSetProxy;
 class TradeIniFile;
 class TradeQueryPages;
@@ -96,15 +100,8 @@ QString TradeBackText(const TTradeBackData& record, const QString& time, const Q
 
 class TfrmMain : public QMainWindow,
                  public ILoginHost,
-                 public ICommHost,
-                 public IReceiveHost,
-                 public IWorkerWindow,
                  public IOrderPanelHost,
-                 public IEntrustSendHost,
-                 public IReconnectHost,
                  public IQuotePagesHost,
-                 public IMainOrderAnswersHost,
-                 public IFollowUpHost,
                  public IHostServices {
     Q_OBJECT
 public:
@@ -131,7 +128,7 @@ public:
     void UpdateCaption(const QString& clientName);
     void UpdateAppTitle(const QString& clientName);
     QString AppTitle() const { return appTitle_; }
-    void WriteLog(int kind, const QString& text) override;
+    void WriteLog(int kind, const QString& text);
 
     // State that the later steps and the tests read.
     bool IsInitialized() const { return initialized_; }
@@ -140,7 +137,7 @@ public:
     QString AccountFolder() const override { return accountFolder_; }
     void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
     bool IsLoggedIn() const { return loggedIn_; }
-    int TradeLinkState() const { return tradeLinkState_; }
+    int TradeLinkState() const;
     bool ExitConfirmation() const { return exitConfirmation_; }
     void SetExitConfirmation(bool on) { exitConfirmation_ = on; }
     void SetUnifiedLogin(bool used) { unifiedLogin_ = used; }
@@ -219,12 +216,12 @@ public:
     // The five-level frame is on screen and has room.
     bool LevelPriceFrameShowing() const;
     void TriggerEntrustRefresh();
-    void PlayEventSound(char status) override;
+    void PlayEventSound(char status);
     // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
-    void ShowEntrustHint(int kind, const QString& text) override;
+    void ShowEntrustHint(int kind, const QString& text);
     QString EntrustHintText() const;
     // Tests wait less for an order's answer than real use does.
-    void SetOrderAnswerTimeout(std::uint32_t ms) { orderAnswerTimeoutMs_ = ms; }
+    void SetOrderAnswerTimeout(std::uint32_t ms);
 
     // Quote pages (TfrmMainQuotes.cpp); each does nothing without them.
     QuotePages* Quotes() const { return quotePages_.get(); }
@@ -238,13 +235,15 @@ public:
     // Parts of the window.
     OrderPanel* EntrustPanel() const { return orderPanel_; }
     IOrderRoad& OrderRoad() const;
-    TradeQueryPages* TradePages() const override { return tradePages_; }
-    bool FillEntrustSet() const override;
+    TradeQueryPages* TradePages() const { return tradePages_; }
+    bool FillEntrustSet() const;
     QTabWidget* PricePages() const { return pgcPrice_; }
     // The message popup of system messages; created at start-up step 100.
     TQnFuMsgHint* MessagePopup() const { return msgHint_; }
-    TFuturesZ4Comm* TradeComm() const { return tradeComm_.get(); }
-    TFuturesZ4Comm* PushComm() const { return pushComm_.get(); }
+    TFuturesZ4Comm* TradeComm() const;
+    TFuturesZ4Comm* PushComm() const;
+    // The two links, their workers and the orders waiting for an answer.
+    TradeLinkSupervisor& Links() const;
     const TradeSettings* Settings() const { return tradeSettings_.get(); }
 
     // ILoginHost
@@ -268,103 +267,72 @@ public:
     void CloseWaitingWindow() override;
     void EndProgram() override;
 
-    // IReconnectHost (IsLinkUp, TradeLinkObject, PushLinkObject, ShowReturnMessage, WriteLog
-    // and btnRefreshClick serve ICommHost too)
-    ServerLogIdentity SiteIdentity() const override { return ServerLogIdentityNow(); }
-    void SubscribeAccountPushes() override;
-    Server CurrentServer(int link) const override;
-    void SetServer(int link, const Server& server) override;
-    LinkEndpoint Endpoint(int link) const override { return EndpointOf(link == TradeLink); }
-    LinkProxy ProxySettings() const override { return ProxyOfLinks(); }
-    void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
-    void SetTradeLinkState(int state) override { tradeLinkState_ = state; }
-    void ClearPushLinkFlag() override { pushLinkUp_ = false; }
-    void StartReconnectTimer() override;
-    void SetSiteCaption(const QString& siteName) override;
-    void WriteLoginServerIndex(int siteIndex) override;
-    void RefreshConnectPopup() override { pmConnectPopup(nullptr); }
-    void ResubscribeQuotes() override { ResubscribeVisibleQuotes(); }
+    // What the links' supervisor hands to the window.
+    void StartReconnectTimer();
+    void SetSiteCaption(const QString& siteName);
+    void WriteLoginServerIndex(int siteIndex);
     // "account;branch" of the accounts whose returns the push link receives.
-    std::vector<std::string> PushAccounts() const override;
-
-    // ICommHost
-    std::string OrderChannelCode() const override { return entrustWay_.toStdString(); }
-    std::string CheckValue() const override;
-    void SetCheckValue(const std::string& value) override;
-    std::string LoginType() const override;
-    std::string UnionAuthId() const override { return unionAuthId_; }
-    std::string OperatorText(OperatorField field) const override;
-    void SetOperatorText(OperatorField field, const std::string& value) override;
-    bool OperatorFlagSet(OperatorFlag flag) const override;
-    void SetOperatorFlag(OperatorFlag flag, bool value) override;
-    std::uint16_t TradePort() const override;
-    std::uint16_t PushPort() const override;
+    std::vector<std::string> PushAccounts() const;
+    // The session record, the answers and the pushes of the links (TfrmMainComm.cpp).
+    std::string CheckValue() const;
+    void SetCheckValue(const std::string& value);
+    std::string LoginType() const;
+    std::string UnionAuthId() const { return unionAuthId_; }
+    std::string OperatorText(OperatorField field) const;
+    void SetOperatorText(OperatorField field, const std::string& value);
+    bool OperatorFlagSet(OperatorFlag flag) const;
+    void SetOperatorFlag(OperatorFlag flag, bool value);
     void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
-                           std::intptr_t second) override;
-    void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
-    std::intptr_t MessageTag() const override;
+                           std::intptr_t second);
+    void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second);
+    std::intptr_t MessageTag() const;
     void ShowReturnMessage(int kind, const QString& text) override;
     bool IsLinkUp(int link) const override;
-    void SetLoggedIn(bool loggedIn) override { loggedIn_ = loggedIn; }
-    void SetLoginErrorText(const QString& text) override;
-    void AppendTradingCode(const TradingCodeEntry& entry) override;
-    void AppendMarginLine(const std::string& line) override;
+    void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
+    void SetLoginErrorText(const QString& text);
+    void AppendTradingCode(const TradingCodeEntry& entry);
+    void AppendMarginLine(const std::string& line);
     void QueryMarginSettings(const std::string& position) override;
-    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override;
-    int LocalMillisecondsOfDay() const override;
-    void OpenCfmmcBill(bool automatic) override;
-    void ShowSystemMessages() override;
-    void AutoQueryBill() override;
-    void SetBillCalendarDate(const QDate& date) override;
-    void ShowUnionAuthError(const QString& text, bool fatal) override;
-    void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
+    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs);
+    int LocalMillisecondsOfDay() const;
+    void OpenCfmmcBill(bool automatic);
+    void ShowSystemMessages();
+    void AutoQueryBill();
+    void SetBillCalendarDate(const QDate& date);
+    void ShowUnionAuthError(const QString& text, bool fatal);
+    void HandleUnionAuthAnswer(TBizUnpacker& reader);
     // The unified-access library takes the start-up over with these types.
     void StartUnionAccess(const QStringList& types);
-    void OnPasswordChanged(bool success, const QString& text) override;
-    void ShowFundPassCheck(bool show) override;
-    void btnRefreshClick() override;
+    void OnPasswordChanged(bool success, const QString& text);
+    void ShowFundPassCheck(bool show);
+    void btnRefreshClick();
     // The agent client list, while it is open, runs its group query again.
-    void ReloadProxyGroup() override;
+    void ReloadProxyGroup();
     // "代理客户设置": the agent client list, only while the trade link is up.
     void OpenProxyClientList();
-    std::string PendingIdentityText() const override { return pendingIdentity_; }
+    std::string PendingIdentityText() const { return pendingIdentity_; }
     void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
-    void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
-    void LinkStateChanged(bool tradeLink, bool up) override;
-    TFuturesZ4Comm* TradeLinkObject() override { return tradeComm_.get(); }
-    TFuturesZ4Comm* PushLinkObject() override { return pushComm_.get(); }
-    IQueryAnswerHost* QueryAnswerHost() override;
-    IOrderAnswerTarget* OrderAnswerTarget() override;
-    IReceiveHost* ReceiveHost() override { return this; }
-    void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) override;
-    void TradeAnswerArrived(int handle) override;
-    void EntrustAnswered(int handle, int entrustNo) override;
-    IBankAnswerHost* BankAnswerHost() override;
+    IQueryAnswerHost* QueryAnswerHost();
+    IOrderAnswerTarget* OrderAnswerTarget();
+    void EntrustAnswered(int handle, int entrustNo);
+    IBankAnswerHost* BankAnswerHost();
 
-    // IReceiveHost
-    ReceiveModes Modes() const override;
-    int FundAccountNumber() const override;
-    void CheckServerLog(const std::string& body, int functionNo, int returnCode) override;
-    void ForwardToEntrustPlugin(const void* data, int length, int code, int flag) override;
-    void ForwardToClientCondition(const void* data, int length, int kind) override;
-    void ServerConditionAnswer(const void* body, int length, int functionNo,
-                               int returnCode) override;
-    void SendToOutside(OutsideLibrary library, const void* data, int length, int code,
-                       int flag) override;
-    void QueryFund() override;
-    void EnqueueQuote(const void* data, int length, QueueKind kind) override;
-    void EnqueueBack(const void* data, int length, QueueKind kind) override;
-    void AppendSystemMessage(const QString& entry) override;
-    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) override;
+    ReceiveModes Modes() const;
+    int FundAccountNumber() const;
+    void ForwardToEntrustPlugin(const void* data, int length, int code, int flag);
+    void ForwardToClientCondition(const void* data, int length, int kind);
+    void ServerConditionAnswer(const void* body, int length, int functionNo, int returnCode);
+    using OutsideLibrary = IReceiveHost::OutsideLibrary;
+    void SendToOutside(OutsideLibrary library, const void* data, int length, int code, int flag);
+    void QueryFund();
+    void AppendSystemMessage(const QString& entry);
 
-    // IWorkerWindow
-    void ApplyQuote(const THqData& record) override;
-    void ApplyArbitQuote(const TArbitHqData& record) override;
-    void ApplyEntrustBack(const TEntrustBackData& record, const QString& time) override;
-    void ApplyTradeBack(const TTradeBackData& record, const QString& time) override;
-    void ApplyConditionPush(const TConditionPushData& record) override;
-    void DispatchAnswer(int functionNo, int returnCode, const QString& time,
-                        TBizUnpacker& reader) override;
+    // The workers' window work (TfrmMainWorkers.cpp).
+    void ApplyQuote(const THqData& record);
+    void ApplyArbitQuote(const TArbitHqData& record);
+    void ApplyEntrustBack(const TEntrustBackData& record, const QString& time);
+    void ApplyTradeBack(const TTradeBackData& record, const QString& time);
+    void ApplyConditionPush(const TConditionPushData& record);
 
     // IOrderPanelHost
     bool IsTradeLinkUp() const override { return IsLinkUp(0); }
@@ -430,12 +398,12 @@ public:
     void AddRefillFollowUp(StringGrid* grid, const QString& entrustNo);
     // A successful entrust-query answer: numbering and processing of the follow-ups.
     void EntrustAnswerToFollowUps(TBizUnpacker& reader);
-    FollowUpOrders& FollowUps() const { return *followUps_; }
+    FollowUpOrders& FollowUps() const;
+    // The sender, the follow-ups and the order answers.
+    MainOrderRoad& Orders() const { return *orders_; }
     // The modify-price dialog while it shows; nullptr otherwise.
     TfrmModiPrice* ModifyPriceDialog() const { return modiPrice_; }
-    void ModifyPriceLimits(long long upLimit, long long downLimit, long long step) override;
-    bool ModifyPriceShowing() const override { return modiPrice_ != nullptr; }
-    TfrmMiniEntrust* ShowingMiniEntrust() const override;
+    TfrmMiniEntrust* ShowingMiniEntrust() const;
 
     // Position operations (TfrmMainPositions.cpp) on the current row of the page's
     // position grid.
@@ -478,29 +446,17 @@ public:
     // otherwise (PositionDialogs).
     TfrmLockHold* LockHoldDialog() const;
     TfrmHoldDone* HoldDoneDialog() const;
-    bool LockDialogWaiting() const override;
-    void LockDialogContract(TBizUnpacker& reader) override;
-    bool HoldDialogWaiting() const override;
-    void HoldDialogContract(TBizUnpacker& reader) override;
+    bool LockDialogWaiting() const;
+    void LockDialogContract(TBizUnpacker& reader);
+    bool HoldDialogWaiting() const;
+    void HoldDialogContract(TBizUnpacker& reader);
 
-    // IFollowUpHost (TradeLinkNow, AfterRequestHook, WriteLog and ShowEntrustHint serve
-    // other hosts too)
-    OrderInput InitOrderInput() const override;
-    void QueryEntrustsNow() override;
-    bool WithdrawOnlyPrice() const override;
-    void RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
-                          long long openLots) override;
-    std::uint32_t TickCount() const override;
-
-    // IEntrustSendHost
-    void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
-                       char (&opStation)[40]) const override;
-    bool ConfirmEntrustSet() const override;
-    bool ReverseModeActive() const override;
-    ITradeLink* TradeLinkNow() override;
-    void OrderPlaced(const OrderInput& record, int handle) override;
-    void AfterRequestHook(int) override {}
-    void WriteEntrustLog(const std::string& entry) override;
+    // What the order road asks of the window (the follow-ups and the sender too).
+    OrderInput InitOrderInput() const;
+    bool WithdrawOnlyPrice() const;
+    std::uint32_t TickCount() const;
+    void FillOrderHead(char (&fundAccount)[16], char (&password)[16], char (&opStation)[40]) const;
+    bool ReverseModeActive() const;
 
     // IQuotePagesHost
     bool IsPushLinkUp() const override;
@@ -735,6 +691,13 @@ public:
     // [Param] Caption of Client.ini, else the operator's.
     QString ParamCaption() const;
 
+    // The hint line and the application log say that each order's state is unknown.
+    void ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& orders,
+                             OrderFateWatch::Reason reason);
+    // Any thread: the report is shown on the UI thread.
+    void QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
+                            OrderFateWatch::Reason reason);
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -742,12 +705,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The hint line and the application log say that each order's state is unknown.
-    void ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& orders,
-                             OrderFateWatch::Reason reason);
-    // Any thread: the report is shown on the UI thread.
-    void QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
-                            OrderFateWatch::Reason reason);
     friend class MainOutsideHost;
     template <class Manager> Manager* OutsideManager(const char* name) const;
 
@@ -764,12 +721,6 @@ private:
     void PostNextStep();
     void RunStep(int step);
     void LetMessagesRun();
-    bool WaitForLink(bool tradeLink);
-    // Creates (when missing), configures and connects one link and waits for it; true
-    // when it became usable.
-    bool OpenLink(bool tradeLink);
-    LinkEndpoint EndpointOf(bool tradeLink) const;
-    LinkProxy ProxyOfLinks() const;
     // What the trade pages need of the window beyond their queries.
     void AddTradePageServices(TradeQueryPagesServices& services);
     // What the trade pages ask of the outside libraries (TfrmMainOutside.cpp).
@@ -815,9 +766,6 @@ private:
     bool initialized_ = false;
     bool exitConfirmation_ = false;
     bool loggedIn_ = false;
-    std::atomic<int> tradeLinkState_{LinkDown}; // read by the link events on the kit's thread
-    std::atomic<bool> pushLinkUp_{false};
-    std::atomic<bool> loginDialogShowing_{false};
     bool shutdownOnce_ = false;
     bool unifiedLogin_ = false;
     bool maxWindow_ = false;
@@ -828,10 +776,6 @@ private:
     bool newVersionTip_ = false; // Client.ini [Param] LastTipVer was older than this program
     int holdFHeight_ = 145;
 
-    std::mutex linkIconLock_; // guards the two link icons and link flags
-    // Guards the workers' pointer: the kit's thread queues through it until the
-    // shutdown takes it away.
-    mutable std::shared_mutex workersGate_;
     mutable std::mutex operatorLock_; // guards the operator texts the kit's thread reads
 
     // Declared so that, should the clean-up not have run, members go in a safe order too:
@@ -853,18 +797,13 @@ private:
     // Reaches the quote cache and the quote-grid object: freed before them.
     std::unique_ptr<QuotePages> quotePages_;
     std::unique_ptr<ITradeLinkSession> tradeLink_;
-    std::unique_ptr<IWorkerManager> workers_;
+    // The links, their workers and the orders they report on; the workers go after what
+    // is declared below.
+    std::unique_ptr<TradeLinkSupervisor> links_;
     std::unique_ptr<IRefreshThread> positionRefresh_;
     std::unique_ptr<IRefreshThread> entrustRefresh_;
     std::unique_ptr<TrayIcon> tray_;
-    // Told of orders and answers by the trade link until the link goes.
-    OrderFateWatch orderFate_;
-    std::atomic<std::uint32_t> orderAnswerTimeoutMs_{OrderFateWatch::kAnswerTimeoutMs};
-    std::unique_ptr<TFuturesZ4Comm> tradeComm_;
-    std::unique_ptr<TFuturesZ4Comm> pushComm_;
-    std::unique_ptr<EntrustSender> entrustSender_;
-    std::unique_ptr<MainOrderAnswers> orderAnswers_;
-    std::unique_ptr<FollowUpOrders> followUps_;
+    std::unique_ptr<MainOrderRoad> orders_;
     TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
     std::unique_ptr<PositionDialogs> positionDialogs_;
     std::unique_ptr<TradeSettings> tradeSettings_;
@@ -890,14 +829,10 @@ private:
     // The unified-authentication types the unified-access library is handed.
     QStringList unionAuthTypes_;
     std::string pendingIdentity_;
-    QString tradeSiteName_;
-    QString pushSiteName_;
     std::map<OperatorFlag, bool> windowFlags_;
     std::vector<TradingCodeEntry> tradingCodes_;
     std::vector<std::string> marginLines_;
-    QStringList pushAccounts_;      // "account;branch" whose returns the push link receives
-    std::atomic<int> tradeMark_{0}; // 0 up, 1 down; written under linkIconLock_
-    std::atomic<int> pushMark_{1};
+    QStringList pushAccounts_; // "account;branch" whose returns the push link receives
     QStringList agentAnswerFilter_;
     QStringList contractList_;
     QStringList shortcutContracts_;

@@ -26,6 +26,7 @@
 #include "TSiteAnswer.h"
 #include "TToolKit.h"
 #include "TfrmMain.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "UiThread.h"
 #include "WindowMessageIds.h"
@@ -140,14 +141,6 @@ void TfrmMain::SetOperatorFlag(OperatorFlag flag, bool value) {
         windowFlags_[flag] = value;
 }
 
-std::uint16_t TfrmMain::TradePort() const {
-    return static_cast<std::uint16_t>(operator_->record().TradeServerPort);
-}
-
-std::uint16_t TfrmMain::PushPort() const {
-    return static_cast<std::uint16_t>(operator_->record().PushServerPort);
-}
-
 std::string TfrmMain::CheckValue() const {
     std::lock_guard lock(operatorLock_);
     return checkValue_;
@@ -213,11 +206,11 @@ void TfrmMain::QueryMarginSettings(const std::string& position) {
     // The first page starts a new list: a refresh must not add the lines twice.
     if (position.empty())
         marginLines_.clear();
-    if (!tradeComm_)
+    if (!TradeComm())
         return;
     QueryInput input = StartupQueryInput();
     FixedText::write(input.positionStr, position);
-    tradeComm_->GetMarginSettings(input);
+    TradeComm()->GetMarginSettings(input);
 }
 
 void TfrmMain::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {
@@ -280,13 +273,6 @@ void TfrmMain::btnRefreshClick() {
         tradePages_->mnuFlashClick(false);
 }
 
-void TfrmMain::EnqueueAnswer(const std::string& body, int functionNo, int returnCode) {
-    std::shared_lock gate(workersGate_);
-    if (TRCThreadManager* manager = ThreadManager())
-        manager->AnswerWorker()->EnqueueAnswer(body.data(), static_cast<int>(body.size()),
-                                               functionNo, returnCode);
-}
-
 int TfrmMain::FundAccountNumber() const {
     bool ok = false;
     const int number =
@@ -294,27 +280,8 @@ int TfrmMain::FundAccountNumber() const {
     return ok ? number : 0;
 }
 
-void TfrmMain::CheckServerLog(const std::string& body, int functionNo, int returnCode) {
-    std::shared_lock gate(workersGate_);
-    if (TRCThreadManager* manager = ThreadManager())
-        if (TServerLogThreadProc* sender = manager->ServerLogSender())
-            sender->CheckAnswer(body.data(), static_cast<int>(body.size()), functionNo, returnCode);
-}
-
 void TfrmMain::QueryFund() {
     UiThread::post(this, [this] { tradePages_->QueryFund(); });
-}
-
-void TfrmMain::EnqueueQuote(const void* data, int length, QueueKind kind) {
-    std::shared_lock gate(workersGate_);
-    if (TRCThreadManager* manager = ThreadManager())
-        manager->QuoteWorker()->Enqueue(data, length, kind);
-}
-
-void TfrmMain::EnqueueBack(const void* data, int length, QueueKind kind) {
-    std::shared_lock gate(workersGate_);
-    if (TRCThreadManager* manager = ThreadManager())
-        manager->BackWorker()->EnqueueBack(data, length, kind);
 }
 
 void TfrmMain::AppendSystemMessage(const QString& entry) {
@@ -322,5 +289,5 @@ void TfrmMain::AppendSystemMessage(const QString& entry) {
 }
 
 TRCThreadManager* TfrmMain::ThreadManager() const {
-    return dynamic_cast<TRCThreadManager*>(workers_.get());
+    return links_->ThreadManager();
 }

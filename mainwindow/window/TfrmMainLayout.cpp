@@ -17,6 +17,7 @@
 #include "MainFrameServices.h"
 #include "MainMenus.h"
 #include "MainOrderAnswers.h"
+#include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "QueryInput.h"
@@ -61,8 +62,7 @@ void TfrmMain::BuildLayout() {
     auto* entrustLayout = new QVBoxLayout(entrustSide);
     entrustLayout->setContentsMargins(0, 0, 0, 0);
     // The order road exists before anything that sends on it.
-    entrustSender_ = std::make_unique<EntrustSender>(*this);
-    orderPanel_ = new OrderPanel(*this, *entrustSender_, entrustSide);
+    orderPanel_ = new OrderPanel(*this, *orders_->Sender(), entrustSide);
     orderPanel_->setObjectName(QStringLiteral("pnlEntrustOrder"));
     entrustLayout->addWidget(orderPanel_);
     entrustLayout->addStretch();
@@ -75,23 +75,23 @@ void TfrmMain::BuildLayout() {
         FillOrderHead(input.fundAccount, input.password, input.opStation);
     };
     services.send = [this](int function, const QueryInput& input) {
-        if (!tradeComm_)
+        if (!TradeComm())
             return;
         switch (function) {
         case ServerFunction::QueryFundFlow:
-            tradeComm_->QueryFundFlow(input);
+            TradeComm()->QueryFundFlow(input);
             break;
         case ServerFunction::QueryHolds:
-            tradeComm_->QueryHolds(input);
+            TradeComm()->QueryHolds(input);
             break;
         case ServerFunction::QueryEntrusts:
-            tradeComm_->QueryEntrusts(input);
+            TradeComm()->QueryEntrusts(input);
             break;
         case ServerFunction::QueryTrades:
-            tradeComm_->QueryTrades(input);
+            TradeComm()->QueryTrades(input);
             break;
         case ServerFunction::QueryFund:
-            tradeComm_->QueryFund(input);
+            TradeComm()->QueryFund(input);
             break;
         default:
             break;
@@ -139,8 +139,7 @@ void TfrmMain::BuildLayout() {
 
     pmConnect_ = new QMenu(this);
     pmConnect_->setObjectName(QStringLiteral("pmConnect"));
-    orderAnswers_ = std::make_unique<MainOrderAnswers>(*this, *orderPanel_);
-    followUps_ = std::make_unique<FollowUpOrders>(*this);
+    orders_->AttachPanel(*orderPanel_);
 }
 
 void TfrmMain::SetEntrustPanelStyle() {
@@ -219,5 +218,5 @@ IQueryAnswerHost* TfrmMain::QueryAnswerHost() {
 }
 
 IOrderAnswerTarget* TfrmMain::OrderAnswerTarget() {
-    return orderAnswers_.get();
+    return orders_->Answers();
 }

@@ -32,28 +32,10 @@
 #include "TfrmMain.h"
 #include "TfrmTestSpeed.h"
 #include "TfrmWaitting.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "UiThread.h"
 #include "uTranslation.h"
-
-namespace {
-
-constexpr int kLinkChecks = 11;
-constexpr auto kLinkCheckPause = std::chrono::milliseconds(500);
-
-QPixmap linkPicture(bool up) {
-    const QColor color = up ? QColor(0x2E, 0xA0, 0x43) : QColor(0xC0, 0x39, 0x2B);
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(color);
-    painter.setPen(color.darker());
-    painter.drawEllipse(2, 2, 12, 12);
-    return picture;
-}
-
-} // namespace
 
 std::string TfrmMain::ClientIdentifier() const {
     return "Velontra";
@@ -147,8 +129,7 @@ void TfrmMain::ApplySiteAnswer(const TSiteAnswer& answer) {
     if (answer.agentClientSetup)
         record.AgentClientSetupEnabled = *answer.agentClientSetup;
     record.LoginSiteFlag24 = answer.lastOperatorFlag;
-    tradeSiteName_ = answer.tradeSiteName;
-    pushSiteName_ = answer.pushSiteName;
+    links_->SetSiteNames(answer.tradeSiteName, answer.pushSiteName);
     tradePages_->SetInvertedRiskRatio(answer.riskRatioInverted);
 }
 
@@ -180,68 +161,8 @@ void TfrmMain::LetMessagesRun() {
     QCoreApplication::processEvents();
 }
 
-LinkEndpoint TfrmMain::EndpointOf(bool tradeLink) const {
-    return tradeLink ? LinkEndpoint::TradeOf(*this) : LinkEndpoint::PushOf(*this);
-}
-
-LinkProxy TfrmMain::ProxyOfLinks() const {
-    LinkProxy proxy;
-    proxy.use = proxy_.useProxy;
-    proxy.type = proxy_.type;
-    proxy.address = proxy_.address.toStdString();
-    proxy.port = static_cast<std::uint16_t>(proxy_.port);
-    proxy.authenticate = proxy_.userCheck;
-    proxy.userName = proxy_.userName.toStdString();
-    proxy.password = proxy_.password.toStdString();
-    return proxy;
-}
-
-// Both links keep the window responsive while they come up.
-bool TfrmMain::WaitForLink(bool tradeLink) {
-    for (int check = 0; check < kLinkChecks; ++check) {
-        LetMessagesRun();
-        if (tradeLink ? tradeComm_->TradeLinkReady() : pushComm_->PushLinkReady())
-            return true;
-        std::this_thread::sleep_for(kLinkCheckPause);
-    }
-    return false;
-}
-
-bool TfrmMain::OpenLink(bool tradeLink) {
-    std::unique_ptr<TFuturesZ4Comm>& link = tradeLink ? tradeComm_ : pushComm_;
-    const bool created = !link;
-    if (created)
-        link = std::make_unique<TFuturesZ4Comm>(*this);
-    const QString failure =
-        tradeLink ? QStringLiteral("连接服务器失败:") : QStringLiteral("连接M服务器失败:");
-    auto errorText = [&](int code) {
-        return QString::fromStdString(tradeLink ? link->TradeErrorText(code)
-                                                : link->PushErrorText(code));
-    };
-    if (tradeLink) {
-        link->ConfigureTrade(EndpointOf(true), ProxyOfLinks());
-        link->NewTradeLink();
-    } else {
-        link->ConfigurePush(EndpointOf(false), ProxyOfLinks());
-        link->NewPushLink();
-    }
-    const int result = tradeLink ? link->ConnectTrade() : link->ConnectPush();
-    if (result != 0) {
-        if (created)
-            WriteLog(0, failure + errorText(result));
-        return false;
-    }
-    const bool usable = WaitForLink(tradeLink);
-    const int error = tradeLink ? link->TradeConnectError() : link->PushConnectError();
-    if (error != 0 && error != -1)
-        WriteLog(0, failure + errorText(error));
-    return usable;
-}
-
 void TfrmMain::ConnectTradeLink() {
-    if ((!tradeComm_ || tradeLinkState_ != LinkUsable) && OpenLink(true))
-        tradeLinkState_ = LinkUsable;
-    if (tradeLinkState_ == LinkUsable)
+    if (links_->EnsureTradeLink())
         LoginAfterConnect();
 }
 
@@ -250,123 +171,23 @@ void TfrmMain::LoginAfterConnect() {
     const QString station = operator_->text(offsetof(TROperator, SiteStation)) + QLatin1Char(';') +
                             operator_->text(offsetof(TROperator, LocalStation));
     FixedText::write(userInfo_.opStation, station.toStdString());
-    tradeComm_->SendLogin(userInfo_);
+    TradeComm()->SendLogin(userInfo_);
 }
 
 void TfrmMain::DisconnectTradeLink() {
-    if (!tradeComm_)
-        return;
-    tradeComm_->CloseTrade();
-    tradeComm_.reset();
-    tradeLinkState_ = LinkDown;
+    links_->CloseTradeLink();
 }
 
 void TfrmMain::ConnectPushLink() {
-    // An existing push link is reconnected only while it is down.
-    if (pushComm_ && pushLinkUp_)
-        return;
-    if (OpenLink(false))
-        SetLinkMark(1, true);
-}
-
-void TfrmMain::SubscribeAccountPushes() {
-    // Also on the push reconnector's thread: the account is read under the operator lock.
-    TFuturesZ4Comm* push = PushLinkObject();
-    if (!push)
-        return;
-    const std::string account = FixedText::trim(OperatorText(OperatorField::FundAccount));
-    const std::string branch = OperatorText(OperatorField::BranchNo);
-    push->SubscribeTradeReturns(account, branch);
-    push->SubscribeSystemMessages(account, branch);
-    push->SubscribeSystemMessages("0", branch);
-    push->SubscribeSystemMessages("0", "0");
-    push->SubscribeConditionPushes(account, branch);
+    links_->ConnectPushLink();
 }
 
 bool TfrmMain::IsLinkUp(int link) const {
-    return (link == 0 ? tradeMark_.load() : pushMark_.load()) == 0;
+    return links_->IsLinkUp(link);
 }
 
 void TfrmMain::SetLinkMark(int link, bool up) {
-    std::lock_guard lock(linkIconLock_);
-    QLabel* icon = link == 0 ? tradeLinkIcon_ : pushLinkIcon_;
-    (link == 0 ? tradeMark_ : pushMark_).store(up ? 0 : 1);
-    if (!icon)
-        return;
-    // Workers and the kit's thread mark links too; pictures are changed on the UI thread.
-    UiThread::runOrPost(icon, [icon, up] {
-        icon->setPixmap(linkPicture(up));
-        ControlTag::setTag(icon, up ? 0 : 1);
-    });
-}
-
-void TfrmMain::LinkStateChanged(bool tradeLink, bool up) {
-    if (up) {
-        if (tradeLink)
-            orderFate_.LinkUp();
-        else
-            pushLinkUp_ = true;
-        const QString text =
-            tradeLink ? QStringLiteral("连接交易服务器成功") : QStringLiteral("连接主推服务器成功");
-        {
-            std::shared_lock gate(workersGate_);
-            if (workers_) {
-                workers_->WriteLog(0, text);
-                workers_->SendServerLog(text);
-            }
-        }
-        SetLinkMark(tradeLink ? 0 : 1, true);
-        NotifyOutsideLinkState(tradeLink, true);
-        NotifyPluginOfLink(tradeLink, true);
-        return;
-    }
-    if (loginDialogShowing_ || tradeLinkState_ != LinkUsable)
-        return;
-    // The switcher replaces a link it moved to a new server: its old link's drop is expected.
-    bool switched = false;
-    {
-        std::shared_lock gate(workersGate_);
-        if (const TRCThreadManager* manager = ThreadManager()) {
-            const TChangeLoginServerProessThread* switcher = manager->Switcher();
-            switched =
-                switcher && (tradeLink ? switcher->TradeSwitched() : switcher->PushSwitched());
-        }
-    }
-    if (tradeLink) {
-        // No answer comes now for an order on its way; nothing sends it again. A
-        // switched link's successor is up already, so sends are not refused then.
-        std::vector<OrderFateWatch::Order> unknown =
-            switched ? orderFate_.TakeAll() : orderFate_.LinkDropped();
-        if (!unknown.empty())
-            QueueUnknownOrders(std::move(unknown), OrderFateWatch::Reason::LinkDropped);
-    }
-    if (switched)
-        return;
-    if (!tradeLink)
-        pushLinkUp_ = false;
-    SetLinkMark(tradeLink ? 0 : 1, false);
-    NotifyPluginOfLink(tradeLink, false);
-    const QString text = tradeLink ? QStringLiteral("与交易服务器通信中断，正在尝试重连...")
-                                   : QStringLiteral("与主推服务器通信中断，正在尝试重连...");
-    ShowReturnMessage(0, TransText(text, '0'));
-    {
-        std::shared_lock gate(workersGate_);
-        if (workers_) {
-            workers_->WriteLog(0, text);
-            workers_->SendServerLog(tradeLink ? QStringLiteral("与交易服务器通信中断")
-                                              : QStringLiteral("与主推服务器通信中断"));
-        }
-    }
-    NotifyOutsideLinkState(tradeLink, false);
-    // The sound manager lives on the UI thread; the kit's thread only queues the sound.
-    UiThread::runOrPost(this, [this, tradeLink] {
-        if (soundManager_)
-            soundManager_->PlaySlot(tradeLink ? ISoundManager::TradeDisConnect
-                                              : ISoundManager::HQDisConnect);
-    });
-    // The kit's thread must not wait here: the timer starts on the UI thread, with one
-    // tick at once.
-    UiThread::post(this, [this] { tmrReconnTimer(); });
+    links_->SetLinkMark(link, up);
 }
 
 void TfrmMain::tmrReconnTimer() {
@@ -374,7 +195,7 @@ void TfrmMain::tmrReconnTimer() {
     timer.stop();
     try {
         TRCThreadManager* manager = ThreadManager();
-        if (manager && ReconnectTimerWork::Tick(*manager, *this, sites_, GetSwitchSiteIndex()))
+        if (manager && ReconnectTimerWork::Tick(*manager, *links_, sites_, GetSwitchSiteIndex()))
             timer.start();
     } catch (...) {
         // A failed tick waits for the next drop report.
@@ -385,7 +206,8 @@ void TfrmMain::tmrReconnTimer() {
 void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
     try {
         // The ticked site is the one in use: choosing it again only acts while a link is down.
-        if (ticked && IsLinkUp(TradeLink) && IsLinkUp(PushLink))
+        if (ticked && IsLinkUp(TradeLinkSupervisor::TradeLink) &&
+            IsLinkUp(TradeLinkSupervisor::PushLink))
             return;
         if (siteNumber <= 0 || siteNumber > static_cast<int>(sites_.size()))
             return;
@@ -407,26 +229,6 @@ void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
     } catch (...) {
         // Errors of the site menu are dropped.
     }
-}
-
-IReconnectHost::Server TfrmMain::CurrentServer(int link) const {
-    const bool trade = link == TradeLink;
-    Server server;
-    server.address = QString::fromStdString(OperatorText(trade ? OperatorField::TradeServer
-                                                               : OperatorField::PushServer))
-                         .trimmed();
-    server.port = trade ? TradePort() : PushPort();
-    server.name = trade ? tradeSiteName_ : pushSiteName_;
-    return server;
-}
-
-void TfrmMain::SetServer(int link, const Server& server) {
-    const bool trade = link == TradeLink;
-    SetOperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer,
-                    server.address.toStdString());
-    (trade ? operator_->record().TradeServerPort : operator_->record().PushServerPort) =
-        static_cast<std::int16_t>(server.port);
-    (trade ? tradeSiteName_ : pushSiteName_) = server.name;
 }
 
 void TfrmMain::StartReconnectTimer() {
@@ -520,7 +322,7 @@ void TfrmMain::imgNetDblClick() {
     MessageBoxService::current().show(
         this,
         (up ? QStringLiteral("交易站点[%1]通讯正常！") : QStringLiteral("交易站点[%1]通讯断开！"))
-            .arg(tradeSiteName_),
+            .arg(links_->SiteName(TradeLinkSupervisor::TradeLink)),
         QStringLiteral("通讯状态信息"), MessageButtons::Ok,
         up ? MessageIcon::Information : MessageIcon::Error);
 }
@@ -530,7 +332,7 @@ void TfrmMain::imgInfoNetDblClick() {
     MessageBoxService::current().show(
         this,
         (up ? QStringLiteral("主推站点[%1]通讯正常！") : QStringLiteral("主推站点[%1]通讯断开！"))
-            .arg(pushSiteName_),
+            .arg(links_->SiteName(TradeLinkSupervisor::PushLink)),
         QStringLiteral("通讯状态"), MessageButtons::Ok,
         up ? MessageIcon::Information : MessageIcon::Error);
 }

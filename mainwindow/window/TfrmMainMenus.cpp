@@ -18,6 +18,7 @@
 #include "FollowUpOrders.h"
 #include "MainFrameServices.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
 #include "MessageHook.h"
@@ -30,6 +31,7 @@
 #include "TQnFuMsgHint.h"
 #include "TfrmMain.h"
 #include "TfrmSetProxy.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "TrayIconHandler.h"
@@ -85,11 +87,10 @@ void TfrmMain::BuildFrame() {
         },
         [this](int) { status_->EntrustHintTick(); },
         [this](int) {
-            ReportUnknownOrders(
-                orderFate_.TakeOverdue(ClockService::current().tickCount(), orderAnswerTimeoutMs_),
-                OrderFateWatch::Reason::NoAnswer);
-            if (followUps_)
-                followUps_->CheckFollowUpTimeouts();
+            ReportUnknownOrders(links_->TakeOverdueOrders(ClockService::current().tickCount()),
+                                OrderFateWatch::Reason::NoAnswer);
+            if (orders_->FollowUps())
+                orders_->FollowUps()->CheckFollowUpTimeouts();
         },
     });
 }
@@ -241,31 +242,31 @@ bool TfrmMain::AgentModeOn() const {
 }
 
 int TfrmMain::QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) {
-    return tradeComm_ ? tradeComm_->QueryProxyGroup(reader) : -1;
+    return TradeComm() ? TradeComm()->QueryProxyGroup(reader) : -1;
 }
 
 bool TfrmMain::CheckProxyClient(const QString& account, const QString& password,
                                 const QString& cipherPassword, const QString& groupNo) {
-    return tradeComm_ &&
-           tradeComm_->CheckProxyClient(account.toStdString(), password.toStdString(),
-                                        cipherPassword.toStdString(), groupNo.toStdString());
+    return TradeComm() &&
+           TradeComm()->CheckProxyClient(account.toStdString(), password.toStdString(),
+                                         cipherPassword.toStdString(), groupNo.toStdString());
 }
 
 void TfrmMain::SetProxyGroup(const QString& groupNo, const QString& groupName, int action) {
-    if (tradeComm_)
-        tradeComm_->SetProxyGroup(groupNo.toStdString(), groupName.toStdString(), action);
+    if (TradeComm())
+        TradeComm()->SetProxyGroup(groupNo.toStdString(), groupName.toStdString(), action);
 }
 
 void TfrmMain::AddProxyGroupAccount(const QString& groupNo, const QString& account,
                                     const QString& remark) {
-    if (tradeComm_)
-        tradeComm_->AddProxyGroupAccount(groupNo.toStdString(), account.toStdString(),
-                                         remark.toStdString());
+    if (TradeComm())
+        TradeComm()->AddProxyGroupAccount(groupNo.toStdString(), account.toStdString(),
+                                          remark.toStdString());
 }
 
 void TfrmMain::DeleteProxyGroupAccount(const QString& groupNo, const QString& account) {
-    if (tradeComm_)
-        tradeComm_->DeleteProxyGroupAccount(groupNo.toStdString(), account.toStdString());
+    if (TradeComm())
+        TradeComm()->DeleteProxyGroupAccount(groupNo.toStdString(), account.toStdString());
 }
 
 bool TfrmMain::MiniToTray() const {

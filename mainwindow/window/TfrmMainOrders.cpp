@@ -19,6 +19,7 @@
 #include "FollowUpOrders.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
@@ -170,30 +171,30 @@ QString TfrmMain::FormatPriceByStep(const QString& code, double price, double st
 }
 
 void TfrmMain::QueryContractInfo(const QString& code) {
-    if (IsLinkUp(0) && tradeComm_)
-        tradeComm_->CheckContract(codeRecord(*this, code));
+    if (IsLinkUp(0) && TradeComm())
+        TradeComm()->CheckContract(codeRecord(*this, code));
 }
 
 bool TfrmMain::CheckContractText(const QString& code, ContractQuoteRecord& record) {
-    return tradeComm_ && tradeComm_->CheckContractText(code.trimmed().toStdString(), record);
+    return TradeComm() && TradeComm()->CheckContractText(code.trimmed().toStdString(), record);
 }
 
 void TfrmMain::QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
                                  const QString& price, const QString& hedge) {
-    if (!IsLinkUp(0) || !tradeComm_)
+    if (!IsLinkUp(0) || !TradeComm())
         return;
     OrderInput record = codeRecord(*this, code);
     FixedText::write(record.entrust_bs, bs.toStdString());
     FixedText::write(record.futures_direction, kp.toStdString());
     FixedText::write(record.futu_entrust_price, price.toStdString());
     FixedText::write(record.hedge_type, hedge.toStdString());
-    tradeComm_->CheckEntrustPrice(record);
-    AfterRequestHook(ServerFunction::CheckEntrustPrice);
+    TradeComm()->CheckEntrustPrice(record);
+    orders_->AfterRequestHook(ServerFunction::CheckEntrustPrice);
 }
 
 void TfrmMain::QueryTradeAccountInfo() {
-    if (tradeComm_)
-        tradeComm_->QueryTradeAccountInfo(userInfo_);
+    if (TradeComm())
+        TradeComm()->QueryTradeAccountInfo(userInfo_);
 }
 
 void TfrmMain::SaveFlashEntrustPrice(int tag) {
@@ -283,30 +284,10 @@ bool TfrmMain::FillEntrustSet() const {
     return tradeSettings_ && tradeSettings_->FillEntrust;
 }
 
-bool TfrmMain::ConfirmEntrustSet() const {
-    return operator_->record().ConfirmEntrust != 0;
-}
-
-void TfrmMain::OrderSent(int handle, const std::string& order, const OrderMatchKey& key) {
-    const QString text = QString::fromStdString(order);
-    const std::uint32_t now = ClockService::current().tickCount();
-    // The link dropped between the send and this note: no answer can come.
-    if (!orderFate_.Sent(handle, text, now, key))
-        QueueUnknownOrders({{handle, text, now, key}}, OrderFateWatch::Reason::LinkDropped);
-}
-
 void TfrmMain::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
                                   OrderFateWatch::Reason reason) {
     UiThread::post(
         this, [this, orders = std::move(orders), reason] { ReportUnknownOrders(orders, reason); });
-}
-
-void TfrmMain::TradeAnswerArrived(int handle) {
-    orderFate_.Answered(handle, ClockService::current().tickCount());
-}
-
-void TfrmMain::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) {
-    orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount());
 }
 
 void TfrmMain::ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& orders,
@@ -318,28 +299,19 @@ void TfrmMain::ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& ord
     }
 }
 
-ITradeLink* TfrmMain::TradeLinkNow() {
-    return tradeComm_.get();
-}
-
-void TfrmMain::OrderPlaced(const OrderInput& record, int handle) {
-    if (followUps_)
-        followUps_->OrderPlaced(record, handle);
-}
-
 void TfrmMain::EntrustAnswered(int handle, int entrustNo) {
     UiThread::post(this, [this, handle, entrustNo] {
-        if (followUps_)
-            followUps_->EntrustNumbered(handle, entrustNo);
+        if (orders_->FollowUps())
+            orders_->FollowUps()->EntrustNumbered(handle, entrustNo);
     });
 }
 
 IOrderRoad& TfrmMain::OrderRoad() const {
-    return *entrustSender_;
+    return *orders_->Sender();
 }
 
-void TfrmMain::WriteEntrustLog(const std::string& entry) {
-    WriteLog(1, QString::fromStdString(entry));
+FollowUpOrders& TfrmMain::FollowUps() const {
+    return *orders_->FollowUps();
 }
 
 void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
@@ -416,8 +388,8 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         if (closeTodayAndClose)
             return orderPanel_->SendCloseTodayAndClose(order);
         if (order.contract_code[0] != 0)
-            return entrustSender_->SendEntrust(order, 0);
-        return entrustSender_->SendArbitEntrust(arbit);
+            return orders_->Sender()->SendEntrust(order, 0);
+        return orders_->Sender()->SendArbitEntrust(arbit);
     };
     services.loadParkedIntoPanel = [this](const TradeQueryPages::ParkedOrderRow& row) {
         loadParkedOrder(*this, row);

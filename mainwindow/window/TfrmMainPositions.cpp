@@ -13,6 +13,7 @@
 #include "ExchangeRules.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "MainOrderRoad.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
@@ -187,20 +188,20 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
     for (const ExchangeRules::CloseLeg& leg :
          ExchangeRules::WholePositionClose(position.exchange, position.todayOpen, position.hisOpen,
                                            position.todayOpen + position.hisOpen))
-        entrustSender_->SendEntrust(
+        orders_->Sender()->SendEntrust(
             PositionOrder(position, side, leg.kp, price, QString::number(leg.lots), closeHedge),
             leg.noConfirm);
 }
 
 std::unique_ptr<TBizUnpacker> TfrmMain::FetchPendingCloses() {
-    if (!tradeComm_)
+    if (!TradeComm())
         return nullptr;
     QueryInput input;
     std::memset(&input, 0, sizeof input);
     FillOrderHead(input.fundAccount, input.password, input.opStation);
     FixedText::write(input.statusFilter, "027D");
     FixedText::write(input.positionStr, "99999999");
-    return tradeComm_->QueryEntrustsReply(input);
+    return TradeComm()->QueryEntrustsReply(input);
 }
 
 void TfrmMain::RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
@@ -219,10 +220,10 @@ void TfrmMain::RepricePendingCloses(TBizUnpacker& pending, const QString& code, 
         const int entrustNo = number.toInt(&numeric);
         const long long open =
             field("entrust_amount").toLongLong() - field("business_amount").toLongLong();
-        followUps_->Add(FollowUpOrders::Make(FollowUpReprice, TickCount(), numeric ? entrustNo : -1,
-                                             code, side, field("futures_direction"), price,
-                                             QString::number(open), field("hedge_type"), upLimit,
-                                             downLimit, field("futures_account")));
+        orders_->FollowUps()->Add(FollowUpOrders::Make(
+            FollowUpReprice, TickCount(), numeric ? entrustNo : -1, code, side,
+            field("futures_direction"), price, QString::number(open), field("hedge_type"), upLimit,
+            downLimit, field("futures_account")));
         WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("撤单改价，即将进行撤单操作"));
         SendWithdraw(number);
     }
@@ -288,7 +289,7 @@ void TfrmMain::btnQuickDropClick() {
     }
     for (const ExchangeRules::CloseLeg& leg : ExchangeRules::WholePositionClose(
              position.exchange, position.todayOpen, position.hisOpen, position.totalEnable))
-        entrustSender_->SendEntrust(
+        orders_->Sender()->SendEntrust(
             PositionOrder(position, side, leg.kp, price, QString::number(leg.lots), hedge),
             leg.noConfirm);
 }
@@ -313,8 +314,8 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         return;
     }
     const QString side = position.longSide ? QStringLiteral("2") : QStringLiteral("1");
-    if (followUps_->Waiting(marketReverse ? FollowUpMarketReverse : FollowUpReverseOpen,
-                            position.code, side)) {
+    if (orders_->FollowUps()->Waiting(marketReverse ? FollowUpMarketReverse : FollowUpReverseOpen,
+                                      position.code, side)) {
         MessageBoxService::inform(this,
                                   message(marketReverse
                                               ? "该笔持仓正在进行[市价反手]操作,请稍候再试!"
@@ -393,14 +394,14 @@ void TfrmMain::ReversePosition(bool marketReverse) {
     };
     if (dropOpenType == 0) {
         for (auto order = closes.rbegin(); order != closes.rend(); ++order)
-            followUps_->Add(followUpOf(*order));
+            orders_->FollowUps()->Add(followUpOf(*order));
     }
     WriteLog(
         1, EntrustSender::TimeStamp() +
                (marketReverse ? QStringLiteral("市价反手[方式") : QStringLiteral("反向开仓[方式")) +
                QString::number(dropOpenType + 1) + QStringLiteral("]，即将进行平仓操作"));
     for (const OrderInput& close : closes)
-        entrustSender_->SendEntrust(close, 0);
+        orders_->Sender()->SendEntrust(close, 0);
     if (dropOpenType == 1) {
         OrderInput open =
             PositionOrder(position, side, QStringLiteral("1"), price, lots, openHedge);
@@ -408,8 +409,8 @@ void TfrmMain::ReversePosition(bool marketReverse) {
                         (marketReverse ? QStringLiteral("市价反手[方式2]，发送新委托：")
                                        : QStringLiteral("反向开仓[方式2]，发送新委托：")) +
                         FollowUpOrders::DetailText(open, false));
-        if (tradeComm_ && tradeComm_->PlaceEntrust(open))
-            AfterRequestHook(ServerFunction::PlaceEntrust);
+        if (TradeComm() && TradeComm()->PlaceEntrust(open))
+            orders_->AfterRequestHook(ServerFunction::PlaceEntrust);
     }
 }
 
@@ -443,7 +444,7 @@ void TfrmMain::FastLockPosition() {
     FixedText::write(order.entrust_amount,
                      std::to_string(buy ? shortLots - longLots : longLots - shortLots));
     WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("即将进行锁仓操作"));
-    entrustSender_->SendEntrust(order, 0);
+    orders_->Sender()->SendEntrust(order, 0);
 }
 
 void TfrmMain::mniNLockHoldClick() {
@@ -498,11 +499,11 @@ void TfrmMain::LockPositionByDialog() {
             : std::vector<OrderInput>{order};
     WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("即将进行锁仓操作"));
     for (const OrderInput& sent : orders)
-        entrustSender_->SendEntrust(sent, 0);
+        orders_->Sender()->SendEntrust(sent, 0);
 }
 
 void TfrmMain::QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode) {
-    if (!tradeComm_)
+    if (!TradeComm())
         return;
     QueryInput input;
     std::memset(&input, 0, sizeof input);
@@ -510,7 +511,7 @@ void TfrmMain::QueryHoldsForLock(const QString& code, bool byHedge, const QStrin
     FixedText::write(input.contractCode, code.trimmed().toStdString());
     FixedText::write(input.futuresAccount, tradingCode.trimmed().toStdString());
     input.actionIn = byHedge ? 1 : 0;
-    tradeComm_->QueryHolds(input);
+    TradeComm()->QueryHolds(input);
 }
 
 TfrmLockHold* TfrmMain::LockHoldDialog() const {

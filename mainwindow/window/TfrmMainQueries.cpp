@@ -110,21 +110,21 @@ bool TfrmMain::commFiledFlag(int number) const {
 }
 
 void TfrmMain::QueryHistoryEntrusts(int startDate, int endDate, const QString& position) {
-    if (!tradeComm_)
+    if (!TradeComm())
         return;
     QueryInput input = historyQueryInput(startDate, endDate, position);
     FixedText::write(input.statusFilter, kQueryAllStatuses);
-    tradeComm_->QueryHistoryEntrusts(input);
+    TradeComm()->QueryHistoryEntrusts(input);
 }
 
 void TfrmMain::QueryHistoryTrades(int startDate, int endDate, const QString& position) {
-    if (tradeComm_)
-        tradeComm_->QueryHistoryTrades(historyQueryInput(startDate, endDate, position));
+    if (TradeComm())
+        TradeComm()->QueryHistoryTrades(historyQueryInput(startDate, endDate, position));
 }
 
 void TfrmMain::QueryHistoryTransfers(int startDate, int endDate) {
-    if (tradeComm_)
-        tradeComm_->QueryHistoryTransfers(historyQueryInput(startDate, endDate, QString()));
+    if (TradeComm())
+        TradeComm()->QueryHistoryTransfers(historyQueryInput(startDate, endDate, QString()));
 }
 
 QueryInput TfrmMain::historyQueryInput(int start, int end, const QString& position) const {
@@ -152,9 +152,9 @@ void TfrmMain::QueryArbitContracts(int exchange) {
         queryWindows_->reloadArbitCodes();
         return;
     }
-    if (!tradeComm_ || exchange < 1 || exchange > 4)
+    if (!TradeComm() || exchange < 1 || exchange > 4)
         return;
     QueryInput input = StartupQueryInput();
     input.exchangeNo = exchange;
-    tradeComm_->QueryArbitContracts(input);
+    TradeComm()->QueryArbitContracts(input);
 }

@@ -105,10 +105,10 @@ void TfrmMain::ApplyQuoteSettings() {
 }
 
 void TfrmMain::UnsubscribeAllQuotes() {
-    if (!pushComm_ || !IsLinkUp(1))
+    if (!PushComm() || !IsLinkUp(1))
         return;
-    pushComm_->UnsubscribeContract("*", PushIssueType::Quotes);
-    pushComm_->UnsubscribeContract("*", PushIssueType::ArbitQuotes);
+    PushComm()->UnsubscribeContract("*", PushIssueType::Quotes);
+    PushComm()->UnsubscribeContract("*", PushIssueType::ArbitQuotes);
 }
 
 bool TfrmMain::IsPushLinkUp() const {
@@ -116,23 +116,23 @@ bool TfrmMain::IsPushLinkUp() const {
 }
 
 void TfrmMain::SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) {
-    if (pushComm_)
-        pushComm_->SubscribeContracts(codes, pushType);
+    if (PushComm())
+        PushComm()->SubscribeContracts(codes, pushType);
 }
 
 void TfrmMain::UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) {
-    if (pushComm_)
-        pushComm_->UnsubscribeContracts(codes, pushType);
+    if (PushComm())
+        PushComm()->UnsubscribeContracts(codes, pushType);
 }
 
 void TfrmMain::QueryQuoteSnapshots(const std::vector<std::string>& codes) {
-    if (pushComm_)
-        pushComm_->QueryQuoteSnapshots(codes);
+    if (PushComm())
+        PushComm()->QueryQuoteSnapshots(codes);
 }
 
 void TfrmMain::QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) {
-    if (pushComm_)
-        pushComm_->QueryArbitQuoteSnapshots(ids);
+    if (PushComm())
+        PushComm()->QueryArbitQuoteSnapshots(ids);
 }
 
 bool TfrmMain::EnableExchCode() const {

@@ -46,6 +46,7 @@
 #include "TToolKit.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "WindowLayout.h"
@@ -102,15 +103,15 @@ QueryInput TfrmMain::StartupQueryInput() const {
 
 void TfrmMain::RunStep(int step) {
     // Without a trade link no sender runs, so the step list goes on here.
-    if (SenderPostsNext(step) && !tradeComm_) {
+    if (SenderPostsNext(step) && !TradeComm()) {
         PostNextStep();
         return;
     }
     switch (step) {
     case 105: {
         const TROperator& record = operator_->record();
-        if (record.UnifiedAuthEnabled && record.UnifiedAuthRight && tradeComm_)
-            tradeComm_->UnionAuthQuery(userInfo_);
+        if (record.UnifiedAuthEnabled && record.UnifiedAuthRight && TradeComm())
+            TradeComm()->UnionAuthQuery(userInfo_);
         else
             PostNextStep();
         break;
@@ -135,32 +136,32 @@ void TfrmMain::RunStep(int step) {
     case ServerFunction::GetMarginSettings: {
         PostNextStep();
         marginLines_.clear();
-        if (tradeComm_)
-            tradeComm_->GetMarginSettings(StartupQueryInput());
+        if (TradeComm())
+            TradeComm()->GetMarginSettings(StartupQueryInput());
         break;
     }
     case ServerFunction::GetExchangeTime:
-        tradeComm_->GetExchangeTime(userInfo_);
+        TradeComm()->GetExchangeTime(userInfo_);
         break;
     case ServerFunction::GetCfmmcKey:
-        tradeComm_->GetCfmmcKey(userInfo_);
+        TradeComm()->GetCfmmcKey(userInfo_);
         break;
     case ServerFunction::QueryTradeAccountInfo:
-        tradeComm_->QueryTradeAccountInfo(userInfo_);
+        TradeComm()->QueryTradeAccountInfo(userInfo_);
         tradePages_->RefreshCurrentPage();
         break;
     case ServerFunction::ClientInfo:
-        tradeComm_->SendClientInfo('S', 'I', "5.0std_login");
+        TradeComm()->SendClientInfo('S', 'I', "5.0std_login");
         break;
     case ServerFunction::QueryReservedIdentity:
-        tradeComm_->QueryReservedIdentity(userInfo_);
+        TradeComm()->QueryReservedIdentity(userInfo_);
         break;
     case ServerFunction::QuerySystemMessages: {
         QueryInput input = StartupQueryInput();
         input.combineNo = 0;
         input.checkType = 1;
         input.validDate = numberOrZero(operator_->text(offsetof(TROperator, init_date)));
-        tradeComm_->QuerySystemMessages(input);
+        TradeComm()->QuerySystemMessages(input);
         break;
     }
     default:
@@ -443,7 +444,7 @@ void TfrmMain::ShowMainWindowStep() {
     show();
     PostNextStep();
     if (IsLinkUp(1))
-        SubscribeAccountPushes();
+        links_->SubscribeAccountPushes();
     exitConfirmation_ = true;
     StartOutsidePlugins();
     orderPanel_->cbbEntrustCode->setFocus();

@@ -13,6 +13,7 @@
 #include "FixedText.h"
 #include "FollowUpOrders.h"
 #include "MainOrderAnswers.h"
+#include "MainOrderRoad.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "OrderPanel.h"
@@ -89,9 +90,9 @@ void TfrmMain::SendWithdraw(const QString& entrustNo) {
     bool numeric = false;
     const int number = entrustNo.trimmed().toInt(&numeric);
     record.entrust_no = numeric ? number : -1;
-    if (tradeComm_)
-        tradeComm_->WithdrawEntrust(record);
-    AfterRequestHook(ServerFunction::WithdrawEntrust);
+    if (TradeComm())
+        TradeComm()->WithdrawEntrust(record);
+    orders_->AfterRequestHook(ServerFunction::WithdrawEntrust);
     WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("委托撤单，委托号：") + entrustNo);
 }
 
@@ -182,18 +183,18 @@ void TfrmMain::mniNWithDrawAllClick() {
     const QString highest = tradePages_->CommGrid().CollectCancelable(grid, numbers);
     if (type == 0) {
         for (const QString& number : numbers) {
-            orderAnswers_->SetWithdrawAllTag(1);
+            orders_->Answers()->SetWithdrawAllTag(1);
             SendWithdraw(number);
         }
         tradePages_->QueryEntrusts(QStringLiteral("99999999"));
         if (tradePages_->ShowHoldsTicked())
             tradePages_->QueryHolds(QString());
     } else if (type == 1) {
-        orderAnswers_->SetWithdrawAllTag(0);
+        orders_->Answers()->SetWithdrawAllTag(0);
         if (!numbers.isEmpty() && highest != QLatin1String("-1"))
             SendWithdraw(highest);
-    } else if (type == 3 && tradeComm_) {
-        tradeComm_->WithdrawAllEntrusts();
+    } else if (type == 3 && TradeComm()) {
+        TradeComm()->WithdrawAllEntrusts();
     }
     const bool queryPage = tradePages_->currentIndex() == TradeQueryPages::PageQueryEntrust;
     (queryPage ? tradePages_->Interaction().SelectedQueryEntrusts
@@ -285,7 +286,7 @@ void TfrmMain::NModiEntrustPriceClick() {
         QString::fromStdString(TBusinessToolKit::KpCode(utf8(dialog.edtEntrustKP->text())));
     bool numeric = false;
     const int entrustNo = number.toInt(&numeric);
-    followUps_->Add(FollowUpOrders::Make(
+    orders_->FollowUps()->Add(FollowUpOrders::Make(
         FollowUpReprice, TickCount(), numeric ? entrustNo : -1, code, bs, kp,
         dialog.edtEntrustPrice->text().trimmed(), dialog.edtEntrustAmount->text().trimmed(),
         dialog.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
@@ -294,18 +295,13 @@ void TfrmMain::NModiEntrustPriceClick() {
     SendWithdraw(number);
 }
 
-void TfrmMain::ModifyPriceLimits(long long upLimit, long long downLimit, long long step) {
-    if (modiPrice_)
-        modiPrice_->SetContractValues(upLimit, downLimit, step);
-}
-
 void TfrmMain::AddRefillFollowUp(StringGrid* grid, const QString& entrustNo) {
     const int row = grid ? rowOfEntrust(*grid, entrustNo) : -1;
     if (row < 0)
         return;
     bool numeric = false;
     const int number = entrustNo.trimmed().toInt(&numeric);
-    followUps_->Add(FollowUpOrders::Make(
+    orders_->FollowUps()->Add(FollowUpOrders::Make(
         FollowUpRefill, TickCount(), numeric ? number : 0, cellOf(*grid, "ContractCode", row),
         QString::fromStdString(TBusinessToolKit::BsCode(utf8(cellOf(*grid, "EntrustBS", row)))),
         QString::fromStdString(TBusinessToolKit::KpCode(utf8(cellOf(*grid, "EntrustKP", row)))),
@@ -314,7 +310,7 @@ void TfrmMain::AddRefillFollowUp(StringGrid* grid, const QString& entrustNo) {
 }
 
 void TfrmMain::EntrustAnswerToFollowUps(TBizUnpacker& reader) {
-    if (followUps_->Empty())
+    if (orders_->FollowUps()->Empty())
         return;
     const auto field = [&reader](const char* name) {
         TBizField* value = reader.GetField(name);
@@ -337,11 +333,7 @@ void TfrmMain::EntrustAnswerToFollowUps(TBizUnpacker& reader) {
         rows.push_back(row);
     }
     reader.First();
-    followUps_->EntrustAnswer(rows);
-}
-
-void TfrmMain::QueryEntrustsNow() {
-    tradePages_->QueryEntrusts(QStringLiteral("99999999"));
+    orders_->FollowUps()->EntrustAnswer(rows);
 }
 
 bool TfrmMain::WithdrawOnlyPrice() const {
@@ -350,27 +342,4 @@ bool TfrmMain::WithdrawOnlyPrice() const {
 
 std::uint32_t TfrmMain::TickCount() const {
     return ClockService::current().tickCount();
-}
-
-void TfrmMain::RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
-                                long long openLots) {
-    OrderPanel& panel = *orderPanel_;
-    panel.cbbEntrustCode->setEditText(contractCode.trimmed());
-    panel.cbbEntrustCodeChange();
-    panel.edtEntrustAmount->setText(QString::number(openLots));
-    panel.cbbEntrustBS->setCurrentIndex(FixedText::readTrimmed(record.entrustBs) == "1" ? 0 : 1);
-    panel.cbbEntrustBSChange();
-    const QString kp = QString::fromStdString(FixedText::readTrimmed(record.futuresDirection));
-    int index = -1;
-    for (int i = 0; i < panel.cbbEntrustKP->count(); ++i)
-        if (panel.cbbEntrustKP->itemText(i).startsWith(kp + QLatin1Char(' ')))
-            index = i;
-    if (index < 0 && kp == QLatin1String("4")) {
-        panel.cbbEntrustKP->addItem(QStringLiteral("4 平今仓"));
-        index = panel.cbbEntrustKP->count() - 1;
-    }
-    if (index >= 0)
-        panel.cbbEntrustKP->setCurrentIndex(index);
-    panel.edtEntrustPrice->clear();
-    panel.cbbEntrustCodeExit();
 }

@@ -4,6 +4,7 @@
 #include "BizPacket.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "MainOrderRoad.h"
 #include "OrderPanel.h"
 #include "QuotePages.h"
 #include "RefreshThreadBase.h"
@@ -139,8 +140,9 @@ bool TfrmMain::PositionsShowing() const {
 
 void TfrmMain::ApplyEntrustBack(const TEntrustBackData& record, const QString& time) {
     ShowEntrustHint(0, EntrustBackText(record, time));
-    followUps_->SendRepriceOrder(record.entrustNo, recordText(record.contractCode),
-                                 record.entrustAmount, record.businessAmount, record.status);
+    orders_->FollowUps()->SendRepriceOrder(record.entrustNo, recordText(record.contractCode),
+                                           record.entrustAmount, record.businessAmount,
+                                           record.status);
     bool entrustRefresh = false;
     if (StringGrid* grid = VisibleEntrustGrid(false)) {
         entrustRefresh = true;
@@ -167,7 +169,7 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
     ShowEntrustHint(
         0, TradeBackText(record, time,
                          tradePages_->CommGrid().FormatPriceByStep(contract, record.price, 0.0)));
-    followUps_->SendReverseOrder(record.entrustNo, record.status);
+    orders_->FollowUps()->SendReverseOrder(record.entrustNo, record.status);
     bool entrustRefresh = tradePages_->currentIndex() == TradeQueryPages::PageQueryBusiness;
     const int page = tradePages_->currentIndex();
     if (page == TradeQueryPages::PageEntrust || page == TradeQueryPages::PageQueryEntrust) {
@@ -189,11 +191,6 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
     if (entrustRefresh)
         TriggerEntrustRefresh();
     OutsideReturnProcessed();
-}
-
-void TfrmMain::DispatchAnswer(int functionNo, int returnCode, const QString& time,
-                              TBizUnpacker& reader) {
-    TProcessRecvData::DispatchAnswer(*this, functionNo, returnCode, time.toStdString(), reader);
 }
 
 void TfrmMain::TriggerPositionRefresh() {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -70,6 +71,17 @@ QString Ratio(double part, double whole) {
                      : QStringLiteral("0.00%");
 }
 
+// The label changes with every quote of a held contract. Its size is fixed, so a new
+// text repaints the label alone instead of laying out the window around it; it widens
+// when a longer text needs room.
+void SetProfitText(QLabel& label, const QString& text) {
+    label.setText(text);
+    const QSize wanted = label.sizeHint();
+    if (wanted.width() > label.maximumWidth() || wanted.height() > label.maximumHeight())
+        label.setFixedSize(std::max(wanted.width(), label.maximumWidth()),
+                           std::max(wanted.height(), label.maximumHeight()));
+}
+
 void Publish() {
     RealPLLibrary& state = library();
     state.profits.clear();
@@ -97,7 +109,7 @@ void Publish() {
                          .join(QLatin1Char('|')));
     if (QLabel* label =
             state.window ? state.window->findChild<QLabel*>(QStringLiteral("lblProfit")) : nullptr)
-        label->setText(QStringLiteral("实时盈亏：") + money);
+        SetProfitText(*label, QStringLiteral("实时盈亏：") + money);
 }
 
 void PositionsAnswered(int returnCode, const std::string& body) {
@@ -158,8 +170,10 @@ void QuoteArrived(const THqData& quote) {
 QWidget* MakeWindow(QWidget* parent) {
     auto* window = new QWidget(parent);
     window->setObjectName(QStringLiteral("frmRealPL"));
-    auto* label = new QLabel(QStringLiteral("实时盈亏：-"), window);
+    auto* label = new QLabel(window);
     label->setObjectName(QStringLiteral("lblProfit"));
+    label->setFixedSize(0, 0);
+    SetProfitText(*label, QStringLiteral("实时盈亏：-"));
     auto* layout = new QHBoxLayout(window);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(label);

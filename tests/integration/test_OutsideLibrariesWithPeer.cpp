@@ -230,6 +230,15 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3040));
     ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("-200.00"); }))
         << profitOfM2501().toStdString();
+    // The library's own line follows the quotes too, and is wide enough for its text
+    // now that it is longer than the "-" it started with.
+    auto* line = panel->findChild<QLabel*>(QStringLiteral("lblProfit"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(pumpEventsUntil([&] { return line->text() != QStringLiteral("实时盈亏：-"); }));
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("实时盈亏：")))
+        << line->text().toStdString();
+    EXPECT_TRUE(line->isVisibleTo(&window));
+    EXPECT_GE(line->width(), line->sizeHint().width()) << line->text().toStdString();
 }
 
 TEST_F(OutsideLibrariesWithPeer, OpeningAnEntrustWindowShowsTheProfitLineAndComputesItAfresh) {

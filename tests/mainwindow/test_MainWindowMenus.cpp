@@ -29,6 +29,7 @@
 #include "ClockService.h"
 #include "IniFile.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
 #include "MainWindowTimers.h"
 #include "ManualClock.h"
 #include "MenuClicks.h"
@@ -46,6 +47,7 @@
 #include "TfrmMain.h"
 #include "TfrmSetMenuHotKey.h"
 #include "TradeIniFile.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TrayIcon.h"
 
@@ -268,7 +270,7 @@ TEST_F(MainWindowMenus, TheExchangeTimeAnswerTurnsTheClockAndMessagesReachThePop
                             .Row({"F1", "093020042", "0"})
                             .Row({"F2", "093014042", "0"})
                             .Reader();
-    window->DispatchAnswer(1528, 0, QString(), *reader);
+    window->Links().DispatchAnswer(1528, 0, QString(), *reader);
     window->AppendSystemMessage(QStringLiteral("1系统维护通知"));
 
     QLabel* clock = window->Status()->pnlExchTime();
@@ -380,7 +382,7 @@ TEST_F(MainWindowSettingsMenus, TheUpdaterIsNotStartedTwice) {
 }
 
 TEST_F(MainWindowSettingsMenus, EntrustSettingsAreReadAgainAfterOk) {
-    EXPECT_FALSE(window->ConfirmEntrustSet());
+    EXPECT_FALSE(window->Orders().ConfirmEntrustSet());
     const QStringList opened = OpenedBy(*window, Item("NEntrustConfig"), [](QDialog& modal) {
         auto& dialog = static_cast<TfrmEntrustConfig&>(modal);
         auto* box = qobject_cast<QCheckBox*>(dialog.control(QStringLiteral("ConfirmEntrust")));
@@ -388,7 +390,7 @@ TEST_F(MainWindowSettingsMenus, EntrustSettingsAreReadAgainAfterOk) {
         QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     });
     EXPECT_EQ(opened.size(), 1);
-    EXPECT_TRUE(window->ConfirmEntrustSet());
+    EXPECT_TRUE(window->Orders().ConfirmEntrustSet());
     EXPECT_EQ(IniFile(account + QStringLiteral("MyTrade.ini"))
                   .readString(QStringLiteral("Param"), QStringLiteral("ConfirmEntrust")),
               QStringLiteral("1"));

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -211,12 +213,43 @@ TEST_F(PriceGridTest, FontColoursBySignAgainstThePreSettlement) {
         {1, "HighPrice", TRCPriceGrid::NoValueColor()},
         {1, "HoldChange", TRCPriceGrid::RiseColor()},
     };
+    // Drawn on the quote pages' black ground, away from the selected row.
+    ASSERT_GT(grid.rowCount(), 4);
+    grid.setCurrentCell(0, grid.rowCount() - 1);
+    QPalette ground = grid.palette();
+    ground.setColor(QPalette::Base, Qt::black);
+    grid.setPalette(ground);
     for (const auto& c : cases) {
         GridCellStyle style;
         prices->GetQuoteCellColor(grid, grid.columnByName(QString::fromLatin1(c.column)), c.row,
                                   style);
         EXPECT_EQ(style.foreground, c.colour) << c.column << " row " << c.row;
     }
+
+    // A grid style with light rows: the unchanged and the missing price stay readable,
+    // rise and fall keep their colours.
+    ground.setColor(QPalette::Base, Qt::white);
+    grid.setPalette(ground);
+    const auto shownOn = [&](const char* column, int row) {
+        GridCellStyle style;
+        prices->GetQuoteCellColor(grid, grid.columnByName(QString::fromLatin1(column)), row, style);
+        return style;
+    };
+    for (const auto& [column, row] : {std::pair{"CurrentPrice", 2}, std::pair{"HighPrice", 1}}) {
+        const GridCellStyle style = shownOn(column, row);
+        EXPECT_GT(std::abs(style.foreground.lightness() - style.background.lightness()), 100)
+            << column << " " << style.foreground.name().toStdString() << " on "
+            << style.background.name().toStdString();
+    }
+    EXPECT_EQ(shownOn("CurrentPrice", 1).foreground, TRCPriceGrid::RiseColor());
+    EXPECT_EQ(shownOn("CurrentPrice", 3).foreground, TRCPriceGrid::FallColor());
+
+    // The selected row is light on the black ground too.
+    ground.setColor(QPalette::Base, Qt::black);
+    grid.setPalette(ground);
+    grid.setCurrentCell(0, 2);
+    const GridCellStyle selected = shownOn("CurrentPrice", 2);
+    EXPECT_GT(std::abs(selected.foreground.lightness() - selected.background.lightness()), 100);
 }
 
 TEST(TRCPriceGridArbit, CombinationRowKeepsThePreviousPricesForTheirColours) {

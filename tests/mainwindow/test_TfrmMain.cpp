@@ -71,6 +71,7 @@
 #include "TToolKit.h"
 #include "TfrmMain.h"
 #include "TfrmQnMsgHint.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "TrayIcon.h"
@@ -714,7 +715,8 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     }
     EXPECT_FALSE(switcher->IsBusy());
     EXPECT_EQ(site.requests().size(), 1u);
-    EXPECT_EQ(window.CurrentServer(IReconnectHost::PushLink).port, 4002) << "moved by the answer";
+    EXPECT_EQ(window.Links().CurrentServer(IReconnectHost::PushLink).port, 4002)
+        << "moved by the answer";
     EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
                   .readInteger(LoginSiteList::section(), QStringLiteral("index"), 0),
               2);
@@ -727,14 +729,14 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     QFile(tradeSound).open(QIODevice::WriteOnly);
     ASSERT_TRUE(switcher->PushSwitched());
     ASSERT_FALSE(switcher->TradeSwitched()) << "the trade link was up";
-    window.SetTradeLinkState(TfrmMain::LinkUsable);
+    window.Links().SetTradeLinkState(TfrmMain::LinkUsable);
     QLabel* line = window.findChild<QLabel*>(QStringLiteral("pnlReturnMsg"));
     ASSERT_NE(line, nullptr);
     line->clear();
-    window.LinkStateChanged(false, false);
+    window.Links().LinkStateChanged(false, false);
     EXPECT_TRUE(line->text().isEmpty()) << line->text().toStdString();
     EXPECT_TRUE(sounds->played().empty());
-    window.LinkStateChanged(true, false);
+    window.Links().LinkStateChanged(true, false);
     EXPECT_EQ(line->text(), QStringLiteral("与交易服务器通信中断，正在尝试重连..."));
     EXPECT_EQ(sounds->played(), std::vector<QString>{tradeSound});
 }
@@ -1112,7 +1114,7 @@ TEST_F(TfrmMainTest, FundAnswerShowsTheWithdrawableMoneyOnTheBankPage) {
         window.LoadWindowPosition();
         window.SetOperatorText(OperatorField::BkLowerLimitOut, c.lowerLimit);
         const auto funds = AnswerBuilder({"fetch_balance"}).Row({c.fetch}).Reader();
-        TProcessRecvData::DispatchAnswer(window, 1508, 0, std::string(), *funds);
+        TProcessRecvData::DispatchAnswer(window.Links(), 1508, 0, std::string(), *funds);
         EXPECT_EQ(window.OperatorText(OperatorField::FetchBalance), c.fetch);
         auto* field = window.findChild<QLineEdit*>(QStringLiteral("edtCanDrawMoney"));
         ASSERT_NE(field, nullptr);
@@ -1124,7 +1126,7 @@ TEST_F(TfrmMainTest, ARefusedCombinationListShowsItsFailureInTheEntrustHint) {
     TfrmMain window(recordingParts());
     const auto refusal =
         AnswerBuilder({"error_no", "error_info"}).Row({"-61", "[-61][拒绝]"}).Reader();
-    TProcessRecvData::DispatchAnswer(window, 1533, 1, std::string(), *refusal);
+    TProcessRecvData::DispatchAnswer(window.Links(), 1533, 1, std::string(), *refusal);
     EXPECT_TRUE(window.EntrustHintText().startsWith(QStringLiteral("『查询组合合约代码』失败：")))
         << window.EntrustHintText().toStdString();
 }

@@ -159,6 +159,43 @@ TEST_F(Z4LinkTest, BurstBeforeADropArrivesInOrderBeforeTheClose) {
                   std::to_string(i));
 }
 
+// Pushes that come one by one, as a market's quotes do, are handed over in batches;
+// each still arrives, in its place around an answer, and the last of a stream does
+// not wait for further traffic.
+TEST_F(Z4LinkTest, StreamOfPushesArrivesWholeAndInOrderAroundAnAnswer) {
+    auto connection = openConnection();
+    ASSERT_EQ(server.links().size(), 1u);
+    const Z4LinkId link = server.links()[0];
+    constexpr int kStream = 40;
+    const auto pushStream = [&](const std::string& prefix) {
+        for (int i = 0; i < kStream; ++i) {
+            ASSERT_TRUE(server.push(link, requestBytes(620003, prefix + std::to_string(i))));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    };
+    pushStream("p");
+    const std::string request = requestBytes(1504, "between");
+    const int handle =
+        connection->SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_ASYNC);
+    ASSERT_GT(handle, 0);
+    ASSERT_TRUE(events.waitPackets(kStream + 1));
+    pushStream("q");
+    ASSERT_TRUE(events.waitPackets(2 * kStream + 1));
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < kStream; ++i)
+        expected.push_back("p" + std::to_string(i));
+    expected.push_back("re:between");
+    for (int i = 0; i < kStream; ++i)
+        expected.push_back("q" + std::to_string(i));
+    std::vector<std::string> bodies;
+    for (const auto& packet : events.packets()) {
+        bodies.push_back(bodyOf(packet.bytes.data(), static_cast<int>(packet.bytes.size())));
+        EXPECT_EQ(packet.handle, bodies.back() == "re:between" ? handle : 0) << bodies.back();
+    }
+    EXPECT_EQ(bodies, expected);
+}
+
 TEST_F(Z4LinkTest, ConcurrentSendersEachGetTheirAnswers) {
     auto connection = openConnection();
     std::atomic<int> wrong{0};

@@ -190,6 +190,8 @@ int Z4Channel::loop() {
     handler_.onFramesHandled(*this);
     if (reader_.broken())
         return Z4_ERR_PROTOCOL;
+    // The handler's pause of reading; the epoch when reads go on.
+    Z4Clock::time_point readPause = handler_.readsPausedUntil();
 
     for (;;) {
         if (stopRequested_) {
@@ -207,6 +209,7 @@ int Z4Channel::loop() {
         std::optional<Z4Clock::time_point> nextDue;
         Z4Clock::time_point sentAt;
         bool pollOut = false;
+        bool outWaiting = false;
         {
             std::lock_guard lock(writeLock_);
             for (auto it = delayed_.begin(); it != delayed_.end();) {
@@ -227,37 +230,55 @@ int Z4Channel::loop() {
             pollOut = outPos_ < out_.size() || transport_->wantsWrite();
         }
 
-        bool moreToRead = true;
-        for (int reads = 0; reads < 16; ++reads) {
-            size_t got = 0;
-            const auto io = transport_->read(chunk.data(), chunk.size(), got);
-            if (io == Z4Transport::Io::WouldBlock) {
-                moreToRead = false;
-                break;
-            }
-            if (io == Z4Transport::Io::Closed)
-                return Z4_ERR_LINK_DOWN;
-            if (io == Z4Transport::Io::Failed)
-                return Z4_ERR_NETWORK;
-            reader_.feed(chunk.data(), got);
-            lastReceived = Z4Clock::now();
-            while (reader_.next(frame)) {
-                if (frame.kind == Z4FrameKind::Heartbeat)
-                    continue;
-                handler_.onFrame(*this, std::move(frame));
-                if (stopRequested_)
+        bool moreToRead = false;
+        if (readPause <= now) {
+            const bool pauseEnded = readPause != Z4Clock::time_point{};
+            readPause = {};
+            bool handled = false;
+            moreToRead = true;
+            for (int reads = 0; reads < 16; ++reads) {
+                size_t got = 0;
+                const auto io = transport_->read(chunk.data(), chunk.size(), got);
+                if (io == Z4Transport::Io::WouldBlock) {
+                    moreToRead = false;
+                    break;
+                }
+                if (io == Z4Transport::Io::Closed)
                     return Z4_ERR_LINK_DOWN;
+                if (io == Z4Transport::Io::Failed)
+                    return Z4_ERR_NETWORK;
+                reader_.feed(chunk.data(), got);
+                lastReceived = Z4Clock::now();
+                while (reader_.next(frame)) {
+                    if (frame.kind == Z4FrameKind::Heartbeat)
+                        continue;
+                    handler_.onFrame(*this, std::move(frame));
+                    if (stopRequested_)
+                        return Z4_ERR_LINK_DOWN;
+                }
+                handler_.onFramesHandled(*this);
+                handled = true;
+                if (reader_.broken())
+                    return Z4_ERR_PROTOCOL;
+                readPause = handler_.readsPausedUntil();
+                if (readPause > lastReceived) {
+                    moreToRead = false;
+                    break;
+                }
+                readPause = {};
             }
-            handler_.onFramesHandled(*this);
-            if (reader_.broken())
-                return Z4_ERR_PROTOCOL;
+            if (pauseEnded && !handled) {
+                handler_.onFramesHandled(*this);
+                readPause = handler_.readsPausedUntil();
+            }
         }
         {
             // What the handlers answered leaves now.
             std::lock_guard lock(writeLock_);
             if (!flushLocked(Z4Clock::now()))
                 return Z4_ERR_NETWORK;
-            pollOut = outPos_ < out_.size() || transport_->wantsWrite();
+            outWaiting = outPos_ < out_.size();
+            pollOut = outWaiting || transport_->wantsWrite();
             sentAt = lastSent_;
         }
         if (moreToRead)
@@ -269,15 +290,25 @@ int Z4Channel::loop() {
             wakeAt = std::min(wakeAt, sentAt + interval);
         if (nextDue)
             wakeAt = std::min(wakeAt, *nextDue);
-        int timeoutMs = 0;
-        if (wakeAt > now)
-            timeoutMs = static_cast<int>(
-                std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count());
+        // While reads pause the socket is watched for room to write only: what
+        // arrives waits in the kernel and is read in one go when the pause ends.
+        const bool reading = readPause <= now;
+        if (!reading) {
+            wakeAt = std::min(wakeAt, readPause);
+            pollOut = outWaiting;
+        }
+        timespec timeout{0, 0};
+        if (wakeAt > now) {
+            const auto wait = std::chrono::ceil<std::chrono::microseconds>(wakeAt - now);
+            timeout.tv_sec = static_cast<time_t>(wait.count() / 1000000);
+            timeout.tv_nsec = static_cast<long>(wait.count() % 1000000) * 1000;
+        }
         pollfd fds[2] = {
-            {transport_->fd(), static_cast<short>(POLLIN | (pollOut ? POLLOUT : 0)), 0},
+            {transport_->fd(), static_cast<short>((reading ? POLLIN : 0) | (pollOut ? POLLOUT : 0)),
+             0},
             {wakeFd_.get(), POLLIN, 0},
         };
-        const int n = ::poll(fds, 2, timeoutMs);
+        const int n = ::ppoll(fds, 2, &timeout, nullptr);
         if (n < 0 && errno != EINTR)
             return Z4_ERR_NETWORK;
         if (n > 0 && (fds[1].revents & POLLIN)) {

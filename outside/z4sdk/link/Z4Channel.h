@@ -27,6 +27,11 @@ public:
         // On the I/O thread after the frames of one read were passed on, so a
         // handler can hand them over together.
         virtual void onFramesHandled(Z4Channel&) {}
+        // Asked after onFramesHandled: the link is not read before the time given
+        // (a time already past reads on at once). Writes, heartbeats and stop go on.
+        // When the pause ends, onFramesHandled is called again even if the read
+        // brought nothing, so what the handler held back can go.
+        virtual Z4Clock::time_point readsPausedUntil() { return {}; }
         // Once, on the I/O thread, when the loop ends for any reason.
         virtual void onClosed(Z4Channel& channel, int reason) = 0;
 

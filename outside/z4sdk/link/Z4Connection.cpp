@@ -12,6 +12,12 @@
 namespace {
 
 constexpr int kDefaultOpenTimeoutMs = 5000;
+// Pushes handed to the event thread are followed by a pause of reading this long: a
+// stream of pushes (a market's quotes, one a message) then wakes the I/O thread and
+// the event thread once a pause for all that came meanwhile instead of once a
+// message, which on a busy machine costs more than the handling. Answers end the
+// pause's batch at once; nothing waits longer than this.
+constexpr auto kPushPause = std::chrono::milliseconds(2);
 
 // The answer a thread fetched last; ReceivePacket hands out its bytes.
 thread_local std::string receivedAnswer;
@@ -298,7 +304,20 @@ void Z4Connection::onFrame(Z4Channel&, Z4Frame&& frame) {
 void Z4Connection::onFramesHandled(Z4Channel&) {
     // One hand-over per read instead of one per packet: the event thread is
     // woken once and the I/O thread is not preempted by it for every answer.
+    readsPausedUntil_ = {};
+    if (arrived_.empty())
+        return;
+    const auto now = Z4Clock::now();
+    const bool pushesOnly = std::all_of(arrived_.begin(), arrived_.end(),
+                                        [](const ArrivedPacket& p) { return p.handle == 0; });
+    if (pushesOnly && now < lastHandOver_ + kPushPause) {
+        readsPausedUntil_ = lastHandOver_ + kPushPause; // they go with what comes meanwhile
+        return;
+    }
+    lastHandOver_ = now;
     postArrived();
+    if (pushesOnly)
+        readsPausedUntil_ = now + kPushPause;
 }
 
 void Z4Connection::onClosed(Z4Channel& channel, int) {

@@ -47,6 +47,7 @@ private:
 
     void onFrame(Z4Channel& channel, Z4Frame&& frame) override;
     void onFramesHandled(Z4Channel& channel) override;
+    Z4Clock::time_point readsPausedUntil() override { return readsPausedUntil_; }
     void onClosed(Z4Channel& channel, int reason) override;
 
     int establish(Z4Deadline deadline, std::unique_ptr<Z4Transport>& transport,
@@ -72,6 +73,10 @@ private:
     // Packets of the latest read, touched by the link's I/O thread only; they
     // go to the event thread as one event.
     std::vector<ArrivedPacket> arrived_;
+    // When the last packets went to the event thread and, after pushes alone, until
+    // when the link is not read; the I/O thread's only.
+    Z4Clock::time_point lastHandOver_{};
+    Z4Clock::time_point readsPausedUntil_{};
 
     std::atomic<int> status_{0};
     std::atomic<int> lastConnectError_{0};

@@ -1,0 +1,152 @@
+#include "MainOrderRoad.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "ClockService.h"
+#include "EntrustSender.h"
+#include "FixedText.h"
+#include "FollowUpOrders.h"
+#include "MainOrderAnswers.h"
+#include "OperatorRecord.h"
+#include "OrderPanel.h"
+#include "TFuturesZ4Comm.h"
+#include "TfrmMain.h"
+#include "TfrmModiPrice.h"
+#include "TradeQueryPages.h"
+
+MainOrderRoad::MainOrderRoad(TfrmMain& window)
+    : window_(window), sender_(std::make_unique<EntrustSender>(*this)) {}
+
+MainOrderRoad::~MainOrderRoad() = default;
+
+void MainOrderRoad::AttachPanel(OrderPanel& panel) {
+    answers_ = std::make_unique<MainOrderAnswers>(*this, panel);
+    followUps_ = std::make_unique<FollowUpOrders>(*this);
+}
+
+void MainOrderRoad::DropSender() {
+    sender_.reset();
+}
+
+void MainOrderRoad::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
+                                  char (&opStation)[40]) const {
+    window_.FillOrderHead(fundAccount, password, opStation);
+}
+
+bool MainOrderRoad::ConfirmEntrustSet() const {
+    return window_.Operator().record().ConfirmEntrust != 0;
+}
+
+bool MainOrderRoad::ReverseModeActive() const {
+    return window_.ReverseModeActive();
+}
+
+ITradeLink* MainOrderRoad::TradeLinkNow() {
+    return window_.TradeComm();
+}
+
+void MainOrderRoad::OrderPlaced(const OrderInput& record, int handle) {
+    if (followUps_)
+        followUps_->OrderPlaced(record, handle);
+}
+
+void MainOrderRoad::WriteEntrustLog(const std::string& entry) {
+    window_.WriteLog(1, QString::fromStdString(entry));
+}
+
+OrderInput MainOrderRoad::InitOrderInput() const {
+    return window_.InitOrderInput();
+}
+
+void MainOrderRoad::WriteLog(int kind, const QString& text) {
+    window_.WriteLog(kind, text);
+}
+
+void MainOrderRoad::ShowEntrustHint(int kind, const QString& text) {
+    window_.ShowEntrustHint(kind, text);
+}
+
+void MainOrderRoad::QueryEntrustsNow() {
+    window_.TradePages()->QueryEntrusts(QStringLiteral("99999999"));
+}
+
+bool MainOrderRoad::WithdrawOnlyPrice() const {
+    return window_.WithdrawOnlyPrice();
+}
+
+void MainOrderRoad::RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
+                                     long long openLots) {
+    OrderPanel& panel = *window_.EntrustPanel();
+    panel.cbbEntrustCode->setEditText(contractCode.trimmed());
+    panel.cbbEntrustCodeChange();
+    panel.edtEntrustAmount->setText(QString::number(openLots));
+    panel.cbbEntrustBS->setCurrentIndex(FixedText::readTrimmed(record.entrustBs) == "1" ? 0 : 1);
+    panel.cbbEntrustBSChange();
+    const QString kp = QString::fromStdString(FixedText::readTrimmed(record.futuresDirection));
+    int index = -1;
+    for (int i = 0; i < panel.cbbEntrustKP->count(); ++i)
+        if (panel.cbbEntrustKP->itemText(i).startsWith(kp + QLatin1Char(' ')))
+            index = i;
+    if (index < 0 && kp == QLatin1String("4")) {
+        panel.cbbEntrustKP->addItem(QStringLiteral("4 平今仓"));
+        index = panel.cbbEntrustKP->count() - 1;
+    }
+    if (index >= 0)
+        panel.cbbEntrustKP->setCurrentIndex(index);
+    panel.edtEntrustPrice->clear();
+    panel.cbbEntrustCodeExit();
+}
+
+std::uint32_t MainOrderRoad::TickCount() const {
+    return window_.TickCount();
+}
+
+QString MainOrderRoad::FindContractEntry(const QString& code) const {
+    return window_.FindContractEntry(code);
+}
+
+void MainOrderRoad::QueryContractInfo(const QString& code) {
+    window_.QueryContractInfo(code);
+}
+
+void MainOrderRoad::PlayEventSound(char status) {
+    window_.PlayEventSound(status);
+}
+
+bool MainOrderRoad::FillEntrustSet() const {
+    return window_.FillEntrustSet();
+}
+
+TradeQueryPages* MainOrderRoad::TradePages() const {
+    return window_.TradePages();
+}
+
+TfrmMiniEntrust* MainOrderRoad::ShowingMiniEntrust() const {
+    return window_.ShowingMiniEntrust();
+}
+
+bool MainOrderRoad::ModifyPriceShowing() const {
+    return window_.ModifyPriceDialog() != nullptr;
+}
+
+void MainOrderRoad::ModifyPriceLimits(long long upLimit, long long downLimit, long long step) {
+    if (TfrmModiPrice* dialog = window_.ModifyPriceDialog())
+        dialog->SetContractValues(upLimit, downLimit, step);
+}
+
+bool MainOrderRoad::HoldDialogWaiting() const {
+    return window_.HoldDialogWaiting();
+}
+
+void MainOrderRoad::HoldDialogContract(TBizUnpacker& reader) {
+    window_.HoldDialogContract(reader);
+}
+
+bool MainOrderRoad::LockDialogWaiting() const {
+    return window_.LockDialogWaiting();
+}
+
+void MainOrderRoad::LockDialogContract(TBizUnpacker& reader) {
+    window_.LockDialogContract(reader);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "IEntrustSendHost.h"
+#include "IFollowUpHost.h"
+#include "IMainOrderAnswersHost.h"
+
+class EntrustSender;
+class FollowUpOrders;
+class MainOrderAnswers;
+class OrderPanel;
+class TfrmMain;
+
+// The main window's order road below its panels: the sender every order entry uses, the
+// follow-up orders (refill, reprice, reverse) and the answers to orders. It owns the three
+// and is the host they see; the window's own parts (its panel, pages, dialogs and the link)
+// it reaches through the window.
+class MainOrderRoad : public IEntrustSendHost, public IFollowUpHost, public IMainOrderAnswersHost {
+public:
+    explicit MainOrderRoad(TfrmMain& window);
+    ~MainOrderRoad() override;
+    MainOrderRoad(const MainOrderRoad&) = delete;
+    MainOrderRoad& operator=(const MainOrderRoad&) = delete;
+
+    // Once the order panel exists: the order answers fill it.
+    void AttachPanel(OrderPanel& panel);
+    EntrustSender* Sender() const { return sender_.get(); }
+    FollowUpOrders* FollowUps() const { return followUps_.get(); }
+    MainOrderAnswers* Answers() const { return answers_.get(); }
+    // At program end, with the trade link.
+    void DropSender();
+
+    // IEntrustSendHost (TradeLinkNow and AfterRequestHook serve IFollowUpHost too)
+    void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
+                       char (&opStation)[40]) const override;
+    bool ConfirmEntrustSet() const override;
+    bool ReverseModeActive() const override;
+    ITradeLink* TradeLinkNow() override;
+    void OrderPlaced(const OrderInput& record, int handle) override;
+    void AfterRequestHook(int) override {}
+    void WriteEntrustLog(const std::string& entry) override;
+
+    // IFollowUpHost (ShowEntrustHint serves IMainOrderAnswersHost too)
+    OrderInput InitOrderInput() const override;
+    void WriteLog(int kind, const QString& text) override;
+    void ShowEntrustHint(int kind, const QString& text) override;
+    void QueryEntrustsNow() override;
+    bool WithdrawOnlyPrice() const override;
+    void RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
+                          long long openLots) override;
+    std::uint32_t TickCount() const override;
+
+    // IMainOrderAnswersHost
+    QString FindContractEntry(const QString& code) const override;
+    void QueryContractInfo(const QString& code) override;
+    void PlayEventSound(char status) override;
+    bool FillEntrustSet() const override;
+    TradeQueryPages* TradePages() const override;
+    TfrmMiniEntrust* ShowingMiniEntrust() const override;
+    bool ModifyPriceShowing() const override;
+    void ModifyPriceLimits(long long upLimit, long long downLimit, long long step) override;
+    bool HoldDialogWaiting() const override;
+    void HoldDialogContract(TBizUnpacker& reader) override;
+    bool LockDialogWaiting() const override;
+    void LockDialogContract(TBizUnpacker& reader) override;
+
+private:
+    TfrmMain& window_;
+    std::unique_ptr<EntrustSender> sender_;
+    std::unique_ptr<MainOrderAnswers> answers_;
+    std::unique_ptr<FollowUpOrders> followUps_;
+};

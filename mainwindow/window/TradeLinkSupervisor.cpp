@@ -1,0 +1,588 @@
+#include "TradeLinkSupervisor.h"
+
+#include <chrono>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+#include "ClockService.h"
+#include "ControlTag.h"
+#include "FixedText.h"
+#include "ISoundManager.h"
+#include "OperatorRecord.h"
+#include "TFuturesZ4Comm.h"
+#include "TProcessRecvData.h"
+#include "TRCThreadManager.h"
+#include "TfrmMain.h"
+#include "UiThread.h"
+#include "uTranslation.h"
+
+static_assert(TradeLinkSupervisor::LinkUsable == TfrmMain::LinkUsable);
+static_assert(TradeLinkSupervisor::LinkDown == TfrmMain::LinkDown);
+
+namespace {
+
+constexpr int kLinkChecks = 11;
+constexpr auto kLinkCheckPause = std::chrono::milliseconds(500);
+
+QPixmap linkPicture(bool up) {
+    const QColor color = up ? QColor(0x2E, 0xA0, 0x43) : QColor(0xC0, 0x39, 0x2B);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color);
+    painter.setPen(color.darker());
+    painter.drawEllipse(2, 2, 12, 12);
+    return picture;
+}
+
+} // namespace
+
+TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window) : window_(window) {}
+
+TradeLinkSupervisor::~TradeLinkSupervisor() = default;
+
+// The links
+
+// Both links keep the window responsive while they come up.
+bool TradeLinkSupervisor::WaitForLink(bool tradeLink) {
+    for (int check = 0; check < kLinkChecks; ++check) {
+        QCoreApplication::processEvents();
+        if (tradeLink ? tradeComm_->TradeLinkReady() : pushComm_->PushLinkReady())
+            return true;
+        std::this_thread::sleep_for(kLinkCheckPause);
+    }
+    return false;
+}
+
+bool TradeLinkSupervisor::OpenLink(bool tradeLink) {
+    std::unique_ptr<TFuturesZ4Comm>& link = tradeLink ? tradeComm_ : pushComm_;
+    const bool created = !link;
+    if (created)
+        link = std::make_unique<TFuturesZ4Comm>(*this);
+    const QString failure =
+        tradeLink ? QStringLiteral("连接服务器失败:") : QStringLiteral("连接M服务器失败:");
+    auto errorText = [&](int code) {
+        return QString::fromStdString(tradeLink ? link->TradeErrorText(code)
+                                                : link->PushErrorText(code));
+    };
+    if (tradeLink) {
+        link->ConfigureTrade(Endpoint(TradeLink), ProxySettings());
+        link->NewTradeLink();
+    } else {
+        link->ConfigurePush(Endpoint(PushLink), ProxySettings());
+        link->NewPushLink();
+    }
+    const int result = tradeLink ? link->ConnectTrade() : link->ConnectPush();
+    if (result != 0) {
+        if (created)
+            WriteLog(0, failure + errorText(result));
+        return false;
+    }
+    const bool usable = WaitForLink(tradeLink);
+    const int error = tradeLink ? link->TradeConnectError() : link->PushConnectError();
+    if (error != 0 && error != -1)
+        WriteLog(0, failure + errorText(error));
+    return usable;
+}
+
+bool TradeLinkSupervisor::EnsureTradeLink() {
+    if ((!tradeComm_ || tradeLinkState_ != LinkUsable) && OpenLink(true))
+        tradeLinkState_ = LinkUsable;
+    return tradeLinkState_ == LinkUsable;
+}
+
+void TradeLinkSupervisor::CloseTradeLink() {
+    if (!tradeComm_)
+        return;
+    tradeComm_->CloseTrade();
+    tradeComm_.reset();
+    tradeLinkState_ = LinkDown;
+}
+
+void TradeLinkSupervisor::ConnectPushLink() {
+    if (pushComm_ && pushLinkUp_)
+        return;
+    if (OpenLink(false))
+        SetLinkMark(PushLink, true);
+}
+
+void TradeLinkSupervisor::DropLinks() {
+    tradeComm_.reset();
+    pushComm_.reset();
+}
+
+LinkEndpoint TradeLinkSupervisor::Endpoint(int link) const {
+    return link == TradeLink ? LinkEndpoint::TradeOf(*this) : LinkEndpoint::PushOf(*this);
+}
+
+LinkProxy TradeLinkSupervisor::ProxySettings() const {
+    const TProxyInfo& settings = window_.ProxyInfo();
+    LinkProxy proxy;
+    proxy.use = settings.useProxy;
+    proxy.type = settings.type;
+    proxy.address = settings.address.toStdString();
+    proxy.port = static_cast<std::uint16_t>(settings.port);
+    proxy.authenticate = settings.userCheck;
+    proxy.userName = settings.userName.toStdString();
+    proxy.password = settings.password.toStdString();
+    return proxy;
+}
+
+bool TradeLinkSupervisor::IsLinkUp(int link) const {
+    return (link == TradeLink ? tradeMark_.load() : pushMark_.load()) == 0;
+}
+
+void TradeLinkSupervisor::SetLinkMark(int link, bool up) {
+    std::lock_guard lock(linkIconLock_);
+    QLabel* icon = link == TradeLink ? window_.TradeLinkIcon() : window_.PushLinkIcon();
+    (link == TradeLink ? tradeMark_ : pushMark_).store(up ? 0 : 1);
+    if (!icon)
+        return;
+    // Workers and the kit's thread mark links too; pictures are changed on the UI thread.
+    UiThread::runOrPost(icon, [icon, up] {
+        icon->setPixmap(linkPicture(up));
+        ControlTag::setTag(icon, up ? 0 : 1);
+    });
+}
+
+void TradeLinkSupervisor::SetSiteNames(const QString& trade, const QString& push) {
+    tradeSiteName_ = trade;
+    pushSiteName_ = push;
+}
+
+void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
+    if (up) {
+        if (tradeLink)
+            orderFate_.LinkUp();
+        else
+            pushLinkUp_ = true;
+        const QString text =
+            tradeLink ? QStringLiteral("连接交易服务器成功") : QStringLiteral("连接主推服务器成功");
+        {
+            std::shared_lock gate(workersGate_);
+            if (workers_) {
+                workers_->WriteLog(0, text);
+                workers_->SendServerLog(text);
+            }
+        }
+        SetLinkMark(tradeLink ? TradeLink : PushLink, true);
+        window_.NotifyOutsideLinkState(tradeLink, true);
+        window_.NotifyPluginOfLink(tradeLink, true);
+        return;
+    }
+    if (loginDialogShowing_ || tradeLinkState_ != LinkUsable)
+        return;
+    // The switcher replaces a link it moved to a new server: its old link's drop is expected.
+    bool switched = false;
+    {
+        std::shared_lock gate(workersGate_);
+        if (const TRCThreadManager* manager = ThreadManager()) {
+            const TChangeLoginServerProessThread* switcher = manager->Switcher();
+            switched =
+                switcher && (tradeLink ? switcher->TradeSwitched() : switcher->PushSwitched());
+        }
+    }
+    if (tradeLink) {
+        // No answer comes now for an order on its way; nothing sends it again. A
+        // switched link's successor is up already, so sends are not refused then.
+        std::vector<OrderFateWatch::Order> unknown =
+            switched ? orderFate_.TakeAll() : orderFate_.LinkDropped();
+        if (!unknown.empty())
+            window_.QueueUnknownOrders(std::move(unknown), OrderFateWatch::Reason::LinkDropped);
+    }
+    if (switched)
+        return;
+    if (!tradeLink)
+        pushLinkUp_ = false;
+    SetLinkMark(tradeLink ? TradeLink : PushLink, false);
+    window_.NotifyPluginOfLink(tradeLink, false);
+    const QString text = tradeLink ? QStringLiteral("与交易服务器通信中断，正在尝试重连...")
+                                   : QStringLiteral("与主推服务器通信中断，正在尝试重连...");
+    ShowReturnMessage(0, TransText(text, '0'));
+    {
+        std::shared_lock gate(workersGate_);
+        if (workers_) {
+            workers_->WriteLog(0, text);
+            workers_->SendServerLog(tradeLink ? QStringLiteral("与交易服务器通信中断")
+                                              : QStringLiteral("与主推服务器通信中断"));
+        }
+    }
+    window_.NotifyOutsideLinkState(tradeLink, false);
+    // The sound manager lives on the UI thread; the kit's thread only queues the sound.
+    TfrmMain* window = &window_;
+    UiThread::runOrPost(window, [window, tradeLink] {
+        if (ISoundManager* sounds = window->SoundManager())
+            sounds->PlaySlot(tradeLink ? ISoundManager::TradeDisConnect
+                                       : ISoundManager::HQDisConnect);
+    });
+    // The kit's thread must not wait here: the timer starts on the UI thread, with one
+    // tick at once.
+    UiThread::post(window, [window] { window->tmrReconnTimer(); });
+}
+
+// The servers
+
+IReconnectHost::Server TradeLinkSupervisor::CurrentServer(int link) const {
+    const bool trade = link == TradeLink;
+    Server server;
+    server.address = QString::fromStdString(OperatorText(trade ? OperatorField::TradeServer
+                                                               : OperatorField::PushServer))
+                         .trimmed();
+    server.port = trade ? TradePort() : PushPort();
+    server.name = trade ? tradeSiteName_ : pushSiteName_;
+    return server;
+}
+
+void TradeLinkSupervisor::SetServer(int link, const Server& server) {
+    const bool trade = link == TradeLink;
+    SetOperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer,
+                    server.address.toStdString());
+    TROperator& record = window_.Operator().record();
+    (trade ? record.TradeServerPort : record.PushServerPort) =
+        static_cast<std::int16_t>(server.port);
+    (trade ? tradeSiteName_ : pushSiteName_) = server.name;
+}
+
+std::uint16_t TradeLinkSupervisor::TradePort() const {
+    return static_cast<std::uint16_t>(window_.Operator().record().TradeServerPort);
+}
+
+std::uint16_t TradeLinkSupervisor::PushPort() const {
+    return static_cast<std::uint16_t>(window_.Operator().record().PushServerPort);
+}
+
+ServerLogIdentity TradeLinkSupervisor::SiteIdentity() const {
+    return window_.ServerLogIdentityNow();
+}
+
+void TradeLinkSupervisor::SubscribeAccountPushes() {
+    // Also on the push reconnector's thread: the account is read under the operator lock.
+    TFuturesZ4Comm* push = PushLinkObject();
+    if (!push)
+        return;
+    const std::string account = FixedText::trim(OperatorText(OperatorField::FundAccount));
+    const std::string branch = OperatorText(OperatorField::BranchNo);
+    push->SubscribeTradeReturns(account, branch);
+    push->SubscribeSystemMessages(account, branch);
+    push->SubscribeSystemMessages("0", branch);
+    push->SubscribeSystemMessages("0", "0");
+    push->SubscribeConditionPushes(account, branch);
+}
+
+// The workers
+
+void TradeLinkSupervisor::SetWorkers(std::unique_ptr<IWorkerManager> workers) {
+    std::unique_lock gate(workersGate_);
+    workers_ = std::move(workers);
+}
+
+void TradeLinkSupervisor::StopWorkers() {
+    std::unique_ptr<IWorkerManager> stopping;
+    {
+        std::unique_lock gate(workersGate_);
+        stopping = std::move(workers_);
+    }
+    if (stopping)
+        stopping->StopWorkers();
+}
+
+TRCThreadManager* TradeLinkSupervisor::ThreadManager() const {
+    return dynamic_cast<TRCThreadManager*>(workers_.get());
+}
+
+void TradeLinkSupervisor::WriteLog(int kind, const QString& text) {
+    std::shared_lock gate(workersGate_);
+    if (workers_)
+        workers_->WriteLog(kind, text);
+}
+
+void TradeLinkSupervisor::SendServerLog(const QString& text) {
+    std::shared_lock gate(workersGate_);
+    if (workers_)
+        workers_->SendServerLog(text);
+}
+
+void TradeLinkSupervisor::EnqueueAnswer(const std::string& body, int functionNo, int returnCode) {
+    std::shared_lock gate(workersGate_);
+    if (TRCThreadManager* manager = ThreadManager())
+        manager->AnswerWorker()->EnqueueAnswer(body.data(), static_cast<int>(body.size()),
+                                               functionNo, returnCode);
+}
+
+void TradeLinkSupervisor::CheckServerLog(const std::string& body, int functionNo, int returnCode) {
+    std::shared_lock gate(workersGate_);
+    if (TRCThreadManager* manager = ThreadManager())
+        if (TServerLogThreadProc* sender = manager->ServerLogSender())
+            sender->CheckAnswer(body.data(), static_cast<int>(body.size()), functionNo, returnCode);
+}
+
+void TradeLinkSupervisor::EnqueueQuote(const void* data, int length, QueueKind kind) {
+    std::shared_lock gate(workersGate_);
+    if (TRCThreadManager* manager = ThreadManager())
+        manager->QuoteWorker()->Enqueue(data, length, kind);
+}
+
+void TradeLinkSupervisor::EnqueueBack(const void* data, int length, QueueKind kind) {
+    std::shared_lock gate(workersGate_);
+    if (TRCThreadManager* manager = ThreadManager())
+        manager->BackWorker()->EnqueueBack(data, length, kind);
+}
+
+// The orders waiting for an answer
+
+void TradeLinkSupervisor::OrderSent(int handle, const std::string& order,
+                                    const OrderMatchKey& key) {
+    const QString text = QString::fromStdString(order);
+    const std::uint32_t now = ClockService::current().tickCount();
+    // The link dropped between the send and this note: no answer can come.
+    if (!orderFate_.Sent(handle, text, now, key))
+        window_.QueueUnknownOrders({{handle, text, now, key}}, OrderFateWatch::Reason::LinkDropped);
+}
+
+void TradeLinkSupervisor::TradeAnswerArrived(int handle) {
+    orderFate_.Answered(handle, ClockService::current().tickCount());
+}
+
+void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) {
+    orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount());
+}
+
+std::vector<OrderFateWatch::Order> TradeLinkSupervisor::TakeOverdueOrders(std::uint32_t now) {
+    return orderFate_.TakeOverdue(now, orderAnswerTimeoutMs_);
+}
+
+// The window's own work
+
+std::string TradeLinkSupervisor::OperatorText(OperatorField field) const {
+    return window_.OperatorText(field);
+}
+
+void TradeLinkSupervisor::SetOperatorText(OperatorField field, const std::string& value) {
+    window_.SetOperatorText(field, value);
+}
+
+bool TradeLinkSupervisor::OperatorFlagSet(OperatorFlag flag) const {
+    return window_.OperatorFlagSet(flag);
+}
+
+void TradeLinkSupervisor::SetOperatorFlag(OperatorFlag flag, bool value) {
+    window_.SetOperatorFlag(flag, value);
+}
+
+std::string TradeLinkSupervisor::CheckValue() const {
+    return window_.CheckValue();
+}
+
+void TradeLinkSupervisor::SetCheckValue(const std::string& value) {
+    window_.SetCheckValue(value);
+}
+
+PluginUserInfo& TradeLinkSupervisor::UserInfo() {
+    return window_.UserInfo();
+}
+
+void TradeLinkSupervisor::PostWindowMessage(std::int64_t window, unsigned message,
+                                            std::intptr_t first, std::intptr_t second) {
+    window_.PostWindowMessage(window, message, first, second);
+}
+
+void TradeLinkSupervisor::PostToMainWindow(unsigned message, std::intptr_t first,
+                                           std::intptr_t second) {
+    window_.PostToMainWindow(message, first, second);
+}
+
+std::intptr_t TradeLinkSupervisor::MessageTag() const {
+    return window_.MessageTag();
+}
+
+void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
+    window_.ShowReturnMessage(kind, text);
+}
+
+void TradeLinkSupervisor::SetLoggedIn(bool loggedIn) {
+    window_.SetLoggedIn(loggedIn);
+}
+
+void TradeLinkSupervisor::SetLoginErrorText(const QString& text) {
+    window_.SetLoginErrorText(text);
+}
+
+void TradeLinkSupervisor::ShowUnionAuthError(const QString& text, bool fatal) {
+    window_.ShowUnionAuthError(text, fatal);
+}
+
+void TradeLinkSupervisor::HandleUnionAuthAnswer(TBizUnpacker& reader) {
+    window_.HandleUnionAuthAnswer(reader);
+}
+
+void TradeLinkSupervisor::OnPasswordChanged(bool success, const QString& text) {
+    window_.OnPasswordChanged(success, text);
+}
+
+void TradeLinkSupervisor::ShowFundPassCheck(bool show) {
+    window_.ShowFundPassCheck(show);
+}
+
+std::string TradeLinkSupervisor::PendingIdentityText() const {
+    return window_.PendingIdentityText();
+}
+
+void TradeLinkSupervisor::AppendTradingCode(const TradingCodeEntry& entry) {
+    window_.AppendTradingCode(entry);
+}
+
+void TradeLinkSupervisor::AppendMarginLine(const std::string& line) {
+    window_.AppendMarginLine(line);
+}
+
+void TradeLinkSupervisor::QueryMarginSettings(const std::string& position) {
+    window_.QueryMarginSettings(position);
+}
+
+void TradeLinkSupervisor::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {
+    window_.SetExchangeClockOffset(exchange, offsetMs);
+}
+
+int TradeLinkSupervisor::LocalMillisecondsOfDay() const {
+    return window_.LocalMillisecondsOfDay();
+}
+
+void TradeLinkSupervisor::OpenCfmmcBill(bool automatic) {
+    window_.OpenCfmmcBill(automatic);
+}
+
+void TradeLinkSupervisor::ShowSystemMessages() {
+    window_.ShowSystemMessages();
+}
+
+void TradeLinkSupervisor::AutoQueryBill() {
+    window_.AutoQueryBill();
+}
+
+void TradeLinkSupervisor::SetBillCalendarDate(const QDate& date) {
+    window_.SetBillCalendarDate(date);
+}
+
+IQueryAnswerHost* TradeLinkSupervisor::QueryAnswerHost() {
+    return window_.QueryAnswerHost();
+}
+
+IBankAnswerHost* TradeLinkSupervisor::BankAnswerHost() {
+    return window_.BankAnswerHost();
+}
+
+IOrderAnswerTarget* TradeLinkSupervisor::OrderAnswerTarget() {
+    return window_.OrderAnswerTarget();
+}
+
+void TradeLinkSupervisor::btnRefreshClick() {
+    window_.btnRefreshClick();
+}
+
+void TradeLinkSupervisor::ReloadProxyGroup() {
+    window_.ReloadProxyGroup();
+}
+
+std::string TradeLinkSupervisor::OrderChannelCode() const {
+    return window_.EntrustWay().toStdString();
+}
+
+std::string TradeLinkSupervisor::LoginType() const {
+    return window_.LoginType();
+}
+
+std::string TradeLinkSupervisor::UnionAuthId() const {
+    return window_.UnionAuthId();
+}
+
+void TradeLinkSupervisor::EntrustAnswered(int handle, int entrustNo) {
+    window_.EntrustAnswered(handle, entrustNo);
+}
+
+ReceiveModes TradeLinkSupervisor::Modes() const {
+    return window_.Modes();
+}
+
+int TradeLinkSupervisor::FundAccountNumber() const {
+    return window_.FundAccountNumber();
+}
+
+void TradeLinkSupervisor::ForwardToEntrustPlugin(const void* data, int length, int code, int flag) {
+    window_.ForwardToEntrustPlugin(data, length, code, flag);
+}
+
+void TradeLinkSupervisor::ForwardToClientCondition(const void* data, int length, int kind) {
+    window_.ForwardToClientCondition(data, length, kind);
+}
+
+void TradeLinkSupervisor::ServerConditionAnswer(const void* body, int length, int functionNo,
+                                                int returnCode) {
+    window_.ServerConditionAnswer(body, length, functionNo, returnCode);
+}
+
+void TradeLinkSupervisor::SendToOutside(OutsideLibrary library, const void* data, int length,
+                                        int code, int flag) {
+    window_.SendToOutside(library, data, length, code, flag);
+}
+
+void TradeLinkSupervisor::QueryFund() {
+    window_.QueryFund();
+}
+
+void TradeLinkSupervisor::AppendSystemMessage(const QString& entry) {
+    window_.AppendSystemMessage(entry);
+}
+
+void TradeLinkSupervisor::StartReconnectTimer() {
+    window_.StartReconnectTimer();
+}
+
+void TradeLinkSupervisor::SetSiteCaption(const QString& siteName) {
+    window_.SetSiteCaption(siteName);
+}
+
+void TradeLinkSupervisor::WriteLoginServerIndex(int siteIndex) {
+    window_.WriteLoginServerIndex(siteIndex);
+}
+
+void TradeLinkSupervisor::RefreshConnectPopup() {
+    window_.pmConnectPopup(nullptr);
+}
+
+void TradeLinkSupervisor::ResubscribeQuotes() {
+    window_.ResubscribeVisibleQuotes();
+}
+
+std::vector<std::string> TradeLinkSupervisor::PushAccounts() const {
+    return window_.PushAccounts();
+}
+
+void TradeLinkSupervisor::ApplyQuote(const THqData& record) {
+    window_.ApplyQuote(record);
+}
+
+void TradeLinkSupervisor::ApplyArbitQuote(const TArbitHqData& record) {
+    window_.ApplyArbitQuote(record);
+}
+
+void TradeLinkSupervisor::ApplyEntrustBack(const TEntrustBackData& record, const QString& time) {
+    window_.ApplyEntrustBack(record, time);
+}
+
+void TradeLinkSupervisor::ApplyTradeBack(const TTradeBackData& record, const QString& time) {
+    window_.ApplyTradeBack(record, time);
+}
+
+void TradeLinkSupervisor::ApplyConditionPush(const TConditionPushData& record) {
+    window_.ApplyConditionPush(record);
+}
+
+void TradeLinkSupervisor::DispatchAnswer(int functionNo, int returnCode, const QString& time,
+                                         TBizUnpacker& reader) {
+    TProcessRecvData::DispatchAnswer(*this, functionNo, returnCode, time.toStdString(), reader);
+}

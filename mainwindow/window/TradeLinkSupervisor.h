@@ -1,0 +1,199 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
+
+#include <QString>
+
+#include "ICommHost.h"
+#include "IReceiveHost.h"
+#include "IReconnectHost.h"
+#include "IWorkerManager.h"
+#include "IWorkerWindow.h"
+#include "OrderFateWatch.h"
+
+class TfrmMain;
+class TRCThreadManager;
+
+// The two links of the main window and what hangs on them: the link objects, their
+// states and icon marks, the servers they use, the workers that take their answers,
+// quotes and returns, and the orders that wait for an answer. It is the host the links,
+// the receive events, the reconnectors and the workers see; what is the window's own
+// (its pages, dialogs and plug-ins) it hands to the window.
+class TradeLinkSupervisor : public ICommHost,
+                            public IReceiveHost,
+                            public IReconnectHost,
+                            public IWorkerWindow {
+public:
+    static constexpr int LinkUsable = 1;
+    static constexpr int LinkDown = 3;
+
+    explicit TradeLinkSupervisor(TfrmMain& window);
+    ~TradeLinkSupervisor() override;
+    TradeLinkSupervisor(const TradeLinkSupervisor&) = delete;
+    TradeLinkSupervisor& operator=(const TradeLinkSupervisor&) = delete;
+
+    // The link objects; null while not created.
+    TFuturesZ4Comm* TradeComm() const { return tradeComm_.get(); }
+    TFuturesZ4Comm* PushComm() const { return pushComm_.get(); }
+    // The trade link opened unless it is usable already; true when it is usable.
+    bool EnsureTradeLink();
+    void CloseTradeLink();
+    // An existing push link is reconnected only while it is down.
+    void ConnectPushLink();
+    // At program end: both link objects freed.
+    void DropLinks();
+
+    int TradeLinkState() const { return tradeLinkState_; }
+    void SetLoginDialogShowing(bool showing) { loginDialogShowing_ = showing; }
+    // The state mark of a link and its icon's picture.
+    void SetLinkMark(int link, bool up);
+    QString SiteName(int link) const { return link == TradeLink ? tradeSiteName_ : pushSiteName_; }
+    void SetSiteNames(const QString& trade, const QString& push);
+
+    // The workers; taken away at shutdown, after which nothing is queued.
+    void SetWorkers(std::unique_ptr<IWorkerManager> workers);
+    IWorkerManager* Workers() const { return workers_.get(); }
+    void StopWorkers();
+    TRCThreadManager* ThreadManager() const;
+    void SendServerLog(const QString& text);
+
+    // The orders whose answer is overdue now, and how long an answer may take.
+    std::vector<OrderFateWatch::Order> TakeOverdueOrders(std::uint32_t now);
+    void SetOrderAnswerTimeout(std::uint32_t ms) { orderAnswerTimeoutMs_ = ms; }
+
+    // ISessionRecord
+    std::string OperatorText(OperatorField field) const override;
+    void SetOperatorText(OperatorField field, const std::string& value) override;
+    bool OperatorFlagSet(OperatorFlag flag) const override;
+    void SetOperatorFlag(OperatorFlag flag, bool value) override;
+    std::string CheckValue() const override;
+    void SetCheckValue(const std::string& value) override;
+    PluginUserInfo& UserInfo() override;
+
+    // IWindowMessages (IsLinkUp and ShowReturnMessage serve IReconnectHost too)
+    void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
+                           std::intptr_t second) override;
+    void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
+    std::intptr_t MessageTag() const override;
+    void ShowReturnMessage(int kind, const QString& text) override;
+    bool IsLinkUp(int link) const override;
+
+    // ILoginAnswerHost
+    void SetLoggedIn(bool loggedIn) override;
+    void SetLoginErrorText(const QString& text) override;
+    void ShowUnionAuthError(const QString& text, bool fatal) override;
+    void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
+    void OnPasswordChanged(bool success, const QString& text) override;
+    void ShowFundPassCheck(bool show) override;
+    std::string PendingIdentityText() const override;
+
+    // IStartupAnswerHost
+    void AppendTradingCode(const TradingCodeEntry& entry) override;
+    void AppendMarginLine(const std::string& line) override;
+    void QueryMarginSettings(const std::string& position) override;
+    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override;
+    int LocalMillisecondsOfDay() const override;
+    void OpenCfmmcBill(bool automatic) override;
+    void ShowSystemMessages() override;
+    void AutoQueryBill() override;
+    void SetBillCalendarDate(const QDate& date) override;
+
+    // IAnswerTargets (btnRefreshClick serves IReconnectHost too)
+    IQueryAnswerHost* QueryAnswerHost() override;
+    IBankAnswerHost* BankAnswerHost() override;
+    IOrderAnswerTarget* OrderAnswerTarget() override;
+    void btnRefreshClick() override;
+    void ReloadProxyGroup() override;
+
+    // ILinkSettings
+    std::string OrderChannelCode() const override;
+    std::string LoginType() const override;
+    std::string UnionAuthId() const override;
+    std::uint16_t TradePort() const override;
+    std::uint16_t PushPort() const override;
+
+    // ILinkEvents
+    void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
+    void LinkStateChanged(bool tradeLink, bool up) override;
+    TFuturesZ4Comm* TradeLinkObject() override { return tradeComm_.get(); }
+    TFuturesZ4Comm* PushLinkObject() override { return pushComm_.get(); }
+    IReceiveHost* ReceiveHost() override { return this; }
+    void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) override;
+    void TradeAnswerArrived(int handle) override;
+    void EntrustAnswered(int handle, int entrustNo) override;
+
+    // IReceiveHost
+    ReceiveModes Modes() const override;
+    int FundAccountNumber() const override;
+    void CheckServerLog(const std::string& body, int functionNo, int returnCode) override;
+    void ForwardToEntrustPlugin(const void* data, int length, int code, int flag) override;
+    void ForwardToClientCondition(const void* data, int length, int kind) override;
+    void ServerConditionAnswer(const void* body, int length, int functionNo,
+                               int returnCode) override;
+    void SendToOutside(OutsideLibrary library, const void* data, int length, int code,
+                       int flag) override;
+    void QueryFund() override;
+    void EnqueueQuote(const void* data, int length, QueueKind kind) override;
+    void EnqueueBack(const void* data, int length, QueueKind kind) override;
+    void AppendSystemMessage(const QString& entry) override;
+    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) override;
+
+    // IReconnectHost
+    ServerLogIdentity SiteIdentity() const override;
+    void SubscribeAccountPushes() override;
+    Server CurrentServer(int link) const override;
+    void SetServer(int link, const Server& server) override;
+    LinkEndpoint Endpoint(int link) const override;
+    LinkProxy ProxySettings() const override;
+    void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
+    void SetTradeLinkState(int state) override { tradeLinkState_ = state; }
+    void ClearPushLinkFlag() override { pushLinkUp_ = false; }
+    void WriteLog(int kind, const QString& text) override;
+    void StartReconnectTimer() override;
+    void SetSiteCaption(const QString& siteName) override;
+    void WriteLoginServerIndex(int siteIndex) override;
+    void RefreshConnectPopup() override;
+    void ResubscribeQuotes() override;
+    std::vector<std::string> PushAccounts() const override;
+
+    // IWorkerWindow
+    void ApplyQuote(const THqData& record) override;
+    void ApplyArbitQuote(const TArbitHqData& record) override;
+    void ApplyEntrustBack(const TEntrustBackData& record, const QString& time) override;
+    void ApplyTradeBack(const TTradeBackData& record, const QString& time) override;
+    void ApplyConditionPush(const TConditionPushData& record) override;
+    void DispatchAnswer(int functionNo, int returnCode, const QString& time,
+                        TBizUnpacker& reader) override;
+
+private:
+    // Creates (when missing), configures and connects one link and waits for it; true
+    // when it became usable.
+    bool OpenLink(bool tradeLink);
+    bool WaitForLink(bool tradeLink);
+
+    TfrmMain& window_;
+    std::atomic<int> tradeLinkState_{LinkDown}; // read by the link events on the kit's thread
+    std::atomic<bool> pushLinkUp_{false};
+    std::atomic<bool> loginDialogShowing_{false};
+    std::mutex linkIconLock_;       // guards the two link icons and link marks
+    std::atomic<int> tradeMark_{0}; // 0 up, 1 down; written under linkIconLock_
+    std::atomic<int> pushMark_{1};
+    QString tradeSiteName_;
+    QString pushSiteName_;
+    // Guards the workers' pointer: the kit's thread queues through it until the
+    // shutdown takes it away.
+    mutable std::shared_mutex workersGate_;
+    // Declared so that the links go first, then the orders they report on, then the
+    // workers they queue to.
+    std::unique_ptr<IWorkerManager> workers_;
+    // Told of orders and answers by the trade link until the link goes.
+    OrderFateWatch orderFate_;
+    std::atomic<std::uint32_t> orderAnswerTimeoutMs_{OrderFateWatch::kAnswerTimeoutMs};
+    std::unique_ptr<TFuturesZ4Comm> tradeComm_;
+    std::unique_ptr<TFuturesZ4Comm> pushComm_;
+};
