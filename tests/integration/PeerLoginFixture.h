@@ -99,7 +99,7 @@ inline ::testing::AssertionResult ChooseMenuItem(TfrmMain& window, const char* n
 // The demo account's unconfirmed bill shows itself once after login, whenever its last
 // frame comes; a test that types into a dialog closes it first, as the user would, so it
 // cannot take the keyboard midway.
-inline ::testing::AssertionResult CloseLoginBill() {
+inline ::testing::AssertionResult CloseLoginBill(ScriptedMessageBoxService& boxes) {
     QWidget* bill = nullptr;
     const bool shown = pumpEventsUntil([&] {
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -109,6 +109,7 @@ inline ::testing::AssertionResult CloseLoginBill() {
     });
     if (!shown)
         return ::testing::AssertionFailure() << "the login bill did not show";
+    boxes.queueAnswer(MessageResult::Yes); // "帐单还没确认，如果退出则不能下开仓单！..."
     QTest::mouseClick(bill->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
     if (!pumpEventsUntil([&] { return !bill->isVisible(); }))
         return ::testing::AssertionFailure() << "the login bill stayed open";

@@ -381,7 +381,7 @@ TEST_F(CancelsWithPeer, TheRepriceDialogOpensOnThePriceAndChecksTheListedStepAtO
     const QString number = PlaceClose(window, "3120", "2");
     ASSERT_FALSE(number.isEmpty()) << Diagnosis();
     peer->SetReaction(1002, {TestPeer::BusinessRefusal, "-51", "合约查询暂停"});
-    ASSERT_TRUE(CloseLoginBill());
+    ASSERT_TRUE(CloseLoginBill(*boxes));
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ClickRow(window, RowOf(window, number));

@@ -41,6 +41,7 @@ protected:
         window.resize(1280, 860);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(CloseLoginBill(*boxes));
         Activate(&window);
     }
 
@@ -87,6 +88,13 @@ protected:
             "; hint: " + window.EntrustHintText().toStdString();
         for (const auto& box : boxes->shown())
             text += "; box: " + box.text.toStdString();
+        text += "; windows:";
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                text += " " + top->objectName().toStdString() +
+                        (top == QApplication::activeWindow() ? "(active)" : "");
+        if (QWidget* focused = QApplication::focusWidget())
+            text += "; focus: " + focused->objectName().toStdString();
         text += "; requests:";
         for (const TestPeer::Request& request : peer->Received()) {
             const auto code = request.fields.find("contract_code");
