@@ -44,7 +44,8 @@ TfrmCombineClientEdit::TfrmCombineClientEdit(QWidget* parent, std::function<bool
 }
 
 void TfrmCombineClientEdit::SetRatioWording(bool minimumLots) {
-    lblBaseRatio->setText(TransText(QString::fromUtf8(minimumLots ? "最小手数：" : "倍数："), '2'));
+    lblBaseRatio->setText(TransText(QString::fromUtf8(minimumLots ? "最小手数" : "倍数"), '2') +
+                          QStringLiteral("："));
     ControlTag::setTag(lblBaseRatio, minimumLots ? 1 : 0);
 }
 
