@@ -297,18 +297,16 @@ int Z4Channel::loop() {
             wakeAt = std::min(wakeAt, readPause);
             pollOut = outWaiting;
         }
-        timespec timeout{0, 0};
-        if (wakeAt > now) {
-            const auto wait = std::chrono::ceil<std::chrono::microseconds>(wakeAt - now);
-            timeout.tv_sec = static_cast<time_t>(wait.count() / 1000000);
-            timeout.tv_nsec = static_cast<long>(wait.count() % 1000000) * 1000;
-        }
+        int waitMs = 0;
+        if (wakeAt > now)
+            waitMs = static_cast<int>(
+                std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count());
         pollfd fds[2] = {
             {transport_->fd(), static_cast<short>((reading ? POLLIN : 0) | (pollOut ? POLLOUT : 0)),
              0},
             {wakeFd_.get(), POLLIN, 0},
         };
-        const int n = ::ppoll(fds, 2, &timeout, nullptr);
+        const int n = ::poll(fds, 2, waitMs);
         if (n < 0 && errno != EINTR)
             return Z4_ERR_NETWORK;
         if (n > 0 && (fds[1].revents & POLLIN)) {
