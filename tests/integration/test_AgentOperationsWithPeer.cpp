@@ -135,6 +135,19 @@ protected:
             << Diagnosis();
     }
 
+    // The copper group (by total; members' values 1, 2 and 3) ordered from a verified
+    // agent window while the peer fails as `faults` say; the window waits 1.5 s for an
+    // order's answer.
+    void PlaceCopperGroupOrderUnder(TfrmMain& window, const TestPeer::Faults& faults) {
+        window.SetOrderAnswerTimeout(1500);
+        OpenVerifiedAgentWindow(window);
+        if (HasFatalFailure())
+            return;
+        peer->SetFaults(faults);
+        PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"),
+                        QStringLiteral("12"));
+    }
+
     // A group order typed into the entry and placed with the order button; its contract
     // checked first, as leaving the contract box does.
     void PlaceGroupOrder(const char* group, const QString& contract, const QString& price,
@@ -521,16 +534,10 @@ TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefu
 // answers is said to be of unknown state, once; it went once and booked nothing.
 TEST_F(AgentOperationsWithPeer, AGroupOrderWithoutAnswerIsSaidToBeOfUnknownState) {
     TfrmMain window;
-    window.SetOrderAnswerTimeout(1500);
-    OpenVerifiedAgentWindow(window);
+    PlaceCopperGroupOrderUnder(window, {.swallowOrder = true});
     if (HasFatalFailure())
         return;
     const QString unknown = QStringLiteral("委托状态未知");
-    // The copper group (by total; members' values 1, 2 and 3).
-    peer->SetFaults({.swallowOrder = true});
-    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("12"));
-    if (HasFatalFailure())
-        return;
     ASSERT_TRUE(pumpEventsUntil([&] {
         return window.EntrustHintText().startsWith(unknown + QStringLiteral("(交易服务器未应答)"));
     })) << window.EntrustHintText().toStdString()
@@ -551,16 +558,10 @@ TEST_F(AgentOperationsWithPeer, AGroupOrderWithoutAnswerIsSaidToBeOfUnknownState
 // them ends its watch, and nothing says later that its state is unknown. It went once.
 TEST_F(AgentOperationsWithPeer, AGroupOrderWhoseAnswerIsLostIsEndedByItsMembersPushes) {
     TfrmMain window;
-    window.SetOrderAnswerTimeout(1500);
-    OpenVerifiedAgentWindow(window);
+    PlaceCopperGroupOrderUnder(window, {.swallowAnswer = true});
     if (HasFatalFailure())
         return;
     const QString unknown = QStringLiteral("委托状态未知");
-    // The copper group (by total; members' values 1, 2 and 3).
-    peer->SetFaults({.swallowAnswer = true});
-    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("12"));
-    if (HasFatalFailure())
-        return;
     ASSERT_TRUE(pumpEventsUntil([&] {
         return EntrustsOf("80001").size() == 1 && EntrustsOf("80002").size() == 1 &&
                EntrustsOf("80003").size() == 1;
