@@ -297,16 +297,16 @@ int Z4Channel::loop() {
             wakeAt = std::min(wakeAt, readPause);
             pollOut = outWaiting;
         }
-        int waitMs = 0;
+        int timeoutMs = 0;
         if (wakeAt > now)
-            waitMs = static_cast<int>(
+            timeoutMs = static_cast<int>(
                 std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count());
         pollfd fds[2] = {
             {transport_->fd(), static_cast<short>((reading ? POLLIN : 0) | (pollOut ? POLLOUT : 0)),
              0},
             {wakeFd_.get(), POLLIN, 0},
         };
-        const int n = ::poll(fds, 2, waitMs);
+        const int n = ::poll(fds, 2, timeoutMs);
         if (n < 0 && errno != EINTR)
             return Z4_ERR_NETWORK;
         if (n > 0 && (fds[1].revents & POLLIN)) {
