@@ -17,6 +17,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -459,6 +460,44 @@ void ClickTabOf(QTabWidget& tabs, int index) {
     QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(index).center());
 }
 
+// The preview of a group order, as the agent asks for it with the details box ticked, typed
+// into the entry and left unsent.
+void WalkAgentOrderPreview(UserWalkLanguages& walk, QWidget& agent) {
+    auto* details = Named<QCheckBox>(agent, "chkShowDetail");
+    auto* groups = Named<QComboBox>(agent, "cbbGroupList");
+    auto* code = Named<QComboBox>(agent, "cbbEntrustCode");
+    auto* price = Named<QLineEdit>(agent, "edtEntrustPrice");
+    auto* lots = Named<QLineEdit>(agent, "edtEntrustAmount");
+    ASSERT_TRUE(details && groups && code && price && lots);
+    if (!details->isChecked())
+        QTest::mouseClick(details, Qt::LeftButton, {},
+                          QPoint(details->height() / 2, details->height() / 2));
+    ASSERT_TRUE(details->isChecked());
+    groups->setFocus();
+    for (int i = 0; i < groups->count() && !groups->currentText().startsWith(u'2'); ++i)
+        QTest::keyClick(groups, Qt::Key_Down);
+    ASSERT_TRUE(groups->currentText().startsWith(u'2')) << groups->currentText().toStdString();
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("cu2501"));
+    QTest::keyClick(code, Qt::Key_Return);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); }));
+    lots->setFocus();
+    lots->selectAll();
+    QTest::keyClicks(lots, QStringLiteral("6"));
+    const auto booked = [&] {
+        std::size_t count = 0;
+        for (const char* account : {"80001", "80002", "80003", "80008"})
+            count += walk.peer->Orders().Entrusts(account).size();
+        return count;
+    };
+    const std::size_t before = booked();
+    walk.Visit(QStringLiteral("frmEntrustDetail"),
+               [&] { QTest::mouseClick(Named<QPushButton>(agent, "btnEntrust"), Qt::LeftButton); });
+    // Closed, the preview sends nothing.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(booked(), before);
+}
+
 // The agent window: its clients verified as the agent does (80003's password typed anew),
 // then every page and inner page clicked and read, and the group page's edit windows
 // opened by their buttons.
@@ -497,6 +536,8 @@ void WalkAgentWindow(UserWalkLanguages& walk, QWidget& agent) {
         QCoreApplication::processEvents();
         walk.CheckTexts(agent);
         ++pagesWalked;
+        if (pages->widget(page) == Named<QWidget>(agent, "tsEntrust"))
+            WalkAgentOrderPreview(walk, agent);
         if (pages->widget(page) == Named<QWidget>(agent, "tsQuery"))
             for (int inner = 0; inner < queries->count(); ++inner) {
                 if (!queries->isTabVisible(inner) || !queries->isTabEnabled(inner))
