@@ -498,6 +498,30 @@ void WalkAgentOrderPreview(UserWalkLanguages& walk, QWidget& agent) {
     EXPECT_EQ(booked(), before);
 }
 
+// The order and deal query pages, clicked by their tabs, with the totals below their grids
+// as the account's orders and deals filled them.
+void WalkQueryTotals(UserWalkLanguages& walk, TfrmMain& window) {
+    TradeQueryPages* pages = window.TradePages();
+    QTabBar* tabs = pages->tabBar();
+    const struct {
+        const char* page;
+        const char* totals;
+    } kQueries[] = {{"tsQueryEntrust", "lblEntrustHand"}, {"tsQueryBusiness", "lblTotalBusin"}};
+    for (const auto& query : kQueries) {
+        SCOPED_TRACE(query.page);
+        auto* page = Named<QWidget>(window, query.page);
+        auto* totals = Named<QLabel>(window, query.totals);
+        ASSERT_TRUE(page && totals);
+        const int index = pages->indexOf(page);
+        ASSERT_TRUE(index >= 0 && tabs->isTabVisible(index));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        ASSERT_EQ(pages->currentWidget(), page);
+        ASSERT_TRUE(pumpEventsUntil([&] { return !totals->text().isEmpty(); })) << walk.Diagnosis();
+        EXPECT_TRUE(totals->isVisible());
+        walk.CheckTexts(window);
+    }
+}
+
 // The agent window: its clients verified as the agent does (80003's password typed anew),
 // then every page and inner page clicked and read, and the group page's edit windows
 // opened by their buttons.
@@ -603,6 +627,7 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
          // The general entrust window, opened by its fast button as the user opens it,
          // inside the main window.
          [](UserWalkLanguages& walk, TfrmMain& window) {
+             WalkQueryTotals(walk, window);
              const auto clickFast = [&](const char* name) {
                  QToolBar* fast = window.Menus()->tlbFast();
                  QAction* action = fast->findChild<QAction*>(QLatin1String(name));
