@@ -361,6 +361,10 @@ public:
                     << text.toStdString() << "\"";
             }
         }
+        // Nor does a grid the user sees cut a header in its designed width.
+        for (const StringGrid* grid : window.findChildren<StringGrid*>())
+            if (grid->isVisible() && grid->horizontalHeader()->isVisible())
+                EXPECT_EQ(CutHeaders(*grid), std::vector<std::string>{}) << form.toStdString();
     }
 
     // Does what opens the window `name` (a click); once it shows, `work` runs on it (the
