@@ -7,6 +7,7 @@
 
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "ShownTabs.h"
 #include "StringGrid.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
@@ -66,5 +67,5 @@ void TfrmMain::ApplyEnglishStartupLayout() {
             funds->sizeColumn(2, width);
         }
     }
-    tradePages_->setTabVisible(TradeQueryPages::PageCondition, false);
+    ShowTab(*tradePages_, TradeQueryPages::PageCondition, false);
 }
