@@ -1508,3 +1508,34 @@ TEST_F(TfrmMainTest, DraggingOnTheCoolBarPicksItsRowsUntilTheBarIsLocked) {
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(grip.x(), 40));
     EXPECT_EQ(bar->height(), CoolBar::OneRow);
 }
+
+// In English every page of the trade pages opens within the window's default width: a
+// bar whose buttons keep the English widths side by side pushed the window wider.
+TEST_F(TfrmMainTest, TheEnglishTradePagesOpenWithinTheDefaultWidth) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            inProgram(QStringLiteral("locales/Lunres1033.so"))));
+    IniFile(inProgram(QStringLiteral("Client.ini")))
+        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+    ASSERT_TRUE(LoadLanguageLibrary());
+    struct Unload {
+        ~Unload() { FreeLanguageLibrary(); }
+    } unload;
+    TfrmMain window(recordingParts(true));
+    LogIn(window);
+    TransForm(&window, QStringLiteral("Velontra"));
+    window.ApplyEnglishStartupLayout();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int width = window.width();
+    TradeQueryPages* pages = window.TradePages();
+    QTabBar* bar = pages->tabBar();
+    for (int page = 0; page < pages->count(); ++page) {
+        if (!pages->isTabVisible(page))
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pages->currentIndex(), page);
+        EXPECT_EQ(window.width(), width) << pages->tabText(page).toStdString();
+    }
+}
