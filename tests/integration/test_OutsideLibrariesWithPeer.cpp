@@ -309,6 +309,10 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitLineStaysInSightWhenTheGeneralEntrustW
     ASSERT_NE(panel, nullptr);
     auto* line = panel->findChild<QLabel*>(QStringLiteral("lblProfit"));
     ASSERT_TRUE(ShowsOnScreen(window, line));
+    // Changed in the file meanwhile: 普通委托 reads the panel's settings again.
+    ASSERT_FALSE(window.LevelPriceBox()->isChecked());
+    IniFile(window.AccountFolder() + QStringLiteral("MyTrade.ini"))
+        .writeBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), true);
     for (const char* item : {"mniNCommEntrust", "NNormalEntrust"}) {
         SCOPED_TRACE(item);
         const int funds = count(1508, 0);
@@ -329,6 +333,41 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitLineStaysInSightWhenTheGeneralEntrustW
         EXPECT_TRUE(line->text().startsWith(QStringLiteral("实时盈亏：")))
             << line->text().toStdString();
     }
+    EXPECT_TRUE(window.LevelPriceBox()->isChecked());
+    EXPECT_TRUE(ShowsOnScreen(window, window.LevelPriceBox()));
+    EXPECT_TRUE(ShowsOnScreen(window, window.findChild<QWidget*>(QStringLiteral("pnlLevelPrice"))));
+}
+
+// The agent window fills the trade area: the P/L line gives way while it is open and comes
+// back, computed afresh, with the built-in panel.
+TEST_F(OutsideLibrariesWithPeer, TheProfitLineHidesWhileTheAgentWindowIsOpen) {
+    Install(TRealPL::FileName);
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_sorbane.so"),
+                            inProgram(QStringLiteral("c_sorbane.so"))));
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TRealPL* realPL = window.RealPLLibrary();
+    ASSERT_TRUE(realPL && realPL->IsBound());
+    QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
+    ASSERT_NE(panel, nullptr);
+    auto* line = panel->findChild<QLabel*>(QStringLiteral("lblProfit"));
+    ASSERT_TRUE(ShowsOnScreen(window, line));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
+    ASSERT_TRUE(window.AgentModeOn());
+    EXPECT_FALSE(panel->isVisibleTo(&window));
+    const auto funds = [&] {
+        int found = 0;
+        for (const TestPeer::Request& request : peer->Received())
+            found += request.functionNo == 1508;
+        return found;
+    };
+    const int asked = funds();
+    ASSERT_TRUE(ChooseMenuItem(window, "NNormalEntrust"));
+    EXPECT_FALSE(window.AgentModeOn());
+    EXPECT_TRUE(pumpEventsUntil([&] { return funds() > asked; })) << Diagnosis();
+    EXPECT_TRUE(ShowsOnScreen(window, line));
 }
 
 TEST_F(OutsideLibrariesWithPeer, TheQuoteGridsPopupAddsTheRowsContractToTheTradeCards) {
