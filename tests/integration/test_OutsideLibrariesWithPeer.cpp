@@ -1,6 +1,8 @@
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <QApplication>
 #include <QComboBox>
@@ -194,6 +196,33 @@ TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
     EXPECT_EQ(TableCell(*form, "grdBatch", 0, 7),
               QStringLiteral("已委托，委托号：%1").arg(entrustNo));
     EXPECT_EQ(form->findChild<QTableWidget*>(QStringLiteral("grdBatch"))->rowCount(), 1);
+}
+
+// Pushes are routed on the kit's event thread by the page the user shows: that thread
+// reads what the UI thread published, never the tab widget (the thread sanitizer run
+// checks the hand-over while the user moves between the pages).
+TEST_F(OutsideLibrariesWithPeer, TheReceivingThreadFollowsTheBatchPageTheUserShows) {
+    Install(TBatchOrder::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(TabVisible(window, "tsBatch"));
+    std::atomic<int> seen{-1};
+    std::atomic<bool> stop{false};
+    std::thread receiver([&] {
+        while (!stop.load())
+            seen.store(window.Modes().batchPageActive ? 1 : 0);
+    });
+    TradeQueryPages* pages = window.TradePages();
+    for (const int page : {TradeQueryPages::PageBatch, TradeQueryPages::PageEntrust,
+                           TradeQueryPages::PageBatch, TradeQueryPages::PageQueryHold}) {
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                          pages->tabBar()->tabRect(page).center());
+        EXPECT_EQ(pages->currentIndex(), page);
+        const int expected = page == TradeQueryPages::PageBatch ? 1 : 0;
+        EXPECT_TRUE(pumpEventsUntil([&] { return seen.load() == expected; })) << "page " << page;
+    }
+    stop.store(true);
+    receiver.join();
 }
 
 TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
