@@ -245,6 +245,13 @@ public:
     // The two links, their workers and the orders waiting for an answer.
     TradeLinkSupervisor& Links() const;
     const TradeSettings* Settings() const { return tradeSettings_.get(); }
+    QWidget* LevelPricePanel() const { return levelPricePanel_; }
+    // The lists the plug-ins and the outside libraries are handed by address: they read
+    // them for as long as they are bound.
+    const std::vector<TradingCodeEntry>& TradingCodeList() const { return tradingCodes_; }
+    const QStringList& ContractList() const { return contractList_; }
+    // "account;branch" of an account whose returns the push link is to receive.
+    void AddPushAccount(const QString& entry) { pushAccounts_ << entry; }
 
     // ILoginHost
     std::string ClientIdentifier() const override;
@@ -705,7 +712,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class MainOutsideHost;
     template <class Manager> Manager* OutsideManager(const char* name) const;
 
     void CreateStatusIcons();
@@ -868,7 +874,6 @@ private:
     std::atomic<bool> generalMode_{false};
     std::atomic<bool> agentMode_{false};
     bool panelStyleFlag_ = false;
-    friend class MainPluginServices;
 
     // Declared last: its windows call the window and go first.
     std::unique_ptr<QueryWindows> queryWindows_;
