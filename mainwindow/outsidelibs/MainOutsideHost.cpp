@@ -11,6 +11,7 @@
 #include "OrderPanel.h"
 #include "QuotePages.h"
 #include "RealPLGrids.h"
+#include "ShownTabs.h"
 #include "StatusColors.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
@@ -145,7 +146,7 @@ QWidget* MainOutsideHost::LibraryPanel(const QString& name) {
 void MainOutsideHost::SetQuotePageVisible(const QString& page, bool visible) {
     QTabWidget* pages = window_.PricePages();
     if (QWidget* tab = PageNamed(pages, page))
-        pages->setTabVisible(pages->indexOf(tab), visible);
+        ShowTab(*pages, pages->indexOf(tab), visible);
 }
 
 QWidget* MainOutsideHost::TradePagePanel(const QString& page, const QString& panel) {
@@ -165,7 +166,7 @@ QWidget* MainOutsideHost::TradePagePanel(const QString& page, const QString& pan
 void MainOutsideHost::SetTradePageVisible(const QString& page, bool visible) {
     QTabWidget* pages = window_.TradePages();
     if (QWidget* tab = PageNamed(pages, page))
-        pages->setTabVisible(pages->indexOf(tab), visible);
+        ShowTab(*pages, pages->indexOf(tab), visible);
 }
 
 void MainOutsideHost::ShowTradePage(const QString& page) {

@@ -18,6 +18,7 @@
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "ShellService.h"
+#include "ShownTabs.h"
 #include "TAlarmMng.h"
 #include "THtmlHelp.h"
 #include "TfrmAlarm.h"
@@ -93,7 +94,7 @@ void TfrmMain::ApplyEntrustConfig() {
 
 void TfrmMain::ApplyEntrustOptions() {
     const TROperator& record = operator_->record();
-    tradePages_->setTabVisible(TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
+    ShowTab(*tradePages_, TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
     ArrangeEntrustButtons();
 }
 
