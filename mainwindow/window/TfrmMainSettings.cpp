@@ -12,6 +12,7 @@
 #include "IniFile.h"
 #include "MainAccountServices.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
@@ -85,7 +86,7 @@ void TfrmMain::ApplyEntrustConfig() {
     // The answer to the contract check puts "6 平今+平仓" in or out of the open/close box.
     const QString code = orderPanel_->cbbEntrustCode->currentText().trimmed();
     if (!code.isEmpty())
-        QueryContractInfo(code);
+        orders_->QueryContractInfo(code);
     ApplyEntrustOptions();
     if (English())
         ApplyEnglishLayout();
