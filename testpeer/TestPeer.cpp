@@ -421,6 +421,11 @@ bool TestPeer::WaitForRequests(int functionNo, std::size_t count,
     });
 }
 
+std::vector<PeerAgentBook::Batch> TestPeer::AgentBatches() const {
+    std::lock_guard lock(stateLock_);
+    return agents_.Batches();
+}
+
 std::vector<std::string> TestPeer::ServerCheckAnswers() const {
     std::lock_guard lock(stateLock_);
     return serverCheckAnswers_;

@@ -123,6 +123,8 @@ public:
     PeerConditionBook& Conditions() { return conditions_; }
     // The agents' combinations, groups and group orders. Read it while no request runs.
     const PeerAgentBook& Agents() const { return agents_; }
+    // The agents' batches, safe to read while requests are answered.
+    std::vector<PeerAgentBook::Batch> AgentBatches() const;
     // The bank side: transfer banks, bookings, transfers and bills. Read it only
     // while no request is being answered (between a test's steps).
     const PeerBank& bank() const { return bank_; }

@@ -1019,20 +1019,38 @@ public:
         EXPECT_EQ(placed.size(), 3u);
         if (placed.size() != 3)
             return {};
+        // The batch the peer booked the orders in. The peer books them before it answers,
+        // and the list shows an earlier road's batch until the answer refreshes it: the
+        // trader waits for this batch's row, as the earlier one has nothing to cancel.
+        int batchNo = 0;
+        EXPECT_TRUE(pumpEventsUntil([&] {
+            for (const PeerAgentBook::Batch& batch : peer().AgentBatches())
+                for (const auto& entrust : batch.entrusts)
+                    if (entrust.second == placed.front())
+                        batchNo = batch.batchNo;
+            return batchNo != 0;
+        }));
         auto* batches = AgentChild<StringGrid>("AdvGridEntrust");
-        EXPECT_TRUE(pumpEventsUntil([&] { return batches->rowCount() > 1; }));
-        // The newest batch is the one to replace.
         int row = -1;
-        const int batchColumn = batches->columnByName(QStringLiteral("BatchNo"));
-        for (int r = 1; r < batches->rowCount(); ++r)
-            if (row < 0 ||
-                batches->cell(batchColumn, r).toInt() > batches->cell(batchColumn, row).toInt())
-                row = r;
+        EXPECT_TRUE(pumpEventsUntil([&] {
+            row = RowHolding(*batches, "BatchNo", QString::number(batchNo));
+            return row > 0;
+        })) << "batch "
+            << batchNo;
+        if (row <= 0)
+            return {};
         // The trader picks the batch and sees its orders before replacing them.
         QApplication::setActiveWindow(batches->window());
         QTest::mouseClick(batches->viewport(), Qt::LeftButton, {}, CellCentre(*batches, row, 0));
         auto* details = AgentChild<StringGrid>("AdvGridEntrustDetail");
-        EXPECT_TRUE(pumpEventsUntil([&] { return details->rowCount() == 4; }));
+        EXPECT_TRUE(pumpEventsUntil([&] {
+            if (details->rowCount() != 4)
+                return false;
+            for (const int number : placed)
+                if (RowHolding(*details, "EntrustNo", QString::number(number)) < 0)
+                    return false;
+            return true;
+        }));
         mark_ = peer().Received().size();
         DialogAnswerer replace(QStringLiteral("frmModiPrice"), [](QWidget& dialog) {
             auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
