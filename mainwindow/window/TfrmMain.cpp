@@ -37,6 +37,7 @@
 #include "MainOrderRoad.h"
 #include "MainOutsideHost.h"
 #include "MainPluginServices.h"
+#include "MainQuotePages.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
 #include "OperatorRecord.h"
@@ -107,6 +108,7 @@ template <class Step> void dropErrors(Step&& step) {
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent), parts_(std::move(parts)),
       frame_(std::make_unique<MainFrameServices>(*this)),
+      quotes_(std::make_unique<MainQuotePages>(*this)),
       links_(std::make_unique<TradeLinkSupervisor>(*this)),
       orders_(std::make_unique<MainOrderRoad>(*this)),
       positionDialogs_(std::make_unique<PositionDialogs>(*this)),
@@ -553,7 +555,8 @@ void TfrmMain::ShutdownCleanup() {
     // quote cache and hands quotes to the outside plug-ins.
     dropErrors([&] { links_->StopWorkers(); });
     dropErrors([&] {
-        quotePages_.reset();
+        if (quotes_)
+            quotes_->Drop();
         quoteCache_.reset();
     });
     UnbindOutsidePlugins();

@@ -17,7 +17,6 @@
 #include "IHostServices.h"
 #include "ILoginHost.h"
 #include "IOrderPanelWindow.h"
-#include "IQuotePagesHost.h"
 #include "IReceiveHost.h"
 #include "ITradeLinkSession.h"
 #include "MainWindowParts.h"
@@ -55,6 +54,7 @@ class MainBankServices;
 class MainFrameServices;
 class MainMenus;
 class MainPluginServices;
+class MainQuotePages;
 class MainOrderAnswers;
 class MainOrderRoad;
 class MainWindowTimers;
@@ -101,7 +101,6 @@ QString TradeBackText(const TTradeBackData& record, const QString& time, const Q
 class TfrmMain : public QMainWindow,
                  public ILoginHost,
                  public IOrderPanelWindow,
-                 public IQuotePagesHost,
                  public IHostServices {
     Q_OBJECT
 public:
@@ -134,7 +133,7 @@ public:
     bool IsInitialized() const { return initialized_; }
     QString ProgramFolder() const { return programFolder_; }
     QString OwnVersion() const { return ownVersion_; }
-    QString AccountFolder() const override { return accountFolder_; }
+    QString AccountFolder() const { return accountFolder_; }
     void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
     bool IsLoggedIn() const { return loggedIn_; }
     int TradeLinkState() const;
@@ -224,7 +223,9 @@ public:
     void SetOrderAnswerTimeout(std::uint32_t ms);
 
     // Quote pages (TfrmMainQuotes.cpp); each does nothing without them.
-    QuotePages* Quotes() const { return quotePages_.get(); }
+    QuotePages* Quotes() const;
+    // The quote pages' owner and host.
+    MainQuotePages& QuoteHost() const { return *quotes_; }
     void LoadOwnQuoteList(int kind);
     void LoadExchangePages();
     void SubscribeVisibleQuotes();
@@ -448,21 +449,10 @@ public:
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16], char (&opStation)[40]) const;
     bool ReverseModeActive() const;
 
-    // IQuotePagesHost
-    bool IsPushLinkUp() const override;
-    bool UsePriceLink() const override;
-    void SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) override;
-    void UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) override;
-    void QueryQuoteSnapshots(const std::vector<std::string>& codes) override;
-    void QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) override;
-    bool EnableExchCode() const override;
-    bool English() const override;
-    void AppLog(const QString& text) override;
-    void QuoteRowClicked(StringGrid& grid, int row, const QString& code) override;
-    void PriceLinkFromQuote(const QuotePriceLink& link) override;
-    void PriceLinkFromArbit(const ArbitPriceLink& link) override;
-    ILevelPriceFrame* ShownLevelFrame() override;
-    bool TradeCardBound() const override;
+    // The interface language is English (1033).
+    bool English() const;
+    // The trade-card library is bound.
+    bool TradeCardBound() const;
 
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
     // order; each manager is null when the window was made without it.
@@ -671,8 +661,6 @@ public:
     // The frame's commands that the window carries out (MainFrameServices hands them on).
     void MenuCommand(const QString& itemName);
     void ApplyStayOnTop(bool onTop);
-    // IQuotePagesHost: the pop-up menu of the quote grids.
-    void QuoteMenuCommand(const QString& itemName, int page) override;
     bool IsScreenLocked() const;
     QWidget* MiniEntrustWindow() const;
     QWidget* MiniAgentWindow() const;
@@ -787,7 +775,7 @@ private:
     std::unique_ptr<IPriceGrid> priceGrid_;
     std::unique_ptr<ILevelPriceFrame> levelPriceFrame_;
     // Reaches the quote cache and the quote-grid object: freed before them.
-    std::unique_ptr<QuotePages> quotePages_;
+    std::unique_ptr<MainQuotePages> quotes_;
     std::unique_ptr<ITradeLinkSession> tradeLink_;
     // The links, their workers and the orders they report on; the workers go after what
     // is declared below.

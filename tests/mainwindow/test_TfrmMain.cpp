@@ -49,6 +49,8 @@
 #include "LoginSite.h"
 #include "LoginSiteList.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
+#include "MainQuotePages.h"
 #include "MainWindowTimers.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
@@ -811,7 +813,7 @@ TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) 
         amounts.write("m2501,2,3,1,1,1,\n\ncu,1,1,20,2,10,\n");
     }
     window.LoadPriceLinkSettings();
-    EXPECT_FALSE(window.UsePriceLink());
+    EXPECT_FALSE(window.Orders().UsePriceLink());
     EXPECT_EQ(window.DefaultFocusField(), 4);
     EXPECT_EQ(window.DefaultAmountLines(),
               (QStringList{QStringLiteral("m2501,2,3,1,1,1,"), QStringLiteral("cu,1,1,20,2,10,")}));
@@ -848,7 +850,7 @@ TEST_F(TfrmMainTest, QuotePriceLinkTakesTheLineOfTheCodesOwnLetterCase) {
     link.currentPrice = QStringLiteral("99");
     link.upLimit = QStringLiteral("110");
     link.downLimit = QStringLiteral("90");
-    window.PriceLinkFromQuote(link);
+    window.QuoteHost().PriceLinkFromQuote(link);
     EXPECT_EQ(window.EntrustPanel()->edtEntrustAmount->text().toStdString(), "7");
     EXPECT_EQ(window.EntrustPanel()->edtEntrustPrice->text().toStdString(), "101");
 }
