@@ -32,6 +32,7 @@
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
 #include "MainFrameServices.h"
+#include "MainLoginHost.h"
 #include "MainMenus.h"
 #include "MainOrderAnswers.h"
 #include "MainOrderRoad.h"
@@ -113,7 +114,8 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
       orders_(std::make_unique<MainOrderRoad>(*this)),
       positionDialogs_(std::make_unique<PositionDialogs>(*this)),
       operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
-      startupSteps_(std::make_unique<StartupStepList>()) {
+      startupSteps_(std::make_unique<StartupStepList>()),
+      login_(std::make_unique<MainLoginHost>(*this)) {
     setObjectName(QStringLiteral("frmMain"));
     BuildLayout();
     BuildParkButton();
@@ -388,10 +390,10 @@ void TfrmMain::FormShow() {
         setWindowOpacity(0.0);
         hide();
         std::unique_ptr<ILoginDialog> login =
-            parts_.loginDialog ? parts_.loginDialog(this, *this) : nullptr;
+            parts_.loginDialog ? parts_.loginDialog(this, *login_) : nullptr;
         if (login) {
             QStringList names;
-            for (const LoginSiteEntry& entry : sites_)
+            for (const LoginSiteEntry& entry : login_->SiteList())
                 names << LoginSiteList::entryName(entry);
             login->SetSiteNames(names);
             login->SetClientIni(ClientIniPath());

@@ -15,7 +15,6 @@
 #include <QStringList>
 
 #include "IHostServices.h"
-#include "ILoginHost.h"
 #include "IOrderPanelWindow.h"
 #include "IReceiveHost.h"
 #include "ITradeLinkSession.h"
@@ -23,6 +22,7 @@
 #include "OperatorField.h"
 #include "OrderFateWatch.h"
 #include "OrderInput.h"
+#include "PluginUserInfo.h"
 #include "PushRecords.h"
 #include "ServerLogSite.h"
 #include "TDLLInitParam.h"
@@ -52,6 +52,7 @@ class MainOutsideHost;
 class MainAccountServices;
 class MainBankServices;
 class MainFrameServices;
+class MainLoginHost;
 class MainMenus;
 class MainPluginServices;
 class MainQuotePages;
@@ -98,10 +99,7 @@ struct TradeQueryPagesServices;
 QString EntrustBackText(const TEntrustBackData& record, const QString& time);
 QString TradeBackText(const TTradeBackData& record, const QString& time, const QString& price);
 
-class TfrmMain : public QMainWindow,
-                 public ILoginHost,
-                 public IOrderPanelWindow,
-                 public IHostServices {
+class TfrmMain : public QMainWindow, public IOrderPanelWindow, public IHostServices {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -254,26 +252,15 @@ public:
     // "account;branch" of an account whose returns the push link is to receive.
     void AddPushAccount(const QString& entry) { pushAccounts_ << entry; }
 
-    // ILoginHost
-    std::string ClientIdentifier() const override;
-    std::string ProgramVersion() const override;
-    const std::vector<LoginSiteEntry>& SiteList() const override { return sites_; }
-    void LoadSiteList() override;
-    const TProxyInfo& ProxyInfo() const override { return proxy_; }
-    PluginUserInfo& UserInfo() override { return userInfo_; }
-    TInfoServerParam& InfoServerParam() override { return infoServer_; }
-    void ApplySiteAnswer(const TSiteAnswer& answer) override;
-    void SetOperatorFundAccount(const std::string& fundAccount) override;
-    void SetCaptionText(const QString& caption) override;
-    void SetAccountLabelText(const QString& text) override { accountLabel_ = text; }
-    void ConnectTradeLink() override;
-    void DisconnectTradeLink() override;
-    void MarkTradeLinkDown() override { SetLinkMark(0, false); }
-    QString LastErrorText() const override;
-    void StartOnlineUpdate() override;
-    void ShowWaitingWindow() override;
-    void CloseWaitingWindow() override;
-    void EndProgram() override;
+    // The login dialog's host: the sites, the proxy and the last refused login.
+    MainLoginHost& Login() const { return *login_; }
+    // The sites and the proxy of Client.ini again, and the connect menu's site items.
+    void LoadSiteList();
+    PluginUserInfo& UserInfo() { return userInfo_; }
+    void StartOnlineUpdate();
+    void ShowWaitingWindow();
+    void CloseWaitingWindow();
+    void EndProgram();
 
     // What the links' supervisor hands to the window.
     void StartReconnectTimer();
@@ -297,7 +284,6 @@ public:
     void ShowReturnMessage(int kind, const QString& text) override;
     bool IsLinkUp(int link) const override;
     void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
-    void SetLoginErrorText(const QString& text);
     void AppendTradingCode(const TradingCodeEntry& entry);
     void AppendMarginLine(const std::string& line);
     void QueryMarginSettings(const std::string& position) override;
@@ -798,12 +784,8 @@ private:
     std::unique_ptr<MainWindowTimers> timers_;
     std::unique_ptr<StartupStepList> startupSteps_;
     PluginUserInfo userInfo_{};
-    TInfoServerParam infoServer_;
-    std::vector<LoginSiteEntry> sites_;
-    TProxyInfo proxy_;
+    std::unique_ptr<MainLoginHost> login_;
     bool autoFast_ = false;
-    QString lastError_;                // guarded by lastErrorLock_
-    mutable std::mutex lastErrorLock_; // the login text is set on the kit's thread
     std::string checkValue_;
     std::string unionAuthId_;
     // The unified-authentication types the unified-access library is handed.

@@ -48,6 +48,7 @@
 #include "IniFile.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainLoginHost.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
 #include "MainQuotePages.h"
@@ -1292,11 +1293,11 @@ TEST_F(TfrmMainTest, SiteAnswerKeepsTheRiskNotices) {
     TSiteAnswer answer;
     answer.riskNoticeS = QStringLiteral("风险较高，请注意");
     answer.riskNoticeT = QStringLiteral("已触及强平线");
-    window.ApplySiteAnswer(answer);
+    window.Login().ApplySiteAnswer(answer);
     const OperatorRecord& record = window.Operator();
     EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeS)), QStringLiteral("风险较高，请注意"));
     EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeT)), QStringLiteral("已触及强平线"));
-    window.ApplySiteAnswer(TSiteAnswer{});
+    window.Login().ApplySiteAnswer(TSiteAnswer{});
     EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeT)), QStringLiteral("已触及强平线"));
 }
 
