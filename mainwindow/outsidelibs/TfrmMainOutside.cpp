@@ -124,8 +124,7 @@ ReceiveModes TfrmMain::Modes() const {
     modes.realPLBound = Bound(RealPLLibrary());
     modes.tradeCardBound = Bound(TradeCardLibrary());
     modes.batchWantsQuotes = batch && batch->WantsQuotes();
-    modes.batchPageActive =
-        tradePages_ && tradePages_->currentIndex() == TradeQueryPages::PageBatch;
+    modes.batchPageActive = tradePages_ && tradePages_->ShownPage() == TradeQueryPages::PageBatch;
     return modes;
 }
 

@@ -181,7 +181,9 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
         AddGrid(pages[PageBankReq], *TradeGridLayoutFor(ServerFunction::QueryTransferRequests)));
     BuildShortcuts();
     BuildTradeMenu();
-    connect(this, &QTabWidget::currentChanged, this, [this] {
+    shownPage_.store(currentIndex(), std::memory_order_relaxed);
+    connect(this, &QTabWidget::currentChanged, this, [this](int page) {
+        shownPage_.store(page, std::memory_order_relaxed);
         if (!showingPage_) {
             RefreshCurrentPage();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -173,6 +174,9 @@ public:
     ~TradeQueryPages() override;
 
     TRCCommnGrid& CommGrid() { return commGrid_; }
+    // The page shown, as the UI thread last published it: the receiving threads route
+    // pushes by it and must not read the tab widget itself. Any thread.
+    int ShownPage() const { return shownPage_.load(std::memory_order_relaxed); }
     TradeQueryGuard& Guard() { return guard_; }
     StatusColors& Colors() { return statusColors_; }
     void SetAccountFolder(const QString& folder);
@@ -321,6 +325,7 @@ private:
     int refreshTimerCount_ = 0;
     // A page chosen by code does not refresh by itself.
     bool showingPage_ = false;
+    std::atomic<int> shownPage_{-1};
     QList<QAction*> shortcutActions_;
     QMenu* pmTrade_ = nullptr;
     QPointer<StringGrid> menuGrid_;

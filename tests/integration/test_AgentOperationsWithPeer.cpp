@@ -301,7 +301,12 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
         EXPECT_EQ(book[1].lots, lots) << account;
         EXPECT_DOUBLE_EQ(book[1].price, 75010) << account;
         EXPECT_EQ(book[1].status, '2') << account;
-        EXPECT_TRUE(Logged(QStringLiteral("委托号：[%1] 撤单成功").arg(placed[i]))) << account;
+        // The order log is written on a thread of its own.
+        EXPECT_TRUE(pumpEventsUntil([&] {
+            return Logged(QStringLiteral("委托号：[%1] 撤单成功").arg(placed[i]));
+        })) << account
+            << "\n"
+            << OrderLog().toStdString();
     }
     EXPECT_EQ(OrderLog().count(QStringLiteral("等待原委托")), 0);
 
@@ -368,7 +373,8 @@ TEST_F(AgentOperationsWithPeer, GroupOrderReplaceQuickCloseAndLockOfMembersThrou
     EXPECT_EQ(locking.bs, "2");
     EXPECT_EQ(locking.kp, "1");
     EXPECT_EQ(locking.lots, 2);
-    EXPECT_TRUE(Logged(QStringLiteral("即将进行锁仓操作")));
+    EXPECT_TRUE(pumpEventsUntil([&] { return Logged(QStringLiteral("即将进行锁仓操作")); }))
+        << OrderLog().toStdString();
 
     window.MenuCommand(QStringLiteral("NNormalEntrust"));
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust")), nullptr);
