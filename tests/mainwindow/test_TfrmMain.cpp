@@ -49,7 +49,10 @@
 #include "IniFile.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainLoginHost.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
+#include "MainQuotePages.h"
 #include "MainWindowTimers.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
@@ -843,7 +846,7 @@ TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) 
         amounts.write("m2501,2,3,1,1,1,\n\ncu,1,1,20,2,10,\n");
     }
     window.LoadPriceLinkSettings();
-    EXPECT_FALSE(window.UsePriceLink());
+    EXPECT_FALSE(window.Orders().UsePriceLink());
     EXPECT_EQ(window.DefaultFocusField(), 4);
     EXPECT_EQ(window.DefaultAmountLines(),
               (QStringList{QStringLiteral("m2501,2,3,1,1,1,"), QStringLiteral("cu,1,1,20,2,10,")}));
@@ -880,7 +883,7 @@ TEST_F(TfrmMainTest, QuotePriceLinkTakesTheLineOfTheCodesOwnLetterCase) {
     link.currentPrice = QStringLiteral("99");
     link.upLimit = QStringLiteral("110");
     link.downLimit = QStringLiteral("90");
-    window.PriceLinkFromQuote(link);
+    window.QuoteHost().PriceLinkFromQuote(link);
     EXPECT_EQ(window.EntrustPanel()->edtEntrustAmount->text().toStdString(), "7");
     EXPECT_EQ(window.EntrustPanel()->edtEntrustPrice->text().toStdString(), "101");
 }
@@ -1322,11 +1325,11 @@ TEST_F(TfrmMainTest, SiteAnswerKeepsTheRiskNotices) {
     TSiteAnswer answer;
     answer.riskNoticeS = QStringLiteral("风险较高，请注意");
     answer.riskNoticeT = QStringLiteral("已触及强平线");
-    window.ApplySiteAnswer(answer);
+    window.Login().ApplySiteAnswer(answer);
     const OperatorRecord& record = window.Operator();
     EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeS)), QStringLiteral("风险较高，请注意"));
     EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeT)), QStringLiteral("已触及强平线"));
-    window.ApplySiteAnswer(TSiteAnswer{});
+    window.Login().ApplySiteAnswer(TSiteAnswer{});
     EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeT)), QStringLiteral("已触及强平线"));
 }
 
