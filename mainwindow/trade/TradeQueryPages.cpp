@@ -13,6 +13,7 @@
 #include "ArbitOrderInput.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "GridPage.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "QueryInput.h"
@@ -192,6 +193,14 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
         case PageQueryHold:
             widget = hold_ = new HoldPage(*hosts_, commGrid_, *this);
             break;
+        case PageQueryCurrent:
+            widget =
+                new GridPage(page.name, *TradeGridLayoutFor(ServerFunction::QueryFundFlow), *this);
+            break;
+        case PageBankReq:
+            widget = new GridPage(
+                page.name, *TradeGridLayoutFor(ServerFunction::QueryTransferRequests), *this);
+            break;
         case PagePreEntrust:
             widget = preEntrust_ = new PreEntrustPage(*hosts_, commGrid_, *this);
             break;
@@ -208,11 +217,6 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
 
     fundPanel_ = new FundPanel(*hosts_, commGrid_);
     pages[PageQueryFund]->layout()->addWidget(fundPanel_);
-    pages[PageQueryCurrent]->layout()->addWidget(
-        AddGrid(pages[PageQueryCurrent], *TradeGridLayoutFor(ServerFunction::QueryFundFlow)));
-    // The transfer page's controls go above its grid when the window attaches them.
-    pages[PageBankReq]->layout()->addWidget(
-        AddGrid(pages[PageBankReq], *TradeGridLayoutFor(ServerFunction::QueryTransferRequests)));
     BuildShortcuts();
     BuildTradeMenu();
     shownPage_.store(currentIndex(), std::memory_order_relaxed);

@@ -131,12 +131,12 @@ struct TradeQueryPagesServices {
 };
 
 // The trade query pages of the main window (`pgcTrade`): the tab bar, the refresh, keys
-// and popup menu the pages share, and the grids they ask for (ITradePageGrids). The
-// order, entrust query, deal, position and parked-order pages and the funds panel are
-// classes of their own (trade/pages); the money-flow page is its grid; pages 7 to 12
-// (bank transfer, bill, condition and batch orders) are filled by their own owners, so
-// that every page keeps its index. The main window owns one and forwards what the pages
-// need of it through Services; a service left empty asks or does nothing.
+// and popup menu the pages share, and the grids they ask for (ITradePageGrids). Each page
+// is a class of its own (trade/pages), the money flow and the transfer list a grid page;
+// the transfer controls, the bill and the condition and batch-order pages are filled by
+// their own owners, so that every page keeps its index. The main window owns one and
+// forwards what the pages need of it through Services; a service left empty asks or
+// does nothing.
 class TradeQueryPages : public QTabWidget,
                         public ITradeGridHost,
                         public IQueryAnswerHost,

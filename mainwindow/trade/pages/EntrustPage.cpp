@@ -92,6 +92,7 @@ void EntrustPage::chkShowHoldClick(bool fromUser) {
     }
     if (fromUser) {
         host_.WriteParamBool(QStringLiteral("EntrustShowHold"), chkShowHold_->isChecked());
-        host_.WriteParam(QStringLiteral("HoldFHeight"), static_cast<int>(ControlTag::tag(pnlHold_)));
+        host_.WriteParam(QStringLiteral("HoldFHeight"),
+                         static_cast<int>(ControlTag::tag(pnlHold_)));
     }
 }

@@ -28,8 +28,7 @@ FundPanel::FundPanel(Host& host, TRCCommnGrid& commGrid, QWidget* parent) : QWid
     });
     fundGrid->setDrawCellHandler(
         [&host, fundGrid](QPainter& painter, const QRect& rect, int column, int row) {
-            return TradeGridPainting::DrawFundCell(*fundGrid, host.ProfitLoss(),
-                                                   host.InvertedRiskRatio(), painter, rect, column,
-                                                   row);
+            return TradeGridPainting::DrawFundCell(
+                *fundGrid, host.ProfitLoss(), host.InvertedRiskRatio(), painter, rect, column, row);
         });
 }

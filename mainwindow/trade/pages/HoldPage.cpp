@@ -77,7 +77,8 @@ void HoldPage::chkQryHoldByActionClick(bool fromUser) {
     for (StringGrid* grid : host_.PositionGrids()) {
         grid->sizeColumn(grid->columnByName(QStringLiteral("HedgeType")), width);
     }
-    host_.WriteParam(QStringLiteral("查持仓区分投机套保"), chkQryHoldByAction_->isChecked() ? 1 : 0);
+    host_.WriteParam(QStringLiteral("查持仓区分投机套保"),
+                     chkQryHoldByAction_->isChecked() ? 1 : 0);
     if (fromUser) {
         host_.RefreshCurrentPage();
     }

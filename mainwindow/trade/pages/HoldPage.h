@@ -31,8 +31,7 @@ public:
 
     static constexpr int kHedgeColumnWidth = 55;
 
-    HoldPage(Host& host, TRCCommnGrid& commGrid, ITradePageGrids& grids,
-             QWidget* parent = nullptr);
+    HoldPage(Host& host, TRCCommnGrid& commGrid, ITradePageGrids& grids, QWidget* parent = nullptr);
 
     // "区分投机套保": positions by speculation and hedge.
     bool HoldsByHedgeTicked() const;
