@@ -25,6 +25,7 @@
 
 #include "IConditionSettingsHost.h"
 #include "IniFile.h"
+#include "ShownTabs.h"
 #include "SoundFileRow.h"
 #include "TSoundManager.h"
 #include "uTranslation.h"
@@ -483,7 +484,7 @@ void TfrmEntrustConfig::BuildPages() {
             hexlune->setChecked(false);
     });
     // The stop-loss page shows only a bound condition-order library's own form.
-    pgcConfig->setTabVisible(StopLoss, false);
+    ShowTab(*pgcConfig, StopLoss, false);
     connect(pgcConfig, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == StopLoss && context_.condition)
             context_.condition->SettingsPageShown();
@@ -535,11 +536,11 @@ void TfrmEntrustConfig::FormShow() {
 }
 
 void TfrmEntrustConfig::LoadConditionSettings() {
-    pgcConfig->setTabVisible(StopLoss, false);
+    ShowTab(*pgcConfig, StopLoss, false);
     if (context_.condition && context_.condition->LoadSettingsForm(pnlStopLoss))
-        pgcConfig->setTabVisible(StopLoss, true);
+        ShowTab(*pgcConfig, StopLoss, true);
     if (context_.english)
-        pgcConfig->setTabVisible(StopLoss, false);
+        ShowTab(*pgcConfig, StopLoss, false);
 }
 
 void TfrmEntrustConfig::LoadValues() {

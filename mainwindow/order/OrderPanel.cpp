@@ -177,7 +177,7 @@ OrderPanel::~OrderPanel() {
         delete watcher;
 }
 
-OrderPanel::OrderPanel(IOrderPanelHost& host, IOrderRoad& road, QWidget* parent)
+OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* parent)
     : QWidget(parent), host_(host), road_(road) {
     setObjectName(QStringLiteral("pnlEntrust"));
     cbbEntrustCode = new DropDownCombo(this, [this] { cbbEntrustCodeDropDown(); });
@@ -555,8 +555,8 @@ void OrderPanel::ArrangeTabOrder(const QString& orderDigits) {
 
 OrderPanelInput OrderPanel::ReadPanel() const {
     OrderPanelInput panel;
-    panel.billUnconfirmed = host_.BillUnconfirmed();
-    panel.openWithoutBillRight = host_.OpenWithoutBillRight();
+    panel.billUnconfirmed = host_.checks.BillUnconfirmed();
+    panel.openWithoutBillRight = host_.checks.OpenWithoutBillRight();
     panel.kpIndex = cbbEntrustKP->currentIndex();
     panel.codeText = cbbEntrustCode->currentText();
     panel.exchangeHint = ControlTag::hint(cbbEntrustCode);
@@ -570,7 +570,7 @@ OrderPanelInput OrderPanel::ReadPanel() const {
     panel.upLimitText = lbledtUpLimit->text();
     panel.downLimitText = lbledtDownLimit->text();
     panel.hedgeChecked = chkHedge->isChecked();
-    panel.shfeMarketToLimitPrice = host_.ShfeMarketToLimitPrice();
+    panel.shfeMarketToLimitPrice = host_.options.ShfeMarketToLimitPrice();
     return panel;
 }
 
@@ -605,13 +605,13 @@ bool OrderPanel::btnEntrustClick() {
         edtEntrustPrice->setText(verdict.priceText);
     }
     if (!verdict.ok) {
-        host_.ShowReturnMessage(0, TransText(verdict.fault, '0'));
+        host_.window.ShowReturnMessage(0, TransText(verdict.fault, '0'));
         Focus(verdict.focus);
         btnEntrust->setEnabled(true);
         return false;
     }
-    host_.ShowReturnMessage(0, QString());
-    if (!host_.IsTradeLinkUp()) {
+    host_.window.ShowReturnMessage(0, QString());
+    if (!host_.checks.IsTradeLinkUp()) {
         Warn(this, "交易服务器断开连接，请稍候重试！");
         btnEntrust->setEnabled(true);
         return false;
@@ -626,11 +626,11 @@ bool OrderPanel::btnEntrustClick() {
         }
     } else {
         sent = road_.SendEntrust(verdict.record, 0);
-        if (sent && host_.AutoJumpToQuery() && !host_.OrderPageShowing()) {
-            host_.ShowOrderPage();
+        if (sent && host_.options.AutoJumpToQuery() && !host_.window.OrderPageShowing()) {
+            host_.window.ShowOrderPage();
         }
     }
-    if (!host_.DonotClearLastEntrustData()) {
+    if (!host_.options.DonotClearLastEntrustData()) {
         edtEntrustAmount->clear();
         edtEntrustPrice->clear();
     }
@@ -643,7 +643,7 @@ bool OrderPanel::btnEntrustClick() {
 bool OrderPanel::SendCloseTodayAndClose(OrderInput record) {
     const long long lots = OrderPanelValidator::ReadLots(RecordText(record.entrust_amount), 0);
     ContractQuoteRecord positions{};
-    if (!host_.CheckContractText(RecordText(record.contract_code), positions)) {
+    if (!host_.checks.CheckContractText(RecordText(record.contract_code), positions)) {
         Warn(this, "同步获取合约信息失败!");
         return false;
     }
@@ -654,7 +654,7 @@ bool OrderPanel::SendCloseTodayAndClose(OrderInput record) {
     const bool sell = RecordText(record.entrust_bs) == QStringLiteral("2");
     const long long held = amount(sell ? positions.buy_amount : positions.sale_amount);
     if (held < lots) {
-        host_.ShowReturnMessage(
+        host_.window.ShowReturnMessage(
             0, TransText(sell ? QStringLiteral("买入持仓不足,不能进行[平今+平仓]操作!")
                               : QStringLiteral("卖出持仓不足,不能进行[平今+平仓]操作!"),
                          '0'));
@@ -676,8 +676,8 @@ void OrderPanel::btnMarketOrderClick() {
 }
 
 void OrderPanel::btnCancelClick() {
-    if (host_.GeneralEntrustMode()) {
-        host_.ClearPluginEntry();
+    if (host_.window.GeneralEntrustMode()) {
+        host_.window.ClearPluginEntry();
         return;
     }
     cbbEntrustCode->setEditText(QString());
@@ -728,9 +728,9 @@ void OrderPanel::SendPriceCheck() {
     if (code.isEmpty() || price.isEmpty()) {
         return;
     }
-    host_.QueryEnableAmount(code, ControlTag::hint(cbbEntrustBS), ControlTag::hint(cbbEntrustKP),
-                            price,
-                            chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    host_.checks.QueryEnableAmount(
+        code, ControlTag::hint(cbbEntrustBS), ControlTag::hint(cbbEntrustKP), price,
+        chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void OrderPanel::cbbEntrustBSChange() {
@@ -748,15 +748,15 @@ void OrderPanel::cbbEntrustBSChange() {
 }
 
 QStringList OrderPanel::FindDefaultAmount(const QString& code) const {
-    return DefaultAmounts::DefaultAmountFields(host_.DefaultAmountLines(), code);
+    return DefaultAmounts::DefaultAmountFields(host_.window.DefaultAmountLines(), code);
 }
 
 void OrderPanel::QuickFillFromQuoteRow() {
     QString code = cbbEntrustCode->currentText().trimmed();
-    if (!host_.UsePriceLink() || priceLinkHeld_ || code.isEmpty()) {
+    if (!host_.options.UsePriceLink() || priceLinkHeld_ || code.isEmpty()) {
         return;
     }
-    const StringGrid* grid = host_.QuickFillGrid();
+    const StringGrid* grid = host_.window.QuickFillGrid();
     int row = -1;
     const auto cell = [&](const char* name) {
         const int column = grid ? grid->columnByName(QString::fromLatin1(name)) : -1;
@@ -771,7 +771,7 @@ void OrderPanel::QuickFillFromQuoteRow() {
             break;
         }
     }
-    host_.SelectQuoteRow(code);
+    host_.window.SelectQuoteRow(code);
     const QStringList line = FindDefaultAmount(code);
     if (!line.isEmpty()) {
         const double offset = NumberTextOr(line.value(3), 0);
@@ -799,7 +799,7 @@ void OrderPanel::QuickFillFromQuoteRow() {
         edtEntrustPrice->setText(Shortest(price));
         edtEntrustAmount->setText(line.value(buy ? 1 : 2));
     }
-    host_.QueryContractInfo(code);
+    host_.checks.QueryContractInfo(code);
 }
 
 void OrderPanel::cbbEntrustKPChange() {
@@ -823,10 +823,10 @@ void OrderPanel::lblEntrustPriceDblClick() {
         edtEntrustPrice->selectAll();
         const QString code = cbbEntrustCode->currentText().trimmed();
         if (!code.isEmpty()) {
-            host_.SubscribeQuotes(code);
+            host_.window.SubscribeQuotes(code);
         }
     }
-    host_.SaveFlashEntrustPrice(follow ? 1 : 0);
+    host_.window.SaveFlashEntrustPrice(follow ? 1 : 0);
 }
 
 void OrderPanel::lblHedgeClick() {
@@ -837,12 +837,12 @@ void OrderPanel::SelectDefaultCloseKp() {
     if (cbbEntrustKP->count() == 2) {
         SetKp(1);
     } else if (cbbEntrustKP->currentIndex() == 0) {
-        SetKp(host_.ShFirstCloseToday() ? 2 : 1);
+        SetKp(host_.options.ShFirstCloseToday() ? 2 : 1);
     }
 }
 
 void OrderPanel::ApplyDefaultKp() {
-    switch (host_.NormalDefaultKp()) {
+    switch (host_.options.NormalDefaultKp()) {
     case 1:
         SetKp(0);
         break;
@@ -865,20 +865,20 @@ void OrderPanel::FocusDefaultEntryField() {
     static const OrderPanelField fields[] = {OrderPanelField::Code, OrderPanelField::BuySell,
                                              OrderPanelField::OpenClose, OrderPanelField::Price,
                                              OrderPanelField::Lots};
-    const int field = host_.DefaultFocusField();
+    const int field = host_.window.DefaultFocusField();
     if (field >= 1 && field <= 5) {
         Focus(fields[field - 1]);
     }
 }
 
 QStringList OrderPanel::DefaultAmountLine(const QString& code) const {
-    return DefaultAmounts::OwnLineFields(host_.DefaultAmountLines(), code);
+    return DefaultAmounts::OwnLineFields(host_.window.DefaultAmountLines(), code);
 }
 
 void OrderPanel::ApplyQuoteToOrderPanel(const THqData& quote) {
     // A market order being sent disables its button: no quote may overwrite its price.
     if (ControlTag::tag(lblEntrustPrice) != 1 || !btnMarketOrder->isEnabled() ||
-        host_.MiniMarketOrderBusy()) {
+        host_.window.MiniMarketOrderBusy()) {
         return;
     }
     const QString code = cbbEntrustCode->currentText().trimmed();
@@ -886,8 +886,8 @@ void OrderPanel::ApplyQuoteToOrderPanel(const THqData& quote) {
         return;
     }
     const bool buy = cbbEntrustBS->currentIndex() == 0;
-    double price =
-        host_.FollowAsLastPrice() ? quote.CurrentPrice : (buy ? quote.SellPrice1 : quote.BuyPrice1);
+    double price = host_.options.FollowAsLastPrice() ? quote.CurrentPrice
+                                                     : (buy ? quote.SellPrice1 : quote.BuyPrice1);
     if (Shortest(price) == QStringLiteral("0")) {
         price = quote.CurrentPrice;
     }
@@ -909,30 +909,30 @@ void OrderPanel::ShowQuoteBestPrices(const THqData& quote) {
     if (code.isEmpty() || code != RecordText(quote.ContractCode)) {
         return;
     }
-    lbledtBuyPrice->setText(host_.FormatPriceByStep(code, quote.BuyPrice1, 0));
-    lbledtSellPrice->setText(host_.FormatPriceByStep(code, quote.SellPrice1, 0));
+    lbledtBuyPrice->setText(host_.window.FormatPriceByStep(code, quote.BuyPrice1, 0));
+    lbledtSellPrice->setText(host_.window.FormatPriceByStep(code, quote.SellPrice1, 0));
 }
 
 void OrderPanel::LevelPriceCellClicked(TFrameLevelPrice& frame, int row) {
     const QString code = frame.Code();
-    if (!host_.UsePriceLink() || code.isEmpty()) {
+    if (!host_.options.UsePriceLink() || code.isEmpty()) {
         return;
     }
-    if (host_.TradePageIndex() > 4) {
-        host_.ShowOrderPage();
+    if (host_.window.TradePageIndex() > 4) {
+        host_.window.ShowOrderPage();
     }
     const bool buy = row < TFrameLevelPrice::BidRow1;
     const bool combination = code.contains(QLatin1Char('&'));
-    if (combination && !host_.GeneralEntrustLoaded()) {
+    if (combination && !host_.window.GeneralEntrustLoaded()) {
         Warn(this, "请先打开通用委托界面！");
         return;
     }
     QString price = frame.PriceForOrder(row);
-    if (host_.GeneralEntrustLoaded()) {
+    if (host_.window.GeneralEntrustLoaded()) {
         const QString semicolon = QStringLiteral(";");
-        host_.SendQuoteTextToPlugin(code + semicolon + (buy ? "1" : "2") + semicolon + price +
-                                    semicolon + semicolon + Shortest(frame.UpLimit()) + semicolon +
-                                    Shortest(frame.DownLimit()) + semicolon);
+        host_.window.SendQuoteTextToPlugin(
+            code + semicolon + (buy ? "1" : "2") + semicolon + price + semicolon + semicolon +
+            Shortest(frame.UpLimit()) + semicolon + Shortest(frame.DownLimit()) + semicolon);
         return;
     }
     if (row < 0 || row > TFrameLevelPrice::BidRow1 + 4) {
@@ -940,7 +940,7 @@ void OrderPanel::LevelPriceCellClicked(TFrameLevelPrice& frame, int row) {
     }
     if (cbbEntrustCode->currentText().trimmed() != code) {
         cbbEntrustCode->setEditText(code);
-        host_.QueryContractInfo(code);
+        host_.checks.QueryContractInfo(code);
     }
     SelectSide(buy ? 0 : 1);
     SetKp(0);
@@ -973,16 +973,16 @@ void OrderPanel::cbbFutuAccountDropDown() {
 }
 
 void OrderPanel::lblFutuAccountDblClick() {
-    if (host_.TradingCodes().empty())
-        host_.QueryTradeAccountInfo();
+    if (host_.checks.TradingCodes().empty())
+        host_.checks.QueryTradeAccountInfo();
 }
 
 bool OrderPanel::GetTradingCode(const QString& exchange, const QString& preferred) {
-    const std::vector<TradingCodeEntry> codes = host_.TradingCodes();
+    const std::vector<TradingCodeEntry> codes = host_.checks.TradingCodes();
     if (codes.empty()) {
-        if (host_.IsTradeLinkUp()) {
-            host_.QueryTradeAccountInfo();
-            host_.ShowReturnMessage(0, TransText(QStringLiteral("获取交易编码失败!"), '0'));
+        if (host_.checks.IsTradeLinkUp()) {
+            host_.checks.QueryTradeAccountInfo();
+            host_.window.ShowReturnMessage(0, TransText(QStringLiteral("获取交易编码失败!"), '0'));
         }
         return false;
     }
@@ -1023,7 +1023,7 @@ bool OrderPanel::GetTradingCode(const QString& exchange, const QString& preferre
         }
     }
     if (cbbFutuAccount->count() == 0) {
-        host_.ShowReturnMessage(
+        host_.window.ShowReturnMessage(
             0, TransText(QStringLiteral("获取交易编码失败,请检查输入的合约代码是否正确!"), '0'));
         return false;
     }
@@ -1051,7 +1051,7 @@ void OrderPanel::SetKpItems(const QString& exchange) {
     if (ItemStartingWith(cbbEntrustKP, QLatin1Char('4')) < 0) {
         cbbEntrustKP->insertItem(2, CloseTodayItem());
     }
-    if (!host_.OpenDropTodayAndHis()) {
+    if (!host_.options.OpenDropTodayAndHis()) {
         remove(QLatin1Char('6'));
     } else if (ItemStartingWith(cbbEntrustKP, QLatin1Char('6')) < 0) {
         cbbEntrustKP->addItem(CloseTodayAndCloseItem());
@@ -1085,7 +1085,7 @@ void OrderPanel::ApplyContractCheck(const ContractCheckAnswer& answer, int stepT
             edtEntrustPrice->selectAll();
         }
         if (!fixed) {
-            host_.SubscribeQuotes(cbbEntrustCode->currentText().trimmed());
+            host_.window.SubscribeQuotes(cbbEntrustCode->currentText().trimmed());
         }
         SetKpItems(exchange);
         if (ExchangeRules::HedgeInTradingCode(exchange)) {
@@ -1099,7 +1099,7 @@ void OrderPanel::ApplyContractCheck(const ContractCheckAnswer& answer, int stepT
     ControlTag::setTag(cbbEntrustCode, 0);
     const double step = NumberTextOr(answer.priceStep, 0);
     const auto price = [&](const QString& text) {
-        return host_.FormatPriceByStep(contract, NumberTextOr(text, 0), step);
+        return host_.window.FormatPriceByStep(contract, NumberTextOr(text, 0), step);
     };
     ShowContractInfo(
         price(answer.upLimit), price(answer.downLimit), price(answer.bidPrice),
@@ -1108,7 +1108,7 @@ void OrderPanel::ApplyContractCheck(const ContractCheckAnswer& answer, int stepT
         QString::asprintf("%d/%d", static_cast<int>(NumberTextOr(answer.buyAmount, 0)),
                           static_cast<int>(NumberTextOr(answer.saleAmount, 0))));
     if (!cbbEntrustCode->currentText().trimmed().isEmpty()) {
-        host_.SubscribeQuotes(cbbEntrustCode->currentText().trimmed());
+        host_.window.SubscribeQuotes(cbbEntrustCode->currentText().trimmed());
     }
     ControlTag::setTag(edtEntrustPrice, stepTag);
     if (pendingPriceFill_) {
@@ -1134,7 +1134,7 @@ int OrderPanel::PriceStepTag() const {
 void OrderPanel::cbbEntrustCodeChange() {
     edtEntrustPrice->clear();
     edtEntrustAmount->clear();
-    host_.ShowReturnMessage(1, QString());
+    host_.window.ShowReturnMessage(1, QString());
     ExpandShortcutKey();
     ControlTag::setTag(cbbEntrustCode, 1);
     ClearContractInfo();
@@ -1151,11 +1151,12 @@ void OrderPanel::cbbEntrustCodeExit() {
     if (ControlTag::tag(cbbEntrustCode) != 1 || code.isEmpty()) {
         return;
     }
-    const QString normalized = host_.NormalizeContractCode(code);
+    const QString normalized = host_.window.NormalizeContractCode(code);
     cbbEntrustCode->setEditText(normalized);
-    host_.QueryContractInfo(normalized);
-    host_.SelectQuoteRow(normalized);
-    GetTradingCode(host_.FindContractEntry(normalized).section(QLatin1Char(','), 0, 0), QString());
+    host_.checks.QueryContractInfo(normalized);
+    host_.window.SelectQuoteRow(normalized);
+    GetTradingCode(host_.window.FindContractEntry(normalized).section(QLatin1Char(','), 0, 0),
+                   QString());
 }
 
 double OrderPanel::SnapToStep(double price) const {
@@ -1179,7 +1180,7 @@ void OrderPanel::edtEntrustPriceExit() {
     }
     const double read = OrderPanelValidator::ReadPrice(text, -1);
     if (read < 0) {
-        host_.ShowReturnMessage(0, TransText(QStringLiteral("请输入正确的委托价格！"), '0'));
+        host_.window.ShowReturnMessage(0, TransText(QStringLiteral("请输入正确的委托价格！"), '0'));
         return;
     }
     const double price = SnapToStep(read);
@@ -1187,14 +1188,14 @@ void OrderPanel::edtEntrustPriceExit() {
         edtEntrustPrice->setText(Shortest(price));
     }
     if (price > OrderPanelValidator::MaxPrice) {
-        host_.ShowReturnMessage(0, TransText(QStringLiteral("委托价格超出系统限制！"), '0'));
+        host_.window.ShowReturnMessage(0, TransText(QStringLiteral("委托价格超出系统限制！"), '0'));
         return;
     }
     const QString up = lbledtUpLimit->text().trimmed();
     const QString down = lbledtDownLimit->text().trimmed();
     if (!up.isEmpty() && !down.isEmpty() && price > 0.00001 &&
         (price < NumberTextOr(down, 0) || price > NumberTextOr(up, 0))) {
-        host_.ShowReturnMessage(0, TransText(QStringLiteral("委托价格超出涨跌停价！"), '0'));
+        host_.window.ShowReturnMessage(0, TransText(QStringLiteral("委托价格超出涨跌停价！"), '0'));
         return;
     }
     SendPriceCheck();
@@ -1230,7 +1231,7 @@ void OrderPanel::udEntrustPriceClick(bool up) {
 }
 
 void OrderPanel::StabilizePrice() {
-    if (host_.AutoToStable() && ControlTag::tag(lblEntrustPrice) == 1) {
+    if (host_.options.AutoToStable() && ControlTag::tag(lblEntrustPrice) == 1) {
         lblEntrustPriceDblClick();
     }
 }
@@ -1289,7 +1290,7 @@ void OrderPanel::ExpandShortcutKey() {
     } else if (key >= QLatin1Char('A') && key <= QLatin1Char('Z')) {
         index = key.unicode() - 55;
     }
-    const QString entry = index < 0 ? QString() : host_.ShortcutContract(index);
+    const QString entry = index < 0 ? QString() : host_.window.ShortcutContract(index);
     if (!entry.isEmpty()) {
         cbbEntrustCode->setEditText(entry);
         cbbEntrustCode->lineEdit()->selectAll();
@@ -1297,8 +1298,8 @@ void OrderPanel::ExpandShortcutKey() {
 }
 
 void OrderPanel::cbbEntrustCodeKeyDown(QWidget* sender, int& key, Qt::KeyboardModifiers modifiers) {
-    const bool upDown = host_.UpDownTab();
-    const bool leftRight = host_.LeftRightTab();
+    const bool upDown = host_.window.UpDownTab();
+    const bool leftRight = host_.window.LeftRightTab();
     const auto step = [&](bool up) {
         if (sender == edtEntrustPrice) {
             udEntrustPriceClick(up);
@@ -1339,7 +1340,7 @@ void OrderPanel::FillClosingFromTrade(const QString& code, const QString& hedgeT
     const bool hedged = hedgeText.contains(QStringLiteral("套保"));
     double total = lots;
     if (cbbEntrustCode->currentText().trimmed() == code.trimmed() &&
-        cbbEntrustKP->currentIndex() != 0 && !host_.DonotClearLastEntrustData() &&
+        cbbEntrustKP->currentIndex() != 0 && !host_.options.DonotClearLastEntrustData() &&
         !edtEntrustAmount->text().trimmed().isEmpty()) {
         const bool panelSells = cbbEntrustBS->currentIndex() == 1;
         const bool sameSide = (boughtFill && panelSells) || (soldFill && !panelSells);
@@ -1368,8 +1369,8 @@ void OrderPanel::FillClosingFromTrade(const QString& code, const QString& hedgeT
         SetKp(2);
     }
     edtEntrustAmount->setText(QString::asprintf("%.0f", total));
-    host_.QueryContractInfo(cbbEntrustCode->currentText().trimmed());
-    host_.SelectQuoteRow(cbbEntrustCode->currentText().trimmed());
+    host_.checks.QueryContractInfo(cbbEntrustCode->currentText().trimmed());
+    host_.window.SelectQuoteRow(cbbEntrustCode->currentText().trimmed());
     edtEntrustPrice->setFocus();
     edtEntrustPrice->selectAll();
 }
@@ -1379,7 +1380,7 @@ void OrderPanel::RefreshAfterReturn(const QString& contract) {
     if (code.isEmpty() || code.compare(contract.trimmed(), Qt::CaseInsensitive) != 0) {
         return;
     }
-    host_.QueryContractInfo(code);
+    host_.checks.QueryContractInfo(code);
     SendPriceCheck();
 }
 
@@ -1387,7 +1388,7 @@ void OrderPanel::cbbEntrustCodeDropDown() {
     const QString text = cbbEntrustCode->currentText();
     cbbEntrustCode->clear();
     for (int index = 0; index < 36; ++index) {
-        const QString entry = host_.ShortcutContract(index);
+        const QString entry = host_.window.ShortcutContract(index);
         if (!entry.isEmpty() && cbbEntrustCode->findText(entry, Qt::MatchExactly) < 0) {
             cbbEntrustCode->addItem(entry);
         }

@@ -6,10 +6,10 @@
 #include <QWidget>
 
 #include "ILevelPriceFrameHost.h"
+#include "OrderPanelRoles.h"
 #include "OrderPanelValidator.h"
 
 class ILevelPriceFrame;
-class IOrderPanelHost;
 class IOrderRoad;
 struct ContractCheckAnswer;
 struct THqData;
@@ -30,7 +30,7 @@ class UpDownButtons;
 class OrderPanel : public QWidget, public ILevelPriceFrameHost {
     Q_OBJECT
 public:
-    OrderPanel(IOrderPanelHost& host, IOrderRoad& road, QWidget* parent = nullptr);
+    OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* parent = nullptr);
     ~OrderPanel() override;
 
     // The panel's texts and states as the order button reads them.
@@ -220,7 +220,7 @@ private:
 
     void PlaceInfoFields();
 
-    IOrderPanelHost& host_;
+    OrderPanelRoles host_;
     IOrderRoad& road_;
     QVBoxLayout* column_ = nullptr;
     QHBoxLayout* topRow_ = nullptr;

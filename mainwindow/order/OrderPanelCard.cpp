@@ -36,7 +36,8 @@ void OrderPanel::FillFromCard(const QStringList& card) {
     edtEntrustPrice->setText(card.value(6).trimmed());
     const QString lots = card.value(5).trimmed();
     edtEntrustAmount->setText(lots == QLatin1String("0") ? QString() : lots);
-    host_.QueryContractInfo(code);
-    host_.QueryEnableAmount(code, ControlTag::hint(cbbEntrustBS), ControlTag::hint(cbbEntrustKP),
-                            edtEntrustPrice->text().trimmed(), QStringLiteral("0"));
+    host_.checks.QueryContractInfo(code);
+    host_.checks.QueryEnableAmount(code, ControlTag::hint(cbbEntrustBS),
+                                   ControlTag::hint(cbbEntrustKP),
+                                   edtEntrustPrice->text().trimmed(), QStringLiteral("0"));
 }

@@ -23,7 +23,7 @@ bool OrderPanel::FillFromPosition(const PositionFill& position) {
     edtEntrustPrice->clear();
     edtEntrustAmount->clear();
     GetTradingCode(position.exchange, position.tradingCode.trimmed());
-    host_.QueryContractInfo(code);
+    host_.checks.QueryContractInfo(code);
     // The price link would put its own lots and price in while the side turns.
     priceLinkHeld_ = true;
     SelectSide(position.longSide ? 1 : 0);
@@ -48,7 +48,7 @@ bool OrderPanel::FillFromPosition(const PositionFill& position) {
     long long lots = chosen;
     if (ExchangeRules::KeepsTodayApart(position.exchange)) {
         const bool both = position.todayOpen != 0 && position.hisOpen != 0;
-        const bool firstToday = host_.ShFirstCloseToday();
+        const bool firstToday = host_.options.ShFirstCloseToday();
         if (column == Column::TodayOpen || (column == Column::TotalEnable && firstToday && both)) {
             kp = kCloseToday;
             lots = position.todayOpen;
@@ -58,7 +58,8 @@ bool OrderPanel::FillFromPosition(const PositionFill& position) {
             kp = kCloseToday;
             lots = position.todayOpen;
         }
-        if (host_.OpenDropTodayAndHis() && !firstToday && column == Column::TotalEnable && both) {
+        if (host_.options.OpenDropTodayAndHis() && !firstToday && column == Column::TotalEnable &&
+            both) {
             kp = kCloseTodayAndClose;
             lots = position.totalEnable;
         }

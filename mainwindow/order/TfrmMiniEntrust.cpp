@@ -21,31 +21,38 @@
 // open/close the user chose.
 class TfrmMiniEntrust::PanelHost : public IOrderPanelHost {
 public:
-    PanelHost(IOrderPanelHost& main, TfrmMiniEntrust& window) : main_(main), window_(window) {}
+    PanelHost(const OrderPanelRoles& main, TfrmMiniEntrust& window)
+        : main_(main), window_(window) {}
 
-    bool IsTradeLinkUp() const override { return main_.IsTradeLinkUp(); }
-    bool BillUnconfirmed() const override { return main_.BillUnconfirmed(); }
-    bool OpenWithoutBillRight() const override { return main_.OpenWithoutBillRight(); }
-    bool ShfeMarketToLimitPrice() const override { return main_.ShfeMarketToLimitPrice(); }
-    bool DonotClearLastEntrustData() const override { return main_.DonotClearLastEntrustData(); }
+    bool IsTradeLinkUp() const override { return main_.checks.IsTradeLinkUp(); }
+    bool BillUnconfirmed() const override { return main_.checks.BillUnconfirmed(); }
+    bool OpenWithoutBillRight() const override { return main_.checks.OpenWithoutBillRight(); }
+    bool ShfeMarketToLimitPrice() const override { return main_.options.ShfeMarketToLimitPrice(); }
+    bool DonotClearLastEntrustData() const override {
+        return main_.options.DonotClearLastEntrustData();
+    }
     bool AutoJumpToQuery() const override { return false; }
-    bool UsePriceLink() const override { return main_.UsePriceLink(); }
-    bool FollowAsLastPrice() const override { return main_.FollowAsLastPrice(); }
-    bool OpenDropTodayAndHis() const override { return main_.OpenDropTodayAndHis(); }
-    bool ShFirstCloseToday() const override { return main_.ShFirstCloseToday(); }
+    bool UsePriceLink() const override { return main_.options.UsePriceLink(); }
+    bool FollowAsLastPrice() const override { return main_.options.FollowAsLastPrice(); }
+    bool OpenDropTodayAndHis() const override { return main_.options.OpenDropTodayAndHis(); }
+    bool ShFirstCloseToday() const override { return main_.options.ShFirstCloseToday(); }
     int NormalDefaultKp() const override { return 0; }
-    bool AutoToStable() const override { return main_.AutoToStable(); }
-    bool UpDownTab() const override { return main_.UpDownTab(); }
-    bool LeftRightTab() const override { return main_.LeftRightTab(); }
-    QString ShortcutContract(int index) const override { return main_.ShortcutContract(index); }
+    bool AutoToStable() const override { return main_.options.AutoToStable(); }
+    bool UpDownTab() const override { return main_.window.UpDownTab(); }
+    bool LeftRightTab() const override { return main_.window.LeftRightTab(); }
+    QString ShortcutContract(int index) const override {
+        return main_.window.ShortcutContract(index);
+    }
     int DefaultFocusField() const override {
         const int first = window_.options_.fieldOrder.left(1).toInt();
         return first >= 1 && first <= 5 ? first : 1;
     }
-    QStringList DefaultAmountLines() const override { return main_.DefaultAmountLines(); }
-    std::vector<TradingCodeEntry> TradingCodes() const override { return main_.TradingCodes(); }
+    QStringList DefaultAmountLines() const override { return main_.window.DefaultAmountLines(); }
+    std::vector<TradingCodeEntry> TradingCodes() const override {
+        return main_.checks.TradingCodes();
+    }
     QString FormatPriceByStep(const QString& code, double price, double step) const override {
-        return main_.FormatPriceByStep(code, price, step);
+        return main_.window.FormatPriceByStep(code, price, step);
     }
     bool MiniMarketOrderBusy() const override {
         return window_.options_.mainMarketBusy && window_.options_.mainMarketBusy();
@@ -53,29 +60,29 @@ public:
     void ShowReturnMessage(int kind, const QString& text) override {
         window_.ShowHint(kind == 0 ? 0 : 1, text);
     }
-    void QueryContractInfo(const QString& code) override { main_.QueryContractInfo(code); }
+    void QueryContractInfo(const QString& code) override { main_.checks.QueryContractInfo(code); }
     bool CheckContractText(const QString& code, ContractQuoteRecord& record) override {
-        return main_.CheckContractText(code, record);
+        return main_.checks.CheckContractText(code, record);
     }
     void QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
                            const QString& price, const QString& hedge) override {
-        main_.QueryEnableAmount(code, bs, kp, price, hedge);
+        main_.checks.QueryEnableAmount(code, bs, kp, price, hedge);
     }
-    void QueryTradeAccountInfo() override { main_.QueryTradeAccountInfo(); }
-    void SubscribeQuotes(const QString& code) override { main_.SubscribeQuotes(code); }
+    void QueryTradeAccountInfo() override { main_.checks.QueryTradeAccountInfo(); }
+    void SubscribeQuotes(const QString& code) override { main_.window.SubscribeQuotes(code); }
     // The mini window keeps the price mode of the main panel, turns no trade page and
     // feeds no plug-in: those calls are no-ops here.
     void SaveFlashEntrustPrice(int) override {}
     QString NormalizeContractCode(const QString& code) const override {
-        return main_.NormalizeContractCode(code);
+        return main_.window.NormalizeContractCode(code);
     }
     QString FindContractEntry(const QString& code) const override {
-        return main_.FindContractEntry(code);
+        return main_.window.FindContractEntry(code);
     }
-    void SelectQuoteRow(const QString& code) override { main_.SelectQuoteRow(code); }
-    const StringGrid* QuickFillGrid() const override { return main_.QuickFillGrid(); }
-    int TradePageIndex() const override { return main_.TradePageIndex(); }
-    bool OrderPageShowing() const override { return main_.OrderPageShowing(); }
+    void SelectQuoteRow(const QString& code) override { main_.window.SelectQuoteRow(code); }
+    const StringGrid* QuickFillGrid() const override { return main_.window.QuickFillGrid(); }
+    int TradePageIndex() const override { return main_.window.TradePageIndex(); }
+    bool OrderPageShowing() const override { return main_.window.OrderPageShowing(); }
     void ShowOrderPage() override {}
     bool GeneralEntrustLoaded() const override { return false; }
     void SendQuoteTextToPlugin(const QString&) override {}
@@ -83,11 +90,11 @@ public:
     void ClearPluginEntry() override {}
 
 private:
-    IOrderPanelHost& main_;
+    OrderPanelRoles main_;
     TfrmMiniEntrust& window_;
 };
 
-TfrmMiniEntrust::TfrmMiniEntrust(IOrderPanelHost& mainHost, IOrderRoad& road,
+TfrmMiniEntrust::TfrmMiniEntrust(const OrderPanelRoles& mainHost, IOrderRoad& road,
                                  const Options& options, QWidget* owner)
     : TfrmBaseForm(owner), options_(options) {
     setObjectName(QStringLiteral("frmMiniEntrust"));

@@ -8,9 +8,9 @@
 #include <QSize>
 #include <QString>
 
+#include "OrderPanelRoles.h"
 #include "TfrmBaseForm.h"
 
-class IOrderPanelHost;
 class IOrderRoad;
 class OrderPanel;
 class TBizUnpacker;
@@ -38,7 +38,7 @@ public:
 
     static constexpr QSize kClientArea{186, 417};
 
-    TfrmMiniEntrust(IOrderPanelHost& mainHost, IOrderRoad& road, const Options& options,
+    TfrmMiniEntrust(const OrderPanelRoles& mainHost, IOrderRoad& road, const Options& options,
                     QWidget* owner);
     ~TfrmMiniEntrust() override;
 

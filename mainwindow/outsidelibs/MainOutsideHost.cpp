@@ -11,6 +11,7 @@
 #include "OrderPanel.h"
 #include "QuotePages.h"
 #include "RealPLGrids.h"
+#include "ShownTabs.h"
 #include "StatusColors.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
@@ -38,35 +39,35 @@ QWidget* PageNamed(const QTabWidget* pages, const QString& name) {
 } // namespace
 
 TROperator* MainOutsideHost::OperatorRecord() {
-    return &window_.operator_->record();
+    return &window_.Operator().record();
 }
 
 PluginUserInfo* MainOutsideHost::UserInfo() {
-    return &window_.userInfo_;
+    return &window_.UserInfo();
 }
 
 const void* MainOutsideHost::ContractListVariable() {
-    return &window_.contractList_;
+    return &window_.ContractList();
 }
 
 const void* MainOutsideHost::TradingCodeListVariable() {
-    return &window_.tradingCodes_;
+    return &window_.TradingCodeList();
 }
 
 const void* MainOutsideHost::ShortcutListVariable() {
-    return &window_.shortcutContracts_;
+    return &window_.ShortcutContractList();
 }
 
 const void* MainOutsideHost::QuickModeListVariable() {
-    return &window_.quickModes_;
+    return &window_.QuickModeList();
 }
 
 QString MainOutsideHost::EntrustWay() const {
-    return window_.entrustWay_;
+    return window_.EntrustWay();
 }
 
 TDLLInitParam* MainOutsideHost::InitParam() {
-    return &window_.initParam_;
+    return &window_.InitParam();
 }
 
 const void* MainOutsideHost::StatusColoursAddress() {
@@ -88,12 +89,12 @@ const void* MainOutsideHost::StatusColoursAddress() {
                                          "ColorChecked",
                                          "ColorCheckError"};
     for (std::size_t i = 0; i < statusColours_.size(); ++i)
-        statusColours_[i] = window_.tradePages_->Colors().ColorOf(kOrder[i]);
+        statusColours_[i] = window_.TradePages()->Colors().ColorOf(kOrder[i]);
     return statusColours_.data();
 }
 
 const void* MainOutsideHost::HedgeBoxVariable() {
-    return window_.orderPanel_ ? &window_.orderPanel_->chkHedge : nullptr;
+    return window_.EntrustPanel() ? &window_.EntrustPanel()->chkHedge : nullptr;
 }
 
 QWidget* MainOutsideHost::LibraryPanel(const QString& name) {
@@ -109,7 +110,7 @@ QWidget* MainOutsideHost::LibraryPanel(const QString& name) {
         auto* panel = new QWidget(page);
         panel->setObjectName(name);
         layout->addWidget(panel);
-        window_.pgcPrice_->addTab(page, QStringLiteral("交易卡"));
+        window_.PricePages()->addTab(page, QStringLiteral("交易卡"));
         return panel;
     }
     if (name == QLatin1String("pnlPL") || name == QLatin1String("pnlRealPL")) {
@@ -132,8 +133,8 @@ QWidget* MainOutsideHost::LibraryPanel(const QString& name) {
         auto* panel = new QWidget(&window_);
         panel->setObjectName(name);
         panel->resize(169, 158);
-        if (window_.orderPanel_) {
-            const QWidget* box = window_.orderPanel_->cbbEntrustCode;
+        if (window_.EntrustPanel()) {
+            const QWidget* box = window_.EntrustPanel()->cbbEntrustCode;
             panel->move(box->mapTo(&window_, QPoint(-2, box->height())));
         }
         panel->hide();
@@ -143,13 +144,13 @@ QWidget* MainOutsideHost::LibraryPanel(const QString& name) {
 }
 
 void MainOutsideHost::SetQuotePageVisible(const QString& page, bool visible) {
-    QTabWidget* pages = window_.pgcPrice_;
+    QTabWidget* pages = window_.PricePages();
     if (QWidget* tab = PageNamed(pages, page))
-        pages->setTabVisible(pages->indexOf(tab), visible);
+        ShowTab(*pages, pages->indexOf(tab), visible);
 }
 
 QWidget* MainOutsideHost::TradePagePanel(const QString& page, const QString& panel) {
-    QWidget* tab = PageNamed(window_.tradePages_, page);
+    QWidget* tab = PageNamed(window_.TradePages(), page);
     if (tab == nullptr)
         return nullptr;
     if (auto* existing = tab->findChild<QWidget*>(panel, Qt::FindDirectChildrenOnly))
@@ -163,18 +164,18 @@ QWidget* MainOutsideHost::TradePagePanel(const QString& page, const QString& pan
 }
 
 void MainOutsideHost::SetTradePageVisible(const QString& page, bool visible) {
-    QTabWidget* pages = window_.tradePages_;
+    QTabWidget* pages = window_.TradePages();
     if (QWidget* tab = PageNamed(pages, page))
-        pages->setTabVisible(pages->indexOf(tab), visible);
+        ShowTab(*pages, pages->indexOf(tab), visible);
 }
 
 void MainOutsideHost::ShowTradePage(const QString& page) {
-    if (QWidget* tab = PageNamed(window_.tradePages_, page))
-        window_.tradePages_->setCurrentWidget(tab);
+    if (QWidget* tab = PageNamed(window_.TradePages(), page))
+        window_.TradePages()->setCurrentWidget(tab);
 }
 
 QString MainOutsideHost::CurrentTradePage() const {
-    const QWidget* tab = window_.tradePages_ ? window_.tradePages_->currentWidget() : nullptr;
+    const QWidget* tab = window_.TradePages() ? window_.TradePages()->currentWidget() : nullptr;
     return tab ? tab->objectName() : QString();
 }
 
@@ -184,10 +185,10 @@ void MainOutsideHost::SetControlVisible(const QString& name, bool visible) {
 }
 
 void MainOutsideHost::FoldOrderPanel() {
-    if (window_.orderPanel_)
-        window_.orderPanel_->hide();
-    if (window_.levelPricePanel_)
-        window_.levelPricePanel_->hide();
+    if (window_.EntrustPanel())
+        window_.EntrustPanel()->hide();
+    if (window_.LevelPricePanel())
+        window_.LevelPricePanel()->hide();
 }
 
 void MainOutsideHost::WriteLog(int kind, const QString& text) {
@@ -213,18 +214,19 @@ void MainOutsideHost::SubscribeContract(const QString& code) {
 
 bool MainOutsideHost::StayOnTopMarked() const {
     const QAction* item =
-        window_.menus_ ? window_.menus_->item(QStringLiteral("mniOnTop")) : nullptr;
+        window_.Menus() ? window_.Menus()->item(QStringLiteral("mniOnTop")) : nullptr;
     return item && item->isChecked();
 }
 
 void MainOutsideHost::SetStayOnTopMark(bool marked) {
-    if (QAction* item = window_.menus_ ? window_.menus_->item(QStringLiteral("mniOnTop")) : nullptr)
+    if (QAction* item =
+            window_.Menus() ? window_.Menus()->item(QStringLiteral("mniOnTop")) : nullptr)
         item->setChecked(marked);
 }
 
 void MainOutsideHost::StayOnTopClick() {
-    if (window_.menus_)
-        window_.menus_->mniOnTopClick(nullptr);
+    if (window_.Menus())
+        window_.Menus()->mniOnTopClick(nullptr);
 }
 
 bool MainOutsideHost::IsLinkUp(int link) const {
@@ -272,7 +274,7 @@ void MainOutsideHost::PluginMessage(int flag, const QString& text) {
 }
 
 void MainOutsideHost::RefreshTradePage() {
-    window_.tradePages_->RefreshCurrentPage();
+    window_.TradePages()->RefreshCurrentPage();
 }
 
 void MainOutsideHost::SubscribeContracts(const QStringList& codes) {
@@ -292,7 +294,7 @@ std::optional<IOutsideHost::Answer> MainOutsideHost::ForwardPluginRequest(const 
 }
 
 void MainOutsideHost::SetEntrustCode(const QString& code, bool change) {
-    OrderPanel* panel = window_.orderPanel_;
+    OrderPanel* panel = window_.EntrustPanel();
     if (panel == nullptr)
         return;
     panel->cbbEntrustCode->setEditText(code);
@@ -306,12 +308,12 @@ void MainOutsideHost::HideAutoCodePanel() {
 }
 
 void MainOutsideHost::QuickFillFromQuoteRow() {
-    if (window_.orderPanel_)
-        window_.orderPanel_->QuickFillFromQuoteRow();
+    if (window_.EntrustPanel())
+        window_.EntrustPanel()->QuickFillFromQuoteRow();
 }
 
 void MainOutsideHost::ShowHoldProfits(const RealPLProfitList& profits) {
-    TradeQueryPages* pages = window_.tradePages_;
+    TradeQueryPages* pages = window_.TradePages();
     const int page = pages->currentIndex();
     const char* name = page == TradeQueryPages::PageQueryHold ? "AdvGridQueryHold"
                        : page == TradeQueryPages::PageEntrust && pages->ShowHoldsTicked()
@@ -322,7 +324,7 @@ void MainOutsideHost::ShowHoldProfits(const RealPLProfitList& profits) {
 }
 
 void MainOutsideHost::ShowFundLine(const QString& line) {
-    TradeQueryPages* pages = window_.tradePages_;
+    TradeQueryPages* pages = window_.TradePages();
     const int page = pages->currentIndex();
     const bool fundHold = pages->FundHoldOption();
     if ((!fundHold && page == TradeQueryPages::PageQueryFund) ||

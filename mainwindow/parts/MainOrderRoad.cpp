@@ -10,10 +10,12 @@
 #include "MainOrderAnswers.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TfrmModiPrice.h"
 #include "TradeQueryPages.h"
+#include "TradeSettings.h"
 
 MainOrderRoad::MainOrderRoad(TfrmMain& window)
     : window_(window), sender_(std::make_unique<EntrustSender>(*this)) {}
@@ -107,7 +109,8 @@ QString MainOrderRoad::FindContractEntry(const QString& code) const {
 }
 
 void MainOrderRoad::QueryContractInfo(const QString& code) {
-    window_.QueryContractInfo(code);
+    if (TFuturesZ4Comm* trade = window_.TradeComm(); trade && window_.IsLinkUp(0))
+        trade->CheckContract(CodeRecord(code));
 }
 
 void MainOrderRoad::PlayEventSound(char status) {
@@ -149,4 +152,91 @@ bool MainOrderRoad::LockDialogWaiting() const {
 
 void MainOrderRoad::LockDialogContract(TBizUnpacker& reader) {
     window_.LockDialogContract(reader);
+}
+
+OrderInput MainOrderRoad::CodeRecord(const QString& code) const {
+    OrderInput record{};
+    FillOrderHead(record.fund_account, record.password, record.op_station);
+    FixedText::write(record.contract_code, code.trimmed().toStdString());
+    return record;
+}
+
+bool MainOrderRoad::IsTradeLinkUp() const {
+    return window_.IsLinkUp(0);
+}
+
+bool MainOrderRoad::BillUnconfirmed() const {
+    return window_.OperatorText(OperatorField::TabConfirmFlag) == "1";
+}
+
+bool MainOrderRoad::OpenWithoutBillRight() const {
+    return window_.Operator().record().OpenWithoutBillRight != 0;
+}
+
+std::vector<TradingCodeEntry> MainOrderRoad::TradingCodes() const {
+    return window_.TradingCodeList();
+}
+
+bool MainOrderRoad::CheckContractText(const QString& code, ContractQuoteRecord& record) {
+    TFuturesZ4Comm* trade = window_.TradeComm();
+    return trade && trade->CheckContractText(code.trimmed().toStdString(), record);
+}
+
+void MainOrderRoad::QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
+                                      const QString& price, const QString& hedge) {
+    TFuturesZ4Comm* trade = window_.TradeComm();
+    if (!window_.IsLinkUp(0) || trade == nullptr)
+        return;
+    OrderInput record = CodeRecord(code);
+    FixedText::write(record.entrust_bs, bs.toStdString());
+    FixedText::write(record.futures_direction, kp.toStdString());
+    FixedText::write(record.futu_entrust_price, price.toStdString());
+    FixedText::write(record.hedge_type, hedge.toStdString());
+    trade->CheckEntrustPrice(record);
+    AfterRequestHook(ServerFunction::CheckEntrustPrice);
+}
+
+void MainOrderRoad::QueryTradeAccountInfo() {
+    if (TFuturesZ4Comm* trade = window_.TradeComm())
+        trade->QueryTradeAccountInfo(window_.UserInfo());
+}
+
+bool MainOrderRoad::ShfeMarketToLimitPrice() const {
+    return window_.Operator().record().ShfeMOrderToHLPrice != 0;
+}
+
+bool MainOrderRoad::DonotClearLastEntrustData() const {
+    return window_.Operator().record().DonotClearLastEntrustData != 0;
+}
+
+bool MainOrderRoad::AutoJumpToQuery() const {
+    const TradeSettings* settings = window_.Settings();
+    return settings && settings->AutoJumpToQuery;
+}
+
+bool MainOrderRoad::UsePriceLink() const {
+    return window_.Operator().record().UsePriceLink != 0;
+}
+
+bool MainOrderRoad::FollowAsLastPrice() const {
+    const TradeSettings* settings = window_.Settings();
+    return settings && settings->FollowAsLastPrice;
+}
+
+bool MainOrderRoad::OpenDropTodayAndHis() const {
+    return window_.Operator().record().OpenDropTodayAndHis != 0;
+}
+
+bool MainOrderRoad::ShFirstCloseToday() const {
+    return window_.Operator().record().SHFirstCloseToday != 0;
+}
+
+int MainOrderRoad::NormalDefaultKp() const {
+    const TradeSettings* settings = window_.Settings();
+    return settings ? settings->NormalDefaultKp : 0;
+}
+
+bool MainOrderRoad::AutoToStable() const {
+    const TradeSettings* settings = window_.Settings();
+    return settings && settings->AutoToStable;
 }

@@ -7,6 +7,8 @@
 #include "IEntrustSendHost.h"
 #include "IFollowUpHost.h"
 #include "IMainOrderAnswersHost.h"
+#include "IPanelOrderChecks.h"
+#include "IPanelOrderOptions.h"
 
 class EntrustSender;
 class FollowUpOrders;
@@ -16,9 +18,14 @@ class TfrmMain;
 
 // The main window's order road below its panels: the sender every order entry uses, the
 // follow-up orders (refill, reprice, reverse) and the answers to orders. It owns the three
-// and is the host they see; the window's own parts (its panel, pages, dialogs and the link)
-// it reaches through the window.
-class MainOrderRoad : public IEntrustSendHost, public IFollowUpHost, public IMainOrderAnswersHost {
+// and is the host they see; it answers the order panels' checks and options of an order.
+// The window's own parts (its panel, pages, dialogs and the link) it reaches through the
+// window.
+class MainOrderRoad : public IEntrustSendHost,
+                      public IFollowUpHost,
+                      public IMainOrderAnswersHost,
+                      public IPanelOrderChecks,
+                      public IPanelOrderOptions {
 public:
     explicit MainOrderRoad(TfrmMain& window);
     ~MainOrderRoad() override;
@@ -53,7 +60,7 @@ public:
                           long long openLots) override;
     std::uint32_t TickCount() const override;
 
-    // IMainOrderAnswersHost
+    // IMainOrderAnswersHost (QueryContractInfo serves IPanelOrderChecks too)
     QString FindContractEntry(const QString& code) const override;
     void QueryContractInfo(const QString& code) override;
     void PlayEventSound(char status) override;
@@ -67,7 +74,31 @@ public:
     bool LockDialogWaiting() const override;
     void LockDialogContract(TBizUnpacker& reader) override;
 
+    // IPanelOrderChecks
+    bool IsTradeLinkUp() const override;
+    bool BillUnconfirmed() const override;
+    bool OpenWithoutBillRight() const override;
+    std::vector<TradingCodeEntry> TradingCodes() const override;
+    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
+    void QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
+                           const QString& price, const QString& hedge) override;
+    void QueryTradeAccountInfo() override;
+
+    // IPanelOrderOptions
+    bool ShfeMarketToLimitPrice() const override;
+    bool DonotClearLastEntrustData() const override;
+    bool AutoJumpToQuery() const override;
+    bool UsePriceLink() const override;
+    bool FollowAsLastPrice() const override;
+    bool OpenDropTodayAndHis() const override;
+    bool ShFirstCloseToday() const override;
+    int NormalDefaultKp() const override;
+    bool AutoToStable() const override;
+
 private:
+    // An order record's head with the contract code, for the checks.
+    OrderInput CodeRecord(const QString& code) const;
+
     TfrmMain& window_;
     std::unique_ptr<EntrustSender> sender_;
     std::unique_ptr<MainOrderAnswers> answers_;

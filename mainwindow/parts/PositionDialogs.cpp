@@ -6,6 +6,7 @@
 
 #include "BizPacket.h"
 #include "ControlTag.h"
+#include "MainOrderRoad.h"
 #include "TfrmHoldDone.h"
 #include "TfrmLockHold.h"
 #include "TfrmMain.h"
@@ -51,7 +52,7 @@ void PositionDialogs::QueryHoldings(const QString& code, bool byHedge, const QSt
 }
 
 void PositionDialogs::CheckContract(const QString& code) {
-    window_.QueryContractInfo(code);
+    window_.Orders().QueryContractInfo(code);
 }
 
 bool PositionDialogs::TradeLinkDown() const {

@@ -35,17 +35,17 @@ bool MainPluginServices::LevelPriceTicked() const {
 }
 
 void MainPluginServices::PrepareInitParam(TDLLInitParam& initParam) {
-    initParam.TradingCodes = &window_.tradingCodes_;
-    initParam.ContractList = &window_.contractList_;
+    initParam.TradingCodes = &window_.TradingCodeList();
+    initParam.ContractList = &window_.ContractList();
     std::memcpy(&initParam.Operator, &window_.Operator().record(), sizeof initParam.Operator);
 }
 
 const QStringList* MainPluginServices::ShortcutContractList() const {
-    return &window_.shortcutContracts_;
+    return &window_.ShortcutContractList();
 }
 
 const QStringList* MainPluginServices::QuickModeList() const {
-    return &window_.quickModes_;
+    return &window_.QuickModeList();
 }
 
 void MainPluginServices::ModulesUnloaded() {
@@ -161,7 +161,7 @@ void MainPluginServices::Resubscribe() {
 }
 
 void MainPluginServices::AddPushAccount(const QString& entry) {
-    window_.pushAccounts_ << entry;
+    window_.AddPushAccount(entry);
 }
 
 void MainPluginServices::SubscribePushAccounts() {

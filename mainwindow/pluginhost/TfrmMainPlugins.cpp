@@ -1,6 +1,8 @@
 #include <cstring>
+#include <functional>
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "PanelResizeWatcher.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "PluginInterface.h"
@@ -35,6 +38,22 @@ namespace {
 // with the built-in panel.
 constexpr int kPluginPanelWidth = 210;
 constexpr int kBuiltInPanelWidth = 181;
+
+// The general entrust window's place in the order-panel area: where the built-in panel
+// stood, above the real-time P/L line, which the window would otherwise cover.
+QWidget* GeneralEntrustSlot(QWidget& side, QWidget& builtIn, const std::function<void()>& resized) {
+    constexpr auto kName = "pnlCommEntrust";
+    if (auto* slot = side.findChild<QWidget*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+        return slot;
+    auto* slot = new QWidget(&side);
+    slot->setObjectName(QLatin1String(kName));
+    slot->hide();
+    auto* layout = static_cast<QBoxLayout*>(side.layout());
+    layout->insertWidget(layout->indexOf(&builtIn) + 1, slot, 1);
+    // The window follows its place as the main window's size changes.
+    PanelResizeWatcher::Watch(slot, resized);
+    return slot;
+}
 
 int NumberOrZero(const QString& text) {
     bool ok = false;
@@ -138,16 +157,22 @@ void TfrmMain::mniNCommEntrustClick() {
     PlaceEntrustPanel(false);
     QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlEntrust"));
     panel->setFixedWidth(kPluginPanelWidth);
+    QWidget* slot = GeneralEntrustSlot(*panel, *orderPanel_, [this] { ResizeEntrustPlugin(); });
+    orderPanel_->hide();
+    slot->show();
+    // Laid out now, so that the window fits its place from the start.
+    panel->layout()->activate();
     // The window asks its first questions while it loads: their answers must find it.
     generalMode_.store(true);
     const bool loaded = pluginHost_->LoadPluginModule(QLatin1String(kGeneralEntrustFile),
-                                                      QLatin1String(kModuleCommEntrust), panel);
+                                                      QLatin1String(kModuleCommEntrust), slot);
     item->setChecked(loaded);
     generalMode_.store(loaded);
-    if (loaded)
-        orderPanel_->hide();
-    else
+    if (!loaded) {
+        slot->hide();
+        orderPanel_->show();
         panel->setFixedWidth(kBuiltInPanelWidth);
+    }
     tradePages_->setCurrentIndex(TradeQueryPages::PageEntrust);
     if (loaded && !IsLinkUp(0))
         pluginHost_->SendCommand(nullptr, 0, PluginCommand::TradeLinkState, 0);
@@ -237,6 +262,8 @@ void TfrmMain::AfterPluginsUnloaded() {
         panel->setMinimumWidth(0);
         panel->setMaximumWidth(QWIDGETSIZE_MAX);
     }
+    if (auto* slot = findChild<QWidget*>(QStringLiteral("pnlCommEntrust")))
+        slot->hide();
     orderPanel_->show();
     SetEntrustPanelStyle();
     pushAccounts_.clear();

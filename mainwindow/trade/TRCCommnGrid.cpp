@@ -1058,14 +1058,16 @@ void TRCCommnGrid::DealTotals() {
         }
     }
     if (QLabel* label = host_.TradeLabel(QStringLiteral("lblTotalBusin"))) {
-        label->setText(QStringLiteral("累计：%1手(%2笔)").arg(lots[0]).arg(counts[0]));
+        label->setText(Message(QStringLiteral("累计：%1手(%2笔)")).arg(lots[0]).arg(counts[0]));
     }
     static const char* const kLabels[] = {"lblZZBusin", "lblDLBusin", "lblSHBusin", "lblZJBusin"};
     static const char* const kNames[] = {"郑州", "大连", "上海", "中金"};
     for (int i = 0; i < 4; ++i) {
         if (QLabel* label = host_.TradeLabel(QLatin1String(kLabels[i]))) {
-            label->setText(Dict(kNames[i]) +
-                           QStringLiteral("：%1(%2)").arg(lots[i + 1]).arg(counts[i + 1]));
+            label->setText(Message(QStringLiteral("%1：%2(%3)"))
+                               .arg(Dict(kNames[i]))
+                               .arg(lots[i + 1])
+                               .arg(counts[i + 1]));
         }
     }
 }
@@ -1092,14 +1094,14 @@ void TRCCommnGrid::EntrustTotals() {
         }
     }
     if (QLabel* label = host_.TradeLabel(QStringLiteral("lblcount"))) {
-        label->setText(QStringLiteral("累计[%1]").arg(count));
+        label->setText(Message(QStringLiteral("累计[%1]")).arg(count));
     }
     if (QLabel* label = host_.TradeLabel(QStringLiteral("lblEntrustHand"))) {
-        label->setText(QStringLiteral("委手：%1").arg(entrusted));
+        label->setText(Message(QStringLiteral("委手：%1")).arg(entrusted));
         label->repaint();
     }
     if (QLabel* label = host_.TradeLabel(QStringLiteral("lblBusinessHand"))) {
-        label->setText(QStringLiteral("成手：%1").arg(filled));
+        label->setText(Message(QStringLiteral("成手：%1")).arg(filled));
         label->repaint();
     }
 }

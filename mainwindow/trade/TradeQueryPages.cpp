@@ -22,6 +22,7 @@
 #include "OrderInput.h"
 #include "QueryInput.h"
 #include "ServerFunctions.h"
+#include "ShownTabs.h"
 #include "StringGrid.h"
 #include "TradeGridColumnMaps.h"
 #include "TradeIniFile.h"
@@ -167,8 +168,8 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
         addTab(widget, QString::fromUtf8(page.caption));
         pages.push_back(widget);
     }
-    setTabVisible(PageServerCondition, false);
-    setTabVisible(PageLoseGet, false);
+    ShowTab(*this, PageServerCondition, false);
+    ShowTab(*this, PageLoseGet, false);
 
     BuildEntrustPage(pages[PageEntrust]);
     BuildFundPanel(pages[PageQueryFund]);
@@ -722,7 +723,7 @@ void TradeQueryPages::ApplyFundHoldLayout(int fundHold) {
         widget(PageQueryFund)->layout()->addWidget(Panel3_);
         Panel3_->setMinimumHeight(0);
         Panel3_->setMaximumHeight(QWIDGETSIZE_MAX);
-        setTabVisible(PageQueryFund, true);
+        ShowTab(*this, PageQueryFund, true);
         setTabText(PageQueryHold,
                    QStringLiteral("F7 ") + TransText(QStringLiteral("持仓查询"), '2'));
         return;
@@ -730,7 +731,7 @@ void TradeQueryPages::ApplyFundHoldLayout(int fundHold) {
     holdLayout->removeWidget(Panel3_);
     holdLayout->insertWidget(fundHold == 1 ? holdLayout->count() : 0, Panel3_);
     Panel3_->setFixedHeight(kFundPanelHeight);
-    setTabVisible(PageQueryFund, false);
+    ShowTab(*this, PageQueryFund, false);
     setTabText(PageQueryHold, TransText(QStringLiteral("F7资金/持仓查询"), '2'));
 }
 

@@ -16,7 +16,7 @@
 
 #include "IHostServices.h"
 #include "ILoginHost.h"
-#include "IOrderPanelHost.h"
+#include "IOrderPanelWindow.h"
 #include "IQuotePagesHost.h"
 #include "IReceiveHost.h"
 #include "ITradeLinkSession.h"
@@ -100,7 +100,7 @@ QString TradeBackText(const TTradeBackData& record, const QString& time, const Q
 
 class TfrmMain : public QMainWindow,
                  public ILoginHost,
-                 public IOrderPanelHost,
+                 public IOrderPanelWindow,
                  public IQuotePagesHost,
                  public IHostServices {
     Q_OBJECT
@@ -245,6 +245,13 @@ public:
     // The two links, their workers and the orders waiting for an answer.
     TradeLinkSupervisor& Links() const;
     const TradeSettings* Settings() const { return tradeSettings_.get(); }
+    QWidget* LevelPricePanel() const { return levelPricePanel_; }
+    // The lists the plug-ins and the outside libraries are handed by address: they read
+    // them for as long as they are bound.
+    const std::vector<TradingCodeEntry>& TradingCodeList() const { return tradingCodes_; }
+    const QStringList& ContractList() const { return contractList_; }
+    // "account;branch" of an account whose returns the push link is to receive.
+    void AddPushAccount(const QString& entry) { pushAccounts_ << entry; }
 
     // ILoginHost
     std::string ClientIdentifier() const override;
@@ -334,32 +341,15 @@ public:
     void ApplyTradeBack(const TTradeBackData& record, const QString& time);
     void ApplyConditionPush(const TConditionPushData& record);
 
-    // IOrderPanelHost
-    bool IsTradeLinkUp() const override { return IsLinkUp(0); }
-    bool BillUnconfirmed() const override;
-    bool OpenWithoutBillRight() const override;
-    bool ShfeMarketToLimitPrice() const override;
-    bool DonotClearLastEntrustData() const override;
-    bool AutoJumpToQuery() const override;
-    bool UsePriceLink() const override;
-    bool FollowAsLastPrice() const override;
-    bool OpenDropTodayAndHis() const override;
-    bool ShFirstCloseToday() const override;
-    int NormalDefaultKp() const override;
-    bool AutoToStable() const override;
+    // IOrderPanelWindow: the window's half of the order panel's host (the order road
+    // answers the checks and options of an order)
     bool UpDownTab() const override;
     bool LeftRightTab() const override;
     QString ShortcutContract(int index) const override;
     int DefaultFocusField() const override { return defaultFocusField_; }
     QStringList DefaultAmountLines() const override { return defaultAmountLines_; }
-    std::vector<TradingCodeEntry> TradingCodes() const override { return tradingCodes_; }
     QString FormatPriceByStep(const QString& code, double price, double step) const override;
     bool MiniMarketOrderBusy() const override;
-    void QueryContractInfo(const QString& code) override;
-    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
-    void QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
-                           const QString& price, const QString& hedge) override;
-    void QueryTradeAccountInfo() override;
     void SubscribeQuotes(const QString& code) override;
     void SaveFlashEntrustPrice(int tag) override;
     QString NormalizeContractCode(const QString& code) const override;
@@ -460,6 +450,7 @@ public:
 
     // IQuotePagesHost
     bool IsPushLinkUp() const override;
+    bool UsePriceLink() const override;
     void SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) override;
     void UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) override;
     void QueryQuoteSnapshots(const std::vector<std::string>& codes) override;
@@ -543,6 +534,8 @@ public:
 
     // IHostServices: the roles of the dialogs (the rest serve other hosts too)
     bool StayOnTop() const override;
+    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
+    bool OpenDropTodayAndHis() const override;
     std::vector<std::string> MarginList() const override { return marginLines_; }
     int FindDefaultAmount(const QString& code) const;
     QStringList& ShortcutContractList() override { return shortcutContracts_; }
@@ -705,7 +698,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class MainOutsideHost;
     template <class Manager> Manager* OutsideManager(const char* name) const;
 
     void CreateStatusIcons();
@@ -868,7 +860,6 @@ private:
     std::atomic<bool> generalMode_{false};
     std::atomic<bool> agentMode_{false};
     bool panelStyleFlag_ = false;
-    friend class MainPluginServices;
 
     // Declared last: its windows call the window and go first.
     std::unique_ptr<QueryWindows> queryWindows_;

@@ -7,6 +7,7 @@
 
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "ShownTabs.h"
 #include "StringGrid.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
@@ -48,9 +49,15 @@ void TfrmMain::ApplyEnglishLayout() {
 
 void TfrmMain::ApplyEnglishStartupLayout() {
     ApplyEnglishLayout();
+    // The widths are the room the English texts were given; the bars lay their buttons
+    // out in a row, so a button takes no more than its text needs where the page is
+    // narrow, rather than pushing the main window wider as the page opens.
     for (const ControlWidth& control : kControlWidths)
-        if (auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name)))
-            widget->setFixedWidth(control.width);
+        if (auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name))) {
+            const int needed = widget->sizeHint().width();
+            widget->setMinimumWidth(std::min(control.width, needed));
+            widget->setMaximumWidth(std::max(control.width, needed));
+        }
     // The position totals, the lock and the stop have no English form.
     for (const char* name :
          {"chkShowTotalHolds", "btnLockHold", "btnLockHold_F", "btnStopHold", "btnStopHold_F"})
@@ -66,5 +73,5 @@ void TfrmMain::ApplyEnglishStartupLayout() {
             funds->sizeColumn(2, width);
         }
     }
-    tradePages_->setTabVisible(TradeQueryPages::PageCondition, false);
+    ShowTab(*tradePages_, TradeQueryPages::PageCondition, false);
 }

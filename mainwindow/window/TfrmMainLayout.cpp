@@ -62,7 +62,8 @@ void TfrmMain::BuildLayout() {
     auto* entrustLayout = new QVBoxLayout(entrustSide);
     entrustLayout->setContentsMargins(0, 0, 0, 0);
     // The order road exists before anything that sends on it.
-    orderPanel_ = new OrderPanel(*this, *orders_->Sender(), entrustSide);
+    orderPanel_ =
+        new OrderPanel(OrderPanelRoles(*orders_, *orders_, *this), *orders_->Sender(), entrustSide);
     orderPanel_->setObjectName(QStringLiteral("pnlEntrustOrder"));
     entrustLayout->addWidget(orderPanel_);
     entrustLayout->addStretch();

@@ -11,6 +11,7 @@
 #include "EntrustFieldOrder.h"
 #include "IniFile.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
@@ -52,7 +53,8 @@ void TfrmMain::mniMiniEntrustClick() {
     };
     options.mainMarketBusy = [this] { return !orderPanel_->btnMarketOrder->isEnabled(); };
 
-    auto* mini = new TfrmMiniEntrust(*this, OrderRoad(), options, this);
+    auto* mini =
+        new TfrmMiniEntrust(OrderPanelRoles(*orders_, *orders_, *this), OrderRoad(), options, this);
     miniEntrust_ = mini;
     orderPanel_->CopyEntryTo(mini->Panel());
     if (orderPanel_->cbbEntrustCode->count() > 0) {

@@ -98,55 +98,19 @@ void loadParkedOrder(TfrmMain& window, const TradeQueryPages::ParkedOrderRow& ro
     panel.cbbEntrustKP->setCurrentIndex(parkedKpIndex(row.openClose, panel.cbbEntrustKP->count()));
     panel.edtEntrustPrice->setText(row.price);
     panel.edtEntrustAmount->setText(row.lots);
-    window.QueryEnableAmount(
+    window.Orders().QueryEnableAmount(
         row.code, ControlTag::hint(panel.cbbEntrustBS), ControlTag::hint(panel.cbbEntrustKP),
         row.price, panel.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace
 
-bool TfrmMain::BillUnconfirmed() const {
-    return OperatorText(OperatorField::TabConfirmFlag) == "1";
-}
-
-bool TfrmMain::OpenWithoutBillRight() const {
-    return operator_->record().OpenWithoutBillRight != 0;
-}
-
-bool TfrmMain::ShfeMarketToLimitPrice() const {
-    return operator_->record().ShfeMOrderToHLPrice != 0;
-}
-
-bool TfrmMain::DonotClearLastEntrustData() const {
-    return operator_->record().DonotClearLastEntrustData != 0;
-}
-
-bool TfrmMain::AutoJumpToQuery() const {
-    return tradeSettings_ && tradeSettings_->AutoJumpToQuery;
-}
-
 bool TfrmMain::UsePriceLink() const {
-    return operator_->record().UsePriceLink != 0;
-}
-
-bool TfrmMain::FollowAsLastPrice() const {
-    return tradeSettings_ && tradeSettings_->FollowAsLastPrice;
+    return orders_->UsePriceLink();
 }
 
 bool TfrmMain::OpenDropTodayAndHis() const {
-    return operator_->record().OpenDropTodayAndHis != 0;
-}
-
-bool TfrmMain::ShFirstCloseToday() const {
-    return operator_->record().SHFirstCloseToday != 0;
-}
-
-int TfrmMain::NormalDefaultKp() const {
-    return tradeSettings_ ? tradeSettings_->NormalDefaultKp : 0;
-}
-
-bool TfrmMain::AutoToStable() const {
-    return tradeSettings_ && tradeSettings_->AutoToStable;
+    return orders_->OpenDropTodayAndHis();
 }
 
 bool TfrmMain::UpDownTab() const {
@@ -170,31 +134,8 @@ QString TfrmMain::FormatPriceByStep(const QString& code, double price, double st
     return tradePages_->CommGrid().FormatPriceByStep(code, price, step);
 }
 
-void TfrmMain::QueryContractInfo(const QString& code) {
-    if (IsLinkUp(0) && TradeComm())
-        TradeComm()->CheckContract(codeRecord(*this, code));
-}
-
 bool TfrmMain::CheckContractText(const QString& code, ContractQuoteRecord& record) {
-    return TradeComm() && TradeComm()->CheckContractText(code.trimmed().toStdString(), record);
-}
-
-void TfrmMain::QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
-                                 const QString& price, const QString& hedge) {
-    if (!IsLinkUp(0) || !TradeComm())
-        return;
-    OrderInput record = codeRecord(*this, code);
-    FixedText::write(record.entrust_bs, bs.toStdString());
-    FixedText::write(record.futures_direction, kp.toStdString());
-    FixedText::write(record.futu_entrust_price, price.toStdString());
-    FixedText::write(record.hedge_type, hedge.toStdString());
-    TradeComm()->CheckEntrustPrice(record);
-    orders_->AfterRequestHook(ServerFunction::CheckEntrustPrice);
-}
-
-void TfrmMain::QueryTradeAccountInfo() {
-    if (TradeComm())
-        TradeComm()->QueryTradeAccountInfo(userInfo_);
+    return orders_->CheckContractText(code, record);
 }
 
 void TfrmMain::SaveFlashEntrustPrice(int tag) {
@@ -374,7 +315,9 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         EntrustAnswerToFollowUps(reader);
     };
     AddOutsideLibraryServices(services);
-    services.billUnconfirmed = [this] { return BillUnconfirmed() && !OpenWithoutBillRight(); };
+    services.billUnconfirmed = [this] {
+        return orders_->BillUnconfirmed() && !orders_->OpenWithoutBillRight();
+    };
     services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };
     services.showEntrustHint = [this](int kind, const QString& text) {
         ShowEntrustHint(kind, text);

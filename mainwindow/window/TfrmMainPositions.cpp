@@ -296,7 +296,7 @@ void TfrmMain::btnQuickDropClick() {
 
 void TfrmMain::ReversePosition(bool marketReverse) {
     const QString caption = word(marketReverse ? "市价反手" : "反向开仓");
-    if (BillUnconfirmed() && !OpenWithoutBillRight()) {
+    if (orders_->BillUnconfirmed() && !orders_->OpenWithoutBillRight()) {
         box(this, "帐单尚未确认！", caption);
         return;
     }
@@ -342,7 +342,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
     if (!marketReverse) {
         const bool confirm = !tradeSettings_ || tradeSettings_->DopOpenNeedConfirm;
         if (confirm) {
-            QueryContractInfo(position.code);
+            orders_->QueryContractInfo(position.code);
         } else {
             ContractQuoteRecord quote{};
             if (CheckContractText(position.code, quote))
@@ -448,7 +448,7 @@ void TfrmMain::FastLockPosition() {
 }
 
 void TfrmMain::mniNLockHoldClick() {
-    if (BillUnconfirmed() && !OpenWithoutBillRight()) {
+    if (orders_->BillUnconfirmed() && !orders_->OpenWithoutBillRight()) {
         box(this, "帐单尚未确认！", word("锁仓"));
         return;
     }

@@ -12,11 +12,13 @@
 #include "IniFile.h"
 #include "MainAccountServices.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "ShellService.h"
+#include "ShownTabs.h"
 #include "TAlarmMng.h"
 #include "THtmlHelp.h"
 #include "TfrmAlarm.h"
@@ -84,7 +86,7 @@ void TfrmMain::ApplyEntrustConfig() {
     // The answer to the contract check puts "6 平今+平仓" in or out of the open/close box.
     const QString code = orderPanel_->cbbEntrustCode->currentText().trimmed();
     if (!code.isEmpty())
-        QueryContractInfo(code);
+        orders_->QueryContractInfo(code);
     ApplyEntrustOptions();
     if (English())
         ApplyEnglishLayout();
@@ -92,7 +94,7 @@ void TfrmMain::ApplyEntrustConfig() {
 
 void TfrmMain::ApplyEntrustOptions() {
     const TROperator& record = operator_->record();
-    tradePages_->setTabVisible(TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
+    ShowTab(*tradePages_, TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
     ArrangeEntrustButtons();
 }
 

@@ -37,6 +37,7 @@
 #include "QueryWindows.h"
 #include "QuotePages.h"
 #include "ServerFunctions.h"
+#include "ShownTabs.h"
 #include "StartupStepList.h"
 #include "StatusLine.h"
 #include "TAccountFolder.h"
@@ -307,7 +308,7 @@ void TfrmMain::LoadWindowPosition() {
         if (quoteRight)
             splPrice_->handle(1)->hide();
     }
-    tradePages_->setTabVisible(TradeQueryPages::PageBankReq, record.BankTransferRight != 0);
+    ShowTab(*tradePages_, TradeQueryPages::PageBankReq, record.BankTransferRight != 0);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
     setGeometry(layout.placement(available, size()));
@@ -382,8 +383,7 @@ void TfrmMain::SetUpAfterLogin() {
     // and the plug-in host.
     status_->StartMoveHint(operator_->text(offsetof(TROperator, MoveHint)));
     if (quotePages_)
-        pgcPrice_->setTabVisible(QuotePages::ArbitPage,
-                                 operator_->record().GeneralEntrustRight != 0);
+        ShowTab(*pgcPrice_, QuotePages::ArbitPage, operator_->record().GeneralEntrustRight != 0);
     ApplyEntryRights();
     startupProgressStage(4);
     PostNextStep();
@@ -427,8 +427,8 @@ void TfrmMain::ApplyEntryRights() {
 
 void TfrmMain::ShowMainWindowStep() {
     // The condition-order and batch-order pages show once their libraries are bound.
-    tradePages_->setTabVisible(TradeQueryPages::PageCondition, false);
-    tradePages_->setTabVisible(TradeQueryPages::PageBatch, false);
+    ShowTab(*tradePages_, TradeQueryPages::PageCondition, false);
+    ShowTab(*tradePages_, TradeQueryPages::PageBatch, false);
     ApplyEntrustOptions();
     status_->SetSiteName(QString::fromStdString(FixedText::readTrimmed(userInfo_.siteName)));
     menus_->LoadMenuHotKeys(accountFolder_);

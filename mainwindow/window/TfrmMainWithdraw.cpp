@@ -271,7 +271,7 @@ void TfrmMain::NModiEntrustPriceClick() {
     dialog.SetContractValues(0, 0, std::llround(GetPriceStep(code) * 10000));
     dialog.setStayOnTop(StayOnTop());
     modiPrice_ = &dialog;
-    QueryContractInfo(code);
+    orders_->QueryContractInfo(code);
     const int result = dialog.exec();
     modiPrice_ = nullptr;
     if (result != TfrmModiPrice::ResultOk)

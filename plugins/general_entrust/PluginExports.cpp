@@ -14,6 +14,7 @@
 #include "TfrmCommTrade.h"
 #include "UiThread.h"
 #include "WindowMessages.h"
+#include "uTranslation.h"
 
 VELONTRA_FILE_VERSION(VELONTRA_VERSION_TEXT);
 
@@ -54,6 +55,9 @@ VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* 
             return 0;
         if (!UiThread::isCurrent() || window != nullptr)
             return 0;
+        // The library stays mapped between loads, its translation state with it: a program
+        // started again in another language must find that language here, not the first one.
+        LoadLanguageLibrary();
         auto* form = new TfrmCommTrade(parent);
         form->SetRecords(userInfo, initParam);
         form->InitPlugin();
@@ -85,6 +89,7 @@ VELONTRA_PLUGIN_EXPORT std::int32_t UnLoadDLLModule() {
             form->FreePlugin();
             delete form;
         }
+        FreeLanguageLibrary();
     } catch (...) {
         // Unloading never reports.
     }

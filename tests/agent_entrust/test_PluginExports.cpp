@@ -1,13 +1,18 @@
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -15,16 +20,22 @@
 #include "AgentFakes.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
+#include "ControlTag.h"
 #include "DynamicLibrary.h"
 #include "EventPump.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "IniFile.h"
+#include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PluginInterface.h"
 #include "PluginUserInfo.h"
 #include "PushRecords.h"
+#include "ScopedService.h"
+#include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
 #include "TDLLInitParam.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -320,6 +331,68 @@ TEST_F(AgentPlugin, UnloadingWhileTheHostsThreadsDeliverIsSafe) {
         kit.join();
     }
     QCoreApplication::processEvents();
+}
+
+// A main window that unloads the plug-in when it closes, as the host does.
+class HostWindow : public QWidget {
+public:
+    explicit HostWindow(std::function<void()> closing) : closing_(std::move(closing)) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        closing_();
+        QWidget::closeEvent(event);
+    }
+
+private:
+    std::function<void()> closing_;
+};
+
+// The program switched its language and started again in this process: the plug-in's
+// library stayed mapped with the first window's language, and its next window must speak
+// the language the program now runs in.
+TEST_F(AgentPlugin, TheWindowLoadedAfterALanguageSwitchSpeaksTheNewLanguage) {
+    const QString clientIni = folder.filePath(QStringLiteral("Client.ini"));
+    IniFile(clientIni).writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 2052);
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
+    struct Restore {
+        ~Restore() {
+            SetLanguageSwitchServices({});
+            FreeLanguageLibrary();
+        }
+    } restore;
+    LoadLanguageLibrary();
+    const auto groupsCaption = [this] {
+        auto* pages = panel.findChild<QTabWidget*>(QStringLiteral("pgczx"));
+        auto* groups = panel.findChild<QWidget*>(QStringLiteral("tsConfig"));
+        return pages && groups && pages->isVisible() ? pages->tabText(pages->indexOf(groups))
+                                                     : QString();
+    };
+    ASSERT_NE(Load(), 0u);
+    EXPECT_EQ(groupsCaption(), QStringLiteral("小组设置"));
+
+    // The program's road: asked, its window closed (which unloads the plug-in), the
+    // language stored, the program started again and its language read before any window.
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    boxes->setDefaultAnswer(MessageResult::Yes);
+    int restarts = 0;
+    SetLanguageSwitchServices({[&] {
+        ++restarts;
+        LoadLanguageLibrary();
+    }});
+    HostWindow mainWindow([this] { unload(); });
+    mainWindow.show();
+    QMenu languages;
+    QAction* english = languages.addAction(QStringLiteral("English"));
+    ControlTag::setHint(english, QStringLiteral("1033"));
+    SwitchLanguage(&mainWindow, english);
+    ASSERT_EQ(restarts, 1);
+    ASSERT_TRUE(TranslationEnabled());
+
+    ASSERT_NE(Load(), 0u);
+    EXPECT_EQ(groupsCaption(), QStringLiteral("Groups"));
 }
 
 } // namespace

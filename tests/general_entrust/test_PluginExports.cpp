@@ -1,12 +1,16 @@
 #include <atomic>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +19,7 @@
 #include "AnswerPacket.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
+#include "ControlTag.h"
 #include "DefaultAmountTable.h"
 #include "DynamicLibrary.h"
 #include "EventPump.h"
@@ -29,6 +34,7 @@
 #include "ScriptedMessageBoxService.h"
 #include "TDLLInitParam.h"
 #include "WindowMessages.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -356,6 +362,65 @@ TEST_F(PluginExports, ACheckAnsweredAfterTheOrderLeftPutsNoPriceInTheBox) {
     EXPECT_EQ(host.CallsOf(1055).size(), 1u);
     EXPECT_EQ(host.CallsOf(PluginService::MessageLineError).back().Text(),
               QStringLiteral("请输入委托价格！"));
+}
+
+// A main window that unloads the plug-in when it closes, as the host does.
+class HostWindow : public QWidget {
+public:
+    explicit HostWindow(std::function<void()> closing) : closing_(std::move(closing)) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        closing_();
+        QWidget::closeEvent(event);
+    }
+
+private:
+    std::function<void()> closing_;
+};
+
+// The program switched its language and started again in this process: the plug-in's
+// library stayed mapped with the first window's language, and its next window must speak
+// the language the program now runs in.
+TEST_F(PluginExports, TheWindowLoadedAfterALanguageSwitchSpeaksTheNewLanguage) {
+    const QString clientIni = folder.filePath(QStringLiteral("Client.ini"));
+    IniFile(clientIni).writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 2052);
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
+    struct Restore {
+        ~Restore() {
+            SetLanguageSwitchServices({});
+            FreeLanguageLibrary();
+        }
+    } restore;
+    LoadLanguageLibrary();
+    const auto codeCaption = [this] {
+        auto* label = Control<QLabel>("lblEntrustCode");
+        return label && label->isVisible() ? label->text() : QString();
+    };
+    ASSERT_NE(Open(), 0u);
+    EXPECT_EQ(codeCaption(), QStringLiteral("合约代码"));
+
+    // The program's road: asked, its window closed (which unloads the plug-in), the
+    // language stored, the program started again and its language read before any window.
+    boxes->setDefaultAnswer(MessageResult::Yes);
+    int restarts = 0;
+    SetLanguageSwitchServices({[&] {
+        ++restarts;
+        LoadLanguageLibrary();
+    }});
+    HostWindow mainWindow([this] { unload(); });
+    mainWindow.show();
+    QMenu languages;
+    QAction* english = languages.addAction(QStringLiteral("English"));
+    ControlTag::setHint(english, QStringLiteral("1033"));
+    SwitchLanguage(&mainWindow, english);
+    ASSERT_EQ(restarts, 1);
+    ASSERT_TRUE(TranslationEnabled());
+
+    ASSERT_NE(Open(), 0u);
+    EXPECT_EQ(codeCaption(), QStringLiteral("Contract"));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "FollowUpOrders.h"
 #include "IOrderRoad.h"
 #include "MainAccountServices.h"
+#include "MainOrderRoad.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
@@ -438,7 +439,7 @@ TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
     QTest::mouseClick(
         window.account()->recentBillWindow()->findChild<QPushButton*>(QStringLiteral("btnConfirm")),
         Qt::LeftButton);
-    ASSERT_FALSE(window.BillUnconfirmed());
+    ASSERT_FALSE(window.Orders().BillUnconfirmed());
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 

@@ -13,6 +13,7 @@
 #include "EventPump.h"
 #include "FixedText.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
 #include "PeerLoginFixture.h"
 #include "PluginHost.h"
 #include "StringGrid.h"
@@ -37,7 +38,7 @@ protected:
     // 1500) are what the plug-in's window offers.
     void ShowLoggedIn(TfrmMain& window) {
         ASSERT_TRUE(LogInAndStartUp(window));
-        ASSERT_TRUE(pumpEventsUntil([&] { return !window.TradingCodes().empty(); }));
+        ASSERT_TRUE(pumpEventsUntil([&] { return !window.Orders().TradingCodes().empty(); }));
         window.resize(1280, 860);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -949,6 +949,109 @@ TEST_F(MainWindowWithPeer, HistoryQueryShowsTheDealsOfThreeDays) {
     EXPECT_EQ(query->fields.at("position_str"), "99999999");
 }
 
+// The time cells as the user reads them, by the row's key, in the grid's row order.
+QStringList ShownTimes(const StringGrid* grid, const char* key, const char* time) {
+    QStringList shown;
+    const int keyColumn = grid->columnByName(QString::fromLatin1(key));
+    const int timeColumn = grid->columnByName(QString::fromLatin1(time));
+    for (int row = 1; keyColumn >= 0 && timeColumn >= 0 && row < grid->rowCount(); ++row)
+        shown << grid->cell(keyColumn, row).trimmed() + QLatin1Char('=') +
+                     grid->model()->index(row - 1, timeColumn).data(Qt::DisplayRole).toString();
+    return shown;
+}
+
+// The times of the history window and of the F4 and F6 pages read as the answers' column
+// maps give them: order times as the server sends them (six digits), deal times padded to
+// six digits (the day's deal of "91503" too), transfer times trimmed.
+TEST_F(MainWindowWithPeer, TimesShowAsTheirColumnMapsGiveThem) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    const struct {
+        TfrmQueryHisdata::Tab tab;
+        const char* button;
+        const char* key;
+        const char* time;
+        QStringList shown;
+    } tabs[] = {
+        {TfrmQueryHisdata::TabEntrust,
+         "btnQueryEntrust",
+         "EntrustNo",
+         "EntrustTime",
+         {"821=094000", "811=093200", "802=101500", "801=092100"}},
+        {TfrmQueryHisdata::TabBusin,
+         "btnQueryBusin",
+         "RealNo",
+         "RealTime",
+         {"D4821=094001", "D4811=093201", "D4801=092101"}},
+        {TfrmQueryHisdata::TabBank,
+         "btnQueryBank",
+         "SerialNo",
+         "TransTime",
+         {"31=100500", "32=143000"}},
+    };
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.button);
+        const TfrmQueryHisdata::Tab page = tab.tab;
+        const char* const button = tab.button;
+        const std::size_t wanted = static_cast<std::size_t>(tab.shown.size());
+        QStringList shown;
+        WhenModal([&](QWidget* modal) {
+            auto* history = qobject_cast<TfrmQueryHisdata*>(modal);
+            ASSERT_NE(history, nullptr);
+            QTabBar* bar = history->pages()->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+            history->startPicker(page)->setDate(QDate(2024, 1, 2));
+            QTest::mouseClick(history->findChild<QPushButton*>(QLatin1String(button)),
+                              Qt::LeftButton);
+            const StringGrid* grid = history->gridOf(page);
+            pumpEventsUntil([&] { return std::size_t(grid->rowCount()) == wanted + 1; });
+            shown = ShownTimes(grid, tab.key, tab.time);
+        });
+        ASSERT_TRUE(ChooseMenuItem(window, "mniNQueryHisData")) << Diagnosis();
+        std::sort(shown.begin(), shown.end());
+        QStringList expected = tab.shown;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected) << Diagnosis();
+    }
+
+    // The day's orders (F4) and deals (F6), each page opened by its tab.
+    window.show();
+    const struct {
+        int page;
+        const char* grid;
+        const char* key;
+        const char* time;
+        QStringList shown;
+    } pages[] = {
+        {TradeQueryPages::PageQueryEntrust,
+         "AdvGridQueryEntrust",
+         "EntrustNo",
+         "EntrustTime",
+         {"1001=091502", "1002=093011", "1003=094500"}},
+        {TradeQueryPages::PageQueryBusiness,
+         "AdvGridQueryBusin",
+         "RealNo",
+         "RealTime",
+         {"D5001=091503", "D5002=091504"}},
+    };
+    QTabBar* bar = window.TradePages()->tabBar();
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.grid);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page.page).center());
+        ASSERT_EQ(window.TradePages()->currentIndex(), page.page);
+        const StringGrid* grid = window.TradePages()->TradeGrid(QLatin1String(page.grid));
+        ASSERT_NE(grid, nullptr);
+        QStringList expected = page.shown;
+        std::sort(expected.begin(), expected.end());
+        QStringList shown;
+        EXPECT_TRUE(pumpEventsUntil([&] {
+            shown = ShownTimes(grid, page.key, page.time);
+            std::sort(shown.begin(), shown.end());
+            return shown == expected;
+        })) << shown.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST_F(MainWindowWithPeer, MarginRatesOfAContractAndTheirRefresh) {
     TfrmMain window;
     ASSERT_TRUE(StartUp(window)) << Diagnosis();

@@ -35,6 +35,7 @@
 #include "IniFile.h"
 #include "MainAccountServices.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
 #include "StatusLine.h"
@@ -245,7 +246,7 @@ public:
         QTest::mouseClick(window->account()->recentBillWindow()->findChild<QPushButton*>(
                               QStringLiteral("btnConfirm")),
                           Qt::LeftButton);
-        return !window->BillUnconfirmed();
+        return !window->Orders().BillUnconfirmed();
     }
 
     std::unique_ptr<TfrmMain> window;

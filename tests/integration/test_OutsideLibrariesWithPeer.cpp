@@ -304,6 +304,101 @@ TEST_F(OutsideLibrariesWithPeer, OpeningAnEntrustWindowShowsTheProfitLineAndComp
     }
 }
 
+// The user reads the line where it stands: nothing of the window lies over its middle.
+::testing::AssertionResult ShowsOnScreen(QWidget& window, QWidget* widget) {
+    if (widget == nullptr || !widget->isVisibleTo(&window) || widget->rect().isEmpty())
+        return ::testing::AssertionFailure() << "hidden or empty";
+    const QPoint middle = widget->mapTo(&window, widget->rect().center());
+    QWidget* top = window.childAt(middle);
+    if (top != widget && !widget->isAncestorOf(top))
+        return ::testing::AssertionFailure()
+               << "covered by " << (top ? top->objectName().toStdString() : "nothing");
+    return ::testing::AssertionSuccess();
+}
+
+// From the menu, with the general entrust window really loaded: the P/L line keeps its
+// place beside the window, and each opening asks for the funds and computes it afresh.
+TEST_F(OutsideLibrariesWithPeer, TheProfitLineStaysInSightWhenTheGeneralEntrustWindowOpens) {
+    Install(TRealPL::FileName);
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_mervit.so"),
+                            inProgram(QStringLiteral("c_mervit.so"))));
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TRealPL* realPL = window.RealPLLibrary();
+    ASSERT_TRUE(realPL && realPL->IsBound());
+    const auto count = [&](int functionNo, int marker) {
+        int found = 0;
+        for (const TestPeer::Request& request : peer->Received())
+            found += request.functionNo == functionNo && (marker == 0 || request.marker == marker);
+        return found;
+    };
+    ASSERT_TRUE(pumpEventsUntil([&] { return count(1503, TRealPL::Marker) > 0; }));
+    QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
+    ASSERT_NE(panel, nullptr);
+    auto* line = panel->findChild<QLabel*>(QStringLiteral("lblProfit"));
+    ASSERT_TRUE(ShowsOnScreen(window, line));
+    // Changed in the file meanwhile: 普通委托 reads the panel's settings again.
+    ASSERT_FALSE(window.LevelPriceBox()->isChecked());
+    IniFile(window.AccountFolder() + QStringLiteral("MyTrade.ini"))
+        .writeBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), true);
+    for (const char* item : {"mniNCommEntrust", "NNormalEntrust"}) {
+        SCOPED_TRACE(item);
+        const int funds = count(1508, 0);
+        const int positions = count(1503, TRealPL::Marker);
+        ASSERT_TRUE(ChooseMenuItem(window, item));
+        EXPECT_EQ(window.GeneralEntrustMode(), item == std::string("mniNCommEntrust"));
+        QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+        EXPECT_EQ(form != nullptr, window.GeneralEntrustMode());
+        // The window itself stays whole beside the line: its order button is in sight.
+        if (form != nullptr)
+            EXPECT_TRUE(
+                ShowsOnScreen(window, form->findChild<QWidget*>(QStringLiteral("btnEntrust"))));
+        // The peer is asked for the funds, and the library (code 1) for its positions.
+        EXPECT_TRUE(pumpEventsUntil([&] {
+            return count(1508, 0) > funds && count(1503, TRealPL::Marker) > positions;
+        })) << Diagnosis();
+        EXPECT_TRUE(ShowsOnScreen(window, line));
+        EXPECT_TRUE(line->text().startsWith(QStringLiteral("实时盈亏：")))
+            << line->text().toStdString();
+    }
+    EXPECT_TRUE(window.LevelPriceBox()->isChecked());
+    EXPECT_TRUE(ShowsOnScreen(window, window.LevelPriceBox()));
+    EXPECT_TRUE(ShowsOnScreen(window, window.findChild<QWidget*>(QStringLiteral("pnlLevelPrice"))));
+}
+
+// The agent window fills the trade area: the P/L line gives way while it is open and comes
+// back, computed afresh, with the built-in panel.
+TEST_F(OutsideLibrariesWithPeer, TheProfitLineHidesWhileTheAgentWindowIsOpen) {
+    Install(TRealPL::FileName);
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_sorbane.so"),
+                            inProgram(QStringLiteral("c_sorbane.so"))));
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TRealPL* realPL = window.RealPLLibrary();
+    ASSERT_TRUE(realPL && realPL->IsBound());
+    QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
+    ASSERT_NE(panel, nullptr);
+    auto* line = panel->findChild<QLabel*>(QStringLiteral("lblProfit"));
+    ASSERT_TRUE(ShowsOnScreen(window, line));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
+    ASSERT_TRUE(window.AgentModeOn());
+    EXPECT_FALSE(panel->isVisibleTo(&window));
+    const auto funds = [&] {
+        int found = 0;
+        for (const TestPeer::Request& request : peer->Received())
+            found += request.functionNo == 1508;
+        return found;
+    };
+    const int asked = funds();
+    ASSERT_TRUE(ChooseMenuItem(window, "NNormalEntrust"));
+    EXPECT_FALSE(window.AgentModeOn());
+    EXPECT_TRUE(pumpEventsUntil([&] { return funds() > asked; })) << Diagnosis();
+    EXPECT_TRUE(ShowsOnScreen(window, line));
+}
+
 TEST_F(OutsideLibrariesWithPeer, TheQuoteGridsPopupAddsTheRowsContractToTheTradeCards) {
     Install(TradeCardManager::FileName);
     TfrmMain window;

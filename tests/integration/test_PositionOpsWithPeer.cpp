@@ -15,6 +15,7 @@
 #include "IOrderRoad.h"
 #include "IniFile.h"
 #include "MainAccountServices.h"
+#include "MainOrderRoad.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
@@ -110,7 +111,7 @@ protected:
         QTest::mouseClick(window.account()->recentBillWindow()->findChild<QPushButton*>(
                               QStringLiteral("btnConfirm")),
                           Qt::LeftButton);
-        return !window.BillUnconfirmed();
+        return !window.Orders().BillUnconfirmed();
     }
     // A button of the position page's tool panel.
     void ClickHoldTool(TfrmMain& window, const char* name) {
@@ -247,7 +248,7 @@ TEST_F(PositionOpsWithPeer, AnUnconfirmedBillBarsTheReverseAndLockCommands) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.show();
-    ASSERT_TRUE(window.BillUnconfirmed());
+    ASSERT_TRUE(window.Orders().BillUnconfirmed());
     ASSERT_TRUE(ChoosePosition(window, QStringLiteral("m2501")));
     int dialogs = 0;
     DialogAnswerer holdDone(QStringLiteral("frmHoldDone"), [&](QWidget& shown) {

@@ -17,6 +17,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -198,13 +199,13 @@ std::vector<ShownText> ShownTexts(QWidget* window) {
 
 // Texts that are data, not the program's words: the site name the installation's
 // Client.ini gives, and what the peer sends as any broker would (the account holder's
-// name, the site's welcome text, contract names). They stay as they came in either
-// language.
+// name, the site's welcome text, contract names, the agent's clients and groups). They
+// stay as they came in either language.
 QString WithoutData(QString text) {
     static const QRegularExpression contractName(
         QStringLiteral("\\b[A-Za-z]{1,2}\\d{3,4}\\|[^|]*"));
     text.remove(contractName);
-    for (const char* data : {"本地", "张三", "欢迎使用"})
+    for (const char* data : {"本地", "张三", "欢迎使用", "王五", "赵六", "白糖组", "铜组"})
         text.remove(QString::fromUtf8(data));
     return text;
 }
@@ -374,15 +375,23 @@ public:
             if (found)
                 return;
             for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top->objectName() != name || !top->isVisible())
+                // A plug-in's form shows inside the main window: the watcher sees windows
+                // only, so its texts are checked here.
+                QWidget* shown = top->objectName() == name ? top
+                                                           : (top->isWindow() && top->isVisible()
+                                                                  ? top->findChild<QWidget*>(name)
+                                                                  : nullptr);
+                if (!shown || !shown->isVisible())
                     continue;
-                found = top;
+                found = shown;
                 poll.stop();
                 // The watcher's check is queued behind the show.
                 QCoreApplication::processEvents();
+                if (!shown->isWindow())
+                    CheckTexts(*shown);
                 if (work)
-                    work(*top);
-                if (close && found && found->isVisible())
+                    work(*shown);
+                if (close && found && found->isVisible() && found->isWindow())
                     found->close();
                 done = true;
                 return;
@@ -434,114 +443,278 @@ struct MenuWindow {
     std::function<void(UserWalkLanguages&, QWidget&)> inside;
 };
 
+// An account the walk logs in with, the windows its menus open, and what else the user
+// opens as that account.
+struct WalkAccount {
+    const char* account;
+    const char* password;
+    std::vector<MenuWindow> windows;
+    std::function<void(UserWalkLanguages&, TfrmMain&)> more;
+};
+
 template <class T> T* Named(QWidget& window, const char* name) {
     return window.findChild<T*>(QLatin1String(name));
+}
+
+void ClickTabOf(QTabWidget& tabs, int index) {
+    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(index).center());
+}
+
+// The preview of a group order, as the agent asks for it with the details box ticked, typed
+// into the entry and left unsent.
+void WalkAgentOrderPreview(UserWalkLanguages& walk, QWidget& agent) {
+    auto* details = Named<QCheckBox>(agent, "chkShowDetail");
+    auto* groups = Named<QComboBox>(agent, "cbbGroupList");
+    auto* code = Named<QComboBox>(agent, "cbbEntrustCode");
+    auto* price = Named<QLineEdit>(agent, "edtEntrustPrice");
+    auto* lots = Named<QLineEdit>(agent, "edtEntrustAmount");
+    ASSERT_TRUE(details && groups && code && price && lots);
+    if (!details->isChecked())
+        QTest::mouseClick(details, Qt::LeftButton, {},
+                          QPoint(details->height() / 2, details->height() / 2));
+    ASSERT_TRUE(details->isChecked());
+    groups->setFocus();
+    for (int i = 0; i < groups->count() && !groups->currentText().startsWith(u'2'); ++i)
+        QTest::keyClick(groups, Qt::Key_Down);
+    ASSERT_TRUE(groups->currentText().startsWith(u'2')) << groups->currentText().toStdString();
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("cu2501"));
+    QTest::keyClick(code, Qt::Key_Return);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); }));
+    lots->setFocus();
+    lots->selectAll();
+    QTest::keyClicks(lots, QStringLiteral("6"));
+    const auto booked = [&] {
+        std::size_t count = 0;
+        for (const char* account : {"80001", "80002", "80003", "80008"})
+            count += walk.peer->Orders().Entrusts(account).size();
+        return count;
+    };
+    const std::size_t before = booked();
+    walk.Visit(QStringLiteral("frmEntrustDetail"),
+               [&] { QTest::mouseClick(Named<QPushButton>(agent, "btnEntrust"), Qt::LeftButton); });
+    // Closed, the preview sends nothing.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(booked(), before);
+}
+
+// The order and deal query pages, clicked by their tabs, with the totals below their grids
+// as the account's orders and deals filled them.
+void WalkQueryTotals(UserWalkLanguages& walk, TfrmMain& window) {
+    TradeQueryPages* pages = window.TradePages();
+    QTabBar* tabs = pages->tabBar();
+    const struct {
+        const char* page;
+        const char* totals;
+    } kQueries[] = {{"tsQueryEntrust", "lblEntrustHand"}, {"tsQueryBusiness", "lblTotalBusin"}};
+    for (const auto& query : kQueries) {
+        SCOPED_TRACE(query.page);
+        auto* page = Named<QWidget>(window, query.page);
+        auto* totals = Named<QLabel>(window, query.totals);
+        ASSERT_TRUE(page && totals);
+        const int index = pages->indexOf(page);
+        ASSERT_TRUE(index >= 0 && tabs->isTabVisible(index));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        ASSERT_EQ(pages->currentWidget(), page);
+        ASSERT_TRUE(pumpEventsUntil([&] { return !totals->text().isEmpty(); })) << walk.Diagnosis();
+        EXPECT_TRUE(totals->isVisible());
+        walk.CheckTexts(window);
+    }
+}
+
+// The agent window: its clients verified as the agent does (80003's password typed anew),
+// then every page and inner page clicked and read, and the group page's edit windows
+// opened by their buttons.
+void WalkAgentWindow(UserWalkLanguages& walk, QWidget& agent) {
+    auto* password = Named<QLineEdit>(agent, "edtCheckPass");
+    auto* log = Named<QPlainTextEdit>(agent, "mmoLog");
+    ASSERT_TRUE(password && log);
+    // On a busy machine the group information can miss its time: the agent asks again.
+    const auto timedOut = [&] {
+        return log->toPlainText().contains(QStringLiteral("超时")) ||
+               log->toPlainText().contains(QStringLiteral("timed out"));
+    };
+    pumpEventsUntil([&] { return password->isEnabled() || timedOut(); });
+    if (!password->isEnabled() && timedOut())
+        QTest::mouseClick(Named<QPushButton>(agent, "btnGetInfoByManual"), Qt::LeftButton);
+    ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
+        << log->toPlainText().toStdString();
+    walk.CheckTexts(agent);
+    password->setFocus();
+    password->selectAll();
+    QTest::keyClicks(password, QStringLiteral("555555"));
+    QTest::mouseClick(Named<QPushButton>(agent, "btnCheck"), Qt::LeftButton);
+    auto* pages = Named<QTabWidget>(agent, "pgczx");
+    auto* queries = Named<QTabWidget>(agent, "pgcQuery");
+    ASSERT_TRUE(pages && queries);
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return pages->currentWidget() == Named<QWidget>(agent, "tsEntrust");
+    })) << log->toPlainText().toStdString();
+    int pagesWalked = 0;
+    for (int page = 0; page < pages->count(); ++page) {
+        if (!pages->isTabVisible(page) || !pages->isTabEnabled(page))
+            continue;
+        SCOPED_TRACE(pages->widget(page)->objectName().toStdString());
+        ClickTabOf(*pages, page);
+        EXPECT_EQ(pages->currentIndex(), page);
+        QCoreApplication::processEvents();
+        walk.CheckTexts(agent);
+        ++pagesWalked;
+        if (pages->widget(page) == Named<QWidget>(agent, "tsEntrust"))
+            WalkAgentOrderPreview(walk, agent);
+        if (pages->widget(page) == Named<QWidget>(agent, "tsQuery"))
+            for (int inner = 0; inner < queries->count(); ++inner) {
+                if (!queries->isTabVisible(inner) || !queries->isTabEnabled(inner))
+                    continue;
+                ClickTabOf(*queries, inner);
+                EXPECT_EQ(queries->currentIndex(), inner);
+                QCoreApplication::processEvents();
+                walk.CheckTexts(agent);
+            }
+        if (pages->widget(page) == Named<QWidget>(agent, "tsConfig")) {
+            walk.Visit(QStringLiteral("frmCombineGroupEdit"), [&] {
+                QTest::mouseClick(Named<QPushButton>(agent, "btnAddGroup"), Qt::LeftButton);
+            });
+            walk.Visit(QStringLiteral("frmCombineClientEdit"), [&] {
+                QTest::mouseClick(Named<QPushButton>(agent, "btnAddClient"), Qt::LeftButton);
+            });
+        }
+    }
+    // The orders, query and group pages; the parked-order page shows only when the trade
+    // settings use parked orders.
+    EXPECT_GE(pagesWalked, 3);
 }
 
 } // namespace
 
 TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
-    TfrmMain window;
-    // The login dialog first, with the dialogs it opens; then the account typed and 登录
-    // clicked.
-    ASSERT_TRUE(Visit(
-        QStringLiteral("frmLogin"), [&] { window.Start(); },
-        [&](QWidget& login) {
-            Visit(
-                QStringLiteral("frmCommConfig"),
-                [&] {
-                    QTest::mouseClick(Named<QPushButton>(login, "btnCommConfig"), Qt::LeftButton);
-                },
-                [&](QWidget& config) {
-                    Visit(QStringLiteral("frmSetConfig"), [&] {
-                        QTest::mouseClick(Named<QPushButton>(config, "btnNew"), Qt::LeftButton);
+    const WalkAccount accounts[] = {
+        {"80001",
+         "111111",
+         {
+             {"mniQueryMenu", "NShowCodeBailInfo", "frmQueryBail", {}},
+             {"mniQueryMenu", "mniNEntrustLog", "frmLogView", {}},
+             {"mniQueryMenu", "NShowSysMsg", "frmSysMsg", {}},
+             {"mniQueryMenu", "mniNQueryHisData", "frmQueryHisdata", {}},
+             {"mniConfigMenu", "NChangePass", "frmChangePass", {}},
+             {"mniConfigMenu", "NSelfPriceSelect", "frmSelfPriceSelect", {}},
+             {"mniConfigMenu", "NHexlune", "frmSetHexlune",
+              [](UserWalkLanguages& walk, QWidget& editor) {
+                  walk.Visit(QStringLiteral("frmSetHotkey"), [&] {
+                      QTest::mouseClick(Named<QPushButton>(editor, "btnAdd"), Qt::LeftButton);
+                  });
+              }},
+             {"mniConfigMenu", "NQuickModel", "frmSetHexlune", {}},
+             {"mniConfigMenu", "mniNMenuHotKey", "frmSetMenuHotKey", {}},
+             {"mniConfigMenu", "NEntrustConfig", "frmEntrustConfig", {}},
+             {"mniConfigMenu", "NPriceLink", "frmPriceLink",
+              [](UserWalkLanguages& walk, QWidget& links) {
+                  walk.Visit(QStringLiteral("frmSetPriceLinkConfig"), [&] {
+                      QTest::mouseClick(Named<QPushButton>(links, "btnNew"), Qt::LeftButton);
+                  });
+              }},
+             {"mniServiceMenu", "mniNSetIdentityInfo", "frmSetIdentityInfo", {}},
+             {"mniServiceMenu", "mniNPreService", "frmPreService", {}},
+             {"mniServiceMenu", "minNAlarm", "frmAlarm",
+              [](UserWalkLanguages& walk, QWidget& alarms) {
+                  walk.Visit(QStringLiteral("frmAddAlarm"), [&] {
+                      QTest::mouseClick(Named<QPushButton>(alarms, "btnAdd"), Qt::LeftButton);
+                  });
+              }},
+             {"mniServiceMenu", "mniAlarmQuery", "frmAlarmQuery", {}},
+             {"mniHelpMenu", "mniNAbout", "frmAbout", {}},
+         },
+         // The general entrust window, opened by its fast button as the user opens it,
+         // inside the main window.
+         [](UserWalkLanguages& walk, TfrmMain& window) {
+             WalkQueryTotals(walk, window);
+             const auto clickFast = [&](const char* name) {
+                 QToolBar* fast = window.Menus()->tlbFast();
+                 QAction* action = fast->findChild<QAction*>(QLatin1String(name));
+                 ASSERT_TRUE(action && action->isVisible()) << name;
+                 QTest::mouseClick(fast->widgetForAction(action), Qt::LeftButton);
+             };
+             clickFast("btnCommEntrust");
+             QWidget* form = nullptr;
+             ASSERT_TRUE(pumpEventsUntil([&] {
+                 for (QWidget* child : window.findChildren<QWidget*>())
+                     if (IsForm(child) && child->isVisible() && ModuleOf(*child) != u"Velontra")
+                         form = child;
+                 return form != nullptr;
+             })) << walk.Diagnosis();
+             QCoreApplication::processEvents();
+             walk.CheckTexts(*form);
+             clickFast("btnNormalEntrust");
+             walk.CheckTexts(window);
+         }},
+        // The agent window needs an agent account: the demo agent logs in after.
+        {"80008",
+         "888888",
+         {{"mniEntrustMenu", "mniNCombineTrade", "frmCombinEntrust", WalkAgentWindow}},
+         {}},
+    };
+    bool firstLogin = true;
+    for (const WalkAccount& login : accounts) {
+        SCOPED_TRACE(login.account);
+        TfrmMain window;
+        // The login dialog, with the dialogs it opens at the first login; then the account
+        // typed and 登录 clicked.
+        ASSERT_TRUE(Visit(
+            QStringLiteral("frmLogin"), [&] { window.Start(); },
+            [&](QWidget& dialog) {
+                if (firstLogin) {
+                    Visit(
+                        QStringLiteral("frmCommConfig"),
+                        [&] {
+                            QTest::mouseClick(Named<QPushButton>(dialog, "btnCommConfig"),
+                                              Qt::LeftButton);
+                        },
+                        [&](QWidget& config) {
+                            Visit(QStringLiteral("frmSetConfig"), [&] {
+                                QTest::mouseClick(Named<QPushButton>(config, "btnNew"),
+                                                  Qt::LeftButton);
+                            });
+                        });
+                    Visit(QStringLiteral("frmTestSpeed"), [&] {
+                        QTest::mouseClick(Named<QPushButton>(dialog, "btnTestSpeed"),
+                                          Qt::LeftButton);
                     });
-                });
-            Visit(QStringLiteral("frmTestSpeed"), [&] {
-                QTest::mouseClick(Named<QPushButton>(login, "btnTestSpeed"), Qt::LeftButton);
-            });
-            Visit(QStringLiteral("frmKeyBoard"), [&] {
-                QTest::mouseClick(Named<QPushButton>(login, "btnKeyboard"), Qt::LeftButton);
-            });
-            auto* account = Named<QLineEdit>(login, "edtFundAccount");
-            auto* password = Named<QLineEdit>(login, "edtClientKey");
-            ASSERT_TRUE(account && password);
-            QTest::keyClicks(account, QStringLiteral("80001"));
-            QTest::keyClicks(password, QStringLiteral("111111"));
-            QTest::mouseClick(Named<QPushButton>(login, "btnLogin"), Qt::LeftButton);
-        },
-        false));
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        return window.isVisible() && window.StartupSteps().isEmpty() &&
-               peer->WaitForRequests(620001, 5, 0ms);
-    })) << Diagnosis();
-    CheckTexts(window);
-
-    const MenuWindow menuWindows[] = {
-        {"mniQueryMenu", "NShowCodeBailInfo", "frmQueryBail", {}},
-        {"mniQueryMenu", "mniNEntrustLog", "frmLogView", {}},
-        {"mniQueryMenu", "NShowSysMsg", "frmSysMsg", {}},
-        {"mniQueryMenu", "mniNQueryHisData", "frmQueryHisdata", {}},
-        {"mniConfigMenu", "NChangePass", "frmChangePass", {}},
-        {"mniConfigMenu", "NSelfPriceSelect", "frmSelfPriceSelect", {}},
-        {"mniConfigMenu", "NHexlune", "frmSetHexlune",
-         [](UserWalkLanguages& walk, QWidget& editor) {
-             walk.Visit(QStringLiteral("frmSetHotkey"), [&] {
-                 QTest::mouseClick(Named<QPushButton>(editor, "btnAdd"), Qt::LeftButton);
-             });
-         }},
-        {"mniConfigMenu", "NQuickModel", "frmSetHexlune", {}},
-        {"mniConfigMenu", "mniNMenuHotKey", "frmSetMenuHotKey", {}},
-        {"mniConfigMenu", "NEntrustConfig", "frmEntrustConfig", {}},
-        {"mniConfigMenu", "NPriceLink", "frmPriceLink",
-         [](UserWalkLanguages& walk, QWidget& links) {
-             walk.Visit(QStringLiteral("frmSetPriceLinkConfig"), [&] {
-                 QTest::mouseClick(Named<QPushButton>(links, "btnNew"), Qt::LeftButton);
-             });
-         }},
-        {"mniServiceMenu", "mniNSetIdentityInfo", "frmSetIdentityInfo", {}},
-        {"mniServiceMenu", "mniNPreService", "frmPreService", {}},
-        {"mniServiceMenu", "minNAlarm", "frmAlarm",
-         [](UserWalkLanguages& walk, QWidget& alarms) {
-             walk.Visit(QStringLiteral("frmAddAlarm"), [&] {
-                 QTest::mouseClick(Named<QPushButton>(alarms, "btnAdd"), Qt::LeftButton);
-             });
-         }},
-        {"mniServiceMenu", "mniAlarmQuery", "frmAlarmQuery", {}},
-        {"mniHelpMenu", "mniNAbout", "frmAbout", {}},
-    };
-    for (const MenuWindow& entry : menuWindows) {
-        SCOPED_TRACE(entry.item);
-        Visit(
-            QLatin1String(entry.form), [&] { ClickMenuItem(window, entry.menu, entry.item); },
-            [&](QWidget& shown) {
-                if (entry.inside)
-                    entry.inside(*this, shown);
-            });
-    }
-
-    // The general entrust window, opened by its fast button as the user opens it, inside the
-    // main window (the agent window needs an agent account: its walk is the agent tests').
-    const auto clickFast = [&](const char* name) {
-        QToolBar* fast = window.Menus()->tlbFast();
-        QAction* action = fast->findChild<QAction*>(QLatin1String(name));
-        ASSERT_TRUE(action && action->isVisible()) << name;
-        QTest::mouseClick(fast->widgetForAction(action), Qt::LeftButton);
-    };
-    {
-        clickFast("btnCommEntrust");
-        QWidget* form = nullptr;
+                    Visit(QStringLiteral("frmKeyBoard"), [&] {
+                        QTest::mouseClick(Named<QPushButton>(dialog, "btnKeyboard"),
+                                          Qt::LeftButton);
+                    });
+                }
+                auto* account = Named<QLineEdit>(dialog, "edtFundAccount");
+                auto* password = Named<QLineEdit>(dialog, "edtClientKey");
+                ASSERT_TRUE(account && password);
+                account->setFocus();
+                account->selectAll();
+                QTest::keyClicks(account, QLatin1String(login.account));
+                password->setFocus();
+                password->selectAll();
+                QTest::keyClicks(password, QLatin1String(login.password));
+                QTest::mouseClick(Named<QPushButton>(dialog, "btnLogin"), Qt::LeftButton);
+            },
+            false));
+        firstLogin = false;
         ASSERT_TRUE(pumpEventsUntil([&] {
-            for (QWidget* child : window.findChildren<QWidget*>())
-                if (IsForm(child) && child->isVisible() && ModuleOf(*child) != u"Velontra")
-                    form = child;
-            return form != nullptr;
+            return window.isVisible() && window.StartupSteps().isEmpty() &&
+                   peer->WaitForRequests(620001, 5, 0ms);
         })) << Diagnosis();
-        QCoreApplication::processEvents();
-        CheckTexts(*form);
+        CheckTexts(window);
+
+        for (const MenuWindow& entry : login.windows) {
+            SCOPED_TRACE(entry.item);
+            Visit(
+                QLatin1String(entry.form), [&] { ClickMenuItem(window, entry.menu, entry.item); },
+                [&](QWidget& shown) {
+                    if (entry.inside)
+                        entry.inside(*this, shown);
+                });
+        }
+        if (login.more)
+            login.more(*this, window);
     }
-    clickFast("btnNormalEntrust");
-    CheckTexts(window);
 
     std::cout << "forms walked in " << GetParam() << ": " << walked_.size() << "\n";
     for (const QString& form : walked_)

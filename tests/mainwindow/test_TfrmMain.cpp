@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -605,6 +606,36 @@ TEST_F(TfrmMainTest, EnglishOrderPanelLabelsAndTradeTabs) {
         for (int page = 0; page < pages->count(); ++page)
             EXPECT_FALSE(chinese(pages->tabText(page)))
                 << fundHold << ": " << pages->tabText(page).toStdString();
+    }
+}
+
+// The trade pages keep hidden tabs (the server condition and profit pages, the condition
+// page until its library binds): the tab bar's arrow keys and Ctrl+Tab walk the shown ones.
+TEST_F(TfrmMainTest, TheTradeTabsKeysWalkOnlyTheTabsShown) {
+    TfrmMain window(recordingParts(true));
+    LogIn(window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TradeQueryPages* pages = window.TradePages();
+    QTabBar* bar = pages->tabBar();
+    int shown = 0;
+    for (int page = 0; page < pages->count(); ++page)
+        shown += pages->isTabVisible(page);
+    ASSERT_LT(shown, pages->count());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    ASSERT_EQ(pages->currentIndex(), 0);
+    bar->setFocus();
+    std::vector<int> walked{0};
+    for (int step = 1; step < pages->count(); ++step) {
+        QTest::keyClick(bar, Qt::Key_Right);
+        walked.push_back(pages->currentIndex());
+        EXPECT_TRUE(pages->isTabVisible(pages->currentIndex())) << pages->currentIndex();
+    }
+    walked.erase(std::unique(walked.begin(), walked.end()), walked.end());
+    EXPECT_EQ(static_cast<int>(walked.size()), shown);
+    for (int step = 0; step < pages->count(); ++step) {
+        QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_TRUE(pages->isTabVisible(pages->currentIndex())) << pages->currentIndex();
     }
 }
 
@@ -1476,4 +1507,35 @@ TEST_F(TfrmMainTest, DraggingOnTheCoolBarPicksItsRowsUntilTheBarIsLocked) {
     QTest::mouseMove(bar, QPoint(grip.x(), 40));
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(grip.x(), 40));
     EXPECT_EQ(bar->height(), CoolBar::OneRow);
+}
+
+// In English every page of the trade pages opens within the window's default width: a
+// bar whose buttons keep the English widths side by side pushed the window wider.
+TEST_F(TfrmMainTest, TheEnglishTradePagesOpenWithinTheDefaultWidth) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            inProgram(QStringLiteral("locales/Lunres1033.so"))));
+    IniFile(inProgram(QStringLiteral("Client.ini")))
+        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+    ASSERT_TRUE(LoadLanguageLibrary());
+    struct Unload {
+        ~Unload() { FreeLanguageLibrary(); }
+    } unload;
+    TfrmMain window(recordingParts(true));
+    LogIn(window);
+    TransForm(&window, QStringLiteral("Velontra"));
+    window.ApplyEnglishStartupLayout();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int width = window.width();
+    TradeQueryPages* pages = window.TradePages();
+    QTabBar* bar = pages->tabBar();
+    for (int page = 0; page < pages->count(); ++page) {
+        if (!pages->isTabVisible(page))
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pages->currentIndex(), page);
+        EXPECT_EQ(window.width(), width) << pages->tabText(page).toStdString();
+    }
 }

@@ -6,6 +6,7 @@
 #include "PluginInterface.h"
 #include "TfrmCombinEntrust.h"
 #include "WindowMessages.h"
+#include "uTranslation.h"
 
 VELONTRA_FILE_VERSION(VELONTRA_VERSION_TEXT);
 
@@ -37,6 +38,9 @@ VELONTRA_PLUGIN_EXPORT std::uint64_t LoadDLLModule(QWidget* parent, const char* 
     AgentLibrary& library = Library();
     if (!moduleName || std::strcmp(moduleName, kModuleCombineEntrust) != 0 || library.Window())
         return 0;
+    // The library stays mapped between loads, its translation state with it: a program
+    // started again in another language must find that language here, not the first one.
+    LoadLanguageLibrary();
     auto* window = new TfrmCombinEntrust(library);
     try {
         window->SetHostRecords(userInfo, initParam);
@@ -67,6 +71,7 @@ VELONTRA_PLUGIN_EXPORT std::int32_t UnLoadDLLModule() {
             window->FreePlugin();
             delete window;
         }
+        FreeLanguageLibrary();
     } catch (...) {
         // Unloading never reports a failure.
     }

@@ -499,13 +499,13 @@ void TRCCommnGrid::UpdateEntrustTotals(const StringGrid& grid) {
             filledLots += IntegerCell(grid, filled, row);
     }
     if (labels_.lblcount)
-        labels_.lblcount->setText(QStringLiteral("累计[%1]").arg(rows));
+        labels_.lblcount->setText(Message(QStringLiteral("累计[%1]")).arg(rows));
     if (labels_.lblEntrustHand) {
-        labels_.lblEntrustHand->setText(QStringLiteral("委手：%1").arg(entrustedLots));
+        labels_.lblEntrustHand->setText(Message(QStringLiteral("委手：%1")).arg(entrustedLots));
         labels_.lblEntrustHand->repaint();
     }
     if (labels_.lblBusinessHand) {
-        labels_.lblBusinessHand->setText(QStringLiteral("成手：%1").arg(filledLots));
+        labels_.lblBusinessHand->setText(Message(QStringLiteral("成手：%1")).arg(filledLots));
         labels_.lblBusinessHand->repaint();
     }
 }
@@ -532,13 +532,13 @@ void TRCCommnGrid::UpdateDealTotals(const StringGrid& grid) {
     }
     if (labels_.lblTotalBusin)
         labels_.lblTotalBusin->setText(
-            QStringLiteral("累计：%1手(%2笔)").arg(lots[0]).arg(rows[0]));
+            Message(QStringLiteral("累计：%1手(%2笔)")).arg(lots[0]).arg(rows[0]));
     QLabel* const exchangeLabels[] = {labels_.lblZZBusin, labels_.lblDLBusin, labels_.lblSHBusin,
                                       labels_.lblZJBusin};
     static const char* const kNames[] = {"郑州", "大连", "上海", "中金"};
     for (int i = 0; i < 4; ++i) {
         if (exchangeLabels[i])
-            exchangeLabels[i]->setText(QStringLiteral("%1：%2(%3)")
+            exchangeLabels[i]->setText(Message(QStringLiteral("%1：%2(%3)"))
                                            .arg(Dictionary(kNames[i]))
                                            .arg(lots[i + 1])
                                            .arg(rows[i + 1]));

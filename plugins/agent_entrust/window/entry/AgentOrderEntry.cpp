@@ -933,10 +933,9 @@ bool AgentOrderEntry::ShowPreview(const CombineOrder& order) {
     if (group) {
         const int type = order.orderType;
         preview->lblHint->setStyleSheet(QStringLiteral("color: red"));
-        preview->lblHint->setText(AgentOrderWord("代理小组") + QStringLiteral("：") +
-                                  cbbGroupList->currentText() + QStringLiteral("(") +
-                                  AgentOrderWord(type == 1 ? "按基数下单" : "按总数下单") +
-                                  QStringLiteral(")"));
+        preview->lblHint->setText(
+            AgentOrderWord("代理小组：") + cbbGroupList->currentText() + QStringLiteral("(") +
+            AgentOrderWord(type == 1 ? "按基数下单" : "按总数下单") + QStringLiteral(")"));
         const auto members = window_.Model().Members(order.groupNo);
         long long sum = 0;
         for (const AgentRecord* member : members)
@@ -950,8 +949,7 @@ bool AgentOrderEntry::ShowPreview(const CombineOrder& order) {
                                IsVerified(QString::fromStdString(account)));
         }
     } else {
-        preview->lblHint->setText(AgentOrderWord("代理客户") + QStringLiteral("：") +
-                                  cbbGroupList->currentText());
+        preview->lblHint->setText(AgentOrderWord("代理客户：") + cbbGroupList->currentText());
         preview->AddMember(FixedText::read(order.account), Read(order.amount), true);
     }
     const int result = preview->exec();

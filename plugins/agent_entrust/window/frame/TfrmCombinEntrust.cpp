@@ -36,6 +36,7 @@
 #include "PluginInterface.h"
 #include "PushRecords.h"
 #include "ServerFunctions.h"
+#include "ShownTabs.h"
 #include "StringGrid.h"
 #include "TFrameLevelPrice.h"
 #include "WindowMessageEvent.h"
@@ -260,7 +261,7 @@ void TfrmCombinEntrust::InitPlugin() {
 
     // Until the clients are verified the identity page is the only one.
     for (QWidget* hidden : {tsEntrust, tsQuery, tsConfig})
-        pgczx->setTabVisible(pgczx->indexOf(hidden), false);
+        ShowTab(*pgczx, pgczx->indexOf(hidden), false);
     pgczx->setCurrentWidget(tsCheckID);
     pnlCombine->hide();
 

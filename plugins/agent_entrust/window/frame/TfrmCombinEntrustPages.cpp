@@ -30,6 +30,7 @@
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "ServerFunctions.h"
+#include "ShownTabs.h"
 #include "StringGrid.h"
 #include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
@@ -360,7 +361,7 @@ void TfrmCombinEntrust::LoadTradeSettings() {
         ini.readInteger(QStringLiteral("CombineParam"), QStringLiteral("ModiShowDetail"), 1) == 1;
 
     cbbEntrustCode->clear();
-    pgczx->setTabVisible(pgczx->indexOf(tsPreEntrust), s.UsePreEntrust);
+    ShowTab(*pgczx, pgczx->indexOf(tsPreEntrust), s.UsePreEntrust);
     btnPreEntrust->setVisible(s.UsePreEntrust);
     LoadStatusColours(ini);
 

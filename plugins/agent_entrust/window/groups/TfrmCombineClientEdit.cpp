@@ -44,8 +44,7 @@ TfrmCombineClientEdit::TfrmCombineClientEdit(QWidget* parent, std::function<bool
 }
 
 void TfrmCombineClientEdit::SetRatioWording(bool minimumLots) {
-    lblBaseRatio->setText(TransText(QString::fromUtf8(minimumLots ? "最小手数" : "倍数"), '2') +
-                          QStringLiteral("："));
+    lblBaseRatio->setText(TransText(QString::fromUtf8(minimumLots ? "最小手数：" : "倍数："), '2'));
     ControlTag::setTag(lblBaseRatio, minimumLots ? 1 : 0);
 }
 

@@ -377,7 +377,9 @@ void AgentQueryPage::AdvGridClientForQryClickCell(int row) {
             AgentQueryMessage("帐号【%s】尚未验证通过！").replace(QStringLiteral("%s"), account));
         return;
     }
-    grpCombineGroupForQry->setTitle(Term("代理客户") + QLatin1Char(':') + account);
+    // The first row's account is the word that stands for all clients.
+    grpCombineGroupForQry->setTitle(Term("代理客户") + QLatin1Char(':') +
+                                    (account == AllClients ? Term("全部客户") : account));
     ControlTag::setHint(grpCombineGroupForQry, account);
     QueryFirstPage(window_.pgcQuery->currentIndex());
 }

@@ -16,6 +16,7 @@
 #include "IAgentHost.h"
 #include "PluginHostCodes.h"
 #include "ServerFunctions.h"
+#include "ShownTabs.h"
 #include "StringGrid.h"
 #include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
@@ -169,14 +170,14 @@ void AgentVerifyPage::btnSkipCheckClick() {
 
 void AgentVerifyPage::Finish() {
     QTabWidget& pages = *window_.pgczx;
-    pages.setTabVisible(pages.indexOf(window_.tsCheckID), false);
-    pages.setTabVisible(pages.indexOf(window_.tsEntrust), true);
+    ShowTab(pages, pages.indexOf(window_.tsCheckID), false);
+    ShowTab(pages, pages.indexOf(window_.tsEntrust), true);
     // Entering the entrust page asks for the batches; ask here only when it was already shown.
     const bool entrustShown = pages.currentWidget() == window_.tsEntrust;
     pages.setCurrentWidget(window_.tsEntrust);
-    pages.setTabVisible(pages.indexOf(window_.tsQuery), true);
-    pages.setTabVisible(pages.indexOf(window_.tsConfig), true);
-    pages.setTabVisible(pages.indexOf(window_.tsPreEntrust), window_.TradeOption("UsePreEntrust"));
+    ShowTab(pages, pages.indexOf(window_.tsQuery), true);
+    ShowTab(pages, pages.indexOf(window_.tsConfig), true);
+    ShowTab(pages, pages.indexOf(window_.tsPreEntrust), window_.TradeOption("UsePreEntrust"));
     window_.pnlCombine->show();
     if (entrustShown)
         window_.QueryAgentEntrusts("99999999");
