@@ -19,6 +19,7 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "FixedText.h"
+#include "GridHeaderFit.h"
 #include "IBookingHost.h"
 #include "InputRefusal.h"
 #include "MessageBoxService.h"
@@ -239,6 +240,7 @@ void TfrmPreService::setDefaultDate(const QString& tradingDate) {
 void TfrmPreService::showEvent(QShowEvent* event) {
     TfrmBaseForm::showEvent(event);
     TransForm(this, QStringLiteral("Velontra"));
+    GridHeaderFit::widenToTitlesIn(*this);
     setWindowFlag(Qt::WindowStaysOnTopHint, host_.StayOnTop());
     // Dates set here run no change handler; only the user's own edits do.
     const QSignalBlocker quiet(dtpPreDate_);

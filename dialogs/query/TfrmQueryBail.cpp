@@ -13,6 +13,7 @@
 #include "ControlTag.h"
 #include "DialogLook.h"
 #include "GridCellStyle.h"
+#include "GridHeaderFit.h"
 #include "IAccountQueryHost.h"
 #include "MessageBoxService.h"
 #include "StringGrid.h"
@@ -192,6 +193,7 @@ void TfrmQueryBail::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     TransForm(this, QStringLiteral("Velontra"));
+    GridHeaderFit::widenToTitlesIn(*this);
     FillGrid();
     refreshGuard_.reset();
     ControlTag::setHint(btnRefresh_, QStringLiteral("0:0:0"));

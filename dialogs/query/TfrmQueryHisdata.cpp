@@ -15,6 +15,7 @@
 #include "ControlTag.h"
 #include "DialogLook.h"
 #include "GridCellStyle.h"
+#include "GridHeaderFit.h"
 #include "IHistoryQueryHost.h"
 #include "MessageBoxService.h"
 #include "ServerFunctions.h"
@@ -174,6 +175,7 @@ void TfrmQueryHisdata::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     TransForm(this, QStringLiteral("Velontra"));
+    GridHeaderFit::widenToTitlesIn(*this);
     queryGuard_.reset();
     const QDate tradingDate = DateOf(tradingDate_);
     if (tradingDate.isValid()) {

@@ -12,6 +12,7 @@
 
 #include "DefaultAmountTable.h"
 #include "GridColumn.h"
+#include "GridHeaderFit.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
@@ -104,6 +105,7 @@ void TfrmPriceLink::showEvent(QShowEvent* event) {
 
 void TfrmPriceLink::FormShow() {
     TransForm(this, QStringLiteral("Velontra"));
+    GridHeaderFit::widenToTitlesIn(*this);
     const bool on = IniFile(tradeIni_).readBool(QStringLiteral("PriceLink"),
                                                 QStringLiteral("UsePriceLink"), true);
     chkUsePriceLinkEntrust->setChecked(on);

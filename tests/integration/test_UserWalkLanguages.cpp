@@ -260,6 +260,34 @@ std::vector<std::string> CutHeaders(const StringGrid& grid) {
     return cut;
 }
 
+// The labels and buttons of a window that show their texts cut: narrower than the text
+// (a label) or than what the style needs to show it whole (a button or check box).
+std::vector<std::string> CutTexts(const QWidget& window) {
+    std::vector<std::string> cut;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        int needed = 0;
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget);
+            label && !label->wordWrap() && !Qt::mightBeRichText(label->text())) {
+            text = label->text();
+            needed = label->fontMetrics().horizontalAdvance(text);
+            if (needed > label->contentsRect().width())
+                cut.push_back(ObjectPath(label, &window).toStdString() + " \"" +
+                              text.toStdString() + "\" in " +
+                              std::to_string(label->contentsRect().width()));
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+                   button && !button->text().isEmpty() &&
+                   button->width() < button->sizeHint().width()) {
+            cut.push_back(ObjectPath(button, &window).toStdString() + " \"" +
+                          button->text().toStdString() + "\" in " +
+                          std::to_string(button->width()));
+        }
+    }
+    return cut;
+}
+
 // Checks the texts of every window of the program when it shows, wherever the walk
 // opened it from (also those that open by themselves: the certificate dialog at
 // start-up, the waiting window, message pop-ups).
@@ -361,6 +389,10 @@ public:
                     << text.toStdString() << "\"";
             }
         }
+        // Nor does a grid the user sees cut a header in its designed width.
+        for (const StringGrid* grid : window.findChildren<StringGrid*>())
+            if (grid->isVisible() && grid->horizontalHeader()->isVisible())
+                EXPECT_EQ(CutHeaders(*grid), std::vector<std::string>{}) << form.toStdString();
     }
 
     // Does what opens the window `name` (a click); once it shows, `work` runs on it (the
@@ -646,6 +678,14 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
              walk.CheckTexts(*form);
              clickFast("btnNormalEntrust");
              walk.CheckTexts(window);
+             // The mini order window, by its fast button, at its designed size.
+             walk.Visit(
+                 QStringLiteral("frmMiniEntrust"), [&] { clickFast("btnMiniEntrust"); },
+                 [](QWidget& mini) {
+                     EXPECT_EQ(mini.size(), QSize(186, 417));
+                     EXPECT_EQ(CutTexts(mini), std::vector<std::string>{});
+                 });
+             ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
          }},
         // The agent window needs an agent account: the demo agent logs in after.
         {"80008",

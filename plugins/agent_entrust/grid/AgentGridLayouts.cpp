@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QString>
 
+#include "GridHeaderFit.h"
 #include "StringGrid.h"
 #include "uTranslation.h"
 
@@ -115,6 +116,8 @@ bool AgentGridLayouts::Build(StringGrid& grid, const QString& componentName) {
                                               grid.column(column).name + QStringLiteral(".Header"),
                                           grid.headerText(column)));
         }
+        // Before a style file can give the user's own widths.
+        GridHeaderFit::widenToTitles(grid);
         grid.setRowCount(2);
         return true;
     }

@@ -31,6 +31,7 @@
 #include "BizPacket.h"
 #include "ClockStamp.h"
 #include "GbkText.h"
+#include "GridHeaderFit.h"
 #include "IAgentHost.h"
 #include "PluginHostCodes.h"
 #include "PluginInterface.h"
@@ -315,6 +316,12 @@ void TfrmCombinEntrust::showEvent(QShowEvent* event) {
         return;
     shownOnce_ = true;
     TransForm(this, QStringLiteral("c_sorbane"));
+    // The grids without a style file take their translated titles' widths; the styled ones
+    // took them when they were built, before their files gave the user's own widths.
+    const std::vector<StringGrid*> styled = StyledGrids();
+    for (StringGrid* grid : findChildren<StringGrid*>())
+        if (std::find(styled.begin(), styled.end(), grid) == styled.end())
+            GridHeaderFit::widenToTitles(*grid);
     QueryGroupInfo();
 }
 
