@@ -38,6 +38,7 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainLoginHost.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "PeerData.h"
@@ -200,7 +201,7 @@ private:
 // account's push subscriptions, then the own list's page tall enough for every row.
 std::string logInAndShowOwnList(TfrmMain& window, StormSetup& setup) {
     {
-        LoginDialogAdapter login(window, &window);
+        LoginDialogAdapter login(window.Login(), &window);
         TfrmLogin& dialog = login.Dialog();
         login.SetSiteNames({});
         login.SetClientIni(setup.clientIni());

@@ -56,6 +56,7 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainLoginHost.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "PeerData.h"
@@ -456,7 +457,7 @@ private:
 
 std::string logIn(TfrmMain& window, const ProgramFolder& folder) {
     {
-        LoginDialogAdapter login(window, &window);
+        LoginDialogAdapter login(window.Login(), &window);
         TfrmLogin& dialog = login.Dialog();
         login.SetSiteNames({});
         login.SetClientIni(folder.ClientIni());

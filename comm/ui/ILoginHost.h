@@ -12,8 +12,8 @@
 
 struct TSiteAnswer;
 
-// What the login dialog needs of the main window. TfrmMain implements it;
-// tests use a recording fake.
+// What the login dialog needs of the main window. The window's login part
+// (MainLoginHost) implements it; tests use a recording fake.
 class ILoginHost {
 public:
     virtual ~ILoginHost() = default;

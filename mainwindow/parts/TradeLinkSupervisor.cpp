@@ -12,6 +12,7 @@
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "ISoundManager.h"
+#include "MainLoginHost.h"
 #include "OperatorRecord.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
@@ -121,7 +122,7 @@ LinkEndpoint TradeLinkSupervisor::Endpoint(int link) const {
 }
 
 LinkProxy TradeLinkSupervisor::ProxySettings() const {
-    const TProxyInfo& settings = window_.ProxyInfo();
+    const TProxyInfo& settings = window_.Login().ProxyInfo();
     LinkProxy proxy;
     proxy.use = settings.useProxy;
     proxy.type = settings.type;
@@ -409,7 +410,7 @@ void TradeLinkSupervisor::SetLoggedIn(bool loggedIn) {
 }
 
 void TradeLinkSupervisor::SetLoginErrorText(const QString& text) {
-    window_.SetLoginErrorText(text);
+    window_.Login().SetLoginErrorText(text);
 }
 
 void TradeLinkSupervisor::ShowUnionAuthError(const QString& text, bool fatal) {

@@ -1,23 +1,19 @@
 #include "TradeQueryPages.h"
 
-#include <tuple>
-
 #include <QAction>
-#include <QCheckBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "ArbitOrderInput.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "GridPage.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "QueryInput.h"
@@ -76,11 +72,30 @@ constexpr int kClearEntryTag = 8;
 } // namespace
 
 // The pages' hosts over the window's services.
-class TradeQueryPages::PageHosts final : public QueryEntrustPage::Host,
+class TradeQueryPages::PageHosts final : public EntrustPage::Host,
+                                         public QueryEntrustPage::Host,
                                          public BusinessPage::Host,
+                                         public FundPanel::Host,
+                                         public HoldPage::Host,
                                          public PreEntrustPage::Host {
 public:
     explicit PageHosts(TradeQueryPages& pages) : pages_(pages) {}
+
+    void TradeMenuCommand(const QString& item) override {
+        if (services().tradeMenuCommand)
+            services().tradeMenuCommand(item);
+    }
+    void QueryHolds() override { pages_.QueryHolds(QString()); }
+    void RefreshCommand() override { pages_.mnuFlashClick(false); }
+    void RefreshCurrentPage() override { pages_.RefreshCurrentPage(); }
+    void WriteParam(const QString& key, int value) override {
+        if (services().tradeIni)
+            services().tradeIni->WriteTradeIniInt(QStringLiteral("Param"), key, value);
+    }
+    void WriteParamBool(const QString& key, bool value) override {
+        if (services().tradeIni)
+            services().tradeIni->WriteTradeIniBool(QStringLiteral("Param"), key, value);
+    }
 
     void QueryFirstEntrusts() override { pages_.QueryEntrusts(kFirstPage); }
     void ExpandShortcutKey(QLineEdit* edit) override {
@@ -88,6 +103,21 @@ public:
             services().expandShortcutKey(edit);
     }
     void QueryFirstTrades() override { pages_.QueryTrades(kFirstPage); }
+
+    bool InvertedRiskRatio() const override { return pages_.invertedRiskRatio_; }
+    TradeGridPainting::ProfitLossColors ProfitLoss() const override { return pages_.profitLoss_; }
+
+    QList<StringGrid*> PositionGrids() const override {
+        QList<StringGrid*> grids;
+        for (const char* name : {"AdvGridQueryHold", "AdvGridQueryHoldF"})
+            if (StringGrid* grid = pages_.TradeGrid(QString::fromLatin1(name)))
+                grids << grid;
+        return grids;
+    }
+    void HedgeSplitChanged() override {
+        if (pages_.ProfitPluginLoaded() && services().notifyProfitPlugin)
+            services().notifyProfitPlugin(1);
+    }
 
     bool TradeLinkUp() const override { return pages_.TradeLinkUp(); }
     bool BillUnconfirmed() const override {
@@ -151,11 +181,25 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     for (const auto& page : kPages) {
         QWidget* widget = nullptr;
         switch (pages.size()) {
+        case PageEntrust:
+            widget = entrust_ = new EntrustPage(*hosts_, *this);
+            break;
         case PageQueryEntrust:
             widget = queryEntrust_ = new QueryEntrustPage(*hosts_, *this);
             break;
         case PageQueryBusiness:
             widget = business_ = new BusinessPage(*hosts_, *this);
+            break;
+        case PageQueryHold:
+            widget = hold_ = new HoldPage(*hosts_, commGrid_, *this);
+            break;
+        case PageQueryCurrent:
+            widget =
+                new GridPage(page.name, *TradeGridLayoutFor(ServerFunction::QueryFundFlow), *this);
+            break;
+        case PageBankReq:
+            widget = new GridPage(
+                page.name, *TradeGridLayoutFor(ServerFunction::QueryTransferRequests), *this);
             break;
         case PagePreEntrust:
             widget = preEntrust_ = new PreEntrustPage(*hosts_, commGrid_, *this);
@@ -171,14 +215,8 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     ShowTab(*this, PageServerCondition, false);
     ShowTab(*this, PageLoseGet, false);
 
-    BuildEntrustPage(pages[PageEntrust]);
-    BuildFundPanel(pages[PageQueryFund]);
-    BuildHoldPage(pages[PageQueryHold]);
-    pages[PageQueryCurrent]->layout()->addWidget(
-        AddGrid(pages[PageQueryCurrent], *TradeGridLayoutFor(ServerFunction::QueryFundFlow)));
-    // The transfer page's controls go above its grid when the window attaches them.
-    pages[PageBankReq]->layout()->addWidget(
-        AddGrid(pages[PageBankReq], *TradeGridLayoutFor(ServerFunction::QueryTransferRequests)));
+    fundPanel_ = new FundPanel(*hosts_, commGrid_);
+    pages[PageQueryFund]->layout()->addWidget(fundPanel_);
     BuildShortcuts();
     BuildTradeMenu();
     shownPage_.store(currentIndex(), std::memory_order_relaxed);
@@ -191,85 +229,6 @@ TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
 }
 
 TradeQueryPages::~TradeQueryPages() = default;
-
-void TradeQueryPages::BuildEntrustPage(QWidget* page) {
-    auto* bar = new QHBoxLayout;
-    chkShowCanWithdraw_ = AddCheckBox(bar, "chkShowCanWithdraw", "显示可撤");
-    chkShowHold_ = AddCheckBox(bar, "chkShowHold", "显示持仓");
-    // "撤单" and "全部撤单" do what their menu items do.
-    for (const auto& [name, caption, item] :
-         {std::tuple{"btnWithDraw", "撤单", "NWithDraw"},
-          std::tuple{"btnWithdrawAll", "全部撤单", "mniNWithDrawAll"}}) {
-        QPushButton* button = AddButton(bar, name, caption);
-        const QString command = QString::fromLatin1(item);
-        connect(button, &QPushButton::clicked, this, [this, command] {
-            if (services_.tradeMenuCommand)
-                services_.tradeMenuCommand(command);
-        });
-    }
-    bar->addStretch();
-    static_cast<QVBoxLayout*>(page->layout())->addLayout(bar);
-    splEntrust_ = new QSplitter(Qt::Vertical);
-    splEntrust_->setObjectName(QStringLiteral("splEntrust"));
-    splEntrust_->setChildrenCollapsible(false);
-    splEntrust_->addWidget(AddGrid(page, *TradeGridLayoutFor(ServerFunction::QueryEntrusts)));
-    pnlHold_ = AddPanel("pnlHold");
-    auto* holdRow = new QHBoxLayout;
-    holdRow->addWidget(AddGrid(page, *TradeGridLayoutFor(150301)));
-    holdRow->addWidget(AddHoldToolPanel(QStringLiteral("_F")));
-    static_cast<QVBoxLayout*>(pnlHold_->layout())->addLayout(holdRow);
-    splEntrust_->addWidget(pnlHold_);
-    pnlHold_->hide();
-    page->layout()->addWidget(splEntrust_);
-    connect(chkShowCanWithdraw_, &QCheckBox::clicked, this, [this] { chkShowCanWithdrawClick(); });
-    connect(chkShowHold_, &QCheckBox::clicked, this, [this] { chkShowHoldClick(true); });
-}
-
-void TradeQueryPages::BuildFundPanel(QWidget* page) {
-    Panel3_ = AddPanel("Panel3");
-    auto* layout = static_cast<QVBoxLayout*>(Panel3_->layout());
-    auto* fundGrid = new StringGrid;
-    fundGrid->setObjectName(QStringLiteral("AdvGridQueryFund"));
-    for (int column = 0; column < 4; ++column) {
-        GridColumn fundColumn;
-        fundColumn.width = column % 2 == 0 ? 110 : 120;
-        fundGrid->addColumn(fundColumn);
-    }
-    fundGrid->setRowCount(7);
-    layout->addWidget(fundGrid);
-    page->layout()->addWidget(Panel3_);
-    commGrid_.InitFundGrid(fundGrid, {false, true, true, true, false});
-    fundGrid->setCellColorHandler([this, fundGrid](int column, int row, GridCellStyle& style) {
-        const QColor color =
-            TradeGridPainting::FundCellColor(*fundGrid, invertedRiskRatio_, column, row);
-        if (color.isValid()) {
-            style.foreground = color;
-        }
-    });
-    fundGrid->setDrawCellHandler(
-        [this, fundGrid](QPainter& painter, const QRect& rect, int column, int row) {
-            return TradeGridPainting::DrawFundCell(*fundGrid, profitLoss_, invertedRiskRatio_,
-                                                   painter, rect, column, row);
-        });
-}
-
-void TradeQueryPages::BuildHoldPage(QWidget* page) {
-    Panel1_ = AddPanel("Panel1");
-    auto* layout = static_cast<QVBoxLayout*>(Panel1_->layout());
-    auto* bar = new QHBoxLayout;
-    chkQryHoldByAction_ = AddCheckBox(bar, "chkQryHoldByAction", "区分投机套保");
-    chkShowTotalHolds_ = AddCheckBox(bar, "chkShowTotalHolds", "统计持仓信息");
-    bar->addStretch();
-    layout->addLayout(bar);
-    auto* holdRow = new QHBoxLayout;
-    holdRow->addWidget(AddGrid(page, *TradeGridLayoutFor(ServerFunction::QueryHolds)));
-    holdRow->addWidget(AddHoldToolPanel(QString()));
-    layout->addLayout(holdRow);
-    page->layout()->addWidget(Panel1_);
-    connect(chkShowTotalHolds_, &QCheckBox::clicked, this, [this] { chkShowTotalHoldsClick(); });
-    connect(chkQryHoldByAction_, &QCheckBox::clicked, this,
-            [this] { chkQryHoldByActionClick(true); });
-}
 
 QWidget* TradeQueryPages::AddHoldToolPanel(const QString& suffix) {
     auto* panel = new QWidget;
@@ -619,7 +578,7 @@ bool TradeQueryPages::TradeLinkUp() const {
 }
 
 bool TradeQueryPages::ShowHoldsTicked() const {
-    return chkShowHold_->isChecked();
+    return entrust_->ShowHoldsTicked();
 }
 
 void TradeQueryPages::WithdrawSelected() {
@@ -629,134 +588,52 @@ void TradeQueryPages::WithdrawSelected() {
 }
 
 bool TradeQueryPages::HoldsByHedgeTicked() const {
-    return chkQryHoldByAction_->isChecked();
+    return hold_->HoldsByHedgeTicked();
 }
 
 bool TradeQueryPages::SubtotalsShown() const {
-    return chkShowTotalHolds_->isChecked();
+    return hold_->SubtotalsShown();
 }
 
 void TradeQueryPages::SetSubtotalsShown(bool shown) {
-    chkShowTotalHolds_->setChecked(shown);
-    chkShowTotalHoldsClick();
-}
-
-void TradeQueryPages::chkShowTotalHoldsClick() {
-    commGrid_.ShowHoldSubtotals = chkShowTotalHolds_->isChecked();
-    WriteParam(QStringLiteral("ShowTotalHolds"), commGrid_.ShowHoldSubtotals ? 1 : 0);
-    // Both position grids follow the one flag, so neither keeps stale subtotal rows.
-    for (const char* name : {"AdvGridQueryHold", "AdvGridQueryHoldF"}) {
-        StringGrid* grid = TradeGrid(QString::fromLatin1(name));
-        if (!grid) {
-            continue;
-        }
-        if (commGrid_.ShowHoldSubtotals && grid->rowCount() > 1) {
-            commGrid_.AddHoldSubtotals(grid);
-        } else if (!commGrid_.ShowHoldSubtotals && grid->rowCount() > 3) {
-            commGrid_.RemoveHoldSubtotals(grid);
-        }
-    }
-}
-
-void TradeQueryPages::WriteParam(const QString& key, int value) const {
-    if (services_.tradeIni) {
-        services_.tradeIni->WriteTradeIniInt(QStringLiteral("Param"), key, value);
-    }
-}
-
-void TradeQueryPages::WriteParamBool(const QString& key, bool value) const {
-    if (services_.tradeIni) {
-        services_.tradeIni->WriteTradeIniBool(QStringLiteral("Param"), key, value);
-    }
-}
-
-void TradeQueryPages::chkShowCanWithdrawClick() {
-    mnuFlashClick(false);
-    WriteParamBool(QStringLiteral("MainShowCanWithDraw"), chkShowCanWithdraw_->isChecked());
-}
-
-void TradeQueryPages::chkShowHoldClick(bool fromUser) {
-    if (chkShowHold_->isChecked()) {
-        const int height = ControlTag::tag(pnlHold_) != 0
-                               ? static_cast<int>(ControlTag::tag(pnlHold_))
-                               : kHoldPanelHeight;
-        pnlHold_->show();
-        const int total = std::max(splEntrust_->height(), height + 1);
-        splEntrust_->setSizes({total - height, height});
-        if (!TradeLinkUp()) {
-            return;
-        }
-        QueryHolds(QString());
-    } else {
-        const int height = pnlHold_->isHidden() ? 0 : splEntrust_->sizes().value(1);
-        if (height > 0) {
-            ControlTag::setTag(pnlHold_, height);
-        }
-        pnlHold_->hide();
-    }
-    if (fromUser) {
-        WriteParamBool(QStringLiteral("EntrustShowHold"), chkShowHold_->isChecked());
-        WriteParam(QStringLiteral("HoldFHeight"), static_cast<int>(ControlTag::tag(pnlHold_)));
-    }
-}
-
-void TradeQueryPages::chkQryHoldByActionClick(bool fromUser) {
-    const int width = chkQryHoldByAction_->isChecked() ? kHedgeColumnWidth : 0;
-    for (const char* name : {"AdvGridQueryHold", "AdvGridQueryHoldF"}) {
-        if (StringGrid* grid = TradeGrid(QString::fromLatin1(name))) {
-            grid->sizeColumn(grid->columnByName(QStringLiteral("HedgeType")), width);
-        }
-    }
-    WriteParam(QStringLiteral("查持仓区分投机套保"), chkQryHoldByAction_->isChecked() ? 1 : 0);
-    if (fromUser) {
-        RefreshCurrentPage();
-    }
-    if (ProfitPluginLoaded() && services_.notifyProfitPlugin) {
-        services_.notifyProfitPlugin(1);
-    }
+    hold_->SetSubtotalsShown(shown);
 }
 
 void TradeQueryPages::ApplyFundHoldLayout(int fundHold) {
     fundHold_ = fundHold != 0;
-    auto* holdLayout = static_cast<QVBoxLayout*>(Panel1_->layout());
     if (fundHold == 0) {
-        widget(PageQueryFund)->layout()->addWidget(Panel3_);
-        Panel3_->setMinimumHeight(0);
-        Panel3_->setMaximumHeight(QWIDGETSIZE_MAX);
+        widget(PageQueryFund)->layout()->addWidget(fundPanel_);
+        fundPanel_->setMinimumHeight(0);
+        fundPanel_->setMaximumHeight(QWIDGETSIZE_MAX);
         ShowTab(*this, PageQueryFund, true);
         setTabText(PageQueryHold,
                    QStringLiteral("F7 ") + TransText(QStringLiteral("持仓查询"), '2'));
         return;
     }
-    holdLayout->removeWidget(Panel3_);
-    holdLayout->insertWidget(fundHold == 1 ? holdLayout->count() : 0, Panel3_);
-    Panel3_->setFixedHeight(kFundPanelHeight);
+    hold_->TakeFundPanel(fundPanel_, fundHold != 1);
+    fundPanel_->setFixedHeight(FundPanel::kFundPanelHeight);
     ShowTab(*this, PageQueryFund, false);
     setTabText(PageQueryHold, TransText(QStringLiteral("F7资金/持仓查询"), '2'));
 }
 
 void TradeQueryPages::SetCommFiledFlags(const std::array<bool, 4>& flags) {
     commFiled_ = {false, flags[0], flags[1], flags[2], flags[3]};
-    commGrid_.InitFundGrid(TradeGrid(QStringLiteral("AdvGridQueryFund")), commFiled_);
+    commGrid_.InitFundGrid(fundPanel_->Grid(), commFiled_);
 }
 
 void TradeQueryPages::ApplySettings(const TradeSettings& settings) {
     SetProfitLossColors(settings.ProfitColor, settings.LoseColor);
-    chkShowCanWithdraw_->setChecked(settings.MainShowCanWithDraw);
-    chkQryHoldByAction_->setChecked(settings.DistinguishHedge);
-    chkQryHoldByActionClick(false);
-    chkShowTotalHolds_->setChecked(settings.ShowTotalHolds);
-    commGrid_.ShowHoldSubtotals = settings.ShowTotalHolds;
-    ControlTag::setTag(pnlHold_, settings.HoldFHeight);
-    chkShowHold_->setChecked(settings.EntrustShowHold);
-    chkShowHoldClick(false);
+    // The hedge box first: the ticked position panel asks for positions with it.
+    hold_->ApplySettings(settings.DistinguishHedge, settings.ShowTotalHolds);
+    entrust_->ApplySettings(settings.MainShowCanWithDraw, settings.EntrustShowHold,
+                            settings.HoldFHeight);
     ApplyFundHoldLayout(settings.FundHold);
 }
 
 IQueryAnswerHost::PageState TradeQueryPages::TradePageState() const {
     PageState state;
     state.activeTradePage = currentIndex();
-    state.showHoldsTicked = chkShowHold_->isChecked();
+    state.showHoldsTicked = entrust_->ShowHoldsTicked();
     state.fundHoldOption = fundHold_;
     state.historyShowing = services_.historyShowing && services_.historyShowing();
     state.lockHoldShowing = services_.lockHoldShowing && services_.lockHoldShowing();
@@ -801,7 +678,7 @@ void TradeQueryPages::QueryEntrusts(const QString& position) {
         if (!code.isEmpty()) {
             WriteText(input.contractCode, code.left(kCodeFilterLength));
         }
-    } else if (currentIndex() == PageEntrust && chkShowCanWithdraw_->isChecked()) {
+    } else if (currentIndex() == PageEntrust && entrust_->CancelableOnly()) {
         filter = kCancelableStatuses;
     }
     WriteText(input.statusFilter, filter);
@@ -815,7 +692,7 @@ void TradeQueryPages::QueryHolds(const QString& position) {
         services_.initQueryInput(input);
     }
     WriteText(input.positionStr, position.left(kPositionLength));
-    input.actionIn = chkQryHoldByAction_->isChecked() ? 1 : 0;
+    input.actionIn = hold_->HoldsByHedgeTicked() ? 1 : 0;
     Send(ServerFunction::QueryHolds, input);
 }
 
@@ -865,7 +742,7 @@ void TradeQueryPages::RefreshCurrentPage() {
     switch (page) {
     case PageEntrust:
         QueryEntrusts(kFirstPage);
-        if (chkShowHold_->isChecked() && !lockHoldShowing) {
+        if (entrust_->ShowHoldsTicked() && !lockHoldShowing) {
             QueryHolds(QString());
         }
         break;

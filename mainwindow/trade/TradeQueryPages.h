@@ -10,6 +10,9 @@
 #include <QTabWidget>
 
 #include "BusinessPage.h"
+#include "EntrustPage.h"
+#include "FundPanel.h"
+#include "HoldPage.h"
 #include "IQueryAnswerHost.h"
 #include "IRefreshHost.h"
 #include "ITradeGridHost.h"
@@ -25,10 +28,7 @@
 
 class QAction;
 class QMenu;
-class QCheckBox;
 class QLabel;
-class QPushButton;
-class QSplitter;
 class TradeIniFile;
 class TradeSettings;
 class QLineEdit;
@@ -131,12 +131,12 @@ struct TradeQueryPagesServices {
 };
 
 // The trade query pages of the main window (`pgcTrade`): the tab bar, the refresh, keys
-// and popup menu the pages share, and the grids they ask for (ITradePageGrids). The
-// entrust query, deal and parked-order pages are classes of their own (trade/pages);
-// the order, fund, position and money-flow pages are still built here; pages 7 to 12
-// (bank transfer, bill, condition and batch orders) are filled by their own owners, so
-// that every page keeps its index. The main window owns one and forwards what the pages
-// need of it through Services; a service left empty asks or does nothing.
+// and popup menu the pages share, and the grids they ask for (ITradePageGrids). Each page
+// is a class of its own (trade/pages), the money flow and the transfer list a grid page;
+// the transfer controls, the bill and the condition and batch-order pages are filled by
+// their own owners, so that every page keeps its index. The main window owns one and
+// forwards what the pages need of it through Services; a service left empty asks or
+// does nothing.
 class TradeQueryPages : public QTabWidget,
                         public ITradeGridHost,
                         public IQueryAnswerHost,
@@ -166,9 +166,6 @@ public:
 
     // The automatic refresh counts this many ticks of the 1000 ms refresh timer.
     static constexpr int kRefreshTicks = 15;
-    static constexpr int kHoldPanelHeight = 145;
-    static constexpr int kFundPanelHeight = 145;
-    static constexpr int kHedgeColumnWidth = 55;
 
     explicit TradeQueryPages(Services services, QWidget* parent = nullptr);
     ~TradeQueryPages() override;
@@ -287,12 +284,6 @@ public:
     bool SubtotalsShown() const override;
     void SetSubtotalsShown(bool shown) override;
 
-    void chkShowTotalHoldsClick();
-    void chkShowCanWithdrawClick();
-    // `fromUser`: a click (saved in MyTrade.ini), not the settings being applied.
-    void chkShowHoldClick(bool fromUser);
-    void chkQryHoldByActionClick(bool fromUser);
-
     // ITradePageGrids
     StringGrid* AddGrid(QWidget* page, const TradeGridLayout& layout) override;
     QWidget* AddHoldToolPanel(const QString& suffix) override;
@@ -300,11 +291,6 @@ public:
 private:
     class PageHosts;
     void HookGridEvents(StringGrid* grid);
-    void BuildEntrustPage(QWidget* page);
-    void BuildFundPanel(QWidget* page);
-    void BuildHoldPage(QWidget* page);
-    void WriteParam(const QString& key, int value) const;
-    void WriteParamBool(const QString& key, bool value) const;
     void BuildShortcuts();
     void BuildTradeMenu();
     void ShowTradeMenuItems(const QStringList& names, bool visible);
@@ -330,15 +316,10 @@ private:
     QMenu* pmTrade_ = nullptr;
     QPointer<StringGrid> menuGrid_;
 
-    QCheckBox* chkShowHold_ = nullptr;
-    QCheckBox* chkShowCanWithdraw_ = nullptr;
-    QCheckBox* chkQryHoldByAction_ = nullptr;
-    QCheckBox* chkShowTotalHolds_ = nullptr;
-    QSplitter* splEntrust_ = nullptr;
-    QWidget* pnlHold_ = nullptr;
-    QWidget* Panel1_ = nullptr;
-    QWidget* Panel3_ = nullptr;
     std::unique_ptr<PageHosts> hosts_;
+    EntrustPage* entrust_ = nullptr;
+    HoldPage* hold_ = nullptr;
+    FundPanel* fundPanel_ = nullptr;
     QueryEntrustPage* queryEntrust_ = nullptr;
     BusinessPage* business_ = nullptr;
     PreEntrustPage* preEntrust_ = nullptr;

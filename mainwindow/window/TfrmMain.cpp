@@ -32,11 +32,13 @@
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
 #include "MainFrameServices.h"
+#include "MainLoginHost.h"
 #include "MainMenus.h"
 #include "MainOrderAnswers.h"
 #include "MainOrderRoad.h"
 #include "MainOutsideHost.h"
 #include "MainPluginServices.h"
+#include "MainQuotePages.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
 #include "OperatorRecord.h"
@@ -107,11 +109,13 @@ template <class Step> void dropErrors(Step&& step) {
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent), parts_(std::move(parts)),
       frame_(std::make_unique<MainFrameServices>(*this)),
+      quotes_(std::make_unique<MainQuotePages>(*this)),
       links_(std::make_unique<TradeLinkSupervisor>(*this)),
       orders_(std::make_unique<MainOrderRoad>(*this)),
       positionDialogs_(std::make_unique<PositionDialogs>(*this)),
       operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
-      startupSteps_(std::make_unique<StartupStepList>()) {
+      startupSteps_(std::make_unique<StartupStepList>()),
+      login_(std::make_unique<MainLoginHost>(*this)) {
     setObjectName(QStringLiteral("frmMain"));
     BuildLayout();
     BuildParkButton();
@@ -386,10 +390,10 @@ void TfrmMain::FormShow() {
         setWindowOpacity(0.0);
         hide();
         std::unique_ptr<ILoginDialog> login =
-            parts_.loginDialog ? parts_.loginDialog(this, *this) : nullptr;
+            parts_.loginDialog ? parts_.loginDialog(this, *login_) : nullptr;
         if (login) {
             QStringList names;
-            for (const LoginSiteEntry& entry : sites_)
+            for (const LoginSiteEntry& entry : login_->SiteList())
                 names << LoginSiteList::entryName(entry);
             login->SetSiteNames(names);
             login->SetClientIni(ClientIniPath());
@@ -553,7 +557,8 @@ void TfrmMain::ShutdownCleanup() {
     // quote cache and hands quotes to the outside plug-ins.
     dropErrors([&] { links_->StopWorkers(); });
     dropErrors([&] {
-        quotePages_.reset();
+        if (quotes_)
+            quotes_->Drop();
         quoteCache_.reset();
     });
     UnbindOutsidePlugins();

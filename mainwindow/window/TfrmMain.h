@@ -15,15 +15,14 @@
 #include <QStringList>
 
 #include "IHostServices.h"
-#include "ILoginHost.h"
 #include "IOrderPanelWindow.h"
-#include "IQuotePagesHost.h"
 #include "IReceiveHost.h"
 #include "ITradeLinkSession.h"
 #include "MainWindowParts.h"
 #include "OperatorField.h"
 #include "OrderFateWatch.h"
 #include "OrderInput.h"
+#include "PluginUserInfo.h"
 #include "PushRecords.h"
 #include "ServerLogSite.h"
 #include "TDLLInitParam.h"
@@ -53,8 +52,10 @@ class MainOutsideHost;
 class MainAccountServices;
 class MainBankServices;
 class MainFrameServices;
+class MainLoginHost;
 class MainMenus;
 class MainPluginServices;
+class MainQuotePages;
 class MainOrderAnswers;
 class MainOrderRoad;
 class MainWindowTimers;
@@ -98,11 +99,7 @@ struct TradeQueryPagesServices;
 QString EntrustBackText(const TEntrustBackData& record, const QString& time);
 QString TradeBackText(const TTradeBackData& record, const QString& time, const QString& price);
 
-class TfrmMain : public QMainWindow,
-                 public ILoginHost,
-                 public IOrderPanelWindow,
-                 public IQuotePagesHost,
-                 public IHostServices {
+class TfrmMain : public QMainWindow, public IOrderPanelWindow, public IHostServices {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -134,7 +131,7 @@ public:
     bool IsInitialized() const { return initialized_; }
     QString ProgramFolder() const { return programFolder_; }
     QString OwnVersion() const { return ownVersion_; }
-    QString AccountFolder() const override { return accountFolder_; }
+    QString AccountFolder() const { return accountFolder_; }
     void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
     bool IsLoggedIn() const { return loggedIn_; }
     int TradeLinkState() const;
@@ -224,7 +221,9 @@ public:
     void SetOrderAnswerTimeout(std::uint32_t ms);
 
     // Quote pages (TfrmMainQuotes.cpp); each does nothing without them.
-    QuotePages* Quotes() const { return quotePages_.get(); }
+    QuotePages* Quotes() const;
+    // The quote pages' owner and host.
+    MainQuotePages& QuoteHost() const { return *quotes_; }
     void LoadOwnQuoteList(int kind);
     void LoadExchangePages();
     void SubscribeVisibleQuotes();
@@ -253,26 +252,15 @@ public:
     // "account;branch" of an account whose returns the push link is to receive.
     void AddPushAccount(const QString& entry) { pushAccounts_ << entry; }
 
-    // ILoginHost
-    std::string ClientIdentifier() const override;
-    std::string ProgramVersion() const override;
-    const std::vector<LoginSiteEntry>& SiteList() const override { return sites_; }
-    void LoadSiteList() override;
-    const TProxyInfo& ProxyInfo() const override { return proxy_; }
-    PluginUserInfo& UserInfo() override { return userInfo_; }
-    TInfoServerParam& InfoServerParam() override { return infoServer_; }
-    void ApplySiteAnswer(const TSiteAnswer& answer) override;
-    void SetOperatorFundAccount(const std::string& fundAccount) override;
-    void SetCaptionText(const QString& caption) override;
-    void SetAccountLabelText(const QString& text) override { accountLabel_ = text; }
-    void ConnectTradeLink() override;
-    void DisconnectTradeLink() override;
-    void MarkTradeLinkDown() override { SetLinkMark(0, false); }
-    QString LastErrorText() const override;
-    void StartOnlineUpdate() override;
-    void ShowWaitingWindow() override;
-    void CloseWaitingWindow() override;
-    void EndProgram() override;
+    // The login dialog's host: the sites, the proxy and the last refused login.
+    MainLoginHost& Login() const { return *login_; }
+    // The sites and the proxy of Client.ini again, and the connect menu's site items.
+    void LoadSiteList();
+    PluginUserInfo& UserInfo() { return userInfo_; }
+    void StartOnlineUpdate();
+    void ShowWaitingWindow();
+    void CloseWaitingWindow();
+    void EndProgram();
 
     // What the links' supervisor hands to the window.
     void StartReconnectTimer();
@@ -296,7 +284,6 @@ public:
     void ShowReturnMessage(int kind, const QString& text) override;
     bool IsLinkUp(int link) const override;
     void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
-    void SetLoginErrorText(const QString& text);
     void AppendTradingCode(const TradingCodeEntry& entry);
     void AppendMarginLine(const std::string& line);
     void QueryMarginSettings(const std::string& position) override;
@@ -448,21 +435,10 @@ public:
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16], char (&opStation)[40]) const;
     bool ReverseModeActive() const;
 
-    // IQuotePagesHost
-    bool IsPushLinkUp() const override;
-    bool UsePriceLink() const override;
-    void SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) override;
-    void UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) override;
-    void QueryQuoteSnapshots(const std::vector<std::string>& codes) override;
-    void QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) override;
-    bool EnableExchCode() const override;
-    bool English() const override;
-    void AppLog(const QString& text) override;
-    void QuoteRowClicked(StringGrid& grid, int row, const QString& code) override;
-    void PriceLinkFromQuote(const QuotePriceLink& link) override;
-    void PriceLinkFromArbit(const ArbitPriceLink& link) override;
-    ILevelPriceFrame* ShownLevelFrame() override;
-    bool TradeCardBound() const override;
+    // The interface language is English (1033).
+    bool English() const;
+    // The trade-card library is bound.
+    bool TradeCardBound() const;
 
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
     // order; each manager is null when the window was made without it.
@@ -671,8 +647,6 @@ public:
     // The frame's commands that the window carries out (MainFrameServices hands them on).
     void MenuCommand(const QString& itemName);
     void ApplyStayOnTop(bool onTop);
-    // IQuotePagesHost: the pop-up menu of the quote grids.
-    void QuoteMenuCommand(const QString& itemName, int page) override;
     bool IsScreenLocked() const;
     QWidget* MiniEntrustWindow() const;
     QWidget* MiniAgentWindow() const;
@@ -787,7 +761,7 @@ private:
     std::unique_ptr<IPriceGrid> priceGrid_;
     std::unique_ptr<ILevelPriceFrame> levelPriceFrame_;
     // Reaches the quote cache and the quote-grid object: freed before them.
-    std::unique_ptr<QuotePages> quotePages_;
+    std::unique_ptr<MainQuotePages> quotes_;
     std::unique_ptr<ITradeLinkSession> tradeLink_;
     // The links, their workers and the orders they report on; the workers go after what
     // is declared below.
@@ -810,12 +784,8 @@ private:
     std::unique_ptr<MainWindowTimers> timers_;
     std::unique_ptr<StartupStepList> startupSteps_;
     PluginUserInfo userInfo_{};
-    TInfoServerParam infoServer_;
-    std::vector<LoginSiteEntry> sites_;
-    TProxyInfo proxy_;
+    std::unique_ptr<MainLoginHost> login_;
     bool autoFast_ = false;
-    QString lastError_;                // guarded by lastErrorLock_
-    mutable std::mutex lastErrorLock_; // the login text is set on the kit's thread
     std::string checkValue_;
     std::string unionAuthId_;
     // The unified-authentication types the unified-access library is handed.

@@ -172,16 +172,6 @@ std::intptr_t TfrmMain::MessageTag() const {
     return CodecSettings::messageTag();
 }
 
-void TfrmMain::SetLoginErrorText(const QString& text) {
-    std::lock_guard lock(lastErrorLock_);
-    lastError_ = text;
-}
-
-QString TfrmMain::LastErrorText() const {
-    std::lock_guard lock(lastErrorLock_);
-    return lastError_;
-}
-
 void TfrmMain::AppendTradingCode(const TradingCodeEntry& entry) {
     tradingCodes_.push_back(entry);
 }

@@ -16,6 +16,7 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MainLoginHost.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
 #include "OperatorRecord.h"
@@ -37,22 +38,14 @@
 #include "UiThread.h"
 #include "uTranslation.h"
 
-std::string TfrmMain::ClientIdentifier() const {
-    return "Velontra";
-}
-
-std::string TfrmMain::ProgramVersion() const {
-    return ownVersion_.toStdString();
-}
-
 void TfrmMain::LoadSiteList() {
-    sites_.clear();
     pmConnect_->clear();
     const IniFile clientIni(ClientIniPath());
-    sites_ = LoginSiteList::readEntries(clientIni);
-    for (std::size_t i = 0; i < sites_.size(); ++i) {
+    login_->ReadSites(clientIni);
+    const std::vector<LoginSiteEntry>& sites = login_->SiteList();
+    for (std::size_t i = 0; i < sites.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        const QString name = LoginSiteList::entryName(sites_[i]);
+        const QString name = LoginSiteList::entryName(sites[i]);
         QAction* item = pmConnect_->addAction(name);
         item->setToolTip(name);
         item->setCheckable(true);
@@ -65,7 +58,6 @@ void TfrmMain::LoadSiteList() {
             this, &TfrmMain::mniCommConfigClick);
     connect(pmConnect_->addAction(TransText(QStringLiteral("站点测试"), '0')), &QAction::triggered,
             this, &TfrmMain::mniTestSpeedClick);
-    proxy_ = ProxySettings::read(clientIni);
     IniFile writable(ClientIniPath());
     autoFast_ = writable.readBool(LoginSiteList::section(), QStringLiteral("AutoFast"), false);
     writable.writeInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), GetSiteIndex());
@@ -89,56 +81,14 @@ std::optional<ServerLogSite> TfrmMain::ServerLogSiteNow() const {
 }
 
 ServerLogIdentity TfrmMain::ServerLogIdentityNow() const {
-    return {ClientIdentifier(), OperatorText(OperatorField::FundAccount), ProgramVersion()};
+    return {login_->ClientIdentifier(), OperatorText(OperatorField::FundAccount),
+            login_->ProgramVersion()};
 }
 
 int TfrmMain::GetSwitchSiteIndex() const {
     const IniFile clientIni(ClientIniPath());
     return clientIni.readInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"),
                                  GetSiteIndex());
-}
-
-void TfrmMain::ApplySiteAnswer(const TSiteAnswer& answer) {
-    SetOperatorText(OperatorField::TradeServer, answer.tradeAddress.toStdString());
-    SetOperatorText(OperatorField::PushServer, answer.pushAddress.toStdString());
-    operator_->record().TradeServerPort = static_cast<std::int16_t>(answer.tradePort);
-    operator_->record().PushServerPort = static_cast<std::int16_t>(answer.pushPort);
-    SetOperatorText(OperatorField::TradeSafeLevel, answer.tradeSafeLevel.toStdString());
-    SetOperatorText(OperatorField::TradeCommPwd, answer.tradeCommPwd.toStdString());
-    SetOperatorText(OperatorField::TradeCertFile, answer.tradeCertFile.toStdString());
-    SetOperatorText(OperatorField::TradeCertPwd, answer.tradeCertPwd.toStdString());
-    SetOperatorText(OperatorField::PushSafeLevel, answer.pushSafeLevel.toStdString());
-    SetOperatorText(OperatorField::PushCommPwd, answer.pushCommPwd.toStdString());
-    SetOperatorText(OperatorField::PushCertFile, answer.pushCertFile.toStdString());
-    SetOperatorText(OperatorField::PushCertPwd, answer.pushCertPwd.toStdString());
-    SetOperatorText(OperatorField::SiteStation, answer.siteStation.toStdString());
-    operator_->setText(offsetof(TROperator, ServerVersion), answer.serverVersion);
-    operator_->setText(offsetof(TROperator, UpdateMode), answer.updateMode);
-    operator_->setText(offsetof(TROperator, ComponentVersions), answer.componentVersions);
-    // Shown for the risk states "S" and "T"; an answer without them keeps the last ones.
-    if (answer.riskNoticeS)
-        operator_->setText(offsetof(TROperator, RiskNoticeS), *answer.riskNoticeS);
-    if (answer.riskNoticeT)
-        operator_->setText(offsetof(TROperator, RiskNoticeT), *answer.riskNoticeT);
-    TROperator& record = operator_->record();
-    record.BookingEnabled = answer.bookingEnabled;
-    record.HistoryQueryEnabled = answer.historyQueryEnabled;
-    record.ReversePositionEnabled = answer.reverseButtonsEnabled;
-    record.UnifiedAuthEnabled = answer.unifiedAuthEnabled;
-    record.RiskRatioInverted = answer.riskRatioInverted;
-    if (answer.agentClientSetup)
-        record.AgentClientSetupEnabled = *answer.agentClientSetup;
-    record.LoginSiteFlag24 = answer.lastOperatorFlag;
-    links_->SetSiteNames(answer.tradeSiteName, answer.pushSiteName);
-    tradePages_->SetInvertedRiskRatio(answer.riskRatioInverted);
-}
-
-void TfrmMain::SetOperatorFundAccount(const std::string& fundAccount) {
-    SetOperatorText(OperatorField::FundAccount, GbkText::toUtf8(fundAccount));
-}
-
-void TfrmMain::SetCaptionText(const QString& caption) {
-    operator_->setText(offsetof(TROperator, Caption), caption);
 }
 
 void TfrmMain::ShowWaitingWindow() {
@@ -161,21 +111,12 @@ void TfrmMain::LetMessagesRun() {
     QCoreApplication::processEvents();
 }
 
-void TfrmMain::ConnectTradeLink() {
-    if (links_->EnsureTradeLink())
-        LoginAfterConnect();
-}
-
 void TfrmMain::LoginAfterConnect() {
     LoadClientParams();
     const QString station = operator_->text(offsetof(TROperator, SiteStation)) + QLatin1Char(';') +
                             operator_->text(offsetof(TROperator, LocalStation));
     FixedText::write(userInfo_.opStation, station.toStdString());
     TradeComm()->SendLogin(userInfo_);
-}
-
-void TfrmMain::DisconnectTradeLink() {
-    links_->CloseTradeLink();
 }
 
 void TfrmMain::ConnectPushLink() {
@@ -195,7 +136,8 @@ void TfrmMain::tmrReconnTimer() {
     timer.stop();
     try {
         TRCThreadManager* manager = ThreadManager();
-        if (manager && ReconnectTimerWork::Tick(*manager, *links_, sites_, GetSwitchSiteIndex()))
+        if (manager &&
+            ReconnectTimerWork::Tick(*manager, *links_, login_->SiteList(), GetSwitchSiteIndex()))
             timer.start();
     } catch (...) {
         // A failed tick waits for the next drop report.
@@ -209,7 +151,7 @@ void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
         if (ticked && IsLinkUp(TradeLinkSupervisor::TradeLink) &&
             IsLinkUp(TradeLinkSupervisor::PushLink))
             return;
-        if (siteNumber <= 0 || siteNumber > static_cast<int>(sites_.size()))
+        if (siteNumber <= 0 || siteNumber > static_cast<int>(login_->SiteList().size()))
             return;
         IniFile(ClientIniPath())
             .writeInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), siteNumber);
@@ -225,7 +167,7 @@ void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
             return;
         }
         switcher->RequestSwitch(TChangeLoginServerProessThread::SwitchSite::FromEntry(
-            sites_[static_cast<std::size_t>(siteNumber - 1)], siteNumber));
+            login_->SiteList()[static_cast<std::size_t>(siteNumber - 1)], siteNumber));
     } catch (...) {
         // Errors of the site menu are dropped.
     }
@@ -253,7 +195,7 @@ std::vector<std::string> TfrmMain::PushAccounts() const {
 }
 
 void TfrmMain::AskAndSwitchToSite(int siteNumber) {
-    if (siteNumber <= 0 || siteNumber > static_cast<int>(sites_.size()))
+    if (siteNumber <= 0 || siteNumber > static_cast<int>(login_->SiteList().size()))
         return;
     QAction* item = nullptr;
     for (QAction* candidate : pmConnect_->actions())
@@ -275,7 +217,7 @@ void TfrmMain::mniCommConfigClick() {
         if (settings.exec() != QDialog::Accepted)
             return;
         LoadSiteList();
-        if (!sites_.empty())
+        if (!login_->SiteList().empty())
             AskAndSwitchToSite(settings.grid()->currentRow());
     } catch (...) {
         // Errors of the site menu are dropped.

@@ -105,10 +105,6 @@ void loadParkedOrder(TfrmMain& window, const TradeQueryPages::ParkedOrderRow& ro
 
 } // namespace
 
-bool TfrmMain::UsePriceLink() const {
-    return orders_->UsePriceLink();
-}
-
 bool TfrmMain::OpenDropTodayAndHis() const {
     return orders_->OpenDropTodayAndHis();
 }

@@ -10,6 +10,7 @@
 
 #include "ILevelPriceFrame.h"
 #include "MainMenus.h"
+#include "MainQuotePages.h"
 #include "MainWindowTimers.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -34,74 +35,62 @@ constexpr int kQuotesEnglish = 1033;
 void TfrmMain::CreateQuotePages() {
     auto* cache = dynamic_cast<THqCache*>(quoteCache_.get());
     auto* prices = dynamic_cast<TRCPriceGrid*>(priceGrid_.get());
-    if (!cache || !prices || quotePages_)
+    if (!cache || !prices || Quotes())
         return;
-    quotePages_ = std::make_unique<QuotePages>(*pgcPrice_, *prices, *cache, *this);
+    QuotePages& pages = quotes_->Create(*pgcPrice_, *prices, *cache);
     if (QAction* onTop = menus_ ? menus_->item(QStringLiteral("NOnTop")) : nullptr)
-        quotePages_->PopupMenu()->addAction(onTop);
+        pages.PopupMenu()->addAction(onTop);
     connect(&timers_->tmrRefreshHQ(), &QTimer::timeout, this, [this] {
         QTimer& timer = timers_->tmrRefreshHQ();
         timer.stop();
-        if (quotePages_)
-            quotePages_->RefreshTick();
+        if (QuotePages* pages = Quotes())
+            pages->RefreshTick();
         timer.start();
     });
 }
 
-void TfrmMain::QuoteMenuCommand(const QString& itemName, int page) {
-    if (itemName == u"NPriceConfig")
-        OpenOwnListDialog(QuotePages::OwnListKindOfPage(page));
-    else if (itemName == u"NStyleConfig" && quotePages_ && page >= 0 &&
-             page < QuotePages::PageCount)
-        OpenGridStyleDialog(&quotePages_->Grid(page));
-    else if (itemName == u"mniAddToCard_P" && quotePages_ && page >= 0 &&
-             page < QuotePages::PageCount) {
-        const StringGrid& grid = quotePages_->Grid(page);
-        const int row = grid.currentRow();
-        if (row > 0)
-            AddToTradeCard(grid.cell(grid.columnByName(QStringLiteral("Code")), row));
-    } else
-        MenuCommand(itemName);
+QuotePages* TfrmMain::Quotes() const {
+    return quotes_ ? quotes_->Pages() : nullptr;
 }
 
 void TfrmMain::LoadOwnQuoteList(int kind) {
-    if (quotePages_)
-        quotePages_->LoadOwnQuoteList(kind);
+    if (Quotes())
+        Quotes()->LoadOwnQuoteList(kind);
 }
 
 void TfrmMain::LoadExchangePages() {
-    if (quotePages_)
-        quotePages_->LoadExchangePages();
+    if (Quotes())
+        Quotes()->LoadExchangePages();
 }
 
 void TfrmMain::SubscribeVisibleQuotes() {
-    if (quotePages_)
-        quotePages_->SubscribeVisibleQuotes();
+    if (Quotes())
+        Quotes()->SubscribeVisibleQuotes();
 }
 
 void TfrmMain::SubscribeQuotes(const QString& code, int kind) {
-    if (quotePages_)
-        quotePages_->SubscribeQuotes(code, kind);
+    if (Quotes())
+        Quotes()->SubscribeQuotes(code, kind);
 }
 
 void TfrmMain::SubscribeQuoteList(const QStringList& codes, int kind) {
-    if (quotePages_)
-        quotePages_->SubscribeQuoteList(codes, kind);
+    if (Quotes())
+        Quotes()->SubscribeQuoteList(codes, kind);
 }
 
 void TfrmMain::ResubscribeVisibleQuotes() {
-    if (quotePages_)
-        quotePages_->ResubscribeAll();
+    if (Quotes())
+        Quotes()->ResubscribeAll();
 }
 
 void TfrmMain::ApplyQuoteSettings() {
     if (!tradeSettings_)
         return;
     const TradeSettings& settings = *tradeSettings_;
-    if (quotePages_)
-        quotePages_->ApplyFlashSettings(settings.UseHQFlash, settings.FlashShowTime,
-                                        settings.UseQuotationNet);
-    timers_->applyQuoteFlash(settings.UseHQFlash && quotePages_, settings.FlashShowTime);
+    if (Quotes())
+        Quotes()->ApplyFlashSettings(settings.UseHQFlash, settings.FlashShowTime,
+                                     settings.UseQuotationNet);
+    timers_->applyQuoteFlash(settings.UseHQFlash && Quotes(), settings.FlashShowTime);
 }
 
 void TfrmMain::UnsubscribeAllQuotes() {
@@ -111,105 +100,8 @@ void TfrmMain::UnsubscribeAllQuotes() {
     PushComm()->UnsubscribeContract("*", PushIssueType::ArbitQuotes);
 }
 
-bool TfrmMain::IsPushLinkUp() const {
-    return IsLinkUp(1);
-}
-
-void TfrmMain::SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) {
-    if (PushComm())
-        PushComm()->SubscribeContracts(codes, pushType);
-}
-
-void TfrmMain::UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) {
-    if (PushComm())
-        PushComm()->UnsubscribeContracts(codes, pushType);
-}
-
-void TfrmMain::QueryQuoteSnapshots(const std::vector<std::string>& codes) {
-    if (PushComm())
-        PushComm()->QueryQuoteSnapshots(codes);
-}
-
-void TfrmMain::QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) {
-    if (PushComm())
-        PushComm()->QueryArbitQuoteSnapshots(ids);
-}
-
-bool TfrmMain::EnableExchCode() const {
-    return tradeSettings_ && tradeSettings_->EnableExchCode;
-}
-
 bool TfrmMain::English() const {
     return LType() == kQuotesEnglish;
-}
-
-void TfrmMain::AppLog(const QString& text) {
-    WriteLog(0, text);
-}
-
-ILevelPriceFrame* TfrmMain::ShownLevelFrame() {
-    return LevelPriceFrameShowing() ? levelPriceFrame_.get() : nullptr;
-}
-
-void TfrmMain::QuoteRowClicked(StringGrid& grid, int row, const QString& code) {
-    if (levelPriceFrame_) {
-        levelPriceFrame_->SetCode(code);
-        if (ILevelPriceFrame* shown = ShownLevelFrame())
-            shown->LoadFromGridRow(grid, row);
-    }
-    // The agent window takes the row once it exists. The side's colour is the entry's look.
-    orderPanel_->SelectSide(orderPanel_->cbbEntrustBS->currentIndex() == 1 ? 1 : 0);
-}
-
-void TfrmMain::PriceLinkFromQuote(const QuotePriceLink& link) {
-    // Condition and batch pages take the link first, then the entrust plug-ins.
-    if (QuoteTextToOutside(link.Text()))
-        return;
-    if (pluginHost_ && pluginHost_->HasModule()) {
-        if (operator_->record().AutoCommToNormal && GeneralEntrustLoaded()) {
-            NNormalEntrustClick();
-        } else {
-            SendQuoteTextToPlugin(link.Text());
-            return;
-        }
-    }
-    if (tradePages_->currentIndex() > 5)
-        tradePages_->setCurrentIndex(0);
-    OrderPanel& panel = *orderPanel_;
-    panel.cbbEntrustCode->setEditText(link.code);
-    panel.cbbEntrustCodeChange();
-    panel.cbbEntrustCodeExit();
-    std::optional<PriceLinkAmounts> amounts;
-    const QStringList line = panel.FindDefaultAmount(link.code);
-    if (!line.isEmpty()) {
-        PriceLinkAmounts row;
-        row.buyLots = line.value(1).trimmed();
-        row.sellLots = line.value(2).trimmed();
-        row.offset = line.value(3).trimmed().toDouble();
-        amounts = row;
-    }
-    const OrderPanelFill fill = QuotePages::PanelFill(link, amounts);
-    if (fill.side) {
-        panel.SelectSide(*fill.side == u"2" ? 1 : 0);
-        panel.cbbEntrustKP->setCurrentIndex(0);
-    }
-    panel.edtEntrustPrice->setText(fill.price);
-    if (fill.lots)
-        panel.edtEntrustAmount->setText(*fill.lots);
-    panel.edtEntrustPrice->setFocus();
-    // The open/close handler marks the choice and asks for the maximum lots.
-    panel.cbbEntrustKPChange();
-}
-
-void TfrmMain::PriceLinkFromArbit(const ArbitPriceLink& link) {
-    // Combinations are ordered in the general entrust window, opened first when needed.
-    if (!GeneralEntrustLoaded()) {
-        if (tradePages_->currentIndex() > 5)
-            tradePages_->setCurrentIndex(0);
-        mniNCommEntrustClick();
-    }
-    if (!link.firstCode.isEmpty() && pluginHost_ && pluginHost_->HasModule())
-        SendQuoteTextToPlugin(link.Text());
 }
 
 void TfrmMain::SubscribeQuotes(const QString& code) {
@@ -217,15 +109,15 @@ void TfrmMain::SubscribeQuotes(const QString& code) {
 }
 
 void TfrmMain::SelectQuoteRow(const QString& code) {
-    if (quotePages_)
-        quotePages_->SelectQuoteRow(code);
+    if (Quotes())
+        Quotes()->SelectQuoteRow(code);
 }
 
 const StringGrid* TfrmMain::QuickFillGrid() const {
-    if (!quotePages_)
+    if (!Quotes())
         return nullptr;
-    const int page = quotePages_->ActivePage();
-    return &quotePages_->Grid(page >= 1 && page <= 4 ? page : QuotePages::OwnPage);
+    const int page = Quotes()->ActivePage();
+    return &Quotes()->Grid(page >= 1 && page <= 4 ? page : QuotePages::OwnPage);
 }
 
 void TfrmMain::chkShowLevelPriceClick() {
@@ -236,12 +128,12 @@ void TfrmMain::chkShowLevelPriceClick() {
     }
     levelPricePanel_->setFixedWidth(kLevelPanelWidth);
     levelPricePanel_->show();
-    if (!quotePages_)
+    if (!Quotes())
         return;
     // The combination pages have no five levels to show.
-    const int page = quotePages_->ActivePage();
+    const int page = Quotes()->ActivePage();
     if (page < 0 || page >= QuotePages::ArbitPage)
         return;
-    const StringGrid& grid = quotePages_->Grid(page);
-    quotePages_->OnClickCell(page, 0, grid.currentRow());
+    const StringGrid& grid = Quotes()->Grid(page);
+    Quotes()->OnClickCell(page, 0, grid.currentRow());
 }

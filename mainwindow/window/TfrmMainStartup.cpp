@@ -382,7 +382,7 @@ void TfrmMain::SetUpAfterLogin() {
     // Order panel style and the plug-in start record come with the order panel layout
     // and the plug-in host.
     status_->StartMoveHint(operator_->text(offsetof(TROperator, MoveHint)));
-    if (quotePages_)
+    if (Quotes())
         ShowTab(*pgcPrice_, QuotePages::ArbitPage, operator_->record().GeneralEntrustRight != 0);
     ApplyEntryRights();
     startupProgressStage(4);

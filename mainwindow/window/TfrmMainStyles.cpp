@@ -34,9 +34,9 @@ StringGrid* TfrmMain::GridByIndex(int index) const {
     if (index < 0 || index >= kGridCount)
         return nullptr;
     const QString name = QString::fromLatin1(kGridsByIndex[index]);
-    if (quotePages_) {
+    if (Quotes()) {
         for (int page = 0; page < QuotePages::PageCount; ++page) {
-            StringGrid& grid = quotePages_->Grid(page);
+            StringGrid& grid = Quotes()->Grid(page);
             if (grid.objectName() == name)
                 return &grid;
         }
@@ -45,10 +45,10 @@ StringGrid* TfrmMain::GridByIndex(int index) const {
 }
 
 QWidget* TfrmMain::TopLineOf(const StringGrid* grid) const {
-    if (quotePages_)
+    if (Quotes())
         for (int page = 0; page < QuotePages::PageCount; ++page)
-            if (&quotePages_->Grid(page) == grid)
-                return quotePages_->TopLine(page);
+            if (&Quotes()->Grid(page) == grid)
+                return Quotes()->TopLine(page);
     return nullptr;
 }
 
@@ -123,9 +123,9 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
             trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseQuotationNet"), true);
         SetQuoteGridOptions(
             net, trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseHQFlash"), false));
-        if (net != netBefore && quotePages_) {
+        if (net != netBefore && Quotes()) {
             for (int page = 0; page < QuotePages::PageCount; ++page)
-                LoadGridStyle(&quotePages_->Grid(page));
+                LoadGridStyle(&Quotes()->Grid(page));
             return;
         }
     }

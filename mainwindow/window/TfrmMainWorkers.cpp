@@ -92,8 +92,8 @@ bool TfrmMain::LevelPriceFrameShowing() const {
 
 void TfrmMain::QuoteArrived(const THqData& record) {
     // The quote pages keep the quote in the cache themselves.
-    if (quotePages_)
-        quotePages_->QuoteArrived(record);
+    if (Quotes())
+        Quotes()->QuoteArrived(record);
     else if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
         cache->PutQuote(record);
     orderPanel_->ApplyQuoteToOrderPanel(record);
@@ -106,8 +106,8 @@ void TfrmMain::QuoteArrived(const THqData& record) {
 
 void TfrmMain::ApplyArbitQuote(const TArbitHqData& record) {
     TArbitHqData improved = record;
-    if (quotePages_) {
-        improved = quotePages_->ArbitQuoteArrived(record);
+    if (Quotes()) {
+        improved = Quotes()->ArbitQuoteArrived(record);
     } else if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get())) {
         cache->PutArbitQuote(record);
         cache->ArbitSpread(improved, true);

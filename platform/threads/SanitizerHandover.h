@@ -24,3 +24,12 @@ inline void sanitizerAcquire(const void* address) {
 inline void sanitizerRelease(const void*) {}
 inline void sanitizerAcquire(const void*) {}
 #endif
+
+class QEvent;
+class QObject;
+
+// Qt's postEvent, for the posts of the program's own threads. Qt guards its list of
+// posted events by a lock the thread sanitizer cannot see, and the function that moves
+// the list's entries has no symbol: tests/tsan.supp names this one, which does nothing
+// but hand the event over.
+void postToQtQueue(QObject* receiver, QEvent* event);

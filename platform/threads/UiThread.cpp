@@ -101,7 +101,7 @@ void enqueue(QCoreApplication* app, PostedEntry entry) {
     queue.entries.push_back(std::move(entry));
     auto event = std::make_unique<QEvent>(PostedWorkReceiver::eventType());
     sanitizerRelease(event.get());
-    QCoreApplication::postEvent(postedWorkReceiverLocked(queue, app), event.release());
+    postToQtQueue(postedWorkReceiverLocked(queue, app), event.release());
 }
 
 // Runs while the context is being deleted, on its thread. The work is released here, as
@@ -149,6 +149,20 @@ void runNextPosted() {
 }
 
 } // namespace
+
+namespace {
+
+// The sanitizer's stacks hold a function of ours only where it calls another of ours:
+// Qt is called one level below the function tsan.supp names.
+[[gnu::noinline]] void postEventNow(QObject* receiver, QEvent* event) {
+    QCoreApplication::postEvent(receiver, event);
+}
+
+} // namespace
+
+[[gnu::noinline]] void postToQtQueue(QObject* receiver, QEvent* event) {
+    postEventNow(receiver, event);
+}
 
 bool UiThread::isCurrent() {
     const QCoreApplication* app = QCoreApplication::instance();

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include "SanitizerHandover.h"
 #include "UiThread.h"
 #include "WindowMessageEvent.h"
 
@@ -83,14 +84,14 @@ bool WindowMessages::post(WindowHandle window, unsigned message, qintptr wParam,
     QObject* target = windowOfLocked(window);
     if (target == nullptr)
         return false;
-    QCoreApplication::postEvent(target, new WindowMessageEvent(message, wParam, lParam));
+    postToQtQueue(target, new WindowMessageEvent(message, wParam, lParam));
     return true;
 }
 
 bool WindowMessages::post(QObject* window, unsigned message, qintptr wParam, qintptr lParam) {
     if (window == nullptr)
         return false;
-    QCoreApplication::postEvent(window, new WindowMessageEvent(message, wParam, lParam));
+    postToQtQueue(window, new WindowMessageEvent(message, wParam, lParam));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "TfrmCommTrade.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QAction>
 #include <QButtonGroup>
@@ -297,6 +299,37 @@ void TfrmCommTrade::showEvent(QShowEvent* event) {
         FormShow();
 }
 
+// The English captions are longer than the designed label column: the inputs move right
+// and narrow, their right edges kept, so every caption shows whole in the designed width.
+void TfrmCommTrade::ApplyEnglishLayout() {
+    std::vector<QLabel*> labels{lbl3};
+    for (QLabel* label : pnlInput->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label != lblHedge && label->x() == kLabelX)
+            labels.push_back(label);
+    int widest = 0;
+    for (const QLabel* label : labels)
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(label->text()));
+    const int inputX = std::max(kInputX, kLabelX + widest + 4);
+    const int shift = inputX - kInputX;
+    if (shift == 0)
+        return;
+    for (QLabel* label : labels)
+        label->resize(inputX - kLabelX - 2, label->height());
+    std::vector<QWidget*> inputs{cbbOrderType};
+    for (QWidget* input : pnlInput->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (input->x() == kInputX && !qobject_cast<QLabel*>(input))
+            inputs.push_back(input);
+    for (QWidget* input : inputs)
+        input->setGeometry(inputX, input->y(), input->width() - shift, input->height());
+    // The side box shares its row with the hedge box and its caption, at the row's end.
+    const int rowEnd = pnlInput->width() - 2;
+    chkHedge->move(rowEnd - chkHedge->width(), chkHedge->y());
+    const int hedgeWidth = lblHedge->fontMetrics().horizontalAdvance(lblHedge->text()) + 2;
+    lblHedge->setGeometry(chkHedge->x() - hedgeWidth - 2, lblHedge->y(), hedgeWidth,
+                          lblHedge->height());
+    cbbEntrustBS->resize(lblHedge->x() - 4 - inputX, cbbEntrustBS->height());
+}
+
 int TfrmCommTrade::TradingDate() const {
     return initParam_ ? initParam_->InitDate : 0;
 }
@@ -309,6 +342,8 @@ void TfrmCommTrade::FormShow() {
     shown_ = true;
     TransForm(this, QStringLiteral("c_mervit"));
     SetLatinFont(this);
+    if (LType() == 1033)
+        ApplyEnglishLayout();
     const QDate trading =
         QDate::fromString(QString::number(TradingDate()), QStringLiteral("yyyyMMdd"));
     validDateText = (trading.isValid() ? trading : ClockService::current().now().date())

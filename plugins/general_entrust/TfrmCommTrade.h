@@ -212,6 +212,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ApplyEnglishLayout();
     void BuildControls();
     void ConnectEvents();
     void ApplySideColours();

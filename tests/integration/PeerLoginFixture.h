@@ -26,6 +26,7 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainLoginHost.h"
 #include "MainMenus.h"
 #include "MenuClicks.h"
 #include "MessageBoxService.h"
@@ -172,7 +173,7 @@ public:
     // main window's connect and login, ending in the accepted dialog.
     bool LogIn(TfrmMain& window, const QString& account, const QString& password,
                const std::function<bool(const TfrmLogin&)>& done = {}) {
-        LoginDialogAdapter login(window, &window);
+        LoginDialogAdapter login(window.Login(), &window);
         TfrmLogin& dialog = login.Dialog();
         login.SetSiteNames({});
         login.SetClientIni(clientIniPath());

@@ -260,6 +260,14 @@ std::vector<std::string> CutHeaders(const StringGrid& grid) {
     return cut;
 }
 
+// A push button's size hint keeps the style's least button width, which a designed
+// button may go below with its text whole; a check box or radio button needs its hint.
+int NeededWidth(const QAbstractButton& button) {
+    if (const auto* push = qobject_cast<const QPushButton*>(&button))
+        return push->fontMetrics().horizontalAdvance(push->text()) + 8;
+    return button.sizeHint().width();
+}
+
 // The labels and buttons of a window that show their texts cut: narrower than the text
 // (a label) or than what the style needs to show it whole (a button or check box).
 std::vector<std::string> CutTexts(const QWidget& window) {
@@ -278,8 +286,7 @@ std::vector<std::string> CutTexts(const QWidget& window) {
                               text.toStdString() + "\" in " +
                               std::to_string(label->contentsRect().width()));
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
-                   button && !button->text().isEmpty() &&
-                   button->width() < button->sizeHint().width()) {
+                   button && !button->text().isEmpty() && button->width() < NeededWidth(*button)) {
             cut.push_back(ObjectPath(button, &window).toStdString() + " \"" +
                           button->text().toStdString() + "\" in " +
                           std::to_string(button->width()));
@@ -676,6 +683,7 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
              })) << walk.Diagnosis();
              QCoreApplication::processEvents();
              walk.CheckTexts(*form);
+             EXPECT_EQ(CutTexts(*form), std::vector<std::string>{});
              clickFast("btnNormalEntrust");
              walk.CheckTexts(window);
              // The mini order window, by its fast button, at its designed size.

@@ -30,6 +30,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
@@ -48,7 +49,10 @@
 #include "IniFile.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainLoginHost.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
+#include "MainQuotePages.h"
 #include "MainWindowTimers.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
@@ -609,34 +613,65 @@ TEST_F(TfrmMainTest, EnglishOrderPanelLabelsAndTradeTabs) {
     }
 }
 
-// The trade pages keep hidden tabs (the server condition and profit pages, the condition
-// page until its library binds): the tab bar's arrow keys and Ctrl+Tab walk the shown ones.
-TEST_F(TfrmMainTest, TheTradeTabsKeysWalkOnlyTheTabsShown) {
+// The trade pages keep hidden tabs (the server condition and profit pages, the parked
+// orders page while unused): the wheel over the tab bar and Ctrl+Tab from a page's field
+// walk the shown ones only.
+TEST_F(TfrmMainTest, TheTradeTabsWheelAndCtrlTabWalkOnlyTheTabsShown) {
     TfrmMain window(recordingParts(true));
     LogIn(window);
+    window.Operator().record().UsePreEntrust = 0;
+    window.ApplyEntrustOptions();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TradeQueryPages* pages = window.TradePages();
     QTabBar* bar = pages->tabBar();
-    int shown = 0;
+    std::vector<int> shown;
     for (int page = 0; page < pages->count(); ++page)
-        shown += pages->isTabVisible(page);
-    ASSERT_LT(shown, pages->count());
+        if (pages->isTabVisible(page))
+            shown.push_back(page);
+    ASSERT_LT(shown.size(), static_cast<std::size_t>(pages->count()));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
     ASSERT_EQ(pages->currentIndex(), 0);
-    bar->setFocus();
+    // A mouse wheel's notches down, over the tab of the current page.
     std::vector<int> walked{0};
     for (int step = 1; step < pages->count(); ++step) {
-        QTest::keyClick(bar, Qt::Key_Right);
-        walked.push_back(pages->currentIndex());
-        EXPECT_TRUE(pages->isTabVisible(pages->currentIndex())) << pages->currentIndex();
+        const QPointF at = bar->tabRect(pages->currentIndex()).center();
+        QWheelEvent notch(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &notch);
+        if (pages->currentIndex() != walked.back())
+            walked.push_back(pages->currentIndex());
     }
-    walked.erase(std::unique(walked.begin(), walked.end()), walked.end());
-    EXPECT_EQ(static_cast<int>(walked.size()), shown);
-    for (int step = 0; step < pages->count(); ++step) {
-        QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
-        EXPECT_TRUE(pages->isTabVisible(pages->currentIndex())) << pages->currentIndex();
+    EXPECT_EQ(walked, shown);
+
+    // Ctrl+Tab from a field of each shown page that a hidden one follows: the next shown
+    // page comes (after the last, the first).
+    int tried = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const int page = shown[i];
+        if (page + 1 < pages->count() && pages->isTabVisible(page + 1))
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        // A field a click gives the keyboard to: an edit, else a check box (clicked twice,
+        // so its setting stays).
+        QWidget* field = nullptr;
+        for (QWidget* widget : pages->widget(page)->findChildren<QWidget*>())
+            if (!field && widget->isVisible() && widget->isEnabled() &&
+                (widget->focusPolicy() & Qt::ClickFocus) &&
+                (qobject_cast<QLineEdit*>(widget) || qobject_cast<QCheckBox*>(widget)))
+                field = widget;
+        if (!field)
+            continue;
+        const QPoint inside(4, field->height() / 2);
+        QTest::mouseClick(field, Qt::LeftButton, {}, inside);
+        if (qobject_cast<QCheckBox*>(field))
+            QTest::mouseClick(field, Qt::LeftButton, {}, inside);
+        ASSERT_EQ(QApplication::focusWidget(), field) << page;
+        QTest::keyClick(field, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(pages->currentIndex(), shown[(i + 1) % shown.size()]) << page;
+        ++tried;
     }
+    EXPECT_GT(tried, 0) << "no shown page with a field is followed by a hidden one";
 }
 
 TEST_F(TfrmMainTest, ExceptionHandlerWritesOneLogLine) {
@@ -811,7 +846,7 @@ TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) 
         amounts.write("m2501,2,3,1,1,1,\n\ncu,1,1,20,2,10,\n");
     }
     window.LoadPriceLinkSettings();
-    EXPECT_FALSE(window.UsePriceLink());
+    EXPECT_FALSE(window.Orders().UsePriceLink());
     EXPECT_EQ(window.DefaultFocusField(), 4);
     EXPECT_EQ(window.DefaultAmountLines(),
               (QStringList{QStringLiteral("m2501,2,3,1,1,1,"), QStringLiteral("cu,1,1,20,2,10,")}));
@@ -848,7 +883,7 @@ TEST_F(TfrmMainTest, QuotePriceLinkTakesTheLineOfTheCodesOwnLetterCase) {
     link.currentPrice = QStringLiteral("99");
     link.upLimit = QStringLiteral("110");
     link.downLimit = QStringLiteral("90");
-    window.PriceLinkFromQuote(link);
+    window.QuoteHost().PriceLinkFromQuote(link);
     EXPECT_EQ(window.EntrustPanel()->edtEntrustAmount->text().toStdString(), "7");
     EXPECT_EQ(window.EntrustPanel()->edtEntrustPrice->text().toStdString(), "101");
 }
@@ -1290,11 +1325,11 @@ TEST_F(TfrmMainTest, SiteAnswerKeepsTheRiskNotices) {
     TSiteAnswer answer;
     answer.riskNoticeS = QStringLiteral("风险较高，请注意");
     answer.riskNoticeT = QStringLiteral("已触及强平线");
-    window.ApplySiteAnswer(answer);
+    window.Login().ApplySiteAnswer(answer);
     const OperatorRecord& record = window.Operator();
     EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeS)), QStringLiteral("风险较高，请注意"));
     EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeT)), QStringLiteral("已触及强平线"));
-    window.ApplySiteAnswer(TSiteAnswer{});
+    window.Login().ApplySiteAnswer(TSiteAnswer{});
     EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeT)), QStringLiteral("已触及强平线"));
 }
 

@@ -1,0 +1,122 @@
+#include "MainLoginHost.h"
+
+#include <cstddef>
+
+#include "GbkText.h"
+#include "IniFile.h"
+#include "LoginSiteList.h"
+#include "OperatorRecord.h"
+#include "ProxySettings.h"
+#include "TSiteAnswer.h"
+#include "TfrmMain.h"
+#include "TradeLinkSupervisor.h"
+#include "TradeQueryPages.h"
+
+void MainLoginHost::ReadSites(const IniFile& clientIni) {
+    sites_ = LoginSiteList::readEntries(clientIni);
+    proxy_ = ProxySettings::read(clientIni);
+}
+
+void MainLoginHost::SetLoginErrorText(const QString& text) {
+    std::lock_guard lock(lastErrorLock_);
+    lastError_ = text;
+}
+
+QString MainLoginHost::LastErrorText() const {
+    std::lock_guard lock(lastErrorLock_);
+    return lastError_;
+}
+
+std::string MainLoginHost::ClientIdentifier() const {
+    return "Velontra";
+}
+
+std::string MainLoginHost::ProgramVersion() const {
+    return window_.OwnVersion().toStdString();
+}
+
+void MainLoginHost::LoadSiteList() {
+    window_.LoadSiteList();
+}
+
+PluginUserInfo& MainLoginHost::UserInfo() {
+    return window_.UserInfo();
+}
+
+void MainLoginHost::ApplySiteAnswer(const TSiteAnswer& answer) {
+    TfrmMain& window = window_;
+    window.SetOperatorText(OperatorField::TradeServer, answer.tradeAddress.toStdString());
+    window.SetOperatorText(OperatorField::PushServer, answer.pushAddress.toStdString());
+    OperatorRecord& op = window.Operator();
+    op.record().TradeServerPort = static_cast<std::int16_t>(answer.tradePort);
+    op.record().PushServerPort = static_cast<std::int16_t>(answer.pushPort);
+    window.SetOperatorText(OperatorField::TradeSafeLevel, answer.tradeSafeLevel.toStdString());
+    window.SetOperatorText(OperatorField::TradeCommPwd, answer.tradeCommPwd.toStdString());
+    window.SetOperatorText(OperatorField::TradeCertFile, answer.tradeCertFile.toStdString());
+    window.SetOperatorText(OperatorField::TradeCertPwd, answer.tradeCertPwd.toStdString());
+    window.SetOperatorText(OperatorField::PushSafeLevel, answer.pushSafeLevel.toStdString());
+    window.SetOperatorText(OperatorField::PushCommPwd, answer.pushCommPwd.toStdString());
+    window.SetOperatorText(OperatorField::PushCertFile, answer.pushCertFile.toStdString());
+    window.SetOperatorText(OperatorField::PushCertPwd, answer.pushCertPwd.toStdString());
+    window.SetOperatorText(OperatorField::SiteStation, answer.siteStation.toStdString());
+    op.setText(offsetof(TROperator, ServerVersion), answer.serverVersion);
+    op.setText(offsetof(TROperator, UpdateMode), answer.updateMode);
+    op.setText(offsetof(TROperator, ComponentVersions), answer.componentVersions);
+    // Shown for the risk states "S" and "T"; an answer without them keeps the last ones.
+    if (answer.riskNoticeS)
+        op.setText(offsetof(TROperator, RiskNoticeS), *answer.riskNoticeS);
+    if (answer.riskNoticeT)
+        op.setText(offsetof(TROperator, RiskNoticeT), *answer.riskNoticeT);
+    TROperator& record = op.record();
+    record.BookingEnabled = answer.bookingEnabled;
+    record.HistoryQueryEnabled = answer.historyQueryEnabled;
+    record.ReversePositionEnabled = answer.reverseButtonsEnabled;
+    record.UnifiedAuthEnabled = answer.unifiedAuthEnabled;
+    record.RiskRatioInverted = answer.riskRatioInverted;
+    if (answer.agentClientSetup)
+        record.AgentClientSetupEnabled = *answer.agentClientSetup;
+    record.LoginSiteFlag24 = answer.lastOperatorFlag;
+    window.Links().SetSiteNames(answer.tradeSiteName, answer.pushSiteName);
+    window.TradePages()->SetInvertedRiskRatio(answer.riskRatioInverted);
+}
+
+void MainLoginHost::SetOperatorFundAccount(const std::string& fundAccount) {
+    window_.SetOperatorText(OperatorField::FundAccount, GbkText::toUtf8(fundAccount));
+}
+
+void MainLoginHost::SetCaptionText(const QString& caption) {
+    window_.Operator().setText(offsetof(TROperator, Caption), caption);
+}
+
+void MainLoginHost::SetAccountLabelText(const QString& text) {
+    window_.SetAccountLabel(text);
+}
+
+void MainLoginHost::ConnectTradeLink() {
+    if (window_.Links().EnsureTradeLink())
+        window_.LoginAfterConnect();
+}
+
+void MainLoginHost::DisconnectTradeLink() {
+    window_.Links().CloseTradeLink();
+}
+
+void MainLoginHost::MarkTradeLinkDown() {
+    window_.SetLinkMark(0, false);
+}
+
+void MainLoginHost::StartOnlineUpdate() {
+    window_.StartOnlineUpdate();
+}
+
+void MainLoginHost::ShowWaitingWindow() {
+    window_.ShowWaitingWindow();
+}
+
+void MainLoginHost::CloseWaitingWindow() {
+    window_.CloseWaitingWindow();
+}
+
+void MainLoginHost::EndProgram() {
+    window_.EndProgram();
+}
