@@ -250,6 +250,20 @@ protected:
 
     // Logs in through the scripted dialog with the start-up steps left out; the test then
     // shows the window as the last step does.
+    // The English library in the program folder, chosen and loaded; an EnglishUnloaded
+    // of the test frees it at its end.
+    void UseEnglish() {
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                                inProgram(QStringLiteral("locales/Lunres1033.so"))));
+        IniFile(inProgram(QStringLiteral("Client.ini")))
+            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+        ASSERT_TRUE(LoadLanguageLibrary());
+    }
+    struct EnglishUnloaded {
+        ~EnglishUnloaded() { FreeLanguageLibrary(); }
+    };
+
     static void LogIn(TfrmMain& window) {
         window.SetStartupStepHandler([] {});
         window.Start();
@@ -543,15 +557,9 @@ TEST_F(TfrmMainTest, AnAgreedLanguageSwitchIsNotAskedAgainAtTheClose) {
 // With the English library every quote page's tab and every titled quote column read
 // in English once the window is translated; a Chinese character left is a missing row.
 TEST_F(TfrmMainTest, EnglishQuotePagesHaveEnglishTabsAndColumnTitles) {
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                            inProgram(QStringLiteral("locales/Lunres1033.so"))));
-    IniFile(inProgram(QStringLiteral("Client.ini")))
-        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
-    ASSERT_TRUE(LoadLanguageLibrary());
-    struct Unload {
-        ~Unload() { FreeLanguageLibrary(); }
-    } unload;
+    UseEnglish();
+    ASSERT_FALSE(HasFatalFailure());
+    EnglishUnloaded unload;
     const auto chinese = [](const QString& text) {
         return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
     };
@@ -582,15 +590,9 @@ TEST_F(TfrmMainTest, EnglishQuotePagesHaveEnglishTabsAndColumnTitles) {
 // The order panel's labels and the trade pages' tabs, set at build and by the fund
 // arrangement, read in English too.
 TEST_F(TfrmMainTest, EnglishOrderPanelLabelsAndTradeTabs) {
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                            inProgram(QStringLiteral("locales/Lunres1033.so"))));
-    IniFile(inProgram(QStringLiteral("Client.ini")))
-        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
-    ASSERT_TRUE(LoadLanguageLibrary());
-    struct Unload {
-        ~Unload() { FreeLanguageLibrary(); }
-    } unload;
+    UseEnglish();
+    ASSERT_FALSE(HasFatalFailure());
+    EnglishUnloaded unload;
     const auto chinese = [](const QString& text) {
         return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
     };
@@ -1547,15 +1549,9 @@ TEST_F(TfrmMainTest, DraggingOnTheCoolBarPicksItsRowsUntilTheBarIsLocked) {
 // In English every page of the trade pages opens within the window's default width: a
 // bar whose buttons keep the English widths side by side pushed the window wider.
 TEST_F(TfrmMainTest, TheEnglishTradePagesOpenWithinTheDefaultWidth) {
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                            inProgram(QStringLiteral("locales/Lunres1033.so"))));
-    IniFile(inProgram(QStringLiteral("Client.ini")))
-        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
-    ASSERT_TRUE(LoadLanguageLibrary());
-    struct Unload {
-        ~Unload() { FreeLanguageLibrary(); }
-    } unload;
+    UseEnglish();
+    ASSERT_FALSE(HasFatalFailure());
+    EnglishUnloaded unload;
     TfrmMain window(recordingParts(true));
     LogIn(window);
     TransForm(&window, QStringLiteral("Velontra"));
