@@ -321,13 +321,20 @@ void TfrmCommTrade::ApplyEnglishLayout() {
             inputs.push_back(input);
     for (QWidget* input : inputs)
         input->setGeometry(inputX, input->y(), input->width() - shift, input->height());
-    // The side box shares its row with the hedge box and its caption, at the row's end.
+    // The side box shares its row with the hedge box and its caption, at the row's end;
+    // its own caption is short, so where the row is tight the box starts before the column.
     const int rowEnd = pnlInput->width() - 2;
     chkHedge->move(rowEnd - chkHedge->width(), chkHedge->y());
     const int hedgeWidth = lblHedge->fontMetrics().horizontalAdvance(lblHedge->text()) + 2;
     lblHedge->setGeometry(chkHedge->x() - hedgeWidth - 2, lblHedge->y(), hedgeWidth,
                           lblHedge->height());
-    cbbEntrustBS->resize(lblHedge->x() - 4 - inputX, cbbEntrustBS->height());
+    const int sideEnd = lblHedge->x() - 4;
+    const int sideCaption =
+        kLabelX + lblEntrustBS->fontMetrics().horizontalAdvance(lblEntrustBS->text()) + 4;
+    const int sideX =
+        std::max(sideCaption, std::min(inputX, sideEnd - cbbEntrustBS->sizeHint().width()));
+    lblEntrustBS->resize(sideX - kLabelX - 2, lblEntrustBS->height());
+    cbbEntrustBS->setGeometry(sideX, cbbEntrustBS->y(), sideEnd - sideX, cbbEntrustBS->height());
 }
 
 int TfrmCommTrade::TradingDate() const {

@@ -684,6 +684,9 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
              QCoreApplication::processEvents();
              walk.CheckTexts(*form);
              EXPECT_EQ(CutTexts(*form), std::vector<std::string>{});
+             const auto* side = form->findChild<QComboBox*>(QStringLiteral("cbbEntrustBS"));
+             ASSERT_NE(side, nullptr);
+             EXPECT_GE(side->width(), side->sizeHint().width()) << "the side box cuts its sides";
              clickFast("btnNormalEntrust");
              walk.CheckTexts(window);
              // The mini order window, by its fast button, at its designed size.
