@@ -62,6 +62,14 @@ using namespace std::chrono_literals;
 
 class OutsideLibrariesWithPeer : public PeerLoginTest {
 protected:
+    // Requests of this function the peer received (with this marker, unless 0).
+    int Requests(int functionNo, int marker) const {
+        int found = 0;
+        for (const TestPeer::Request& request : peer->Received())
+            found += request.functionNo == functionNo && (marker == 0 || request.marker == marker);
+        return found;
+    }
+
     void Install(const char* name) {
         ASSERT_TRUE(QFile::copy(
             QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath(QString::fromLatin1(name)),
@@ -277,12 +285,7 @@ TEST_F(OutsideLibrariesWithPeer, OpeningAnEntrustWindowShowsTheProfitLineAndComp
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TRealPL* realPL = window.RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
-    const auto count = [&](int functionNo, int marker) {
-        int found = 0;
-        for (const TestPeer::Request& request : peer->Received())
-            found += request.functionNo == functionNo && (marker == 0 || request.marker == marker);
-        return found;
-    };
+    const auto count = [this](int functionNo, int marker) { return Requests(functionNo, marker); };
     ASSERT_TRUE(pumpEventsUntil([&] { return count(1503, TRealPL::Marker) > 0; }));
     QToolBar* fast = window.Menus()->tlbFast();
     for (const char* button : {"btnCommEntrust", "btnNormalEntrust"}) {
@@ -327,12 +330,7 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitLineStaysInSightWhenTheGeneralEntrustW
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TRealPL* realPL = window.RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
-    const auto count = [&](int functionNo, int marker) {
-        int found = 0;
-        for (const TestPeer::Request& request : peer->Received())
-            found += request.functionNo == functionNo && (marker == 0 || request.marker == marker);
-        return found;
-    };
+    const auto count = [this](int functionNo, int marker) { return Requests(functionNo, marker); };
     ASSERT_TRUE(pumpEventsUntil([&] { return count(1503, TRealPL::Marker) > 0; }));
     QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
     ASSERT_NE(panel, nullptr);
