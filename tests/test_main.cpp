@@ -24,7 +24,8 @@ namespace {
 
 // Runs `work` once on each thread of the pool: the tasks are held until each has a
 // thread of its own. The tasks are the caller's, not Qt's to delete, and are handed
-// over under a lock the sanitizer sees (Qt's semaphores and pool lock are futexes).
+// over under a lock the sanitizer sees (Qt's semaphores and pool lock are futexes,
+// and a thread may pick a task from the pool's queue without any lock it sees).
 void OnEachPoolThread(QThreadPool& pool, void (*work)()) {
     struct Gate {
         std::mutex lock;
@@ -53,11 +54,13 @@ void OnEachPoolThread(QThreadPool& pool, void (*work)()) {
     const int count = pool.maxThreadCount();
     Gate gate;
     std::vector<std::unique_ptr<Task>> tasks;
+    // Built while the gate is held: a pool thread may take a task the moment it is
+    // started, through Qt's futex queue, and reads it only after taking the gate.
+    std::unique_lock lock(gate.lock);
     for (int i = 0; i < count; ++i) {
         tasks.push_back(std::make_unique<Task>(gate, work));
         pool.start(tasks.back().get());
     }
-    std::unique_lock lock(gate.lock);
     gate.changed.wait(lock, [&] { return gate.started == count; });
     gate.go = true;
     gate.changed.notify_all();

@@ -46,6 +46,11 @@ protected:
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(recorded, all.size())),
                 all.end()};
     }
+    // The peer records a request before it books it: a test that reads the book or
+    // moves the market waits for the booking.
+    bool WaitForBooked(std::size_t count) {
+        return pumpEventsUntil([&] { return Booked().size() == count; });
+    }
     // The position page shows the contract; a real click makes its row current.
     bool ChoosePosition(TfrmMain& window, const QString& code) {
         return PositionRow(window, code) > 0;
@@ -159,7 +164,7 @@ TEST_F(PositionOpsWithPeer, AQuickCloseSellsTheWholePositionAtTheBidAfterItsConf
     EXPECT_EQ(close.fields.at("entrust_amount"), "10");
     EXPECT_DOUBLE_EQ(std::stod(close.fields.at("futu_entrust_price")), tick->bids[0].price);
     // At the bid it meets the market at once.
-    ASSERT_EQ(Booked().size(), 1u);
+    ASSERT_TRUE(WaitForBooked(1)) << Diagnosis();
     EXPECT_EQ(Booked()[0].status, '8');
     EXPECT_EQ(peer->Orders().PositionOf("80001", "m2501").longLots, 0);
 }
@@ -202,6 +207,7 @@ TEST_F(PositionOpsWithPeer, ADoubleClickedPositionFillsTheClosingOrderThatThePee
     EXPECT_EQ(close.fields.at("entrust_bs"), "2");
     EXPECT_EQ(close.fields.at("futures_direction"), "2");
     EXPECT_EQ(close.fields.at("entrust_amount"), "10");
+    ASSERT_TRUE(WaitForBooked(1)) << Diagnosis();
     ASSERT_TRUE(CrossAt(tick->bids[0].price + 1));
     EXPECT_EQ(peer->Orders().PositionOf("80001", "m2501").longLots, 0);
 }
@@ -219,7 +225,7 @@ TEST_F(PositionOpsWithPeer, AFastCloseFreesThePendingCloseAndClosesEverythingAtT
     FixedText::write(pending.futu_entrust_price, "3150");
     FixedText::write(pending.entrust_amount, "4");
     ASSERT_TRUE(window.OrderRoad().SendEntrust(pending, 1));
-    ASSERT_TRUE(pumpEventsUntil([&] { return Booked().size() == 1; }));
+    ASSERT_TRUE(WaitForBooked(1));
     const int row = PositionRow(window, QStringLiteral("m2501"), QStringLiteral("6"));
     ASSERT_GT(row, 0) << Diagnosis();
     const auto tick = peer->Orders().Quote("m2501");
@@ -362,6 +368,7 @@ TEST_F(PositionOpsWithPeer, AMarketReverseEndsReversedWhenItsCloseFillsAtOnce) {
     EXPECT_EQ(shownLots, QStringLiteral("10"));
     // The market trades at the close's side, so that it fills wherever the peer rests it.
     ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s)) << Diagnosis();
+    ASSERT_TRUE(WaitForBooked(1)) << Diagnosis();
     ASSERT_TRUE(CrossAt(3090));
     ASSERT_TRUE(pumpEventsUntil([&] { return Orders().size() == 2; })) << Diagnosis();
     const auto orders = Orders();
@@ -418,6 +425,7 @@ TEST_F(PositionOpsWithPeer, ALockOpensTheOtherSideThatThePeerBooks) {
     EXPECT_EQ(lock.fields.at("entrust_bs"), "2");
     EXPECT_EQ(lock.fields.at("futures_direction"), "1");
     EXPECT_EQ(lock.fields.at("entrust_amount"), "10");
+    ASSERT_TRUE(WaitForBooked(1)) << Diagnosis();
     ASSERT_TRUE(CrossAt(tick->bids[0].price + 1));
     const auto position = peer->Orders().PositionOf("80001", "m2501");
     EXPECT_EQ(position.longLots, 10);
