@@ -34,9 +34,7 @@
 
 namespace {
 
-// The designed widths of the order-panel area: with the general entrust window and
-// with the built-in panel.
-constexpr int kPluginPanelWidth = 210;
+// The designed width of the order-panel area with the built-in panel.
 constexpr int kBuiltInPanelWidth = 181;
 
 // The general entrust window's place in the order-panel area: where the built-in panel
@@ -259,7 +257,7 @@ void TfrmMain::AfterPluginsUnloaded() {
                 .readInteger(QStringLiteral("EntrustOrder"), QStringLiteral("Style"), 1) == 0;
     }
     if (QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlEntrust"))) {
-        panel->setMinimumWidth(0);
+        panel->setMinimumWidth(kPluginPanelWidth);
         panel->setMaximumWidth(QWIDGETSIZE_MAX);
     }
     if (auto* slot = findChild<QWidget*>(QStringLiteral("pnlCommEntrust")))

@@ -1,0 +1,83 @@
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLayout>
+#include <QTabBar>
+#include <QTest>
+
+#include "EventPump.h"
+#include "MainMenus.h"
+#include "PeerLoginFixture.h"
+#include "TradeQueryPages.h"
+
+namespace {
+
+// The main window at the size it takes by default keeps that width as the user switches
+// what the order-panel area holds: a re-layout never widens the window on its own.
+class MainWindowWidthWithPeer : public PeerLoginTest {
+protected:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_mervit.so"),
+                                inProgram(QStringLiteral("c_mervit.so"))));
+    }
+
+    // The width once the layouts that the last events asked for have run, as the event
+    // loop runs them before the next paint.
+    static int SettledWidth(TfrmMain& window) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        window.layout()->activate();
+        return window.width();
+    }
+
+    // The controls of a page the user cannot see whole at the window's width.
+    static std::vector<std::string> CutControls(QWidget& page) {
+        std::vector<std::string> cut;
+        for (QWidget* control : page.findChildren<QWidget*>()) {
+            if (!control->isVisible() || (qobject_cast<QAbstractButton*>(control) == nullptr &&
+                                          qobject_cast<QComboBox*>(control) == nullptr &&
+                                          qobject_cast<QDateEdit*>(control) == nullptr))
+                continue;
+            const QRect place(control->mapTo(&page, QPoint(0, 0)), control->size());
+            if (!page.rect().contains(place) ||
+                control->width() < control->minimumSizeHint().width())
+                cut.push_back(control->objectName().toStdString() + " " +
+                              std::to_string(control->width()) + " of " +
+                              std::to_string(control->minimumSizeHint().width()));
+        }
+        return cut;
+    }
+};
+
+TEST_F(MainWindowWidthWithPeer, TheFirstOpeningOfTheGeneralEntrustKeepsTheDefaultWidth) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    const int width = SettledWidth(window);
+
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        auto* slot = window.findChild<QWidget*>(QStringLiteral("pnlCommEntrust"));
+        return slot != nullptr && slot->isVisible() && !slot->children().isEmpty();
+    }));
+    EXPECT_EQ(SettledWidth(window), width);
+
+    // The widest trade page, the bill's, still shows its controls whole beside the window.
+    TradeQueryPages* pages = window.TradePages();
+    QTabBar* tabs = pages->tabBar();
+    ASSERT_TRUE(tabs->isTabVisible(TradeQueryPages::PageQueryBill));
+    QTest::mouseClick(tabs, Qt::LeftButton, {},
+                      tabs->tabRect(TradeQueryPages::PageQueryBill).center());
+    ASSERT_EQ(pages->currentIndex(), TradeQueryPages::PageQueryBill);
+    EXPECT_EQ(SettledWidth(window), width);
+    EXPECT_EQ(CutControls(*pages->currentWidget()), std::vector<std::string>{});
+}
+
+} // namespace
