@@ -257,7 +257,7 @@ void TfrmMain::AfterPluginsUnloaded() {
                 .readInteger(QStringLiteral("EntrustOrder"), QStringLiteral("Style"), 1) == 0;
     }
     if (QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlEntrust"))) {
-        panel->setMinimumWidth(kPluginPanelWidth);
+        panel->setMinimumWidth(0);
         panel->setMaximumWidth(QWIDGETSIZE_MAX);
     }
     if (auto* slot = findChild<QWidget*>(QStringLiteral("pnlCommEntrust")))

@@ -7,13 +7,17 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLayout>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 
 #include "EventPump.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
+#include "ToolkitTexts.h"
 #include "TradeQueryPages.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -40,16 +44,20 @@ protected:
     static std::vector<std::string> CutControls(QWidget& page) {
         std::vector<std::string> cut;
         for (QWidget* control : page.findChildren<QWidget*>()) {
-            if (!control->isVisible() || (qobject_cast<QAbstractButton*>(control) == nullptr &&
-                                          qobject_cast<QComboBox*>(control) == nullptr &&
-                                          qobject_cast<QDateEdit*>(control) == nullptr))
+            // Unnamed ones are the parts of a composite control (the up-down arrows).
+            if (!control->isVisible() || control->objectName().isEmpty() ||
+                (qobject_cast<QAbstractButton*>(control) == nullptr &&
+                 qobject_cast<QComboBox*>(control) == nullptr &&
+                 qobject_cast<QLineEdit*>(control) == nullptr &&
+                 qobject_cast<QDateEdit*>(control) == nullptr))
                 continue;
             const QRect place(control->mapTo(&page, QPoint(0, 0)), control->size());
-            if (!page.rect().contains(place) ||
-                control->width() < control->minimumSizeHint().width())
+            // A width set on purpose (the up-down buttons) is the control's own.
+            const int least = control->minimumWidth() > 0 ? control->minimumWidth()
+                                                          : control->minimumSizeHint().width();
+            if (!page.rect().contains(place) || control->width() < least)
                 cut.push_back(control->objectName().toStdString() + " " +
-                              std::to_string(control->width()) + " of " +
-                              std::to_string(control->minimumSizeHint().width()));
+                              std::to_string(control->width()) + " of " + std::to_string(least));
         }
         return cut;
     }
@@ -78,6 +86,44 @@ TEST_F(MainWindowWidthWithPeer, TheFirstOpeningOfTheGeneralEntrustKeepsTheDefaul
     ASSERT_EQ(pages->currentIndex(), TradeQueryPages::PageQueryBill);
     EXPECT_EQ(SettledWidth(window), width);
     EXPECT_EQ(CutControls(*pages->currentWidget()), std::vector<std::string>{});
+}
+
+// In English the built-in panel is wider than the general entrust window: the way back to
+// it from the general entrust window keeps the width, and the panel shows whole.
+TEST_F(MainWindowWidthWithPeer, InEnglishTheWayBackFromTheGeneralEntrustKeepsTheDefaultWidth) {
+    constexpr int english = 1033;
+    QDir(folder.path()).mkpath(QStringLiteral("locales"));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            inProgram(QStringLiteral("locales/Lunres1033.so"))));
+    IniFile(clientIniPath())
+        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), english);
+    // As the program reads the setting at its start, before any window exists.
+    LoadLanguageLibrary();
+    ToolkitTexts::Install(TranslationEnabled() ? LType() : ToolkitTexts::kChineseLanguageId);
+    const auto restoreLanguage = qScopeGuard([] {
+        FreeLanguageLibrary();
+        ToolkitTexts::Install(english);
+    });
+    ASSERT_TRUE(TranslationEnabled());
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    const int width = SettledWidth(window);
+    auto* panel = window.findChild<QWidget*>(QStringLiteral("pnlEntrustOrder"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(CutControls(*panel), std::vector<std::string>{});
+
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        auto* slot = window.findChild<QWidget*>(QStringLiteral("pnlCommEntrust"));
+        return slot != nullptr && slot->isVisible() && !slot->children().isEmpty();
+    }));
+    EXPECT_EQ(SettledWidth(window), width);
+    ASSERT_TRUE(ChooseMenuItem(window, "NNormalEntrust"));
+    ASSERT_TRUE(pumpEventsUntil([&] { return panel->isVisible(); }));
+    EXPECT_EQ(SettledWidth(window), width);
+    EXPECT_EQ(CutControls(*panel), std::vector<std::string>{});
 }
 
 } // namespace
