@@ -6,10 +6,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "EventPump.h"
@@ -27,8 +30,9 @@ class MainWindowWidthWithPeer : public PeerLoginTest {
 protected:
     void SetUp() override {
         PeerLoginTest::SetUp();
-        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/c_mervit.so"),
-                                inProgram(QStringLiteral("c_mervit.so"))));
+        for (const char* name : {"c_mervit.so", "c_sorbane.so"})
+            ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(name),
+                                    inProgram(QLatin1String(name))));
     }
 
     // The width once the layouts that the last events asked for have run, as the event
@@ -86,6 +90,74 @@ TEST_F(MainWindowWidthWithPeer, TheFirstOpeningOfTheGeneralEntrustKeepsTheDefaul
     ASSERT_EQ(pages->currentIndex(), TradeQueryPages::PageQueryBill);
     EXPECT_EQ(SettledWidth(window), width);
     EXPECT_EQ(CutControls(*pages->currentWidget()), std::vector<std::string>{});
+}
+
+// The demo agent's group order fills: each member's fill return stands on the hint line,
+// longer than the line's share of the window; the line cuts it, whole in its tip.
+TEST_F(MainWindowWidthWithPeer, AGroupOrderOfTheAgentWindowKeepsTheDefaultWidth) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int width = SettledWidth(window);
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
+    QWidget* agent = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(SettledWidth(window), width);
+
+    // 80003's outdated password replaced, the three members verify.
+    const auto child = [&](auto* type, const char* name) {
+        return agent->findChild<std::remove_pointer_t<decltype(type)>*>(QLatin1String(name));
+    };
+    auto* password = child((QLineEdit*)nullptr, "edtCheckPass");
+    auto* log = child((QPlainTextEdit*)nullptr, "mmoLog");
+    ASSERT_TRUE(password && log);
+    ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
+        << log->toPlainText().toStdString();
+    password->setFocus();
+    password->selectAll();
+    QTest::keyClicks(password, QStringLiteral("555555"));
+    QTest::mouseClick(child((QPushButton*)nullptr, "btnCheck"), Qt::LeftButton);
+    auto* pages = child((QTabWidget*)nullptr, "pgczx");
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return pages->currentWidget() == child((QWidget*)nullptr, "tsEntrust");
+    })) << log->toPlainText().toStdString();
+
+    // The copper group, 6 lots of cu2501 at the price the window offers.
+    auto* groups = child((QComboBox*)nullptr, "cbbGroupList");
+    groups->setFocus();
+    for (int i = 0; i < groups->count() && !groups->currentText().startsWith(u'2'); ++i)
+        QTest::keyClick(groups, Qt::Key_Down);
+    ASSERT_TRUE(groups->currentText().startsWith(u'2'));
+    auto* code = child((QComboBox*)nullptr, "cbbEntrustCode");
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("cu2501"));
+    QTest::keyClick(code, Qt::Key_Return);
+    auto* price = child((QLineEdit*)nullptr, "edtEntrustPrice");
+    ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); }));
+    auto* lots = child((QLineEdit*)nullptr, "edtEntrustAmount");
+    lots->setFocus();
+    lots->selectAll();
+    QTest::keyClicks(lots, QStringLiteral("6"));
+    QTest::mouseClick(child((QPushButton*)nullptr, "btnEntrust"), Qt::LeftButton);
+    const auto booked = [&] {
+        for (const char* account : {"80001", "80002", "80003"})
+            if (peer->Orders().Entrusts(account).empty())
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(pumpEventsUntil(booked)) << log->toPlainText().toStdString();
+    EXPECT_EQ(SettledWidth(window), width);
+
+    // The market comes down through the price: the members' orders fill.
+    ASSERT_TRUE(peer->SetMarketPrice("cu2501", 74000));
+    auto* hint = window.findChild<QLabel*>(QStringLiteral("pnlEntrustHint"));
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(pumpEventsUntil([&] { return hint->text().contains(QStringLiteral("成交编号")); }))
+        << hint->text().toStdString();
+    EXPECT_EQ(SettledWidth(window), width);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->toolTip(), hint->text());
 }
 
 // In English the built-in panel is wider than the general entrust window: the way back to
