@@ -44,6 +44,10 @@ protected:
         return window.width();
     }
 
+    template <class T> static T* Child(QWidget* form, const char* name) {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+
     // The controls of a page the user cannot see whole at the window's width.
     static std::vector<std::string> CutControls(QWidget& page) {
         std::vector<std::string> cut;
@@ -92,8 +96,9 @@ TEST_F(MainWindowWidthWithPeer, TheFirstOpeningOfTheGeneralEntrustKeepsTheDefaul
     EXPECT_EQ(CutControls(*pages->currentWidget()), std::vector<std::string>{});
 }
 
-// The demo agent's group order fills: each member's fill return stands on the hint line,
-// longer than the line's share of the window; the line cuts it, whole in its tip.
+// The demo agent places a group order in its window inside the main window, and the members'
+// orders fill: their long fill returns stand on the hint line, which never widens the
+// window and holds the whole return in its tip.
 TEST_F(MainWindowWidthWithPeer, AGroupOrderOfTheAgentWindowKeepsTheDefaultWidth) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
@@ -106,40 +111,37 @@ TEST_F(MainWindowWidthWithPeer, AGroupOrderOfTheAgentWindowKeepsTheDefaultWidth)
     EXPECT_EQ(SettledWidth(window), width);
 
     // 80003's outdated password replaced, the three members verify.
-    const auto child = [&](auto* type, const char* name) {
-        return agent->findChild<std::remove_pointer_t<decltype(type)>*>(QLatin1String(name));
-    };
-    auto* password = child((QLineEdit*)nullptr, "edtCheckPass");
-    auto* log = child((QPlainTextEdit*)nullptr, "mmoLog");
+    auto* password = Child<QLineEdit>(agent, "edtCheckPass");
+    auto* log = Child<QPlainTextEdit>(agent, "mmoLog");
     ASSERT_TRUE(password && log);
     ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
         << log->toPlainText().toStdString();
     password->setFocus();
     password->selectAll();
     QTest::keyClicks(password, QStringLiteral("555555"));
-    QTest::mouseClick(child((QPushButton*)nullptr, "btnCheck"), Qt::LeftButton);
-    auto* pages = child((QTabWidget*)nullptr, "pgczx");
+    QTest::mouseClick(Child<QPushButton>(agent, "btnCheck"), Qt::LeftButton);
+    auto* pages = Child<QTabWidget>(agent, "pgczx");
     ASSERT_TRUE(pumpEventsUntil([&] {
-        return pages->currentWidget() == child((QWidget*)nullptr, "tsEntrust");
+        return pages->currentWidget() == Child<QWidget>(agent, "tsEntrust");
     })) << log->toPlainText().toStdString();
 
     // The copper group, 6 lots of cu2501 at the price the window offers.
-    auto* groups = child((QComboBox*)nullptr, "cbbGroupList");
+    auto* groups = Child<QComboBox>(agent, "cbbGroupList");
     groups->setFocus();
     for (int i = 0; i < groups->count() && !groups->currentText().startsWith(u'2'); ++i)
         QTest::keyClick(groups, Qt::Key_Down);
     ASSERT_TRUE(groups->currentText().startsWith(u'2'));
-    auto* code = child((QComboBox*)nullptr, "cbbEntrustCode");
+    auto* code = Child<QComboBox>(agent, "cbbEntrustCode");
     code->setFocus();
     QTest::keyClicks(code, QStringLiteral("cu2501"));
     QTest::keyClick(code, Qt::Key_Return);
-    auto* price = child((QLineEdit*)nullptr, "edtEntrustPrice");
+    auto* price = Child<QLineEdit>(agent, "edtEntrustPrice");
     ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); }));
-    auto* lots = child((QLineEdit*)nullptr, "edtEntrustAmount");
+    auto* lots = Child<QLineEdit>(agent, "edtEntrustAmount");
     lots->setFocus();
     lots->selectAll();
     QTest::keyClicks(lots, QStringLiteral("6"));
-    QTest::mouseClick(child((QPushButton*)nullptr, "btnEntrust"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(agent, "btnEntrust"), Qt::LeftButton);
     const auto booked = [&] {
         for (const char* account : {"80001", "80002", "80003"})
             if (peer->Orders().Entrusts(account).empty())
