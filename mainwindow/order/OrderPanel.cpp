@@ -72,10 +72,6 @@ void Warn(QWidget* parent, const char* text) {
                                       MessageIcon::Warning);
 }
 
-QString CloseTodayItem() {
-    return QStringLiteral("4 ") + TransText(QStringLiteral("平今仓"), '2');
-}
-
 QString CloseTodayAndCloseItem() {
     return TransText(QStringLiteral("6 平今+平仓"), '2');
 }
@@ -171,6 +167,10 @@ private:
 constexpr double kMinPrice = 0.0001;
 
 } // namespace
+
+QString OrderPanel::CloseTodayItem() {
+    return QStringLiteral("4 ") + TransText(QStringLiteral("平今仓"), '2');
+}
 
 OrderPanel::~OrderPanel() {
     for (QObject* watcher : exitWatchers_)

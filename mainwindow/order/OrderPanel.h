@@ -33,6 +33,9 @@ public:
     OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* parent = nullptr);
     ~OrderPanel() override;
 
+    // The open/close list's close-today line in the interface language.
+    static QString CloseTodayItem();
+
     // The panel's texts and states as the order button reads them.
     OrderPanelInput ReadPanel() const;
     // The order button: validate, link check, send, reset. True when an order went out.

@@ -91,7 +91,7 @@ void MainOrderRoad::RefillOrderPanel(const FollowUpOrder& record, const QString&
         if (panel.cbbEntrustKP->itemText(i).startsWith(kp + QLatin1Char(' ')))
             index = i;
     if (index < 0 && kp == QLatin1String("4")) {
-        panel.cbbEntrustKP->addItem(QStringLiteral("4 平今仓"));
+        panel.cbbEntrustKP->addItem(OrderPanel::CloseTodayItem());
         index = panel.cbbEntrustKP->count() - 1;
     }
     if (index >= 0)
