@@ -313,7 +313,6 @@ public:
 
     ReceiveModes Modes() const;
     int FundAccountNumber() const;
-    void ForwardToEntrustPlugin(const void* data, int length, int code, int flag);
     void ForwardToClientCondition(const void* data, int length, int kind);
     void ServerConditionAnswer(const void* body, int length, int functionNo, int returnCode);
     using OutsideLibrary = IReceiveHost::OutsideLibrary;
@@ -548,7 +547,7 @@ public:
     // -1: the own-list dialog reloads its combination codes.
     void QueryArbitContracts(int exchange) override;
 
-    // The order-entry plug-ins (pluginhost/TfrmMainPlugins.cpp).
+    // The order-entry plug-ins (TfrmMainPlugins.cpp).
     static constexpr const char* kGeneralEntrustFile = "c_mervit.so";
     static constexpr const char* kUnionAccessFile = "c_wendlor.so";
     static constexpr const char* kAgentEntrustFile = "c_sorbane.so";
@@ -606,12 +605,7 @@ public:
     void CheckFundAlarms(TBizUnpacker& reader);
     // Start-up step 100: the settings block cleared and its login fields filled.
     void FillInitParam();
-    // Quote and return records for the first plug-in module, any thread.
-    void ForwardLevelPrice(const void* data, int length);
-    void ForwardPush(const void* data, int length, int kind);
     void AfterPluginsUnloaded();
-    // -2023 (trade link) or -2024 (push link) to the first plug-in module; any thread.
-    void NotifyPluginOfLink(bool tradeLink, bool up);
     void UnionAccessDone(const QByteArray& authId);
     void ToggleLevelPricePanel();
     // "行情盘口": the level panel 175 wide or folded; on the contract pages the frame
