@@ -13,6 +13,7 @@
 #include "EntrustPage.h"
 #include "FundPanel.h"
 #include "HoldPage.h"
+#include "IPositionMenuHost.h"
 #include "IQueryAnswerHost.h"
 #include "IRefreshHost.h"
 #include "ITradeGridHost.h"
@@ -112,13 +113,9 @@ struct TradeQueryPagesServices {
     std::function<void(QLineEdit*)> expandShortcutKey;
     // Notices to the real-time profit-and-loss library.
     std::function<void(int notice)> notifyProfitPlugin;
-    // What the position grids' popup items depend on.
-    std::function<bool()> clientConditionLoaded;
-    std::function<bool()> serverConditionBound;
-    std::function<bool()> reverseButtonsEnabled;
-    std::function<bool()> tradeCardBound;
-    // "添加到交易卡" on a position row: the row's contract onto the trade card.
-    std::function<void(const QString& code)> addToTradeCard;
+    // What the position grids' popup items depend on; none: only the items that need
+    // nothing of it show.
+    IPositionMenuHost* positionMenu = nullptr;
     // "外观自定义" of the trade pop-up menu, for the grid it was opened on.
     std::function<void(StringGrid* grid)> styleConfig;
     // The history window: whether it shows, and its grids by name while it does.

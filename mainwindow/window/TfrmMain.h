@@ -63,6 +63,7 @@ class OperatorRecord;
 class OrderPanel;
 class PluginHost;
 class PositionDialogs;
+class PositionMenu;
 class QuotePages;
 class StartupStepList;
 class StatusLine;
@@ -766,6 +767,7 @@ private:
     std::unique_ptr<MainOrderRoad> orders_;
     TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
     std::unique_ptr<PositionDialogs> positionDialogs_;
+    std::unique_ptr<PositionMenu> positionMenu_; // the trade pages' position popup items
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::unique_ptr<MainBankServices> bank_;

@@ -332,10 +332,6 @@ void TfrmMain::AddOutsideLibraryServices(TradeQueryPagesServices& services) {
         if (TRealPL* realPL = RealPLLibrary())
             realPL->SendToPlugin(nullptr, 0, notice, 0);
     };
-    services.clientConditionLoaded = [this] { return Bound(ConditionClientLibrary()); };
-    services.serverConditionBound = [this] { return Bound(ConditionServerLibrary()); };
-    services.tradeCardBound = [this] { return Bound(TradeCardLibrary()); };
-    services.addToTradeCard = [this](const QString& code) { AddToTradeCard(code); };
     // The profit-and-loss library reads the fund fields from the reader during the call.
     services.fundAnswerArrived = [this](TBizUnpacker& reader) {
         if (TRealPL* realPL = RealPLLibrary())
