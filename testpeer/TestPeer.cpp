@@ -569,23 +569,30 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
         }
     }
     std::shared_ptr<const Request> dropped; // freed outside the lock
-    {
-        std::lock_guard lock(stateLock_);
-        // One out for one in: freeing thousands at once shrank the link thread's heap,
-        // and growing it again request by request was most of a request's cost.
-        if (received_.size() >= kKeptRequests) {
-            dropped = std::move(received_.front());
-            received_.pop_front();
+    // A request goes on record once the peer has acted on it (booked it, subscribed the
+    // link, refused it) and before its answer leaves: whoever sees it on record may read
+    // the books at once, and the requests its answer sets off come after it.
+    const auto keep = [&] {
+        {
+            std::lock_guard lock(stateLock_);
+            // One out for one in: freeing thousands at once shrank the link thread's
+            // heap, and growing it again request by request was most of its cost.
+            if (received_.size() >= kKeptRequests) {
+                dropped = std::move(received_.front());
+                received_.pop_front();
+            }
+            received_.push_back(recorded);
         }
-        received_.push_back(recorded);
-    }
-    recorded_.notify_all();
+        recorded_.notify_all();
+    };
 
     const std::optional<Reaction> reaction = ReactionFor(request.functionNo);
     if (reaction && reaction->silent) {
+        keep();
         return;
     }
     if (reaction && reaction->dropLink) {
+        keep();
         server->dropLink(link);
         return;
     }
@@ -593,6 +600,7 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
                        request.functionNo == ServerFunction::GroupEntrust ||
                        request.functionNo == ServerFunction::PlaceArbitEntrust;
     if (!pushLink && order && !ApplyOrderFaults(*server, link, request)) {
+        keep();
         return;
     }
     Answer answer;
@@ -606,6 +614,7 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     } else {
         answer = Respond(request);
     }
+    keep();
     message->TurnIntoAnswer();
     message->ItemByTag(kTagReturnCode)->SetItemInt(answer.returnCode, 0);
     message->ItemByTag(kPeerTagBody)
