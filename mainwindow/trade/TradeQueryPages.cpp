@@ -115,8 +115,8 @@ public:
         return grids;
     }
     void HedgeSplitChanged() override {
-        if (pages_.ProfitPluginLoaded() && services().notifyProfitPlugin)
-            services().notifyProfitPlugin(1);
+        if (pages_.ProfitPluginLoaded())
+            services().libraries->NotifyProfitLibrary(1);
     }
 
     bool TradeLinkUp() const override { return pages_.TradeLinkUp(); }
@@ -777,8 +777,8 @@ void TradeQueryPages::RefreshCurrentPage() {
     case PageBatch:
     case PageServerCondition:
     case PageLoseGet:
-        if (services_.refreshLibraryPage) {
-            services_.refreshLibraryPage(page);
+        if (services_.libraries) {
+            services_.libraries->RefreshLibraryPage(page);
         }
         break;
     default:

@@ -18,6 +18,7 @@
 #include "IRefreshHost.h"
 #include "ITradeGridHost.h"
 #include "ITradePageGrids.h"
+#include "ITradePageLibraries.h"
 #include "PreEntrustPage.h"
 #include "QueryEntrustPage.h"
 #include "StatusColors.h"
@@ -65,8 +66,6 @@ struct TradeQueryPagesServices {
     std::function<bool()> lockHoldShowing;
     // The lock dialog's holdings grid while it shows, for the position answer.
     std::function<StringGrid*()> lockHoldGrid;
-    // The real-time profit-and-loss library is bound: it wants funds with every refresh.
-    std::function<bool()> profitPluginLoaded;
     // The agent entrust window is selected (mniNCombineTrade checked).
     std::function<bool()> combineTradeSelected;
     // Host command -2002 to the first loaded plug-in.
@@ -83,8 +82,6 @@ struct TradeQueryPagesServices {
     std::function<void(TBizUnpacker& reader)> fundAnswerArrived;
     // After the fund grid is filled: the fund alarms check the answer.
     std::function<void(TBizUnpacker& reader)> checkFundAlarms;
-    // Pages 10 to 12: the batch-order or server condition-order library's refresh.
-    std::function<void(int page)> refreshLibraryPage;
     // The client has the bank-transfer right (F9).
     std::function<bool()> hasBankTransferRight;
     // Esc: clears the order entry (or tells the general entrust plug-in).
@@ -111,8 +108,8 @@ struct TradeQueryPagesServices {
     std::function<void(int command, const QString& text)> pluginCommand;
     // The single-key shortcut expansion of a code edit (the order panel's).
     std::function<void(QLineEdit*)> expandShortcutKey;
-    // Notices to the real-time profit-and-loss library.
-    std::function<void(int notice)> notifyProfitPlugin;
+    // The outside libraries; none: none is bound.
+    ITradePageLibraries* libraries = nullptr;
     // What the position grids' popup items depend on; none: only the items that need
     // nothing of it show.
     IPositionMenuHost* positionMenu = nullptr;
@@ -265,7 +262,7 @@ public:
     bool HoldsByHedgeTicked() const;
     bool FundHoldOption() const override { return fundHold_; }
     bool ProfitPluginLoaded() const override {
-        return services_.profitPluginLoaded && services_.profitPluginLoaded();
+        return services_.libraries && services_.libraries->ProfitLibraryBound();
     }
     bool TradeLinkUp() const override;
     void QueryEntrusts(const std::string& start) override {

@@ -54,6 +54,7 @@
 #include "TToolKit.h"
 #include "TradeIniFile.h"
 #include "TradeLinkSupervisor.h"
+#include "TradePageLibraries.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "TrayIcon.h"
@@ -115,6 +116,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
       orders_(std::make_unique<MainOrderRoad>(*this)),
       positionDialogs_(std::make_unique<PositionDialogs>(*this)),
       positionMenu_(std::make_unique<PositionMenu>(*this)),
+      pageLibraries_(std::make_unique<TradePageLibraries>(*this)),
       operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()),
       login_(std::make_unique<MainLoginHost>(*this)) {

@@ -64,6 +64,7 @@ class OrderPanel;
 class PluginHost;
 class PositionDialogs;
 class PositionMenu;
+class TradePageLibraries;
 class QuotePages;
 class StartupStepList;
 class StatusLine;
@@ -767,7 +768,8 @@ private:
     std::unique_ptr<MainOrderRoad> orders_;
     TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
     std::unique_ptr<PositionDialogs> positionDialogs_;
-    std::unique_ptr<PositionMenu> positionMenu_; // the trade pages' position popup items
+    std::unique_ptr<PositionMenu> positionMenu_;        // the trade pages' position popup items
+    std::unique_ptr<TradePageLibraries> pageLibraries_; // the outside libraries, for the pages
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::unique_ptr<MainBankServices> bank_;

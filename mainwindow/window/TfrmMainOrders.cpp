@@ -35,6 +35,7 @@
 #include "TfrmMain.h"
 #include "TfrmPreMody.h"
 #include "TradeIniFile.h"
+#include "TradePageLibraries.h"
 #include "TradeQueryGuard.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
@@ -321,6 +322,7 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     };
     services.hasBankTransferRight = [this] { return operator_->record().BankTransferRight != 0; };
     services.positionMenu = positionMenu_.get();
+    services.libraries = pageLibraries_.get();
     services.sendParkedOrder = [this](const OrderInput& order, const ArbitOrderInput& arbit,
                                       bool closeTodayAndClose) {
         if (closeTodayAndClose)
