@@ -170,6 +170,11 @@ template <typename Use> auto withState(Use&& use) {
     return use(static_cast<const LanguageState&>(languageState));
 }
 
+// Kind '0' is a message, '2' a dictionary word, any other an error text.
+Export exportOfKind(char kind) {
+    return kind == '0' ? MsgInfo : kind == '2' ? DictInfo : ErrInfo;
+}
+
 QString callLibrary(LunresTransFunc function, const QString& text) {
     if (!function)
         return {};
@@ -436,21 +441,9 @@ QString TransText(const QString& text, char kind, const QString& alternative) {
     return withState([&](const LanguageState& state) {
         if (!state.translating)
             return input;
-        QString result;
-        switch (kind) {
-        case '0':
-            result = callLibrary(state.exports[MsgInfo], text);
-            break;
-        case '1':
-            result = translateServerError(state, input);
-            break;
-        case '2':
-            result = callLibrary(state.exports[DictInfo], text);
-            break;
-        default:
-            result = callLibrary(state.exports[ErrInfo], text);
-            break;
-        }
+        // A server error is translated piece by piece; any other text in one call.
+        const QString result = kind == '1' ? translateServerError(state, input)
+                                           : callLibrary(state.exports[exportOfKind(kind)], text);
         return result.isEmpty() ? input : result;
     });
 }

@@ -26,7 +26,18 @@ template <std::size_t N> QString Field(const char (&field)[N]) {
     return QString::fromStdString(FixedText::readTrimmed(field));
 }
 
+// The record's fields are read from their code page first, then named, then put into
+// words: each helper is used once, in that order.
 template <typename Record> QString TextAfterCode(const QString& code, const Record& record) {
+    const QString account = Field(record.futures_account);
+    const std::string bs = FixedText::readTrimmed(record.entrust_bs);
+    const std::string hedge = FixedText::readTrimmed(record.hedge_type);
+    const std::string kp = FixedText::readTrimmed(record.futures_direction);
+    const QString price = Field(record.futu_entrust_price);
+    const QString lots = Field(record.entrust_amount);
+    const std::string bsName = TBusinessToolKit::BsName(bs);
+    const std::string hedgeName = TBusinessToolKit::HedgeName(hedge);
+    const std::string kpName = TBusinessToolKit::KpName(kp);
     const QChar colon = u':';
     const QChar bar = u'|';
     QString text;
@@ -37,22 +48,22 @@ template <typename Record> QString TextAfterCode(const QString& code, const Reco
     text += bar;
     text += Word(QStringLiteral("编码"));
     text += colon;
-    text += Field(record.futures_account);
+    text += account;
     text += bar;
-    text += Name(TBusinessToolKit::BsName(FixedText::readTrimmed(record.entrust_bs)));
+    text += Name(bsName);
     text += u'(';
-    text += Name(TBusinessToolKit::HedgeName(FixedText::readTrimmed(record.hedge_type)));
+    text += Name(hedgeName);
     text += u')';
     text += bar;
-    text += Name(TBusinessToolKit::KpName(FixedText::readTrimmed(record.futures_direction)));
+    text += Name(kpName);
     text += bar;
     text += Word(QStringLiteral("价格"));
     text += colon;
-    text += Field(record.futu_entrust_price);
+    text += price;
     text += bar;
     text += Word(QStringLiteral("数量"));
     text += colon;
-    text += Field(record.entrust_amount);
+    text += lots;
     return text;
 }
 

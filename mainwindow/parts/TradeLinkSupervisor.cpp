@@ -14,6 +14,8 @@
 #include "ISoundManager.h"
 #include "MainLoginHost.h"
 #include "OperatorRecord.h"
+#include "PluginHost.h"
+#include "PluginHostCodes.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
 #include "TRCThreadManager.h"
@@ -173,7 +175,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
         }
         SetLinkMark(tradeLink ? TradeLink : PushLink, true);
         window_.NotifyOutsideLinkState(tradeLink, true);
-        window_.NotifyPluginOfLink(tradeLink, true);
+        NotifyPluginOfLink(tradeLink, true);
         return;
     }
     if (loginDialogShowing_ || tradeLinkState_ != LinkUsable)
@@ -201,7 +203,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
     if (!tradeLink)
         pushLinkUp_ = false;
     SetLinkMark(tradeLink ? TradeLink : PushLink, false);
-    window_.NotifyPluginOfLink(tradeLink, false);
+    NotifyPluginOfLink(tradeLink, false);
     const QString text = tradeLink ? QStringLiteral("与交易服务器通信中断，正在尝试重连...")
                                    : QStringLiteral("与主推服务器通信中断，正在尝试重连...");
     ShowReturnMessage(0, TransText(text, '0'));
@@ -514,7 +516,15 @@ int TradeLinkSupervisor::FundAccountNumber() const {
 }
 
 void TradeLinkSupervisor::ForwardToEntrustPlugin(const void* data, int length, int code, int flag) {
-    window_.ForwardToEntrustPlugin(data, length, code, flag);
+    if (PluginHost* plugins = window_.Plugins())
+        plugins->SendCommand(const_cast<void*>(data), length, code, flag);
+}
+
+void TradeLinkSupervisor::NotifyPluginOfLink(bool tradeLink, bool up) {
+    if (PluginHost* plugins = window_.Plugins())
+        plugins->SendCommand(
+            nullptr, 0, tradeLink ? PluginCommand::TradeLinkState : PluginCommand::PushLinkState,
+            up ? 1 : 0);
 }
 
 void TradeLinkSupervisor::ForwardToClientCondition(const void* data, int length, int kind) {

@@ -175,6 +175,8 @@ private:
     // when it became usable.
     bool OpenLink(bool tradeLink);
     bool WaitForLink(bool tradeLink);
+    // -2023 (trade link) or -2024 (push link) to the first plug-in module; any thread.
+    void NotifyPluginOfLink(bool tradeLink, bool up);
 
     TfrmMain& window_;
     std::atomic<int> tradeLinkState_{LinkDown}; // read by the link events on the kit's thread

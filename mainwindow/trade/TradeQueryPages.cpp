@@ -115,8 +115,8 @@ public:
         return grids;
     }
     void HedgeSplitChanged() override {
-        if (pages_.ProfitPluginLoaded() && services().notifyProfitPlugin)
-            services().notifyProfitPlugin(1);
+        if (pages_.ProfitPluginLoaded())
+            services().libraries->NotifyProfitLibrary(1);
     }
 
     bool TradeLinkUp() const override { return pages_.TradeLinkUp(); }
@@ -428,8 +428,8 @@ void TradeQueryPages::BuildTradeMenu() {
         const StringGrid* grid = menuGrid_;
         const int column = grid ? grid->columnByName(QStringLiteral("ContractCode")) : -1;
         const int row = grid ? grid->currentRow() : -1;
-        if (column >= 0 && row > 0 && services_.addToTradeCard)
-            services_.addToTradeCard(grid->cell(column, row).trimmed());
+        if (column >= 0 && row > 0 && services_.positionMenu)
+            services_.positionMenu->AddToTradeCard(grid->cell(column, row).trimmed());
     });
 }
 
@@ -476,19 +476,20 @@ void TradeQueryPages::GridEnter(StringGrid* grid) {
         ShowTradeMenuItems(FocusItems(name), true);
         return;
     }
-    const auto on = [](const std::function<bool()>& service) { return service && service(); };
+    const IPositionMenuHost* menu = services_.positionMenu;
     ShowTradeMenuItems({"mniNExportData"}, true);
     if (LType() != kTradeQueryEnglish) {
         ShowTradeMenuItems({"mniNLockHold"}, true);
-        if (on(services_.clientConditionLoaded)) {
+        if (menu && menu->ClientConditionLoaded()) {
             ShowTradeMenuItems({"mniNStopHold"}, true);
-        } else if (on(services_.serverConditionBound)) {
+        } else if (menu && menu->ServerConditionBound()) {
             ShowTradeMenuItems({"mniNStopHold"}, false);
         }
     }
     ShowTradeMenuItems({"mniNQuickDrop"}, true);
-    ShowTradeMenuItems({"mniNQuickDropOpen", "mniNDropOpen"}, on(services_.reverseButtonsEnabled));
-    ShowTradeMenuItems({"mniAddToCard_H"}, on(services_.tradeCardBound));
+    ShowTradeMenuItems({"mniNQuickDropOpen", "mniNDropOpen"},
+                       menu && menu->ReverseButtonsEnabled());
+    ShowTradeMenuItems({"mniAddToCard_H"}, menu && menu->TradeCardBound());
 }
 
 void TradeQueryPages::GridExit(StringGrid* grid) {
@@ -776,8 +777,8 @@ void TradeQueryPages::RefreshCurrentPage() {
     case PageBatch:
     case PageServerCondition:
     case PageLoseGet:
-        if (services_.refreshLibraryPage) {
-            services_.refreshLibraryPage(page);
+        if (services_.libraries) {
+            services_.libraries->RefreshLibraryPage(page);
         }
         break;
     default:

@@ -13,10 +13,12 @@
 #include "EntrustPage.h"
 #include "FundPanel.h"
 #include "HoldPage.h"
+#include "IPositionMenuHost.h"
 #include "IQueryAnswerHost.h"
 #include "IRefreshHost.h"
 #include "ITradeGridHost.h"
 #include "ITradePageGrids.h"
+#include "ITradePageLibraries.h"
 #include "PreEntrustPage.h"
 #include "QueryEntrustPage.h"
 #include "StatusColors.h"
@@ -64,8 +66,6 @@ struct TradeQueryPagesServices {
     std::function<bool()> lockHoldShowing;
     // The lock dialog's holdings grid while it shows, for the position answer.
     std::function<StringGrid*()> lockHoldGrid;
-    // The real-time profit-and-loss library is bound: it wants funds with every refresh.
-    std::function<bool()> profitPluginLoaded;
     // The agent entrust window is selected (mniNCombineTrade checked).
     std::function<bool()> combineTradeSelected;
     // Host command -2002 to the first loaded plug-in.
@@ -82,8 +82,6 @@ struct TradeQueryPagesServices {
     std::function<void(TBizUnpacker& reader)> fundAnswerArrived;
     // After the fund grid is filled: the fund alarms check the answer.
     std::function<void(TBizUnpacker& reader)> checkFundAlarms;
-    // Pages 10 to 12: the batch-order or server condition-order library's refresh.
-    std::function<void(int page)> refreshLibraryPage;
     // The client has the bank-transfer right (F9).
     std::function<bool()> hasBankTransferRight;
     // Esc: clears the order entry (or tells the general entrust plug-in).
@@ -110,15 +108,11 @@ struct TradeQueryPagesServices {
     std::function<void(int command, const QString& text)> pluginCommand;
     // The single-key shortcut expansion of a code edit (the order panel's).
     std::function<void(QLineEdit*)> expandShortcutKey;
-    // Notices to the real-time profit-and-loss library.
-    std::function<void(int notice)> notifyProfitPlugin;
-    // What the position grids' popup items depend on.
-    std::function<bool()> clientConditionLoaded;
-    std::function<bool()> serverConditionBound;
-    std::function<bool()> reverseButtonsEnabled;
-    std::function<bool()> tradeCardBound;
-    // "添加到交易卡" on a position row: the row's contract onto the trade card.
-    std::function<void(const QString& code)> addToTradeCard;
+    // The outside libraries; none: none is bound.
+    ITradePageLibraries* libraries = nullptr;
+    // What the position grids' popup items depend on; none: only the items that need
+    // nothing of it show.
+    IPositionMenuHost* positionMenu = nullptr;
     // "外观自定义" of the trade pop-up menu, for the grid it was opened on.
     std::function<void(StringGrid* grid)> styleConfig;
     // The history window: whether it shows, and its grids by name while it does.
@@ -268,7 +262,7 @@ public:
     bool HoldsByHedgeTicked() const;
     bool FundHoldOption() const override { return fundHold_; }
     bool ProfitPluginLoaded() const override {
-        return services_.profitPluginLoaded && services_.profitPluginLoaded();
+        return services_.libraries && services_.libraries->ProfitLibraryBound();
     }
     bool TradeLinkUp() const override;
     void QueryEntrusts(const std::string& start) override {

@@ -45,6 +45,7 @@
 #include "OrderPanel.h"
 #include "PluginHost.h"
 #include "PositionDialogs.h"
+#include "PositionMenu.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
 #include "StartupStepList.h"
@@ -53,6 +54,7 @@
 #include "TToolKit.h"
 #include "TradeIniFile.h"
 #include "TradeLinkSupervisor.h"
+#include "TradePageLibraries.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "TrayIcon.h"
@@ -113,6 +115,8 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
       links_(std::make_unique<TradeLinkSupervisor>(*this)),
       orders_(std::make_unique<MainOrderRoad>(*this)),
       positionDialogs_(std::make_unique<PositionDialogs>(*this)),
+      positionMenu_(std::make_unique<PositionMenu>(*this)),
+      pageLibraries_(std::make_unique<TradePageLibraries>(*this)),
       operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()),
       login_(std::make_unique<MainLoginHost>(*this)) {

@@ -63,6 +63,8 @@ class OperatorRecord;
 class OrderPanel;
 class PluginHost;
 class PositionDialogs;
+class PositionMenu;
+class TradePageLibraries;
 class QuotePages;
 class StartupStepList;
 class StatusLine;
@@ -313,7 +315,6 @@ public:
 
     ReceiveModes Modes() const;
     int FundAccountNumber() const;
-    void ForwardToEntrustPlugin(const void* data, int length, int code, int flag);
     void ForwardToClientCondition(const void* data, int length, int kind);
     void ServerConditionAnswer(const void* body, int length, int functionNo, int returnCode);
     using OutsideLibrary = IReceiveHost::OutsideLibrary;
@@ -548,7 +549,7 @@ public:
     // -1: the own-list dialog reloads its combination codes.
     void QueryArbitContracts(int exchange) override;
 
-    // The order-entry plug-ins (pluginhost/TfrmMainPlugins.cpp).
+    // The order-entry plug-ins (TfrmMainPlugins.cpp).
     static constexpr const char* kGeneralEntrustFile = "c_mervit.so";
     static constexpr const char* kUnionAccessFile = "c_wendlor.so";
     static constexpr const char* kAgentEntrustFile = "c_sorbane.so";
@@ -606,12 +607,7 @@ public:
     void CheckFundAlarms(TBizUnpacker& reader);
     // Start-up step 100: the settings block cleared and its login fields filled.
     void FillInitParam();
-    // Quote and return records for the first plug-in module, any thread.
-    void ForwardLevelPrice(const void* data, int length);
-    void ForwardPush(const void* data, int length, int kind);
     void AfterPluginsUnloaded();
-    // -2023 (trade link) or -2024 (push link) to the first plug-in module; any thread.
-    void NotifyPluginOfLink(bool tradeLink, bool up);
     void UnionAccessDone(const QByteArray& authId);
     void ToggleLevelPricePanel();
     // "行情盘口": the level panel 175 wide or folded; on the contract pages the frame
@@ -774,6 +770,8 @@ private:
     std::unique_ptr<MainOrderRoad> orders_;
     TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
     std::unique_ptr<PositionDialogs> positionDialogs_;
+    std::unique_ptr<PositionMenu> positionMenu_;        // the trade pages' position popup items
+    std::unique_ptr<TradePageLibraries> pageLibraries_; // the outside libraries, for the pages
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::unique_ptr<MainBankServices> bank_;

@@ -26,6 +26,7 @@
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "PositionDialogs.h"
+#include "PositionMenu.h"
 #include "ServerFunctions.h"
 #include "StatusColors.h"
 #include "TFuturesZ4Comm.h"
@@ -34,6 +35,7 @@
 #include "TfrmMain.h"
 #include "TfrmPreMody.h"
 #include "TradeIniFile.h"
+#include "TradePageLibraries.h"
 #include "TradeQueryGuard.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
@@ -319,9 +321,8 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         ShowEntrustHint(kind, text);
     };
     services.hasBankTransferRight = [this] { return operator_->record().BankTransferRight != 0; };
-    services.reverseButtonsEnabled = [this] {
-        return operator_->record().ReversePositionEnabled != 0;
-    };
+    services.positionMenu = positionMenu_.get();
+    services.libraries = pageLibraries_.get();
     services.sendParkedOrder = [this](const OrderInput& order, const ArbitOrderInput& arbit,
                                       bool closeTodayAndClose) {
         if (closeTodayAndClose)

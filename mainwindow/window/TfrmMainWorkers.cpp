@@ -6,6 +6,7 @@
 #include "FollowUpOrders.h"
 #include "MainOrderRoad.h"
 #include "OrderPanel.h"
+#include "PluginHost.h"
 #include "QuotePages.h"
 #include "RefreshThreadBase.h"
 #include "StatusSounds.h"
@@ -115,8 +116,8 @@ void TfrmMain::ApplyArbitQuote(const TArbitHqData& record) {
     if (LevelPriceFrameShowing())
         levelPriceFrame_->ShowCombinationQuote(improved);
     // Of the entrust plug-ins only the agent window takes combination quotes.
-    if (agentMode_.load())
-        ForwardLevelPrice(&improved, sizeof improved);
+    if (agentMode_.load() && pluginHost_)
+        pluginHost_->ForwardLevelPrice(&improved, sizeof improved);
 }
 
 StringGrid* TfrmMain::VisibleEntrustGrid(bool withDeals) const {

@@ -41,6 +41,20 @@
 
 namespace {
 
+// The libraries and the reverse right as a test sets them.
+struct FakePositionMenu : IPositionMenuHost {
+    bool ClientConditionLoaded() const override { return clientCondition; }
+    bool ServerConditionBound() const override { return serverCondition; }
+    bool ReverseButtonsEnabled() const override { return reverse; }
+    bool TradeCardBound() const override { return tradeCard; }
+    void AddToTradeCard(const QString&) override {}
+
+    bool clientCondition = false;
+    bool serverCondition = false;
+    bool reverse = false;
+    bool tradeCard = false;
+};
+
 struct Sent {
     int function;
     std::string position;
@@ -596,9 +610,9 @@ TEST_F(TradeQueryPagesTest, TheQueryButtonsAndModeButtonsAsk) {
 
 TEST_F(TradeQueryPagesTest, PopupItemsFollowTheFocusedGrid) {
     TradeQueryPages::Services services = MakeServices();
-    bool reverse = false;
-    services.reverseButtonsEnabled = [&reverse] { return reverse; };
-    services.serverConditionBound = [] { return true; };
+    FakePositionMenu menu;
+    menu.serverCondition = true;
+    services.positionMenu = &menu;
     TradeQueryPages withServices(services);
     const auto visible = [&withServices](const char* name) {
         return withServices.TradeMenuItem(QLatin1String(name))->isVisible();
@@ -617,10 +631,17 @@ TEST_F(TradeQueryPagesTest, PopupItemsFollowTheFocusedGrid) {
     EXPECT_FALSE(visible("NWithDraw"));
     withServices.GridExit(holds);
     EXPECT_FALSE(visible("mniNQuickDrop"));
-    reverse = true;
+    menu.reverse = true;
     withServices.GridEnter(holds);
     EXPECT_TRUE(visible("mniNDropOpen"));
     EXPECT_TRUE(visible("mniNQuickDropOpen"));
+    EXPECT_FALSE(visible("mniAddToCard_H"));
+    withServices.GridExit(holds);
+    menu.clientCondition = true; // asked before the server library
+    menu.tradeCard = true;
+    withServices.GridEnter(holds);
+    EXPECT_TRUE(visible("mniNStopHold"));
+    EXPECT_TRUE(visible("mniAddToCard_H"));
     withServices.GridExit(holds);
 
     StringGrid* query = withServices.TradeGrid(QStringLiteral("AdvGridQueryEntrust"));

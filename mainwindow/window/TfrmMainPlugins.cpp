@@ -94,28 +94,6 @@ bool TfrmMain::GeneralEntrustMode() const {
     return generalMode_.load();
 }
 
-void TfrmMain::ForwardToEntrustPlugin(const void* data, int length, int code, int flag) {
-    if (pluginHost_)
-        pluginHost_->SendCommand(const_cast<void*>(data), length, code, flag);
-}
-
-void TfrmMain::ForwardLevelPrice(const void* data, int length) {
-    if (pluginHost_)
-        pluginHost_->ForwardLevelPrice(data, length);
-}
-
-void TfrmMain::ForwardPush(const void* data, int length, int kind) {
-    if (pluginHost_)
-        pluginHost_->ForwardPush(data, length, kind);
-}
-
-void TfrmMain::NotifyPluginOfLink(bool tradeLink, bool up) {
-    if (pluginHost_)
-        pluginHost_->SendCommand(
-            nullptr, 0, tradeLink ? PluginCommand::TradeLinkState : PluginCommand::PushLinkState,
-            up ? 1 : 0);
-}
-
 void TfrmMain::ResizeEntrustPlugin() {
     if (pluginHost_)
         pluginHost_->FormResize();

@@ -327,31 +327,10 @@ void TfrmMain::NotifyOutsideStayOnTop(bool onTop) {
 }
 
 void TfrmMain::AddOutsideLibraryServices(TradeQueryPagesServices& services) {
-    services.profitPluginLoaded = [this] { return Bound(RealPLLibrary()); };
-    services.notifyProfitPlugin = [this](int notice) {
-        if (TRealPL* realPL = RealPLLibrary())
-            realPL->SendToPlugin(nullptr, 0, notice, 0);
-    };
-    services.clientConditionLoaded = [this] { return Bound(ConditionClientLibrary()); };
-    services.serverConditionBound = [this] { return Bound(ConditionServerLibrary()); };
-    services.tradeCardBound = [this] { return Bound(TradeCardLibrary()); };
-    services.addToTradeCard = [this](const QString& code) { AddToTradeCard(code); };
     // The profit-and-loss library reads the fund fields from the reader during the call.
     services.fundAnswerArrived = [this](TBizUnpacker& reader) {
         if (TRealPL* realPL = RealPLLibrary())
             realPL->SendToPlugin(&reader, 1, 2, 0);
-    };
-    services.refreshLibraryPage = [this](int page) {
-        if (page == TradeQueryPages::PageBatch) {
-            if (TBatchOrder* batch = BatchOrderLibrary())
-                DropErrors(
-                    [&] { batch->SendToPlugin(nullptr, 0, PluginCommand::ClearOrRefresh, 0); });
-            return;
-        }
-        ConditionServer* server = ConditionServerLibrary();
-        if (Bound(server))
-            server->Process(ConditionCode::Refresh, nullptr,
-                            page == TradeQueryPages::PageServerCondition ? 1 : 0);
     };
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+// The outside libraries as the trade pages see them.
+class ITradePageLibraries {
+public:
+    virtual ~ITradePageLibraries() = default;
+    // The real-time profit-and-loss library is bound: it wants funds with every refresh.
+    virtual bool ProfitLibraryBound() const = 0;
+    virtual void NotifyProfitLibrary(int notice) = 0;
+    // Pages 10 to 12: the batch-order or server condition-order library's refresh.
+    virtual void RefreshLibraryPage(int page) = 0;
+};
