@@ -331,7 +331,8 @@ void TestPeer::CloseAfter(std::stop_token stop, std::chrono::milliseconds after)
     }
 }
 
-bool TestPeer::ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Request& request) {
+bool TestPeer::ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Request& request,
+                                const std::function<void()>& record) {
     Faults faults;
     {
         std::lock_guard lock(faultsLock_);
@@ -339,9 +340,11 @@ bool TestPeer::ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Requ
     }
     if (faults.dropOnOrder) {
         server.dropLink(link);
+        record();
         return false;
     }
     if (faults.swallowOrder) {
+        record();
         return false;
     }
     if (faults.freezeOnOrder.count() > 0) {
@@ -349,6 +352,7 @@ bool TestPeer::ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Requ
     }
     if (faults.swallowAnswer) {
         const Answer answer = Respond(request);
+        record();
         PushReturns(answer.returns);
         PushConditions(answer.conditionPushes);
         return false;
@@ -568,31 +572,38 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
             // An unreadable body is answered as a request without fields.
         }
     }
+    // A request is recorded once the peer has done with it (booked, refused, left
+    // unanswered or its link dropped) and before its answer leaves: a test that saw it
+    // may read the book, move the market or push to the subscription at once.
     std::shared_ptr<const Request> dropped; // freed outside the lock
-    {
-        std::lock_guard lock(stateLock_);
-        // One out for one in: freeing thousands at once shrank the link thread's heap,
-        // and growing it again request by request was most of a request's cost.
-        if (received_.size() >= kKeptRequests) {
-            dropped = std::move(received_.front());
-            received_.pop_front();
+    const auto record = [&] {
+        {
+            std::lock_guard lock(stateLock_);
+            // One out for one in: freeing thousands at once shrank the link thread's
+            // heap, and growing it again request by request was most of a request's cost.
+            if (received_.size() >= kKeptRequests) {
+                dropped = std::move(received_.front());
+                received_.pop_front();
+            }
+            received_.push_back(recorded);
         }
-        received_.push_back(recorded);
-    }
-    recorded_.notify_all();
+        recorded_.notify_all();
+    };
 
     const std::optional<Reaction> reaction = ReactionFor(request.functionNo);
     if (reaction && reaction->silent) {
+        record();
         return;
     }
     if (reaction && reaction->dropLink) {
         server->dropLink(link);
+        record();
         return;
     }
     const bool order = request.functionNo == ServerFunction::PlaceEntrust ||
                        request.functionNo == ServerFunction::GroupEntrust ||
                        request.functionNo == ServerFunction::PlaceArbitEntrust;
-    if (!pushLink && order && !ApplyOrderFaults(*server, link, request)) {
+    if (!pushLink && order && !ApplyOrderFaults(*server, link, request, record)) {
         return;
     }
     Answer answer;
@@ -606,6 +617,7 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     } else {
         answer = Respond(request);
     }
+    record();
     message->TurnIntoAnswer();
     message->ItemByTag(kTagReturnCode)->SetItemInt(answer.returnCode, 0);
     message->ItemByTag(kPeerTagBody)
