@@ -331,8 +331,7 @@ void TestPeer::CloseAfter(std::stop_token stop, std::chrono::milliseconds after)
     }
 }
 
-bool TestPeer::ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Request& request,
-                                const std::function<void()>& record) {
+bool TestPeer::ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Request& request) {
     Faults faults;
     {
         std::lock_guard lock(faultsLock_);
@@ -340,11 +339,9 @@ bool TestPeer::ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Requ
     }
     if (faults.dropOnOrder) {
         server.dropLink(link);
-        record();
         return false;
     }
     if (faults.swallowOrder) {
-        record();
         return false;
     }
     if (faults.freezeOnOrder.count() > 0) {
@@ -352,7 +349,6 @@ bool TestPeer::ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Requ
     }
     if (faults.swallowAnswer) {
         const Answer answer = Respond(request);
-        record();
         PushReturns(answer.returns);
         PushConditions(answer.conditionPushes);
         return false;
@@ -572,15 +568,15 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
             // An unreadable body is answered as a request without fields.
         }
     }
-    // A request is recorded once the peer has done with it (booked, refused, left
-    // unanswered or its link dropped) and before its answer leaves: a test that saw it
-    // may read the book, move the market or push to the subscription at once.
     std::shared_ptr<const Request> dropped; // freed outside the lock
-    const auto record = [&] {
+    // A request goes on record once the peer has acted on it (booked it, subscribed the
+    // link, refused it) and before its answer leaves: whoever sees it on record may read
+    // the books at once, and the requests its answer sets off come after it.
+    const auto keep = [&] {
         {
             std::lock_guard lock(stateLock_);
             // One out for one in: freeing thousands at once shrank the link thread's
-            // heap, and growing it again request by request was most of a request's cost.
+            // heap, and growing it again request by request was most of its cost.
             if (received_.size() >= kKeptRequests) {
                 dropped = std::move(received_.front());
                 received_.pop_front();
@@ -592,18 +588,19 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
 
     const std::optional<Reaction> reaction = ReactionFor(request.functionNo);
     if (reaction && reaction->silent) {
-        record();
+        keep();
         return;
     }
     if (reaction && reaction->dropLink) {
+        keep();
         server->dropLink(link);
-        record();
         return;
     }
     const bool order = request.functionNo == ServerFunction::PlaceEntrust ||
                        request.functionNo == ServerFunction::GroupEntrust ||
                        request.functionNo == ServerFunction::PlaceArbitEntrust;
-    if (!pushLink && order && !ApplyOrderFaults(*server, link, request, record)) {
+    if (!pushLink && order && !ApplyOrderFaults(*server, link, request)) {
+        keep();
         return;
     }
     Answer answer;
@@ -617,7 +614,7 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
     } else {
         answer = Respond(request);
     }
-    record();
+    keep();
     message->TurnIntoAnswer();
     message->ItemByTag(kTagReturnCode)->SetItemInt(answer.returnCode, 0);
     message->ItemByTag(kPeerTagBody)

@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -94,12 +93,12 @@ public:
     void SetFaults(const Faults& faults);
     void ClearReactions();
 
-    // The requests in their order, each once the peer has done with it (booked and
-    // pushed to, refused, left unanswered) but before its answer left; at least the
-    // latest 4096 are kept.
+    // The requests in their order, each once the peer has acted on it (booked it,
+    // subscribed the link, refused it, left it unanswered) but before its answer left;
+    // at least the latest 4096 are kept.
     std::vector<Request> Received() const;
-    // Waits until the peer has done with `count` requests of the function; false at
-    // the time-out.
+    // Waits until the peer has acted on `count` requests of the function; false at the
+    // time-out.
     bool WaitForRequests(int functionNo, std::size_t count,
                          std::chrono::milliseconds timeout) const;
     // The login names the push server's checks were answered with.
@@ -167,9 +166,8 @@ private:
     // go out from a thread of their own once the link accepts them.
     void RunServerChecks(std::stop_token stop);
     std::optional<Reaction> ReactionFor(int functionNo) const;
-    // False when the order is not to be answered; then `record` has been called.
-    bool ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Request& request,
-                          const std::function<void()>& record);
+    // False when the order is not to be answered.
+    bool ApplyOrderFaults(Z4Server& server, std::uint64_t link, const Request& request);
     void Freeze(std::chrono::milliseconds length);
     void WaitOutFreeze();
     bool Frozen();

@@ -22,23 +22,6 @@ void SiteConnectTest::setSites(const QStringList& siteValues) {
     results_.assign(sites_.size(), Result{});
 }
 
-namespace {
-
-// The sanitizer's stacks hold a function of ours only where it calls another of ours:
-// Qt is called one level below the function tests/tsan.supp names.
-[[gnu::noinline]] void connectToHostNow(QTcpSocket& socket, const QString& host, quint16 port) {
-    socket.connectToHost(host, port);
-}
-
-// A site given by name is looked up on Qt's own host-lookup thread pool, whose hand-over
-// of the lookup (Qt's futex locks) the thread sanitizer cannot see: tests/tsan.supp names
-// this function, which does nothing but start the connection.
-[[gnu::noinline]] void startSiteConnection(QTcpSocket& socket, const QString& host, quint16 port) {
-    connectToHostNow(socket, host, port);
-}
-
-} // namespace
-
 void SiteConnectTest::start() {
     closeAll();
     results_.assign(sites_.size(), Result{});
@@ -56,7 +39,7 @@ void SiteConnectTest::start() {
         started_[i].start();
         sockets_[i] = std::move(socket);
         emit siteChanged(index);
-        startSiteConnection(*sockets_[i], sites_[i].address, sites_[i].port);
+        sockets_[i]->connectToHost(sites_[i].address, sites_[i].port);
     }
 }
 

@@ -70,8 +70,7 @@ TEST(SiteConnectTest, ConnectsAllSitesAtOnceAndChoosesAConnectedOne) {
 
     SiteConnectTest test;
     test.setSites({QString("down;127.0.0.1;%1").arg(closedPort),
-                   QString("up;127.0.0.1;%1").arg(listening.serverPort()),
-                   "nowhere;no-such-host.invalid;1"});
+                   QString("up;127.0.0.1;%1").arg(listening.serverPort())});
     std::vector<int> changes;
     QObject::connect(&test, &SiteConnectTest::siteChanged,
                      [&](int index) { changes.push_back(index); });
@@ -83,13 +82,28 @@ TEST(SiteConnectTest, ConnectsAllSitesAtOnceAndChoosesAConnectedOne) {
     EXPECT_EQ(test.results()[0].milliseconds, SiteConnectTest::kNoResult);
     EXPECT_EQ(test.results()[1].status, Status::Connected);
     EXPECT_LT(test.results()[1].milliseconds, SiteConnectTest::kNoResult);
-    EXPECT_EQ(test.results()[2].status, Status::Failed);
     EXPECT_EQ(test.chosenIndex(), 1);
-    EXPECT_EQ(changes.size(), 6u); // each site: started, then finished
+    EXPECT_EQ(changes.size(), 4u); // each site: started, then finished
 
     // A new test starts every site afresh.
     test.start();
     EXPECT_EQ(test.results()[1].status, Status::Connecting);
     ASSERT_TRUE(pumpEventsUntil([&] { return !test.running(); }, 10000));
+    EXPECT_EQ(test.chosenIndex(), 1);
+}
+
+// A site given by a name is looked up first; a name nobody knows fails the site like a
+// refused connection, and a site that connects is still chosen.
+TEST(SiteConnectTest, ASiteWhoseNameIsNotFoundFails) {
+    QTcpServer listening;
+    ASSERT_TRUE(listening.listen(QHostAddress::LocalHost));
+    SiteConnectTest test;
+    test.setSites(
+        {"nowhere;no-such-host.invalid;1", QString("up;127.0.0.1;%1").arg(listening.serverPort())});
+    test.start();
+    ASSERT_TRUE(pumpEventsUntil([&] { return !test.running(); }, 10000));
+    EXPECT_EQ(test.results()[0].status, Status::Failed);
+    EXPECT_EQ(test.results()[0].milliseconds, SiteConnectTest::kNoResult);
+    EXPECT_EQ(test.results()[1].status, Status::Connected);
     EXPECT_EQ(test.chosenIndex(), 1);
 }

@@ -28,14 +28,14 @@ protected:
         return connection;
     }
     std::string syncRequest(IConnectionInterface& connection, const std::string& body,
-                            int* rc = nullptr) {
+                            int* rc = nullptr, int timeoutMs = 5000) {
         const std::string request = requestBytes(1500, body);
         const int handle = connection.SendPacket(request.data(), static_cast<int>(request.size()),
                                                  Z4_SEND_WAIT_ANSWER);
         EXPECT_GT(handle, 0);
         void* buffer = nullptr;
         int length = 0;
-        const int result = connection.ReceivePacket(handle, &buffer, &length, 5000, 0);
+        const int result = connection.ReceivePacket(handle, &buffer, &length, timeoutMs, 0);
         if (rc)
             *rc = result;
         return result == 0 ? bodyOf(buffer, length) : std::string();
@@ -327,7 +327,11 @@ TEST_F(Z4LinkTest, LargeMessagesCrossWhole) {
     std::string body(3 * 1024 * 1024, '\0');
     for (size_t i = 0; i < body.size(); ++i)
         body[i] = static_cast<char>(i * 7 + i / 251);
-    EXPECT_EQ(syncRequest(*connection, body), "re:" + body);
+    // Wholeness, not speed: a sanitizer build on a busy machine takes seconds.
+    int rc = -1;
+    const std::string answer = syncRequest(*connection, body, &rc, 60000);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(answer == "re:" + body) << "an answer of " << answer.size() << " bytes";
 }
 
 TEST_F(Z4LinkTest, SlowEventHandlerDoesNotHoldSynchronousAnswers) {
