@@ -79,6 +79,10 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
 
     pnlEntrustBackInfo_ = addBar(window, "pnlEntrustBackInfo");
     pnlEntrustHint_ = addLabel(pnlEntrustBackInfo_, "pnlEntrustHint", 1);
+    // A long message (an order's fill return) is cut at the window's edge, whole in its
+    // tip, rather than widening the window by itself.
+    for (QLabel* line : {pnlReturnMsg_, pnlEntrustHint_})
+        line->setMinimumWidth(1);
 
     // The one popup of the window's system and personal messages.
     messagePopup_ = new TQnFuMsgHint(this);

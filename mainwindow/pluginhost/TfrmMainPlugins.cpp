@@ -34,9 +34,7 @@
 
 namespace {
 
-// The designed widths of the order-panel area: with the general entrust window and
-// with the built-in panel.
-constexpr int kPluginPanelWidth = 210;
+// The designed width of the order-panel area with the built-in panel.
 constexpr int kBuiltInPanelWidth = 181;
 
 // The general entrust window's place in the order-panel area: where the built-in panel

@@ -628,6 +628,8 @@ public:
     void SetEntrustPanelStyle();
     void PlaceEntrustPanel(bool horizontal);
     static constexpr int kLevelPanelWidth = 175;
+    // The order-panel area's width with the general entrust window in it.
+    static constexpr int kPluginPanelWidth = 210;
     // The English interface (TfrmMainEnglish.cpp): the order panel's information fields,
     // then at start-up the boxes, buttons and columns whose English texts are longer.
     void ApplyEnglishLayout() override;

@@ -60,6 +60,10 @@ void TfrmMain::BuildLayout() {
     auto* entrustSide = new QWidget(lower);
     entrustSide->setObjectName(QStringLiteral("pnlEntrust"));
     auto* entrustLayout = new QVBoxLayout(entrustSide);
+    // The area keeps at least the general entrust window's width for the built-in panel
+    // too: the window, shown at its least width by default, would otherwise widen by itself
+    // when the general entrust window takes the place.
+    entrustLayout->addStrut(kPluginPanelWidth);
     entrustLayout->setContentsMargins(0, 0, 0, 0);
     // The order road exists before anything that sends on it.
     orderPanel_ =

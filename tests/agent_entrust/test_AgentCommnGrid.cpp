@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -429,6 +430,8 @@ TEST_F(AgentGridStyleTest, SavedStyleFileBytes) {
     grid.setColumnFont(0, QFont(QStringLiteral("Tahoma"), 10));
     grid.setDefaultRowHeight(19);
     grid.sizeColumn(grid.columnByName(QStringLiteral("Name")), 0);
+    // A width the user set is not noted as the program's.
+    grid.sizeColumn(grid.columnByName(QStringLiteral("FundAccount")), 90);
     TRCCommnGrid::SaveGridStyle(grid, folder());
     EXPECT_EQ(AgentCommnRaw(folder() + QStringLiteral("EntrustDetail.ini")).toStdString(),
               AgentCommnRaw(QStringLiteral(VELONTRA_TEST_DATA "/agent_style/EntrustDetail.ini"))
@@ -449,7 +452,10 @@ TEST_F(AgentGridStyleTest, LoadedStyleMovesSizesAndChecksItsValues) {
     EXPECT_EQ(grid.columnByName(QStringLiteral("HisOpen")), 3);
     EXPECT_EQ(grid.columnWidthOf(0), 44);
     EXPECT_EQ(grid.columnWidthOf(grid.columnByName(QStringLiteral("ExchType"))), 0) << "no section";
-    EXPECT_EQ(grid.columnWidthOf(grid.columnByName(QStringLiteral("HedgeType"))), 64);
+    // The hedge column, designed hidden, shows at 64 or as wide as its title needs.
+    const int hedge = grid.columnByName(QStringLiteral("HedgeType"));
+    EXPECT_EQ(grid.columnWidthOf(hedge),
+              std::max(64, grid.headerWidthToShow(grid.headerText(hedge))));
     ASSERT_TRUE(grid.column(0).font.has_value());
     EXPECT_EQ(grid.column(0).font->pointSize(), 1) << "size 0 becomes 1";
     EXPECT_FALSE(grid.horizontalHeader()->font().bold()) << "style code 7 is plain";

@@ -28,6 +28,7 @@
 #include "StringGrid.h"
 #include "TDLLInitParam.h"
 #include "TfrmCombinEntrust.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -235,6 +236,74 @@ TEST_F(TfrmCombinEntrustPagesTest, ColumnWidthsOutliveTheWindow) {
     EXPECT_EQ(QFontInfo(*grid->column(contract).font).pixelSize(), cellPixels);
     EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 19);
     again->FreePlugin();
+}
+
+// The style files hold the widths the program chose for the Chinese titles when the user
+// switches to English: the grids choose again for the English titles, and a width the user
+// dragged stays.
+TEST_F(TfrmCombinEntrustPagesTest, FirstWidthsFollowTheLanguageAndDraggedOnesStay) {
+    const auto show = [](TfrmCombinEntrust& window) {
+        window.resize(945, 448);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        Verified(window);
+        window.pgczx->setCurrentWidget(window.tsQuery);
+    };
+    const QString draggedName = QStringLiteral("ContractCode");
+    int dragged = 0;
+    {
+        auto window = Open();
+        show(*window);
+        StringGrid* grid = window->AdvGridQryEntrust;
+        const int column = grid->columnByName(draggedName);
+        QHeaderView* header = grid->horizontalHeader();
+        dragged = grid->columnWidthOf(column) + 40;
+        const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+        const QPoint from(edge, header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(header->viewport(), from + QPoint(20, 0));
+        QTest::mouseMove(header->viewport(), from + QPoint(40, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, from + QPoint(40, 0));
+        ASSERT_EQ(grid->columnWidthOf(column), dragged);
+        window->FreePlugin();
+    }
+
+    IniFile(folder.filePath(QStringLiteral("Client.ini")))
+        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
+    struct Restore {
+        ~Restore() { FreeLanguageLibrary(); }
+    } restore;
+    LoadLanguageLibrary();
+    ASSERT_EQ(LType(), 1033);
+    auto window = Open();
+    show(*window);
+    int columnsSeen = 0;
+    for (StringGrid* grid :
+         {window->AdvGridEntrust, window->AdvGridEntrustDetail, window->AdvGridQryEntrust,
+          window->AdvGridQueryBusin, window->AdvGridQueryHold}) {
+        const QHeaderView* header = grid->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QString title = grid->headerText(column);
+            const int width = grid->columnWidthOf(column);
+            if (title.isEmpty() || width <= 0)
+                continue;
+            ++columnsSeen;
+            if (grid == window->AdvGridQryEntrust && grid->column(column).name == draggedName) {
+                EXPECT_EQ(width, dragged) << "the user's width stays";
+                continue;
+            }
+            EXPECT_LE(metrics.horizontalAdvance(title) + 2 * margin, width)
+                << grid->objectName().toStdString() << "."
+                << grid->column(column).name.toStdString() << " \"" << title.toStdString() << "\"";
+        }
+    }
+    EXPECT_GT(columnsSeen, 30);
+    window->FreePlugin();
 }
 
 TEST_F(TfrmCombinEntrustPagesTest, FirstWidthsHoldTheContractsAndSidesTheyShow) {

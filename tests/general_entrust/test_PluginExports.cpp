@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -88,7 +89,7 @@ protected:
             }
             if (code == 1002 && flag == 0) {
                 std::string answer = AnswerBytes({{"contract_code", "m2501"},
-                                                  {"futu_exch_type", "F2"},
+                                                  {"futu_exch_type", checkExchange},
                                                   {"futu_price_step", "1"},
                                                   {"uplimited_price", "3200"},
                                                   {"downlimited_price", "2800"},
@@ -164,6 +165,8 @@ protected:
     QWidget panel;
     bool holdChecks = false;
     std::vector<std::string> heldChecks;
+    // The exchange the contract check answers with.
+    std::string checkExchange = "F2";
 };
 
 // The fields of an order packet the plug-in handed to the host.
@@ -422,5 +425,58 @@ TEST_F(PluginExports, TheWindowLoadedAfterALanguageSwitchSpeaksTheNewLanguage) {
     ASSERT_NE(Open(), 0u);
     EXPECT_EQ(codeCaption(), QStringLiteral("Contract"));
 }
+
+// The condition box is filled only once the typed contract's exchange is known; in English
+// each item keeps its code and the exchange's abbreviation and reads its term in English.
+struct ConditionCase {
+    const char* exchange;
+    std::vector<const char*> items;
+};
+
+class ConditionTerms : public PluginExports, public ::testing::WithParamInterface<ConditionCase> {};
+
+TEST_P(ConditionTerms, ReadInEnglishOnceTheContractIsTyped) {
+    IniFile(folder.filePath(QStringLiteral("Client.ini")))
+        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                            folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
+    struct Restore {
+        ~Restore() { FreeLanguageLibrary(); }
+    } restore;
+    LoadLanguageLibrary();
+    ASSERT_TRUE(TranslationEnabled());
+    checkExchange = GetParam().exchange;
+    ASSERT_NE(Open(), 0u);
+    auto* box = Control<QComboBox>("cbbEntrustCondition");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 0) << "nothing to choose before a contract";
+    TypeCode(QStringLiteral("m2501"));
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return !host.CallsOf(PluginService::MessageLineSuccess).empty(); }));
+    ASSERT_TRUE(box->isVisible());
+    // The user opens the box by its arrow and reads the list that drops down.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    ASSERT_TRUE(pumpEventsUntil([&] { return box->view()->isVisible(); }));
+    QStringList shown;
+    const QAbstractItemModel* model = box->view()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown << model->index(row, box->modelColumn()).data().toString();
+    QTest::keyClick(box->view(), Qt::Key_Escape);
+    QStringList expected;
+    for (const char* item : GetParam().items)
+        expected << QString::fromUtf8(item);
+    EXPECT_EQ(shown.join(u'|').toStdString(), expected.join(u'|').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchanges, ConditionTerms,
+    ::testing::Values(ConditionCase{"F2", {"0 None", "1 FOK Fill or kill", "2 FAK Fill and kill"}},
+                      ConditionCase{"F1",
+                                    {"2 IOC Fill and kill", "3 GFD Good for day",
+                                     "4 GTC Good till cancelled", "5 GTD Good till date"}}),
+    [](const ::testing::TestParamInfo<ConditionCase>& info) {
+        return std::string(info.param.exchange);
+    });
 
 } // namespace

@@ -199,12 +199,16 @@ std::vector<ShownText> ShownTexts(QWidget* window) {
 
 // Texts that are data, not the program's words: the site name the installation's
 // Client.ini gives, and what the peer sends as any broker would (the account holder's
-// name, the site's welcome text, contract names, the agent's clients and groups). They
+// name, the site's welcome text, contract names, trading codes, the agent's clients and
+// groups). They
 // stay as they came in either language.
 QString WithoutData(QString text) {
     static const QRegularExpression contractName(
         QStringLiteral("\\b[A-Za-z]{1,2}\\d{3,4}\\|[^|]*"));
+    // The trading codes the broker gives the account on each exchange.
+    static const QRegularExpression tradingCode(QStringLiteral("\\b[A-Z]{2}\\d{5}\\b"));
     text.remove(contractName);
+    text.remove(tradingCode);
     for (const char* data : {"本地", "张三", "欢迎使用", "王五", "赵六", "白糖组", "铜组"})
         text.remove(QString::fromUtf8(data));
     return text;
@@ -430,6 +434,9 @@ public:
                     CheckTexts(*shown);
                 if (work)
                     work(*shown);
+                // Read again before it closes: lists its answers filled after it showed.
+                if (found && found->isVisible())
+                    CheckTexts(*found);
                 if (close && found && found->isVisible() && found->isWindow())
                     found->close();
                 done = true;
@@ -495,6 +502,40 @@ template <class T> T* Named(QWidget& window, const char* name) {
     return window.findChild<T*>(QLatin1String(name));
 }
 
+// A contract typed over what the code box holds and left by Tab, which asks for its check;
+// true once `answered` says the window shows what the check's answer brought.
+bool EnterContract(QComboBox& code, const char* contract, const std::function<bool()>& answered) {
+    // A window the walk closed may have taken the activation with it (offscreen there is no
+    // window manager to hand it on), and without it the focus leaves no box.
+    QApplication::setActiveWindow(code.window());
+    code.window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(code.window()))
+        return false;
+    QTest::mouseClick(code.lineEdit(), Qt::LeftButton);
+    QTest::keyClick(code.lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(code.lineEdit(), QLatin1String(contract));
+    QTest::keyClick(code.lineEdit(), Qt::Key_Tab);
+    return pumpEventsUntil(answered);
+}
+
+bool HasItemStartingWith(const QComboBox& box, QChar first) {
+    for (int i = 0; i < box.count(); ++i)
+        if (box.itemText(i).startsWith(first))
+            return true;
+    return false;
+}
+
+// The order panel's lists once a Shanghai contract is entered: close-today joins the
+// open/close box.
+void EnterShanghaiContract(UserWalkLanguages& walk, QWidget& panel, QWidget& window) {
+    auto* code = Named<QComboBox>(panel, "cbbEntrustCode");
+    auto* kp = Named<QComboBox>(panel, "cbbEntrustKP");
+    ASSERT_TRUE(code && kp && code->isVisible());
+    ASSERT_TRUE(EnterContract(*code, "cu2501", [&] { return HasItemStartingWith(*kp, u'4'); }))
+        << walk.Diagnosis();
+    walk.CheckTexts(window);
+}
+
 void ClickTabOf(QTabWidget& tabs, int index) {
     QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(index).center());
 }
@@ -520,6 +561,8 @@ void WalkAgentOrderPreview(UserWalkLanguages& walk, QWidget& agent) {
     QTest::keyClicks(code, QStringLiteral("cu2501"));
     QTest::keyClick(code, Qt::Key_Return);
     ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); }));
+    // The entry's lists as the contract's answer left them.
+    walk.CheckTexts(agent);
     lots->setFocus();
     lots->selectAll();
     QTest::keyClicks(lots, QStringLiteral("6"));
@@ -684,6 +727,23 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
              QCoreApplication::processEvents();
              walk.CheckTexts(*form);
              EXPECT_EQ(CutTexts(*form), std::vector<std::string>{});
+             // The condition box fills once the contract's exchange is known; each exchange
+             // has its own conditions.
+             auto* code = form->findChild<QComboBox*>(QStringLiteral("cbbEntrustCode"));
+             auto* condition = form->findChild<QComboBox*>(QStringLiteral("cbbEntrustCondition"));
+             ASSERT_TRUE(code && condition);
+             const struct {
+                 const char* contract;
+                 const char* first;
+             } kContracts[] = {{"m2501", "0 "}, {"SR2501", "2 "}};
+             for (const auto& entered : kContracts) {
+                 SCOPED_TRACE(entered.contract);
+                 const QString firstItem = QLatin1String(entered.first);
+                 ASSERT_TRUE(EnterContract(*code, entered.contract, [&] {
+                     return condition->count() > 0 && condition->itemText(0).startsWith(firstItem);
+                 })) << walk.Diagnosis();
+                 walk.CheckTexts(*form);
+             }
              const auto* side = form->findChild<QComboBox*>(QStringLiteral("cbbEntrustBS"));
              ASSERT_NE(side, nullptr);
              EXPECT_GE(side->width(), side->sizeHint().width()) << "the side box cuts its sides";
@@ -692,11 +752,16 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
              // The mini order window, by its fast button, at its designed size.
              walk.Visit(
                  QStringLiteral("frmMiniEntrust"), [&] { clickFast("btnMiniEntrust"); },
-                 [](QWidget& mini) {
+                 [&walk](QWidget& mini) {
                      EXPECT_EQ(mini.size(), QSize(186, 417));
                      EXPECT_EQ(CutTexts(mini), std::vector<std::string>{});
+                     auto* panel = Named<QWidget>(mini, "pnlMiniEntrust");
+                     ASSERT_NE(panel, nullptr);
+                     EnterShanghaiContract(walk, *panel, mini);
                  });
+             // The main window's own order panel, back from the mini window.
              ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+             EnterShanghaiContract(walk, *window.EntrustPanel(), window);
          }},
         // The agent window needs an agent account: the demo agent logs in after.
         {"80008",

@@ -93,6 +93,9 @@ public:
     void LoadGridStyle(StringGrid& grid, bool feeColumnShown, const QString& folder) const;
     static void SaveGridStyle(const StringGrid& grid, const QString& folder);
     static int ReadGridWidth(const StringGrid& grid, const QString& folder);
+    // The width the program gives a column: its designed width, wider where its title
+    // needs more in the header's font; 0 for a column without title or width.
+    static int FirstWidth(const StringGrid& grid, int column);
     static void SaveGridWidth(const StringGrid& grid, int width, const QString& folder);
     // The font with its size in points, as the style files keep it.
     static QFont InPoints(const QFont& font);

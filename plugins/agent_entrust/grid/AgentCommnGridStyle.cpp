@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include <QFileInfo>
 #include <QFontInfo>
@@ -18,6 +20,10 @@ const QString kCommon = QStringLiteral("Common");
 const char* const kGridColor = "velontraGridColor";
 const char* const kHeaderFontColor = "velontraHeaderFontColor";
 const char* const kFixedColor = "velontraFixedColor";
+// The width the program chose for a column, noted while the column still has it: such a
+// width is chosen again at each load, for the titles and header font of that moment (the
+// interface language may have changed since). A width the user set differs and stays.
+const QString kFirstWidthKey = QStringLiteral("FirstWidth");
 
 QColor Property(const StringGrid& grid, const char* name, const QColor& fallback) {
     const QVariant value = grid.property(name);
@@ -48,10 +54,27 @@ const ExportName kExportNames[] = {
     {"AdvGridQueryHold", "持仓查询.csv"},
 };
 
+// The position grid's hedge column is designed hidden; a style file shows it.
+constexpr int kHoldHedgeWidth = 64;
+
+bool IsHoldHedgeColumn(const StringGrid& grid, int column) {
+    return grid.objectName() == QLatin1String("AdvGridQueryHold") &&
+           grid.column(column).name == QLatin1String("HedgeType");
+}
+
 } // namespace
 
 QString TRCCommnGrid::StyleFileName(const QString& componentName) {
     return QString(componentName).remove(QStringLiteral("AdvGrid"));
+}
+
+int TRCCommnGrid::FirstWidth(const StringGrid& grid, int column) {
+    const int designed =
+        IsHoldHedgeColumn(grid, column) ? kHoldHedgeWidth : grid.column(column).designWidth;
+    const QString title = grid.headerText(column);
+    if (designed <= 0 || title.isEmpty())
+        return 0;
+    return std::max(designed, grid.headerWidthToShow(title));
 }
 
 QFont TRCCommnGrid::InPoints(const QFont& font) {
@@ -124,6 +147,7 @@ void TRCCommnGrid::LoadGridStyle(StringGrid& grid, bool feeColumnShown,
         if (index >= 0 && index < count && named.insert(index).second)
             stored[name] = index;
     }
+    std::vector<QString> chosenByProgram; // by name: later moves shift positions
     for (int i = 0; i < count; ++i) {
         if (grid.headerText(i).isEmpty()) {
             grid.sizeColumn(i, 0);
@@ -135,11 +159,18 @@ void TRCCommnGrid::LoadGridStyle(StringGrid& grid, bool feeColumnShown,
             grid.moveColumn(i, index);
         const GridColumn& now = grid.column(i);
         int width = std::max(0, ini.readInteger(now.name, QStringLiteral("Width"), 0));
-        if (grid.objectName() == QLatin1String("AdvGridQueryHold") &&
-            now.name == QLatin1String("HedgeType") && width == 0)
-            width = 64;
+        // A file written before the program noted its widths holds the designed ones or
+        // those the titles asked for.
+        const int programs = ini.valueExists(now.name, kFirstWidthKey)
+                                 ? ini.readInteger(now.name, kFirstWidthKey, 0)
+                                 : now.designWidth;
+        if (IsHoldHedgeColumn(grid, i) && width == 0)
+            width = kHoldHedgeWidth;
         if (grid.headerText(i).isEmpty())
             width = 0;
+        if (width > 0 && (width == programs || width == FirstWidth(grid, i) ||
+                          (IsHoldHedgeColumn(grid, i) && width == kHoldHedgeWidth)))
+            chosenByProgram.push_back(now.name);
         grid.sizeColumn(i, width);
         grid.setColumnColors(i, background, fontColor);
         grid.setColumnFont(i, cellFont);
@@ -154,6 +185,11 @@ void TRCCommnGrid::LoadGridStyle(StringGrid& grid, bool feeColumnShown,
     headerPalette.setColor(QPalette::ButtonText, headerFontColor);
     header->setPalette(headerPalette);
     header->setFont(headerFont);
+    // Chosen again in the header font and titles the grid has now.
+    for (const QString& name : chosenByProgram) {
+        const int column = grid.columnByName(name);
+        grid.sizeColumn(column, FirstWidth(grid, column));
+    }
     QPalette gridPalette = grid.palette();
     gridPalette.setColor(QPalette::Base, background);
     grid.setPalette(gridPalette);
@@ -197,6 +233,10 @@ void TRCCommnGrid::SaveGridStyle(const StringGrid& grid, const QString& folder) 
         if (width > 0) {
             ini.writeInteger(section, QStringLiteral("Width"), width);
             ini.writeInteger(section, QStringLiteral("Index"), i);
+            if (width == FirstWidth(grid, i))
+                ini.writeInteger(section, kFirstWidthKey, width);
+            else
+                ini.deleteKey(section, kFirstWidthKey);
         } else if (!grid.headerText(i).isEmpty()) {
             ini.writeInteger(section, QStringLiteral("Width"), 0);
         }
