@@ -93,9 +93,12 @@ public:
     void SetFaults(const Faults& faults);
     void ClearReactions();
 
-    // The requests in their order; at least the latest 4096 are kept.
+    // The requests in their order, each once the peer has acted on it (booked it,
+    // subscribed the link, refused it, left it unanswered) but before its answer left;
+    // at least the latest 4096 are kept.
     std::vector<Request> Received() const;
-    // Waits until `count` requests of the function arrived; false at the time-out.
+    // Waits until the peer has acted on `count` requests of the function; false at the
+    // time-out.
     bool WaitForRequests(int functionNo, std::size_t count,
                          std::chrono::milliseconds timeout) const;
     // The login names the push server's checks were answered with.

@@ -363,6 +363,31 @@ TEST_F(CommWithPeer, RequestsInARowCarryExactlyTheirOwnBodies) {
     EXPECT_EQ(sent, expected);
 }
 
+// A test that has seen an order arrive reads the peer's book, or moves its market, at
+// once: the order it saw is booked by then, however soon it looks.
+TEST_F(CommWithPeer, AnOrderThePeerShowsAsReceivedIsAlreadyBooked) {
+    LogInToPeer();
+    const std::size_t before = peer->Orders().Entrusts("80001").size();
+    OrderInput order{};
+    FixedText::write(order.fund_account, "80001");
+    FixedText::write(order.password, "111111");
+    FixedText::write(order.op_station, "PC-ST;001122AABBCC");
+    FixedText::write(order.futures_account, "DL80001");
+    FixedText::write(order.contract_code, "m2501");
+    FixedText::write(order.entrust_bs, "1");
+    FixedText::write(order.futures_direction, "1");
+    FixedText::write(order.futu_entrust_price, "3050");
+    FixedText::write(order.entrust_amount, "1");
+    FixedText::write(order.hedge_type, "0");
+    // Fewer than the account's money opens.
+    for (std::size_t sent = 1; sent <= 20; ++sent) {
+        SCOPED_TRACE(sent);
+        ASSERT_TRUE(trade->PlaceEntrust(order));
+        ASSERT_TRUE(peer->WaitForRequests(1004, sent, kPatience));
+        ASSERT_EQ(peer->Orders().Entrusts("80001").size(), before + sent);
+    }
+}
+
 TEST_F(CommWithPeer, CommunicationPasswordIsCheckedAndNeverInTheErrorText) {
     peer->SetSafeLevel(false, {"pwd", "s3cret!"});
     StartPeer();

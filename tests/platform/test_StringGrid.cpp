@@ -165,11 +165,16 @@ TEST_F(ShownGridTest, ABatchRepaintsTheRowsItChangedAfterTheOuterEnd) {
     grid.endUpdate();
     grid.endUpdate(); // unbalanced end is ignored
     EXPECT_FALSE(grid.isUpdating());
-    QApplication::processEvents();
-    const QRegion painted = paints.Union();
-    EXPECT_TRUE(painted.contains(wholeRow(3)) && painted.contains(wholeRow(7)))
+    // The rows go out in bands that fit what the latest paints cost: on a busy machine
+    // the second may come a band later.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRegion painted = paints.Union();
+            return painted.contains(wholeRow(3)) && painted.contains(wholeRow(7));
+        },
+        10000))
         << "a changed row is painted whole";
-    EXPECT_FALSE(painted.intersects(wholeRow(5))) << "the rows between are left alone";
+    EXPECT_FALSE(paints.Union().intersects(wholeRow(5))) << "the rows between are left alone";
 
     // A batch that changed no cell repaints the page: what the colours depend on may
     // have changed.
