@@ -38,6 +38,17 @@ void Press(QWidget* window, Qt::Key key) {
     QTest::keyClick(focus ? focus : window, key);
 }
 
+// The right edge of a column's title dragged to the right, as the user widens it.
+void DragTitleEdge(StringGrid& grid, int column, int by) {
+    QHeaderView* header = grid.horizontalHeader();
+    const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+    const QPoint from(edge, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(header->viewport(), from + QPoint(by / 2, 0));
+    QTest::mouseMove(header->viewport(), from + QPoint(by, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, from + QPoint(by, 0));
+}
+
 QByteArray CombinRaw(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -203,14 +214,8 @@ TEST_F(TfrmCombinEntrustPagesTest, ColumnWidthsOutliveTheWindow) {
         StringGrid* grid = window->AdvGridQryEntrust;
         const int column = grid->columnByName(QStringLiteral("ContractCode"));
         QHeaderView* header = grid->horizontalHeader();
-        // Drag the right edge of the column's title 40 pixels to the right.
         dragged = grid->columnWidthOf(column) + 40;
-        const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
-        const QPoint from(edge, header->height() / 2);
-        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(header->viewport(), from + QPoint(20, 0));
-        QTest::mouseMove(header->viewport(), from + QPoint(40, 0));
-        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, from + QPoint(40, 0));
+        DragTitleEdge(*grid, column, 40);
         ASSERT_EQ(grid->columnWidthOf(column), dragged);
         headerPixels = QFontInfo(header->font()).pixelSize();
         cellPixels = QFontInfo(grid->font()).pixelSize();
@@ -256,14 +261,8 @@ TEST_F(TfrmCombinEntrustPagesTest, FirstWidthsFollowTheLanguageAndDraggedOnesSta
         show(*window);
         StringGrid* grid = window->AdvGridQryEntrust;
         const int column = grid->columnByName(draggedName);
-        QHeaderView* header = grid->horizontalHeader();
         dragged = grid->columnWidthOf(column) + 40;
-        const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
-        const QPoint from(edge, header->height() / 2);
-        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(header->viewport(), from + QPoint(20, 0));
-        QTest::mouseMove(header->viewport(), from + QPoint(40, 0));
-        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, from + QPoint(40, 0));
+        DragTitleEdge(*grid, column, 40);
         ASSERT_EQ(grid->columnWidthOf(column), dragged);
         window->FreePlugin();
     }

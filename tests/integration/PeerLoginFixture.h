@@ -168,6 +168,14 @@ public:
         return QDir(folder.path()).filePath(QStringLiteral("Client.ini"));
     }
     QString inProgram(const QString& name) const { return QDir(folder.path()).filePath(name); }
+    // Both entrust plug-ins in the program folder, as an installation ships them.
+    bool BindEntrustPlugins() const {
+        for (const char* name : {"c_mervit.so", "c_sorbane.so"})
+            if (!QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(name),
+                             inProgram(QLatin1String(name))))
+                return false;
+        return true;
+    }
 
     // The login dialog's own logic, without its modal loop: the site's answer, then the
     // main window's connect and login, ending in the accepted dialog.

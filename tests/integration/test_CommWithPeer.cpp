@@ -120,6 +120,22 @@ protected:
         host.TakePosted();
     }
 
+    // An open of m2501 by the demo account at 3050.
+    static OrderInput AnOrder(const char* lots) {
+        OrderInput order{};
+        FixedText::write(order.fund_account, "80001");
+        FixedText::write(order.password, "111111");
+        FixedText::write(order.op_station, "PC-ST;001122AABBCC");
+        FixedText::write(order.futures_account, "DL80001");
+        FixedText::write(order.contract_code, "m2501");
+        FixedText::write(order.entrust_bs, "1");
+        FixedText::write(order.futures_direction, "1");
+        FixedText::write(order.futu_entrust_price, "3050");
+        FixedText::write(order.entrust_amount, lots);
+        FixedText::write(order.hedge_type, "0");
+        return order;
+    }
+
     void TearDown() override {
         // A link's events read the host until the link is gone, and every event
         // asks for the trade link: it goes last.
@@ -324,17 +340,7 @@ TEST_F(CommWithPeer, RequestsInARowCarryExactlyTheirOwnBodies) {
     StartPeer();
     ASSERT_EQ(ConnectTrade(), 0);
     ASSERT_TRUE(TradeReady());
-    OrderInput order{};
-    FixedText::write(order.fund_account, "80001");
-    FixedText::write(order.password, "111111");
-    FixedText::write(order.op_station, "PC-ST;001122AABBCC");
-    FixedText::write(order.futures_account, "DL80001");
-    FixedText::write(order.contract_code, "m2501");
-    FixedText::write(order.entrust_bs, "1");
-    FixedText::write(order.futures_direction, "1");
-    FixedText::write(order.futu_entrust_price, "3050");
-    FixedText::write(order.entrust_amount, "2");
-    FixedText::write(order.hedge_type, "0");
+    OrderInput order = AnOrder("2");
     order.entrust_no = 1001;
     ASSERT_TRUE(trade->PlaceEntrust(order));
     trade->GetExchangeTime(host.userInfo);
@@ -368,17 +374,7 @@ TEST_F(CommWithPeer, RequestsInARowCarryExactlyTheirOwnBodies) {
 TEST_F(CommWithPeer, AnOrderThePeerShowsAsReceivedIsAlreadyBooked) {
     LogInToPeer();
     const std::size_t before = peer->Orders().Entrusts("80001").size();
-    OrderInput order{};
-    FixedText::write(order.fund_account, "80001");
-    FixedText::write(order.password, "111111");
-    FixedText::write(order.op_station, "PC-ST;001122AABBCC");
-    FixedText::write(order.futures_account, "DL80001");
-    FixedText::write(order.contract_code, "m2501");
-    FixedText::write(order.entrust_bs, "1");
-    FixedText::write(order.futures_direction, "1");
-    FixedText::write(order.futu_entrust_price, "3050");
-    FixedText::write(order.entrust_amount, "1");
-    FixedText::write(order.hedge_type, "0");
+    OrderInput order = AnOrder("1");
     // Fewer than the account's money opens.
     for (std::size_t sent = 1; sent <= 20; ++sent) {
         SCOPED_TRACE(sent);

@@ -30,9 +30,7 @@ class MainWindowWidthWithPeer : public PeerLoginTest {
 protected:
     void SetUp() override {
         PeerLoginTest::SetUp();
-        for (const char* name : {"c_mervit.so", "c_sorbane.so"})
-            ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(name),
-                                    inProgram(QLatin1String(name))));
+        ASSERT_TRUE(BindEntrustPlugins());
     }
 
     // The width once the layouts that the last events asked for have run, as the event

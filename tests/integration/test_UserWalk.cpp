@@ -198,9 +198,7 @@ class UserWalk : public PeerLoginTest {
 protected:
     void SetUp() override {
         PeerLoginTest::SetUp();
-        for (const char* name : {"c_mervit.so", "c_sorbane.so"})
-            ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(name),
-                                    inProgram(QLatin1String(name))));
+        ASSERT_TRUE(BindEntrustPlugins());
         // The links the user's own company offers, as an installation ships them.
         QFile links(inProgram(QStringLiteral("CommonLink.csv")));
         ASSERT_TRUE(links.open(QIODevice::WriteOnly));

@@ -340,9 +340,7 @@ public:
         QDir(folder.path()).mkpath(QStringLiteral("locales"));
         ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
                                 inProgram(QStringLiteral("locales/Lunres1033.so"))));
-        for (const char* name : {"c_mervit.so", "c_sorbane.so"})
-            ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(name),
-                                    inProgram(QLatin1String(name))));
+        ASSERT_TRUE(BindEntrustPlugins());
         UseLanguage(GetParam());
     }
 
