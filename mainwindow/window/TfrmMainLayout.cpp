@@ -60,10 +60,6 @@ void TfrmMain::BuildLayout() {
     auto* entrustSide = new QWidget(lower);
     entrustSide->setObjectName(QStringLiteral("pnlEntrust"));
     auto* entrustLayout = new QVBoxLayout(entrustSide);
-    // The area keeps at least the general entrust window's width for the built-in panel
-    // too: the window, shown at its least width by default, would otherwise widen by itself
-    // when the general entrust window takes the place.
-    entrustLayout->addStrut(kPluginPanelWidth);
     entrustLayout->setContentsMargins(0, 0, 0, 0);
     // The order road exists before anything that sends on it.
     orderPanel_ =
@@ -71,6 +67,11 @@ void TfrmMain::BuildLayout() {
     orderPanel_->setObjectName(QStringLiteral("pnlEntrustOrder"));
     entrustLayout->addWidget(orderPanel_);
     entrustLayout->addStretch();
+    // The area keeps at least the general entrust window's width for the built-in panel
+    // too: the window, shown at its least width by default, would otherwise widen by itself
+    // when the general entrust window takes the place. The strut is a spacer item: it goes
+    // last, after the places the libraries' panels are put in by their index.
+    entrustLayout->addStrut(kPluginPanelWidth);
     lowerLayout->addWidget(entrustSide);
 
     TradeQueryPages::Services services;

@@ -336,6 +336,10 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitLineStaysInSightWhenTheGeneralEntrustW
     ASSERT_NE(panel, nullptr);
     auto* line = panel->findChild<QLabel*>(QStringLiteral("lblProfit"));
     ASSERT_TRUE(ShowsOnScreen(window, line));
+    // The line stands under the order panel, where the user reads it after the prices.
+    QWidget* builtIn = window.EntrustPanel();
+    EXPECT_GE(panel->mapTo(&window, QPoint(0, 0)).y(),
+              builtIn->mapTo(&window, QPoint(0, builtIn->height())).y());
     // Changed in the file meanwhile: 普通委托 reads the panel's settings again.
     ASSERT_FALSE(window.LevelPriceBox()->isChecked());
     IniFile(window.AccountFolder() + QStringLiteral("MyTrade.ini"))
@@ -349,9 +353,12 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitLineStaysInSightWhenTheGeneralEntrustW
         QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
         EXPECT_EQ(form != nullptr, window.GeneralEntrustMode());
         // The window itself stays whole beside the line: its order button is in sight.
-        if (form != nullptr)
+        if (form != nullptr) {
             EXPECT_TRUE(
                 ShowsOnScreen(window, form->findChild<QWidget*>(QStringLiteral("btnEntrust"))));
+            EXPECT_GE(panel->mapTo(&window, QPoint(0, 0)).y(),
+                      form->mapTo(&window, QPoint(0, form->height())).y());
+        }
         // The peer is asked for the funds, and the library (code 1) for its positions.
         EXPECT_TRUE(pumpEventsUntil([&] {
             return count(1508, 0) > funds && count(1503, TRealPL::Marker) > positions;
