@@ -381,7 +381,9 @@ void applyLatinFont(QWidget* control) {
     if (!qobject_cast<QLabel*>(control) && !qobject_cast<QComboBox*>(control))
         return;
     QFont font = control->font();
-    font.setFamily(QStringLiteral("MS Sans Serif"));
+    // Qt's font cache outlives a plug-in that runs this: the family must not point into
+    // the plug-in's own memory, which goes when it is unloaded.
+    font.setFamily(QString::fromLatin1("MS Sans Serif"));
     control->setFont(font);
 }
 
