@@ -1,9 +1,11 @@
-#include "ShownTabs.h"
+#include <algorithm>
 
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include "ShownTabs.h"
 
 namespace {
 
