@@ -48,6 +48,7 @@
 
 #include "MainMenus.h"
 #include "MenuClicks.h"
+#include "OrderPanel.h"
 #include "PeerLoginFixture.h"
 #include "ShownTabs.h"
 #include "StringGrid.h"
