@@ -74,8 +74,7 @@ protected:
         ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
                                 inProgram(QStringLiteral("locales/Lunres1033.so"))));
         IniFile(clientIniPath())
-            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"),
-                          GetParam().language);
+            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), GetParam().language);
         LoadLanguageLibrary();
         ToolkitTexts::Install(TranslationEnabled() ? LType() : RefillLanguage::Chinese);
         ASSERT_EQ(TranslationEnabled(), GetParam().language == RefillLanguage::English);
@@ -164,7 +163,8 @@ TEST_P(RefillAfterCancelWithPeer, TheConfirmedCancelPutsTheOrdersOpenLotsBackInt
                       Qt::LeftButton);
     const QString partlyFilled = TransText(QStringLiteral("部成"), '2');
     ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, number) == partlyFilled; }))
-        << StatusOf(window, number).toStdString() << "\n" << Diagnosis();
+        << StatusOf(window, number).toStdString() << "\n"
+        << Diagnosis();
 
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -239,13 +239,12 @@ TEST_P(RefillAfterCancelWithPeer, TheConfirmedCancelPutsTheOrdersOpenLotsBackInt
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, RefillAfterCancelWithPeer,
-    ::testing::Values(RefillCase{"ChineseDeleteKey", RefillLanguage::Chinese, CancelRoad::DeleteKey, "4 平今仓"},
-                      RefillCase{"EnglishDoubleClick", RefillLanguage::English, CancelRoad::DoubleClick,
-                                 "4 Close today"},
-                      RefillCase{"ChineseCancelButton", RefillLanguage::Chinese, CancelRoad::CancelButton,
+    ::testing::Values(RefillCase{"ChineseDeleteKey", RefillLanguage::Chinese, CancelRoad::DeleteKey,
                                  "4 平今仓"},
+                      RefillCase{"EnglishDoubleClick", RefillLanguage::English,
+                                 CancelRoad::DoubleClick, "4 Close today"},
+                      RefillCase{"ChineseCancelButton", RefillLanguage::Chinese,
+                                 CancelRoad::CancelButton, "4 平今仓"},
                       RefillCase{"EnglishDeleteKeyStatusReturnLags", RefillLanguage::English,
                                  CancelRoad::DeleteKey, "4 Close today", true}),
-    [](const ::testing::TestParamInfo<RefillCase>& info) {
-        return std::string(info.param.name);
-    });
+    [](const ::testing::TestParamInfo<RefillCase>& info) { return std::string(info.param.name); });
