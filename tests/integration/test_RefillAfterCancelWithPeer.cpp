@@ -243,8 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  "4 平今仓"},
                       RefillCase{"EnglishDoubleClick", RefillLanguage::English,
                                  CancelRoad::DoubleClick, "4 Close today"},
-                      RefillCase{"ChineseCancelButton", RefillLanguage::Chinese,
-                                 CancelRoad::CancelButton, "4 平今仓"},
-                      RefillCase{"EnglishDeleteKeyStatusReturnLags", RefillLanguage::English,
-                                 CancelRoad::DeleteKey, "4 Close today", true}),
+                      RefillCase{"ChineseCancelButtonStatusReturnLags", RefillLanguage::Chinese,
+                                 CancelRoad::CancelButton, "4 平今仓", true}),
     [](const ::testing::TestParamInfo<RefillCase>& info) { return std::string(info.param.name); });
