@@ -39,6 +39,7 @@
 #include "MainOutsideHost.h"
 #include "MainPluginServices.h"
 #include "MainQuotePages.h"
+#include "MainTradeCard.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
 #include "OperatorRecord.h"
@@ -71,11 +72,11 @@
 namespace {
 
 // Order of the outside plug-in managers at creation and at unbinding.
-const char* const outsideCreationOrder[] = {"TBatchOrder",     "TRealPL",
-                                            "TAutoCode",       "ConditionServer",
-                                            "ConditionClient", "TradeCardManager"};
-const char* const outsideUnbindOrder[] = {"TRealPL",         "TBatchOrder", "ConditionClient",
-                                          "ConditionServer", "TAutoCode",   "TradeCardManager"};
+// The trade card's manager comes last in both; its part holds it.
+const char* const outsideCreationOrder[] = {"TBatchOrder", "TRealPL", "TAutoCode",
+                                            "ConditionServer", "ConditionClient"};
+const char* const outsideUnbindOrder[] = {"TRealPL", "TBatchOrder", "ConditionClient",
+                                          "ConditionServer", "TAutoCode"};
 
 const char* const agentAnswerFunctions[] = {"452",  "1051", "1052", "1053",   "1505",
                                             "1507", "1510", "1525", "620200", "620201",
@@ -111,6 +112,7 @@ template <class Step> void dropErrors(Step&& step) {
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent), parts_(std::move(parts)),
       frame_(std::make_unique<MainFrameServices>(*this)),
+      tradeCard_(std::make_unique<MainTradeCard>(*this)),
       quotes_(std::make_unique<MainQuotePages>(*this)),
       links_(std::make_unique<TradeLinkSupervisor>(*this)),
       orders_(std::make_unique<MainOrderRoad>(*this)),
@@ -263,6 +265,10 @@ void TfrmMain::InitializeMainWindow() {
         soundManager_ = parts_.soundManager(*this);
     for (std::size_t i = 1; i < std::size(outsideCreationOrder); ++i)
         createOutside(outsideCreationOrder[i]);
+    tradeCard_->Attach(parts_.outsidePlugin
+                           ? parts_.outsidePlugin(QStringLiteral("TradeCardManager"), *outsideHost_)
+                           : nullptr,
+                       *outsideHost_);
     if (parts_.alarmManager)
         alarmManager_ = parts_.alarmManager(*this);
     for (QStringList& list : exchangeProductLists_)
@@ -501,6 +507,7 @@ void TfrmMain::UnbindOutsidePlugins() {
         if (found != outsidePlugins_.end())
             dropErrors([&] { found->second->Unbind(); });
     }
+    dropErrors([&] { tradeCard_->Unbind(); });
 }
 
 void TfrmMain::ShutdownCleanup() {

@@ -37,7 +37,6 @@ class ConditionServer;
 class TAutoCode;
 class TBatchOrder;
 class TRealPL;
-class TradeCardManager;
 class EntrustSender;
 class IBankAnswerHost;
 class IOrderAnswerTarget;
@@ -56,6 +55,8 @@ class MainLoginHost;
 class MainMenus;
 class MainPluginServices;
 class MainQuotePages;
+class MainTradeCard;
+class ITradeCard;
 class MainOrderAnswers;
 class MainOrderRoad;
 class MainWindowTimers;
@@ -438,8 +439,6 @@ public:
 
     // The interface language is English (1033).
     bool English() const;
-    // The trade-card library is bound.
-    bool TradeCardBound() const;
 
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
     // order; each manager is null when the window was made without it.
@@ -449,7 +448,6 @@ public:
     TBatchOrder* BatchOrderLibrary() const;
     TRealPL* RealPLLibrary() const;
     TAutoCode* AutoCodeLibrary() const;
-    TradeCardManager* TradeCardLibrary() const;
     // A quote the quote worker handled, for the profit-and-loss and trade card libraries.
     void ForwardQuoteToOutside(const THqData& record);
     // An order return was processed: the profit-and-loss library computes again.
@@ -467,14 +465,8 @@ public:
     void AutoCodeMouseMessage(unsigned message);
     void WatchContractBoxForAutoCode();
     QWidget* AutoCodePanel() const;
-    // "添加到交易卡": a contract onto the trade card.
-    void AddToTradeCard(const QString& code);
-    // The trade card's actions (TfrmMainTradeCard.cpp), card text as the card library
-    // passes it.
-    void TradeCardAction(int action, const QString& card);
-    void FillOrderFromCard(const QString& card);
-    bool SendCardOrder(const QString& card);
-    void CloseByCard(const QString& card);
+    // The trade card: its library, "添加到交易卡" and the card's actions.
+    ITradeCard& TradeCard() const;
     // The account's orders that may still hold lots of a position (statuses "027D"),
     // fetched synchronously; none when the list cannot be had.
     std::unique_ptr<TBizUnpacker> FetchPendingCloses();
@@ -753,6 +745,7 @@ private:
     // Unbound at program end but kept until the links are gone: the kit's thread
     // forwards to them.
     std::map<QString, std::unique_ptr<IOutsidePluginManager>> outsidePlugins_;
+    std::unique_ptr<MainTradeCard> tradeCard_; // owns the trade-card library's manager, likewise
     std::unique_ptr<ISoundManager> soundManager_;
     std::unique_ptr<IAlarmManager> alarmManager_;
     TfrmAlarmQuery* alarmQuery_ = nullptr;
