@@ -129,28 +129,23 @@ public:
     }
     bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                          bool closeTodayAndClose) override {
-        return services().sendParkedOrder &&
-               services().sendParkedOrder(order, arbit, closeTodayAndClose);
+        return parked() && parked()->SendParkedOrder(order, arbit, closeTodayAndClose);
     }
-    bool RunPreModifyDialog() override {
-        return services().runPreModifyDialog && services().runPreModifyDialog();
-    }
+    bool RunPreModifyDialog() override { return parked() && parked()->RunPreModifyDialog(); }
     void LoadParkedIntoPanel(const ParkedOrderRow& row) override {
-        if (services().loadParkedIntoPanel)
-            services().loadParkedIntoPanel(row);
+        if (parked())
+            parked()->LoadParkedIntoPanel(row);
     }
-    bool OpenGeneralEntrust() override {
-        // Without a way to command the plug-in there is nothing to fill.
-        return services().openGeneralEntrust && services().openGeneralEntrust() &&
-               services().pluginCommand;
-    }
+    bool OpenGeneralEntrust() override { return parked() && parked()->OpenGeneralEntrust(); }
     void PluginCommand(int command, const QString& text) override {
-        services().pluginCommand(command, text);
+        if (parked())
+            parked()->PluginCommand(command, text);
     }
     void ShowPreEntrustPage() override { pages_.ShowPage(PagePreEntrust); }
 
 private:
     const Services& services() const { return pages_.services_; }
+    IParkedOrderRoad* parked() const { return pages_.services_.parkedOrders; }
 
     TradeQueryPages& pages_;
 };

@@ -13,6 +13,7 @@
 #include "EntrustPage.h"
 #include "FundPanel.h"
 #include "HoldPage.h"
+#include "IParkedOrderRoad.h"
 #include "IPositionMenuHost.h"
 #include "IQueryAnswerHost.h"
 #include "IRefreshHost.h"
@@ -92,20 +93,8 @@ struct TradeQueryPagesServices {
     std::function<void(const QString&)> showErrorLine;
     // The entrust hint line (kind -1 error, 0 notice) of the window.
     std::function<void(int kind, const QString&)> showEntrustHint;
-    // Sends one parked order (as close-today plus close when asked); true on success.
-    std::function<bool(const OrderInput&, const ArbitOrderInput&, bool closeTodayAndClose)>
-        sendParkedOrder;
-    // Runs the parked-order modify dialog on the current row of AdvGridPreEntrust;
-    // true when it closed with OK.
-    std::function<bool()> runPreModifyDialog;
-    // Double-click on a single-contract parked order: back to the built-in order
-    // panel, which takes the row's values.
-    std::function<void(const ParkedOrderRow&)> loadParkedIntoPanel;
-    // Double-click on a combination: opens the general entrust window when it is not
-    // loaded; true when a plug-in module is loaded afterwards.
-    std::function<bool()> openGeneralEntrust;
-    // A host command with its text to the loaded plug-in module (-2004, -2031).
-    std::function<void(int command, const QString& text)> pluginCommand;
+    // Where the parked orders go; none: nowhere (a send fails, no dialog, no plug-in).
+    IParkedOrderRoad* parkedOrders = nullptr;
     // The single-key shortcut expansion of a code edit (the order panel's).
     std::function<void(QLineEdit*)> expandShortcutKey;
     // The outside libraries; none: none is bound.

@@ -44,6 +44,7 @@
 #include "MessageBoxService.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "ParkedOrders.h"
 #include "PluginHost.h"
 #include "PositionDialogs.h"
 #include "PositionMenu.h"
@@ -119,6 +120,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
       positionDialogs_(std::make_unique<PositionDialogs>(*this)),
       positionMenu_(std::make_unique<PositionMenu>(*this)),
       pageLibraries_(std::make_unique<TradePageLibraries>(*this)),
+      parkedOrders_(std::make_unique<ParkedOrders>(*this)),
       operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()),
       login_(std::make_unique<MainLoginHost>(*this)) {

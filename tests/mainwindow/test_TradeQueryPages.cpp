@@ -55,6 +55,40 @@ struct FakePositionMenu : IPositionMenuHost {
     bool tradeCard = false;
 };
 
+// The parked orders' road as a test watches it: the orders sent (a combination's fails),
+// the modify dialog's answer, what went into the panel and to the plug-in.
+struct FakeParkedOrders : IParkedOrderRoad {
+    bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
+                         bool split) override {
+        const std::string code = order.contract_code[0]
+                                     ? FixedText::readTrimmed(order.contract_code)
+                                     : FixedText::readTrimmed(arbit.contract_code) + "&" +
+                                           FixedText::readTrimmed(arbit.second_code);
+        sent.push_back(code + (split ? " split" : ""));
+        return code != "a0901&a0905";
+    }
+    bool RunPreModifyDialog() override {
+        ++dialogs;
+        return dialogOk;
+    }
+    void LoadParkedIntoPanel(const ParkedOrderRow& row) override {
+        panel << QStringList{row.code, row.side,        row.openClose, row.price,
+                             row.lots, row.futuAccount, row.hedge}
+                     .join(QLatin1Char('|'));
+    }
+    bool OpenGeneralEntrust() override { return moduleLoaded; }
+    void PluginCommand(int command, const QString& text) override {
+        commands << QString::number(command) + QLatin1Char(' ') + text;
+    }
+
+    std::vector<std::string> sent;
+    int dialogs = 0;
+    bool dialogOk = false;
+    QStringList panel;
+    bool moduleLoaded = false;
+    QStringList commands;
+};
+
 struct Sent {
     int function;
     std::string position;
@@ -94,15 +128,7 @@ protected:
         services.clearOrderEntry = [this] { ++entryClears; };
         services.billUnconfirmed = [this] { return billUnconfirmed; };
         services.showErrorLine = [this](const QString& text) { errorLines << text; };
-        services.sendParkedOrder = [this](const OrderInput& order, const ArbitOrderInput& arbit,
-                                          bool split) {
-            const std::string code = order.contract_code[0]
-                                         ? FixedText::readTrimmed(order.contract_code)
-                                         : FixedText::readTrimmed(arbit.contract_code) + "&" +
-                                               FixedText::readTrimmed(arbit.second_code);
-            parkedSent.push_back(code + (split ? " split" : ""));
-            return code != "a0901&a0905";
-        };
+        services.parkedOrders = &parked;
         return services;
     }
 
@@ -134,7 +160,7 @@ protected:
     QStringList errorLines;
     QStringList commands;
     QStringList holdClicks;
-    std::vector<std::string> parkedSent;
+    FakeParkedOrders parked;
     std::vector<Sent> sent;
     TradeQueryPages pages;
 };
@@ -432,18 +458,18 @@ TEST_F(ParkedOrderPageTest, SendSendsTheSelectedEntriesAndKeepsTheFailedOnes) {
     pages.PreEntrust().btnSendPreEntrustClick();
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("交易服务器断开连接，请稍候重试！"));
-    EXPECT_TRUE(parkedSent.empty());
+    EXPECT_TRUE(parked.sent.empty());
 
     linkUp = true;
     billUnconfirmed = true;
     pages.PreEntrust().btnSendPreEntrustClick();
     EXPECT_EQ(errorLines, QStringList{QStringLiteral("帐单尚未确认！")});
-    EXPECT_TRUE(parkedSent.empty());
+    EXPECT_TRUE(parked.sent.empty());
     EXPECT_TRUE(pages.findChild<QPushButton*>("btnSendPreEntrust")->isEnabled());
 
     billUnconfirmed = false;
     pages.PreEntrust().btnSendPreEntrustClick();
-    EXPECT_EQ(parkedSent, (std::vector<std::string>{"a0901", "a0901&a0905"}));
+    EXPECT_EQ(parked.sent, (std::vector<std::string>{"a0901", "a0901&a0905"}));
     const QStringList waiting = Waiting();
     EXPECT_EQ(waiting.size(), 5);
     EXPECT_TRUE(waiting.filter(QRegularExpression("^1;")).isEmpty());
@@ -470,7 +496,7 @@ TEST_F(ParkedOrderPageTest, AParkedOrderShowsThePageAndACloseTodayAndCloseIsSent
     EXPECT_TRUE(grid->isChecked(grid->columnByName("Selected"), 1));
 
     pages.PreEntrust().btnSendPreEntrustClick();
-    EXPECT_EQ(parkedSent, std::vector<std::string>{"cu2501 split"});
+    EXPECT_EQ(parked.sent, std::vector<std::string>{"cu2501 split"});
     EXPECT_TRUE(Waiting().isEmpty());
     EXPECT_TRUE(Cell("ContractCode", 1).isEmpty());
 }
@@ -681,14 +707,7 @@ TEST_F(TradeQueryPagesTest, CommFiledFlagsChooseTheFundGridsOptionalLabels) {
 
 TEST_F(ParkedOrderPageTest, ModifyWritesTheRowBackIntoItsEntryAfterTheDialogsOk) {
     CopyFixture("plugin_written.xml");
-    bool dialogOk = false;
-    int dialogs = 0;
-    TradeQueryPages::Services services = MakeServices();
-    services.runPreModifyDialog = [&] {
-        ++dialogs;
-        return dialogOk;
-    };
-    TradeQueryPages page(services);
+    TradeQueryPages page(MakeServices());
     page.SetAccountFolder(folder.path());
     page.PreEntrust().PreEntrustList();
     StringGrid* preGrid = page.TradeGrid(QStringLiteral("AdvGridPreEntrust"));
@@ -705,12 +724,12 @@ TEST_F(ParkedOrderPageTest, ModifyWritesTheRowBackIntoItsEntryAfterTheDialogsOk)
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     page.PreEntrust().mniPreModyClick();
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(parked.dialogs, 1);
     QFile unchanged(File());
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
     EXPECT_EQ(unchanged.readAll(), before);
 
-    dialogOk = true;
+    parked.dialogOk = true;
     page.PreEntrust().mniPreModyClick();
     OrderInput order{};
     ArbitOrderInput arbit{};
@@ -726,35 +745,23 @@ TEST_F(ParkedOrderPageTest, ModifyWritesTheRowBackIntoItsEntryAfterTheDialogsOk)
 
 TEST_F(ParkedOrderPageTest, DoubleClickHandsSingleOrdersToThePanelAndCombinationsToThePlugin) {
     CopyFixture("plugin_written.xml");
-    QStringList panel;
-    QStringList commands;
-    bool moduleLoaded = false;
-    TradeQueryPages::Services services = MakeServices();
-    services.loadParkedIntoPanel = [&panel](const TradeQueryPages::ParkedOrderRow& row) {
-        panel << QStringList{row.code, row.side,        row.openClose, row.price,
-                             row.lots, row.futuAccount, row.hedge}
-                     .join(QLatin1Char('|'));
-    };
-    services.openGeneralEntrust = [&moduleLoaded] { return moduleLoaded; };
-    services.pluginCommand = [&commands](int command, const QString& text) {
-        commands << QString::number(command) + QLatin1Char(' ') + text;
-    };
-    TradeQueryPages page(services);
+    TradeQueryPages page(MakeServices());
     page.SetAccountFolder(folder.path());
     page.PreEntrust().PreEntrustList();
 
     page.PreEntrust().AdvGridPreEntrustDblClickCell(6); // id 1
-    EXPECT_EQ(panel, QStringList{"a0901|买入|开仓|3500|2|0123456789|投机"});
+    EXPECT_EQ(parked.panel, QStringList{"a0901|买入|开仓|3500|2|0123456789|投机"});
     EXPECT_EQ(page.currentIndex(), TradeQueryPages::PagePreEntrust);
 
     page.PreEntrust().AdvGridPreEntrustDblClickCell(
         5); // id 2, a combination; no module: nothing more
-    EXPECT_TRUE(commands.isEmpty());
-    moduleLoaded = true;
+    EXPECT_TRUE(parked.commands.isEmpty());
+    parked.moduleLoaded = true;
     page.PreEntrust().AdvGridPreEntrustDblClickCell(5);
-    EXPECT_EQ(commands, (QStringList{"-2004 a0901&a0905;1;-12.5;-12.5;-12.5;-12.5;",
-                                     "-2031 a0901&a0905;卖出;-12.5;10;平仓;9876543210;套保"}));
-    EXPECT_EQ(panel.size(), 1);
+    EXPECT_EQ(parked.commands,
+              (QStringList{"-2004 a0901&a0905;1;-12.5;-12.5;-12.5;-12.5;",
+                           "-2031 a0901&a0905;卖出;-12.5;10;平仓;9876543210;套保"}));
+    EXPECT_EQ(parked.panel.size(), 1);
     EXPECT_TRUE(sent.empty());
 }
 
