@@ -344,8 +344,6 @@ public:
     void SaveFlashEntrustPrice(int tag) override;
     QString NormalizeContractCode(const QString& code) const override;
     QString FindContractEntry(const QString& code) const override;
-    // Field 4 of the contract's line of the contract list; 0 when it is not listed.
-    double GetPriceStep(const QString& code) const override;
     void SelectQuoteRow(const QString& code) override;
     const StringGrid* QuickFillGrid() const override;
     int TradePageIndex() const override;
@@ -375,6 +373,9 @@ public:
     void WithdrawSelected();
     void mniNWithDrawAllClick();
     void NModiEntrustPriceClick();
+    // The modify-price dialog's step: field 4 of the contract's line of the contract
+    // list; 0 when it is not listed.
+    double GetPriceStep(const QString& code) const;
     void AddRefillFollowUp(StringGrid* grid, const QString& entrustNo);
     // A successful entrust-query answer: numbering and processing of the follow-ups.
     void EntrustAnswerToFollowUps(TBizUnpacker& reader);
@@ -621,7 +622,7 @@ public:
     static constexpr int kPluginPanelWidth = 210;
     // The English interface (TfrmMainEnglish.cpp): the order panel's information fields,
     // then at start-up the boxes, buttons and columns whose English texts are longer.
-    void ApplyEnglishLayout() override;
+    void ApplyEnglishLayout();
     void ApplyEnglishStartupLayout();
 
     // "程序还在运行,您确认要退出吗?"
