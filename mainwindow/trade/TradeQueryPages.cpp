@@ -522,8 +522,8 @@ void TradeQueryPages::SetAccountFolder(const QString& folder) {
 }
 
 void TradeQueryPages::QueryBankTransfers() {
-    if (services_.queryBankTransfers) {
-        services_.queryBankTransfers();
+    if (services_.transferPage) {
+        services_.transferPage->QueryBankTransfers();
     }
 }
 
@@ -765,8 +765,8 @@ void TradeQueryPages::RefreshCurrentPage() {
         QueryFundFlow(QStringLiteral("0"));
         break;
     case PageBankReq:
-        if (services_.refreshBankPage) {
-            services_.refreshBankPage();
+        if (services_.transferPage) {
+            services_.transferPage->RefreshBankPage();
         }
         break;
     case PageBatch:
@@ -828,7 +828,7 @@ void TradeQueryPages::mnuEntrustClick(int tag) {
         return;
     }
     if (tag != kBankShortcutTag ||
-        (services_.hasBankTransferRight && services_.hasBankTransferRight())) {
+        (services_.transferPage && services_.transferPage->BankTransferRight())) {
         ShowPage(kShortcutPages[tag]);
     }
     mnuFlashClick(true);

@@ -20,6 +20,7 @@
 #include "ITradeGridHost.h"
 #include "ITradePageGrids.h"
 #include "ITradePageLibraries.h"
+#include "ITransferPageOwner.h"
 #include "PreEntrustPage.h"
 #include "QueryEntrustPage.h"
 #include "StatusColors.h"
@@ -71,10 +72,8 @@ struct TradeQueryPagesServices {
     std::function<bool()> combineTradeSelected;
     // Host command -2002 to the first loaded plug-in.
     std::function<void()> pluginRefresh;
-    // Page 7, the bank-transfer page: its own refresh, and the next page of its
-    // transfer requests (1012 from the grid's position text).
-    std::function<void()> refreshBankPage;
-    std::function<void()> queryBankTransfers;
+    // Page 7, the bank-transfer page; none: F9 lacks the right, the page no refresh.
+    ITransferPageOwner* transferPage = nullptr;
     // The settlement bill's parts and its end (page 8).
     std::function<void(const std::string& text)> appendBillText;
     std::function<void(const std::string& frame)> querySettlementBill;
@@ -83,8 +82,6 @@ struct TradeQueryPagesServices {
     std::function<void(TBizUnpacker& reader)> fundAnswerArrived;
     // After the fund grid is filled: the fund alarms check the answer.
     std::function<void(TBizUnpacker& reader)> checkFundAlarms;
-    // The client has the bank-transfer right (F9).
-    std::function<bool()> hasBankTransferRight;
     // Esc: clears the order entry (or tells the general entrust plug-in).
     std::function<void()> clearOrderEntry;
     // The bill is unconfirmed and the client lacks the right "-".

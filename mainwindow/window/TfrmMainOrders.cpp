@@ -254,7 +254,6 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     services.showEntrustHint = [this](int kind, const QString& text) {
         ShowEntrustHint(kind, text);
     };
-    services.hasBankTransferRight = [this] { return operator_->record().BankTransferRight != 0; };
     services.positionMenu = positionMenu_.get();
     services.libraries = pageLibraries_.get();
     services.parkedOrders = parkedOrders_.get();

@@ -89,6 +89,18 @@ struct FakeParkedOrders : IParkedOrderRoad {
     QStringList commands;
 };
 
+// The bank-transfer page's owner: the client's right as a test sets it, and the
+// page's refreshes and transfer queries counted.
+struct FakeTransferPage : ITransferPageOwner {
+    bool BankTransferRight() const override { return right; }
+    void RefreshBankPage() override { ++refreshes; }
+    void QueryBankTransfers() override { ++queries; }
+
+    bool right = false;
+    int refreshes = 0;
+    int queries = 0;
+};
+
 struct Sent {
     int function;
     std::string position;
@@ -124,7 +136,7 @@ protected:
                               .arg(row);
         };
         services.pluginRefresh = [this] { ++pluginRefreshes; };
-        services.hasBankTransferRight = [this] { return bankRight; };
+        services.transferPage = &transferPage;
         services.clearOrderEntry = [this] { ++entryClears; };
         services.billUnconfirmed = [this] { return billUnconfirmed; };
         services.showErrorLine = [this](const QString& text) { errorLines << text; };
@@ -152,7 +164,7 @@ protected:
     ScopedService<ClockService, ManualClock> clock;
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     bool linkUp = true;
-    bool bankRight = false;
+    FakeTransferPage transferPage;
     bool billUnconfirmed = false;
     int withdrawals = 0;
     int pluginRefreshes = 0;
@@ -314,10 +326,12 @@ TEST_F(TradeQueryPagesTest, ThePageShortcutsShowTheirPageAndRefreshItGuarded) {
     Shortcut("mnuBankZz")->trigger();
     EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PageQueryCurrent);
     EXPECT_EQ(Functions(), std::vector<int>{404});
-    bankRight = true;
+    EXPECT_EQ(transferPage.refreshes, 0);
+    transferPage.right = true;
     clock->advance(100);
     Shortcut("mnuBankZz")->trigger();
     EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PageBankReq);
+    EXPECT_EQ(transferPage.refreshes, 1) << "the page shown is refreshed by its owner";
 
     clock->advance(100);
     sent.clear();
