@@ -82,8 +82,8 @@ public:
     explicit PageHosts(TradeQueryPages& pages) : pages_(pages) {}
 
     void TradeMenuCommand(const QString& item) override {
-        if (services().tradeMenuCommand)
-            services().tradeMenuCommand(item);
+        if (services().gridOrders)
+            services().gridOrders->TradeMenuCommand(item);
     }
     void QueryHolds() override { pages_.QueryHolds(QString()); }
     void RefreshCommand() override { pages_.mnuFlashClick(false); }
@@ -235,8 +235,8 @@ QWidget* TradeQueryPages::AddHoldToolPanel(const QString& suffix) {
         added->setObjectName(added->objectName() + suffix);
         const QString item = QString::fromLatin1(button.item);
         connect(added, &QPushButton::clicked, this, [this, item] {
-            if (services_.tradeMenuCommand)
-                services_.tradeMenuCommand(item);
+            if (services_.gridOrders)
+                services_.gridOrders->TradeMenuCommand(item);
         });
     }
     column->addStretch();
@@ -279,14 +279,14 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
             if (row < 1)
                 return;
             interaction_.ClickCell(grid, column, row, false);
-            if (services_.entrustDoubleClick)
-                services_.entrustDoubleClick(grid, row);
+            if (services_.gridOrders)
+                services_.gridOrders->EntrustDoubleClick(grid, row);
         });
     }
     if (name == QLatin1String("AdvGridQueryHold") || name == QLatin1String("AdvGridQueryHoldF")) {
         connect(grid, &StringGrid::doubleClickCell, this, [this, grid](int column, int row) {
-            if (row >= 1 && services_.holdDoubleClick)
-                services_.holdDoubleClick(grid, column, row);
+            if (row >= 1 && services_.gridOrders)
+                services_.gridOrders->HoldDoubleClick(grid, column, row);
         });
     }
     connect(grid, &StringGrid::rightClickCell, this,
@@ -409,8 +409,8 @@ void TradeQueryPages::BuildTradeMenu() {
           "mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen"}) {
         const QString item = QString::fromLatin1(name);
         connect(TradeMenuItem(item), &QAction::triggered, this, [this, item] {
-            if (services_.tradeMenuCommand)
-                services_.tradeMenuCommand(item);
+            if (services_.gridOrders)
+                services_.gridOrders->TradeMenuCommand(item);
         });
     }
     connect(TradeMenuItem(QStringLiteral("mniNExportData")), &QAction::triggered, this,
@@ -578,8 +578,8 @@ bool TradeQueryPages::ShowHoldsTicked() const {
 }
 
 void TradeQueryPages::WithdrawSelected() {
-    if (services_.withdrawSelected) {
-        services_.withdrawSelected();
+    if (services_.gridOrders) {
+        services_.gridOrders->WithdrawSelected();
     }
 }
 
@@ -819,8 +819,8 @@ void TradeQueryPages::tmrRefreshTimer() {
 
 void TradeQueryPages::mnuEntrustClick(int tag) {
     if (tag == kClearEntryTag) {
-        if (services_.clearOrderEntry) {
-            services_.clearOrderEntry();
+        if (services_.gridOrders) {
+            services_.gridOrders->ClearOrderEntry();
         }
         return;
     }

@@ -18,6 +18,7 @@
 #include "IQueryAnswerHost.h"
 #include "IRefreshHost.h"
 #include "ITradeGridHost.h"
+#include "ITradeGridOrders.h"
 #include "ITradePageGrids.h"
 #include "ITradePageLibraries.h"
 #include "ITransferPageOwner.h"
@@ -49,18 +50,8 @@ struct TradeQueryPagesServices {
     // Hands the record to the sender of the function number.
     std::function<void(int function, const QueryInput&)> send;
     std::function<void(const QString&)> appLog;
-    // Cancels SelectedEntrusts() or SelectedQueryEntrusts() by the active page.
-    std::function<void()> withdrawSelected;
-    // A double-click on a data row of an entrust grid (order or entrust query page).
-    std::function<void(StringGrid* grid, int row)> entrustDoubleClick;
-    // The trade menu's order commands by item name ("NWithDraw", "NModiEntrustPrice",
-    // "mniNWithDrawAll", "mniNLockHold", "mniNStopHold", "mniNQuickDrop",
-    // "mniNQuickDropOpen", "mniNDropOpen"); the position tool panels' buttons too.
-    std::function<void(const QString& item)> tradeMenuCommand;
-    // A double-click on a data row of a position grid (order or position page).
-    std::function<void(StringGrid* grid, int column, int row)> holdDoubleClick;
-    // A successful entrust-query answer, reader on its first row: the follow-ups read it.
-    std::function<void(TBizUnpacker& reader)> entrustAnswerArrived;
+    // The order work behind the entrust and position grids; none: nothing happens.
+    ITradeGridOrders* gridOrders = nullptr;
 
     // Hides or shows the order panel for the page index (the panel is the window's).
     std::function<void(int page)> layoutOrderPanel;
@@ -82,8 +73,6 @@ struct TradeQueryPagesServices {
     std::function<void(TBizUnpacker& reader)> fundAnswerArrived;
     // After the fund grid is filled: the fund alarms check the answer.
     std::function<void(TBizUnpacker& reader)> checkFundAlarms;
-    // Esc: clears the order entry (or tells the general entrust plug-in).
-    std::function<void()> clearOrderEntry;
     // The bill is unconfirmed and the client lacks the right "-".
     std::function<bool()> billUnconfirmed;
     // The return-message line in the error colour.
@@ -227,8 +216,8 @@ public:
     PageState TradePageState() const override;
     void FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) override;
     void EntrustAnswerArrived(TBizUnpacker& reader) override {
-        if (services_.entrustAnswerArrived)
-            services_.entrustAnswerArrived(reader);
+        if (services_.gridOrders)
+            services_.gridOrders->EntrustAnswerArrived(reader);
     }
     void FundAnswerArrived(TBizUnpacker& reader) override;
     void CheckFundAlarms(TBizUnpacker& reader) override;

@@ -54,6 +54,7 @@
 #include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
+#include "TradeGridOrders.h"
 #include "TradeIniFile.h"
 #include "TradeLinkSupervisor.h"
 #include "TradePageLibraries.h"
@@ -121,6 +122,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
       positionMenu_(std::make_unique<PositionMenu>(*this)),
       pageLibraries_(std::make_unique<TradePageLibraries>(*this)),
       parkedOrders_(std::make_unique<ParkedOrders>(*this)),
+      gridOrders_(std::make_unique<TradeGridOrders>(*this)),
       operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()),
       login_(std::make_unique<MainLoginHost>(*this)) {

@@ -66,6 +66,7 @@ class PluginHost;
 class PositionDialogs;
 class PositionMenu;
 class ParkedOrders;
+class TradeGridOrders;
 class TradePageLibraries;
 class QuotePages;
 class StartupStepList;
@@ -768,6 +769,7 @@ private:
     std::unique_ptr<PositionMenu> positionMenu_;        // the trade pages' position popup items
     std::unique_ptr<TradePageLibraries> pageLibraries_; // the outside libraries, for the pages
     std::unique_ptr<ParkedOrders> parkedOrders_;        // the parked-order page's road
+    std::unique_ptr<TradeGridOrders> gridOrders_;       // the trade grids' order work
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::unique_ptr<MainBankServices> bank_;

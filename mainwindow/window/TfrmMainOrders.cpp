@@ -30,6 +30,7 @@
 #include "TRCCommnGrid.h"
 #include "TfrmLockHold.h"
 #include "TfrmMain.h"
+#include "TradeGridOrders.h"
 #include "TradeIniFile.h"
 #include "TradePageLibraries.h"
 #include "TradeQueryGuard.h"
@@ -200,7 +201,6 @@ FollowUpOrders& TfrmMain::FollowUps() const {
 void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
-    services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
     // With the agent window selected every refresh (button, timer, reconnect, fund
     // password) is the plug-in's: it reloads its own pages.
     services.combineTradeSelected = [this] { return AgentModeOn(); };
@@ -208,7 +208,7 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         if (pluginHost_)
             pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
     };
-    services.withdrawSelected = [this] { WithdrawSelected(); };
+    services.gridOrders = gridOrders_.get();
     services.lockHoldShowing = [this] {
         const TfrmLockHold* dialog = positionDialogs_->LockHold();
         return dialog && dialog->isVisible();
@@ -216,35 +216,6 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     services.lockHoldGrid = [this] {
         TfrmLockHold* dialog = positionDialogs_->LockHold();
         return dialog && dialog->isVisible() ? dialog->AdvGrid_LockHold : nullptr;
-    };
-    services.entrustDoubleClick = [this](StringGrid* grid, int row) {
-        AdvGridEntrustDblClickCell(grid, row);
-    };
-    services.tradeMenuCommand = [this](const QString& item) {
-        if (item == QLatin1String("NWithDraw"))
-            WithdrawSelected();
-        else if (item == QLatin1String("NModiEntrustPrice"))
-            NModiEntrustPriceClick();
-        else if (item == QLatin1String("mniNWithDrawAll"))
-            mniNWithDrawAllClick();
-        else if (item == QLatin1String("mniNQuickDrop"))
-            btnQuickDropClick();
-        else if (item == QLatin1String("mniNQuickDropOpen") &&
-                 operator_->record().ReversePositionEnabled != 0)
-            ReversePosition(true);
-        else if (item == QLatin1String("mniNDropOpen") &&
-                 operator_->record().ReversePositionEnabled != 0)
-            ReversePosition(false);
-        else if (item == QLatin1String("mniNLockHold"))
-            mniNLockHoldClick();
-        else if (item == QLatin1String("mniNStopHold"))
-            btnStopHoldClick();
-    };
-    services.holdDoubleClick = [this](StringGrid* grid, int column, int row) {
-        AdvGridQueryHoldDblClickCell(grid, column, row);
-    };
-    services.entrustAnswerArrived = [this](TBizUnpacker& reader) {
-        EntrustAnswerToFollowUps(reader);
     };
     AddOutsideLibraryServices(services);
     services.billUnconfirmed = [this] {

@@ -101,6 +101,26 @@ struct FakeTransferPage : ITransferPageOwner {
     int queries = 0;
 };
 
+// The grids' order work as a test watches it: cancels, menu commands, position
+// double-clicks and entry clears counted or recorded.
+struct FakeGridOrders : ITradeGridOrders {
+    void WithdrawSelected() override { ++withdrawals; }
+    void EntrustDoubleClick(StringGrid*, int) override {}
+    void HoldDoubleClick(StringGrid* grid, int column, int row) override {
+        holdClicks << QStringLiteral("%1 %2 %3")
+                          .arg(grid->objectName(), grid->column(column).name)
+                          .arg(row);
+    }
+    void TradeMenuCommand(const QString& item) override { commands << item; }
+    void ClearOrderEntry() override { ++entryClears; }
+    void EntrustAnswerArrived(TBizUnpacker&) override {}
+
+    int withdrawals = 0;
+    int entryClears = 0;
+    QStringList commands;
+    QStringList holdClicks;
+};
+
 struct Sent {
     int function;
     std::string position;
@@ -128,16 +148,9 @@ protected:
                             FixedText::readTrimmed(input.statusFilter),
                             FixedText::readTrimmed(input.contractCode), input.actionIn});
         };
-        services.withdrawSelected = [this] { ++withdrawals; };
-        services.tradeMenuCommand = [this](const QString& item) { commands << item; };
-        services.holdDoubleClick = [this](StringGrid* grid, int column, int row) {
-            holdClicks << QStringLiteral("%1 %2 %3")
-                              .arg(grid->objectName(), grid->column(column).name)
-                              .arg(row);
-        };
+        services.gridOrders = &gridOrders;
         services.pluginRefresh = [this] { ++pluginRefreshes; };
         services.transferPage = &transferPage;
-        services.clearOrderEntry = [this] { ++entryClears; };
         services.billUnconfirmed = [this] { return billUnconfirmed; };
         services.showErrorLine = [this](const QString& text) { errorLines << text; };
         services.parkedOrders = &parked;
@@ -166,12 +179,9 @@ protected:
     bool linkUp = true;
     FakeTransferPage transferPage;
     bool billUnconfirmed = false;
-    int withdrawals = 0;
+    FakeGridOrders gridOrders;
     int pluginRefreshes = 0;
-    int entryClears = 0;
     QStringList errorLines;
-    QStringList commands;
-    QStringList holdClicks;
     FakeParkedOrders parked;
     std::vector<Sent> sent;
     TradeQueryPages pages;
@@ -336,7 +346,7 @@ TEST_F(TradeQueryPagesTest, ThePageShortcutsShowTheirPageAndRefreshItGuarded) {
     clock->advance(100);
     sent.clear();
     Shortcut("mniClearEntustInput")->trigger();
-    EXPECT_EQ(entryClears, 1);
+    EXPECT_EQ(gridOrders.entryClears, 1);
     EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PageBankReq);
     EXPECT_TRUE(sent.empty());
 }
@@ -362,7 +372,7 @@ TEST_F(TradeQueryPagesTest, GridKeysReachTheHandlersAsTheirKeyCodes) {
 
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(grid, &del);
-    EXPECT_EQ(withdrawals, 1);
+    EXPECT_EQ(gridOrders.withdrawals, 1);
 }
 
 class ParkedOrderPageTest : public TradeQueryPagesTest {
@@ -850,7 +860,7 @@ TEST_F(TradeQueryPagesTest, ThePositionToolButtonsRunTheirCommandsBesideBothGrid
         if (page == TradeQueryPages::PageEntrust)
             QTest::mouseClick(pages.findChild<QCheckBox*>(QStringLiteral("chkShowHold")),
                               Qt::LeftButton);
-        commands.clear();
+        gridOrders.commands.clear();
         for (const char* name :
              {"btnQuickDrop", "btnQuickDropOpen", "btnDropOpen", "btnLockHold", "btnStopHold"}) {
             auto* button = pages.findChild<QPushButton*>(QLatin1String(name) + suffix);
@@ -858,8 +868,9 @@ TEST_F(TradeQueryPagesTest, ThePositionToolButtonsRunTheirCommandsBesideBothGrid
             ASSERT_TRUE(button->isVisible()) << name << suffix;
             QTest::mouseClick(button, Qt::LeftButton);
         }
-        EXPECT_EQ(commands, (QStringList{"mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen",
-                                         "mniNLockHold", "mniNStopHold"}));
+        EXPECT_EQ(gridOrders.commands,
+                  (QStringList{"mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen", "mniNLockHold",
+                               "mniNStopHold"}));
     }
     // The login site's switch: the reverse buttons go, lock and stop move up.
     auto* lock = pages.findChild<QPushButton*>(QStringLiteral("btnLockHold_F"));
@@ -883,12 +894,12 @@ TEST_F(TradeQueryPagesTest, ADoubleClickOnAPositionRowReachesTheWindow) {
     QApplication::processEvents();
     const QModelIndex cell = grid->model()->index(0, column);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    EXPECT_EQ(holdClicks, QStringList{"AdvGridQueryHold HisOpen 1"});
+    EXPECT_EQ(gridOrders.holdClicks, QStringList{"AdvGridQueryHold HisOpen 1"});
 }
 
 TEST_F(TradeQueryPagesTest, TheEqualsKeyIsTheCancelAndRepriceItemsShortcut) {
     QAction* item = pages.TradeMenuItem(QStringLiteral("NModiEntrustPrice"));
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_Equal));
     item->trigger();
-    EXPECT_EQ(commands, QStringList{"NModiEntrustPrice"});
+    EXPECT_EQ(gridOrders.commands, QStringList{"NModiEntrustPrice"});
 }
