@@ -39,6 +39,12 @@ TfrmSetIdentityInfo::TfrmSetIdentityInfo(IAccountSecurityHost& host, QWidget* pa
     edtNewInfo_ = new QLineEdit(this);
     edtNewInfo_->setObjectName(QStringLiteral("edtNewInfo"));
     edtNewInfo_->installEventFilter(this);
+    // Room for the longest text the field takes, whatever the labels' language makes of
+    // the label column.
+    const int fieldWidth =
+        edtNewInfo_->fontMetrics().horizontalAdvance(QString(MaxBytes / 2, QChar(0x6C49))) + 12;
+    edtOldInfo_->setMinimumWidth(fieldWidth);
+    edtNewInfo_->setMinimumWidth(fieldWidth);
     lblRemain_ = new QLabel(this);
     lblRemain_->setObjectName(QStringLiteral("lblRemain"));
     auto* lblNote = new QLabel(QStringLiteral("预留验证信息最多25个汉字，剩余字节："), this);

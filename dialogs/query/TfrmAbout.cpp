@@ -62,11 +62,15 @@ TfrmAbout::TfrmAbout(IHostWindow& host, QWidget* parent)
     versionRow->addStretch(1);
     layout->addLayout(versionRow);
     layout->addStretch(1);
-    layout->addWidget(WhiteLabel(this, "lblCopyright",
-                                 QStringLiteral("版权所有 © Velontra。保留所有权利。"), 12));
-    layout->addWidget(
-        WhiteLabel(this, "lblWarning",
-                   QStringLiteral("警告：本软件受著作权法保护，未经许可不得复制或传播。"), 12));
+    // The window keeps its picture's size: longer translations wrap instead of running off.
+    for (QLabel* label :
+         {WhiteLabel(this, "lblCopyright", QStringLiteral("版权所有 © Velontra。保留所有权利。"),
+                     12),
+          WhiteLabel(this, "lblWarning",
+                     QStringLiteral("警告：本软件受著作权法保护，未经许可不得复制或传播。"), 12)}) {
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
     auto* bottom = new QHBoxLayout;
     auto* homePage = new LinkLabel(QString::fromLatin1(kHomePage), this);
     homePage->setObjectName(QStringLiteral("lblHomePage"));

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "GridColumn.h"
@@ -35,7 +36,7 @@ TfrmSetHexlune::TfrmSetHexlune(IShortcutListHost& host, bool quickModes, QWidget
     : TfrmBaseForm(parent), host_(host), quickModes_(quickModes) {
     setObjectName(QStringLiteral("frmSetHexlune"));
     setWindowTitle(quickModes ? QStringLiteral("快捷品种") : QStringLiteral("快捷合约"));
-    resize(360, 380);
+    resize(400, 380);
     auto* layout = new QHBoxLayout(this);
     AdvGridQuick = new StringGrid(this);
     AdvGridQuick->setObjectName(QStringLiteral("AdvGridQuick"));
@@ -53,6 +54,12 @@ TfrmSetHexlune::TfrmSetHexlune(IShortcutListHost& host, bool quickModes, QWidget
         if (row > 0 && row % 2 == 0)
             style.background = QColor(0xF5, 0xF5, 0xF5);
     });
+    // The grid shows its columns whole; the group keeps its buttons' width and wraps its note.
+    int columnsWidth = 0;
+    for (const int width : widths)
+        columnsWidth += width;
+    AdvGridQuick->setMinimumWidth(columnsWidth + 2 * AdvGridQuick->frameWidth() +
+                                  AdvGridQuick->verticalScrollBar()->sizeHint().width());
     layout->addWidget(AdvGridQuick, 1);
     auto* group = new QGroupBox(QStringLiteral("设置"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
@@ -71,6 +78,8 @@ TfrmSetHexlune::TfrmSetHexlune(IShortcutListHost& host, bool quickModes, QWidget
     note->setWordWrap(true);
     column->addWidget(note);
     column->addStretch();
+    group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    group->setFixedWidth(120);
     layout->addWidget(group);
 
     runEditor_ = [](TfrmSetHotkey& editor) { return editor.exec(); };
@@ -237,6 +246,8 @@ TfrmSetHotkey::TfrmSetHotkey(TfrmSetHexlune& table, bool modify, const QString& 
         edtKey->setText(key);
         edtContent->setText(content);
     }
+    // Its fields' size, not the base form's.
+    resize(std::max(300, sizeHint().width()), sizeHint().height());
     connect(edtKey, &QLineEdit::textChanged, this, [this] { keepOneKey(edtKey); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(2); });

@@ -127,6 +127,12 @@ QString Word(const char* text) {
     return Word(std::string(text));
 }
 
+// A vocabulary word as the grids show it: translated, the leading blank kept, which
+// takes room too.
+QString CellWord(const std::string& text) {
+    return TransText(QString::fromStdString(text), '2');
+}
+
 QStringList Texts(std::initializer_list<const char*> texts) {
     QStringList list;
     for (const char* text : texts)
@@ -170,11 +176,11 @@ QStringList SamplesOf(Kind kind) {
         return words;
     case Kind::Bs:
         for (const char* code : {"1", "2"})
-            words << Word(TBusinessToolKit::BsName(code));
+            words << CellWord(TBusinessToolKit::BsName(code));
         return words;
     case Kind::Kp:
         for (const char* code : {"1", "2", "4"})
-            words << Word(TBusinessToolKit::KpName(code));
+            words << CellWord(TBusinessToolKit::KpName(code));
         return words;
     case Kind::Hedge:
         for (const char* code : {"0", "1", "2"})

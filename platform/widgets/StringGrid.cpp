@@ -392,10 +392,12 @@ void StringGrid::moveColumn(int from, int to) {
 int StringGrid::cellWidthToShow(const QString& text, const QFont& font) const {
     // As a cell is drawn: the line between the cells, the style's margin either side,
     // and a text narrower than what is left (the characters' advances summed).
+    // The characters' advances summed, or the text's own where rounding makes it wider.
     const QFontMetrics metrics(font);
     int advance = 0;
     for (const QChar c : text)
         advance += metrics.horizontalAdvance(c);
+    advance = std::max(advance, metrics.horizontalAdvance(text));
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     return advance + 2 * margin + 2;
 }

@@ -353,6 +353,45 @@ std::vector<std::string> CutWords(const QWidget& window) {
     return cut;
 }
 
+// What a window the walk opened shows cut or squeezed: a grid narrower than its shown
+// columns, a text field narrower than `fieldChars` Han characters, a label narrower or
+// (wrapped) lower than its text.
+std::vector<std::string> Squeezed(const QWidget& window, int fieldChars) {
+    std::vector<std::string> found;
+    for (const StringGrid* grid : window.findChildren<StringGrid*>()) {
+        if (!grid->isVisible())
+            continue;
+        int columns = 0;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (!grid->isColumnHidden(column))
+                columns += grid->columnWidthOf(column);
+        if (columns > grid->viewport()->width())
+            found.push_back(grid->objectName().toStdString() + " columns " +
+                            std::to_string(columns) + " in " +
+                            std::to_string(grid->viewport()->width()));
+    }
+    for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        const int needed =
+            edit->fontMetrics().horizontalAdvance(QString(fieldChars, QChar(0x6C49)));
+        if (edit->isVisible() && !qobject_cast<QComboBox*>(edit->parentWidget()) &&
+            edit->width() < needed)
+            found.push_back(edit->objectName().toStdString() + " " + std::to_string(edit->width()) +
+                            " wide");
+    }
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || !label->pixmap().isNull())
+            continue;
+        const QRect room = label->contentsRect();
+        const bool cut = label->wordWrap()
+                             ? label->heightForWidth(label->width()) > label->height()
+                             : label->fontMetrics().horizontalAdvance(label->text()) > room.width();
+        if (cut)
+            found.push_back(label->objectName().toStdString() + " \"" +
+                            label->text().toStdString() + "\"");
+    }
+    return found;
+}
+
 // Checks the texts of every window of the program when it shows, wherever the walk
 // opened it from (also those that open by themselves: the certificate dialog at
 // start-up, the waiting window, message pop-ups).
@@ -750,11 +789,23 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
              {"mniConfigMenu", "NSelfPriceSelect", "frmSelfPriceSelect", {}},
              {"mniConfigMenu", "NHexlune", "frmSetHexlune",
               [](UserWalkLanguages& walk, QWidget& editor) {
-                  walk.Visit(QStringLiteral("frmSetHotkey"), [&] {
-                      QTest::mouseClick(Named<QPushButton>(editor, "btnAdd"), Qt::LeftButton);
-                  });
+                  EXPECT_EQ(Squeezed(editor, 0), std::vector<std::string>{});
+                  walk.Visit(
+                      QStringLiteral("frmSetHotkey"),
+                      [&] {
+                          QTest::mouseClick(Named<QPushButton>(editor, "btnAdd"), Qt::LeftButton);
+                      },
+                      [](QWidget& keys) {
+                          EXPECT_EQ(Squeezed(keys, 6), std::vector<std::string>{});
+                          // Sized for its two fields, not spread over a large window.
+                          EXPECT_LE(keys.height(), keys.sizeHint().height() * 5 / 4);
+                          EXPECT_LE(keys.width(), std::max(keys.sizeHint().width(), 320));
+                      });
               }},
-             {"mniConfigMenu", "NQuickModel", "frmSetHexlune", {}},
+             {"mniConfigMenu", "NQuickModel", "frmSetHexlune",
+              [](UserWalkLanguages&, QWidget& editor) {
+                  EXPECT_EQ(Squeezed(editor, 0), std::vector<std::string>{});
+              }},
              {"mniConfigMenu", "mniNMenuHotKey", "frmSetMenuHotKey", {}},
              {"mniConfigMenu", "NEntrustConfig", "frmEntrustConfig", {}},
              {"mniConfigMenu", "NPriceLink", "frmPriceLink",
@@ -763,7 +814,11 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
                       QTest::mouseClick(Named<QPushButton>(links, "btnNew"), Qt::LeftButton);
                   });
               }},
-             {"mniServiceMenu", "mniNSetIdentityInfo", "frmSetIdentityInfo", {}},
+             {"mniServiceMenu", "mniNSetIdentityInfo", "frmSetIdentityInfo",
+              [](UserWalkLanguages&, QWidget& identity) {
+                  // Each field holds the 25 characters the text may have.
+                  EXPECT_EQ(Squeezed(identity, 25), std::vector<std::string>{});
+              }},
              {"mniServiceMenu", "mniNPreService", "frmPreService", {}},
              {"mniServiceMenu", "minNAlarm", "frmAlarm",
               [](UserWalkLanguages& walk, QWidget& alarms) {
@@ -772,7 +827,10 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
                   });
               }},
              {"mniServiceMenu", "mniAlarmQuery", "frmAlarmQuery", {}},
-             {"mniHelpMenu", "mniNAbout", "frmAbout", {}},
+             {"mniHelpMenu", "mniNAbout", "frmAbout",
+              [](UserWalkLanguages&, QWidget& about) {
+                  EXPECT_EQ(Squeezed(about, 0), std::vector<std::string>{});
+              }},
          },
          // The general entrust window, opened by its fast button as the user opens it,
          // inside the main window.
