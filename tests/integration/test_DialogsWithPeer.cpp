@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QAction>
@@ -13,6 +14,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -116,7 +119,68 @@ protected:
     }
 };
 
+class DialogsInBothLanguages : public DialogsWithPeer, public ::testing::WithParamInterface<int> {};
+
+// The lists of a page whose closed box cuts an item: the item wider than the box's text
+// field. (A small screen may scroll the page; the box itself shows its items whole.)
+std::vector<std::string> CutLists(QWidget& page) {
+    std::vector<std::string> cut;
+    for (QComboBox* box : page.findChildren<QComboBox*>()) {
+        if (!box->isVisible())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        const int field =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                .width();
+        for (int item = 0; item < box->count(); ++item)
+            if (box->fontMetrics().horizontalAdvance(box->itemText(item)) > field)
+                cut.push_back(box->objectName().toStdString() + " \"" +
+                              box->itemText(item).toStdString() + "\" in " + std::to_string(field));
+    }
+    return cut;
+}
+
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogsInBothLanguages,
+                         ::testing::Values(InterfaceLanguage::kChinese,
+                                           InterfaceLanguage::kEnglish));
+
+// "委托参数" opened from the menu: every list of every page, turned to by its tab, shows its
+// longest item whole while closed, in the interface language.
+TEST_P(DialogsInBothLanguages, TheEntrustSettingsListsShowTheirLongestItemsWhole) {
+    InterfaceLanguage language(*this, GetParam());
+    ASSERT_TRUE(language.Loaded());
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    int lists = 0;
+    std::vector<std::string> cut;
+    DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmEntrustConfig&>(shown);
+        QTabWidget* pages = dialog.pgcConfig;
+        for (int page = 0; page < pages->count(); ++page) {
+            if (!pages->isTabVisible(page))
+                continue;
+            QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                              pages->tabBar()->tabRect(page).center());
+            EXPECT_EQ(pages->currentIndex(), page);
+            lists += int(pages->widget(page)->findChildren<QComboBox*>().size());
+            const std::vector<std::string> onPage = CutLists(*pages->widget(page));
+            cut.insert(cut.end(), onPage.begin(), onPage.end());
+        }
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
+    ASSERT_EQ(settings.Answered(), 1);
+    // 反向开仓方式, 全部撤单选项, 盈亏颜色, 持仓资金, 默认开平
+    EXPECT_EQ(lists, 5);
+    EXPECT_EQ(cut, std::vector<std::string>{});
+}
 
 TEST_F(DialogsWithPeer, EveryDialogOfTheMainWindowFollowsStayOnTop) {
     TfrmMain window;
