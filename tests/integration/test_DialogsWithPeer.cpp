@@ -182,6 +182,29 @@ TEST_P(DialogsInBothLanguages, TheEntrustSettingsListsShowTheirLongestItemsWhole
     EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
+// The other language chosen in 显示 > 语言 asks before the restart in the language in force,
+// the question mark as that language writes it; No keeps the window.
+TEST_P(DialogsInBothLanguages, TheLanguageSwitchAsksInTheLanguageInForce) {
+    InterfaceLanguage language(*this, GetParam());
+    ASSERT_TRUE(language.Loaded());
+    const bool english = GetParam() == InterfaceLanguage::kEnglish;
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    // The login bill, shown whenever its answer comes, would close the open menu.
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    boxes->setDefaultAnswer(MessageResult::No);
+    const std::size_t before = boxes->shown().size();
+    ASSERT_TRUE(ChooseMenuItem(window, english ? "mniChinese" : "mniEnglish"));
+    std::vector<std::string> asked;
+    const auto shown = boxes->shown();
+    for (std::size_t box = before; box < shown.size(); ++box)
+        asked.push_back(shown[box].text.toStdString());
+    EXPECT_EQ(asked, std::vector<std::string>{english ? "Switch the language to Simplified Chinese?"
+                                                      : "是否要切换为 English ？"});
+    EXPECT_TRUE(window.isVisible());
+}
+
 TEST_F(DialogsWithPeer, EveryDialogOfTheMainWindowFollowsStayOnTop) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
