@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,9 @@
 #include "MainMenus.h"
 #include "OrderInput.h"
 #include "PeerLoginFixture.h"
+#include "RecordingSoundService.h"
+#include "ScopedService.h"
+#include "SoundService.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
 #include "TestPeer.h"
@@ -203,6 +207,51 @@ TEST_P(DialogsInBothLanguages, TheLanguageSwitchAsksInTheLanguageInForce) {
     EXPECT_EQ(asked, std::vector<std::string>{english ? "Switch the language to Simplified Chinese?"
                                                       : "是否要切换为 English ？"});
     EXPECT_TRUE(window.isVisible());
+}
+
+// The sound page of "委托参数" on a fresh account: each sound's path reads with '/', its
+// "播放" plays a file that exists in the program folder's res/sound, and OK stores the
+// link-drop sounds' paths in Sound.ini as they read.
+TEST_F(DialogsWithPeer, TheSoundPathsOfTheSettingsReadAsThisPlatformWritesThemAndAreFound) {
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/res"), inProgram(QStringLiteral("res"))));
+    ScopedService<SoundService, RecordingSoundService> sounds;
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    const char* keys[] = {"EntrustOKSound", "EntrustFalseSound", "RealBackSound",
+                          "WithDrawSound",  "TradeDisConnect",   "HQDisConnect"};
+    std::vector<std::string> paths;
+    DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmEntrustConfig&>(shown);
+        QTabWidget* pages = dialog.pgcConfig;
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                          pages->tabBar()->tabRect(2).center());
+        for (const char* key : keys) {
+            SCOPED_TRACE(key);
+            const QString name = QLatin1String(key);
+            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("edt") + name);
+            auto* play = dialog.findChild<QPushButton*>(QStringLiteral("btnPlay") + name);
+            ASSERT_TRUE(edit && play && play->isVisible());
+            paths.push_back(edit->text().toStdString());
+            const std::size_t before = sounds->played().size();
+            QTest::mouseClick(play, Qt::LeftButton);
+            const std::vector<QString> played = sounds->played();
+            ASSERT_EQ(played.size(), before + 1)
+                << "nothing played for " << edit->text().toStdString();
+            EXPECT_TRUE(QFileInfo::exists(played.back())) << played.back().toStdString();
+        }
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
+    ASSERT_EQ(settings.Answered(), 1);
+    for (const std::string& path : paths)
+        EXPECT_EQ(path.find('\\'), std::string::npos) << path;
+    const IniFile stored(QDir(window.AccountFolder()).filePath(QStringLiteral("Sound.ini")));
+    EXPECT_EQ(stored.readString(QStringLiteral("TradeDisConnect"), QStringLiteral("Path")),
+              QStringLiteral("res/sound/交易断开.wav"));
+    EXPECT_EQ(stored.readString(QStringLiteral("HQDisConnect"), QStringLiteral("Path")),
+              QStringLiteral("res/sound/行情断开.wav"));
 }
 
 TEST_F(DialogsWithPeer, EveryDialogOfTheMainWindowFollowsStayOnTop) {
