@@ -42,6 +42,7 @@
 #include "QuotePages.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "ShownTabs.h"
 #include "StoredSecret.h"
 #include "StringGrid.h"
 #include "TBatchOrder.h"
@@ -92,7 +93,7 @@ protected:
         TradeQueryPages* pages = window.TradePages();
         for (int index = 0; index < pages->count(); ++index)
             if (pages->widget(index)->objectName() == QLatin1String(page))
-                return pages->isTabVisible(index);
+                return TabShown(*pages, index);
         return false;
     }
 };

@@ -49,6 +49,7 @@
 #include "MainMenus.h"
 #include "MenuClicks.h"
 #include "PeerLoginFixture.h"
+#include "ShownTabs.h"
 #include "StringGrid.h"
 #include "ToolkitTexts.h"
 #include "TradeQueryPages.h"
@@ -91,7 +92,7 @@ bool Reachable(const QWidget* widget, const QWidget* window) {
             continue;
         const auto* stack = qobject_cast<const QStackedWidget*>(at->parentWidget());
         const auto* tabs = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
-        if (!tabs || !tabs->isTabVisible(tabs->indexOf(const_cast<QWidget*>(at))))
+        if (!tabs || !TabShown(*tabs, tabs->indexOf(const_cast<QWidget*>(at))))
             return false;
     }
     return true;
@@ -156,7 +157,7 @@ std::vector<ShownText> ShownTexts(QWidget* window) {
             texts.push_back({path, group->title()});
         if (auto* tabs = qobject_cast<QTabWidget*>(widget))
             for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->isTabVisible(i))
+                if (TabShown(*tabs, i))
                     texts.push_back({ObjectPath(tabs->widget(i), window), tabs->tabText(i)});
         if (auto* bar = qobject_cast<QTabBar*>(widget);
             bar && !qobject_cast<QTabWidget*>(bar->parentWidget()))
@@ -593,7 +594,7 @@ void WalkQueryTotals(UserWalkLanguages& walk, TfrmMain& window) {
         auto* totals = Named<QLabel>(window, query.totals);
         ASSERT_TRUE(page && totals);
         const int index = pages->indexOf(page);
-        ASSERT_TRUE(index >= 0 && tabs->isTabVisible(index));
+        ASSERT_TRUE(index >= 0 && TabShown(*pages, index));
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
         ASSERT_EQ(pages->currentWidget(), page);
         ASSERT_TRUE(pumpEventsUntil([&] { return !totals->text().isEmpty(); })) << walk.Diagnosis();
@@ -854,7 +855,7 @@ TEST_P(UserWalkLanguages, EveryTradePageShowsItsHeadersWhole) {
         QTabBar* tabs = pages->tabBar();
         int gridsSeen = 0;
         for (int page = 0; page < tabs->count(); ++page) {
-            if (!tabs->isTabVisible(page))
+            if (!TabShown(*pages, page))
                 continue;
             SCOPED_TRACE(tabs->tabText(page).toStdString());
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());

@@ -64,6 +64,7 @@
 #include "RecordingSoundService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "ShownTabs.h"
 #include "SoundService.h"
 #include "StandIn.h"
 #include "StatusLine.h"
@@ -629,7 +630,7 @@ TEST_F(TfrmMainTest, TheTradeTabsWheelAndCtrlTabWalkOnlyTheTabsShown) {
     QTabBar* bar = pages->tabBar();
     std::vector<int> shown;
     for (int page = 0; page < pages->count(); ++page)
-        if (pages->isTabVisible(page))
+        if (TabShown(*pages, page))
             shown.push_back(page);
     ASSERT_LT(shown.size(), static_cast<std::size_t>(pages->count()));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
@@ -651,7 +652,7 @@ TEST_F(TfrmMainTest, TheTradeTabsWheelAndCtrlTabWalkOnlyTheTabsShown) {
     int tried = 0;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const int page = shown[i];
-        if (page + 1 < pages->count() && pages->isTabVisible(page + 1))
+        if (page + 1 < pages->count() && TabShown(*pages, page + 1))
             continue;
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
         // A field a click gives the keyboard to: an edit, else a check box (clicked twice,
@@ -1562,7 +1563,7 @@ TEST_F(TfrmMainTest, TheEnglishTradePagesOpenWithinTheDefaultWidth) {
     TradeQueryPages* pages = window.TradePages();
     QTabBar* bar = pages->tabBar();
     for (int page = 0; page < pages->count(); ++page) {
-        if (!pages->isTabVisible(page))
+        if (!TabShown(*pages, page))
             continue;
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
         QCoreApplication::processEvents();
