@@ -17,9 +17,9 @@ struct SlotKeys {
 
 // Sections in the order Sound.ini keeps them.
 constexpr std::array<SlotKeys, ISoundManager::SlotCount> kSlots = {{
-    {"TradeDisConnect", "res\\sound\\交易断开.wav"},
-    {"HQDisConnect", "res\\sound\\行情断开.wav"},
-    {"AlarmSound", "res\\sound\\预警声.wav"},
+    {"TradeDisConnect", "res/sound/交易断开.wav"},
+    {"HQDisConnect", "res/sound/行情断开.wav"},
+    {"AlarmSound", "res/sound/预警声.wav"},
 }};
 
 bool validSlot(int slot) {
@@ -59,8 +59,10 @@ void TSoundManager::LoadSettings() {
         const QString section = QString::fromLatin1(kSlots[i].section);
         SlotSettings loaded;
         loaded.enabled = ini.readBool(section, QStringLiteral("Can"), true);
+        // A path stored with '\\' between its folders reads as this platform writes it.
         loaded.path = ini.readString(section, QStringLiteral("Path"),
-                                     QString::fromUtf8(kSlots[i].defaultPath));
+                                     QString::fromUtf8(kSlots[i].defaultPath))
+                          .replace(QLatin1Char('\\'), QLatin1Char('/'));
         loaded.delay = ini.readInteger(section, QStringLiteral("Delay"), 0);
         SetSettings(static_cast<int>(i), loaded);
     }

@@ -148,9 +148,6 @@ const ListDef kLists[] = {
     {"NormalDefaultKp", {"不变", "开仓", "平仓", "对手方向"}},
 };
 
-// The characters a closed list shows of its item.
-constexpr int kShownListChars = 14;
-
 constexpr const char* kPageCaptions[PageCount] = {"常规",        "下单顺序", "声音设置",
                                                   "止损/盈设置", "开盘收盘", "其它设置"};
 constexpr const char* kFieldNames[] = {"合约", "买卖", "开平", "价格", "数量"};
@@ -301,9 +298,10 @@ void TfrmEntrustConfig::BuildPages() {
         case Kind::List:
         case Kind::FundHold: {
             auto* box = new QComboBox;
-            // A long item shows whole in the opened list, not in the page's width.
-            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            box->setMinimumContentsLength(kShownListChars);
+            // The closed box shows its longest item whole, in the interface language; a
+            // small screen scrolls the page rather than squeeze the box.
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
             for (const ListDef& list : kLists)
                 if (key == text(list.key))
                     for (const char* item : list.items)
@@ -323,7 +321,14 @@ void TfrmEntrustConfig::BuildPages() {
                 box->installEventFilter(this);
             }
             control = box;
-            place(def.page, label, box);
+            if (key == u"DropOpenType") {
+                // Its items are whole sentences: the caption stands above the box, which
+                // takes the width of the label's and the control's columns.
+                place(def.page, label, nullptr);
+                place(def.page, nullptr, box);
+            } else {
+                place(def.page, label, box);
+            }
             if (key == u"WithDrawAllType") {
                 // The profit and loss colours sit right after the cancel choice.
                 cbbColorKind = new QComboBox;

@@ -644,7 +644,9 @@ void SwitchLanguage(QWidget* mainWindow, QAction* item, const std::function<void
         services = switchServices.restartAfterExit ? switchServices : defaultSwitchServices();
     }
     const QString title = TransText("操作提示", '0');
-    const QString text = TransText("是否要切换为 ", '0') + item->text() + QStringLiteral(" ？");
+    // The closing mark is translated too: a full-width mark after a Latin name reads as a
+    // stray blank and sign.
+    const QString text = TransText("是否要切换为 ", '0') + item->text() + TransText(" ？", '0');
     if (MessageBoxService::current().show(mainWindow, text, title, MessageButtons::YesNo,
                                           MessageIcon::Question) != MessageResult::Yes)
         return;

@@ -7,10 +7,10 @@
 #include "IniFile.h"
 
 const std::array<TradeIniFile::SoundKey, 4> TradeIniFile::kSoundKeys = {{
-    {"EntrustOKSound", "res\\sound\\委托成功.WAV"},
-    {"EntrustFalseSound", "res\\sound\\委托失败.WAV"},
-    {"RealBackSound", "res\\sound\\成交回报.WAV"},
-    {"WithDrawSound", "res\\sound\\撤单成功.WAV"},
+    {"EntrustOKSound", "res/sound/委托成功.WAV"},
+    {"EntrustFalseSound", "res/sound/委托失败.WAV"},
+    {"RealBackSound", "res/sound/成交回报.WAV"},
+    {"WithDrawSound", "res/sound/撤单成功.WAV"},
 }};
 
 TradeIniFile::TradeIniFile(QString programFolder, QString accountFolder)

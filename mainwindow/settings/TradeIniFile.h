@@ -27,7 +27,8 @@ public:
     bool WriteTradeIniInt(const QString& section, const QString& key, int value) const;
     bool WriteTradeIniBool(const QString& section, const QString& key, bool value) const;
 
-    // The program folder joined with a stored relative path ("res\sound\x.WAV").
+    // The program folder joined with a stored relative path ("res/sound/x.WAV", or with
+    // '\' between its folders as an older Default.ini has it).
     QString inProgramFolder(const QString& relative) const;
 
     struct SoundKey {

@@ -100,11 +100,11 @@ TEST_F(TfrmCombinEntrustPagesTest, FirstOpeningCreatesTheSettingsFromTheDefaults
     defaults.writeInteger(QStringLiteral("Param"), QStringLiteral("UsePreEntrust"), 1);
     auto window = Open();
     const IniFile created(MyTrade());
-    const QString prefix = QDir::toNativeSeparators(folder.path() + QLatin1Char('/'));
+    const QString prefix = folder.path() + QLatin1Char('/');
     EXPECT_EQ(created.readString(QStringLiteral("Param"), QStringLiteral("EntrustOKSound")),
-              prefix + QStringLiteral("res\\sound\\ok.wav"));
+              prefix + QStringLiteral("res/sound/ok.wav"));
     EXPECT_EQ(created.readString(QStringLiteral("Param"), QStringLiteral("WithDrawSound")),
-              prefix + QStringLiteral("res\\sound\\撤单成功.WAV"));
+              prefix + QStringLiteral("res/sound/撤单成功.WAV"));
     EXPECT_TRUE(window->TradeSettings().UsePreEntrust);
     EXPECT_TRUE(window->pgczx->isTabVisible(window->pgczx->indexOf(window->tsPreEntrust)));
     EXPECT_TRUE(window->TradeSettings().UPDOWNTAB) << "a missing key takes its default";

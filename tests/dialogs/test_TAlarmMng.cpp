@@ -254,7 +254,7 @@ TEST_F(FundAlarms, TheSettingsDialogEditsTheAlarmSoundSlotOnOkOnly) {
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        EXPECT_EQ(dialog.edtSound->text(), QStringLiteral("res\\sound\\预警声.wav"));
+        EXPECT_EQ(dialog.edtSound->text(), QStringLiteral("res/sound/预警声.wav"));
         EXPECT_EQ(dialog.edtTime->text(), QStringLiteral("3"));
         dialog.edtSound->setFocus();
         dialog.edtSound->selectAll();

@@ -62,8 +62,8 @@ protected:
 TEST_F(SoundManager, MissingFileGivesTheDefaultsAndSavingWritesThemInTableOrder) {
     auto manager = Manager();
     manager->LoadSettings();
-    const char* paths[] = {"res\\sound\\交易断开.wav", "res\\sound\\行情断开.wav",
-                           "res\\sound\\预警声.wav"};
+    const char* paths[] = {"res/sound/交易断开.wav", "res/sound/行情断开.wav",
+                           "res/sound/预警声.wav"};
     for (int slot = 0; slot < ISoundManager::SlotCount; ++slot) {
         const ISoundManager::SlotSettings settings = manager->Settings(slot);
         EXPECT_TRUE(settings.enabled) << slot;
@@ -81,9 +81,9 @@ TEST_F(SoundManager, MissingFileGivesTheDefaultsAndSavingWritesThemInTableOrder)
     const std::string expected =
         GbkText::fromQString(
             QString::fromUtf8(
-                "[TradeDisConnect]\r\nCan=1\r\nPath=res\\sound\\交易断开.wav\r\nDelay=0\r\n\r\n"
+                "[TradeDisConnect]\r\nCan=1\r\nPath=res/sound/交易断开.wav\r\nDelay=0\r\n\r\n"
                 "[HQDisConnect]\r\nCan=0\r\nPath=c:\\a.wav\r\nDelay=7\r\n\r\n"
-                "[AlarmSound]\r\nCan=1\r\nPath=res\\sound\\预警声.wav\r\nDelay=0\r\n\r\n"
+                "[AlarmSound]\r\nCan=1\r\nPath=res/sound/预警声.wav\r\nDelay=0\r\n\r\n"
                 "[Common]\r\nPCSpeaker=1\r\n"))
             .toStdString();
     EXPECT_EQ(file.readAll().toStdString(), expected);

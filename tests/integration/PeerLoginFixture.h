@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -38,6 +39,8 @@
 #include "TestPeer.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
+#include "ToolkitTexts.h"
+#include "uTranslation.h"
 
 // The test peer with its login site on loopback, a scratch program folder whose
 // Client.ini names the site and which holds the certificate library, and the main
@@ -239,6 +242,40 @@ public:
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);
         }};
+};
+
+// The interface language chosen in the scratch program folder's Client.ini, with its
+// library there, and read as the program reads it at its start, before any window exists;
+// the language of the other tests again when it ends.
+class InterfaceLanguage {
+public:
+    InterfaceLanguage(const PeerLogin& login, int language) {
+        QDir(login.folder.path()).mkpath(QStringLiteral("locales"));
+        const QString library = QStringLiteral("locales/Lunres1033.so");
+        if (!QFileInfo::exists(login.inProgram(library)))
+            QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + library,
+                        login.inProgram(library));
+        IniFile(login.clientIniPath())
+            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), language);
+        LoadLanguageLibrary();
+        ToolkitTexts::Install(TranslationEnabled() ? LType() : ToolkitTexts::kChineseLanguageId);
+        loaded_ = TranslationEnabled() == (language == kEnglish);
+    }
+    ~InterfaceLanguage() {
+        FreeLanguageLibrary();
+        ToolkitTexts::Install(kEnglish);
+    }
+    InterfaceLanguage(const InterfaceLanguage&) = delete;
+    InterfaceLanguage& operator=(const InterfaceLanguage&) = delete;
+
+    // The language is in force: translation on for English, off for Chinese.
+    bool Loaded() const { return loaded_; }
+
+    static constexpr int kEnglish = 1033;
+    static constexpr int kChinese = ToolkitTexts::kChineseLanguageId;
+
+private:
+    bool loaded_ = false;
 };
 
 class PeerLoginTest : public ::testing::Test, public PeerLogin {

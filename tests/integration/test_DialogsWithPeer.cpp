@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QAction>
@@ -8,11 +9,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -25,6 +29,9 @@
 #include "MainMenus.h"
 #include "OrderInput.h"
 #include "PeerLoginFixture.h"
+#include "RecordingSoundService.h"
+#include "ScopedService.h"
+#include "SoundService.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
 #include "TestPeer.h"
@@ -116,7 +123,136 @@ protected:
     }
 };
 
+class DialogsInBothLanguages : public DialogsWithPeer, public ::testing::WithParamInterface<int> {};
+
+// The lists of a page whose closed box cuts an item: the item wider than the box's text
+// field. (A small screen may scroll the page; the box itself shows its items whole.)
+std::vector<std::string> CutLists(QWidget& page) {
+    std::vector<std::string> cut;
+    for (QComboBox* box : page.findChildren<QComboBox*>()) {
+        if (!box->isVisible())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        const int field =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                .width();
+        for (int item = 0; item < box->count(); ++item)
+            if (box->fontMetrics().horizontalAdvance(box->itemText(item)) > field)
+                cut.push_back(box->objectName().toStdString() + " \"" +
+                              box->itemText(item).toStdString() + "\" in " + std::to_string(field));
+    }
+    return cut;
+}
+
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogsInBothLanguages,
+                         ::testing::Values(InterfaceLanguage::kChinese,
+                                           InterfaceLanguage::kEnglish));
+
+// "委托参数" opened from the menu: every list of every page, turned to by its tab, shows its
+// longest item whole while closed, in the interface language.
+TEST_P(DialogsInBothLanguages, TheEntrustSettingsListsShowTheirLongestItemsWhole) {
+    InterfaceLanguage language(*this, GetParam());
+    ASSERT_TRUE(language.Loaded());
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    int lists = 0;
+    std::vector<std::string> cut;
+    DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmEntrustConfig&>(shown);
+        QTabWidget* pages = dialog.pgcConfig;
+        for (int page = 0; page < pages->count(); ++page) {
+            if (!pages->isTabVisible(page))
+                continue;
+            QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                              pages->tabBar()->tabRect(page).center());
+            EXPECT_EQ(pages->currentIndex(), page);
+            lists += int(pages->widget(page)->findChildren<QComboBox*>().size());
+            const std::vector<std::string> onPage = CutLists(*pages->widget(page));
+            cut.insert(cut.end(), onPage.begin(), onPage.end());
+        }
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
+    ASSERT_EQ(settings.Answered(), 1);
+    // 反向开仓方式, 全部撤单选项, 盈亏颜色, 持仓资金, 默认开平
+    EXPECT_EQ(lists, 5);
+    EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
+// The other language chosen in 显示 > 语言 asks before the restart in the language in force,
+// the question mark as that language writes it; No keeps the window.
+TEST_P(DialogsInBothLanguages, TheLanguageSwitchAsksInTheLanguageInForce) {
+    InterfaceLanguage language(*this, GetParam());
+    ASSERT_TRUE(language.Loaded());
+    const bool english = GetParam() == InterfaceLanguage::kEnglish;
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    // The login bill, shown whenever its answer comes, would close the open menu.
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    boxes->setDefaultAnswer(MessageResult::No);
+    const std::size_t before = boxes->shown().size();
+    ASSERT_TRUE(ChooseMenuItem(window, english ? "mniChinese" : "mniEnglish"));
+    std::vector<std::string> asked;
+    const auto shown = boxes->shown();
+    for (std::size_t box = before; box < shown.size(); ++box)
+        asked.push_back(shown[box].text.toStdString());
+    EXPECT_EQ(asked, std::vector<std::string>{english ? "Switch the language to Simplified Chinese?"
+                                                      : "是否要切换为 English ？"});
+    EXPECT_TRUE(window.isVisible());
+}
+
+// The sound page of "委托参数" on a fresh account: each sound's path reads with '/', its
+// "播放" plays a file that exists in the program folder's res/sound, and OK stores the
+// link-drop sounds' paths in Sound.ini as they read.
+TEST_F(DialogsWithPeer, TheSoundPathsOfTheSettingsReadAsThisPlatformWritesThemAndAreFound) {
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/res"), inProgram(QStringLiteral("res"))));
+    ScopedService<SoundService, RecordingSoundService> sounds;
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    const char* keys[] = {"EntrustOKSound", "EntrustFalseSound", "RealBackSound",
+                          "WithDrawSound",  "TradeDisConnect",   "HQDisConnect"};
+    std::vector<std::string> paths;
+    DialogAnswerer settings(QStringLiteral("frmEntrustConfig"), [&](QWidget& shown) {
+        auto& dialog = static_cast<TfrmEntrustConfig&>(shown);
+        QTabWidget* pages = dialog.pgcConfig;
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                          pages->tabBar()->tabRect(2).center());
+        for (const char* key : keys) {
+            SCOPED_TRACE(key);
+            const QString name = QLatin1String(key);
+            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("edt") + name);
+            auto* play = dialog.findChild<QPushButton*>(QStringLiteral("btnPlay") + name);
+            ASSERT_TRUE(edit && play && play->isVisible());
+            paths.push_back(edit->text().toStdString());
+            const std::size_t before = sounds->played().size();
+            QTest::mouseClick(play, Qt::LeftButton);
+            const std::vector<QString> played = sounds->played();
+            ASSERT_EQ(played.size(), before + 1)
+                << "nothing played for " << edit->text().toStdString();
+            EXPECT_TRUE(QFileInfo::exists(played.back())) << played.back().toStdString();
+        }
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    ASSERT_TRUE(ChooseMenuItem(window, "NEntrustConfig"));
+    ASSERT_EQ(settings.Answered(), 1);
+    for (const std::string& path : paths)
+        EXPECT_EQ(path.find('\\'), std::string::npos) << path;
+    const IniFile stored(QDir(window.AccountFolder()).filePath(QStringLiteral("Sound.ini")));
+    EXPECT_EQ(stored.readString(QStringLiteral("TradeDisConnect"), QStringLiteral("Path")),
+              QStringLiteral("res/sound/交易断开.wav"));
+    EXPECT_EQ(stored.readString(QStringLiteral("HQDisConnect"), QStringLiteral("Path")),
+              QStringLiteral("res/sound/行情断开.wav"));
+}
 
 TEST_F(DialogsWithPeer, EveryDialogOfTheMainWindowFollowsStayOnTop) {
     TfrmMain window;

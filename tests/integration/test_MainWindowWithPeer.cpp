@@ -269,6 +269,34 @@ TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
     EXPECT_FALSE(appLog.contains(QStringLiteral("111111"))) << "no password in the log";
 }
 
+// The order panel at the default field order, by real Tab keys: Tab from the typed code
+// passes the trading code (which the code fills) and goes on to buy/sell; once the code is
+// left the trading code is a tab stop again, reached back by Shift+Tab.
+TEST_F(MainWindowWithPeer, TabFromTheTypedCodePassesTheTradingCode) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    // The login bill, shown whenever its answer comes, would take the keyboard midway.
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    OrderPanel& panel = *window.EntrustPanel();
+    QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode);
+    QTest::keyClicks(panel.cbbEntrustCode->lineEdit(), QStringLiteral("m2501"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), panel.cbbEntrustBS);
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return panel.cbbFutuAccount->currentText().contains(QStringLiteral("DL80001"));
+    })) << Diagnosis();
+    // The answer may have moved the focus on to the price: back to buy/sell, where it was.
+    panel.cbbEntrustBS->setFocus();
+    QTest::keyClick(panel.cbbEntrustBS, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), panel.cbbFutuAccount);
+    QTest::keyClick(panel.cbbFutuAccount, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode);
+}
+
 TEST_F(MainWindowWithPeer, ARefusedLoginFreesTheTradeLinkAndStartsNothing) {
     TfrmMain window;
     ASSERT_TRUE(LogIn(window, QStringLiteral("80001"), QStringLiteral("000000"),

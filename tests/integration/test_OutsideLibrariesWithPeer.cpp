@@ -446,6 +446,47 @@ TEST_F(OutsideLibrariesWithPeer, TheQuoteGridsPopupAddsTheRowsContractToTheTrade
         [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("SR2501"); }));
 }
 
+// The position page, turned to by its tab; the row of m2501 right-clicked where it shows and
+// 添加到交易卡 chosen in its pop-up by the mouse: the card takes the row's contract.
+TEST_F(OutsideLibrariesWithPeer, ThePositionGridsPopupAddsTheRowsContractToTheTradeCards) {
+    Install(TradeCardManager::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The login bill, shown whenever its answer comes, would close the pop-up.
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
+    ASSERT_NE(form, nullptr);
+    TradeQueryPages* pages = window.TradePages();
+    const int page = pages->indexOf(pages->findChild<QWidget*>(QStringLiteral("tsQueryHold")));
+    ASSERT_GE(page, 0);
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
+    ASSERT_EQ(pages->currentIndex(), page);
+    StringGrid& grid = *pages->TradeGrid(QStringLiteral("AdvGridQueryHold"));
+    const int code = grid.columnByName(QStringLiteral("ContractCode"));
+    int row = -1;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        for (int at = 1; at < grid.rowCount() && row < 0; ++at)
+            if (grid.cell(code, at).trimmed() == QLatin1String("m2501"))
+                row = at;
+        return row > 0 && grid.isVisible();
+    })) << Diagnosis();
+    const QModelIndex cell = grid.model()->index(row - 1, code);
+    grid.scrollTo(cell);
+    const QPoint at = grid.visualRect(cell).center();
+    ASSERT_TRUE(grid.viewport()->rect().contains(at));
+    // The click activates the window, as a window manager does, so the grid takes the focus.
+    QApplication::setActiveWindow(&window);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(grid.currentRow(), row);
+    QAction* add = pages->findChild<QAction*>(QStringLiteral("mniAddToCard_H"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(MenuClicks::ChooseFromPopup(*grid.viewport(), at, add))
+        << "添加到交易卡 is offered while the trade-card library is bound";
+    EXPECT_TRUE(pumpEventsUntil(
+        [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
+}
+
 TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     Install(TradeCardManager::FileName);
     TfrmMain window;

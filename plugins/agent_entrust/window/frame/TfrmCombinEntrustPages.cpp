@@ -320,17 +320,20 @@ void TfrmCombinEntrust::CreateTradeSettings() {
         throw AgentSetupError(QDir::toNativeSeparators(target).toStdString());
     // The sound paths of the copy point into the program folder.
     IniFile ini(target);
-    const QString folder = QDir::toNativeSeparators(AppPaths::programFolder() + QLatin1Char('/'));
+    const QString folder = AppPaths::programFolder() + QLatin1Char('/');
     const std::pair<const char*, const char*> sounds[] = {
-        {"EntrustOKSound", "res\\sound\\委托成功.WAV"},
-        {"EntrustFalseSound", "res\\sound\\委托失败.WAV"},
-        {"RealBackSound", "res\\sound\\成交回报.WAV"},
-        {"WithDrawSound", "res\\sound\\撤单成功.WAV"},
+        {"EntrustOKSound", "res/sound/委托成功.WAV"},
+        {"EntrustFalseSound", "res/sound/委托失败.WAV"},
+        {"RealBackSound", "res/sound/成交回报.WAV"},
+        {"WithDrawSound", "res/sound/撤单成功.WAV"},
     };
+    // The main window plays these files: a '\\' of Default.ini's relative paths would keep
+    // them from being found.
     for (const auto& [key, fallback] : sounds) {
         const QString name = QString::fromLatin1(key);
+        const QString relative = ini.readString(kParam, name, QString::fromUtf8(fallback));
         ini.writeString(kParam, name,
-                        folder + ini.readString(kParam, name, QString::fromUtf8(fallback)));
+                        folder + QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/')));
     }
 }
 
