@@ -467,6 +467,8 @@ public:
     void AutoCodeMouseMessage(unsigned message);
     void WatchContractBoxForAutoCode();
     QWidget* AutoCodePanel() const;
+    // Shows the panel right under the contract box, wherever the layout put the box.
+    void ShowAutoCodePanel();
     // "添加到交易卡": a contract onto the trade card.
     void AddToTradeCard(const QString& code);
     // The trade card's actions (TfrmMainTradeCard.cpp), card text as the card library
