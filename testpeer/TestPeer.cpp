@@ -603,6 +603,12 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
         keep();
         return;
     }
+    // The moves of the market wait while a snapshot of it is made and queued.
+    std::unique_lock marketOrder(marketOrderLock_, std::defer_lock);
+    if (request.functionNo == ServerFunction::QuoteSnapshots ||
+        request.functionNo == ServerFunction::ArbitQuoteSnapshots) {
+        marketOrder.lock();
+    }
     Answer answer;
     if (reaction && reaction->returnCode != 0) {
         answer.returnCode = reaction->returnCode;
@@ -632,6 +638,9 @@ void TestPeer::OnMessage(bool pushLink, std::uint64_t link, std::uint32_t handle
         link, handle,
         std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(length)),
         reaction ? reaction->delay : std::chrono::milliseconds(0));
+    if (marketOrder.owns_lock()) {
+        marketOrder.unlock();
+    }
     PushReturns(answer.returns);
     PushConditions(answer.conditionPushes);
 }

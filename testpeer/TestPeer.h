@@ -231,4 +231,9 @@ private:
     // Steps the market while a quote rate is set; replaced only by SetQuoteRate.
     std::jthread marketTicker_;
     std::mutex marketTickerLock_;
+    // Held while the market moves and while a quote snapshot is made and its answer
+    // queued: a snapshot made before a move leaves before that move's pushes, as the
+    // link of a server carries its market in order. A client that saw the push of the
+    // newer price would otherwise take the older snapshot after it as the newest.
+    std::mutex marketOrderLock_;
 };

@@ -126,11 +126,14 @@ void TestPeer::RunMarket(std::stop_token stop, double stepsPerSecond) {
 }
 
 void TestPeer::SeedMarket(std::uint32_t seed) {
+    std::lock_guard order(marketOrderLock_);
     orders_.SeedMarket(seed);
 }
 
 void TestPeer::StepMarket() {
+    std::unique_lock order(marketOrderLock_);
     const std::vector<PeerOrderBook::ReturnEvent> events = orders_.StepMarket();
+    order.unlock();
     PushQuotes();
     PushReturns(events);
     TriggerConditions();
@@ -167,7 +170,9 @@ bool TestPeer::SetMarketPrice(const std::string& code, double price) {
     if (!orders_.Quote(code)) {
         return false;
     }
+    std::unique_lock order(marketOrderLock_);
     const std::vector<PeerOrderBook::ReturnEvent> events = orders_.SetMarketPrice(code, price);
+    order.unlock();
     PushQuotes();
     PushReturns(events);
     TriggerConditions();
@@ -177,7 +182,9 @@ bool TestPeer::SetMarketPrice(const std::string& code, double price) {
 std::size_t TestPeer::PushQuoteBurst(std::size_t steps) {
     std::size_t pushed = 0;
     for (std::size_t step = 0; step < steps; ++step) {
+        std::unique_lock order(marketOrderLock_);
         const std::vector<PeerOrderBook::ReturnEvent> events = orders_.StepMarket();
+        order.unlock();
         pushed += PushQuotes(true);
         PushReturns(events);
         TriggerConditions();

@@ -9,6 +9,7 @@
 
 #include "MessageBoxService.h"
 #include "TrayIcon.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void restoreOrShow(QWidget* window) {
 }
 
 QString exitQuestion() {
-    return QStringLiteral("程序还在运行,您确认要退出吗?");
+    return TransText(QStringLiteral("程序还在运行,您确认要退出吗?"), '0');
 }
 
 } // namespace

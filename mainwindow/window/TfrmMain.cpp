@@ -147,7 +147,7 @@ TfrmMain::~TfrmMain() {
 }
 
 QString TfrmMain::ExitQuestion() {
-    return QStringLiteral("程序还在运行,您确认要退出吗?");
+    return TransText(QStringLiteral("程序还在运行,您确认要退出吗?"), '0');
 }
 
 void TfrmMain::EnsureFolder(const QString& folder) {

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <QLineEdit>
 #include <QString>
@@ -20,6 +21,26 @@ QString Text(const SecretProbe& probe) {
 }
 
 } // namespace
+
+// The search finds a copy in the clear in either form, and once the copies are wiped
+// nothing: the probe's own masked forms and its search leave nothing it could find.
+TEST(SecretProbe, FindsClearCopiesInBothFormsAndNothingOfItsOwn) {
+    if (!SecretProbe::searchMeansSomething())
+        GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks as they were";
+    const SecretProbe probe(12);
+    EXPECT_THAT(probe.copiesInMemory(), ::testing::IsEmpty());
+    std::string bytes(static_cast<std::size_t>(probe.length()), ' ');
+    for (int i = 0; i < probe.length(); ++i)
+        bytes[static_cast<std::size_t>(i)] = probe.at(i);
+    QString text = Text(probe);
+    const std::vector<std::string> found = probe.copiesInMemory();
+    EXPECT_THAT(found, ::testing::Contains(::testing::StartsWith("bytes at ")));
+    EXPECT_THAT(found, ::testing::Contains(::testing::StartsWith("UTF-16 at ")));
+    SecretWipe::wipe(bytes);
+    SecretWipe::wipe(text);
+    EXPECT_THAT(probe.copiesInMemory(), ::testing::IsEmpty());
+    EXPECT_THAT(probe.copiesInMemory(), ::testing::IsEmpty());
+}
 
 // Kept, the secret is found nowhere in the clear; used, it is whole; afterwards it is
 // gone again.

@@ -1,6 +1,11 @@
 #include <map>
 #include <string>
+#include <vector>
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "LanguageFolder.h"
@@ -74,4 +79,40 @@ TEST_F(TranslationRows, ASourceTextHasOneEnglishText) {
     ExpectOneEnglishEach("message", std::begin(kMessages), std::end(kMessages));
     ExpectOneEnglishEach("error", std::begin(kErrors), std::end(kErrors));
     ExpectOneEnglishEach("dictionary", std::begin(kDictionary), std::end(kDictionary));
+}
+
+// Every text the program's own code words through the library (a message or a dictionary
+// word written into the call) has its English: without a row it shows Chinese on an
+// English screen, on paths no walk of the windows reaches (refusals, rare answers).
+TEST_F(TranslationRows, EveryTextTheProgramWordsHasItsEnglish) {
+    ASSERT_TRUE(TranslationEnabled());
+    static const QRegularExpression call(QStringLiteral(
+        R"re(TransText\(\s*(?:QStringLiteral\()?\s*"((?:[^"\\]|\\.)*)"\)?\s*,\s*'([02])')re"));
+    static const QRegularExpression han(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    int worded = 0;
+    std::vector<std::string> chinese;
+    for (const char* folder : {"foundation", "comm", "dialogs", "mainwindow", "plugins"}) {
+        QDirIterator files(QStringLiteral(VELONTRA_SOURCE_DIR "/") + QLatin1String(folder),
+                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            const QString code = QString::fromUtf8(file.readAll());
+            for (auto match = call.globalMatch(code); match.hasNext();) {
+                const auto found = match.next();
+                const QString text = found.captured(1);
+                // An escape is the compiler's to read, not the library's.
+                if (!text.contains(han) || text.contains(QLatin1Char('\\')))
+                    continue;
+                ++worded;
+                const QString english = TransText(text, found.captured(2).at(0).toLatin1());
+                if (english.contains(han))
+                    chinese.push_back(QFileInfo(file).fileName().toStdString() + ": " +
+                                      text.toStdString());
+            }
+        }
+    }
+    EXPECT_GT(worded, 100) << "the program's calls were not found";
+    EXPECT_EQ(chinese, std::vector<std::string>{});
 }

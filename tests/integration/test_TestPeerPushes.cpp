@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -350,6 +351,44 @@ TEST_F(TestPeerPushes, SnapshotAnswersFeedTheQuoteWorkerWithPushesOff) {
         "SP m2501&m2505");
     EXPECT_EQ(host.receiver.elsewhere, 0);   // no entrust plug-in loaded
     EXPECT_TRUE(host.TakeAnswers().empty()); // not also through the answer worker
+}
+
+// A snapshot gives the market as it stood when the peer made it. On the link it never
+// comes after the push of a later move, or the client would keep the older price as the
+// newest: with the price rising move by move, the link's quotes of the contract never
+// fall. The snapshots ask for the other contracts after it, as a page does.
+TEST_F(TestPeerPushes, ASnapshotNeverFollowsThePushOfALaterMove) {
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 2900));
+    SubscribeQuotes({"m2501"}, PushIssueType::Quotes);
+    std::vector<std::string> page = {"m2501"};
+    for (const std::string& code : peer->Orders().MarketCodes())
+        if (code != "m2501")
+            page.push_back(code);
+    constexpr int kMoves = 300;
+    constexpr int kSnapshots = 300;
+    std::thread mover([&] {
+        for (int move = 1; move <= kMoves; ++move)
+            peer->SetMarketPrice("m2501", 2900 + move);
+    });
+    int asked = 0;
+    for (int snapshot = 0; snapshot < kSnapshots; ++snapshot)
+        asked += push->QueryQuoteSnapshots(page) ? 1 : 0;
+    mover.join();
+    ASSERT_EQ(asked, kSnapshots);
+    const std::size_t expected = kMoves + kSnapshots * page.size();
+    ASSERT_TRUE(host.receiver.WaitForItems(expected, QueueKind::Quote));
+    double highest = 0;
+    double last = 0;
+    int falls = 0;
+    for (const THqData& quote : host.receiver.Records<THqData>(QueueKind::Quote)) {
+        if (Text(quote.ContractCode, sizeof quote.ContractCode) != "m2501")
+            continue;
+        falls += quote.CurrentPrice < highest ? 1 : 0;
+        highest = std::max(highest, quote.CurrentPrice);
+        last = quote.CurrentPrice;
+    }
+    EXPECT_EQ(falls, 0);
+    EXPECT_EQ(last, 2900 + kMoves);
 }
 
 TEST_F(TestPeerPushes, RestingOrderFillsWhenTheMarketCrossesAndTheQueriesAgree) {

@@ -18,15 +18,35 @@ namespace {
 
 constexpr char kAlphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789#%+";
 constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t kLongest = 32;
 
-// The region: the password (32 characters at most), its UTF-16 form, then the scan's
-// read buffer.
+// The region. The two forms searched for (the single-byte one, then UTF-16) are kept
+// masked by random pads and never stand in the clear anywhere, not even for the
+// search: a needle handed whole to memmem is loaded into vector registers, which code
+// beyond the test (the loader binding a function on its first call, a signal) stores on
+// the stack, where the next search would find the probe's own leftover.
 struct Layout {
-    std::size_t bytes = 0;
-    std::size_t utf16 = 64;
-    std::size_t buffer = 4096;
+    std::size_t pads = 0;              // 3 * kLongest pad bytes
+    std::size_t masked = 3 * kLongest; // the forms, masked
+    std::size_t draws = 6 * kLongest;  // the random draws of the characters
+    std::size_t clear = 8 * kLongest;  // the bytes in the clear, only for a digest
+    std::size_t buffer = 4096;         // the scan's read buffer
     std::size_t size = 4096 + kChunk;
+    std::size_t formAt[2] = {0, kLongest}; // offsets of the forms within pads and masked
+    std::size_t formSize(int form, int length) const {
+        return (form == 0 ? 1 : 2) * static_cast<std::size_t>(length);
+    }
 };
+
+// Whether `at` holds the masked form; only masked bytes are compared, so the form is
+// never put together in the clear.
+bool Holds(const char* at, const unsigned char* masked, const unsigned char* pad,
+           std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        if ((static_cast<unsigned char>(at[i]) ^ pad[i]) != masked[i])
+            return false;
+    return true;
+}
 
 QString Hex(const unsigned char* digest, unsigned int size) {
     QString text;
@@ -38,7 +58,7 @@ QString Hex(const unsigned char* digest, unsigned int size) {
     return text;
 }
 
-QString Digest(const char* bytes, int length, const EVP_MD* method) {
+QString Digest(const unsigned char* bytes, int length, const EVP_MD* method) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     EVP_Digest(bytes, static_cast<std::size_t>(length), digest, &size, method, nullptr);
@@ -64,7 +84,7 @@ bool SecretProbe::searchMeansSomething() {
 #endif
 }
 
-SecretProbe::SecretProbe(int length) : length_(std::clamp(length, 1, 32)) {
+SecretProbe::SecretProbe(int length) : length_(std::clamp(length, 1, static_cast<int>(kLongest))) {
     const Layout layout;
     regionSize_ = layout.size;
     void* region =
@@ -72,13 +92,17 @@ SecretProbe::SecretProbe(int length) : length_(std::clamp(length, 1, 32)) {
     region_ = region == MAP_FAILED ? nullptr : static_cast<char*>(region);
     if (region_ == nullptr)
         return;
-    unsigned char random[64];
-    getrandom(random, sizeof random, 0);
-    for (int i = 0; i < length_; ++i) {
-        const char c = kAlphabet[random[i] % (sizeof kAlphabet - 1)];
-        region_[layout.bytes + static_cast<std::size_t>(i)] = c;
-        region_[layout.utf16 + 2 * static_cast<std::size_t>(i)] = c;
-        region_[layout.utf16 + 2 * static_cast<std::size_t>(i) + 1] = 0;
+    auto* bytes = reinterpret_cast<unsigned char*>(region_);
+    getrandom(bytes + layout.pads, 3 * kLongest, 0);
+    getrandom(bytes + layout.draws, kLongest, 0);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(length_); ++i) {
+        const auto c =
+            static_cast<unsigned char>(kAlphabet[bytes[layout.draws + i] % (sizeof kAlphabet - 1)]);
+        const std::size_t single = layout.formAt[0] + i;
+        const std::size_t wide = layout.formAt[1] + 2 * i;
+        bytes[layout.masked + single] = c ^ bytes[layout.pads + single];
+        bytes[layout.masked + wide] = c ^ bytes[layout.pads + wide];
+        bytes[layout.masked + wide + 1] = bytes[layout.pads + wide + 1];
     }
 }
 
@@ -88,15 +112,31 @@ SecretProbe::~SecretProbe() {
 }
 
 char SecretProbe::at(int index) const {
-    return region_[Layout{}.bytes + static_cast<std::size_t>(index)];
+    const Layout layout;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(region_);
+    const std::size_t single = layout.formAt[0] + static_cast<std::size_t>(index);
+    return static_cast<char>(bytes[layout.masked + single] ^ bytes[layout.pads + single]);
 }
 
+// The digests read the bytes from a clear copy inside the region, wiped afterwards.
 QString SecretProbe::sha256Hex() const {
-    return Digest(region_ + Layout{}.bytes, length_, EVP_sha256());
+    const Layout layout;
+    auto* clear = reinterpret_cast<unsigned char*>(region_) + layout.clear;
+    for (int i = 0; i < length_; ++i)
+        clear[i] = static_cast<unsigned char>(at(i));
+    const QString digest = Digest(clear, length_, EVP_sha256());
+    explicit_bzero(clear, kLongest);
+    return digest;
 }
 
 QString SecretProbe::md5Hex() const {
-    return Digest(region_ + Layout{}.bytes, length_, EVP_md5());
+    const Layout layout;
+    auto* clear = reinterpret_cast<unsigned char*>(region_) + layout.clear;
+    for (int i = 0; i < length_; ++i)
+        clear[i] = static_cast<unsigned char>(at(i));
+    const QString digest = Digest(clear, length_, EVP_md5());
+    explicit_bzero(clear, kLongest);
+    return digest;
 }
 
 std::vector<std::string> SecretProbe::copiesInMemory() const {
@@ -106,9 +146,8 @@ std::vector<std::string> SecretProbe::copiesInMemory() const {
         return found;
     }
     const Layout layout = Layout{};
-    const char* forms[] = {region_ + layout.bytes, region_ + layout.utf16};
-    const std::size_t sizes[] = {static_cast<std::size_t>(length_),
-                                 2 * static_cast<std::size_t>(length_)};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(region_);
+    const std::size_t sizes[] = {layout.formSize(0, length_), layout.formSize(1, length_)};
     char* buffer = region_ + layout.buffer;
     const auto own = reinterpret_cast<std::uintptr_t>(region_);
     const int memory = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
@@ -126,15 +165,23 @@ std::vector<std::string> SecretProbe::copiesInMemory() const {
                 return;
             const auto read = static_cast<std::size_t>(got);
             for (int form = 0; form < 2; ++form) {
+                if (read < sizes[form])
+                    continue;
+                const unsigned char* pad = bytes + layout.pads + layout.formAt[form];
+                const unsigned char* masked = bytes + layout.masked + layout.formAt[form];
+                // Candidates by their first byte alone, which is one character.
+                const int first = masked[0] ^ pad[0];
                 const char* hit = buffer;
-                const char* last = buffer + read;
-                while ((hit = static_cast<const char*>(
-                            memmem(hit, static_cast<std::size_t>(last - hit), forms[form],
-                                   sizes[form]))) != nullptr) {
-                    std::ostringstream where;
-                    where << (form == 0 ? "bytes" : "UTF-16") << " at 0x" << std::hex
-                          << at + static_cast<std::size_t>(hit - buffer) << " in " << name;
-                    found.push_back(where.str());
+                const char* last = buffer + (read - sizes[form]) + 1;
+                while (hit < last &&
+                       (hit = static_cast<const char*>(
+                            memchr(hit, first, static_cast<std::size_t>(last - hit)))) != nullptr) {
+                    if (Holds(hit, masked, pad, sizes[form])) {
+                        std::ostringstream where;
+                        where << (form == 0 ? "bytes" : "UTF-16") << " at 0x" << std::hex
+                              << at + static_cast<std::size_t>(hit - buffer) << " in " << name;
+                        found.push_back(where.str());
+                    }
                     ++hit;
                 }
             }

@@ -8,9 +8,10 @@
 #include <QString>
 
 // A password made up at random for one test, held (with the byte forms searched for)
-// in a private mapping that the memory search leaves out, so that the only copies the
-// search can find are the ones the code under test made. Keys are typed from it one
-// character at a time.
+// in a private mapping that the memory search leaves out, and masked there, so that the
+// only copies the search can find are the ones the code under test made: neither the
+// probe nor its search ever puts the password together in the clear. Keys are typed
+// from it one character at a time.
 class SecretProbe {
 public:
     // `length` characters drawn from letters, digits and a few signs.

@@ -83,10 +83,13 @@ template <std::size_t N> std::string Read(const char (&field)[N]) {
     return FixedText::read(field);
 }
 
-const char* const kCloseToday = "平今仓";
 const char* const kCloseTodayAndHis = "6 平今+平仓";
 
 } // namespace
+
+QString AgentOrderEntry::CloseTodayItem() {
+    return QStringLiteral("4 ") + AgentOrderWord("平今仓");
+}
 
 AgentOrderEntry::AgentOrderEntry(TfrmCombinEntrust& window, const IAgentHost& host)
     : QObject(&window), window_(window), host_(host) {}
@@ -546,7 +549,7 @@ void AgentOrderEntry::OnCheckCode(TBizUnpacker& reader, int returnCode) {
 
 void AgentOrderEntry::AdjustOpenClose() {
     QComboBox* kp = window_.cbbEntrustKP;
-    const QString closeToday = QStringLiteral("4 ") + AgentOrderWord(kCloseToday);
+    const QString closeToday = CloseTodayItem();
     const QString both = Msg(kCloseTodayAndHis);
     if (!ExchangeRules::KeepsTodayApart(exchange_)) {
         if (kp->currentText() == closeToday)
@@ -1220,7 +1223,7 @@ void AgentOrderEntry::FillFromQuote(const QString& text) {
         kp->setCurrentIndex(1);
         break;
     case 4: {
-        const QString closeToday = QStringLiteral("4 ") + AgentOrderWord(kCloseToday);
+        const QString closeToday = CloseTodayItem();
         if (kp->findText(closeToday) < 0)
             kp->addItem(closeToday);
         kp->setCurrentIndex(kp->findText(closeToday));
@@ -1338,7 +1341,7 @@ void AgentOrderEntry::FillFromPosition(const StringGrid& grid, int column, int r
     chkHedge->setChecked(cell("HedgeType") == AgentOrderWord("套保") &&
                          exchange != QLatin1String("F1"));
     QComboBox* kp = window_.cbbEntrustKP;
-    const QString closeToday = QStringLiteral("4 ") + AgentOrderWord(kCloseToday);
+    const QString closeToday = CloseTodayItem();
     const QString both = Msg(kCloseTodayAndHis);
     int choice = 1;
     QString lots = cell(lotsColumn);

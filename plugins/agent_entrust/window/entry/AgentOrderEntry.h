@@ -67,6 +67,8 @@ public:
     void btnEntrustClick();
     // The order line of the host's order log for a sent order.
     static std::string OrderLogLine(const CombineOrder& order);
+    // The open/close list's close-today line in the interface language.
+    static QString CloseTodayItem();
 
     // Handlers of the fields (also run by the fills, which set texts in code).
     void cbbEntrustCodeChange();

@@ -97,7 +97,7 @@ void TfrmCombinEntrust::FillOrderEntry(const AgentEntryFill& fill) {
     } else if (fill.openClose == QLatin1String("2")) {
         cbbEntrustKP->setCurrentIndex(1);
     } else if (fill.openClose == QLatin1String("4")) {
-        const QString today = TransText(QStringLiteral("4 平今仓"), '0');
+        const QString today = AgentOrderEntry::CloseTodayItem();
         if (cbbEntrustKP->findText(today) < 0)
             cbbEntrustKP->addItem(today);
         cbbEntrustKP->setCurrentIndex(cbbEntrustKP->findText(today));
