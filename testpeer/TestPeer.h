@@ -144,6 +144,9 @@ public:
     // While held, a fill pushes its status return alone and keeps its deal return, as
     // when a counter's deal return lags; ending the hold pushes the kept ones in order.
     void HoldDealReturns(bool hold);
+    // The same for the status returns, as when a counter's order-status push lags behind
+    // the answers: the orders' book and queries already show what the kept ones tell.
+    void HoldStatusReturns(bool hold);
     // `steps` steps of the market as fast as the push links take the quotes: a link
     // whose send queue is full is waited for, not skipped. Gives the quote records
     // pushed.
@@ -218,9 +221,11 @@ private:
     std::vector<std::uint64_t> pendingChecks_;
     std::jthread serverChecker_;
     // Guards the hold of the deal returns and the ones held.
-    std::mutex heldDealsLock_;
+    std::mutex heldDealsLock_; // guards the holds and the kept returns
     bool holdDeals_ = false;
     std::vector<PeerOrderBook::ReturnEvent> heldDeals_;
+    bool holdStatuses_ = false;
+    std::vector<PeerOrderBook::ReturnEvent> heldStatuses_;
     // Guards the faults, the freeze and the stop that ends a freeze early.
     std::mutex faultsLock_;
     std::condition_variable_any freezeEnded_;

@@ -248,20 +248,32 @@ void TestPeer::HoldDealReturns(bool hold) {
     PushReturnsNow(held);
 }
 
-void TestPeer::PushReturns(const std::vector<PeerOrderBook::ReturnEvent>& events) {
-    bool holding = false;
-    std::vector<PeerOrderBook::ReturnEvent> statuses;
+void TestPeer::HoldStatusReturns(bool hold) {
+    std::vector<PeerOrderBook::ReturnEvent> held;
     {
         std::lock_guard lock(heldDealsLock_);
-        holding = holdDeals_;
-        if (holding) {
-            for (const PeerOrderBook::ReturnEvent& event : events) {
-                (event.fill ? heldDeals_ : statuses).push_back(event);
+        holdStatuses_ = hold;
+        if (!hold) {
+            held.swap(heldStatuses_);
+        }
+    }
+    PushReturnsNow(held);
+}
+
+void TestPeer::PushReturns(const std::vector<PeerOrderBook::ReturnEvent>& events) {
+    std::vector<PeerOrderBook::ReturnEvent> now;
+    {
+        std::lock_guard lock(heldDealsLock_);
+        for (const PeerOrderBook::ReturnEvent& event : events) {
+            if (event.fill ? holdDeals_ : holdStatuses_) {
+                (event.fill ? heldDeals_ : heldStatuses_).push_back(event);
+            } else {
+                now.push_back(event);
             }
         }
     }
     // Outside the lock: the links' threads push their returns side by side.
-    PushReturnsNow(holding ? statuses : events);
+    PushReturnsNow(now);
 }
 
 void TestPeer::PushReturnsNow(const std::vector<PeerOrderBook::ReturnEvent>& events) {

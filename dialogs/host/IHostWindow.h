@@ -15,5 +15,4 @@ public:
     virtual void SetMainWindowTopmost(bool topmost) = 0;
     // Nothing while the account folder is still empty.
     virtual void WriteTradeIniInt(const QString& section, const QString& key, int value) = 0;
-    virtual void ApplyEnglishLayout();
 };

@@ -12,6 +12,4 @@ public:
     // The contract check, waited for, into the record; false when it failed.
     virtual bool CheckContractText(const QString& code, ContractQuoteRecord& record) = 0;
     virtual bool OpenDropTodayAndHis() const = 0;
-    // The price step of the contract list, four decimals; 0 when not listed.
-    virtual double GetPriceStep(const QString& code) const;
 };

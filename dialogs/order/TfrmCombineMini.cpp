@@ -1,5 +1,7 @@
 #include "TfrmCombineMini.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -42,6 +44,22 @@ void TfrmCombineMini::PlaceAt(int savedTop, int savedLeft) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     move(Placement(savedTop, savedLeft, frameGeometry().size(), area));
+}
+
+void TfrmCombineMini::KeepContentSize() {
+    QLayout* lines = pnlHint->layout();
+    const QMargins margins = lines->contentsMargins();
+    int height = margins.top() + margins.bottom();
+    int count = 0;
+    for (int i = 0; i < lines->count(); ++i)
+        if (const QWidget* line = lines->itemAt(i)->widget()) {
+            height += std::max(line->fontMetrics().height() + 2, line->minimumSizeHint().height());
+            ++count;
+        }
+    height += std::max(0, count - 1) * lines->spacing();
+    pnlHint->setFixedHeight(height);
+    layout()->activate();
+    setFixedSize(sizeHint().expandedTo(minimumSizeHint()));
 }
 
 void TfrmCombineMini::changeEvent(QEvent* event) {

@@ -20,6 +20,10 @@ public:
     // screen there, else the place that centres it.
     static QPoint Placement(int savedTop, int savedLeft, const QSize& size, const QRect& screen);
     void PlaceAt(int savedTop, int savedLeft);
+    // Once the order panel and the message lines are in: the window takes the size its
+    // content asks for and keeps it, each message line one text line high, shown or empty
+    // (a long message is cut at the edge and whole in its tip).
+    void KeepContentSize();
     void done(int result) override;
 
     // The hint panel at the bottom, where the main window's message line goes.

@@ -1,6 +1,7 @@
 #include "FollowUpOrders.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "EntrustSender.h"
@@ -271,6 +272,8 @@ void FollowUpOrders::SendReverseOrder(int entrustNo, char orderStatus) {
 
 void FollowUpOrders::EntrustAnswer(const std::vector<EntrustRow>& rows) {
     std::optional<Send> send;
+    std::optional<FollowUpOrder> refill;
+    EntrustRow refillRow;
     {
         std::lock_guard lock(followUpLock_);
         if (records_.empty())
@@ -326,6 +329,18 @@ void FollowUpOrders::EntrustAnswer(const std::vector<EntrustRow>& rows) {
                     handled = true;
                     break;
                 }
+                // The answer shows the cancel as well as its status push does: a refill
+                // must not hang on a push that lags behind the answers or is lost.
+                if (record.kind == FollowUpRefill) {
+                    if (cancelled(status)) {
+                        refill = record;
+                        refillRow = row;
+                    }
+                    if (ended(status))
+                        records_.erase(std::next(it).base());
+                    handled = true;
+                    break;
+                }
                 if ((record.kind == FollowUpReverseOpen || record.kind == FollowUpMarketReverse) &&
                     status == QLatin1Char('8')) {
                     send = Send{OrderOf(record), record.kind};
@@ -340,6 +355,9 @@ void FollowUpOrders::EntrustAnswer(const std::vector<EntrustRow>& rows) {
     }
     if (send)
         SendNow(*send);
+    if (refill)
+        host_.RefillOrderPanel(*refill, refillRow.contractCode,
+                               std::llround(refillRow.entrustAmount - refillRow.businessAmount));
 }
 
 void FollowUpOrders::CheckFollowUpTimeouts() {

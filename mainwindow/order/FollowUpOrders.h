@@ -56,7 +56,8 @@ public:
                           long long businessAmount, char status);
     // A fill push; `orderStatus` '8' when it completed the order.
     void SendReverseOrder(int entrustNo, char orderStatus);
-    // An entrust-query answer: numbering of waiting closes, then one record processed.
+    // An entrust-query answer: numbering of waiting closes, then one record processed (a
+    // cancelled order's reprice or refill, a filled close's open).
     void EntrustAnswer(const std::vector<EntrustRow>& rows);
     // One tick of the system timer.
     void CheckFollowUpTimeouts();

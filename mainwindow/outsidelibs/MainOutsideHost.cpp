@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "IAlarmManager.h"
+#include "ITradeCard.h"
 #include "MainMenus.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -337,5 +338,5 @@ void MainOutsideHost::ShowFundLine(const QString& line) {
 }
 
 void MainOutsideHost::CardAction(int action, const QString& card) {
-    window_.TradeCardAction(action, card);
+    window_.TradeCard().TradeCardAction(action, card);
 }

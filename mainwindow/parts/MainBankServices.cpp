@@ -89,7 +89,11 @@ void MainBankServices::QueryBankTransfers() {
                                 grid ? ControlTag::hint(grid).toStdString() : std::string());
 }
 
-void MainBankServices::refreshBankPage() {
+bool MainBankServices::BankTransferRight() const {
+    return main_.Operator().record().BankTransferRight != 0;
+}
+
+void MainBankServices::RefreshBankPage() {
     if (page_ && page_->fundPassCheckShown()) {
         page_->focusFundPassCheck();
         return;

@@ -7,14 +7,17 @@
 #include "BankTransferPage.h"
 #include "FundPasswordInput.h"
 #include "IBankAnswerHost.h"
+#include "ITransferPageOwner.h"
 #include "TfrmPreService.h"
 
 class TfrmMain;
 
 // The main window's bank-futures transfers and booking service: the transfer page's
-// host, the answers' part of the main window, the booking operations the main window
-// offers the booking window, and the two bank lists kept for the login.
-class MainBankServices : public IBankAnswerHost, public BankTransferPage::Host {
+// host and owner, the answers' part of the main window, the booking operations the main
+// window offers the booking window, and the two bank lists kept for the login.
+class MainBankServices : public IBankAnswerHost,
+                         public BankTransferPage::Host,
+                         public ITransferPageOwner {
 public:
     explicit MainBankServices(TfrmMain& main);
     ~MainBankServices() override;
@@ -26,8 +29,6 @@ public:
     // "预约服务": the booking window, modal, with the trading date.
     void mniNPreServiceClick();
     TfrmPreService* bookingWindow() const { return booking_; }
-    // The refresh of the transfer page (trade page 7).
-    void refreshBankPage();
     // A fund answer: the page's withdrawable money, fetch balance less the guaranteed
     // funds, while the page's tab is offered.
     void FundAnswerArrived(TBizUnpacker& reader);
@@ -46,6 +47,10 @@ public:
     void ShowEntrustHint(int kind, const QString& text) override;
     void RequeryFund() override;
     void QueryFund() override { RequeryFund(); }
+
+    // ITransferPageOwner (QueryBankTransfers serves IBankAnswerHost too)
+    bool BankTransferRight() const override;
+    void RefreshBankPage() override;
     void QueryBankTransfers() override;
 
     // The booking window's operations of the main window.

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "ILevelPriceFrame.h"
+#include "ITradeCard.h"
 #include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -88,7 +89,7 @@ ILevelPriceFrame* MainQuotePages::ShownLevelFrame() {
 }
 
 bool MainQuotePages::TradeCardBound() const {
-    return window_.TradeCardBound();
+    return window_.TradeCard().TradeCardBound();
 }
 
 void MainQuotePages::QuoteRowClicked(StringGrid& grid, int row, const QString& code) {
@@ -165,7 +166,8 @@ void MainQuotePages::QuoteMenuCommand(const QString& itemName, int page) {
         const StringGrid& grid = pages_->Grid(page);
         const int row = grid.currentRow();
         if (row > 0)
-            window_.AddToTradeCard(grid.cell(grid.columnByName(QStringLiteral("Code")), row));
+            window_.TradeCard().AddToTradeCard(
+                grid.cell(grid.columnByName(QStringLiteral("Code")), row));
     } else
         window_.MenuCommand(itemName);
 }

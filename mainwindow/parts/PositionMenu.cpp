@@ -2,6 +2,7 @@
 
 #include "ConditionClient.h"
 #include "ConditionServer.h"
+#include "ITradeCard.h"
 #include "OperatorRecord.h"
 #include "TfrmMain.h"
 
@@ -20,9 +21,9 @@ bool PositionMenu::ReverseButtonsEnabled() const {
 }
 
 bool PositionMenu::TradeCardBound() const {
-    return window_.TradeCardBound();
+    return window_.TradeCard().TradeCardBound();
 }
 
 void PositionMenu::AddToTradeCard(const QString& code) {
-    window_.AddToTradeCard(code);
+    window_.TradeCard().AddToTradeCard(code);
 }

@@ -10,6 +10,7 @@
 
 #include "ColorText.h"
 #include "ColumnSamples.h"
+#include "GridHeaderFit.h"
 #include "ITradeGridHost.h"
 #include "IniFile.h"
 #include "StringGrid.h"
@@ -74,14 +75,9 @@ int PointSizeOf(const QFont& font) {
 } // namespace
 
 int TRCCommnGrid::FirstWidth(const StringGrid& grid, int column, const QFont& cellFont) {
-    const int designed = grid.column(column).designWidth;
-    const QString header = grid.headerText(column);
-    if (designed <= 0 || header.isEmpty())
-        return 0;
-    int width = std::max(designed, grid.headerWidthToShow(header));
-    for (const QString& sample : ColumnSamples(grid.objectName(), grid.column(column).name))
-        width = std::max(width, grid.cellWidthToShow(sample, cellFont));
-    return width;
+    return GridHeaderFit::firstWidth(grid, column, grid.column(column).designWidth,
+                                     ColumnSamples(grid.objectName(), grid.column(column).name),
+                                     cellFont);
 }
 
 void TRCCommnGrid::NoteUserHiddenColumns(StringGrid* grid, const std::vector<int>& widthsBefore) {

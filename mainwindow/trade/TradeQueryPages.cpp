@@ -82,8 +82,8 @@ public:
     explicit PageHosts(TradeQueryPages& pages) : pages_(pages) {}
 
     void TradeMenuCommand(const QString& item) override {
-        if (services().tradeMenuCommand)
-            services().tradeMenuCommand(item);
+        if (services().gridOrders)
+            services().gridOrders->TradeMenuCommand(item);
     }
     void QueryHolds() override { pages_.QueryHolds(QString()); }
     void RefreshCommand() override { pages_.mnuFlashClick(false); }
@@ -129,28 +129,23 @@ public:
     }
     bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                          bool closeTodayAndClose) override {
-        return services().sendParkedOrder &&
-               services().sendParkedOrder(order, arbit, closeTodayAndClose);
+        return parked() && parked()->SendParkedOrder(order, arbit, closeTodayAndClose);
     }
-    bool RunPreModifyDialog() override {
-        return services().runPreModifyDialog && services().runPreModifyDialog();
-    }
+    bool RunPreModifyDialog() override { return parked() && parked()->RunPreModifyDialog(); }
     void LoadParkedIntoPanel(const ParkedOrderRow& row) override {
-        if (services().loadParkedIntoPanel)
-            services().loadParkedIntoPanel(row);
+        if (parked())
+            parked()->LoadParkedIntoPanel(row);
     }
-    bool OpenGeneralEntrust() override {
-        // Without a way to command the plug-in there is nothing to fill.
-        return services().openGeneralEntrust && services().openGeneralEntrust() &&
-               services().pluginCommand;
-    }
+    bool OpenGeneralEntrust() override { return parked() && parked()->OpenGeneralEntrust(); }
     void PluginCommand(int command, const QString& text) override {
-        services().pluginCommand(command, text);
+        if (parked())
+            parked()->PluginCommand(command, text);
     }
     void ShowPreEntrustPage() override { pages_.ShowPage(PagePreEntrust); }
 
 private:
     const Services& services() const { return pages_.services_; }
+    IParkedOrderRoad* parked() const { return pages_.services_.parkedOrders; }
 
     TradeQueryPages& pages_;
 };
@@ -242,8 +237,8 @@ QWidget* TradeQueryPages::AddHoldToolPanel(const QString& suffix) {
         added->setObjectName(added->objectName() + suffix);
         const QString item = QString::fromLatin1(button.item);
         connect(added, &QPushButton::clicked, this, [this, item] {
-            if (services_.tradeMenuCommand)
-                services_.tradeMenuCommand(item);
+            if (services_.gridOrders)
+                services_.gridOrders->TradeMenuCommand(item);
         });
     }
     column->addStretch();
@@ -286,14 +281,14 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
             if (row < 1)
                 return;
             interaction_.ClickCell(grid, column, row, false);
-            if (services_.entrustDoubleClick)
-                services_.entrustDoubleClick(grid, row);
+            if (services_.gridOrders)
+                services_.gridOrders->EntrustDoubleClick(grid, row);
         });
     }
     if (name == QLatin1String("AdvGridQueryHold") || name == QLatin1String("AdvGridQueryHoldF")) {
         connect(grid, &StringGrid::doubleClickCell, this, [this, grid](int column, int row) {
-            if (row >= 1 && services_.holdDoubleClick)
-                services_.holdDoubleClick(grid, column, row);
+            if (row >= 1 && services_.gridOrders)
+                services_.gridOrders->HoldDoubleClick(grid, column, row);
         });
     }
     connect(grid, &StringGrid::rightClickCell, this,
@@ -416,8 +411,8 @@ void TradeQueryPages::BuildTradeMenu() {
           "mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen"}) {
         const QString item = QString::fromLatin1(name);
         connect(TradeMenuItem(item), &QAction::triggered, this, [this, item] {
-            if (services_.tradeMenuCommand)
-                services_.tradeMenuCommand(item);
+            if (services_.gridOrders)
+                services_.gridOrders->TradeMenuCommand(item);
         });
     }
     connect(TradeMenuItem(QStringLiteral("mniNExportData")), &QAction::triggered, this,
@@ -529,8 +524,8 @@ void TradeQueryPages::SetAccountFolder(const QString& folder) {
 }
 
 void TradeQueryPages::QueryBankTransfers() {
-    if (services_.queryBankTransfers) {
-        services_.queryBankTransfers();
+    if (services_.transferPage) {
+        services_.transferPage->QueryBankTransfers();
     }
 }
 
@@ -585,8 +580,8 @@ bool TradeQueryPages::ShowHoldsTicked() const {
 }
 
 void TradeQueryPages::WithdrawSelected() {
-    if (services_.withdrawSelected) {
-        services_.withdrawSelected();
+    if (services_.gridOrders) {
+        services_.gridOrders->WithdrawSelected();
     }
 }
 
@@ -772,8 +767,8 @@ void TradeQueryPages::RefreshCurrentPage() {
         QueryFundFlow(QStringLiteral("0"));
         break;
     case PageBankReq:
-        if (services_.refreshBankPage) {
-            services_.refreshBankPage();
+        if (services_.transferPage) {
+            services_.transferPage->RefreshBankPage();
         }
         break;
     case PageBatch:
@@ -826,8 +821,8 @@ void TradeQueryPages::tmrRefreshTimer() {
 
 void TradeQueryPages::mnuEntrustClick(int tag) {
     if (tag == kClearEntryTag) {
-        if (services_.clearOrderEntry) {
-            services_.clearOrderEntry();
+        if (services_.gridOrders) {
+            services_.gridOrders->ClearOrderEntry();
         }
         return;
     }
@@ -835,7 +830,7 @@ void TradeQueryPages::mnuEntrustClick(int tag) {
         return;
     }
     if (tag != kBankShortcutTag ||
-        (services_.hasBankTransferRight && services_.hasBankTransferRight())) {
+        (services_.transferPage && services_.transferPage->BankTransferRight())) {
         ShowPage(kShortcutPages[tag]);
     }
     mnuFlashClick(true);

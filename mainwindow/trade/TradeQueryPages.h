@@ -13,12 +13,15 @@
 #include "EntrustPage.h"
 #include "FundPanel.h"
 #include "HoldPage.h"
+#include "IParkedOrderRoad.h"
 #include "IPositionMenuHost.h"
 #include "IQueryAnswerHost.h"
 #include "IRefreshHost.h"
 #include "ITradeGridHost.h"
+#include "ITradeGridOrders.h"
 #include "ITradePageGrids.h"
 #include "ITradePageLibraries.h"
+#include "ITransferPageOwner.h"
 #include "PreEntrustPage.h"
 #include "QueryEntrustPage.h"
 #include "StatusColors.h"
@@ -47,18 +50,8 @@ struct TradeQueryPagesServices {
     // Hands the record to the sender of the function number.
     std::function<void(int function, const QueryInput&)> send;
     std::function<void(const QString&)> appLog;
-    // Cancels SelectedEntrusts() or SelectedQueryEntrusts() by the active page.
-    std::function<void()> withdrawSelected;
-    // A double-click on a data row of an entrust grid (order or entrust query page).
-    std::function<void(StringGrid* grid, int row)> entrustDoubleClick;
-    // The trade menu's order commands by item name ("NWithDraw", "NModiEntrustPrice",
-    // "mniNWithDrawAll", "mniNLockHold", "mniNStopHold", "mniNQuickDrop",
-    // "mniNQuickDropOpen", "mniNDropOpen"); the position tool panels' buttons too.
-    std::function<void(const QString& item)> tradeMenuCommand;
-    // A double-click on a data row of a position grid (order or position page).
-    std::function<void(StringGrid* grid, int column, int row)> holdDoubleClick;
-    // A successful entrust-query answer, reader on its first row: the follow-ups read it.
-    std::function<void(TBizUnpacker& reader)> entrustAnswerArrived;
+    // The order work behind the entrust and position grids; none: nothing happens.
+    ITradeGridOrders* gridOrders = nullptr;
 
     // Hides or shows the order panel for the page index (the panel is the window's).
     std::function<void(int page)> layoutOrderPanel;
@@ -70,10 +63,8 @@ struct TradeQueryPagesServices {
     std::function<bool()> combineTradeSelected;
     // Host command -2002 to the first loaded plug-in.
     std::function<void()> pluginRefresh;
-    // Page 7, the bank-transfer page: its own refresh, and the next page of its
-    // transfer requests (1012 from the grid's position text).
-    std::function<void()> refreshBankPage;
-    std::function<void()> queryBankTransfers;
+    // Page 7, the bank-transfer page; none: F9 lacks the right, the page no refresh.
+    ITransferPageOwner* transferPage = nullptr;
     // The settlement bill's parts and its end (page 8).
     std::function<void(const std::string& text)> appendBillText;
     std::function<void(const std::string& frame)> querySettlementBill;
@@ -82,30 +73,14 @@ struct TradeQueryPagesServices {
     std::function<void(TBizUnpacker& reader)> fundAnswerArrived;
     // After the fund grid is filled: the fund alarms check the answer.
     std::function<void(TBizUnpacker& reader)> checkFundAlarms;
-    // The client has the bank-transfer right (F9).
-    std::function<bool()> hasBankTransferRight;
-    // Esc: clears the order entry (or tells the general entrust plug-in).
-    std::function<void()> clearOrderEntry;
     // The bill is unconfirmed and the client lacks the right "-".
     std::function<bool()> billUnconfirmed;
     // The return-message line in the error colour.
     std::function<void(const QString&)> showErrorLine;
     // The entrust hint line (kind -1 error, 0 notice) of the window.
     std::function<void(int kind, const QString&)> showEntrustHint;
-    // Sends one parked order (as close-today plus close when asked); true on success.
-    std::function<bool(const OrderInput&, const ArbitOrderInput&, bool closeTodayAndClose)>
-        sendParkedOrder;
-    // Runs the parked-order modify dialog on the current row of AdvGridPreEntrust;
-    // true when it closed with OK.
-    std::function<bool()> runPreModifyDialog;
-    // Double-click on a single-contract parked order: back to the built-in order
-    // panel, which takes the row's values.
-    std::function<void(const ParkedOrderRow&)> loadParkedIntoPanel;
-    // Double-click on a combination: opens the general entrust window when it is not
-    // loaded; true when a plug-in module is loaded afterwards.
-    std::function<bool()> openGeneralEntrust;
-    // A host command with its text to the loaded plug-in module (-2004, -2031).
-    std::function<void(int command, const QString& text)> pluginCommand;
+    // Where the parked orders go; none: nowhere (a send fails, no dialog, no plug-in).
+    IParkedOrderRoad* parkedOrders = nullptr;
     // The single-key shortcut expansion of a code edit (the order panel's).
     std::function<void(QLineEdit*)> expandShortcutKey;
     // The outside libraries; none: none is bound.
@@ -241,8 +216,8 @@ public:
     PageState TradePageState() const override;
     void FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) override;
     void EntrustAnswerArrived(TBizUnpacker& reader) override {
-        if (services_.entrustAnswerArrived)
-            services_.entrustAnswerArrived(reader);
+        if (services_.gridOrders)
+            services_.gridOrders->EntrustAnswerArrived(reader);
     }
     void FundAnswerArrived(TBizUnpacker& reader) override;
     void CheckFundAlarms(TBizUnpacker& reader) override;

@@ -39,10 +39,12 @@
 #include "MainOutsideHost.h"
 #include "MainPluginServices.h"
 #include "MainQuotePages.h"
+#include "MainTradeCard.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "ParkedOrders.h"
 #include "PluginHost.h"
 #include "PositionDialogs.h"
 #include "PositionMenu.h"
@@ -52,6 +54,7 @@
 #include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
+#include "TradeGridOrders.h"
 #include "TradeIniFile.h"
 #include "TradeLinkSupervisor.h"
 #include "TradePageLibraries.h"
@@ -71,11 +74,11 @@
 namespace {
 
 // Order of the outside plug-in managers at creation and at unbinding.
-const char* const outsideCreationOrder[] = {"TBatchOrder",     "TRealPL",
-                                            "TAutoCode",       "ConditionServer",
-                                            "ConditionClient", "TradeCardManager"};
-const char* const outsideUnbindOrder[] = {"TRealPL",         "TBatchOrder", "ConditionClient",
-                                          "ConditionServer", "TAutoCode",   "TradeCardManager"};
+// The trade card's manager comes last in both; its part holds it.
+const char* const outsideCreationOrder[] = {"TBatchOrder", "TRealPL", "TAutoCode",
+                                            "ConditionServer", "ConditionClient"};
+const char* const outsideUnbindOrder[] = {"TRealPL", "TBatchOrder", "ConditionClient",
+                                          "ConditionServer", "TAutoCode"};
 
 const char* const agentAnswerFunctions[] = {"452",  "1051", "1052", "1053",   "1505",
                                             "1507", "1510", "1525", "620200", "620201",
@@ -111,12 +114,15 @@ template <class Step> void dropErrors(Step&& step) {
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent), parts_(std::move(parts)),
       frame_(std::make_unique<MainFrameServices>(*this)),
+      tradeCard_(std::make_unique<MainTradeCard>(*this)),
       quotes_(std::make_unique<MainQuotePages>(*this)),
       links_(std::make_unique<TradeLinkSupervisor>(*this)),
       orders_(std::make_unique<MainOrderRoad>(*this)),
       positionDialogs_(std::make_unique<PositionDialogs>(*this)),
       positionMenu_(std::make_unique<PositionMenu>(*this)),
       pageLibraries_(std::make_unique<TradePageLibraries>(*this)),
+      parkedOrders_(std::make_unique<ParkedOrders>(*this)),
+      gridOrders_(std::make_unique<TradeGridOrders>(*this)),
       operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()),
       login_(std::make_unique<MainLoginHost>(*this)) {
@@ -263,6 +269,10 @@ void TfrmMain::InitializeMainWindow() {
         soundManager_ = parts_.soundManager(*this);
     for (std::size_t i = 1; i < std::size(outsideCreationOrder); ++i)
         createOutside(outsideCreationOrder[i]);
+    tradeCard_->Attach(parts_.outsidePlugin
+                           ? parts_.outsidePlugin(QStringLiteral("TradeCardManager"), *outsideHost_)
+                           : nullptr,
+                       *outsideHost_);
     if (parts_.alarmManager)
         alarmManager_ = parts_.alarmManager(*this);
     for (QStringList& list : exchangeProductLists_)
@@ -501,6 +511,7 @@ void TfrmMain::UnbindOutsidePlugins() {
         if (found != outsidePlugins_.end())
             dropErrors([&] { found->second->Unbind(); });
     }
+    dropErrors([&] { tradeCard_->Unbind(); });
 }
 
 void TfrmMain::ShutdownCleanup() {

@@ -37,7 +37,6 @@ class ConditionServer;
 class TAutoCode;
 class TBatchOrder;
 class TRealPL;
-class TradeCardManager;
 class EntrustSender;
 class IBankAnswerHost;
 class IOrderAnswerTarget;
@@ -56,6 +55,8 @@ class MainLoginHost;
 class MainMenus;
 class MainPluginServices;
 class MainQuotePages;
+class MainTradeCard;
+class ITradeCard;
 class MainOrderAnswers;
 class MainOrderRoad;
 class MainWindowTimers;
@@ -64,6 +65,8 @@ class OrderPanel;
 class PluginHost;
 class PositionDialogs;
 class PositionMenu;
+class ParkedOrders;
+class TradeGridOrders;
 class TradePageLibraries;
 class QuotePages;
 class StartupStepList;
@@ -342,8 +345,6 @@ public:
     void SaveFlashEntrustPrice(int tag) override;
     QString NormalizeContractCode(const QString& code) const override;
     QString FindContractEntry(const QString& code) const override;
-    // Field 4 of the contract's line of the contract list; 0 when it is not listed.
-    double GetPriceStep(const QString& code) const override;
     void SelectQuoteRow(const QString& code) override;
     const StringGrid* QuickFillGrid() const override;
     int TradePageIndex() const override;
@@ -373,6 +374,9 @@ public:
     void WithdrawSelected();
     void mniNWithDrawAllClick();
     void NModiEntrustPriceClick();
+    // The modify-price dialog's step: field 4 of the contract's line of the contract
+    // list; 0 when it is not listed.
+    double GetPriceStep(const QString& code) const;
     void AddRefillFollowUp(StringGrid* grid, const QString& entrustNo);
     // A successful entrust-query answer: numbering and processing of the follow-ups.
     void EntrustAnswerToFollowUps(TBizUnpacker& reader);
@@ -438,8 +442,6 @@ public:
 
     // The interface language is English (1033).
     bool English() const;
-    // The trade-card library is bound.
-    bool TradeCardBound() const;
 
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
     // order; each manager is null when the window was made without it.
@@ -449,7 +451,6 @@ public:
     TBatchOrder* BatchOrderLibrary() const;
     TRealPL* RealPLLibrary() const;
     TAutoCode* AutoCodeLibrary() const;
-    TradeCardManager* TradeCardLibrary() const;
     // A quote the quote worker handled, for the profit-and-loss and trade card libraries.
     void ForwardQuoteToOutside(const THqData& record);
     // An order return was processed: the profit-and-loss library computes again.
@@ -469,14 +470,8 @@ public:
     QWidget* AutoCodePanel() const;
     // Shows the panel right under the contract box, wherever the layout put the box.
     void ShowAutoCodePanel();
-    // "添加到交易卡": a contract onto the trade card.
-    void AddToTradeCard(const QString& code);
-    // The trade card's actions (TfrmMainTradeCard.cpp), card text as the card library
-    // passes it.
-    void TradeCardAction(int action, const QString& card);
-    void FillOrderFromCard(const QString& card);
-    bool SendCardOrder(const QString& card);
-    void CloseByCard(const QString& card);
+    // The trade card: its library, "添加到交易卡" and the card's actions.
+    ITradeCard& TradeCard() const;
     // The account's orders that may still hold lots of a position (statuses "027D"),
     // fetched synchronously; none when the list cannot be had.
     std::unique_ptr<TBizUnpacker> FetchPendingCloses();
@@ -630,7 +625,7 @@ public:
     static constexpr int kPluginPanelWidth = 210;
     // The English interface (TfrmMainEnglish.cpp): the order panel's information fields,
     // then at start-up the boxes, buttons and columns whose English texts are longer.
-    void ApplyEnglishLayout() override;
+    void ApplyEnglishLayout();
     void ApplyEnglishStartupLayout();
 
     // "程序还在运行,您确认要退出吗?"
@@ -755,6 +750,7 @@ private:
     // Unbound at program end but kept until the links are gone: the kit's thread
     // forwards to them.
     std::map<QString, std::unique_ptr<IOutsidePluginManager>> outsidePlugins_;
+    std::unique_ptr<MainTradeCard> tradeCard_; // owns the trade-card library's manager, likewise
     std::unique_ptr<ISoundManager> soundManager_;
     std::unique_ptr<IAlarmManager> alarmManager_;
     TfrmAlarmQuery* alarmQuery_ = nullptr;
@@ -774,6 +770,8 @@ private:
     std::unique_ptr<PositionDialogs> positionDialogs_;
     std::unique_ptr<PositionMenu> positionMenu_;        // the trade pages' position popup items
     std::unique_ptr<TradePageLibraries> pageLibraries_; // the outside libraries, for the pages
+    std::unique_ptr<ParkedOrders> parkedOrders_;        // the parked-order page's road
+    std::unique_ptr<TradeGridOrders> gridOrders_;       // the trade grids' order work
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::unique_ptr<MainBankServices> bank_;

@@ -11,8 +11,7 @@
 void TfrmMain::addAccountPageServices(TradeQueryPagesServices& services) {
     bank_ = std::make_unique<MainBankServices>(*this);
     account_ = std::make_unique<MainAccountServices>(*this);
-    services.refreshBankPage = [this] { bank_->refreshBankPage(); };
-    services.queryBankTransfers = [this] { bank_->QueryBankTransfers(); };
+    services.transferPage = bank_.get();
     // The outside libraries' services are set first and also want the fund answer.
     services.fundAnswerArrived =
         [this, outside = std::move(services.fundAnswerArrived)](TBizUnpacker& reader) {

@@ -121,8 +121,6 @@ void TfrmMain::ShowAgentMiniWindow() {
     agentMini_ = mini;
     if (menus_)
         menus_->ClearMenuShortCuts();
-    const WindowLayout layout = WindowLayout::load(tradeIni);
-    mini->PlaceAt(layout.MiniX, layout.MiniY);
     hide();
     // The plug-in reads the window from the variable; it moves its order panel in.
     QWidget* window = mini;
@@ -130,6 +128,10 @@ void TfrmMain::ShowAgentMiniWindow() {
     // The hint line fills the hint panel, the return-message line below it.
     const auto hint = std::make_shared<MovedLine>(status_->pnlEntrustHint(), mini->pnlHint, 1);
     const auto returns = std::make_shared<MovedLine>(status_->pnlReturnMsg(), mini->pnlHint, 0);
+    // Placed by the size it has with its content: placed before, it ran past the screen.
+    mini->KeepContentSize();
+    const WindowLayout layout = WindowLayout::load(tradeIni);
+    mini->PlaceAt(layout.MiniX, layout.MiniY);
     mini->setWindowOpacity(windowOpacity());
     connect(mini, &QDialog::finished, this, [this, mini, hint, returns] {
         QWidget* window = mini;

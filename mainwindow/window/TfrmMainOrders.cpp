@@ -2,16 +2,13 @@
 #include <cstring>
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
 
 #include "ClockService.h"
-#include "ControlTag.h"
 #include "DefaultAmounts.h"
 #include "EntrustFieldOrder.h"
 #include "EntrustSender.h"
@@ -23,17 +20,17 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
+#include "ParkedOrders.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "PositionDialogs.h"
 #include "PositionMenu.h"
 #include "ServerFunctions.h"
 #include "StatusColors.h"
-#include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
 #include "TfrmLockHold.h"
 #include "TfrmMain.h"
-#include "TfrmPreMody.h"
+#include "TradeGridOrders.h"
 #include "TradeIniFile.h"
 #include "TradePageLibraries.h"
 #include "TradeQueryGuard.h"
@@ -51,58 +48,6 @@ QString contractLine(const QStringList& lines, const QString& code) {
         if (line.toUpper().contains(wanted))
             return line;
     return {};
-}
-
-// The head of an order record with its contract code.
-OrderInput codeRecord(const TfrmMain& window, const QString& code) {
-    OrderInput record{};
-    window.FillOrderHead(record.fund_account, record.password, record.op_station);
-    FixedText::write(record.contract_code, code.trimmed().toStdString());
-    return record;
-}
-
-// The open/close item of a parked order's word: open, close, close today, or close
-// today and close, as far as the box holds them.
-int parkedKpIndex(const QString& word, int items) {
-    if (word == QStringLiteral("平仓"))
-        return 1;
-    if (word == QStringLiteral("平今仓"))
-        return items > 2 ? 2 : 0;
-    if (word.contains(QLatin1Char('+')))
-        return items == 4 ? 3 : 0;
-    return 0;
-}
-
-// A single-contract parked order back into the panel: code, contract check, then the
-// row's trading code, side, open/close, price and lots, and the lots check.
-void loadParkedOrder(TfrmMain& window, const TradeQueryPages::ParkedOrderRow& row) {
-    OrderPanel& panel = *window.EntrustPanel();
-    if (row.code.isEmpty())
-        return;
-    panel.cbbEntrustCode->setEditText(row.code);
-    ControlTag::setHint(panel.cbbFutuAccount, QString());
-    if (TFuturesZ4Comm* trade = window.TradeComm(); trade && window.IsLinkUp(0))
-        trade->CheckContractSync(codeRecord(window, row.code));
-    if (ControlTag::hint(panel.cbbFutuAccount).isEmpty())
-        return;
-    QComboBox* codes = panel.cbbFutuAccount;
-    const bool withHedge = codes->count() > 0 && codes->itemText(0).contains(QLatin1Char('|'));
-    for (int i = 0; i < codes->count(); ++i) {
-        const QString item = codes->itemText(i);
-        if (item.contains(row.futuAccount) && (!withHedge || item.contains(row.hedge))) {
-            codes->setCurrentIndex(i);
-            break;
-        }
-    }
-    if (!withHedge)
-        panel.chkHedge->setChecked(row.hedge == TransText(QStringLiteral("套保"), '2'));
-    panel.SelectSide(row.side == TransText(QStringLiteral("买入"), '2') ? 0 : 1);
-    panel.cbbEntrustKP->setCurrentIndex(parkedKpIndex(row.openClose, panel.cbbEntrustKP->count()));
-    panel.edtEntrustPrice->setText(row.price);
-    panel.edtEntrustAmount->setText(row.lots);
-    window.Orders().QueryEnableAmount(
-        row.code, ControlTag::hint(panel.cbbEntrustBS), ControlTag::hint(panel.cbbEntrustKP),
-        row.price, panel.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace
@@ -256,7 +201,6 @@ FollowUpOrders& TfrmMain::FollowUps() const {
 void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
-    services.clearOrderEntry = [this] { orderPanel_->btnCancelClick(); };
     // With the agent window selected every refresh (button, timer, reconnect, fund
     // password) is the plug-in's: it reloads its own pages.
     services.combineTradeSelected = [this] { return AgentModeOn(); };
@@ -264,7 +208,7 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         if (pluginHost_)
             pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
     };
-    services.withdrawSelected = [this] { WithdrawSelected(); };
+    services.gridOrders = gridOrders_.get();
     services.lockHoldShowing = [this] {
         const TfrmLockHold* dialog = positionDialogs_->LockHold();
         return dialog && dialog->isVisible();
@@ -272,45 +216,6 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     services.lockHoldGrid = [this] {
         TfrmLockHold* dialog = positionDialogs_->LockHold();
         return dialog && dialog->isVisible() ? dialog->AdvGrid_LockHold : nullptr;
-    };
-    services.entrustDoubleClick = [this](StringGrid* grid, int row) {
-        AdvGridEntrustDblClickCell(grid, row);
-    };
-    services.tradeMenuCommand = [this](const QString& item) {
-        if (item == QLatin1String("NWithDraw"))
-            WithdrawSelected();
-        else if (item == QLatin1String("NModiEntrustPrice"))
-            NModiEntrustPriceClick();
-        else if (item == QLatin1String("mniNWithDrawAll"))
-            mniNWithDrawAllClick();
-        else if (item == QLatin1String("mniNQuickDrop"))
-            btnQuickDropClick();
-        else if (item == QLatin1String("mniNQuickDropOpen") &&
-                 operator_->record().ReversePositionEnabled != 0)
-            ReversePosition(true);
-        else if (item == QLatin1String("mniNDropOpen") &&
-                 operator_->record().ReversePositionEnabled != 0)
-            ReversePosition(false);
-        else if (item == QLatin1String("mniNLockHold"))
-            mniNLockHoldClick();
-        else if (item == QLatin1String("mniNStopHold"))
-            btnStopHoldClick();
-    };
-    services.runPreModifyDialog = [this] {
-        StringGrid* grid = tradePages_->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
-        if (!grid)
-            return false;
-        const TfrmPreMody::Captions captions{orderPanel_->lblEntrustCode->text(),
-                                             orderPanel_->lblFutuAccount->text(),
-                                             orderPanel_->lblHedge->text()};
-        TfrmPreMody dialog(*this, *grid, grid->currentRow(), captions, this);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    services.holdDoubleClick = [this](StringGrid* grid, int column, int row) {
-        AdvGridQueryHoldDblClickCell(grid, column, row);
-    };
-    services.entrustAnswerArrived = [this](TBizUnpacker& reader) {
-        EntrustAnswerToFollowUps(reader);
     };
     AddOutsideLibraryServices(services);
     services.billUnconfirmed = [this] {
@@ -320,20 +225,9 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     services.showEntrustHint = [this](int kind, const QString& text) {
         ShowEntrustHint(kind, text);
     };
-    services.hasBankTransferRight = [this] { return operator_->record().BankTransferRight != 0; };
     services.positionMenu = positionMenu_.get();
     services.libraries = pageLibraries_.get();
-    services.sendParkedOrder = [this](const OrderInput& order, const ArbitOrderInput& arbit,
-                                      bool closeTodayAndClose) {
-        if (closeTodayAndClose)
-            return orderPanel_->SendCloseTodayAndClose(order);
-        if (order.contract_code[0] != 0)
-            return orders_->Sender()->SendEntrust(order, 0);
-        return orders_->Sender()->SendArbitEntrust(arbit);
-    };
-    services.loadParkedIntoPanel = [this](const TradeQueryPages::ParkedOrderRow& row) {
-        loadParkedOrder(*this, row);
-    };
+    services.parkedOrders = parkedOrders_.get();
     services.expandShortcutKey = [this](QLineEdit* edit) {
         const QString text = edit->text();
         if (text.size() != 1)
@@ -346,10 +240,6 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         const QString entry = ShortcutContract(index);
         if (!entry.isEmpty())
             edit->setText(entry);
-    };
-    services.openGeneralEntrust = [this] { return OpenGeneralEntrustForParked(); };
-    services.pluginCommand = [this](int command, const QString& text) {
-        SendPluginText(command, text);
     };
     tradeIni_ = std::make_unique<TradeIniFile>(QString());
     services.tradeIni = tradeIni_.get();

@@ -16,6 +16,7 @@
 #include "ConditionServer.h"
 #include "GbkText.h"
 #include "MainOutsideHost.h"
+#include "MainTradeCard.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
@@ -29,7 +30,6 @@
 #include "THtmlHelp.h"
 #include "TRealPL.h"
 #include "TfrmMain.h"
-#include "TradeCardManager.h"
 #include "TradeQueryPages.h"
 #include "WindowMessageIds.h"
 #include "WindowMessages.h"
@@ -78,8 +78,8 @@ TAutoCode* TfrmMain::AutoCodeLibrary() const {
     return OutsideManager<TAutoCode>("TAutoCode");
 }
 
-TradeCardManager* TfrmMain::TradeCardLibrary() const {
-    return OutsideManager<TradeCardManager>("TradeCardManager");
+ITradeCard& TfrmMain::TradeCard() const {
+    return *tradeCard_;
 }
 
 void TfrmMain::StartOutsidePlugins() {
@@ -95,8 +95,7 @@ void TfrmMain::StartOutsidePlugins() {
         client->SetRealPLBound(Bound(RealPLLibrary()));
     if (TBatchOrder* batch = BatchOrderLibrary())
         DropErrors([&] { batch->Bind(); });
-    if (TradeCardManager* card = TradeCardLibrary())
-        DropErrors([&] { card->LoadPlugin(); });
+    tradeCard_->Load();
     if (TAutoCode* autoCode = AutoCodeLibrary())
         DropErrors([&] {
             if (autoCode->Bind())
@@ -122,7 +121,7 @@ ReceiveModes TfrmMain::Modes() const {
     modes.serverConditionBound = Bound(ConditionServerLibrary());
     modes.batchOrderBound = Bound(batch);
     modes.realPLBound = Bound(RealPLLibrary());
-    modes.tradeCardBound = Bound(TradeCardLibrary());
+    modes.tradeCardBound = tradeCard_->TradeCardBound();
     modes.batchWantsQuotes = batch && batch->WantsQuotes();
     modes.batchPageActive = tradePages_ && tradePages_->ShownPage() == TradeQueryPages::PageBatch;
     return modes;
@@ -149,7 +148,7 @@ void TfrmMain::SendToOutside(OutsideLibrary library, const void* data, int lengt
         target = RealPLLibrary();
         break;
     case OutsideLibrary::TradeCard:
-        target = TradeCardLibrary();
+        target = tradeCard_->Library();
         break;
     }
     if (target)
@@ -164,8 +163,7 @@ void TfrmMain::ApplyConditionPush(const TConditionPushData& record) {
 void TfrmMain::ForwardQuoteToOutside(const THqData& record) {
     if (TRealPL* realPL = RealPLLibrary())
         realPL->SendToPlugin(&record, sizeof record, PluginCommand::Quote, 0);
-    if (TradeCardManager* card = TradeCardLibrary())
-        card->SendToPlugin(&record, sizeof record, PluginCommand::Quote, 0);
+    tradeCard_->ForwardQuote(record);
 }
 
 void TfrmMain::OutsideReturnProcessed() {
@@ -213,18 +211,6 @@ void TfrmMain::NotifyOutsideShortcutsChanged(bool quickModes) {
 void TfrmMain::NotifyOutsidePasswordChanged() {
     if (ConditionServer* server = ConditionServerLibrary(); Bound(server))
         server->Process(ConditionCode::PasswordChanged);
-}
-
-bool TfrmMain::TradeCardBound() const {
-    return Bound(TradeCardLibrary());
-}
-
-void TfrmMain::AddToTradeCard(const QString& code) {
-    TradeCardManager* card = TradeCardLibrary();
-    if (!Bound(card) || code.trimmed().isEmpty())
-        return;
-    const QByteArray gbk = GbkText::fromQString(code.trimmed());
-    card->SendToPlugin(gbk.constData(), 0, 0, 0);
 }
 
 void TfrmMain::btnStopHoldClick() {
@@ -310,8 +296,7 @@ void TfrmMain::NotifyOutsideLinkState(bool tradeLink, bool up) {
         TriggerPositionRefresh();
         realPL->SendToPlugin(nullptr, 0, 1, 0);
     }
-    if (TradeCardManager* card = TradeCardLibrary())
-        card->SendToPlugin(nullptr, 0, PluginCommand::TradeLinkState, 1);
+    tradeCard_->TradeLinkUp();
 }
 
 void TfrmMain::NotifyOutsideStayOnTop(bool onTop) {

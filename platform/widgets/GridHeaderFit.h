@@ -1,14 +1,28 @@
 #pragma once
 
+#include <functional>
+
+#include <QStringList>
+
+class QFont;
 class QWidget;
 class StringGrid;
 
 // A designed column narrower than its title (a translated title, mostly) is widened until
-// the title shows whole in the header's font. Hidden columns (width 0) and untitled ones
-// stay as they are, and no column is made narrower.
+// the title shows whole in the header's font, and with samples given, until each text its
+// cells commonly hold (the words of the interface language, codes, prices) shows whole in
+// the cell font. Hidden columns (width 0) and untitled ones stay as they are, and no
+// column is made narrower.
 namespace GridHeaderFit {
 
-void widenToTitles(StringGrid& grid);
+// The texts a column of a grid is made to show whole; none for free text.
+using Samples = std::function<QStringList(const StringGrid& grid, int column)>;
+
+// The width a column with this designed width first takes: 0 for a hidden or untitled one.
+int firstWidth(const StringGrid& grid, int column, int designed, const QStringList& samples,
+               const QFont& cellFont);
+
+void widenToTitles(StringGrid& grid, const Samples& samples = {});
 // Every grid of the window.
 void widenToTitlesIn(QWidget& window);
 

@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -17,9 +19,11 @@
 #include "AgentWindowFixture.h"
 #include "ControlTag.h"
 #include "EventPump.h"
+#include "IniFile.h"
 #include "ManualClock.h"
 #include "ScopedService.h"
 #include "StringGrid.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -99,6 +103,46 @@ TEST_F(AgentQueryPageTest, TheAllClientsRowQueriesOrdersOfEveryListedClientAndNo
         window->pgcQuery->setCurrentIndex(sheet);
         EXPECT_TRUE(Sent().empty()) << sheet;
     }
+}
+
+// The same page with the English language library loaded before the window is built.
+class AgentQueryPageInEnglish : public AgentQueryPageTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        AppPaths::setProgramFolder(folder.path());
+        IniFile(folder.filePath(QStringLiteral("Client.ini")))
+            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                                folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
+        LoadLanguageLibrary();
+        ASSERT_EQ(LType(), 1033);
+        AgentQueryPageTest::SetUp();
+    }
+    void TearDown() override {
+        AgentQueryPageTest::TearDown();
+        FreeLanguageLibrary();
+    }
+};
+
+// The all-clients row reads in English like the group box above it, and a click on it still
+// queries the orders of every listed client.
+TEST_F(AgentQueryPageInEnglish, TheAllClientsRowReadsInEnglishAndQueriesEveryClient) {
+    StringGrid* list = page->AdvGridClientForQry;
+    ASSERT_EQ(list->rowCount(), 5);
+    EXPECT_EQ(list->cell(0, 1), QStringLiteral("All clients"));
+    EXPECT_EQ(list->cell(1, 1), QStringLiteral("All clients of the group"));
+    EXPECT_TRUE(page->grpCombineGroupForQry->title().endsWith(QStringLiteral(":All clients")))
+        << page->grpCombineGroupForQry->title().toStdString();
+
+    Choose(QStringLiteral("80001"));
+    EXPECT_EQ(page->QueryClient(), QStringLiteral("80001"));
+    Choose(QStringLiteral("All clients"));
+    EXPECT_EQ(page->QueryClient(), AgentQueryPage::AllClients);
+    const auto group = Of(1540);
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_EQ(AgentQueryFieldOf(group[0].bytes, "account_group"), "80001,80002,80003");
 }
 
 TEST_F(AgentQueryPageTest, AnUnverifiedClientIsRefusedAndNothingIsQueried) {

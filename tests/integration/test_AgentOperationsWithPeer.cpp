@@ -10,12 +10,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include "EventPump.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
+#include "StatusLine.h"
 #include "StringGrid.h"
 #include "TToolKit.h"
 
@@ -36,8 +40,12 @@ protected:
             recorded[account] = peer->Orders().Entrusts(account).size();
     }
 
+    // In the agent window, or in the mini window that holds its order panel.
     template <class T> T* Child(const char* name) const {
-        return form->findChild<T*>(QString::fromLatin1(name));
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        if (found == nullptr && mini != nullptr)
+            found = mini->findChild<T*>(QString::fromLatin1(name));
+        return found;
     }
     // The day's order log of the account, read back, as far as the log writer has got.
     QString OrderLog() const {
@@ -179,6 +187,7 @@ protected:
     }
 
     QWidget* form = nullptr;
+    QPointer<QWidget> mini;
     std::map<std::string, std::size_t> recorded;
 };
 
@@ -534,6 +543,59 @@ TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefu
     EXPECT_TRUE(pumpEventsUntil([&] {
         return line->text() == QStringLiteral("检查合约代码成功！");
     })) << line->text().toStdString();
+}
+
+// The mini window that takes the agent's order panel opens on the screen at the size its
+// content asks for, its two message lines one text line each, and keeps that size when an
+// order's long return comes: the return is cut at the edge and whole in its tip.
+TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowFitsItsContentOnTheScreenAndKeepsItsSize) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
+    QWidget* button = nullptr;
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        if (action != nullptr && bar->widgetForAction(action) != nullptr)
+            button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    mini = window.MiniAgentWindow();
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    const QRect screen = mini->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(mini->frameGeometry()))
+        << mini->frameGeometry().y() << "+" << mini->frameGeometry().height() << " in "
+        << screen.height();
+    EXPECT_GE(mini->height(), mini->minimumSizeHint().height());
+    QLabel* lines[] = {window.Status()->pnlEntrustHint(), window.Status()->pnlReturnMsg()};
+    for (QLabel* line : lines) {
+        EXPECT_EQ(line->window(), mini.data());
+        EXPECT_GE(line->height(), line->fontMetrics().height()) << line->objectName().toStdString();
+        EXPECT_TRUE(QRect(QPoint(0, 0), mini->size())
+                        .contains(QRect(line->mapTo(mini, QPoint(0, 0)), line->size())))
+            << line->objectName().toStdString();
+    }
+    const QSize opened = mini->size();
+
+    // The sugar group: 80001's order goes, 80002 is refused; the return names both.
+    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    if (HasFatalFailure())
+        return;
+    QLabel* returns = window.Status()->pnlReturnMsg();
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return returns->text().contains(QStringLiteral("委托批号：501")) &&
+               returns->text().contains(QStringLiteral("80002"));
+    })) << returns->text().toStdString();
+    ASSERT_EQ(EntrustsOf("80001").size(), 1u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mini->size(), opened);
+    EXPECT_TRUE(screen.contains(mini->frameGeometry()));
+    EXPECT_EQ(returns->toolTip(), returns->text());
+    for (QLabel* line : lines)
+        EXPECT_GE(line->height(), line->fontMetrics().height()) << line->objectName().toStdString();
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }
 
 // The agent's group order is watched as the panel's orders are: one the server never

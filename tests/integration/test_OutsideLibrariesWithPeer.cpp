@@ -30,6 +30,7 @@
 #include "FixedText.h"
 #include "FollowUpOrders.h"
 #include "IOrderRoad.h"
+#include "ITradeCard.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
@@ -453,12 +454,11 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     Install(TradeCardManager::FileName);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    TradeCardManager* card = window.TradeCardLibrary();
-    ASSERT_TRUE(card && card->IsBound());
+    ASSERT_TRUE(window.TradeCard().TradeCardBound());
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(MarginsArrived(window));
-    window.AddToTradeCard(QStringLiteral("m2501"));
+    window.TradeCard().AddToTradeCard(QStringLiteral("m2501"));
     ASSERT_TRUE(pumpEventsUntil(
         [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
     auto* lots = form->findChild<QLineEdit*>(QStringLiteral("edtAmount"));
@@ -512,7 +512,7 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardCloseAlsoClosesTheLotsOfItsCancelledCl
         pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }));
     const int restingNo = peer->Orders().Entrusts("80001").back().entrustNo;
 
-    window.AddToTradeCard(QStringLiteral("m2501"));
+    window.TradeCard().AddToTradeCard(QStringLiteral("m2501"));
     ASSERT_TRUE(pumpEventsUntil(
         [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
     auto* cards = form->findChild<QTableWidget*>(QStringLiteral("grdCards"));

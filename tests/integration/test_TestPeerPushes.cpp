@@ -571,6 +571,45 @@ TEST_F(TestPeerPushes, HeldDealReturnsFollowTheirStatusReturnsOnRelease) {
     EXPECT_EQ(items[4].kind, QueueKind::TradeBack);
 }
 
+// A lagging status return: the cancel is answered and booked while its return waits; the
+// release pushes it, and the deal returns were never held.
+TEST_F(TestPeerPushes, HeldStatusReturnsComeOnReleaseAfterTheirAnswers) {
+    SubscribeAccount(&TPreParePack::PackSubscribeTradeReturns, PushIssueType::TradeReturns, "80001",
+                     "12");
+    SubscribeAccount(&TPreParePack::PackSubscribeSystemMessages, PushIssueType::SystemMessages, "0",
+                     "0");
+    peer->Orders().SetFillLimit("m2501", 1);
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3050));
+    const TestPeer::Answer placed = Trade(1004, {{"contract_code", "m2501"},
+                                                 {"futures_account", "DL80001"},
+                                                 {"entrust_bs", "1"},
+                                                 {"futures_direction", "1"},
+                                                 {"futu_entrust_price", "3000.000"},
+                                                 {"entrust_amount", "3"},
+                                                 {"hedge_type", "0"}});
+    ASSERT_EQ(placed.returnCode, 0);
+    const std::string number = Field(placed.body, "entrust_no");
+    ASSERT_TRUE(host.receiver.WaitForItems(1, QueueKind::EntrustBack));
+
+    peer->HoldStatusReturns(true);
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 2995));
+    ASSERT_TRUE(host.receiver.WaitForItems(1, QueueKind::TradeBack));
+    ASSERT_EQ(Trade(1005, {{"entrust_no", number}}).returnCode, 0);
+    Marker();
+    EXPECT_EQ(host.receiver.Count(QueueKind::EntrustBack), 1u);
+    EXPECT_EQ(peer->Orders().Entrusts("80001").back().status, '5');
+
+    peer->HoldStatusReturns(false);
+    ASSERT_TRUE(host.receiver.WaitForItems(3, QueueKind::EntrustBack));
+    const auto statuses = host.receiver.Records<TEntrustBackData>(QueueKind::EntrustBack);
+    ASSERT_EQ(statuses.size(), 3u);
+    EXPECT_EQ(statuses[1].status, '7');
+    EXPECT_EQ(statuses[2].status, '5');
+    EXPECT_EQ(statuses[2].entrustAmount, 3);
+    EXPECT_EQ(statuses[2].businessAmount, 1);
+    EXPECT_EQ(std::to_string(statuses[2].entrustNo), number);
+}
+
 TEST_F(TestPeerPushes, ReturnsOfAnotherAccountStayAway) {
     SubscribeAccount(&TPreParePack::PackSubscribeTradeReturns, PushIssueType::TradeReturns, "80002",
                      "12");

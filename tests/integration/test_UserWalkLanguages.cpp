@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -48,6 +49,7 @@
 
 #include "MainMenus.h"
 #include "MenuClicks.h"
+#include "OrderPanel.h"
 #include "PeerLoginFixture.h"
 #include "ShownTabs.h"
 #include "StringGrid.h"
@@ -295,6 +297,57 @@ std::vector<std::string> CutTexts(const QWidget& window) {
             cut.push_back(ObjectPath(button, &window).toStdString() + " \"" +
                           button->text().toStdString() + "\" in " +
                           std::to_string(button->width()));
+        }
+    }
+    return cut;
+}
+
+// The items of a window's shown combo boxes wider than the box's text field.
+std::vector<std::string> CutComboItems(const QWidget& window) {
+    std::vector<std::string> cut;
+    for (const QComboBox* combo : window.findChildren<QComboBox*>()) {
+        if (!combo->isVisible())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        const int room =
+            combo->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+                .width();
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) > room)
+                cut.push_back(ObjectPath(combo, &window).toStdString() + " \"" +
+                              combo->itemText(i).toStdString() + "\" in " + std::to_string(room));
+    }
+    return cut;
+}
+
+// The cells of a shown grid's vocabulary columns (and of the verification column) wider than
+// what the cell leaves for them: its width less the line between the cells and the margins.
+std::vector<std::string> CutWords(const QWidget& window) {
+    std::vector<std::string> cut;
+    for (const StringGrid* grid : window.findChildren<StringGrid*>()) {
+        if (!grid->isVisible())
+            continue;
+        const int margins =
+            1 + 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QString name = grid->column(column).name;
+            const int width = grid->columnWidthOf(column);
+            if (grid->isColumnHidden(column) || width <= 0 ||
+                (!FixedVocabularyColumn(name) && name != QLatin1String("CheckFlag") &&
+                 name != QLatin1String("EntrustType") && name != QLatin1String("Hedge")))
+                continue;
+            const QFontMetrics metrics(grid->column(column).font ? *grid->column(column).font
+                                                                 : grid->font());
+            for (int row = 1; row < grid->rowCount(); ++row) {
+                const QString text = grid->cell(column, row);
+                if (!text.isEmpty() && metrics.horizontalAdvance(text) > width - margins)
+                    cut.push_back(grid->objectName().toStdString() + "." + name.toStdString() +
+                                  " \"" + text.toStdString() + "\" in " + std::to_string(width));
+            }
         }
     }
     return cut;
@@ -603,6 +656,20 @@ void WalkQueryTotals(UserWalkLanguages& walk, TfrmMain& window) {
     }
 }
 
+// The agent window's page as shown shows its captions, buttons, box items and the words of
+// its grids whole.
+void CheckWhole(QWidget& agent) {
+    // The query grids fill from the peer's answers.
+    auto* orders = agent.findChild<StringGrid*>(QStringLiteral("AdvGridQryEntrust"));
+    if (orders && orders->isVisible())
+        EXPECT_TRUE(pumpEventsUntil([&] { return !orders->cell(0, 1).isEmpty(); }));
+    // Totals written by the last answer are laid out as the event loop's next turn does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(CutTexts(agent), std::vector<std::string>{});
+    EXPECT_EQ(CutComboItems(agent), std::vector<std::string>{});
+    EXPECT_EQ(CutWords(agent), std::vector<std::string>{});
+}
+
 // The agent window: its clients verified as the agent does (80003's password typed anew),
 // then every page and inner page clicked and read, and the group page's edit windows
 // opened by their buttons.
@@ -640,6 +707,7 @@ void WalkAgentWindow(UserWalkLanguages& walk, QWidget& agent) {
         EXPECT_EQ(pages->currentIndex(), page);
         QCoreApplication::processEvents();
         walk.CheckTexts(agent);
+        CheckWhole(agent);
         ++pagesWalked;
         if (pages->widget(page) == Named<QWidget>(agent, "tsEntrust"))
             WalkAgentOrderPreview(walk, agent);
@@ -651,6 +719,7 @@ void WalkAgentWindow(UserWalkLanguages& walk, QWidget& agent) {
                 EXPECT_EQ(queries->currentIndex(), inner);
                 QCoreApplication::processEvents();
                 walk.CheckTexts(agent);
+                CheckWhole(agent);
             }
         if (pages->widget(page) == Named<QWidget>(agent, "tsConfig")) {
             walk.Visit(QStringLiteral("frmCombineGroupEdit"), [&] {

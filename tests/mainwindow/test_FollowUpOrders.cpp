@@ -284,6 +284,47 @@ TEST(FollowUpOrders, TheEntrustAnswerSendsARepriceOnceAndAStatusPushAfterItNothi
     EXPECT_EQ(Field(host.orders[0].entrust_amount, 10), "6");
 }
 
+// The refill does not hang on the cancel's status push: an entrust answer that shows the
+// order cancelled refills the panel once, one that shows it still open or filled does not.
+TEST(FollowUpOrders, TheEntrustAnswerRefillsOnceWhateverOrderThePushComesIn) {
+    const struct {
+        const char* status;
+        QStringList refills;
+        bool waiting;
+    } cases[] = {
+        {"2", {}, true}, // the cancel not yet booked
+        {"5", {"cu2501/2/2"}, false},
+        {"6", {"cu2501/2/2"}, false},
+        {"8", {}, false}, // filled before the cancel came
+        {"D", {}, false}, // cancel refused
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        RecordingFollowUpHost host;
+        FollowUpOrders followUps(host);
+        followUps.Add(FollowUpOrders::Make(FollowUpRefill, 1000, 1001, "cu2501", "2", "4", "", "3",
+                                           "", "", "", "SH80001"));
+        FollowUpOrders::EntrustRow other;
+        other.entrustNo = 1000;
+        other.contractCode = "m2501";
+        other.status = "6";
+        FollowUpOrders::EntrustRow row;
+        row.entrustNo = 1001;
+        row.contractCode = "cu2501";
+        row.entrustAmount = 3;
+        row.businessAmount = 1;
+        row.status = c.status;
+        followUps.EntrustAnswer({other, row});
+        EXPECT_EQ(host.refills, c.refills);
+        EXPECT_EQ(followUps.Empty(), !c.waiting);
+        // The cancel's status push, late: nothing twice.
+        followUps.SendRepriceOrder(1001, "cu2501", 3, 1, '5');
+        EXPECT_EQ(host.refills.size(), c.waiting ? 1 : c.refills.size());
+        EXPECT_TRUE(host.orders.empty());
+        EXPECT_TRUE(followUps.Empty());
+    }
+}
+
 TEST(FollowUpOrders, EveryThirdTickQueriesForEachWaitingRecordUntilItsTimeIsUp) {
     RecordingFollowUpHost host;
     FollowUpOrders followUps(host);

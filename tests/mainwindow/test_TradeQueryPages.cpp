@@ -55,6 +55,72 @@ struct FakePositionMenu : IPositionMenuHost {
     bool tradeCard = false;
 };
 
+// The parked orders' road as a test watches it: the orders sent (a combination's fails),
+// the modify dialog's answer, what went into the panel and to the plug-in.
+struct FakeParkedOrders : IParkedOrderRoad {
+    bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
+                         bool split) override {
+        const std::string code = order.contract_code[0]
+                                     ? FixedText::readTrimmed(order.contract_code)
+                                     : FixedText::readTrimmed(arbit.contract_code) + "&" +
+                                           FixedText::readTrimmed(arbit.second_code);
+        sent.push_back(code + (split ? " split" : ""));
+        return code != "a0901&a0905";
+    }
+    bool RunPreModifyDialog() override {
+        ++dialogs;
+        return dialogOk;
+    }
+    void LoadParkedIntoPanel(const ParkedOrderRow& row) override {
+        panel << QStringList{row.code, row.side,        row.openClose, row.price,
+                             row.lots, row.futuAccount, row.hedge}
+                     .join(QLatin1Char('|'));
+    }
+    bool OpenGeneralEntrust() override { return moduleLoaded; }
+    void PluginCommand(int command, const QString& text) override {
+        commands << QString::number(command) + QLatin1Char(' ') + text;
+    }
+
+    std::vector<std::string> sent;
+    int dialogs = 0;
+    bool dialogOk = false;
+    QStringList panel;
+    bool moduleLoaded = false;
+    QStringList commands;
+};
+
+// The bank-transfer page's owner: the client's right as a test sets it, and the
+// page's refreshes and transfer queries counted.
+struct FakeTransferPage : ITransferPageOwner {
+    bool BankTransferRight() const override { return right; }
+    void RefreshBankPage() override { ++refreshes; }
+    void QueryBankTransfers() override { ++queries; }
+
+    bool right = false;
+    int refreshes = 0;
+    int queries = 0;
+};
+
+// The grids' order work as a test watches it: cancels, menu commands, position
+// double-clicks and entry clears counted or recorded.
+struct FakeGridOrders : ITradeGridOrders {
+    void WithdrawSelected() override { ++withdrawals; }
+    void EntrustDoubleClick(StringGrid*, int) override {}
+    void HoldDoubleClick(StringGrid* grid, int column, int row) override {
+        holdClicks << QStringLiteral("%1 %2 %3")
+                          .arg(grid->objectName(), grid->column(column).name)
+                          .arg(row);
+    }
+    void TradeMenuCommand(const QString& item) override { commands << item; }
+    void ClearOrderEntry() override { ++entryClears; }
+    void EntrustAnswerArrived(TBizUnpacker&) override {}
+
+    int withdrawals = 0;
+    int entryClears = 0;
+    QStringList commands;
+    QStringList holdClicks;
+};
+
 struct Sent {
     int function;
     std::string position;
@@ -82,27 +148,12 @@ protected:
                             FixedText::readTrimmed(input.statusFilter),
                             FixedText::readTrimmed(input.contractCode), input.actionIn});
         };
-        services.withdrawSelected = [this] { ++withdrawals; };
-        services.tradeMenuCommand = [this](const QString& item) { commands << item; };
-        services.holdDoubleClick = [this](StringGrid* grid, int column, int row) {
-            holdClicks << QStringLiteral("%1 %2 %3")
-                              .arg(grid->objectName(), grid->column(column).name)
-                              .arg(row);
-        };
+        services.gridOrders = &gridOrders;
         services.pluginRefresh = [this] { ++pluginRefreshes; };
-        services.hasBankTransferRight = [this] { return bankRight; };
-        services.clearOrderEntry = [this] { ++entryClears; };
+        services.transferPage = &transferPage;
         services.billUnconfirmed = [this] { return billUnconfirmed; };
         services.showErrorLine = [this](const QString& text) { errorLines << text; };
-        services.sendParkedOrder = [this](const OrderInput& order, const ArbitOrderInput& arbit,
-                                          bool split) {
-            const std::string code = order.contract_code[0]
-                                         ? FixedText::readTrimmed(order.contract_code)
-                                         : FixedText::readTrimmed(arbit.contract_code) + "&" +
-                                               FixedText::readTrimmed(arbit.second_code);
-            parkedSent.push_back(code + (split ? " split" : ""));
-            return code != "a0901&a0905";
-        };
+        services.parkedOrders = &parked;
         return services;
     }
 
@@ -126,15 +177,12 @@ protected:
     ScopedService<ClockService, ManualClock> clock;
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     bool linkUp = true;
-    bool bankRight = false;
+    FakeTransferPage transferPage;
     bool billUnconfirmed = false;
-    int withdrawals = 0;
+    FakeGridOrders gridOrders;
     int pluginRefreshes = 0;
-    int entryClears = 0;
     QStringList errorLines;
-    QStringList commands;
-    QStringList holdClicks;
-    std::vector<std::string> parkedSent;
+    FakeParkedOrders parked;
     std::vector<Sent> sent;
     TradeQueryPages pages;
 };
@@ -288,15 +336,17 @@ TEST_F(TradeQueryPagesTest, ThePageShortcutsShowTheirPageAndRefreshItGuarded) {
     Shortcut("mnuBankZz")->trigger();
     EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PageQueryCurrent);
     EXPECT_EQ(Functions(), std::vector<int>{404});
-    bankRight = true;
+    EXPECT_EQ(transferPage.refreshes, 0);
+    transferPage.right = true;
     clock->advance(100);
     Shortcut("mnuBankZz")->trigger();
     EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PageBankReq);
+    EXPECT_EQ(transferPage.refreshes, 1) << "the page shown is refreshed by its owner";
 
     clock->advance(100);
     sent.clear();
     Shortcut("mniClearEntustInput")->trigger();
-    EXPECT_EQ(entryClears, 1);
+    EXPECT_EQ(gridOrders.entryClears, 1);
     EXPECT_EQ(pages.currentIndex(), TradeQueryPages::PageBankReq);
     EXPECT_TRUE(sent.empty());
 }
@@ -322,7 +372,7 @@ TEST_F(TradeQueryPagesTest, GridKeysReachTheHandlersAsTheirKeyCodes) {
 
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(grid, &del);
-    EXPECT_EQ(withdrawals, 1);
+    EXPECT_EQ(gridOrders.withdrawals, 1);
 }
 
 class ParkedOrderPageTest : public TradeQueryPagesTest {
@@ -432,18 +482,18 @@ TEST_F(ParkedOrderPageTest, SendSendsTheSelectedEntriesAndKeepsTheFailedOnes) {
     pages.PreEntrust().btnSendPreEntrustClick();
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("交易服务器断开连接，请稍候重试！"));
-    EXPECT_TRUE(parkedSent.empty());
+    EXPECT_TRUE(parked.sent.empty());
 
     linkUp = true;
     billUnconfirmed = true;
     pages.PreEntrust().btnSendPreEntrustClick();
     EXPECT_EQ(errorLines, QStringList{QStringLiteral("帐单尚未确认！")});
-    EXPECT_TRUE(parkedSent.empty());
+    EXPECT_TRUE(parked.sent.empty());
     EXPECT_TRUE(pages.findChild<QPushButton*>("btnSendPreEntrust")->isEnabled());
 
     billUnconfirmed = false;
     pages.PreEntrust().btnSendPreEntrustClick();
-    EXPECT_EQ(parkedSent, (std::vector<std::string>{"a0901", "a0901&a0905"}));
+    EXPECT_EQ(parked.sent, (std::vector<std::string>{"a0901", "a0901&a0905"}));
     const QStringList waiting = Waiting();
     EXPECT_EQ(waiting.size(), 5);
     EXPECT_TRUE(waiting.filter(QRegularExpression("^1;")).isEmpty());
@@ -470,7 +520,7 @@ TEST_F(ParkedOrderPageTest, AParkedOrderShowsThePageAndACloseTodayAndCloseIsSent
     EXPECT_TRUE(grid->isChecked(grid->columnByName("Selected"), 1));
 
     pages.PreEntrust().btnSendPreEntrustClick();
-    EXPECT_EQ(parkedSent, std::vector<std::string>{"cu2501 split"});
+    EXPECT_EQ(parked.sent, std::vector<std::string>{"cu2501 split"});
     EXPECT_TRUE(Waiting().isEmpty());
     EXPECT_TRUE(Cell("ContractCode", 1).isEmpty());
 }
@@ -681,14 +731,7 @@ TEST_F(TradeQueryPagesTest, CommFiledFlagsChooseTheFundGridsOptionalLabels) {
 
 TEST_F(ParkedOrderPageTest, ModifyWritesTheRowBackIntoItsEntryAfterTheDialogsOk) {
     CopyFixture("plugin_written.xml");
-    bool dialogOk = false;
-    int dialogs = 0;
-    TradeQueryPages::Services services = MakeServices();
-    services.runPreModifyDialog = [&] {
-        ++dialogs;
-        return dialogOk;
-    };
-    TradeQueryPages page(services);
+    TradeQueryPages page(MakeServices());
     page.SetAccountFolder(folder.path());
     page.PreEntrust().PreEntrustList();
     StringGrid* preGrid = page.TradeGrid(QStringLiteral("AdvGridPreEntrust"));
@@ -705,12 +748,12 @@ TEST_F(ParkedOrderPageTest, ModifyWritesTheRowBackIntoItsEntryAfterTheDialogsOk)
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     page.PreEntrust().mniPreModyClick();
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(parked.dialogs, 1);
     QFile unchanged(File());
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
     EXPECT_EQ(unchanged.readAll(), before);
 
-    dialogOk = true;
+    parked.dialogOk = true;
     page.PreEntrust().mniPreModyClick();
     OrderInput order{};
     ArbitOrderInput arbit{};
@@ -726,35 +769,23 @@ TEST_F(ParkedOrderPageTest, ModifyWritesTheRowBackIntoItsEntryAfterTheDialogsOk)
 
 TEST_F(ParkedOrderPageTest, DoubleClickHandsSingleOrdersToThePanelAndCombinationsToThePlugin) {
     CopyFixture("plugin_written.xml");
-    QStringList panel;
-    QStringList commands;
-    bool moduleLoaded = false;
-    TradeQueryPages::Services services = MakeServices();
-    services.loadParkedIntoPanel = [&panel](const TradeQueryPages::ParkedOrderRow& row) {
-        panel << QStringList{row.code, row.side,        row.openClose, row.price,
-                             row.lots, row.futuAccount, row.hedge}
-                     .join(QLatin1Char('|'));
-    };
-    services.openGeneralEntrust = [&moduleLoaded] { return moduleLoaded; };
-    services.pluginCommand = [&commands](int command, const QString& text) {
-        commands << QString::number(command) + QLatin1Char(' ') + text;
-    };
-    TradeQueryPages page(services);
+    TradeQueryPages page(MakeServices());
     page.SetAccountFolder(folder.path());
     page.PreEntrust().PreEntrustList();
 
     page.PreEntrust().AdvGridPreEntrustDblClickCell(6); // id 1
-    EXPECT_EQ(panel, QStringList{"a0901|买入|开仓|3500|2|0123456789|投机"});
+    EXPECT_EQ(parked.panel, QStringList{"a0901|买入|开仓|3500|2|0123456789|投机"});
     EXPECT_EQ(page.currentIndex(), TradeQueryPages::PagePreEntrust);
 
     page.PreEntrust().AdvGridPreEntrustDblClickCell(
         5); // id 2, a combination; no module: nothing more
-    EXPECT_TRUE(commands.isEmpty());
-    moduleLoaded = true;
+    EXPECT_TRUE(parked.commands.isEmpty());
+    parked.moduleLoaded = true;
     page.PreEntrust().AdvGridPreEntrustDblClickCell(5);
-    EXPECT_EQ(commands, (QStringList{"-2004 a0901&a0905;1;-12.5;-12.5;-12.5;-12.5;",
-                                     "-2031 a0901&a0905;卖出;-12.5;10;平仓;9876543210;套保"}));
-    EXPECT_EQ(panel.size(), 1);
+    EXPECT_EQ(parked.commands,
+              (QStringList{"-2004 a0901&a0905;1;-12.5;-12.5;-12.5;-12.5;",
+                           "-2031 a0901&a0905;卖出;-12.5;10;平仓;9876543210;套保"}));
+    EXPECT_EQ(parked.panel.size(), 1);
     EXPECT_TRUE(sent.empty());
 }
 
@@ -829,7 +860,7 @@ TEST_F(TradeQueryPagesTest, ThePositionToolButtonsRunTheirCommandsBesideBothGrid
         if (page == TradeQueryPages::PageEntrust)
             QTest::mouseClick(pages.findChild<QCheckBox*>(QStringLiteral("chkShowHold")),
                               Qt::LeftButton);
-        commands.clear();
+        gridOrders.commands.clear();
         for (const char* name :
              {"btnQuickDrop", "btnQuickDropOpen", "btnDropOpen", "btnLockHold", "btnStopHold"}) {
             auto* button = pages.findChild<QPushButton*>(QLatin1String(name) + suffix);
@@ -837,8 +868,9 @@ TEST_F(TradeQueryPagesTest, ThePositionToolButtonsRunTheirCommandsBesideBothGrid
             ASSERT_TRUE(button->isVisible()) << name << suffix;
             QTest::mouseClick(button, Qt::LeftButton);
         }
-        EXPECT_EQ(commands, (QStringList{"mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen",
-                                         "mniNLockHold", "mniNStopHold"}));
+        EXPECT_EQ(gridOrders.commands,
+                  (QStringList{"mniNQuickDrop", "mniNQuickDropOpen", "mniNDropOpen", "mniNLockHold",
+                               "mniNStopHold"}));
     }
     // The login site's switch: the reverse buttons go, lock and stop move up.
     auto* lock = pages.findChild<QPushButton*>(QStringLiteral("btnLockHold_F"));
@@ -862,12 +894,12 @@ TEST_F(TradeQueryPagesTest, ADoubleClickOnAPositionRowReachesTheWindow) {
     QApplication::processEvents();
     const QModelIndex cell = grid->model()->index(0, column);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    EXPECT_EQ(holdClicks, QStringList{"AdvGridQueryHold HisOpen 1"});
+    EXPECT_EQ(gridOrders.holdClicks, QStringList{"AdvGridQueryHold HisOpen 1"});
 }
 
 TEST_F(TradeQueryPagesTest, TheEqualsKeyIsTheCancelAndRepriceItemsShortcut) {
     QAction* item = pages.TradeMenuItem(QStringLiteral("NModiEntrustPrice"));
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_Equal));
     item->trigger();
-    EXPECT_EQ(commands, QStringList{"NModiEntrustPrice"});
+    EXPECT_EQ(gridOrders.commands, QStringList{"NModiEntrustPrice"});
 }

@@ -4,12 +4,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "IParkedOrderRoad.h"
+
 class ITradePageGrids;
 class QCheckBox;
 class QPushButton;
 class StringGrid;
 class TRCCommnGrid;
-struct ArbitOrderInput;
 struct OrderInput;
 
 // One row of the parked-order grid, its cells trimmed.
@@ -28,27 +29,14 @@ struct ParkedOrderRow {
 class PreEntrustPage : public QWidget {
     Q_OBJECT
 public:
-    // What the page needs of the main window.
-    class Host {
+    // What the page needs of the main window: where its orders go, and these.
+    class Host : public IParkedOrderRoad {
     public:
-        virtual ~Host() = default;
         virtual bool TradeLinkUp() const = 0;
         // The bill is unconfirmed and the client lacks the right "-".
         virtual bool BillUnconfirmed() const = 0;
         // The return-message line in the error colour.
         virtual void ShowErrorLine(const QString& text) = 0;
-        // Sends one parked order (as close-today plus close when asked); true on success.
-        virtual bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
-                                     bool closeTodayAndClose) = 0;
-        // The modify dialog on the grid's current row; true when it closed with OK.
-        virtual bool RunPreModifyDialog() = 0;
-        // A single-contract order back into the built-in order panel.
-        virtual void LoadParkedIntoPanel(const ParkedOrderRow& row) = 0;
-        // Opens the general entrust window when it is not loaded; true when a plug-in
-        // module is loaded afterwards.
-        virtual bool OpenGeneralEntrust() = 0;
-        // A host command with its text to the loaded plug-in module (-2004, -2031).
-        virtual void PluginCommand(int command, const QString& text) = 0;
         // This page made the current one, without the refresh a user's choice makes.
         virtual void ShowPreEntrustPage() = 0;
     };

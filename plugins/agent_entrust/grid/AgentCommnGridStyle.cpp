@@ -7,10 +7,12 @@
 #include <QFontInfo>
 #include <QHeaderView>
 
+#include "AgentColumnSamples.h"
 #include "AgentCommnGrid.h"
 #include "ColorText.h"
 #include "FileDialogService.h"
 #include "GridCsv.h"
+#include "GridHeaderFit.h"
 #include "IniFile.h"
 #include "StringGrid.h"
 
@@ -71,10 +73,9 @@ QString TRCCommnGrid::StyleFileName(const QString& componentName) {
 int TRCCommnGrid::FirstWidth(const StringGrid& grid, int column) {
     const int designed =
         IsHoldHedgeColumn(grid, column) ? kHoldHedgeWidth : grid.column(column).designWidth;
-    const QString title = grid.headerText(column);
-    if (designed <= 0 || title.isEmpty())
-        return 0;
-    return std::max(designed, grid.headerWidthToShow(title));
+    const GridColumn& shown = grid.column(column);
+    return GridHeaderFit::firstWidth(grid, column, designed, AgentColumnSamples(grid, column),
+                                     shown.font ? *shown.font : grid.font());
 }
 
 QFont TRCCommnGrid::InPoints(const QFont& font) {

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QString>
 
+#include "AgentColumnSamples.h"
 #include "GridHeaderFit.h"
 #include "StringGrid.h"
 #include "uTranslation.h"
@@ -117,7 +118,7 @@ bool AgentGridLayouts::Build(StringGrid& grid, const QString& componentName) {
                                           grid.headerText(column)));
         }
         // Before a style file can give the user's own widths.
-        GridHeaderFit::widenToTitles(grid);
+        GridHeaderFit::widenToTitles(grid, AgentColumnSamples);
         grid.setRowCount(2);
         return true;
     }

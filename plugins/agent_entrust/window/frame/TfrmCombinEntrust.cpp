@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "AgentBillPage.h"
+#include "AgentColumnSamples.h"
 #include "AgentEntrustMonitor.h"
 #include "AgentGroupPage.h"
 #include "AgentOrderEntry.h"
@@ -316,12 +318,13 @@ void TfrmCombinEntrust::showEvent(QShowEvent* event) {
         return;
     shownOnce_ = true;
     TransForm(this, QStringLiteral("c_sorbane"));
+    FitEntryPanel();
     // The grids without a style file take their translated titles' widths; the styled ones
     // took them when they were built, before their files gave the user's own widths.
     const std::vector<StringGrid*> styled = StyledGrids();
     for (StringGrid* grid : findChildren<StringGrid*>())
         if (std::find(styled.begin(), styled.end(), grid) == styled.end())
-            GridHeaderFit::widenToTitles(*grid);
+            GridHeaderFit::widenToTitles(*grid, AgentColumnSamples);
     QueryGroupInfo();
 }
 
@@ -397,11 +400,23 @@ void TfrmCombinEntrust::LoadLevelPriceRow(const void* gridVariable, std::intptr_
     FrameLevelPrice->LoadFromGridRow(*grid, static_cast<int>(row), TFrameLevelPrice::RowCode::Take);
 }
 
-void TfrmCombinEntrust::chkShowLevelPriceClick() {
+void TfrmCombinEntrust::FitEntryPanel() {
+    // The side and open/close boxes follow their translated items.
+    for (QComboBox* box : {entry_->cbbEntrustBS, cbbEntrustKP})
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    entryPanelWidth_ =
+        std::max(CombinePanelWidth - 8, pnlEntrust->layout()->totalMinimumSize().width());
+    pnlEntrust->setFixedWidth(entryPanelWidth_);
+    chkShowLevelPriceClick(false);
+}
+
+void TfrmCombinEntrust::chkShowLevelPriceClick(bool tell) {
     const bool ticked = chkShowLevelPrice->isChecked();
-    pnlCombine->setFixedWidth(ticked ? CombinePanelWideWidth : CombinePanelWidth);
+    const int widened = entryPanelWidth_ - (CombinePanelWidth - 8);
+    pnlCombine->setFixedWidth((ticked ? CombinePanelWideWidth : CombinePanelWidth) + widened);
     pnlLevelPrice->setVisible(ticked);
-    host_.Send(nullptr, 0, PluginService::LevelPriceBox, ticked ? 1 : 0);
+    if (tell)
+        host_.Send(nullptr, 0, PluginService::LevelPriceBox, ticked ? 1 : 0);
 }
 
 void TfrmCombinEntrust::LevelPriceCellClicked(TFrameLevelPrice&, int) {

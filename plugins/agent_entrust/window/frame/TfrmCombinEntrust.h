@@ -312,6 +312,9 @@ public:
 
     // The order panel in its own place (not docked into the host's mini window).
     bool EntryPanelInOwnPlace() const;
+    // The order panel's width: the designed one, or what its translated captions, boxes
+    // and side and open/close items need to show whole.
+    int EntryPanelWidth() const { return entryPanelWidth_; }
 
     // Pages and controls, named as the window names them.
     QTabWidget* pgczx = nullptr;
@@ -364,7 +367,9 @@ private:
     std::vector<StringGrid*> StyledGrids() const;
     void tmrSysTimer();
     void btnGetInfoByManualClick();
-    void chkShowLevelPriceClick();
+    // Sizes the right-hand panel for the level frame's box; `tell` the host of the box.
+    void chkShowLevelPriceClick(bool tell = true);
+    void FitEntryPanel();
     void DockEntryPanel(QWidget* const* miniWindow, std::intptr_t flag);
     void LoadLevelPriceRow(const void* gridVariable, std::intptr_t row);
     void MakeFolder(const QString& path) const;
@@ -395,4 +400,5 @@ private:
     ContractCheckOwners contractChecks_; // UI thread
     bool shownOnce_ = false;
     bool freed_ = false;
+    int entryPanelWidth_ = CombinePanelWidth - 8;
 };

@@ -1,5 +1,7 @@
 #include "AgentGroupPage.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -81,6 +83,9 @@ constexpr const char* kNotes =
     "   验证通过的客户，防止影\r\n   响小组下单效率。\r\n\r\n3、添加小组客户时请尽量\r\n"
     "   控制小组人数不超过50。";
 
+// The client list's designed width.
+constexpr int kClientListWidth = 226;
+
 } // namespace
 
 AgentGroupPage::AgentGroupPage(TfrmCombinEntrust& window) : QObject(&window), window_(window) {
@@ -97,9 +102,17 @@ void AgentGroupPage::PageShown() {
     StringGrid* list = window_.VerifyPage()->AdvGridUserCheck;
     if (list->parentWidget() != grpGroupClientList) {
         grpGroupClientList->layout()->addWidget(list);
-        grpGroupClientList->setFixedWidth(226);
         list->show();
     }
+    // Wide enough for the list's columns, which follow their translated titles and words.
+    int columns = 2 * list->frameWidth();
+    for (int column = 0; column < list->columnCount(); ++column)
+        if (!list->isColumnHidden(column))
+            columns += list->columnWidthOf(column);
+    const QMargins margins = grpGroupClientList->layout()->contentsMargins();
+    const int frame = grpGroupClientList->width() - grpGroupClientList->contentsRect().width();
+    grpGroupClientList->setFixedWidth(
+        std::max(kClientListWidth, columns + margins.left() + margins.right() + frame));
     FillGroupGrid();
     SelectGroupRow(AdvGridGroup->currentRow() > 0 ? AdvGridGroup->currentRow() : 1);
 }
@@ -166,6 +179,9 @@ void AgentGroupPage::BuildControls() {
     button(btnUPOrder, memberBox, "btnUPOrder", "▲", countRow, &AgentGroupPage::btnUPOrderClick);
     button(btnDownOrder, memberBox, "btnDownOrder", "▼", countRow,
            &AgentGroupPage::btnDownOrderClick);
+    // The arrows take the width of their signs, leaving the row to "保存顺序".
+    for (QPushButton* arrow : {btnUPOrder, btnDownOrder})
+        arrow->setFixedWidth(arrow->fontMetrics().horizontalAdvance(arrow->text()) + 24);
     button(btnSaveClientOrder, memberBox, "btnSaveClientOrder", "保存顺序", countRow,
            &AgentGroupPage::btnSaveClientOrderClick);
     btnSaveClientOrder->setEnabled(false);

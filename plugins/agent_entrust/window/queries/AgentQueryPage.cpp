@@ -306,8 +306,9 @@ void AgentQueryPage::ShowClientRows(const QStringList& rows) {
     AdvGridClientForQry->beginUpdate();
     GridTextRows::ClearGrid(*AdvGridClientForQry);
     if (!rows.isEmpty())
-        GridTextRows::AddTextRow(*AdvGridClientForQry,
-                                 QStringLiteral("全部客户;组内全部客户;true;"));
+        GridTextRows::AddTextRow(*AdvGridClientForQry, Term("全部客户") + QLatin1Char(';') +
+                                                           Term("组内全部客户") +
+                                                           QStringLiteral(";true;"));
     for (const QString& row : rows)
         GridTextRows::AddTextRow(*AdvGridClientForQry, row);
     AdvGridClientForQry->setCurrentCell(0, 1);
@@ -365,7 +366,9 @@ void AgentQueryPage::AdvGridClientForQryClickCell(int row) {
     if (row <= 0 || row >= AdvGridClientForQry->rowCount())
         return;
     SelectedQueryEntrusts.clear();
-    const QString account = AdvGridClientForQry->cell(0, row);
+    // The first row reads in the interface language; the page keeps the word it stands for.
+    const QString shown = AdvGridClientForQry->cell(0, row);
+    const QString account = row == 1 && shown == Term("全部客户") ? AllClients : shown;
     grpCombineGroupForQry->setTitle(Term("代理客户"));
     ControlTag::setHint(grpCombineGroupForQry, QString());
     ClearActivePage();

@@ -1,4 +1,7 @@
+#include "MainTradeCard.h"
+
 #include <cstring>
+#include <exception>
 
 #include <QStringList>
 
@@ -9,8 +12,8 @@
 #include "ExchangeRules.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "IOutsideHost.h"
 #include "MainOrderRoad.h"
-#include "MainOutsideHost.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
@@ -18,7 +21,6 @@
 #include "TBatchOrder.h"
 #include "TfrmMain.h"
 #include "TradeCardManager.h"
-#include "TradeQueryPages.h"
 #include "uTranslation.h"
 
 namespace {
@@ -42,7 +44,58 @@ OrderInput CardOrder(const QStringList& card, const QString& kp, long long lots)
 
 } // namespace
 
-void TfrmMain::TradeCardAction(int action, const QString& card) {
+MainTradeCard::MainTradeCard(TfrmMain& window) : window_(window) {}
+
+MainTradeCard::~MainTradeCard() = default;
+
+void MainTradeCard::Attach(std::unique_ptr<IOutsidePluginManager> manager,
+                           const IOutsideHost& host) {
+    host_ = &host;
+    manager_ = std::move(manager);
+    card_ = dynamic_cast<TradeCardManager*>(manager_.get());
+}
+
+void MainTradeCard::Load() {
+    if (card_ == nullptr)
+        return;
+    try {
+        card_->LoadPlugin();
+    } catch (const std::exception&) {
+        // A library's failure to bind leaves it unbound; the program goes on.
+    }
+}
+
+void MainTradeCard::Unbind() {
+    if (manager_)
+        manager_->Unbind();
+}
+
+ModuleLibrary* MainTradeCard::Library() const {
+    return card_;
+}
+
+void MainTradeCard::ForwardQuote(const THqData& record) {
+    if (card_)
+        card_->SendToPlugin(&record, sizeof record, PluginCommand::Quote, 0);
+}
+
+void MainTradeCard::TradeLinkUp() {
+    if (card_)
+        card_->SendToPlugin(nullptr, 0, PluginCommand::TradeLinkState, 1);
+}
+
+bool MainTradeCard::TradeCardBound() const {
+    return card_ != nullptr && card_->IsBound();
+}
+
+void MainTradeCard::AddToTradeCard(const QString& code) {
+    if (!TradeCardBound() || code.trimmed().isEmpty())
+        return;
+    const QByteArray gbk = GbkText::fromQString(code.trimmed());
+    card_->SendToPlugin(gbk.constData(), 0, 0, 0);
+}
+
+void MainTradeCard::TradeCardAction(int action, const QString& card) {
     switch (action) {
     case 0:
         FillOrderFromCard(card);
@@ -58,12 +111,12 @@ void TfrmMain::TradeCardAction(int action, const QString& card) {
     }
 }
 
-void TfrmMain::FillOrderFromCard(const QString& card) {
+void MainTradeCard::FillOrderFromCard(const QString& card) {
     const QStringList fields = FieldsOf(card);
     const QString quoteText = TradeCardManager::CardText(card);
-    const QString page = outsideHost_ ? outsideHost_->CurrentTradePage() : QString();
-    ConditionClient* client = ConditionClientLibrary();
-    ConditionServer* server = ConditionServerLibrary();
+    const QString page = host_ ? host_->CurrentTradePage() : QString();
+    ConditionClient* client = window_.ConditionClientLibrary();
+    ConditionServer* server = window_.ConditionServerLibrary();
     ConditionLibrary* condition = client && client->IsBound()
                                       ? static_cast<ConditionLibrary*>(client)
                                   : server && server->IsBound() ? server
@@ -76,54 +129,55 @@ void TfrmMain::FillOrderFromCard(const QString& card) {
         condition->Process(ConditionCode::QuoteText, gbk.constData());
         return;
     }
-    TBatchOrder* batch = BatchOrderLibrary();
+    TBatchOrder* batch = window_.BatchOrderLibrary();
     if (batch && batch->IsBound() && page == QLatin1String("tsBatch")) {
         const QByteArray gbk = GbkText::fromQString(quoteText);
         batch->SendToPlugin(gbk.constData(), gbk.size(), PluginCommand::FillQuote, 0);
         return;
     }
-    if (GeneralEntrustLoaded()) {
-        SendQuoteTextToPlugin(quoteText + fields.value(4) + QLatin1Char(';') + fields.value(5) +
-                              QLatin1Char(';'));
+    if (window_.GeneralEntrustLoaded()) {
+        window_.SendQuoteTextToPlugin(quoteText + fields.value(4) + QLatin1Char(';') +
+                                      fields.value(5) + QLatin1Char(';'));
         return;
     }
-    orderPanel_->FillFromCard(fields);
+    window_.EntrustPanel()->FillFromCard(fields);
 }
 
-bool TfrmMain::SendCardOrder(const QString& card) {
+bool MainTradeCard::SendCardOrder(const QString& card) {
     const QStringList fields = FieldsOf(card);
     const QString lots = fields.value(5).trimmed();
     if (lots.isEmpty() || lots == QLatin1String("0"))
         return false;
     OrderInput record = CardOrder(fields, fields.value(4), 0);
     FixedText::write(record.entrust_amount, lots.toStdString());
-    ShowReturnMessage(1, QString());
-    if (!IsLinkUp(0)) {
+    window_.ShowReturnMessage(1, QString());
+    if (!window_.IsLinkUp(0)) {
         MessageBoxService::current().show(
-            this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
+            &window_, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
             TransText(QStringLiteral("操作提示"), '0'), MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
     if (ExchangeRules::KeepsTodayApart(fields.value(1)) &&
         fields.value(4).trimmed() == QLatin1String("4"))
-        return orderPanel_->SendCloseTodayAndClose(record);
-    return orders_->Sender()->SendEntrust(record, 0);
+        return window_.EntrustPanel()->SendCloseTodayAndClose(record);
+    return window_.Orders().Sender()->SendEntrust(record, 0);
 }
 
-void TfrmMain::CloseByCard(const QString& card) {
+void MainTradeCard::CloseByCard(const QString& card) {
     const TradeCardManager::ClosePlan plan = TradeCardManager::PlanClose(card);
     const QStringList fields = FieldsOf(card);
     // Lots tied up in pending close orders are freed by cancelling those orders; each
     // one's lots go out again at the card's price once its cancel is confirmed.
     if (plan.cancelPending) {
-        const std::unique_ptr<TBizUnpacker> pending = FetchPendingCloses();
+        const std::unique_ptr<TBizUnpacker> pending = window_.FetchPendingCloses();
         if (pending)
-            RepricePendingCloses(*pending, fields.value(0).trimmed(), fields.value(3).trimmed(),
-                                 fields.value(6).trimmed(), fields.value(7).trimmed(),
-                                 fields.value(8).trimmed());
+            window_.RepricePendingCloses(*pending, fields.value(0).trimmed(),
+                                         fields.value(3).trimmed(), fields.value(6).trimmed(),
+                                         fields.value(7).trimmed(), fields.value(8).trimmed());
         else
-            ShowEntrustHint(-1, EntrustSender::TimeStamp() + QStringLiteral("平仓挂单处理失败！"));
+            window_.ShowEntrustHint(-1, EntrustSender::TimeStamp() +
+                                            QStringLiteral("平仓挂单处理失败！"));
     }
     for (const TradeCardManager::CloseOrder& order : plan.orders)
-        orders_->Sender()->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
+        window_.Orders().Sender()->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
 }

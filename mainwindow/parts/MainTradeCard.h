@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "ITradeCard.h"
+
+class IOutsideHost;
+class IOutsidePluginManager;
+class ModuleLibrary;
+class TfrmMain;
+class TradeCardManager;
+struct THqData;
+
+// The trade card: owns the card library's manager and carries out the card's actions
+// on the window's order entry and order road.
+class MainTradeCard final : public ITradeCard {
+public:
+    explicit MainTradeCard(TfrmMain& window);
+    ~MainTradeCard() override;
+
+    // The manager the window's parts made (none without the library) and the host it
+    // answers through.
+    void Attach(std::unique_ptr<IOutsidePluginManager> manager, const IOutsideHost& host);
+    // Bound after login, last of the outside libraries; unbound at program end.
+    void Load();
+    void Unbind();
+    // Null without the library.
+    ModuleLibrary* Library() const;
+    // A quote the quote worker handled.
+    void ForwardQuote(const THqData& record);
+    // The trade link is up again.
+    void TradeLinkUp();
+
+    bool TradeCardBound() const override;
+    void AddToTradeCard(const QString& code) override;
+    void TradeCardAction(int action, const QString& card) override;
+
+private:
+    void FillOrderFromCard(const QString& card);
+    bool SendCardOrder(const QString& card);
+    void CloseByCard(const QString& card);
+
+    TfrmMain& window_;
+    const IOutsideHost* host_ = nullptr;
+    // Unbound at program end but kept until the links are gone: the kit's thread
+    // forwards quotes and answers to it.
+    std::unique_ptr<IOutsidePluginManager> manager_;
+    TradeCardManager* card_ = nullptr;
+};

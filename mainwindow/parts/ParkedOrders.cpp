@@ -1,0 +1,109 @@
+#include "ParkedOrders.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "ArbitOrderInput.h"
+#include "ControlTag.h"
+#include "EntrustSender.h"
+#include "FixedText.h"
+#include "MainOrderRoad.h"
+#include "OrderInput.h"
+#include "OrderPanel.h"
+#include "PreEntrustPage.h"
+#include "StringGrid.h"
+#include "TFuturesZ4Comm.h"
+#include "TfrmMain.h"
+#include "TfrmPreMody.h"
+#include "TradeQueryPages.h"
+#include "uTranslation.h"
+
+namespace {
+
+// The head of an order record with its contract code.
+OrderInput codeRecord(const TfrmMain& window, const QString& code) {
+    OrderInput record{};
+    window.FillOrderHead(record.fund_account, record.password, record.op_station);
+    FixedText::write(record.contract_code, code.trimmed().toStdString());
+    return record;
+}
+
+// The open/close item of a parked order's word: open, close, close today, or close
+// today and close, as far as the box holds them.
+int parkedKpIndex(const QString& word, int items) {
+    if (word == QStringLiteral("平仓"))
+        return 1;
+    if (word == QStringLiteral("平今仓"))
+        return items > 2 ? 2 : 0;
+    if (word.contains(QLatin1Char('+')))
+        return items == 4 ? 3 : 0;
+    return 0;
+}
+
+// A single-contract parked order back into the panel: code, contract check, then the
+// row's trading code, side, open/close, price and lots, and the lots check.
+void loadParkedOrder(TfrmMain& window, const ParkedOrderRow& row) {
+    OrderPanel& panel = *window.EntrustPanel();
+    if (row.code.isEmpty())
+        return;
+    panel.cbbEntrustCode->setEditText(row.code);
+    ControlTag::setHint(panel.cbbFutuAccount, QString());
+    if (TFuturesZ4Comm* trade = window.TradeComm(); trade && window.IsLinkUp(0))
+        trade->CheckContractSync(codeRecord(window, row.code));
+    if (ControlTag::hint(panel.cbbFutuAccount).isEmpty())
+        return;
+    QComboBox* codes = panel.cbbFutuAccount;
+    const bool withHedge = codes->count() > 0 && codes->itemText(0).contains(QLatin1Char('|'));
+    for (int i = 0; i < codes->count(); ++i) {
+        const QString item = codes->itemText(i);
+        if (item.contains(row.futuAccount) && (!withHedge || item.contains(row.hedge))) {
+            codes->setCurrentIndex(i);
+            break;
+        }
+    }
+    if (!withHedge)
+        panel.chkHedge->setChecked(row.hedge == TransText(QStringLiteral("套保"), '2'));
+    panel.SelectSide(row.side == TransText(QStringLiteral("买入"), '2') ? 0 : 1);
+    panel.cbbEntrustKP->setCurrentIndex(parkedKpIndex(row.openClose, panel.cbbEntrustKP->count()));
+    panel.edtEntrustPrice->setText(row.price);
+    panel.edtEntrustAmount->setText(row.lots);
+    window.Orders().QueryEnableAmount(
+        row.code, ControlTag::hint(panel.cbbEntrustBS), ControlTag::hint(panel.cbbEntrustKP),
+        row.price, panel.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace
+
+bool ParkedOrders::SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
+                                   bool closeTodayAndClose) {
+    if (closeTodayAndClose)
+        return window_.EntrustPanel()->SendCloseTodayAndClose(order);
+    if (order.contract_code[0] != 0)
+        return window_.Orders().Sender()->SendEntrust(order, 0);
+    return window_.Orders().Sender()->SendArbitEntrust(arbit);
+}
+
+bool ParkedOrders::RunPreModifyDialog() {
+    StringGrid* grid = window_.TradePages()->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
+    if (!grid)
+        return false;
+    const OrderPanel& panel = *window_.EntrustPanel();
+    const TfrmPreMody::Captions captions{panel.lblEntrustCode->text(), panel.lblFutuAccount->text(),
+                                         panel.lblHedge->text()};
+    TfrmPreMody dialog(window_, *grid, grid->currentRow(), captions, &window_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void ParkedOrders::LoadParkedIntoPanel(const ParkedOrderRow& row) {
+    loadParkedOrder(window_, row);
+}
+
+bool ParkedOrders::OpenGeneralEntrust() {
+    return window_.OpenGeneralEntrustForParked();
+}
+
+void ParkedOrders::PluginCommand(int command, const QString& text) {
+    window_.SendPluginText(command, text);
+}

@@ -1,0 +1,47 @@
+#include "TradeGridOrders.h"
+
+#include <QString>
+
+#include "OperatorRecord.h"
+#include "OrderPanel.h"
+#include "TfrmMain.h"
+
+void TradeGridOrders::WithdrawSelected() {
+    window_.WithdrawSelected();
+}
+
+void TradeGridOrders::EntrustDoubleClick(StringGrid* grid, int row) {
+    window_.AdvGridEntrustDblClickCell(grid, row);
+}
+
+void TradeGridOrders::HoldDoubleClick(StringGrid* grid, int column, int row) {
+    window_.AdvGridQueryHoldDblClickCell(grid, column, row);
+}
+
+void TradeGridOrders::TradeMenuCommand(const QString& item) {
+    const bool reverse = window_.Operator().record().ReversePositionEnabled != 0;
+    if (item == QLatin1String("NWithDraw"))
+        window_.WithdrawSelected();
+    else if (item == QLatin1String("NModiEntrustPrice"))
+        window_.NModiEntrustPriceClick();
+    else if (item == QLatin1String("mniNWithDrawAll"))
+        window_.mniNWithDrawAllClick();
+    else if (item == QLatin1String("mniNQuickDrop"))
+        window_.btnQuickDropClick();
+    else if (item == QLatin1String("mniNQuickDropOpen") && reverse)
+        window_.ReversePosition(true);
+    else if (item == QLatin1String("mniNDropOpen") && reverse)
+        window_.ReversePosition(false);
+    else if (item == QLatin1String("mniNLockHold"))
+        window_.mniNLockHoldClick();
+    else if (item == QLatin1String("mniNStopHold"))
+        window_.btnStopHoldClick();
+}
+
+void TradeGridOrders::ClearOrderEntry() {
+    window_.EntrustPanel()->btnCancelClick();
+}
+
+void TradeGridOrders::EntrustAnswerArrived(TBizUnpacker& reader) {
+    window_.EntrustAnswerToFollowUps(reader);
+}
