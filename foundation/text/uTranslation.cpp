@@ -332,7 +332,9 @@ void translateComponent(QObject* component, const QString& prefix, const QString
             translateProperty(
                 prefix + QStringLiteral(".items[%1]").arg(i), [&] { return combo->itemText(i); },
                 [&](const QString& t) { combo->setItemText(i, t); });
-        combo->setCurrentIndex(selected);
+        // Setting the index again would wipe what was typed into an editable box.
+        if (combo->currentIndex() != selected)
+            combo->setCurrentIndex(selected);
     }
     if (auto* group = qobject_cast<QGroupBox*>(widget)) {
         translateCaption(

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -164,6 +165,37 @@ private:
     std::function<void()> onEnter_;
 };
 
+// A field shows its selected text only while it has the keyboard: the price selected by a
+// contract answer must not look like the place the next keys go while the cursor stands
+// in another field.
+class SelectionWhileFocused : public QObject {
+public:
+    explicit SelectionWhileFocused(QLineEdit* field) : QObject(field), field_(field) {
+        Show(field->hasFocus());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            Show(event->type() == QEvent::FocusIn);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Show(bool shown) {
+        const QPalette plain = field_->parentWidget() ? field_->parentWidget()->palette()
+                                                      : QApplication::palette(field_);
+        QPalette palette = field_->palette();
+        palette.setColor(QPalette::Highlight,
+                         plain.color(shown ? QPalette::Highlight : QPalette::Base));
+        palette.setColor(QPalette::HighlightedText,
+                         plain.color(shown ? QPalette::HighlightedText : QPalette::Text));
+        field_->setPalette(palette);
+    }
+
+    QLineEdit* field_;
+};
+
 constexpr double kMinPrice = 0.0001;
 
 } // namespace
@@ -310,6 +342,8 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
                                          edtEntrustPrice, edtEntrustAmount}) {
         field->installEventFilter(keys);
     }
+    for (QLineEdit* field : {edtEntrustPrice, edtEntrustAmount})
+        field->installEventFilter(new SelectionWhileFocused(field));
     SelectSide(0);
     ArrangeFields(QStringLiteral("12345"));
     ArrangeButtons(false, false, false);

@@ -1,7 +1,6 @@
 #include "TfrmMiniEntrust.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,7 +138,9 @@ void TfrmMiniEntrust::showEvent(QShowEvent* event) {
     panel_->ArrangeButtons(options_.marketOrder, false, false);
     chkTopShow_->setChecked(options_.onTop);
     // Its designed client area, unless the fonts of the machine or the language need
-    // more to show every field whole.
+    // more to show every field whole; the texts and fonts just translated reach the
+    // layout's measures only once it has run.
+    layout()->activate();
     setFixedSize(layout()->totalMinimumSize().expandedTo(kClientArea));
     if (place_)
         move(*place_);

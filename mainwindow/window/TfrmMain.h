@@ -468,6 +468,8 @@ public:
     void AutoCodeMouseMessage(unsigned message);
     void WatchContractBoxForAutoCode();
     QWidget* AutoCodePanel() const;
+    // Shows the panel right under the contract box, wherever the layout put the box.
+    void ShowAutoCodePanel();
     // The trade card: its library, "添加到交易卡" and the card's actions.
     ITradeCard& TradeCard() const;
     // The account's orders that may still hold lots of a position (statuses "027D"),

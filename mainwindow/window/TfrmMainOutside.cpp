@@ -323,6 +323,18 @@ QWidget* TfrmMain::AutoCodePanel() const {
     return findChild<QWidget*>(QStringLiteral("pnlautocode"));
 }
 
+void TfrmMain::ShowAutoCodePanel() {
+    QWidget* panel = AutoCodePanel();
+    if (panel == nullptr || orderPanel_ == nullptr)
+        return;
+    // The box moves with the panel settings and the window's size: the place made when
+    // the library was bound is long gone.
+    const QWidget* box = orderPanel_->cbbEntrustCode;
+    panel->move(box->mapTo(this, QPoint(-2, box->height())));
+    panel->raise();
+    panel->show();
+}
+
 void TfrmMain::AutoCodeMouseMessage(unsigned message) {
     TAutoCode* autoCode = AutoCodeLibrary();
     QWidget* panel = AutoCodePanel();
@@ -335,8 +347,7 @@ void TfrmMain::AutoCodeMouseMessage(unsigned message) {
     };
     if (message == MsgLeftButtonUp) {
         if (inside(under, box)) {
-            panel->raise();
-            panel->show();
+            ShowAutoCodePanel();
             autoCode->SendToPlugin(nullptr, 0, 1, 0);
         }
         return;
@@ -390,10 +401,8 @@ protected:
         }
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
-            if (!empty) {
-                panel->raise();
-                panel->show();
-            }
+            if (!empty)
+                window_.ShowAutoCodePanel();
             return false;
         default:
             break;
@@ -401,8 +410,7 @@ protected:
         const bool letterOrDigit =
             (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
         if (letterOrDigit) {
-            panel->raise();
-            panel->show();
+            window_.ShowAutoCodePanel();
         } else {
             panel->hide();
         }

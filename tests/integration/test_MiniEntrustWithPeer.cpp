@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -27,7 +29,9 @@
 #include "TestPeer.h"
 #include "TfrmMain.h"
 #include "TfrmMiniEntrust.h"
+#include "ToolkitTexts.h"
 #include "TrayIconHandler.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -305,6 +309,96 @@ TEST_F(MiniEntrustWithPeer, TheScreenLockAndTheTrayBringBackTheMiniWindow) {
     ASSERT_TRUE(pumpEventsUntil([&] { return mini->isVisible() && !mini->isMinimized(); }));
     EXPECT_FALSE(window.isVisible());
 
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+}
+
+namespace {
+
+// The English interface, chosen before the program starts.
+class MiniEntrustInEnglish : public MiniEntrustWithPeer {
+protected:
+    void SetUp() override {
+        MiniEntrustWithPeer::SetUp();
+        if (HasFatalFailure())
+            return;
+        QDir(folder.path()).mkpath(QStringLiteral("locales"));
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
+                                inProgram(QStringLiteral("locales/Lunres1033.so"))));
+        IniFile(clientIniPath())
+            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+        LoadLanguageLibrary();
+        ToolkitTexts::Install(LType());
+        ASSERT_TRUE(TranslationEnabled());
+    }
+    void TearDown() override {
+        MiniEntrustWithPeer::TearDown();
+        FreeLanguageLibrary();
+        ToolkitTexts::Install(1033);
+    }
+};
+
+// The boxes of the window whose text is cut where it shows.
+std::vector<std::string> CutBoxes(OrderPanel& panel) {
+    std::vector<std::string> cut;
+    for (QComboBox* box :
+         {panel.cbbEntrustCode, panel.cbbFutuAccount, panel.cbbEntrustBS, panel.cbbEntrustKP}) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        if (box->fontMetrics().horizontalAdvance(box->currentText()) > field.width())
+            cut.push_back(box->objectName().toStdString() + " \"" +
+                          box->currentText().toStdString() + "\"");
+    }
+    return cut;
+}
+
+} // namespace
+
+// The mini window opens with the main panel's entry whole and readable, and the screen
+// lock gives it back as it was.
+TEST_F(MiniEntrustInEnglish, TheMiniWindowTakesTheWholeEntryAndKeepsItsSizeAcrossTheLock) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    OrderPanel& main = *window.EntrustPanel();
+    main.cbbEntrustCode->setFocus();
+    QTest::keyClicks(main.cbbEntrustCode, QStringLiteral("m2501"));
+    QTest::keyClick(main.cbbEntrustCode, Qt::Key_Tab);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !main.lbledtUpLimit->text().isEmpty(); }))
+        << main.cbbEntrustCode->currentText().toStdString() << " " << Diagnosis();
+    main.cbbEntrustKP->setFocus();
+    QTest::keyClick(main.cbbEntrustKP, Qt::Key_2);
+    ASSERT_EQ(main.cbbEntrustKP->currentIndex(), 1);
+
+    TfrmMiniEntrust* mini = OpenMini(window);
+    ASSERT_NE(mini, nullptr);
+    OrderPanel& panel = mini->Panel();
+    EXPECT_EQ(panel.cbbEntrustCode->currentText(), QStringLiteral("m2501"));
+    EXPECT_EQ(panel.cbbFutuAccount->currentText(), main.cbbFutuAccount->currentText());
+    EXPECT_EQ(panel.cbbEntrustKP->currentText(), main.cbbEntrustKP->currentText());
+    EXPECT_EQ(panel.edtEntrustPrice->text(), main.edtEntrustPrice->text());
+    EXPECT_EQ(CutBoxes(panel), std::vector<std::string>{});
+    const QSize size = mini->size();
+
+    DialogAnswerer unlock(QStringLiteral("frmLock"), [&](QWidget& lock) {
+        QTest::keyClicks(lock.findChild<QLineEdit*>(QStringLiteral("edtPassword")),
+                         QStringLiteral("111111"));
+        QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    TROperator& settings = window.Operator().record();
+    settings.UseAutoLock = 1;
+    settings.AutoLockSeconds = 1;
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return unlock.Answered() == 1 && !window.IsScreenLocked() && mini->isVisible(); }));
+    settings.UseAutoLock = 0;
+    EXPECT_EQ(mini->size(), size);
+    EXPECT_EQ(CutBoxes(panel), std::vector<std::string>{});
     mini->close();
     ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
@@ -46,12 +48,14 @@
 #include "ShownTabs.h"
 #include "StoredSecret.h"
 #include "StringGrid.h"
+#include "TAutoCode.h"
 #include "TBatchOrder.h"
 #include "TPasswordEdit.h"
 #include "TRealPL.h"
 #include "TestPeer.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
+#include "TfrmQueryBill.h"
 #include "TradeCardManager.h"
 #include "TradeQueryPages.h"
 
@@ -593,6 +597,91 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardCloseAlsoClosesTheLotsOfItsCancelledCl
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
     EXPECT_EQ(peer->Orders().PositionOf("80001", "m2501").longLots, 0);
     EXPECT_EQ(sent().size(), 3u);
+}
+
+// Whether the field paints a selection the user can see.
+bool ShowsSelection(QLineEdit& field) {
+    const QImage image = field.grab().toImage();
+    const QRgb highlight = QApplication::palette().color(QPalette::Highlight).rgb();
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            painted += image.pixel(x, y) == highlight;
+    return painted > 20;
+}
+
+TEST_F(OutsideLibrariesWithPeer, KeyboardOrderWithTheAutomaticCodeLibraryTypesWhereTheCursorIs) {
+    Install(TAutoCode::FileName);
+    boxes->setDefaultAnswer(MessageResult::Yes);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The day's bill confirmed, so that an opening order passes.
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        TfrmQueryBill* bill = window.account()->recentBillWindow();
+        return bill && bill->isVisible();
+    }));
+    QTest::mouseClick(
+        window.account()->recentBillWindow()->findChild<QPushButton*>(QStringLiteral("btnConfirm")),
+        Qt::LeftButton);
+    ASSERT_TRUE(MarginsArrived(window));
+    ASSERT_TRUE(window.AutoCodeLibrary() && window.AutoCodeLibrary()->IsBound());
+    OrderPanel& entry = *window.EntrustPanel();
+    QComboBox* code = entry.cbbEntrustCode;
+    QWidget* panel = window.AutoCodePanel();
+    ASSERT_NE(panel, nullptr);
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(code->hasFocus());
+
+    // The library's list drops down under the box and leaves the box in sight.
+    QTest::keyClicks(code, QStringLiteral("cu2501"));
+    ASSERT_TRUE(panel->isVisible());
+    const QRect box(code->mapTo(&window, QPoint(0, 0)), code->size());
+    EXPECT_FALSE(panel->geometry().intersects(box)) << "the list covers the contract box";
+    EXPECT_EQ(panel->geometry().top(), box.bottom() + 1);
+
+    // Enter takes the list's choice and the cursor stays in the box; the price the
+    // contract answer fills and selects does not look like where the next keys go.
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_TRUE(pumpEventsUntil([&] { return !entry.lbledtUpLimit->text().isEmpty(); }));
+    ASSERT_FALSE(entry.edtEntrustPrice->selectedText().isEmpty());
+    EXPECT_TRUE(code->hasFocus());
+    EXPECT_FALSE(ShowsSelection(*entry.edtEntrustPrice))
+        << "the price looks like the field being typed into";
+
+    // The next Enter moves on; side and open/close as they stand; the price and the lots
+    // take what is typed into them and the list stays away.
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), entry.cbbEntrustBS);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), entry.cbbEntrustKP);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), entry.edtEntrustPrice);
+    EXPECT_TRUE(ShowsSelection(*entry.edtEntrustPrice));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("76100"));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(code->currentText(), QStringLiteral("cu2501"));
+    EXPECT_EQ(entry.edtEntrustPrice->text(), QStringLiteral("76100"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), entry.edtEntrustAmount);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    EXPECT_FALSE(panel->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), entry.btnEntrust);
+    const std::size_t before = peer->Orders().Entrusts("80001").size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(
+        pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() == before + 1; }));
+    const auto booked = peer->Orders().Entrusts("80001").back();
+    EXPECT_EQ(booked.code, "cu2501");
+    EXPECT_EQ(booked.bs, "1");
+    EXPECT_EQ(booked.kp, "1");
+    EXPECT_EQ(booked.price, 76100);
+    EXPECT_EQ(booked.lots, 1);
 }
 
 } // namespace

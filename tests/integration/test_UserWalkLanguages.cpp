@@ -875,11 +875,13 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
              EXPECT_GE(side->width(), side->sizeHint().width()) << "the side box cuts its sides";
              clickFast("btnNormalEntrust");
              walk.CheckTexts(window);
-             // The mini order window, by its fast button, at its designed size.
+             // The mini order window, by its fast button, at its designed size or as much
+             // wider as its English labels need.
              walk.Visit(
                  QStringLiteral("frmMiniEntrust"), [&] { clickFast("btnMiniEntrust"); },
                  [&walk](QWidget& mini) {
-                     EXPECT_EQ(mini.size(), QSize(186, 417));
+                     EXPECT_EQ(mini.height(), 417);
+                     EXPECT_GE(mini.width(), 186);
                      EXPECT_EQ(CutTexts(mini), std::vector<std::string>{});
                      auto* panel = Named<QWidget>(mini, "pnlMiniEntrust");
                      ASSERT_NE(panel, nullptr);
