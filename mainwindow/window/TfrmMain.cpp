@@ -284,6 +284,10 @@ void TfrmMain::InitializeMainWindow() {
     tray_->add(WindowMessages::handleOf(this), 1, MsgTrayIcon, windowIcon(), ParamCaption());
     // Menus, tool bars, the tray's handling, the message hook, sounds and view options.
     BuildFrame();
+    // The quote grids' pop-up ends with the window's own "总在最前", made with the menus.
+    if (QuotePages* pages = Quotes())
+        if (QAction* onTop = menus_->item(QStringLiteral("NOnTop")))
+            pages->PopupMenu()->addAction(onTop);
     // 29. The order channel code.
     entrustWay_ = EntrustWaySetting::load(programFolder_ + QStringLiteral("EntrustWay.ini"));
     initialized_ = true;

@@ -37,9 +37,7 @@ void TfrmMain::CreateQuotePages() {
     auto* prices = dynamic_cast<TRCPriceGrid*>(priceGrid_.get());
     if (!cache || !prices || Quotes())
         return;
-    QuotePages& pages = quotes_->Create(*pgcPrice_, *prices, *cache);
-    if (QAction* onTop = menus_ ? menus_->item(QStringLiteral("NOnTop")) : nullptr)
-        pages.PopupMenu()->addAction(onTop);
+    quotes_->Create(*pgcPrice_, *prices, *cache);
     connect(&timers_->tmrRefreshHQ(), &QTimer::timeout, this, [this] {
         QTimer& timer = timers_->tmrRefreshHQ();
         timer.stop();

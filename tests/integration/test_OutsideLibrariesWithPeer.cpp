@@ -410,6 +410,39 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitLineHidesWhileTheAgentWindowIsOpen) {
     EXPECT_TRUE(ShowsOnScreen(window, line));
 }
 
+// The exchange page of `contract` shown by a click on its tab, the contract's row chosen by
+// a click and the quote grids' pop-up opened on it by a right click; null when one fails.
+QMenu* OpenQuotePopupOn(TfrmMain& window, const char* contract) {
+    QuotePages* quotes = window.Quotes();
+    QTabWidget* pages = window.findChild<QTabWidget*>(QStringLiteral("pgcPrice"));
+    if (!quotes || !pages)
+        return nullptr;
+    StringGrid& grid = quotes->Grid(1);
+    int page = 0;
+    while (page < pages->count() && !pages->widget(page)->isAncestorOf(&grid))
+        ++page;
+    if (page == pages->count())
+        return nullptr;
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
+    if (!pumpEventsUntil([&] { return grid.isVisible(); }))
+        return nullptr;
+    const int code = grid.columnByName(QStringLiteral("Code"));
+    int row = 1;
+    while (row < grid.rowCount() && grid.cell(code, row).trimmed() != QLatin1String(contract))
+        ++row;
+    if (row == grid.rowCount())
+        return nullptr;
+    const QPoint at = grid.visualRect(grid.model()->index(row - 1, code)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    if (grid.currentRow() != row)
+        return nullptr;
+    QMenu* popup = quotes->PopupMenu();
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &menuEvent);
+    return pumpEventsUntil([&] { return popup->isVisible(); }) ? popup : nullptr;
+}
+
 TEST_F(OutsideLibrariesWithPeer, TheQuoteGridsPopupAddsTheRowsContractToTheTradeCards) {
     Install(TradeCardManager::FileName);
     TfrmMain window;
@@ -418,36 +451,37 @@ TEST_F(OutsideLibrariesWithPeer, TheQuoteGridsPopupAddsTheRowsContractToTheTrade
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(MarginsArrived(window));
-    // The exchange page of SR2501, its row chosen by a click, its pop-up by a right click.
-    QuotePages* quotes = window.Quotes();
-    QTabWidget* pages = window.findChild<QTabWidget*>(QStringLiteral("pgcPrice"));
-    ASSERT_NE(pages, nullptr);
-    StringGrid& grid = quotes->Grid(1);
-    int page = 0;
-    while (page < pages->count() && !pages->widget(page)->isAncestorOf(&grid))
-        ++page;
-    ASSERT_LT(page, pages->count());
-    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
-    ASSERT_TRUE(pumpEventsUntil([&] { return grid.isVisible(); }));
-    const int code = grid.columnByName(QStringLiteral("Code"));
-    int row = 1;
-    while (row < grid.rowCount() && grid.cell(code, row).trimmed() != QLatin1String("SR2501"))
-        ++row;
-    ASSERT_LT(row, grid.rowCount());
-    const QPoint at = grid.visualRect(grid.model()->index(row - 1, code)).center();
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
-    ASSERT_EQ(grid.currentRow(), row);
-    QMenu* popup = quotes->PopupMenu();
-    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid.viewport(), &menuEvent);
-    ASSERT_TRUE(pumpEventsUntil([&] { return popup->isVisible(); }));
+    QMenu* popup = OpenQuotePopupOn(window, "SR2501");
+    ASSERT_NE(popup, nullptr);
     QAction* add = popup->findChild<QAction*>(QStringLiteral("mniAddToCard_P"));
     ASSERT_NE(add, nullptr);
     ASSERT_TRUE(add->isVisible()) << "offered while the trade-card library is bound";
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(add).center());
     EXPECT_TRUE(pumpEventsUntil(
         [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("SR2501"); }));
+}
+
+// The quote grids' pop-up offers the window's "总在最前", which turns the window's stay on top
+// on and, chosen again, off.
+TEST_F(OutsideLibrariesWithPeer, TheQuoteGridsPopupKeepsTheWindowOnTop) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(MarginsArrived(window));
+    for (const bool onTop : {true, false}) {
+        SCOPED_TRACE(onTop);
+        QMenu* popup = OpenQuotePopupOn(window, "SR2501");
+        ASSERT_NE(popup, nullptr);
+        QAction* item = nullptr;
+        for (QAction* action : popup->actions())
+            if (action->isVisible() && action->text() == QStringLiteral("总在最前"))
+                item = action;
+        ASSERT_NE(item, nullptr) << "no 总在最前 in the pop-up";
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
+        ASSERT_TRUE(pumpEventsUntil(
+            [&] { return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop; }));
+        EXPECT_EQ(item->isChecked(), onTop);
+    }
 }
 
 // The position page, turned to by its tab; the row of m2501 right-clicked where it shows and
