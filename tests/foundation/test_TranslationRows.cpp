@@ -82,15 +82,27 @@ TEST_F(TranslationRows, ASourceTextHasOneEnglishText) {
 }
 
 // Every text the program's own code words through the library (a message or a dictionary
-// word written into the call) has its English: without a row it shows Chinese on an
-// English screen, on paths no walk of the windows reaches (refusals, rare answers).
+// word written into the call, an answer's message or failure) has its English: without a row
+// it shows Chinese on an English screen, on paths no walk of the windows reaches (refusals,
+// rare answers).
 TEST_F(TranslationRows, EveryTextTheProgramWordsHasItsEnglish) {
     ASSERT_TRUE(TranslationEnabled());
     static const QRegularExpression call(QStringLiteral(
         R"re(TransText\(\s*(?:QStringLiteral\()?\s*"((?:[^"\\]|\\.)*)"\)?\s*,\s*'([02])')re"));
+    // An answer's failure is worded "『operation』失败：".
+    static const QRegularExpression answer(QStringLiteral(
+        R"re(AnswerText::(Failure|Message)\(\s*QStringLiteral\(\s*"((?:[^"\\]|\\.)*)"\))re"));
     static const QRegularExpression han(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
     int worded = 0;
     std::vector<std::string> chinese;
+    const auto check = [&](const QFile& file, const QString& text, char kind) {
+        // An escape is the compiler's to read, not the library's.
+        if (!text.contains(han) || text.contains(QLatin1Char('\\')))
+            return;
+        ++worded;
+        if (TransText(text, kind).contains(han))
+            chinese.push_back(QFileInfo(file).fileName().toStdString() + ": " + text.toStdString());
+    };
     for (const char* folder : {"foundation", "comm", "dialogs", "mainwindow", "plugins"}) {
         QDirIterator files(QStringLiteral(VELONTRA_SOURCE_DIR "/") + QLatin1String(folder),
                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
@@ -101,15 +113,15 @@ TEST_F(TranslationRows, EveryTextTheProgramWordsHasItsEnglish) {
             const QString code = QString::fromUtf8(file.readAll());
             for (auto match = call.globalMatch(code); match.hasNext();) {
                 const auto found = match.next();
-                const QString text = found.captured(1);
-                // An escape is the compiler's to read, not the library's.
-                if (!text.contains(han) || text.contains(QLatin1Char('\\')))
-                    continue;
-                ++worded;
-                const QString english = TransText(text, found.captured(2).at(0).toLatin1());
-                if (english.contains(han))
-                    chinese.push_back(QFileInfo(file).fileName().toStdString() + ": " +
-                                      text.toStdString());
+                check(file, found.captured(1), found.captured(2).at(0).toLatin1());
+            }
+            for (auto match = answer.globalMatch(code); match.hasNext();) {
+                const auto found = match.next();
+                const QString text =
+                    found.captured(1) == u"Failure"
+                        ? QStringLiteral("『") + found.captured(2) + QStringLiteral("』失败：")
+                        : found.captured(2);
+                check(file, text, '0');
             }
         }
     }
