@@ -836,6 +836,13 @@ void OrderPanel::QuickFillFromQuoteRow() {
     host_.checks.QueryContractInfo(code);
 }
 
+void OrderPanel::WithPriceLinkHeld(const std::function<void()>& fill) {
+    const bool held = priceLinkHeld_;
+    priceLinkHeld_ = true;
+    fill();
+    priceLinkHeld_ = held;
+}
+
 void OrderPanel::cbbEntrustKPChange() {
     const QString text = cbbEntrustKP->currentText();
     if (!text.isEmpty() && QStringLiteral("12456").contains(text.at(0))) {
