@@ -25,6 +25,7 @@
 #include "DefaultAmounts.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
+#include "FocusMarkStyle.h"
 #include "FormKeys.h"
 #include "ILevelPriceFrame.h"
 #include "IOrderPanelHost.h"
@@ -223,6 +224,8 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
     cbbEntrustKP = Named<QComboBox>(this, "cbbEntrustKP");
     cbbEntrustKP->addItems({QStringLiteral("1 开仓"), QStringLiteral("2 平仓")});
     ControlTag::setHint(cbbEntrustKP, QStringLiteral("1"));
+    for (QComboBox* box : {static_cast<QComboBox*>(cbbFutuAccount), cbbEntrustBS, cbbEntrustKP})
+        FocusMarkStyle::Mark(*box);
     edtEntrustPrice = Named<QLineEdit>(this, "edtEntrustPrice");
     edtEntrustPrice->setMaxLength(16);
     // Only digits and one decimal point can be typed: no sign, no exponent.
