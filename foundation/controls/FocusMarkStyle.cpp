@@ -20,7 +20,8 @@ void FocusMarkStyle::drawComplexControl(ComplexControl control, const QStyleOpti
     QStyleOptionFocusRect focus;
     focus.QStyleOption::operator=(*box);
     focus.state |= State_KeyboardFocusChange;
-    focus.rect = subControlRect(CC_ComboBox, box, SC_ComboBoxEditField, widget).adjusted(0, 2, -1, -2);
+    focus.rect =
+        subControlRect(CC_ComboBox, box, SC_ComboBoxEditField, widget).adjusted(0, 2, -1, -2);
     focus.backgroundColor = box->palette.color(QPalette::Button);
     drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
 }
