@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -492,6 +493,41 @@ TEST_F(AgentOperationsWithPeer, TheProgramsRefreshAfterALinkDropReloadsTheAgents
     EXPECT_TRUE(pumpEventsUntil([&] {
         return Cell(*batches, "BusinessAmount", 1) == QLatin1String("6");
     })) << batches->csvLines().join(QLatin1Char('|')).toStdString();
+}
+
+// Every line a group order writes to the order log says something after its time stamp:
+// the members' returns whose status has no text of its own (filled) write no line.
+TEST_F(AgentOperationsWithPeer, AGroupOrderWritesNoEmptyLineToTheOrderLog) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Logged(QStringLiteral("代理委托下单成功！委托批号：501"));
+    })) << OrderLog().toStdString();
+    ASSERT_TRUE(peer->SetMarketPrice("cu2501", 74900));
+    for (const char* account : {"80001", "80002", "80003"})
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            const auto book = EntrustsOf(account);
+            return !book.empty() && book[0].status == '8';
+        })) << account;
+    // The fills' lines come after the members' filled statuses.
+    ASSERT_TRUE(pumpEventsUntil([&] { return OrderLog().count(QStringLiteral("成交编号")) >= 3; }))
+        << OrderLog().toStdString();
+    const QRegularExpression stamp(QStringLiteral("\\d\\d:\\d\\d:\\d\\d \\d{3} ->"));
+    int stamped = 0;
+    for (const QString& line : OrderLog().split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = stamp.match(line);
+        if (!match.hasMatch())
+            continue;
+        ++stamped;
+        EXPECT_FALSE(line.mid(match.capturedEnd()).trimmed().isEmpty()) << line.toStdString();
+    }
+    // The order, its answer, three placed members and three fills at least.
+    EXPECT_GE(stamped, 8) << OrderLog().toStdString();
 }
 
 TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefusedAndNamed) {

@@ -486,6 +486,9 @@ void TfrmCombinEntrust::AddLogLine(const QString& text) {
 }
 
 void TfrmCombinEntrust::HostLog(const std::string& text, int flag) {
+    // The host would write the time stamp alone as a line of the order log.
+    if (QString::fromStdString(text).trimmed().isEmpty())
+        return;
     SendText(PluginService::PluginMessage, ClockStamp::Text().toStdString() + text, flag);
 }
 
