@@ -325,6 +325,7 @@ void TfrmCombinEntrust::showEvent(QShowEvent* event) {
     for (StringGrid* grid : findChildren<StringGrid*>())
         if (std::find(styled.begin(), styled.end(), grid) == styled.end())
             GridHeaderFit::widenToTitles(*grid, AgentColumnSamples);
+    queryPage_->FitClientBox();
     QueryGroupInfo();
 }
 
