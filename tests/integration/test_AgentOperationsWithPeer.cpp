@@ -634,6 +634,53 @@ TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowFitsItsContentOnTheScreenAndKe
     ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }
 
+// The mini window's two message lines show their texts whole, a member's fill return as
+// much as the batch's answer, and the window keeps its size.
+TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowsMessageLinesShowTheirTextsWhole) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
+    QWidget* button = nullptr;
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        if (action != nullptr && bar->widgetForAction(action) != nullptr)
+            button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    mini = window.MiniAgentWindow();
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    const QSize opened = mini->size();
+    QLabel* hint = window.Status()->pnlEntrustHint();
+    QLabel* returns = window.Status()->pnlReturnMsg();
+    const auto whole = [&](QLabel* line) {
+        if (line->wordWrap())
+            return line->heightForWidth(line->width()) <= line->height();
+        return line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width();
+    };
+    // The sugar group: 80002 is refused; the return line names the batch and the refusal.
+    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] { return returns->text().contains(QStringLiteral("80002")); }))
+        << returns->text().toStdString();
+    ASSERT_TRUE(peer->SetMarketPrice("SR2501", 5890));
+    ASSERT_TRUE(pumpEventsUntil([&] { return hint->text().contains(QStringLiteral("成交编号")); }))
+        << hint->text().toStdString();
+    QCoreApplication::processEvents();
+    for (QLabel* line : {hint, returns}) {
+        EXPECT_TRUE(whole(line)) << line->objectName().toStdString() << " "
+                                 << line->text().toStdString() << " in " << line->width() << "x"
+                                 << line->height();
+        EXPECT_TRUE(QRect(QPoint(0, 0), mini->size())
+                        .contains(QRect(line->mapTo(mini, QPoint(0, 0)), line->size())));
+    }
+    EXPECT_EQ(mini->size(), opened);
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+}
+
 // The agent's group order is watched as the panel's orders are: one the server never
 // answers is said to be of unknown state, once; it went once and booked nothing.
 TEST_F(AgentOperationsWithPeer, AGroupOrderWithoutAnswerIsSaidToBeOfUnknownState) {
