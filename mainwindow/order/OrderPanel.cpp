@@ -37,6 +37,7 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "NumberText.h"
+#include "SelectionWhileFocused.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TFrameLevelPrice.h"
@@ -211,37 +212,6 @@ private:
     std::function<void()> onEnter_;
 };
 
-// A field shows its selected text only while it has the keyboard: the price selected by a
-// contract answer must not look like the place the next keys go while the cursor stands
-// in another field.
-class SelectionWhileFocused : public QObject {
-public:
-    explicit SelectionWhileFocused(QLineEdit* field) : QObject(field), field_(field) {
-        Show(field->hasFocus());
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            Show(event->type() == QEvent::FocusIn);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void Show(bool shown) {
-        const QPalette plain = field_->parentWidget() ? field_->parentWidget()->palette()
-                                                      : QApplication::palette(field_);
-        QPalette palette = field_->palette();
-        palette.setColor(QPalette::Highlight,
-                         plain.color(shown ? QPalette::Highlight : QPalette::Base));
-        palette.setColor(QPalette::HighlightedText,
-                         plain.color(shown ? QPalette::HighlightedText : QPalette::Text));
-        field_->setPalette(palette);
-    }
-
-    QLineEdit* field_;
-};
-
 constexpr double kMinPrice = 0.0001;
 
 } // namespace
@@ -396,7 +366,7 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
         field->installEventFilter(keys);
     }
     for (QLineEdit* field : {edtEntrustPrice, edtEntrustAmount})
-        field->installEventFilter(new SelectionWhileFocused(field));
+        SelectionWhileFocused::install(field);
     SelectSide(0);
     ArrangeFields(QStringLiteral("12345"));
     ArrangeButtons(false, false, false);

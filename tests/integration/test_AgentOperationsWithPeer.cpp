@@ -174,6 +174,89 @@ protected:
         QTest::mouseClick(Child<QPushButton>("btnEntrust"), Qt::LeftButton);
     }
 
+    // The system message window that the log-in's answers show takes the keyboard when it
+    // first opens; the user comes back to the window from there.
+    static void AwaitSystemMessages(QWidget& back) {
+        ASSERT_TRUE(pumpEventsUntil([] {
+            const auto windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
+                return w->objectName() == QStringLiteral("frmSysMsg") && w->isVisible();
+            });
+        }));
+        QApplication::setActiveWindow(&back);
+    }
+
+    // Whether the field paints a selection the user can see.
+    static bool ShowsSelection(QLineEdit& field) {
+        const QImage image = field.grab().toImage();
+        const QRgb highlight = QApplication::palette().color(QPalette::Highlight).rgb();
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                painted += image.pixel(x, y) == highlight;
+        return painted > 20;
+    }
+
+    // The copper group ordered by the keyboard alone, each key sent where the cursor
+    // stands: the contract and Enter, side and open/close as they are, a price other than
+    // the one the contract answer presets, the lots, and the order button. The members are
+    // booked at the typed price.
+    void KeyboardGroupOrder() {
+        auto* groups = Child<QComboBox>("cbbGroupList");
+        ChooseByKeys(groups, QStringLiteral("2 "));
+        ASSERT_TRUE(groups->currentText().startsWith(QStringLiteral("2 ")));
+        QTest::keyClick(groups, Qt::Key_Return);
+        auto* code = Child<QComboBox>("cbbEntrustCode");
+        ASSERT_EQ(QApplication::focusWidget(), code)
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : "none");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cu2501"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto* price = Child<QLineEdit>("edtEntrustPrice");
+        ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); })) << Diagnosis();
+        const QString preset = price->text();
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, price);
+        // The preset price does not look like where the next keys go.
+        EXPECT_FALSE(ShowsSelection(*price)) << "the price looks like the field being typed "
+                                                "into while the cursor is in "
+                                             << at->objectName().toStdString();
+        for (int i = 0; i < 3 && QApplication::focusWidget() != price; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), price);
+        EXPECT_TRUE(ShowsSelection(*price));
+        const QString typed =
+            preset == QStringLiteral("74990") ? QStringLiteral("74980") : QStringLiteral("74990");
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        EXPECT_EQ(price->text(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), Child<QLineEdit>("edtEntrustAmount"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), Child<QPushButton>("btnEntrust"));
+        DialogAnswerer preview(QStringLiteral("frmEntrustDetail"), [](QWidget& dialog) {
+            auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("AdvGridDetail"));
+            pumpEventsUntil([&] { return grid->rowCount() == 4 && !grid->cell(3, 3).isEmpty(); });
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btn1")),
+                              Qt::LeftButton);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        const std::pair<const char*, long long> shares[] = {
+            {"80001", 1}, {"80002", 2}, {"80003", 3}};
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return std::all_of(std::begin(shares), std::end(shares),
+                               [&](const auto& share) { return !EntrustsOf(share.first).empty(); });
+        })) << Diagnosis();
+        for (const auto& [account, lots] : shares) {
+            const auto book = EntrustsOf(account);
+            ASSERT_EQ(book.size(), 1u) << account;
+            EXPECT_EQ(book[0].code, "cu2501") << account;
+            EXPECT_EQ(book[0].price, typed.toDouble()) << account;
+            EXPECT_EQ(book[0].lots, lots) << account;
+        }
+    }
+
     // Opens the window's popup menu over a grid row, as a right click does, and clicks an
     // item of it.
     void ClickPopupItem(StringGrid& grid, int row, const char* item) {
@@ -722,6 +805,39 @@ TEST_F(AgentOperationsWithPeer, AGroupOrderWhoseAnswerIsLostIsEndedByItsMembersP
         << window.EntrustHintText().toStdString();
     EXPECT_EQ(QString::fromStdString(Diagnosis()).count(unknown), 0) << Diagnosis();
     EXPECT_EQ(Received(1026), 1);
+}
+
+// The agent types a group order on the order page without touching the mouse; the
+// members are booked at the price typed, not the one the contract answer preset.
+TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderOnTheOrderPageGoesAtTheTypedPrice) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    AwaitSystemMessages(window);
+    KeyboardGroupOrder();
+}
+
+// The same in the mini window that holds the agent's order panel.
+TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderInTheMiniWindowGoesAtTheTypedPrice) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    AwaitSystemMessages(window);
+    auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
+    QWidget* button = nullptr;
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        if (action != nullptr && bar->widgetForAction(action) != nullptr)
+            button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    mini = window.MiniAgentWindow();
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    EXPECT_EQ(QApplication::activeWindow(), mini.data());
+    KeyboardGroupOrder();
+    mini->close();
 }
 
 } // namespace

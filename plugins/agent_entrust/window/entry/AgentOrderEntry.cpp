@@ -39,6 +39,7 @@
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PriceLinkQuote.h"
+#include "SelectionWhileFocused.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
@@ -182,6 +183,8 @@ void AgentOrderEntry::Build() {
     pnlAmountUpDown_ = upDown(udEntrustAmountUp, udEntrustAmountDown, "udEntrustAmount");
     fieldOrder_ = {window_.cbbEntrustCode, cbbEntrustBS, window_.cbbEntrustKP, edtEntrustPrice,
                    edtEntrustAmount};
+    for (QLineEdit* field : {edtEntrustPrice, edtEntrustAmount})
+        SelectionWhileFocused::install(field);
     column->addLayout(entryGrid_);
 
     auto* buttons = new QHBoxLayout;
