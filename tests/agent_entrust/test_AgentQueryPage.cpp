@@ -133,8 +133,8 @@ TEST_F(AgentQueryPageInEnglish, TheAllClientsRowReadsInEnglishAndQueriesEveryCli
     ASSERT_EQ(list->rowCount(), 5);
     EXPECT_EQ(list->cell(0, 1), QStringLiteral("All clients"));
     EXPECT_EQ(list->cell(1, 1), QStringLiteral("All clients of the group"));
-    EXPECT_TRUE(page->grpCombineGroupForQry->title().endsWith(QStringLiteral(":All clients")))
-        << page->grpCombineGroupForQry->title().toStdString();
+    // English puts a blank after the colon.
+    EXPECT_EQ(page->grpCombineGroupForQry->title(), QStringLiteral("Agent client: All clients"));
 
     Choose(QStringLiteral("80001"));
     EXPECT_EQ(page->QueryClient(), QStringLiteral("80001"));

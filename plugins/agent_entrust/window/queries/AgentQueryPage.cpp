@@ -402,7 +402,9 @@ void AgentQueryPage::AdvGridClientForQryClickCell(int row) {
         return;
     }
     // The first row's account is the word that stands for all clients.
-    grpCombineGroupForQry->setTitle(Term("代理客户") + QLatin1Char(':') +
+    // English writes a blank after the colon; Chinese does not.
+    grpCombineGroupForQry->setTitle(Term("代理客户") +
+                                    (LType() == 1033 ? QStringLiteral(": ") : QStringLiteral(":")) +
                                     (account == AllClients ? Term("全部客户") : account));
     ControlTag::setHint(grpCombineGroupForQry, account);
     QueryFirstPage(window_.pgcQuery->currentIndex());
