@@ -13,6 +13,7 @@
 #include "TfrmSetIdentityInfo.h"
 #include "TfrmSysMsg.h"
 
+class IOutsideLibraries;
 class TfrmMain;
 
 // The main window's account services: the screen lock, the password change, the
@@ -21,7 +22,8 @@ class TfrmMain;
 // centre's site.
 class MainAccountServices : public IAccountSecurityHost, public SettlementBillPage::Host {
 public:
-    explicit MainAccountServices(TfrmMain& main);
+    // A changed trading password is told to `libraries`.
+    MainAccountServices(TfrmMain& main, IOutsideLibraries& libraries);
     ~MainAccountServices() override;
 
     // The bill page's controls fill the trade page "结算单查询".
@@ -76,6 +78,7 @@ private:
     void HideWindowsForLock();
 
     TfrmMain& main_;
+    IOutsideLibraries& libraries_;
     SettlementBillPage* billPage_ = nullptr;
     QPointer<TfrmLock> lock_;
     QPointer<TfrmSetIdentityInfo> identity_;

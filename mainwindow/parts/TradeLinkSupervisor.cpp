@@ -11,6 +11,8 @@
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "IOutsideLibraries.h"
+#include "IOutsideReceiver.h"
 #include "ISoundManager.h"
 #include "MainLoginHost.h"
 #include "OperatorRecord.h"
@@ -45,7 +47,9 @@ QPixmap linkPicture(bool up) {
 
 } // namespace
 
-TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window) : window_(window) {}
+TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, IOutsideReceiver& outside,
+                                         IOutsideLibraries& libraries)
+    : window_(window), outside_(outside), libraries_(libraries) {}
 
 TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 
@@ -174,7 +178,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
             }
         }
         SetLinkMark(tradeLink ? TradeLink : PushLink, true);
-        window_.NotifyOutsideLinkState(tradeLink, true);
+        libraries_.LinkStateChanged(tradeLink, true);
         NotifyPluginOfLink(tradeLink, true);
         return;
     }
@@ -215,7 +219,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
                                               : QStringLiteral("与主推服务器通信中断"));
         }
     }
-    window_.NotifyOutsideLinkState(tradeLink, false);
+    libraries_.LinkStateChanged(tradeLink, false);
     // The sound manager lives on the UI thread; the kit's thread only queues the sound.
     TfrmMain* window = &window_;
     UiThread::runOrPost(window, [window, tradeLink] {
@@ -528,17 +532,17 @@ void TradeLinkSupervisor::NotifyPluginOfLink(bool tradeLink, bool up) {
 }
 
 void TradeLinkSupervisor::ForwardToClientCondition(const void* data, int length, int kind) {
-    window_.ForwardToClientCondition(data, length, kind);
+    outside_.ForwardToClientCondition(data, length, kind);
 }
 
 void TradeLinkSupervisor::ServerConditionAnswer(const void* body, int length, int functionNo,
                                                 int returnCode) {
-    window_.ServerConditionAnswer(body, length, functionNo, returnCode);
+    outside_.ServerConditionAnswer(body, length, functionNo, returnCode);
 }
 
 void TradeLinkSupervisor::SendToOutside(OutsideLibrary library, const void* data, int length,
                                         int code, int flag) {
-    window_.SendToOutside(library, data, length, code, flag);
+    outside_.SendToOutside(library, data, length, code, flag);
 }
 
 void TradeLinkSupervisor::QueryFund() {
@@ -590,7 +594,7 @@ void TradeLinkSupervisor::ApplyTradeBack(const TTradeBackData& record, const QSt
 }
 
 void TradeLinkSupervisor::ApplyConditionPush(const TConditionPushData& record) {
-    window_.ApplyConditionPush(record);
+    outside_.ApplyConditionPush(record);
 }
 
 void TradeLinkSupervisor::DispatchAnswer(int functionNo, int returnCode, const QString& time,

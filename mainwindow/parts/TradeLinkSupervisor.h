@@ -16,6 +16,8 @@
 #include "IWorkerWindow.h"
 #include "OrderFateWatch.h"
 
+class IOutsideLibraries;
+class IOutsideReceiver;
 class TfrmMain;
 class TRCThreadManager;
 
@@ -32,7 +34,9 @@ public:
     static constexpr int LinkUsable = 1;
     static constexpr int LinkDown = 3;
 
-    explicit TradeLinkSupervisor(TfrmMain& window);
+    // The links' pushes and answers for the outside libraries go to `outside`, their
+    // states to `libraries`.
+    TradeLinkSupervisor(TfrmMain& window, IOutsideReceiver& outside, IOutsideLibraries& libraries);
     ~TradeLinkSupervisor() override;
     TradeLinkSupervisor(const TradeLinkSupervisor&) = delete;
     TradeLinkSupervisor& operator=(const TradeLinkSupervisor&) = delete;
@@ -179,6 +183,8 @@ private:
     void NotifyPluginOfLink(bool tradeLink, bool up);
 
     TfrmMain& window_;
+    IOutsideReceiver& outside_;
+    IOutsideLibraries& libraries_;
     std::atomic<int> tradeLinkState_{LinkDown}; // read by the link events on the kit's thread
     std::atomic<bool> pushLinkUp_{false};
     std::atomic<bool> loginDialogShowing_{false};

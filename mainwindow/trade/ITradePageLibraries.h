@@ -9,4 +9,7 @@ public:
     virtual void NotifyProfitLibrary(int notice) = 0;
     // Pages 10 to 12: the batch-order or server condition-order library's refresh.
     virtual void RefreshLibraryPage(int page) = 0;
+    // The condition-order libraries, for the position grids' "止损/盈" items.
+    virtual bool ClientConditionBound() const = 0;
+    virtual bool ServerConditionBound() const = 0;
 };

@@ -1,5 +1,6 @@
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
+#include "OutsideLibraryHost.h"
 #include "StatusLine.h"
 #include "TQnFuMsgHint.h"
 #include "TfrmMain.h"
@@ -10,15 +11,13 @@
 
 void TfrmMain::addAccountPageServices(TradeQueryPagesServices& services) {
     bank_ = std::make_unique<MainBankServices>(*this);
-    account_ = std::make_unique<MainAccountServices>(*this);
+    account_ = std::make_unique<MainAccountServices>(*this, *outside_);
     services.transferPage = bank_.get();
-    // The outside libraries' services are set first and also want the fund answer.
-    services.fundAnswerArrived =
-        [this, outside = std::move(services.fundAnswerArrived)](TBizUnpacker& reader) {
-            bank_->FundAnswerArrived(reader);
-            if (outside)
-                outside(reader);
-        };
+    // The outside libraries also want the fund answer.
+    services.fundAnswerArrived = [this](TBizUnpacker& reader) {
+        bank_->FundAnswerArrived(reader);
+        outside_->FundAnswerArrived(reader);
+    };
     services.checkFundAlarms = [this](TBizUnpacker& reader) { CheckFundAlarms(reader); };
     services.styleConfig = [this](StringGrid* grid) { OpenGridStyleDialog(grid); };
     services.appendBillText = [this](const std::string& text) {

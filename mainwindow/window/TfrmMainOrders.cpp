@@ -20,6 +20,7 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
+#include "OutsideLibraryHost.h"
 #include "ParkedOrders.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
@@ -32,7 +33,6 @@
 #include "TfrmMain.h"
 #include "TradeGridOrders.h"
 #include "TradeIniFile.h"
-#include "TradePageLibraries.h"
 #include "TradeQueryGuard.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
@@ -217,7 +217,6 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         TfrmLockHold* dialog = positionDialogs_->LockHold();
         return dialog && dialog->isVisible() ? dialog->AdvGrid_LockHold : nullptr;
     };
-    AddOutsideLibraryServices(services);
     services.billUnconfirmed = [this] {
         return orders_->BillUnconfirmed() && !orders_->OpenWithoutBillRight();
     };
@@ -226,7 +225,7 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         ShowEntrustHint(kind, text);
     };
     services.positionMenu = positionMenu_.get();
-    services.libraries = pageLibraries_.get();
+    services.libraries = outside_.get();
     services.parkedOrders = parkedOrders_.get();
     services.expandShortcutKey = [this](QLineEdit* edit) {
         const QString text = edit->text();
