@@ -277,6 +277,14 @@ bool MainAccountServices::runCertificateStep() {
 
 // Settlement bill ---------------------------------------------------------------
 
+void MainAccountServices::AppendBillText(const std::string& text) {
+    billPage_->AppendBillText(QString::fromStdString(text));
+}
+
+void MainAccountServices::QuerySettlementBill(const std::string& frame) {
+    billPage_->QuerySettlementBill(QString::fromStdString(frame));
+}
+
 void MainAccountServices::attachBillPage(QWidget* tradePage) {
     billPage_ = new SettlementBillPage(*this, tradePage);
     if (auto* layout = qobject_cast<QVBoxLayout*>(tradePage->layout()))

@@ -29,10 +29,6 @@ public:
     // "预约服务": the booking window, modal, with the trading date.
     void mniNPreServiceClick();
     TfrmPreService* bookingWindow() const { return booking_; }
-    // A fund answer: the page's withdrawable money, fetch balance less the guaranteed
-    // funds, while the page's tab is offered.
-    void FundAnswerArrived(TBizUnpacker& reader);
-
     // IBankAnswerHost
     void clearTransferBanks() override;
     void AddTransferBank(const QString& line) override;
@@ -52,6 +48,9 @@ public:
     bool BankTransferRight() const override;
     void RefreshBankPage() override;
     void QueryBankTransfers() override;
+    // The page's withdrawable money, fetch balance less the guaranteed funds, while the
+    // page's tab is offered.
+    void FundAnswerArrived(TBizUnpacker& reader) override;
 
     // The booking window's operations of the main window.
     void QueryBookings(const BookingInput& input);

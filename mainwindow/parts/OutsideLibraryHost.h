@@ -93,10 +93,7 @@ public:
     void RefreshLibraryPage(int page) override;
     bool ClientConditionBound() const override;
     bool ServerConditionBound() const override;
-
-    // A successful fund answer: the profit-and-loss library reads the fund fields from
-    // the reader during the call.
-    void FundAnswerArrived(TBizUnpacker& reader);
+    void FundAnswerArrived(TBizUnpacker& reader) override;
 
     // A quote text for the condition page (`conditionText`) or the batch page
     // (`batchText`) that shows; false when no bound library takes it.

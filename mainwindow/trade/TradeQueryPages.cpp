@@ -530,8 +530,12 @@ void TradeQueryPages::QueryBankTransfers() {
 }
 
 void TradeQueryPages::FundAnswerArrived(TBizUnpacker& reader) {
-    if (services_.fundAnswerArrived) {
-        services_.fundAnswerArrived(reader);
+    // The transfer page's withdrawable money, then the real-time profit-and-loss library.
+    if (services_.transferPage) {
+        services_.transferPage->FundAnswerArrived(reader);
+    }
+    if (services_.libraries) {
+        services_.libraries->FundAnswerArrived(reader);
     }
 }
 
@@ -542,14 +546,14 @@ void TradeQueryPages::CheckFundAlarms(TBizUnpacker& reader) {
 }
 
 void TradeQueryPages::AppendBillText(const std::string& text) {
-    if (services_.appendBillText) {
-        services_.appendBillText(text);
+    if (services_.billPage) {
+        services_.billPage->AppendBillText(text);
     }
 }
 
 void TradeQueryPages::QuerySettlementBill(const std::string& frame) {
-    if (services_.querySettlementBill) {
-        services_.querySettlementBill(frame);
+    if (services_.billPage) {
+        services_.billPage->QuerySettlementBill(frame);
     }
 }
 
@@ -633,19 +637,19 @@ IQueryAnswerHost::PageState TradeQueryPages::TradePageState() const {
     state.activeTradePage = currentIndex();
     state.showHoldsTicked = entrust_->ShowHoldsTicked();
     state.fundHoldOption = fundHold_;
-    state.historyShowing = services_.historyShowing && services_.historyShowing();
-    state.lockHoldShowing = services_.lockHoldShowing && services_.lockHoldShowing();
+    state.historyShowing = services_.history && services_.history->historyShowing();
+    state.lockHoldShowing = services_.lockHold && services_.lockHold->LockHoldShowing();
     return state;
 }
 
 void TradeQueryPages::FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) {
     const QString name = QString::fromStdString(gridName);
     StringGrid* grid = TradeGrid(name);
-    if (!grid && services_.historyGrid) {
-        grid = services_.historyGrid(name);
+    if (!grid && services_.history) {
+        grid = services_.history->historyGrid(name);
     }
-    if (!grid && name == QLatin1String("AdvGrid_LockHold") && services_.lockHoldGrid) {
-        grid = services_.lockHoldGrid();
+    if (!grid && name == QLatin1String("AdvGrid_LockHold") && services_.lockHold) {
+        grid = services_.lockHold->LockHoldGrid();
     }
     if (grid) {
         commGrid_.FillFromAnswer(grid, reader, layout);
@@ -735,7 +739,7 @@ void TradeQueryPages::RefreshCurrentPage() {
     if (!TradeLinkUp()) {
         return;
     }
-    const bool lockHoldShowing = services_.lockHoldShowing && services_.lockHoldShowing();
+    const bool lockHoldShowing = services_.lockHold && services_.lockHold->LockHoldShowing();
     bool fundAsked = false;
     switch (page) {
     case PageEntrust:

@@ -13,19 +13,9 @@ void TfrmMain::addAccountPageServices(TradeQueryPagesServices& services) {
     bank_ = std::make_unique<MainBankServices>(*this);
     account_ = std::make_unique<MainAccountServices>(*this, *outside_);
     services.transferPage = bank_.get();
-    // The outside libraries also want the fund answer.
-    services.fundAnswerArrived = [this](TBizUnpacker& reader) {
-        bank_->FundAnswerArrived(reader);
-        outside_->FundAnswerArrived(reader);
-    };
     services.checkFundAlarms = [this](TBizUnpacker& reader) { CheckFundAlarms(reader); };
     services.styleConfig = [this](StringGrid* grid) { OpenGridStyleDialog(grid); };
-    services.appendBillText = [this](const std::string& text) {
-        account_->billPage()->AppendBillText(QString::fromStdString(text));
-    };
-    services.querySettlementBill = [this](const std::string& frame) {
-        account_->billPage()->QuerySettlementBill(QString::fromStdString(frame));
-    };
+    services.billPage = account_.get();
 }
 
 void TfrmMain::attachAccountPages() {

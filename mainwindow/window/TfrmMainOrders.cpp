@@ -29,7 +29,6 @@
 #include "ServerFunctions.h"
 #include "StatusColors.h"
 #include "TRCCommnGrid.h"
-#include "TfrmLockHold.h"
 #include "TfrmMain.h"
 #include "TradeGridOrders.h"
 #include "TradeIniFile.h"
@@ -209,14 +208,7 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
             pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
     };
     services.gridOrders = gridOrders_.get();
-    services.lockHoldShowing = [this] {
-        const TfrmLockHold* dialog = positionDialogs_->LockHold();
-        return dialog && dialog->isVisible();
-    };
-    services.lockHoldGrid = [this] {
-        TfrmLockHold* dialog = positionDialogs_->LockHold();
-        return dialog && dialog->isVisible() ? dialog->AdvGrid_LockHold : nullptr;
-    };
+    services.lockHold = positionDialogs_.get();
     services.billUnconfirmed = [this] {
         return orders_->BillUnconfirmed() && !orders_->OpenWithoutBillRight();
     };

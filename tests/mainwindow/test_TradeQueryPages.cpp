@@ -95,6 +95,7 @@ struct FakeTransferPage : ITransferPageOwner {
     bool BankTransferRight() const override { return right; }
     void RefreshBankPage() override { ++refreshes; }
     void QueryBankTransfers() override { ++queries; }
+    void FundAnswerArrived(TBizUnpacker&) override {}
 
     bool right = false;
     int refreshes = 0;
@@ -815,10 +816,16 @@ TEST_F(TradeQueryPagesTest, HistoryAnswersFillTheShownHistoryWindowPageAfterPage
     HistoryHost host;
     TfrmQueryHisdata history(host);
     TradeQueryPages::Services services = MakeServices();
-    services.historyShowing = [&history] { return history.isVisible(); };
-    services.historyGrid = [&history](const QString& name) {
-        return history.isVisible() ? history.gridByName(name) : nullptr;
-    };
+    // The history window as the query windows answer for it.
+    struct HistoryGrids : IHistoryGrids {
+        explicit HistoryGrids(TfrmQueryHisdata& window) : window_(window) {}
+        bool historyShowing() const override { return window_.isVisible(); }
+        StringGrid* historyGrid(const QString& name) const override {
+            return window_.isVisible() ? window_.gridByName(name) : nullptr;
+        }
+        TfrmQueryHisdata& window_;
+    } grids(history);
+    services.history = &grids;
     TradeQueryPages withHistory(services);
     IQueryAnswerHost& answers = withHistory;
     EXPECT_TRUE(QueryGridTargetOf(1507, answers.TradePageState()).gridName.empty());
