@@ -75,31 +75,3 @@ void TfrmMain::SetBillCalendarDate(const QDate& date) {
 void TfrmMain::ConfirmBill() {
     account_->ConfirmBill();
 }
-
-void TfrmMain::LoadTransferBanks() {
-    bank_->LoadTransferBanks();
-}
-
-void TfrmMain::LoadBookingBanks() {
-    bank_->LoadBookingBanks();
-}
-
-void TfrmMain::QueryBookings(const BookingInput& record) {
-    bank_->QueryBookings(record);
-}
-
-void TfrmMain::RegisterBooking(const BookingInput& record) {
-    bank_->RegisterBooking(record);
-}
-
-void TfrmMain::WithdrawBooking(const BookingInput& record) {
-    bank_->WithdrawBooking(record);
-}
-
-void TfrmMain::CancelBooking(const BookingInput& record) {
-    bank_->CancelBooking(record);
-}
-
-int TfrmMain::CheckFundPasswordReply(FundPasswordInput& record) {
-    return bank_->CheckFundPasswordReply(record);
-}
