@@ -1,6 +1,7 @@
 #include "TradeLinkSupervisor.h"
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 #include "OperatorRecord.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
+#include "QueryInput.h"
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
 #include "TRCThreadManager.h"
@@ -600,4 +603,38 @@ void TradeLinkSupervisor::ApplyConditionPush(const TConditionPushData& record) {
 void TradeLinkSupervisor::DispatchAnswer(int functionNo, int returnCode, const QString& time,
                                          TBizUnpacker& reader) {
     TProcessRecvData::DispatchAnswer(*this, functionNo, returnCode, time.toStdString(), reader);
+}
+
+bool TradeLinkSupervisor::TradeLinkUp() const {
+    return IsLinkUp(TradeLink);
+}
+
+void TradeLinkSupervisor::InitQueryInput(QueryInput& input) const {
+    std::memset(&input, 0, sizeof input);
+    window_.FillOrderHead(input.fundAccount, input.password, input.opStation);
+}
+
+void TradeLinkSupervisor::SendQuery(int function, const QueryInput& input) {
+    TFuturesZ4Comm* comm = tradeComm_.get();
+    if (!comm)
+        return;
+    switch (function) {
+    case ServerFunction::QueryFundFlow:
+        comm->QueryFundFlow(input);
+        break;
+    case ServerFunction::QueryHolds:
+        comm->QueryHolds(input);
+        break;
+    case ServerFunction::QueryEntrusts:
+        comm->QueryEntrusts(input);
+        break;
+    case ServerFunction::QueryTrades:
+        comm->QueryTrades(input);
+        break;
+    case ServerFunction::QueryFund:
+        comm->QueryFund(input);
+        break;
+    default:
+        break;
+    }
 }

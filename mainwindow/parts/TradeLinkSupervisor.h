@@ -12,6 +12,7 @@
 #include "ICommHost.h"
 #include "IReceiveHost.h"
 #include "IReconnectHost.h"
+#include "ITradeQueryLink.h"
 #include "IWorkerManager.h"
 #include "IWorkerWindow.h"
 #include "OrderFateWatch.h"
@@ -29,7 +30,8 @@ class TRCThreadManager;
 class TradeLinkSupervisor : public ICommHost,
                             public IReceiveHost,
                             public IReconnectHost,
-                            public IWorkerWindow {
+                            public IWorkerWindow,
+                            public ITradeQueryLink {
 public:
     static constexpr int LinkUsable = 1;
     static constexpr int LinkDown = 3;
@@ -78,6 +80,11 @@ public:
     std::string CheckValue() const override;
     void SetCheckValue(const std::string& value) override;
     PluginUserInfo& UserInfo() override;
+
+    // ITradeQueryLink
+    bool TradeLinkUp() const override;
+    void InitQueryInput(QueryInput& input) const override;
+    void SendQuery(int function, const QueryInput& input) override;
 
     // IWindowMessages (IsLinkUp and ShowReturnMessage serve IReconnectHost too)
     void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,

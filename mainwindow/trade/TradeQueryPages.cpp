@@ -576,7 +576,7 @@ void TradeQueryPages::AppLog(const QString& line) {
 }
 
 bool TradeQueryPages::TradeLinkUp() const {
-    return services_.tradeLinkUp && services_.tradeLinkUp();
+    return services_.queryLink && services_.queryLink->TradeLinkUp();
 }
 
 bool TradeQueryPages::ShowHoldsTicked() const {
@@ -663,15 +663,15 @@ void TradeQueryPages::QueryArbitContracts(int exchange) {
 }
 
 void TradeQueryPages::Send(int function, QueryInput& input) {
-    if (services_.send) {
-        services_.send(function, input);
+    if (services_.queryLink) {
+        services_.queryLink->SendQuery(function, input);
     }
 }
 
 void TradeQueryPages::QueryEntrusts(const QString& position) {
     QueryInput input{};
-    if (services_.initQueryInput) {
-        services_.initQueryInput(input);
+    if (services_.queryLink) {
+        services_.queryLink->InitQueryInput(input);
     }
     QString filter = kAllStatuses;
     if (currentIndex() == PageQueryEntrust) {
@@ -690,8 +690,8 @@ void TradeQueryPages::QueryEntrusts(const QString& position) {
 
 void TradeQueryPages::QueryHolds(const QString& position) {
     QueryInput input{};
-    if (services_.initQueryInput) {
-        services_.initQueryInput(input);
+    if (services_.queryLink) {
+        services_.queryLink->InitQueryInput(input);
     }
     WriteText(input.positionStr, position.left(kPositionLength));
     input.actionIn = hold_->HoldsByHedgeTicked() ? 1 : 0;
@@ -700,8 +700,8 @@ void TradeQueryPages::QueryHolds(const QString& position) {
 
 void TradeQueryPages::QueryTrades(const QString& position) {
     QueryInput input{};
-    if (services_.initQueryInput) {
-        services_.initQueryInput(input);
+    if (services_.queryLink) {
+        services_.queryLink->InitQueryInput(input);
     }
     if (currentIndex() == PageQueryBusiness) {
         const QString code = business_->CodeFilter();
@@ -716,8 +716,8 @@ void TradeQueryPages::QueryTrades(const QString& position) {
 
 void TradeQueryPages::QueryFundFlow(const QString& position) {
     QueryInput input{};
-    if (services_.initQueryInput) {
-        services_.initQueryInput(input);
+    if (services_.queryLink) {
+        services_.queryLink->InitQueryInput(input);
     }
     WriteText(input.positionStr, position.left(kPositionLength));
     Send(ServerFunction::QueryFundFlow, input);
@@ -725,8 +725,8 @@ void TradeQueryPages::QueryFundFlow(const QString& position) {
 
 void TradeQueryPages::QueryFund() {
     QueryInput input{};
-    if (services_.initQueryInput) {
-        services_.initQueryInput(input);
+    if (services_.queryLink) {
+        services_.queryLink->InitQueryInput(input);
     }
     Send(ServerFunction::QueryFund, input);
 }

@@ -24,6 +24,7 @@
 #include "ITradeGridOrders.h"
 #include "ITradePageGrids.h"
 #include "ITradePageLibraries.h"
+#include "ITradeQueryLink.h"
 #include "ITransferPageOwner.h"
 #include "PreEntrustPage.h"
 #include "QueryEntrustPage.h"
@@ -47,11 +48,8 @@ struct QueryInput;
 // What the trade pages need of the main window; a service left empty asks or does
 // nothing.
 struct TradeQueryPagesServices {
-    std::function<bool()> tradeLinkUp;
-    // Clears the record and fills its head (account, password, station).
-    std::function<void(QueryInput&)> initQueryInput;
-    // Hands the record to the sender of the function number.
-    std::function<void(int function, const QueryInput&)> send;
+    // Where the queries go; none: the link is down and nothing is sent.
+    ITradeQueryLink* queryLink = nullptr;
     std::function<void(const QString&)> appLog;
     // The order work behind the entrust and position grids; none: nothing happens.
     ITradeGridOrders* gridOrders = nullptr;

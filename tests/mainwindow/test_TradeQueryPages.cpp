@@ -130,6 +130,26 @@ struct Sent {
     int actionIn;
 };
 
+// The trade link as the pages' queries see it: up as a test sets it, each query kept.
+class FakeQueryLink : public ITradeQueryLink {
+public:
+    FakeQueryLink(const bool& up, std::vector<Sent>& sent) : up_(up), sent_(sent) {}
+    bool TradeLinkUp() const override { return up_; }
+    void InitQueryInput(QueryInput& input) const override {
+        input = QueryInput{};
+        FixedText::write(input.fundAccount, "80001");
+    }
+    void SendQuery(int function, const QueryInput& input) override {
+        sent_.push_back({function, FixedText::readTrimmed(input.positionStr),
+                         FixedText::readTrimmed(input.statusFilter),
+                         FixedText::readTrimmed(input.contractCode), input.actionIn});
+    }
+
+private:
+    const bool& up_;
+    std::vector<Sent>& sent_;
+};
+
 class TradeQueryPagesTest : public ::testing::Test {
 protected:
     TradeQueryPagesTest() : pages(MakeServices()) {
@@ -139,16 +159,7 @@ protected:
 
     TradeQueryPages::Services MakeServices() {
         TradeQueryPages::Services services;
-        services.tradeLinkUp = [this] { return linkUp; };
-        services.initQueryInput = [](QueryInput& input) {
-            input = QueryInput{};
-            FixedText::write(input.fundAccount, "80001");
-        };
-        services.send = [this](int function, const QueryInput& input) {
-            sent.push_back({function, FixedText::readTrimmed(input.positionStr),
-                            FixedText::readTrimmed(input.statusFilter),
-                            FixedText::readTrimmed(input.contractCode), input.actionIn});
-        };
+        services.queryLink = &queryLink;
         services.gridOrders = &gridOrders;
         services.pluginRefresh = [this] { ++pluginRefreshes; };
         services.transferPage = &transferPage;
@@ -185,6 +196,7 @@ protected:
     QStringList errorLines;
     FakeParkedOrders parked;
     std::vector<Sent> sent;
+    FakeQueryLink queryLink{linkUp, sent};
     TradeQueryPages pages;
 };
 
