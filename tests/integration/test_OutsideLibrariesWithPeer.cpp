@@ -40,6 +40,7 @@
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
+#include "OutsideLibraryHost.h"
 #include "PeerData.h"
 #include "PeerLoginFixture.h"
 #include "QuotePages.h"
@@ -129,7 +130,7 @@ TEST_F(OutsideLibrariesWithPeer, ServerConditionOrderIsPlacedAndItsPushesShow) {
     Install(ConditionServer::FileName);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ConditionServer* server = window.ConditionServerLibrary();
+    ConditionServer* server = window.OutsideLibraries().ConditionServerLibrary();
     ASSERT_NE(server, nullptr);
     ASSERT_TRUE(server->IsBound());
     EXPECT_TRUE(TabVisible(window, "tsServerCondition"));
@@ -178,7 +179,7 @@ TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
     Install(TBatchOrder::FileName);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    TBatchOrder* batch = window.BatchOrderLibrary();
+    TBatchOrder* batch = window.OutsideLibraries().BatchOrderLibrary();
     ASSERT_TRUE(batch && batch->IsBound());
     EXPECT_TRUE(TabVisible(window, "tsBatch"));
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageBatch);
@@ -243,7 +244,7 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
     Install(TRealPL::FileName);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    TRealPL* realPL = window.RealPLLibrary();
+    TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
     QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
     ASSERT_TRUE(panel && panel->isVisibleTo(&window));
@@ -289,7 +290,7 @@ TEST_F(OutsideLibrariesWithPeer, OpeningAnEntrustWindowShowsTheProfitLineAndComp
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TRealPL* realPL = window.RealPLLibrary();
+    TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
     const auto count = [this](int functionNo, int marker) { return Requests(functionNo, marker); };
     ASSERT_TRUE(pumpEventsUntil([&] { return count(1503, TRealPL::Marker) > 0; }));
@@ -334,7 +335,7 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitLineStaysInSightWhenTheGeneralEntrustW
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TRealPL* realPL = window.RealPLLibrary();
+    TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
     const auto count = [this](int functionNo, int marker) { return Requests(functionNo, marker); };
     ASSERT_TRUE(pumpEventsUntil([&] { return count(1503, TRealPL::Marker) > 0; }));
@@ -388,7 +389,7 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitLineHidesWhileTheAgentWindowIsOpen) {
     ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
         << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TRealPL* realPL = window.RealPLLibrary();
+    TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
     QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
     ASSERT_NE(panel, nullptr);
@@ -529,11 +530,11 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     Install(TradeCardManager::FileName);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(window.TradeCard().TradeCardBound());
+    ASSERT_TRUE(window.OutsideLibraries().TradeCard().TradeCardBound());
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(MarginsArrived(window));
-    window.TradeCard().AddToTradeCard(QStringLiteral("m2501"));
+    window.OutsideLibraries().TradeCard().AddToTradeCard(QStringLiteral("m2501"));
     ASSERT_TRUE(pumpEventsUntil(
         [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
     auto* lots = form->findChild<QLineEdit*>(QStringLiteral("edtAmount"));
@@ -587,7 +588,7 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardCloseAlsoClosesTheLotsOfItsCancelledCl
         pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }));
     const int restingNo = peer->Orders().Entrusts("80001").back().entrustNo;
 
-    window.TradeCard().AddToTradeCard(QStringLiteral("m2501"));
+    window.OutsideLibraries().TradeCard().AddToTradeCard(QStringLiteral("m2501"));
     ASSERT_TRUE(pumpEventsUntil(
         [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
     auto* cards = form->findChild<QTableWidget*>(QStringLiteral("grdCards"));
@@ -660,10 +661,11 @@ TEST_F(OutsideLibrariesWithPeer, KeyboardOrderWithTheAutomaticCodeLibraryTypesWh
         window.account()->recentBillWindow()->findChild<QPushButton*>(QStringLiteral("btnConfirm")),
         Qt::LeftButton);
     ASSERT_TRUE(MarginsArrived(window));
-    ASSERT_TRUE(window.AutoCodeLibrary() && window.AutoCodeLibrary()->IsBound());
+    ASSERT_TRUE(window.OutsideLibraries().AutoCodeLibrary() &&
+                window.OutsideLibraries().AutoCodeLibrary()->IsBound());
     OrderPanel& entry = *window.EntrustPanel();
     QComboBox* code = entry.cbbEntrustCode;
-    QWidget* panel = window.AutoCodePanel();
+    QWidget* panel = window.OutsideLibraries().AutoCodePanel();
     ASSERT_NE(panel, nullptr);
     QApplication::setActiveWindow(&window);
     QTest::keyClick(&window, Qt::Key_Escape);
