@@ -53,9 +53,14 @@ template <class Library> bool Bound(const Library* library) {
 
 } // namespace
 
+// The kit's thread asks for the managers with every message: a handful of names,
+// compared in place rather than made into a key each time.
 template <class Manager> Manager* TfrmMain::OutsideManager(const char* name) const {
-    const auto found = outsidePlugins_.find(QString::fromLatin1(name));
-    return found == outsidePlugins_.end() ? nullptr : dynamic_cast<Manager*>(found->second.get());
+    const QLatin1StringView wanted(name);
+    for (const auto& [key, manager] : outsidePlugins_)
+        if (key == wanted)
+            return dynamic_cast<Manager*>(manager.get());
+    return nullptr;
 }
 
 ConditionClient* TfrmMain::ConditionClientLibrary() const {
