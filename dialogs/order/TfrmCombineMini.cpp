@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,8 +53,15 @@ void TfrmCombineMini::KeepContentSize() {
     int height = margins.top() + margins.bottom();
     int count = 0;
     for (int i = 0; i < lines->count(); ++i)
-        if (const QWidget* line = lines->itemAt(i)->widget()) {
-            height += std::max(line->fontMetrics().height() + 2, line->minimumSizeHint().height());
+        if (QWidget* line = lines->itemAt(i)->widget()) {
+            // Wrapped at the window's width, with the room of the longest message.
+            if (auto* label = qobject_cast<QLabel*>(line)) {
+                label->setWordWrap(true);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            }
+            const int rows = qobject_cast<QLabel*>(line) ? MessageTextLines : 1;
+            height += std::max(line->fontMetrics().lineSpacing() * rows + 2,
+                               line->minimumSizeHint().height());
             ++count;
         }
     height += std::max(0, count - 1) * lines->spacing();

@@ -21,9 +21,12 @@ public:
     static QPoint Placement(int savedTop, int savedLeft, const QSize& size, const QRect& screen);
     void PlaceAt(int savedTop, int savedLeft);
     // Once the order panel and the message lines are in: the window takes the size its
-    // content asks for and keeps it, each message line one text line high, shown or empty
-    // (a long message is cut at the edge and whole in its tip).
+    // content asks for and keeps it; each message line wraps at the window's width within
+    // the room of MessageTextLines text lines, shown or empty.
     void KeepContentSize();
+    // A member's fill return, the longest message of the lines, wraps to about six lines
+    // at the window's width.
+    static constexpr int MessageTextLines = 6;
     void done(int result) override;
 
     // The hint panel at the bottom, where the main window's message line goes.

@@ -96,15 +96,23 @@ struct MovedLine {
     QWidget* home;
     int index;
 
-    MovedLine(QWidget* moved, QWidget* into, int stretch)
-        : line(moved), home(moved->parentWidget()) {
+    QLabel* label;
+    bool wrapped;
+    Qt::Alignment alignment;
+
+    MovedLine(QLabel* moved, QWidget* into, int stretch)
+        : line(moved), home(moved->parentWidget()), label(moved), wrapped(moved->wordWrap()),
+          alignment(moved->alignment()) {
         index = home && home->layout() ? home->layout()->indexOf(line) : -1;
         auto* box = qobject_cast<QBoxLayout*>(into->layout());
         if (!box)
             box = new QVBoxLayout(into);
         box->addWidget(line, stretch);
     }
+    // One line again in the status bar.
     void Back() const {
+        label->setWordWrap(wrapped);
+        label->setAlignment(alignment);
         if (auto* box = home ? qobject_cast<QBoxLayout*>(home->layout()) : nullptr)
             box->insertWidget(index, line, 1);
     }

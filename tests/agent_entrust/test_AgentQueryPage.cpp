@@ -145,6 +145,53 @@ TEST_F(AgentQueryPageInEnglish, TheAllClientsRowReadsInEnglishAndQueriesEveryCli
     EXPECT_EQ(AgentQueryFieldOf(group[0].bytes, "account_group"), "80001,80002,80003");
 }
 
+// The words of the page's lists, as the user reads them in English: the all-clients row of
+// the client list and its group box item, and the order list's side, open/close, status and
+// hedge words of every kind of order, each whole in its cell or box.
+TEST_F(AgentQueryPageInEnglish, TheClientsAndTheOrdersWordsShowWhole) {
+    Choose(QStringLiteral("80001"));
+    std::vector<std::vector<std::string>> records;
+    int number = 11;
+    for (const char* direction : {"1", "2", "4", "6"})
+        for (const char* side : {"1", "2"})
+            records.push_back({std::to_string(number), std::to_string(number++), "cu2501", side,
+                               direction, "75000", "1", "0", "5", "0", "已报", "1", "80001",
+                               "093000"});
+    Answer(1504, 0,
+           AnswerPacket({"position_str", "entrust_no", "contract_code", "entrust_bs",
+                         "futures_direction", "futu_entrust_price", "entrust_amount",
+                         "business_amount", "amount_per_hand", "business_balance", "status_name",
+                         "hedge_type", "fund_account", "entrust_time"},
+                        records));
+    QCoreApplication::processEvents();
+    std::vector<std::string> cut;
+    const auto check = [&](const StringGrid& grid, const char* column, int row) {
+        const int c = grid.columnByName(QString::fromLatin1(column));
+        ASSERT_GE(c, 0) << column;
+        const QString text = grid.cell(c, row);
+        const QFont font = grid.column(c).font ? *grid.column(c).font : grid.font();
+        if (grid.cellWidthToShow(text, font) > grid.columnWidthOf(c))
+            cut.push_back(grid.objectName().toStdString() + "." + column + " \"" +
+                          text.toStdString() + "\" in " + std::to_string(grid.columnWidthOf(c)));
+    };
+    StringGrid* clients = page->AdvGridClientForQry;
+    ASSERT_EQ(clients->cell(0, 1), QStringLiteral("All clients"));
+    check(*clients, "FundAccount", 1);
+    check(*clients, "Name", 1);
+    // The list's columns fit beside each other in its box.
+    int columns = 0;
+    for (int c = 0; c < clients->columnCount(); ++c)
+        if (!clients->isColumnHidden(c))
+            columns += clients->columnWidthOf(c);
+    EXPECT_LE(columns, clients->viewport()->width());
+    StringGrid* orders = window->AdvGridQryEntrust;
+    ASSERT_EQ(orders->rowCount(), 9);
+    for (int row = 1; row < orders->rowCount(); ++row)
+        for (const char* column : {"EntrustBS", "EntrustKP", "Status", "Hedge"})
+            check(*orders, column, row);
+    EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
 TEST_F(AgentQueryPageTest, AnUnverifiedClientIsRefusedAndNothingIsQueried) {
     Choose(QStringLiteral("80003"));
     EXPECT_EQ(LastBox(), "帐号【80003】尚未验证通过！");

@@ -296,7 +296,7 @@ TEST(AgentReturnThread, AShortRecordIsReadZeroFilled) {
     TRealBackProcessThread::HandOverReturn(target, node);
     ASSERT_EQ(target.sounds.size(), 1u);
     EXPECT_EQ(target.sounds[0], '\0');
-    EXPECT_EQ(target.hostLines[0], "1:"); // no status: the time stamp alone reaches the host
+    EXPECT_TRUE(target.hostLines.empty()); // no status, no text: no line of the order log
 }
 
 TEST(AgentReturnThread, ItemsStillQueuedWhenStoppedAreNeverWorked) {

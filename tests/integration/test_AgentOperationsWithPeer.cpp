@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -494,6 +495,41 @@ TEST_F(AgentOperationsWithPeer, TheProgramsRefreshAfterALinkDropReloadsTheAgents
     })) << batches->csvLines().join(QLatin1Char('|')).toStdString();
 }
 
+// Every line a group order writes to the order log says something after its time stamp:
+// the members' returns whose status has no text of its own (filled) write no line.
+TEST_F(AgentOperationsWithPeer, AGroupOrderWritesNoEmptyLineToTheOrderLog) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Logged(QStringLiteral("代理委托下单成功！委托批号：501"));
+    })) << OrderLog().toStdString();
+    ASSERT_TRUE(peer->SetMarketPrice("cu2501", 74900));
+    for (const char* account : {"80001", "80002", "80003"})
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            const auto book = EntrustsOf(account);
+            return !book.empty() && book[0].status == '8';
+        })) << account;
+    // The fills' lines come after the members' filled statuses.
+    ASSERT_TRUE(pumpEventsUntil([&] { return OrderLog().count(QStringLiteral("成交编号")) >= 3; }))
+        << OrderLog().toStdString();
+    const QRegularExpression stamp(QStringLiteral("\\d\\d:\\d\\d:\\d\\d \\d{3} ->"));
+    int stamped = 0;
+    for (const QString& line : OrderLog().split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = stamp.match(line);
+        if (!match.hasMatch())
+            continue;
+        ++stamped;
+        EXPECT_FALSE(line.mid(match.capturedEnd()).trimmed().isEmpty()) << line.toStdString();
+    }
+    // The order, its answer, three placed members and three fills at least.
+    EXPECT_GE(stamped, 8) << OrderLog().toStdString();
+}
+
 TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefusedAndNamed) {
     TfrmMain window;
     OpenVerifiedAgentWindow(window);
@@ -594,6 +630,53 @@ TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowFitsItsContentOnTheScreenAndKe
     EXPECT_EQ(returns->toolTip(), returns->text());
     for (QLabel* line : lines)
         EXPECT_GE(line->height(), line->fontMetrics().height()) << line->objectName().toStdString();
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+}
+
+// The mini window's two message lines show their texts whole, a member's fill return as
+// much as the batch's answer, and the window keeps its size.
+TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowsMessageLinesShowTheirTextsWhole) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
+    QWidget* button = nullptr;
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        if (action != nullptr && bar->widgetForAction(action) != nullptr)
+            button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    mini = window.MiniAgentWindow();
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    const QSize opened = mini->size();
+    QLabel* hint = window.Status()->pnlEntrustHint();
+    QLabel* returns = window.Status()->pnlReturnMsg();
+    const auto whole = [&](QLabel* line) {
+        if (line->wordWrap())
+            return line->heightForWidth(line->width()) <= line->height();
+        return line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width();
+    };
+    // The sugar group: 80002 is refused; the return line names the batch and the refusal.
+    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] { return returns->text().contains(QStringLiteral("80002")); }))
+        << returns->text().toStdString();
+    ASSERT_TRUE(peer->SetMarketPrice("SR2501", 5890));
+    ASSERT_TRUE(pumpEventsUntil([&] { return hint->text().contains(QStringLiteral("成交编号")); }))
+        << hint->text().toStdString();
+    QCoreApplication::processEvents();
+    for (QLabel* line : {hint, returns}) {
+        EXPECT_TRUE(whole(line)) << line->objectName().toStdString() << " "
+                                 << line->text().toStdString() << " in " << line->width() << "x"
+                                 << line->height();
+        EXPECT_TRUE(QRect(QPoint(0, 0), mini->size())
+                        .contains(QRect(line->mapTo(mini, QPoint(0, 0)), line->size())));
+    }
+    EXPECT_EQ(mini->size(), opened);
     mini->close();
     ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }

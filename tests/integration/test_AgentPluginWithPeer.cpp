@@ -430,7 +430,8 @@ TEST(AgentPluginWithPeer, TheDemoAgentQueriesPositionsAndConfirmsBillsOfItsClien
     for (int r = 1; r < orders->rowCount(); ++r)
         numbers << orders->cell(number, r);
     numbers.sort();
-    EXPECT_EQ(numbers, (QStringList{"1001", "1002", "1003", "2001", "2002", "2101"}));
+    EXPECT_EQ(numbers,
+              (QStringList{"1001", "1002", "1003", "2001", "2002", "2003", "2004", "2101"}));
 
     // The positions of each client in turn.
     auto* sheets = AgentChild<QTabWidget>(&panel, "pgcQuery");

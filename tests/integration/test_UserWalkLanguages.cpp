@@ -324,27 +324,36 @@ std::vector<std::string> CutComboItems(const QWidget& window) {
     return cut;
 }
 
-// The cells of a shown grid's vocabulary columns (and of the verification column) wider than
-// what the cell leaves for them: its width less the line between the cells and the margins.
+// Cells of the program's own words: the vocabulary columns, the verification column, the
+// agent's all-clients row and the labels of its fund grid.
+bool WordCell(const StringGrid& grid, const QString& name, int row) {
+    if (FixedVocabularyColumn(name) || name == QLatin1String("CheckFlag") ||
+        name == QLatin1String("EntrustType") || name == QLatin1String("Hedge"))
+        return true;
+    if (grid.objectName() == QLatin1String("AdvGridClientForQry"))
+        return row == 1;
+    return grid.objectName() == QLatin1String("AdvGridQueryFund") &&
+           name.startsWith(QLatin1String("Label"));
+}
+
+// The word cells of a shown grid wider than the cell shows whole, as the grid measures a
+// text it is to show (the line between the cells, the margins, the characters' advances).
 std::vector<std::string> CutWords(const QWidget& window) {
     std::vector<std::string> cut;
     for (const StringGrid* grid : window.findChildren<StringGrid*>()) {
         if (!grid->isVisible())
             continue;
-        const int margins =
-            1 + 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
         for (int column = 0; column < grid->columnCount(); ++column) {
             const QString name = grid->column(column).name;
             const int width = grid->columnWidthOf(column);
-            if (grid->isColumnHidden(column) || width <= 0 ||
-                (!FixedVocabularyColumn(name) && name != QLatin1String("CheckFlag") &&
-                 name != QLatin1String("EntrustType") && name != QLatin1String("Hedge")))
+            if (grid->isColumnHidden(column) || width <= 0)
                 continue;
-            const QFontMetrics metrics(grid->column(column).font ? *grid->column(column).font
-                                                                 : grid->font());
+            const QFont font =
+                grid->column(column).font ? *grid->column(column).font : grid->font();
             for (int row = 1; row < grid->rowCount(); ++row) {
                 const QString text = grid->cell(column, row);
-                if (!text.isEmpty() && metrics.horizontalAdvance(text) > width - margins)
+                if (!text.isEmpty() && WordCell(*grid, name, row) &&
+                    grid->cellWidthToShow(text, font) > width)
                     cut.push_back(grid->objectName().toStdString() + "." + name.toStdString() +
                                   " \"" + text.toStdString() + "\" in " + std::to_string(width));
             }
@@ -750,7 +759,17 @@ void WalkAgentWindow(UserWalkLanguages& walk, QWidget& agent) {
         ++pagesWalked;
         if (pages->widget(page) == Named<QWidget>(agent, "tsEntrust"))
             WalkAgentOrderPreview(walk, agent);
-        if (pages->widget(page) == Named<QWidget>(agent, "tsQuery"))
+        if (pages->widget(page) == Named<QWidget>(agent, "tsQuery")) {
+            // The clients' orders read include the close-today words.
+            auto* orders = Named<StringGrid>(agent, "AdvGridQryEntrust");
+            const int kp = orders->columnByName(QStringLiteral("EntrustKP"));
+            QStringList words;
+            for (int row = 1; row < orders->rowCount(); ++row)
+                words << orders->cell(kp, row);
+            EXPECT_TRUE(words.join(QLatin1Char('|'))
+                            .contains(walk.English() ? QStringLiteral("Close today")
+                                                     : QStringLiteral("平今")))
+                << words.join(QLatin1Char('|')).toStdString();
             for (int inner = 0; inner < queries->count(); ++inner) {
                 if (!queries->isTabVisible(inner) || !queries->isTabEnabled(inner))
                     continue;
@@ -760,6 +779,7 @@ void WalkAgentWindow(UserWalkLanguages& walk, QWidget& agent) {
                 walk.CheckTexts(agent);
                 CheckWhole(agent);
             }
+        }
         if (pages->widget(page) == Named<QWidget>(agent, "tsConfig")) {
             walk.Visit(QStringLiteral("frmCombineGroupEdit"), [&] {
                 QTest::mouseClick(Named<QPushButton>(agent, "btnAddGroup"), Qt::LeftButton);

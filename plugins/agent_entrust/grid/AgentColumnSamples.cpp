@@ -16,6 +16,11 @@ QString Word(const std::string& text) {
     return TransText(QString::fromStdString(text).trimmed(), '2').trimmed();
 }
 
+// As the grid's cells hold it: the vocabulary's leading blank stays.
+QString CellWord(const std::string& text) {
+    return TransText(QString::fromStdString(text), '2');
+}
+
 QStringList Words(std::initializer_list<const char*> texts) {
     QStringList words;
     for (const char* text : texts)
@@ -30,10 +35,16 @@ QStringList AgentColumnSamples(const StringGrid& grid, int column) {
     QStringList words;
     if (name == QLatin1String("EntrustBS")) {
         for (const char* code : {"1", "2"})
-            words << Word(TBusinessToolKit::BsName(code));
+            words << CellWord(TBusinessToolKit::BsName(code));
     } else if (name == QLatin1String("EntrustKP")) {
-        for (const char* code : {"1", "2", "4"})
-            words << Word(TBusinessToolKit::KpName(code));
+        for (const char* code : {"1", "2", "4", "6"})
+            words << CellWord(TBusinessToolKit::KpName(code));
+    } else if (grid.objectName() == QLatin1String("AdvGridClientForQry")) {
+        // The all-clients row.
+        if (name == QLatin1String("FundAccount"))
+            words = Words({"全部客户"});
+        else if (name == QLatin1String("Name"))
+            words = Words({"组内全部客户"});
     } else if (name == QLatin1String("Hedge") || name == QLatin1String("HedgeType")) {
         words = Words({"投机", "套保"});
     } else if (name == QLatin1String("Status")) {

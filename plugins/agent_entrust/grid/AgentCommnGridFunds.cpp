@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <QFontMetrics>
@@ -64,6 +65,18 @@ double CellNumber(const QString& text) {
     }
 }
 
+// A label column at least as wide as it is designed, and as its labels need.
+void FitFundLabels(StringGrid& grid, int column, int designed) {
+    if (column >= grid.columnCount())
+        return;
+    const QFont font = grid.column(column).font ? *grid.column(column).font : grid.font();
+    int width = designed;
+    for (int row = 1; row < grid.rowCount(); ++row)
+        if (const QString label = grid.cell(column, row); !label.isEmpty())
+            width = std::max(width, grid.cellWidthToShow(label, font));
+    grid.sizeColumn(column, width);
+}
+
 } // namespace
 
 QString TRCCommnGrid::FundCell(const StringGrid& grid, int column, int row) {
@@ -87,6 +100,9 @@ void TRCCommnGrid::InitFundGrid(StringGrid& grid) {
     SetFundCell(grid, 2, 5, records_.CommFiledFlag(2) ? FundsDictionary("手续费") : QString());
     SetFundCell(grid, 0, 6,
                 records_.CommFiledFlag(3) ? FundsDictionary("交易所风险率") : QString());
+    for (const int column : {0, 2})
+        if (column < grid.columnCount())
+            FitFundLabels(grid, column, grid.column(column).designWidth);
 }
 
 void TRCCommnGrid::ClearFundGrid(StringGrid& grid) {
@@ -133,7 +149,6 @@ void TRCCommnGrid::FillFunds(StringGrid& grid, TBizUnpacker& data) {
         const double exchangeMargin = number("exch_bail_balance");
 
         const bool inverted = records_.RiskRatioInverted();
-        grid.sizeColumn(0, inverted ? 120 : 110);
         SetFundCell(grid, 0, 0, FundsDictionary(inverted ? "客户风险率(倒置)" : "客户风险率"));
         SetFundCell(grid, 1, 0, RiskRatio(equity, margin, inverted));
         if (!FundCell(grid, 0, 6).trimmed().isEmpty()) {
@@ -141,6 +156,7 @@ void TRCCommnGrid::FillFunds(StringGrid& grid, TBizUnpacker& data) {
                         FundsDictionary(inverted ? "交易所风险率(倒置)" : "交易所风险率"));
             SetFundCell(grid, 1, 6, RiskRatio(equity, exchangeMargin, inverted));
         }
+        FitFundLabels(grid, 0, inverted ? 120 : 110);
         const double values[] = {preRights, equity, enable, fetch, impawn};
         for (int row = 1; row <= 5; ++row)
             SetFundCell(grid, 1, row, FundsAmountText(values[row - 1]));

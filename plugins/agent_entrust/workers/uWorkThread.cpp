@@ -204,7 +204,10 @@ void TRealBackProcessThread::HandOverReturn(IAgentReturnTarget& target,
     if (node.kind == 0) {
         const auto record = RecordOf<TEntrustBackData>(node);
         target.OnPendingStatusPush(record);
-        target.HostLog(StatusText(record), 1);
+        // A status without a text of its own (sent, partly filled, filled) writes no line:
+        // the time stamp alone would be an empty line of the order log.
+        if (const std::string text = StatusText(record); !text.empty())
+            target.HostLog(text, 1);
         const IAgentReturnTarget::Grid grid = ReturnGrid(target);
         // The filled lots come with the status they explain: a partly filled row must not
         // offer the whole amount to a reprice until the deal return comes.
@@ -217,7 +220,8 @@ void TRealBackProcessThread::HandOverReturn(IAgentReturnTarget& target,
     } else if (node.kind == 1) {
         const auto record = RecordOf<TTradeBackData>(node);
         target.OnPendingFillPush(record);
-        target.HostLog(FillText(target, record), 1);
+        if (const std::string text = FillText(target, record); !text.empty())
+            target.HostLog(text, 1);
         const IAgentReturnTarget::Grid grid = ReturnGrid(target);
         if (grid != IAgentReturnTarget::Grid::None)
             target.UpdateEntrustRow(grid, record.entrustNo,

@@ -325,6 +325,7 @@ void TfrmCombinEntrust::showEvent(QShowEvent* event) {
     for (StringGrid* grid : findChildren<StringGrid*>())
         if (std::find(styled.begin(), styled.end(), grid) == styled.end())
             GridHeaderFit::widenToTitles(*grid, AgentColumnSamples);
+    queryPage_->FitClientBox();
     QueryGroupInfo();
 }
 
@@ -486,6 +487,9 @@ void TfrmCombinEntrust::AddLogLine(const QString& text) {
 }
 
 void TfrmCombinEntrust::HostLog(const std::string& text, int flag) {
+    // The host would write the time stamp alone as a line of the order log.
+    if (QString::fromStdString(text).trimmed().isEmpty())
+        return;
     SendText(PluginService::PluginMessage, ClockStamp::Text().toStdString() + text, flag);
 }
 

@@ -92,8 +92,12 @@ void AgentBillPage::BuildControls() {
     auto* layout = static_cast<QBoxLayout*>(sheet->layout());
     auto* panel = new QWidget(sheet);
     panel->setObjectName(QStringLiteral("pnl6"));
-    auto* bar = new QHBoxLayout(panel);
-    bar->setContentsMargins(2, 2, 2, 2);
+    // The query on one line, the bill's buttons on the next: in one line the English texts
+    // need more than the page has beside the client list.
+    auto* lines = new QVBoxLayout(panel);
+    lines->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    lines->addLayout(bar);
     const auto label = [&](const char* name, const char* caption) {
         auto* made = new QLabel(QString::fromUtf8(caption), panel);
         made->setObjectName(QString::fromLatin1(name));
@@ -122,10 +126,13 @@ void AgentBillPage::BuildControls() {
     btnSaveAs = button("btnSaveAs", "另存为");
     btnPrintBill = button("btnPrintBill", "打印");
     btnBatchConfirm = button("btnBatchConfirm", "批量确认");
-    for (QPushButton* made :
-         {btnQueriBillReport, btnConfirmBill, btnSaveAs, btnPrintBill, btnBatchConfirm})
-        bar->addWidget(made);
+    bar->addWidget(btnQueriBillReport);
     bar->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    lines->addLayout(buttons);
+    for (QPushButton* made : {btnConfirmBill, btnSaveAs, btnPrintBill, btnBatchConfirm})
+        buttons->addWidget(made);
+    buttons->addStretch(1);
     layout->addWidget(panel);
     mmoBillReport = new QPlainTextEdit(sheet);
     mmoBillReport->setObjectName(QStringLiteral("mmoBillReport"));

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -61,6 +63,9 @@ bool IsInteger(const QString& text) {
     return ok;
 }
 
+// The client box's designed width.
+constexpr int kClientBoxWidth = 170;
+
 template <class T> T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -90,7 +95,6 @@ void AgentQueryPage::BuildControls() {
     outer->addLayout(row, 1);
     grpCombineGroupForQry =
         Named(new QGroupBox(QStringLiteral("代理客户"), window_.tsQuery), "grpCombineGroupForQry");
-    grpCombineGroupForQry->setFixedWidth(170);
     auto* clients = new QVBoxLayout(grpCombineGroupForQry);
     clients->setContentsMargins(2, 2, 2, 2);
     cbbQueryGroupType = Named(new QComboBox(grpCombineGroupForQry), "cbbQueryGroupType");
@@ -105,6 +109,7 @@ void AgentQueryPage::BuildControls() {
     clients->addWidget(AdvGridClientForQry, 1);
     row->addWidget(grpCombineGroupForQry);
     row->addWidget(window_.pgcQuery, 1);
+    FitClientBox();
 
     // Below the entrust grid, before its totals.
     QWidget* entrustSheet = window_.pgcQuery->widget(EntrustPage);
@@ -144,6 +149,22 @@ void AgentQueryPage::BuildControls() {
     dealBar->addWidget(btnQueryBusi);
     dealBar->addStretch(1);
     static_cast<QBoxLayout*>(dealSheet->layout())->insertLayout(1, dealBar);
+}
+
+void AgentQueryPage::FitClientBox() {
+    const StringGrid& list = *AdvGridClientForQry;
+    int needed = 2 * list.frameWidth() +
+                 list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+    for (int column = 0; column < list.columnCount(); ++column)
+        if (!list.isColumnHidden(column))
+            needed += list.columnWidthOf(column);
+    if (list.verticalHeader()->isVisible())
+        needed += list.verticalHeader()->width();
+    grpCombineGroupForQry->ensurePolished();
+    const QMargins inner = grpCombineGroupForQry->layout()->contentsMargins();
+    const QMargins frame = grpCombineGroupForQry->contentsMargins();
+    needed += inner.left() + inner.right() + frame.left() + frame.right();
+    grpCombineGroupForQry->setFixedWidth(std::max(kClientBoxWidth, needed));
 }
 
 void AgentQueryPage::ConnectEvents() {

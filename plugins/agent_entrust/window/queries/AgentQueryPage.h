@@ -57,6 +57,9 @@ public:
     bool AllClientsChosen() const { return QueryClient() == AllClients; }
     std::string ClientPassword(const QString& account) const;
 
+    // The client box as wide as the list's columns need, at least its designed width.
+    void FitClientBox();
+
     // The group selector and the client list.
     void FillQueryGroups();
     void FillQueryClients(const QString& groupText);
