@@ -21,6 +21,10 @@ bool TabShown(const QTabWidget& pages, int index) {
 
 ShownTabBar::ShownTabBar(QWidget* parent) : QTabBar(parent) {}
 
+ShownTabWidget::ShownTabWidget(QWidget* parent) : QTabWidget(parent) {
+    setTabBar(new ShownTabBar(this));
+}
+
 void ShownTabBar::SetTabShown(int index, bool shown) {
     if (index < 0 || index >= hidden_.size() || hidden_[index] == !shown)
         return;

@@ -2,9 +2,9 @@
 
 #include <QList>
 #include <QTabBar>
+#include <QTabWidget>
 
 class QStyleOptionTab;
-class QTabWidget;
 
 // Shows or hides a page's tab. A hidden tab is also disabled on the tab bar: the bar's
 // arrow keys and wheel and the pages' Ctrl+Tab step over disabled tabs only, and would
@@ -41,4 +41,11 @@ private:
     void ApplyShown();
 
     QList<bool> hidden_;
+};
+
+// Pages whose bar is a ShownTabBar; a tab widget takes its bar from a subclass only.
+class ShownTabWidget : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit ShownTabWidget(QWidget* parent = nullptr);
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include "ContractCheckAnswer.h"
@@ -25,6 +29,7 @@
 #include "DefaultAmounts.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
+#include "FocusMarkStyle.h"
 #include "FormKeys.h"
 #include "ILevelPriceFrame.h"
 #include "IOrderPanelHost.h"
@@ -75,6 +80,47 @@ void Warn(QWidget* parent, const char* text) {
 
 QString CloseTodayAndCloseItem() {
     return TransText(QStringLiteral("6 平今+平仓"), '2');
+}
+
+// The least width at which the box shows each of the texts whole in its text field.
+int WidthShowingWhole(const QComboBox& box, const QStringList& texts) {
+    int text = 0;
+    for (const QString& item : texts)
+        text = std::max(text, box.fontMetrics().horizontalAdvance(item));
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    option.frame = box.hasFrame();
+    const QStyle& style = *box.style();
+    int width = style
+                    .sizeFromContents(QStyle::CT_ComboBox, &option,
+                                      QSize(text, box.fontMetrics().height()), &box)
+                    .width();
+    // The style's measure of the contents may leave the field a little short of them.
+    for (int more = 0; more < 64; ++more, ++width) {
+        option.rect = QRect(0, 0, width, std::max(box.height(), box.sizeHint().height()));
+        if (style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box)
+                .width() >= text)
+            break;
+    }
+    return width;
+}
+
+// Keeps the box at least as wide as its longest item, and as the items it may be given
+// later, so that the panel does not change its width when they come.
+void FitToItems(QComboBox* box, std::function<QStringList()> later = {}) {
+    const auto fit = [box, later = std::move(later)] {
+        QStringList texts = later ? later() : QStringList();
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        box->setMinimumWidth(WidthShowingWhole(*box, texts));
+    };
+    const QAbstractItemModel* items = box->model();
+    QObject::connect(items, &QAbstractItemModel::rowsInserted, box, fit);
+    QObject::connect(items, &QAbstractItemModel::rowsRemoved, box, fit);
+    QObject::connect(items, &QAbstractItemModel::dataChanged, box, fit);
+    QObject::connect(items, &QAbstractItemModel::modelReset, box, fit);
+    fit();
 }
 
 int ItemStartingWith(const QComboBox* box, QChar first) {
@@ -223,6 +269,13 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
     cbbEntrustKP = Named<QComboBox>(this, "cbbEntrustKP");
     cbbEntrustKP->addItems({QStringLiteral("1 开仓"), QStringLiteral("2 平仓")});
     ControlTag::setHint(cbbEntrustKP, QStringLiteral("1"));
+    for (QComboBox* box : {static_cast<QComboBox*>(cbbFutuAccount), cbbEntrustBS, cbbEntrustKP})
+        FocusMarkStyle::Mark(*box);
+    // The translated items and the close-today line a contract brings are shown whole; the
+    // close-today-and-close line, only on with its setting, widens the box when it comes.
+    FitToItems(cbbFutuAccount);
+    FitToItems(cbbEntrustBS);
+    FitToItems(cbbEntrustKP, [] { return QStringList{CloseTodayItem()}; });
     edtEntrustPrice = Named<QLineEdit>(this, "edtEntrustPrice");
     edtEntrustPrice->setMaxLength(16);
     // Only digits and one decimal point can be typed: no sign, no exponent.
@@ -834,6 +887,13 @@ void OrderPanel::QuickFillFromQuoteRow() {
         edtEntrustAmount->setText(line.value(buy ? 1 : 2));
     }
     host_.checks.QueryContractInfo(code);
+}
+
+void OrderPanel::WithPriceLinkHeld(const std::function<void()>& fill) {
+    const bool held = priceLinkHeld_;
+    priceLinkHeld_ = true;
+    fill();
+    priceLinkHeld_ = held;
 }
 
 void OrderPanel::cbbEntrustKPChange() {

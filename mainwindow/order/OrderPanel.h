@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include <QWidget>
@@ -129,6 +130,9 @@ public:
     void RefreshAfterReturn(const QString& contract);
     // The price link: lots and price from the contract's quote row and default amounts.
     void QuickFillFromQuoteRow();
+    // Runs `fill` with the price link held off, so that the side or code it sets does not
+    // pull the link's price and lots in; the link is as before afterwards.
+    void WithPriceLinkHeld(const std::function<void()>& fill);
     // The fields of the contract's default-amount line, else of its product's (exact
     // comparison); empty when none.
     QStringList FindDefaultAmount(const QString& code) const;

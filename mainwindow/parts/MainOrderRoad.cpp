@@ -80,23 +80,27 @@ bool MainOrderRoad::WithdrawOnlyPrice() const {
 void MainOrderRoad::RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
                                      long long openLots) {
     OrderPanel& panel = *window_.EntrustPanel();
-    panel.cbbEntrustCode->setEditText(contractCode.trimmed());
-    panel.cbbEntrustCodeChange();
-    panel.edtEntrustAmount->setText(QString::number(openLots));
-    panel.cbbEntrustBS->setCurrentIndex(FixedText::readTrimmed(record.entrustBs) == "1" ? 0 : 1);
-    panel.cbbEntrustBSChange();
-    const QString kp = QString::fromStdString(FixedText::readTrimmed(record.futuresDirection));
-    int index = -1;
-    for (int i = 0; i < panel.cbbEntrustKP->count(); ++i)
-        if (panel.cbbEntrustKP->itemText(i).startsWith(kp + QLatin1Char(' ')))
-            index = i;
-    if (index < 0 && kp == QLatin1String("4")) {
-        panel.cbbEntrustKP->addItem(OrderPanel::CloseTodayItem());
-        index = panel.cbbEntrustKP->count() - 1;
-    }
-    if (index >= 0)
-        panel.cbbEntrustKP->setCurrentIndex(index);
-    panel.edtEntrustPrice->clear();
+    // The cancelled order's own lots stay; its price is asked anew.
+    panel.WithPriceLinkHeld([&] {
+        panel.cbbEntrustCode->setEditText(contractCode.trimmed());
+        panel.cbbEntrustCodeChange();
+        panel.edtEntrustAmount->setText(QString::number(openLots));
+        panel.cbbEntrustBS->setCurrentIndex(FixedText::readTrimmed(record.entrustBs) == "1" ? 0
+                                                                                            : 1);
+        panel.cbbEntrustBSChange();
+        const QString kp = QString::fromStdString(FixedText::readTrimmed(record.futuresDirection));
+        int index = -1;
+        for (int i = 0; i < panel.cbbEntrustKP->count(); ++i)
+            if (panel.cbbEntrustKP->itemText(i).startsWith(kp + QLatin1Char(' ')))
+                index = i;
+        if (index < 0 && kp == QLatin1String("4")) {
+            panel.cbbEntrustKP->addItem(OrderPanel::CloseTodayItem());
+            index = panel.cbbEntrustKP->count() - 1;
+        }
+        if (index >= 0)
+            panel.cbbEntrustKP->setCurrentIndex(index);
+        panel.edtEntrustPrice->clear();
+    });
     panel.cbbEntrustCodeExit();
 }
 

@@ -22,6 +22,7 @@
 #include "OrderPanel.h"
 #include "QueryInput.h"
 #include "ServerFunctions.h"
+#include "ShownTabs.h"
 #include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
@@ -38,8 +39,9 @@ void TfrmMain::BuildLayout() {
     split->setObjectName(QStringLiteral("splPrice"));
     splPrice_ = split;
     connect(split, &QSplitter::splitterMoved, this, [this] { QuotePanelDragged(); });
-    // The quote pages fill this one; it stays empty until they exist.
-    pgcPrice_ = new QTabWidget(split);
+    // The quote pages fill this one; it stays empty until they exist. Its last page may be
+    // hidden (no combination right, no trade card).
+    pgcPrice_ = new ShownTabWidget(split);
     pgcPrice_->setObjectName(QStringLiteral("pgcPrice"));
 
     auto* lower = new QWidget(split);

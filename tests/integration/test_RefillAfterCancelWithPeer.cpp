@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -48,6 +49,8 @@ struct RefillCase {
     const char* closeTodayLine;
     // The cancel's status return lags behind its answer and the refreshed list.
     bool statusReturnLags = false;
+    // The price link has its own lots and offset for copper.
+    bool priceLinkLine = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const RefillCase& c) {
@@ -69,6 +72,11 @@ protected:
         ASSERT_TRUE(QDir().mkpath(inProgram(QStringLiteral("80001"))));
         IniFile(inProgram(QStringLiteral("80001/MyTrade.ini")))
             .writeBool(QStringLiteral("Param"), QStringLiteral("FillEntrust"), true);
+        if (GetParam().priceLinkLine) {
+            QFile amounts(inProgram(QStringLiteral("80001/DefaultAmount.csv")));
+            ASSERT_TRUE(amounts.open(QIODevice::WriteOnly | QIODevice::Text));
+            amounts.write("cu2501,5,6,30,0,0,\n");
+        }
         // The interface language is read at the program's start, before any window.
         QDir(folder.path()).mkpath(QStringLiteral("locales"));
         ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
@@ -217,7 +225,21 @@ TEST_P(RefillAfterCancelWithPeer, TheConfirmedCancelPutsTheOrdersOpenLotsBackInt
     EXPECT_EQ(panel.cbbEntrustKP->currentText(), QString::fromUtf8(c.closeTodayLine));
     EXPECT_EQ(panel.cbbEntrustBS->currentIndex(), 1);
     EXPECT_EQ(panel.edtEntrustAmount->text(), QStringLiteral("2"));
+    // The price link stayed out of the refill: the price was cleared, so the contract's
+    // answer put its last price in.
+    EXPECT_EQ(panel.edtEntrustPrice->text(), QStringLiteral("76510"));
     EXPECT_TRUE(pumpEventsUntil([&] { return window.FollowUps().Empty(); }));
+    if (c.priceLinkLine) {
+        // Held off for the refill alone: the user's own turn of the side brings the link's
+        // lots for a buy.
+        QTest::mouseClick(panel.cbbEntrustBS, Qt::LeftButton);
+        QAbstractItemView* list = panel.cbbEntrustBS->view();
+        ASSERT_TRUE(pumpEventsUntil([&] { return list->isVisible(); }));
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(panel.cbbEntrustBS->currentIndex(), 0);
+        EXPECT_EQ(panel.edtEntrustAmount->text(), QStringLiteral("5"));
+    }
     if (!c.statusReturnLags)
         return;
     // The late return changes nothing: the refill was made once.
@@ -244,5 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefillCase{"EnglishDoubleClick", RefillLanguage::English,
                                  CancelRoad::DoubleClick, "4 Close today"},
                       RefillCase{"ChineseCancelButtonStatusReturnLags", RefillLanguage::Chinese,
-                                 CancelRoad::CancelButton, "4 平今仓", true}),
+                                 CancelRoad::CancelButton, "4 平今仓", true},
+                      RefillCase{"ChinesePriceLinkHeldOff", RefillLanguage::Chinese,
+                                 CancelRoad::DeleteKey, "4 平今仓", false, true}),
     [](const ::testing::TestParamInfo<RefillCase>& info) { return std::string(info.param.name); });

@@ -10,6 +10,7 @@
 
 #include "AppPaths.h"
 #include "EventPump.h"
+#include "IniFile.h"
 #include "PeerLoginFixture.h"
 #include "ShownTabs.h"
 #include "ToolkitTexts.h"
@@ -79,7 +80,7 @@ protected:
 
     // Brings the page's tab into sight with the bar's arrows, then clicks it. Empty when
     // that worked, else what stood in the way.
-    static std::string ClickTab(TradeQueryPages& pages, int page) {
+    static std::string ClickTab(QTabWidget& pages, int page) {
         QTabBar& bar = *pages.tabBar();
         const std::string name = pages.widget(page)->objectName().toStdString();
         for (int step = 0; step <= pages.count(); ++step) {
@@ -103,7 +104,9 @@ protected:
 
     // Every shown tab from the first to the last, then the first again.
     static std::vector<std::string> UnreachedTabs(TfrmMain& window) {
-        TradeQueryPages& pages = *window.TradePages();
+        return UnreachedTabs(*window.TradePages());
+    }
+    static std::vector<std::string> UnreachedTabs(QTabWidget& pages) {
         std::vector<int> shown;
         for (int page = 0; page < pages.count(); ++page)
             if (TabShown(pages, page))
@@ -158,6 +161,37 @@ TEST_F(TradeTabsWithPeer, EveryTradeTabIsReachedByMouseInBothLanguagesAcrossLang
         }
         StartProgram();
     }
+}
+
+// The quote pages' bar in English, where the trade-card library stays unbound, for an
+// account without the general entrust right, whose combination page, the bar's last, is
+// hidden: where the tabs do not fit, every quote tab shown is still reached by the arrows
+// and a click.
+TEST_F(TradeTabsWithPeer, EveryQuoteTabIsReachedByMouseWhenTheEnglishTabsScroll) {
+    IniFile(clientIniPath())
+        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), kEnglish);
+    StartProgram();
+    ASSERT_EQ(LType(), kEnglish);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80003"), QStringLiteral("555555")))
+        << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTabWidget& quotes = *window.PricePages();
+    const int last = quotes.count() - 1;
+    ASSERT_EQ(quotes.widget(last)->objectName(), QStringLiteral("tsArbiPrice"));
+    ASSERT_FALSE(TabShown(quotes, last));
+    // The window keeps the quote pages wider than their tabs at these fonts; the tabs get
+    // half the room they need beside the corner's box, as a narrow window with wider fonts
+    // leaves them.
+    const QWidget* corner = quotes.cornerWidget(Qt::TopRightCorner);
+    quotes.setFixedWidth((corner ? corner->sizeHint().width() : 0) +
+                         quotes.tabBar()->sizeHint().width() / 2);
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        QToolButton* right = Arrow(*quotes.tabBar(), Qt::RightArrow);
+        return right && right->isVisible();
+    })) << "the quote tabs fit in "
+        << quotes.width();
+    EXPECT_EQ(UnreachedTabs(quotes), std::vector<std::string>{});
 }
 
 } // namespace

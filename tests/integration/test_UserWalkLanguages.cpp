@@ -634,6 +634,10 @@ void EnterShanghaiContract(UserWalkLanguages& walk, QWidget& panel, QWidget& win
     ASSERT_TRUE(EnterContract(*code, "cu2501", [&] { return HasItemStartingWith(*kp, u'4'); }))
         << walk.Diagnosis();
     walk.CheckTexts(window);
+    // Each box shows its longest item whole, close-today among them, and each label its text.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CutComboItems(panel), std::vector<std::string>{});
+    EXPECT_EQ(CutTexts(panel), std::vector<std::string>{});
 }
 
 void ClickTabOf(QTabWidget& tabs, int index) {
