@@ -126,9 +126,14 @@ void OutsideLibraryHost::UnbindAll() {
     OutsideDropErrors([&] { card_->Unbind(); });
 }
 
+// The kit's thread asks for the managers with every message: a handful of names,
+// compared in place rather than made into a key each time.
 template <class Manager> Manager* OutsideLibraryHost::Find(const char* name) const {
-    const auto found = managers_.find(QString::fromLatin1(name));
-    return found == managers_.end() ? nullptr : dynamic_cast<Manager*>(found->second.get());
+    const QLatin1StringView wanted(name);
+    for (const auto& [key, manager] : managers_)
+        if (key == wanted)
+            return dynamic_cast<Manager*>(manager.get());
+    return nullptr;
 }
 
 ConditionClient* OutsideLibraryHost::ConditionClientLibrary() const {

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -283,6 +284,51 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
         << line->text().toStdString();
     EXPECT_TRUE(line->isVisibleTo(&window));
     EXPECT_GE(line->width(), line->sizeHint().width()) << line->text().toStdString();
+}
+
+// The library follows a burst of quotes at the screen's pace: what it shows at the end,
+// in the position grid and on its own line, is the burst's last price, and stays.
+TEST_F(OutsideLibrariesWithPeer, TheProfitFollowsTheLastQuoteOfABurst) {
+    Install(TRealPL::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    TRealPL* realPL = window.RealPLLibrary();
+    ASSERT_TRUE(realPL && realPL->IsBound());
+    ASSERT_TRUE(pumpEventsUntil([&] { return Requests(1503, TRealPL::Marker) > 0; }));
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
+    auto* grid = window.TradePages()->findChild<StringGrid*>(QStringLiteral("AdvGridQueryHold"));
+    auto* line = window.findChild<QLabel*>(QStringLiteral("lblProfit"));
+    ASSERT_TRUE(grid && line);
+    const auto profitOfM2501 = [&] {
+        const int code = grid->columnByName(QStringLiteral("ContractCode"));
+        const int profit = grid->columnByName(QStringLiteral("HoldProfit"));
+        for (int row = 1; row < grid->rowCount(); ++row)
+            if (grid->cell(code, row).trimmed() == QLatin1String("m2501"))
+                return grid->cell(profit, row);
+        return QString();
+    };
+    const auto lineValue = [&] {
+        bool number = false;
+        const double value =
+            line->text().mid(QStringLiteral("实时盈亏：").size()).toDouble(&number);
+        return number ? value : std::nan("");
+    };
+    // Long 2 lots at 3050, 10 a lot; the other contracts' prices stand still.
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("1,000.00"); }))
+        << profitOfM2501().toStdString();
+    const double before = lineValue();
+    ASSERT_FALSE(std::isnan(before)) << line->text().toStdString();
+    for (const double price : {3090.0, 3080.0, 3070.0, 3060.0, 3040.0})
+        ASSERT_TRUE(peer->SetMarketPrice("m2501", price));
+    ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("-200.00"); }))
+        << profitOfM2501().toStdString();
+    EXPECT_NEAR(lineValue() - before, -1200, 0.001) << line->text().toStdString();
+    // Nothing older comes after it.
+    const QString shown = line->text();
+    pumpEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(profitOfM2501(), QStringLiteral("-200.00"));
+    EXPECT_EQ(line->text(), shown);
 }
 
 TEST_F(OutsideLibrariesWithPeer, OpeningAnEntrustWindowShowsTheProfitLineAndComputesItAfresh) {
