@@ -292,7 +292,7 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitFollowsTheLastQuoteOfABurst) {
     Install(TRealPL::FileName);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    TRealPL* realPL = window.RealPLLibrary();
+    TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
     ASSERT_TRUE(pumpEventsUntil([&] { return Requests(1503, TRealPL::Marker) > 0; }));
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
