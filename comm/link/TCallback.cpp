@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AnswerRouting.h"
@@ -126,16 +127,22 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
             body = "";
             bodyLength = 0;
         }
-        const std::string copy(static_cast<const char*>(body),
-                               static_cast<std::size_t>(bodyLength));
+        // The body is copied only for those that keep it; a push is read in place.
+        std::optional<std::string> bodyCopy;
+        const auto copy = [&]() -> const std::string& {
+            if (!bodyCopy)
+                bodyCopy.emplace(static_cast<const char*>(body),
+                                 static_cast<std::size_t>(bodyLength));
+            return *bodyCopy;
+        };
         if (receiver && route.serverLogCheck) {
-            receiver->CheckServerLog(copy, facts.functionNo, facts.returnCode);
+            receiver->CheckServerLog(copy(), facts.functionNo, facts.returnCode);
         }
         // An order that waits for its number learns it from its own answer, before the
         // pushes of its fills can overtake the order list that would name it too.
         if (handle > 0 && facts.functionNo == ServerFunction::PlaceEntrust &&
             facts.returnCode == 0 && IsTradeLink(connection)) {
-            if (const int entrustNo = AnsweredEntrustNo(copy); entrustNo > 0)
+            if (const int entrustNo = AnsweredEntrustNo(copy()); entrustNo > 0)
                 host_.EntrustAnswered(handle, entrustNo);
         }
 
@@ -197,7 +204,7 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
                                                  facts.returnCode);
         }
         if (route.answerWorker) {
-            host_.EnqueueAnswer(copy, facts.functionNo, facts.returnCode);
+            host_.EnqueueAnswer(copy(), facts.functionNo, facts.returnCode);
         }
         if (receiver && route.queryFund) {
             receiver->QueryFund();

@@ -34,15 +34,6 @@ std::vector<std::string> HostServicesBase::MarginList() const {
 void HostServicesBase::QueryMarginSettings(const std::string&) {}
 void HostServicesBase::QueryArbitContracts(int) {}
 void HostServicesBase::ConfirmBill() {}
-void HostServicesBase::LoadTransferBanks() {}
-void HostServicesBase::LoadBookingBanks() {}
-void HostServicesBase::QueryBookings(const BookingInput&) {}
-void HostServicesBase::RegisterBooking(const BookingInput&) {}
-void HostServicesBase::WithdrawBooking(const BookingInput&) {}
-void HostServicesBase::CancelBooking(const BookingInput&) {}
-int HostServicesBase::CheckFundPasswordReply(FundPasswordInput&) {
-    return -1;
-}
 QString HostServicesBase::LoginFundAccount() const {
     return {};
 }

@@ -24,13 +24,6 @@ public:
     void QueryMarginSettings(const std::string& position) override;
     void QueryArbitContracts(int exchange) override;
     void ConfirmBill() override;
-    void LoadTransferBanks() override;
-    void LoadBookingBanks() override;
-    void QueryBookings(const BookingInput& record) override;
-    void RegisterBooking(const BookingInput& record) override;
-    void WithdrawBooking(const BookingInput& record) override;
-    void CancelBooking(const BookingInput& record) override;
-    int CheckFundPasswordReply(FundPasswordInput& record) override;
     QString LoginFundAccount() const override;
     bool AgentModeOn() const override;
     int QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) override;

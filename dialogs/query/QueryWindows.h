@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "IHistoryGrids.h"
+
 class IHostServices;
 class QWidget;
 class StringGrid;
@@ -17,10 +19,10 @@ class TfrmWaitting2;
 // The query windows and the small windows as the main window opens and reaches them:
 // one entry point per window, and what the answer handlers need while a window shows.
 // The windows created once live as long as this object.
-class QueryWindows {
+class QueryWindows : public IHistoryGrids {
 public:
     QueryWindows(IHostServices& host, QWidget* mainWindow);
-    ~QueryWindows();
+    ~QueryWindows() override;
     QueryWindows(const QueryWindows&) = delete;
     QueryWindows& operator=(const QueryWindows&) = delete;
 
@@ -46,9 +48,9 @@ public:
     void closeStartupProgress();
 
     // For the answer handlers.
-    bool historyShowing() const;
+    bool historyShowing() const override;
     // A grid of the history window while it shows, else nullptr.
-    StringGrid* historyGrid(const QString& name) const;
+    StringGrid* historyGrid(const QString& name) const override;
     bool marginRatesShowing() const;
     void fillMarginRates();
     bool ownListDialogShowing() const;

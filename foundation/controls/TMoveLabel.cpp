@@ -1,7 +1,11 @@
 #include "TMoveLabel.h"
 
+#include <QEvent>
 #include <QFont>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOption>
 
 TMoveLabel::TMoveLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -34,4 +38,45 @@ void TMoveLabel::scrollTick() {
     if (left <= -width())
         left = parentWidget() ? parentWidget()->width() : 0;
     move(left, y());
+}
+
+void TMoveLabel::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (drawn_.size() != pixels || drawn_.devicePixelRatio() != ratio || drawnText_ != text()) {
+        drawn_ = QPixmap(pixels);
+        drawn_.setDevicePixelRatio(ratio);
+        drawn_.fill(Qt::transparent);
+        drawnText_ = text();
+        // As the label draws a plain text, without the ground it stands on.
+        QPainter painter(&drawn_);
+        painter.setFont(font());
+        QStyleOption option;
+        option.initFrom(this);
+        const int margin = this->margin();
+        const QRect area = contentsRect().adjusted(margin, margin, -margin, -margin);
+        const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) |
+                          (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight
+                                                                : Qt::TextForceRightToLeft);
+        style()->drawItemText(&painter, area, flags, option.palette, isEnabled(), drawnText_,
+                              foregroundRole());
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.drawPixmap(0, 0, drawn_);
+}
+
+void TMoveLabel::changeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::EnabledChange:
+    case QEvent::LayoutDirectionChange:
+        drawn_ = QPixmap();
+        break;
+    default:
+        break;
+    }
+    QLabel::changeEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
 #include <QString>
 #include <QTimer>
 
@@ -22,7 +23,15 @@ public:
     // One tick of the scroll timer.
     void scrollTick();
 
+protected:
+    // Each step repaints the line where it was and where it is: the text is laid out
+    // and drawn once into a picture, which the steps then only copy.
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     QTimer timer_;
     QString caption_;
+    QPixmap drawn_;
+    QString drawnText_;
 };

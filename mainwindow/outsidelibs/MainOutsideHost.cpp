@@ -338,5 +338,5 @@ void MainOutsideHost::ShowFundLine(const QString& line) {
 }
 
 void MainOutsideHost::CardAction(int action, const QString& card) {
-    window_.TradeCard().TradeCardAction(action, card);
+    card_.TradeCardAction(action, card);
 }

@@ -5,12 +5,14 @@
 
 #include "IOutsideHost.h"
 
+class ITradeCard;
 class TfrmMain;
 
-// The main window as the outside libraries' managers see it.
+// The main window as the outside libraries' managers see it; the card's actions go to
+// the trade card.
 class MainOutsideHost final : public IOutsideHost {
 public:
-    explicit MainOutsideHost(TfrmMain& window) : window_(window) {}
+    MainOutsideHost(TfrmMain& window, ITradeCard& card) : window_(window), card_(card) {}
 
     TROperator* OperatorRecord() override;
     PluginUserInfo* UserInfo() override;
@@ -64,6 +66,7 @@ public:
 
 private:
     TfrmMain& window_;
+    ITradeCard& card_;
     // The entrust-status colours in the order the batch library reads them.
     std::array<std::int32_t, 17> statusColours_{};
 };

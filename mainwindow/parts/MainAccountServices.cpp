@@ -17,6 +17,7 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "FixedText.h"
+#include "IOutsideLibraries.h"
 #include "IdentityInput.h"
 #include "IniFile.h"
 #include "MainMenus.h"
@@ -47,7 +48,8 @@ QString OperatorText(const TfrmMain& main, std::size_t offset) {
 
 } // namespace
 
-MainAccountServices::MainAccountServices(TfrmMain& main) : main_(main) {}
+MainAccountServices::MainAccountServices(TfrmMain& main, IOutsideLibraries& libraries)
+    : main_(main), libraries_(libraries) {}
 
 MainAccountServices::~MainAccountServices() = default;
 
@@ -185,7 +187,7 @@ bool MainAccountServices::SendChangePassword(int kind, const QString& oldPasswor
     SecretWipe::wipe(pendingTradePassword_);
     // The server condition-order library signs its requests with the trading password.
     if (passwordChanged_ && kind == 0)
-        main_.NotifyOutsidePasswordChanged();
+        libraries_.PasswordChanged();
     return passwordChanged_;
 }
 
@@ -274,6 +276,14 @@ bool MainAccountServices::runCertificateStep() {
 }
 
 // Settlement bill ---------------------------------------------------------------
+
+void MainAccountServices::AppendBillText(const std::string& text) {
+    billPage_->AppendBillText(QString::fromStdString(text));
+}
+
+void MainAccountServices::QuerySettlementBill(const std::string& frame) {
+    billPage_->QuerySettlementBill(QString::fromStdString(frame));
+}
 
 void MainAccountServices::attachBillPage(QWidget* tradePage) {
     billPage_ = new SettlementBillPage(*this, tradePage);

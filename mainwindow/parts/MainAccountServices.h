@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "IAccountSecurityHost.h"
+#include "IBillPageOwner.h"
 #include "KeptSecret.h"
 #include "SettlementBillPage.h"
 #include "TfrmLock.h"
@@ -13,20 +14,27 @@
 #include "TfrmSetIdentityInfo.h"
 #include "TfrmSysMsg.h"
 
+class IOutsideLibraries;
 class TfrmMain;
 
 // The main window's account services: the screen lock, the password change, the
 // reserved identity text, the message window, the certificate at start-up, the
 // settlement bill page with the recent-bill window, printing and the monitoring
 // centre's site.
-class MainAccountServices : public IAccountSecurityHost, public SettlementBillPage::Host {
+class MainAccountServices : public IAccountSecurityHost,
+                            public IBillPageOwner,
+                            public SettlementBillPage::Host {
 public:
-    explicit MainAccountServices(TfrmMain& main);
+    // A changed trading password is told to `libraries`.
+    MainAccountServices(TfrmMain& main, IOutsideLibraries& libraries);
     ~MainAccountServices() override;
 
     // The bill page's controls fill the trade page "结算单查询".
     void attachBillPage(QWidget* tradePage);
     SettlementBillPage* billPage() const { return billPage_; }
+    // IBillPageOwner: the bill answer's parts for the page.
+    void AppendBillText(const std::string& text) override;
+    void QuerySettlementBill(const std::string& frame) override;
 
     // "锁屏" and the idle lock; true while the lock window is open.
     void NLockScreenClick();
@@ -76,6 +84,7 @@ private:
     void HideWindowsForLock();
 
     TfrmMain& main_;
+    IOutsideLibraries& libraries_;
     SettlementBillPage* billPage_ = nullptr;
     QPointer<TfrmLock> lock_;
     QPointer<TfrmSetIdentityInfo> identity_;

@@ -51,6 +51,14 @@ bool MainBankServices::IsLinkUp(int link) const {
     return main_.IsLinkUp(link);
 }
 
+bool MainBankServices::StayOnTop() const {
+    return main_.StayOnTop();
+}
+
+void MainBankServices::addGridColumns(StringGrid& grid, int layout) {
+    main_.addGridColumns(grid, layout);
+}
+
 // Transfer page ----------------------------------------------------------------
 
 void MainBankServices::clearTransferBanks() {
@@ -173,7 +181,7 @@ void MainBankServices::fillFundPasswordHead(FundPasswordInput& input) const {
 void MainBankServices::mniNPreServiceClick() {
     if (booking_)
         return;
-    TfrmPreService window(main_, &main_);
+    TfrmPreService window(*this, &main_);
     booking_ = &window;
     window.setDefaultDate(main_.Operator().text(offsetof(TROperator, init_date)));
     window.exec();

@@ -7,17 +7,19 @@
 #include "BankTransferPage.h"
 #include "FundPasswordInput.h"
 #include "IBankAnswerHost.h"
+#include "IBookingHost.h"
 #include "ITransferPageOwner.h"
 #include "TfrmPreService.h"
 
 class TfrmMain;
 
 // The main window's bank-futures transfers and booking service: the transfer page's
-// host and owner, the answers' part of the main window, the booking operations the main
-// window offers the booking window, and the two bank lists kept for the login.
+// host and owner, the answers' part of the main window, the booking window's host, and
+// the two bank lists kept for the login.
 class MainBankServices : public IBankAnswerHost,
                          public BankTransferPage::Host,
-                         public ITransferPageOwner {
+                         public ITransferPageOwner,
+                         public IBookingHost {
 public:
     explicit MainBankServices(TfrmMain& main);
     ~MainBankServices() override;
@@ -29,10 +31,6 @@ public:
     // "预约服务": the booking window, modal, with the trading date.
     void mniNPreServiceClick();
     TfrmPreService* bookingWindow() const { return booking_; }
-    // A fund answer: the page's withdrawable money, fetch balance less the guaranteed
-    // funds, while the page's tab is offered.
-    void FundAnswerArrived(TBizUnpacker& reader);
-
     // IBankAnswerHost
     void clearTransferBanks() override;
     void AddTransferBank(const QString& line) override;
@@ -52,16 +50,21 @@ public:
     bool BankTransferRight() const override;
     void RefreshBankPage() override;
     void QueryBankTransfers() override;
+    // The page's withdrawable money, fetch balance less the guaranteed funds, while the
+    // page's tab is offered.
+    void FundAnswerArrived(TBizUnpacker& reader) override;
 
-    // The booking window's operations of the main window.
-    void QueryBookings(const BookingInput& input);
-    void RegisterBooking(const BookingInput& input);
-    void WithdrawBooking(const BookingInput& input);
-    void CancelBooking(const BookingInput& input);
-    void LoadTransferBanks();
-    void LoadBookingBanks();
+    // IBookingHost (IsLinkUp serves BankTransferPage::Host too)
+    bool StayOnTop() const override;
+    void addGridColumns(StringGrid& grid, int layout) override;
+    void QueryBookings(const BookingInput& input) override;
+    void RegisterBooking(const BookingInput& input) override;
+    void WithdrawBooking(const BookingInput& input) override;
+    void CancelBooking(const BookingInput& input) override;
+    void LoadTransferBanks() override;
+    void LoadBookingBanks() override;
     // The head of the record (account, station), then the synchronous check 1056.
-    int CheckFundPasswordReply(FundPasswordInput& input);
+    int CheckFundPasswordReply(FundPasswordInput& input) override;
 
     // BankTransferPage::Host
     bool IsLinkUp(int link) const override;

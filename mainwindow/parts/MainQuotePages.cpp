@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "ILevelPriceFrame.h"
+#include "IOutsideLibraries.h"
 #include "ITradeCard.h"
 #include "MainOrderRoad.h"
 #include "OperatorRecord.h"
@@ -26,7 +27,8 @@ constexpr int kQuotePagesEnglish = 1033;
 
 } // namespace
 
-MainQuotePages::MainQuotePages(TfrmMain& window) : window_(window) {}
+MainQuotePages::MainQuotePages(TfrmMain& window, IOutsideLibraries& libraries, ITradeCard& card)
+    : window_(window), libraries_(libraries), card_(card) {}
 
 MainQuotePages::~MainQuotePages() = default;
 
@@ -89,7 +91,7 @@ ILevelPriceFrame* MainQuotePages::ShownLevelFrame() {
 }
 
 bool MainQuotePages::TradeCardBound() const {
-    return window_.TradeCard().TradeCardBound();
+    return card_.TradeCardBound();
 }
 
 void MainQuotePages::QuoteRowClicked(StringGrid& grid, int row, const QString& code) {
@@ -105,7 +107,7 @@ void MainQuotePages::QuoteRowClicked(StringGrid& grid, int row, const QString& c
 
 void MainQuotePages::PriceLinkFromQuote(const QuotePriceLink& link) {
     // Condition and batch pages take the link first, then the entrust plug-ins.
-    if (window_.QuoteTextToOutside(link.Text()))
+    if (libraries_.QuoteText(link.Text()))
         return;
     if (PluginHost* plugins = window_.Plugins(); plugins && plugins->HasModule()) {
         if (window_.Operator().record().AutoCommToNormal && window_.GeneralEntrustLoaded()) {
@@ -166,8 +168,7 @@ void MainQuotePages::QuoteMenuCommand(const QString& itemName, int page) {
         const StringGrid& grid = pages_->Grid(page);
         const int row = grid.currentRow();
         if (row > 0)
-            window_.TradeCard().AddToTradeCard(
-                grid.cell(grid.columnByName(QStringLiteral("Code")), row));
+            card_.AddToTradeCard(grid.cell(grid.columnByName(QStringLiteral("Code")), row));
     } else
         window_.MenuCommand(itemName);
 }

@@ -4,6 +4,8 @@
 
 #include "IQuotePagesHost.h"
 
+class IOutsideLibraries;
+class ITradeCard;
 class QTabWidget;
 class QuotePages;
 class TfrmMain;
@@ -16,7 +18,8 @@ class THqCache;
 // commands to the window.
 class MainQuotePages final : public IQuotePagesHost {
 public:
-    explicit MainQuotePages(TfrmMain& window);
+    // A price link goes to the outside libraries' pages first; "添加到交易卡" to the card.
+    MainQuotePages(TfrmMain& window, IOutsideLibraries& libraries, ITradeCard& card);
     ~MainQuotePages() override;
     MainQuotePages(const MainQuotePages&) = delete;
     MainQuotePages& operator=(const MainQuotePages&) = delete;
@@ -48,5 +51,7 @@ public:
 
 private:
     TfrmMain& window_;
+    IOutsideLibraries& libraries_;
+    ITradeCard& card_;
     std::unique_ptr<QuotePages> pages_;
 };

@@ -6,8 +6,6 @@
 #include <QStringList>
 
 #include "BizPacket.h"
-#include "ConditionClient.h"
-#include "ConditionServer.h"
 #include "EntrustSender.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
@@ -17,8 +15,8 @@
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
+#include "OutsideLibraryHost.h"
 #include "PluginHostCodes.h"
-#include "TBatchOrder.h"
 #include "TfrmMain.h"
 #include "TradeCardManager.h"
 #include "uTranslation.h"
@@ -44,7 +42,8 @@ OrderInput CardOrder(const QStringList& card, const QString& kp, long long lots)
 
 } // namespace
 
-MainTradeCard::MainTradeCard(TfrmMain& window) : window_(window) {}
+MainTradeCard::MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries)
+    : window_(window), libraries_(libraries) {}
 
 MainTradeCard::~MainTradeCard() = default;
 
@@ -114,27 +113,9 @@ void MainTradeCard::TradeCardAction(int action, const QString& card) {
 void MainTradeCard::FillOrderFromCard(const QString& card) {
     const QStringList fields = FieldsOf(card);
     const QString quoteText = TradeCardManager::CardText(card);
-    const QString page = host_ ? host_->CurrentTradePage() : QString();
-    ConditionClient* client = window_.ConditionClientLibrary();
-    ConditionServer* server = window_.ConditionServerLibrary();
-    ConditionLibrary* condition = client && client->IsBound()
-                                      ? static_cast<ConditionLibrary*>(client)
-                                  : server && server->IsBound() ? server
-                                                                : nullptr;
-    const bool conditionPage = page == QLatin1String("tsCondition") ||
-                               page == QLatin1String("tsLoseGet") ||
-                               page == QLatin1String("tsServerCondition");
-    if (condition && conditionPage) {
-        const QByteArray gbk = GbkText::fromQString(quoteText);
-        condition->Process(ConditionCode::QuoteText, gbk.constData());
+    // A condition or batch page that shows takes the card's text first.
+    if (libraries_.QuoteTextToPages(quoteText, quoteText))
         return;
-    }
-    TBatchOrder* batch = window_.BatchOrderLibrary();
-    if (batch && batch->IsBound() && page == QLatin1String("tsBatch")) {
-        const QByteArray gbk = GbkText::fromQString(quoteText);
-        batch->SendToPlugin(gbk.constData(), gbk.size(), PluginCommand::FillQuote, 0);
-        return;
-    }
     if (window_.GeneralEntrustLoaded()) {
         window_.SendQuoteTextToPlugin(quoteText + fields.value(4) + QLatin1Char(';') +
                                       fields.value(5) + QLatin1Char(';'));

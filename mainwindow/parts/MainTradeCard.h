@@ -7,6 +7,7 @@
 class IOutsideHost;
 class IOutsidePluginManager;
 class ModuleLibrary;
+class OutsideLibraryHost;
 class TfrmMain;
 class TradeCardManager;
 struct THqData;
@@ -15,7 +16,8 @@ struct THqData;
 // on the window's order entry and order road.
 class MainTradeCard final : public ITradeCard {
 public:
-    explicit MainTradeCard(TfrmMain& window);
+    // `libraries` owns the card and takes its quote texts for the library pages.
+    MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries);
     ~MainTradeCard() override;
 
     // The manager the window's parts made (none without the library) and the host it
@@ -41,6 +43,7 @@ private:
     void CloseByCard(const QString& card);
 
     TfrmMain& window_;
+    OutsideLibraryHost& libraries_;
     const IOutsideHost* host_ = nullptr;
     // Unbound at program end but kept until the links are gone: the kit's thread
     // forwards quotes and answers to it.

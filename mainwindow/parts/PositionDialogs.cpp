@@ -66,3 +66,11 @@ QString PositionDialogs::FormatPriceByStep(const QString& code, double price, do
 std::uint32_t PositionDialogs::TickCount() const {
     return window_.TickCount();
 }
+
+bool PositionDialogs::LockHoldShowing() const {
+    return lockHold_ && lockHold_->isVisible();
+}
+
+StringGrid* PositionDialogs::LockHoldGrid() const {
+    return LockHoldShowing() ? lockHold_->AdvGrid_LockHold : nullptr;
+}

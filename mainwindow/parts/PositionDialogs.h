@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "IHoldDoneHost.h"
+#include "ILockHoldGrid.h"
 #include "ILockHoldHost.h"
 
 class TBizUnpacker;
@@ -13,7 +14,7 @@ class TfrmMain;
 // The position operations' dialogs while they run: the reverse's confirmation form and the
 // lock dialog, the modes that make a contract answer theirs, and what the dialogs ask of
 // the window.
-class PositionDialogs : public ILockHoldHost, public IHoldDoneHost {
+class PositionDialogs : public ILockHoldHost, public IHoldDoneHost, public ILockHoldGrid {
 public:
     explicit PositionDialogs(TfrmMain& window) : window_(window) {}
     PositionDialogs(const PositionDialogs&) = delete;
@@ -69,6 +70,10 @@ public:
 
     // IHoldDoneHost
     bool MarketReversePreparing() const override { return marketReverse_; }
+
+    // ILockHoldGrid
+    bool LockHoldShowing() const override;
+    StringGrid* LockHoldGrid() const override;
 
 private:
     TfrmMain& window_;

@@ -1,19 +1,16 @@
 #include "PositionMenu.h"
 
-#include "ConditionClient.h"
-#include "ConditionServer.h"
 #include "ITradeCard.h"
+#include "ITradePageLibraries.h"
 #include "OperatorRecord.h"
 #include "TfrmMain.h"
 
 bool PositionMenu::ClientConditionLoaded() const {
-    const ConditionClient* client = window_.ConditionClientLibrary();
-    return client != nullptr && client->IsBound();
+    return libraries_.ClientConditionBound();
 }
 
 bool PositionMenu::ServerConditionBound() const {
-    const ConditionServer* server = window_.ConditionServerLibrary();
-    return server != nullptr && server->IsBound();
+    return libraries_.ServerConditionBound();
 }
 
 bool PositionMenu::ReverseButtonsEnabled() const {
@@ -21,9 +18,9 @@ bool PositionMenu::ReverseButtonsEnabled() const {
 }
 
 bool PositionMenu::TradeCardBound() const {
-    return window_.TradeCard().TradeCardBound();
+    return card_.TradeCardBound();
 }
 
 void PositionMenu::AddToTradeCard(const QString& code) {
-    window_.TradeCard().AddToTradeCard(code);
+    card_.AddToTradeCard(code);
 }

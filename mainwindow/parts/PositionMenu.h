@@ -2,13 +2,16 @@
 
 #include "IPositionMenuHost.h"
 
+class ITradeCard;
+class ITradePageLibraries;
 class TfrmMain;
 
 // The position grids' popup items as the window's libraries and the client's rights
 // allow them.
 class PositionMenu final : public IPositionMenuHost {
 public:
-    explicit PositionMenu(TfrmMain& window) : window_(window) {}
+    PositionMenu(TfrmMain& window, const ITradePageLibraries& libraries, ITradeCard& card)
+        : window_(window), libraries_(libraries), card_(card) {}
 
     bool ClientConditionLoaded() const override;
     bool ServerConditionBound() const override;
@@ -18,4 +21,6 @@ public:
 
 private:
     TfrmMain& window_;
+    const ITradePageLibraries& libraries_;
+    ITradeCard& card_;
 };

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "IOutsideLibraries.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "TfrmMain.h"
@@ -35,7 +36,7 @@ void TradeGridOrders::TradeMenuCommand(const QString& item) {
     else if (item == QLatin1String("mniNLockHold"))
         window_.mniNLockHoldClick();
     else if (item == QLatin1String("mniNStopHold"))
-        window_.btnStopHoldClick();
+        libraries_.StopHoldClick();
 }
 
 void TradeGridOrders::ClearOrderEntry() {

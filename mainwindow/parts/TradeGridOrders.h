@@ -2,13 +2,16 @@
 
 #include "ITradeGridOrders.h"
 
+class IOutsideLibraries;
 class TfrmMain;
 
 // The trade grids' order work, carried out on the window's order panel, cancels,
 // position operations and follow-up orders.
 class TradeGridOrders final : public ITradeGridOrders {
 public:
-    explicit TradeGridOrders(TfrmMain& window) : window_(window) {}
+    // "止损/盈" goes to the outside libraries.
+    TradeGridOrders(TfrmMain& window, IOutsideLibraries& libraries)
+        : window_(window), libraries_(libraries) {}
 
     void WithdrawSelected() override;
     void EntrustDoubleClick(StringGrid* grid, int row) override;
@@ -19,4 +22,5 @@ public:
 
 private:
     TfrmMain& window_;
+    IOutsideLibraries& libraries_;
 };

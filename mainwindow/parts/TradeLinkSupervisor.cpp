@@ -1,6 +1,7 @@
 #include "TradeLinkSupervisor.h"
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include <QCoreApplication>
@@ -11,11 +12,15 @@
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "IOutsideLibraries.h"
+#include "IOutsideReceiver.h"
 #include "ISoundManager.h"
 #include "MainLoginHost.h"
 #include "OperatorRecord.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
+#include "QueryInput.h"
+#include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
 #include "TRCThreadManager.h"
@@ -45,7 +50,9 @@ QPixmap linkPicture(bool up) {
 
 } // namespace
 
-TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window) : window_(window) {}
+TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, IOutsideReceiver& outside,
+                                         IOutsideLibraries& libraries)
+    : window_(window), outside_(outside), libraries_(libraries) {}
 
 TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 
@@ -174,7 +181,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
             }
         }
         SetLinkMark(tradeLink ? TradeLink : PushLink, true);
-        window_.NotifyOutsideLinkState(tradeLink, true);
+        libraries_.LinkStateChanged(tradeLink, true);
         NotifyPluginOfLink(tradeLink, true);
         return;
     }
@@ -215,7 +222,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
                                               : QStringLiteral("与主推服务器通信中断"));
         }
     }
-    window_.NotifyOutsideLinkState(tradeLink, false);
+    libraries_.LinkStateChanged(tradeLink, false);
     // The sound manager lives on the UI thread; the kit's thread only queues the sound.
     TfrmMain* window = &window_;
     UiThread::runOrPost(window, [window, tradeLink] {
@@ -528,17 +535,17 @@ void TradeLinkSupervisor::NotifyPluginOfLink(bool tradeLink, bool up) {
 }
 
 void TradeLinkSupervisor::ForwardToClientCondition(const void* data, int length, int kind) {
-    window_.ForwardToClientCondition(data, length, kind);
+    outside_.ForwardToClientCondition(data, length, kind);
 }
 
 void TradeLinkSupervisor::ServerConditionAnswer(const void* body, int length, int functionNo,
                                                 int returnCode) {
-    window_.ServerConditionAnswer(body, length, functionNo, returnCode);
+    outside_.ServerConditionAnswer(body, length, functionNo, returnCode);
 }
 
 void TradeLinkSupervisor::SendToOutside(OutsideLibrary library, const void* data, int length,
                                         int code, int flag) {
-    window_.SendToOutside(library, data, length, code, flag);
+    outside_.SendToOutside(library, data, length, code, flag);
 }
 
 void TradeLinkSupervisor::QueryFund() {
@@ -590,10 +597,44 @@ void TradeLinkSupervisor::ApplyTradeBack(const TTradeBackData& record, const QSt
 }
 
 void TradeLinkSupervisor::ApplyConditionPush(const TConditionPushData& record) {
-    window_.ApplyConditionPush(record);
+    outside_.ApplyConditionPush(record);
 }
 
 void TradeLinkSupervisor::DispatchAnswer(int functionNo, int returnCode, const QString& time,
                                          TBizUnpacker& reader) {
     TProcessRecvData::DispatchAnswer(*this, functionNo, returnCode, time.toStdString(), reader);
+}
+
+bool TradeLinkSupervisor::TradeLinkUp() const {
+    return IsLinkUp(TradeLink);
+}
+
+void TradeLinkSupervisor::InitQueryInput(QueryInput& input) const {
+    std::memset(&input, 0, sizeof input);
+    window_.FillOrderHead(input.fundAccount, input.password, input.opStation);
+}
+
+void TradeLinkSupervisor::SendQuery(int function, const QueryInput& input) {
+    TFuturesZ4Comm* comm = tradeComm_.get();
+    if (!comm)
+        return;
+    switch (function) {
+    case ServerFunction::QueryFundFlow:
+        comm->QueryFundFlow(input);
+        break;
+    case ServerFunction::QueryHolds:
+        comm->QueryHolds(input);
+        break;
+    case ServerFunction::QueryEntrusts:
+        comm->QueryEntrusts(input);
+        break;
+    case ServerFunction::QueryTrades:
+        comm->QueryTrades(input);
+        break;
+    case ServerFunction::QueryFund:
+        comm->QueryFund(input);
+        break;
+    default:
+        break;
+    }
 }

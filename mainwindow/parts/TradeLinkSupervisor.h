@@ -12,10 +12,13 @@
 #include "ICommHost.h"
 #include "IReceiveHost.h"
 #include "IReconnectHost.h"
+#include "ITradeQueryLink.h"
 #include "IWorkerManager.h"
 #include "IWorkerWindow.h"
 #include "OrderFateWatch.h"
 
+class IOutsideLibraries;
+class IOutsideReceiver;
 class TfrmMain;
 class TRCThreadManager;
 
@@ -27,12 +30,15 @@ class TRCThreadManager;
 class TradeLinkSupervisor : public ICommHost,
                             public IReceiveHost,
                             public IReconnectHost,
-                            public IWorkerWindow {
+                            public IWorkerWindow,
+                            public ITradeQueryLink {
 public:
     static constexpr int LinkUsable = 1;
     static constexpr int LinkDown = 3;
 
-    explicit TradeLinkSupervisor(TfrmMain& window);
+    // The links' pushes and answers for the outside libraries go to `outside`, their
+    // states to `libraries`.
+    TradeLinkSupervisor(TfrmMain& window, IOutsideReceiver& outside, IOutsideLibraries& libraries);
     ~TradeLinkSupervisor() override;
     TradeLinkSupervisor(const TradeLinkSupervisor&) = delete;
     TradeLinkSupervisor& operator=(const TradeLinkSupervisor&) = delete;
@@ -74,6 +80,11 @@ public:
     std::string CheckValue() const override;
     void SetCheckValue(const std::string& value) override;
     PluginUserInfo& UserInfo() override;
+
+    // ITradeQueryLink
+    bool TradeLinkUp() const override;
+    void InitQueryInput(QueryInput& input) const override;
+    void SendQuery(int function, const QueryInput& input) override;
 
     // IWindowMessages (IsLinkUp and ShowReturnMessage serve IReconnectHost too)
     void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
@@ -179,6 +190,8 @@ private:
     void NotifyPluginOfLink(bool tradeLink, bool up);
 
     TfrmMain& window_;
+    IOutsideReceiver& outside_;
+    IOutsideLibraries& libraries_;
     std::atomic<int> tradeLinkState_{LinkDown}; // read by the link events on the kit's thread
     std::atomic<bool> pushLinkUp_{false};
     std::atomic<bool> loginDialogShowing_{false};

@@ -530,8 +530,12 @@ void TradeQueryPages::QueryBankTransfers() {
 }
 
 void TradeQueryPages::FundAnswerArrived(TBizUnpacker& reader) {
-    if (services_.fundAnswerArrived) {
-        services_.fundAnswerArrived(reader);
+    // The transfer page's withdrawable money, then the real-time profit-and-loss library.
+    if (services_.transferPage) {
+        services_.transferPage->FundAnswerArrived(reader);
+    }
+    if (services_.libraries) {
+        services_.libraries->FundAnswerArrived(reader);
     }
 }
 
@@ -542,14 +546,14 @@ void TradeQueryPages::CheckFundAlarms(TBizUnpacker& reader) {
 }
 
 void TradeQueryPages::AppendBillText(const std::string& text) {
-    if (services_.appendBillText) {
-        services_.appendBillText(text);
+    if (services_.billPage) {
+        services_.billPage->AppendBillText(text);
     }
 }
 
 void TradeQueryPages::QuerySettlementBill(const std::string& frame) {
-    if (services_.querySettlementBill) {
-        services_.querySettlementBill(frame);
+    if (services_.billPage) {
+        services_.billPage->QuerySettlementBill(frame);
     }
 }
 
@@ -572,7 +576,7 @@ void TradeQueryPages::AppLog(const QString& line) {
 }
 
 bool TradeQueryPages::TradeLinkUp() const {
-    return services_.tradeLinkUp && services_.tradeLinkUp();
+    return services_.queryLink && services_.queryLink->TradeLinkUp();
 }
 
 bool TradeQueryPages::ShowHoldsTicked() const {
@@ -633,19 +637,19 @@ IQueryAnswerHost::PageState TradeQueryPages::TradePageState() const {
     state.activeTradePage = currentIndex();
     state.showHoldsTicked = entrust_->ShowHoldsTicked();
     state.fundHoldOption = fundHold_;
-    state.historyShowing = services_.historyShowing && services_.historyShowing();
-    state.lockHoldShowing = services_.lockHoldShowing && services_.lockHoldShowing();
+    state.historyShowing = services_.history && services_.history->historyShowing();
+    state.lockHoldShowing = services_.lockHold && services_.lockHold->LockHoldShowing();
     return state;
 }
 
 void TradeQueryPages::FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) {
     const QString name = QString::fromStdString(gridName);
     StringGrid* grid = TradeGrid(name);
-    if (!grid && services_.historyGrid) {
-        grid = services_.historyGrid(name);
+    if (!grid && services_.history) {
+        grid = services_.history->historyGrid(name);
     }
-    if (!grid && name == QLatin1String("AdvGrid_LockHold") && services_.lockHoldGrid) {
-        grid = services_.lockHoldGrid();
+    if (!grid && name == QLatin1String("AdvGrid_LockHold") && services_.lockHold) {
+        grid = services_.lockHold->LockHoldGrid();
     }
     if (grid) {
         commGrid_.FillFromAnswer(grid, reader, layout);
@@ -659,15 +663,15 @@ void TradeQueryPages::QueryArbitContracts(int exchange) {
 }
 
 void TradeQueryPages::Send(int function, QueryInput& input) {
-    if (services_.send) {
-        services_.send(function, input);
+    if (services_.queryLink) {
+        services_.queryLink->SendQuery(function, input);
     }
 }
 
 void TradeQueryPages::QueryEntrusts(const QString& position) {
     QueryInput input{};
-    if (services_.initQueryInput) {
-        services_.initQueryInput(input);
+    if (services_.queryLink) {
+        services_.queryLink->InitQueryInput(input);
     }
     QString filter = kAllStatuses;
     if (currentIndex() == PageQueryEntrust) {
@@ -686,8 +690,8 @@ void TradeQueryPages::QueryEntrusts(const QString& position) {
 
 void TradeQueryPages::QueryHolds(const QString& position) {
     QueryInput input{};
-    if (services_.initQueryInput) {
-        services_.initQueryInput(input);
+    if (services_.queryLink) {
+        services_.queryLink->InitQueryInput(input);
     }
     WriteText(input.positionStr, position.left(kPositionLength));
     input.actionIn = hold_->HoldsByHedgeTicked() ? 1 : 0;
@@ -696,8 +700,8 @@ void TradeQueryPages::QueryHolds(const QString& position) {
 
 void TradeQueryPages::QueryTrades(const QString& position) {
     QueryInput input{};
-    if (services_.initQueryInput) {
-        services_.initQueryInput(input);
+    if (services_.queryLink) {
+        services_.queryLink->InitQueryInput(input);
     }
     if (currentIndex() == PageQueryBusiness) {
         const QString code = business_->CodeFilter();
@@ -712,8 +716,8 @@ void TradeQueryPages::QueryTrades(const QString& position) {
 
 void TradeQueryPages::QueryFundFlow(const QString& position) {
     QueryInput input{};
-    if (services_.initQueryInput) {
-        services_.initQueryInput(input);
+    if (services_.queryLink) {
+        services_.queryLink->InitQueryInput(input);
     }
     WriteText(input.positionStr, position.left(kPositionLength));
     Send(ServerFunction::QueryFundFlow, input);
@@ -721,8 +725,8 @@ void TradeQueryPages::QueryFundFlow(const QString& position) {
 
 void TradeQueryPages::QueryFund() {
     QueryInput input{};
-    if (services_.initQueryInput) {
-        services_.initQueryInput(input);
+    if (services_.queryLink) {
+        services_.queryLink->InitQueryInput(input);
     }
     Send(ServerFunction::QueryFund, input);
 }
@@ -735,7 +739,7 @@ void TradeQueryPages::RefreshCurrentPage() {
     if (!TradeLinkUp()) {
         return;
     }
-    const bool lockHoldShowing = services_.lockHoldShowing && services_.lockHoldShowing();
+    const bool lockHoldShowing = services_.lockHold && services_.lockHold->LockHoldShowing();
     bool fundAsked = false;
     switch (page) {
     case PageEntrust:

@@ -13,6 +13,9 @@
 #include "EntrustPage.h"
 #include "FundPanel.h"
 #include "HoldPage.h"
+#include "IBillPageOwner.h"
+#include "IHistoryGrids.h"
+#include "ILockHoldGrid.h"
 #include "IParkedOrderRoad.h"
 #include "IPositionMenuHost.h"
 #include "IQueryAnswerHost.h"
@@ -21,6 +24,7 @@
 #include "ITradeGridOrders.h"
 #include "ITradePageGrids.h"
 #include "ITradePageLibraries.h"
+#include "ITradeQueryLink.h"
 #include "ITransferPageOwner.h"
 #include "PreEntrustPage.h"
 #include "QueryEntrustPage.h"
@@ -44,33 +48,24 @@ struct QueryInput;
 // What the trade pages need of the main window; a service left empty asks or does
 // nothing.
 struct TradeQueryPagesServices {
-    std::function<bool()> tradeLinkUp;
-    // Clears the record and fills its head (account, password, station).
-    std::function<void(QueryInput&)> initQueryInput;
-    // Hands the record to the sender of the function number.
-    std::function<void(int function, const QueryInput&)> send;
+    // Where the queries go; none: the link is down and nothing is sent.
+    ITradeQueryLink* queryLink = nullptr;
     std::function<void(const QString&)> appLog;
     // The order work behind the entrust and position grids; none: nothing happens.
     ITradeGridOrders* gridOrders = nullptr;
 
     // Hides or shows the order panel for the page index (the panel is the window's).
     std::function<void(int page)> layoutOrderPanel;
-    // The lock-position dialog is showing: it asks for positions itself.
-    std::function<bool()> lockHoldShowing;
-    // The lock dialog's holdings grid while it shows, for the position answer.
-    std::function<StringGrid*()> lockHoldGrid;
+    // The lock-position dialog; none: it never shows.
+    ILockHoldGrid* lockHold = nullptr;
     // The agent entrust window is selected (mniNCombineTrade checked).
     std::function<bool()> combineTradeSelected;
     // Host command -2002 to the first loaded plug-in.
     std::function<void()> pluginRefresh;
     // Page 7, the bank-transfer page; none: F9 lacks the right, the page no refresh.
     ITransferPageOwner* transferPage = nullptr;
-    // The settlement bill's parts and its end (page 8).
-    std::function<void(const std::string& text)> appendBillText;
-    std::function<void(const std::string& frame)> querySettlementBill;
-    // A successful fund answer, the reader on its first row: the transfer page's
-    // withdrawable money and the real-time profit-and-loss library.
-    std::function<void(TBizUnpacker& reader)> fundAnswerArrived;
+    // Page 8, the settlement bill; none: the bill's answers go nowhere.
+    IBillPageOwner* billPage = nullptr;
     // After the fund grid is filled: the fund alarms check the answer.
     std::function<void(TBizUnpacker& reader)> checkFundAlarms;
     // The bill is unconfirmed and the client lacks the right "-".
@@ -90,9 +85,8 @@ struct TradeQueryPagesServices {
     IPositionMenuHost* positionMenu = nullptr;
     // "外观自定义" of the trade pop-up menu, for the grid it was opened on.
     std::function<void(StringGrid* grid)> styleConfig;
-    // The history window: whether it shows, and its grids by name while it does.
-    std::function<bool()> historyShowing;
-    std::function<StringGrid*(const QString& name)> historyGrid;
+    // The history window; none: it never shows.
+    IHistoryGrids* history = nullptr;
     // Function 1533 for the exchange 1 to 4; -1 reloads the own-list dialog's codes.
     std::function<void(int exchange)> queryArbitContracts;
     // The account's MyTrade.ini for the pages' saved check boxes; none: nothing saved.

@@ -36,14 +36,13 @@
 #include "MainMenus.h"
 #include "MainOrderAnswers.h"
 #include "MainOrderRoad.h"
-#include "MainOutsideHost.h"
 #include "MainPluginServices.h"
 #include "MainQuotePages.h"
-#include "MainTradeCard.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "OutsideLibraryHost.h"
 #include "ParkedOrders.h"
 #include "PluginHost.h"
 #include "PositionDialogs.h"
@@ -57,7 +56,6 @@
 #include "TradeGridOrders.h"
 #include "TradeIniFile.h"
 #include "TradeLinkSupervisor.h"
-#include "TradePageLibraries.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "TrayIcon.h"
@@ -75,10 +73,6 @@ namespace {
 
 // Order of the outside plug-in managers at creation and at unbinding.
 // The trade card's manager comes last in both; its part holds it.
-const char* const outsideCreationOrder[] = {"TBatchOrder", "TRealPL", "TAutoCode",
-                                            "ConditionServer", "ConditionClient"};
-const char* const outsideUnbindOrder[] = {"TRealPL", "TBatchOrder", "ConditionClient",
-                                          "ConditionServer", "TAutoCode"};
 
 const char* const agentAnswerFunctions[] = {"452",  "1051", "1052", "1053",   "1505",
                                             "1507", "1510", "1525", "620200", "620201",
@@ -114,15 +108,14 @@ template <class Step> void dropErrors(Step&& step) {
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent), parts_(std::move(parts)),
       frame_(std::make_unique<MainFrameServices>(*this)),
-      tradeCard_(std::make_unique<MainTradeCard>(*this)),
-      quotes_(std::make_unique<MainQuotePages>(*this)),
-      links_(std::make_unique<TradeLinkSupervisor>(*this)),
+      outside_(std::make_unique<OutsideLibraryHost>(*this)),
+      quotes_(std::make_unique<MainQuotePages>(*this, *outside_, outside_->TradeCard())),
+      links_(std::make_unique<TradeLinkSupervisor>(*this, *outside_, *outside_)),
       orders_(std::make_unique<MainOrderRoad>(*this)),
       positionDialogs_(std::make_unique<PositionDialogs>(*this)),
-      positionMenu_(std::make_unique<PositionMenu>(*this)),
-      pageLibraries_(std::make_unique<TradePageLibraries>(*this)),
+      positionMenu_(std::make_unique<PositionMenu>(*this, *outside_, outside_->TradeCard())),
       parkedOrders_(std::make_unique<ParkedOrders>(*this)),
-      gridOrders_(std::make_unique<TradeGridOrders>(*this)),
+      gridOrders_(std::make_unique<TradeGridOrders>(*this, *outside_)),
       operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()),
       login_(std::make_unique<MainLoginHost>(*this)) {
@@ -257,22 +250,10 @@ void TfrmMain::InitializeMainWindow() {
         priceGrid_ = parts_.priceGrid();
     CreateQuotePages();
     // 26. Managers of the outside plug-in libraries, none bound yet, in the system's order.
-    outsideHost_ = std::make_unique<MainOutsideHost>(*this);
-    auto createOutside = [this](const char* name) {
-        if (!parts_.outsidePlugin)
-            return;
-        if (auto manager = parts_.outsidePlugin(QString::fromLatin1(name), *outsideHost_))
-            outsidePlugins_[QString::fromLatin1(name)] = std::move(manager);
-    };
-    createOutside(outsideCreationOrder[0]);
-    if (parts_.soundManager)
-        soundManager_ = parts_.soundManager(*this);
-    for (std::size_t i = 1; i < std::size(outsideCreationOrder); ++i)
-        createOutside(outsideCreationOrder[i]);
-    tradeCard_->Attach(parts_.outsidePlugin
-                           ? parts_.outsidePlugin(QStringLiteral("TradeCardManager"), *outsideHost_)
-                           : nullptr,
-                       *outsideHost_);
+    outside_->CreateManagers(parts_.outsidePlugin, [this] {
+        if (parts_.soundManager)
+            soundManager_ = parts_.soundManager(*this);
+    });
     if (parts_.alarmManager)
         alarmManager_ = parts_.alarmManager(*this);
     for (QStringList& list : exchangeProductLists_)
@@ -489,7 +470,7 @@ void TfrmMain::HandleWindowMessage(const WindowMessageEvent& message) {
     case MsgLeftButtonUp:
     case MsgMouseMove:
         if (message.wParam() == CodecSettings::messageTag())
-            AutoCodeMouseMessage(message.message());
+            outside_->AutoCodeMouseMessage(message.message());
         break;
     case MsgLoginResult: // accepted and ignored: the login record names another window then
     default:
@@ -507,15 +488,6 @@ void TfrmMain::FormDestroy() {
             tray_->remove();
     });
     ShutdownCleanup();
-}
-
-void TfrmMain::UnbindOutsidePlugins() {
-    for (const char* name : outsideUnbindOrder) {
-        auto found = outsidePlugins_.find(QString::fromLatin1(name));
-        if (found != outsidePlugins_.end())
-            dropErrors([&] { found->second->Unbind(); });
-    }
-    dropErrors([&] { tradeCard_->Unbind(); });
 }
 
 void TfrmMain::ShutdownCleanup() {
@@ -580,7 +552,7 @@ void TfrmMain::ShutdownCleanup() {
             quotes_->Drop();
         quoteCache_.reset();
     });
-    UnbindOutsidePlugins();
+    outside_->UnbindAll();
     dropErrors([&] {
         if (alarmManager_)
             alarmManager_->FreeAlarms();

@@ -29,14 +29,9 @@
 #include "TradingCodeEntry.h"
 
 class TfrmAlarmQuery;
-class ConditionClient;
 class CoolBar;
 class QCheckBox;
 class WindowTransparency;
-class ConditionServer;
-class TAutoCode;
-class TBatchOrder;
-class TRealPL;
 class EntrustSender;
 class IBankAnswerHost;
 class IOrderAnswerTarget;
@@ -47,7 +42,6 @@ class FollowUpOrders;
 class TfrmModiPrice;
 class TfrmHoldDone;
 class TfrmLockHold;
-class MainOutsideHost;
 class MainAccountServices;
 class MainBankServices;
 class MainFrameServices;
@@ -55,19 +49,17 @@ class MainLoginHost;
 class MainMenus;
 class MainPluginServices;
 class MainQuotePages;
-class MainTradeCard;
-class ITradeCard;
 class MainOrderAnswers;
 class MainOrderRoad;
 class MainWindowTimers;
 class OperatorRecord;
+class OutsideLibraryHost;
 class OrderPanel;
 class PluginHost;
 class PositionDialogs;
 class PositionMenu;
 class ParkedOrders;
 class TradeGridOrders;
-class TradePageLibraries;
 class QuotePages;
 class StartupStepList;
 class StatusLine;
@@ -318,10 +310,6 @@ public:
 
     ReceiveModes Modes() const;
     int FundAccountNumber() const;
-    void ForwardToClientCondition(const void* data, int length, int kind);
-    void ServerConditionAnswer(const void* body, int length, int functionNo, int returnCode);
-    using OutsideLibrary = IReceiveHost::OutsideLibrary;
-    void SendToOutside(OutsideLibrary library, const void* data, int length, int code, int flag);
     void QueryFund();
     void AppendSystemMessage(const QString& entry);
 
@@ -330,7 +318,6 @@ public:
     void ApplyArbitQuote(const TArbitHqData& record);
     void ApplyEntrustBack(const TEntrustBackData& record, const QString& time);
     void ApplyTradeBack(const TTradeBackData& record, const QString& time);
-    void ApplyConditionPush(const TConditionPushData& record);
 
     // IOrderPanelWindow: the window's half of the order panel's host (the order road
     // answers the checks and options of an order)
@@ -410,8 +397,6 @@ public:
     // Closes the row at the opposite best price; pending closes of the row are cancelled
     // and sent again at that price.
     void FastClosePosition(StringGrid* grid, int row);
-    // "止损/盈": the current row to the bound condition-order library.
-    void btnStopHoldClick();
     OrderInput PositionOrder(const PositionRow& position, const QString& side, const QString& kp,
                              const QString& price, const QString& lots, const QString& hedge) const;
     // "快捷平仓".
@@ -444,34 +429,10 @@ public:
     bool English() const;
 
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's
-    // order; each manager is null when the window was made without it.
+    // order, with the English start-up layout after them.
     void StartOutsidePlugins();
-    ConditionClient* ConditionClientLibrary() const;
-    ConditionServer* ConditionServerLibrary() const;
-    TBatchOrder* BatchOrderLibrary() const;
-    TRealPL* RealPLLibrary() const;
-    TAutoCode* AutoCodeLibrary() const;
-    // A quote the quote worker handled, for the profit-and-loss and trade card libraries.
-    void ForwardQuoteToOutside(const THqData& record);
-    // An order return was processed: the profit-and-loss library computes again.
-    void OutsideReturnProcessed();
-    // The margin settings arrived: the profit-and-loss library's notices 5 and 1.
-    void NotifyMarginsToProfitLibrary();
-    // What the service dialogs tell the bound libraries: the entrust parameters changed
-    // (condition codes 1 and 7, batch -2003), a shortcut list changed (batch -2025,
-    // condition codes 12 and 13), the trading password changed (server condition 17).
-    void NotifyOutsideSettingsChanged();
-    void NotifyOutsideShortcutsChanged(bool quickModes);
-    void NotifyOutsidePasswordChanged();
-    // The automatic-code panel under the contract box: the hook's mouse messages
-    // (0x723, 0x724) and the box's edits and keys while the library is bound.
-    void AutoCodeMouseMessage(unsigned message);
-    void WatchContractBoxForAutoCode();
-    QWidget* AutoCodePanel() const;
-    // Shows the panel right under the contract box, wherever the layout put the box.
-    void ShowAutoCodePanel();
-    // The trade card: its library, "添加到交易卡" and the card's actions.
-    ITradeCard& TradeCard() const;
+    // Their owner: the managers, the trade card and the automatic-code panel.
+    OutsideLibraryHost& OutsideLibraries() const { return *outside_; }
     // The account's orders that may still hold lots of a position (statuses "027D"),
     // fetched synchronously; none when the list cannot be had.
     std::unique_ptr<TBizUnpacker> FetchPendingCloses();
@@ -480,11 +441,6 @@ public:
     void RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
                               const QString& price, const QString& upLimit,
                               const QString& downLimit);
-    // A quote text of the price link for a condition or batch page that shows; false
-    // when no such library takes it.
-    bool QuoteTextToOutside(const QString& text);
-    void NotifyOutsideLinkState(bool tradeLink, bool up);
-    void NotifyOutsideStayOnTop(bool onTop);
     // The account's money and security services (TfrmMainAccount.cpp): the bank
     // and bill pages, the booking window, the lock, the password change, the identity
     // text, the message window and the certificate.
@@ -520,13 +476,6 @@ public:
     bool CheckQueryRate() override;
     int ExportGrid(StringGrid* grid) override;
     void ConfirmBill() override;
-    void LoadTransferBanks() override;
-    void LoadBookingBanks() override;
-    void QueryBookings(const BookingInput& record) override;
-    void RegisterBooking(const BookingInput& record) override;
-    void WithdrawBooking(const BookingInput& record) override;
-    void CancelBooking(const BookingInput& record) override;
-    int CheckFundPasswordReply(FundPasswordInput& record) override;
     QString LoginFundAccount() const override;
     bool AgentModeOn() const override;
     int QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) override;
@@ -667,8 +616,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <class Manager> Manager* OutsideManager(const char* name) const;
-
     void CreateStatusIcons();
     void BuildLayout();
     void BuildFrame();
@@ -684,8 +631,6 @@ private:
     void LetMessagesRun();
     // What the trade pages need of the window beyond their queries.
     void AddTradePageServices(TradeQueryPagesServices& services);
-    // What the trade pages ask of the outside libraries (TfrmMainOutside.cpp).
-    void AddOutsideLibraryServices(TradeQueryPagesServices& services);
     void addAccountPageServices(TradeQueryPagesServices& services);
     void attachAccountPages();
     // The query windows and what the trade pages' answers need of them.
@@ -704,7 +649,6 @@ private:
     void UnsubscribeAllQuotes();
 
     void ShutdownCleanup();
-    void UnbindOutsidePlugins();
     // Minimising with MiniToTray leaves only the tray icon; maximising keeps the place
     // the window leaves (TfrmMainWindowState.cpp).
     void WindowStateChanged(Qt::WindowStates oldState);
@@ -746,11 +690,9 @@ private:
     std::unique_ptr<MainPluginServices> pluginServices_;
     std::unique_ptr<PluginHost> pluginHost_;
     std::unique_ptr<IQuoteCache> quoteCache_;
-    std::unique_ptr<MainOutsideHost> outsideHost_;
-    // Unbound at program end but kept until the links are gone: the kit's thread
-    // forwards to them.
-    std::map<QString, std::unique_ptr<IOutsidePluginManager>> outsidePlugins_;
-    std::unique_ptr<MainTradeCard> tradeCard_; // owns the trade-card library's manager, likewise
+    // The outside libraries: unbound at program end but kept until the links are gone,
+    // since the kit's thread forwards to them.
+    std::unique_ptr<OutsideLibraryHost> outside_;
     std::unique_ptr<ISoundManager> soundManager_;
     std::unique_ptr<IAlarmManager> alarmManager_;
     TfrmAlarmQuery* alarmQuery_ = nullptr;
@@ -768,10 +710,9 @@ private:
     std::unique_ptr<MainOrderRoad> orders_;
     TfrmModiPrice* modiPrice_ = nullptr; // the modify-price dialog while it runs
     std::unique_ptr<PositionDialogs> positionDialogs_;
-    std::unique_ptr<PositionMenu> positionMenu_;        // the trade pages' position popup items
-    std::unique_ptr<TradePageLibraries> pageLibraries_; // the outside libraries, for the pages
-    std::unique_ptr<ParkedOrders> parkedOrders_;        // the parked-order page's road
-    std::unique_ptr<TradeGridOrders> gridOrders_;       // the trade grids' order work
+    std::unique_ptr<PositionMenu> positionMenu_;  // the trade pages' position popup items
+    std::unique_ptr<ParkedOrders> parkedOrders_;  // the parked-order page's road
+    std::unique_ptr<TradeGridOrders> gridOrders_; // the trade grids' order work
     std::unique_ptr<TradeSettings> tradeSettings_;
     std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
     std::unique_ptr<MainBankServices> bank_;

@@ -1,5 +1,6 @@
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
+#include "OutsideLibraryHost.h"
 #include "StatusLine.h"
 #include "TQnFuMsgHint.h"
 #include "TfrmMain.h"
@@ -10,23 +11,11 @@
 
 void TfrmMain::addAccountPageServices(TradeQueryPagesServices& services) {
     bank_ = std::make_unique<MainBankServices>(*this);
-    account_ = std::make_unique<MainAccountServices>(*this);
+    account_ = std::make_unique<MainAccountServices>(*this, *outside_);
     services.transferPage = bank_.get();
-    // The outside libraries' services are set first and also want the fund answer.
-    services.fundAnswerArrived =
-        [this, outside = std::move(services.fundAnswerArrived)](TBizUnpacker& reader) {
-            bank_->FundAnswerArrived(reader);
-            if (outside)
-                outside(reader);
-        };
     services.checkFundAlarms = [this](TBizUnpacker& reader) { CheckFundAlarms(reader); };
     services.styleConfig = [this](StringGrid* grid) { OpenGridStyleDialog(grid); };
-    services.appendBillText = [this](const std::string& text) {
-        account_->billPage()->AppendBillText(QString::fromStdString(text));
-    };
-    services.querySettlementBill = [this](const std::string& frame) {
-        account_->billPage()->QuerySettlementBill(QString::fromStdString(frame));
-    };
+    services.billPage = account_.get();
 }
 
 void TfrmMain::attachAccountPages() {
@@ -85,32 +74,4 @@ void TfrmMain::SetBillCalendarDate(const QDate& date) {
 
 void TfrmMain::ConfirmBill() {
     account_->ConfirmBill();
-}
-
-void TfrmMain::LoadTransferBanks() {
-    bank_->LoadTransferBanks();
-}
-
-void TfrmMain::LoadBookingBanks() {
-    bank_->LoadBookingBanks();
-}
-
-void TfrmMain::QueryBookings(const BookingInput& record) {
-    bank_->QueryBookings(record);
-}
-
-void TfrmMain::RegisterBooking(const BookingInput& record) {
-    bank_->RegisterBooking(record);
-}
-
-void TfrmMain::WithdrawBooking(const BookingInput& record) {
-    bank_->WithdrawBooking(record);
-}
-
-void TfrmMain::CancelBooking(const BookingInput& record) {
-    bank_->CancelBooking(record);
-}
-
-int TfrmMain::CheckFundPasswordReply(FundPasswordInput& record) {
-    return bank_->CheckFundPasswordReply(record);
 }

@@ -14,6 +14,7 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
+#include "OutsideLibraryHost.h"
 #include "PluginHost.h"
 #include "PluginInterface.h"
 #include "QueryInput.h"
@@ -189,7 +190,7 @@ void TfrmMain::QueryMarginSettings(const std::string& position) {
                 queryWindows_->fillMarginRates();
             else
                 LoadExchangePages();
-            NotifyMarginsToProfitLibrary();
+            outside_->MarginsArrived();
         }
         return;
     }

@@ -1,4 +1,3 @@
-#include <cstring>
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,12 +19,11 @@
 #include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
-#include "QueryInput.h"
-#include "ServerFunctions.h"
 #include "ShownTabs.h"
 #include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "UiThread.h"
 
@@ -77,34 +75,7 @@ void TfrmMain::BuildLayout() {
     lowerLayout->addWidget(entrustSide);
 
     TradeQueryPages::Services services;
-    services.tradeLinkUp = [this] { return IsLinkUp(0); };
-    services.initQueryInput = [this](QueryInput& input) {
-        std::memset(&input, 0, sizeof input);
-        FillOrderHead(input.fundAccount, input.password, input.opStation);
-    };
-    services.send = [this](int function, const QueryInput& input) {
-        if (!TradeComm())
-            return;
-        switch (function) {
-        case ServerFunction::QueryFundFlow:
-            TradeComm()->QueryFundFlow(input);
-            break;
-        case ServerFunction::QueryHolds:
-            TradeComm()->QueryHolds(input);
-            break;
-        case ServerFunction::QueryEntrusts:
-            TradeComm()->QueryEntrusts(input);
-            break;
-        case ServerFunction::QueryTrades:
-            TradeComm()->QueryTrades(input);
-            break;
-        case ServerFunction::QueryFund:
-            TradeComm()->QueryFund(input);
-            break;
-        default:
-            break;
-        }
-    };
+    services.queryLink = links_.get();
     services.appLog = [this](const QString& line) { WriteLog(0, line); };
     services.layoutOrderPanel = [this](int page) { LayoutOrderPanelForPage(page); };
     AddTradePageServices(services);

@@ -24,6 +24,7 @@
 #include "MessageHook.h"
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
+#include "OutsideLibraryHost.h"
 #include "QuotePages.h"
 #include "StatusLine.h"
 #include "StatusSounds.h"
@@ -195,7 +196,7 @@ void TfrmMain::ApplyStayOnTop(bool onTop) {
     // Changing the flag hides the window; it stays where it was.
     if (showing)
         show();
-    NotifyOutsideStayOnTop(onTop);
+    outside_->StayOnTopChanged(onTop);
 }
 
 void TfrmMain::OpenProxyClientList() {

@@ -20,6 +20,7 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OrderPanelValidator.h"
+#include "OutsideLibraryHost.h"
 #include "ParkedOrders.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
@@ -28,11 +29,9 @@
 #include "ServerFunctions.h"
 #include "StatusColors.h"
 #include "TRCCommnGrid.h"
-#include "TfrmLockHold.h"
 #include "TfrmMain.h"
 #include "TradeGridOrders.h"
 #include "TradeIniFile.h"
-#include "TradePageLibraries.h"
 #include "TradeQueryGuard.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
@@ -209,15 +208,7 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
             pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
     };
     services.gridOrders = gridOrders_.get();
-    services.lockHoldShowing = [this] {
-        const TfrmLockHold* dialog = positionDialogs_->LockHold();
-        return dialog && dialog->isVisible();
-    };
-    services.lockHoldGrid = [this] {
-        TfrmLockHold* dialog = positionDialogs_->LockHold();
-        return dialog && dialog->isVisible() ? dialog->AdvGrid_LockHold : nullptr;
-    };
-    AddOutsideLibraryServices(services);
+    services.lockHold = positionDialogs_.get();
     services.billUnconfirmed = [this] {
         return orders_->BillUnconfirmed() && !orders_->OpenWithoutBillRight();
     };
@@ -226,7 +217,7 @@ void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
         ShowEntrustHint(kind, text);
     };
     services.positionMenu = positionMenu_.get();
-    services.libraries = pageLibraries_.get();
+    services.libraries = outside_.get();
     services.parkedOrders = parkedOrders_.get();
     services.expandShortcutKey = [this](QLineEdit* edit) {
         const QString text = edit->text();

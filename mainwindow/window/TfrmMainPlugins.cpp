@@ -20,6 +20,7 @@
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "OutsideLibraryHost.h"
 #include "PanelResizeWatcher.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
@@ -205,7 +206,7 @@ void TfrmMain::NNormalEntrustClick() {
 }
 
 void TfrmMain::ShowProfitPanelForMode() {
-    TRealPL* realPL = RealPLLibrary();
+    TRealPL* realPL = outside_->RealPLLibrary();
     if (realPL == nullptr || !realPL->IsBound())
         return;
     QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlPL"));

@@ -34,8 +34,7 @@ int QueriesNumberOrZero(const QString& text) {
 
 void TfrmMain::addQueryWindowServices(TradeQueryPagesServices& services) {
     queryWindows_ = std::make_unique<QueryWindows>(*this, this);
-    services.historyShowing = [this] { return queryWindows_->historyShowing(); };
-    services.historyGrid = [this](const QString& name) { return queryWindows_->historyGrid(name); };
+    services.history = queryWindows_.get();
     services.queryArbitContracts = [this](int exchange) { QueryArbitContracts(exchange); };
 }
 

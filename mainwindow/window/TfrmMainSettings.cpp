@@ -15,6 +15,7 @@
 #include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "OutsideLibraryHost.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "ShellService.h"
@@ -60,7 +61,8 @@ void TfrmMain::NEntrustConfigClick() {
     context.reverseButtonsEnabled = operator_->record().ReversePositionEnabled != 0;
     context.english = English();
     context.sounds = soundManager_.get();
-    ConditionSettingsForm conditionSettings(ConditionClientLibrary(), ConditionServerLibrary());
+    ConditionSettingsForm conditionSettings(outside_->ConditionClientLibrary(),
+                                            outside_->ConditionServerLibrary());
     context.condition = &conditionSettings;
     TfrmEntrustConfig dialog(context, this);
     dialog.setStayOnTop(StayOnTop());
@@ -70,7 +72,7 @@ void TfrmMain::NEntrustConfigClick() {
     if (pluginHost_)
         pluginHost_->SendCommand(nullptr, 0, PluginCommand::ReloadSettings, 0);
     LoadTradeSettings();
-    NotifyOutsideSettingsChanged();
+    outside_->SettingsChanged();
     ApplyEntrustConfig();
     if (tradeSettings_ && tradeSettings_->EnableExchCode != hadExchangeCodes) {
         LoadExchangePages();
@@ -109,7 +111,7 @@ void TfrmMain::OpenShortcutEditor(bool quickModes) {
         return;
     TfrmSetHexlune editor(*this, quickModes, this);
     editor.exec();
-    NotifyOutsideShortcutsChanged(quickModes);
+    outside_->ShortcutsChanged(quickModes);
 }
 
 void TfrmMain::SaveShortcutContracts() {

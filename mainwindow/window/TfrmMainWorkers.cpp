@@ -6,6 +6,7 @@
 #include "FollowUpOrders.h"
 #include "MainOrderRoad.h"
 #include "OrderPanel.h"
+#include "OutsideLibraryHost.h"
 #include "PluginHost.h"
 #include "QuotePages.h"
 #include "RefreshThreadBase.h"
@@ -83,7 +84,7 @@ QString TradeBackText(const TTradeBackData& record, const QString& time, const Q
 
 void TfrmMain::ApplyQuote(const THqData& record) {
     QuoteArrived(record);
-    ForwardQuoteToOutside(record);
+    outside_->ForwardQuote(record);
 }
 
 bool TfrmMain::LevelPriceFrameShowing() const {
@@ -162,7 +163,7 @@ void TfrmMain::ApplyEntrustBack(const TEntrustBackData& record, const QString& t
     PlayEventSound(record.status);
     if (entrustRefresh)
         TriggerEntrustRefresh();
-    OutsideReturnProcessed();
+    outside_->ReturnProcessed();
 }
 
 void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time) {
@@ -191,7 +192,7 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
     PlayEventSound(record.status);
     if (entrustRefresh)
         TriggerEntrustRefresh();
-    OutsideReturnProcessed();
+    outside_->ReturnProcessed();
 }
 
 void TfrmMain::TriggerPositionRefresh() {

@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStringList>
+#include <QTimer>
+#include <QVariant>
 
 #include "BizPacket.h"
 #include "ModuleHostLink.h"
@@ -34,8 +37,15 @@ struct Position {
     double last = 0;
 };
 
+// Quotes of the held contracts come many a frame: the profits, the fund line and the
+// label follow them at most this often, from the newest prices. Under a frame, so that
+// the host's quotes, handed over once a frame, are published as they are applied.
+constexpr auto PublishPace = std::chrono::milliseconds(10);
+
 struct RealPLLibrary {
     QPointer<QWidget> window;
+    QPointer<QTimer> publisher; // a child of the window: pending while active
+    std::chrono::steady_clock::time_point published{};
     const QStringList* contracts = nullptr; // the host's, read in place
     std::vector<Position> positions;
     RealPLProfitList profits; // handed to the host by address
@@ -71,19 +81,49 @@ QString Ratio(double part, double whole) {
                      : QStringLiteral("0.00%");
 }
 
+// The widest digit of the label's font, found once.
+QChar WidestDigit(QLabel& label) {
+    const char* const property = "widestDigit";
+    if (const QVariant known = label.property(property); known.isValid())
+        return known.toChar();
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (label.fontMetrics().horizontalAdvance(QLatin1Char(digit)) >
+            label.fontMetrics().horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    label.setProperty(property, widest);
+    return widest;
+}
+
 // The label changes with every quote of a held contract. Its size is fixed, so a new
 // text repaints the label alone instead of laying out the window around it; it widens
-// when a longer text needs room.
+// when a longer text needs room. Measuring a text costs more than showing it, and the
+// digits change far more often than the rest: the label is measured when the form of
+// its text changes, for that form with the widest digit in each digit's place, which
+// any text of the form fits into.
 void SetProfitText(QLabel& label, const QString& text) {
+    if (label.text() == text)
+        return;
+    const char* const sizedFor = "sizedForm";
+    QString form = text;
+    const QChar widest = WidestDigit(label);
+    for (QChar& character : form)
+        if (character.isDigit())
+            character = widest;
+    if (form != label.property(sizedFor).toString()) {
+        label.setProperty(sizedFor, form);
+        label.setText(form);
+        const QSize wanted = label.sizeHint();
+        if (wanted.width() > label.maximumWidth() || wanted.height() > label.maximumHeight())
+            label.setFixedSize(std::max(wanted.width(), label.maximumWidth()),
+                               std::max(wanted.height(), label.maximumHeight()));
+    }
     label.setText(text);
-    const QSize wanted = label.sizeHint();
-    if (wanted.width() > label.maximumWidth() || wanted.height() > label.maximumHeight())
-        label.setFixedSize(std::max(wanted.width(), label.maximumWidth()),
-                           std::max(wanted.height(), label.maximumHeight()));
 }
 
 void Publish() {
     RealPLLibrary& state = library();
+    state.published = std::chrono::steady_clock::now();
     state.profits.clear();
     for (const Position& position : state.positions) {
         RealPLProfitRecord record{};
@@ -153,6 +193,20 @@ void QueryPositions() {
                  1);
 }
 
+// Publishes once the pace allows, with every quote that came meanwhile.
+void PublishSoon() {
+    RealPLLibrary& state = library();
+    if (!state.publisher) {
+        Publish();
+        return;
+    }
+    if (state.publisher->isActive())
+        return;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+        state.published + PublishPace - std::chrono::steady_clock::now());
+    state.publisher->start(std::max(wait, std::chrono::milliseconds(0)));
+}
+
 void QuoteArrived(const THqData& quote) {
     const std::string code(quote.ContractCode,
                            strnlen(quote.ContractCode, sizeof quote.ContractCode));
@@ -164,7 +218,7 @@ void QuoteArrived(const THqData& quote) {
         }
     }
     if (held)
-        Publish();
+        PublishSoon();
 }
 
 QWidget* MakeWindow(QWidget* parent) {
@@ -174,6 +228,9 @@ QWidget* MakeWindow(QWidget* parent) {
     label->setObjectName(QStringLiteral("lblProfit"));
     label->setFixedSize(0, 0);
     SetProfitText(*label, QStringLiteral("实时盈亏：-"));
+    library().publisher = new QTimer(window);
+    library().publisher->setSingleShot(true);
+    QObject::connect(library().publisher, &QTimer::timeout, window, [] { Publish(); });
     auto* layout = new QHBoxLayout(window);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(label);

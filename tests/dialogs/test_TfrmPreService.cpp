@@ -10,7 +10,7 @@
 
 #include "CodecSettings.h"
 #include "FixedText.h"
-#include "HostServicesBase.h"
+#include "IBookingHost.h"
 #include "ManualClock.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -46,9 +46,10 @@ std::string Text(const char* field, std::size_t width) {
     return FixedText::read(field, width);
 }
 
-class BookingHost : public HostServicesBase {
+class BookingHost : public IBookingHost {
 public:
     bool IsLinkUp(int) const override { return linkUp; }
+    bool StayOnTop() const override { return false; }
     void QueryBookings(const BookingInput& input) override {
         sent << QStringLiteral("1525 %1-%2")
                     .arg(QString::fromStdString(FixedText::read(input.beginDate)),

@@ -28,6 +28,7 @@
 #include "IOrderRoad.h"
 #include "MainMenus.h"
 #include "OrderInput.h"
+#include "OutsideLibraryHost.h"
 #include "PeerLoginFixture.h"
 #include "RecordingSoundService.h"
 #include "ScopedService.h"
@@ -372,7 +373,8 @@ TEST_F(DialogsWithPeer, TheServerConditionLibraryHearsOfTheNewPasswordAndShowsIt
     Install(ConditionServer::FileName);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(window.ConditionServerLibrary() && window.ConditionServerLibrary()->IsBound());
+    ASSERT_TRUE(window.OutsideLibraries().ConditionServerLibrary() &&
+                window.OutsideLibraries().ConditionServerLibrary()->IsBound());
     ASSERT_TRUE(peer->WaitForRequests(1092, 1, 5s));
     window.show();
 

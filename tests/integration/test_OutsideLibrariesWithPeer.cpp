@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -40,6 +41,7 @@
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
+#include "OutsideLibraryHost.h"
 #include "PeerData.h"
 #include "PeerLoginFixture.h"
 #include "QuotePages.h"
@@ -129,7 +131,7 @@ TEST_F(OutsideLibrariesWithPeer, ServerConditionOrderIsPlacedAndItsPushesShow) {
     Install(ConditionServer::FileName);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ConditionServer* server = window.ConditionServerLibrary();
+    ConditionServer* server = window.OutsideLibraries().ConditionServerLibrary();
     ASSERT_NE(server, nullptr);
     ASSERT_TRUE(server->IsBound());
     EXPECT_TRUE(TabVisible(window, "tsServerCondition"));
@@ -178,7 +180,7 @@ TEST_F(OutsideLibrariesWithPeer, BatchOrderGoesOutThroughTheBatchLibrary) {
     Install(TBatchOrder::FileName);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    TBatchOrder* batch = window.BatchOrderLibrary();
+    TBatchOrder* batch = window.OutsideLibraries().BatchOrderLibrary();
     ASSERT_TRUE(batch && batch->IsBound());
     EXPECT_TRUE(TabVisible(window, "tsBatch"));
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageBatch);
@@ -243,7 +245,7 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
     Install(TRealPL::FileName);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    TRealPL* realPL = window.RealPLLibrary();
+    TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
     QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
     ASSERT_TRUE(panel && panel->isVisibleTo(&window));
@@ -284,12 +286,57 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
     EXPECT_GE(line->width(), line->sizeHint().width()) << line->text().toStdString();
 }
 
+// The library follows a burst of quotes at the screen's pace: what it shows at the end,
+// in the position grid and on its own line, is the burst's last price, and stays.
+TEST_F(OutsideLibrariesWithPeer, TheProfitFollowsTheLastQuoteOfABurst) {
+    Install(TRealPL::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
+    ASSERT_TRUE(realPL && realPL->IsBound());
+    ASSERT_TRUE(pumpEventsUntil([&] { return Requests(1503, TRealPL::Marker) > 0; }));
+    window.TradePages()->setCurrentIndex(TradeQueryPages::PageQueryHold);
+    auto* grid = window.TradePages()->findChild<StringGrid*>(QStringLiteral("AdvGridQueryHold"));
+    auto* line = window.findChild<QLabel*>(QStringLiteral("lblProfit"));
+    ASSERT_TRUE(grid && line);
+    const auto profitOfM2501 = [&] {
+        const int code = grid->columnByName(QStringLiteral("ContractCode"));
+        const int profit = grid->columnByName(QStringLiteral("HoldProfit"));
+        for (int row = 1; row < grid->rowCount(); ++row)
+            if (grid->cell(code, row).trimmed() == QLatin1String("m2501"))
+                return grid->cell(profit, row);
+        return QString();
+    };
+    const auto lineValue = [&] {
+        bool number = false;
+        const double value =
+            line->text().mid(QStringLiteral("实时盈亏：").size()).toDouble(&number);
+        return number ? value : std::nan("");
+    };
+    // Long 2 lots at 3050, 10 a lot; the other contracts' prices stand still.
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("1,000.00"); }))
+        << profitOfM2501().toStdString();
+    const double before = lineValue();
+    ASSERT_FALSE(std::isnan(before)) << line->text().toStdString();
+    for (const double price : {3090.0, 3080.0, 3070.0, 3060.0, 3040.0})
+        ASSERT_TRUE(peer->SetMarketPrice("m2501", price));
+    ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("-200.00"); }))
+        << profitOfM2501().toStdString();
+    EXPECT_NEAR(lineValue() - before, -1200, 0.001) << line->text().toStdString();
+    // Nothing older comes after it.
+    const QString shown = line->text();
+    pumpEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(profitOfM2501(), QStringLiteral("-200.00"));
+    EXPECT_EQ(line->text(), shown);
+}
+
 TEST_F(OutsideLibrariesWithPeer, OpeningAnEntrustWindowShowsTheProfitLineAndComputesItAfresh) {
     Install(TRealPL::FileName);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TRealPL* realPL = window.RealPLLibrary();
+    TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
     const auto count = [this](int functionNo, int marker) { return Requests(functionNo, marker); };
     ASSERT_TRUE(pumpEventsUntil([&] { return count(1503, TRealPL::Marker) > 0; }));
@@ -334,7 +381,7 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitLineStaysInSightWhenTheGeneralEntrustW
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TRealPL* realPL = window.RealPLLibrary();
+    TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
     const auto count = [this](int functionNo, int marker) { return Requests(functionNo, marker); };
     ASSERT_TRUE(pumpEventsUntil([&] { return count(1503, TRealPL::Marker) > 0; }));
@@ -388,7 +435,7 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitLineHidesWhileTheAgentWindowIsOpen) {
     ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
         << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    TRealPL* realPL = window.RealPLLibrary();
+    TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
     QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
     ASSERT_NE(panel, nullptr);
@@ -529,11 +576,11 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     Install(TradeCardManager::FileName);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(window.TradeCard().TradeCardBound());
+    ASSERT_TRUE(window.OutsideLibraries().TradeCard().TradeCardBound());
     QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmTradeCard"));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(MarginsArrived(window));
-    window.TradeCard().AddToTradeCard(QStringLiteral("m2501"));
+    window.OutsideLibraries().TradeCard().AddToTradeCard(QStringLiteral("m2501"));
     ASSERT_TRUE(pumpEventsUntil(
         [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
     auto* lots = form->findChild<QLineEdit*>(QStringLiteral("edtAmount"));
@@ -587,7 +634,7 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardCloseAlsoClosesTheLotsOfItsCancelledCl
         pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() == booked + 1; }));
     const int restingNo = peer->Orders().Entrusts("80001").back().entrustNo;
 
-    window.TradeCard().AddToTradeCard(QStringLiteral("m2501"));
+    window.OutsideLibraries().TradeCard().AddToTradeCard(QStringLiteral("m2501"));
     ASSERT_TRUE(pumpEventsUntil(
         [&] { return TableCell(*form, "grdCards", 0, 0) == QLatin1String("m2501"); }));
     auto* cards = form->findChild<QTableWidget*>(QStringLiteral("grdCards"));
@@ -660,10 +707,11 @@ TEST_F(OutsideLibrariesWithPeer, KeyboardOrderWithTheAutomaticCodeLibraryTypesWh
         window.account()->recentBillWindow()->findChild<QPushButton*>(QStringLiteral("btnConfirm")),
         Qt::LeftButton);
     ASSERT_TRUE(MarginsArrived(window));
-    ASSERT_TRUE(window.AutoCodeLibrary() && window.AutoCodeLibrary()->IsBound());
+    ASSERT_TRUE(window.OutsideLibraries().AutoCodeLibrary() &&
+                window.OutsideLibraries().AutoCodeLibrary()->IsBound());
     OrderPanel& entry = *window.EntrustPanel();
     QComboBox* code = entry.cbbEntrustCode;
-    QWidget* panel = window.AutoCodePanel();
+    QWidget* panel = window.OutsideLibraries().AutoCodePanel();
     ASSERT_NE(panel, nullptr);
     QApplication::setActiveWindow(&window);
     QTest::keyClick(&window, Qt::Key_Escape);

@@ -95,6 +95,7 @@ struct FakeTransferPage : ITransferPageOwner {
     bool BankTransferRight() const override { return right; }
     void RefreshBankPage() override { ++refreshes; }
     void QueryBankTransfers() override { ++queries; }
+    void FundAnswerArrived(TBizUnpacker&) override {}
 
     bool right = false;
     int refreshes = 0;
@@ -129,6 +130,26 @@ struct Sent {
     int actionIn;
 };
 
+// The trade link as the pages' queries see it: up as a test sets it, each query kept.
+class FakeQueryLink : public ITradeQueryLink {
+public:
+    FakeQueryLink(const bool& up, std::vector<Sent>& sent) : up_(up), sent_(sent) {}
+    bool TradeLinkUp() const override { return up_; }
+    void InitQueryInput(QueryInput& input) const override {
+        input = QueryInput{};
+        FixedText::write(input.fundAccount, "80001");
+    }
+    void SendQuery(int function, const QueryInput& input) override {
+        sent_.push_back({function, FixedText::readTrimmed(input.positionStr),
+                         FixedText::readTrimmed(input.statusFilter),
+                         FixedText::readTrimmed(input.contractCode), input.actionIn});
+    }
+
+private:
+    const bool& up_;
+    std::vector<Sent>& sent_;
+};
+
 class TradeQueryPagesTest : public ::testing::Test {
 protected:
     TradeQueryPagesTest() : pages(MakeServices()) {
@@ -138,16 +159,7 @@ protected:
 
     TradeQueryPages::Services MakeServices() {
         TradeQueryPages::Services services;
-        services.tradeLinkUp = [this] { return linkUp; };
-        services.initQueryInput = [](QueryInput& input) {
-            input = QueryInput{};
-            FixedText::write(input.fundAccount, "80001");
-        };
-        services.send = [this](int function, const QueryInput& input) {
-            sent.push_back({function, FixedText::readTrimmed(input.positionStr),
-                            FixedText::readTrimmed(input.statusFilter),
-                            FixedText::readTrimmed(input.contractCode), input.actionIn});
-        };
+        services.queryLink = &queryLink;
         services.gridOrders = &gridOrders;
         services.pluginRefresh = [this] { ++pluginRefreshes; };
         services.transferPage = &transferPage;
@@ -184,6 +196,7 @@ protected:
     QStringList errorLines;
     FakeParkedOrders parked;
     std::vector<Sent> sent;
+    FakeQueryLink queryLink{linkUp, sent};
     TradeQueryPages pages;
 };
 
@@ -815,10 +828,16 @@ TEST_F(TradeQueryPagesTest, HistoryAnswersFillTheShownHistoryWindowPageAfterPage
     HistoryHost host;
     TfrmQueryHisdata history(host);
     TradeQueryPages::Services services = MakeServices();
-    services.historyShowing = [&history] { return history.isVisible(); };
-    services.historyGrid = [&history](const QString& name) {
-        return history.isVisible() ? history.gridByName(name) : nullptr;
-    };
+    // The history window as the query windows answer for it.
+    struct HistoryGrids : IHistoryGrids {
+        explicit HistoryGrids(TfrmQueryHisdata& window) : window_(window) {}
+        bool historyShowing() const override { return window_.isVisible(); }
+        StringGrid* historyGrid(const QString& name) const override {
+            return window_.isVisible() ? window_.gridByName(name) : nullptr;
+        }
+        TfrmQueryHisdata& window_;
+    } grids(history);
+    services.history = &grids;
     TradeQueryPages withHistory(services);
     IQueryAnswerHost& answers = withHistory;
     EXPECT_TRUE(QueryGridTargetOf(1507, answers.TradePageState()).gridName.empty());
