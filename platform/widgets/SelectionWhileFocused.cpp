@@ -20,10 +20,11 @@ bool SelectionWhileFocused::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SelectionWhileFocused::Show(bool shown) {
-    const QPalette plain = field_->parentWidget() ? field_->parentWidget()->palette()
-                                                  : QApplication::palette(field_);
+    const QPalette plain =
+        field_->parentWidget() ? field_->parentWidget()->palette() : QApplication::palette(field_);
     QPalette palette = field_->palette();
-    palette.setColor(QPalette::Highlight, plain.color(shown ? QPalette::Highlight : QPalette::Base));
+    palette.setColor(QPalette::Highlight,
+                     plain.color(shown ? QPalette::Highlight : QPalette::Base));
     palette.setColor(QPalette::HighlightedText,
                      plain.color(shown ? QPalette::HighlightedText : QPalette::Text));
     field_->setPalette(palette);
