@@ -270,6 +270,20 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     }
 
+    // The mini window the tool bar's button opens with the agent's order panel in it.
+    void OpenMiniWindowByItsButton(TfrmMain& window) {
+        auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
+        QWidget* button = nullptr;
+        for (QToolBar* bar : window.findChildren<QToolBar*>())
+            if (action != nullptr && bar->widgetForAction(action) != nullptr)
+                button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        mini = window.MiniAgentWindow();
+        ASSERT_NE(mini, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    }
+
     QWidget* form = nullptr;
     QPointer<QWidget> mini;
     std::map<std::string, std::size_t> recorded;
@@ -665,23 +679,16 @@ TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefu
 }
 
 // The mini window that takes the agent's order panel opens on the screen at the size its
-// content asks for, its two message lines one text line each, and keeps that size when an
-// order's long return comes: the return is cut at the edge and whole in its tip.
+// content asks for, its two message lines at least one text line high, and keeps that size
+// when an order's long return comes.
 TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowFitsItsContentOnTheScreenAndKeepsItsSize) {
     TfrmMain window;
     OpenVerifiedAgentWindow(window);
     if (HasFatalFailure())
         return;
-    auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
-    QWidget* button = nullptr;
-    for (QToolBar* bar : window.findChildren<QToolBar*>())
-        if (action != nullptr && bar->widgetForAction(action) != nullptr)
-            button = bar->widgetForAction(action);
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-    mini = window.MiniAgentWindow();
-    ASSERT_NE(mini, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    OpenMiniWindowByItsButton(window);
+    if (HasFatalFailure())
+        return;
     const QRect screen = mini->screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(mini->frameGeometry()))
         << mini->frameGeometry().y() << "+" << mini->frameGeometry().height() << " in "
@@ -724,16 +731,9 @@ TEST_F(AgentOperationsWithPeer, TheMiniAgentWindowsMessageLinesShowTheirTextsWho
     OpenVerifiedAgentWindow(window);
     if (HasFatalFailure())
         return;
-    auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
-    QWidget* button = nullptr;
-    for (QToolBar* bar : window.findChildren<QToolBar*>())
-        if (action != nullptr && bar->widgetForAction(action) != nullptr)
-            button = bar->widgetForAction(action);
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-    mini = window.MiniAgentWindow();
-    ASSERT_NE(mini, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    OpenMiniWindowByItsButton(window);
+    if (HasFatalFailure())
+        return;
     const QSize opened = mini->size();
     QLabel* hint = window.Status()->pnlEntrustHint();
     QLabel* returns = window.Status()->pnlReturnMsg();
@@ -825,16 +825,9 @@ TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderInTheMiniWindowGoesAtTheTyped
     if (HasFatalFailure())
         return;
     AwaitSystemMessages(window);
-    auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
-    QWidget* button = nullptr;
-    for (QToolBar* bar : window.findChildren<QToolBar*>())
-        if (action != nullptr && bar->widgetForAction(action) != nullptr)
-            button = bar->widgetForAction(action);
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-    mini = window.MiniAgentWindow();
-    ASSERT_NE(mini, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mini));
+    OpenMiniWindowByItsButton(window);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(QApplication::activeWindow(), mini.data());
     KeyboardGroupOrder();
     mini->close();
