@@ -3,7 +3,7 @@
 
 #include "LanguageFolder.h"
 #include "StringGrid.h"
-#include "TradeGridColumnMaps.h"
+#include "TradeGridSupport.h"
 #include "uTranslation.h"
 
 namespace {
@@ -23,8 +23,7 @@ TEST_F(EnglishGrids, PositionHeadersStayOverTheirValuesWhereverTheColumnsStand) 
     QWidget form;
     form.setObjectName(QStringLiteral("frmMain"));
     auto* grid = new StringGrid(&form);
-    grid->setObjectName(QStringLiteral("AdvGridQueryHold"));
-    AddTradeGridColumns(*grid, *TradeGridLayoutFor(1503));
+    ShapeTradeGrid(*grid, 1503);
     const auto set = [&](const char* name, const char* text) {
         grid->setCell(grid->columnByName(QString::fromLatin1(name)), 1, QString::fromUtf8(text));
     };

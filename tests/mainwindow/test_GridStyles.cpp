@@ -8,33 +8,19 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
-#include <QLabel>
 #include <QPalette>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ColorText.h"
-#include "ITradeGridHost.h"
 #include "IniFile.h"
 #include "StatusColors.h"
 #include "StringGrid.h"
 #include "TRCCommnGrid.h"
-#include "TradeGridColumnMaps.h"
+#include "TradeGridSupport.h"
 
 namespace {
-
-class StyleHost : public ITradeGridHost {
-public:
-    QStringList ContractList() const override { return {}; }
-    bool InvertedRiskRatio() const override { return false; }
-    StringGrid* TradeGrid(const QString&) const override { return nullptr; }
-    QLabel* TradeLabel(const QString&) const override { return nullptr; }
-    void SortGrid(StringGrid*, const QString&) override {}
-    void QueryBankTransfers() override {}
-    void AppLog(const QString& line) override { log << line; }
-    QStringList log;
-};
 
 class GridStyleTest : public ::testing::Test {
 protected:
@@ -42,13 +28,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath("style");
         object.AccountFolder = dir.path();
-    }
-
-    std::unique_ptr<StringGrid> MakeGrid(int layout) {
-        auto grid = std::make_unique<StringGrid>();
-        grid->setObjectName(QString::fromUtf8(TradeGridLayoutFor(layout)->gridName));
-        AddTradeGridColumns(*grid, *TradeGridLayoutFor(layout));
-        return grid;
     }
 
     QStringList Names(const StringGrid& grid) {
@@ -60,7 +39,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    StyleHost host;
+    FakeTradeGridHost host;
     TRCCommnGrid object{host};
     TRCCommnGrid::CommFiledFlags flags{false, true, true, true, false};
 };
@@ -88,7 +67,7 @@ TEST(ColorText, ReadsTheTextFormAndWritesNamesOrDollarHex) {
 }
 
 TEST_F(GridStyleTest, FirstLoginWritesTheDesignedLookAndTheNextRestoresTheUsersOrder) {
-    auto grid = MakeGrid(1504);
+    auto grid = MakeTradeGrid(1504);
     object.LoadGridStyle(grid.get(), flags);
     const QString file = QDir(dir.path()).filePath("style/Entrust.ini");
     ASSERT_TRUE(QFile::exists(file));
@@ -105,7 +84,7 @@ TEST_F(GridStyleTest, FirstLoginWritesTheDesignedLookAndTheNextRestoresTheUsersO
     grid->sizeColumn(grid->columnByName("Status"), 90);
     object.SaveGridStyle(grid.get());
 
-    auto next = MakeGrid(1504);
+    auto next = MakeTradeGrid(1504);
     object.LoadGridStyle(next.get(), flags);
     EXPECT_EQ(Names(*next).mid(0, 3), (QStringList{"ContractCode", "EntrustNo", "Status"}));
     EXPECT_EQ(next->columnWidthOf(next->columnByName("Status")), 90);
@@ -127,7 +106,7 @@ TEST_F(GridStyleTest, TheHeaderShowsTheStyledColoursAndQuoteGridsTheirLineColour
                  {"quote grid without lines", "AdvGridPrice_DL", false, QColor(), QColor()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto grid = MakeGrid(1504);
+        auto grid = MakeTradeGrid(1504);
         grid->setObjectName(QString::fromLatin1(c.name));
         object.UseQuotationNet = c.net;
         object.LoadGridStyle(grid.get(), flags); // the designed look becomes the file
@@ -180,7 +159,7 @@ TEST_F(GridStyleTest, AnUnreadableColourGivesThatKeysDefaultAndOneLogLine) {
     const QString file = QDir(dir.path()).filePath("style/Entrust.ini");
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(VELONTRA_TEST_DATA "/style/bad_colour_Entrust.ini"), file));
-    auto grid = MakeGrid(1504);
+    auto grid = MakeTradeGrid(1504);
     object.LoadGridStyle(grid.get(), flags);
     ASSERT_EQ(host.log.size(), 1);
     EXPECT_TRUE(host.log[0].contains("FontColor")) << host.log[0].toStdString();
@@ -198,10 +177,10 @@ TEST_F(GridStyleTest, AnUnreadableColourGivesThatKeysDefaultAndOneLogLine) {
 }
 
 TEST_F(GridStyleTest, WithoutTheFeeFlagTheDealGridHasNoFeeColumn) {
-    auto grid = MakeGrid(1506);
+    auto grid = MakeTradeGrid(1506);
     object.LoadGridStyle(grid.get(), flags);
     EXPECT_GT(grid->columnWidthOf(grid->columnByName("FareFee")), 0);
-    auto without = MakeGrid(1506);
+    auto without = MakeTradeGrid(1506);
     flags[1] = false;
     object.LoadGridStyle(without.get(), flags);
     EXPECT_EQ(without->columnWidthOf(without->columnByName("FareFee")), 0);
@@ -213,7 +192,7 @@ TEST_F(GridStyleTest, AnOlderEntrustQueryFileGetsTheNewColumns) {
         IniFile ini(file);
         ini.writeInteger("EntrustNo", "Width", 50);
     }
-    auto grid = MakeGrid(0);
+    auto grid = MakeTradeGrid(0);
     object.LoadEntrustColumns(grid.get());
     IniFile ini(file);
     EXPECT_EQ(ini.readInteger("WeaveType", "width", -1), 60);
@@ -231,7 +210,7 @@ TEST_F(GridStyleTest, AWidthOfNoughtIsTheDesignedWidthUnlessTheUserHidTheColumn)
         ini.writeInteger("EntrustBS", "Hidden", 1); // the user's own choice
         ini.writeInteger("ContractCode", "Width", 83);
     }
-    auto grid = MakeGrid(1504);
+    auto grid = MakeTradeGrid(1504);
     object.LoadGridStyle(grid.get(), flags);
     const int status = grid->columnByName("Status");
     EXPECT_GE(grid->columnWidthOf(status), grid->column(status).designWidth);
@@ -243,14 +222,14 @@ TEST_F(GridStyleTest, AWidthOfNoughtIsTheDesignedWidthUnlessTheUserHidTheColumn)
     // Saved and read again, the shown column keeps its width and the hidden one stays hidden.
     const int statusWidth = grid->columnWidthOf(status);
     object.SaveGridStyle(grid.get());
-    auto next = MakeGrid(1504);
+    auto next = MakeTradeGrid(1504);
     object.LoadGridStyle(next.get(), flags);
     EXPECT_EQ(next->columnWidthOf(next->columnByName("Status")), statusWidth);
     EXPECT_EQ(next->columnWidthOf(next->columnByName("EntrustBS")), 0);
 }
 
 TEST_F(GridStyleTest, TheAppearanceDialogsHidingIsNotedAndItsShowingAgainUndoesIt) {
-    auto grid = MakeGrid(1504);
+    auto grid = MakeTradeGrid(1504);
     object.LoadGridStyle(grid.get(), flags);
     const int bs = grid->columnByName("EntrustBS");
     std::vector<int> before;
@@ -259,7 +238,7 @@ TEST_F(GridStyleTest, TheAppearanceDialogsHidingIsNotedAndItsShowingAgainUndoesI
     const QString file = object.StyleFileName(grid.get());
     IniFile(file).writeInteger("EntrustBS", "Width", 0); // the dialog unticked it
     object.NoteUserHiddenColumns(grid.get(), before);
-    auto hidden = MakeGrid(1504);
+    auto hidden = MakeTradeGrid(1504);
     object.LoadGridStyle(hidden.get(), flags);
     EXPECT_EQ(hidden->columnWidthOf(hidden->columnByName("EntrustBS")), 0);
 
@@ -268,13 +247,13 @@ TEST_F(GridStyleTest, TheAppearanceDialogsHidingIsNotedAndItsShowingAgainUndoesI
     IniFile(file).writeInteger("EntrustBS", "Width", 47); // ticked again
     object.NoteUserHiddenColumns(grid.get(), before);
     EXPECT_FALSE(IniFile(file).readBool("EntrustBS", "Hidden", false));
-    auto shown = MakeGrid(1504);
+    auto shown = MakeTradeGrid(1504);
     object.LoadGridStyle(shown.get(), flags);
     EXPECT_EQ(shown->columnWidthOf(shown->columnByName("EntrustBS")), 47);
 }
 
 TEST_F(GridStyleTest, FirstWidthsHoldTheHeadersAndTheValuesTheColumnsShow) {
-    auto grid = MakeGrid(1504);
+    auto grid = MakeTradeGrid(1504);
     object.LoadGridStyle(grid.get(), flags);
     const QFontMetrics header(grid->horizontalHeader()->font());
     const struct {
@@ -297,7 +276,7 @@ TEST_F(GridStyleTest, FirstWidthsHoldTheHeadersAndTheValuesTheColumnsShow) {
 }
 
 TEST_F(GridStyleTest, FontsAreSavedAsPointsAndLookTheSameAtEveryLogin) {
-    auto grid = MakeGrid(1504);
+    auto grid = MakeTradeGrid(1504);
     // The window's own fonts are sized in pixels.
     QFont pixels(QStringLiteral("Tahoma"));
     pixels.setPixelSize(12);
@@ -319,7 +298,7 @@ TEST_F(GridStyleTest, FontsAreSavedAsPointsAndLookTheSameAtEveryLogin) {
     };
     std::vector<Look> looks;
     for (int login = 0; login < 3; ++login) {
-        auto shown = MakeGrid(1504);
+        auto shown = MakeTradeGrid(1504);
         object.LoadGridStyle(shown.get(), flags);
         looks.push_back({QFontInfo(shown->horizontalHeader()->font()).pixelSize(),
                          QFontInfo(*shown->column(0).font).pixelSize(),
@@ -337,13 +316,13 @@ TEST_F(GridStyleTest, FontsAreSavedAsPointsAndLookTheSameAtEveryLogin) {
 TEST_F(GridStyleTest, AWidthTheProgramChoseFollowsTheHeadersAndOneTheUserSetStays) {
     const QString longer = QStringLiteral("Entrust number of the exchange order");
     const auto relogin = [&] {
-        auto next = MakeGrid(1504);
+        auto next = MakeTradeGrid(1504);
         next->setHeaderText(next->columnByName("EntrustNo"), longer);
         next->setHeaderText(next->columnByName("Status"), longer);
         object.LoadGridStyle(next.get(), flags);
         return next;
     };
-    auto grid = MakeGrid(1504);
+    auto grid = MakeTradeGrid(1504);
     object.LoadGridStyle(grid.get(), flags);
     grid->sizeColumn(grid->columnByName("Status"), 30); // the user narrows it
     object.SaveGridStyle(grid.get());

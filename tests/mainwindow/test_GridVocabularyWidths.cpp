@@ -4,32 +4,19 @@
 
 #include <QDir>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
-#include "ITradeGridHost.h"
 #include "LanguageFolder.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TRCCommnGrid.h"
-#include "TradeGridColumnMaps.h"
+#include "TradeGridSupport.h"
 
 namespace {
-
-class GridHost : public ITradeGridHost {
-public:
-    QStringList ContractList() const override { return {}; }
-    bool InvertedRiskRatio() const override { return false; }
-    StringGrid* TradeGrid(const QString&) const override { return nullptr; }
-    QLabel* TradeLabel(const QString&) const override { return nullptr; }
-    void SortGrid(StringGrid*, const QString&) override {}
-    void QueryBankTransfers() override {}
-    void AppLog(const QString&) override {}
-};
 
 // The order page at its first login in each interface language, with one order of each
 // side and each open/close kind as the server sends them.
@@ -40,19 +27,14 @@ TEST_P(GridVocabularyWidths, TheFirstWidthsShowEverySideAndOpenCloseWordWhole) {
     QTemporaryDir account;
     ASSERT_TRUE(account.isValid());
     QDir(account.path()).mkpath(QStringLiteral("style"));
-    GridHost host;
+    FakeTradeGridHost host;
     TRCCommnGrid object{host};
     object.AccountFolder = account.path();
-    const TradeGridLayout& layout = *TradeGridLayoutFor(ServerFunction::QueryEntrusts);
     StringGrid grid;
-    grid.setObjectName(QString::fromUtf8(layout.gridName));
-    AddTradeGridColumns(grid, layout);
+    ShapeTradeGrid(grid, ServerFunction::QueryEntrusts);
     object.LoadGridStyle(&grid, {false, true, true, true, false});
 
-    AnswerBuilder answer{"entrust_no",     "status_name",       "contract_code",
-                         "entrust_bs",     "futures_direction", "futu_entrust_price",
-                         "entrust_amount", "business_amount",   "hedge_type",
-                         "position_str"};
+    AnswerBuilder answer = EntrustPageAnswer();
     int no = 1;
     for (const char* bs : {"1", "2"})
         for (const char* kp : {"1", "2", "4"}) {

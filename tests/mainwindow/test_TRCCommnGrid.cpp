@@ -1,4 +1,3 @@
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,53 +9,18 @@
 #include "AnswerBuilder.h"
 #include "ControlTag.h"
 #include "GbkText.h"
-#include "ITradeGridHost.h"
 #include "ScopedService.h"
 #include "ScriptedFileDialogService.h"
 #include "StringGrid.h"
 #include "TRCCommnGrid.h"
-#include "TradeGridColumnMaps.h"
+#include "TradeGridSupport.h"
 
 namespace {
-
-class FakeTradeGridHost : public ITradeGridHost {
-public:
-    QStringList ContractList() const override { return contracts; }
-    bool InvertedRiskRatio() const override { return inverted; }
-    StringGrid* TradeGrid(const QString& name) const override {
-        const auto it = grids.find(name);
-        return it == grids.end() ? nullptr : it->second;
-    }
-    QLabel* TradeLabel(const QString& name) const override {
-        const auto it = labels.find(name);
-        return it == labels.end() ? nullptr : it->second.get();
-    }
-    void SortGrid(StringGrid*, const QString& stateOf) override { sorted << stateOf; }
-    void QueryBankTransfers() override { ++bankPagesAsked; }
-    void AppLog(const QString& line) override { log << line; }
-
-    QLabel* AddLabel(const QString& name) {
-        auto& label = labels[name];
-        label = std::make_unique<QLabel>();
-        return label.get();
-    }
-
-    QStringList contracts;
-    bool inverted = false;
-    std::map<QString, StringGrid*> grids;
-    std::map<QString, std::unique_ptr<QLabel>> labels;
-    QStringList sorted;
-    int bankPagesAsked = 0;
-    QStringList log;
-};
 
 class TradeGridTest : public ::testing::Test {
 protected:
     std::unique_ptr<StringGrid> MakeGrid(int layoutNo) {
-        auto grid = std::make_unique<StringGrid>();
-        const TradeGridLayout* layout = TradeGridLayoutFor(layoutNo);
-        grid->setObjectName(QString::fromUtf8(layout->gridName));
-        AddTradeGridColumns(*grid, *layout);
+        auto grid = MakeTradeGrid(layoutNo);
         host.grids[grid->objectName()] = grid.get();
         return grid;
     }
@@ -77,13 +41,6 @@ protected:
     TRCCommnGrid object{host};
 };
 
-AnswerBuilder EntrustAnswer() {
-    return AnswerBuilder{"entrust_no",     "status_name",       "contract_code",
-                         "entrust_bs",     "futures_direction", "futu_entrust_price",
-                         "entrust_amount", "business_amount",   "hedge_type",
-                         "position_str"};
-}
-
 std::vector<std::string> EntrustRow(const std::string& no, const std::string& status,
                                     const std::string& amount = "2") {
     return {no, status, "c2405", "1", "1", "3500", amount, "0", "0", " pos" + no + " "};
@@ -92,7 +49,7 @@ std::vector<std::string> EntrustRow(const std::string& no, const std::string& st
 TEST_F(TradeGridTest, EntrustRefreshWritesRowsByTagAndKeepsTheLastPosition) {
     host.contracts = {"F2,sc2405,x,10,0.5,1,500,8%,1,1", "F2,c2405,玉米,10,1,1,500,8%,1,0"};
     auto grid = MakeGrid(1504);
-    auto reader = EntrustAnswer()
+    auto reader = EntrustPageAnswer()
                       .Row(EntrustRow("11", "已报"))
                       .Row(EntrustRow("12", "部成"))
                       .Row(EntrustRow("13", "已成"))
@@ -109,13 +66,13 @@ TEST_F(TradeGridTest, EntrustRefreshWritesRowsByTagAndKeepsTheLastPosition) {
     EXPECT_EQ(host.sorted, QStringList{"AdvGridEntrust"});
 
     // Fewer records than rows: the surplus goes.
-    auto shorter = EntrustAnswer().Row(EntrustRow("21", "已报")).Reader();
+    auto shorter = EntrustPageAnswer().Row(EntrustRow("21", "已报")).Reader();
     object.FillFromAnswer(grid.get(), *shorter, 1504);
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(Cell(*grid, "EntrustNo", 1), QStringLiteral("21"));
 
     // No records: header and one empty row; the position stays.
-    auto empty = EntrustAnswer().Reader();
+    auto empty = EntrustPageAnswer().Reader();
     object.FillFromAnswer(grid.get(), *empty, 1504);
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(Cell(*grid, "EntrustNo", 1), QString());
@@ -125,10 +82,12 @@ TEST_F(TradeGridTest, EntrustRefreshWritesRowsByTagAndKeepsTheLastPosition) {
 
 TEST_F(TradeGridTest, NextPageAppendsAfterTheShownRowsAndResetsTheAppendFlag) {
     auto grid = MakeGrid(1504);
-    auto first = EntrustAnswer().Row(EntrustRow("1", "已报")).Row(EntrustRow("2", "已报")).Reader();
+    auto first =
+        EntrustPageAnswer().Row(EntrustRow("1", "已报")).Row(EntrustRow("2", "已报")).Reader();
     object.FillFromAnswer(grid.get(), *first, 1504);
     ControlTag::setTag(grid.get(), 10);
-    auto next = EntrustAnswer().Row(EntrustRow("3", "已报")).Row(EntrustRow("4", "已报")).Reader();
+    auto next =
+        EntrustPageAnswer().Row(EntrustRow("3", "已报")).Row(EntrustRow("4", "已报")).Reader();
     object.FillFromAnswer(grid.get(), *next, 1504);
     EXPECT_EQ(Column(*grid, "EntrustNo"), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(ControlTag::tag(grid.get()), 0);
@@ -138,7 +97,7 @@ TEST_F(TradeGridTest, NextPageAppendsAfterTheShownRowsAndResetsTheAppendFlag) {
 TEST_F(TradeGridTest, ANonNumberStopsTheFillAtItsRecordAndTheFlagStillResets) {
     auto grid = MakeGrid(1504);
     ControlTag::setTag(grid.get(), 10);
-    auto reader = EntrustAnswer()
+    auto reader = EntrustPageAnswer()
                       .Row(EntrustRow("1", "已报"))
                       .Row(EntrustRow("2", "已报", "two"))
                       .Row(EntrustRow("3", "已报"))
@@ -154,7 +113,7 @@ TEST_F(TradeGridTest, ANonNumberStopsTheFillAtItsRecordAndTheFlagStillResets) {
 
 TEST_F(TradeGridTest, PushedStatusOnlyMovesForward) {
     auto grid = MakeGrid(1504);
-    auto reader = EntrustAnswer()
+    auto reader = EntrustPageAnswer()
                       .Row(EntrustRow("101", "已成"))
                       .Row(EntrustRow("102", "已报"))
                       .Row(EntrustRow("103", "已报"))
@@ -200,7 +159,7 @@ TEST_F(TradeGridTest, PushedFilledLotsNeverFallBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto grid = MakeGrid(1504);
-        auto reader = EntrustAnswer().Row(EntrustRow("102", "已报", "3")).Reader();
+        auto reader = EntrustPageAnswer().Row(EntrustRow("102", "已报", "3")).Reader();
         object.FillFromAnswer(grid.get(), *reader, 1504);
         ASSERT_EQ(Cell(*grid, "RealAmount", 1), QStringLiteral("0"));
         for (const Push& push : c.pushes) {
@@ -214,7 +173,7 @@ TEST_F(TradeGridTest, PushedFilledLotsNeverFallBack) {
 
 TEST_F(TradeGridTest, ConfirmationNumberOnlyReachesTheEntrustQueryGrid) {
     auto grid = MakeGrid(0);
-    auto reader = EntrustAnswer().Row(EntrustRow("5", "已报")).Reader();
+    auto reader = EntrustPageAnswer().Row(EntrustRow("5", "已报")).Reader();
     object.FillFromAnswer(grid.get(), *reader, 0);
     EXPECT_TRUE(object.UpdateEntrustRow(grid.get(), 5, "2", "", "CF77"));
     EXPECT_EQ(Cell(*grid, "ConfirnSerial", 1), QStringLiteral("CF77"));
@@ -533,7 +492,7 @@ TEST_F(TradeGridTest, LockPositionAnswerMergesSidesIntoOneRowPerHedgeKind) {
 
 TEST_F(TradeGridTest, CancelableOrdersAndTheLargestNumber) {
     auto grid = MakeGrid(1504);
-    auto reader = EntrustAnswer()
+    auto reader = EntrustPageAnswer()
                       .Row(EntrustRow("9", "已报"))
                       .Row(EntrustRow("120", "已成"))
                       .Row(EntrustRow("35", "部成"))

@@ -7,8 +7,8 @@
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StringGrid.h"
-#include "TradeGridColumnMaps.h"
 #include "TradeGridInteraction.h"
+#include "TradeGridSupport.h"
 #include "TradeQueryGuard.h"
 
 namespace {
@@ -51,8 +51,7 @@ class InteractionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clock->setTickCount(100000);
-        grid.setObjectName(TradeGridLayoutFor(1506)->gridName);
-        AddTradeGridColumns(grid, *TradeGridLayoutFor(1506));
+        ShapeTradeGrid(grid, 1506);
         grid.setRowCount(4);
         grid.setCurrentCell(0, 3);
     }
@@ -154,8 +153,7 @@ TEST(NextRowForKey, MovesWithinTheDataRows) {
 
 TEST_F(InteractionTest, OrderSelectionByClicksRightClicksRowChangesAndKeys) {
     StringGrid entrusts;
-    entrusts.setObjectName("AdvGridEntrust");
-    AddTradeGridColumns(entrusts, *TradeGridLayoutFor(1504));
+    ShapeTradeGrid(entrusts, 1504);
     entrusts.setRowCount(5);
     const int no = entrusts.columnByName("EntrustNo");
     for (int row = 1; row < 5; ++row) {

@@ -8,8 +8,8 @@
 #include "GridCellStyle.h"
 #include "StatusColors.h"
 #include "StringGrid.h"
-#include "TradeGridColumnMaps.h"
 #include "TradeGridPainting.h"
+#include "TradeGridSupport.h"
 
 namespace {
 
@@ -23,9 +23,7 @@ GridCellStyle Plain() {
 }
 
 StringGrid* MakeGrid(int layout, std::initializer_list<std::pair<const char*, QStringList>> cells) {
-    auto* grid = new StringGrid;
-    grid->setObjectName(TradeGridLayoutFor(layout)->gridName);
-    AddTradeGridColumns(*grid, *TradeGridLayoutFor(layout));
+    auto* grid = MakeTradeGrid(layout).release();
     grid->setRowCount(4);
     for (const auto& [column, texts] : cells) {
         for (int row = 0; row < texts.size(); ++row) {
