@@ -137,3 +137,32 @@ inline std::string bodyOf(const void* buffer, int length) {
     const char* body = static_cast<const char*>(msg->ItemByTag(8)->ItemRaw(&size, 0));
     return std::string(body, static_cast<size_t>(size));
 }
+
+// A loopback configuration whose link goes through a proxy; an empty type leaves the
+// proxy's type unset, an empty user its credentials.
+inline Z4Ptr<IConfigInterface> proxiedConfig(uint16_t serverPort, const char* type,
+                                             uint16_t proxyPort, const char* user,
+                                             const char* password) {
+    auto config = loopbackConfig(serverPort);
+    if (*type)
+        config->SetTextValue("proxy", "proxy_type", type);
+    config->SetTextValue("proxy", "ip", "127.0.0.1");
+    config->SetIntValue("proxy", "port", proxyPort);
+    if (*user) {
+        config->SetTextValue("proxy", "user_name", user);
+        config->SetTextValue("proxy", "password", password);
+    }
+    return config;
+}
+
+// The body an echo server answers to a request sent over the link; empty when no answer
+// came.
+inline std::string echoOver(IConnectionInterface& connection, const std::string& body) {
+    const std::string request = requestBytes(1500, body);
+    const int handle = connection.SendPacket(request.data(), static_cast<int>(request.size()),
+                                             Z4_SEND_WAIT_ANSWER);
+    void* buffer = nullptr;
+    int length = 0;
+    return connection.ReceivePacket(handle, &buffer, &length, 5000, 0) == 0 ? bodyOf(buffer, length)
+                                                                            : std::string();
+}

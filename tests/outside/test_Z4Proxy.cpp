@@ -146,25 +146,8 @@ protected:
     }
     Z4Ptr<IConnectionInterface> connection(const char* type, uint16_t proxyPort, const char* user,
                                            const char* password) {
-        auto config = loopbackConfig(server.port());
-        if (*type)
-            config->SetTextValue("proxy", "proxy_type", type);
-        config->SetTextValue("proxy", "ip", "127.0.0.1");
-        config->SetIntValue("proxy", "port", proxyPort);
-        if (*user) {
-            config->SetTextValue("proxy", "user_name", user);
-            config->SetTextValue("proxy", "password", password);
-        }
+        auto config = proxiedConfig(server.port(), type, proxyPort, user, password);
         return Z4Ptr<IConnectionInterface>::adopt(NewConnection(config.get()));
-    }
-    std::string echo(IConnectionInterface& c, const std::string& body) {
-        const std::string request = requestBytes(1500, body);
-        const int handle =
-            c.SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_WAIT_ANSWER);
-        void* buffer = nullptr;
-        int length = 0;
-        return c.ReceivePacket(handle, &buffer, &length, 5000, 0) == 0 ? bodyOf(buffer, length)
-                                                                       : std::string();
     }
 
     Z4Server server;
@@ -182,7 +165,7 @@ TEST_F(Z4ProxyTest, NegotiationBytesAndProxyAnswers) {
             expectedBytes += step.expect;
         EXPECT_EQ(proxy.received(), expectedBytes);
         if (row.expected == 0) {
-            EXPECT_EQ(echo(*c, "through the proxy"), "re:through the proxy");
+            EXPECT_EQ(echoOver(*c, "through the proxy"), "re:through the proxy");
         } else {
             EXPECT_EQ(c->LastConnectError(), row.expected);
             EXPECT_FALSE(c->StatusFlags() & Z4_STATUS_USABLE);
@@ -205,7 +188,7 @@ TEST_F(Z4ProxyTest, ProxyNotListeningIsUnreachable) {
 TEST_F(Z4ProxyTest, ProxyEntriesWithoutKnownTypeGoDirect) {
     auto c = connection("", 1, "", "");
     ASSERT_EQ(c->OpenLink(5000), 0);
-    EXPECT_EQ(echo(*c, "direct"), "re:direct");
+    EXPECT_EQ(echoOver(*c, "direct"), "re:direct");
 }
 
 } // namespace

@@ -14,25 +14,9 @@ protected:
     }
     int open(const char* type, uint16_t proxyPort, const char* user, const char* password,
              Z4Ptr<IConnectionInterface>& out) {
-        auto config = loopbackConfig(server.port());
-        config->SetTextValue("proxy", "proxy_type", type);
-        config->SetTextValue("proxy", "ip", "127.0.0.1");
-        config->SetIntValue("proxy", "port", proxyPort);
-        if (*user) {
-            config->SetTextValue("proxy", "user_name", user);
-            config->SetTextValue("proxy", "password", password);
-        }
+        auto config = proxiedConfig(server.port(), type, proxyPort, user, password);
         out = Z4Ptr<IConnectionInterface>::adopt(NewConnection(config.get()));
         return out->OpenLink(5000);
-    }
-    static std::string echo(IConnectionInterface& c, const std::string& body) {
-        const std::string request = requestBytes(1500, body);
-        const int handle =
-            c.SendPacket(request.data(), static_cast<int>(request.size()), Z4_SEND_WAIT_ANSWER);
-        void* buffer = nullptr;
-        int length = 0;
-        return c.ReceivePacket(handle, &buffer, &length, 5000, 0) == 0 ? bodyOf(buffer, length)
-                                                                       : std::string();
     }
 
     Z4Server server;
@@ -47,7 +31,7 @@ TEST_F(Z4RealProxyTest, SocksServerCarriesTheLinkInBothVersions) {
         SCOPED_TRACE(type);
         Z4Ptr<IConnectionInterface> c;
         ASSERT_EQ(open(type, dante.port(), "", "", c), 0) << c->ErrorText(c->LastConnectError());
-        EXPECT_EQ(echo(*c, type), std::string("re:") + type);
+        EXPECT_EQ(echoOver(*c, type), std::string("re:") + type);
         ASSERT_EQ(server.links().size(), 1u);
         EXPECT_EQ(server.linkInfo(server.links()[0])->loginName, "10001_H_77");
         c->CloseLink();
@@ -65,7 +49,7 @@ TEST_F(Z4RealProxyTest, HttpProxyWithBasicAuthentication) {
     Z4Ptr<IConnectionInterface> good;
     ASSERT_EQ(open("http", tinyproxy.port(), "alice", "s3cret", good), 0)
         << good->ErrorText(good->LastConnectError());
-    EXPECT_EQ(echo(*good, "via http"), "re:via http");
+    EXPECT_EQ(echoOver(*good, "via http"), "re:via http");
 
     Z4Ptr<IConnectionInterface> wrong;
     EXPECT_EQ(open("http", tinyproxy.port(), "alice", "wrong", wrong), Z4_ERR_PROXY_AUTH);
