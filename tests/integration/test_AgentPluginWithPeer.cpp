@@ -36,6 +36,7 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "MessageBoxService.h"
+#include "PeerCheckField.h"
 #include "PeerData.h"
 #include "PluginHostCodes.h"
 #include "PluginInterface.h"
@@ -50,14 +51,6 @@
 #include "Z4SDK.h"
 
 namespace {
-
-// The check value the peer accepts for its trading date.
-std::string ValidCheck(const std::string& date) {
-    std::string check = "02";
-    for (const char c : date)
-        check += std::string("00") + c;
-    return check + "7";
-}
 
 // A host that carries the plug-in's requests to the peer over a trade link of its own and
 // hands each answer back through DllModuleDeal from another thread, as the host's kit
@@ -147,7 +140,7 @@ struct DemoAgentWindow {
         FixedText::write(user.fundAccount, "80008");
         FixedText::write(user.password, "888888");
         FixedText::write(user.opStation, "PEER01;001122AABBCC");
-        FixedText::write(settings.check_field, ValidCheck("20240105"));
+        FixedText::write(settings.check_field, peerCheckField("20240105"));
         settings.ContractList = &contracts;
         panel.resize(1200, 600);
         panel.show();

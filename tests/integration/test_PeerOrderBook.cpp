@@ -6,18 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "BizPacket.h"
+#include "PeerCheckField.h"
 #include "PeerMarket.h"
 #include "TestPeer.h"
 
 namespace {
-
-std::string PeerValidCheck(const std::string& date) {
-    std::string check = "02";
-    for (const char c : date) {
-        check += std::string("00") + c;
-    }
-    return check + "7";
-}
 
 TestPeer::Request Order(int functionNo, std::map<std::string, std::string> fields) {
     TestPeer::Request request;
@@ -25,7 +18,7 @@ TestPeer::Request Order(int functionNo, std::map<std::string, std::string> field
     request.fields = std::move(fields);
     request.fields["fund_account"] = "80001";
     request.fields["password"] = "111111";
-    request.fields["check_field"] = PeerValidCheck("20240105");
+    request.fields["check_field"] = peerCheckField("20240105");
     return request;
 }
 

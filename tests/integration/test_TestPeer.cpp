@@ -6,17 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
+#include "PeerCheckField.h"
 #include "TestPeer.h"
 
 namespace {
-
-std::string TestValidCheck(const std::string& date) {
-    std::string check = "02";
-    for (const char c : date) {
-        check += std::string("00") + c;
-    }
-    return check + "7";
-}
 
 TestPeer::Request MarginRequest(const std::string& position, const std::string& rows) {
     TestPeer::Request request;
@@ -25,7 +18,7 @@ TestPeer::Request MarginRequest(const std::string& position, const std::string& 
                       {"password", "111111"},
                       {"request_num", rows},
                       {"futu_position_str", position},
-                      {"check_field", TestValidCheck("20240105")}};
+                      {"check_field", peerCheckField("20240105")}};
     return request;
 }
 
@@ -72,7 +65,7 @@ TEST(TestPeerBook, ExchangeClocksAreNineDigitsApartByTheirOffsets) {
     request.functionNo = 1528;
     request.fields = {{"fund_account", "80001"},
                       {"password", "111111"},
-                      {"check_field", TestValidCheck("20240105")}};
+                      {"check_field", peerCheckField("20240105")}};
     const TestPeer::Answer answer = peer.AnswerFor(request);
     ASSERT_EQ(answer.returnCode, 0);
     const auto reader = Open(answer.body);

@@ -7,17 +7,11 @@
 
 #include "BizPacket.h"
 #include "Cl_crypt32.h"
+#include "PeerCheckField.h"
 #include "PeerPushRecords.h"
 #include "TestPeer.h"
 
 namespace {
-
-std::string ValidCheck(const std::string& date) {
-    std::string check = "02";
-    for (const char c : date)
-        check += std::string("00") + c;
-    return check + "7";
-}
 
 using Fields = std::map<std::string, std::string>;
 using Rows = std::vector<std::map<std::string, std::string>>;
@@ -47,7 +41,7 @@ protected:
         request.fields = std::move(fields);
         request.fields.emplace("fund_account", account);
         request.fields.emplace("password", password);
-        request.fields["check_field"] = ValidCheck("20240105");
+        request.fields["check_field"] = peerCheckField("20240105");
         return peer.AnswerFor(request);
     }
     Rows Group(const std::string& account = "80008", const std::string& password = "888888") {
