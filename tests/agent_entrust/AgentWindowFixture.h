@@ -21,23 +21,17 @@
 #include "Cl_crypt32.h"
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"
+#include "Format1Text.h"
 #include "GbkText.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PluginUserInfo.h"
+#include "ProgramLanguage.h"
 #include "ScriptedMessageBoxService.h"
 #include "TDLLInitParam.h"
 #include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
-
-// Format 1 bytes written with '|' for the separator 0x01.
-inline std::string F1(std::string text) {
-    for (char& c : text) {
-        if (c == '|')
-            c = '\x01';
-    }
-    return text;
-}
+#include "uTranslation.h"
 
 // Text typed through the input method, as Chinese text reaches an edit.
 inline void TypeText(QWidget* widget, const QString& text) {
@@ -163,4 +157,22 @@ protected:
     ContractQuoteRecord quote{}; // what the host's contract check answers
     AgentLibrary library;        // outlives the window
     std::unique_ptr<TfrmCombinEntrust> window;
+};
+
+// A page's test with the English language library loaded before the window is built.
+template <class PageTest> class InEnglish : public PageTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(this->folder.isValid());
+        AppPaths::setProgramFolder(this->folder.path());
+        writeClientLanguage(this->folder.path(), 1033);
+        ASSERT_TRUE(linkEnglishLibrary(this->folder.path()));
+        LoadLanguageLibrary();
+        ASSERT_EQ(LType(), 1033);
+        PageTest::SetUp();
+    }
+    void TearDown() override {
+        PageTest::TearDown();
+        FreeLanguageLibrary();
+    }
 };

@@ -769,25 +769,7 @@ TEST_F(AgentPositionPage, WhileTheLockDialogShowsTheQueryPageLeavesTheHoldingsTo
 }
 
 // The same page with the English language library loaded before the window is built.
-class AgentPositionPageInEnglish : public AgentPositionPage {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        AppPaths::setProgramFolder(folder.path());
-        IniFile(folder.filePath(QStringLiteral("Client.ini")))
-            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
-        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
-        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                                folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
-        LoadLanguageLibrary();
-        ASSERT_EQ(LType(), 1033);
-        AgentPositionPage::SetUp();
-    }
-    void TearDown() override {
-        AgentPositionPage::TearDown();
-        FreeLanguageLibrary();
-    }
-};
+class AgentPositionPageInEnglish : public InEnglish<AgentPositionPage> {};
 
 TEST_F(AgentPositionPageInEnglish, TheLockButtonIsLeftOutAndTheReverseLogLineReadsInEnglish) {
     EXPECT_TRUE(window->btnLockHold->isHidden());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AgentFakes.h"
 #include "AgentModel.h"
 #include "BizPacket.h"
 #include "Cl_crypt32.h"
@@ -17,18 +18,7 @@ const std::vector<std::string> kFields = {"credited_type",   "combine_no",  "com
                                           "futu_base_ratio", "order_no"};
 
 std::string GroupAnswer(const std::vector<std::vector<std::string>>& rows) {
-    const auto packer = CreateBizPacker(TBizFormat::Format1);
-    packer->BeginPack();
-    for (const std::string& field : kFields)
-        packer->AddStrField(field, 128);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (r > 0)
-            packer->AppendRow();
-        for (std::size_t f = 0; f < kFields.size(); ++f)
-            packer->SetValue(kFields[f], BizValue(rows[r][f]));
-    }
-    packer->EndPack();
-    return std::string(packer->GetBuffer(), packer->GetLength());
+    return AnswerPacket(kFields, rows);
 }
 
 void Load(AgentModel& model, const std::string& body) {

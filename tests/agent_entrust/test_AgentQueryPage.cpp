@@ -106,25 +106,7 @@ TEST_F(AgentQueryPageTest, TheAllClientsRowQueriesOrdersOfEveryListedClientAndNo
 }
 
 // The same page with the English language library loaded before the window is built.
-class AgentQueryPageInEnglish : public AgentQueryPageTest {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        AppPaths::setProgramFolder(folder.path());
-        IniFile(folder.filePath(QStringLiteral("Client.ini")))
-            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
-        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
-        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                                folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
-        LoadLanguageLibrary();
-        ASSERT_EQ(LType(), 1033);
-        AgentQueryPageTest::SetUp();
-    }
-    void TearDown() override {
-        AgentQueryPageTest::TearDown();
-        FreeLanguageLibrary();
-    }
-};
+class AgentQueryPageInEnglish : public InEnglish<AgentQueryPageTest> {};
 
 // The all-clients row reads in English like the group box above it, and a click on it still
 // queries the orders of every listed client.

@@ -6,7 +6,6 @@
 #include <thread>
 #include <vector>
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -24,12 +23,16 @@
 #include "DynamicLibrary.h"
 #include "EventPump.h"
 #include "FixedText.h"
+#include "Format1Text.h"
 #include "GbkText.h"
 #include "IniFile.h"
+#include "LanguageLibraryScope.h"
+#include "LanguageSwitch.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PluginInterface.h"
 #include "PluginUserInfo.h"
+#include "ProgramLanguage.h"
 #include "PushRecords.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -75,15 +78,6 @@ public:
     std::mutex lock;
     std::vector<Call> calls;
 };
-
-// Format 1 bytes written with '|' for the separator 0x01.
-std::string F1(std::string text) {
-    for (char& c : text) {
-        if (c == '|')
-            c = '\x01';
-    }
-    return text;
-}
 
 class AgentPlugin : public ::testing::Test {
 protected:
@@ -333,37 +327,13 @@ TEST_F(AgentPlugin, UnloadingWhileTheHostsThreadsDeliverIsSafe) {
     QCoreApplication::processEvents();
 }
 
-// A main window that unloads the plug-in when it closes, as the host does.
-class HostWindow : public QWidget {
-public:
-    explicit HostWindow(std::function<void()> closing) : closing_(std::move(closing)) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        closing_();
-        QWidget::closeEvent(event);
-    }
-
-private:
-    std::function<void()> closing_;
-};
-
 // The program switched its language and started again in this process: the plug-in's
 // library stayed mapped with the first window's language, and its next window must speak
 // the language the program now runs in.
 TEST_F(AgentPlugin, TheWindowLoadedAfterALanguageSwitchSpeaksTheNewLanguage) {
-    const QString clientIni = folder.filePath(QStringLiteral("Client.ini"));
-    IniFile(clientIni).writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 2052);
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                            folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
-    struct Restore {
-        ~Restore() {
-            SetLanguageSwitchServices({});
-            FreeLanguageLibrary();
-        }
-    } restore;
-    LoadLanguageLibrary();
+    writeClientLanguage(folder.path(), 2052);
+    ASSERT_TRUE(linkEnglishLibrary(folder.path()));
+    const LanguageLibraryScope language;
     const auto groupsCaption = [this] {
         auto* pages = panel.findChild<QTabWidget*>(QStringLiteral("pgczx"));
         auto* groups = panel.findChild<QWidget*>(QStringLiteral("tsConfig"));
@@ -375,20 +345,7 @@ TEST_F(AgentPlugin, TheWindowLoadedAfterALanguageSwitchSpeaksTheNewLanguage) {
 
     // The program's road: asked, its window closed (which unloads the plug-in), the
     // language stored, the program started again and its language read before any window.
-    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
-    boxes->setDefaultAnswer(MessageResult::Yes);
-    int restarts = 0;
-    SetLanguageSwitchServices({[&] {
-        ++restarts;
-        LoadLanguageLibrary();
-    }});
-    HostWindow mainWindow([this] { unload(); });
-    mainWindow.show();
-    QMenu languages;
-    QAction* english = languages.addAction(QStringLiteral("English"));
-    ControlTag::setHint(english, QStringLiteral("1033"));
-    SwitchLanguage(&mainWindow, english);
-    ASSERT_EQ(restarts, 1);
+    ASSERT_EQ(switchToEnglishAndRestart([this] { unload(); }), 1);
     ASSERT_TRUE(TranslationEnabled());
 
     ASSERT_NE(Load(), 0u);

@@ -11,14 +11,7 @@ namespace {
 
 std::string ProcessAnswer(const std::vector<std::string>& fields,
                           const std::vector<std::string>& row) {
-    const auto packer = CreateBizPacker(TBizFormat::Format1);
-    packer->BeginPack();
-    for (const std::string& field : fields)
-        packer->AddStrField(field, 128);
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        packer->SetValue(fields[i], BizValue(row[i]));
-    packer->EndPack();
-    return std::string(packer->GetBuffer(), packer->GetLength());
+    return AnswerPacket(fields, {row});
 }
 
 std::unique_ptr<TBizUnpacker> Reader(const std::string& body) {

@@ -23,8 +23,10 @@
 #include "AgentLibrary.h"
 #include "AppPaths.h"
 #include "IniFile.h"
+#include "LanguageLibraryScope.h"
 #include "PluginHostCodes.h"
 #include "PluginUserInfo.h"
+#include "ProgramLanguage.h"
 #include "StringGrid.h"
 #include "TDLLInitParam.h"
 #include "TfrmCombinEntrust.h"
@@ -267,15 +269,9 @@ TEST_F(TfrmCombinEntrustPagesTest, FirstWidthsFollowTheLanguageAndDraggedOnesSta
         window->FreePlugin();
     }
 
-    IniFile(folder.filePath(QStringLiteral("Client.ini")))
-        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                            folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
-    struct Restore {
-        ~Restore() { FreeLanguageLibrary(); }
-    } restore;
-    LoadLanguageLibrary();
+    writeClientLanguage(folder.path(), 1033);
+    ASSERT_TRUE(linkEnglishLibrary(folder.path()));
+    const LanguageLibraryScope language;
     ASSERT_EQ(LType(), 1033);
     auto window = Open();
     show(*window);

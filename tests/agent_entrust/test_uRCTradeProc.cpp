@@ -6,18 +6,10 @@
 
 #include "BizPacket.h"
 #include "FixedText.h"
+#include "Format1Text.h"
 #include "uRCTradeProc.h"
 
 namespace {
-
-// Format 1 bytes written with '|' for the separator 0x01.
-std::string TradeProcF1(std::string text) {
-    for (char& c : text) {
-        if (c == '|')
-            c = '\x01';
-    }
-    return text;
-}
 
 AgentRequestSource Source() {
     AgentRequestSource source;
@@ -74,175 +66,166 @@ const std::string kHead = "identity_type|op_entrust_way|op_station|branch_no|fun
 
 const GoldenRow kGoldenRows[] = {
     {"PackGroupInfo", [](TBizPacker& p, const auto& s) { TPreParePack::PackGroupInfo(p, s); },
-     TradeProcF1("0008|00000001|" + kHead + "check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1017|80008|888888|8249560317|")},
+     F1("0008|00000001|" + kHead + "check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1017|80008|888888|8249560317|")},
     {"PackClientCheck",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackClientCheck(p, s, " 80003 ", " 555555", " 112233053053053 ");
      },
-     TradeProcF1("0010|00000001|" + kHead + "combine_password|combine_no|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1058|80003|555555|112233053053053|8|8249560317|")},
+     F1("0010|00000001|" + kHead + "combine_password|combine_no|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1058|80003|555555|112233053053053|8|8249560317|")},
     {"PackGroupAdd",
      [](TBizPacker& p, const auto& s) { TPreParePack::PackGroupAdd(p, s, "3", "期货组", "2"); },
-     TradeProcF1(
-         "0012|00000001|" + kHead + "combine_no|group_no|group_name|futu_base_type|check_field|" +
-         "|7|PC-ST;001122AABBCC|0|1018|80008|888888|8|3|\xC6\xDA\xBB\xF5\xD7\xE9|2|8249560317|")},
+     F1("0012|00000001|" + kHead + "combine_no|group_no|group_name|futu_base_type|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1018|80008|888888|8|3|\xC6\xDA\xBB\xF5\xD7\xE9|2|8249560317|")},
     {"PackGroupModify",
      [](TBizPacker& p, const auto& s) { TPreParePack::PackGroupModify(p, s, "3", "AB", "1"); },
-     TradeProcF1("0012|00000001|" + kHead +
-                 "combine_no|group_no|group_name|futu_base_type|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1019|80008|888888|8|3|AB|1|8249560317|")},
+     F1("0012|00000001|" + kHead + "combine_no|group_no|group_name|futu_base_type|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1019|80008|888888|8|3|AB|1|8249560317|")},
     {"PackGroupDelete",
      [](TBizPacker& p, const auto& s) { TPreParePack::PackGroupDelete(p, s, "3"); },
-     TradeProcF1("0010|00000001|" + kHead + "combine_no|group_no|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1020|80008|888888|8|3|8249560317|")},
+     F1("0010|00000001|" + kHead + "combine_no|group_no|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1020|80008|888888|8|3|8249560317|")},
     {"PackMemberAdd",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackMemberAdd(p, s, "1", "80003", "3", "4");
      },
-     TradeProcF1("0013|00000001|" + kHead +
-                 "combine_no|group_no|fund_account_join|futu_base_ratio|order_no|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1022|80008|888888|8|1|80003|3|4|8249560317|")},
+     F1("0013|00000001|" + kHead +
+        "combine_no|group_no|fund_account_join|futu_base_ratio|order_no|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1022|80008|888888|8|1|80003|3|4|8249560317|")},
     {"PackMemberModify",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackMemberModify(p, s, "1", "80003", "5", "2");
      },
-     TradeProcF1("0013|00000001|" + kHead +
-                 "combine_no|group_no|fund_account_join|futu_base_ratio|order_no|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1023|80008|888888|8|1|80003|5|2|8249560317|")},
+     F1("0013|00000001|" + kHead +
+        "combine_no|group_no|fund_account_join|futu_base_ratio|order_no|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1023|80008|888888|8|1|80003|5|2|8249560317|")},
     {"PackMemberDelete",
      [](TBizPacker& p, const auto& s) { TPreParePack::PackMemberDelete(p, s, "1", "80003"); },
-     TradeProcF1("0011|00000001|" + kHead + "combine_no|group_no|fund_account_join|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1024|80008|888888|8|1|80003|8249560317|")},
+     F1("0011|00000001|" + kHead + "combine_no|group_no|fund_account_join|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1024|80008|888888|8|1|80003|8249560317|")},
     {"PackCheckCode",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackCheckCode(p, s, "cu2501", "80001", "111111");
      },
-     TradeProcF1("0011|00000001|" + kHead +
-                 "futu_exch_type|contract_code|futures_account|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1002|80001|111111||cu2501||8249560317|")},
+     F1("0011|00000001|" + kHead + "futu_exch_type|contract_code|futures_account|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1002|80001|111111||cu2501||8249560317|")},
     {"PackCheckPrice",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackCheckPrice(p, s, "cu2501", "1", "2", "73500", "0", "80001", "111111");
      },
-     TradeProcF1("0014|00000001|" + kHead +
-                 "futu_exch_type|contract_code|entrust_bs|futures_direction|futu_entrust_price|"
-                 "hedge_type|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1003|80001|111111||cu2501|1|2|73500.000|0|8249560317|")},
+     F1("0014|00000001|" + kHead +
+        "futu_exch_type|contract_code|entrust_bs|futures_direction|futu_entrust_price|"
+        "hedge_type|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1003|80001|111111||cu2501|1|2|73500.000|0|8249560317|")},
     {"PackGroupOrder",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackGroupOrder(p, s, TradeProcGroupOrder());
      },
-     TradeProcF1("0019|00000001|" + kHead +
-                 "combine_no|group_no|contract_code|entrust_bs|futures_direction|hedge_type|"
-                 "futu_entrust_price|entrust_amount|futu_base_type|fund_account_main|check_field|"
-                 "account_group|" +
-                 "|7|PC-ST;001122AABBCC|0|1026|80008|888888|8|2|cu2501|1|1|0|73500.000|6|2|80008|"
-                 "8249560317|") +
-         "80003|80002|" + TradeProcF1("|")},
+     F1("0019|00000001|" + kHead +
+        "combine_no|group_no|contract_code|entrust_bs|futures_direction|hedge_type|"
+        "futu_entrust_price|entrust_amount|futu_base_type|fund_account_main|check_field|"
+        "account_group|" +
+        "|7|PC-ST;001122AABBCC|0|1026|80008|888888|8|2|cu2501|1|1|0|73500.000|6|2|80008|"
+        "8249560317|") +
+         "80003|80002|" + F1("|")},
     {"PackOrder",
      [](TBizPacker& p, const auto& s) { TPreParePack::PackOrder(p, s, SingleOrder(), "501"); },
-     TradeProcF1(
-         "0018|00000001|identity_type|op_entrust_way|op_station|batch_no|branch_no|function_id|"
-         "fund_account|password|futures_account|futu_exch_type|contract_code|entrust_bs|"
-         "futures_direction|futu_entrust_price|entrust_amount|hedge_type|futu_entrust_type|"
-         "check_field|"
-         "|7|PC-ST;001122AABBCC|501|0|1004|80001|111111|SH80001||cu2501|2|1|73600.000|3|0|5|"
-         "8249560317|")},
+     F1("0018|00000001|identity_type|op_entrust_way|op_station|batch_no|branch_no|function_id|"
+        "fund_account|password|futures_account|futu_exch_type|contract_code|entrust_bs|"
+        "futures_direction|futu_entrust_price|entrust_amount|hedge_type|futu_entrust_type|"
+        "check_field|"
+        "|7|PC-ST;001122AABBCC|501|0|1004|80001|111111|SH80001||cu2501|2|1|73600.000|3|0|5|"
+        "8249560317|")},
     {"PackCancel",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackCancel(p, s, "1234", "80001", "111111");
      },
-     TradeProcF1("0009|00000001|" + kHead + "entrust_no|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1005|80001|111111|1234|8249560317|")},
+     F1("0009|00000001|" + kHead + "entrust_no|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1005|80001|111111|1234|8249560317|")},
     {"PackGroupCancel",
      [](TBizPacker& p, const auto& s) { TPreParePack::PackGroupCancel(p, s, "501"); },
-     TradeProcF1("0010|00000001|" + kHead + "combine_type|combine_no|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1027|80008|888888|5|501|8249560317|")},
+     F1("0010|00000001|" + kHead + "combine_type|combine_no|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1027|80008|888888|5|501|8249560317|")},
     {"PackAgentEntrusts",
      [](TBizPacker& p, const auto& s) { TPreParePack::PackAgentEntrusts(p, s, "99999999"); },
-     TradeProcF1("0013|00000001|" + kHead +
-                 "futu_exch_type|contract_code|request_num|position_str|combine_no|check_field|" +
-                 "|7|PC-ST;001122AABBCC|12|1511|80008|888888|||50|99999999|8|8249560317|")},
+     F1("0013|00000001|" + kHead +
+        "futu_exch_type|contract_code|request_num|position_str|combine_no|check_field|" +
+        "|7|PC-ST;001122AABBCC|12|1511|80008|888888|||50|99999999|8|8249560317|")},
     {"PackEntrustDetails",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackEntrustDetails(p, s, "501", "", " 0123 ");
      },
-     TradeProcF1("0014|00000001|" + kHead +
-                 "en_entrust_status|query_direction|request_num|position_str|batch_no|"
-                 "futu_entrust_type|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1524|80008|888888|0123|1|200||501|5|8249560317|")},
+     F1("0014|00000001|" + kHead +
+        "en_entrust_status|query_direction|request_num|position_str|batch_no|"
+        "futu_entrust_type|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1524|80008|888888|0123|1|200||501|5|8249560317|")},
     {"PackEntrusts",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackEntrusts(p, s, "80001", "111111", "99999999", "", "cu2501");
      },
-     TradeProcF1("0015|00000001|" + kHead +
-                 "futu_exch_type|futures_account|contract_code|en_entrust_status|query_direction|"
-                 "request_num|position_str|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1504|80001|111111|||cu2501|0123456789CD|1|50|99999999|"
-                 "8249560317|")},
+     F1("0015|00000001|" + kHead +
+        "futu_exch_type|futures_account|contract_code|en_entrust_status|query_direction|"
+        "request_num|position_str|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1504|80001|111111|||cu2501|0123456789CD|1|50|99999999|"
+        "8249560317|")},
     {"PackDeals",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackDeals(p, s, "80001", "111111", "7001", "1", "");
      },
-     TradeProcF1(
-         "0015|00000001|" + kHead +
-         "futu_exch_type|futures_account|contract_code|query_mode|query_direction|request_num|"
-         "futu_position_str|check_field|" +
-         "|7|PC-ST;001122AABBCC|0|1506|80001|111111||||1|1|0|7001|8249560317|")},
+     F1("0015|00000001|" + kHead +
+        "futu_exch_type|futures_account|contract_code|query_mode|query_direction|request_num|"
+        "futu_position_str|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1506|80001|111111||||1|1|0|7001|8249560317|")},
     {"PackFunds",
      [](TBizPacker& p, const auto& s) { TPreParePack::PackFunds(p, s, "80001", "111111"); },
-     TradeProcF1("0009|00000001|" + kHead + "money_type|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1508|80001|111111|0|8249560317|")},
+     F1("0009|00000001|" + kHead + "money_type|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1508|80001|111111|0|8249560317|")},
     {"PackPositions",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackPositions(p, s, "80001", "111111", "", "cu2501", true, "SH80001");
      },
-     TradeProcF1(
-         "0017|00000001|" + kHead +
-         "futu_exch_type|futures_account|contract_code|entrust_bs|query_direction|query_mode|"
-         "request_num|futu_position_str|action_in|check_field|" +
-         "|7|PC-ST;001122AABBCC|0|1503|80001|111111||SH80001|cu2501||0|0|0||1|8249560317|")},
+     F1("0017|00000001|" + kHead +
+        "futu_exch_type|futures_account|contract_code|entrust_bs|query_direction|query_mode|"
+        "request_num|futu_position_str|action_in|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1503|80001|111111||SH80001|cu2501||0|0|0||1|8249560317|")},
     {"PackMoneyFlow",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackMoneyFlow(p, s, " 80001 ", " 111111 ", " 77 ");
      },
-     TradeProcF1("0012|00000001|" + kHead +
-                 "money_type|query_direction|request_num|position_str|"
-                 "check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|404|80001|111111|0|0|50|77|8249560317|")},
+     F1("0012|00000001|" + kHead +
+        "money_type|query_direction|request_num|position_str|"
+        "check_field|" +
+        "|7|PC-ST;001122AABBCC|0|404|80001|111111|0|0|50|77|8249560317|")},
     {"PackGroupEntrusts",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackGroupEntrusts(p, s, "80001,80002", "", "027-", "");
      },
-     TradeProcF1(
-         "0016|00000001|" + kHead +
-         "futu_exch_type|futures_account|contract_code|en_entrust_status|query_direction|"
-         "request_num|position_str|check_field|account_group|" +
-         "|7|PC-ST;001122AABBCC|0|1540|80008|888888||||027-|1|50||8249560317|80001,80002|")},
+     F1("0016|00000001|" + kHead +
+        "futu_exch_type|futures_account|contract_code|en_entrust_status|query_direction|"
+        "request_num|position_str|check_field|account_group|" +
+        "|7|PC-ST;001122AABBCC|0|1540|80008|888888||||027-|1|50||8249560317|80001,80002|")},
     {"PackGroupDeals",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackGroupDeals(p, s, "80001,80002", "", "0", " cu2501 ");
      },
-     TradeProcF1(
-         "0016|00000001|" + kHead +
-         "futu_exch_type|futures_account|contract_code|query_mode|query_direction|request_num|"
-         "futu_position_str|check_field|account_group|" +
-         "|7|PC-ST;001122AABBCC|0|1541|80008|888888|||cu2501|0|1|0||8249560317|80001,80002|")},
+     F1("0016|00000001|" + kHead +
+        "futu_exch_type|futures_account|contract_code|query_mode|query_direction|request_num|"
+        "futu_position_str|check_field|account_group|" +
+        "|7|PC-ST;001122AABBCC|0|1541|80008|888888|||cu2501|0|1|0||8249560317|80001,80002|")},
     {"PackBillQuery",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackBillQuery(p, s, "80001", "111111", 1, 20240215, 0, 2);
      },
-     TradeProcF1(
-         "0013|00000001|" + kHead +
-         "begin_date|end_date|total_type|money_type|check_field|language_type|" +
-         "|7|PC-ST;001122AABBCC|0|1521|80001|111111|20240201|20240229|2|0|8249560317|2052|")},
+     F1("0013|00000001|" + kHead +
+        "begin_date|end_date|total_type|money_type|check_field|language_type|" +
+        "|7|PC-ST;001122AABBCC|0|1521|80001|111111|20240201|20240229|2|0|8249560317|2052|")},
     {"PackBillConfirm",
      [](TBizPacker& p, const auto& s) {
          TPreParePack::PackBillConfirm(p, s, "80001", "111111", "20240104");
      },
-     TradeProcF1("0010|00000001|" + kHead + "check_date|check_time|check_field|" +
-                 "|7|PC-ST;001122AABBCC|0|1008|80001|111111|20240104||8249560317|")},
+     F1("0010|00000001|" + kHead + "check_date|check_time|check_field|" +
+        "|7|PC-ST;001122AABBCC|0|1008|80001|111111|20240104||8249560317|")},
 };
 
 std::string Packed(const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack,

@@ -18,14 +18,7 @@ namespace {
 // A format-1 answer with one row.
 std::string WorkAnswer(const std::vector<std::string>& fields,
                        const std::vector<std::string>& row) {
-    const auto packer = CreateBizPacker(TBizFormat::Format1);
-    packer->BeginPack();
-    for (const std::string& field : fields)
-        packer->AddStrField(field, 64);
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        packer->SetValue(fields[i], BizValue(row[i]));
-    packer->EndPack();
-    return std::string(packer->GetBuffer(), packer->GetLength());
+    return AnswerPacket(fields, {row});
 }
 
 // The whole middleware message the host hands over for an answer to 1062.

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "ClosedPort.h"
 #include "EventPump.h"
 #include "SiteConnectTest.h"
 
@@ -63,10 +64,8 @@ TEST(SiteConnectTest, SitesWithoutANumericPortAreTestedOnTheDefault) {
 TEST(SiteConnectTest, ConnectsAllSitesAtOnceAndChoosesAConnectedOne) {
     QTcpServer listening;
     ASSERT_TRUE(listening.listen(QHostAddress::LocalHost));
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = closed.serverPort();
-    closed.close();
+    const quint16 closedPort = closedLocalPort();
+    ASSERT_NE(closedPort, 0);
 
     SiteConnectTest test;
     test.setSites({QString("down;127.0.0.1;%1").arg(closedPort),

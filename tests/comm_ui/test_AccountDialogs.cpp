@@ -16,6 +16,7 @@
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "SecretProbe.h"
+#include "ShownBoxes.h"
 #include "TPasswordEdit.h"
 #include "TToolKit.h"
 #include "TfrmChangePass.h"
@@ -65,12 +66,6 @@ public:
 
 class AccountDialogs : public ::testing::Test {
 protected:
-    QStringList Texts() const {
-        QStringList texts;
-        for (const auto& box : boxes_->shown())
-            texts << box.text;
-        return texts;
-    }
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes_;
 };
 
@@ -91,7 +86,7 @@ TEST_F(AccountDialogs, LockOpensOnTheThirdTryAfterTwoWrongPasswords) {
     Type(lock, "edtPassword", QStringLiteral("111111"));
     Click(lock, "btnOK");
     EXPECT_EQ(lock.result(), QDialog::Accepted);
-    EXPECT_EQ(Texts(), QStringList({"请输入密码！", "密码错误！", "密码错误！"}));
+    EXPECT_EQ(shownTexts(*boxes_), QStringList({"请输入密码！", "密码错误！", "密码错误！"}));
 }
 
 TEST_F(AccountDialogs, LockEndsTheProgramAfterThreeWrongPasswords) {
@@ -104,7 +99,7 @@ TEST_F(AccountDialogs, LockEndsTheProgramAfterThreeWrongPasswords) {
     }
     EXPECT_FALSE(lock.isVisible());
     EXPECT_EQ(lock.result(), QDialog::Rejected);
-    EXPECT_EQ(Texts().last(), QStringLiteral("尝试次数超过3次,系统即将退出！"));
+    EXPECT_EQ(shownTexts(*boxes_).last(), QStringLiteral("尝试次数超过3次,系统即将退出！"));
 }
 
 // The password typed into the lock is wiped once compared, after a wrong try (here the
@@ -129,7 +124,7 @@ TEST_F(AccountDialogs, TheLockLeavesNoCopyOfThePasswordTypedIntoIt) {
             QTest::keyClick(edit, password.at(i));
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(lock.result(), QDialog::Accepted);
-        EXPECT_EQ(Texts(), QStringList({"密码错误！"}));
+        EXPECT_EQ(shownTexts(*boxes_), QStringList({"密码错误！"}));
     }
     QApplication::processEvents();
     EXPECT_THAT(password.copiesInMemory(), ::testing::IsEmpty());
@@ -146,7 +141,8 @@ TEST_F(AccountDialogs, LeavingTheLockAsksFirst) {
     Click(lock, "btnCancel");
     EXPECT_FALSE(lock.isVisible());
     EXPECT_EQ(lock.result(), QDialog::Rejected);
-    EXPECT_EQ(Texts(), QStringList({"即将退出本系统，是否继续？", "即将退出本系统，是否继续？"}));
+    EXPECT_EQ(shownTexts(*boxes_),
+              QStringList({"即将退出本系统，是否继续？", "即将退出本系统，是否继续？"}));
 }
 
 TEST_F(AccountDialogs, ChangePasswordChecksInOrder) {
@@ -178,7 +174,9 @@ TEST_F(AccountDialogs, ChangePasswordChecksInOrder) {
         Type(dialog, "edtNewPass", QString::fromLatin1(c.newPassword));
         Type(dialog, "edtConfirmPass", QString::fromLatin1(c.confirm));
         Click(dialog, "btnOK");
-        EXPECT_EQ(Texts().value(Texts().size() - 1), QString::fromUtf8(c.refusal)) << c.refusal;
+        EXPECT_EQ(shownTexts(*boxes_).value(shownTexts(*boxes_).size() - 1),
+                  QString::fromUtf8(c.refusal))
+            << c.refusal;
         EXPECT_TRUE(host.sent.isEmpty());
         EXPECT_TRUE(dialog.isVisible());
     }
@@ -202,7 +200,7 @@ TEST_F(AccountDialogs, ChangePasswordSendsAndEndsOnlyOnSuccess) {
     host.changeSucceeds = true;
     host.linkUp = false;
     Click(dialog, "btnOK");
-    EXPECT_EQ(Texts().last(), QStringLiteral("交易服务器断开连接，请稍候重试！"));
+    EXPECT_EQ(shownTexts(*boxes_).last(), QStringLiteral("交易服务器断开连接，请稍候重试！"));
     host.linkUp = true;
     Click(dialog, "btnOK");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -233,7 +231,7 @@ TEST_F(AccountDialogs, IdentityTextHoldsFiftyGbkBytes) {
     auto* edit = Child<QLineEdit>(dialog, "edtNewInfo");
     edit->setText(QString(26, QChar(0x4E2D)));
     Click(dialog, "btnOK");
-    EXPECT_EQ(Texts(), QStringList({"预留验证信息超长！"}));
+    EXPECT_EQ(shownTexts(*boxes_), QStringList({"预留验证信息超长！"}));
     EXPECT_TRUE(host.sent.isEmpty());
 
     edit->setText(QString(25, QChar(0x4E2D)));
@@ -242,7 +240,7 @@ TEST_F(AccountDialogs, IdentityTextHoldsFiftyGbkBytes) {
     EXPECT_EQ(edit->text(), QString(25, QChar(0x4E2D)));
     host.linkUp = false;
     Click(dialog, "btnOK");
-    EXPECT_EQ(Texts().last(), QStringLiteral("交易服务器断开连接，请稍候重试！"));
+    EXPECT_EQ(shownTexts(*boxes_).last(), QStringLiteral("交易服务器断开连接，请稍候重试！"));
     EXPECT_EQ(host.pending, QString(25, QChar(0x4E2D)));
     host.linkUp = true;
     Click(dialog, "btnOK");

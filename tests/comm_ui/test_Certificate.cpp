@@ -14,9 +14,11 @@
 #include "AppPaths.h"
 #include "IniFile.h"
 #include "KeptSecret.h"
+#include "ProgramLanguage.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "SecretProbe.h"
+#include "ShownBoxes.h"
 #include "TRCDoneForCA.h"
 #include "TfrmCA.h"
 #include "uTranslation.h"
@@ -90,12 +92,6 @@ protected:
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         QApplication::processEvents();
     }
-    QStringList Texts() const {
-        QStringList texts;
-        for (const auto& box : boxes_->shown())
-            texts << box.text;
-        return texts;
-    }
 
     QTemporaryDir folder_;
     QString previous_;
@@ -121,7 +117,7 @@ TEST_F(CertificateTest, AcceptedCertificateSavesTheTypeAndKeepsThePassword) {
     dialog->takeKeyPassword(kept);
     kept.use([](const QString& password) { EXPECT_EQ(password, QStringLiteral("12345678")); });
     EXPECT_TRUE(dialog->findChild<QLineEdit*>(QStringLiteral("edtPass"))->text().isEmpty());
-    EXPECT_TRUE(Texts().isEmpty());
+    EXPECT_TRUE(shownTexts(*boxes_).isEmpty());
 }
 
 // The key password is typed key by key, checked, kept for the transfers and used by
@@ -142,7 +138,8 @@ TEST_F(CertificateTest, NoCopyOfTheKeyPasswordStaysInMemoryAfterUse) {
             QTest::keyClick(edit, password.at(i));
         QTest::keyClick(edit, Qt::Key_Return);
         QApplication::processEvents();
-        ASSERT_EQ(dialog->result(), QDialog::Accepted) << Texts().join(u'|').toStdString();
+        ASSERT_EQ(dialog->result(), QDialog::Accepted)
+            << shownTexts(*boxes_).join(u'|').toStdString();
         dialog->takeKeyPassword(kept);
     }
     EXPECT_THAT(password.copiesInMemory(), ::testing::IsEmpty());
@@ -175,7 +172,7 @@ TEST_F(CertificateTest, PasswordChecksComeBeforeTheLibrary) {
     auto dialog = OpenDialog();
     TryPassword(*dialog, QStringLiteral("   "));
     TryPassword(*dialog, QStringLiteral("123456789"));
-    EXPECT_EQ(Texts(), QStringList({"请输入私钥密码！", "私钥密码长度不能超过8位！"}));
+    EXPECT_EQ(shownTexts(*boxes_), QStringList({"请输入私钥密码！", "私钥密码长度不能超过8位！"}));
     // Refused before the check: the library wrote no progress text.
     EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("lblHint"))->text().isEmpty());
     EXPECT_TRUE(dialog->isVisible());
@@ -188,11 +185,12 @@ TEST_F(CertificateTest, ThirdWrongPasswordEndsTheDialog) {
     TryPassword(*dialog, QStringLiteral("bad1"));
     TryPassword(*dialog, QStringLiteral("bad2"));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(Texts(), QStringList({"私钥密码错误！", "私钥密码错误！"}));
+    EXPECT_EQ(shownTexts(*boxes_), QStringList({"私钥密码错误！", "私钥密码错误！"}));
     TryPassword(*dialog, QStringLiteral("bad3"));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(Texts().last(), QStringLiteral("密码错误尝试次数已达三次，系统即将自动退出！"));
+    EXPECT_EQ(shownTexts(*boxes_).last(),
+              QStringLiteral("密码错误尝试次数已达三次，系统即将自动退出！"));
     EXPECT_EQ(SavedTypeIndex(), 1);
 }
 
@@ -202,7 +200,7 @@ TEST_F(CertificateTest, SavedTypeBeyondTheListSelectsNoneAndTheCheckRefuses) {
     auto dialog = OpenDialog();
     EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("cbbCAType"))->currentIndex(), -1);
     TryPassword(*dialog, QStringLiteral("12345678"));
-    EXPECT_EQ(Texts(), QStringList({"所选证书类型中没有该帐号的数字证书！"}));
+    EXPECT_EQ(shownTexts(*boxes_), QStringList({"所选证书类型中没有该帐号的数字证书！"}));
     EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("lblHint"))->text().isEmpty());
     EXPECT_TRUE(dialog->isVisible());
 }
@@ -222,11 +220,8 @@ TEST_F(CertificateTest, SoonExpiringCertificateIsAnnounced) {
 TEST_F(CertificateTest, EnglishNamesTheListedTypesAndKeepsTheSavedOne) {
     InstallLibrary();
     SaveTypeIndex(1);
-    IniFile(folder_.filePath(QStringLiteral("Client.ini")))
-        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
-    ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("locales")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                            folder_.filePath(QStringLiteral("locales/Lunres1033.so"))));
+    writeClientLanguage(folder_.path(), 1033);
+    ASSERT_TRUE(linkEnglishLibrary(folder_.path()));
     ASSERT_TRUE(LoadLanguageLibrary());
     auto dialog = OpenDialog();
     const auto* types = dialog->findChild<QComboBox*>(QStringLiteral("cbbCAType"));
@@ -242,7 +237,7 @@ TEST_F(CertificateTest, EnglishNamesTheListedTypesAndKeepsTheSavedOne) {
 TEST_F(CertificateTest, MissingLibraryIsReportedAndLeavesNoTypes) {
     auto dialog = OpenDialog();
     TryPassword(*dialog, QStringLiteral("12345678"));
-    EXPECT_EQ(Texts(),
+    EXPECT_EQ(shownTexts(*boxes_),
               QStringList({"动态链接库调用失败！",
                            "当前插件未能找到可用证书类型，请退出重试或联系期货经纪公司！"}));
     EXPECT_EQ(boxes_->shown()[0].title, QStringLiteral("错误信息"));

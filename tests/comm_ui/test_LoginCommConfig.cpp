@@ -8,11 +8,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "ClosedPort.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
 #include "ProxySettings.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "ShownBoxes.h"
 #include "StoredSecret.h"
 #include "StringGrid.h"
 #include "TfrmCommConfig.h"
@@ -29,12 +31,6 @@ protected:
     }
     void TearDown() override { StoredSecret::setKeyFile({}); }
     QString iniPath() const { return dir_.filePath("Client.ini"); }
-    QStringList shownTexts() const {
-        QStringList texts;
-        for (const auto& box : boxes_->shown())
-            texts << box.text;
-        return texts;
-    }
 
     QTemporaryDir dir_;
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes_;
@@ -79,7 +75,7 @@ TEST_F(CommConfig, SiteEditChecksInOrder) {
         dialog.show();
         dialog.setSite(c.name, c.address, c.port);
         dialog.btnOKClick();
-        EXPECT_EQ(shownTexts().back(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(shownTexts(*boxes_).back(), QString::fromUtf8(c.shown));
         EXPECT_EQ(boxes_->shown().back().title, "操作提示");
         EXPECT_EQ(dialog.result(), 0);
         EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QWidget*>(c.focused));
@@ -125,7 +121,7 @@ TEST_F(CommConfig, SitesAddedModifiedAndDeletedAreSavedAtOnce) {
     EXPECT_EQ(dialog.sites().size(), 2);
     boxes_->queueAnswer(MessageResult::Yes);
     dialog.btnDeleteClick();
-    EXPECT_EQ(shownTexts().back(), "确实要删除本条记录吗？");
+    EXPECT_EQ(shownTexts(*boxes_).back(), "确实要删除本条记录吗？");
     IniFile ini(iniPath());
     EXPECT_EQ(LoginSiteList::readSites(ini), (QStringList{"B2;10.0.0.3;7003"}));
     EXPECT_FALSE(ini.valueExists("LoginServer", "Server2"));
@@ -169,7 +165,7 @@ TEST_F(CommConfig, ProxyChecksAndSaving) {
         port->setText(step.port);
         user->setText(step.user);
         dialog.btnOKClick();
-        EXPECT_EQ(shownTexts().back(), QString::fromUtf8(step.shown));
+        EXPECT_EQ(shownTexts(*boxes_).back(), QString::fromUtf8(step.shown));
         EXPECT_EQ(dialog.result(), 0);
     }
     EXPECT_FALSE(IniFile(iniPath()).sectionExists("proxy"));
@@ -198,16 +194,14 @@ TEST_F(CommConfig, ProxyNotUsedSkipsTheChecks) {
     child<QLineEdit>(&dialog, "edtProxyIP")->setText("");
     dialog.btnOKClick();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_TRUE(shownTexts(*boxes_).isEmpty());
 }
 
 TEST_F(CommConfig, SpeedTestDialogChoosesTheSiteThatConnects) {
     QTcpServer listening;
     ASSERT_TRUE(listening.listen(QHostAddress::LocalHost));
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = closed.serverPort();
-    closed.close();
+    const quint16 closedPort = closedLocalPort();
+    ASSERT_NE(closedPort, 0);
     IniFile ini(iniPath());
     LoginSiteList::saveSites(ini, {QString("down;127.0.0.1;%1").arg(closedPort),
                                    QString("up;127.0.0.1;%1").arg(listening.serverPort())});

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
+#include "ClosedPort.h"
 #include "CodecSettings.h"
 #include "EventPump.h"
 #include "FakeLoginHost.h"
@@ -25,6 +26,7 @@
 #include "ProxyTestServers.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "ShownBoxes.h"
 #include "StoredSecret.h"
 #include "TPasswordEdit.h"
 #include "TfrmKeyBoard.h"
@@ -87,12 +89,6 @@ protected:
     }
     template <class T> T* field(const char* name) const { return dialog_->findChild<T*>(name); }
     bool loginEnabled() const { return field<QPushButton>("btnLogin")->isEnabled(); }
-    QStringList shownTexts() const {
-        QStringList texts;
-        for (const auto& box : boxes_->shown())
-            texts << box.text;
-        return texts;
-    }
 
     QTemporaryDir dir_;
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes_;
@@ -130,7 +126,7 @@ TEST_F(LoginDialog, LoginThroughTheSiteEndsWithTheLinkLoginAccepted) {
         EXPECT_EQ(host_.caption, "演示");
         EXPECT_EQ(host_.accountLabel, "交易帐号：000123");
         EXPECT_EQ(host_.waitingShown, 1);
-        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join("\n").toStdString();
+        EXPECT_TRUE(shownTexts(*boxes_).isEmpty()) << shownTexts(*boxes_).join("\n").toStdString();
 
         IniFile ini(iniPath());
         EXPECT_EQ(ini.readInteger("LoginServer", "index", 0), 1);
@@ -180,7 +176,7 @@ TEST_F(LoginDialog, ThirdRefusalEndsTheDialog) {
         EXPECT_EQ(host_.disconnectCalls, attempt);
     }
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    const QStringList texts = shownTexts();
+    const QStringList texts = shownTexts(*boxes_);
     ASSERT_EQ(texts.size(), 4);
     EXPECT_EQ(texts[0], "资金账号或交易密码错误,请重新登录！\r\n[已登录失败1次,3次后自动退出！]");
     EXPECT_EQ(texts[2], "资金账号或交易密码错误,请重新登录！\r\n[已登录失败3次,3次后自动退出！]");
@@ -247,14 +243,15 @@ TEST_F(LoginDialog, UnreachableSiteAndNoSocket) {
     site_.stop();
     (void)port;
     dialog.btnLoginClick();
-    ASSERT_EQ(shownTexts().size(), 1);
-    EXPECT_EQ(shownTexts()[0], "由于网络或其他原因导致不能连接登录服务器,请更换其它站点重试！");
+    ASSERT_EQ(shownTexts(*boxes_).size(), 1);
+    EXPECT_EQ(shownTexts(*boxes_)[0],
+              "由于网络或其他原因导致不能连接登录服务器,请更换其它站点重试！");
     EXPECT_TRUE(loginEnabled());
 
     dialog.setSiteConnection(std::make_unique<NoSocketConnection>());
     dialog.btnLoginClick();
-    ASSERT_EQ(shownTexts().size(), 2);
-    EXPECT_EQ(shownTexts()[1], "socket创建失败");
+    ASSERT_EQ(shownTexts(*boxes_).size(), 2);
+    EXPECT_EQ(shownTexts(*boxes_)[1], "socket创建失败");
     EXPECT_TRUE(loginEnabled());
 }
 
@@ -340,8 +337,8 @@ TEST_F(LoginDialog, InputIsCheckedBeforeAnythingIsSent) {
     TfrmLogin& dialog = open();
     field<QLineEdit>("edtFundAccount")->setText("12.5");
     dialog.btnLoginClick();
-    ASSERT_EQ(shownTexts().size(), 1);
-    EXPECT_EQ(shownTexts()[0], "用户帐号输入非法！");
+    ASSERT_EQ(shownTexts(*boxes_).size(), 1);
+    EXPECT_EQ(shownTexts(*boxes_)[0], "用户帐号输入非法！");
     EXPECT_EQ(boxes_->shown()[0].title, "操作提示");
     EXPECT_TRUE(loginEnabled());
     runFor(50);
@@ -391,17 +388,15 @@ TEST_F(LoginDialog, MissingProxyLibraryIsReported) {
     TfrmLogin& dialog = open();
     dialog.setProxyLibraryPath(dir_.filePath("Tarnix.so"));
     dialog.btnLoginClick();
-    ASSERT_EQ(shownTexts().size(), 1);
-    EXPECT_EQ(shownTexts()[0], "代理通讯动态链接库调用失败！");
+    ASSERT_EQ(shownTexts(*boxes_).size(), 1);
+    EXPECT_EQ(shownTexts(*boxes_)[0], "代理通讯动态链接库调用失败！");
     EXPECT_TRUE(loginEnabled());
 }
 
 TEST_F(LoginDialog, AutoFastLogsInThroughTheFastestSite) {
     IniFile ini(iniPath());
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = closed.serverPort();
-    closed.close();
+    const quint16 closedPort = closedLocalPort();
+    ASSERT_NE(closedPort, 0);
     LoginSiteList::saveSites(ini, {QString("down;127.0.0.1;%1").arg(closedPort),
                                    QString("up;127.0.0.1;%1").arg(site_.port())});
     ini.writeBool("LoginServer", "AutoFast", true);
@@ -484,7 +479,7 @@ TEST_F(LoginDialog, KeyboardAloneLogsInFromTheOpeningAndEnterInTheLastFieldLogsI
         ASSERT_TRUE(pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; }));
         EXPECT_EQ(fixedText(host_.userInfo.fundAccount), "000123");
         EXPECT_EQ(fixedText(host_.userInfo.password), "secret88");
-        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join("\n").toStdString();
+        EXPECT_TRUE(shownTexts(*boxes_).isEmpty()) << shownTexts(*boxes_).join("\n").toStdString();
         host_ = FakeLoginHost{};
         host_.sites = LoginSiteList::readEntries(IniFile(iniPath()));
     }

@@ -14,6 +14,7 @@
 #include "ManualClock.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
+#include "ShownBoxes.h"
 #include "StringGrid.h"
 #include "TPasswordEdit.h"
 #include "TfrmInputPreService.h"
@@ -99,12 +100,6 @@ protected:
         dialog_.setDefaultDate(QStringLiteral("20240105"));
         dialog_.show();
     }
-    QStringList Texts() const {
-        QStringList texts;
-        for (const auto& box : boxes_->shown())
-            texts << box.text;
-        return texts;
-    }
     // One booking row: serial, date, amount as shown, status code, type, bank.
     void AddRow(const QString& serial, const QString& money, const QString& status) {
         StringGrid* grid = dialog_.grid();
@@ -147,7 +142,7 @@ TEST_F(PreServiceTest, QueryPeriodIsAtMostSevenDays) {
         Click(dialog_, "btnQuery");
         if (c.refusal) {
             EXPECT_TRUE(host_.sent.isEmpty());
-            EXPECT_EQ(Texts().last(), QString::fromUtf8(c.refusal));
+            EXPECT_EQ(shownTexts(*boxes_).last(), QString::fromUtf8(c.refusal));
         } else {
             EXPECT_EQ(boxes_->shown().size(), before);
             EXPECT_EQ(host_.sent, QStringList({"1525 20240101-20240107"}));
@@ -157,7 +152,7 @@ TEST_F(PreServiceTest, QueryPeriodIsAtMostSevenDays) {
     start->setDate(QDate(2024, 1, 5));
     end->setDate(QDate(2024, 1, 5));
     Click(dialog_, "btnQuery");
-    EXPECT_EQ(Texts().last(), QStringLiteral("交易服务器断开连接，请稍候重试！"));
+    EXPECT_EQ(shownTexts(*boxes_).last(), QStringLiteral("交易服务器断开连接，请稍候重试！"));
 }
 
 TEST_F(PreServiceTest, OneBankEntryWithItsAccounts) {
@@ -180,12 +175,12 @@ TEST_F(PreServiceTest, OneBankEntryWithItsAccounts) {
 
 TEST_F(PreServiceTest, RegistrationChecksInOrder) {
     Click(dialog_, "btnBtnBaspeakFundOk");
-    EXPECT_EQ(Texts().last(), QStringLiteral("请选择预约类型！"));
+    EXPECT_EQ(shownTexts(*boxes_).last(), QStringLiteral("请选择预约类型！"));
     Choose(dialog_, "cbbFundPretype", 1); // 银期转账: no transfer banks yet, so asked for
     EXPECT_EQ(host_.sent.last(), QStringLiteral("banks 0"));
     host_.sent.clear();
     Click(dialog_, "btnBtnBaspeakFundOk");
-    EXPECT_EQ(Texts().last(), QStringLiteral("尚未选择预约银行！"));
+    EXPECT_EQ(shownTexts(*boxes_).last(), QStringLiteral("尚未选择预约银行！"));
     dialog_.FillBankList(TfrmPreService::TransferList, {"0102|6222001|工商银行|"});
     auto* amount = Child<QLineEdit>(dialog_, "edtBaspeakFundBalance");
     const struct {
@@ -200,7 +195,7 @@ TEST_F(PreServiceTest, RegistrationChecksInOrder) {
     for (const auto& a : amounts) {
         amount->setText(QString::fromLatin1(a.amount));
         Click(dialog_, "btnBtnBaspeakFundOk");
-        EXPECT_EQ(Texts().last(), QString::fromUtf8(a.refusal)) << a.amount;
+        EXPECT_EQ(shownTexts(*boxes_).last(), QString::fromUtf8(a.refusal)) << a.amount;
     }
     amount->clear();
     QTest::keyClicks(amount, QStringLiteral("-1a2000.5"));
@@ -208,7 +203,7 @@ TEST_F(PreServiceTest, RegistrationChecksInOrder) {
     auto* bookingDate = Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundPreDate");
     bookingDate->setDate(QDate(2024, 1, 4));
     Click(dialog_, "btnBtnBaspeakFundOk");
-    EXPECT_EQ(Texts().last(),
+    EXPECT_EQ(shownTexts(*boxes_).last(),
               QStringLiteral("预约日期无效(只能是今天或今天以后的日期),请重新输入！"));
     bookingDate->setDate(QDate(2024, 1, 8));
     EXPECT_EQ(Child<QDateEdit>(dialog_, "dtpDtpBaspeakFundEndDate")->date(), QDate(2024, 2, 7));
@@ -231,7 +226,7 @@ TEST_F(PreServiceTest, RegistrationChecksInOrder) {
 TEST_F(PreServiceTest, WithdrawalSendsTheAmountAsANegativeTextAfterThePassword) {
     AddRow(QStringLiteral("3002"), QStringLiteral("5,000.00"), QStringLiteral("0"));
     Click(dialog_, "btnDoPreService");
-    EXPECT_EQ(Texts().last(), QStringLiteral("此条记录不能进行预约取款操作！"));
+    EXPECT_EQ(shownTexts(*boxes_).last(), QStringLiteral("此条记录不能进行预约取款操作！"));
     dialog_.grid()->setCell(9, 1, QStringLiteral("1"));
     QTimer::singleShot(0, [&] {
         TfrmInputPreService* input = dialog_.inputWindow();
@@ -249,8 +244,8 @@ TEST_F(PreServiceTest, WithdrawalSendsTheAmountAsANegativeTextAfterThePassword) 
     });
     Click(dialog_, "btnDoPreService");
     EXPECT_EQ(host_.checked, QStringList({"999999", "222222"}));
-    EXPECT_TRUE(Texts().contains(QStringLiteral("取款金额不能大于预约金额！")));
-    EXPECT_TRUE(Texts().contains(QStringLiteral("资金密码错误！")));
+    EXPECT_TRUE(shownTexts(*boxes_).contains(QStringLiteral("取款金额不能大于预约金额！")));
+    EXPECT_TRUE(shownTexts(*boxes_).contains(QStringLiteral("资金密码错误！")));
     ASSERT_EQ(host_.sent, QStringList({"1052"}));
     EXPECT_EQ(Text(host_.last.amount, 16), "-500");
     EXPECT_EQ(Text(host_.last.fundPassword, 16), "222222");
@@ -273,7 +268,7 @@ TEST_F(PreServiceTest, CancellingTheInputWindowSendsNothing) {
 TEST_F(PreServiceTest, CancellationAsksAndSendsTheAmountWithoutSeparators) {
     AddRow(QStringLiteral("3001"), QStringLiteral("12,345.50"), QStringLiteral("2"));
     Click(dialog_, "btnDropPreService");
-    EXPECT_EQ(Texts().last(), QStringLiteral("此条记录不能进行预约作废操作！"));
+    EXPECT_EQ(shownTexts(*boxes_).last(), QStringLiteral("此条记录不能进行预约作废操作！"));
     dialog_.grid()->setCell(9, 1, QStringLiteral("0"));
     boxes_->queueAnswer(MessageResult::No);
     Click(dialog_, "btnDropPreService");
@@ -293,7 +288,7 @@ TEST_F(PreServiceTest, ResultMessagesQueryAgainOnAcceptance) {
     WindowMessages::post(&dialog_, MsgBookingResult, CodecSettings::messageTag(), 2);
     QApplication::processEvents();
     EXPECT_EQ(host_.sent, QStringList({"1525 20240105-20240105"}));
-    EXPECT_EQ(Texts(), QStringList({"预约作废成功！", "预约登记失败！"}));
+    EXPECT_EQ(shownTexts(*boxes_), QStringList({"预约作废成功！", "预约登记失败！"}));
     EXPECT_EQ(boxes_->shown()[1].icon, MessageIcon::Error);
 }
 

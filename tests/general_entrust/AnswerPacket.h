@@ -1,9 +1,12 @@
 #pragma once
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include <QByteArray>
 
 #include "BizPacket.h"
 
@@ -26,4 +29,14 @@ OpenAnswer(std::initializer_list<std::pair<const char*, std::string>> fields) {
     auto reader = CreateBizUnpacker(bytes.data(), bytes.size());
     reader->Open(bytes.data(), bytes.size());
     return reader;
+}
+
+// The fields of a packet the plug-in handed to the host, by name.
+inline std::map<std::string, std::string> PacketFields(const QByteArray& bytes) {
+    std::map<std::string, std::string> fields;
+    const auto reader = CreateBizUnpacker(bytes.constData(), bytes.size());
+    reader->Open(bytes.constData(), bytes.size());
+    for (int i = 0; i < reader->GetFieldCount(); ++i)
+        fields[reader->GetField(i)->GetName()] = reader->GetField(i)->AsString();
+    return fields;
 }

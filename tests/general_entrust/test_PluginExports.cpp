@@ -6,7 +6,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -26,10 +25,13 @@
 #include "EventPump.h"
 #include "FixedText.h"
 #include "IniFile.h"
+#include "LanguageLibraryScope.h"
+#include "LanguageSwitch.h"
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PluginUserInfo.h"
 #include "PriceLinkQuote.h"
+#include "ProgramLanguage.h"
 #include "RecordingHost.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -168,16 +170,6 @@ protected:
     // The exchange the contract check answers with.
     std::string checkExchange = "F2";
 };
-
-// The fields of an order packet the plug-in handed to the host.
-std::map<std::string, std::string> OrderFields(const QByteArray& bytes) {
-    std::map<std::string, std::string> fields;
-    const auto reader = CreateBizUnpacker(bytes.constData(), bytes.size());
-    reader->Open(bytes.constData(), bytes.size());
-    for (int i = 0; i < reader->GetFieldCount(); ++i)
-        fields[reader->GetField(i)->GetName()] = reader->GetField(i)->AsString();
-    return fields;
-}
 
 TEST_F(PluginExports, TheWindowIsMadeOnceAndOnlyForItsOwnModuleName) {
     EXPECT_EQ(load(&panel, "commentrust", &user, &init), 0u);
@@ -324,7 +316,7 @@ TEST_P(FirstOrder, LeavesAsTypedAndLeavesThePriceBoxEmpty) {
 
     const auto orders = host.CallsOf(1055);
     ASSERT_EQ(orders.size(), 1u);
-    const auto fields = OrderFields(orders[0].bytes);
+    const auto fields = PacketFields(orders[0].bytes);
     EXPECT_EQ(fields.at("contract_code"), "m2501");
     EXPECT_EQ(fields.at("entrust_bs"), "1");
     EXPECT_EQ(fields.at("futures_direction"), "1");
@@ -367,37 +359,13 @@ TEST_F(PluginExports, ACheckAnsweredAfterTheOrderLeftPutsNoPriceInTheBox) {
               QStringLiteral("请输入委托价格！"));
 }
 
-// A main window that unloads the plug-in when it closes, as the host does.
-class HostWindow : public QWidget {
-public:
-    explicit HostWindow(std::function<void()> closing) : closing_(std::move(closing)) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        closing_();
-        QWidget::closeEvent(event);
-    }
-
-private:
-    std::function<void()> closing_;
-};
-
 // The program switched its language and started again in this process: the plug-in's
 // library stayed mapped with the first window's language, and its next window must speak
 // the language the program now runs in.
 TEST_F(PluginExports, TheWindowLoadedAfterALanguageSwitchSpeaksTheNewLanguage) {
-    const QString clientIni = folder.filePath(QStringLiteral("Client.ini"));
-    IniFile(clientIni).writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 2052);
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                            folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
-    struct Restore {
-        ~Restore() {
-            SetLanguageSwitchServices({});
-            FreeLanguageLibrary();
-        }
-    } restore;
-    LoadLanguageLibrary();
+    writeClientLanguage(folder.path(), 2052);
+    ASSERT_TRUE(linkEnglishLibrary(folder.path()));
+    const LanguageLibraryScope language;
     const auto codeCaption = [this] {
         auto* label = Control<QLabel>("lblEntrustCode");
         return label && label->isVisible() ? label->text() : QString();
@@ -407,19 +375,7 @@ TEST_F(PluginExports, TheWindowLoadedAfterALanguageSwitchSpeaksTheNewLanguage) {
 
     // The program's road: asked, its window closed (which unloads the plug-in), the
     // language stored, the program started again and its language read before any window.
-    boxes->setDefaultAnswer(MessageResult::Yes);
-    int restarts = 0;
-    SetLanguageSwitchServices({[&] {
-        ++restarts;
-        LoadLanguageLibrary();
-    }});
-    HostWindow mainWindow([this] { unload(); });
-    mainWindow.show();
-    QMenu languages;
-    QAction* english = languages.addAction(QStringLiteral("English"));
-    ControlTag::setHint(english, QStringLiteral("1033"));
-    SwitchLanguage(&mainWindow, english);
-    ASSERT_EQ(restarts, 1);
+    ASSERT_EQ(switchToEnglishAndRestart([this] { unload(); }), 1);
     ASSERT_TRUE(TranslationEnabled());
 
     ASSERT_NE(Open(), 0u);
@@ -436,15 +392,9 @@ struct ConditionCase {
 class ConditionTerms : public PluginExports, public ::testing::WithParamInterface<ConditionCase> {};
 
 TEST_P(ConditionTerms, ReadInEnglishOnceTheContractIsTyped) {
-    IniFile(folder.filePath(QStringLiteral("Client.ini")))
-        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                            folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
-    struct Restore {
-        ~Restore() { FreeLanguageLibrary(); }
-    } restore;
-    LoadLanguageLibrary();
+    writeClientLanguage(folder.path(), 1033);
+    ASSERT_TRUE(linkEnglishLibrary(folder.path()));
+    const LanguageLibraryScope language;
     ASSERT_TRUE(TranslationEnabled());
     checkExchange = GetParam().exchange;
     ASSERT_NE(Open(), 0u);

@@ -7,17 +7,10 @@
 #include "BizPacket.h"
 #include "CommEntrustRecord.h"
 #include "FixedText.h"
+#include "Format1Text.h"
 #include "TPreParePack.h"
 
 namespace {
-
-// Format 1 bytes written with '|' for the separator 0x01.
-std::string F1(std::string text) {
-    for (char& c : text)
-        if (c == '|')
-            c = '\x01';
-    return text;
-}
 
 PluginRequestHead Head() {
     PluginRequestHead head;

@@ -6,22 +6,13 @@
 #include <QPushButton>
 #include <pugixml.hpp>
 
+#include "AnswerPacket.h"
 #include "BizPacket.h"
 #include "CommEntrustRecord.h"
 #include "CommTradeFixture.h"
 #include "GbkXmlFile.h"
 
 namespace {
-
-// The fields of the order packet the plug-in handed to the host.
-std::map<std::string, std::string> PacketFields(const QByteArray& bytes) {
-    std::map<std::string, std::string> fields;
-    const auto reader = CreateBizUnpacker(bytes.constData(), bytes.size());
-    reader->Open(bytes.constData(), bytes.size());
-    for (int i = 0; i < reader->GetFieldCount(); ++i)
-        fields[reader->GetField(i)->GetName()] = reader->GetField(i)->AsString();
-    return fields;
-}
 
 struct FaultCase {
     const char* name;

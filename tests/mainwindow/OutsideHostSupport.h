@@ -131,6 +131,19 @@ public:
         pageVisible[page] = visible;
     }
 
+    // The window shown at 400 x 300 with the page that holds the library's panel in front;
+    // false when the library made no such panel.
+    bool ShowPanelPage(const char* panel) {
+        QWidget* made = window.findChild<QWidget*>(QLatin1String(panel));
+        if (made == nullptr)
+            return false;
+        pages->setCurrentWidget(made->parentWidget());
+        window.resize(400, 300);
+        window.show();
+        QApplication::processEvents();
+        return true;
+    }
+
     QWidget* TradePagePanel(const QString& page, const QString& panel) override {
         QWidget* tab = pages->findChild<QWidget*>(page);
         if (tab == nullptr)

@@ -275,12 +275,7 @@ TEST_F(BoundClientTest, HostCallbackServesTheLibrary) {
 }
 
 TEST_F(BoundClientTest, APanelResizeTellsTheFormItsNumber) {
-    QWidget* panel = host.window.findChild<QWidget*>(QStringLiteral("pnlCondition"));
-    ASSERT_NE(panel, nullptr);
-    host.pages->setCurrentWidget(panel->parentWidget());
-    host.window.resize(400, 300);
-    host.window.show();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(host.ShowPanelPage("pnlCondition"));
     ClearJournal();
     host.window.resize(500, 350);
     QCoreApplication::processEvents();

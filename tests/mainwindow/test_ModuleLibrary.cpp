@@ -246,12 +246,7 @@ TEST_F(BoundBatchTest, HostServicesAndRequests) {
 }
 
 TEST_F(BoundBatchTest, APanelResizeFitsTheWindow) {
-    QWidget* panel = host.window.findChild<QWidget*>(QStringLiteral("pnlBatchOrder"));
-    ASSERT_NE(panel, nullptr);
-    host.pages->setCurrentWidget(panel->parentWidget());
-    host.window.resize(400, 300);
-    host.window.show();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(host.ShowPanelPage("pnlBatchOrder"));
     ClearJournal();
     host.window.resize(500, 350);
     QCoreApplication::processEvents();

@@ -59,6 +59,7 @@
 #include "OperatorField.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "ProgramLanguage.h"
 #include "QuotePages.h"
 #include "RecordingShellService.h"
 #include "RecordingSoundService.h"
@@ -254,11 +255,8 @@ protected:
     // The English library in the program folder, chosen and loaded; an EnglishUnloaded
     // of the test frees it at its end.
     void UseEnglish() {
-        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("locales")));
-        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                                inProgram(QStringLiteral("locales/Lunres1033.so"))));
-        IniFile(inProgram(QStringLiteral("Client.ini")))
-            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+        ASSERT_TRUE(linkEnglishLibrary(folder.path()));
+        writeClientLanguage(folder.path(), 1033);
         ASSERT_TRUE(LoadLanguageLibrary());
     }
     struct EnglishUnloaded {

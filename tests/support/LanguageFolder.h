@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
 #include "IniFile.h"
+#include "ProgramLanguage.h"
 #include "uTranslation.h"
 
 // A scratch program folder with a Client.ini and, when asked, the stand-in
@@ -18,15 +17,12 @@ protected:
         ASSERT_TRUE(folder.isValid());
         AppPaths::setProgramFolder(folder.path());
         if (languageId != 0)
-            IniFile(clientIni())
-                .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), languageId);
+            writeClientLanguage(folder.path(), languageId);
         else
             IniFile(clientIni())
                 .writeString(QStringLiteral("Login"), QStringLiteral("Name"), QStringLiteral("x"));
         if (withLibrary) {
-            QDir(folder.path()).mkpath(QStringLiteral("locales"));
-            ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                                    folder.filePath(QStringLiteral("locales/Lunres1033.so"))));
+            ASSERT_TRUE(linkEnglishLibrary(folder.path()));
         }
         LoadLanguageLibrary();
     }
