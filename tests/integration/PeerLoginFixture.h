@@ -2,22 +2,26 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
@@ -27,11 +31,14 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainAccountServices.h"
 #include "MainLoginHost.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
 #include "MenuClicks.h"
 #include "MessageBoxService.h"
 #include "PeerData.h"
+#include "ProgramLanguage.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StoredSecret.h"
@@ -39,6 +46,7 @@
 #include "TestPeer.h"
 #include "TfrmLogin.h"
 #include "TfrmMain.h"
+#include "TfrmQueryBill.h"
 #include "ToolkitTexts.h"
 #include "uTranslation.h"
 
@@ -118,6 +126,42 @@ inline ::testing::AssertionResult CloseLoginBill(ScriptedMessageBoxService& boxe
     if (!pumpEventsUntil([&] { return !bill->isVisible(); }))
         return ::testing::AssertionFailure() << "the login bill stayed open";
     return ::testing::AssertionSuccess();
+}
+
+// The demo account's bill of the day, confirmed in its window once it shows after login,
+// as opening orders and the position commands need.
+inline bool ConfirmLoginBill(TfrmMain& window) {
+    if (!pumpEventsUntil([&] {
+            TfrmQueryBill* bill = window.account()->recentBillWindow();
+            return bill && bill->isVisible();
+        }))
+        return false;
+    QTest::mouseClick(
+        window.account()->recentBillWindow()->findChild<QPushButton*>(QStringLiteral("btnConfirm")),
+        Qt::LeftButton);
+    return !window.Orders().BillUnconfirmed();
+}
+
+// The button a tool bar of the main window shows for its action of that name; null when
+// no bar shows it.
+inline QWidget* ToolBarButton(TfrmMain& window, const char* actionName) {
+    auto* action = window.findChild<QAction*>(QLatin1String(actionName));
+    QWidget* button = nullptr;
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        if (action != nullptr && bar->widgetForAction(action) != nullptr)
+            button = bar->widgetForAction(action);
+    return button;
+}
+
+// Whether the field paints a selection the user can see.
+inline bool ShowsSelection(QLineEdit& field) {
+    const QImage image = field.grab().toImage();
+    const QRgb highlight = QApplication::palette().color(QPalette::Highlight).rgb();
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            painted += image.pixel(x, y) == highlight;
+    return painted > 20;
 }
 
 // The peer, its login site and the scratch program folder, started and stopped by a
@@ -209,6 +253,18 @@ public:
         });
     }
 
+    // The logged-in window shown and active for the keyboard; the login bill, shown
+    // whenever its answer comes, is closed first so that it cannot take the keys midway.
+    ::testing::AssertionResult ShowForTyping(TfrmMain& window) {
+        window.show();
+        if (::testing::AssertionResult closed = CloseLoginBill(*boxes); !closed)
+            return closed;
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            return ::testing::AssertionFailure() << "the main window did not become active";
+        return ::testing::AssertionSuccess();
+    }
+
     std::string Diagnosis() const {
         std::string text =
             "site requests " + std::to_string(site.requests().size()) + ", peer requests:";
@@ -227,6 +283,15 @@ public:
         for (const TestPeer::Request& request : peer->Received())
             if (request.pushLink == pushLink)
                 picked.push_back(request);
+        return picked;
+    }
+    // The trade link's requests of these function numbers, in the order they came.
+    std::vector<TestPeer::Request> TradeRequestsOf(std::initializer_list<int> functionNos) const {
+        std::vector<TestPeer::Request> picked;
+        for (const TestPeer::Request& request : Requests(false))
+            for (const int functionNo : functionNos)
+                if (request.functionNo == functionNo)
+                    picked.push_back(request);
         return picked;
     }
 
@@ -250,13 +315,8 @@ public:
 class InterfaceLanguage {
 public:
     InterfaceLanguage(const PeerLogin& login, int language) {
-        QDir(login.folder.path()).mkpath(QStringLiteral("locales"));
-        const QString library = QStringLiteral("locales/Lunres1033.so");
-        if (!QFileInfo::exists(login.inProgram(library)))
-            QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + library,
-                        login.inProgram(library));
-        IniFile(login.clientIniPath())
-            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), language);
+        linkEnglishLibrary(login.folder.path());
+        writeClientLanguage(login.folder.path(), language);
         LoadLanguageLibrary();
         ToolkitTexts::Install(TranslationEnabled() ? LType() : ToolkitTexts::kChineseLanguageId);
         loaded_ = TranslationEnabled() == (language == kEnglish);

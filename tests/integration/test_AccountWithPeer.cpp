@@ -17,6 +17,7 @@
 #include "PeerLoginFixture.h"
 #include "ScriptedFileDialogService.h"
 #include "SettlementBillPage.h"
+#include "ShownBoxes.h"
 #include "StringGrid.h"
 #include "TToolKit.h"
 #include "TfrmPreService.h"
@@ -57,12 +58,6 @@ int RowWith(const StringGrid& grid, const char* column, const QString& value) {
 
 class AccountWithPeer : public PeerLoginTest {
 protected:
-    QStringList Texts() const {
-        QStringList texts;
-        for (const auto& box : boxes->shown())
-            texts << box.text;
-        return texts;
-    }
     double BankBalance(const char* bankNo) const {
         for (const PeerBank::Bank& bank : peer->bank().banks)
             if (bank.fundAccount == "80001" && bank.bankNo == bankNo)
@@ -161,12 +156,13 @@ TEST_F(AccountWithPeer, ABookingIsMadeAndCancelled) {
         ClickRow(grid, row);
         boxes->queueAnswer(MessageResult::Yes);
         Click(dialog, "btnDropPreService");
-        pumpEventsUntil([&] { return Texts().contains(QStringLiteral("预约作废成功！")); });
+        pumpEventsUntil(
+            [&] { return shownTexts(*boxes).contains(QStringLiteral("预约作废成功！")); });
     });
     ASSERT_TRUE(ChooseMenuItem(window, "mniNPreService"));
     EXPECT_EQ(booking.Answered(), 1);
-    EXPECT_TRUE(Texts().contains(QStringLiteral("预约登记成功！"))) << Diagnosis();
-    EXPECT_TRUE(Texts().contains(QStringLiteral("预约作废成功！"))) << Diagnosis();
+    EXPECT_TRUE(shownTexts(*boxes).contains(QStringLiteral("预约登记成功！"))) << Diagnosis();
+    EXPECT_TRUE(shownTexts(*boxes).contains(QStringLiteral("预约作废成功！"))) << Diagnosis();
     ASSERT_FALSE(serial.isEmpty());
     const PeerBank::Booking* made = nullptr;
     for (const PeerBank::Booking& b : peer->bank().bookings)
@@ -226,7 +222,7 @@ TEST_F(AccountWithPeer, AChangedTradePasswordIsTheOneTheNextLoginNeeds) {
         });
         ASSERT_TRUE(ChooseMenuItem(window, "NChangePass"));
         ASSERT_EQ(change.Answered(), 1);
-        EXPECT_TRUE(Texts().contains(QStringLiteral("密码修改成功！请牢记新密码！")))
+        EXPECT_TRUE(shownTexts(*boxes).contains(QStringLiteral("密码修改成功！请牢记新密码！")))
             << Diagnosis();
         EXPECT_EQ(FixedText::read(window.UserInfo().password), "a1b2c3");
     }
@@ -260,5 +256,5 @@ TEST_F(AccountWithPeer, TheScreenLocksAndOpensWithTheTradingPassword) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.IsScreenLocked());
     EXPECT_TRUE(window.ExitConfirmation());
-    EXPECT_EQ(Texts().count(QStringLiteral("密码错误！")), 1);
+    EXPECT_EQ(shownTexts(*boxes).count(QStringLiteral("密码错误！")), 1);
 }

@@ -106,10 +106,7 @@ protected:
         return {all.begin() + static_cast<std::ptrdiff_t>(skip), all.end()};
     }
     int Received(int functionNo) const {
-        const auto requests = Requests(false);
-        return static_cast<int>(std::count_if(requests.begin(), requests.end(), [&](const auto& r) {
-            return r.functionNo == functionNo;
-        }));
+        return static_cast<int>(TradeRequestsOf({functionNo}).size());
     }
 
     // The demo agent's window loaded by the program, every client verified (80003 with the
@@ -184,17 +181,6 @@ protected:
             });
         }));
         QApplication::setActiveWindow(&back);
-    }
-
-    // Whether the field paints a selection the user can see.
-    static bool ShowsSelection(QLineEdit& field) {
-        const QImage image = field.grab().toImage();
-        const QRgb highlight = QApplication::palette().color(QPalette::Highlight).rgb();
-        int painted = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                painted += image.pixel(x, y) == highlight;
-        return painted > 20;
     }
 
     // The copper group ordered by the keyboard alone, each key sent where the cursor
@@ -272,11 +258,7 @@ protected:
 
     // The mini window the tool bar's button opens with the agent's order panel in it.
     void OpenMiniWindowByItsButton(TfrmMain& window) {
-        auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
-        QWidget* button = nullptr;
-        for (QToolBar* bar : window.findChildren<QToolBar*>())
-            if (action != nullptr && bar->widgetForAction(action) != nullptr)
-                button = bar->widgetForAction(action);
+        QWidget* button = ToolBarButton(window, "btnMiniEntrust");
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
         mini = window.MiniAgentWindow();

@@ -109,13 +109,7 @@ protected:
                 return entrust.status;
         return 0;
     }
-    std::vector<TestPeer::Request> OrderRequests() const {
-        std::vector<TestPeer::Request> picked;
-        for (const TestPeer::Request& request : Requests(false))
-            if (request.functionNo == 1004 || request.functionNo == 1005)
-                picked.push_back(request);
-        return picked;
-    }
+    std::vector<TestPeer::Request> OrderRequests() const { return TradeRequestsOf({1004, 1005}); }
 };
 
 } // namespace
@@ -154,12 +148,7 @@ TEST_F(CancelsWithPeer, ACancelOfAFilledOrderIsRefusedAndCancelAllSendsOneQuery)
     EXPECT_EQ(PeerStatus(first), '8');
 
     ASSERT_TRUE(pumpEventsUntil([&] { return StatusOf(window, first) == QStringLiteral("已成"); }));
-    const std::size_t queries = [&] {
-        std::size_t count = 0;
-        for (const TestPeer::Request& request : Requests(false))
-            count += request.functionNo == 1504;
-        return count;
-    }();
+    const std::size_t queries = TradeRequestsOf({1504}).size();
     // Every order the grid shows open is cancelled (the day's book brings one of its own); the
     // filled one is not.
     std::set<std::string> live;
@@ -432,14 +421,7 @@ TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.show();
     // The demo account's bill is confirmed in its window, as opening orders need.
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        TfrmQueryBill* bill = window.account()->recentBillWindow();
-        return bill && bill->isVisible();
-    }));
-    QTest::mouseClick(
-        window.account()->recentBillWindow()->findChild<QPushButton*>(QStringLiteral("btnConfirm")),
-        Qt::LeftButton);
-    ASSERT_FALSE(window.Orders().BillUnconfirmed());
+    ASSERT_TRUE(ConfirmLoginBill(window));
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 

@@ -21,6 +21,7 @@
 #include "TPreParePack.h"
 #include "TProcessRecvData.h"
 #include "TestPeer.h"
+#include "TradeLinkSteps.h"
 #include "WindowMessageIds.h"
 
 namespace {
@@ -94,21 +95,8 @@ protected:
         host.pushLink = push.get();
     }
 
-    int ConnectTrade() {
-        trade->ConfigureTrade(LinkEndpoint::TradeOf(host), LinkProxy{});
-        trade->NewTradeLink();
-        return trade->ConnectTrade();
-    }
-
-    bool TradeReady() {
-        for (int check = 0; check < 11; ++check) {
-            if (trade->TradeLinkReady()) {
-                return true;
-            }
-            std::this_thread::sleep_for(500ms);
-        }
-        return false;
-    }
+    int ConnectTrade() { return OpenTradeLink(*trade, host); }
+    bool TradeReady() { return WaitTradeLinkReady(*trade); }
 
     // The peer started, the trade link up and the account logged in.
     void LogInToPeer() {

@@ -18,6 +18,7 @@
 #include "EventPump.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
+#include "ProgramLanguage.h"
 #include "ToolkitTexts.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
@@ -164,11 +165,8 @@ TEST_F(MainWindowWidthWithPeer, AGroupOrderOfTheAgentWindowKeepsTheDefaultWidth)
 // it from the general entrust window keeps the width, and the panel shows whole.
 TEST_F(MainWindowWidthWithPeer, InEnglishTheWayBackFromTheGeneralEntrustKeepsTheDefaultWidth) {
     constexpr int english = 1033;
-    QDir(folder.path()).mkpath(QStringLiteral("locales"));
-    ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                            inProgram(QStringLiteral("locales/Lunres1033.so"))));
-    IniFile(clientIniPath())
-        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), english);
+    ASSERT_TRUE(linkEnglishLibrary(folder.path()));
+    writeClientLanguage(folder.path(), english);
     // As the program reads the setting at its start, before any window exists.
     LoadLanguageLibrary();
     ToolkitTexts::Install(TranslationEnabled() ? LType() : ToolkitTexts::kChineseLanguageId);

@@ -275,11 +275,7 @@ TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
 TEST_F(MainWindowWithPeer, TabFromTheTypedCodePassesTheTradingCode) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    window.show();
-    // The login bill, shown whenever its answer comes, would take the keyboard midway.
-    ASSERT_TRUE(CloseLoginBill(*boxes));
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowForTyping(window));
     OrderPanel& panel = *window.EntrustPanel();
     QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), panel.cbbEntrustCode);
@@ -652,9 +648,7 @@ protected:
         QTest::qWait(2000);
         EXPECT_EQ(QString::fromStdString(Diagnosis()).count(QStringLiteral("委托状态未知")), 1)
             << "told once: " << Diagnosis();
-        std::size_t sent = 0;
-        for (const TestPeer::Request& request : Requests(false))
-            sent += request.functionNo == 1004 ? 1 : 0;
+        const std::size_t sent = TradeRequestsOf({1004}).size();
         EXPECT_EQ(sent, 1u) << Diagnosis();
         EXPECT_EQ(peer->Orders().Entrusts("80001").size(), booked) << "the peer booked nothing";
     }
@@ -693,9 +687,7 @@ TEST_F(OrderOfUnknownFate, TheStatusPushOfAnOrderWhoseAnswerIsLostEndsItsWatch) 
     EXPECT_FALSE(pumpEventsUntil([&] { return window.EntrustHintText().contains(unknown); }, 2500))
         << window.EntrustHintText().toStdString();
     EXPECT_EQ(QString::fromStdString(Diagnosis()).count(unknown), 0) << Diagnosis();
-    std::size_t sent = 0;
-    for (const TestPeer::Request& request : Requests(false))
-        sent += request.functionNo == 1004 ? 1 : 0;
+    const std::size_t sent = TradeRequestsOf({1004}).size();
     EXPECT_EQ(sent, 1u) << Diagnosis();
 }
 
@@ -729,9 +721,7 @@ TEST_F(OrderOfUnknownFate, ThePeerFreezesOnTheOrder) {
     EXPECT_TRUE(window.IsLinkUp(0)) << "a freeze is no drop";
     EXPECT_EQ(QString::fromStdString(Diagnosis()).count(QStringLiteral("委托状态未知")), 1)
         << "told once: " << Diagnosis();
-    std::size_t sent = 0;
-    for (const TestPeer::Request& request : Requests(false))
-        sent += request.functionNo == 1004 ? 1 : 0;
+    const std::size_t sent = TradeRequestsOf({1004}).size();
     EXPECT_EQ(sent, 1u) << Diagnosis();
 }
 
@@ -761,9 +751,7 @@ TEST_F(OrderOfUnknownFate, ThePeerClosesWhileAnOrderWaits) {
     EXPECT_EQ(log.count(QStringLiteral("委托状态未知")), 1) << "told once: " << Diagnosis();
     EXPECT_EQ(log.count(QStringLiteral("与交易服务器通信中断，正在尝试重连")), 1) << Diagnosis();
     EXPECT_EQ(log.count(QStringLiteral("与主推服务器通信中断，正在尝试重连")), 1) << Diagnosis();
-    std::size_t sent = 0;
-    for (const TestPeer::Request& request : Requests(false))
-        sent += request.functionNo == 1004 ? 1 : 0;
+    const std::size_t sent = TradeRequestsOf({1004}).size();
     EXPECT_EQ(sent, 1u) << Diagnosis();
 }
 
@@ -785,11 +773,7 @@ TEST_F(MainWindowWithPeer, AParkedOrderWaitsOnItsPageAndComesBackIntoThePanel) {
     // Double-clicked, it goes back into a cleared panel with its contract checked again.
     panel.btnCancelClick();
     panel.SelectSide(0);
-    const auto priceChecks = [&] {
-        const auto trade = Requests(false);
-        return static_cast<std::size_t>(std::count_if(
-            trade.begin(), trade.end(), [](const auto& r) { return r.functionNo == 1003; }));
-    };
+    const auto priceChecks = [&] { return TradeRequestsOf({1003}).size(); };
     const std::size_t checksBefore = priceChecks();
     window.TradePages()->PreEntrust().AdvGridPreEntrustDblClickCell(1);
     EXPECT_EQ(panel.cbbEntrustCode->currentText(), QStringLiteral("m2501"));

@@ -23,6 +23,7 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
+#include "ProgramLanguage.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StatusLine.h"
@@ -43,20 +44,10 @@ protected:
         peer->Orders().SetPosition("80001", "m2501", {10, 0, 0, 0, 3000, 0});
         ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
     }
-    std::vector<TestPeer::Request> Orders() const {
-        std::vector<TestPeer::Request> picked;
-        for (const TestPeer::Request& request : Requests(false))
-            if (request.functionNo == 1004)
-                picked.push_back(request);
-        return picked;
-    }
+    std::vector<TestPeer::Request> Orders() const { return TradeRequestsOf({1004}); }
     // The mini window through the main window's own tool button.
     static TfrmMiniEntrust* OpenMini(TfrmMain& window) {
-        auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
-        QWidget* button = nullptr;
-        for (QToolBar* bar : window.findChildren<QToolBar*>())
-            if (action != nullptr && bar->widgetForAction(action) != nullptr)
-                button = bar->widgetForAction(action);
+        QWidget* button = ToolBarButton(window, "btnMiniEntrust");
         if (button == nullptr || !button->isVisible())
             return nullptr;
         QTest::mouseClick(button, Qt::LeftButton);
@@ -239,11 +230,7 @@ TEST_F(MiniEntrustWithPeer, WithTheAgentWindowLoadedTheMiniAgentWindowTakesItsOr
     ASSERT_NE(entry, nullptr);
     QWidget* hint = window.Status()->pnlEntrustHint();
 
-    auto* action = window.findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
-    QWidget* button = nullptr;
-    for (QToolBar* bar : window.findChildren<QToolBar*>())
-        if (action != nullptr && bar->widgetForAction(action) != nullptr)
-            button = bar->widgetForAction(action);
+    QWidget* button = ToolBarButton(window, "btnMiniEntrust");
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(window.MiniEntrust(), nullptr);
@@ -322,11 +309,8 @@ protected:
         MiniEntrustWithPeer::SetUp();
         if (HasFatalFailure())
             return;
-        QDir(folder.path()).mkpath(QStringLiteral("locales"));
-        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                                inProgram(QStringLiteral("locales/Lunres1033.so"))));
-        IniFile(clientIniPath())
-            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), 1033);
+        ASSERT_TRUE(linkEnglishLibrary(folder.path()));
+        writeClientLanguage(folder.path(), 1033);
         LoadLanguageLibrary();
         ToolkitTexts::Install(LType());
         ASSERT_TRUE(TranslationEnabled());
@@ -362,10 +346,7 @@ std::vector<std::string> CutBoxes(OrderPanel& panel) {
 TEST_F(MiniEntrustInEnglish, TheMiniWindowTakesTheWholeEntryAndKeepsItsSizeAcrossTheLock) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    window.show();
-    ASSERT_TRUE(CloseLoginBill(*boxes));
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowForTyping(window));
     OrderPanel& main = *window.EntrustPanel();
     main.cbbEntrustCode->setFocus();
     QTest::keyClicks(main.cbbEntrustCode, QStringLiteral("m2501"));

@@ -237,17 +237,7 @@ public:
         StopPeer();
     }
 
-    bool ConfirmBill() {
-        if (!pumpEventsUntil([&] {
-                TfrmQueryBill* bill = window->account()->recentBillWindow();
-                return bill && bill->isVisible();
-            }))
-            return false;
-        QTest::mouseClick(window->account()->recentBillWindow()->findChild<QPushButton*>(
-                              QStringLiteral("btnConfirm")),
-                          Qt::LeftButton);
-        return !window->Orders().BillUnconfirmed();
-    }
+    bool ConfirmBill() { return ConfirmLoginBill(*window); }
 
     std::unique_ptr<TfrmMain> window;
 };
@@ -581,11 +571,7 @@ public:
     }
 
     std::vector<Sent> MiniWindow() {
-        auto* action = window().findChild<QAction*>(QStringLiteral("btnMiniEntrust"));
-        QWidget* button = nullptr;
-        for (QToolBar* bar : window().findChildren<QToolBar*>())
-            if (action && bar->widgetForAction(action))
-                button = bar->widgetForAction(action);
+        QWidget* button = ToolBarButton(window(), "btnMiniEntrust");
         EXPECT_TRUE(button && button->isVisible());
         if (!button)
             return {};

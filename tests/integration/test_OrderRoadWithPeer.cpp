@@ -16,6 +16,7 @@
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
 #include "TestPeer.h"
+#include "TradeLinkSteps.h"
 
 namespace {
 
@@ -123,17 +124,8 @@ protected:
         FixedText::write(host.userInfo.opStation, "PC-ST;001122AABBCC");
         trade = std::make_unique<TFuturesZ4Comm>(host);
         host.tradeLink = trade.get();
-        trade->ConfigureTrade(LinkEndpoint::TradeOf(host), LinkProxy{});
-        trade->NewTradeLink();
-        ASSERT_EQ(trade->ConnectTrade(), 0);
-        bool ready = false;
-        for (int check = 0; check < 11 && !ready; ++check) {
-            ready = trade->TradeLinkReady();
-            if (!ready) {
-                std::this_thread::sleep_for(500ms);
-            }
-        }
-        ASSERT_TRUE(ready);
+        ASSERT_EQ(OpenTradeLink(*trade, host), 0);
+        ASSERT_TRUE(WaitTradeLinkReady(*trade));
         trade->SendLogin(host.userInfo); // sets the check value the peer verifies
         ASSERT_TRUE(host.loggedIn);
     }

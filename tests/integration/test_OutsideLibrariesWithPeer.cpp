@@ -680,17 +680,6 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardCloseAlsoClosesTheLotsOfItsCancelledCl
     EXPECT_EQ(sent().size(), 3u);
 }
 
-// Whether the field paints a selection the user can see.
-bool ShowsSelection(QLineEdit& field) {
-    const QImage image = field.grab().toImage();
-    const QRgb highlight = QApplication::palette().color(QPalette::Highlight).rgb();
-    int painted = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            painted += image.pixel(x, y) == highlight;
-    return painted > 20;
-}
-
 TEST_F(OutsideLibrariesWithPeer, KeyboardOrderWithTheAutomaticCodeLibraryTypesWhereTheCursorIs) {
     Install(TAutoCode::FileName);
     boxes->setDefaultAnswer(MessageResult::Yes);
@@ -699,13 +688,7 @@ TEST_F(OutsideLibrariesWithPeer, KeyboardOrderWithTheAutomaticCodeLibraryTypesWh
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The day's bill confirmed, so that an opening order passes.
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        TfrmQueryBill* bill = window.account()->recentBillWindow();
-        return bill && bill->isVisible();
-    }));
-    QTest::mouseClick(
-        window.account()->recentBillWindow()->findChild<QPushButton*>(QStringLiteral("btnConfirm")),
-        Qt::LeftButton);
+    ASSERT_TRUE(ConfirmLoginBill(window));
     ASSERT_TRUE(MarginsArrived(window));
     ASSERT_TRUE(window.OutsideLibraries().AutoCodeLibrary() &&
                 window.OutsideLibraries().AutoCodeLibrary()->IsBound());

@@ -15,6 +15,7 @@
 #include "StandIn.h"
 #include "TFuturesZ4Comm.h"
 #include "TestPeer.h"
+#include "TradeLinkSteps.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
 
@@ -84,12 +85,8 @@ protected:
         host.tradePort = peer->TradePort();
         trade = std::make_unique<TFuturesZ4Comm>(host);
         host.tradeLink = trade.get();
-        trade->ConfigureTrade(LinkEndpoint::TradeOf(host), LinkProxy{});
-        trade->NewTradeLink();
-        ASSERT_EQ(trade->ConnectTrade(), 0);
-        for (int check = 0; check < 11 && !trade->TradeLinkReady(); ++check)
-            std::this_thread::sleep_for(500ms);
-        ASSERT_TRUE(trade->TradeLinkReady());
+        ASSERT_EQ(OpenTradeLink(*trade, host), 0);
+        ASSERT_TRUE(WaitTradeLinkReady(*trade));
     }
     void TearDown() override {
         host.tradeLink = nullptr;

@@ -98,38 +98,16 @@ protected:
     bool CrossAt(double price) {
         return peer->SetMarketPrice("m2501", price) && peer->SetMarketPrice("m2501", 3100);
     }
-    std::vector<TestPeer::Request> Orders() const {
-        std::vector<TestPeer::Request> picked;
-        for (const TestPeer::Request& request : Requests(false))
-            if (request.functionNo == 1004)
-                picked.push_back(request);
-        return picked;
-    }
+    std::vector<TestPeer::Request> Orders() const { return TradeRequestsOf({1004}); }
     // The demo account starts with its bill unconfirmed, which bars the reverse and
     // lock commands: the user confirms it in its window.
-    bool ConfirmBill(TfrmMain& window) {
-        if (!pumpEventsUntil([&] {
-                TfrmQueryBill* bill = window.account()->recentBillWindow();
-                return bill && bill->isVisible();
-            }))
-            return false;
-        QTest::mouseClick(window.account()->recentBillWindow()->findChild<QPushButton*>(
-                              QStringLiteral("btnConfirm")),
-                          Qt::LeftButton);
-        return !window.Orders().BillUnconfirmed();
-    }
+    bool ConfirmBill(TfrmMain& window) { return ConfirmLoginBill(window); }
     // A button of the position page's tool panel.
     void ClickHoldTool(TfrmMain& window, const char* name) {
         auto* button = window.TradePages()->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
         ASSERT_TRUE(button->isVisible()) << name;
         QTest::mouseClick(button, Qt::LeftButton);
-    }
-    QStringList BoxTexts() const {
-        QStringList texts;
-        for (const auto& box : boxes->shown())
-            texts << box.text;
-        return texts;
     }
 
     std::size_t recorded = 0;

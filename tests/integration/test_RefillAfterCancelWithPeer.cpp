@@ -24,6 +24,7 @@
 #include "MainOrderRoad.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
+#include "ProgramLanguage.h"
 #include "StringGrid.h"
 #include "TestPeer.h"
 #include "TfrmMain.h"
@@ -78,11 +79,8 @@ protected:
             amounts.write("cu2501,5,6,30,0,0,\n");
         }
         // The interface language is read at the program's start, before any window.
-        QDir(folder.path()).mkpath(QStringLiteral("locales"));
-        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                                inProgram(QStringLiteral("locales/Lunres1033.so"))));
-        IniFile(clientIniPath())
-            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), GetParam().language);
+        ASSERT_TRUE(linkEnglishLibrary(folder.path()));
+        writeClientLanguage(folder.path(), GetParam().language);
         LoadLanguageLibrary();
         ToolkitTexts::Install(TranslationEnabled() ? LType() : RefillLanguage::Chinese);
         ASSERT_EQ(TranslationEnabled(), GetParam().language == RefillLanguage::English);

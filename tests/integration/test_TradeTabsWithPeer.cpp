@@ -12,6 +12,7 @@
 #include "EventPump.h"
 #include "IniFile.h"
 #include "PeerLoginFixture.h"
+#include "ProgramLanguage.h"
 #include "ShownTabs.h"
 #include "ToolkitTexts.h"
 #include "TradeQueryPages.h"
@@ -32,9 +33,7 @@ protected:
         PeerLoginTest::SetUp();
         if (HasFatalFailure())
             return;
-        QDir(folder.path()).mkpath(QStringLiteral("locales"));
-        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                                inProgram(QStringLiteral("locales/Lunres1033.so"))));
+        ASSERT_TRUE(linkEnglishLibrary(folder.path()));
         ASSERT_TRUE(BindEntrustPlugins());
         // The outside libraries an installation ships: in Chinese the server condition
         // library shows the last pages.
@@ -168,8 +167,7 @@ TEST_F(TradeTabsWithPeer, EveryTradeTabIsReachedByMouseInBothLanguagesAcrossLang
 // hidden: where the tabs do not fit, every quote tab shown is still reached by the arrows
 // and a click.
 TEST_F(TradeTabsWithPeer, EveryQuoteTabIsReachedByMouseWhenTheEnglishTabsScroll) {
-    IniFile(clientIniPath())
-        .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), kEnglish);
+    writeClientLanguage(folder.path(), kEnglish);
     StartProgram();
     ASSERT_EQ(LType(), kEnglish);
     TfrmMain window;

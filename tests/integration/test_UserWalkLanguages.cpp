@@ -51,6 +51,7 @@
 #include "MenuClicks.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
+#include "ProgramLanguage.h"
 #include "ShownTabs.h"
 #include "StringGrid.h"
 #include "ToolkitTexts.h"
@@ -439,9 +440,7 @@ public:
         PeerLoginTest::SetUp();
         if (HasFatalFailure())
             return;
-        QDir(folder.path()).mkpath(QStringLiteral("locales"));
-        ASSERT_TRUE(QFile::link(QStringLiteral(VELONTRA_PROGRAM_DIR "/locales/Lunres1033.so"),
-                                inProgram(QStringLiteral("locales/Lunres1033.so"))));
+        ASSERT_TRUE(linkEnglishLibrary(folder.path()));
         ASSERT_TRUE(BindEntrustPlugins());
         UseLanguage(GetParam());
     }
@@ -449,8 +448,7 @@ public:
     // The interface language chosen and the program started again: the setting read as the
     // program does at its start, before any window exists.
     void UseLanguage(int language) {
-        IniFile(clientIniPath())
-            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), language);
+        writeClientLanguage(folder.path(), language);
         LoadLanguageLibrary();
         ToolkitTexts::Install(TranslationEnabled() ? LType() : kChinese);
         language_ = language;
