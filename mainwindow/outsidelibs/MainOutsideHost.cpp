@@ -12,6 +12,7 @@
 #include "OrderPanel.h"
 #include "QuotePages.h"
 #include "RealPLGrids.h"
+#include "ShortcutLists.h"
 #include "ShownTabs.h"
 #include "StatusColors.h"
 #include "StringGrid.h"
@@ -56,11 +57,11 @@ const void* MainOutsideHost::TradingCodeListVariable() {
 }
 
 const void* MainOutsideHost::ShortcutListVariable() {
-    return &window_.ShortcutContractList();
+    return &window_.Shortcuts().ShortcutContractList();
 }
 
 const void* MainOutsideHost::QuickModeListVariable() {
-    return &window_.QuickModeList();
+    return &window_.Shortcuts().QuickModeList();
 }
 
 QString MainOutsideHost::EntrustWay() const {

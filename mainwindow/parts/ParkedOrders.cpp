@@ -92,7 +92,7 @@ bool ParkedOrders::RunPreModifyDialog() {
     const OrderPanel& panel = *window_.EntrustPanel();
     const TfrmPreMody::Captions captions{panel.lblEntrustCode->text(), panel.lblFutuAccount->text(),
                                          panel.lblHedge->text()};
-    TfrmPreMody dialog(window_, *grid, grid->currentRow(), captions, &window_);
+    TfrmPreMody dialog(window_.Orders(), *grid, grid->currentRow(), captions, &window_);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -8,10 +8,12 @@
 
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"
+#include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PriceLinkQuote.h"
 #include "QuotePages.h"
+#include "ShortcutLists.h"
 #include "TDLLInitParam.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
@@ -41,11 +43,11 @@ void MainPluginServices::PrepareInitParam(TDLLInitParam& initParam) {
 }
 
 const QStringList* MainPluginServices::ShortcutContractList() const {
-    return &window_.ShortcutContractList();
+    return &window_.Shortcuts().ShortcutContractList();
 }
 
 const QStringList* MainPluginServices::QuickModeList() const {
-    return &window_.QuickModeList();
+    return &window_.Shortcuts().QuickModeList();
 }
 
 void MainPluginServices::ModulesUnloaded() {
@@ -71,7 +73,7 @@ bool MainPluginServices::PushLinkUp() const {
 }
 
 bool MainPluginServices::CheckContractText(const QString& code, ContractQuoteRecord& record) {
-    return window_.CheckContractText(code, record);
+    return window_.Orders().CheckContractText(code, record);
 }
 
 void MainPluginServices::FillPriceLinkQuote(PriceLinkQuote& quote) {

@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "IHostServices.h"
+#include "IHostWindow.h"
 #include "IOrderPanelWindow.h"
 #include "IReceiveHost.h"
 #include "ITradeLinkSession.h"
@@ -39,6 +39,7 @@ class IOrderRoad;
 class IQueryAnswerHost;
 class ITradeLink;
 class FollowUpOrders;
+class HistoryQueries;
 class TfrmModiPrice;
 class TfrmHoldDone;
 class TfrmLockHold;
@@ -58,9 +59,11 @@ class OrderPanel;
 class PluginHost;
 class PositionDialogs;
 class PositionMenu;
+class ProxyClientList;
 class ParkedOrders;
 class TradeGridOrders;
 class QuotePages;
+class ShortcutLists;
 class StartupStepList;
 class StatusLine;
 class StatusSounds;
@@ -69,8 +72,8 @@ class TFuturesZ4Comm;
 class TQnFuMsgHint;
 class TfrmWaitting;
 class TRCThreadManager;
+class TBizUnpacker;
 class TradeLinkSupervisor;
-class TfrmSetProxy;
 class TradeIniFile;
 class TradeQueryPages;
 class TradeSettings;
@@ -96,7 +99,7 @@ struct TradeQueryPagesServices;
 QString EntrustBackText(const TEntrustBackData& record, const QString& time);
 QString TradeBackText(const TTradeBackData& record, const QString& time, const QString& price);
 
-class TfrmMain : public QMainWindow, public IOrderPanelWindow, public IHostServices {
+class TfrmMain : public QMainWindow, public IOrderPanelWindow, public IHostWindow {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -278,12 +281,15 @@ public:
                            std::intptr_t second);
     void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second);
     std::intptr_t MessageTag() const;
+    // The message line: kind 0 error (red), 1 notice (black); any thread.
     void ShowReturnMessage(int kind, const QString& text) override;
-    bool IsLinkUp(int link) const override;
+    // 0 trade link, 1 push link.
+    bool IsLinkUp(int link) const;
     void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
     void AppendTradingCode(const TradingCodeEntry& entry);
-    void AppendMarginLine(const std::string& line);
-    void QueryMarginSettings(const std::string& position) override;
+    // The contract list the completed margin lines make: the trade pages, the margin
+    // window or the exchange pages, and the outside libraries take it.
+    void SetContractList(const QStringList& lines);
     void SetExchangeClockOffset(int exchange, std::int64_t offsetMs);
     int LocalMillisecondsOfDay() const;
     void OpenCfmmcBill(bool automatic);
@@ -297,10 +303,8 @@ public:
     void OnPasswordChanged(bool success, const QString& text);
     void ShowFundPassCheck(bool show);
     void btnRefreshClick();
-    // The agent client list, while it is open, runs its group query again.
-    void ReloadProxyGroup();
-    // "代理客户设置": the agent client list, only while the trade link is up.
-    void OpenProxyClientList();
+    // "代理客户设置": the agent client list and its groups.
+    ProxyClientList& ProxyClients() const { return *proxyClients_; }
     std::string PendingIdentityText() const { return pendingIdentity_; }
     void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
     IQueryAnswerHost* QueryAnswerHost();
@@ -462,38 +466,19 @@ public:
     // "自选交易所行情": the kind kept in the item's hint, first taken from the quote page.
     void NSelfExchPriceSelectClick();
 
-    // IHostServices: the roles of the dialogs (the rest serve other hosts too)
+    // IHostWindow: what the small windows and the mini host window use of the window
     bool StayOnTop() const override;
-    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
-    bool OpenDropTodayAndHis() const override;
-    std::vector<std::string> MarginList() const override { return marginLines_; }
-    int FindDefaultAmount(const QString& code) const;
-    QStringList& ShortcutContractList() override { return shortcutContracts_; }
-    QStringList& QuickModeList() override { return quickModes_; }
-    void CreateTradeIni();
-    void WriteTradeIniInt(const QString& section, const QString& key, int value) override;
-    QColor GetStatusColor(const QString& statusText) const override;
-    bool CheckQueryRate() override;
-    int ExportGrid(StringGrid* grid) override;
-    void ConfirmBill() override;
-    QString LoginFundAccount() const override;
-    bool AgentModeOn() const override;
-    int QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) override;
-    bool CheckProxyClient(const QString& account, const QString& password,
-                          const QString& cipherPassword, const QString& groupNo) override;
-    void SetProxyGroup(const QString& groupNo, const QString& groupName, int action) override;
-    void AddProxyGroupAccount(const QString& groupNo, const QString& account,
-                              const QString& remark) override;
-    void DeleteProxyGroupAccount(const QString& groupNo, const QString& account) override;
     bool MiniToTray() const override;
     void SetMainWindowTopmost(bool topmost) override;
-    bool commFiledFlag(int number) const override;
-    void addGridColumns(StringGrid& grid, int layout) override;
-    void QueryHistoryEntrusts(int startDate, int endDate, const QString& position) override;
-    void QueryHistoryTrades(int startDate, int endDate, const QString& position) override;
-    void QueryHistoryTransfers(int startDate, int endDate) override;
-    // -1: the own-list dialog reloads its combination codes.
-    void QueryArbitContracts(int exchange) override;
+    void WriteTradeIniInt(const QString& section, const QString& key, int value) override;
+    int FindDefaultAmount(const QString& code) const;
+    void CreateTradeIni();
+    // "代理委托" is the active entrust module.
+    bool AgentModeOn() const;
+    // The shortcut-contract and quick-mode lists and their editor's host.
+    ShortcutLists& Shortcuts() const { return *shortcuts_; }
+    // The history window's queries.
+    HistoryQueries& History() const { return *history_; }
 
     // The order-entry plug-ins (TfrmMainPlugins.cpp).
     static constexpr const char* kGeneralEntrustFile = "c_mervit.so";
@@ -542,8 +527,6 @@ public:
     TfrmMiniEntrust* MiniEntrust() const;
     // A running process's executable named so, with or without its folder, any case.
     static bool IsProcessRunning(const QString& programFile);
-    void SaveShortcutContracts() override;
-    void SaveQuickModes() override;
     // A fired fund alarm: its record into the record window, shown (hint type 1) or
     // announced by the alarm sound (0).
     void AlarmFired(const QString& line, int hintType);
@@ -636,10 +619,6 @@ private:
     // The query windows and what the trade pages' answers need of them.
     void addQueryWindowServices(TradeQueryPagesServices& services);
     void startupProgressStage(int stage);
-    // The request head, the date range and the position text of a history query.
-    QueryInput historyQueryInput(int start, int end, const QString& position) const;
-    // The margin lines as texts, for the contract lists of the pages and dialogs.
-    QStringList marginLineTexts() const;
     void BuildParkButton();
     void CreatePluginHost();
 
@@ -734,12 +713,10 @@ private:
     std::string pendingIdentity_;
     std::map<OperatorFlag, bool> windowFlags_;
     std::vector<TradingCodeEntry> tradingCodes_;
-    std::vector<std::string> marginLines_;
     QStringList pushAccounts_; // "account;branch" whose returns the push link receives
     QStringList agentAnswerFilter_;
     QStringList contractList_;
-    QStringList shortcutContracts_;
-    QStringList quickModes_;
+    std::unique_ptr<ShortcutLists> shortcuts_;
     QStringList moduleList_;
     QStringList defaultAmountLines_;
     int defaultFocusField_ = 1;
@@ -762,16 +739,16 @@ private:
     QSplitter* splPrice_ = nullptr;
     MainMenus* menus_ = nullptr;
     StatusLine* status_ = nullptr;
-    TfrmSetProxy* proxyList_ = nullptr; // the open agent client list
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
-    std::array<bool, 4> commFiledFlags_{}; // Client.ini [Param] CommFiled
 
     // The plug-in modes, read on the kit's thread.
     std::atomic<bool> generalMode_{false};
     std::atomic<bool> agentMode_{false};
     bool panelStyleFlag_ = false;
 
-    // Declared last: its windows call the window and go first.
+    std::unique_ptr<ProxyClientList> proxyClients_;
+    std::unique_ptr<HistoryQueries> history_;
+    // Declared last: its windows call the window and its parts and go first.
     std::unique_ptr<QueryWindows> queryWindows_;
 };

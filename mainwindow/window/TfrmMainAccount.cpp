@@ -71,7 +71,3 @@ void TfrmMain::AutoQueryBill() {
 void TfrmMain::SetBillCalendarDate(const QDate& date) {
     account_->billPage()->setBillDate(date);
 }
-
-void TfrmMain::ConfirmBill() {
-    account_->ConfirmBill();
-}

@@ -27,6 +27,7 @@
 #include "PositionDialogs.h"
 #include "PositionMenu.h"
 #include "ServerFunctions.h"
+#include "ShortcutLists.h"
 #include "StatusColors.h"
 #include "TRCCommnGrid.h"
 #include "TfrmMain.h"
@@ -51,10 +52,6 @@ QString contractLine(const QStringList& lines, const QString& code) {
 
 } // namespace
 
-bool TfrmMain::OpenDropTodayAndHis() const {
-    return orders_->OpenDropTodayAndHis();
-}
-
 bool TfrmMain::UpDownTab() const {
     return !tradeSettings_ || tradeSettings_->UPDOWNTAB;
 }
@@ -64,20 +61,11 @@ bool TfrmMain::LeftRightTab() const {
 }
 
 QString TfrmMain::ShortcutContract(int index) const {
-    if (!tradeSettings_ || index < 0)
-        return {};
-    const QStringList* list = tradeSettings_->UseHexlune     ? &shortcutContracts_
-                              : tradeSettings_->UseQuickMode ? &quickModes_
-                                                             : nullptr;
-    return list != nullptr && index < list->size() ? list->at(index) : QString();
+    return tradeSettings_ ? shortcuts_->ShortcutContract(*tradeSettings_, index) : QString();
 }
 
 QString TfrmMain::FormatPriceByStep(const QString& code, double price, double step) const {
     return tradePages_->CommGrid().FormatPriceByStep(code, price, step);
-}
-
-bool TfrmMain::CheckContractText(const QString& code, ContractQuoteRecord& record) {
-    return orders_->CheckContractText(code, record);
 }
 
 void TfrmMain::SaveFlashEntrustPrice(int tag) {
@@ -270,16 +258,4 @@ void TfrmMain::CreateTradeIni() {
 
 void TfrmMain::WriteTradeIniInt(const QString& section, const QString& key, int value) {
     TradeIniFile(programFolder_, accountFolder_).WriteTradeIniInt(section, key, value);
-}
-
-QColor TfrmMain::GetStatusColor(const QString& statusText) const {
-    return tradePages_ ? tradePages_->Colors().GetStatusColor(statusText) : QColor();
-}
-
-bool TfrmMain::CheckQueryRate() {
-    return !tradePages_ || tradePages_->Guard().CheckQueryRate();
-}
-
-int TfrmMain::ExportGrid(StringGrid* grid) {
-    return tradePages_ ? tradePages_->CommGrid().ExportToCsv(grid) : -1;
 }
