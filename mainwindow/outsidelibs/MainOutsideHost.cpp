@@ -6,13 +6,13 @@
 #include <QVBoxLayout>
 
 #include "IAlarmManager.h"
+#include "IShortcutListHost.h"
 #include "ITradeCard.h"
 #include "MainMenus.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "QuotePages.h"
 #include "RealPLGrids.h"
-#include "ShortcutLists.h"
 #include "ShownTabs.h"
 #include "StatusColors.h"
 #include "StringGrid.h"

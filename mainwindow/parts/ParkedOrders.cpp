@@ -76,6 +76,10 @@ void loadParkedOrder(TfrmMain& window, const ParkedOrderRow& row) {
 
 } // namespace
 
+bool ParkedOrders::BillUnconfirmed() const {
+    return window_.Orders().BillUnconfirmed() && !window_.Orders().OpenWithoutBillRight();
+}
+
 bool ParkedOrders::SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                                    bool closeTodayAndClose) {
     if (closeTodayAndClose)

@@ -8,12 +8,12 @@
 
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"
+#include "IShortcutListHost.h"
 #include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PriceLinkQuote.h"
 #include "QuotePages.h"
-#include "ShortcutLists.h"
 #include "TDLLInitParam.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"

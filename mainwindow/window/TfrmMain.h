@@ -18,6 +18,7 @@
 #include "IOrderPanelWindow.h"
 #include "IReceiveHost.h"
 #include "ITradeLinkSession.h"
+#include "ITradePagesWindow.h"
 #include "MainWindowParts.h"
 #include "OperatorField.h"
 #include "OrderFateWatch.h"
@@ -37,6 +38,7 @@ class IBankAnswerHost;
 class IOrderAnswerTarget;
 class IOrderRoad;
 class IQueryAnswerHost;
+class IShortcutListHost;
 class ITradeLink;
 class FollowUpOrders;
 class HistoryQueries;
@@ -99,7 +101,10 @@ struct TradeQueryPagesServices;
 QString EntrustBackText(const TEntrustBackData& record, const QString& time);
 QString TradeBackText(const TTradeBackData& record, const QString& time, const QString& price);
 
-class TfrmMain : public QMainWindow, public IOrderPanelWindow, public IHostWindow {
+class TfrmMain : public QMainWindow,
+                 public IOrderPanelWindow,
+                 public IHostWindow,
+                 public ITradePagesWindow {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -125,7 +130,7 @@ public:
     void UpdateCaption(const QString& clientName);
     void UpdateAppTitle(const QString& clientName);
     QString AppTitle() const { return appTitle_; }
-    void WriteLog(int kind, const QString& text);
+    void WriteLog(int kind, const QString& text) override;
 
     // State that the later steps and the tests read.
     bool IsInitialized() const { return initialized_; }
@@ -215,7 +220,7 @@ public:
     void TriggerEntrustRefresh();
     void PlayEventSound(char status);
     // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
-    void ShowEntrustHint(int kind, const QString& text);
+    void ShowEntrustHint(int kind, const QString& text) override;
     QString EntrustHintText() const;
     // Tests wait less for an order's answer than real use does.
     void SetOrderAnswerTimeout(std::uint32_t ms);
@@ -471,14 +476,15 @@ public:
     bool MiniToTray() const override;
     void SetMainWindowTopmost(bool topmost) override;
     void WriteTradeIniInt(const QString& section, const QString& key, int value) override;
+
     int FindDefaultAmount(const QString& code) const;
     void CreateTradeIni();
     // "代理委托" is the active entrust module.
-    bool AgentModeOn() const;
+    bool AgentModeOn() const override;
+    // A code edit holding one key takes that key's shortcut entry, as the order panel's.
+    void ExpandShortcutKey(QLineEdit* edit) override;
     // The shortcut-contract and quick-mode lists and their editor's host.
-    ShortcutLists& Shortcuts() const { return *shortcuts_; }
-    // The history window's queries.
-    HistoryQueries& History() const { return *history_; }
+    IShortcutListHost& Shortcuts() const;
 
     // The order-entry plug-ins (TfrmMainPlugins.cpp).
     static constexpr const char* kGeneralEntrustFile = "c_mervit.so";
@@ -516,7 +522,7 @@ public:
     void NHelpClick();
     // "外观自定义" of the quote and trade pop-up menus for one of the window's styled
     // grids; after OK the grid takes its style file again.
-    void OpenGridStyleDialog(StringGrid* grid);
+    void OpenGridStyleDialog(StringGrid* grid) override;
     void SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash);
     void LoadStatusColors();
     // "迷你委托": the mini order window, or the agent's when the agent window is loaded.
@@ -533,7 +539,7 @@ public:
     // "预警查询": created on first use, owned by the window.
     TfrmAlarmQuery* AlarmRecordWindow();
     // The fund values of a successful fund answer checked by the fund alarms.
-    void CheckFundAlarms(TBizUnpacker& reader);
+    void CheckFundAlarms(TBizUnpacker& reader) override;
     // Start-up step 100: the settings block cleared and its login fields filled.
     void FillInitParam();
     void AfterPluginsUnloaded();
@@ -547,7 +553,7 @@ public:
     // The entries and buttons that the client's rights and the login site's flags hide.
     void ApplyEntryRights();
     // The order panel and the level panel by the trade page shown.
-    void LayoutOrderPanelForPage(int page);
+    void LayoutOrderPanelForPage(int page) override;
     // The order panel at the right (vertical) or as the strip above the trade pages
     // (horizontal: [EntrustOrder] Style 0, never while an entrust plug-in holds the place).
     void SetEntrustPanelStyle();

@@ -22,8 +22,6 @@
 #include "OrderPanelValidator.h"
 #include "OutsideLibraryHost.h"
 #include "ParkedOrders.h"
-#include "PluginHost.h"
-#include "PluginHostCodes.h"
 #include "PositionDialogs.h"
 #include "PositionMenu.h"
 #include "ServerFunctions.h"
@@ -188,40 +186,27 @@ FollowUpOrders& TfrmMain::FollowUps() const {
 void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
-    // With the agent window selected every refresh (button, timer, reconnect, fund
-    // password) is the plug-in's: it reloads its own pages.
-    services.combineTradeSelected = [this] { return AgentModeOn(); };
-    services.pluginRefresh = [this] {
-        if (pluginHost_)
-            pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
-    };
     services.gridOrders = gridOrders_.get();
     services.lockHold = positionDialogs_.get();
-    services.billUnconfirmed = [this] {
-        return orders_->BillUnconfirmed() && !orders_->OpenWithoutBillRight();
-    };
-    services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };
-    services.showEntrustHint = [this](int kind, const QString& text) {
-        ShowEntrustHint(kind, text);
-    };
     services.positionMenu = positionMenu_.get();
     services.libraries = outside_.get();
     services.parkedOrders = parkedOrders_.get();
-    services.expandShortcutKey = [this](QLineEdit* edit) {
-        const QString text = edit->text();
-        if (text.size() != 1)
-            return;
-        const QChar key = text.at(0).toUpper();
-        const int index = key.isDigit() ? key.unicode() - '0'
-                          : (key >= QLatin1Char('A') && key <= QLatin1Char('Z'))
-                              ? key.unicode() - 'A' + 10
-                              : -1;
-        const QString entry = ShortcutContract(index);
-        if (!entry.isEmpty())
-            edit->setText(entry);
-    };
     tradeIni_ = std::make_unique<TradeIniFile>(QString());
     services.tradeIni = tradeIni_.get();
+}
+
+void TfrmMain::ExpandShortcutKey(QLineEdit* edit) {
+    const QString text = edit->text();
+    if (text.size() != 1)
+        return;
+    const QChar key = text.at(0).toUpper();
+    const int index = key.isDigit() ? key.unicode() - '0'
+                      : (key >= QLatin1Char('A') && key <= QLatin1Char('Z'))
+                          ? key.unicode() - 'A' + 10
+                          : -1;
+    const QString entry = ShortcutContract(index);
+    if (!entry.isEmpty())
+        edit->setText(entry);
 }
 
 void TfrmMain::BuildParkButton() {

@@ -30,9 +30,7 @@ int QueriesNumberOrZero(const QString& text) {
 void TfrmMain::addQueryWindowServices(TradeQueryPagesServices& services) {
     queryWindows_ = std::make_unique<QueryWindows>(*this, *history_, *account_, this);
     services.history = queryWindows_.get();
-    services.queryArbitContracts = [this](int exchange) {
-        account_->QueryArbitContracts(exchange);
-    };
+    services.accountQueries = account_.get();
 }
 
 void TfrmMain::mniNQueryHisDataClick() {

@@ -115,6 +115,10 @@ void TfrmMain::OpenShortcutEditor(bool quickModes) {
     outside_->ShortcutsChanged(quickModes);
 }
 
+IShortcutListHost& TfrmMain::Shortcuts() const {
+    return *shortcuts_;
+}
+
 void TfrmMain::mniNMenuHotKeyClick() {
     if (!isVisible())
         return;

@@ -64,7 +64,6 @@
 #include "RecordingSoundService.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
-#include "ShortcutLists.h"
 #include "ShownTabs.h"
 #include "SoundService.h"
 #include "StandIn.h"
