@@ -1,10 +1,21 @@
 #pragma once
 
-#include "IHostServices.h"
+#include "IAccountQueryHost.h"
+#include "IHistoryQueryHost.h"
+#include "IHostWindow.h"
+#include "IOrderDialogHost.h"
+#include "IProxyGroupHost.h"
+#include "IShortcutListHost.h"
 
-// The host services with empty answers everywhere, so a test's fake overrides only
-// what its dialog calls.
-class HostServicesBase : public IHostServices {
+// The dialogs' roles of the main window with empty answers everywhere, so a test's fake
+// overrides only what its dialog calls. The roles repeat the few calls several of them
+// need (whether a link is up, "总在最前"): one override here answers for all.
+class HostServicesBase : public IHostWindow,
+                         public IHistoryQueryHost,
+                         public IAccountQueryHost,
+                         public IProxyGroupHost,
+                         public IShortcutListHost,
+                         public IOrderDialogHost {
 public:
     bool IsLinkUp(int link) const override;
     void ShowReturnMessage(int kind, const QString& text) override;

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include "IHostServices.h"
 #include "TfrmAbout.h"
 #include "TfrmCommonLink.h"
 #include "TfrmLogView.h"
@@ -21,8 +20,9 @@ void ShowWithoutWaiting(QWidget* window) {
 
 } // namespace
 
-QueryWindows::QueryWindows(IHostServices& host, QWidget* mainWindow)
-    : host_(host), mainWindow_(mainWindow) {}
+QueryWindows::QueryWindows(IHostWindow& window, IHistoryQueryHost& history,
+                           IAccountQueryHost& account, QWidget* mainWindow)
+    : window_(window), historyHost_(history), accountHost_(account), mainWindow_(mainWindow) {}
 
 QueryWindows::~QueryWindows() {
     // The margin window belongs to the main window, which may already have freed it.
@@ -32,7 +32,7 @@ QueryWindows::~QueryWindows() {
 // The modal windows live on the stack without an owner: nothing else can free them
 // while they run.
 void QueryWindows::openHistoryQuery(int tradingDate) {
-    TfrmQueryHisdata window(host_);
+    TfrmQueryHisdata window(historyHost_);
     window.setTradingDate(tradingDate);
     history_ = &window;
     window.exec();
@@ -41,14 +41,14 @@ void QueryWindows::openHistoryQuery(int tradingDate) {
 
 void QueryWindows::showMarginRates(const QString& bailFile) {
     if (!bail_)
-        bail_ = new TfrmQueryBail(host_, mainWindow_);
+        bail_ = new TfrmQueryBail(accountHost_, mainWindow_);
     bail_->setBailFile(bailFile);
     ShowWithoutWaiting(bail_);
 }
 
 int QueryWindows::openOwnListDialog(int kind, const QStringList& contracts,
                                     const QString& accountFolder) {
-    TfrmSelfPriceSelect dialog(host_);
+    TfrmSelfPriceSelect dialog(accountHost_);
     dialog.setKind(kind);
     if (kind != TfrmSelfPriceSelect::OwnCombinations)
         dialog.setContractList(contracts);
@@ -69,13 +69,13 @@ void QueryWindows::showOrderLog(const QString& accountFolder) {
 void QueryWindows::openPersonalLinks(const QString& linkFile) {
     if (!QFileInfo::exists(linkFile))
         return;
-    TfrmCommonLink window(host_);
+    TfrmCommonLink window(window_);
     window.LoadLinks(linkFile);
     window.exec();
 }
 
 void QueryWindows::openAbout() {
-    TfrmAbout about(host_);
+    TfrmAbout about(window_);
     about.exec();
 }
 

@@ -7,7 +7,9 @@
 
 #include "IHistoryGrids.h"
 
-class IHostServices;
+class IAccountQueryHost;
+class IHistoryQueryHost;
+class IHostWindow;
 class QWidget;
 class StringGrid;
 class TfrmLogView;
@@ -18,10 +20,13 @@ class TfrmWaitting2;
 
 // The query windows and the small windows as the main window opens and reaches them:
 // one entry point per window, and what the answer handlers need while a window shows.
-// The windows created once live as long as this object.
+// The windows created once live as long as this object. Each window takes the role it
+// uses: the history window the history queries, the margin and own-list windows the
+// account's queries, the small windows the main window itself.
 class QueryWindows : public IHistoryGrids {
 public:
-    QueryWindows(IHostServices& host, QWidget* mainWindow);
+    QueryWindows(IHostWindow& window, IHistoryQueryHost& history, IAccountQueryHost& account,
+                 QWidget* mainWindow);
     ~QueryWindows() override;
     QueryWindows(const QueryWindows&) = delete;
     QueryWindows& operator=(const QueryWindows&) = delete;
@@ -62,7 +67,9 @@ public:
     TfrmLogView* orderLogWindow() const;
 
 private:
-    IHostServices& host_;
+    IHostWindow& window_;
+    IHistoryQueryHost& historyHost_;
+    IAccountQueryHost& accountHost_;
     QPointer<QWidget> mainWindow_;
     QPointer<TfrmQueryHisdata> history_;
     QPointer<TfrmQueryBail> bail_;

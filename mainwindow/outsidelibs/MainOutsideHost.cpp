@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "IAlarmManager.h"
+#include "IShortcutListHost.h"
 #include "ITradeCard.h"
 #include "MainMenus.h"
 #include "OperatorRecord.h"
@@ -56,11 +57,11 @@ const void* MainOutsideHost::TradingCodeListVariable() {
 }
 
 const void* MainOutsideHost::ShortcutListVariable() {
-    return &window_.ShortcutContractList();
+    return &window_.Shortcuts().ShortcutContractList();
 }
 
 const void* MainOutsideHost::QuickModeListVariable() {
-    return &window_.QuickModeList();
+    return &window_.Shortcuts().QuickModeList();
 }
 
 QString MainOutsideHost::EntrustWay() const {

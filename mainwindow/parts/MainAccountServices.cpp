@@ -25,8 +25,11 @@
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "PasswordChangeInput.h"
+#include "QueryInput.h"
+#include "QueryWindows.h"
 #include "SecretWipe.h"
 #include "ShellService.h"
+#include "TBailInfoFile.h"
 #include "TFuturesZ4Comm.h"
 #include "TToolKit.h"
 #include "TfrmCA.h"
@@ -61,8 +64,54 @@ QString MainAccountServices::AccountFolder() const {
     return main_.AccountFolder();
 }
 
-bool MainAccountServices::stayOnTop() const {
+bool MainAccountServices::StayOnTop() const {
     return main_.Operator().record().StayOnTop != 0;
+}
+
+// Margins and combinations ---------------------------------------------------------
+
+void MainAccountServices::AppendMarginLine(const std::string& line) {
+    marginLines_.push_back(line);
+}
+
+QStringList MainAccountServices::MarginLineTexts() const {
+    QStringList lines;
+    for (const std::string& line : marginLines_)
+        lines << QString::fromStdString(line);
+    return lines;
+}
+
+void MainAccountServices::QueryMarginSettings(const std::string& position) {
+    if (position == "e") {
+        const QString folder = main_.AccountFolder();
+        if (!folder.isEmpty() && TBailInfoFile::Write(folder, marginLines_))
+            main_.SetContractList(MarginLineTexts());
+        return;
+    }
+    // The first page starts a new list: a refresh must not add the lines twice.
+    if (position.empty())
+        marginLines_.clear();
+    TFuturesZ4Comm* comm = main_.TradeComm();
+    if (!comm)
+        return;
+    QueryInput input;
+    InitQueryInput(input);
+    FixedText::write(input.positionStr, position);
+    comm->GetMarginSettings(input);
+}
+
+void MainAccountServices::QueryArbitContracts(int exchange) {
+    if (exchange == -1) {
+        main_.queryWindows()->reloadArbitCodes();
+        return;
+    }
+    TFuturesZ4Comm* comm = main_.TradeComm();
+    if (!comm || exchange < 1 || exchange > 4)
+        return;
+    QueryInput input;
+    InitQueryInput(input);
+    input.exchangeNo = exchange;
+    comm->QueryArbitContracts(input);
 }
 
 QString MainAccountServices::passwordDigest() const {
@@ -120,7 +169,7 @@ void MainAccountServices::NLockScreenClick() {
     // of the program hide with the main window.
     HideWindowsForLock();
     lock.setPasswordDigest(passwordDigest());
-    lock.setStayOnTop(stayOnTop());
+    lock.setStayOnTop(StayOnTop());
     const bool confirmExit = main_.ExitConfirmation();
     const int result = lock.exec();
     lock_ = nullptr;
@@ -163,7 +212,7 @@ void MainAccountServices::NChangePassClick() {
     dialog.setFundAccount(
         QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)));
     dialog.setPasswordDigest(passwordDigest());
-    dialog.setStayOnTop(stayOnTop());
+    dialog.setStayOnTop(StayOnTop());
     dialog.exec();
 }
 
@@ -328,7 +377,7 @@ void MainAccountServices::printBill(const QString& billFile) {
 void MainAccountServices::ShowRecentBill(const QString& billFile) {
     if (!recentBill_) {
         main_.repaint();
-        recentBill_ = new TfrmQueryBill(main_, &main_);
+        recentBill_ = new TfrmQueryBill(*this, &main_);
         recentBill_->setMainWindow(WindowMessages::handleOf(&main_));
     }
     recentBill_->LoadBillFile(billFile);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
+#include "IAccountQueryHost.h"
 #include "IAccountSecurityHost.h"
 #include "IBillPageOwner.h"
 #include "KeptSecret.h"
@@ -20,8 +23,10 @@ class TfrmMain;
 // The main window's account services: the screen lock, the password change, the
 // reserved identity text, the message window, the certificate at start-up, the
 // settlement bill page with the recent-bill window, printing and the monitoring
-// centre's site.
+// centre's site; the account's margin lines and the queries of the margin, bill and
+// own-list windows.
 class MainAccountServices : public IAccountSecurityHost,
+                            public IAccountQueryHost,
                             public IBillPageOwner,
                             public SettlementBillPage::Host {
 public:
@@ -60,6 +65,19 @@ public:
     void OpenCfmmcBill(bool manual) override;
     TfrmQueryBill* recentBillWindow() const { return recentBill_; }
 
+    // A line of BailInfo.csv from a margin answer.
+    void AppendMarginLine(const std::string& line);
+    // The margin lines as texts, for the contract lists of the pages and dialogs.
+    QStringList MarginLineTexts() const;
+
+    // IAccountQueryHost (IsLinkUp serves IAccountSecurityHost too, ConfirmBill
+    // SettlementBillPage::Host)
+    bool StayOnTop() const override;
+    std::vector<std::string> MarginList() const override { return marginLines_; }
+    // "e" ends the list: it is written to BailInfo.csv and becomes the contract list.
+    void QueryMarginSettings(const std::string& position) override;
+    void QueryArbitContracts(int exchange) override;
+
     // IAccountSecurityHost
     bool IsLinkUp(int link) const override;
     bool SendChangePassword(int kind, const QString& oldPassword,
@@ -80,7 +98,6 @@ public:
 
 private:
     QString passwordDigest() const;
-    bool stayOnTop() const;
     void HideWindowsForLock();
 
     TfrmMain& main_;
@@ -96,4 +113,5 @@ private:
     // The trade password a change is waiting to take over, and the answer's verdict.
     QString pendingTradePassword_;
     bool passwordChanged_ = false;
+    std::vector<std::string> marginLines_;
 };

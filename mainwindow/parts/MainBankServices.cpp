@@ -56,7 +56,8 @@ bool MainBankServices::StayOnTop() const {
 }
 
 void MainBankServices::addGridColumns(StringGrid& grid, int layout) {
-    main_.addGridColumns(grid, layout);
+    if (const TradeGridLayout* design = TradeGridLayoutFor(layout))
+        AddTradeGridColumns(grid, *design);
 }
 
 // Transfer page ----------------------------------------------------------------

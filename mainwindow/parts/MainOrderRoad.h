@@ -7,6 +7,7 @@
 #include "IEntrustSendHost.h"
 #include "IFollowUpHost.h"
 #include "IMainOrderAnswersHost.h"
+#include "IOrderDialogHost.h"
 #include "IPanelOrderChecks.h"
 #include "IPanelOrderOptions.h"
 
@@ -18,14 +19,16 @@ class TfrmMain;
 
 // The main window's order road below its panels: the sender every order entry uses, the
 // follow-up orders (refill, reprice, reverse) and the answers to orders. It owns the three
-// and is the host they see; it answers the order panels' checks and options of an order.
+// and is the host they see; it answers the order panels' checks and options of an order,
+// and the parked-order editor's.
 // The window's own parts (its panel, pages, dialogs and the link) it reaches through the
 // window.
 class MainOrderRoad : public IEntrustSendHost,
                       public IFollowUpHost,
                       public IMainOrderAnswersHost,
                       public IPanelOrderChecks,
-                      public IPanelOrderOptions {
+                      public IPanelOrderOptions,
+                      public IOrderDialogHost {
 public:
     explicit MainOrderRoad(TfrmMain& window);
     ~MainOrderRoad() override;
@@ -74,7 +77,7 @@ public:
     bool LockDialogWaiting() const override;
     void LockDialogContract(TBizUnpacker& reader) override;
 
-    // IPanelOrderChecks
+    // IPanelOrderChecks (CheckContractText serves IOrderDialogHost too)
     bool IsTradeLinkUp() const override;
     bool BillUnconfirmed() const override;
     bool OpenWithoutBillRight() const override;
@@ -84,7 +87,7 @@ public:
                            const QString& price, const QString& hedge) override;
     void QueryTradeAccountInfo() override;
 
-    // IPanelOrderOptions
+    // IPanelOrderOptions (OpenDropTodayAndHis serves IOrderDialogHost too)
     bool ShfeMarketToLimitPrice() const override;
     bool DonotClearLastEntrustData() const override;
     bool AutoJumpToQuery() const override;

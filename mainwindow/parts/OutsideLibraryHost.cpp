@@ -17,6 +17,7 @@
 #include "ConditionClient.h"
 #include "ConditionServer.h"
 #include "GbkText.h"
+#include "IShortcutListHost.h"
 #include "MainOutsideHost.h"
 #include "MainTradeCard.h"
 #include "MessageBoxService.h"
@@ -252,7 +253,8 @@ void OutsideLibraryHost::SettingsChanged() {
 
 void OutsideLibraryHost::ShortcutsChanged(bool quickModes) {
     if (TBatchOrder* batch = BatchOrderLibrary())
-        batch->SendToPlugin(quickModes ? &window_.QuickModeList() : &window_.ShortcutContractList(),
+        batch->SendToPlugin(quickModes ? &window_.Shortcuts().QuickModeList()
+                                       : &window_.Shortcuts().ShortcutContractList(),
                             0, PluginCommand::ShortcutList, quickModes ? 1 : 0);
     for (ConditionLibrary* library : {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
                                       static_cast<ConditionLibrary*>(ConditionServerLibrary())}) {

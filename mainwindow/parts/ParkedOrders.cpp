@@ -76,6 +76,10 @@ void loadParkedOrder(TfrmMain& window, const ParkedOrderRow& row) {
 
 } // namespace
 
+bool ParkedOrders::BillUnconfirmed() const {
+    return window_.Orders().BillUnconfirmed() && !window_.Orders().OpenWithoutBillRight();
+}
+
 bool ParkedOrders::SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                                    bool closeTodayAndClose) {
     if (closeTodayAndClose)
@@ -92,7 +96,7 @@ bool ParkedOrders::RunPreModifyDialog() {
     const OrderPanel& panel = *window_.EntrustPanel();
     const TfrmPreMody::Captions captions{panel.lblEntrustCode->text(), panel.lblFutuAccount->text(),
                                          panel.lblHedge->text()};
-    TfrmPreMody dialog(window_, *grid, grid->currentRow(), captions, &window_);
+    TfrmPreMody dialog(window_.Orders(), *grid, grid->currentRow(), captions, &window_);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -10,6 +10,7 @@ class ParkedOrders final : public IParkedOrderRoad {
 public:
     explicit ParkedOrders(TfrmMain& window) : window_(window) {}
 
+    bool BillUnconfirmed() const override;
     bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                          bool closeTodayAndClose) override;
     bool RunPreModifyDialog() override;

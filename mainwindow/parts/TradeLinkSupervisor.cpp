@@ -15,10 +15,12 @@
 #include "IOutsideLibraries.h"
 #include "IOutsideReceiver.h"
 #include "ISoundManager.h"
+#include "MainAccountServices.h"
 #include "MainLoginHost.h"
 #include "OperatorRecord.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
+#include "ProxyClientList.h"
 #include "QueryInput.h"
 #include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
@@ -447,11 +449,11 @@ void TradeLinkSupervisor::AppendTradingCode(const TradingCodeEntry& entry) {
 }
 
 void TradeLinkSupervisor::AppendMarginLine(const std::string& line) {
-    window_.AppendMarginLine(line);
+    window_.account()->AppendMarginLine(line);
 }
 
 void TradeLinkSupervisor::QueryMarginSettings(const std::string& position) {
-    window_.QueryMarginSettings(position);
+    window_.account()->QueryMarginSettings(position);
 }
 
 void TradeLinkSupervisor::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {
@@ -495,7 +497,7 @@ void TradeLinkSupervisor::btnRefreshClick() {
 }
 
 void TradeLinkSupervisor::ReloadProxyGroup() {
-    window_.ReloadProxyGroup();
+    window_.ProxyClients().ReloadProxyGroup();
 }
 
 std::string TradeLinkSupervisor::OrderChannelCode() const {

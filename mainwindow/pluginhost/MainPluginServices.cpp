@@ -8,6 +8,8 @@
 
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"
+#include "IShortcutListHost.h"
+#include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PriceLinkQuote.h"
@@ -41,11 +43,11 @@ void MainPluginServices::PrepareInitParam(TDLLInitParam& initParam) {
 }
 
 const QStringList* MainPluginServices::ShortcutContractList() const {
-    return &window_.ShortcutContractList();
+    return &window_.Shortcuts().ShortcutContractList();
 }
 
 const QStringList* MainPluginServices::QuickModeList() const {
-    return &window_.QuickModeList();
+    return &window_.Shortcuts().QuickModeList();
 }
 
 void MainPluginServices::ModulesUnloaded() {
@@ -71,7 +73,7 @@ bool MainPluginServices::PushLinkUp() const {
 }
 
 bool MainPluginServices::CheckContractText(const QString& code, ContractQuoteRecord& record) {
-    return window_.CheckContractText(code, record);
+    return window_.Orders().CheckContractText(code, record);
 }
 
 void MainPluginServices::FillPriceLinkQuote(PriceLinkQuote& quote) {

@@ -6,10 +6,13 @@ struct OrderInput;
 struct ParkedOrderRow;
 
 // Where the parked-order page's orders go: out to the trade link, into the built-in
-// order panel, or to the general entrust plug-in.
+// order panel, or to the general entrust plug-in; none while the bill waits for its
+// confirmation.
 class IParkedOrderRoad {
 public:
     virtual ~IParkedOrderRoad() = default;
+    // The bill is unconfirmed and the client lacks the right "-".
+    virtual bool BillUnconfirmed() const = 0;
     // Sends one parked order (as close-today plus close when asked); true on success.
     virtual bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                                  bool closeTodayAndClose) = 0;

@@ -99,8 +99,8 @@ public:
 
     void QueryFirstEntrusts() override { pages_.QueryEntrusts(kFirstPage); }
     void ExpandShortcutKey(QLineEdit* edit) override {
-        if (services().expandShortcutKey)
-            services().expandShortcutKey(edit);
+        if (services().window)
+            services().window->ExpandShortcutKey(edit);
     }
     void QueryFirstTrades() override { pages_.QueryTrades(kFirstPage); }
 
@@ -120,12 +120,10 @@ public:
     }
 
     bool TradeLinkUp() const override { return pages_.TradeLinkUp(); }
-    bool BillUnconfirmed() const override {
-        return services().billUnconfirmed && services().billUnconfirmed();
-    }
+    bool BillUnconfirmed() const override { return parked() && parked()->BillUnconfirmed(); }
     void ShowErrorLine(const QString& text) override {
-        if (services().showErrorLine)
-            services().showErrorLine(text);
+        if (services().window)
+            services().window->ShowReturnMessage(0, text);
     }
     bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                          bool closeTodayAndClose) override {
@@ -418,8 +416,8 @@ void TradeQueryPages::BuildTradeMenu() {
     connect(TradeMenuItem(QStringLiteral("mniNExportData")), &QAction::triggered, this,
             [this] { mniNExportDataClick(menuGrid_); });
     connect(TradeMenuItem(QStringLiteral("MenuStyleConfig")), &QAction::triggered, this, [this] {
-        if (services_.styleConfig && menuGrid_)
-            services_.styleConfig(menuGrid_);
+        if (services_.window && menuGrid_)
+            services_.window->OpenGridStyleDialog(menuGrid_);
     });
     connect(TradeMenuItem(QStringLiteral("mniAddToCard_H")), &QAction::triggered, this, [this] {
         const StringGrid* grid = menuGrid_;
@@ -540,8 +538,8 @@ void TradeQueryPages::FundAnswerArrived(TBizUnpacker& reader) {
 }
 
 void TradeQueryPages::CheckFundAlarms(TBizUnpacker& reader) {
-    if (services_.checkFundAlarms) {
-        services_.checkFundAlarms(reader);
+    if (services_.window) {
+        services_.window->CheckFundAlarms(reader);
     }
 }
 
@@ -570,8 +568,8 @@ void TradeQueryPages::SortGrid(StringGrid* grid, const QString& stateOf) {
 }
 
 void TradeQueryPages::AppLog(const QString& line) {
-    if (services_.appLog) {
-        services_.appLog(line);
+    if (services_.window) {
+        services_.window->WriteLog(0, line);
     }
 }
 
@@ -657,8 +655,8 @@ void TradeQueryPages::FillTradeGrid(const std::string& gridName, TBizUnpacker& r
 }
 
 void TradeQueryPages::QueryArbitContracts(int exchange) {
-    if (services_.queryArbitContracts) {
-        services_.queryArbitContracts(exchange);
+    if (services_.accountQueries) {
+        services_.accountQueries->QueryArbitContracts(exchange);
     }
 }
 
@@ -733,8 +731,8 @@ void TradeQueryPages::QueryFund() {
 
 void TradeQueryPages::RefreshCurrentPage() {
     const int page = currentIndex();
-    if (services_.layoutOrderPanel) {
-        services_.layoutOrderPanel(page);
+    if (services_.window) {
+        services_.window->LayoutOrderPanelForPage(page);
     }
     if (!TradeLinkUp()) {
         return;
@@ -796,10 +794,8 @@ void TradeQueryPages::mnuFlashClick(bool fromShortcut) {
     if (fromShortcut && !guard_.AllowGuardedRefresh()) {
         return;
     }
-    if (services_.combineTradeSelected && services_.combineTradeSelected()) {
-        if (services_.pluginRefresh) {
-            services_.pluginRefresh();
-        }
+    if (services_.window && services_.window->AgentModeOn()) {
+        services_.window->ClearPluginEntry();
         return;
     }
     RefreshCurrentPage();

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <functional>
 #include <memory>
 
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include "EntrustPage.h"
 #include "FundPanel.h"
 #include "HoldPage.h"
+#include "IAccountQueryHost.h"
 #include "IBillPageOwner.h"
 #include "IHistoryGrids.h"
 #include "ILockHoldGrid.h"
@@ -24,6 +24,7 @@
 #include "ITradeGridOrders.h"
 #include "ITradePageGrids.h"
 #include "ITradePageLibraries.h"
+#include "ITradePagesWindow.h"
 #include "ITradeQueryLink.h"
 #include "ITransferPageOwner.h"
 #include "PreEntrustPage.h"
@@ -40,55 +41,39 @@ class QMenu;
 class QLabel;
 class TradeIniFile;
 class TradeSettings;
-class QLineEdit;
 struct ArbitOrderInput;
 struct OrderInput;
 struct QueryInput;
 
-// What the trade pages need of the main window; a service left empty asks or does
-// nothing.
+// What the trade pages need of the main window and its parts; a service left empty asks
+// or does nothing.
 struct TradeQueryPagesServices {
     // Where the queries go; none: the link is down and nothing is sent.
     ITradeQueryLink* queryLink = nullptr;
-    std::function<void(const QString&)> appLog;
+    // The window around the pages: its lines, the order panel, the style dialog, the fund
+    // alarms and the agent entrust window; none: nothing is shown, logged or refreshed
+    // there.
+    ITradePagesWindow* window = nullptr;
     // The order work behind the entrust and position grids; none: nothing happens.
     ITradeGridOrders* gridOrders = nullptr;
-
-    // Hides or shows the order panel for the page index (the panel is the window's).
-    std::function<void(int page)> layoutOrderPanel;
     // The lock-position dialog; none: it never shows.
     ILockHoldGrid* lockHold = nullptr;
-    // The agent entrust window is selected (mniNCombineTrade checked).
-    std::function<bool()> combineTradeSelected;
-    // Host command -2002 to the first loaded plug-in.
-    std::function<void()> pluginRefresh;
     // Page 7, the bank-transfer page; none: F9 lacks the right, the page no refresh.
     ITransferPageOwner* transferPage = nullptr;
     // Page 8, the settlement bill; none: the bill's answers go nowhere.
     IBillPageOwner* billPage = nullptr;
-    // After the fund grid is filled: the fund alarms check the answer.
-    std::function<void(TBizUnpacker& reader)> checkFundAlarms;
-    // The bill is unconfirmed and the client lacks the right "-".
-    std::function<bool()> billUnconfirmed;
-    // The return-message line in the error colour.
-    std::function<void(const QString&)> showErrorLine;
-    // The entrust hint line (kind -1 error, 0 notice) of the window.
-    std::function<void(int kind, const QString&)> showEntrustHint;
     // Where the parked orders go; none: nowhere (a send fails, no dialog, no plug-in).
     IParkedOrderRoad* parkedOrders = nullptr;
-    // The single-key shortcut expansion of a code edit (the order panel's).
-    std::function<void(QLineEdit*)> expandShortcutKey;
     // The outside libraries; none: none is bound.
     ITradePageLibraries* libraries = nullptr;
     // What the position grids' popup items depend on; none: only the items that need
     // nothing of it show.
     IPositionMenuHost* positionMenu = nullptr;
-    // "外观自定义" of the trade pop-up menu, for the grid it was opened on.
-    std::function<void(StringGrid* grid)> styleConfig;
     // The history window; none: it never shows.
     IHistoryGrids* history = nullptr;
-    // Function 1533 for the exchange 1 to 4; -1 reloads the own-list dialog's codes.
-    std::function<void(int exchange)> queryArbitContracts;
+    // The account's queries: function 1533 for the exchange 1 to 4, -1 reloads the
+    // own-list dialog's codes; none: nothing is asked.
+    IAccountQueryHost* accountQueries = nullptr;
     // The account's MyTrade.ini for the pages' saved check boxes; none: nothing saved.
     const TradeIniFile* tradeIni = nullptr;
 };
@@ -220,8 +205,8 @@ public:
     QString AccountFolder() const override { return commGrid_.AccountFolder; }
     void QueryArbitContracts(int exchange) override;
     void ShowEntrustHint(int kind, const QString& text) override {
-        if (services_.showEntrustHint)
-            services_.showEntrustHint(kind, text);
+        if (services_.window)
+            services_.window->ShowEntrustHint(kind, text);
     }
 
     // IRefreshHost

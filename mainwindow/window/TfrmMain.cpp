@@ -23,10 +23,10 @@
 #include "ClockService.h"
 #include "CodecSettings.h"
 #include "ControlTag.h"
-#include "EntrustSender.h"
 #include "EntrustWaySetting.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "HistoryQueries.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
 #include "MainAccountServices.h"
@@ -34,7 +34,6 @@
 #include "MainFrameServices.h"
 #include "MainLoginHost.h"
 #include "MainMenus.h"
-#include "MainOrderAnswers.h"
 #include "MainOrderRoad.h"
 #include "MainPluginServices.h"
 #include "MainQuotePages.h"
@@ -47,8 +46,10 @@
 #include "PluginHost.h"
 #include "PositionDialogs.h"
 #include "PositionMenu.h"
+#include "ProxyClientList.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
+#include "ShortcutLists.h"
 #include "StartupStepList.h"
 #include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
@@ -61,7 +62,6 @@
 #include "TrayIcon.h"
 #include "TrayIconHandler.h"
 #include "VelontraApplication.h"
-#include "ViewOptions.h"
 #include "WindowLayout.h"
 #include "WindowMessageEvent.h"
 #include "WindowMessageIds.h"
@@ -118,7 +118,10 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
       gridOrders_(std::make_unique<TradeGridOrders>(*this, *outside_)),
       operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()),
-      login_(std::make_unique<MainLoginHost>(*this)) {
+      login_(std::make_unique<MainLoginHost>(*this)),
+      shortcuts_(std::make_unique<ShortcutLists>(*this)),
+      proxyClients_(std::make_unique<ProxyClientList>(*this)),
+      history_(std::make_unique<HistoryQueries>(*this)) {
     setObjectName(QStringLiteral("frmMain"));
     BuildLayout();
     BuildParkButton();
@@ -540,8 +543,7 @@ void TfrmMain::ShutdownCleanup() {
         if (entrustRefresh_)
             entrustRefresh_->Stop();
         entrustRefresh_.reset();
-        shortcutContracts_.clear();
-        quickModes_.clear();
+        shortcuts_->Clear();
         WriteLog(0, QStringLiteral("程序退出"));
     });
     // Workers are stopped before anything they reach is freed: the quote worker uses the

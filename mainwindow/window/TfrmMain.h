@@ -14,10 +14,11 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "IHostServices.h"
+#include "IHostWindow.h"
 #include "IOrderPanelWindow.h"
 #include "IReceiveHost.h"
 #include "ITradeLinkSession.h"
+#include "ITradePagesWindow.h"
 #include "MainWindowParts.h"
 #include "OperatorField.h"
 #include "OrderFateWatch.h"
@@ -37,8 +38,10 @@ class IBankAnswerHost;
 class IOrderAnswerTarget;
 class IOrderRoad;
 class IQueryAnswerHost;
+class IShortcutListHost;
 class ITradeLink;
 class FollowUpOrders;
+class HistoryQueries;
 class TfrmModiPrice;
 class TfrmHoldDone;
 class TfrmLockHold;
@@ -58,9 +61,11 @@ class OrderPanel;
 class PluginHost;
 class PositionDialogs;
 class PositionMenu;
+class ProxyClientList;
 class ParkedOrders;
 class TradeGridOrders;
 class QuotePages;
+class ShortcutLists;
 class StartupStepList;
 class StatusLine;
 class StatusSounds;
@@ -69,8 +74,8 @@ class TFuturesZ4Comm;
 class TQnFuMsgHint;
 class TfrmWaitting;
 class TRCThreadManager;
+class TBizUnpacker;
 class TradeLinkSupervisor;
-class TfrmSetProxy;
 class TradeIniFile;
 class TradeQueryPages;
 class TradeSettings;
@@ -96,7 +101,10 @@ struct TradeQueryPagesServices;
 QString EntrustBackText(const TEntrustBackData& record, const QString& time);
 QString TradeBackText(const TTradeBackData& record, const QString& time, const QString& price);
 
-class TfrmMain : public QMainWindow, public IOrderPanelWindow, public IHostServices {
+class TfrmMain : public QMainWindow,
+                 public IOrderPanelWindow,
+                 public IHostWindow,
+                 public ITradePagesWindow {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -122,7 +130,7 @@ public:
     void UpdateCaption(const QString& clientName);
     void UpdateAppTitle(const QString& clientName);
     QString AppTitle() const { return appTitle_; }
-    void WriteLog(int kind, const QString& text);
+    void WriteLog(int kind, const QString& text) override;
 
     // State that the later steps and the tests read.
     bool IsInitialized() const { return initialized_; }
@@ -212,7 +220,7 @@ public:
     void TriggerEntrustRefresh();
     void PlayEventSound(char status);
     // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
-    void ShowEntrustHint(int kind, const QString& text);
+    void ShowEntrustHint(int kind, const QString& text) override;
     QString EntrustHintText() const;
     // Tests wait less for an order's answer than real use does.
     void SetOrderAnswerTimeout(std::uint32_t ms);
@@ -278,12 +286,15 @@ public:
                            std::intptr_t second);
     void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second);
     std::intptr_t MessageTag() const;
+    // The message line: kind 0 error (red), 1 notice (black); any thread.
     void ShowReturnMessage(int kind, const QString& text) override;
-    bool IsLinkUp(int link) const override;
+    // 0 trade link, 1 push link.
+    bool IsLinkUp(int link) const;
     void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
     void AppendTradingCode(const TradingCodeEntry& entry);
-    void AppendMarginLine(const std::string& line);
-    void QueryMarginSettings(const std::string& position) override;
+    // The contract list the completed margin lines make: the trade pages, the margin
+    // window or the exchange pages, and the outside libraries take it.
+    void SetContractList(const QStringList& lines);
     void SetExchangeClockOffset(int exchange, std::int64_t offsetMs);
     int LocalMillisecondsOfDay() const;
     void OpenCfmmcBill(bool automatic);
@@ -297,10 +308,8 @@ public:
     void OnPasswordChanged(bool success, const QString& text);
     void ShowFundPassCheck(bool show);
     void btnRefreshClick();
-    // The agent client list, while it is open, runs its group query again.
-    void ReloadProxyGroup();
-    // "代理客户设置": the agent client list, only while the trade link is up.
-    void OpenProxyClientList();
+    // "代理客户设置": the agent client list and its groups.
+    ProxyClientList& ProxyClients() const { return *proxyClients_; }
     std::string PendingIdentityText() const { return pendingIdentity_; }
     void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
     IQueryAnswerHost* QueryAnswerHost();
@@ -462,38 +471,20 @@ public:
     // "自选交易所行情": the kind kept in the item's hint, first taken from the quote page.
     void NSelfExchPriceSelectClick();
 
-    // IHostServices: the roles of the dialogs (the rest serve other hosts too)
+    // IHostWindow: what the small windows and the mini host window use of the window
     bool StayOnTop() const override;
-    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
-    bool OpenDropTodayAndHis() const override;
-    std::vector<std::string> MarginList() const override { return marginLines_; }
-    int FindDefaultAmount(const QString& code) const;
-    QStringList& ShortcutContractList() override { return shortcutContracts_; }
-    QStringList& QuickModeList() override { return quickModes_; }
-    void CreateTradeIni();
-    void WriteTradeIniInt(const QString& section, const QString& key, int value) override;
-    QColor GetStatusColor(const QString& statusText) const override;
-    bool CheckQueryRate() override;
-    int ExportGrid(StringGrid* grid) override;
-    void ConfirmBill() override;
-    QString LoginFundAccount() const override;
-    bool AgentModeOn() const override;
-    int QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) override;
-    bool CheckProxyClient(const QString& account, const QString& password,
-                          const QString& cipherPassword, const QString& groupNo) override;
-    void SetProxyGroup(const QString& groupNo, const QString& groupName, int action) override;
-    void AddProxyGroupAccount(const QString& groupNo, const QString& account,
-                              const QString& remark) override;
-    void DeleteProxyGroupAccount(const QString& groupNo, const QString& account) override;
     bool MiniToTray() const override;
     void SetMainWindowTopmost(bool topmost) override;
-    bool commFiledFlag(int number) const override;
-    void addGridColumns(StringGrid& grid, int layout) override;
-    void QueryHistoryEntrusts(int startDate, int endDate, const QString& position) override;
-    void QueryHistoryTrades(int startDate, int endDate, const QString& position) override;
-    void QueryHistoryTransfers(int startDate, int endDate) override;
-    // -1: the own-list dialog reloads its combination codes.
-    void QueryArbitContracts(int exchange) override;
+    void WriteTradeIniInt(const QString& section, const QString& key, int value) override;
+
+    int FindDefaultAmount(const QString& code) const;
+    void CreateTradeIni();
+    // "代理委托" is the active entrust module.
+    bool AgentModeOn() const override;
+    // A code edit holding one key takes that key's shortcut entry, as the order panel's.
+    void ExpandShortcutKey(QLineEdit* edit) override;
+    // The shortcut-contract and quick-mode lists and their editor's host.
+    IShortcutListHost& Shortcuts() const;
 
     // The order-entry plug-ins (TfrmMainPlugins.cpp).
     static constexpr const char* kGeneralEntrustFile = "c_mervit.so";
@@ -531,7 +522,7 @@ public:
     void NHelpClick();
     // "外观自定义" of the quote and trade pop-up menus for one of the window's styled
     // grids; after OK the grid takes its style file again.
-    void OpenGridStyleDialog(StringGrid* grid);
+    void OpenGridStyleDialog(StringGrid* grid) override;
     void SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash);
     void LoadStatusColors();
     // "迷你委托": the mini order window, or the agent's when the agent window is loaded.
@@ -542,15 +533,13 @@ public:
     TfrmMiniEntrust* MiniEntrust() const;
     // A running process's executable named so, with or without its folder, any case.
     static bool IsProcessRunning(const QString& programFile);
-    void SaveShortcutContracts() override;
-    void SaveQuickModes() override;
     // A fired fund alarm: its record into the record window, shown (hint type 1) or
     // announced by the alarm sound (0).
     void AlarmFired(const QString& line, int hintType);
     // "预警查询": created on first use, owned by the window.
     TfrmAlarmQuery* AlarmRecordWindow();
     // The fund values of a successful fund answer checked by the fund alarms.
-    void CheckFundAlarms(TBizUnpacker& reader);
+    void CheckFundAlarms(TBizUnpacker& reader) override;
     // Start-up step 100: the settings block cleared and its login fields filled.
     void FillInitParam();
     void AfterPluginsUnloaded();
@@ -564,7 +553,7 @@ public:
     // The entries and buttons that the client's rights and the login site's flags hide.
     void ApplyEntryRights();
     // The order panel and the level panel by the trade page shown.
-    void LayoutOrderPanelForPage(int page);
+    void LayoutOrderPanelForPage(int page) override;
     // The order panel at the right (vertical) or as the strip above the trade pages
     // (horizontal: [EntrustOrder] Style 0, never while an entrust plug-in holds the place).
     void SetEntrustPanelStyle();
@@ -636,10 +625,6 @@ private:
     // The query windows and what the trade pages' answers need of them.
     void addQueryWindowServices(TradeQueryPagesServices& services);
     void startupProgressStage(int stage);
-    // The request head, the date range and the position text of a history query.
-    QueryInput historyQueryInput(int start, int end, const QString& position) const;
-    // The margin lines as texts, for the contract lists of the pages and dialogs.
-    QStringList marginLineTexts() const;
     void BuildParkButton();
     void CreatePluginHost();
 
@@ -734,12 +719,10 @@ private:
     std::string pendingIdentity_;
     std::map<OperatorFlag, bool> windowFlags_;
     std::vector<TradingCodeEntry> tradingCodes_;
-    std::vector<std::string> marginLines_;
     QStringList pushAccounts_; // "account;branch" whose returns the push link receives
     QStringList agentAnswerFilter_;
     QStringList contractList_;
-    QStringList shortcutContracts_;
-    QStringList quickModes_;
+    std::unique_ptr<ShortcutLists> shortcuts_;
     QStringList moduleList_;
     QStringList defaultAmountLines_;
     int defaultFocusField_ = 1;
@@ -762,16 +745,16 @@ private:
     QSplitter* splPrice_ = nullptr;
     MainMenus* menus_ = nullptr;
     StatusLine* status_ = nullptr;
-    TfrmSetProxy* proxyList_ = nullptr; // the open agent client list
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
-    std::array<bool, 4> commFiledFlags_{}; // Client.ini [Param] CommFiled
 
     // The plug-in modes, read on the kit's thread.
     std::atomic<bool> generalMode_{false};
     std::atomic<bool> agentMode_{false};
     bool panelStyleFlag_ = false;
 
-    // Declared last: its windows call the window and go first.
+    std::unique_ptr<ProxyClientList> proxyClients_;
+    std::unique_ptr<HistoryQueries> history_;
+    // Declared last: its windows call the window and its parts and go first.
     std::unique_ptr<QueryWindows> queryWindows_;
 };

@@ -13,8 +13,6 @@ void TfrmMain::addAccountPageServices(TradeQueryPagesServices& services) {
     bank_ = std::make_unique<MainBankServices>(*this);
     account_ = std::make_unique<MainAccountServices>(*this, *outside_);
     services.transferPage = bank_.get();
-    services.checkFundAlarms = [this](TBizUnpacker& reader) { CheckFundAlarms(reader); };
-    services.styleConfig = [this](StringGrid* grid) { OpenGridStyleDialog(grid); };
     services.billPage = account_.get();
 }
 
@@ -70,8 +68,4 @@ void TfrmMain::AutoQueryBill() {
 
 void TfrmMain::SetBillCalendarDate(const QDate& date) {
     account_->billPage()->setBillDate(date);
-}
-
-void TfrmMain::ConfirmBill() {
-    account_->ConfirmBill();
 }

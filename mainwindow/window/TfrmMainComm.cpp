@@ -17,10 +17,8 @@
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
 #include "PluginInterface.h"
-#include "QueryInput.h"
 #include "QueryWindows.h"
 #include "StatusLine.h"
-#include "TBailInfoFile.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
 #include "TRCThreadManager.h"
@@ -177,31 +175,14 @@ void TfrmMain::AppendTradingCode(const TradingCodeEntry& entry) {
     tradingCodes_.push_back(entry);
 }
 
-void TfrmMain::AppendMarginLine(const std::string& line) {
-    marginLines_.push_back(line);
-}
-
-void TfrmMain::QueryMarginSettings(const std::string& position) {
-    if (position == "e") {
-        if (!accountFolder_.isEmpty() && TBailInfoFile::Write(accountFolder_, marginLines_)) {
-            contractList_ = marginLineTexts();
-            tradePages_->SetContractList(contractList_);
-            if (queryWindows_->marginRatesShowing())
-                queryWindows_->fillMarginRates();
-            else
-                LoadExchangePages();
-            outside_->MarginsArrived();
-        }
-        return;
-    }
-    // The first page starts a new list: a refresh must not add the lines twice.
-    if (position.empty())
-        marginLines_.clear();
-    if (!TradeComm())
-        return;
-    QueryInput input = StartupQueryInput();
-    FixedText::write(input.positionStr, position);
-    TradeComm()->GetMarginSettings(input);
+void TfrmMain::SetContractList(const QStringList& lines) {
+    contractList_ = lines;
+    tradePages_->SetContractList(contractList_);
+    if (queryWindows_->marginRatesShowing())
+        queryWindows_->fillMarginRates();
+    else
+        LoadExchangePages();
+    outside_->MarginsArrived();
 }
 
 void TfrmMain::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {

@@ -76,8 +76,7 @@ void TfrmMain::BuildLayout() {
 
     TradeQueryPages::Services services;
     services.queryLink = links_.get();
-    services.appLog = [this](const QString& line) { WriteLog(0, line); };
-    services.layoutOrderPanel = [this](int page) { LayoutOrderPanelForPage(page); };
+    services.window = this;
     AddTradePageServices(services);
     addAccountPageServices(services);
     addQueryWindowServices(services);

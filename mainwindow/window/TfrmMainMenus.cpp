@@ -10,28 +10,23 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-#include "BizPacket.h"
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "CoolBar.h"
-#include "FixedText.h"
 #include "FollowUpOrders.h"
 #include "MainFrameServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
 #include "MainWindowTimers.h"
-#include "MessageBoxService.h"
 #include "MessageHook.h"
-#include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "OutsideLibraryHost.h"
+#include "ProxyClientList.h"
 #include "QuotePages.h"
 #include "StatusLine.h"
 #include "StatusSounds.h"
-#include "TFuturesZ4Comm.h"
 #include "TQnFuMsgHint.h"
 #include "TfrmMain.h"
-#include "TfrmSetProxy.h"
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
@@ -150,7 +145,7 @@ void TfrmMain::MenuCommand(const QString& itemName) {
     else if (itemName == u"mniNExit")
         close();
     else if (itemName == u"mniSetProxy")
-        OpenProxyClientList();
+        proxyClients_->OpenProxyClientList();
     else if (itemName == u"mniNCommEntrust")
         mniNCommEntrustClick();
     else if (itemName == u"mniNCombineTrade")
@@ -199,24 +194,6 @@ void TfrmMain::ApplyStayOnTop(bool onTop) {
     outside_->StayOnTopChanged(onTop);
 }
 
-void TfrmMain::OpenProxyClientList() {
-    if (!IsLinkUp(0)) {
-        MessageBoxService::inform(
-            this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
-            MessageTitles::operationHint(), MessageIcon::Warning);
-        return;
-    }
-    TfrmSetProxy list(*this, this);
-    proxyList_ = &list;
-    list.exec();
-    proxyList_ = nullptr;
-}
-
-void TfrmMain::ReloadProxyGroup() {
-    if (proxyList_)
-        proxyList_->QueryGroup();
-}
-
 TrayIconHandler* TfrmMain::TrayHandler() const {
     return frame_->TrayHandler();
 }
@@ -233,41 +210,9 @@ bool TfrmMain::SpeakerOption() const {
     return soundManager_ && soundManager_->PCSpeaker();
 }
 
-QString TfrmMain::LoginFundAccount() const {
-    return QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount));
-}
-
 bool TfrmMain::AgentModeOn() const {
     const QAction* item = menus_ ? menus_->item(QStringLiteral("mniNCombineTrade")) : nullptr;
     return item != nullptr && item->isChecked();
-}
-
-int TfrmMain::QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) {
-    return TradeComm() ? TradeComm()->QueryProxyGroup(reader) : -1;
-}
-
-bool TfrmMain::CheckProxyClient(const QString& account, const QString& password,
-                                const QString& cipherPassword, const QString& groupNo) {
-    return TradeComm() &&
-           TradeComm()->CheckProxyClient(account.toStdString(), password.toStdString(),
-                                         cipherPassword.toStdString(), groupNo.toStdString());
-}
-
-void TfrmMain::SetProxyGroup(const QString& groupNo, const QString& groupName, int action) {
-    if (TradeComm())
-        TradeComm()->SetProxyGroup(groupNo.toStdString(), groupName.toStdString(), action);
-}
-
-void TfrmMain::AddProxyGroupAccount(const QString& groupNo, const QString& account,
-                                    const QString& remark) {
-    if (TradeComm())
-        TradeComm()->AddProxyGroupAccount(groupNo.toStdString(), account.toStdString(),
-                                          remark.toStdString());
-}
-
-void TfrmMain::DeleteProxyGroupAccount(const QString& groupNo, const QString& account) {
-    if (TradeComm())
-        TradeComm()->DeleteProxyGroupAccount(groupNo.toStdString(), account.toStdString());
 }
 
 bool TfrmMain::MiniToTray() const {

@@ -22,11 +22,10 @@
 #include "OrderPanelValidator.h"
 #include "OutsideLibraryHost.h"
 #include "ParkedOrders.h"
-#include "PluginHost.h"
-#include "PluginHostCodes.h"
 #include "PositionDialogs.h"
 #include "PositionMenu.h"
 #include "ServerFunctions.h"
+#include "ShortcutLists.h"
 #include "StatusColors.h"
 #include "TRCCommnGrid.h"
 #include "TfrmMain.h"
@@ -51,10 +50,6 @@ QString contractLine(const QStringList& lines, const QString& code) {
 
 } // namespace
 
-bool TfrmMain::OpenDropTodayAndHis() const {
-    return orders_->OpenDropTodayAndHis();
-}
-
 bool TfrmMain::UpDownTab() const {
     return !tradeSettings_ || tradeSettings_->UPDOWNTAB;
 }
@@ -64,20 +59,11 @@ bool TfrmMain::LeftRightTab() const {
 }
 
 QString TfrmMain::ShortcutContract(int index) const {
-    if (!tradeSettings_ || index < 0)
-        return {};
-    const QStringList* list = tradeSettings_->UseHexlune     ? &shortcutContracts_
-                              : tradeSettings_->UseQuickMode ? &quickModes_
-                                                             : nullptr;
-    return list != nullptr && index < list->size() ? list->at(index) : QString();
+    return tradeSettings_ ? shortcuts_->ShortcutContract(*tradeSettings_, index) : QString();
 }
 
 QString TfrmMain::FormatPriceByStep(const QString& code, double price, double step) const {
     return tradePages_->CommGrid().FormatPriceByStep(code, price, step);
-}
-
-bool TfrmMain::CheckContractText(const QString& code, ContractQuoteRecord& record) {
-    return orders_->CheckContractText(code, record);
 }
 
 void TfrmMain::SaveFlashEntrustPrice(int tag) {
@@ -200,40 +186,27 @@ FollowUpOrders& TfrmMain::FollowUps() const {
 void TfrmMain::AddTradePageServices(TradeQueryPagesServices& services) {
     // The dialogs and libraries behind the remaining services do not exist yet:
     // those services stay empty and do nothing.
-    // With the agent window selected every refresh (button, timer, reconnect, fund
-    // password) is the plug-in's: it reloads its own pages.
-    services.combineTradeSelected = [this] { return AgentModeOn(); };
-    services.pluginRefresh = [this] {
-        if (pluginHost_)
-            pluginHost_->SendCommand(nullptr, 0, PluginCommand::ClearOrRefresh, 0);
-    };
     services.gridOrders = gridOrders_.get();
     services.lockHold = positionDialogs_.get();
-    services.billUnconfirmed = [this] {
-        return orders_->BillUnconfirmed() && !orders_->OpenWithoutBillRight();
-    };
-    services.showErrorLine = [this](const QString& text) { ShowReturnMessage(0, text); };
-    services.showEntrustHint = [this](int kind, const QString& text) {
-        ShowEntrustHint(kind, text);
-    };
     services.positionMenu = positionMenu_.get();
     services.libraries = outside_.get();
     services.parkedOrders = parkedOrders_.get();
-    services.expandShortcutKey = [this](QLineEdit* edit) {
-        const QString text = edit->text();
-        if (text.size() != 1)
-            return;
-        const QChar key = text.at(0).toUpper();
-        const int index = key.isDigit() ? key.unicode() - '0'
-                          : (key >= QLatin1Char('A') && key <= QLatin1Char('Z'))
-                              ? key.unicode() - 'A' + 10
-                              : -1;
-        const QString entry = ShortcutContract(index);
-        if (!entry.isEmpty())
-            edit->setText(entry);
-    };
     tradeIni_ = std::make_unique<TradeIniFile>(QString());
     services.tradeIni = tradeIni_.get();
+}
+
+void TfrmMain::ExpandShortcutKey(QLineEdit* edit) {
+    const QString text = edit->text();
+    if (text.size() != 1)
+        return;
+    const QChar key = text.at(0).toUpper();
+    const int index = key.isDigit() ? key.unicode() - '0'
+                      : (key >= QLatin1Char('A') && key <= QLatin1Char('Z'))
+                          ? key.unicode() - 'A' + 10
+                          : -1;
+    const QString entry = ShortcutContract(index);
+    if (!entry.isEmpty())
+        edit->setText(entry);
 }
 
 void TfrmMain::BuildParkButton() {
@@ -270,16 +243,4 @@ void TfrmMain::CreateTradeIni() {
 
 void TfrmMain::WriteTradeIniInt(const QString& section, const QString& key, int value) {
     TradeIniFile(programFolder_, accountFolder_).WriteTradeIniInt(section, key, value);
-}
-
-QColor TfrmMain::GetStatusColor(const QString& statusText) const {
-    return tradePages_ ? tradePages_->Colors().GetStatusColor(statusText) : QColor();
-}
-
-bool TfrmMain::CheckQueryRate() {
-    return !tradePages_ || tradePages_->Guard().CheckQueryRate();
-}
-
-int TfrmMain::ExportGrid(StringGrid* grid) {
-    return tradePages_ ? tradePages_->CommGrid().ExportToCsv(grid) : -1;
 }

@@ -170,7 +170,7 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
     if (freePending)
         pending = FetchPendingCloses();
     ContractQuoteRecord quote{};
-    if (!CheckContractText(position.code, quote)) {
+    if (!orders_->CheckContractText(position.code, quote)) {
         box(this, "取合约当前价格失败!", MessageTitles::operationHint());
         return;
     }
@@ -256,7 +256,7 @@ void TfrmMain::btnQuickDropClick() {
         return;
     }
     ContractQuoteRecord quote{};
-    if (!CheckContractText(position.code, quote)) {
+    if (!orders_->CheckContractText(position.code, quote)) {
         box(this, "获取合约当前价格失败!", MessageTitles::operationHint());
         return;
     }
@@ -345,7 +345,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
             orders_->QueryContractInfo(position.code);
         } else {
             ContractQuoteRecord quote{};
-            if (CheckContractText(position.code, quote))
+            if (orders_->CheckContractText(position.code, quote))
                 dialog.edtEntrustPrice->setText(
                     snapshotPrice(position.longSide ? quote.buy_high_price : quote.sale_low_price));
         }
@@ -355,7 +355,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         QString price = QStringLiteral("0");
         if (!ExchangeRules::TakesMarketOrders(position.exchange)) {
             ContractQuoteRecord quote{};
-            if (!CheckContractText(position.code, quote)) {
+            if (!orders_->CheckContractText(position.code, quote)) {
                 box(this, "取合约当前价格失败!", MessageTitles::hint());
                 return;
             }
@@ -419,7 +419,7 @@ void TfrmMain::FastLockPosition() {
     if (position.code.isEmpty())
         return;
     ContractQuoteRecord quote{};
-    if (!CheckContractText(position.code, quote)) {
+    if (!orders_->CheckContractText(position.code, quote)) {
         box(this, "获取合约当前价格失败！", MessageTitles::operationHint());
         return;
     }

@@ -5,24 +5,19 @@
 #include <QTabWidget>
 
 #include "ControlTag.h"
-#include "FixedText.h"
+#include "HistoryQueries.h"
+#include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "OperatorRecord.h"
-#include "QueryInput.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
-#include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TfrmWaitting2.h"
-#include "TradeGridColumnMaps.h"
 #include "TradeQueryPages.h"
 #include "WindowMessageIds.h"
 #include "WindowMessages.h"
 
 namespace {
-
-// The status filter of the history entrusts: every status.
-constexpr const char* kQueryAllStatuses = "0123456789CD";
 
 int QueriesNumberOrZero(const QString& text) {
     bool ok = false;
@@ -33,9 +28,9 @@ int QueriesNumberOrZero(const QString& text) {
 } // namespace
 
 void TfrmMain::addQueryWindowServices(TradeQueryPagesServices& services) {
-    queryWindows_ = std::make_unique<QueryWindows>(*this, this);
+    queryWindows_ = std::make_unique<QueryWindows>(*this, *history_, *account_, this);
     services.history = queryWindows_.get();
-    services.queryArbitContracts = [this](int exchange) { QueryArbitContracts(exchange); };
+    services.accountQueries = account_.get();
 }
 
 void TfrmMain::mniNQueryHisDataClick() {
@@ -85,7 +80,7 @@ void TfrmMain::OpenOwnListDialog(int kind) {
         return;
     QStringList contracts;
     if (kind != QuotePages::OwnArbit)
-        contracts = marginLineTexts();
+        contracts = account_->MarginLineTexts();
     QString folder = accountFolder_;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -102,58 +97,4 @@ void TfrmMain::startupProgressStage(int stage) {
     if (TfrmWaitting2* progress = queryWindows_->startupProgress())
         WindowMessages::post(progress, MsgLoginStep, stage, stage);
     LetMessagesRun();
-}
-
-bool TfrmMain::commFiledFlag(int number) const {
-    return number >= 1 && number <= 4 && commFiledFlags_[static_cast<std::size_t>(number - 1)];
-}
-
-void TfrmMain::QueryHistoryEntrusts(int startDate, int endDate, const QString& position) {
-    if (!TradeComm())
-        return;
-    QueryInput input = historyQueryInput(startDate, endDate, position);
-    FixedText::write(input.statusFilter, kQueryAllStatuses);
-    TradeComm()->QueryHistoryEntrusts(input);
-}
-
-void TfrmMain::QueryHistoryTrades(int startDate, int endDate, const QString& position) {
-    if (TradeComm())
-        TradeComm()->QueryHistoryTrades(historyQueryInput(startDate, endDate, position));
-}
-
-void TfrmMain::QueryHistoryTransfers(int startDate, int endDate) {
-    if (TradeComm())
-        TradeComm()->QueryHistoryTransfers(historyQueryInput(startDate, endDate, QString()));
-}
-
-QueryInput TfrmMain::historyQueryInput(int start, int end, const QString& position) const {
-    QueryInput input = StartupQueryInput();
-    input.date = start;
-    input.endDate = end;
-    FixedText::write(input.positionStr, position.toStdString());
-    return input;
-}
-
-void TfrmMain::addGridColumns(StringGrid& grid, int layout) {
-    if (const TradeGridLayout* design = TradeGridLayoutFor(layout))
-        AddTradeGridColumns(grid, *design);
-}
-
-QStringList TfrmMain::marginLineTexts() const {
-    QStringList lines;
-    for (const std::string& line : marginLines_)
-        lines << QString::fromStdString(line);
-    return lines;
-}
-
-void TfrmMain::QueryArbitContracts(int exchange) {
-    if (exchange == -1) {
-        queryWindows_->reloadArbitCodes();
-        return;
-    }
-    if (!TradeComm() || exchange < 1 || exchange > 4)
-        return;
-    QueryInput input = StartupQueryInput();
-    input.exchangeNo = exchange;
-    TradeComm()->QueryArbitContracts(input);
 }

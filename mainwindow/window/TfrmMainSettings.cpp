@@ -19,6 +19,7 @@
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "ShellService.h"
+#include "ShortcutLists.h"
 #include "ShownTabs.h"
 #include "TAlarmMng.h"
 #include "THtmlHelp.h"
@@ -109,22 +110,13 @@ void TfrmMain::ArrangeEntrustButtons() {
 void TfrmMain::OpenShortcutEditor(bool quickModes) {
     if (!isVisible())
         return;
-    TfrmSetHexlune editor(*this, quickModes, this);
+    TfrmSetHexlune editor(*shortcuts_, quickModes, this);
     editor.exec();
     outside_->ShortcutsChanged(quickModes);
 }
 
-void TfrmMain::SaveShortcutContracts() {
-    // Read back as [Hexlune]: section names compare without case.
-    if (!accountFolder_.isEmpty())
-        TradeSettings::SaveShortcutList(TradeIniFile(programFolder_, accountFolder_),
-                                        QStringLiteral("hexlune"), shortcutContracts_);
-}
-
-void TfrmMain::SaveQuickModes() {
-    if (!accountFolder_.isEmpty())
-        TradeSettings::SaveShortcutList(TradeIniFile(programFolder_, accountFolder_),
-                                        QStringLiteral("QuickMode"), quickModes_);
+IShortcutListHost& TfrmMain::Shortcuts() const {
+    return *shortcuts_;
 }
 
 void TfrmMain::mniNMenuHotKeyClick() {

@@ -24,6 +24,7 @@
 #include "CodecSettings.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "HistoryQueries.h"
 #include "IniFile.h"
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
@@ -37,6 +38,7 @@
 #include "QueryWindows.h"
 #include "QuotePages.h"
 #include "ServerFunctions.h"
+#include "ShortcutLists.h"
 #include "ShownTabs.h"
 #include "StartupStepList.h"
 #include "StatusLine.h"
@@ -136,9 +138,7 @@ void TfrmMain::RunStep(int step) {
         break;
     case ServerFunction::GetMarginSettings: {
         PostNextStep();
-        marginLines_.clear();
-        if (TradeComm())
-            TradeComm()->GetMarginSettings(StartupQueryInput());
+        account_->QueryMarginSettings(std::string());
         break;
     }
     case ServerFunction::GetExchangeTime:
@@ -252,7 +252,7 @@ void TfrmMain::LoadClientParams() {
     IniFile clientIni(ClientIniPath());
     const ClientParams params = ClientParams::load(clientIni, ownVersion_);
     params.applyTo(*operator_);
-    commFiledFlags_ = params.commFiledFlags;
+    history_->SetCommFiledFlags(params.commFiledFlags);
     tradePages_->SetCommFiledFlags(params.commFiledFlags);
     // The fourth flag: the account proves its fund password before any transfer.
     ShowFundPassCheck(params.commFiledFlags[3]);
@@ -268,9 +268,7 @@ void TfrmMain::LoadTradeSettings() {
     tradeSettings_ = std::make_unique<TradeSettings>(TradeSettings::load(tradeIni, false));
     tradeSettings_->applyTo(*operator_);
     // The editors change these lists; the expansion of a typed key reads them.
-    shortcutContracts_ =
-        QStringList(tradeSettings_->hexlune.begin(), tradeSettings_->hexlune.end());
-    quickModes_ = QStringList(tradeSettings_->quickMode.begin(), tradeSettings_->quickMode.end());
+    shortcuts_->Load(*tradeSettings_);
     showNameOnTask_ = tradeSettings_->ShowNameOnTask;
     const QString clientName = QString::fromStdString(OperatorText(OperatorField::ClientName));
     UpdateCaption(clientName);

@@ -106,7 +106,7 @@ TEST_F(SmallWindows, OnlyHttpAndHttpsCountAsWebAddresses) {
 }
 
 TEST_F(SmallWindows, WithoutTheLinkFileTheEntryOpensNothing) {
-    QueryWindows windows(host, nullptr);
+    QueryWindows windows(host, host, host, nullptr);
     bool opened = false;
     QTimer::singleShot(0, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {

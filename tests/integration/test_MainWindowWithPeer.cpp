@@ -42,6 +42,7 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
+#include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
@@ -1089,7 +1090,7 @@ TEST_F(MainWindowWithPeer, MarginRatesOfAContractAndTheirRefresh) {
                            [](const TestPeer::Request& r) { return r.functionNo == 1510; }) &&
                bail->grid()->rowCount() == 9;
     })) << Diagnosis();
-    EXPECT_EQ(window.MarginList().size(), 8u) << "the refresh starts a new list";
+    EXPECT_EQ(window.account()->MarginList().size(), 8u) << "the refresh starts a new list";
 }
 
 TEST_F(MainWindowWithPeer, AnOwnListBuiltInTheDialogShowsMovingQuotes) {

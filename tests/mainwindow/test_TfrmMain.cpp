@@ -1266,7 +1266,7 @@ TEST_F(TfrmMainTest, GridStylesAreWrittenAtTheExitAndFoundAgainAtTheNextLogin) {
 TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {
     TfrmMain window(recordingParts());
     IHostWindow& frame = window;
-    IShortcutListHost& lists = window;
+    IShortcutListHost& lists = window.Shortcuts();
     // Before login there is no account folder: nothing is written.
     frame.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 1);
     EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("MyTrade.ini"))));

@@ -58,6 +58,7 @@ struct FakePositionMenu : IPositionMenuHost {
 // The parked orders' road as a test watches it: the orders sent (a combination's fails),
 // the modify dialog's answer, what went into the panel and to the plug-in.
 struct FakeParkedOrders : IParkedOrderRoad {
+    bool BillUnconfirmed() const override { return billUnconfirmed; }
     bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                          bool split) override {
         const std::string code = order.contract_code[0]
@@ -81,6 +82,7 @@ struct FakeParkedOrders : IParkedOrderRoad {
         commands << QString::number(command) + QLatin1Char(' ') + text;
     }
 
+    bool billUnconfirmed = false;
     std::vector<std::string> sent;
     int dialogs = 0;
     bool dialogOk = false;
@@ -122,6 +124,26 @@ struct FakeGridOrders : ITradeGridOrders {
     QStringList holdClicks;
 };
 
+// The window around the pages: its error line and the agent window's refreshes kept.
+struct FakePagesWindow : ITradePagesWindow {
+    void WriteLog(int, const QString&) override {}
+    void ShowReturnMessage(int kind, const QString& text) override {
+        if (kind == 0)
+            errorLines << text;
+    }
+    void ShowEntrustHint(int, const QString&) override {}
+    void LayoutOrderPanelForPage(int) override {}
+    void OpenGridStyleDialog(StringGrid*) override {}
+    void CheckFundAlarms(TBizUnpacker&) override {}
+    bool AgentModeOn() const override { return agentMode; }
+    void ClearPluginEntry() override { ++pluginRefreshes; }
+    void ExpandShortcutKey(QLineEdit*) override {}
+
+    bool agentMode = false;
+    int pluginRefreshes = 0;
+    QStringList errorLines;
+};
+
 struct Sent {
     int function;
     std::string position;
@@ -161,10 +183,8 @@ protected:
         TradeQueryPages::Services services;
         services.queryLink = &queryLink;
         services.gridOrders = &gridOrders;
-        services.pluginRefresh = [this] { ++pluginRefreshes; };
+        services.window = &pagesWindow;
         services.transferPage = &transferPage;
-        services.billUnconfirmed = [this] { return billUnconfirmed; };
-        services.showErrorLine = [this](const QString& text) { errorLines << text; };
         services.parkedOrders = &parked;
         return services;
     }
@@ -190,10 +210,8 @@ protected:
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     bool linkUp = true;
     FakeTransferPage transferPage;
-    bool billUnconfirmed = false;
     FakeGridOrders gridOrders;
-    int pluginRefreshes = 0;
-    QStringList errorLines;
+    FakePagesWindow pagesWindow;
     FakeParkedOrders parked;
     std::vector<Sent> sent;
     FakeQueryLink queryLink{linkUp, sent};
@@ -308,15 +326,17 @@ TEST_F(TradeQueryPagesTest, RefreshCommandsAndTheAgentWindow) {
     pages.btnRefreshClick(); // not guarded
     EXPECT_EQ(Functions(), (std::vector<int>{1504, 1504}));
 
-    TradeQueryPages withAgent([this] {
+    FakePagesWindow agentWindow;
+    agentWindow.agentMode = true;
+    TradeQueryPages withAgent([&] {
         TradeQueryPages::Services services = MakeServices();
-        services.combineTradeSelected = [] { return true; };
+        services.window = &agentWindow;
         return services;
     }());
     sent.clear();
     withAgent.btnRefreshClick();
     withAgent.mniNRefreshClick();
-    EXPECT_EQ(pluginRefreshes, 2);
+    EXPECT_EQ(agentWindow.pluginRefreshes, 2);
     EXPECT_TRUE(sent.empty());
 }
 
@@ -498,13 +518,13 @@ TEST_F(ParkedOrderPageTest, SendSendsTheSelectedEntriesAndKeepsTheFailedOnes) {
     EXPECT_TRUE(parked.sent.empty());
 
     linkUp = true;
-    billUnconfirmed = true;
+    parked.billUnconfirmed = true;
     pages.PreEntrust().btnSendPreEntrustClick();
-    EXPECT_EQ(errorLines, QStringList{QStringLiteral("帐单尚未确认！")});
+    EXPECT_EQ(pagesWindow.errorLines, QStringList{QStringLiteral("帐单尚未确认！")});
     EXPECT_TRUE(parked.sent.empty());
     EXPECT_TRUE(pages.findChild<QPushButton*>("btnSendPreEntrust")->isEnabled());
 
-    billUnconfirmed = false;
+    parked.billUnconfirmed = false;
     pages.PreEntrust().btnSendPreEntrustClick();
     EXPECT_EQ(parked.sent, (std::vector<std::string>{"a0901", "a0901&a0905"}));
     const QStringList waiting = Waiting();

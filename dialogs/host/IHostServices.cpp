@@ -1,3 +1,0 @@
-#include "IHostServices.h"
-
-IHostServices::~IHostServices() = default;

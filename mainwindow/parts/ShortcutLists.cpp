@@ -1,0 +1,43 @@
+#include "ShortcutLists.h"
+
+#include "TfrmMain.h"
+#include "TradeIniFile.h"
+#include "TradeSettings.h"
+
+void ShortcutLists::Load(const TradeSettings& settings) {
+    shortcutContracts_ = QStringList(settings.hexlune.begin(), settings.hexlune.end());
+    quickModes_ = QStringList(settings.quickMode.begin(), settings.quickMode.end());
+}
+
+void ShortcutLists::Clear() {
+    shortcutContracts_.clear();
+    quickModes_.clear();
+}
+
+QString ShortcutLists::ShortcutContract(const TradeSettings& settings, int index) const {
+    if (index < 0)
+        return {};
+    const QStringList* list = settings.UseHexlune     ? &shortcutContracts_
+                              : settings.UseQuickMode ? &quickModes_
+                                                      : nullptr;
+    return list != nullptr && index < list->size() ? list->at(index) : QString();
+}
+
+void ShortcutLists::SaveShortcutContracts() {
+    // Read back as [Hexlune]: section names compare without case.
+    if (!window_.AccountFolder().isEmpty())
+        TradeSettings::SaveShortcutList(
+            TradeIniFile(window_.ProgramFolder(), window_.AccountFolder()),
+            QStringLiteral("hexlune"), shortcutContracts_);
+}
+
+void ShortcutLists::SaveQuickModes() {
+    if (!window_.AccountFolder().isEmpty())
+        TradeSettings::SaveShortcutList(
+            TradeIniFile(window_.ProgramFolder(), window_.AccountFolder()),
+            QStringLiteral("QuickMode"), quickModes_);
+}
+
+QString ShortcutLists::NormalizeContractCode(const QString& code) const {
+    return window_.NormalizeContractCode(code);
+}
