@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
 #include <QAction>
@@ -49,6 +50,7 @@
 #include "PositionMenu.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
+#include "ServerFunctions.h"
 #include "StartupStepList.h"
 #include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
@@ -71,12 +73,15 @@
 
 namespace {
 
-// Order of the outside plug-in managers at creation and at unbinding.
-// The trade card's manager comes last in both; its part holds it.
-
-const char* const agentAnswerFunctions[] = {"452",  "1051", "1052", "1053",   "1505",
-                                            "1507", "1510", "1525", "620200", "620201",
-                                            "1063", "1064", "1065", "1527"};
+// Answers that go to the agent plug-in when it asked for them.
+const std::int32_t agentAnswerFunctions[] = {
+    ServerFunction::GetTransferAccounts,     ServerFunction::RegisterBooking,
+    ServerFunction::WithdrawBooking,         ServerFunction::CancelBooking,
+    ServerFunction::QueryHistoryEntrusts,    ServerFunction::QueryHistoryTrades,
+    ServerFunction::GetMarginSettings,       ServerFunction::QueryBookings,
+    ServerFunction::QuoteSnapshots,          ServerFunction::ArbitQuoteSnapshots,
+    ServerFunction::SetProxyGroup,           ServerFunction::AddProxyGroupAccount,
+    ServerFunction::DeleteProxyGroupAccount, ServerFunction::QueryBankAccounts};
 
 // Files of the account folder that do not outlive the program.
 const char* const temporaryAccountFiles[] = {"bill.prn", "F1AC.dat", "F2AC.dat", "F3AC.dat",
@@ -203,8 +208,8 @@ void TfrmMain::InitializeMainWindow() {
     if (parts_.entrustRefresh)
         entrustRefresh_ = parts_.entrustRefresh(*tradePages_);
     // 12. Lists; the agent-mode answer filter is kept sorted.
-    for (const char* function : agentAnswerFunctions)
-        agentAnswerFilter_ << QString::fromLatin1(function);
+    for (const std::int32_t function : agentAnswerFunctions)
+        agentAnswerFilter_ << QString::number(function);
     agentAnswerFilter_.sort();
     // 13. Selection markers of the trade grids: no row.
     gridSelections_.fill(-1);
