@@ -1,7 +1,6 @@
 #include "TfrmMain.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <stdexcept>
 
 #include <QAction>
@@ -20,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "AnswerRouting.h"
 #include "AppPaths.h"
 #include "ClockService.h"
 #include "CodecSettings.h"
@@ -50,7 +50,6 @@
 #include "PositionMenu.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
-#include "ServerFunctions.h"
 #include "StartupStepList.h"
 #include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
@@ -72,16 +71,6 @@
 #include "uTranslation.h"
 
 namespace {
-
-// Answers that go to the agent plug-in when it asked for them.
-const std::int32_t agentAnswerFunctions[] = {
-    ServerFunction::GetTransferAccounts,     ServerFunction::RegisterBooking,
-    ServerFunction::WithdrawBooking,         ServerFunction::CancelBooking,
-    ServerFunction::QueryHistoryEntrusts,    ServerFunction::QueryHistoryTrades,
-    ServerFunction::GetMarginSettings,       ServerFunction::QueryBookings,
-    ServerFunction::QuoteSnapshots,          ServerFunction::ArbitQuoteSnapshots,
-    ServerFunction::SetProxyGroup,           ServerFunction::AddProxyGroupAccount,
-    ServerFunction::DeleteProxyGroupAccount, ServerFunction::QueryBankAccounts};
 
 // Files of the account folder that do not outlive the program.
 const char* const temporaryAccountFiles[] = {"bill.prn", "F1AC.dat", "F2AC.dat", "F3AC.dat",
@@ -208,7 +197,7 @@ void TfrmMain::InitializeMainWindow() {
     if (parts_.entrustRefresh)
         entrustRefresh_ = parts_.entrustRefresh(*tradePages_);
     // 12. Lists; the agent-mode answer filter is kept sorted.
-    for (const std::int32_t function : agentAnswerFunctions)
+    for (const int function : AnswerRouting::AgentAnswerFunctions())
         agentAnswerFilter_ << QString::number(function);
     agentAnswerFilter_.sort();
     // 13. Selection markers of the trade grids: no row.
