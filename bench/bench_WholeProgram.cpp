@@ -284,7 +284,7 @@ private:
 };
 
 // The events the UI thread handles in a phase, by type and receiver's class: what wakes
-// it, written to the log beside the figures.
+// it, and the widgets it paints, by class and name, written to the log beside the figures.
 class EventCountingApplication : public QApplication {
 public:
     using QApplication::QApplication;
@@ -294,6 +294,9 @@ public:
                                             std::string(receiver->metaObject()->className()));
             ++counts_[key];
         }
+        if (counting && event->type() == QEvent::Paint)
+            ++paints_[std::string(receiver->metaObject()->className()) + " " +
+                      receiver->objectName().toStdString()];
         ++depth_;
         const bool handled = QApplication::notify(receiver, event);
         --depth_;
@@ -301,6 +304,7 @@ public:
     }
     static void Start() {
         counts_.clear();
+        paints_.clear();
         counting = true;
     }
     static void Print(const char* phase, double seconds) {
@@ -313,11 +317,20 @@ public:
         for (std::size_t i = 0; i < sorted.size() && i < 12; ++i)
             std::fprintf(stderr, "  %9.1f  %4d  %s\n", double(sorted[i].first) / seconds,
                          sorted[i].second.first, sorted[i].second.second.c_str());
+        std::vector<std::pair<std::uint64_t, std::string>> painted;
+        for (const auto& [widget, count] : paints_)
+            painted.emplace_back(count, widget);
+        std::sort(painted.rbegin(), painted.rend());
+        std::fprintf(stderr, "%s: widgets painted a second (class, name)\n", phase);
+        for (std::size_t i = 0; i < painted.size() && i < 12; ++i)
+            std::fprintf(stderr, "  %9.1f  %s\n", double(painted[i].first) / seconds,
+                         painted[i].second.c_str());
     }
 
 private:
     static inline bool counting = false;
     static inline std::map<std::pair<int, std::string>, std::uint64_t> counts_;
+    static inline std::map<std::string, std::uint64_t> paints_;
     int depth_ = 0;
 };
 

@@ -362,9 +362,12 @@ Reply PeerAgentBook::BatchCancel(const std::string& agentAccount, const Fields& 
 
 Reply PeerAgentBook::ReplaceOrder(const std::string& clientAccount, const Fields& f) {
     std::optional<Reply> placed = orders_.Answer(ServerFunction::PlaceEntrust, clientAccount, f);
-    if (!placed || !placed->accepted) {
-        return placed ? Reply::refusal(placed->errorNo, placed->errorInfo)
-                      : Reply::refusal("-1", "功能号不存在[1062]");
+    if (!placed) {
+        const std::string function = std::to_string(ServerFunction::ReplaceEntrust);
+        return Reply::refusal("-1", "功能号不存在[" + function + "]");
+    }
+    if (!placed->accepted) {
+        return Reply::refusal(placed->errorNo, placed->errorInfo);
     }
     const std::string entrustNo = Cell(*placed, 0, "entrust_no");
     const std::string batchNo = PeerField(f, "batch_no");
@@ -477,6 +480,7 @@ Reply PeerAgentBook::AccountListQuery(int clientFunction, const Fields& f) {
     if (merged.fields.empty()) {
         merged.fields = {"fund_account"};
     }
-    PeerTable page = merged.Page(clientFunction == 1506 ? "futu_position_str" : "position_str", f);
+    PeerTable page = merged.Page(
+        clientFunction == ServerFunction::QueryTrades ? "futu_position_str" : "position_str", f);
     return Reply::table(std::move(page.fields), std::move(page.rows));
 }

@@ -15,7 +15,10 @@ TMoveLabel::TMoveLabel(QWidget* parent) : QLabel(parent) {
     QFont font(QStringLiteral("宋体"));
     font.setPointSize(9);
     setFont(font);
-    setAutoFillBackground(false);
+    // Filled with the ground it stands on, so that it is opaque: a step of one pixel is
+    // then copied on screen, where a transparent line repaints itself and every panel
+    // beneath it.
+    setAutoFillBackground(true);
     move(100, 4);
     connect(&timer_, &QTimer::timeout, this, &TMoveLabel::scrollTick);
 }
@@ -28,7 +31,14 @@ void TMoveLabel::setCaption(const QString& caption) {
 
 void TMoveLabel::Start() {
     timer_.setInterval(Interval);
-    timer_.start();
+    started_ = true;
+    if (isVisible())
+        timer_.start();
+}
+
+void TMoveLabel::Stop() {
+    started_ = false;
+    timer_.stop();
 }
 
 void TMoveLabel::scrollTick() {
@@ -64,6 +74,18 @@ void TMoveLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     drawFrame(&painter);
     painter.drawPixmap(0, 0, drawn_);
+}
+
+void TMoveLabel::showEvent(QShowEvent* event) {
+    if (started_)
+        timer_.start();
+    QLabel::showEvent(event);
+}
+
+void TMoveLabel::hideEvent(QHideEvent* event) {
+    // Steps nobody sees would only wake the program.
+    timer_.stop();
+    QLabel::hideEvent(event);
 }
 
 void TMoveLabel::changeEvent(QEvent* event) {

@@ -6,7 +6,8 @@
 #include <QTimer>
 
 // A notice line that scrolls from right to left across its parent, one pixel
-// per tick, and starts again at the parent's right edge.
+// per tick, and starts again at the parent's right edge. It stands still while it is
+// hidden and goes on from where it stood when shown again.
 class TMoveLabel : public QLabel {
     Q_OBJECT
 public:
@@ -18,8 +19,9 @@ public:
     void setCaption(const QString& caption);
 
     void Start();
-    void Stop() { timer_.stop(); }
-    bool isRunning() const { return timer_.isActive(); }
+    void Stop();
+    // Started and not stopped, also while hidden.
+    bool isRunning() const { return started_; }
     // One tick of the scroll timer.
     void scrollTick();
 
@@ -28,9 +30,12 @@ protected:
     // and drawn once into a picture, which the steps then only copy.
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QTimer timer_;
+    bool started_ = false;
     QString caption_;
     QPixmap drawn_;
     QString drawnText_;

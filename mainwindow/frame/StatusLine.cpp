@@ -72,6 +72,9 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
     pnlMoveHint_ = new QWidget(pnlBottom_);
     pnlMoveHint_->setObjectName(QStringLiteral("pnlMoveHint"));
     pnlMoveHint_->setMinimumWidth(200);
+    // Opaque, so that the notice's steps repaint the panel alone, not the whole bar and
+    // window beneath it.
+    pnlMoveHint_->setAutoFillBackground(true);
     static_cast<QHBoxLayout*>(pnlBottom_->layout())->addWidget(pnlMoveHint_, 1);
     imgSysMsg_ = addLabel(pnlBottom_, "imgSysMsg");
     ControlTag::setHint(imgSysMsg_, TransText(QStringLiteral("个人消息"), '0'));

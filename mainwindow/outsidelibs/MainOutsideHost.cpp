@@ -126,6 +126,9 @@ QWidget* MainOutsideHost::LibraryPanel(const QString& name) {
         outerLayout->setContentsMargins(0, 0, 0, 0);
         auto* inner = new QWidget(outer);
         inner->setObjectName(QStringLiteral("pnlRealPL"));
+        // The library's profit line changes with its quotes: an opaque panel stops each
+        // repaint there instead of painting the order side and the window beneath it.
+        inner->setAutoFillBackground(true);
         outerLayout->addWidget(inner);
         layout->insertWidget(1, outer);
         return name == QLatin1String("pnlPL") ? outer : inner;

@@ -1,11 +1,25 @@
 #include "StartupStepList.h"
 
+#include "ServerFunctions.h"
+
 const QStringList& StartupStepList::InitialSteps() {
-    static const QStringList steps{
-        QStringLiteral("105"),  QStringLiteral("104"),  QStringLiteral("100"),
-        QStringLiteral("103"),  QStringLiteral("1510"), QStringLiteral("1528"),
-        QStringLiteral("1532"), QStringLiteral("1500"), QStringLiteral("1060"),
-        QStringLiteral("1535"), QStringLiteral("1016")};
+    static const QStringList steps = [] {
+        const int order[] = {UnifiedAuthCheck,
+                             VersionCheck,
+                             AccountSetUp,
+                             ShowWindow,
+                             ServerFunction::GetMarginSettings,
+                             ServerFunction::GetExchangeTime,
+                             ServerFunction::GetCfmmcKey,
+                             ServerFunction::QueryTradeAccountInfo,
+                             ServerFunction::ClientInfo,
+                             ServerFunction::QueryReservedIdentity,
+                             ServerFunction::QuerySystemMessages};
+        QStringList texts;
+        for (const int step : order)
+            texts << QString::number(step);
+        return texts;
+    }();
     return steps;
 }
 

@@ -6,6 +6,13 @@
 // runs the first entry; a step never waits for an answer.
 class StartupStepList {
 public:
+    // The program's own steps; every other entry is the server function whose request
+    // that step sends.
+    static constexpr int UnifiedAuthCheck = 105;
+    static constexpr int VersionCheck = 104;
+    static constexpr int AccountSetUp = 100; // account folder and the after-login set-up
+    static constexpr int ShowWindow = 103;
+
     static const QStringList& InitialSteps();
 
     StartupStepList() : steps_(InitialSteps()) {}

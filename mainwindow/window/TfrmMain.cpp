@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "AnswerRouting.h"
 #include "AppPaths.h"
 #include "ClockService.h"
 #include "CodecSettings.h"
@@ -70,13 +71,6 @@
 #include "uTranslation.h"
 
 namespace {
-
-// Order of the outside plug-in managers at creation and at unbinding.
-// The trade card's manager comes last in both; its part holds it.
-
-const char* const agentAnswerFunctions[] = {"452",  "1051", "1052", "1053",   "1505",
-                                            "1507", "1510", "1525", "620200", "620201",
-                                            "1063", "1064", "1065", "1527"};
 
 // Files of the account folder that do not outlive the program.
 const char* const temporaryAccountFiles[] = {"bill.prn", "F1AC.dat", "F2AC.dat", "F3AC.dat",
@@ -206,8 +200,8 @@ void TfrmMain::InitializeMainWindow() {
     if (parts_.entrustRefresh)
         entrustRefresh_ = parts_.entrustRefresh(*tradePages_);
     // 12. Lists; the agent-mode answer filter is kept sorted.
-    for (const char* function : agentAnswerFunctions)
-        agentAnswerFilter_ << QString::fromLatin1(function);
+    for (const int function : AnswerRouting::AgentAnswerFunctions())
+        agentAnswerFilter_ << QString::number(function);
     agentAnswerFilter_.sort();
     // 13. Selection markers of the trade grids: no row.
     gridSelections_.fill(-1);

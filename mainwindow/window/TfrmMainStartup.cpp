@@ -111,7 +111,7 @@ void TfrmMain::RunStep(int step) {
         return;
     }
     switch (step) {
-    case 105: {
+    case StartupStepList::UnifiedAuthCheck: {
         const TROperator& record = operator_->record();
         if (record.UnifiedAuthEnabled && record.UnifiedAuthRight && TradeComm())
             TradeComm()->UnionAuthQuery(userInfo_);
@@ -119,11 +119,11 @@ void TfrmMain::RunStep(int step) {
             PostNextStep();
         break;
     }
-    case 104:
+    case StartupStepList::VersionCheck:
         CheckClientVersion();
         PostNextStep();
         break;
-    case 100:
+    case StartupStepList::AccountSetUp:
         if (PrepareAccountFolder()) {
             if (pluginHost_)
                 pluginHost_->FreeKeptLibraries();
@@ -131,7 +131,7 @@ void TfrmMain::RunStep(int step) {
             SetUpAfterLogin();
         }
         break;
-    case 103:
+    case StartupStepList::ShowWindow:
         ShowMainWindowStep();
         if (alarmManager_)
             alarmManager_->LoadAlarms();

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "EventPump.h"
 #include "TMoveLabel.h"
 
 namespace {
@@ -37,6 +38,41 @@ TEST(MoveLabel, StartUsesTheInterval) {
     EXPECT_TRUE(label->isRunning());
     label->Stop();
     EXPECT_FALSE(label->isRunning());
+}
+
+// Steps nobody sees are not taken: hidden, itself or with the panel it stands on, the
+// notice stands still; shown again it goes on from where it stood, unless it was stopped
+// meanwhile.
+TEST(MoveLabel, StandsStillWhileHiddenAndGoesOnWhenShown) {
+    for (const bool panelHidden : {false, true}) {
+        SCOPED_TRACE(panelHidden ? "the panel hidden" : "the notice hidden");
+        QWidget window;
+        window.resize(500, 24);
+        auto* panel = new QWidget(&window);
+        panel->resize(500, 24);
+        auto* label = new TMoveLabel(panel);
+        label->setCaption("公告");
+        label->Interval = 5;
+        window.show();
+        label->Start();
+        const int start = label->x();
+        ASSERT_TRUE(pumpEventsUntil([&] { return label->x() < start; }));
+        QWidget* hidden = panelHidden ? panel : static_cast<QWidget*>(label);
+        hidden->hide();
+        const int stood = label->x();
+        pumpEventsUntil([] { return false; }, 20 * label->Interval);
+        EXPECT_EQ(label->x(), stood);
+        EXPECT_TRUE(label->isRunning());
+        hidden->show();
+        EXPECT_TRUE(pumpEventsUntil([&] { return label->x() < stood; }));
+
+        hidden->hide();
+        label->Stop();
+        hidden->show();
+        const int stopped = label->x();
+        pumpEventsUntil([] { return false; }, 20 * label->Interval);
+        EXPECT_EQ(label->x(), stopped) << "stopped while hidden, it stays stopped when shown";
+    }
 }
 
 // The notice draws its text once and copies it on each step: what shows is still what a

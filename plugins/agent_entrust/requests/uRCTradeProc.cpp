@@ -269,7 +269,7 @@ void TPreParePack::PackAgentEntrusts(TBizPacker& packer, const AgentRequestSourc
                                   F::S("op_entrust_way", 1, source.channel),
                                   F::S("op_station", 64, source.station),
                                   F::I("branch_no", source.branchNo),
-                                  F::I("function_id", std::string("1511")),
+                                  F::I("function_id", ServerFunction::QueryAgentEntrusts),
                                   F::I("fund_account", source.agentAccount),
                                   F::S("password", 15, source.agentPassword),
                                   F::S("futu_exch_type", 2, ""),
