@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <QAbstractItemModel>
@@ -348,7 +349,10 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
     cbbEntrustCode->installEventFilter(exitWatchers_.back());
     exitWatchers_.push_back(new FocusLeaves(edtEntrustPrice, [this] { edtEntrustPriceExit(); }));
     edtEntrustPrice->installEventFilter(exitWatchers_.back());
-    connect(edtEntrustPrice, &QLineEdit::textEdited, this, [this] { StabilizePrice(); });
+    connect(edtEntrustPrice, &QLineEdit::textEdited, this, [this] {
+        priceTyped_ = true;
+        StabilizePrice();
+    });
     // Enter picks nothing into the code list: it only moves on.
     cbbEntrustCode->setInsertPolicy(QComboBox::NoInsert);
     auto* keys = new EntryKeys(this, [this](QWidget* sender, QKeyEvent* event) {
@@ -545,6 +549,7 @@ void OrderPanel::CopyEntryTo(OrderPanel& other) const {
     other.cbbEntrustKP->setCurrentIndex(cbbEntrustKP->currentIndex());
     ControlTag::setHint(other.cbbEntrustKP, ControlTag::hint(cbbEntrustKP));
     other.edtEntrustPrice->setText(edtEntrustPrice->text());
+    other.priceTyped_ = priceTyped_;
     other.edtEntrustAmount->setText(edtEntrustAmount->text());
     other.ShowContractInfo(lbledtUpLimit->text(), lbledtDownLimit->text(), lbledtBuyPrice->text(),
                            lbledtSellPrice->text(), lbledtEnableMoney->text(),
@@ -1144,7 +1149,7 @@ void OrderPanel::ApplyContractCheck(const ContractCheckAnswer& answer, int stepT
                                                                              : code.toLower());
         const QString price = edtEntrustPrice->text().trimmed();
         const bool fixed = ControlTag::tag(lblEntrustPrice) == 0;
-        if (!mini_ && fixed && (price.isEmpty() || price == QStringLiteral("0"))) {
+        if (!mini_ && fixed && !priceTyped_ && (price.isEmpty() || price == QStringLiteral("0"))) {
             edtEntrustPrice->setText(Shortest(NumberTextOr(answer.lastPrice, 0)));
             edtEntrustPrice->selectAll();
         }
@@ -1175,8 +1180,7 @@ void OrderPanel::ApplyContractCheck(const ContractCheckAnswer& answer, int stepT
         host_.window.SubscribeQuotes(cbbEntrustCode->currentText().trimmed());
     }
     ControlTag::setTag(edtEntrustPrice, stepTag);
-    if (pendingPriceFill_) {
-        pendingPriceFill_ = false;
+    if (std::exchange(pendingPriceFill_, false) && !priceTyped_) {
         edtEntrustPrice->setText(Shortest(NumberTextOr(
             cbbEntrustBS->currentIndex() == 0 ? answer.askPrice : answer.bidPrice, 0)));
         edtEntrustPrice->selectAll();
@@ -1197,6 +1201,9 @@ int OrderPanel::PriceStepTag() const {
 
 void OrderPanel::cbbEntrustCodeChange() {
     edtEntrustPrice->clear();
+    // A fill still owed to the contract before belongs to it, not to this one.
+    pendingPriceFill_ = false;
+    priceTyped_ = false;
     edtEntrustAmount->clear();
     host_.window.ShowReturnMessage(1, QString());
     ExpandShortcutKey();

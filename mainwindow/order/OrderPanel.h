@@ -245,4 +245,6 @@ private:
     ILevelPriceFrame* levelFrame_ = nullptr;
     bool pendingPriceFill_ = false;
     bool priceLinkHeld_ = false;
+    // The user has typed a price since the contract came in: no answer replaces it.
+    bool priceTyped_ = false;
 };

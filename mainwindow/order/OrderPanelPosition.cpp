@@ -21,6 +21,7 @@ bool OrderPanel::FillFromPosition(const PositionFill& position) {
     cbbEntrustCode->setEditText(code);
     ControlTag::setHint(cbbEntrustCode, position.exchange);
     edtEntrustPrice->clear();
+    priceTyped_ = false;
     edtEntrustAmount->clear();
     GetTradingCode(position.exchange, position.tradingCode.trimmed());
     host_.checks.QueryContractInfo(code);
