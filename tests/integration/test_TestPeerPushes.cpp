@@ -806,9 +806,12 @@ TEST_F(TestPeerPushes, AQuoteRateStepsTheMarketByItself) {
     peer->SetQuoteRate(50);
     EXPECT_TRUE(host.receiver.WaitForItems(3, QueueKind::Quote));
     peer->SetQuoteRate(0);
-    const std::size_t seen = host.receiver.Count(QueueKind::Quote);
     SubscribeAccount(&TPreParePack::PackSubscribeSystemMessages, PushIssueType::SystemMessages, "0",
                      "0");
+    // A quote the peer sent just before it stopped may still be on its way: a marker pushed
+    // after it brings it in first.
+    Marker();
+    const std::size_t seen = host.receiver.Count(QueueKind::Quote);
     Marker();
     EXPECT_EQ(host.receiver.Count(QueueKind::Quote), seen);
 }
