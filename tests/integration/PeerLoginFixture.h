@@ -42,6 +42,7 @@
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StoredSecret.h"
+#include "StringGrid.h"
 #include "TPasswordEdit.h"
 #include "TestPeer.h"
 #include "TfrmLogin.h"
@@ -151,6 +152,15 @@ inline QWidget* ToolBarButton(TfrmMain& window, const char* actionName) {
         if (action != nullptr && bar->widgetForAction(action) != nullptr)
             button = bar->widgetForAction(action);
     return button;
+}
+
+// The first row (from 1) whose cell in the column holds the value; -1 when none does.
+inline int RowHolding(const StringGrid& grid, const char* column, const QString& value) {
+    const int at = grid.columnByName(QString::fromLatin1(column));
+    for (int row = 1; at >= 0 && row < grid.rowCount(); ++row)
+        if (grid.cell(at, row).trimmed() == value)
+            return row;
+    return -1;
 }
 
 // Whether the field paints a selection the user can see.

@@ -48,14 +48,6 @@ void ClickRow(StringGrid& grid, int row) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-int RowWith(const StringGrid& grid, const char* column, const QString& value) {
-    const int index = grid.columnByName(QString::fromLatin1(column));
-    for (int row = 1; index >= 0 && row < grid.rowCount(); ++row)
-        if (grid.cell(index, row).trimmed() == value)
-            return row;
-    return -1;
-}
-
 class AccountWithPeer : public PeerLoginTest {
 protected:
     double BankBalance(const char* bankNo) const {
@@ -101,7 +93,7 @@ TEST_F(AccountWithPeer, TransfersInAndOutMoveTheFundsAndTheBankBalance) {
     Type(page, "edtZzConfirmBalance", QStringLiteral("1000"));
     Click(page, "btnBankReq");
     StringGrid* requests = window.TradePages()->TradeGrid(QStringLiteral("AdvGridBankReq"));
-    ASSERT_TRUE(pumpEventsUntil([&] { return RowWith(*requests, "TransName", "银行转存") > 0; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return RowHolding(*requests, "TransName", "银行转存") > 0; }))
         << Diagnosis();
     EXPECT_DOUBLE_EQ(BankBalance("0102"), bankBefore - 1000);
 
@@ -113,7 +105,7 @@ TEST_F(AccountWithPeer, TransfersInAndOutMoveTheFundsAndTheBankBalance) {
     Type(page, "edtZzBalance", QStringLiteral("250.5"));
     Type(page, "edtZzConfirmBalance", QStringLiteral("250.5"));
     Click(page, "btnBankReq");
-    ASSERT_TRUE(pumpEventsUntil([&] { return RowWith(*requests, "TransName", "银行转取") > 0; }))
+    ASSERT_TRUE(pumpEventsUntil([&] { return RowHolding(*requests, "TransName", "银行转取") > 0; }))
         << Diagnosis();
     EXPECT_DOUBLE_EQ(BankBalance("0102"), bankBefore - 1000 + 250.5);
 
@@ -149,9 +141,9 @@ TEST_F(AccountWithPeer, ABookingIsMadeAndCancelled) {
         Type(dialog, "edtEdtBaspeakFundRemark", QStringLiteral("demo"));
         Click(dialog, "btnBtnBaspeakFundOk");
         auto& grid = *Child<StringGrid>(dialog, "AdvGridPreService");
-        if (!pumpEventsUntil([&] { return RowWith(grid, "Remark", "demo") > 0; }))
+        if (!pumpEventsUntil([&] { return RowHolding(grid, "Remark", "demo") > 0; }))
             return;
-        const int row = RowWith(grid, "Remark", "demo");
+        const int row = RowHolding(grid, "Remark", "demo");
         serial = grid.cell(grid.columnByName(QStringLiteral("SerialNo")), row).trimmed();
         ClickRow(grid, row);
         boxes->queueAnswer(MessageResult::Yes);

@@ -196,14 +196,6 @@ bool MenuItemOnCell(StringGrid& grid, int row, int column, QMenu* menu, const ch
     return true;
 }
 
-int RowHolding(const StringGrid& grid, const char* column, const QString& value) {
-    const int at = grid.columnByName(QString::fromLatin1(column));
-    for (int row = 1; at >= 0 && row < grid.rowCount(); ++row)
-        if (grid.cell(at, row).trimmed() == value)
-            return row;
-    return -1;
-}
-
 QString CellText(const StringGrid& grid, const char* column, int row) {
     return grid.cell(grid.columnByName(QString::fromLatin1(column)), row).trimmed();
 }

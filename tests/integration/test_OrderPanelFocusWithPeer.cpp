@@ -38,11 +38,7 @@ TEST_P(OrderPanelFocusWithPeer, TheSideAndOpenCloseBoxesShowTheCursorWhenKeysBri
     const Qt::Key key = GetParam().key;
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(CloseLoginBill(*boxes));
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowForTyping(window));
     OrderPanel& panel = *window.EntrustPanel();
     ASSERT_TRUE(panel.cbbEntrustBS->isVisible() && panel.cbbEntrustKP->isVisible());
 

@@ -28,14 +28,6 @@ QPoint CellCentre(StringGrid& grid, int row, const char* column) {
     return grid.visualRect(index).center();
 }
 
-int RowHolding(const StringGrid& grid, const char* column, const QString& value) {
-    const int at = grid.columnByName(QString::fromLatin1(column));
-    for (int row = 1; at >= 0 && row < grid.rowCount(); ++row)
-        if (grid.cell(at, row).trimmed() == value)
-            return row;
-    return -1;
-}
-
 class TypedPriceWithPeer : public PeerLoginTest {
 protected:
     std::size_t ContractChecks() const {
@@ -49,11 +41,7 @@ protected:
 TEST_F(TypedPriceWithPeer, APositionsLateContractAnswerLeavesTheTypedPriceToTheParkedOrder) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(CloseLoginBill(*boxes));
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowForTyping(window));
     OrderPanel& panel = *window.EntrustPanel();
     TradeQueryPages& pages = *window.TradePages();
 
