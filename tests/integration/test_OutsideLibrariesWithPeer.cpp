@@ -260,12 +260,9 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
     auto* grid = window.TradePages()->findChild<StringGrid*>(QStringLiteral("AdvGridQueryHold"));
     ASSERT_NE(grid, nullptr);
     const auto profitOfM2501 = [&] {
-        const int code = grid->columnByName(QStringLiteral("ContractCode"));
-        const int profit = grid->columnByName(QStringLiteral("HoldProfit"));
-        for (int row = 1; row < grid->rowCount(); ++row)
-            if (grid->cell(code, row).trimmed() == QLatin1String("m2501"))
-                return grid->cell(profit, row);
-        return QString();
+        const int row = RowHolding(*grid, "ContractCode", QStringLiteral("m2501"));
+        return row > 0 ? grid->cell(grid->columnByName(QStringLiteral("HoldProfit")), row)
+                       : QString();
     };
     ASSERT_TRUE(pumpEventsUntil([&] { return !profitOfM2501().isEmpty(); }));
     // Long 2 lots at 3050, 10 a lot.
@@ -300,12 +297,9 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitFollowsTheLastQuoteOfABurst) {
     auto* line = window.findChild<QLabel*>(QStringLiteral("lblProfit"));
     ASSERT_TRUE(grid && line);
     const auto profitOfM2501 = [&] {
-        const int code = grid->columnByName(QStringLiteral("ContractCode"));
-        const int profit = grid->columnByName(QStringLiteral("HoldProfit"));
-        for (int row = 1; row < grid->rowCount(); ++row)
-            if (grid->cell(code, row).trimmed() == QLatin1String("m2501"))
-                return grid->cell(profit, row);
-        return QString();
+        const int row = RowHolding(*grid, "ContractCode", QStringLiteral("m2501"));
+        return row > 0 ? grid->cell(grid->columnByName(QStringLiteral("HoldProfit")), row)
+                       : QString();
     };
     const auto lineValue = [&] {
         bool number = false;
