@@ -3,7 +3,11 @@
 #include <QString>
 
 #include "BizPacket.h"
-#include "IOutsideHost.h"
+#include "ILibraryPages.h"
+#include "IOutsideLink.h"
+#include "IOutsideRecords.h"
+#include "IOutsideWindowControls.h"
+#include "IProfitHost.h"
 #include "MessageBoxService.h"
 #include "ServerFunctions.h"
 #include "TROperator.h"
@@ -15,17 +19,21 @@ constexpr const char* kConditionPage = "tsCondition";
 } // namespace
 
 void ConditionClient::SetStopButtonsVisible(bool visible) {
-    host().SetControlVisible(QStringLiteral("btnStopHold"), visible);
-    host().SetControlVisible(QStringLiteral("btnStopHold_F"), visible);
+    controls().SetControlVisible(QStringLiteral("btnStopHold"), visible);
+    controls().SetControlVisible(QStringLiteral("btnStopHold_F"), visible);
 }
 
-ConditionClient::ConditionClient(IOutsideHost& host)
-    : ConditionLibrary(host, QStringLiteral("ConditionClient"), QString::fromLatin1(FileName)) {}
+ConditionClient::ConditionClient(IOutsideRecords& records, IOutsideMessages& messages,
+                                 IOutsideWindowControls& controls, IOutsideLink& link,
+                                 ILibraryPages& pages, IProfitHost& profit)
+    : ConditionLibrary(records, messages, controls, link, QStringLiteral("ConditionClient"),
+                       QString::fromLatin1(FileName)),
+      pages_(pages), profit_(profit) {}
 
 bool ConditionClient::LoadConditionPlugin() {
-    host().SetTradePageVisible(QString::fromLatin1(kConditionPage), false);
+    pages_.SetTradePageVisible(QString::fromLatin1(kConditionPage), false);
     SetStopButtonsVisible(false);
-    const TROperator* record = host().OperatorRecord();
+    const TROperator* record = records().OperatorRecord();
     if (record == nullptr || record->ClientConditionRight == 0)
         return false;
     if (!Load(
@@ -49,13 +57,13 @@ bool ConditionClient::LoadConditionPlugin() {
     SendSetupRecords();
     std::int32_t output = 0;
     CallProcess(nullptr, &output, ConditionCode::SetupDone, 0);
-    const QByteArray way = host().EntrustWay().toLatin1();
+    const QByteArray way = records().EntrustWay().toLatin1();
     CallProcess(way.constData(), &output, ConditionCode::EntrustWay, 0);
     QWidget* panel =
-        host().TradePagePanel(QString::fromLatin1(kConditionPage), QStringLiteral("pnlCondition"));
+        pages_.TradePagePanel(QString::fromLatin1(kConditionPage), QStringLiteral("pnlCondition"));
     form_ = CallLoadForm(panel, ConditionForm::Condition);
     WatchPanel(panel, ConditionForm::Condition);
-    host().SetTradePageVisible(QString::fromLatin1(kConditionPage), true);
+    pages_.SetTradePageVisible(QString::fromLatin1(kConditionPage), true);
     SetStopButtonsVisible(true);
     SetLoaded();
     return true;
@@ -63,15 +71,15 @@ bool ConditionClient::LoadConditionPlugin() {
 
 void ConditionClient::StayOnTop(std::intptr_t value) {
     if (value == 0)
-        host().SetStayOnTopMark(false);
+        controls().SetStayOnTopMark(false);
     else if (value == 1)
-        host().SetStayOnTopMark(true);
-    host().StayOnTopClick();
+        controls().SetStayOnTopMark(true);
+    controls().StayOnTopClick();
 }
 
 void ConditionClient::ShowConditionPage() {
-    host().FoldOrderPanel();
-    host().ShowTradePage(QString::fromLatin1(kConditionPage));
+    controls().FoldOrderPanel();
+    pages_.ShowTradePage(QString::fromLatin1(kConditionPage));
 }
 
 void ConditionClient::Request(const HostRequestRecord& record, void* output, int flag) {
@@ -80,12 +88,12 @@ void ConditionClient::Request(const HostRequestRecord& record, void* output, int
         return;
     const TBizPacker& packer = **variable;
     if (flag == 0) {
-        host().SendPackedRequest(packer, record.functionNo);
+        link().SendPackedRequest(packer, record.functionNo);
         return;
     }
     auto* slot = static_cast<DllProcessRecord**>(output);
-    const std::optional<IOutsideHost::Answer> answer =
-        host().SendPackedRequestWait(packer, record.functionNo);
+    const std::optional<IOutsideLink::Answer> answer =
+        link().SendPackedRequestWait(packer, record.functionNo);
     lastAnswer_ = answer ? answer->message : std::string();
     if (slot != nullptr && *slot != nullptr) {
         DllProcessRecord& result = **slot;
@@ -94,5 +102,5 @@ void ConditionClient::Request(const HostRequestRecord& record, void* output, int
         result.functionNo = record.functionNo;
     }
     if (realPLBound_ && record.functionNo == ServerFunction::PlaceEntrust)
-        host().QueryFund();
+        profit_.QueryFund();
 }

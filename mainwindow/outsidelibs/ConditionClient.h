@@ -4,6 +4,9 @@
 
 #include "ConditionLibrary.h"
 
+class ILibraryPages;
+class IProfitHost;
+
 // The client condition-order library c_quavel.so: its form in the page
 // "条件/止损(盈)单". Bound after login when the client holds the condition-order right
 // and the library reports the version it is made for.
@@ -11,7 +14,9 @@ class ConditionClient final : public ConditionLibrary {
 public:
     static constexpr const char* FileName = "c_quavel.so";
 
-    explicit ConditionClient(IOutsideHost& host);
+    ConditionClient(IOutsideRecords& records, IOutsideMessages& messages,
+                    IOutsideWindowControls& controls, IOutsideLink& link, ILibraryPages& pages,
+                    IProfitHost& profit);
 
     // The binding of the client library; false when it is not used.
     bool LoadConditionPlugin();
@@ -31,6 +36,8 @@ protected:
 private:
     void SetStopButtonsVisible(bool visible);
 
+    ILibraryPages& pages_;
+    IProfitHost& profit_;
     std::intptr_t form_ = 0;
     bool realPLBound_ = false;
     // The answer message of the latest synchronous request: the library reads it until

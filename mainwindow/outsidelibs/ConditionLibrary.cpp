@@ -4,7 +4,10 @@
 
 #include "AppPaths.h"
 #include "GbkText.h"
-#include "IOutsideHost.h"
+#include "IOutsideLink.h"
+#include "IOutsideMessages.h"
+#include "IOutsideRecords.h"
+#include "IOutsideWindowControls.h"
 #include "PanelResizeWatcher.h"
 #include "PluginUserInfo.h"
 #include "PushRecords.h"
@@ -36,8 +39,11 @@ QString ConditionText(const HostTextRecord& record) {
     return GbkOf(record.text, std::min<std::size_t>(record.length, kTextBound));
 }
 
-ConditionLibrary::ConditionLibrary(IOutsideHost& host, QString name, QString fileName)
-    : host_(host), name_(std::move(name)), fileName_(std::move(fileName)) {}
+ConditionLibrary::ConditionLibrary(IOutsideRecords& records, IOutsideMessages& messages,
+                                   IOutsideWindowControls& controls, IOutsideLink& link,
+                                   QString name, QString fileName)
+    : records_(records), messages_(messages), controls_(controls), link_(link),
+      name_(std::move(name)), fileName_(std::move(fileName)) {}
 
 ConditionLibrary::~ConditionLibrary() {
     Unbind();
@@ -73,10 +79,10 @@ bool ConditionLibrary::Load(std::initializer_list<const char*> exports,
     case LibraryBinding::Result::Bound:
         return true;
     case LibraryBinding::Result::ExportMissing:
-        host_.WriteLog(0, binding_.ErrorText());
+        messages_.WriteLog(0, binding_.ErrorText());
         return false;
     default:
-        host_.WriteLog(0, failureText);
+        messages_.WriteLog(0, failureText);
         return false;
     }
 }
@@ -108,12 +114,13 @@ void ConditionLibrary::RegisterHostFunc() {
 }
 
 void ConditionLibrary::SendSetupRecords() {
-    CallSetupRecord(ConditionCode::SetOperator, host_.OperatorRecord(), sizeof(TROperator));
-    CallSetupRecord(ConditionCode::SetUserInfo, host_.UserInfo(), sizeof(PluginUserInfo));
-    CallSetupRecord(ConditionCode::SetContracts, host_.ContractListVariable(), sizeof(void*));
-    CallSetupRecord(ConditionCode::SetTradingCodes, host_.TradingCodeListVariable(), sizeof(void*));
-    CallSetupRecord(ConditionCode::SetShortcuts, host_.ShortcutListVariable(), sizeof(void*));
-    CallSetupRecord(ConditionCode::SetQuickModes, host_.QuickModeListVariable(), sizeof(void*));
+    CallSetupRecord(ConditionCode::SetOperator, records_.OperatorRecord(), sizeof(TROperator));
+    CallSetupRecord(ConditionCode::SetUserInfo, records_.UserInfo(), sizeof(PluginUserInfo));
+    CallSetupRecord(ConditionCode::SetContracts, records_.ContractListVariable(), sizeof(void*));
+    CallSetupRecord(ConditionCode::SetTradingCodes, records_.TradingCodeListVariable(),
+                    sizeof(void*));
+    CallSetupRecord(ConditionCode::SetShortcuts, records_.ShortcutListVariable(), sizeof(void*));
+    CallSetupRecord(ConditionCode::SetQuickModes, records_.QuickModeListVariable(), sizeof(void*));
 }
 
 std::intptr_t ConditionLibrary::CallLoadForm(QWidget* parent, int mode) {
@@ -176,27 +183,27 @@ void ConditionLibrary::HostFunc(const void* data, void* output, int code, int fl
     switch (code) {
     case HostCode::SelectContract:
         if (data != nullptr)
-            host_.SelectQuoteRow(ConditionText(data));
+            controls_.SelectQuoteRow(ConditionText(data));
         break;
     case HostCode::StatusLine:
         if (text != nullptr)
-            host_.ShowReturnMessage(text->kind == 0 ? 1 : 0, ConditionText(*text));
+            messages_.ShowReturnMessage(text->kind == 0 ? 1 : 0, ConditionText(*text));
         break;
     case HostCode::WriteText:
         if (text == nullptr)
             break;
         if (text->kind >= 0 && text->kind <= 2)
-            host_.WriteLog(text->kind, ConditionText(*text));
+            messages_.WriteLog(text->kind, ConditionText(*text));
         else if (text->kind == 3)
-            host_.ShowEntrustHint(0, ConditionText(*text));
+            messages_.ShowEntrustHint(0, ConditionText(*text));
         else if (text->kind == 4)
-            host_.ShowEntrustHint(-1, ConditionText(*text));
+            messages_.ShowEntrustHint(-1, ConditionText(*text));
         break;
     case HostCode::Subscribe:
         if (text != nullptr && text->kind == 0) {
             const QString code = ConditionText(*text).trimmed();
             if (!code.isEmpty())
-                host_.SubscribeContract(code);
+                link_.SubscribeContract(code);
         }
         break;
     case HostCode::StayOnTop:
@@ -210,7 +217,7 @@ void ConditionLibrary::HostFunc(const void* data, void* output, int code, int fl
                             ConditionText(data));
         break;
     case HostCode::Request:
-        if (data != nullptr && host_.IsLinkUp(0))
+        if (data != nullptr && link_.IsLinkUp(0))
             Request(*static_cast<const HostRequestRecord*>(data), output, flag);
         break;
     default:

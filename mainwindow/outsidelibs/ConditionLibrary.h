@@ -11,7 +11,10 @@
 #include "IOutsidePluginManager.h"
 #include "LibraryBinding.h"
 
-class IOutsideHost;
+class IOutsideLink;
+class IOutsideMessages;
+class IOutsideRecords;
+class IOutsideWindowControls;
 class QWidget;
 
 // What the two condition-order libraries share on the host side: binding by full path
@@ -43,7 +46,9 @@ public:
     static int RecordSizeOf(int kind);
 
 protected:
-    ConditionLibrary(IOutsideHost& host, QString name, QString fileName);
+    ConditionLibrary(IOutsideRecords& records, IOutsideMessages& messages,
+                     IOutsideWindowControls& controls, IOutsideLink& link, QString name,
+                     QString fileName);
 
     // Loads program folder + the file name with `exports`; on failure one application-log
     // line: `failureText` when the file is missing or does not load, the missing export's
@@ -62,7 +67,9 @@ protected:
     void WatchPanel(QWidget* panel, int form);
     void SetLoaded() { loaded_ = true; }
 
-    IOutsideHost& host() { return host_; }
+    IOutsideRecords& records() { return records_; }
+    IOutsideWindowControls& controls() { return controls_; }
+    IOutsideLink& link() { return link_; }
 
     // HostFunc codes whose meaning differs between the two libraries.
     virtual void StayOnTop(std::intptr_t value) = 0;
@@ -73,7 +80,10 @@ private:
     static void HostFuncEntry(void* context, const void* data, void* output, int code, int flag);
     void HostFunc(const void* data, void* output, int code, int flag);
 
-    IOutsideHost& host_;
+    IOutsideRecords& records_;
+    IOutsideMessages& messages_;
+    IOutsideWindowControls& controls_;
+    IOutsideLink& link_;
     QString name_;
     QString fileName_;
     LibraryBinding binding_;

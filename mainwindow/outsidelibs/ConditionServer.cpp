@@ -2,7 +2,10 @@
 
 #include <QString>
 
-#include "IOutsideHost.h"
+#include "ILibraryPages.h"
+#include "IOutsideLink.h"
+#include "IOutsideRecords.h"
+#include "IOutsideWindowControls.h"
 #include "MessageBoxService.h"
 #include "TROperator.h"
 #include "uTranslation.h"
@@ -17,17 +20,21 @@ constexpr int kLargestRequest = 1 << 20;
 
 } // namespace
 
-ConditionServer::ConditionServer(IOutsideHost& host)
-    : ConditionLibrary(host, QStringLiteral("ConditionServer"), QString::fromLatin1(FileName)) {}
+ConditionServer::ConditionServer(IOutsideRecords& records, IOutsideMessages& messages,
+                                 IOutsideWindowControls& controls, IOutsideLink& link,
+                                 ILibraryPages& pages)
+    : ConditionLibrary(records, messages, controls, link, QStringLiteral("ConditionServer"),
+                       QString::fromLatin1(FileName)),
+      pages_(pages) {}
 
 bool ConditionServer::Start(bool clientConditionBound) {
-    host().SetTradePageVisible(QString::fromLatin1(kServerConditionPage), false);
-    host().SetTradePageVisible(QString::fromLatin1(kStopLossPage), false);
-    const TROperator* record = host().OperatorRecord();
+    pages_.SetTradePageVisible(QString::fromLatin1(kServerConditionPage), false);
+    pages_.SetTradePageVisible(QString::fromLatin1(kStopLossPage), false);
+    const TROperator* record = records().OperatorRecord();
     if (record == nullptr || clientConditionBound || record->ClientConditionRight != 0 ||
         LType() != kChinese)
         return false;
-    host().SetControlVisible(QStringLiteral("btnStopHold"), false);
+    controls().SetControlVisible(QStringLiteral("btnStopHold"), false);
     if (record->ServerConditionRight == 0)
         return false;
     if (!Load({"DllInit", "DllProcessFunc", "RegFunc", "DllLoadForm"},
@@ -43,45 +50,45 @@ bool ConditionServer::Start(bool clientConditionBound) {
     }
     SendSetupRecords();
     std::int32_t output = 0;
-    const QByteArray way = host().EntrustWay().toLatin1();
+    const QByteArray way = records().EntrustWay().toLatin1();
     CallProcess(way.constData(), &output, ConditionCode::EntrustWay, 0);
-    QWidget* conditionPanel = host().TradePagePanel(QString::fromLatin1(kServerConditionPage),
+    QWidget* conditionPanel = pages_.TradePagePanel(QString::fromLatin1(kServerConditionPage),
                                                     QStringLiteral("pnlServerCon"));
     QWidget* stopLossPanel =
-        host().TradePagePanel(QString::fromLatin1(kStopLossPage), QStringLiteral("pnlLoseGet"));
+        pages_.TradePagePanel(QString::fromLatin1(kStopLossPage), QStringLiteral("pnlLoseGet"));
     conditionForm_ = CallLoadForm(conditionPanel, ConditionForm::Condition);
     CallLoadForm(stopLossPanel, ConditionForm::StopLoss);
     WatchPanel(conditionPanel, ConditionForm::Condition);
     WatchPanel(stopLossPanel, ConditionForm::StopLoss);
-    host().SetTradePageVisible(QString::fromLatin1(kServerConditionPage), true);
-    host().SetTradePageVisible(QString::fromLatin1(kStopLossPage), true);
+    pages_.SetTradePageVisible(QString::fromLatin1(kServerConditionPage), true);
+    pages_.SetTradePageVisible(QString::fromLatin1(kStopLossPage), true);
     SetLoaded();
     CallProcess(nullptr, &output, ConditionCode::SetupDone, 0);
     return true;
 }
 
 void ConditionServer::StayOnTop(std::intptr_t value) {
-    host().SetStayOnTopMark(value == 1);
-    host().StayOnTopClick();
+    controls().SetStayOnTopMark(value == 1);
+    controls().StayOnTopClick();
 }
 
 void ConditionServer::ShowConditionPage() {
     // The page of this library's condition form; the client library's page stays
     // hidden while this one is used.
-    host().ShowTradePage(QString::fromLatin1(kServerConditionPage));
+    pages_.ShowTradePage(QString::fromLatin1(kServerConditionPage));
 }
 
 void ConditionServer::Request(const HostRequestRecord& record, void* /*output*/, int flag) {
     if (flag == 0) {
         const auto* variable = static_cast<TBizPacker* const*>(record.data);
         if (variable != nullptr && *variable != nullptr)
-            host().SendPackedRequest(**variable, record.functionNo);
+            link().SendPackedRequest(**variable, record.functionNo);
         return;
     }
     if (record.data == nullptr || record.length <= 0 || record.length > kLargestRequest)
         return;
     if (const auto answer =
-            host().ForwardConditionRequest(record.data, record.length, record.functionNo))
+            link().ForwardConditionRequest(record.data, record.length, record.functionNo))
         SendAnswer(answer->body.data(), static_cast<int>(answer->body.size()), answer->functionNo,
                    answer->returnCode, 1);
 }

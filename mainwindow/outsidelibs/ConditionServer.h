@@ -2,6 +2,8 @@
 
 #include "ConditionLibrary.h"
 
+class ILibraryPages;
+
 // The server condition-order library c_quavelServer.so: its condition form in the page
 // "条件单 " and its stop-loss form in "止损盈单". Used only when the client library is
 // not, for a client with the server condition-order right and the Chinese interface.
@@ -9,7 +11,8 @@ class ConditionServer final : public ConditionLibrary {
 public:
     static constexpr const char* FileName = "c_quavelServer.so";
 
-    explicit ConditionServer(IOutsideHost& host);
+    ConditionServer(IOutsideRecords& records, IOutsideMessages& messages,
+                    IOutsideWindowControls& controls, IOutsideLink& link, ILibraryPages& pages);
 
     // The binding; false when the library is not used.
     bool Start(bool clientConditionBound);
@@ -24,5 +27,6 @@ protected:
     void Request(const HostRequestRecord& record, void* output, int flag) override;
 
 private:
+    ILibraryPages& pages_;
     std::intptr_t conditionForm_ = 0;
 };

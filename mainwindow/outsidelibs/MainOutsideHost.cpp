@@ -7,7 +7,6 @@
 
 #include "IAlarmManager.h"
 #include "IShortcutListHost.h"
-#include "ITradeCard.h"
 #include "MainMenus.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -22,8 +21,8 @@
 
 namespace {
 
-IOutsideHost::Answer AnswerOf(TFuturesZ4Comm::ForwardedAnswer forwarded) {
-    IOutsideHost::Answer answer;
+IOutsideLink::Answer AnswerOf(TFuturesZ4Comm::ForwardedAnswer forwarded) {
+    IOutsideLink::Answer answer;
     answer.functionNo = forwarded.functionNo;
     answer.returnCode = forwarded.returnCode;
     answer.body = std::move(forwarded.body);
@@ -179,11 +178,6 @@ void MainOutsideHost::ShowTradePage(const QString& page) {
         window_.TradePages()->setCurrentWidget(tab);
 }
 
-QString MainOutsideHost::CurrentTradePage() const {
-    const QWidget* tab = window_.TradePages() ? window_.TradePages()->currentWidget() : nullptr;
-    return tab ? tab->objectName() : QString();
-}
-
 void MainOutsideHost::SetControlVisible(const QString& name, bool visible) {
     if (auto* control = window_.findChild<QWidget*>(name))
         control->setVisible(visible);
@@ -217,12 +211,6 @@ void MainOutsideHost::SubscribeContract(const QString& code) {
         window_.SubscribeQuotes(code, QuotePages::AskSingle);
 }
 
-bool MainOutsideHost::StayOnTopMarked() const {
-    const QAction* item =
-        window_.Menus() ? window_.Menus()->item(QStringLiteral("mniOnTop")) : nullptr;
-    return item && item->isChecked();
-}
-
 void MainOutsideHost::SetStayOnTopMark(bool marked) {
     if (QAction* item =
             window_.Menus() ? window_.Menus()->item(QStringLiteral("mniOnTop")) : nullptr)
@@ -243,7 +231,7 @@ void MainOutsideHost::SendPackedRequest(const TBizPacker& packer, int functionNo
         trade->SendPackedRequest(packer, functionNo);
 }
 
-std::optional<IOutsideHost::Answer> MainOutsideHost::SendPackedRequestWait(const TBizPacker& packer,
+std::optional<IOutsideLink::Answer> MainOutsideHost::SendPackedRequestWait(const TBizPacker& packer,
                                                                            int functionNo) {
     TFuturesZ4Comm* trade = window_.TradeComm();
     if (trade == nullptr)
@@ -252,7 +240,7 @@ std::optional<IOutsideHost::Answer> MainOutsideHost::SendPackedRequestWait(const
     return answer ? std::optional<Answer>(AnswerOf(std::move(*answer))) : std::nullopt;
 }
 
-std::optional<IOutsideHost::Answer>
+std::optional<IOutsideLink::Answer>
 MainOutsideHost::ForwardConditionRequest(const void* data, int length, int functionNo) {
     TFuturesZ4Comm* trade = window_.TradeComm();
     if (trade == nullptr)
@@ -287,7 +275,7 @@ void MainOutsideHost::SubscribeContracts(const QStringList& codes) {
         window_.SubscribeQuoteList(codes, QuotePages::AskSingle);
 }
 
-std::optional<IOutsideHost::Answer> MainOutsideHost::ForwardPluginRequest(const void* data,
+std::optional<IOutsideLink::Answer> MainOutsideHost::ForwardPluginRequest(const void* data,
                                                                           int length,
                                                                           int functionNo, int flag,
                                                                           int marker) {
@@ -296,25 +284,6 @@ std::optional<IOutsideHost::Answer> MainOutsideHost::ForwardPluginRequest(const 
         return std::nullopt;
     auto answer = trade->ForwardOutsideRequest(data, length, functionNo, flag, marker);
     return answer ? std::optional<Answer>(AnswerOf(std::move(*answer))) : std::nullopt;
-}
-
-void MainOutsideHost::SetEntrustCode(const QString& code, bool change) {
-    OrderPanel* panel = window_.EntrustPanel();
-    if (panel == nullptr)
-        return;
-    panel->cbbEntrustCode->setEditText(code);
-    if (change)
-        panel->cbbEntrustCodeChange();
-}
-
-void MainOutsideHost::HideAutoCodePanel() {
-    if (auto* panel = window_.findChild<QWidget*>(QStringLiteral("pnlautocode")))
-        panel->hide();
-}
-
-void MainOutsideHost::QuickFillFromQuoteRow() {
-    if (window_.EntrustPanel())
-        window_.EntrustPanel()->QuickFillFromQuoteRow();
 }
 
 void MainOutsideHost::ShowHoldProfits(const RealPLProfitList& profits) {
@@ -339,8 +308,4 @@ void MainOutsideHost::ShowFundLine(const QString& line) {
     }
     if (IAlarmManager* alarms = window_.AlarmManager())
         alarms->CheckProfitAlarms(line);
-}
-
-void MainOutsideHost::CardAction(int action, const QString& card) {
-    card_.TradeCardAction(action, card);
 }

@@ -7,7 +7,8 @@
 
 #include "AppPaths.h"
 #include "GbkText.h"
-#include "IOutsideHost.h"
+#include "IOutsideMessages.h"
+#include "IOutsideRecords.h"
 #include "MessageBoxService.h"
 #include "PluginInterface.h"
 #include "TDLLInitParam.h"
@@ -38,9 +39,10 @@ QStringList CodesUpToEmpty(const QString& text) {
     return codes;
 }
 
-ModuleLibrary::ModuleLibrary(IOutsideHost& host, QString name, QString fileName, QString moduleName)
-    : host_(host), name_(std::move(name)), fileName_(std::move(fileName)),
-      moduleName_(std::move(moduleName)) {}
+ModuleLibrary::ModuleLibrary(IOutsideRecords& records, IOutsideMessages& messages, QString name,
+                             QString fileName, QString moduleName)
+    : records_(records), messages_(messages), name_(std::move(name)),
+      fileName_(std::move(fileName)), moduleName_(std::move(moduleName)) {}
 
 ModuleLibrary::~ModuleLibrary() {
     Unbind();
@@ -64,16 +66,16 @@ bool ModuleLibrary::Load(const FailureTexts& texts) {
         break;
     case LibraryBinding::Result::FileMissing:
         if (!texts.missingFileLog.isEmpty())
-            host_.WriteLog(0, texts.missingFileLog);
+            messages_.WriteLog(0, texts.missingFileLog);
         return false;
     case LibraryBinding::Result::ExportMissing:
-        host_.WriteLog(0, binding_.ErrorText());
+        messages_.WriteLog(0, binding_.ErrorText());
         MessageBoxService::current().show(nullptr, QStringLiteral("插件格式读取失败！"),
                                           QStringLiteral("错误"), MessageButtons::Ok,
                                           MessageIcon::Error);
         return false;
     case LibraryBinding::Result::LoadFailed:
-        host_.WriteLog(0, binding_.ErrorText());
+        messages_.WriteLog(0, binding_.ErrorText());
         ReportLoadFailure(texts);
         return false;
     }
@@ -84,15 +86,15 @@ bool ModuleLibrary::Load(const FailureTexts& texts) {
 }
 
 void ModuleLibrary::PrepareInitParam(bool withLists) {
-    TDLLInitParam* param = host_.InitParam();
+    TDLLInitParam* param = records_.InitParam();
     if (param == nullptr)
         return;
     param->TradingCodes =
-        withLists ? static_cast<const PluginTradingCodeList*>(host_.TradingCodeListVariable())
+        withLists ? static_cast<const PluginTradingCodeList*>(records_.TradingCodeListVariable())
                   : nullptr;
     param->ContractList =
-        withLists ? static_cast<const QStringList*>(host_.ContractListVariable()) : nullptr;
-    if (const TROperator* record = host_.OperatorRecord())
+        withLists ? static_cast<const QStringList*>(records_.ContractListVariable()) : nullptr;
+    if (const TROperator* record = records_.OperatorRecord())
         std::memcpy(&param->Operator, record, sizeof param->Operator);
 }
 
@@ -100,7 +102,7 @@ void ModuleLibrary::LoadModule(QWidget* panel) {
     const QByteArray module = moduleName_.toLatin1();
     binding_.Invoke([&] {
         window_ = binding_.Export<LoadDLLModuleFunc>(kLoadDLLModuleExport)(
-            panel, module.constData(), host_.UserInfo(), host_.InitParam());
+            panel, module.constData(), records_.UserInfo(), records_.InitParam());
     });
 }
 

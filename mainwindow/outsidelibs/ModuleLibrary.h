@@ -8,7 +8,8 @@
 #include "IOutsidePluginManager.h"
 #include "LibraryBinding.h"
 
-class IOutsideHost;
+class IOutsideMessages;
+class IOutsideRecords;
 class QWidget;
 
 // What the managers of the module-protocol libraries share: binding by full path with
@@ -35,7 +36,8 @@ protected:
         QString loadFailedBox;
     };
 
-    ModuleLibrary(IOutsideHost& host, QString name, QString fileName, QString moduleName);
+    ModuleLibrary(IOutsideRecords& records, IOutsideMessages& messages, QString name,
+                  QString fileName, QString moduleName);
 
     // Loads program folder + the file name with the protocol's exports and registers the
     // host callback.
@@ -47,7 +49,8 @@ protected:
     void SetLoaded() { loaded_ = true; }
     void ReportLoadFailure(const FailureTexts& texts);
 
-    IOutsideHost& host() { return host_; }
+    IOutsideRecords& records() { return records_; }
+    IOutsideMessages& messages() { return messages_; }
 
     // The library's call of the host; `data` valid during the call only.
     virtual void PluginCallback(void* data, std::intptr_t length, int code, std::intptr_t flag) = 0;
@@ -56,7 +59,8 @@ private:
     static void SendCallEntry(void* context, void* data, std::intptr_t length, std::int32_t code,
                               std::intptr_t flag);
 
-    IOutsideHost& host_;
+    IOutsideRecords& records_;
+    IOutsideMessages& messages_;
     QString name_;
     QString fileName_;
     QString moduleName_;

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
-#include "IOutsideHost.h"
+#include "IAutoCodeHost.h"
+#include "ILibraryPages.h"
+#include "IOutsideRecords.h"
 #include "uTranslation.h"
 
 namespace {
@@ -11,9 +13,11 @@ constexpr int kEnglish = 1033;
 
 } // namespace
 
-TAutoCode::TAutoCode(IOutsideHost& host)
-    : ModuleLibrary(host, QStringLiteral("TAutoCode"), QString::fromLatin1(FileName),
-                    QStringLiteral("AutoCode")) {}
+TAutoCode::TAutoCode(IOutsideRecords& records, IOutsideMessages& messages, ILibraryPages& pages,
+                     IAutoCodeHost& autoCode)
+    : ModuleLibrary(records, messages, QStringLiteral("TAutoCode"), QString::fromLatin1(FileName),
+                    QStringLiteral("AutoCode")),
+      pages_(pages), autoCode_(autoCode) {}
 
 bool TAutoCode::Bind() {
     if (LType() == kEnglish)
@@ -21,12 +25,12 @@ bool TAutoCode::Bind() {
     if (!Load({QString(), QStringLiteral("加载自动合约组件失败！")}))
         return false;
     PrepareInitParam(false);
-    QWidget* panel = host().LibraryPanel(QStringLiteral("pnlautocode"));
+    QWidget* panel = pages_.LibraryPanel(QStringLiteral("pnlautocode"));
     if (panel)
         panel->hide();
     LoadModule(panel);
     SetLoaded();
-    SendToPlugin(host().ContractListVariable(), 0, 0, 0);
+    SendToPlugin(records().ContractListVariable(), 0, 0, 0);
     return true;
 }
 
@@ -37,15 +41,15 @@ void TAutoCode::PluginCallback(void* data, std::intptr_t length, int code, std::
         break;
     case 2:
         if (data != nullptr)
-            host().SetEntrustCode(ModuleText(data, length).trimmed(), true);
+            autoCode_.SetEntrustCode(ModuleText(data, length).trimmed(), true);
         break;
     case 3: {
         const QString code = ModuleText(data, length).section(QLatin1Char(','), 0, 0).trimmed();
         if (code.isEmpty())
             break;
-        host().SetEntrustCode(code, false);
-        host().HideAutoCodePanel();
-        host().QuickFillFromQuoteRow();
+        autoCode_.SetEntrustCode(code, false);
+        autoCode_.HideAutoCodePanel();
+        autoCode_.QuickFillFromQuoteRow();
         break;
     }
     default:

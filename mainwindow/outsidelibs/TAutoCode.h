@@ -5,13 +5,17 @@
 
 #include "ModuleLibrary.h"
 
+class IAutoCodeHost;
+class ILibraryPages;
+
 // The automatic contract-code library c_dorisk.so in the drop-down panel `pnlautocode`
 // under the contract box.
 class TAutoCode final : public ModuleLibrary {
 public:
     static constexpr const char* FileName = "c_dorisk.so";
 
-    explicit TAutoCode(IOutsideHost& host);
+    TAutoCode(IOutsideRecords& records, IOutsideMessages& messages, ILibraryPages& pages,
+              IAutoCodeHost& autoCode);
 
     bool Bind();
     // The library's second window, which keeps the panel open under the cursor.
@@ -21,5 +25,7 @@ protected:
     void PluginCallback(void* data, std::intptr_t length, int code, std::intptr_t flag) override;
 
 private:
+    ILibraryPages& pages_;
+    IAutoCodeHost& autoCode_;
     std::atomic<std::uint64_t> secondWindow_{0};
 };

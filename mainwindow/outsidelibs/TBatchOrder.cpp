@@ -3,7 +3,11 @@
 #include <QStringList>
 
 #include "GbkText.h"
-#include "IOutsideHost.h"
+#include "ILibraryPages.h"
+#include "IOutsideLink.h"
+#include "IOutsideMessages.h"
+#include "IOutsideRecords.h"
+#include "IOutsideWindowControls.h"
 #include "PanelResizeWatcher.h"
 #include "PluginHostCodes.h"
 #include "THqData.h"
@@ -17,14 +21,16 @@ constexpr const char* kBatchPage = "tsBatch";
 
 } // namespace
 
-TBatchOrder::TBatchOrder(IOutsideHost& host)
-    : ModuleLibrary(host, QStringLiteral("TBatchOrder"), QString::fromLatin1(FileName),
-                    QStringLiteral("BatchOrder")) {}
+TBatchOrder::TBatchOrder(IOutsideRecords& records, IOutsideMessages& messages, ILibraryPages& pages,
+                         IOutsideWindowControls& controls, IOutsideLink& link)
+    : ModuleLibrary(records, messages, QStringLiteral("TBatchOrder"), QString::fromLatin1(FileName),
+                    QStringLiteral("BatchOrder")),
+      pages_(pages), controls_(controls), link_(link) {}
 
 bool TBatchOrder::Bind() {
-    const TROperator* record = host().OperatorRecord();
+    const TROperator* record = records().OperatorRecord();
     const bool allowed = record && record->BatchOrderRight != 0 && LType() != kBatchEnglish;
-    host().SetTradePageVisible(QString::fromLatin1(kBatchPage), false);
+    pages_.SetTradePageVisible(QString::fromLatin1(kBatchPage), false);
     if (!allowed)
         return false;
     const FailureTexts texts{QStringLiteral("加载批量下单组件失败,请检查安装程序是否完整!"),
@@ -33,21 +39,21 @@ bool TBatchOrder::Bind() {
         return false;
     PrepareInitParam(false);
     QWidget* panel =
-        host().TradePagePanel(QString::fromLatin1(kBatchPage), QStringLiteral("pnlBatchOrder"));
+        pages_.TradePagePanel(QString::fromLatin1(kBatchPage), QStringLiteral("pnlBatchOrder"));
     LoadModule(panel);
     PanelResizeWatcher::Watch(panel,
                               [this] { SendToPlugin(nullptr, 0, PluginCommand::FitParent, 0); });
-    host().SetTradePageVisible(QString::fromLatin1(kBatchPage), true);
+    pages_.SetTradePageVisible(QString::fromLatin1(kBatchPage), true);
     SetLoaded();
-    const QByteArray way = GbkText::fromQString(host().EntrustWay());
+    const QByteArray way = GbkText::fromQString(records().EntrustWay());
     SendToPlugin(way.constData(), 0, PluginCommand::OrderChannel, 0);
     // The module protocol sends the entrust page's code as a command.
     SendToPlugin(nullptr, 0, PluginService::ShowEntrustPage, 0);
-    SendToPlugin(host().ShortcutListVariable(), 0, PluginCommand::ShortcutList, 0);
-    SendToPlugin(host().QuickModeListVariable(), 0, PluginCommand::ShortcutList, 1);
-    SendToPlugin(host().StatusColoursAddress(), 17, PluginCommand::StatusColours, 0);
-    SendToPlugin(host().TradingCodeListVariable(), 0, PluginCommand::ListAddress, 0);
-    SendToPlugin(host().ContractListVariable(), 0, PluginCommand::ListAddress, 1);
+    SendToPlugin(records().ShortcutListVariable(), 0, PluginCommand::ShortcutList, 0);
+    SendToPlugin(records().QuickModeListVariable(), 0, PluginCommand::ShortcutList, 1);
+    SendToPlugin(records().StatusColoursAddress(), 17, PluginCommand::StatusColours, 0);
+    SendToPlugin(records().TradingCodeListVariable(), 0, PluginCommand::ListAddress, 0);
+    SendToPlugin(records().ContractListVariable(), 0, PluginCommand::ListAddress, 1);
     return true;
 }
 
@@ -59,7 +65,7 @@ void TBatchOrder::ForwardQuote(const THqData& quote) {
 void TBatchOrder::AnswerContract(const QString& text) {
     QString answer = text;
     if (text.size() > 4) {
-        const auto* contracts = static_cast<const QStringList*>(host().ContractListVariable());
+        const auto* contracts = static_cast<const QStringList*>(records().ContractListVariable());
         const QString wanted = QLatin1Char(',') + text.toUpper() + QLatin1Char(',');
         for (const QString& row : contracts ? *contracts : QStringList()) {
             if (row.toUpper().contains(wanted)) {
@@ -80,38 +86,38 @@ void TBatchOrder::PluginCallback(void* data, std::intptr_t length, int code, std
         return;
     case PluginCommand::StayOnTop: // from the library: toggle it
 
-        host().StayOnTopClick();
+        controls_.StayOnTopClick();
         return;
     case PluginService::SubscribeQuotes: {
         const QString text = ModuleText(data, length);
         if (text != QLatin1String("canrecv") && !text.trimmed().isEmpty())
-            host().SubscribeContract(text.trimmed());
+            link_.SubscribeContract(text.trimmed());
         std::lock_guard lock(receiveTextLock_);
         receiveText_ = text;
         wantsQuotes_ = !text.isEmpty();
         return;
     }
     case PluginService::ShowContract:
-        host().ShowContract(ModuleText(data, length).trimmed());
+        controls_.ShowContract(ModuleText(data, length).trimmed());
         return;
     case PluginService::PluginMessage:
-        host().PluginMessage(static_cast<int>(flag), ModuleText(data, length));
+        messages().PluginMessage(static_cast<int>(flag), ModuleText(data, length));
         return;
     case PluginService::RefreshTradePage:
-        host().RefreshTradePage();
+        pages_.RefreshTradePage();
         return;
     case PluginService::MessageLineSuccess:
-        host().ShowReturnMessage(1, ModuleText(data, length));
+        messages().ShowReturnMessage(1, ModuleText(data, length));
         return;
     case PluginService::MessageLineError:
-        host().ShowReturnMessage(0, ModuleText(data, length));
+        messages().ShowReturnMessage(0, ModuleText(data, length));
         return;
     default:
         break;
     }
     if (code > 0 && data != nullptr && length > 0) {
-        const auto answer = host().ForwardPluginRequest(data, static_cast<int>(length), code,
-                                                        static_cast<int>(flag), Marker);
+        const auto answer = link_.ForwardPluginRequest(data, static_cast<int>(length), code,
+                                                       static_cast<int>(flag), Marker);
         if (answer)
             SendToPlugin(answer->body.data(), static_cast<std::intptr_t>(answer->body.size()),
                          answer->functionNo, answer->returnCode);

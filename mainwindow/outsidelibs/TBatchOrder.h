@@ -7,6 +7,9 @@
 
 #include "ModuleLibrary.h"
 
+class ILibraryPages;
+class IOutsideLink;
+class IOutsideWindowControls;
 struct THqData;
 
 // The batch-order library c_pelvant.so in the page "批量下单", for clients with the
@@ -16,7 +19,8 @@ public:
     static constexpr const char* FileName = "c_pelvant.so";
     static constexpr int Marker = -999988;
 
-    explicit TBatchOrder(IOutsideHost& host);
+    TBatchOrder(IOutsideRecords& records, IOutsideMessages& messages, ILibraryPages& pages,
+                IOutsideWindowControls& controls, IOutsideLink& link);
 
     bool Bind();
     // Quote pushes go to the library once it asked for them (its -2014). Any thread.
@@ -29,6 +33,9 @@ protected:
 private:
     void AnswerContract(const QString& text);
 
+    ILibraryPages& pages_;
+    IOutsideWindowControls& controls_;
+    IOutsideLink& link_;
     std::atomic<bool> wantsQuotes_{false};
     std::mutex receiveTextLock_; // guards receiveText_
     QString receiveText_;

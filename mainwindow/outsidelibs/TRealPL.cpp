@@ -3,7 +3,11 @@
 #include <QWidget>
 
 #include "GbkText.h"
-#include "IOutsideHost.h"
+#include "ILibraryPages.h"
+#include "IOutsideLink.h"
+#include "IOutsideRecords.h"
+#include "IOutsideWindowControls.h"
+#include "IProfitHost.h"
 #include "PluginHostCodes.h"
 #include "ServerFunctions.h"
 #include "uTranslation.h"
@@ -14,12 +18,14 @@ constexpr int kRealEnglish = 1033;
 
 } // namespace
 
-TRealPL::TRealPL(IOutsideHost& host)
-    : ModuleLibrary(host, QStringLiteral("TRealPL"), QString::fromLatin1(FileName),
-                    QStringLiteral("RealPL")) {}
+TRealPL::TRealPL(IOutsideRecords& records, IOutsideMessages& messages, ILibraryPages& pages,
+                 IOutsideWindowControls& controls, IOutsideLink& link, IProfitHost& profit)
+    : ModuleLibrary(records, messages, QStringLiteral("TRealPL"), QString::fromLatin1(FileName),
+                    QStringLiteral("RealPL")),
+      pages_(pages), controls_(controls), link_(link), profit_(profit) {}
 
 bool TRealPL::Bind() {
-    QWidget* outer = host().LibraryPanel(QStringLiteral("pnlPL"));
+    QWidget* outer = pages_.LibraryPanel(QStringLiteral("pnlPL"));
     if (LType() == kRealEnglish) {
         if (outer)
             outer->hide();
@@ -33,23 +39,23 @@ bool TRealPL::Bind() {
         return false;
     }
     PrepareInitParam(true);
-    LoadModule(host().LibraryPanel(QStringLiteral("pnlRealPL")));
+    LoadModule(pages_.LibraryPanel(QStringLiteral("pnlRealPL")));
     if (outer) {
         outer->setFixedHeight(46);
         outer->show();
     }
     SetLoaded();
-    const QByteArray way = GbkText::fromQString(host().EntrustWay());
+    const QByteArray way = GbkText::fromQString(records().EntrustWay());
     SendToPlugin(way.constData(), 0, PluginCommand::OrderChannel, 0);
-    SendToPlugin(host().ContractListVariable(), 0, 4, 0);
-    host().QueryFund();
-    SendToPlugin(host().HedgeBoxVariable(), 0, 3, 0);
+    SendToPlugin(records().ContractListVariable(), 0, 4, 0);
+    profit_.QueryFund();
+    SendToPlugin(records().HedgeBoxVariable(), 0, 3, 0);
     return true;
 }
 
 void TRealPL::UpdateHoldProfit() {
     if (IsBound() && profits_ != nullptr)
-        host().ShowHoldProfits(*profits_);
+        profit_.ShowHoldProfits(*profits_);
 }
 
 void TRealPL::PluginCallback(void* data, std::intptr_t length, int code, std::intptr_t flag) {
@@ -62,22 +68,22 @@ void TRealPL::PluginCallback(void* data, std::intptr_t length, int code, std::in
         UpdateHoldProfit();
         break;
     case 2:
-        host().QueryFund();
+        profit_.QueryFund();
         break;
     case 3:
-        host().ShowFundLine(ModuleText(data, length));
+        profit_.ShowFundLine(ModuleText(data, length));
         break;
     case ServerFunction::QueryHolds:
         if (data != nullptr && length > 0)
-            host().ForwardPluginRequest(data, static_cast<int>(length), ServerFunction::QueryHolds,
-                                        1, Marker);
+            link_.ForwardPluginRequest(data, static_cast<int>(length), ServerFunction::QueryHolds,
+                                       1, Marker);
         break;
     case PluginCommand::StayOnTop: // from the library: toggle it
-        host().StayOnTopClick();
+        controls_.StayOnTopClick();
         break;
     case PluginService::SubscribeQuotes:
-        if (host().IsLinkUp(1))
-            host().SubscribeContracts(CodesUpToEmpty(ModuleText(data, length)));
+        if (link_.IsLinkUp(1))
+            link_.SubscribeContracts(CodesUpToEmpty(ModuleText(data, length)));
         break;
     default:
         break;

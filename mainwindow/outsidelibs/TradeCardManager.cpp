@@ -4,7 +4,10 @@
 
 #include "ExchangeRules.h"
 #include "GbkText.h"
-#include "IOutsideHost.h"
+#include "ILibraryPages.h"
+#include "IOutsideLink.h"
+#include "IOutsideRecords.h"
+#include "ITradeCard.h"
 #include "PanelResizeWatcher.h"
 #include "PluginHostCodes.h"
 #include "ServerFunctions.h"
@@ -17,9 +20,11 @@ constexpr const char* kCardPage = "tsTradeCard";
 
 } // namespace
 
-TradeCardManager::TradeCardManager(IOutsideHost& host)
-    : ModuleLibrary(host, QStringLiteral("TradeCardManager"), QString::fromLatin1(FileName),
-                    QStringLiteral("TradeCard")) {}
+TradeCardManager::TradeCardManager(IOutsideRecords& records, IOutsideMessages& messages,
+                                   ILibraryPages& pages, IOutsideLink& link, ITradeCard& card)
+    : ModuleLibrary(records, messages, QStringLiteral("TradeCardManager"),
+                    QString::fromLatin1(FileName), QStringLiteral("TradeCard")),
+      pages_(pages), link_(link), card_(card) {}
 
 QString TradeCardManager::CardText(const QString& card) {
     const QStringList f = card.split(QLatin1Char('|'));
@@ -49,7 +54,7 @@ TradeCardManager::ClosePlan TradeCardManager::PlanClose(const QString& card) {
 }
 
 bool TradeCardManager::LoadPlugin() {
-    host().SetQuotePageVisible(QString::fromLatin1(kCardPage), false);
+    pages_.SetQuotePageVisible(QString::fromLatin1(kCardPage), false);
     if (LType() == kTradeCardEnglish)
         return false;
     const FailureTexts texts{QStringLiteral("加载交易卡组件失败,请检查安装程序是否完整!"),
@@ -57,15 +62,15 @@ bool TradeCardManager::LoadPlugin() {
     if (!Load(texts))
         return false;
     PrepareInitParam(false);
-    QWidget* panel = host().LibraryPanel(QStringLiteral("pnlTradeCard"));
+    QWidget* panel = pages_.LibraryPanel(QStringLiteral("pnlTradeCard"));
     LoadModule(panel);
     PanelResizeWatcher::Watch(panel,
                               [this] { SendToPlugin(nullptr, 0, PluginCommand::FitParent, 0); });
-    host().SetQuotePageVisible(QString::fromLatin1(kCardPage), true);
+    pages_.SetQuotePageVisible(QString::fromLatin1(kCardPage), true);
     SetLoaded();
-    const QByteArray way = GbkText::fromQString(host().EntrustWay());
+    const QByteArray way = GbkText::fromQString(records().EntrustWay());
     SendToPlugin(way.constData(), 0, PluginCommand::OrderChannel, 0);
-    SendToPlugin(host().ContractListVariable(), 0, PluginCommand::ListAddress, 0);
+    SendToPlugin(records().ContractListVariable(), 0, PluginCommand::ListAddress, 0);
     SendToPlugin(nullptr, 0, 1, 0);
     return true;
 }
@@ -74,19 +79,19 @@ void TradeCardManager::PluginCallback(void* data, std::intptr_t length, int code
                                       std::intptr_t flag) {
     switch (code) {
     case PluginService::SubscribeQuotes:
-        if (host().IsLinkUp(1))
-            host().SubscribeContracts(CodesUpToEmpty(ModuleText(data, length)));
+        if (link_.IsLinkUp(1))
+            link_.SubscribeContracts(CodesUpToEmpty(ModuleText(data, length)));
         break;
     case 0:
         if (data != nullptr)
-            host().CardAction(static_cast<int>(flag), ModuleText(data, length));
+            card_.TradeCardAction(static_cast<int>(flag), ModuleText(data, length));
         break;
     case ServerFunction::QueryHolds:
         if (data != nullptr && length > 0) {
             // A synchronous query's answer comes back to the card library too.
-            const auto answer = host().ForwardPluginRequest(data, static_cast<int>(length),
-                                                            ServerFunction::QueryHolds,
-                                                            static_cast<int>(flag), Marker);
+            const auto answer = link_.ForwardPluginRequest(data, static_cast<int>(length),
+                                                           ServerFunction::QueryHolds,
+                                                           static_cast<int>(flag), Marker);
             if (answer)
                 SendToPlugin(answer->body.data(), static_cast<std::intptr_t>(answer->body.size()),
                              ServerFunction::QueryHolds, answer->returnCode);

@@ -6,6 +6,9 @@
 
 #include "ModuleLibrary.h"
 
+class ILibraryPages;
+class IOutsideLink;
+class ITradeCard;
 struct THqData;
 
 // The trade card library c_fostrel.so in the quote page "交易卡": cards of prepared
@@ -16,7 +19,8 @@ public:
     static constexpr const char* FileName = "c_fostrel.so";
     static constexpr int Marker = -999966;
 
-    explicit TradeCardManager(IOutsideHost& host);
+    TradeCardManager(IOutsideRecords& records, IOutsideMessages& messages, ILibraryPages& pages,
+                     IOutsideLink& link, ITradeCard& card);
 
     bool LoadPlugin();
     // The quote text of a card: code ";" side ";" price ";" price ";" up ";" down ";".
@@ -37,4 +41,9 @@ public:
 
 protected:
     void PluginCallback(void* data, std::intptr_t length, int code, std::intptr_t flag) override;
+
+private:
+    ILibraryPages& pages_;
+    IOutsideLink& link_;
+    ITradeCard& card_;
 };

@@ -10,7 +10,6 @@
 #include "ExchangeRules.h"
 #include "FixedText.h"
 #include "GbkText.h"
-#include "IOutsideHost.h"
 #include "MainOrderRoad.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
@@ -47,9 +46,7 @@ MainTradeCard::MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries)
 
 MainTradeCard::~MainTradeCard() = default;
 
-void MainTradeCard::Attach(std::unique_ptr<IOutsidePluginManager> manager,
-                           const IOutsideHost& host) {
-    host_ = &host;
+void MainTradeCard::Attach(std::unique_ptr<IOutsidePluginManager> manager) {
     manager_ = std::move(manager);
     card_ = dynamic_cast<TradeCardManager*>(manager_.get());
 }

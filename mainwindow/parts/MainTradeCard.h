@@ -4,7 +4,6 @@
 
 #include "ITradeCard.h"
 
-class IOutsideHost;
 class IOutsidePluginManager;
 class ModuleLibrary;
 class OutsideLibraryHost;
@@ -20,9 +19,8 @@ public:
     MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries);
     ~MainTradeCard() override;
 
-    // The manager the window's parts made (none without the library) and the host it
-    // answers through.
-    void Attach(std::unique_ptr<IOutsidePluginManager> manager, const IOutsideHost& host);
+    // The manager the window's parts made (none without the library).
+    void Attach(std::unique_ptr<IOutsidePluginManager> manager);
     // Bound after login, last of the outside libraries; unbound at program end.
     void Load();
     void Unbind();
@@ -44,7 +42,6 @@ private:
 
     TfrmMain& window_;
     OutsideLibraryHost& libraries_;
-    const IOutsideHost* host_ = nullptr;
     // Unbound at program end but kept until the links are gone: the kit's thread
     // forwards quotes and answers to it.
     std::unique_ptr<IOutsidePluginManager> manager_;

@@ -46,20 +46,27 @@ MainWindowParts MainWindowParts::standard() {
     parts.levelPriceFrame = [](QWidget* parent) -> std::unique_ptr<ILevelPriceFrame> {
         return std::make_unique<MainLevelPriceFrame>(parent);
     };
-    parts.outsidePlugin = [](const QString& name,
-                             IOutsideHost& host) -> std::unique_ptr<IOutsidePluginManager> {
+    parts.outsidePlugin =
+        [](const QString& name,
+           const OutsideLibraryRoles& roles) -> std::unique_ptr<IOutsidePluginManager> {
         if (name == QLatin1String("ConditionClient"))
-            return std::make_unique<ConditionClient>(host);
+            return std::make_unique<ConditionClient>(roles.records, roles.messages, roles.controls,
+                                                     roles.link, roles.pages, roles.profit);
         if (name == QLatin1String("ConditionServer"))
-            return std::make_unique<ConditionServer>(host);
+            return std::make_unique<ConditionServer>(roles.records, roles.messages, roles.controls,
+                                                     roles.link, roles.pages);
         if (name == QLatin1String("TBatchOrder"))
-            return std::make_unique<TBatchOrder>(host);
+            return std::make_unique<TBatchOrder>(roles.records, roles.messages, roles.pages,
+                                                 roles.controls, roles.link);
         if (name == QLatin1String("TRealPL"))
-            return std::make_unique<TRealPL>(host);
+            return std::make_unique<TRealPL>(roles.records, roles.messages, roles.pages,
+                                             roles.controls, roles.link, roles.profit);
         if (name == QLatin1String("TAutoCode"))
-            return std::make_unique<TAutoCode>(host);
+            return std::make_unique<TAutoCode>(roles.records, roles.messages, roles.pages,
+                                               roles.autoCode);
         if (name == QLatin1String("TradeCardManager"))
-            return std::make_unique<TradeCardManager>(host);
+            return std::make_unique<TradeCardManager>(roles.records, roles.messages, roles.pages,
+                                                      roles.link, roles.card);
         return nullptr;
     };
     parts.loginDialog = [](QWidget* parent, ILoginHost& host) -> std::unique_ptr<ILoginDialog> {

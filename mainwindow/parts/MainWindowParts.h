@@ -8,13 +8,13 @@
 #include "IAlarmManager.h"
 #include "ILevelPriceFrame.h"
 #include "ILoginDialog.h"
-#include "IOutsideHost.h"
 #include "IOutsidePluginManager.h"
 #include "IPriceGrid.h"
 #include "IQuoteCache.h"
 #include "IRefreshThread.h"
 #include "ISoundManager.h"
 #include "IWorkerManager.h"
+#include "OutsideLibraryRoles.h"
 
 class ILoginHost;
 class IRefreshHost;
@@ -34,8 +34,9 @@ struct MainWindowParts {
     std::function<std::unique_ptr<IRefreshThread>(IRefreshHost& pages)> entrustRefresh;
     std::function<std::unique_ptr<IPriceGrid>()> priceGrid;
     // By manager name: "TBatchOrder", "TRealPL", "TAutoCode", "ConditionServer",
-    // "ConditionClient", "TradeCardManager"; `host` is the main window as they see it.
-    std::function<std::unique_ptr<IOutsidePluginManager>(const QString& name, IOutsideHost& host)>
+    // "ConditionClient", "TradeCardManager"; `roles` the main window as they see it.
+    std::function<std::unique_ptr<IOutsidePluginManager>(const QString& name,
+                                                         const OutsideLibraryRoles& roles)>
         outsidePlugin;
     std::function<std::unique_ptr<ISoundManager>(TfrmMain& window)> soundManager;
     std::function<std::unique_ptr<IAlarmManager>(TfrmMain& window)> alarmManager;

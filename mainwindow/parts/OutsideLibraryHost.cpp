@@ -24,6 +24,7 @@
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "OutsideLibraryRoles.h"
 #include "PluginHostCodes.h"
 #include "PushRecords.h"
 #include "StringGrid.h"
@@ -71,17 +72,18 @@ template <class Library> bool OutsideBound(const Library* library) {
 
 OutsideLibraryHost::OutsideLibraryHost(TfrmMain& window) : window_(window) {
     card_ = std::make_unique<MainTradeCard>(window_, *this);
-    host_ = std::make_unique<MainOutsideHost>(window_, *card_);
+    host_ = std::make_unique<MainOutsideHost>(window_);
 }
 
 OutsideLibraryHost::~OutsideLibraryHost() = default;
 
 void OutsideLibraryHost::CreateManagers(const ManagerFactory& make,
                                         const std::function<void()>& afterFirst) {
+    const OutsideLibraryRoles roles{*host_, *host_, *host_, *host_, *host_, *host_, *this, *card_};
     const auto create = [&](const char* name) {
         if (!make)
             return;
-        if (auto manager = make(QString::fromLatin1(name), *host_))
+        if (auto manager = make(QString::fromLatin1(name), roles))
             managers_[QString::fromLatin1(name)] = std::move(manager);
     };
     create(kOutsideCreationOrder[0]);
@@ -89,7 +91,7 @@ void OutsideLibraryHost::CreateManagers(const ManagerFactory& make,
         afterFirst();
     for (std::size_t i = 1; i < std::size(kOutsideCreationOrder); ++i)
         create(kOutsideCreationOrder[i]);
-    card_->Attach(make ? make(QStringLiteral("TradeCardManager"), *host_) : nullptr, *host_);
+    card_->Attach(make ? make(QStringLiteral("TradeCardManager"), roles) : nullptr);
 }
 
 void OutsideLibraryHost::BindAll(bool versionHelp) {
@@ -307,7 +309,7 @@ bool OutsideLibraryHost::QuoteText(const QString& text) {
 }
 
 bool OutsideLibraryHost::QuoteTextToPages(const QString& conditionText, const QString& batchText) {
-    const QString page = host_->CurrentTradePage();
+    const QString page = CurrentTradePage();
     const bool conditionPage = page == QLatin1String("tsCondition") ||
                                page == QLatin1String("tsServerCondition") ||
                                page == QLatin1String("tsLoseGet");
@@ -394,6 +396,30 @@ bool OutsideLibraryHost::ClientConditionBound() const {
 
 bool OutsideLibraryHost::ServerConditionBound() const {
     return OutsideBound(ConditionServerLibrary());
+}
+
+QString OutsideLibraryHost::CurrentTradePage() const {
+    const QWidget* tab = window_.TradePages() ? window_.TradePages()->currentWidget() : nullptr;
+    return tab ? tab->objectName() : QString();
+}
+
+void OutsideLibraryHost::SetEntrustCode(const QString& code, bool change) {
+    OrderPanel* panel = window_.EntrustPanel();
+    if (panel == nullptr)
+        return;
+    panel->cbbEntrustCode->setEditText(code);
+    if (change)
+        panel->cbbEntrustCodeChange();
+}
+
+void OutsideLibraryHost::HideAutoCodePanel() {
+    if (QWidget* panel = AutoCodePanel())
+        panel->hide();
+}
+
+void OutsideLibraryHost::QuickFillFromQuoteRow() {
+    if (window_.EntrustPanel())
+        window_.EntrustPanel()->QuickFillFromQuoteRow();
 }
 
 QWidget* OutsideLibraryHost::AutoCodePanel() const {

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "IAutoCodeHost.h"
 #include "IOutsideLibraries.h"
 #include "IOutsideReceiver.h"
 #include "ITradePageLibraries.h"
@@ -13,7 +14,6 @@
 class ConditionClient;
 class ConditionLibrary;
 class ConditionServer;
-class IOutsideHost;
 class IOutsidePluginManager;
 class ITradeCard;
 class MainOutsideHost;
@@ -24,16 +24,19 @@ class TBizUnpacker;
 class TBatchOrder;
 class TRealPL;
 class TfrmMain;
+struct OutsideLibraryRoles;
 
 // The outside plug-in libraries of the window: owns their managers and the trade card,
 // binds them after login in the system's order, unbinds them at program end, and passes
-// on to them what the window, its parts and the links' receiving side tell them.
+// on to them what the window, its parts and the links' receiving side tell them. It
+// answers the automatic-code library itself, whose panel it places.
 class OutsideLibraryHost final : public IOutsideLibraries,
                                  public IOutsideReceiver,
-                                 public ITradePageLibraries {
+                                 public ITradePageLibraries,
+                                 public IAutoCodeHost {
 public:
     using ManagerFactory = std::function<std::unique_ptr<IOutsidePluginManager>(
-        const QString& name, IOutsideHost& host)>;
+        const QString& name, const OutsideLibraryRoles& roles)>;
 
     explicit OutsideLibraryHost(TfrmMain& window);
     ~OutsideLibraryHost() override;
@@ -95,6 +98,11 @@ public:
     bool ServerConditionBound() const override;
     void FundAnswerArrived(TBizUnpacker& reader) override;
 
+    // IAutoCodeHost
+    void SetEntrustCode(const QString& code, bool change) override;
+    void HideAutoCodePanel() override;
+    void QuickFillFromQuoteRow() override;
+
     // A quote text for the condition page (`conditionText`) or the batch page
     // (`batchText`) that shows; false when no bound library takes it.
     bool QuoteTextToPages(const QString& conditionText, const QString& batchText);
@@ -103,10 +111,12 @@ private:
     template <class Manager> Manager* Find(const char* name) const;
     // The client condition library when bound, else the server one when bound.
     ConditionLibrary* BoundConditionLibrary() const;
+    // The object name of the trade page that shows.
+    QString CurrentTradePage() const;
     void WatchContractBoxForAutoCode();
 
     TfrmMain& window_;
-    // The window as the managers see it; gone after every manager.
+    // The window's roles as the managers see them; gone after every manager.
     std::unique_ptr<MainOutsideHost> host_;
     std::unique_ptr<MainTradeCard> card_; // owns the trade-card library's manager
     std::map<QString, std::unique_ptr<IOutsidePluginManager>> managers_;

@@ -22,7 +22,14 @@
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "EventPump.h"
-#include "IOutsideHost.h"
+#include "IAutoCodeHost.h"
+#include "ILibraryPages.h"
+#include "IOutsideLink.h"
+#include "IOutsideMessages.h"
+#include "IOutsideRecords.h"
+#include "IOutsideWindowControls.h"
+#include "IProfitHost.h"
+#include "ITradeCard.h"
 #include "PluginUserInfo.h"
 #include "StandIn.h"
 #include "TDLLInitParam.h"
@@ -79,8 +86,15 @@ private:
     QString previous_;
 };
 
-// Records what the managers ask of the main window; answers from a script.
-class RecordingOutsideHost : public IOutsideHost {
+// Records what the managers ask of the main window, in every role; answers from a script.
+class RecordingOutsideHost : public IOutsideRecords,
+                             public IOutsideMessages,
+                             public ILibraryPages,
+                             public IOutsideWindowControls,
+                             public IOutsideLink,
+                             public IProfitHost,
+                             public IAutoCodeHost,
+                             public ITradeCard {
 public:
     struct Request {
         int functionNo = 0;
@@ -174,7 +188,6 @@ public:
     void ShowEntrustHint(int kind, const QString& text) override { hints.emplace_back(kind, text); }
     void SelectQuoteRow(const QString& code) override { selected << code; }
     void SubscribeContract(const QString& code) override { subscribed << code; }
-    bool StayOnTopMarked() const override { return onTopMark; }
     void SetStayOnTopMark(bool marked) override { onTopMark = marked; }
     void StayOnTopClick() override {
         topmost = !onTopMark;
@@ -227,7 +240,9 @@ public:
         holdProfits.push_back(profits);
     }
     void ShowFundLine(const QString& line) override { fundLines << line; }
-    void CardAction(int action, const QString& card) override {
+    bool TradeCardBound() const override { return false; }
+    void AddToTradeCard(const QString&) override {}
+    void TradeCardAction(int action, const QString& card) override {
         cardActions.emplace_back(action, card);
     }
 

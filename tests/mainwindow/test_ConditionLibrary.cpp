@@ -33,7 +33,7 @@ protected:
 TEST_F(ConditionLibraryTest, ClientBindsInTheProtocolsOrder) {
     Install(ConditionClient::FileName);
     host.operatorRecord.ClientConditionRight = 1;
-    ConditionClient client(host);
+    ConditionClient client(host, host, host, host, host, host);
     ASSERT_TRUE(client.LoadConditionPlugin());
     EXPECT_TRUE(client.IsBound());
     FakeConditionJournal fake(folder.Path(QString::fromLatin1(ConditionClient::FileName)));
@@ -91,7 +91,7 @@ TEST_F(ConditionLibraryTest, ClientIsNotUsedWithoutRightFileVersionOrInit) {
             (*fake)->initResult = c.init;
             dlclose(early);
         }
-        ConditionClient client(quiet);
+        ConditionClient client(quiet, quiet, quiet, quiet, quiet, quiet);
         EXPECT_FALSE(client.LoadConditionPlugin());
         EXPECT_FALSE(client.IsBound());
         EXPECT_FALSE(quiet.pageVisible[QStringLiteral("tsCondition")]);
@@ -127,7 +127,7 @@ TEST_F(ConditionLibraryTest, ALibraryLackingAnExportIsNotBoundAndSaysWhichOnce) 
     folder.Install(QStringLiteral("c_quavel_without_form.so"),
                    QString::fromLatin1(ConditionClient::FileName), true);
     host.operatorRecord.ClientConditionRight = 1;
-    ConditionClient client(host);
+    ConditionClient client(host, host, host, host, host, host);
     EXPECT_FALSE(client.LoadConditionPlugin());
     EXPECT_FALSE(client.IsBound());
     const auto logs = host.Logs();
@@ -141,7 +141,7 @@ TEST_F(ConditionLibraryTest, ALibraryLackingAnExportIsNotBoundAndSaysWhichOnce) 
 TEST_F(ConditionLibraryTest, ServerBindsBothFormsThenSetupDone) {
     Install(ConditionServer::FileName);
     host.operatorRecord.ServerConditionRight = 1;
-    ConditionServer server(host);
+    ConditionServer server(host, host, host, host, host);
     ASSERT_TRUE(server.Start(false));
     FakeConditionJournal fake(folder.Path(QString::fromLatin1(ConditionServer::FileName)));
     EXPECT_EQ(fake.Codes(),
@@ -169,7 +169,7 @@ TEST_F(ConditionLibraryTest, ServerOnlyWhenTheClientLibraryIsNotUsed) {
         RecordingOutsideHost quiet;
         quiet.operatorRecord.ClientConditionRight = c.clientRight;
         quiet.operatorRecord.ServerConditionRight = c.serverRight;
-        ConditionServer server(quiet);
+        ConditionServer server(quiet, quiet, quiet, quiet, quiet);
         EXPECT_FALSE(server.Start(c.clientBound));
         EXPECT_FALSE(server.IsBound());
         EXPECT_FALSE(quiet.pageVisible[QStringLiteral("tsServerCondition")]);
@@ -198,7 +198,7 @@ protected:
         return calls;
     }
 
-    ConditionClient client{host};
+    ConditionClient client{host, host, host, host, host, host};
     std::unique_ptr<FakeConditionJournal> fake;
 };
 
@@ -317,7 +317,7 @@ TEST_F(BoundClientTest, RequestsGoOutOnlyWithTheTradeLinkUp) {
     EXPECT_EQ(host.fundQueries, 0);
 
     // Synchronous: the answer message is written into the library's record.
-    IOutsideHost::Answer answer;
+    IOutsideLink::Answer answer;
     answer.functionNo = 1004;
     answer.message = "whole message";
     host.scriptedAnswer = answer;
@@ -364,14 +364,14 @@ protected:
         ASSERT_TRUE(server.Start(false));
         fake = std::make_unique<FakeConditionJournal>(folder.Path(ConditionServer::FileName));
     }
-    ConditionServer server{host};
+    ConditionServer server{host, host, host, host, host};
     std::unique_ptr<FakeConditionJournal> fake;
 };
 
 TEST_F(BoundServerTest, ASynchronousRequestsAnswerComesBackAsCode15) {
     const std::string packed = StandIn::PackRow({{"contract_code", "cu2501"}});
     HostRequestRecord request{packed.data(), static_cast<std::int32_t>(packed.size()), 1090};
-    IOutsideHost::Answer answer;
+    IOutsideLink::Answer answer;
     answer.functionNo = 1090;
     answer.returnCode = 0;
     answer.body = StandIn::PackRow({{"condition_sys_no", "9"}});

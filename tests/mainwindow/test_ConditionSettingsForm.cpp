@@ -72,7 +72,7 @@ protected:
 TEST_F(ConditionSettingsPage, TheClientLibrarysFormIsLoadedToldAndToldOfEachResize) {
     Install(ConditionClient::FileName);
     host.operatorRecord.ClientConditionRight = 1;
-    ConditionClient client(host);
+    ConditionClient client(host, host, host, host, host, host);
     ASSERT_TRUE(client.LoadConditionPlugin());
     FakeConditionJournal fake(folder.Path(QString::fromLatin1(ConditionClient::FileName)));
     const std::size_t bound = fake.Journal().size();
@@ -99,7 +99,7 @@ TEST_F(ConditionSettingsPage, TheClientLibrarysFormIsLoadedToldAndToldOfEachResi
 TEST_F(ConditionSettingsPage, TheServerLibraryIsToldByItsOwnCodesAndOfThePageTurn) {
     Install(ConditionServer::FileName);
     host.operatorRecord.ServerConditionRight = 1;
-    ConditionServer server(host);
+    ConditionServer server(host, host, host, host, host);
     ASSERT_TRUE(server.Start(false));
     FakeConditionJournal fake(folder.Path(QString::fromLatin1(ConditionServer::FileName)));
     const std::size_t bound = fake.Journal().size();
@@ -118,14 +118,14 @@ TEST_F(ConditionSettingsPage, TheServerLibraryIsToldByItsOwnCodesAndOfThePageTur
 }
 
 TEST_F(ConditionSettingsPage, WithoutALibraryOrInEnglishThePageStaysHidden) {
-    ConditionClient unbound(host);
+    ConditionClient unbound(host, host, host, host, host, host);
     ConditionSettingsForm settings(&unbound, nullptr);
     Open(&settings);
     EXPECT_FALSE(dialog->pgcConfig->isTabVisible(kStopLossPage));
 
     Install(ConditionClient::FileName);
     host.operatorRecord.ClientConditionRight = 1;
-    ConditionClient client(host);
+    ConditionClient client(host, host, host, host, host, host);
     ASSERT_TRUE(client.LoadConditionPlugin());
     FakeConditionJournal fake(folder.Path(QString::fromLatin1(ConditionClient::FileName)));
     const std::size_t bound = fake.Journal().size();

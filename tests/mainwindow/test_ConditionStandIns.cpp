@@ -70,7 +70,7 @@ TEST(ConditionStandIns, ClientLibraryTriggersItsOrderOnAQuote) {
                    QString::fromLatin1(ConditionClient::FileName));
     RecordingOutsideHost host;
     host.operatorRecord.ClientConditionRight = 1;
-    ConditionClient client(host);
+    ConditionClient client(host, host, host, host, host, host);
     ASSERT_TRUE(client.LoadConditionPlugin());
     host.window.show();
     QWidget* form = Child<QWidget>(host.window, "frmClientCondition");
@@ -133,7 +133,7 @@ TEST(ConditionStandIns, ClientLibraryRefusesAConditionItCannotPlace) {
                    QString::fromLatin1(ConditionClient::FileName));
     RecordingOutsideHost host;
     host.operatorRecord.ClientConditionRight = 1;
-    ConditionClient client(host);
+    ConditionClient client(host, host, host, host, host, host);
     ASSERT_TRUE(client.LoadConditionPlugin());
     QWidget* form = Child<QWidget>(host.window, "frmClientCondition");
     const struct {
@@ -163,8 +163,8 @@ TEST(ConditionStandIns, ServerLibraryPlacesAConditionAndShowsItsPush) {
                    QString::fromLatin1(ConditionServer::FileName));
     RecordingOutsideHost host;
     host.operatorRecord.ServerConditionRight = 1;
-    host.answerFor = [](int functionNo) -> std::optional<IOutsideHost::Answer> {
-        IOutsideHost::Answer answer;
+    host.answerFor = [](int functionNo) -> std::optional<IOutsideLink::Answer> {
+        IOutsideLink::Answer answer;
         answer.functionNo = functionNo;
         if (functionNo == 1092)
             answer.body = StandIn::PackRow({{"condition_sys_no", "5"},
@@ -180,7 +180,7 @@ TEST(ConditionStandIns, ServerLibraryPlacesAConditionAndShowsItsPush) {
             answer.body = StandIn::PackRow({{"condition_sys_no", "9"}});
         return answer;
     };
-    ConditionServer server(host);
+    ConditionServer server(host, host, host, host, host);
     ASSERT_TRUE(server.Start(false));
     host.window.show();
     QWidget* form = Child<QWidget>(host.window, "frmServerCondition");

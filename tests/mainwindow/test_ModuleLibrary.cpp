@@ -68,7 +68,7 @@ TEST_F(ModuleLibraryTest, BatchBindsAndSendsItsFirstCommands) {
     Install(TBatchOrder::FileName);
     host.operatorRecord.BatchOrderRight = 1;
     host.operatorRecord.StayOnTop = 1;
-    TBatchOrder batch(host);
+    TBatchOrder batch(host, host, host, host, host);
     ASSERT_TRUE(batch.Bind());
     EXPECT_TRUE(batch.IsBound());
     EXPECT_EQ(batch.Window(), 4242u);
@@ -118,7 +118,7 @@ TEST_F(ModuleLibraryTest, BatchIsNotBoundWithoutRightFileOrExports) {
         if (c.installed)
             own.Install(QString::fromLatin1(c.installed),
                         QString::fromLatin1(TBatchOrder::FileName), true);
-        TBatchOrder batch(quiet);
+        TBatchOrder batch(quiet, quiet, quiet, quiet, quiet);
         EXPECT_FALSE(batch.Bind());
         EXPECT_FALSE(batch.IsBound());
         EXPECT_FALSE(quiet.pageVisible[QStringLiteral("tsBatch")]);
@@ -143,7 +143,7 @@ TEST_F(ModuleLibraryTest, ALibraryThatDoesNotLoadIsReportedInItsBox) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a shared object");
     broken.close();
-    TRealPL realPL(host);
+    TRealPL realPL(host, host, host, host, host, host);
     EXPECT_FALSE(realPL.Bind());
     const auto shown = boxes->shown();
     ASSERT_EQ(shown.size(), 1u);
@@ -169,7 +169,7 @@ protected:
         (*fake)->journal.clear();
     }
 
-    TBatchOrder batch{host};
+    TBatchOrder batch{host, host, host, host, host};
     std::unique_ptr<FakeModule> fake;
 };
 
@@ -219,8 +219,8 @@ TEST_F(BoundBatchTest, HostServicesAndRequests) {
     EXPECT_EQ(host.tradePageRefreshes, 1);
 
     // A request goes out with the batch marker; a synchronous one's answer comes back.
-    host.answerFor = [](int functionNo) -> std::optional<IOutsideHost::Answer> {
-        IOutsideHost::Answer answer;
+    host.answerFor = [](int functionNo) -> std::optional<IOutsideLink::Answer> {
+        IOutsideLink::Answer answer;
         answer.functionNo = functionNo;
         answer.returnCode = 2;
         answer.body = "answer body";
@@ -272,7 +272,7 @@ TEST_F(BoundBatchTest, ForwardingNeverRacesWithUnbinding) {
 
 TEST_F(ModuleLibraryTest, RealPLBindsWithTheListsAndServesItsCallbacks) {
     Install(TRealPL::FileName);
-    TRealPL realPL(host);
+    TRealPL realPL(host, host, host, host, host, host);
     ASSERT_TRUE(realPL.Bind());
     auto fake = Fake(TRealPL::FileName);
     EXPECT_EQ((*fake)->moduleName, "RealPL");
@@ -312,7 +312,7 @@ TEST_F(ModuleLibraryTest, RealPLBindsWithTheListsAndServesItsCallbacks) {
 
 TEST_F(ModuleLibraryTest, TradeCardBindsIntoItsQuotePageAndHandsOverCardActions) {
     Install(TradeCardManager::FileName);
-    TradeCardManager card(host);
+    TradeCardManager card(host, host, host, host, host);
     ASSERT_TRUE(card.LoadPlugin());
     EXPECT_TRUE(host.pageVisible[QStringLiteral("tsTradeCard")]);
     auto fake = Fake(TradeCardManager::FileName);
@@ -330,8 +330,8 @@ TEST_F(ModuleLibraryTest, TradeCardBindsIntoItsQuotePageAndHandsOverCardActions)
     EXPECT_EQ(TradeCardManager::CardText(text), QStringLiteral("m2501;1;3050;3050;3300;2900;"));
 
     // A synchronous position query's answer comes back as 1503.
-    host.answerFor = [](int functionNo) -> std::optional<IOutsideHost::Answer> {
-        IOutsideHost::Answer answer;
+    host.answerFor = [](int functionNo) -> std::optional<IOutsideLink::Answer> {
+        IOutsideLink::Answer answer;
         answer.functionNo = functionNo;
         answer.body = "rows";
         return answer;
@@ -371,13 +371,13 @@ TEST(TradeCardClose, OrdersFollowTheExchangeAndTheFreeLots) {
 
 TEST_F(ModuleLibraryTest, AutoCodeStaysSilentWithoutItsFileAndFillsTheContractBox) {
     {
-        TAutoCode missing(host);
+        TAutoCode missing(host, host, host, host);
         EXPECT_FALSE(missing.Bind());
         EXPECT_TRUE(host.Logs().empty());
         EXPECT_TRUE(boxes->shown().empty());
     }
     Install(TAutoCode::FileName);
-    TAutoCode autoCode(host);
+    TAutoCode autoCode(host, host, host, host);
     ASSERT_TRUE(autoCode.Bind());
     auto fake = Fake(TAutoCode::FileName);
     EXPECT_EQ((*fake)->parent->objectName(), QStringLiteral("pnlautocode"));

@@ -233,7 +233,7 @@ protected:
             return std::make_unique<RecordingRefresh>(journal, "entrust refresh");
         };
         parts.priceGrid = [this] { return std::make_unique<RecordingPriceGrid>(journal); };
-        parts.outsidePlugin = [this](const QString& name, IOutsideHost&) {
+        parts.outsidePlugin = [this](const QString& name, const OutsideLibraryRoles&) {
             return std::make_unique<RecordingOutside>(journal, name);
         };
         parts.soundManager = [this](TfrmMain&) {
