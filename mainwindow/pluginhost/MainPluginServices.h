@@ -1,15 +1,26 @@
 #pragma once
 
-#include "IPluginHostServices.h"
+#include "IPluginEntryHost.h"
+#include "IPluginLinksHost.h"
+#include "IPluginLoadHost.h"
+#include "IPluginNoticeHost.h"
+#include "IPluginPagesHost.h"
+#include "IPluginSessionHost.h"
 
 class TfrmMain;
 
 // The main window's side of the plug-in host: its records, lists, pages, lines and
 // links, as the host services reach them.
-class MainPluginServices final : public IPluginHostServices {
+class MainPluginServices final : public IPluginLoadHost,
+                                 public IPluginPagesHost,
+                                 public IPluginLinksHost,
+                                 public IPluginEntryHost,
+                                 public IPluginSessionHost,
+                                 public IPluginNoticeHost {
 public:
     explicit MainPluginServices(TfrmMain& window) : window_(window) {}
 
+    // IPluginLoadHost
     void ClearOrderPanelPrices() override;
     QString OrderChannel() const override;
     bool LevelPriceTicked() const override;
@@ -18,30 +29,39 @@ public:
     const QStringList* QuickModeList() const override;
     void ModulesUnloaded() override;
 
+    // IPluginPagesHost
     void ReloadParkedOrders() override;
     void ShowParkedOrderPage() override;
-    bool TradeLinkUp() const override;
-    bool PushLinkUp() const override;
-    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
-    void FillPriceLinkQuote(PriceLinkQuote& quote) override;
-    void UnionAccessDone(const QByteArray& authId) override;
-    void EndProgram() override;
     void ShowEntrustPage() override;
     void ShowCombinationQuotes() override;
+    void RefreshTradePage() override;
+
+    // IPluginLinksHost
+    bool TradeLinkUp() const override;
+    bool PushLinkUp() const override;
     void SubscribeQuoteList(const QStringList& codes) override;
-    void BillConfirmed() override;
-    bool LevelPriceBoxTicked() const override;
-    void ClickLevelPriceBox() override;
-    void ShowContract(const QString& code) override;
-    void PlayEventSound(char status) override;
     void Resubscribe() override;
     void AddPushAccount(const QString& entry) override;
     void SubscribePushAccounts() override;
-    void PluginMessage(int flag, const QString& text) override;
-    void RefreshTradePage() override;
-    void ShowReturnMessage(int kind, const QString& text) override;
     void ForwardRequest(const void* packet, int length, int functionNo, int flag, int marker,
                         const Answered& answered) override;
+
+    // IPluginEntryHost
+    bool CheckContractText(const QString& code, ContractQuoteRecord& record) override;
+    void FillPriceLinkQuote(PriceLinkQuote& quote) override;
+    void ShowContract(const QString& code) override;
+    bool LevelPriceBoxTicked() const override;
+    void ClickLevelPriceBox() override;
+
+    // IPluginSessionHost
+    void UnionAccessDone(const QByteArray& authId) override;
+    void EndProgram() override;
+    void BillConfirmed() override;
+
+    // IPluginNoticeHost
+    void PlayEventSound(char status) override;
+    void PluginMessage(int flag, const QString& text) override;
+    void ShowReturnMessage(int kind, const QString& text) override;
 
 private:
     TfrmMain& window_;

@@ -11,7 +11,12 @@
 #include "AppPaths.h"
 #include "ContractQuoteRecord.h"
 #include "GbkText.h"
-#include "IPluginHostServices.h"
+#include "IPluginEntryHost.h"
+#include "IPluginLinksHost.h"
+#include "IPluginLoadHost.h"
+#include "IPluginNoticeHost.h"
+#include "IPluginPagesHost.h"
+#include "IPluginSessionHost.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "PluginHostCodes.h"
@@ -48,7 +53,7 @@ struct CallbackScope {
 
 } // namespace
 
-PluginHost::PluginHost(IPluginHostServices& services, PluginUserInfo& userInfo,
+PluginHost::PluginHost(const PluginHostRoles& services, PluginUserInfo& userInfo,
                        TDLLInitParam& initParam)
     : services_(services), userInfo_(userInfo), initParam_(initParam) {}
 
@@ -90,7 +95,7 @@ bool PluginHost::IsPluginLoaded(const QString& fileName) const {
 
 bool PluginHost::LoadPluginModule(const QString& fileName, const QString& moduleName,
                                   QWidget* parent) {
-    services_.ClearOrderPanelPrices();
+    services_.load.ClearOrderPanelPrices();
     const QString path = AppPaths::inProgramFolder(fileName);
     if (!QFileInfo::exists(path))
         return false;
@@ -113,7 +118,7 @@ bool PluginHost::LoadPluginModule(const QString& fileName, const QString& module
                                           MessageIcon::Error);
         return false;
     }
-    initParam_.ShowLevelPrice = services_.LevelPriceTicked() ? 1 : 0;
+    initParam_.ShowLevelPrice = services_.load.LevelPriceTicked() ? 1 : 0;
     const QByteArray name = fileName.toLatin1();
     std::memcpy(module->FileName, name.constData(),
                 std::min<std::size_t>(name.size(), sizeof module->FileName));
@@ -122,17 +127,17 @@ bool PluginHost::LoadPluginModule(const QString& fileName, const QString& module
         modules_.push_back(module);
     }
     module->RegSendCall(&PluginHost::SendCall, this);
-    QByteArray channel = GbkText::fromQString(services_.OrderChannel());
+    QByteArray channel = GbkText::fromQString(services_.load.OrderChannel());
     SendCommand(channel.data(), 0, PluginCommand::OrderChannel, 0);
-    services_.PrepareInitParam(initParam_);
+    services_.load.PrepareInitParam(initParam_);
     const QByteArray module8 = moduleName.toLatin1();
     ++module->UiThreadCalls;
     module->Window = module->LoadDLLModule(parent, module8.constData(), &userInfo_, &initParam_);
     --module->UiThreadCalls;
     if (module->Window != 0)
         WindowMessages::post(module->Window, MsgPluginShortcutLists,
-                             reinterpret_cast<qintptr>(services_.ShortcutContractList()),
-                             reinterpret_cast<qintptr>(services_.QuickModeList()));
+                             reinterpret_cast<qintptr>(services_.load.ShortcutContractList()),
+                             reinterpret_cast<qintptr>(services_.load.QuickModeList()));
     return true;
 }
 
@@ -151,7 +156,7 @@ void PluginHost::UnloadPluginModules(const QString& fileName) {
     }
     for (const Module& module : chosen)
         Unload(module, false);
-    services_.ModulesUnloaded();
+    services_.load.ModulesUnloaded();
 }
 
 void PluginHost::Unload(const Module& module, bool keepLibrary) {
@@ -247,10 +252,10 @@ void PluginHost::PluginCallback(void* data, std::intptr_t length, std::int32_t c
     const CallbackScope scope(callbackDepth_);
     switch (code) {
     case PluginService::ReloadParkedOrders:
-        services_.ReloadParkedOrders();
+        services_.pages.ReloadParkedOrders();
         return;
     case PluginService::ShowParkedOrderPage:
-        services_.ShowParkedOrderPage();
+        services_.pages.ShowParkedOrderPage();
         return;
     case PluginService::CheckContract: {
         // The record's address comes in `length`; the check fills a copy.
@@ -259,7 +264,7 @@ void PluginHost::PluginCallback(void* data, std::intptr_t length, std::int32_t c
             return;
         ContractQuoteRecord copy;
         std::memcpy(&copy, target, sizeof copy);
-        services_.CheckContractText(TextOf(data, 0), copy);
+        services_.entry.CheckContractText(TextOf(data, 0), copy);
         std::memcpy(target, &copy, sizeof copy);
         return;
     }
@@ -267,11 +272,11 @@ void PluginHost::PluginCallback(void* data, std::intptr_t length, std::int32_t c
         if (data == nullptr || length < 1)
             return;
         const QString code = TextOf(data, length);
-        if (services_.TradeLinkUp()) {
+        if (services_.links.TradeLinkUp()) {
             // A contract the server does not know has no exchange.
             ContractQuoteRecord record{};
             lastExchange_ =
-                services_.CheckContractText(code, record)
+                services_.entry.CheckContractText(code, record)
                     ? QString::fromLatin1(record.futu_exch_type,
                                           static_cast<int>(strnlen(record.futu_exch_type,
                                                                    sizeof record.futu_exch_type)))
@@ -286,7 +291,7 @@ void PluginHost::PluginCallback(void* data, std::intptr_t length, std::int32_t c
     }
     case PluginService::QuoteOfContract:
         if (data != nullptr && length >= static_cast<std::intptr_t>(sizeof(PriceLinkQuote)))
-            services_.FillPriceLinkQuote(*static_cast<PriceLinkQuote*>(data));
+            services_.entry.FillPriceLinkQuote(*static_cast<PriceLinkQuote*>(data));
         return;
     case PluginService::UnionAccessDone: {
         if (data == nullptr || length <= 0)
@@ -300,17 +305,17 @@ void PluginHost::PluginCallback(void* data, std::intptr_t length, std::int32_t c
         }
         for (const Module& module : modules)
             Unload(module, true);
-        services_.UnionAccessDone(authId);
+        services_.session.UnionAccessDone(authId);
         return;
     }
     case PluginService::EndProgram:
-        services_.EndProgram();
+        services_.session.EndProgram();
         return;
     case PluginService::ShowEntrustPage:
-        services_.ShowEntrustPage();
+        services_.pages.ShowEntrustPage();
         return;
     case PluginService::ShowCombinationQuotes:
-        services_.ShowCombinationQuotes();
+        services_.pages.ShowCombinationQuotes();
         return;
     case PluginService::SubscribeQuotes: {
         QStringList codes;
@@ -319,50 +324,51 @@ void PluginHost::PluginCallback(void* data, std::intptr_t length, std::int32_t c
                 break;
             codes << code;
         }
-        if (!codes.isEmpty() && services_.PushLinkUp())
-            services_.SubscribeQuoteList(codes);
+        if (!codes.isEmpty() && services_.links.PushLinkUp())
+            services_.links.SubscribeQuoteList(codes);
         return;
     }
     case PluginService::BillConfirmed:
-        services_.BillConfirmed();
+        services_.session.BillConfirmed();
         return;
     case PluginService::LevelPriceBox:
-        if (services_.LevelPriceBoxTicked() != (flag != 0))
-            services_.ClickLevelPriceBox();
+        if (services_.entry.LevelPriceBoxTicked() != (flag != 0))
+            services_.entry.ClickLevelPriceBox();
         return;
     case PluginService::ShowContract:
         if (data != nullptr)
-            services_.ShowContract(TextOf(data, length));
+            services_.entry.ShowContract(TextOf(data, length));
         return;
     case PluginService::EventSound:
         // The status character comes in place of the data pointer.
-        services_.PlayEventSound(static_cast<char>(reinterpret_cast<std::uintptr_t>(data) & 0xFF));
+        services_.notices.PlayEventSound(
+            static_cast<char>(reinterpret_cast<std::uintptr_t>(data) & 0xFF));
         return;
     case PluginService::Resubscribe:
-        if (flag != 0 && services_.PushLinkUp())
-            services_.Resubscribe();
+        if (flag != 0 && services_.links.PushLinkUp())
+            services_.links.Resubscribe();
         return;
     case PluginService::PushAccounts:
         if (flag == 0)
             return;
         if (data != nullptr)
-            services_.AddPushAccount(QString::number(flag) + QLatin1Char(';') +
-                                     TextOf(data, length));
-        else if (services_.PushLinkUp())
-            services_.SubscribePushAccounts();
+            services_.links.AddPushAccount(QString::number(flag) + QLatin1Char(';') +
+                                           TextOf(data, length));
+        else if (services_.links.PushLinkUp())
+            services_.links.SubscribePushAccounts();
         return;
     case PluginService::PluginMessage:
         if (data != nullptr)
-            services_.PluginMessage(static_cast<int>(flag), TextOf(data, length));
+            services_.notices.PluginMessage(static_cast<int>(flag), TextOf(data, length));
         return;
     case PluginService::RefreshTradePage:
-        services_.RefreshTradePage();
+        services_.pages.RefreshTradePage();
         return;
     case PluginService::MessageLineSuccess:
-        services_.ShowReturnMessage(1, TextOf(data, length));
+        services_.notices.ShowReturnMessage(1, TextOf(data, length));
         return;
     case PluginService::MessageLineError:
-        services_.ShowReturnMessage(0, TextOf(data, length));
+        services_.notices.ShowReturnMessage(0, TextOf(data, length));
         return;
     default:
         break;
@@ -385,9 +391,9 @@ void PluginHost::PluginCallback(void* data, std::intptr_t length, std::int32_t c
     }
     if (packet == nullptr || packetLength <= 0 || packetLength > INT32_MAX)
         return;
-    services_.ForwardRequest(packet, static_cast<int>(packetLength), code, static_cast<int>(flag),
-                             marker,
-                             [this, code](const void* body, int bodyLength, int returnCode) {
-                                 SendCommand(const_cast<void*>(body), bodyLength, code, returnCode);
-                             });
+    services_.links.ForwardRequest(
+        packet, static_cast<int>(packetLength), code, static_cast<int>(flag), marker,
+        [this, code](const void* body, int bodyLength, int returnCode) {
+            SendCommand(const_cast<void*>(body), bodyLength, code, returnCode);
+        });
 }

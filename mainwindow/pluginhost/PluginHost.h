@@ -9,9 +9,9 @@
 #include <QString>
 
 #include "DynamicLibrary.h"
+#include "PluginHostRoles.h"
 #include "PluginModuleRecord.h"
 
-class IPluginHostServices;
 class QWidget;
 struct PluginUserInfo;
 struct TDLLInitParam;
@@ -29,7 +29,7 @@ class PluginHost {
 public:
     static constexpr const char* kClearAll = "ClearAllMoudle";
 
-    PluginHost(IPluginHostServices& services, PluginUserInfo& userInfo, TDLLInitParam& initParam);
+    PluginHost(const PluginHostRoles& services, PluginUserInfo& userInfo, TDLLInitParam& initParam);
     ~PluginHost();
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
@@ -69,7 +69,7 @@ private:
     void Deal(const Module& module, void* data, std::intptr_t length, std::int32_t code,
               std::intptr_t flag);
 
-    IPluginHostServices& services_;
+    PluginHostRoles services_;
     PluginUserInfo& userInfo_;
     TDLLInitParam& initParam_;
 

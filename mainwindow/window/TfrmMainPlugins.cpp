@@ -64,7 +64,10 @@ int NumberOrZero(const QString& text) {
 
 void TfrmMain::CreatePluginHost() {
     pluginServices_ = std::make_unique<MainPluginServices>(*this);
-    pluginHost_ = std::make_unique<PluginHost>(*pluginServices_, userInfo_, initParam_);
+    MainPluginServices& services = *pluginServices_;
+    pluginHost_ = std::make_unique<PluginHost>(
+        PluginHostRoles{services, services, services, services, services, services}, userInfo_,
+        initParam_);
     for (const char* name : {"mniNCommEntrust", "mniNCombineTrade"})
         if (QAction* item = menus_ ? menus_->item(QLatin1String(name)) : nullptr)
             item->setCheckable(true);

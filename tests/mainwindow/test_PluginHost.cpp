@@ -13,7 +13,12 @@
 #include "ContractQuoteRecord.h"
 #include "DynamicLibrary.h"
 #include "FixedText.h"
-#include "IPluginHostServices.h"
+#include "IPluginEntryHost.h"
+#include "IPluginLinksHost.h"
+#include "IPluginLoadHost.h"
+#include "IPluginNoticeHost.h"
+#include "IPluginPagesHost.h"
+#include "IPluginSessionHost.h"
 #include "MessageBoxService.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
@@ -27,8 +32,14 @@
 
 namespace {
 
-// The main window as the host sees it, recording what the services were asked.
-struct FakeServices : IPluginHostServices {
+// The main window as the host sees it, in every role, recording what the services were
+// asked.
+struct FakeServices : IPluginLoadHost,
+                      IPluginPagesHost,
+                      IPluginLinksHost,
+                      IPluginEntryHost,
+                      IPluginSessionHost,
+                      IPluginNoticeHost {
     QStringList events;
     bool tradeUp = true;
     bool pushUp = true;
@@ -109,7 +120,7 @@ protected:
     PluginUserInfo user{};
     TDLLInitParam init{};
     QWidget panel; // the module's window lives in it: it goes after the host
-    PluginHost host{services, user, init};
+    PluginHost host{{services, services, services, services, services, services}, user, init};
     DynamicLibrary recorder; // keeps the recording library's log reachable
     TakeRecordedCallsFunc take = nullptr;
 };
