@@ -10,8 +10,12 @@
 #include <QString>
 
 #include "ICommHost.h"
+#include "ILinkRestoreHost.h"
+#include "ILinkServers.h"
 #include "IReceiveHost.h"
-#include "IReconnectHost.h"
+#include "IReconnectLinks.h"
+#include "IReconnectReport.h"
+#include "IServerSwitchHost.h"
 #include "ITradeQueryLink.h"
 #include "IWorkerManager.h"
 #include "IWorkerWindow.h"
@@ -29,7 +33,11 @@ class TRCThreadManager;
 // (its pages, dialogs and plug-ins) it hands to the window.
 class TradeLinkSupervisor : public ICommHost,
                             public IReceiveHost,
-                            public IReconnectHost,
+                            public IReconnectLinks,
+                            public IReconnectReport,
+                            public ILinkServers,
+                            public IServerSwitchHost,
+                            public ILinkRestoreHost,
                             public IWorkerWindow,
                             public ITradeQueryLink {
 public:
@@ -86,7 +94,7 @@ public:
     void InitQueryInput(QueryInput& input) const override;
     void SendQuery(int function, const QueryInput& input) override;
 
-    // IWindowMessages (IsLinkUp and ShowReturnMessage serve IReconnectHost too)
+    // IWindowMessages (IsLinkUp serves IReconnectLinks too, ShowReturnMessage IReconnectReport)
     void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
                            std::intptr_t second) override;
     void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
@@ -114,7 +122,7 @@ public:
     void AutoQueryBill() override;
     void SetBillCalendarDate(const QDate& date) override;
 
-    // IAnswerTargets (btnRefreshClick serves IReconnectHost too)
+    // IAnswerTargets (btnRefreshClick serves ILinkRestoreHost too)
     IQueryAnswerHost* QueryAnswerHost() override;
     IBankAnswerHost* BankAnswerHost() override;
     IOrderAnswerTarget* OrderAnswerTarget() override;
@@ -154,21 +162,27 @@ public:
     void AppendSystemMessage(const QString& entry) override;
     void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) override;
 
-    // IReconnectHost
-    ServerLogIdentity SiteIdentity() const override;
-    void SubscribeAccountPushes() override;
+    // IReconnectReport
+    void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
+    void WriteLog(int kind, const QString& text) override;
+
+    // ILinkServers
     Server CurrentServer(int link) const override;
     void SetServer(int link, const Server& server) override;
     LinkEndpoint Endpoint(int link) const override;
     LinkProxy ProxySettings() const override;
-    void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
-    void SetTradeLinkState(int state) override { tradeLinkState_ = state; }
+
+    // IServerSwitchHost
+    ServerLogIdentity SiteIdentity() const override;
     void ClearPushLinkFlag() override { pushLinkUp_ = false; }
-    void WriteLog(int kind, const QString& text) override;
     void StartReconnectTimer() override;
     void SetSiteCaption(const QString& siteName) override;
     void WriteLoginServerIndex(int siteIndex) override;
+
+    // ILinkRestoreHost
+    void SetTradeLinkState(int state) override { tradeLinkState_ = state; }
     void RefreshConnectPopup() override;
+    void SubscribeAccountPushes() override;
     void ResubscribeQuotes() override;
     std::vector<std::string> PushAccounts() const override;
 
