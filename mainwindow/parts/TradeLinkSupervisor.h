@@ -12,7 +12,9 @@
 #include "ICommHost.h"
 #include "ILinkRestoreHost.h"
 #include "ILinkServers.h"
-#include "IReceiveHost.h"
+#include "IPushTargets.h"
+#include "IReceiveForwarding.h"
+#include "IReceiveRouting.h"
 #include "IReconnectLinks.h"
 #include "IReconnectReport.h"
 #include "IServerSwitchHost.h"
@@ -32,7 +34,9 @@ class TRCThreadManager;
 // the receive events, the reconnectors and the workers see; what is the window's own
 // (its pages, dialogs and plug-ins) it hands to the window.
 class TradeLinkSupervisor : public ICommHost,
-                            public IReceiveHost,
+                            public IReceiveRouting,
+                            public IReceiveForwarding,
+                            public IPushTargets,
                             public IReconnectLinks,
                             public IReconnectReport,
                             public ILinkServers,
@@ -141,22 +145,26 @@ public:
     void LinkStateChanged(bool tradeLink, bool up) override;
     TFuturesZ4Comm* TradeLinkObject() override { return tradeComm_.get(); }
     TFuturesZ4Comm* PushLinkObject() override { return pushComm_.get(); }
-    IReceiveHost* ReceiveHost() override { return this; }
+    ReceivingSide Receivers() override { return ReceivingSide::Of(*this); }
     void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) override;
     void TradeAnswerArrived(int handle) override;
     void EntrustAnswered(int handle, int entrustNo) override;
 
-    // IReceiveHost
+    // IReceiveRouting
     ReceiveModes Modes() const override;
-    int FundAccountNumber() const override;
     void CheckServerLog(const std::string& body, int functionNo, int returnCode) override;
+    void QueryFund() override;
+
+    // IReceiveForwarding
     void ForwardToEntrustPlugin(const void* data, int length, int code, int flag) override;
     void ForwardToClientCondition(const void* data, int length, int kind) override;
     void ServerConditionAnswer(const void* body, int length, int functionNo,
                                int returnCode) override;
     void SendToOutside(OutsideLibrary library, const void* data, int length, int code,
                        int flag) override;
-    void QueryFund() override;
+
+    // IPushTargets
+    int FundAccountNumber() const override;
     void EnqueueQuote(const void* data, int length, QueueKind kind) override;
     void EnqueueBack(const void* data, int length, QueueKind kind) override;
     void AppendSystemMessage(const QString& entry) override;
