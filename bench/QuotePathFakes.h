@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "FakeCommHost.h"
+#include "IPushTargets.h"
 #include "IQuotePagesHost.h"
-#include "IReceiveHost.h"
+#include "IReceiveForwarding.h"
+#include "IReceiveRouting.h"
 #include "IWorkerWindow.h"
 #include "QuotePages.h"
 #include "TFuturesZ4Comm.h"
@@ -18,7 +20,7 @@
 namespace bench {
 
 // The receive events of the main window: quotes go to the quote worker.
-class QuoteQueueHost : public IReceiveHost {
+class QuoteQueueHost : public IReceiveRouting, public IReceiveForwarding, public IPushTargets {
 public:
     ReceiveModes Modes() const override { return {}; }
     int FundAccountNumber() const override { return 80001; }
@@ -46,7 +48,7 @@ public:
 
 class PushHost : public FakeCommHost {
 public:
-    IReceiveHost* ReceiveHost() override { return &receiver; }
+    ReceivingSide Receivers() override { return ReceivingSide::Of(receiver); }
     QuoteQueueHost receiver;
 };
 

@@ -23,7 +23,6 @@
 
 #include "BenchSupport.h"
 #include "FakeCommHost.h"
-#include "IReceiveHost.h"
 #include "IWorkerWindow.h"
 #include "LinkEndpoint.h"
 #include "PushIssueType.h"

@@ -49,7 +49,6 @@
 #include "BenchSupport.h"
 #include "EventPump.h"
 #include "FakeCommHost.h"
-#include "IReceiveHost.h"
 #include "IWorkerWindow.h"
 #include "IniFile.h"
 #include "LinkEndpoint.h"

@@ -16,7 +16,8 @@
 #include <QTabWidget>
 
 #include "FuzzQt.h"
-#include "IReceiveHost.h"
+#include "IPushTargets.h"
+#include "IReceiveForwarding.h"
 #include "ITradeGridHost.h"
 #include "PushDecoder.h"
 #include "PushRouter.h"
@@ -78,7 +79,7 @@ public:
 };
 
 // The main window's side of the pushes, with the workers' queue copies in between.
-class Window final : public IReceiveHost {
+class Window final : public IPushTargets, public IReceiveForwarding {
 public:
     Window() {
         QFile margin(QDir(FuzzFolder().path()).filePath(QStringLiteral("BailInfo.csv")));
@@ -107,9 +108,8 @@ public:
         modes_.batchPageActive = bits & 64;
         tabs_.setCurrentIndex(bits & 128 ? QuotePages::ArbitPage : 3);
     }
-    ReceiveModes Modes() const override { return modes_; }
+    ReceiveModes Modes() const { return modes_; }
     int FundAccountNumber() const override { return 80001; }
-    void CheckServerLog(const std::string&, int, int) override {}
     void ForwardToEntrustPlugin(const void* data, int length, int, int) override {
         Touch(data, length);
     }
@@ -122,7 +122,6 @@ public:
     void SendToOutside(OutsideLibrary, const void* data, int length, int, int) override {
         Touch(data, length);
     }
-    void QueryFund() override {}
     void EnqueueQuote(const void* data, int length, QueueKind kind) override {
         const TQueueNode node = Queued(data, length, kind);
         if (const auto quote = QueueRecord<THqData>(node); quote && kind == QueueKind::Quote) {
@@ -200,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const int pushType = kPushTypes[data[0] % std::size(kPushTypes)];
     window.SetModes(data[1]);
-    PushRouter router(window, window.Modes(), 0);
+    PushRouter router(window, window, window.Modes(), 0);
     PushDecoder::Decode(pushType, data + 2, size - 2, router);
     return 0;
 }

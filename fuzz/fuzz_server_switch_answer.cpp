@@ -12,7 +12,10 @@
 #include <QCoreApplication>
 
 #include "FuzzQt.h"
-#include "IReconnectHost.h"
+#include "ILinkServers.h"
+#include "IReconnectLinks.h"
+#include "IReconnectReport.h"
+#include "IServerSwitchHost.h"
 #include "LoopbackSite.h"
 #include "TChangeLoginServerProessThread.h"
 
@@ -20,29 +23,26 @@ namespace {
 
 // The main window as the switcher sees it: both links down, the servers it is
 // given kept, everything else a no-op.
-class SwitchHost final : public IReconnectHost {
+class SwitchHost final : public IReconnectLinks,
+                         public IReconnectReport,
+                         public ILinkServers,
+                         public IServerSwitchHost {
 public:
     bool IsLinkUp(int) const override { return false; }
     TFuturesZ4Comm* TradeLinkObject() override { return nullptr; }
     TFuturesZ4Comm* PushLinkObject() override { return nullptr; }
-    ServerLogIdentity SiteIdentity() const override { return {"VLT-FUZZ", "80001", "1.0.0.0"}; }
-    void SubscribeAccountPushes() override {}
+    void SetLinkIcon(int, bool) override {}
+    void ShowReturnMessage(int, const QString&) override {}
+    void WriteLog(int, const QString&) override {}
     Server CurrentServer(int link) const override { return servers_[link == PushLink]; }
     void SetServer(int link, const Server& server) override { servers_[link == PushLink] = server; }
     LinkEndpoint Endpoint(int) const override { return {}; }
     LinkProxy ProxySettings() const override { return {}; }
-    void SetLinkIcon(int, bool) override {}
-    void SetTradeLinkState(int) override {}
+    ServerLogIdentity SiteIdentity() const override { return {"VLT-FUZZ", "80001", "1.0.0.0"}; }
     void ClearPushLinkFlag() override {}
-    void ShowReturnMessage(int, const QString&) override {}
-    void WriteLog(int, const QString&) override {}
     void StartReconnectTimer() override {}
     void SetSiteCaption(const QString&) override {}
     void WriteLoginServerIndex(int) override {}
-    void RefreshConnectPopup() override {}
-    void btnRefreshClick() override {}
-    void ResubscribeQuotes() override {}
-    std::vector<std::string> PushAccounts() const override { return {"80001;1"}; }
 
 private:
     Server servers_[2];
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Kept for the whole run; the switcher's thread ends with the process.
     static const LoopbackSite& site = *new LoopbackSite;
     static SwitchHost& host = *new SwitchHost;
-    static TChangeLoginServerProessThread& switcher = *new TChangeLoginServerProessThread(&host);
+    static TChangeLoginServerProessThread& switcher =
+        *new TChangeLoginServerProessThread(&host, &host, &host, &host);
     if (size > 20000)
         return 0;
 

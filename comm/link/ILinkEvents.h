@@ -3,8 +3,8 @@
 #include <string>
 
 #include "OrderMatchKey.h"
+#include "ReceivingSide.h"
 
-class IReceiveHost;
 class TFuturesZ4Comm;
 
 // What happens on the links that the main window takes over: asynchronous answers,
@@ -21,9 +21,9 @@ public:
     // The main window's two link objects; null while not created.
     virtual TFuturesZ4Comm* TradeLinkObject() = 0;
     virtual TFuturesZ4Comm* PushLinkObject() = 0;
-    // The receiving side of the main window (modes, plug-ins, workers); null until it
+    // The receiving side of the main window (modes, plug-ins, workers); empty until it
     // exists, and then answers go to EnqueueAnswer and pushes are dropped.
-    virtual IReceiveHost* ReceiveHost() { return nullptr; }
+    virtual ReceivingSide Receivers() { return {}; }
     // The trade link took an order request under `handle` (sending thread); `order`
     // names it for the user, `key` for its status push.
     virtual void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) {

@@ -10,7 +10,7 @@
 #include "EsbTags.h"
 #include "GbkText.h"
 #include "ICommHost.h"
-#include "IReceiveHost.h"
+#include "IReceiveForwarding.h"
 #include "PushDecoder.h"
 #include "PushRouter.h"
 #include "ServerFunctions.h"
@@ -107,8 +107,8 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
         facts.returnCode = message->ItemByTag(EsbTags::ReturnCode)->ItemInt(0);
         facts.packetType = message->ItemByTag(EsbTags::PacketType)->ItemInt(0);
         facts.marker = message->ItemByTag(EsbTags::Marker)->ItemInt(0);
-        IReceiveHost* receiver = host_.ReceiveHost();
-        const ReceiveModes modes = receiver ? receiver->Modes() : ReceiveModes{};
+        const ReceivingSide receiver = host_.Receivers();
+        const ReceiveModes modes = receiver ? receiver.routing->Modes() : ReceiveModes{};
         const AnswerRouting::Route route = AnswerRouting::Decide(facts, modes);
 
         if (route.outcome == Outcome::ShowErrorText) {
@@ -136,7 +136,7 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
             return *bodyCopy;
         };
         if (receiver && route.serverLogCheck) {
-            receiver->CheckServerLog(copy(), facts.functionNo, facts.returnCode);
+            receiver.routing->CheckServerLog(copy(), facts.functionNo, facts.returnCode);
         }
         // An order that waits for its number learns it from its own answer, before the
         // pushes of its fills can overtake the order list that would name it too.
@@ -149,15 +149,16 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
         switch (route.outcome) {
         case Outcome::ClientCondition:
             if (route.queryFund)
-                receiver->QueryFund();
-            receiver->ForwardToClientCondition(buffer, length, 4);
+                receiver.routing->QueryFund();
+            receiver.forwarding->ForwardToClientCondition(buffer, length, 4);
             return;
         case Outcome::ServerCondition:
-            receiver->ServerConditionAnswer(body, bodyLength, facts.functionNo, facts.returnCode);
+            receiver.forwarding->ServerConditionAnswer(body, bodyLength, facts.functionNo,
+                                                       facts.returnCode);
             return;
         case Outcome::Push:
             if (receiver) {
-                PushRouter router(*receiver, modes, facts.returnCode);
+                PushRouter router(*receiver.pushes, *receiver.forwarding, modes, facts.returnCode);
                 PushDecoder::Decode(message->ItemByTag(EsbTags::PushType)->ItemInt(0), body,
                                     static_cast<std::size_t>(bodyLength), router);
             }
@@ -170,13 +171,15 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
         case Outcome::BatchOrder:
         case Outcome::RealPL:
         case Outcome::TradeCard: {
-            const auto library =
-                route.outcome == Outcome::BatchOrder ? IReceiveHost::OutsideLibrary::BatchOrder
-                : route.outcome == Outcome::RealPL   ? IReceiveHost::OutsideLibrary::RealPL
-                                                     : IReceiveHost::OutsideLibrary::TradeCard;
-            receiver->SendToOutside(library, body, bodyLength, facts.functionNo, facts.returnCode);
+            const auto library = route.outcome == Outcome::BatchOrder
+                                     ? IReceiveForwarding::OutsideLibrary::BatchOrder
+                                 : route.outcome == Outcome::RealPL
+                                     ? IReceiveForwarding::OutsideLibrary::RealPL
+                                     : IReceiveForwarding::OutsideLibrary::TradeCard;
+            receiver.forwarding->SendToOutside(library, body, bodyLength, facts.functionNo,
+                                               facts.returnCode);
             if (route.queryFund)
-                receiver->QueryFund();
+                receiver.routing->QueryFund();
             return;
         }
         default:
@@ -187,7 +190,7 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
         if (receiver && (facts.functionNo == ServerFunction::QuoteSnapshots ||
                          facts.functionNo == ServerFunction::ArbitQuoteSnapshots)) {
             if (facts.returnCode == 0) {
-                PushRouter router(*receiver, modes, facts.returnCode);
+                PushRouter router(*receiver.pushes, *receiver.forwarding, modes, facts.returnCode);
                 PushDecoder::Decode(facts.functionNo == ServerFunction::QuoteSnapshots
                                         ? PushDecoder::kQuote
                                         : PushDecoder::kArbitQuote,
@@ -197,17 +200,17 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
         }
         if (receiver && route.entrustPlugin) {
             if (route.wholeMessageToPlugin)
-                receiver->ForwardToEntrustPlugin(buffer, length, facts.functionNo,
-                                                 facts.returnCode);
+                receiver.forwarding->ForwardToEntrustPlugin(buffer, length, facts.functionNo,
+                                                            facts.returnCode);
             else
-                receiver->ForwardToEntrustPlugin(body, bodyLength, facts.functionNo,
-                                                 facts.returnCode);
+                receiver.forwarding->ForwardToEntrustPlugin(body, bodyLength, facts.functionNo,
+                                                            facts.returnCode);
         }
         if (route.answerWorker) {
             host_.EnqueueAnswer(copy(), facts.functionNo, facts.returnCode);
         }
         if (receiver && route.queryFund) {
-            receiver->QueryFund();
+            receiver.routing->QueryFund();
         }
     } catch (...) {
         // A message that cannot be handled is dropped; the kit's thread goes on.

@@ -1,7 +1,8 @@
 #include "PushRouter.h"
 
 #include "FixedText.h"
-#include "IReceiveHost.h"
+#include "IPushTargets.h"
+#include "IReceiveForwarding.h"
 #include "PluginHostCodes.h"
 
 namespace {
@@ -23,43 +24,44 @@ OrderMatchKey KeyOfPush(const TEntrustBackData& record) {
 
 void PushRouter::OnQuote(const THqData& record) {
     constexpr int length = sizeof record;
-    host_.EnqueueQuote(&record, length, QueueKind::Quote);
+    targets_.EnqueueQuote(&record, length, QueueKind::Quote);
     if (modes_.entrustPluginLoaded)
-        host_.ForwardToEntrustPlugin(&record, length, PluginCommand::Quote, 0);
+        forwarding_.ForwardToEntrustPlugin(&record, length, PluginCommand::Quote, 0);
     if (modes_.clientConditionBound)
-        host_.ForwardToClientCondition(&record, length, static_cast<int>(QueueKind::Quote));
+        forwarding_.ForwardToClientCondition(&record, length, static_cast<int>(QueueKind::Quote));
     if (modes_.batchOrderBound && modes_.batchWantsQuotes)
-        host_.SendToOutside(IReceiveHost::OutsideLibrary::BatchOrder, &record, length,
-                            PluginCommand::Quote, 0);
+        forwarding_.SendToOutside(IReceiveForwarding::OutsideLibrary::BatchOrder, &record, length,
+                                  PluginCommand::Quote, 0);
 }
 
 void PushRouter::OnArbitQuote(const TArbitHqData& record) {
     constexpr int length = sizeof record;
-    host_.EnqueueQuote(&record, length, QueueKind::ArbitQuote);
+    targets_.EnqueueQuote(&record, length, QueueKind::ArbitQuote);
     if (modes_.clientConditionBound)
-        host_.ForwardToClientCondition(&record, length, static_cast<int>(QueueKind::ArbitQuote));
+        forwarding_.ForwardToClientCondition(&record, length,
+                                             static_cast<int>(QueueKind::ArbitQuote));
 }
 
 void PushRouter::RouteReturn(const void* record, int length, int fundAccount, bool fill) {
     const QueueKind kind = fill ? QueueKind::TradeBack : QueueKind::EntrustBack;
-    const bool ownAccount = fundAccount == host_.FundAccountNumber();
+    const bool ownAccount = fundAccount == targets_.FundAccountNumber();
     if (!modes_.agentMode && ownAccount)
-        host_.EnqueueBack(record, length, kind);
+        targets_.EnqueueBack(record, length, kind);
     else
-        host_.ForwardToEntrustPlugin(record, length, PluginCommand::Return, fill ? 1 : 0);
+        forwarding_.ForwardToEntrustPlugin(record, length, PluginCommand::Return, fill ? 1 : 0);
     if (modes_.clientConditionBound)
-        host_.ForwardToClientCondition(record, length, static_cast<int>(kind));
+        forwarding_.ForwardToClientCondition(record, length, static_cast<int>(kind));
     if (modes_.tradeCardBound && ownAccount)
-        host_.SendToOutside(IReceiveHost::OutsideLibrary::TradeCard, record, length,
-                            PluginCommand::Return, fill ? 3 : 2);
+        forwarding_.SendToOutside(IReceiveForwarding::OutsideLibrary::TradeCard, record, length,
+                                  PluginCommand::Return, fill ? 3 : 2);
     if (modes_.batchOrderBound && modes_.batchPageActive && !modes_.miniWindowExists &&
         !modes_.agentMode)
-        host_.SendToOutside(IReceiveHost::OutsideLibrary::BatchOrder, nullptr, 0,
-                            PluginCommand::Return, returnCode_);
+        forwarding_.SendToOutside(IReceiveForwarding::OutsideLibrary::BatchOrder, nullptr, 0,
+                                  PluginCommand::Return, returnCode_);
 }
 
 void PushRouter::OnEntrustBack(const TEntrustBackData& record) {
-    host_.OrderStatusPushed(record.entrustNo, KeyOfPush(record));
+    targets_.OrderStatusPushed(record.entrustNo, KeyOfPush(record));
     RouteReturn(&record, sizeof record, record.fundAccount, false);
 }
 
@@ -68,9 +70,9 @@ void PushRouter::OnTradeBack(const TTradeBackData& record) {
 }
 
 void PushRouter::OnSystemMessage(const QString& entry) {
-    host_.AppendSystemMessage(entry);
+    targets_.AppendSystemMessage(entry);
 }
 
 void PushRouter::OnConditionPush(const TConditionPushData& record) {
-    host_.EnqueueBack(&record, sizeof record, QueueKind::ConditionPush);
+    targets_.EnqueueBack(&record, sizeof record, QueueKind::ConditionPush);
 }

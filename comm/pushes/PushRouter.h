@@ -3,13 +3,15 @@
 #include "IPushSink.h"
 #include "ReceiveModes.h"
 
-class IReceiveHost;
+class IPushTargets;
+class IReceiveForwarding;
 
 // Sends each decoded push record where the main window's modes say.
 class PushRouter final : public IPushSink {
 public:
-    PushRouter(IReceiveHost& host, const ReceiveModes& modes, int returnCode)
-        : host_(host), modes_(modes), returnCode_(returnCode) {}
+    PushRouter(IPushTargets& targets, IReceiveForwarding& forwarding, const ReceiveModes& modes,
+               int returnCode)
+        : targets_(targets), forwarding_(forwarding), modes_(modes), returnCode_(returnCode) {}
 
     void OnQuote(const THqData& record) override;
     void OnArbitQuote(const TArbitHqData& record) override;
@@ -21,7 +23,8 @@ public:
 private:
     void RouteReturn(const void* record, int length, int fundAccount, bool fill);
 
-    IReceiveHost& host_;
+    IPushTargets& targets_;
+    IReceiveForwarding& forwarding_;
     ReceiveModes modes_;
     int returnCode_;
 };

@@ -1,22 +1,26 @@
 #include "LinkReconnector.h"
 
-#include "IReconnectHost.h"
+#include "IReconnectLinks.h"
 #include "ServerSwitchMarks.h"
 
-LinkReconnector::LinkReconnector(int link, std::string plainRequest, IReconnectHost* host,
+LinkReconnector::LinkReconnector(int link, std::string plainRequest, IReconnectLinks* links,
+                                 IReconnectReport* report, ILinkRestoreHost* restore,
                                  std::shared_ptr<ServerSwitchMarks> marks)
-    : host_(host), link_(link), plainRequest_(std::move(plainRequest)),
-      newServerRequest_("New" + plainRequest_), marks_(std::move(marks)) {}
+    : report_(report), restore_(restore), links_(links), link_(link),
+      plainRequest_(std::move(plainRequest)), newServerRequest_("New" + plainRequest_),
+      marks_(std::move(marks)) {}
 
 TFuturesZ4Comm* LinkReconnector::LinkObject() const {
-    return link_ == IReconnectHost::TradeLink ? host_->TradeLinkObject() : host_->PushLinkObject();
+    return link_ == IReconnectLinks::TradeLink ? links_->TradeLinkObject()
+                                               : links_->PushLinkObject();
 }
 
 void LinkReconnector::ProcessRequest(const std::string& request) {
-    if (!host_ || (request != plainRequest_ && request != newServerRequest_))
+    if (!links_ || !report_ || !restore_ ||
+        (request != plainRequest_ && request != newServerRequest_))
         return;
     std::atomic<bool>& switched = marks_->Of(link_);
-    if (host_->IsLinkUp(link_) && !switched)
+    if (links_->IsLinkUp(link_) && !switched)
         return;
     // The link waits for the server the switch gave it; an older plain request is stale.
     if (switched && request == plainRequest_)

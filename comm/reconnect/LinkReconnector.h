@@ -6,7 +6,9 @@
 
 #include "TRequestProessThread.h"
 
-class IReconnectHost;
+class ILinkRestoreHost;
+class IReconnectLinks;
+class IReconnectReport;
 class TFuturesZ4Comm;
 struct ServerSwitchMarks;
 
@@ -23,7 +25,8 @@ public:
     std::atomic<int> attempts{0};
 
 protected:
-    LinkReconnector(int link, std::string plainRequest, IReconnectHost* host,
+    LinkReconnector(int link, std::string plainRequest, IReconnectLinks* links,
+                    IReconnectReport* report, ILinkRestoreHost* restore,
                     std::shared_ptr<ServerSwitchMarks> marks);
 
     void ProcessRequest(const std::string& request) override;
@@ -35,10 +38,13 @@ protected:
     void ClearSwitched();
     void ResetAttempts() { attempts = 0; }
 
-    IReconnectHost* host_;
+    IReconnectReport* report_;
+    ILinkRestoreHost* restore_;
 
 private:
     TFuturesZ4Comm* LinkObject() const;
+
+    IReconnectLinks* links_;
 
     const int link_;
     const std::string plainRequest_;

@@ -2,7 +2,10 @@
 
 #include "CodecSettings.h"
 #include "FixedText.h"
-#include "IReconnectHost.h"
+#include "ILinkServers.h"
+#include "IReconnectLinks.h"
+#include "IReconnectReport.h"
+#include "IServerSwitchHost.h"
 #include "LinkReconnector.h"
 #include "LoginSiteAnswer.h"
 #include "LoginSiteEntry.h"
@@ -40,9 +43,11 @@ TChangeLoginServerProessThread::SwitchSite::FromEntry(const LoginSiteEntry& entr
 }
 
 TChangeLoginServerProessThread::TChangeLoginServerProessThread(
-    IReconnectHost* host, std::shared_ptr<ServerSwitchMarks> marks,
+    IReconnectLinks* links, IReconnectReport* report, ILinkServers* servers,
+    IServerSwitchHost* switchHost, std::shared_ptr<ServerSwitchMarks> marks,
     LinkReconnector* tradeReconnector, LinkReconnector* pushReconnector)
-    : host_(host), marks_(marks ? std::move(marks) : std::make_shared<ServerSwitchMarks>()),
+    : links_(links), report_(report), servers_(servers), switchHost_(switchHost),
+      marks_(marks ? std::move(marks) : std::make_shared<ServerSwitchMarks>()),
       tradeReconnector_(tradeReconnector), pushReconnector_(pushReconnector) {}
 
 TChangeLoginServerProessThread::~TChangeLoginServerProessThread() {
@@ -102,9 +107,9 @@ void TChangeLoginServerProessThread::ProcessRequest(const std::string& request) 
     try {
         marks_->tradeSwitched = false;
         marks_->pushSwitched = false;
-        if (host_) {
+        if (HasHost()) {
             const SwitchSite site = Site();
-            const ServerLogIdentity who = host_->SiteIdentity();
+            const ServerLogIdentity who = switchHost_->SiteIdentity();
             const std::optional<std::string> answer =
                 AskSite(site, LoginSiteProtocol::serverQueryText(who.clientId, who.fundAccount,
                                                                  who.version));
@@ -131,21 +136,21 @@ bool TChangeLoginServerProessThread::ApplyAnswer(const std::string& decompressed
     if (!tradeNamed && !pushNamed)
         return false;
     const bool tradeMoved =
-        tradeNamed && SwitchLink(IReconnectHost::TradeLink, answer.tradeSiteName,
+        tradeNamed && SwitchLink(IReconnectLinks::TradeLink, answer.tradeSiteName,
                                  answer.tradeAddress, answer.tradePort);
-    const bool pushMoved = pushNamed && SwitchLink(IReconnectHost::PushLink, answer.pushSiteName,
+    const bool pushMoved = pushNamed && SwitchLink(IReconnectLinks::PushLink, answer.pushSiteName,
                                                    answer.pushAddress, answer.pushPort);
     if (!OnUiThread([&] {
-            host_->StartReconnectTimer();
-            host_->SetSiteCaption(site.name);
-            host_->WriteLoginServerIndex(site.index);
+            switchHost_->StartReconnectTimer();
+            switchHost_->SetSiteCaption(site.name);
+            switchHost_->WriteLoginServerIndex(site.index);
         }))
         return false;
     if (tradeMoved || pushMoved) {
         const QString text = QStringLiteral("切换服务器完成！");
         OnUiThread([&] {
-            host_->ShowReturnMessage(1, text);
-            host_->WriteLog(0, text);
+            report_->ShowReturnMessage(1, text);
+            report_->WriteLog(0, text);
         });
     }
     return true;
@@ -153,23 +158,23 @@ bool TChangeLoginServerProessThread::ApplyAnswer(const std::string& decompressed
 
 bool TChangeLoginServerProessThread::SwitchLink(int link, const QString& name,
                                                 const QString& address, int port) {
-    const bool trade = link == IReconnectHost::TradeLink;
-    IReconnectHost::Server current;
-    if (!OnUiThread([&] { current = host_->CurrentServer(link); }))
+    const bool trade = link == IReconnectLinks::TradeLink;
+    ILinkServers::Server current;
+    if (!OnUiThread([&] { current = servers_->CurrentServer(link); }))
         return false;
-    if ((address == current.address.trimmed() && port == current.port) || host_->IsLinkUp(link))
+    if ((address == current.address.trimmed() && port == current.port) || links_->IsLinkUp(link))
         return false;
     marks_->Of(link) = true;
     const bool moved = OnUiThread([&] {
         if (!trade)
-            host_->ClearPushLinkFlag();
-        host_->SetLinkIcon(link, false);
-        host_->SetServer(link, {name, address, port});
-        TFuturesZ4Comm* object = trade ? host_->TradeLinkObject() : host_->PushLinkObject();
+            switchHost_->ClearPushLinkFlag();
+        report_->SetLinkIcon(link, false);
+        servers_->SetServer(link, {name, address, port});
+        TFuturesZ4Comm* object = trade ? links_->TradeLinkObject() : links_->PushLinkObject();
         if (!object)
             return;
-        const LinkEndpoint endpoint = host_->Endpoint(link);
-        const LinkProxy proxy = host_->ProxySettings();
+        const LinkEndpoint endpoint = servers_->Endpoint(link);
+        const LinkProxy proxy = servers_->ProxySettings();
         if (trade) {
             object->ConfigureTrade(endpoint, proxy);
             object->NewTradeLink();
@@ -183,8 +188,8 @@ bool TChangeLoginServerProessThread::SwitchLink(int link, const QString& name,
     const QString text = trade ? QStringLiteral("正在尝试切换交易服务器...")
                                : QStringLiteral("正在尝试切换主推服务器...");
     OnUiThread([&] {
-        host_->ShowReturnMessage(0, text);
-        host_->WriteLog(0, text);
+        report_->ShowReturnMessage(0, text);
+        report_->WriteLog(0, text);
     });
     if (LinkReconnector* reconnector = trade ? tradeReconnector_ : pushReconnector_)
         reconnector->RequestReconnect(trade ? "NewTrade" : "NewHQ");
@@ -196,10 +201,10 @@ void TChangeLoginServerProessThread::EndAttempt(bool done) {
         std::lock_guard guard(requestLock_);
         running_ = false;
     }
-    if (done || !host_)
+    if (done || !HasHost())
         return;
     OnUiThread([this] {
-        host_->ShowReturnMessage(0, QStringLiteral("切换服务器失败!"));
-        host_->WriteLog(0, QStringLiteral("切换服务器失败！"));
+        report_->ShowReturnMessage(0, QStringLiteral("切换服务器失败!"));
+        report_->WriteLog(0, QStringLiteral("切换服务器失败！"));
     });
 }

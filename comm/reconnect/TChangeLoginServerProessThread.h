@@ -10,7 +10,10 @@
 
 #include "TRequestProessThread.h"
 
-class IReconnectHost;
+class ILinkServers;
+class IReconnectLinks;
+class IReconnectReport;
+class IServerSwitchHost;
 class LinkReconnector;
 struct LoginSiteEntry;
 struct ServerSwitchMarks;
@@ -31,7 +34,10 @@ public:
         static SwitchSite FromEntry(const LoginSiteEntry& entry, int index);
     };
 
-    TChangeLoginServerProessThread(IReconnectHost* host = nullptr,
+    TChangeLoginServerProessThread(IReconnectLinks* links = nullptr,
+                                   IReconnectReport* report = nullptr,
+                                   ILinkServers* servers = nullptr,
+                                   IServerSwitchHost* switchHost = nullptr,
                                    std::shared_ptr<ServerSwitchMarks> marks = nullptr,
                                    LinkReconnector* tradeReconnector = nullptr,
                                    LinkReconnector* pushReconnector = nullptr);
@@ -57,7 +63,13 @@ private:
     bool SwitchLink(int link, const QString& name, const QString& address, int port);
     void EndAttempt(bool done);
 
-    IReconnectHost* host_;
+    // Without all its roles a switch asks no site and ends unreported.
+    bool HasHost() const { return links_ && report_ && servers_ && switchHost_; }
+
+    IReconnectLinks* links_;
+    IReconnectReport* report_;
+    ILinkServers* servers_;
+    IServerSwitchHost* switchHost_;
     std::shared_ptr<ServerSwitchMarks> marks_;
     LinkReconnector* tradeReconnector_;
     LinkReconnector* pushReconnector_;

@@ -1,13 +1,16 @@
 #include "TReConnectHQServerProessThread.h"
 
-#include "IReconnectHost.h"
+#include "ILinkRestoreHost.h"
+#include "IReconnectLinks.h"
+#include "IReconnectReport.h"
 #include "PushIssueType.h"
 #include "ServerSwitchMarks.h"
 #include "TFuturesZ4Comm.h"
 
 TReConnectHQServerProessThread::TReConnectHQServerProessThread(
-    IReconnectHost* host, std::shared_ptr<ServerSwitchMarks> marks)
-    : LinkReconnector(IReconnectHost::PushLink, "HQ", host,
+    IReconnectLinks* links, IReconnectReport* report, ILinkRestoreHost* restore,
+    std::shared_ptr<ServerSwitchMarks> marks)
+    : LinkReconnector(IReconnectLinks::PushLink, "HQ", links, report, restore,
                       marks ? std::move(marks) : std::make_shared<ServerSwitchMarks>()) {}
 
 bool TReConnectHQServerProessThread::Connect(TFuturesZ4Comm& object) {
@@ -15,25 +18,25 @@ bool TReConnectHQServerProessThread::Connect(TFuturesZ4Comm& object) {
 }
 
 void TReConnectHQServerProessThread::Restore(TFuturesZ4Comm& object) {
-    OnUiThread([this] { host_->SetLinkIcon(IReconnectHost::PushLink, true); });
+    OnUiThread([this] { report_->SetLinkIcon(IReconnectLinks::PushLink, true); });
     ClearSwitched();
     const QString text = QStringLiteral("与主推服务器重新建立连接成功！");
     OnUiThread([&] {
-        host_->ShowReturnMessage(1, text);
-        host_->WriteLog(0, text);
+        report_->ShowReturnMessage(1, text);
+        report_->WriteLog(0, text);
     });
     object.UnsubscribeContract("*", PushIssueType::Quotes);
     object.UnsubscribeContract("*", PushIssueType::ArbitQuotes);
     std::vector<std::string> accounts;
     OnUiThread([&] {
-        host_->ResubscribeQuotes();
-        accounts = host_->PushAccounts();
+        restore_->ResubscribeQuotes();
+        accounts = restore_->PushAccounts();
     });
     // The own account's system messages and condition pushes come back only through
     // the account subscription; the other accounts' returns through the list.
-    host_->SubscribeAccountPushes();
+    restore_->SubscribeAccountPushes();
     if (accounts.size() >= 2)
         object.SubscribeAccountsTradeReturns(accounts);
     ResetAttempts();
-    OnUiThread([this] { host_->RefreshConnectPopup(); });
+    OnUiThread([this] { restore_->RefreshConnectPopup(); });
 }

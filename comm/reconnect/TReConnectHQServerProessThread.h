@@ -8,7 +8,9 @@
 // are subscribed anew.
 class TReConnectHQServerProessThread final : public LinkReconnector {
 public:
-    TReConnectHQServerProessThread(IReconnectHost* host = nullptr,
+    TReConnectHQServerProessThread(IReconnectLinks* links = nullptr,
+                                   IReconnectReport* report = nullptr,
+                                   ILinkRestoreHost* restore = nullptr,
                                    std::shared_ptr<ServerSwitchMarks> marks = nullptr);
     ~TReConnectHQServerProessThread() override { stop(); }
 

@@ -1,6 +1,8 @@
 #include "TReConnectTradeServerProessThread.h"
 
-#include "IReconnectHost.h"
+#include "ILinkRestoreHost.h"
+#include "IReconnectLinks.h"
+#include "IReconnectReport.h"
 #include "ServerSwitchMarks.h"
 #include "TFuturesZ4Comm.h"
 
@@ -11,8 +13,9 @@ constexpr int kTradeLinkUsable = 1;
 } // namespace
 
 TReConnectTradeServerProessThread::TReConnectTradeServerProessThread(
-    IReconnectHost* host, std::shared_ptr<ServerSwitchMarks> marks)
-    : LinkReconnector(IReconnectHost::TradeLink, "Trade", host,
+    IReconnectLinks* links, IReconnectReport* report, ILinkRestoreHost* restore,
+    std::shared_ptr<ServerSwitchMarks> marks)
+    : LinkReconnector(IReconnectLinks::TradeLink, "Trade", links, report, restore,
                       marks ? std::move(marks) : std::make_shared<ServerSwitchMarks>()) {}
 
 bool TReConnectTradeServerProessThread::Connect(TFuturesZ4Comm& object) {
@@ -21,18 +24,18 @@ bool TReConnectTradeServerProessThread::Connect(TFuturesZ4Comm& object) {
 
 void TReConnectTradeServerProessThread::Restore(TFuturesZ4Comm&) {
     OnUiThread([this] {
-        host_->SetTradeLinkState(kTradeLinkUsable);
-        host_->SetLinkIcon(IReconnectHost::TradeLink, true);
+        restore_->SetTradeLinkState(kTradeLinkUsable);
+        report_->SetLinkIcon(IReconnectLinks::TradeLink, true);
     });
     ClearSwitched();
     const QString text = QStringLiteral("与交易服务器重新建立连接成功！");
     OnUiThread([&] {
-        host_->ShowReturnMessage(1, text);
-        host_->WriteLog(0, text);
+        report_->ShowReturnMessage(1, text);
+        report_->WriteLog(0, text);
     });
     ResetAttempts();
     OnUiThread([this] {
-        host_->RefreshConnectPopup();
-        host_->btnRefreshClick();
+        restore_->RefreshConnectPopup();
+        restore_->btnRefreshClick();
     });
 }

@@ -6,7 +6,9 @@
 // it is usable again, marks it up and refreshes what depends on it.
 class TReConnectTradeServerProessThread final : public LinkReconnector {
 public:
-    TReConnectTradeServerProessThread(IReconnectHost* host = nullptr,
+    TReConnectTradeServerProessThread(IReconnectLinks* links = nullptr,
+                                      IReconnectReport* report = nullptr,
+                                      ILinkRestoreHost* restore = nullptr,
                                       std::shared_ptr<ServerSwitchMarks> marks = nullptr);
     ~TReConnectTradeServerProessThread() override { stop(); }
 

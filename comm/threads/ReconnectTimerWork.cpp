@@ -1,6 +1,6 @@
 #include "ReconnectTimerWork.h"
 
-#include "IReconnectHost.h"
+#include "IReconnectLinks.h"
 #include "TRCThreadManager.h"
 
 namespace ReconnectTimerWork {
@@ -11,14 +11,14 @@ constexpr int kAttemptsBeforeSwitch = 2;
 
 } // namespace
 
-bool RequestServerChange(TRCThreadManager& workers, const IReconnectHost& host,
+bool RequestServerChange(TRCThreadManager& workers, const IReconnectLinks& links,
                          const std::vector<LoginSiteEntry>& sites, int switchSiteIndex) {
     TChangeLoginServerProessThread* switcher = workers.Switcher();
     LinkReconnector* trade = workers.TradeReconnector();
     LinkReconnector* push = workers.PushReconnector();
     if (!switcher || !trade || !push)
         return false;
-    if (host.IsLinkUp(IReconnectHost::TradeLink) && host.IsLinkUp(IReconnectHost::PushLink))
+    if (links.IsLinkUp(IReconnectLinks::TradeLink) && links.IsLinkUp(IReconnectLinks::PushLink))
         return false;
     if (switcher->IsBusy() ||
         (trade->Attempts() < kAttemptsBeforeSwitch && push->Attempts() < kAttemptsBeforeSwitch))
@@ -29,12 +29,12 @@ bool RequestServerChange(TRCThreadManager& workers, const IReconnectHost& host,
         sites[static_cast<std::size_t>(switchSiteIndex - 1)], switchSiteIndex));
 }
 
-bool Tick(TRCThreadManager& workers, const IReconnectHost& host,
+bool Tick(TRCThreadManager& workers, const IReconnectLinks& links,
           const std::vector<LoginSiteEntry>& sites, int switchSiteIndex) {
-    RequestServerChange(workers, host, sites, switchSiteIndex);
+    RequestServerChange(workers, links, sites, switchSiteIndex);
     TChangeLoginServerProessThread* switcher = workers.Switcher();
-    const bool tradeDown = !host.IsLinkUp(IReconnectHost::TradeLink);
-    const bool pushDown = !host.IsLinkUp(IReconnectHost::PushLink);
+    const bool tradeDown = !links.IsLinkUp(IReconnectLinks::TradeLink);
+    const bool pushDown = !links.IsLinkUp(IReconnectLinks::PushLink);
     if (tradeDown && workers.TradeReconnector())
         workers.TradeReconnector()->RequestReconnect(
             switcher && switcher->TradeSwitched() ? "NewTrade" : "Trade");

@@ -40,10 +40,14 @@ void TRCThreadManager::StartWorkers() {
     // The reconnectors exist before the switcher that queues to them; they start only
     // with their first request.
     const auto marks = std::make_shared<ServerSwitchMarks>();
-    tradeReconnect_ = std::make_unique<TReConnectTradeServerProessThread>(reconnectHost_, marks);
-    pushReconnect_ = std::make_unique<TReConnectHQServerProessThread>(reconnectHost_, marks);
+    const ReconnectRoles& roles = reconnectRoles_;
+    tradeReconnect_ = std::make_unique<TReConnectTradeServerProessThread>(roles.links, roles.report,
+                                                                          roles.restore, marks);
+    pushReconnect_ = std::make_unique<TReConnectHQServerProessThread>(roles.links, roles.report,
+                                                                      roles.restore, marks);
     switcher_ = std::make_unique<TChangeLoginServerProessThread>(
-        reconnectHost_, marks, tradeReconnect_.get(), pushReconnect_.get());
+        roles.links, roles.report, roles.servers, roles.switchHost, marks, tradeReconnect_.get(),
+        pushReconnect_.get());
     tradeReconnect_->attempts = 0;
     pushReconnect_->attempts = 0;
 }

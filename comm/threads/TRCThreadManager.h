@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "IWorkerManager.h"
+#include "ReconnectRoles.h"
 #include "TChangeLoginServerProessThread.h"
 #include "TLogThreadProc.h"
 #include "TMarketPriceProessThread.h"
@@ -14,20 +15,19 @@
 #include "TServerLogThreadProc.h"
 #include "TTradeAnswerThreadProc.h"
 
-class IReconnectHost;
 class IWorkerWindow;
 
 // The program's workers: created when the main window is created, stopped in a fixed
 // order when it goes. Each starts running with its first entry.
 class TRCThreadManager final : public IWorkerManager {
 public:
-    // Without a reconnect host the switcher and the reconnectors drop their requests.
+    // Without their roles the switcher and the reconnectors drop their requests.
     explicit TRCThreadManager(IWorkerWindow* window = nullptr,
                               TServerLogThreadProc::SiteSource siteSource = {},
                               TServerLogThreadProc::IdentitySource identitySource = {},
-                              IReconnectHost* reconnectHost = nullptr)
+                              ReconnectRoles reconnectRoles = {})
         : window_(window), siteSource_(std::move(siteSource)),
-          identitySource_(std::move(identitySource)), reconnectHost_(reconnectHost) {}
+          identitySource_(std::move(identitySource)), reconnectRoles_(reconnectRoles) {}
     ~TRCThreadManager() override;
 
     void StartWorkers() override;
@@ -57,7 +57,7 @@ private:
     IWorkerWindow* window_;
     TServerLogThreadProc::SiteSource siteSource_;
     TServerLogThreadProc::IdentitySource identitySource_;
-    IReconnectHost* reconnectHost_;
+    ReconnectRoles reconnectRoles_;
     std::unique_ptr<TMarketPriceProessThread> quote_;
     std::unique_ptr<TRealBackProcessThread> back_;
     std::unique_ptr<TTradeAnswerThreadProc> answer_;

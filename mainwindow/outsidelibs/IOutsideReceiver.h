@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IReceiveHost.h"
+#include "IReceiveForwarding.h"
 #include "ReceiveModes.h"
 
 struct TConditionPushData;
@@ -10,7 +10,7 @@ struct TConditionPushData;
 // unless said otherwise.
 class IOutsideReceiver {
 public:
-    using OutsideLibrary = IReceiveHost::OutsideLibrary;
+    using OutsideLibrary = IReceiveForwarding::OutsideLibrary;
 
     virtual ~IOutsideReceiver() = default;
 

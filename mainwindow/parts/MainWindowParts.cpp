@@ -23,7 +23,8 @@ MainWindowParts MainWindowParts::standard() {
     parts.workerManager = [](TfrmMain& window) {
         return std::make_unique<TRCThreadManager>(
             &window.Links(), [&window] { return window.ServerLogSiteNow(); },
-            [&window] { return window.ServerLogIdentityNow(); }, &window.Links());
+            [&window] { return window.ServerLogIdentityNow(); },
+            ReconnectRoles::Of(window.Links()));
     };
     parts.positionRefresh = [](IRefreshHost& pages) {
         return std::make_unique<TRCThreadRefresh>(pages);

@@ -239,7 +239,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
 
 // The servers
 
-IReconnectHost::Server TradeLinkSupervisor::CurrentServer(int link) const {
+ILinkServers::Server TradeLinkSupervisor::CurrentServer(int link) const {
     const bool trade = link == TradeLink;
     Server server;
     server.address = QString::fromStdString(OperatorText(trade ? OperatorField::TradeServer

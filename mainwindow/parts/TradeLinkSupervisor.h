@@ -10,8 +10,14 @@
 #include <QString>
 
 #include "ICommHost.h"
-#include "IReceiveHost.h"
-#include "IReconnectHost.h"
+#include "ILinkRestoreHost.h"
+#include "ILinkServers.h"
+#include "IPushTargets.h"
+#include "IReceiveForwarding.h"
+#include "IReceiveRouting.h"
+#include "IReconnectLinks.h"
+#include "IReconnectReport.h"
+#include "IServerSwitchHost.h"
 #include "ITradeQueryLink.h"
 #include "IWorkerManager.h"
 #include "IWorkerWindow.h"
@@ -28,8 +34,14 @@ class TRCThreadManager;
 // the receive events, the reconnectors and the workers see; what is the window's own
 // (its pages, dialogs and plug-ins) it hands to the window.
 class TradeLinkSupervisor : public ICommHost,
-                            public IReceiveHost,
-                            public IReconnectHost,
+                            public IReceiveRouting,
+                            public IReceiveForwarding,
+                            public IPushTargets,
+                            public IReconnectLinks,
+                            public IReconnectReport,
+                            public ILinkServers,
+                            public IServerSwitchHost,
+                            public ILinkRestoreHost,
                             public IWorkerWindow,
                             public ITradeQueryLink {
 public:
@@ -86,7 +98,7 @@ public:
     void InitQueryInput(QueryInput& input) const override;
     void SendQuery(int function, const QueryInput& input) override;
 
-    // IWindowMessages (IsLinkUp and ShowReturnMessage serve IReconnectHost too)
+    // IWindowMessages (IsLinkUp serves IReconnectLinks too, ShowReturnMessage IReconnectReport)
     void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
                            std::intptr_t second) override;
     void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
@@ -114,7 +126,7 @@ public:
     void AutoQueryBill() override;
     void SetBillCalendarDate(const QDate& date) override;
 
-    // IAnswerTargets (btnRefreshClick serves IReconnectHost too)
+    // IAnswerTargets (btnRefreshClick serves ILinkRestoreHost too)
     IQueryAnswerHost* QueryAnswerHost() override;
     IBankAnswerHost* BankAnswerHost() override;
     IOrderAnswerTarget* OrderAnswerTarget() override;
@@ -133,42 +145,52 @@ public:
     void LinkStateChanged(bool tradeLink, bool up) override;
     TFuturesZ4Comm* TradeLinkObject() override { return tradeComm_.get(); }
     TFuturesZ4Comm* PushLinkObject() override { return pushComm_.get(); }
-    IReceiveHost* ReceiveHost() override { return this; }
+    ReceivingSide Receivers() override { return ReceivingSide::Of(*this); }
     void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) override;
     void TradeAnswerArrived(int handle) override;
     void EntrustAnswered(int handle, int entrustNo) override;
 
-    // IReceiveHost
+    // IReceiveRouting
     ReceiveModes Modes() const override;
-    int FundAccountNumber() const override;
     void CheckServerLog(const std::string& body, int functionNo, int returnCode) override;
+    void QueryFund() override;
+
+    // IReceiveForwarding
     void ForwardToEntrustPlugin(const void* data, int length, int code, int flag) override;
     void ForwardToClientCondition(const void* data, int length, int kind) override;
     void ServerConditionAnswer(const void* body, int length, int functionNo,
                                int returnCode) override;
     void SendToOutside(OutsideLibrary library, const void* data, int length, int code,
                        int flag) override;
-    void QueryFund() override;
+
+    // IPushTargets
+    int FundAccountNumber() const override;
     void EnqueueQuote(const void* data, int length, QueueKind kind) override;
     void EnqueueBack(const void* data, int length, QueueKind kind) override;
     void AppendSystemMessage(const QString& entry) override;
     void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) override;
 
-    // IReconnectHost
-    ServerLogIdentity SiteIdentity() const override;
-    void SubscribeAccountPushes() override;
+    // IReconnectReport
+    void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
+    void WriteLog(int kind, const QString& text) override;
+
+    // ILinkServers
     Server CurrentServer(int link) const override;
     void SetServer(int link, const Server& server) override;
     LinkEndpoint Endpoint(int link) const override;
     LinkProxy ProxySettings() const override;
-    void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
-    void SetTradeLinkState(int state) override { tradeLinkState_ = state; }
+
+    // IServerSwitchHost
+    ServerLogIdentity SiteIdentity() const override;
     void ClearPushLinkFlag() override { pushLinkUp_ = false; }
-    void WriteLog(int kind, const QString& text) override;
     void StartReconnectTimer() override;
     void SetSiteCaption(const QString& siteName) override;
     void WriteLoginServerIndex(int siteIndex) override;
+
+    // ILinkRestoreHost
+    void SetTradeLinkState(int state) override { tradeLinkState_ = state; }
     void RefreshConnectPopup() override;
+    void SubscribeAccountPushes() override;
     void ResubscribeQuotes() override;
     std::vector<std::string> PushAccounts() const override;
 

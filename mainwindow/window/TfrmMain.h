@@ -16,7 +16,6 @@
 
 #include "IHostWindow.h"
 #include "IOrderPanelWindow.h"
-#include "IReceiveHost.h"
 #include "ITradeLinkSession.h"
 #include "ITradePagesWindow.h"
 #include "MainWindowParts.h"
@@ -25,6 +24,7 @@
 #include "OrderInput.h"
 #include "PluginUserInfo.h"
 #include "PushRecords.h"
+#include "ReceiveModes.h"
 #include "ServerLogSite.h"
 #include "TDLLInitParam.h"
 #include "TradingCodeEntry.h"

@@ -4,22 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "FixedText.h"
-#include "IReceiveHost.h"
+#include "IPushTargets.h"
+#include "IReceiveForwarding.h"
 #include "PushRouter.h"
 
 namespace {
 
-class RecordingReceiveHost : public IReceiveHost {
+class RecordingReceiveHost : public IPushTargets, public IReceiveForwarding {
 public:
-    ReceiveModes modes;
     int account = 8001;
     std::vector<std::string> calls;
 
-    ReceiveModes Modes() const override { return modes; }
     int FundAccountNumber() const override { return account; }
-    void CheckServerLog(const std::string&, int functionNo, int) override {
-        calls.push_back("serverlog " + std::to_string(functionNo));
-    }
     void ForwardToEntrustPlugin(const void*, int length, int code, int flag) override {
         calls.push_back("plugin " + std::to_string(length) + " " + std::to_string(code) + " " +
                         std::to_string(flag));
@@ -37,7 +33,6 @@ public:
                         (data ? std::to_string(length) : std::string("nodata")) + " " +
                         std::to_string(code) + " " + std::to_string(flag));
     }
-    void QueryFund() override { calls.push_back("queryfund"); }
     void EnqueueQuote(const void*, int length, QueueKind kind) override {
         calls.push_back("quoteworker " + std::to_string(length) + " " +
                         std::to_string(static_cast<int>(kind)));
@@ -132,7 +127,7 @@ TEST(PushRouter, ReturnsTakeTheRoadOfTheirAccountAndMode) {
         modes.tradeCardBound = c.card;
         modes.batchOrderBound = c.batch;
         modes.batchPageActive = c.batchPage;
-        PushRouter router(host, modes, 5);
+        PushRouter router(host, host, modes, 5);
         if (c.fill) {
             TTradeBackData record{};
             record.fundAccount = c.recordAccount;
@@ -153,7 +148,7 @@ TEST(PushRouter, QuotesGoToTheWorkerAndEveryBoundReceiver) {
     modes.clientConditionBound = true;
     modes.batchOrderBound = true;
     modes.batchWantsQuotes = true;
-    PushRouter router(host, modes, 0);
+    PushRouter router(host, host, modes, 0);
     router.OnQuote(THqData{});
     router.OnArbitQuote(TArbitHqData{});
     router.OnConditionPush(TConditionPushData{});
@@ -179,7 +174,7 @@ TEST(PushRouter, AStatusPushNamesItsOrdersSideAndOpenClose) {
     for (const Case& c : cases) {
         RecordingReceiveHost host;
         const ReceiveModes modes;
-        PushRouter router(host, modes, 0);
+        PushRouter router(host, host, modes, 0);
         TEntrustBackData record{};
         record.entrustNo = 2104;
         record.fundAccount = 8001;

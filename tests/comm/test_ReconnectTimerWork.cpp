@@ -14,8 +14,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kTrade = IReconnectHost::TradeLink;
-constexpr int kPush = IReconnectHost::PushLink;
+constexpr int kTrade = IReconnectLinks::TradeLink;
+constexpr int kPush = IReconnectLinks::PushLink;
 
 LoginSiteEntry Entry(const char* name, std::uint16_t port) {
     LoginSiteEntry entry{};
@@ -46,7 +46,7 @@ protected:
     }
 
     FakeReconnectHost host;
-    TRCThreadManager workers{nullptr, {}, {}, &host};
+    TRCThreadManager workers{nullptr, {}, {}, ReconnectRoles::Of(host)};
     LoginSite site;
     std::vector<LoginSiteEntry> sites;
 };

@@ -10,7 +10,9 @@
 #include "EsbTags.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
-#include "IReceiveHost.h"
+#include "IPushTargets.h"
+#include "IReceiveForwarding.h"
+#include "IReceiveRouting.h"
 #include "LinkEndpoint.h"
 #include "StandIn.h"
 #include "TFuturesZ4Comm.h"
@@ -27,7 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Takes what the kit's thread routes to the client condition library.
-class ConditionReceiver : public IReceiveHost {
+class ConditionReceiver : public IReceiveRouting, public IReceiveForwarding, public IPushTargets {
 public:
     ReceiveModes Modes() const override {
         ReceiveModes modes;
@@ -63,7 +65,7 @@ private:
 
 class OutsideRequestHost : public FakeCommHost {
 public:
-    IReceiveHost* ReceiveHost() override { return &receiver; }
+    ReceivingSide Receivers() override { return ReceivingSide::Of(receiver); }
     ConditionReceiver receiver;
 };
 

@@ -19,8 +19,8 @@ namespace {
 using namespace std::chrono_literals;
 using SwitchSite = TChangeLoginServerProessThread::SwitchSite;
 
-constexpr int kTrade = IReconnectHost::TradeLink;
-constexpr int kPush = IReconnectHost::PushLink;
+constexpr int kTrade = IReconnectLinks::TradeLink;
+constexpr int kPush = IReconnectLinks::PushLink;
 constexpr std::uint16_t kDeadPort = 1; // nobody listens there on loopback
 
 // The main window as both the links and the reconnect workers see it: one set of
@@ -73,7 +73,8 @@ protected:
         host.SetLinkMark(kTrade, false);
         host.SetLinkMark(kPush, false);
         workers = std::make_unique<TRCThreadManager>(nullptr, TServerLogThreadProc::SiteSource{},
-                                                     TServerLogThreadProc::IdentitySource{}, &host);
+                                                     TServerLogThreadProc::IdentitySource{},
+                                                     ReconnectRoles::Of(host));
         workers->StartWorkers();
     }
 

@@ -16,7 +16,9 @@
 #include "FakeCommHost.h"
 #include "FixedText.h"
 #include "GbkText.h"
-#include "IReceiveHost.h"
+#include "IPushTargets.h"
+#include "IReceiveForwarding.h"
+#include "IReceiveRouting.h"
 #include "PeerPushRecords.h"
 #include "PushIssueType.h"
 #include "PushRecords.h"
@@ -34,7 +36,7 @@ constexpr auto kTestPatience = 10s; // an upper bound for a loopback push, not a
 
 // What the client's receive events hand on: records as the workers get them and the
 // system-message entries.
-class RecordingReceiver : public IReceiveHost {
+class RecordingReceiver : public IReceiveRouting, public IReceiveForwarding, public IPushTargets {
 public:
     struct Item {
         QueueKind kind;
@@ -119,7 +121,7 @@ private:
 
 class PushHost : public FakeCommHost {
 public:
-    IReceiveHost* ReceiveHost() override { return &receiver; }
+    ReceivingSide Receivers() override { return ReceivingSide::Of(receiver); }
     RecordingReceiver receiver;
 };
 

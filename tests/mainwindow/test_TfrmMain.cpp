@@ -782,7 +782,7 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     }
     EXPECT_FALSE(switcher->IsBusy());
     EXPECT_EQ(site.requests().size(), 1u);
-    EXPECT_EQ(window.Links().CurrentServer(IReconnectHost::PushLink).port, 4002)
+    EXPECT_EQ(window.Links().CurrentServer(IReconnectLinks::PushLink).port, 4002)
         << "moved by the answer";
     EXPECT_EQ(IniFile(inProgram(QStringLiteral("Client.ini")))
                   .readInteger(LoginSiteList::section(), QStringLiteral("index"), 0),

@@ -10,7 +10,7 @@
 namespace {
 
 std::string LinkName(int link) {
-    return link == IReconnectHost::TradeLink ? "trade" : "push";
+    return link == IReconnectLinks::TradeLink ? "trade" : "push";
 }
 
 } // namespace
@@ -42,7 +42,7 @@ void FakeReconnectHost::SubscribeAccountPushes() {
     Note("SubscribeAccountPushes", false);
 }
 
-IReconnectHost::Server FakeReconnectHost::CurrentServer(int link) const {
+ILinkServers::Server FakeReconnectHost::CurrentServer(int link) const {
     std::lock_guard guard(stateLock_);
     return servers_.at(static_cast<std::size_t>(link));
 }

@@ -6,34 +6,51 @@
 #include <string>
 #include <vector>
 
-#include "IReconnectHost.h"
+#include "ILinkRestoreHost.h"
+#include "ILinkServers.h"
+#include "IReconnectLinks.h"
+#include "IReconnectReport.h"
+#include "IServerSwitchHost.h"
 
-// A main window that records, in order, what the switcher and the reconnectors do to
-// it, and whether its window work ran on the UI thread.
-class FakeReconnectHost : public IReconnectHost {
+// A main window that plays every role of the switcher and the reconnectors and
+// records, in order, what they do to it, and whether its window work ran on the UI
+// thread.
+class FakeReconnectHost : public IReconnectLinks,
+                          public IReconnectReport,
+                          public ILinkServers,
+                          public IServerSwitchHost,
+                          public ILinkRestoreHost {
 public:
     FakeReconnectHost();
 
+    // IReconnectLinks
     bool IsLinkUp(int link) const override;
     TFuturesZ4Comm* TradeLinkObject() override { return tradeLink; }
     TFuturesZ4Comm* PushLinkObject() override { return pushLink; }
-    ServerLogIdentity SiteIdentity() const override { return identity; }
-    void SubscribeAccountPushes() override;
 
+    // IReconnectReport
+    void SetLinkIcon(int link, bool up) override;
+    void ShowReturnMessage(int kind, const QString& text) override;
+    void WriteLog(int kind, const QString& text) override;
+
+    // ILinkServers
     Server CurrentServer(int link) const override;
     void SetServer(int link, const Server& server) override;
     LinkEndpoint Endpoint(int link) const override;
     LinkProxy ProxySettings() const override { return {}; }
-    void SetLinkIcon(int link, bool up) override;
-    void SetTradeLinkState(int state) override;
+
+    // IServerSwitchHost
+    ServerLogIdentity SiteIdentity() const override { return identity; }
     void ClearPushLinkFlag() override;
-    void ShowReturnMessage(int kind, const QString& text) override;
-    void WriteLog(int kind, const QString& text) override;
     void StartReconnectTimer() override;
     void SetSiteCaption(const QString& siteName) override;
     void WriteLoginServerIndex(int siteIndex) override;
+
+    // ILinkRestoreHost
+    void SetTradeLinkState(int state) override;
     void RefreshConnectPopup() override;
     void btnRefreshClick() override;
+    void SubscribeAccountPushes() override;
     void ResubscribeQuotes() override;
     std::vector<std::string> PushAccounts() const override;
 
