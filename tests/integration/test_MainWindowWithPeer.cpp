@@ -914,8 +914,9 @@ TEST_F(MainWindowWithPeer, TheMoneyFlowPageShowsTheDaysFlow) {
         EXPECT_EQ(CellOf(*flow, "EventType", row).trimmed(), want[1]) << row;
         EXPECT_EQ(CellOf(*flow, "EventName", row).trimmed(), want[2]) << row;
         EXPECT_EQ(CellOf(*flow, "OccurBala", row).trimmed(), want[3]) << row;
-        if (!want[4].isEmpty())
+        if (!want[4].isEmpty()) {
             EXPECT_EQ(CellOf(*flow, "PostBala", row).trimmed(), want[4]) << row;
+        }
     }
     // The page asked from the start of the day's flow.
     bool askedFromStart = false;
