@@ -22,10 +22,6 @@ constexpr std::array kAgentAnswerFilter{
 
 } // namespace
 
-std::span<const int> AnswerRouting::AgentAnswerFunctions() {
-    return kAgentAnswerFilter;
-}
-
 bool AnswerRouting::InAgentAnswerFilter(int functionNo) {
     return std::find(kAgentAnswerFilter.begin(), kAgentAnswerFilter.end(), functionNo) !=
            kAgentAnswerFilter.end();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <span>
-
 #include "ReceiveModes.h"
 
 // Where a received middleware message goes, decided from its head items and the
@@ -45,6 +43,5 @@ public:
 
     static Route Decide(const Facts& facts, const ReceiveModes& modes);
     // The answers that reach the answer worker in agent mode without the mini window.
-    static std::span<const int> AgentAnswerFunctions();
     static bool InAgentAnswerFilter(int functionNo);
 };

@@ -30,7 +30,9 @@ QLabel* addLabel(QWidget* parent, const char* name, int stretch = 0) {
 QWidget* addBar(QWidget* window, const char* name) {
     auto* bar = new QWidget(window);
     bar->setObjectName(QString::fromUtf8(name));
-    bar->setFixedHeight(StatusLine::BarHeight);
+    // One line high; the return-message line may take a second for a long text.
+    bar->setMinimumHeight(StatusLine::BarHeight);
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(2, 0, 2, 0);
     return bar;
@@ -86,6 +88,8 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
     // tip, rather than widening the window by itself.
     for (QLabel* line : {pnlReturnMsg_, pnlEntrustHint_})
         line->setMinimumWidth(1);
+    // A refusal runs on to a second line rather than under the clock beside it.
+    pnlReturnMsg_->setWordWrap(true);
 
     // The one popup of the window's system and personal messages.
     messagePopup_ = new TQnFuMsgHint(this);

@@ -7,8 +7,10 @@ namespace {
 
 const QString paramSection = QStringLiteral("Param");
 
+// A shown bar is at least one line high and grows with a line that wraps.
 void setBarHeight(QWidget* bar, bool show) {
-    bar->setFixedHeight(show ? ViewOptions::BarHeight : 0);
+    bar->setMinimumHeight(show ? ViewOptions::BarHeight : 0);
+    bar->setMaximumHeight(show ? QWIDGETSIZE_MAX : 0);
 }
 
 } // namespace

@@ -1128,9 +1128,15 @@ void OrderPanel::SetKpItems(const QString& exchange) {
 }
 
 void OrderPanel::ApplyContractCheck(const ContractCheckAnswer& answer, int stepTag) {
+    const QString contract = answer.contractCode.trimmed();
+    // A late answer for a contract the user has since replaced would put that contract's
+    // price and limits beside this one.
+    if (!contract.isEmpty() &&
+        contract.compare(cbbEntrustCode->currentText().trimmed(), Qt::CaseInsensitive) != 0) {
+        return;
+    }
     const QString exchange = answer.exchange.trimmed();
     ControlTag::setHint(cbbEntrustCode, exchange);
-    const QString contract = answer.contractCode.trimmed();
     if (levelFrame_ && levelFrame_->Widget() && levelFrame_->Widget()->isVisible() &&
         levelFrame_->Widget()->width() > 0 && levelFrame_->CurrentCode() != contract) {
         const auto number = [](const QString& text) {

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -313,6 +314,9 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
             TradeGridPainting::GetHoldCellColor(*grid, profitLoss_, column, row, style);
         });
     } else if (name == QLatin1String("AdvGridQueryCurrent")) {
+        // The remark, the last column, is longer than its designed width in either language:
+        // it takes the page's free width.
+        grid->horizontalHeader()->setStretchLastSection(true);
         grid->setCellColorHandler([grid](int column, int row, GridCellStyle& style) {
             TradeGridPainting::GetBandedCellColor(*grid, column, row, style);
         });

@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "AnswerRouting.h"
 #include "AppPaths.h"
 #include "ClockService.h"
 #include "CodecSettings.h"
@@ -199,10 +198,6 @@ void TfrmMain::InitializeMainWindow() {
         positionRefresh_ = parts_.positionRefresh(*tradePages_);
     if (parts_.entrustRefresh)
         entrustRefresh_ = parts_.entrustRefresh(*tradePages_);
-    // 12. Lists; the agent-mode answer filter is kept sorted.
-    for (const int function : AnswerRouting::AgentAnswerFunctions())
-        agentAnswerFilter_ << QString::number(function);
-    agentAnswerFilter_.sort();
     // 13. Selection markers of the trade grids: no row.
     gridSelections_.fill(-1);
     // 14. Link icons: the trade link shows "up", the push link "down".

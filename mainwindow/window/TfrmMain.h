@@ -146,7 +146,6 @@ public:
     void SetAccountLabel(const QString& label) { accountLabel_ = label; }
     void SetShowNameOnTask(bool on) { showNameOnTask_ = on; }
     const QStringList& StartupSteps() const;
-    const QStringList& AgentAnswerFilter() const { return agentAnswerFilter_; }
     QString EntrustWay() const { return entrustWay_; }
     OperatorRecord& Operator() { return *operator_; }
     MainWindowTimers& Timers() { return *timers_; }
@@ -720,7 +719,6 @@ private:
     std::map<OperatorFlag, bool> windowFlags_;
     std::vector<TradingCodeEntry> tradingCodes_;
     QStringList pushAccounts_; // "account;branch" whose returns the push link receives
-    QStringList agentAnswerFilter_;
     QStringList contractList_;
     std::unique_ptr<ShortcutLists> shortcuts_;
     QStringList moduleList_;

@@ -471,8 +471,9 @@ TEST_F(AgentEntry, APositionRowPreparesTheOrderThatClosesIt) {
         // again while that question waits for its answer.
         const bool first = &c == &cases[0];
         ASSERT_EQ(Of(1002).size(), first ? 1u : 0u) << c.exchange;
-        if (first)
+        if (first) {
             EXPECT_EQ(Field(Of(1002)[0].bytes, "fund_account"), "80002");
+        }
     }
     // The check's answer puts the best bid into the price box for the sale.
     Answer(1002, 0, CheckAnswer("cu2501", "F2"));

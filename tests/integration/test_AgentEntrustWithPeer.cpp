@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -6,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "AnswerRouting.h"
 #include "EventPump.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
@@ -70,6 +73,14 @@ TEST_F(AgentEntrustWithPeer, TheDemoAgentOpensItsWindowInThePanelAndItsGroupsCom
     ASSERT_TRUE(shown.seen);
     EXPECT_TRUE(shown.modes.entrustPluginLoaded);
     EXPECT_TRUE(shown.modes.agentMode);
+    // With the agent window open, the plug-in gets every answer and the program's own
+    // answer worker only those of the agent filter: the quote snapshots, not the orders.
+    for (const auto& [functionNo, toWorker] : {std::pair{620201, true}, std::pair{1004, false}}) {
+        const AnswerRouting::Route route =
+            AnswerRouting::Decide({0, functionNo, 0, 0}, window.Modes());
+        EXPECT_TRUE(route.entrustPlugin) << functionNo;
+        EXPECT_EQ(route.answerWorker, toWorker) << functionNo;
+    }
     QAction* item = window.Menus()->item(QStringLiteral("mniNCombineTrade"));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isChecked());

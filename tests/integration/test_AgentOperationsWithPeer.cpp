@@ -614,6 +614,8 @@ TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefu
     OpenVerifiedAgentWindow(window);
     if (HasFatalFailure())
         return;
+    // The program's own size at its start.
+    window.resize(1024, 700);
     // The sugar group (by base, 80001 and 80002): 80002 has no Zhengzhou trading code.
     PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
     if (HasFatalFailure())
@@ -648,6 +650,18 @@ TEST_F(AgentOperationsWithPeer, AGroupMemberWithoutTheExchangesTradingCodeIsRefu
                     QStringLiteral("代理委托下单失败：80002：客户在该交易所没有交易编码")))
         << line->text().toStdString();
     EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // Read whole: the line runs on to a second one rather than under the site and clock.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (line->wordWrap()) {
+        EXPECT_LE(line->heightForWidth(line->width()), line->height())
+            << line->width() << "x" << line->height();
+    } else {
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()),
+                  line->contentsRect().width());
+    }
+    EXPECT_LE(line->geometry().right(), window.Status()->pnlChangeSite()->geometry().left());
+    EXPECT_TRUE(QRect(QPoint(0, 0), window.size())
+                    .contains(QRect(line->mapTo(&window, QPoint(0, 0)), line->size())));
 
     // The agent's next step takes the line: the contract typed again is checked.
     auto* code = Child<QComboBox>("cbbEntrustCode");

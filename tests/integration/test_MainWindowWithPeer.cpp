@@ -892,6 +892,8 @@ TEST_F(MainWindowWithPeer, TheMoneyFlowPageShowsTheDaysFlow) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(peer->Orders().MoveMoney("80001", 2500, "银行转存"));
+    // The program's own size at its start.
+    window.resize(1024, 700);
     window.show();
     // The page's tab clicked (F8 just after the start-up's refresh meets the program's
     // 100 ms guard, which shows its box and asks nothing).
@@ -914,9 +916,16 @@ TEST_F(MainWindowWithPeer, TheMoneyFlowPageShowsTheDaysFlow) {
         EXPECT_EQ(CellOf(*flow, "EventType", row).trimmed(), want[1]) << row;
         EXPECT_EQ(CellOf(*flow, "EventName", row).trimmed(), want[2]) << row;
         EXPECT_EQ(CellOf(*flow, "OccurBala", row).trimmed(), want[3]) << row;
-        if (!want[4].isEmpty())
+        if (!want[4].isEmpty()) {
             EXPECT_EQ(CellOf(*flow, "PostBala", row).trimmed(), want[4]) << row;
+        }
     }
+    // The fee's remark names contract, side and price: shown whole in its column.
+    const QString remark = CellOf(*flow, "Summary", 2).trimmed();
+    EXPECT_TRUE(remark.contains(QStringLiteral("3050"))) << remark.toStdString();
+    EXPECT_LE(flow->fontMetrics().horizontalAdvance(remark) + 8,
+              flow->columnWidth(flow->columnByName(QStringLiteral("Summary"))))
+        << remark.toStdString();
     // The page asked from the start of the day's flow.
     bool askedFromStart = false;
     for (const TestPeer::Request& request : Requests(false))

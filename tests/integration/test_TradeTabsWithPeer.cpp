@@ -150,8 +150,9 @@ TEST_F(TradeTabsWithPeer, EveryTradeTabIsReachedByMouseInBothLanguagesAcrossLang
             const std::string funds =
                 ClickTab(*window.TradePages(), TradeQueryPages::PageQueryFund);
             EXPECT_EQ(funds, std::string());
-            if (funds.empty())
+            if (funds.empty()) {
                 EXPECT_EQ(UnreachedTabs(window), std::vector<std::string>{});
+            }
             if (run.switchTo == nullptr)
                 return;
             SwitchLanguage(window, run.switchTo);

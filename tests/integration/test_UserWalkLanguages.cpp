@@ -500,8 +500,9 @@ public:
         }
         // Nor does a grid the user sees cut a header in its designed width.
         for (const StringGrid* grid : window.findChildren<StringGrid*>())
-            if (grid->isVisible() && grid->horizontalHeader()->isVisible())
+            if (grid->isVisible() && grid->horizontalHeader()->isVisible()) {
                 EXPECT_EQ(CutHeaders(*grid), std::vector<std::string>{}) << form.toStdString();
+            }
     }
 
     // Does what opens the window `name` (a click); once it shows, `work` runs on it (the
@@ -711,8 +712,9 @@ void WalkQueryTotals(UserWalkLanguages& walk, TfrmMain& window) {
 void CheckWhole(QWidget& agent) {
     // The query grids fill from the peer's answers.
     auto* orders = agent.findChild<StringGrid*>(QStringLiteral("AdvGridQryEntrust"));
-    if (orders && orders->isVisible())
+    if (orders && orders->isVisible()) {
         EXPECT_TRUE(pumpEventsUntil([&] { return !orders->cell(0, 1).isEmpty(); }));
+    }
     // Totals written by the last answer are laid out as the event loop's next turn does.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(CutTexts(agent), std::vector<std::string>{});

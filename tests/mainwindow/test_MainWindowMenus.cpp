@@ -140,14 +140,15 @@ TEST_F(MainWindowMenus, ViewItemsSizeTheBarsAndWriteTheAccountsSettings) {
     window->SetAccountFolder(account);
     QWidget* statusBar = window->Status()->pnlBottom();
     QWidget* infoBar = window->Status()->pnlEntrustBackInfo();
-    ASSERT_EQ(statusBar->height(), StatusLine::BarHeight);
+    ASSERT_EQ(statusBar->minimumHeight(), StatusLine::BarHeight);
 
     Item("NShowStatus")->trigger();
     EXPECT_EQ(statusBar->maximumHeight(), 0);
     Item("NShowInfoHint")->trigger();
     EXPECT_EQ(infoBar->maximumHeight(), 0);
     Item("NShowStatus")->trigger();
-    EXPECT_EQ(statusBar->maximumHeight(), StatusLine::BarHeight);
+    EXPECT_EQ(statusBar->minimumHeight(), StatusLine::BarHeight);
+    EXPECT_GT(statusBar->maximumHeight(), StatusLine::BarHeight) << "room for a wrapped line";
 
     IniFile saved(TradeIniFile(AppPaths::programFolder(), account).path());
     EXPECT_TRUE(saved.readBool(QStringLiteral("Param"), QStringLiteral("ShowStatus"), false));

@@ -602,12 +602,34 @@ TEST_F(OrderPanelTest, FinancialTradingCodesListOneItemPerHedgeKind) {
 }
 
 TEST_F(OrderPanelTest, PendingFillTakesTheOppositeBestPriceOnce) {
+    panel.cbbEntrustCode->setEditText(QStringLiteral("cu2501"));
     panel.SetPendingPriceFill();
     panel.ApplyContractCheck(ShanghaiAnswer(), 10000);
     EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "75000"); // sell: bid
     panel.edtEntrustPrice->setText(QStringLiteral("1"));
     panel.ApplyContractCheck(ShanghaiAnswer(), 10000);
     EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "1");
+}
+
+TEST_F(OrderPanelTest, AnAnswerForAnotherContractLeavesThePanelAsItIs) {
+    panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
+    panel.cbbEntrustCodeChange();
+    panel.SetPendingPriceFill();
+    ControlTag::setHint(panel.cbbEntrustCode, QStringLiteral("F2"));
+    panel.ApplyContractCheck(ShanghaiAnswer(), 10000);
+    EXPECT_EQ(panel.cbbEntrustCode->currentText().toStdString(), "m2501");
+    EXPECT_EQ(ControlTag::hint(panel.cbbEntrustCode).toStdString(), "F2");
+    EXPECT_TRUE(panel.edtEntrustPrice->text().isEmpty());
+    EXPECT_TRUE(panel.lbledtUpLimit->text().isEmpty());
+    EXPECT_TRUE(panel.lbledtDownLimit->text().isEmpty());
+    // The code is still to be checked, and the fill still owed to its own answer.
+    EXPECT_EQ(ControlTag::tag(panel.cbbEntrustCode), 1);
+    ContractCheckAnswer own = ShanghaiAnswer();
+    own.exchange = QStringLiteral("F2");
+    own.contractCode = QStringLiteral("m2501");
+    own.bidPrice = QStringLiteral("3100");
+    panel.ApplyContractCheck(own, 1000);
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "3100"); // sell: bid
 }
 
 TEST_F(OrderPanelTest, SideAndOpenCloseChangesAskThePriceCheck) {
@@ -1278,6 +1300,7 @@ TEST_F(OrderPanelTest, APositionFillTakesHedgeByExchangeAndItsPriceFromTheNextAn
     fill.hedged = true;
     ASSERT_TRUE(panel.FillFromPosition(fill));
     EXPECT_FALSE(panel.chkHedge->isChecked());
+    fill.code = QStringLiteral("cu2501");
     fill.exchange = QStringLiteral("F3");
     ASSERT_TRUE(panel.FillFromPosition(fill));
     EXPECT_TRUE(panel.chkHedge->isChecked());

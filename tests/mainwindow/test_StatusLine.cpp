@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "ControlTag.h"
+#include "EventPump.h"
 #include "LanguageFolder.h"
 #include "ManualClock.h"
 #include "ScopedService.h"
@@ -135,6 +137,36 @@ TEST_F(StatusLineTest, ReturnMessageColoursOrBoxes) {
         EXPECT_EQ(ControlTag::hint(status.pnlReturnMsg()), QString::fromUtf8(c.text));
         EXPECT_EQ(colorOf(status.pnlReturnMsg()), c.color) << c.text;
     }
+}
+
+// Laid out across the window's width beside the site, clock and moving hint, the bar keeps
+// one line for a short message and takes a second for a long refusal, which it shows whole.
+TEST_F(StatusLineTest, ALongMessageRunsOnToASecondLineOfTheBar) {
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    column->addWidget(status.pnlBottom());
+    status.SetSiteName(QStringLiteral("peer"));
+    status.pnlExchTime()->setText(QStringLiteral("大连时间：10:00:00"));
+    window.resize(1024, 300);
+    window.show();
+    QLabel* line = status.pnlReturnMsg();
+    QWidget* bar = status.pnlBottom();
+    const auto whole = [&] { return line->heightForWidth(line->width()) <= line->height(); };
+    status.ShowReturnMessage(0, QStringLiteral("『查资金』返回成功！"));
+    EXPECT_TRUE(pumpEventsUntil([&] { return whole() && bar->height() == StatusLine::BarHeight; }))
+        << bar->height();
+    const QString refusal =
+        QStringLiteral("代理委托下单成功！委托批号：501 代理委托下单失败：80002："
+                       "客户在该交易所没有交易编码");
+    ASSERT_GT(line->fontMetrics().horizontalAdvance(refusal), line->width()) << "one line is short";
+    status.ShowReturnMessage(0, refusal);
+    EXPECT_TRUE(pumpEventsUntil([&] { return whole() && bar->height() > StatusLine::BarHeight; }))
+        << line->width() << "x" << line->height();
+    EXPECT_LE(line->geometry().right(), status.pnlChangeSite()->geometry().left());
+    status.ShowReturnMessage(1, QStringLiteral("『查资金』返回成功！"));
+    EXPECT_TRUE(pumpEventsUntil([&] { return whole() && bar->height() == StatusLine::BarHeight; }))
+        << bar->height();
 }
 
 TEST_F(StatusLineTest, MoreThanFiftyOneSystemMessagesTakeSeveralTicks) {

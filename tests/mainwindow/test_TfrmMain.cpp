@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include "AnswerBuilder.h"
+#include "AnswerRouting.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "ClockService.h"
@@ -334,12 +335,15 @@ TEST_F(TfrmMainTest, CreationBuildsItsPartsInTheSystemsOrder) {
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(window.StartupSteps(), (QStringList{"105", "104", "100", "103", "1510", "1528",
                                                   "1532", "1500", "1060", "1535", "1016"}));
-    QStringList filter = window.AgentAnswerFilter();
-    EXPECT_EQ(filter.size(), 14);
-    EXPECT_TRUE(filter.contains(QStringLiteral("620201")));
-    QStringList sorted = filter;
-    sorted.sort();
-    EXPECT_EQ(filter, sorted);
+    // Out of agent mode the window routes every answer to the answer worker, those of
+    // the agent filter and the others alike.
+    for (const int functionNo : {620201, 1004}) {
+        const AnswerRouting::Route route =
+            AnswerRouting::Decide({0, functionNo, 0, 0}, window.Modes());
+        EXPECT_EQ(route.outcome, AnswerRouting::Outcome::Ordinary) << functionNo;
+        EXPECT_TRUE(route.answerWorker) << functionNo;
+        EXPECT_FALSE(route.entrustPlugin) << functionNo;
+    }
     EXPECT_EQ(window.Operator().record().CreatedMark, 1);
     EXPECT_EQ(window.TradeLinkState(), TfrmMain::LinkDown);
     EXPECT_FALSE(window.IsLoggedIn());

@@ -42,7 +42,8 @@ TEST_F(ViewOptionsTest, BarsTakeTheirHeightAndEveryOptionIsWritten) {
     options.ShowInfoHint(false);
     options.ShowStatus(true);
     EXPECT_EQ(info->height(), 0);
-    EXPECT_EQ(bottom->height(), ViewOptions::BarHeight);
+    EXPECT_EQ(bottom->minimumHeight(), ViewOptions::BarHeight);
+    EXPECT_GT(bottom->maximumHeight(), ViewOptions::BarHeight);
     options.ShowToolBar(true); // on the second row
     EXPECT_EQ(clbrMain->height(), ViewOptions::CoolBarTwoRows);
     tlbFast->move(0, 0);
@@ -77,7 +78,7 @@ TEST_F(ViewOptionsTest, QuotePanelShrinksAndGrowsTheWindowWithinTheScreen) {
 
 TEST_F(ViewOptionsTest, SettingsAtLoginSizeWithoutWriting) {
     options.ApplyViewOptions(true, false, true);
-    EXPECT_EQ(info->height(), ViewOptions::BarHeight);
+    EXPECT_EQ(info->minimumHeight(), ViewOptions::BarHeight);
     EXPECT_EQ(bottom->height(), 0);
     EXPECT_EQ(clbrMain->height(), ViewOptions::CoolBarTwoRows);
     EXPECT_TRUE(written.empty());

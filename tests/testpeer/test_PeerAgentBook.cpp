@@ -370,8 +370,9 @@ TEST_F(PeerAgentBookTest, AReplacementOrderJoinsItsBatch) {
     // Every order of the batch names it in its book entry and in its status return.
     for (const auto& [account, number] : peer.Agents().Batches().at(0).entrusts)
         for (const auto& entrust : peer.Orders().Entrusts(account))
-            if (entrust.entrustNo == number)
+            if (entrust.entrustNo == number) {
                 EXPECT_EQ(entrust.batchNo, 501) << account << " " << number;
+            }
     ASSERT_EQ(answer.returns.size(), 1u);
     const std::string record = PeerPushRecords::EntrustRecord(answer.returns[0].entrust);
     EXPECT_EQ(record.substr(152, 4), std::string("\xF5\x01\x00\x00", 4));
