@@ -285,6 +285,13 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
     EXPECT_GE(line->width(), line->sizeHint().width()) << line->text().toStdString();
 }
 
+// The amount the real-P/L line shows; NaN while it shows none.
+double ProfitLineValue(const QLabel& line) {
+    bool number = false;
+    const double value = line.text().mid(QStringLiteral("实时盈亏：").size()).toDouble(&number);
+    return number ? value : std::nan("");
+}
+
 // The library follows a burst of quotes at the screen's pace: what it shows at the end,
 // in the position grid and on its own line, is the burst's last price, and stays.
 TEST_F(OutsideLibrariesWithPeer, TheProfitFollowsTheLastQuoteOfABurst) {
@@ -303,12 +310,7 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitFollowsTheLastQuoteOfABurst) {
         return row > 0 ? grid->cell(grid->columnByName(QStringLiteral("HoldProfit")), row)
                        : QString();
     };
-    const auto lineValue = [&] {
-        bool number = false;
-        const double value =
-            line->text().mid(QStringLiteral("实时盈亏：").size()).toDouble(&number);
-        return number ? value : std::nan("");
-    };
+    const auto lineValue = [&] { return ProfitLineValue(*line); };
     // Long 2 lots at 3050, 10 a lot; the other contracts' prices stand still.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
     ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("1,000.00"); }))
@@ -399,12 +401,7 @@ TEST_F(OutsideLibrariesWithPeer, ANewProfitRepaintsTheLineAlone) {
     auto* library = window.findChild<QWidget*>(QStringLiteral("frmRealPL"));
     ASSERT_TRUE(line && library && library->parentWidget());
     ASSERT_TRUE(ShowsOnScreen(window, line));
-    const auto lineValue = [&] {
-        bool number = false;
-        const double value =
-            line->text().mid(QStringLiteral("实时盈亏：").size()).toDouble(&number);
-        return number ? value : std::nan("");
-    };
+    const auto lineValue = [&] { return ProfitLineValue(*line); };
     // Long 2 lots of m2501, 10 a lot: a tick of 1 moves the profit by 20.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
     ASSERT_TRUE(pumpEventsUntil([&] { return !std::isnan(lineValue()); }))
