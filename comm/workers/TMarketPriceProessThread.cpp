@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include <QThread>
 #include <QTimer>
 
 #include "IWorkerWindow.h"
@@ -51,62 +52,95 @@ template <typename Record> bool wholeRecord(const void* data, int length) {
 
 } // namespace
 
-// One hand-over at a time: the worker fills it only while `inFlight` is false, the UI
-// thread only reads it while it is true. The next one goes no sooner than a frame of the
-// screen after this one was posted: what comes meanwhile waits coalesced by contract,
-// so a steady stream costs the UI thread one hand-over a frame, not one a quote.
+// The UI thread takes what waits itself, on a timer of a frame that runs while quotes
+// come: a steady stream costs the UI thread one wake-up a frame and the worker none. The
+// first quote after a quiet spell is posted for at once; a frame that finds nothing
+// stops the timer until the next one.
 struct TMarketPriceProessThread::Handover
     : std::enable_shared_from_this<TMarketPriceProessThread::Handover> {
     static constexpr std::chrono::milliseconds Frame{16};
 
-    std::atomic<bool> inFlight{false};
-    std::chrono::steady_clock::time_point postedAt; // written by the worker before posting
-    std::vector<THqData> quotes;
-    std::vector<TArbitHqData> arbitQuotes;
+    // True from the post of the first quote after a quiet spell until a frame finds
+    // nothing: who turns it on posts the tick, so there is never more than one chain.
+    std::atomic<bool> ticking{false};
 
-    std::mutex applyLock; // guards window and worker: cleared when the worker goes
+    std::mutex applyLock; // guards window, worker and the frame timer's life
     IWorkerWindow* window = nullptr;
     TMarketPriceProessThread* worker = nullptr;
+    QTimer* frame = nullptr;               // UI thread's; made by the first tick
+    std::vector<THqData> quotes;           // UI thread: this tick's
+    std::vector<TArbitHqData> arbitQuotes; // UI thread: this tick's
+    bool applying = false; // UI thread: a window that runs a nested loop skips its frames
+
+    // With applyLock held, never from the timer's own tick.
+    void dropFrame() {
+        if (!frame)
+            return;
+        if (QThread::currentThread() == frame->thread())
+            delete frame;
+        else
+            frame->deleteLater();
+        frame = nullptr;
+    }
+
+    // Any thread, after a record was kept.
+    void arm() {
+        if (ticking.load() || ticking.exchange(true))
+            return;
+        UiThread::post([self = shared_from_this()] { self->tick(); });
+    }
 
     // UI thread. One record that throws is dropped; the others still go on screen. The
     // legs' quotes go first, so a combination's spread is taken from its legs' newest.
-    void apply() {
-        {
-            std::lock_guard guard(applyLock);
-            if (window) {
-                for (const THqData& quote : quotes) {
-                    try {
-                        window->ApplyQuote(quote);
-                    } catch (...) {
-                    }
-                }
-                for (const TArbitHqData& quote : arbitQuotes) {
-                    try {
-                        window->ApplyArbitQuote(quote);
-                    } catch (...) {
-                    }
-                }
-            }
-            quotes.clear();
-            arbitQuotes.clear();
-        }
-        const auto due = postedAt + Frame;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= due) {
-            release();
+    void tick() {
+        if (applying)
+            return;
+        std::lock_guard guard(applyLock);
+        if (!worker || !window) {
+            if (frame)
+                frame->stop();
             return;
         }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
-        QTimer::singleShot(wait, Qt::PreciseTimer,
-                           [self = shared_from_this()] { self->release(); });
-    }
-
-    // UI thread: what came meanwhile goes next.
-    void release() {
-        std::lock_guard guard(applyLock);
-        inFlight.store(false);
-        if (worker)
-            worker->wake();
+        for (;;) {
+            worker->takeWaiting(quotes, arbitQuotes);
+            if (!quotes.empty() || !arbitQuotes.empty())
+                break;
+            // A quote kept after the take but before this sees the flag down posts a tick
+            // of its own; one kept before it is found here.
+            ticking.store(false);
+            if (!worker->waiting() || ticking.exchange(true)) {
+                if (frame)
+                    frame->stop();
+                return;
+            }
+        }
+        applying = true;
+        for (const THqData& quote : quotes) {
+            try {
+                window->ApplyQuote(quote);
+            } catch (...) {
+            }
+        }
+        for (const TArbitHqData& quote : arbitQuotes) {
+            try {
+                window->ApplyArbitQuote(quote);
+            } catch (...) {
+            }
+        }
+        applying = false;
+        quotes.clear();
+        arbitQuotes.clear();
+        if (!frame) {
+            frame = new QTimer;
+            frame->setTimerType(Qt::PreciseTimer);
+            frame->setInterval(Frame);
+            QObject::connect(frame, &QTimer::timeout, [weak = weak_from_this()] {
+                if (const auto self = weak.lock())
+                    self->tick();
+            });
+        }
+        if (!frame->isActive())
+            frame->start();
     }
 };
 
@@ -118,10 +152,11 @@ TMarketPriceProessThread::TMarketPriceProessThread(IWorkerWindow* window)
 
 TMarketPriceProessThread::~TMarketPriceProessThread() {
     {
-        // A hand-over still waiting for the UI thread is dropped, as stopped work is.
+        // A tick still waiting for the UI thread applies nothing, as stopped work is dropped.
         std::lock_guard guard(handover_->applyLock);
         handover_->window = nullptr;
         handover_->worker = nullptr;
+        handover_->dropFrame();
     }
     stop();
 }
@@ -138,10 +173,9 @@ bool TMarketPriceProessThread::Enqueue(const void* data, int length, QueueKind k
     } else {
         return false;
     }
-    // A hand-over in flight wakes the worker once it is done: a wake-up per quote would
-    // only cost a switch to a worker that has nothing to do yet.
-    if (!handover_->inFlight.load())
-        wake();
+    // The UI thread takes what waits: the worker need not wake for it.
+    if (window_)
+        handover_->arm();
     return true;
 }
 
@@ -164,38 +198,23 @@ bool TMarketPriceProessThread::waiting() const {
     return !quotes_.empty() || !arbitQuotes_.empty();
 }
 
-bool TMarketPriceProessThread::hasWork() {
-    return TBaseProessThread::hasWork() ||
-           (!handover_->inFlight.load(std::memory_order_acquire) && waiting());
+void TMarketPriceProessThread::takeWaiting(std::vector<THqData>& quotes,
+                                           std::vector<TArbitHqData>& arbitQuotes) {
+    std::lock_guard guard(waitingLock_);
+    const std::size_t most = MostPerHandover;
+    takeOldest(quotes_, quoteAt_, quotes, most,
+               [](const THqData& r) { return codeOf(r.ContractCode); });
+    // Combinations go once their legs' quotes have all gone.
+    if (quotes_.empty())
+        takeOldest(arbitQuotes_, arbitAt_, arbitQuotes, most - quotes.size(),
+                   [](const TArbitHqData& r) { return codeOf(r.ArbitCode); });
 }
 
 void TMarketPriceProessThread::processNext() {
-    // Entries that came through the ring join what waits. Not ProcessQueued: it asks
-    // hasWork, which is also true for what waits.
-    while (TBaseProessThread::hasWork()) {
-        try {
-            TBaseProessThread::processNext();
-        } catch (...) {
-        }
-    }
-    if (handover_->inFlight.load(std::memory_order_acquire))
-        return;
-    Handover& next = *handover_;
-    {
-        std::lock_guard guard(waitingLock_);
-        if (quotes_.empty() && arbitQuotes_.empty())
-            return;
-        const std::size_t most = MostPerHandover;
-        takeOldest(quotes_, quoteAt_, next.quotes, most,
-                   [](const THqData& r) { return codeOf(r.ContractCode); });
-        // Combinations go once their legs' quotes have all gone.
-        if (quotes_.empty())
-            takeOldest(arbitQuotes_, arbitAt_, next.arbitQuotes, most - next.quotes.size(),
-                       [](const TArbitHqData& r) { return codeOf(r.ArbitCode); });
-    }
-    next.postedAt = std::chrono::steady_clock::now();
-    next.inFlight.store(true);
-    UiThread::post([handover = handover_] { handover->apply(); });
+    // Entries that came through the ring join what waits.
+    TBaseProessThread::processNext();
+    if (window_ && waiting())
+        handover_->arm();
 }
 
 void TMarketPriceProessThread::ProcessHead(const TQueueNode& node) {

@@ -14,11 +14,10 @@ class IWorkerWindow;
 
 // The quote worker: quotes and combination quotes are applied on the UI thread. A quote
 // that arrives while an older one of its contract still waits replaces it in the place
-// the older one took, and the worker hands what waits over together: under a flood the
-// UI thread applies each contract once per hand-over instead of every quote, as the
-// screen could show no more. The worker does not wait for the UI thread, and what waits
-// is bounded by the contracts quoted, however long the UI thread or the worker was held
-// up.
+// the older one took, and the UI thread takes what waits together, once a frame while
+// quotes come: under a flood it applies each contract once a frame instead of every
+// quote, as the screen could show no more. Nobody waits for the UI thread, and what
+// waits is bounded by the contracts quoted, however long the UI thread was held up.
 class TMarketPriceProessThread final : public TBaseProessThread {
 public:
     // Bounds the records of one hand-over, so that a flood is still shown as it goes.
@@ -32,7 +31,6 @@ public:
     bool Enqueue(const void* data, int length, QueueKind kind);
 
 protected:
-    bool hasWork() override;
     void processNext() override;
     // Worker thread: an entry that came through the ring joins what waits.
     void ProcessHead(const TQueueNode& node) override;
@@ -43,9 +41,12 @@ private:
     void keepQuote(const THqData& record);
     void keepArbitQuote(const TArbitHqData& record);
     bool waiting() const;
+    // UI thread: moves the oldest of what waits, up to a hand-over's bound, to the two
+    // (which are empty).
+    void takeWaiting(std::vector<THqData>& quotes, std::vector<TArbitHqData>& arbitQuotes);
 
     IWorkerWindow* window_;
-    // Between the worker and the UI thread; the UI thread's pending work holds it too.
+    // Between the producers and the UI thread; the UI thread's pending work holds it too.
     std::shared_ptr<Handover> handover_;
 
     mutable std::mutex waitingLock_; // guards the four below

@@ -91,6 +91,11 @@ void OutsideLibraryHost::CreateManagers(const ManagerFactory& make,
         afterFirst();
     for (std::size_t i = 1; i < std::size(kOutsideCreationOrder); ++i)
         create(kOutsideCreationOrder[i]);
+    found_.conditionClient = Find<ConditionClient>("ConditionClient");
+    found_.conditionServer = Find<ConditionServer>("ConditionServer");
+    found_.batchOrder = Find<TBatchOrder>("TBatchOrder");
+    found_.realPL = Find<TRealPL>("TRealPL");
+    found_.autoCode = Find<TAutoCode>("TAutoCode");
     card_->Attach(make ? make(QStringLiteral("TradeCardManager"), roles) : nullptr);
 }
 
@@ -129,8 +134,6 @@ void OutsideLibraryHost::UnbindAll() {
     OutsideDropErrors([&] { card_->Unbind(); });
 }
 
-// The kit's thread asks for the managers with every message: a handful of names,
-// compared in place rather than made into a key each time.
 template <class Manager> Manager* OutsideLibraryHost::Find(const char* name) const {
     const QLatin1StringView wanted(name);
     for (const auto& [key, manager] : managers_)
@@ -140,23 +143,23 @@ template <class Manager> Manager* OutsideLibraryHost::Find(const char* name) con
 }
 
 ConditionClient* OutsideLibraryHost::ConditionClientLibrary() const {
-    return Find<ConditionClient>("ConditionClient");
+    return found_.conditionClient;
 }
 
 ConditionServer* OutsideLibraryHost::ConditionServerLibrary() const {
-    return Find<ConditionServer>("ConditionServer");
+    return found_.conditionServer;
 }
 
 TBatchOrder* OutsideLibraryHost::BatchOrderLibrary() const {
-    return Find<TBatchOrder>("TBatchOrder");
+    return found_.batchOrder;
 }
 
 TRealPL* OutsideLibraryHost::RealPLLibrary() const {
-    return Find<TRealPL>("TRealPL");
+    return found_.realPL;
 }
 
 TAutoCode* OutsideLibraryHost::AutoCodeLibrary() const {
-    return Find<TAutoCode>("TAutoCode");
+    return found_.autoCode;
 }
 
 ITradeCard& OutsideLibraryHost::TradeCard() const {

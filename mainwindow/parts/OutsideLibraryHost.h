@@ -120,4 +120,13 @@ private:
     std::unique_ptr<MainOutsideHost> host_;
     std::unique_ptr<MainTradeCard> card_; // owns the trade-card library's manager
     std::map<QString, std::unique_ptr<IOutsidePluginManager>> managers_;
+    // The managers by kind, found once they are made: the kit's thread asks for them
+    // with every message.
+    struct {
+        ConditionClient* conditionClient = nullptr;
+        ConditionServer* conditionServer = nullptr;
+        TBatchOrder* batchOrder = nullptr;
+        TRealPL* realPL = nullptr;
+        TAutoCode* autoCode = nullptr;
+    } found_;
 };

@@ -79,7 +79,9 @@ PluginHost::Module PluginHost::FirstModule() const {
 }
 
 bool PluginHost::HasModule() const {
-    return FirstModule() != nullptr;
+    // Asked with every message the kit receives: no copy of the module.
+    std::lock_guard guard(modulesLock_);
+    return !modules_.empty() && modules_.front() != nullptr;
 }
 
 std::uint64_t PluginHost::ModuleWindow() const {

@@ -5,9 +5,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
-#include <QVariant>
 
 #include "BizPacket.h"
 #include "ModuleHostLink.h"
@@ -42,8 +42,17 @@ struct Position {
 // the host's quotes, handed over once a frame, are published as they are applied.
 constexpr auto PublishPace = std::chrono::milliseconds(10);
 
+// The forms of text the profit line was measured for: it only widens, so a form that
+// fitted once always fits.
+struct ProfitLineSizing {
+    QPointer<QLabel> label;
+    QChar widestDigit;
+    QSet<QString> forms;
+};
+
 struct RealPLLibrary {
     QPointer<QWidget> window;
+    ProfitLineSizing sizing;
     QPointer<QTimer> publisher; // a child of the window: pending while active
     std::chrono::steady_clock::time_point published{};
     const QStringList* contracts = nullptr; // the host's, read in place
@@ -81,37 +90,37 @@ QString Ratio(double part, double whole) {
                      : QStringLiteral("0.00%");
 }
 
-// The widest digit of the label's font, found once.
-QChar WidestDigit(QLabel& label) {
-    const char* const property = "widestDigit";
-    if (const QVariant known = label.property(property); known.isValid())
-        return known.toChar();
+// The widest digit of the label's font.
+QChar WidestDigit(const QLabel& label) {
     QChar widest = QLatin1Char('0');
     for (char digit = '1'; digit <= '9'; ++digit)
         if (label.fontMetrics().horizontalAdvance(QLatin1Char(digit)) >
             label.fontMetrics().horizontalAdvance(widest))
             widest = QLatin1Char(digit);
-    label.setProperty(property, widest);
     return widest;
 }
 
 // The label changes with every quote of a held contract. Its size is fixed, so a new
 // text repaints the label alone instead of laying out the window around it; it widens
 // when a longer text needs room. Measuring a text costs more than showing it, and the
-// digits change far more often than the rest: the label is measured when the form of
-// its text changes, for that form with the widest digit in each digit's place, which
-// any text of the form fits into.
+// digits change far more often than the rest: the label is measured once for each form
+// of its text, that form with the widest digit in each digit's place, which any text of
+// the form fits into.
 void SetProfitText(QLabel& label, const QString& text) {
     if (label.text() == text)
         return;
-    const char* const sizedFor = "sizedForm";
+    ProfitLineSizing& sizing = library().sizing;
+    if (sizing.label != &label) {
+        sizing.label = &label;
+        sizing.widestDigit = WidestDigit(label);
+        sizing.forms.clear();
+    }
     QString form = text;
-    const QChar widest = WidestDigit(label);
     for (QChar& character : form)
         if (character.isDigit())
-            character = widest;
-    if (form != label.property(sizedFor).toString()) {
-        label.setProperty(sizedFor, form);
+            character = sizing.widestDigit;
+    if (!sizing.forms.contains(form)) {
+        sizing.forms.insert(form);
         label.setText(form);
         const QSize wanted = label.sizeHint();
         if (wanted.width() > label.maximumWidth() || wanted.height() > label.maximumHeight())
@@ -226,6 +235,8 @@ QWidget* MakeWindow(QWidget* parent) {
     window->setObjectName(QStringLiteral("frmRealPL"));
     auto* label = new QLabel(window);
     label->setObjectName(QStringLiteral("lblProfit"));
+    // Opaque: a new text repaints the label alone, not the panels beneath it.
+    label->setAutoFillBackground(true);
     label->setFixedSize(0, 0);
     SetProfitText(*label, QStringLiteral("实时盈亏：-"));
     library().publisher = new QTimer(window);

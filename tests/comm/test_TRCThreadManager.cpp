@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
@@ -257,6 +261,72 @@ TEST_F(TRCThreadManagerTest, AStreamOfQuotesGoesOverOnceAFrame) {
     EXPECT_EQ(window.applied.back(), newest);
     EXPECT_LE(double(window.applied.size()), frames + 1);
     EXPECT_LT(window.applied.size(), std::size_t(Quotes));
+}
+
+// Quotes come from the kit's thread in bursts with quiet spells between, long enough for
+// the UI thread to stop taking them and start again: each burst goes over without a next
+// quote to push it, each contract's prices arrive in their order, and its newest last.
+TEST_F(TRCThreadManagerTest, QuotesAfterAQuietSpellStillGoOver) {
+    RecordingWindow window;
+    TRCThreadManager manager(&window);
+    manager.StartWorkers();
+    constexpr int Rounds = 120;
+    constexpr int Burst = 10;
+    const char* const codes[] = {"ag2606", "cu2607", "IF2606"};
+    std::atomic<int> sent{0};
+    std::atomic<int> seen{0};
+    std::thread kit([&] {
+        for (int price = 1; price <= Rounds; ++price) {
+            for (const char* code : codes) {
+                THqData quote{};
+                std::strcpy(quote.ContractCode, code);
+                quote.CurrentPrice = price;
+                manager.QuoteWorker()->Enqueue(&quote, sizeof quote, QueueKind::Quote);
+            }
+            sent.store(price);
+            if (price % Burst != 0) {
+                QThread::usleep((price % 3) * 700); // about a market's pace
+                continue;
+            }
+            // Quiet until the burst is on screen, and a few frames more.
+            for (int i = 0; i < 1000 && seen.load() < price; ++i)
+                QThread::msleep(5);
+            QThread::msleep(50);
+        }
+    });
+    const auto newest = [&](const std::string& code) {
+        int found = 0;
+        for (const std::string& entry : window.applied)
+            if (entry.rfind(code + " ", 0) == 0)
+                found = std::stoi(entry.substr(code.size() + 1));
+        return found;
+    };
+    int missed = 0;
+    for (int burst = Burst; burst <= Rounds; burst += Burst) {
+        pumpEventsUntil([&] { return sent.load() >= burst; });
+        if (!pumpEventsUntil([&] {
+                return std::all_of(std::begin(codes), std::end(codes),
+                                   [&](const char* code) { return newest(code) >= burst; });
+            }))
+            ++missed;
+        seen.store(burst);
+    }
+    kit.join();
+    manager.StopWorkers();
+    EXPECT_EQ(missed, 0);
+    for (const char* code : codes) {
+        std::vector<int> prices;
+        for (const std::string& entry : window.applied)
+            if (entry.rfind(std::string(code) + " ", 0) == 0)
+                prices.push_back(std::stoi(entry.substr(std::strlen(code) + 1)));
+        // Coalesced, never reordered or repeated.
+        EXPECT_TRUE(std::adjacent_find(prices.begin(), prices.end(), std::greater_equal<>()) ==
+                    prices.end())
+            << code;
+        ASSERT_FALSE(prices.empty()) << code;
+        EXPECT_EQ(prices.back(), Rounds) << code;
+    }
+    EXPECT_FALSE(window.offUiThread);
 }
 
 // The quote worker takes whole quote and combination quote records only.

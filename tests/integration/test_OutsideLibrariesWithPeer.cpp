@@ -2,6 +2,8 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -283,6 +285,13 @@ TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
     EXPECT_GE(line->width(), line->sizeHint().width()) << line->text().toStdString();
 }
 
+// The amount the real-P/L line shows; NaN while it shows none.
+double ProfitLineValue(const QLabel& line) {
+    bool number = false;
+    const double value = line.text().mid(QStringLiteral("实时盈亏：").size()).toDouble(&number);
+    return number ? value : std::nan("");
+}
+
 // The library follows a burst of quotes at the screen's pace: what it shows at the end,
 // in the position grid and on its own line, is the burst's last price, and stays.
 TEST_F(OutsideLibrariesWithPeer, TheProfitFollowsTheLastQuoteOfABurst) {
@@ -301,12 +310,7 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitFollowsTheLastQuoteOfABurst) {
         return row > 0 ? grid->cell(grid->columnByName(QStringLiteral("HoldProfit")), row)
                        : QString();
     };
-    const auto lineValue = [&] {
-        bool number = false;
-        const double value =
-            line->text().mid(QStringLiteral("实时盈亏：").size()).toDouble(&number);
-        return number ? value : std::nan("");
-    };
+    const auto lineValue = [&] { return ProfitLineValue(*line); };
     // Long 2 lots at 3050, 10 a lot; the other contracts' prices stand still.
     ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
     ASSERT_TRUE(pumpEventsUntil([&] { return profitOfM2501() == QLatin1String("1,000.00"); }))
@@ -364,6 +368,58 @@ TEST_F(OutsideLibrariesWithPeer, OpeningAnEntrustWindowShowsTheProfitLineAndComp
         return ::testing::AssertionFailure()
                << "covered by " << (top ? top->objectName().toStdString() : "nothing");
     return ::testing::AssertionSuccess();
+}
+
+// Paint events of the widgets watched, by widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* widget : widgets) {
+            counts[widget] = 0;
+            widget->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++counts[static_cast<QWidget*>(watched)];
+        return false;
+    }
+    std::map<QWidget*, int> counts;
+};
+
+// Each quote of a held contract changes the profit line: the line repaints, the library's
+// window and the panel it stands on do not.
+TEST_F(OutsideLibrariesWithPeer, ANewProfitRepaintsTheLineAlone) {
+    Install(TRealPL::FileName);
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
+    ASSERT_TRUE(realPL && realPL->IsBound());
+    ASSERT_TRUE(pumpEventsUntil([&] { return Requests(1503, TRealPL::Marker) > 0; }));
+    auto* line = window.findChild<QLabel*>(QStringLiteral("lblProfit"));
+    auto* library = window.findChild<QWidget*>(QStringLiteral("frmRealPL"));
+    ASSERT_TRUE(line && library && library->parentWidget());
+    ASSERT_TRUE(ShowsOnScreen(window, line));
+    const auto lineValue = [&] { return ProfitLineValue(*line); };
+    // Long 2 lots of m2501, 10 a lot: a tick of 1 moves the profit by 20.
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !std::isnan(lineValue()); }))
+        << line->text().toStdString();
+    pumpEventsUntil([] { return false; }, 300);
+    const double start = lineValue();
+    const QSize size = line->size();
+    PaintCounter paints{line, library, library->parentWidget()};
+    for (int tick = 1; tick <= 4; ++tick) {
+        ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100 + tick));
+        ASSERT_TRUE(pumpEventsUntil([&] { return lineValue() - start >= 20 * tick - 0.001; }))
+            << line->text().toStdString();
+        pumpEventsUntil([] { return false; }, 50);
+    }
+    ASSERT_EQ(line->size(), size) << "the line widened for a new form of its text";
+    EXPECT_GE(paints.counts[line], 4);
+    EXPECT_EQ(paints.counts[library], 0);
+    EXPECT_EQ(paints.counts[library->parentWidget()], 0);
 }
 
 // From the menu, with the general entrust window really loaded: the P/L line keeps its

@@ -18,6 +18,7 @@ public:
         int handle;
         std::string bytes;
         std::thread::id thread;
+        std::chrono::steady_clock::time_point at;
     };
 
     void LinkEstablished(IConnectionInterface*) override {
@@ -36,7 +37,7 @@ public:
         std::lock_guard lock(recordLock_);
         packets_.push_back(
             {handle, std::string(static_cast<const char*>(buffer), static_cast<size_t>(length)),
-             std::this_thread::get_id()});
+             std::this_thread::get_id(), std::chrono::steady_clock::now()});
         changed_.notify_all();
     }
 

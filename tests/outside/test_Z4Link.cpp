@@ -196,6 +196,31 @@ TEST_F(Z4LinkTest, StreamOfPushesArrivesWholeAndInOrderAroundAnAnswer) {
     EXPECT_EQ(bodies, expected);
 }
 
+// A market's stream of pushes is handed to the event thread in batches no oftener than
+// the screen shows them, a frame apart: the kit's threads wake about once a frame.
+TEST_F(Z4LinkTest, AStreamOfPushesIsHandedOverAboutOnceAFrame) {
+    auto connection = openConnection();
+    ASSERT_EQ(server.links().size(), 1u);
+    const Z4LinkId link = server.links()[0];
+    constexpr int kStream = 320;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kStream; ++i) {
+        ASSERT_TRUE(server.push(link, requestBytes(620003, "p" + std::to_string(i))));
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(i + 1));
+    }
+    ASSERT_TRUE(events.waitPackets(kStream));
+    const auto packets = events.packets();
+    const double frames =
+        std::chrono::duration<double, std::milli>(packets.back().at - packets.front().at).count() /
+        16.0;
+    // A batch arrives back to back; the next one a pause later.
+    int batches = 1;
+    for (size_t i = 1; i < packets.size(); ++i)
+        batches += packets[i].at - packets[i - 1].at >= std::chrono::milliseconds(4);
+    EXPECT_LE(batches, frames + 2) << "over " << frames << " frames";
+    EXPECT_GT(batches, 1);
+}
+
 TEST_F(Z4LinkTest, ConcurrentSendersEachGetTheirAnswers) {
     auto connection = openConnection();
     std::atomic<int> wrong{0};

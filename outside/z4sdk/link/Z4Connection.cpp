@@ -15,11 +15,11 @@ constexpr int kDefaultOpenTimeoutMs = 5000;
 // Pushes handed to the event thread are followed by a pause of reading this long: a
 // stream of pushes (a market's quotes, one a message) then wakes the I/O thread and
 // the event thread once a pause for all that came meanwhile instead of once a
-// message, which on a busy machine costs more than the handling. Half a frame of the
-// screen: a quote still reaches the frame it would have, while a market's rate wakes
-// the two threads about 125 times a second. Answers end the pause's batch at
-// once; nothing waits longer than this.
-constexpr auto kPushPause = std::chrono::milliseconds(8);
+// message, which on a busy machine costs more than the handling. A frame of the
+// screen, the pace at which the program shows quotes: a market's rate wakes the two
+// threads about 60 times a second. Answers end the pause's batch at once; nothing
+// waits longer than this.
+constexpr auto kPushPause = std::chrono::milliseconds(16);
 
 // The answer a thread fetched last; ReceivePacket hands out its bytes.
 thread_local std::string receivedAnswer;
