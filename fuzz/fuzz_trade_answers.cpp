@@ -15,9 +15,10 @@
 #include "BizPacket.h"
 #include "FakeCommHost.h"
 #include "FuzzQt.h"
+#include "IAccountAnswerHost.h"
 #include "IBankAnswerHost.h"
 #include "IOrderAnswerTarget.h"
-#include "IQueryAnswerHost.h"
+#include "IQueryGridAnswerHost.h"
 #include "ITradeGridHost.h"
 #include "StringGrid.h"
 #include "TProcessRecvData.h"
@@ -60,18 +61,20 @@ private:
 };
 
 class Window final : public FakeCommHost,
-                     public IQueryAnswerHost,
+                     public IQueryGridAnswerHost,
+                     public IAccountAnswerHost,
                      public IOrderAnswerTarget,
                      public IBankAnswerHost {
 public:
     Window(unsigned state, Grids& grids, TRCCommnGrid& commGrid, const QString& folder)
         : state_(state), grids_(grids), commGrid_(commGrid), folder_(folder) {}
 
-    IQueryAnswerHost* QueryAnswerHost() override { return this; }
+    IQueryGridAnswerHost* QueryGridAnswerHost() override { return this; }
+    IAccountAnswerHost* AccountAnswerHost() override { return this; }
     IOrderAnswerTarget* OrderAnswerTarget() override { return this; }
     IBankAnswerHost* BankAnswerHost() override { return this; }
 
-    // IQueryAnswerHost
+    // IQueryGridAnswerHost
     PageState TradePageState() const override {
         PageState state;
         state.activeTradePage = static_cast<int>(state_ & 7) - 1;
@@ -88,6 +91,8 @@ public:
     void EntrustAnswerArrived(TBizUnpacker&) override {}
     void FundAnswerArrived(TBizUnpacker&) override {}
     void CheckFundAlarms(TBizUnpacker&) override {}
+
+    // IAccountAnswerHost
     void AppendBillText(const std::string& text) override { bill_ += text.size(); }
     void QuerySettlementBill(const std::string&) override {}
     QString AccountFolder() const override { return folder_; }

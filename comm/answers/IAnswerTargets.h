@@ -1,8 +1,9 @@
 #pragma once
 
+class IAccountAnswerHost;
 class IBankAnswerHost;
 class IOrderAnswerTarget;
-class IQueryAnswerHost;
+class IQueryGridAnswerHost;
 
 // The parts of the main window that the query, bank and order answers fill, and the
 // refreshes an answer asks for.
@@ -10,8 +11,9 @@ class IAnswerTargets {
 public:
     virtual ~IAnswerTargets() = default;
 
-    // The query answers' part of the main window; null where none is attached.
-    virtual IQueryAnswerHost* QueryAnswerHost() { return nullptr; }
+    // The query answers' parts of the main window; null where none is attached.
+    virtual IQueryGridAnswerHost* QueryGridAnswerHost() { return nullptr; }
+    virtual IAccountAnswerHost* AccountAnswerHost() { return nullptr; }
     // The bank and booking answers' part of the main window.
     virtual IBankAnswerHost* BankAnswerHost() { return nullptr; }
     // The receiver of the order answers; null while there is none.

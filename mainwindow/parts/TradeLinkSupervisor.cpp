@@ -27,6 +27,7 @@
 #include "TProcessRecvData.h"
 #include "TRCThreadManager.h"
 #include "TfrmMain.h"
+#include "TradeQueryPages.h"
 #include "UiThread.h"
 #include "uTranslation.h"
 
@@ -480,8 +481,12 @@ void TradeLinkSupervisor::SetBillCalendarDate(const QDate& date) {
     window_.SetBillCalendarDate(date);
 }
 
-IQueryAnswerHost* TradeLinkSupervisor::QueryAnswerHost() {
-    return window_.QueryAnswerHost();
+IQueryGridAnswerHost* TradeLinkSupervisor::QueryGridAnswerHost() {
+    return window_.TradePages();
+}
+
+IAccountAnswerHost* TradeLinkSupervisor::AccountAnswerHost() {
+    return window_.TradePages();
 }
 
 IBankAnswerHost* TradeLinkSupervisor::BankAnswerHost() {

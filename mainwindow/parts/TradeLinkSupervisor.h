@@ -115,7 +115,8 @@ public:
     void SetBillCalendarDate(const QDate& date) override;
 
     // IAnswerTargets (btnRefreshClick serves IReconnectHost too)
-    IQueryAnswerHost* QueryAnswerHost() override;
+    IQueryGridAnswerHost* QueryGridAnswerHost() override;
+    IAccountAnswerHost* AccountAnswerHost() override;
     IBankAnswerHost* BankAnswerHost() override;
     IOrderAnswerTarget* OrderAnswerTarget() override;
     void btnRefreshClick() override;

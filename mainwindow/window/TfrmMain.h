@@ -37,7 +37,6 @@ class EntrustSender;
 class IBankAnswerHost;
 class IOrderAnswerTarget;
 class IOrderRoad;
-class IQueryAnswerHost;
 class IShortcutListHost;
 class ITradeLink;
 class FollowUpOrders;
@@ -312,7 +311,6 @@ public:
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
     std::string PendingIdentityText() const { return pendingIdentity_; }
     void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
-    IQueryAnswerHost* QueryAnswerHost();
     IOrderAnswerTarget* OrderAnswerTarget();
     void EntrustAnswered(int handle, int entrustNo);
     IBankAnswerHost* BankAnswerHost();

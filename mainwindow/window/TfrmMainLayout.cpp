@@ -191,10 +191,6 @@ void TfrmMain::ShowReturnMessage(int kind, const QString& text) {
     UiThread::runOrPost(this, [this, kind, text] { status_->ShowReturnMessage(kind, text); });
 }
 
-IQueryAnswerHost* TfrmMain::QueryAnswerHost() {
-    return tradePages_;
-}
-
 IOrderAnswerTarget* TfrmMain::OrderAnswerTarget() {
     return orders_->Answers();
 }
