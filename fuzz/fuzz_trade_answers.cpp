@@ -16,10 +16,11 @@
 #include "FakeCommHost.h"
 #include "FuzzQt.h"
 #include "IAccountAnswerHost.h"
-#include "IBankAnswerHost.h"
+#include "IBookingAnswerHost.h"
 #include "IOrderAnswerTarget.h"
 #include "IQueryGridAnswerHost.h"
 #include "ITradeGridHost.h"
+#include "ITransferAnswerHost.h"
 #include "StringGrid.h"
 #include "TProcessRecvData.h"
 #include "TRCCommnGrid.h"
@@ -64,7 +65,8 @@ class Window final : public FakeCommHost,
                      public IQueryGridAnswerHost,
                      public IAccountAnswerHost,
                      public IOrderAnswerTarget,
-                     public IBankAnswerHost {
+                     public ITransferAnswerHost,
+                     public IBookingAnswerHost {
 public:
     Window(unsigned state, Grids& grids, TRCCommnGrid& commGrid, const QString& folder)
         : state_(state), grids_(grids), commGrid_(commGrid), folder_(folder) {}
@@ -72,7 +74,8 @@ public:
     IQueryGridAnswerHost* QueryGridAnswerHost() override { return this; }
     IAccountAnswerHost* AccountAnswerHost() override { return this; }
     IOrderAnswerTarget* OrderAnswerTarget() override { return this; }
-    IBankAnswerHost* BankAnswerHost() override { return this; }
+    ITransferAnswerHost* TransferAnswerHost() override { return this; }
+    IBookingAnswerHost* BookingAnswerHost() override { return this; }
 
     // IQueryGridAnswerHost
     PageState TradePageState() const override {
@@ -133,7 +136,8 @@ public:
     void QueryContractInfo(const QString&) override {}
     void PlayEventSound(char) override {}
 
-    // IBankAnswerHost: the booking window is there and showing when the state says so.
+    // ITransferAnswerHost and IBookingAnswerHost: the booking window is there and showing
+    // when the state says so.
     void clearTransferBanks() override { bill_ = 0; }
     void AddTransferBank(const QString& line) override { bill_ += line.size(); }
     void AddBookingBank(const QString& line) override { bill_ += line.size(); }

@@ -1,9 +1,10 @@
 #pragma once
 
 class IAccountAnswerHost;
-class IBankAnswerHost;
+class IBookingAnswerHost;
 class IOrderAnswerTarget;
 class IQueryGridAnswerHost;
+class ITransferAnswerHost;
 
 // The parts of the main window that the query, bank and order answers fill, and the
 // refreshes an answer asks for.
@@ -14,8 +15,9 @@ public:
     // The query answers' parts of the main window; null where none is attached.
     virtual IQueryGridAnswerHost* QueryGridAnswerHost() { return nullptr; }
     virtual IAccountAnswerHost* AccountAnswerHost() { return nullptr; }
-    // The bank and booking answers' part of the main window.
-    virtual IBankAnswerHost* BankAnswerHost() { return nullptr; }
+    // The bank and booking answers' parts of the main window.
+    virtual ITransferAnswerHost* TransferAnswerHost() { return nullptr; }
+    virtual IBookingAnswerHost* BookingAnswerHost() { return nullptr; }
     // The receiver of the order answers; null while there is none.
     virtual IOrderAnswerTarget* OrderAnswerTarget() { return nullptr; }
     virtual void btnRefreshClick() = 0;

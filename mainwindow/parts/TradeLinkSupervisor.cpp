@@ -16,6 +16,7 @@
 #include "IOutsideReceiver.h"
 #include "ISoundManager.h"
 #include "MainAccountServices.h"
+#include "MainBankServices.h"
 #include "MainLoginHost.h"
 #include "OperatorRecord.h"
 #include "PluginHost.h"
@@ -489,8 +490,12 @@ IAccountAnswerHost* TradeLinkSupervisor::AccountAnswerHost() {
     return window_.TradePages();
 }
 
-IBankAnswerHost* TradeLinkSupervisor::BankAnswerHost() {
-    return window_.BankAnswerHost();
+ITransferAnswerHost* TradeLinkSupervisor::TransferAnswerHost() {
+    return window_.bank();
+}
+
+IBookingAnswerHost* TradeLinkSupervisor::BookingAnswerHost() {
+    return window_.bank();
 }
 
 IOrderAnswerTarget* TradeLinkSupervisor::OrderAnswerTarget() {

@@ -117,7 +117,8 @@ public:
     // IAnswerTargets (btnRefreshClick serves IReconnectHost too)
     IQueryGridAnswerHost* QueryGridAnswerHost() override;
     IAccountAnswerHost* AccountAnswerHost() override;
-    IBankAnswerHost* BankAnswerHost() override;
+    ITransferAnswerHost* TransferAnswerHost() override;
+    IBookingAnswerHost* BookingAnswerHost() override;
     IOrderAnswerTarget* OrderAnswerTarget() override;
     void btnRefreshClick() override;
     void ReloadProxyGroup() override;

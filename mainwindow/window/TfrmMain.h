@@ -34,7 +34,6 @@ class CoolBar;
 class QCheckBox;
 class WindowTransparency;
 class EntrustSender;
-class IBankAnswerHost;
 class IOrderAnswerTarget;
 class IOrderRoad;
 class IShortcutListHost;
@@ -313,7 +312,6 @@ public:
     void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
     IOrderAnswerTarget* OrderAnswerTarget();
     void EntrustAnswered(int handle, int entrustNo);
-    IBankAnswerHost* BankAnswerHost();
 
     ReceiveModes Modes() const;
     int FundAccountNumber() const;
