@@ -17,7 +17,10 @@
 #include "FuzzQt.h"
 #include "IAccountAnswerHost.h"
 #include "IBookingAnswerHost.h"
-#include "IOrderAnswerTarget.h"
+#include "IContractAnswerTarget.h"
+#include "IOrderEntryTarget.h"
+#include "IOrderHintTarget.h"
+#include "IOrderRefreshQueries.h"
 #include "IQueryGridAnswerHost.h"
 #include "ITradeGridHost.h"
 #include "ITransferAnswerHost.h"
@@ -64,7 +67,10 @@ private:
 class Window final : public FakeCommHost,
                      public IQueryGridAnswerHost,
                      public IAccountAnswerHost,
-                     public IOrderAnswerTarget,
+                     public IContractAnswerTarget,
+                     public IOrderEntryTarget,
+                     public IOrderHintTarget,
+                     public IOrderRefreshQueries,
                      public ITransferAnswerHost,
                      public IBookingAnswerHost {
 public:
@@ -73,7 +79,10 @@ public:
 
     IQueryGridAnswerHost* QueryGridAnswerHost() override { return this; }
     IAccountAnswerHost* AccountAnswerHost() override { return this; }
-    IOrderAnswerTarget* OrderAnswerTarget() override { return this; }
+    IContractAnswerTarget* ContractAnswerTarget() override { return this; }
+    IOrderEntryTarget* OrderEntryTarget() override { return this; }
+    IOrderHintTarget* OrderHintTarget() override { return this; }
+    IOrderRefreshQueries* OrderRefreshQueries() override { return this; }
     ITransferAnswerHost* TransferAnswerHost() override { return this; }
     IBookingAnswerHost* BookingAnswerHost() override { return this; }
 
@@ -101,7 +110,7 @@ public:
     QString AccountFolder() const override { return folder_; }
     void QueryArbitContracts(int) override {}
 
-    // IOrderAnswerTarget
+    // IContractAnswerTarget, IOrderEntryTarget, IOrderHintTarget, IOrderRefreshQueries
     ContractAnswerReceiver ContractReceiver() const override {
         return static_cast<ContractAnswerReceiver>((state_ >> 3) % 6);
     }

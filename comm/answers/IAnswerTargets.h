@@ -2,11 +2,10 @@
 
 class IAccountAnswerHost;
 class IBookingAnswerHost;
-class IOrderAnswerTarget;
 class IQueryGridAnswerHost;
 class ITransferAnswerHost;
 
-// The parts of the main window that the query, bank and order answers fill, and the
+// The parts of the main window that the query and bank answers fill, and the
 // refreshes an answer asks for.
 class IAnswerTargets {
 public:
@@ -18,8 +17,6 @@ public:
     // The bank and booking answers' parts of the main window.
     virtual ITransferAnswerHost* TransferAnswerHost() { return nullptr; }
     virtual IBookingAnswerHost* BookingAnswerHost() { return nullptr; }
-    // The receiver of the order answers; null while there is none.
-    virtual IOrderAnswerTarget* OrderAnswerTarget() { return nullptr; }
     virtual void btnRefreshClick() = 0;
     // The agent client list, when it is open, runs its group query again.
     virtual void ReloadProxyGroup() {}

@@ -2,18 +2,25 @@
 
 #include <string>
 
-#include "IOrderAnswerTarget.h"
+#include "IContractAnswerTarget.h"
+#include "IOrderEntryTarget.h"
+#include "IOrderHintTarget.h"
+#include "IOrderRefreshQueries.h"
 
 class IMainOrderAnswersHost;
 class OrderPanel;
 
 // What the order answers change in the main window, its order panel and the
 // order dialogs that wait for them (mini order window, modify price, reverse open, lock).
-class MainOrderAnswers : public IOrderAnswerTarget {
+class MainOrderAnswers : public IContractAnswerTarget,
+                         public IOrderEntryTarget,
+                         public IOrderHintTarget,
+                         public IOrderRefreshQueries {
 public:
     MainOrderAnswers(IMainOrderAnswersHost& window, OrderPanel& panel)
         : window_(window), panel_(panel) {}
 
+    // IContractAnswerTarget
     ContractAnswerReceiver ContractReceiver() const override;
     bool OrderDialogWaits() const override;
     void StoreRequestedExchange(const std::string& exchange) override {
@@ -27,6 +34,7 @@ public:
     void ClearPanelAfterFailedCheck() override;
     void PanelContract(TBizUnpacker& reader, int priceStepTag) override;
 
+    // IOrderEntryTarget
     bool MiniEntrustShowing() const override;
     void MiniShowHint(int kind, const QString& text) override;
     void MiniOrderSent(bool success, const QString& text) override;
@@ -35,19 +43,22 @@ public:
     void SetEnableAmounts(long long usable, long long maximum) override;
     std::string FindContractEntry(const QString& code) const override;
 
+    // IOrderHintTarget
     void ShowEntrustHint(int kind, const QString& text) override;
     void SetCodeBoxTag(int tag) override;
+    int WithdrawAllTag() const override { return withdrawAllTag_; }
+    void SetWithdrawAllTag(int tag) override { withdrawAllTag_ = tag; }
+    void PlayEventSound(char slot) override;
+
+    // IOrderRefreshQueries
     bool ProfitLossPluginLoaded() const override { return false; }
     int ActiveTradePage() const override;
     bool ShowHoldsTicked() const override;
-    int WithdrawAllTag() const override { return withdrawAllTag_; }
-    void SetWithdrawAllTag(int tag) override { withdrawAllTag_ = tag; }
     bool FillEntrustSet() const override;
     void QueryEntrusts(const std::string& position) override;
     void QueryHolds() override;
     void QueryFund() override;
     void QueryContractInfo(const QString& code) override;
-    void PlayEventSound(char slot) override;
 
 private:
     // The panel whose fields the answers fill: the mini window's while it shows.

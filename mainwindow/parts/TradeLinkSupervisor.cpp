@@ -18,6 +18,8 @@
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
 #include "MainLoginHost.h"
+#include "MainOrderAnswers.h"
+#include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
@@ -498,8 +500,20 @@ IBookingAnswerHost* TradeLinkSupervisor::BookingAnswerHost() {
     return window_.bank();
 }
 
-IOrderAnswerTarget* TradeLinkSupervisor::OrderAnswerTarget() {
-    return window_.OrderAnswerTarget();
+IContractAnswerTarget* TradeLinkSupervisor::ContractAnswerTarget() {
+    return window_.Orders().Answers();
+}
+
+IOrderEntryTarget* TradeLinkSupervisor::OrderEntryTarget() {
+    return window_.Orders().Answers();
+}
+
+IOrderHintTarget* TradeLinkSupervisor::OrderHintTarget() {
+    return window_.Orders().Answers();
+}
+
+IOrderRefreshQueries* TradeLinkSupervisor::OrderRefreshQueries() {
+    return window_.Orders().Answers();
 }
 
 void TradeLinkSupervisor::btnRefreshClick() {

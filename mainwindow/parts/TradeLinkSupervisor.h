@@ -119,9 +119,14 @@ public:
     IAccountAnswerHost* AccountAnswerHost() override;
     ITransferAnswerHost* TransferAnswerHost() override;
     IBookingAnswerHost* BookingAnswerHost() override;
-    IOrderAnswerTarget* OrderAnswerTarget() override;
     void btnRefreshClick() override;
     void ReloadProxyGroup() override;
+
+    // IOrderAnswerTargets
+    IContractAnswerTarget* ContractAnswerTarget() override;
+    IOrderEntryTarget* OrderEntryTarget() override;
+    IOrderHintTarget* OrderHintTarget() override;
+    IOrderRefreshQueries* OrderRefreshQueries() override;
 
     // ILinkSettings
     std::string OrderChannelCode() const override;

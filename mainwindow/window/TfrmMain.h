@@ -34,7 +34,6 @@ class CoolBar;
 class QCheckBox;
 class WindowTransparency;
 class EntrustSender;
-class IOrderAnswerTarget;
 class IOrderRoad;
 class IShortcutListHost;
 class ITradeLink;
@@ -310,7 +309,6 @@ public:
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
     std::string PendingIdentityText() const { return pendingIdentity_; }
     void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
-    IOrderAnswerTarget* OrderAnswerTarget();
     void EntrustAnswered(int handle, int entrustNo);
 
     ReceiveModes Modes() const;
