@@ -7,7 +7,8 @@
 #include "IOrderHintTarget.h"
 #include "IOrderRefreshQueries.h"
 
-class IMainOrderAnswersHost;
+class IOrderAnswerDialogs;
+class IOrderAnswerWindow;
 class OrderPanel;
 
 // What the order answers change in the main window, its order panel and the
@@ -17,8 +18,8 @@ class MainOrderAnswers : public IContractAnswerTarget,
                          public IOrderHintTarget,
                          public IOrderRefreshQueries {
 public:
-    MainOrderAnswers(IMainOrderAnswersHost& window, OrderPanel& panel)
-        : window_(window), panel_(panel) {}
+    MainOrderAnswers(IOrderAnswerWindow& window, IOrderAnswerDialogs& dialogs, OrderPanel& panel)
+        : window_(window), dialogs_(dialogs), panel_(panel) {}
 
     // IContractAnswerTarget
     ContractAnswerReceiver ContractReceiver() const override;
@@ -64,7 +65,8 @@ private:
     // The panel whose fields the answers fill: the mini window's while it shows.
     OrderPanel& EntryPanel() const;
 
-    IMainOrderAnswersHost& window_;
+    IOrderAnswerWindow& window_;
+    IOrderAnswerDialogs& dialogs_;
     OrderPanel& panel_;
     std::string requestedExchange_;
     int withdrawAllTag_ = 0;
