@@ -15,10 +15,15 @@
 #include "BizPacket.h"
 #include "FakeCommHost.h"
 #include "FuzzQt.h"
-#include "IBankAnswerHost.h"
-#include "IOrderAnswerTarget.h"
-#include "IQueryAnswerHost.h"
+#include "IAccountAnswerHost.h"
+#include "IBookingAnswerHost.h"
+#include "IContractAnswerTarget.h"
+#include "IOrderEntryTarget.h"
+#include "IOrderHintTarget.h"
+#include "IOrderRefreshQueries.h"
+#include "IQueryGridAnswerHost.h"
 #include "ITradeGridHost.h"
+#include "ITransferAnswerHost.h"
 #include "StringGrid.h"
 #include "TProcessRecvData.h"
 #include "TRCCommnGrid.h"
@@ -60,18 +65,28 @@ private:
 };
 
 class Window final : public FakeCommHost,
-                     public IQueryAnswerHost,
-                     public IOrderAnswerTarget,
-                     public IBankAnswerHost {
+                     public IQueryGridAnswerHost,
+                     public IAccountAnswerHost,
+                     public IContractAnswerTarget,
+                     public IOrderEntryTarget,
+                     public IOrderHintTarget,
+                     public IOrderRefreshQueries,
+                     public ITransferAnswerHost,
+                     public IBookingAnswerHost {
 public:
     Window(unsigned state, Grids& grids, TRCCommnGrid& commGrid, const QString& folder)
         : state_(state), grids_(grids), commGrid_(commGrid), folder_(folder) {}
 
-    IQueryAnswerHost* QueryAnswerHost() override { return this; }
-    IOrderAnswerTarget* OrderAnswerTarget() override { return this; }
-    IBankAnswerHost* BankAnswerHost() override { return this; }
+    IQueryGridAnswerHost* QueryGridAnswerHost() override { return this; }
+    IAccountAnswerHost* AccountAnswerHost() override { return this; }
+    IContractAnswerTarget* ContractAnswerTarget() override { return this; }
+    IOrderEntryTarget* OrderEntryTarget() override { return this; }
+    IOrderHintTarget* OrderHintTarget() override { return this; }
+    IOrderRefreshQueries* OrderRefreshQueries() override { return this; }
+    ITransferAnswerHost* TransferAnswerHost() override { return this; }
+    IBookingAnswerHost* BookingAnswerHost() override { return this; }
 
-    // IQueryAnswerHost
+    // IQueryGridAnswerHost
     PageState TradePageState() const override {
         PageState state;
         state.activeTradePage = static_cast<int>(state_ & 7) - 1;
@@ -88,12 +103,14 @@ public:
     void EntrustAnswerArrived(TBizUnpacker&) override {}
     void FundAnswerArrived(TBizUnpacker&) override {}
     void CheckFundAlarms(TBizUnpacker&) override {}
+
+    // IAccountAnswerHost
     void AppendBillText(const std::string& text) override { bill_ += text.size(); }
     void QuerySettlementBill(const std::string&) override {}
     QString AccountFolder() const override { return folder_; }
     void QueryArbitContracts(int) override {}
 
-    // IOrderAnswerTarget
+    // IContractAnswerTarget, IOrderEntryTarget, IOrderHintTarget, IOrderRefreshQueries
     ContractAnswerReceiver ContractReceiver() const override {
         return static_cast<ContractAnswerReceiver>((state_ >> 3) % 6);
     }
@@ -128,7 +145,8 @@ public:
     void QueryContractInfo(const QString&) override {}
     void PlayEventSound(char) override {}
 
-    // IBankAnswerHost: the booking window is there and showing when the state says so.
+    // ITransferAnswerHost and IBookingAnswerHost: the booking window is there and showing
+    // when the state says so.
     void clearTransferBanks() override { bill_ = 0; }
     void AddTransferBank(const QString& line) override { bill_ += line.size(); }
     void AddBookingBank(const QString& line) override { bill_ += line.size(); }

@@ -1,7 +1,8 @@
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "IAnswerHost.h"
-#include "IBankAnswerHost.h"
+#include "IBookingAnswerHost.h"
+#include "ITransferAnswerHost.h"
 #include "TProcessRecvData.h"
 #include "uTranslation.h"
 
@@ -45,22 +46,22 @@ QString BankLine(TBizUnpacker& reader, const QString& name) {
 // A transfer failure goes to both lines; so does the balance query's.
 void TransferFailed(const Answer& answer, const char* operation) {
     const QString text = AnswerText::Failure(QString::fromUtf8(operation), answer.reader);
-    if (IBankAnswerHost* bank = answer.host.BankAnswerHost()) {
+    if (ITransferAnswerHost* bank = answer.host.TransferAnswerHost()) {
         bank->ShowEntrustHint(-1, text);
     }
     answer.host.ShowReturnMessage(0, text);
 }
 
 void QueryBankTransfers(const Answer& answer) {
-    if (IBankAnswerHost* bank = answer.host.BankAnswerHost()) {
+    if (ITransferAnswerHost* bank = answer.host.TransferAnswerHost()) {
         bank->QueryBankTransfers();
     }
 }
 
 void postBookingResult(const Answer& answer, int code) {
-    IBankAnswerHost* bank = answer.host.BankAnswerHost();
-    if (bank && bank->bookingWindowExists()) {
-        bank->postBookingResult(code);
+    IBookingAnswerHost* booking = answer.host.BookingAnswerHost();
+    if (booking && booking->bookingWindowExists()) {
+        booking->postBookingResult(code);
     }
 }
 
@@ -82,7 +83,8 @@ void TProcessRecvData::TransferAccountsAnswer(const Answer& answer) {
         Fail(answer, "查转帐账户");
         return;
     }
-    IBankAnswerHost* bank = answer.host.BankAnswerHost();
+    ITransferAnswerHost* bank = answer.host.TransferAnswerHost();
+    IBookingAnswerHost* booking = answer.host.BookingAnswerHost();
     if (bank) {
         bank->clearTransferBanks();
     }
@@ -96,10 +98,11 @@ void TProcessRecvData::TransferAccountsAnswer(const Answer& answer) {
         const QString name = QString::fromStdString(
             TransText(AnswerText::Field(reader, "bank_name"), '2', std::string()));
         bank->AddTransferBank(BankLine(reader, name));
-        if (bank->bookingWindowShowing()) {
+        if (booking && booking->bookingWindowShowing()) {
             bookingShown = true;
-            bank->addBookingBankRecord(0, Trimmed(reader, "bank_no"), Trimmed(reader, "bank_name"),
-                                       Trimmed(reader, "bank_account"));
+            booking->addBookingBankRecord(0, Trimmed(reader, "bank_no"),
+                                          Trimmed(reader, "bank_name"),
+                                          Trimmed(reader, "bank_account"));
         }
     }
     if (bank && !bookingShown) {
@@ -134,7 +137,7 @@ void TProcessRecvData::TransferRequestsAnswer(const Answer& answer) {
         Fail(answer, "查转帐请求");
         return;
     }
-    if (IBankAnswerHost* bank = answer.host.BankAnswerHost()) {
+    if (ITransferAnswerHost* bank = answer.host.TransferAnswerHost()) {
         bank->fillTransferRequests(answer.reader);
     }
     Succeed(answer, "『查转帐请求』返回成功！");
@@ -156,7 +159,7 @@ void TProcessRecvData::GuaranteedFundAnswer(const Answer& answer) {
     }
     answer.host.SetOperatorText(OperatorField::BkLowerLimitOut,
                                 AnswerText::TrimmedField(answer.reader, "bk_lower_limit_out"));
-    if (IBankAnswerHost* bank = answer.host.BankAnswerHost()) {
+    if (ITransferAnswerHost* bank = answer.host.TransferAnswerHost()) {
         bank->QueryFund();
     }
 }
@@ -178,9 +181,9 @@ void TProcessRecvData::BookingQueryAnswer(const Answer& answer) {
         Fail(answer, "查预约流水");
         return;
     }
-    IBankAnswerHost* bank = answer.host.BankAnswerHost();
-    if (bank && bank->bookingWindowShowing()) {
-        bank->fillBookingGrid(answer.reader);
+    IBookingAnswerHost* booking = answer.host.BookingAnswerHost();
+    if (booking && booking->bookingWindowShowing()) {
+        booking->fillBookingGrid(answer.reader);
     }
 }
 
@@ -189,17 +192,17 @@ void TProcessRecvData::BookingBanksAnswer(const Answer& answer) {
         Fail(answer, "查期货银行账户");
         return;
     }
-    IBankAnswerHost* bank = answer.host.BankAnswerHost();
-    if (!bank) {
+    IBookingAnswerHost* booking = answer.host.BookingAnswerHost();
+    if (!booking) {
         return;
     }
     TBizUnpacker& reader = answer.reader;
     for (; !reader.Eof(); reader.Next()) {
-        if (!bank->bookingWindowShowing()) {
+        if (!booking->bookingWindowShowing()) {
             continue;
         }
-        bank->AddBookingBank(BankLine(reader, Raw(reader, "bank_name")));
-        bank->addBookingBankRecord(1, Trimmed(reader, "bank_no"), Trimmed(reader, "bank_name"),
-                                   Trimmed(reader, "bank_account"));
+        booking->AddBookingBank(BankLine(reader, Raw(reader, "bank_name")));
+        booking->addBookingBankRecord(1, Trimmed(reader, "bank_no"), Trimmed(reader, "bank_name"),
+                                      Trimmed(reader, "bank_account"));
     }
 }

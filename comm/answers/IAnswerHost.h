@@ -2,6 +2,7 @@
 
 #include "IAnswerTargets.h"
 #include "ILoginAnswerHost.h"
+#include "IOrderAnswerTargets.h"
 #include "ISessionRecord.h"
 #include "IStartupAnswerHost.h"
 #include "IWindowMessages.h"
@@ -11,4 +12,5 @@ class IAnswerHost : public ISessionRecord,
                     public IWindowMessages,
                     public ILoginAnswerHost,
                     public IStartupAnswerHost,
-                    public IAnswerTargets {};
+                    public IAnswerTargets,
+                    public IOrderAnswerTargets {};

@@ -6,7 +6,10 @@
 #include "BizPacket.h"
 #include "FixedText.h"
 #include "IAnswerHost.h"
-#include "IOrderAnswerTarget.h"
+#include "IContractAnswerTarget.h"
+#include "IOrderEntryTarget.h"
+#include "IOrderHintTarget.h"
+#include "IOrderRefreshQueries.h"
 #include "TProcessRecvData.h"
 
 namespace {
@@ -78,7 +81,7 @@ int TProcessRecvData::PriceStepTag(const std::string& step) {
 }
 
 void TProcessRecvData::CheckContractAnswer(const Answer& answer) {
-    IOrderAnswerTarget* target = answer.host.OrderAnswerTarget();
+    IContractAnswerTarget* target = answer.host.ContractAnswerTarget();
     if (!target) {
         return;
     }
@@ -120,7 +123,7 @@ void TProcessRecvData::CheckContractAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::CheckPriceAnswer(const Answer& answer) {
-    IOrderAnswerTarget* target = answer.host.OrderAnswerTarget();
+    IOrderEntryTarget* target = answer.host.OrderEntryTarget();
     if (!target) {
         return;
     }
@@ -148,86 +151,91 @@ void TProcessRecvData::CheckPriceAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::EntrustAnswer(const Answer& answer) {
-    IOrderAnswerTarget* target = answer.host.OrderAnswerTarget();
+    IOrderEntryTarget* entry = answer.host.OrderEntryTarget();
+    IOrderHintTarget* hints = answer.host.OrderHintTarget();
+    IOrderRefreshQueries* queries = answer.host.OrderRefreshQueries();
     answer.host.ShowReturnMessage(0, QString());
-    if (!target) {
+    if (!entry || !hints || !queries) {
         return;
     }
     if (answer.returnCode != 0) {
         const QString error = AnswerText::ErrorText(answer.reader);
-        if (target->MiniEntrustShowing()) {
-            target->MiniOrderSent(false, Time(answer) + Message("委托指令发送失败") +
-                                             QStringLiteral("!") + error);
+        if (entry->MiniEntrustShowing()) {
+            entry->MiniOrderSent(false, Time(answer) + Message("委托指令发送失败") +
+                                            QStringLiteral("!") + error);
         }
-        target->ShowEntrustHint(-1, Time(answer) + Message("委托指令发送失败") +
-                                        QStringLiteral(":") + error);
-        target->PlayEventSound('9');
+        hints->ShowEntrustHint(-1, Time(answer) + Message("委托指令发送失败") +
+                                       QStringLiteral(":") + error);
+        hints->PlayEventSound('9');
         return;
     }
-    if (target->ProfitLossPluginLoaded()) {
-        target->QueryFund();
+    if (queries->ProfitLossPluginLoaded()) {
+        queries->QueryFund();
     }
     const QString text =
         Time(answer) + Message("委托指令已发出！委托号：") +
         QString::fromStdString(AnswerText::TrimmedField(answer.reader, "entrust_no"));
-    if (target->MiniEntrustShowing()) {
-        target->MiniOrderSent(true, text);
+    if (entry->MiniEntrustShowing()) {
+        entry->MiniOrderSent(true, text);
     }
-    target->ShowEntrustHint(0, text);
-    target->SetCodeBoxTag(1);
-    target->QueryEntrusts(kAllEntrusts);
-    const int page = target->ActiveTradePage();
-    if (page == 4 || (page == 0 && target->ShowHoldsTicked())) {
-        target->QueryHolds();
+    hints->ShowEntrustHint(0, text);
+    hints->SetCodeBoxTag(1);
+    queries->QueryEntrusts(kAllEntrusts);
+    const int page = queries->ActiveTradePage();
+    if (page == 4 || (page == 0 && queries->ShowHoldsTicked())) {
+        queries->QueryHolds();
     }
 }
 
 void TProcessRecvData::WithdrawAnswer(const Answer& answer) {
-    IOrderAnswerTarget* target = answer.host.OrderAnswerTarget();
-    if (!target) {
+    IOrderEntryTarget* entry = answer.host.OrderEntryTarget();
+    IOrderHintTarget* hints = answer.host.OrderHintTarget();
+    IOrderRefreshQueries* queries = answer.host.OrderRefreshQueries();
+    if (!entry || !hints || !queries) {
         return;
     }
     if (answer.returnCode != 0) {
-        target->ShowEntrustHint(-1, Time(answer) + Message("委托撤单指令发送失败:") +
-                                        AnswerText::ErrorText(answer.reader));
+        hints->ShowEntrustHint(-1, Time(answer) + Message("委托撤单指令发送失败:") +
+                                       AnswerText::ErrorText(answer.reader));
         return;
     }
-    target->ShowEntrustHint(0, Time(answer) + Message("委托撤单指令已发出！"));
-    if (target->ProfitLossPluginLoaded()) {
-        target->QueryFund();
+    hints->ShowEntrustHint(0, Time(answer) + Message("委托撤单指令已发出！"));
+    if (queries->ProfitLossPluginLoaded()) {
+        queries->QueryFund();
     }
-    if (target->WithdrawAllTag() == 1) {
+    if (hints->WithdrawAllTag() == 1) {
         // The cancel-all's own answer refreshes once for all its cancels.
-        target->SetWithdrawAllTag(0);
+        hints->SetWithdrawAllTag(0);
     } else {
-        target->QueryEntrusts(kAllEntrusts);
-        if (target->ShowHoldsTicked()) {
-            target->QueryHolds();
+        queries->QueryEntrusts(kAllEntrusts);
+        if (queries->ShowHoldsTicked()) {
+            queries->QueryHolds();
         }
-        const QString code = target->EntryCode().trimmed();
-        if (!target->FillEntrustSet() && !code.isEmpty()) {
-            target->QueryContractInfo(code);
+        const QString code = entry->EntryCode().trimmed();
+        if (!queries->FillEntrustSet() && !code.isEmpty()) {
+            queries->QueryContractInfo(code);
         }
     }
-    target->PlayEventSound('3');
+    hints->PlayEventSound('3');
 }
 
 void TProcessRecvData::WithdrawAllAnswer(const Answer& answer) {
-    IOrderAnswerTarget* target = answer.host.OrderAnswerTarget();
-    if (!target) {
+    IOrderHintTarget* hints = answer.host.OrderHintTarget();
+    IOrderRefreshQueries* queries = answer.host.OrderRefreshQueries();
+    if (!hints || !queries) {
         return;
     }
     if (answer.returnCode != 0) {
-        target->ShowEntrustHint(-1, Time(answer) + Message("全部撤单指令发送失败！"));
+        hints->ShowEntrustHint(-1, Time(answer) + Message("全部撤单指令发送失败！"));
         return;
     }
-    target->ShowEntrustHint(0, Time(answer) + Message("全部撤单指令已发出！"));
-    target->QueryEntrusts(kAllEntrusts);
-    if (target->ShowHoldsTicked()) {
-        target->QueryHolds();
+    hints->ShowEntrustHint(0, Time(answer) + Message("全部撤单指令已发出！"));
+    queries->QueryEntrusts(kAllEntrusts);
+    if (queries->ShowHoldsTicked()) {
+        queries->QueryHolds();
     }
-    target->PlayEventSound('3');
-    if (target->ProfitLossPluginLoaded()) {
-        target->QueryFund();
+    hints->PlayEventSound('3');
+    if (queries->ProfitLossPluginLoaded()) {
+        queries->QueryFund();
     }
 }

@@ -7,8 +7,9 @@
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "GbkText.h"
+#include "IAccountAnswerHost.h"
 #include "IAnswerHost.h"
-#include "IQueryAnswerHost.h"
+#include "IQueryGridAnswerHost.h"
 #include "ServerFunctions.h"
 #include "TProcessRecvData.h"
 
@@ -40,7 +41,7 @@ void ClearLine(const Answer& answer) {
 }
 
 void FillGrid(const Answer& answer, int function) {
-    IQueryAnswerHost* host = answer.host.QueryAnswerHost();
+    IQueryGridAnswerHost* host = answer.host.QueryGridAnswerHost();
     if (!host) {
         return;
     }
@@ -89,7 +90,7 @@ bool IsExchangeCode(const std::string& code) {
 
 } // namespace
 
-QueryGridTarget QueryGridTargetOf(int function, const IQueryAnswerHost::PageState& state) {
+QueryGridTarget QueryGridTargetOf(int function, const IQueryGridAnswerHost::PageState& state) {
     switch (function) {
     case ServerFunction::QueryFundFlow:
         return {"AdvGridQueryCurrent", ServerFunction::QueryFundFlow};
@@ -166,7 +167,7 @@ void TProcessRecvData::EntrustQueryAnswer(const Answer& answer) {
     if (Failed(answer, "查委托")) {
         return;
     }
-    if (IQueryAnswerHost* host = answer.host.QueryAnswerHost()) {
+    if (IQueryGridAnswerHost* host = answer.host.QueryGridAnswerHost()) {
         answer.reader.First();
         host->EntrustAnswerArrived(answer.reader);
         answer.reader.First();
@@ -179,7 +180,7 @@ void TProcessRecvData::FundAnswer(const Answer& answer) {
     if (Failed(answer, "查资金")) {
         return;
     }
-    IQueryAnswerHost* host = answer.host.QueryAnswerHost();
+    IQueryGridAnswerHost* host = answer.host.QueryGridAnswerHost();
     if (host) {
         answer.reader.First();
         host->FundAnswerArrived(answer.reader);
@@ -200,7 +201,7 @@ void TProcessRecvData::BillAnswer(const Answer& answer) {
     if (Failed(answer, "查询帐单")) {
         return;
     }
-    IQueryAnswerHost* host = answer.host.QueryAnswerHost();
+    IAccountAnswerHost* host = answer.host.AccountAnswerHost();
     if (!host) {
         return;
     }
@@ -218,7 +219,7 @@ void TProcessRecvData::BillAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::ArbitContractsAnswer(const Answer& answer) {
-    IQueryAnswerHost* host = answer.host.QueryAnswerHost();
+    IAccountAnswerHost* host = answer.host.AccountAnswerHost();
     if (answer.returnCode != 0) {
         if (host) {
             host->ShowEntrustHint(

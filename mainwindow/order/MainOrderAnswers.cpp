@@ -5,62 +5,63 @@
 
 #include "ContractCheckAnswer.h"
 #include "ControlTag.h"
-#include "IMainOrderAnswersHost.h"
+#include "IOrderAnswerDialogs.h"
+#include "IOrderAnswerWindow.h"
 #include "OrderPanel.h"
 #include "TfrmMiniEntrust.h"
 #include "TradeQueryPages.h"
 
 ContractAnswerReceiver MainOrderAnswers::ContractReceiver() const {
-    if (window_.ShowingMiniEntrust() != nullptr)
+    if (dialogs_.ShowingMiniEntrust() != nullptr)
         return ContractAnswerReceiver::MiniEntrust;
-    if (window_.ModifyPriceShowing())
+    if (dialogs_.ModifyPriceShowing())
         return ContractAnswerReceiver::ModifyPriceDialog;
-    if (window_.HoldDialogWaiting())
+    if (dialogs_.HoldDialogWaiting())
         return ContractAnswerReceiver::HoldOperationDialog;
-    if (window_.LockDialogWaiting())
+    if (dialogs_.LockDialogWaiting())
         return ContractAnswerReceiver::LockDialog;
     return ContractAnswerReceiver::OrderPanel;
 }
 
 OrderPanel& MainOrderAnswers::EntryPanel() const {
-    TfrmMiniEntrust* mini = window_.ShowingMiniEntrust();
+    TfrmMiniEntrust* mini = dialogs_.ShowingMiniEntrust();
     return mini != nullptr ? mini->Panel() : panel_;
 }
 
 void MainOrderAnswers::MiniContractChecked(bool success, TBizUnpacker& reader) {
-    if (TfrmMiniEntrust* mini = window_.ShowingMiniEntrust())
+    if (TfrmMiniEntrust* mini = dialogs_.ShowingMiniEntrust())
         mini->OnContractChecked(success, reader);
 }
 
 bool MainOrderAnswers::MiniEntrustShowing() const {
-    return window_.ShowingMiniEntrust() != nullptr;
+    return dialogs_.ShowingMiniEntrust() != nullptr;
 }
 
 void MainOrderAnswers::MiniShowHint(int kind, const QString& text) {
-    if (TfrmMiniEntrust* mini = window_.ShowingMiniEntrust())
+    if (TfrmMiniEntrust* mini = dialogs_.ShowingMiniEntrust())
         mini->ShowHint(kind, text);
 }
 
 void MainOrderAnswers::MiniOrderSent(bool success, const QString& text) {
-    if (TfrmMiniEntrust* mini = window_.ShowingMiniEntrust())
+    if (TfrmMiniEntrust* mini = dialogs_.ShowingMiniEntrust())
         mini->OnOrderSent(success, text);
 }
 
 bool MainOrderAnswers::OrderDialogWaits() const {
-    return window_.ModifyPriceShowing() || window_.HoldDialogWaiting() ||
-           window_.LockDialogWaiting();
+    return dialogs_.ModifyPriceShowing() || dialogs_.HoldDialogWaiting() ||
+           dialogs_.LockDialogWaiting();
 }
 
 void MainOrderAnswers::LockDialogContract(TBizUnpacker& reader, int) {
-    window_.LockDialogContract(reader);
+    dialogs_.LockDialogContract(reader);
 }
 
 void MainOrderAnswers::HoldDialogContract(TBizUnpacker& reader) {
-    window_.HoldDialogContract(reader);
+    dialogs_.HoldDialogContract(reader);
 }
 
 void MainOrderAnswers::ModifyPriceLimits(long long upLimit, long long downLimit, long long step) {
-    window_.ModifyPriceLimits(upLimit, downLimit, step);
+    dialogs_.ModifyPriceLimits(upLimit, downLimit, step);
 }
 
 void MainOrderAnswers::ClearPanelAfterFailedCheck() {

@@ -2,18 +2,26 @@
 
 #include <string>
 
-#include "IOrderAnswerTarget.h"
+#include "IContractAnswerTarget.h"
+#include "IOrderEntryTarget.h"
+#include "IOrderHintTarget.h"
+#include "IOrderRefreshQueries.h"
 
-class IMainOrderAnswersHost;
+class IOrderAnswerDialogs;
+class IOrderAnswerWindow;
 class OrderPanel;
 
 // What the order answers change in the main window, its order panel and the
 // order dialogs that wait for them (mini order window, modify price, reverse open, lock).
-class MainOrderAnswers : public IOrderAnswerTarget {
+class MainOrderAnswers : public IContractAnswerTarget,
+                         public IOrderEntryTarget,
+                         public IOrderHintTarget,
+                         public IOrderRefreshQueries {
 public:
-    MainOrderAnswers(IMainOrderAnswersHost& window, OrderPanel& panel)
-        : window_(window), panel_(panel) {}
+    MainOrderAnswers(IOrderAnswerWindow& window, IOrderAnswerDialogs& dialogs, OrderPanel& panel)
+        : window_(window), dialogs_(dialogs), panel_(panel) {}
 
+    // IContractAnswerTarget
     ContractAnswerReceiver ContractReceiver() const override;
     bool OrderDialogWaits() const override;
     void StoreRequestedExchange(const std::string& exchange) override {
@@ -27,6 +35,7 @@ public:
     void ClearPanelAfterFailedCheck() override;
     void PanelContract(TBizUnpacker& reader, int priceStepTag) override;
 
+    // IOrderEntryTarget
     bool MiniEntrustShowing() const override;
     void MiniShowHint(int kind, const QString& text) override;
     void MiniOrderSent(bool success, const QString& text) override;
@@ -35,25 +44,29 @@ public:
     void SetEnableAmounts(long long usable, long long maximum) override;
     std::string FindContractEntry(const QString& code) const override;
 
+    // IOrderHintTarget
     void ShowEntrustHint(int kind, const QString& text) override;
     void SetCodeBoxTag(int tag) override;
+    int WithdrawAllTag() const override { return withdrawAllTag_; }
+    void SetWithdrawAllTag(int tag) override { withdrawAllTag_ = tag; }
+    void PlayEventSound(char slot) override;
+
+    // IOrderRefreshQueries
     bool ProfitLossPluginLoaded() const override { return false; }
     int ActiveTradePage() const override;
     bool ShowHoldsTicked() const override;
-    int WithdrawAllTag() const override { return withdrawAllTag_; }
-    void SetWithdrawAllTag(int tag) override { withdrawAllTag_ = tag; }
     bool FillEntrustSet() const override;
     void QueryEntrusts(const std::string& position) override;
     void QueryHolds() override;
     void QueryFund() override;
     void QueryContractInfo(const QString& code) override;
-    void PlayEventSound(char slot) override;
 
 private:
     // The panel whose fields the answers fill: the mini window's while it shows.
     OrderPanel& EntryPanel() const;
 
-    IMainOrderAnswersHost& window_;
+    IOrderAnswerWindow& window_;
+    IOrderAnswerDialogs& dialogs_;
     OrderPanel& panel_;
     std::string requestedExchange_;
     int withdrawAllTag_ = 0;

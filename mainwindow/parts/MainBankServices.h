@@ -6,8 +6,9 @@
 
 #include "BankTransferPage.h"
 #include "FundPasswordInput.h"
-#include "IBankAnswerHost.h"
+#include "IBookingAnswerHost.h"
 #include "IBookingHost.h"
+#include "ITransferAnswerHost.h"
 #include "ITransferPageOwner.h"
 #include "TfrmPreService.h"
 
@@ -16,7 +17,8 @@ class TfrmMain;
 // The main window's bank-futures transfers and booking service: the transfer page's
 // host and owner, the answers' part of the main window, the booking window's host, and
 // the two bank lists kept for the login.
-class MainBankServices : public IBankAnswerHost,
+class MainBankServices : public ITransferAnswerHost,
+                         public IBookingAnswerHost,
                          public BankTransferPage::Host,
                          public ITransferPageOwner,
                          public IBookingHost {
@@ -31,9 +33,15 @@ public:
     // "预约服务": the booking window, modal, with the trading date.
     void mniNPreServiceClick();
     TfrmPreService* bookingWindow() const { return booking_; }
-    // IBankAnswerHost
+    // ITransferAnswerHost
     void clearTransferBanks() override;
     void AddTransferBank(const QString& line) override;
+    void fillTransferRequests(TBizUnpacker& reader) override;
+    void ShowEntrustHint(int kind, const QString& text) override;
+    void RequeryFund() override;
+    void QueryFund() override { RequeryFund(); }
+
+    // IBookingAnswerHost
     void AddBookingBank(const QString& line) override { bookingBanks_ << line; }
     bool bookingWindowExists() const override { return booking_ != nullptr; }
     bool bookingWindowShowing() const override;
@@ -41,12 +49,8 @@ public:
                               const QString& account) override;
     void fillBookingGrid(TBizUnpacker& reader) override;
     void postBookingResult(int code) override;
-    void fillTransferRequests(TBizUnpacker& reader) override;
-    void ShowEntrustHint(int kind, const QString& text) override;
-    void RequeryFund() override;
-    void QueryFund() override { RequeryFund(); }
 
-    // ITransferPageOwner (QueryBankTransfers serves IBankAnswerHost too)
+    // ITransferPageOwner (QueryBankTransfers serves ITransferAnswerHost too)
     bool BankTransferRight() const override;
     void RefreshBankPage() override;
     void QueryBankTransfers() override;

@@ -23,7 +23,7 @@ MainOrderRoad::MainOrderRoad(TfrmMain& window)
 MainOrderRoad::~MainOrderRoad() = default;
 
 void MainOrderRoad::AttachPanel(OrderPanel& panel) {
-    answers_ = std::make_unique<MainOrderAnswers>(*this, panel);
+    answers_ = std::make_unique<MainOrderAnswers>(*this, *this, panel);
     followUps_ = std::make_unique<FollowUpOrders>(*this);
 }
 

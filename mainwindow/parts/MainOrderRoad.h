@@ -6,7 +6,8 @@
 
 #include "IEntrustSendHost.h"
 #include "IFollowUpHost.h"
-#include "IMainOrderAnswersHost.h"
+#include "IOrderAnswerDialogs.h"
+#include "IOrderAnswerWindow.h"
 #include "IOrderDialogHost.h"
 #include "IPanelOrderChecks.h"
 #include "IPanelOrderOptions.h"
@@ -25,7 +26,8 @@ class TfrmMain;
 // window.
 class MainOrderRoad : public IEntrustSendHost,
                       public IFollowUpHost,
-                      public IMainOrderAnswersHost,
+                      public IOrderAnswerWindow,
+                      public IOrderAnswerDialogs,
                       public IPanelOrderChecks,
                       public IPanelOrderOptions,
                       public IOrderDialogHost {
@@ -53,7 +55,7 @@ public:
     void AfterRequestHook(int) override {}
     void WriteEntrustLog(const std::string& entry) override;
 
-    // IFollowUpHost (ShowEntrustHint serves IMainOrderAnswersHost too)
+    // IFollowUpHost (ShowEntrustHint serves IOrderAnswerWindow too)
     OrderInput InitOrderInput() const override;
     void WriteLog(int kind, const QString& text) override;
     void ShowEntrustHint(int kind, const QString& text) override;
@@ -63,12 +65,14 @@ public:
                           long long openLots) override;
     std::uint32_t TickCount() const override;
 
-    // IMainOrderAnswersHost (QueryContractInfo serves IPanelOrderChecks too)
+    // IOrderAnswerWindow (QueryContractInfo serves IPanelOrderChecks too)
     QString FindContractEntry(const QString& code) const override;
     void QueryContractInfo(const QString& code) override;
     void PlayEventSound(char status) override;
     bool FillEntrustSet() const override;
     TradeQueryPages* TradePages() const override;
+
+    // IOrderAnswerDialogs
     TfrmMiniEntrust* ShowingMiniEntrust() const override;
     bool ModifyPriceShowing() const override;
     void ModifyPriceLimits(long long upLimit, long long downLimit, long long step) override;

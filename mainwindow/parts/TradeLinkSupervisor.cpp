@@ -16,7 +16,10 @@
 #include "IOutsideReceiver.h"
 #include "ISoundManager.h"
 #include "MainAccountServices.h"
+#include "MainBankServices.h"
 #include "MainLoginHost.h"
+#include "MainOrderAnswers.h"
+#include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
@@ -27,6 +30,7 @@
 #include "TProcessRecvData.h"
 #include "TRCThreadManager.h"
 #include "TfrmMain.h"
+#include "TradeQueryPages.h"
 #include "UiThread.h"
 #include "uTranslation.h"
 
@@ -480,16 +484,36 @@ void TradeLinkSupervisor::SetBillCalendarDate(const QDate& date) {
     window_.SetBillCalendarDate(date);
 }
 
-IQueryAnswerHost* TradeLinkSupervisor::QueryAnswerHost() {
-    return window_.QueryAnswerHost();
+IQueryGridAnswerHost* TradeLinkSupervisor::QueryGridAnswerHost() {
+    return window_.TradePages();
 }
 
-IBankAnswerHost* TradeLinkSupervisor::BankAnswerHost() {
-    return window_.BankAnswerHost();
+IAccountAnswerHost* TradeLinkSupervisor::AccountAnswerHost() {
+    return window_.TradePages();
 }
 
-IOrderAnswerTarget* TradeLinkSupervisor::OrderAnswerTarget() {
-    return window_.OrderAnswerTarget();
+ITransferAnswerHost* TradeLinkSupervisor::TransferAnswerHost() {
+    return window_.bank();
+}
+
+IBookingAnswerHost* TradeLinkSupervisor::BookingAnswerHost() {
+    return window_.bank();
+}
+
+IContractAnswerTarget* TradeLinkSupervisor::ContractAnswerTarget() {
+    return window_.Orders().Answers();
+}
+
+IOrderEntryTarget* TradeLinkSupervisor::OrderEntryTarget() {
+    return window_.Orders().Answers();
+}
+
+IOrderHintTarget* TradeLinkSupervisor::OrderHintTarget() {
+    return window_.Orders().Answers();
+}
+
+IOrderRefreshQueries* TradeLinkSupervisor::OrderRefreshQueries() {
+    return window_.Orders().Answers();
 }
 
 void TradeLinkSupervisor::btnRefreshClick() {

@@ -127,11 +127,18 @@ public:
     void SetBillCalendarDate(const QDate& date) override;
 
     // IAnswerTargets (btnRefreshClick serves ILinkRestoreHost too)
-    IQueryAnswerHost* QueryAnswerHost() override;
-    IBankAnswerHost* BankAnswerHost() override;
-    IOrderAnswerTarget* OrderAnswerTarget() override;
+    IQueryGridAnswerHost* QueryGridAnswerHost() override;
+    IAccountAnswerHost* AccountAnswerHost() override;
+    ITransferAnswerHost* TransferAnswerHost() override;
+    IBookingAnswerHost* BookingAnswerHost() override;
     void btnRefreshClick() override;
     void ReloadProxyGroup() override;
+
+    // IOrderAnswerTargets
+    IContractAnswerTarget* ContractAnswerTarget() override;
+    IOrderEntryTarget* OrderEntryTarget() override;
+    IOrderHintTarget* OrderHintTarget() override;
+    IOrderRefreshQueries* OrderRefreshQueries() override;
 
     // ILinkSettings
     std::string OrderChannelCode() const override;

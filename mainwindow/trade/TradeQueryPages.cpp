@@ -634,7 +634,7 @@ void TradeQueryPages::ApplySettings(const TradeSettings& settings) {
     ApplyFundHoldLayout(settings.FundHold);
 }
 
-IQueryAnswerHost::PageState TradeQueryPages::TradePageState() const {
+IQueryGridAnswerHost::PageState TradeQueryPages::TradePageState() const {
     PageState state;
     state.activeTradePage = currentIndex();
     state.showHoldsTicked = entrust_->ShowHoldsTicked();

@@ -12,13 +12,14 @@
 #include "EntrustPage.h"
 #include "FundPanel.h"
 #include "HoldPage.h"
+#include "IAccountAnswerHost.h"
 #include "IAccountQueryHost.h"
 #include "IBillPageOwner.h"
 #include "IHistoryGrids.h"
 #include "ILockHoldGrid.h"
 #include "IParkedOrderRoad.h"
 #include "IPositionMenuHost.h"
-#include "IQueryAnswerHost.h"
+#include "IQueryGridAnswerHost.h"
 #include "IRefreshHost.h"
 #include "ITradeGridHost.h"
 #include "ITradeGridOrders.h"
@@ -87,7 +88,8 @@ struct TradeQueryPagesServices {
 // does nothing.
 class TradeQueryPages : public QTabWidget,
                         public ITradeGridHost,
-                        public IQueryAnswerHost,
+                        public IQueryGridAnswerHost,
+                        public IAccountAnswerHost,
                         public IRefreshHost,
                         public TradeGridInteraction::Host,
                         public ITradePageGrids {
@@ -191,7 +193,7 @@ public:
     void QueryBankTransfers() override;
     void AppLog(const QString& line) override;
 
-    // IQueryAnswerHost
+    // IQueryGridAnswerHost
     PageState TradePageState() const override;
     void FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) override;
     void EntrustAnswerArrived(TBizUnpacker& reader) override {
@@ -200,6 +202,8 @@ public:
     }
     void FundAnswerArrived(TBizUnpacker& reader) override;
     void CheckFundAlarms(TBizUnpacker& reader) override;
+
+    // IAccountAnswerHost
     void AppendBillText(const std::string& text) override;
     void QuerySettlementBill(const std::string& frame) override;
     QString AccountFolder() const override { return commGrid_.AccountFolder; }

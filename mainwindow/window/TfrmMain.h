@@ -34,10 +34,7 @@ class CoolBar;
 class QCheckBox;
 class WindowTransparency;
 class EntrustSender;
-class IBankAnswerHost;
-class IOrderAnswerTarget;
 class IOrderRoad;
-class IQueryAnswerHost;
 class IShortcutListHost;
 class ITradeLink;
 class FollowUpOrders;
@@ -311,10 +308,7 @@ public:
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
     std::string PendingIdentityText() const { return pendingIdentity_; }
     void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
-    IQueryAnswerHost* QueryAnswerHost();
-    IOrderAnswerTarget* OrderAnswerTarget();
     void EntrustAnswered(int handle, int entrustNo);
-    IBankAnswerHost* BankAnswerHost();
 
     ReceiveModes Modes() const;
     int FundAccountNumber() const;

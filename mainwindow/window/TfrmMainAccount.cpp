@@ -21,10 +21,6 @@ void TfrmMain::attachAccountPages() {
     account_->attachBillPage(tradePages_->widget(TradeQueryPages::PageQueryBill));
 }
 
-IBankAnswerHost* TfrmMain::BankAnswerHost() {
-    return bank_.get();
-}
-
 void TfrmMain::accountCommand(const QString& itemName) {
     if (!isVisible())
         return;

@@ -15,7 +15,6 @@
 #include "FollowUpOrders.h"
 #include "MainFrameServices.h"
 #include "MainMenus.h"
-#include "MainOrderAnswers.h"
 #include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -189,12 +188,4 @@ QString TfrmMain::EntrustHintText() const {
 void TfrmMain::ShowReturnMessage(int kind, const QString& text) {
     // The kit's thread reports here too: the line is changed on the UI thread.
     UiThread::runOrPost(this, [this, kind, text] { status_->ShowReturnMessage(kind, text); });
-}
-
-IQueryAnswerHost* TfrmMain::QueryAnswerHost() {
-    return tradePages_;
-}
-
-IOrderAnswerTarget* TfrmMain::OrderAnswerTarget() {
-    return orders_->Answers();
 }

@@ -6,16 +6,18 @@
 
 #include "AnswerBuilder.h"
 #include "FakeCommHost.h"
-#include "IBankAnswerHost.h"
+#include "IBookingAnswerHost.h"
+#include "ITransferAnswerHost.h"
 #include "TProcessRecvData.h"
 
 namespace {
 
 // A main window with a transfer page and a booking window, logging in order what
 // the answers do to its lines and windows.
-class BankHost : public FakeCommHost, public IBankAnswerHost {
+class BankHost : public FakeCommHost, public ITransferAnswerHost, public IBookingAnswerHost {
 public:
-    IBankAnswerHost* BankAnswerHost() override { return this; }
+    ITransferAnswerHost* TransferAnswerHost() override { return this; }
+    IBookingAnswerHost* BookingAnswerHost() override { return this; }
     void ShowReturnMessage(int kind, const QString& text) override {
         FakeCommHost::ShowReturnMessage(kind, text);
         events << QStringLiteral("line%1:%2").arg(kind).arg(text);

@@ -6,13 +6,19 @@
 #include "AnswerBuilder.h"
 #include "ContractCheckAnswer.h"
 #include "FakeCommHost.h"
-#include "IOrderAnswerTarget.h"
+#include "IContractAnswerTarget.h"
+#include "IOrderEntryTarget.h"
+#include "IOrderHintTarget.h"
+#include "IOrderRefreshQueries.h"
 #include "TProcessRecvData.h"
 
 namespace {
 
 // Records every call as one line, so a test compares what the handler did, in order.
-class RecordingOrderTarget : public IOrderAnswerTarget {
+class RecordingOrderTarget : public IContractAnswerTarget,
+                             public IOrderEntryTarget,
+                             public IOrderHintTarget,
+                             public IOrderRefreshQueries {
 public:
     ContractAnswerReceiver ContractReceiver() const override { return receiver; }
     bool OrderDialogWaits() const override { return dialogWaits; }
@@ -84,7 +90,10 @@ public:
 
 class OrderHost : public FakeCommHost {
 public:
-    IOrderAnswerTarget* OrderAnswerTarget() override { return &target; }
+    IContractAnswerTarget* ContractAnswerTarget() override { return &target; }
+    IOrderEntryTarget* OrderEntryTarget() override { return &target; }
+    IOrderHintTarget* OrderHintTarget() override { return &target; }
+    IOrderRefreshQueries* OrderRefreshQueries() override { return &target; }
     RecordingOrderTarget target;
 };
 

@@ -8,14 +8,16 @@
 
 #include "AnswerBuilder.h"
 #include "FakeCommHost.h"
-#include "IQueryAnswerHost.h"
+#include "IAccountAnswerHost.h"
+#include "IQueryGridAnswerHost.h"
 #include "TProcessRecvData.h"
 
 namespace {
 
-class FakeQueryHost : public FakeCommHost, public IQueryAnswerHost {
+class FakeQueryHost : public FakeCommHost, public IQueryGridAnswerHost, public IAccountAnswerHost {
 public:
-    IQueryAnswerHost* QueryAnswerHost() override { return this; }
+    IQueryGridAnswerHost* QueryGridAnswerHost() override { return this; }
+    IAccountAnswerHost* AccountAnswerHost() override { return this; }
 
     PageState TradePageState() const override { return state; }
     void FillTradeGrid(const std::string& gridName, TBizUnpacker& reader, int layout) override {
@@ -57,7 +59,7 @@ AnswerBuilder QueryRefusal() {
 }
 
 TEST(QueryGridTargetOf, FollowsPagesAndDialogs) {
-    using S = IQueryAnswerHost::PageState;
+    using S = IQueryGridAnswerHost::PageState;
     struct Case {
         int function;
         S state;

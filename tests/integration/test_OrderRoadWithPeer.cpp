@@ -10,8 +10,11 @@
 #include "EntrustSender.h"
 #include "FakeCommHost.h"
 #include "FixedText.h"
+#include "IContractAnswerTarget.h"
 #include "IEntrustSendHost.h"
-#include "IOrderAnswerTarget.h"
+#include "IOrderEntryTarget.h"
+#include "IOrderHintTarget.h"
+#include "IOrderRefreshQueries.h"
 #include "OrderPanelValidator.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
@@ -26,7 +29,12 @@ constexpr auto kOrderPatience = 10s; // an upper bound for a loopback answer, no
 
 // The main window as far as one order's road needs it: the sender's services on
 // the real trade link, and the entrust hint line of the answers.
-class OrderRoadHost : public FakeCommHost, public IEntrustSendHost, public IOrderAnswerTarget {
+class OrderRoadHost : public FakeCommHost,
+                      public IEntrustSendHost,
+                      public IContractAnswerTarget,
+                      public IOrderEntryTarget,
+                      public IOrderHintTarget,
+                      public IOrderRefreshQueries {
 public:
     // IEntrustSendHost
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
@@ -42,8 +50,13 @@ public:
     void AfterRequestHook(int) override {}
     void WriteEntrustLog(const std::string& entry) override { log.push_back(entry); }
 
-    // IOrderAnswerTarget
-    IOrderAnswerTarget* OrderAnswerTarget() override { return this; }
+    // IOrderAnswerTargets
+    IContractAnswerTarget* ContractAnswerTarget() override { return this; }
+    IOrderEntryTarget* OrderEntryTarget() override { return this; }
+    IOrderHintTarget* OrderHintTarget() override { return this; }
+    IOrderRefreshQueries* OrderRefreshQueries() override { return this; }
+
+    // IContractAnswerTarget
     ContractAnswerReceiver ContractReceiver() const override {
         return ContractAnswerReceiver::OrderPanel;
     }
@@ -58,6 +71,8 @@ public:
         exchange = reader.GetField(std::string_view("futu_exch_type"))->AsString();
         stepTag = tag;
     }
+
+    // IOrderEntryTarget
     bool MiniEntrustShowing() const override { return false; }
     void MiniShowHint(int, const QString&) override {}
     void MiniOrderSent(bool, const QString&) override {}
@@ -65,21 +80,25 @@ public:
     QString EntryKpHint() const override { return QString(); }
     void SetEnableAmounts(long long, long long) override {}
     std::string FindContractEntry(const QString&) const override { return std::string(); }
+
+    // IOrderHintTarget
     void ShowEntrustHint(int kind, const QString& text) override {
         hints.emplace_back(kind, text.toStdString());
     }
     void SetCodeBoxTag(int) override {}
+    int WithdrawAllTag() const override { return 0; }
+    void SetWithdrawAllTag(int) override {}
+    void PlayEventSound(char) override {}
+
+    // IOrderRefreshQueries
     bool ProfitLossPluginLoaded() const override { return false; }
     int ActiveTradePage() const override { return 1; }
     bool ShowHoldsTicked() const override { return false; }
-    int WithdrawAllTag() const override { return 0; }
-    void SetWithdrawAllTag(int) override {}
     bool FillEntrustSet() const override { return true; }
     void QueryEntrusts(const std::string&) override { entrustQueries++; }
     void QueryHolds() override {}
     void QueryFund() override {}
     void QueryContractInfo(const QString&) override {}
-    void PlayEventSound(char) override {}
 
     // The answer worker's part: dispatch what the kit's thread queued, until one of `function`.
     bool DispatchUntil(int function) {

@@ -859,7 +859,7 @@ TEST_F(TradeQueryPagesTest, HistoryAnswersFillTheShownHistoryWindowPageAfterPage
     } grids(history);
     services.history = &grids;
     TradeQueryPages withHistory(services);
-    IQueryAnswerHost& answers = withHistory;
+    IQueryGridAnswerHost& answers = withHistory;
     EXPECT_TRUE(QueryGridTargetOf(1507, answers.TradePageState()).gridName.empty());
 
     history.show();

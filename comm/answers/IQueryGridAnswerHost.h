@@ -2,16 +2,13 @@
 
 #include <string>
 
-#include <QString>
-
 class TBizUnpacker;
 
-// What the query answers need of the main window beyond IAnswerHost: which page and
-// dialog shows what, the grid fill, and the follow-up, fund, bill and quote-list
-// steps the main window owns.
-class IQueryAnswerHost {
+// What the query answers need of the trade pages beyond IAnswerHost: which page and
+// dialog shows what, the grid fill, and the listeners of the entrust and fund answers.
+class IQueryGridAnswerHost {
 public:
-    virtual ~IQueryAnswerHost() = default;
+    virtual ~IQueryGridAnswerHost() = default;
 
     struct PageState {
         int activeTradePage = -1; // 0 pending orders, 1 entrust query, 3 funds, 4 ...
@@ -30,13 +27,6 @@ public:
     virtual void FundAnswerArrived(TBizUnpacker& reader) = 0;
     // After the fund grid: the fund alarms.
     virtual void CheckFundAlarms(TBizUnpacker& reader) = 0;
-    virtual void AppendBillText(const std::string& text) = 0;
-    // A frame number asks for the next part; "e" ends the bill.
-    virtual void QuerySettlementBill(const std::string& frame) = 0;
-    virtual QString AccountFolder() const = 0;
-    // -1 reloads the own quote list editor when it is showing.
-    virtual void QueryArbitContracts(int exchange) = 0;
-    virtual void ShowEntrustHint(int kind, const QString& text) = 0;
 };
 
 // Where a query answer is shown: the grid's component name and the layout number;
@@ -45,4 +35,4 @@ struct QueryGridTarget {
     std::string gridName;
     int layout = 0;
 };
-QueryGridTarget QueryGridTargetOf(int function, const IQueryAnswerHost::PageState& state);
+QueryGridTarget QueryGridTargetOf(int function, const IQueryGridAnswerHost::PageState& state);
