@@ -19,7 +19,11 @@ bool TabShown(const QTabWidget& pages, int index) {
     return pages.isTabVisible(index);
 }
 
-ShownTabBar::ShownTabBar(QWidget* parent) : QTabBar(parent) {}
+ShownTabBar::ShownTabBar(QWidget* parent) : QTabBar(parent) {
+    // A caption is shown whole; the arrows reach the tabs beyond the bar's width.
+    setElideMode(Qt::ElideNone);
+    setUsesScrollButtons(true);
+}
 
 ShownTabWidget::ShownTabWidget(QWidget* parent) : QTabWidget(parent) {
     setTabBar(new ShownTabBar(this));

@@ -38,6 +38,7 @@
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "NumberText.h"
+#include "ScrollingPanel.h"
 #include "SelectionWhileFocused.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
@@ -260,8 +261,13 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
         QRegularExpression(QStringLiteral("[0-9]*")), edtEntrustAmount));
     udEntrustPrice = Named<UpDownButtons>(this, "udEntrustPrice");
     udEntrustAmount = Named<UpDownButtons>(this, "udEntrustAmount");
-    for (UpDownButtons* steps : {udEntrustPrice, udEntrustAmount})
+    // Each up-down pair is no taller than its edit, so that a low window keeps the rows.
+    for (UpDownButtons* steps : {udEntrustPrice, udEntrustAmount}) {
         steps->setFixedWidth(16);
+        steps->setFixedHeight(edtEntrustPrice->sizeHint().height());
+        steps->upButton()->setMinimumHeight(1);
+        steps->downButton()->setMinimumHeight(1);
+    }
     chkHedge = Named<QCheckBox>(this, "chkHedge");
     lblHedge = Named<QLabel>(this, "lblHedge");
     lblHedge->setText(QStringLiteral("套保"));
@@ -310,9 +316,16 @@ OrderPanel::OrderPanel(const OrderPanelRoles& host, IOrderRoad& road, QWidget* p
     topRow_->addLayout(entryGrid_);
     buttons_ = new QGridLayout;
     column_->addLayout(buttons_);
-    infoGrid_ = new QGridLayout;
-    column_->addLayout(infoGrid_);
-    column_->addStretch(1);
+    // The information fields give way first where the window is low: they scroll, while
+    // the entry fields and the buttons above them stay whole.
+    infoScroll_ = new ScrollingPanel(Qt::Vertical, this);
+    infoScroll_->setObjectName(QStringLiteral("sbxEntrustInfo"));
+    auto* infoPanel = new QWidget;
+    infoPanel->setObjectName(QStringLiteral("pnlEntrustInfo"));
+    infoGrid_ = new QGridLayout(infoPanel);
+    infoGrid_->setContentsMargins(0, 0, 0, 0);
+    infoScroll_->SetPanel(infoPanel);
+    column_->addWidget(infoScroll_, 1);
     PlaceInfoFields();
     QPalette down = lbledtDownLimit->palette();
     down.setColor(QPalette::Text, QColor(0, 128, 0));
@@ -384,11 +397,16 @@ void OrderPanel::PlaceInfoFields() {
         infoGrid_->removeWidget(infoLabels_[at]);
         infoGrid_->removeWidget(info[at]);
     }
-    // Top to bottom in the vertical panel, one row in the horizontal strip.
+    // Top to bottom in the vertical panel, one row in the horizontal strip; the room left
+    // over stays below or beside them.
     for (int at = 0; at < 8; ++at) {
         infoGrid_->addWidget(infoLabels_[at], horizontal_ ? 0 : at, horizontal_ ? 2 * at : 0);
         infoGrid_->addWidget(info[at], horizontal_ ? 0 : at, horizontal_ ? 2 * at + 1 : 1);
     }
+    infoGrid_->setRowStretch(1, horizontal_ ? 1 : 0);
+    infoGrid_->setRowStretch(8, horizontal_ ? 0 : 1);
+    infoGrid_->setColumnStretch(16, horizontal_ ? 1 : 0);
+    infoScroll_->SetDirection(horizontal_ ? Qt::Horizontal : Qt::Vertical);
 }
 
 void OrderPanel::SetHorizontal(bool horizontal) {
@@ -562,19 +580,15 @@ void OrderPanel::CopyEntryTo(OrderPanel& other) const {
 void OrderPanel::SetMiniMode(bool mini) {
     mini_ = mini;
     if (mini) {
-        // Seventeen rows in the small window's height: the rows close up, and each
-        // up-down pair is no taller than its edit.
+        // Seventeen rows in the small window's height: the rows close up.
         column_->setContentsMargins(0, 0, 0, 0);
         column_->setSpacing(2);
         for (QGridLayout* grid : {entryGrid_, buttons_, infoGrid_}) {
             grid->setHorizontalSpacing(4);
             grid->setVerticalSpacing(2);
         }
-        for (UpDownButtons* steps : {udEntrustPrice, udEntrustAmount}) {
-            steps->setFixedHeight(edtEntrustPrice->sizeHint().height());
-            steps->upButton()->setMinimumHeight(1);
-            steps->downButton()->setMinimumHeight(1);
-        }
+        // The small window is sized to show every field.
+        infoScroll_->SetScrolling(false);
     }
     PlaceButtons();
 }

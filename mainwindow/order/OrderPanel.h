@@ -22,6 +22,7 @@ class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ScrollingPanel;
 class UpDownButtons;
 
 // The main window's built-in order panel: contract, trading code, side,
@@ -240,6 +241,7 @@ private:
     bool horizontal_ = false;
     QGridLayout* entryGrid_ = nullptr;
     QGridLayout* infoGrid_ = nullptr;
+    ScrollingPanel* infoScroll_ = nullptr;
     std::array<QLabel*, 8> infoLabels_{};
     bool mini_ = false;
     ILevelPriceFrame* levelFrame_ = nullptr;

@@ -12,6 +12,7 @@
 #include "OrderPanel.h"
 #include "QuotePages.h"
 #include "RealPLGrids.h"
+#include "ScrollingPanel.h"
 #include "ShownTabs.h"
 #include "StatusColors.h"
 #include "StringGrid.h"
@@ -20,6 +21,15 @@
 #include "TradeQueryPages.h"
 
 namespace {
+
+// A library's page panel scrolls where the window is lower than the library's controls
+// need, rather than making the window grow for them.
+QWidget* LibraryPanelRoom(QWidget* panel, QWidget* page) {
+    auto* room = new ScrollingPanel(Qt::Vertical, page);
+    room->setObjectName(panel->objectName() + QStringLiteral("Room"));
+    room->SetPanel(panel);
+    return room;
+}
 
 IOutsideLink::Answer AnswerOf(TFuturesZ4Comm::ForwardedAnswer forwarded) {
     IOutsideLink::Answer answer;
@@ -108,9 +118,9 @@ QWidget* MainOutsideHost::LibraryPanel(const QString& name) {
         page->setObjectName(QStringLiteral("tsTradeCard"));
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* panel = new QWidget(page);
+        auto* panel = new QWidget;
         panel->setObjectName(name);
-        layout->addWidget(panel);
+        layout->addWidget(LibraryPanelRoom(panel, page));
         window_.PricePages()->addTab(page, QStringLiteral("交易卡"));
         return panel;
     }
@@ -157,13 +167,13 @@ QWidget* MainOutsideHost::TradePagePanel(const QString& page, const QString& pan
     QWidget* tab = PageNamed(window_.TradePages(), page);
     if (tab == nullptr)
         return nullptr;
-    if (auto* existing = tab->findChild<QWidget*>(panel, Qt::FindDirectChildrenOnly))
+    if (auto* existing = tab->findChild<QWidget*>(panel))
         return existing;
-    auto* made = new QWidget(tab);
+    auto* made = new QWidget;
     made->setObjectName(panel);
     if (tab->layout() == nullptr)
         new QVBoxLayout(tab);
-    tab->layout()->addWidget(made);
+    tab->layout()->addWidget(LibraryPanelRoom(made, tab));
     return made;
 }
 

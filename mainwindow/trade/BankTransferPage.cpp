@@ -14,6 +14,7 @@
 #include "AmountText.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "ScrollingPanel.h"
 #include "SecretWipe.h"
 #include "ServerFunctions.h"
 #include "TPasswordEdit.h"
@@ -114,7 +115,10 @@ BankTransferPage::BankTransferPage(Host& host, QWidget* parent) : QWidget(parent
     grid->addWidget(Label(pnlTransfer_, "lblZzBalancCN", "大写金额："), 3, 0);
     grid->addWidget(edtZzBalancCN_, 3, 1, 1, 3);
     grid->addWidget(btnBankReq_, 3, 5);
-    outer->addWidget(pnlTransfer_);
+    auto* transferScroll = new ScrollingPanel(Qt::Horizontal, this);
+    transferScroll->setObjectName(QStringLiteral("sbxBankTransfer"));
+    transferScroll->SetPanel(pnlTransfer_);
+    outer->addWidget(transferScroll);
 
     pnlBankReqCheckFundPass_ = new QWidget(this);
     pnlBankReqCheckFundPass_->setObjectName(QStringLiteral("pnlBankReqCheckFundPass"));

@@ -13,6 +13,7 @@
 #include "GbkTextFile.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "ScrollingPanel.h"
 #include "uTranslation.h"
 
 namespace {
@@ -59,7 +60,7 @@ SettlementBillPage::SettlementBillPage(Host& host, QWidget* parent) : QWidget(pa
     QPushButton* saveAs = SettlementButton(this, bar, "btnSaveAs", "另存为");
     QPushButton* cfmmc = SettlementButton(this, bar, "btnQueryCfmmcBill", "查询监控中心结算单");
     bar->addStretch();
-    layout->addLayout(bar);
+    layout->addWidget(ScrollingPanel::AroundRow(bar, this));
     mmoBillReport_ = new QPlainTextEdit(this);
     mmoBillReport_->setObjectName(QStringLiteral("mmoBillReport"));
     mmoBillReport_->setReadOnly(true);

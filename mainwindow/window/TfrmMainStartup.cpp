@@ -292,6 +292,8 @@ void TfrmMain::LoadTradeSettings() {
 void TfrmMain::LoadWindowPosition() {
     const WindowLayout layout = WindowLayout::load(TradeIniFile(programFolder_, accountFolder_));
     maxWindow_ = layout.MaxWindow;
+    // The window is centred at the size it is given, not at the size it was built with.
+    resize(layout.Width, layout.Height);
     const TROperator& record = operator_->record();
     const bool quoteRight = record.QuoteRight != 0;
     const bool quotesShown = layout.quotePanelShown(quoteRight);

@@ -5,12 +5,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -25,6 +30,49 @@
 
 namespace {
 
+// The width once the layouts that the last events asked for have run, as the event
+// loop runs them before the next paint.
+int SettledWindowWidth(TfrmMain& window) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    window.layout()->activate();
+    return window.width();
+}
+
+template <class T> T* FormChild(QWidget* form, const char* name) {
+    return form->findChild<T*>(QLatin1String(name));
+}
+
+// The controls of a page the user cannot see whole at the window's width.
+std::vector<std::string> ControlsCutAtWidth(QWidget& page) {
+    std::vector<std::string> cut;
+    for (QWidget* control : page.findChildren<QWidget*>()) {
+        // Unnamed ones are the parts of a composite control (the up-down arrows).
+        if (!control->isVisible() || control->objectName().isEmpty() ||
+            (qobject_cast<QAbstractButton*>(control) == nullptr &&
+             qobject_cast<QComboBox*>(control) == nullptr &&
+             qobject_cast<QLineEdit*>(control) == nullptr &&
+             qobject_cast<QDateEdit*>(control) == nullptr))
+            continue;
+        // A control in a panel that scrolls is whole where the scrolling brings it.
+        QWidget* room = &page;
+        for (QWidget* up = control->parentWidget(); up != nullptr && up != &page;
+             up = up->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(up); scroll && scroll->widget()) {
+                room = scroll->widget();
+                break;
+            }
+        const QRect place(control->mapTo(room, QPoint(0, 0)), control->size());
+        // A width set on purpose (the up-down buttons) is the control's own.
+        const int least = control->minimumWidth() > 0 ? control->minimumWidth()
+                                                      : control->minimumSizeHint().width();
+        if (!room->rect().contains(place) || control->width() < least)
+            cut.push_back(control->objectName().toStdString() + " " +
+                          std::to_string(control->width()) + " of " + std::to_string(least));
+    }
+    return cut;
+}
+
 // The main window at the size it takes by default keeps that width as the user switches
 // what the order-panel area holds: a re-layout never widens the window on its own.
 class MainWindowWidthWithPeer : public PeerLoginTest {
@@ -33,41 +81,6 @@ protected:
         PeerLoginTest::SetUp();
         ASSERT_TRUE(BindEntrustPlugins());
     }
-
-    // The width once the layouts that the last events asked for have run, as the event
-    // loop runs them before the next paint.
-    static int SettledWidth(TfrmMain& window) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-        window.layout()->activate();
-        return window.width();
-    }
-
-    template <class T> static T* Child(QWidget* form, const char* name) {
-        return form->findChild<T*>(QLatin1String(name));
-    }
-
-    // The controls of a page the user cannot see whole at the window's width.
-    static std::vector<std::string> CutControls(QWidget& page) {
-        std::vector<std::string> cut;
-        for (QWidget* control : page.findChildren<QWidget*>()) {
-            // Unnamed ones are the parts of a composite control (the up-down arrows).
-            if (!control->isVisible() || control->objectName().isEmpty() ||
-                (qobject_cast<QAbstractButton*>(control) == nullptr &&
-                 qobject_cast<QComboBox*>(control) == nullptr &&
-                 qobject_cast<QLineEdit*>(control) == nullptr &&
-                 qobject_cast<QDateEdit*>(control) == nullptr))
-                continue;
-            const QRect place(control->mapTo(&page, QPoint(0, 0)), control->size());
-            // A width set on purpose (the up-down buttons) is the control's own.
-            const int least = control->minimumWidth() > 0 ? control->minimumWidth()
-                                                          : control->minimumSizeHint().width();
-            if (!page.rect().contains(place) || control->width() < least)
-                cut.push_back(control->objectName().toStdString() + " " +
-                              std::to_string(control->width()) + " of " + std::to_string(least));
-        }
-        return cut;
-    }
 };
 
 TEST_F(MainWindowWidthWithPeer, TheFirstOpeningOfTheGeneralEntrustKeepsTheDefaultWidth) {
@@ -75,14 +88,14 @@ TEST_F(MainWindowWidthWithPeer, TheFirstOpeningOfTheGeneralEntrustKeepsTheDefaul
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(CloseLoginBill(*boxes));
-    const int width = SettledWidth(window);
+    const int width = SettledWindowWidth(window);
 
     ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
     ASSERT_TRUE(pumpEventsUntil([&] {
         auto* slot = window.findChild<QWidget*>(QStringLiteral("pnlCommEntrust"));
         return slot != nullptr && slot->isVisible() && !slot->children().isEmpty();
     }));
-    EXPECT_EQ(SettledWidth(window), width);
+    EXPECT_EQ(SettledWindowWidth(window), width);
 
     // The widest trade page, the bill's, still shows its controls whole beside the window.
     TradeQueryPages* pages = window.TradePages();
@@ -91,8 +104,8 @@ TEST_F(MainWindowWidthWithPeer, TheFirstOpeningOfTheGeneralEntrustKeepsTheDefaul
     QTest::mouseClick(tabs, Qt::LeftButton, {},
                       tabs->tabRect(TradeQueryPages::PageQueryBill).center());
     ASSERT_EQ(pages->currentIndex(), TradeQueryPages::PageQueryBill);
-    EXPECT_EQ(SettledWidth(window), width);
-    EXPECT_EQ(CutControls(*pages->currentWidget()), std::vector<std::string>{});
+    EXPECT_EQ(SettledWindowWidth(window), width);
+    EXPECT_EQ(ControlsCutAtWidth(*pages->currentWidget()), std::vector<std::string>{});
 }
 
 // The demo agent places a group order in its window inside the main window, and the members'
@@ -103,44 +116,44 @@ TEST_F(MainWindowWidthWithPeer, AGroupOrderOfTheAgentWindowKeepsTheDefaultWidth)
     ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
         << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const int width = SettledWidth(window);
+    const int width = SettledWindowWidth(window);
     ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
     QWidget* agent = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
     ASSERT_NE(agent, nullptr);
-    EXPECT_EQ(SettledWidth(window), width);
+    EXPECT_EQ(SettledWindowWidth(window), width);
 
     // 80003's outdated password replaced, the three members verify.
-    auto* password = Child<QLineEdit>(agent, "edtCheckPass");
-    auto* log = Child<QPlainTextEdit>(agent, "mmoLog");
+    auto* password = FormChild<QLineEdit>(agent, "edtCheckPass");
+    auto* log = FormChild<QPlainTextEdit>(agent, "mmoLog");
     ASSERT_TRUE(password && log);
     ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
         << log->toPlainText().toStdString();
     password->setFocus();
     password->selectAll();
     QTest::keyClicks(password, QStringLiteral("555555"));
-    QTest::mouseClick(Child<QPushButton>(agent, "btnCheck"), Qt::LeftButton);
-    auto* pages = Child<QTabWidget>(agent, "pgczx");
+    QTest::mouseClick(FormChild<QPushButton>(agent, "btnCheck"), Qt::LeftButton);
+    auto* pages = FormChild<QTabWidget>(agent, "pgczx");
     ASSERT_TRUE(pumpEventsUntil([&] {
-        return pages->currentWidget() == Child<QWidget>(agent, "tsEntrust");
+        return pages->currentWidget() == FormChild<QWidget>(agent, "tsEntrust");
     })) << log->toPlainText().toStdString();
 
     // The copper group, 6 lots of cu2501 at the price the window offers.
-    auto* groups = Child<QComboBox>(agent, "cbbGroupList");
+    auto* groups = FormChild<QComboBox>(agent, "cbbGroupList");
     groups->setFocus();
     for (int i = 0; i < groups->count() && !groups->currentText().startsWith(u'2'); ++i)
         QTest::keyClick(groups, Qt::Key_Down);
     ASSERT_TRUE(groups->currentText().startsWith(u'2'));
-    auto* code = Child<QComboBox>(agent, "cbbEntrustCode");
+    auto* code = FormChild<QComboBox>(agent, "cbbEntrustCode");
     code->setFocus();
     QTest::keyClicks(code, QStringLiteral("cu2501"));
     QTest::keyClick(code, Qt::Key_Return);
-    auto* price = Child<QLineEdit>(agent, "edtEntrustPrice");
+    auto* price = FormChild<QLineEdit>(agent, "edtEntrustPrice");
     ASSERT_TRUE(pumpEventsUntil([&] { return !price->text().isEmpty(); }));
-    auto* lots = Child<QLineEdit>(agent, "edtEntrustAmount");
+    auto* lots = FormChild<QLineEdit>(agent, "edtEntrustAmount");
     lots->setFocus();
     lots->selectAll();
     QTest::keyClicks(lots, QStringLiteral("6"));
-    QTest::mouseClick(Child<QPushButton>(agent, "btnEntrust"), Qt::LeftButton);
+    QTest::mouseClick(FormChild<QPushButton>(agent, "btnEntrust"), Qt::LeftButton);
     const auto booked = [&] {
         for (const char* account : {"80001", "80002", "80003"})
             if (peer->Orders().Entrusts(account).empty())
@@ -148,7 +161,7 @@ TEST_F(MainWindowWidthWithPeer, AGroupOrderOfTheAgentWindowKeepsTheDefaultWidth)
         return true;
     };
     ASSERT_TRUE(pumpEventsUntil(booked)) << log->toPlainText().toStdString();
-    EXPECT_EQ(SettledWidth(window), width);
+    EXPECT_EQ(SettledWindowWidth(window), width);
 
     // The market comes down through the price: the members' orders fill.
     ASSERT_TRUE(peer->SetMarketPrice("cu2501", 74000));
@@ -156,7 +169,7 @@ TEST_F(MainWindowWidthWithPeer, AGroupOrderOfTheAgentWindowKeepsTheDefaultWidth)
     ASSERT_NE(hint, nullptr);
     ASSERT_TRUE(pumpEventsUntil([&] { return hint->text().contains(QStringLiteral("成交编号")); }))
         << hint->text().toStdString();
-    EXPECT_EQ(SettledWidth(window), width);
+    EXPECT_EQ(SettledWindowWidth(window), width);
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->toolTip(), hint->text());
 }
@@ -179,21 +192,155 @@ TEST_F(MainWindowWidthWithPeer, InEnglishTheWayBackFromTheGeneralEntrustKeepsThe
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(CloseLoginBill(*boxes));
-    const int width = SettledWidth(window);
+    const int width = SettledWindowWidth(window);
     auto* panel = window.findChild<QWidget*>(QStringLiteral("pnlEntrustOrder"));
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(CutControls(*panel), std::vector<std::string>{});
+    EXPECT_EQ(ControlsCutAtWidth(*panel), std::vector<std::string>{});
 
     ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
     ASSERT_TRUE(pumpEventsUntil([&] {
         auto* slot = window.findChild<QWidget*>(QStringLiteral("pnlCommEntrust"));
         return slot != nullptr && slot->isVisible() && !slot->children().isEmpty();
     }));
-    EXPECT_EQ(SettledWidth(window), width);
+    EXPECT_EQ(SettledWindowWidth(window), width);
     ASSERT_TRUE(ChooseMenuItem(window, "NNormalEntrust"));
     ASSERT_TRUE(pumpEventsUntil([&] { return panel->isVisible(); }));
-    EXPECT_EQ(SettledWidth(window), width);
-    EXPECT_EQ(CutControls(*panel), std::vector<std::string>{});
+    EXPECT_EQ(SettledWindowWidth(window), width);
+    EXPECT_EQ(ControlsCutAtWidth(*panel), std::vector<std::string>{});
 }
+
+// The main window of a fresh account at the default settings, in each language: it opens at
+// the stored size, 800 x 600, and the user sees its bottom lines, the order panel's fields
+// and buttons, and every trade page's caption whole.
+class MainWindowDefaultSizeWithPeer : public PeerLoginTest,
+                                      public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        // Every library of the program folder, as an installation ships them: their
+        // panels take their places in the window too.
+        const QDir program(QStringLiteral(VELONTRA_PROGRAM_DIR));
+        for (const QFileInfo& library :
+             program.entryInfoList({QStringLiteral("*.so")}, QDir::Files))
+            if (!QFileInfo::exists(inProgram(library.fileName())))
+                ASSERT_TRUE(QFile::link(library.absoluteFilePath(), inProgram(library.fileName())));
+        if (GetParam() == kEnglish) {
+            ASSERT_TRUE(linkEnglishLibrary(folder.path()));
+            writeClientLanguage(folder.path(), kEnglish);
+            // As the program reads the setting at its start, before any window exists.
+            LoadLanguageLibrary();
+            ToolkitTexts::Install(TranslationEnabled() ? LType()
+                                                       : ToolkitTexts::kChineseLanguageId);
+            english_ = true;
+            ASSERT_TRUE(TranslationEnabled());
+        }
+    }
+    void TearDown() override {
+        if (english_) {
+            FreeLanguageLibrary();
+            ToolkitTexts::Install(kEnglish);
+        }
+        PeerLoginTest::TearDown();
+    }
+
+    // Whether no parent of the part, up to its window, cuts any of it away.
+    static bool ShownWhole(const QWidget& part) {
+        if (!part.isVisible())
+            return false;
+        for (const QWidget* up = part.parentWidget(); up != nullptr; up = up->parentWidget()) {
+            const QRect place(part.mapTo(up, QPoint(0, 0)), part.size());
+            if (!up->rect().contains(place))
+                return false;
+            if (up->isWindow())
+                break;
+        }
+        return true;
+    }
+
+    // The named controls that are not shown whole inside the window's visible rect.
+    static std::vector<std::string> HiddenParts(TfrmMain& window,
+                                                std::initializer_list<const char*> names) {
+        std::vector<std::string> hidden;
+        for (const char* name : names) {
+            auto* part = window.findChild<QWidget*>(QLatin1String(name));
+            if (part == nullptr || !ShownWhole(*part))
+                hidden.emplace_back(name);
+        }
+        return hidden;
+    }
+
+    static constexpr int kEnglish = 1033;
+    bool english_ = false;
+};
+
+TEST_P(MainWindowDefaultSizeWithPeer, OpensAtTheStoredSizeWithItsBottomAndOrderPanelInSight) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    SettledWindowWidth(window);
+    EXPECT_EQ(window.size(), QSize(800, 600));
+    EXPECT_EQ(HiddenParts(window, {"pnlBottom", "pnlEntrustBackInfo", "pnlEntrustHint", "imgNet",
+                                   "imgInfoNet", "cbbEntrustCode", "cbbFutuAccount", "cbbEntrustBS",
+                                   "cbbEntrustKP", "edtEntrustPrice", "edtEntrustAmount",
+                                   "udEntrustPrice", "udEntrustAmount", "btnEntrust"}),
+              std::vector<std::string>{});
+    auto* panel = window.findChild<QWidget*>(QStringLiteral("pnlEntrustOrder"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(ControlsCutAtWidth(*panel), std::vector<std::string>{});
+    // The real-P/L line, where its library shows one, stands whole below the panel.
+    auto* profits = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
+    if (profits != nullptr && profits->isVisible())
+        EXPECT_EQ(HiddenParts(window, {"pnlPL"}), std::vector<std::string>{});
+
+    // The information fields below the buttons scroll into sight.
+    auto* info = window.findChild<QWidget*>(QStringLiteral("lbledtUpLimit"));
+    ASSERT_NE(info, nullptr);
+    if (!ShownWhole(*info)) {
+        auto* scroll = window.findChild<QAbstractScrollArea*>(QStringLiteral("sbxEntrustInfo"));
+        ASSERT_NE(scroll, nullptr);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QPoint downArrow(bar->width() / 2, bar->height() - 3);
+        for (int click = 0; click < 50 && bar->value() < bar->maximum(); ++click)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, downArrow);
+        EXPECT_TRUE(ShownWhole(*info));
+    }
+}
+
+TEST_P(MainWindowDefaultSizeWithPeer, TheTradePagesShowEachTabCaptionWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    SettledWindowWidth(window);
+    QTabBar* tabs = window.TradePages()->tabBar();
+    const int padding = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+    std::vector<std::string> cut;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (!tabs->isTabVisible(tab) || tabs->tabRect(tab).isEmpty())
+            continue;
+        const int needed =
+            tabs->fontMetrics().size(Qt::TextShowMnemonic, tabs->tabText(tab)).width() + padding;
+        if (tabs->tabRect(tab).width() < needed)
+            cut.push_back(tabs->tabText(tab).toStdString());
+    }
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    // The bar is narrower than its tabs: its arrows reach the last shown one.
+    int last = tabs->count() - 1;
+    while (last > 0 && (!tabs->isTabVisible(last) || tabs->tabRect(last).isEmpty()))
+        --last;
+    auto* right = tabs->findChild<QAbstractButton*>(QStringLiteral("ScrollRightButton"));
+    ASSERT_NE(right, nullptr);
+    for (int click = 0; click < 20 && right->isVisible() && right->isEnabled(); ++click)
+        QTest::mouseClick(right, Qt::LeftButton);
+    const QRect shownLast = tabs->tabRect(last);
+    EXPECT_TRUE(tabs->rect().contains(shownLast.center()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowDefaultSizeWithPeer, ::testing::Values(0, 1033),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 1033 ? "English" : "Chinese");
+                         });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ITradePageGrids.h"
+#include "ScrollingPanel.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TradeGridColumnMaps.h"
@@ -42,7 +43,7 @@ BusinessPage::BusinessPage(Host& host, ITradePageGrids& grids, QWidget* parent) 
     businessModes_.front()->setChecked(true);
     QPushButton* query = AddButton(bar, "btnQueryBusi", "查询");
     bar->addStretch();
-    column->addLayout(bar);
+    column->addWidget(ScrollingPanel::AroundRow(bar, this));
     column->addWidget(grids.AddGrid(this, *TradeGridLayoutFor(ServerFunction::QueryTrades)));
     auto* totals = new QHBoxLayout;
     for (const char* name :
@@ -51,7 +52,7 @@ BusinessPage::BusinessPage(Host& host, ITradePageGrids& grids, QWidget* parent) 
         label->setObjectName(QString::fromLatin1(name));
         totals->addWidget(label);
     }
-    column->addLayout(totals);
+    column->addWidget(ScrollingPanel::AroundRow(totals, this));
     connect(query, &QPushButton::clicked, this, [&host] { host.QueryFirstTrades(); });
     connect(edtQueryBusiCode_, &QLineEdit::returnPressed, query, [query] { query->setFocus(); });
 }

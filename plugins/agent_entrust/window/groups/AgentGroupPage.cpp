@@ -20,6 +20,7 @@
 #include "FixedText.h"
 #include "GridTextRows.h"
 #include "MessageBoxService.h"
+#include "ScrollingPanel.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TfrmCombinEntrust.h"
@@ -118,8 +119,17 @@ void AgentGroupPage::PageShown() {
 }
 
 void AgentGroupPage::BuildControls() {
-    QWidget* page = window_.tsConfig;
+    // The page scrolls sideways where the main window leaves it less room than its three
+    // boxes need, rather than squeezing their buttons.
+    auto* tabLayout = new QVBoxLayout(window_.tsConfig);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    auto* room = new ScrollingPanel(Qt::Horizontal, window_.tsConfig);
+    room->setObjectName(QStringLiteral("sbxConfig"));
+    tabLayout->addWidget(room);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("pnlConfig"));
     auto* layout = new QHBoxLayout(page);
+    room->SetPanel(page);
     grpGroupClientList = new QGroupBox(QStringLiteral("代理客户列表"), page);
     grpGroupClientList->setObjectName(QStringLiteral("grpGroupClientList"));
     new QVBoxLayout(grpGroupClientList);

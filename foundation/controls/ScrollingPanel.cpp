@@ -1,0 +1,112 @@
+#include "ScrollingPanel.h"
+
+#include <algorithm>
+
+#include <QEvent>
+#include <QLayout>
+#include <QScrollBar>
+#include <QStyle>
+
+ScrollingPanel::ScrollingPanel(Qt::Orientation direction, QWidget* parent)
+    : QScrollArea(parent), direction_(direction) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    ApplyPolicies();
+}
+
+ScrollingPanel* ScrollingPanel::AroundRow(QLayout* row, QWidget* parent) {
+    auto* scroll = new ScrollingPanel(Qt::Horizontal, parent);
+    auto* panel = new QWidget;
+    row->setContentsMargins(0, 0, 0, 0);
+    panel->setLayout(row);
+    scroll->SetPanel(panel);
+    return scroll;
+}
+
+void ScrollingPanel::SetPanel(QWidget* panel) {
+    setWidget(panel);
+    panel->installEventFilter(this);
+    setVisible(!panel->isHidden());
+    updateGeometry();
+}
+
+void ScrollingPanel::SetDirection(Qt::Orientation direction) {
+    direction_ = direction;
+    ApplyPolicies();
+}
+
+void ScrollingPanel::SetScrolling(bool scrolling) {
+    scrolling_ = scrolling;
+    ApplyPolicies();
+}
+
+void ScrollingPanel::ApplyPolicies() {
+    const bool sideways = scrolling_ && direction_ == Qt::Horizontal;
+    const bool upDown = scrolling_ && direction_ == Qt::Vertical;
+    setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(upDown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    cramped_ = Cramped();
+    updateGeometry();
+}
+
+bool ScrollingPanel::Cramped() const {
+    const QWidget* panel = widget();
+    if (panel == nullptr || !scrolling_)
+        return false;
+    const QSize needed = panel->minimumSizeHint().expandedTo(panel->minimumSize());
+    return direction_ == Qt::Horizontal ? needed.width() > width() : needed.height() > height();
+}
+
+QSize ScrollingPanel::minimumSizeHint() const {
+    const QWidget* panel = widget();
+    if (panel == nullptr)
+        return QScrollArea::minimumSizeHint();
+    const QSize needed = panel->minimumSizeHint().expandedTo(panel->minimumSize());
+    if (!scrolling_)
+        return needed;
+    // Along the direction the room of a scroll bar's arrows and slider; across it the
+    // controls and the bar.
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int least =
+        2 * extent + style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, this);
+    if (direction_ == Qt::Horizontal)
+        return {std::min(needed.width(), least), needed.height() + (cramped_ ? extent : 0)};
+    return {needed.width() + extent, std::min(needed.height(), least)};
+}
+
+QSize ScrollingPanel::sizeHint() const {
+    const QWidget* panel = widget();
+    if (panel == nullptr)
+        return QScrollArea::sizeHint();
+    return panel->sizeHint().expandedTo(minimumSizeHint());
+}
+
+bool ScrollingPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget()) {
+        switch (event->type()) {
+        case QEvent::LayoutRequest:
+            cramped_ = Cramped();
+            updateGeometry();
+            break;
+        // The panel shown or hidden shows or hides the whole.
+        case QEvent::ShowToParent:
+            show();
+            break;
+        case QEvent::HideToParent:
+            hide();
+            break;
+        default:
+            break;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void ScrollingPanel::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    const bool cramped = Cramped();
+    if (cramped != cramped_) {
+        cramped_ = cramped;
+        updateGeometry();
+    }
+}
