@@ -89,7 +89,8 @@ class TradeQueryPages : public QTabWidget,
                         public ITradeGridHost,
                         public IQueryAnswerHost,
                         public IRefreshHost,
-                        public TradeGridInteraction::Host,
+                        public ITradeGridRequests,
+                        public ITradeGridView,
                         public ITradePageGrids {
     Q_OBJECT
 public:
@@ -227,7 +228,7 @@ public:
     }
     void QueryHolds() override { QueryHolds(QString()); }
 
-    // TradeGridInteraction::Host
+    // ITradeGridRequests, ITradeGridView
     void WithdrawSelected() override;
     bool SubtotalsShown() const override;
     void SetSubtotalsShown(bool shown) override;
