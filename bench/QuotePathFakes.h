@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "FakeCommHost.h"
-#include "IQuotePagesHost.h"
+#include "IQuotePagesSettings.h"
+#include "IQuotePagesWindow.h"
+#include "IQuotePushLink.h"
 #include "IReceiveHost.h"
 #include "IWorkerWindow.h"
 #include "QuotePages.h"
@@ -50,7 +52,10 @@ public:
     QuoteQueueHost receiver;
 };
 
-class QuoteWindow : public IWorkerWindow, public IQuotePagesHost {
+class QuoteWindow : public IWorkerWindow,
+                    public IQuotePushLink,
+                    public IQuotePagesSettings,
+                    public IQuotePagesWindow {
 public:
     void ApplyQuote(const THqData& record) override {
         pages->QuoteArrived(record);
