@@ -62,8 +62,8 @@ MainWindowParts MainWindowParts::standard() {
             return std::make_unique<TradeCardManager>(host);
         return nullptr;
     };
-    parts.loginDialog = [](QWidget* parent, ILoginHost& host) -> std::unique_ptr<ILoginDialog> {
-        return std::make_unique<LoginDialogAdapter>(host, parent);
+    parts.loginDialog = [](QWidget* parent, MainLoginHost& login) -> std::unique_ptr<ILoginDialog> {
+        return std::make_unique<LoginDialogAdapter>(login, parent);
     };
     return parts;
 }
