@@ -9,7 +9,9 @@
 
 #include "FakeCommHost.h"
 #include "IPushTargets.h"
-#include "IQuotePagesHost.h"
+#include "IQuotePagesSettings.h"
+#include "IQuotePagesWindow.h"
+#include "IQuotePushLink.h"
 #include "IReceiveForwarding.h"
 #include "IReceiveRouting.h"
 #include "IWorkerWindow.h"
@@ -52,7 +54,10 @@ public:
     QuoteQueueHost receiver;
 };
 
-class QuoteWindow : public IWorkerWindow, public IQuotePagesHost {
+class QuoteWindow : public IWorkerWindow,
+                    public IQuotePushLink,
+                    public IQuotePagesSettings,
+                    public IQuotePagesWindow {
 public:
     void ApplyQuote(const THqData& record) override {
         pages->QuoteArrived(record);

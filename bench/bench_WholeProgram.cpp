@@ -570,7 +570,7 @@ public:
         }
         window_.folder = folder_.path();
         window_.push = push_.get();
-        pages_ = std::make_unique<QuotePages>(tabs_, prices_, cache_, window_);
+        pages_ = std::make_unique<QuotePages>(tabs_, prices_, cache_, window_, window_, window_);
         window_.pages = pages_.get();
         workers_ = std::make_unique<TRCThreadManager>(&window_);
         workers_->StartWorkers();

@@ -32,7 +32,7 @@ namespace {
 struct Dialog {
     Dialog() {
         host.AddSite("peer", "127.0.0.1", site.port());
-        dialog = std::make_unique<TfrmLogin>(host);
+        dialog = std::make_unique<TfrmLogin>(host, host, host, host);
         dialog->LoadSiteNames();
         dialog->SetLoginConfigFile(
             QDir(FuzzFolder().path()).filePath(QStringLiteral("Client.ini")));

@@ -43,7 +43,9 @@ constexpr const char* kMarginLines = "F3,cu2501,cu2501,5,10,1,500,8%,1,1\r\n"
                                      "F2,m2505,m2505,10,1,1,500,8%,1,1\r\n"
                                      "F1,SR501,SR501,10,1,1,500,8%,1,1\r\n";
 
-class PagesHost final : public IQuotePagesHost {
+class PagesHost final : public IQuotePushLink,
+                        public IQuotePagesSettings,
+                        public IQuotePagesWindow {
 public:
     explicit PagesHost(QString folder) : folder_(std::move(folder)) {}
     bool IsPushLinkUp() const override { return true; }
@@ -87,7 +89,8 @@ public:
             std::abort();
         margin.write(kMarginLines);
         margin.close();
-        pages_ = std::make_unique<QuotePages>(tabs_, prices_, cache_, pagesHost_);
+        pages_ = std::make_unique<QuotePages>(tabs_, prices_, cache_, pagesHost_, pagesHost_,
+                                              pagesHost_);
         pages_->LoadExchangePages();
         tabs_.setCurrentIndex(3);
         entrustGrid_.setObjectName(QStringLiteral("AdvGridEntrust"));

@@ -22,7 +22,10 @@
 #include "FixedText.h"
 #include "FormKeys.h"
 #include "GbkText.h"
-#include "ILoginHost.h"
+#include "ILoginLink.h"
+#include "ILoginRecords.h"
+#include "ILoginSites.h"
+#include "ILoginWindow.h"
 #include "IniFile.h"
 #include "LoginInputCheck.h"
 #include "LoginSiteAnswer.h"
@@ -59,9 +62,10 @@ std::uint64_t drawBelow(std::uint64_t bound) {
 
 } // namespace
 
-TfrmLogin::TfrmLogin(ILoginHost& host, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint), host_(host),
-      connection_(std::make_unique<LoginSiteConnection>()),
+TfrmLogin::TfrmLogin(ILoginSites& sites, ILoginRecords& records, ILoginLink& link,
+                     ILoginWindow& window, QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint), sites_(sites), records_(records), link_(link),
+      window_(window), connection_(std::make_unique<LoginSiteConnection>()),
       proxyLibraryPath_(ProxyTunnelClient::defaultLibraryPath()) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("客户登录"));
@@ -191,7 +195,7 @@ void TfrmLogin::setSiteConnection(std::unique_ptr<LoginSiteConnection> connectio
 
 void TfrmLogin::LoadSiteNames() {
     lstLoginServer_->clear();
-    for (const LoginSiteEntry& entry : host_.SiteList())
+    for (const LoginSiteEntry& entry : sites_.SiteList())
         lstLoginServer_->addItem(LoginSiteList::entryName(entry));
 }
 
@@ -215,7 +219,7 @@ void TfrmLogin::FormShow() {
     chkSaveName_->setChecked(clientIni_->readBool(kParam, QStringLiteral("SaveId"), false));
     edtFundAccount_->setText(clientIni_->readString(kParam, QStringLiteral("LastId")));
     const QString caption = clientIni_->readString(kParam, QStringLiteral("Caption"));
-    host_.SetCaptionText(caption);
+    window_.SetCaptionText(caption);
     lblCaption_->setText(caption);
     useCode_ = clientIni_->readBool(kParam, QStringLiteral("UseConfirmCode"), true);
     codeType_ = clientIni_->readInteger(kParam, QStringLiteral("ConfirmCodeType"), 0);
@@ -273,7 +277,7 @@ int TfrmLogin::selectedSite() const {
 
 QString TfrmLogin::selectedSiteAddress() const {
     const int site = selectedSite();
-    const auto& sites = host_.SiteList();
+    const auto& sites = sites_.SiteList();
     if (site < 0 || site >= static_cast<int>(sites.size()))
         return {};
     return LoginSiteList::entryAddress(sites[static_cast<std::size_t>(site)]).trimmed();
@@ -330,7 +334,7 @@ bool TfrmLogin::CheckAndPrepareLogin() {
         return false;
     }
     const int site = selectedSite();
-    const auto& sites = host_.SiteList();
+    const auto& sites = sites_.SiteList();
     if (site < 0 || site >= static_cast<int>(sites.size()))
         return false;
     const LoginSiteEntry& entry = sites[static_cast<std::size_t>(site)];
@@ -345,9 +349,9 @@ bool TfrmLogin::CheckAndPrepareLogin() {
     setFixedText(userInfo_.siteName, fixedText(entry.name));
 
     requestText_ = LoginSiteProtocol::serverQueryText(
-        host_.ClientIdentifier(), account.toStdString(), host_.ProgramVersion());
+        sites_.ClientIdentifier(), account.toStdString(), sites_.ProgramVersion());
 
-    const TProxyInfo& proxy = host_.ProxyInfo();
+    const TProxyInfo& proxy = sites_.ProxyInfo();
     if (proxy.useProxy) {
         switch (proxy_.load(proxyLibraryPath_)) {
         case ProxyTunnelClient::LoadResult::Loaded:
@@ -372,7 +376,7 @@ bool TfrmLogin::CheckAndPrepareLogin() {
         setFixedText(userInfo_.tradeServer, "127.0.0.1");
         userInfo_.port = static_cast<std::int16_t>(localPort);
     }
-    host_.SetAccountLabelText(lblUserName_->text().trimmed() + account);
+    window_.SetAccountLabelText(lblUserName_->text().trimmed() + account);
     btnLogin_->setEnabled(false);
     return true;
 }
@@ -476,7 +480,7 @@ bool TfrmLogin::CheckSiteVersionGate(const std::string& decompressed) {
     case Verdict::GoOn:
         return true;
     case Verdict::EndProgram:
-        host_.EndProgram();
+        window_.EndProgram();
         reject();
         return false;
     case Verdict::Refuse:
@@ -484,7 +488,7 @@ bool TfrmLogin::CheckSiteVersionGate(const std::string& decompressed) {
         showMessage(TransText(QStringLiteral("客户端版本低于最低限制版本[%1],系统拒绝登录!"), '0')
                         .arg(gate.minimumVersion),
                     MessageTitles::errorInfo(), MessageIcon::Error);
-        host_.EndProgram();
+        window_.EndProgram();
         reject();
         return false;
     case Verdict::OfferUpdate: {
@@ -498,8 +502,8 @@ bool TfrmLogin::CheckSiteVersionGate(const std::string& decompressed) {
             TransText(MessageTitles::systemHint(), '0'), MessageButtons::YesNo,
             MessageIcon::Question);
         if (answer != MessageResult::No)
-            host_.StartOnlineUpdate();
-        host_.EndProgram();
+            window_.StartOnlineUpdate();
+        window_.EndProgram();
         reject();
         return false;
     }
@@ -517,7 +521,7 @@ void TfrmLogin::StoreSiteAnswer(const std::string& decompressed) {
     const TSiteAnswer answer =
         TSiteAnswer::fromFields(LoginSiteAnswer::fields(decompressed, CodecSettings::scrambler()));
 
-    PluginUserInfo& record = host_.UserInfo();
+    PluginUserInfo& record = records_.UserInfo();
     std::memset(&record, 0, sizeof record);
     record.windowHandle = static_cast<std::int64_t>(WindowMessages::handleOf(this));
     std::memcpy(record.fundAccount, userInfo_.fundAccount, sizeof record.fundAccount);
@@ -526,10 +530,10 @@ void TfrmLogin::StoreSiteAnswer(const std::string& decompressed) {
     setFixedText(record.tradeServer, gbk(answer.tradeAddress));
     record.port = static_cast<std::int16_t>(answer.tradePort);
 
-    TInfoServerParam& push = host_.InfoServerParam();
+    TInfoServerParam& push = records_.InfoServerParam();
     push.address = answer.pushAddress.toStdString();
     push.port = answer.pushPort;
-    host_.ApplySiteAnswer(answer);
+    records_.ApplySiteAnswer(answer);
     if (clientIni_)
         LoginSiteAnswer::writeSettings(*clientIni_, answer, selectedSiteAddress());
 }
@@ -540,7 +544,7 @@ void TfrmLogin::WMSiteAnswered() {
     connection_->close();
     if (proxy_.running())
         proxy_.stop();
-    host_.ShowWaitingWindow();
+    window_.ShowWaitingWindow();
     if (clientIni_) {
         clientIni_->writeInteger(LoginSiteList::section(), QStringLiteral("index"),
                                  selectedSite() + 1);
@@ -548,13 +552,13 @@ void TfrmLogin::WMSiteAnswered() {
                                  selectedSite() + 1);
     }
     answerFlag_ = true;
-    host_.SetOperatorFundAccount(fixedText(userInfo_.fundAccount));
+    records_.SetOperatorFundAccount(fixedText(userInfo_.fundAccount));
     timeOutCounter_ = kTimeOutTicks;
     tmrTimeOut_->start();
     connecting_ = true;
     timedOutWhileConnecting_ = false;
     resultArrived_ = false;
-    host_.ConnectTradeLink();
+    link_.ConnectTradeLink();
     connecting_ = false;
     // A time-out during the call left the button to be enabled now.
     if (timedOutWhileConnecting_ && !resultArrived_)
@@ -565,7 +569,7 @@ void TfrmLogin::tmrTimeOutTimer() {
     if (--timeOutCounter_ > 0)
         return;
     tmrTimeOut_->stop();
-    host_.CloseWaitingWindow();
+    window_.CloseWaitingWindow();
     timeOutCounter_ = kTimeOutTicks;
     if (proxy_.running())
         proxy_.stop();
@@ -582,7 +586,7 @@ void TfrmLogin::WMLoginResult(qintptr tag, qintptr result) {
     if (tag != static_cast<qintptr>(CodecSettings::messageTag()))
         return;
     resultArrived_ = true;
-    host_.CloseWaitingWindow();
+    window_.CloseWaitingWindow();
     tmrTimeOut_->stop();
     if (result == 0) {
         SaveLoginChoice();
@@ -590,12 +594,12 @@ void TfrmLogin::WMLoginResult(qintptr tag, qintptr result) {
         accept();
         return;
     }
-    host_.DisconnectTradeLink();
-    showMessage(FormatLoginError(host_.LastErrorText()), MessageTitles::errorInfo(),
+    link_.DisconnectTradeLink();
+    showMessage(FormatLoginError(link_.LastErrorText()), MessageTitles::errorInfo(),
                 MessageIcon::Error);
     btnLogin_->setEnabled(true);
-    if (host_.ProxyInfo().useProxy)
-        host_.MarkTradeLinkDown();
+    if (sites_.ProxyInfo().useProxy)
+        link_.MarkTradeLinkDown();
     edtPicPass_->clear();
     DrawVerificationCode();
     if (++failureCount_ >= 3) {
@@ -672,7 +676,7 @@ void TfrmLogin::btnCommConfigClick() {
         return;
     const QString previous =
         lstLoginServer_->currentItem() ? lstLoginServer_->currentItem()->text() : QString();
-    host_.LoadSiteList();
+    sites_.LoadSiteList();
     LoadSiteNames();
     const auto kept = lstLoginServer_->findItems(previous, Qt::MatchExactly);
     if (!previous.isEmpty() && !kept.isEmpty())

@@ -13,7 +13,10 @@
 #include "WindowMessageIds.h"
 
 enum class MessageIcon;
-class ILoginHost;
+class ILoginLink;
+class ILoginRecords;
+class ILoginSites;
+class ILoginWindow;
 class IniFile;
 class LoginSiteConnection;
 class QCheckBox;
@@ -35,7 +38,8 @@ public:
     // An answer that has begun must go on arriving within this time.
     static constexpr int kAnswerStallMs = 3000;
 
-    explicit TfrmLogin(ILoginHost& host, QWidget* parent = nullptr);
+    TfrmLogin(ILoginSites& sites, ILoginRecords& records, ILoginLink& link, ILoginWindow& window,
+              QWidget* parent = nullptr);
     ~TfrmLogin() override;
 
     // The site names of the main window's list into lstLoginServer.
@@ -93,7 +97,10 @@ private:
     void startBackgroundSpeedTest();
     void showMessage(const QString& text, const QString& title, MessageIcon icon);
 
-    ILoginHost& host_;
+    ILoginSites& sites_;
+    ILoginRecords& records_;
+    ILoginLink& link_;
+    ILoginWindow& window_;
     std::unique_ptr<IniFile> clientIni_;
     PluginUserInfo userInfo_{};
     QString code_;

@@ -11,7 +11,7 @@
 
 #include "AmountText.h"
 #include "FixedText.h"
-#include "IBookingHost.h"
+#include "IBookingRequests.h"
 #include "InputRefusal.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
@@ -19,8 +19,8 @@
 #include "TToolKit.h"
 #include "uTranslation.h"
 
-TfrmInputPreService::TfrmInputPreService(IBookingHost& host, QWidget* parent)
-    : TfrmBaseForm(parent), host_(host) {
+TfrmInputPreService::TfrmInputPreService(IBookingRequests& requests, QWidget* parent)
+    : TfrmBaseForm(parent), requests_(requests) {
     setObjectName(QStringLiteral("frmInputPreService"));
     setWindowTitle(QStringLiteral("预约取款"));
     auto* layout = new QVBoxLayout(this);
@@ -94,7 +94,7 @@ void TfrmInputPreService::btnOKClick() {
     }
     FundPasswordInput input{};
     FixedText::write(input.fundPassword, edtFundPassword_->Value().toStdString());
-    const int result = host_.CheckFundPasswordReply(input);
+    const int result = requests_.CheckFundPasswordReply(input);
     TToolKit::ClearBuffer(&input, sizeof input);
     if (result != 0) {
         refuse(nullptr, "资金密码错误！", true);

@@ -4,7 +4,7 @@
 
 #include "TfrmBaseForm.h"
 
-class IBookingHost;
+class IBookingRequests;
 class QLineEdit;
 class TPasswordEdit;
 
@@ -16,7 +16,7 @@ public:
     static constexpr int ResultConfirmed = 1;
     static constexpr int ResultCancelled = 2;
 
-    explicit TfrmInputPreService(IBookingHost& host, QWidget* parent = nullptr);
+    explicit TfrmInputPreService(IBookingRequests& requests, QWidget* parent = nullptr);
 
     // The booked amount, without thousands separators.
     void setPreMoney(const QString& amount);
@@ -34,7 +34,7 @@ protected:
 private:
     bool refuse(QWidget* field, const char* text, bool error = false);
 
-    IBookingHost& host_;
+    IBookingRequests& requests_;
     TPasswordEdit* edtFundPassword_ = nullptr;
     QLineEdit* edtDrawMoney_ = nullptr;
     QLineEdit* edtPreMoney_ = nullptr;

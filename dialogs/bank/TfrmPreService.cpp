@@ -20,7 +20,8 @@
 #include "CodecSettings.h"
 #include "FixedText.h"
 #include "GridHeaderFit.h"
-#include "IBookingHost.h"
+#include "IBookingRequests.h"
+#include "IBookingWindowHost.h"
 #include "InputRefusal.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
@@ -91,8 +92,9 @@ QComboBox* DropDown(QWidget* parent, const char* name) {
 
 } // namespace
 
-TfrmPreService::TfrmPreService(IBookingHost& host, QWidget* parent)
-    : TfrmBaseForm(parent), host_(host) {
+TfrmPreService::TfrmPreService(IBookingWindowHost& host, IBookingRequests& requests,
+                               QWidget* parent)
+    : TfrmBaseForm(parent), host_(host), requests_(requests) {
     setObjectName(QStringLiteral("frmPreService"));
     setWindowTitle(QStringLiteral("预约服务"));
     resize(760, 520);
@@ -276,7 +278,7 @@ void TfrmPreService::btnQueryClick() {
     BookingInput input{};
     FixedText::write(input.beginDate, DateText(dtpStart_->date()).toStdString());
     FixedText::write(input.endDate, DateText(dtpEnd_->date()).toStdString());
-    host_.QueryBookings(input);
+    requests_.QueryBookings(input);
 }
 
 int TfrmPreService::listOfType() const {
@@ -405,7 +407,7 @@ void TfrmPreService::btnBtnBaspeakFundOkClick() {
     FixedText::write(input.validDate, DateText(dtpEndDate_->date()).toStdString());
     if (linkDown())
         return;
-    host_.RegisterBooking(input);
+    requests_.RegisterBooking(input);
     edtBaspeakFundBalance_->clear();
     edtRemark_->clear();
 }
@@ -442,7 +444,7 @@ void TfrmPreService::btnDoPreServiceClick() {
         refuse(nullptr, "此条记录不能进行预约取款操作！");
         return;
     }
-    TfrmInputPreService input(host_, this);
+    TfrmInputPreService input(requests_, this);
     input_ = &input;
     input.setPreMoney(QString::fromStdString(
         TToolKit::RemoveThousandsSeparators(cell("OccurMoney", row).trimmed().toStdString())));
@@ -457,7 +459,7 @@ void TfrmPreService::btnDoPreServiceClick() {
     FixedText::write(request.bookingDate, cell("OccurDate", row).trimmed().toStdString());
     FixedText::write(request.drawType, cell("DrawType", row).trimmed().toStdString());
     FixedText::write(request.bankNo, cell("BankNo", row).trimmed().toStdString());
-    host_.WithdrawBooking(request);
+    requests_.WithdrawBooking(request);
     TToolKit::ClearBuffer(&request, sizeof request);
 }
 
@@ -483,7 +485,7 @@ void TfrmPreService::btnDropPreServiceClick() {
     // The grid shows the amount with thousands separators; the request reads a number.
     FixedText::write(request.amount, TToolKit::RemoveThousandsSeparators(
                                          cell("OccurMoney", row).trimmed().toStdString()));
-    host_.CancelBooking(request);
+    requests_.CancelBooking(request);
 }
 
 void TfrmPreService::bookingResult(int code) {

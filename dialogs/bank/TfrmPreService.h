@@ -11,7 +11,8 @@
 #include "BookingInput.h"
 #include "TfrmBaseForm.h"
 
-class IBookingHost;
+class IBookingRequests;
+class IBookingWindowHost;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -29,7 +30,7 @@ public:
     static constexpr int TransferList = 0; // answer 452
     static constexpr int BookingList = 1;  // answer 1527
 
-    explicit TfrmPreService(IBookingHost& host, QWidget* parent = nullptr);
+    TfrmPreService(IBookingWindowHost& host, IBookingRequests& requests, QWidget* parent = nullptr);
     ~TfrmPreService() override;
 
     // The trading date "YYYYMMDD" the opener hands over; today when it is no date.
@@ -73,7 +74,8 @@ private:
     // The selected data row with a serial number, or 0.
     int selectedRow() const;
 
-    IBookingHost& host_;
+    IBookingWindowHost& host_;
+    IBookingRequests& requests_;
     QDateEdit* dtpStart_ = nullptr;
     QDateEdit* dtpEnd_ = nullptr;
     StringGrid* AdvGridPreService_ = nullptr;

@@ -3,11 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "ILoginHost.h"
+#include "ILoginLink.h"
+#include "ILoginRecords.h"
+#include "ILoginSites.h"
+#include "ILoginWindow.h"
 
 // The main window as the login dialog sees it, keeping what the dialog stores
 // and doing nothing it is asked to do.
-class FuzzLoginHost final : public ILoginHost {
+class FuzzLoginHost final : public ILoginSites,
+                            public ILoginRecords,
+                            public ILoginLink,
+                            public ILoginWindow {
 public:
     void AddSite(const char* name, const char* address, std::uint16_t port);
 

@@ -182,7 +182,7 @@ void MainBankServices::fillFundPasswordHead(FundPasswordInput& input) const {
 void MainBankServices::mniNPreServiceClick() {
     if (booking_)
         return;
-    TfrmPreService window(*this, &main_);
+    TfrmPreService window(*this, *this, &main_);
     booking_ = &window;
     window.setDefaultDate(main_.Operator().text(offsetof(TROperator, init_date)));
     window.exec();

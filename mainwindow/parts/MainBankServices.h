@@ -7,7 +7,8 @@
 #include "BankTransferPage.h"
 #include "FundPasswordInput.h"
 #include "IBookingAnswerHost.h"
-#include "IBookingHost.h"
+#include "IBookingRequests.h"
+#include "IBookingWindowHost.h"
 #include "ITransferAnswerHost.h"
 #include "ITransferPageOwner.h"
 #include "TfrmPreService.h"
@@ -21,7 +22,8 @@ class MainBankServices : public ITransferAnswerHost,
                          public IBookingAnswerHost,
                          public BankTransferPage::Host,
                          public ITransferPageOwner,
-                         public IBookingHost {
+                         public IBookingWindowHost,
+                         public IBookingRequests {
 public:
     explicit MainBankServices(TfrmMain& main);
     ~MainBankServices() override;
@@ -58,15 +60,17 @@ public:
     // page's tab is offered.
     void FundAnswerArrived(TBizUnpacker& reader) override;
 
-    // IBookingHost (IsLinkUp serves BankTransferPage::Host too)
+    // IBookingWindowHost (IsLinkUp serves BankTransferPage::Host too)
     bool StayOnTop() const override;
     void addGridColumns(StringGrid& grid, int layout) override;
+    void LoadTransferBanks() override;
+    void LoadBookingBanks() override;
+
+    // IBookingRequests
     void QueryBookings(const BookingInput& input) override;
     void RegisterBooking(const BookingInput& input) override;
     void WithdrawBooking(const BookingInput& input) override;
     void CancelBooking(const BookingInput& input) override;
-    void LoadTransferBanks() override;
-    void LoadBookingBanks() override;
     // The head of the record (account, station), then the synchronous check 1056.
     int CheckFundPasswordReply(FundPasswordInput& input) override;
 

@@ -33,7 +33,7 @@ MainQuotePages::MainQuotePages(TfrmMain& window, IOutsideLibraries& libraries, I
 MainQuotePages::~MainQuotePages() = default;
 
 QuotePages& MainQuotePages::Create(QTabWidget& tabs, TRCPriceGrid& prices, THqCache& cache) {
-    pages_ = std::make_unique<QuotePages>(tabs, prices, cache, *this);
+    pages_ = std::make_unique<QuotePages>(tabs, prices, cache, *this, *this, *this);
     return *pages_;
 }
 

@@ -2,7 +2,9 @@
 
 #include <memory>
 
-#include "IQuotePagesHost.h"
+#include "IQuotePagesSettings.h"
+#include "IQuotePagesWindow.h"
+#include "IQuotePushLink.h"
 
 class IOutsideLibraries;
 class ITradeCard;
@@ -16,7 +18,9 @@ class THqCache;
 // the quote-grid object, owned here, and served as their host: the subscriptions go to
 // the push link, a clicked row and a price link to the order entry, the pop-up menu's
 // commands to the window.
-class MainQuotePages final : public IQuotePagesHost {
+class MainQuotePages final : public IQuotePushLink,
+                             public IQuotePagesSettings,
+                             public IQuotePagesWindow {
 public:
     // A price link goes to the outside libraries' pages first; "添加到交易卡" to the card.
     MainQuotePages(TfrmMain& window, IOutsideLibraries& libraries, ITradeCard& card);
@@ -31,17 +35,21 @@ public:
     // At program end, before the cache goes.
     void Drop();
 
-    // IQuotePagesHost
+    // IQuotePushLink
     bool IsPushLinkUp() const override;
     void SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) override;
     void UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) override;
     void QueryQuoteSnapshots(const std::vector<std::string>& codes) override;
     void QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) override;
+
+    // IQuotePagesSettings
     QString AccountFolder() const override;
     bool EnableExchCode() const override;
     bool UsePriceLink() const override;
     bool English() const override;
     void AppLog(const QString& text) override;
+
+    // IQuotePagesWindow
     void QuoteRowClicked(StringGrid& grid, int row, const QString& code) override;
     void PriceLinkFromQuote(const QuotePriceLink& link) override;
     void PriceLinkFromArbit(const ArbitPriceLink& link) override;

@@ -109,9 +109,10 @@ QString ArbitPriceLink::Text() const {
 }
 
 QuotePages::QuotePages(QTabWidget& pgcPrice, TRCPriceGrid& prices, THqCache& cache,
-                       IQuotePagesHost& host, QObject* parent)
-    : QObject(parent), pgcPrice_(pgcPrice), prices_(prices), cache_(cache), host_(host),
-      drainTimer_(new QTimer(this)),
+                       IQuotePushLink& push, IQuotePagesSettings& settings,
+                       IQuotePagesWindow& window, QObject* parent)
+    : QObject(parent), pgcPrice_(pgcPrice), prices_(prices), cache_(cache), push_(push),
+      settings_(settings), window_(window), drainTimer_(new QTimer(this)),
       coalescer_(cache, [this] { UiThread::post(this, [this] { drainTimer_->start(); }); }) {
     drainTimer_->setSingleShot(true);
     drainTimer_->setInterval(DrainFrameMs);
@@ -225,7 +226,7 @@ void QuotePages::BuildPopupMenu() {
             if (name == u"NAddSelfPrice")
                 AddToOwnList();
             else
-                host_.QuoteMenuCommand(name, ActivePage());
+                window_.QuoteMenuCommand(name, ActivePage());
         });
     }
     pmPriceConfig_->findChild<QAction*>(QStringLiteral("NExchPriceConfig"))->setVisible(false);
@@ -233,7 +234,7 @@ void QuotePages::BuildPopupMenu() {
 
 void QuotePages::PopupMenuAt(StringGrid& grid, const QPoint& at) {
     const QuotePopupItems shown =
-        PopupItems(ActivePage(), host_.EnableExchCode(), host_.TradeCardBound());
+        PopupItems(ActivePage(), settings_.EnableExchCode(), window_.TradeCardBound());
     const auto show = [this](const char* name, bool visible) {
         if (QAction* item = pmPriceConfig_->findChild<QAction*>(QString::fromLatin1(name)))
             item->setVisible(visible);
@@ -274,7 +275,7 @@ QString QuotePages::FileOfKind(int kind) {
 }
 
 QString QuotePages::AccountFile(const QString& name) const {
-    const QString folder = host_.AccountFolder();
+    const QString folder = settings_.AccountFolder();
     return folder.isEmpty() || name.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 
@@ -306,15 +307,15 @@ void QuotePages::LoadOwnQuoteList(int kind) {
             ++skipped;
     }
     if (skipped > 0)
-        host_.AppLog(QStringLiteral("自选行情文件%1中%2行不是合约代码，已跳过")
-                         .arg(FileOfKind(kind))
-                         .arg(skipped));
+        settings_.AppLog(QStringLiteral("自选行情文件%1中%2行不是合约代码，已跳过")
+                             .arg(FileOfKind(kind))
+                             .arg(skipped));
     QStringList& codes = prices_.CodeList[page];
     codes.clear();
     ++loading_;
     grid.beginUpdate();
     ResetRows(grid, int(lines.size()));
-    const bool english = host_.English();
+    const bool english = settings_.English();
     for (int i = 0; i < lines.size(); ++i) {
         const int row = i + 1;
         const QString code = QuoteField(lines[i], 0).trimmed();
@@ -340,12 +341,12 @@ void QuotePages::LoadOwnQuoteList(int kind) {
 }
 
 void QuotePages::LoadExchangePages() {
-    const bool ownChoice = host_.EnableExchCode();
+    const bool ownChoice = settings_.EnableExchCode();
     const QString margin = AccountFile(QString::fromLatin1(kMarginFile));
     ++loading_;
     for (int exchange = 1; exchange <= 4; ++exchange) {
         const QString selection = ownChoice ? AccountFile(FileOfKind(10 + exchange)) : QString();
-        prices_.LoadExchangePage(Grid(exchange), exchange, margin, selection, host_.English());
+        prices_.LoadExchangePage(Grid(exchange), exchange, margin, selection, settings_.English());
     }
     --loading_;
     SubscribeVisibleQuotes();
@@ -372,7 +373,7 @@ bool QuotePages::AddToOwnList() {
             exchange = QStringLiteral("F%1").arg(page);
         lines << code + u'|' + Cell(grid, "CodeName", row).trimmed() + u'|' + exchange;
         if (!WriteListFile(path, lines)) {
-            host_.AppLog(QStringLiteral("自选行情文件写入失败:") + path);
+            settings_.AppLog(QStringLiteral("自选行情文件写入失败:") + path);
             return false;
         }
     }
@@ -398,20 +399,20 @@ void QuotePages::SendRequests(const QuoteSubscriptions::Requests& requests,
     const int pushType =
         kind == QuoteSubscriptions::Single ? PushIssueType::Quotes : PushIssueType::ArbitQuotes;
     if (!requests.unsubscribe.empty())
-        host_.UnsubscribeQuoteCodes(requests.unsubscribe, pushType);
+        push_.UnsubscribeQuoteCodes(requests.unsubscribe, pushType);
     if (!requests.subscribe.empty())
-        host_.SubscribeQuoteCodes(requests.subscribe, pushType);
+        push_.SubscribeQuoteCodes(requests.subscribe, pushType);
     if (requests.snapshot.empty())
         return;
     if (kind == QuoteSubscriptions::Single)
-        host_.QueryQuoteSnapshots(requests.snapshot);
+        push_.QueryQuoteSnapshots(requests.snapshot);
     else
-        host_.QueryArbitQuoteSnapshots(requests.snapshot);
+        push_.QueryArbitQuoteSnapshots(requests.snapshot);
 }
 
 void QuotePages::SubscribeVisibleQuotes() {
     const int page = ActivePage();
-    if (loading_ > 0 || page < 0 || !host_.IsPushLinkUp())
+    if (loading_ > 0 || page < 0 || !push_.IsPushLinkUp())
         return;
     QStringList singles;
     QStringList combinations;
@@ -448,12 +449,12 @@ void QuotePages::ResubscribeAll() {
     // The reconnect cancelled every quote push: the other components' codes come back
     // too, or their quotes would stop for good.
     subscriptions_.ForgetVisible();
-    if (!host_.IsPushLinkUp())
+    if (!push_.IsPushLinkUp())
         return;
     for (const auto kind : {QuoteSubscriptions::Single, QuoteSubscriptions::Arbit}) {
         const std::vector<std::string>& asked = subscriptions_.Asked(kind);
         if (!asked.empty())
-            host_.SubscribeQuoteCodes(asked, kind == QuoteSubscriptions::Single
+            push_.SubscribeQuoteCodes(asked, kind == QuoteSubscriptions::Single
                                                  ? PushIssueType::Quotes
                                                  : PushIssueType::ArbitQuotes);
     }
@@ -476,7 +477,7 @@ std::size_t QuotePages::DrainQuotes() {
         if (page >= 0 && page < ArbitPage)
             prices_.UpdateQuoteRow(page, *grid, &quote);
         else if (page == ArbitPage)
-            prices_.UpdateArbitLegs(*grid, &quote, cache_, host_.ShownLevelFrame());
+            prices_.UpdateArbitLegs(*grid, &quote, cache_, window_.ShownLevelFrame());
     });
     if (rows >= 2 && grid)
         grid->endUpdate();
@@ -544,11 +545,11 @@ void QuotePages::OnClickCell(int page, int column, int row) {
     if (row >= grid.rowCount())
         return;
     grid.setCurrentCell(std::max(column, 0), row);
-    host_.QuoteRowClicked(grid, row, Cell(grid, "Code", row).trimmed());
+    window_.QuoteRowClicked(grid, row, Cell(grid, "Code", row).trimmed());
 }
 
 void QuotePages::OnDoubleClickCell(int page, int column, int row) {
-    if (page < 0 || page >= PageCount || row < 1 || !host_.UsePriceLink())
+    if (page < 0 || page >= PageCount || row < 1 || !settings_.UsePriceLink())
         return;
     const StringGrid& grid = Grid(page);
     if (row >= grid.rowCount() || column < 0 || column >= grid.columnCount())
@@ -571,7 +572,7 @@ void QuotePages::OnDoubleClickCell(int page, int column, int row) {
             link.side = QStringLiteral("1");
             link.price = link.lastPrice;
         }
-        host_.PriceLinkFromArbit(link);
+        window_.PriceLinkFromArbit(link);
         return;
     }
     QuotePriceLink link;
@@ -595,7 +596,7 @@ void QuotePages::OnDoubleClickCell(int page, int column, int row) {
         link.side = QStringLiteral("1");
         link.price = link.currentPrice;
     }
-    host_.PriceLinkFromQuote(link);
+    window_.PriceLinkFromQuote(link);
 }
 
 OrderPanelFill QuotePages::PanelFill(const QuotePriceLink& link,

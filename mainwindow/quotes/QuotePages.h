@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "IQuotePagesHost.h"
+#include "IQuotePagesSettings.h"
+#include "IQuotePagesWindow.h"
+#include "IQuotePushLink.h"
 #include "QuoteRowCoalescer.h"
 #include "QuoteSubscriptions.h"
 #include "StringGrid.h"
@@ -100,8 +102,8 @@ public:
     enum AskKind { AskSingle = 1, AskArbit = 2 };
 
     // Adds the six pages to `pgcPrice` (which must be empty).
-    QuotePages(QTabWidget& pgcPrice, TRCPriceGrid& prices, THqCache& cache, IQuotePagesHost& host,
-               QObject* parent = nullptr);
+    QuotePages(QTabWidget& pgcPrice, TRCPriceGrid& prices, THqCache& cache, IQuotePushLink& push,
+               IQuotePagesSettings& settings, IQuotePagesWindow& window, QObject* parent = nullptr);
     ~QuotePages() override;
 
     StringGrid& Grid(int page) const { return *grids_[std::size_t(page)]; }
@@ -172,7 +174,9 @@ private:
     QTabWidget& pgcPrice_;
     TRCPriceGrid& prices_;
     THqCache& cache_;
-    IQuotePagesHost& host_;
+    IQuotePushLink& push_;
+    IQuotePagesSettings& settings_;
+    IQuotePagesWindow& window_;
     std::array<QPointer<StringGrid>, PageCount> grids_{};
     std::array<QPointer<QWidget>, PageCount> topLines_{};
     QMenu* pmPriceConfig_ = nullptr;

@@ -49,7 +49,7 @@ bool TradeGridInteraction::KeyDown(StringGrid* grid, int key) {
     if (!grid) {
         return false;
     }
-    const int page = host_.ActiveTradePage();
+    const int page = view_.ActiveTradePage();
     const int row = grid->currentRow();
     const bool holdF = grid->objectName() == kHoldF;
     if ((key == kKeyDown || key == kKeyPageDown) && row >= 1 && row == grid->rowCount() - 1 &&
@@ -57,28 +57,28 @@ bool TradeGridInteraction::KeyDown(StringGrid* grid, int key) {
         if (!guard_.CheckQueryRate()) {
             return true;
         }
-        if (host_.TradeLinkUp()) {
+        if (requests_.TradeLinkUp()) {
             const QString position = ControlTag::hint(grid);
             bool asked = true;
             switch (page) {
             case 0:
                 if (holdF) {
-                    host_.QueryHolds(position);
+                    requests_.QueryHolds(position);
                 } else {
-                    host_.QueryEntrusts(position);
+                    requests_.QueryEntrusts(position);
                 }
                 break;
             case 1:
-                host_.QueryEntrusts(position);
+                requests_.QueryEntrusts(position);
                 break;
             case 2:
-                host_.QueryTrades(position);
+                requests_.QueryTrades(position);
                 break;
             case 4:
-                host_.QueryHolds(position);
+                requests_.QueryHolds(position);
                 break;
             case 6:
-                host_.QueryFundFlow(position);
+                requests_.QueryFundFlow(position);
                 break;
             default:
                 asked = false;
@@ -91,7 +91,7 @@ bool TradeGridInteraction::KeyDown(StringGrid* grid, int key) {
         }
     }
     if (key == kKeyDelete && row >= 1 && (page == 0 || page == 1) && !holdF) {
-        host_.WithdrawSelected();
+        requests_.WithdrawSelected();
         return true;
     }
     const bool moves = key == kKeyDown || key == kKeyUp || key == kKeyPageUp ||
@@ -116,9 +116,9 @@ QString TradeGridInteraction::EntrustNoAt(const StringGrid& grid, int row) {
 TradeGridInteraction::Selection TradeGridInteraction::SelectionOfPage(int page) {
     switch (page) {
     case 0:
-        return {host_.TradeGrid(kEntrustGrid), &SelectedEntrusts};
+        return {view_.TradeGrid(kEntrustGrid), &SelectedEntrusts};
     case 1:
-        return {host_.TradeGrid(kQueryEntrustGrid), &SelectedQueryEntrusts};
+        return {view_.TradeGrid(kQueryEntrustGrid), &SelectedQueryEntrusts};
     default:
         return {};
     }
@@ -135,7 +135,7 @@ TradeGridInteraction::Selection TradeGridInteraction::SelectionOfGrid(const Stri
 }
 
 const QStringList* TradeGridInteraction::SelectionShownIn(const StringGrid* grid) const {
-    const int page = host_.ActiveTradePage();
+    const int page = view_.ActiveTradePage();
     if (!grid) {
         return nullptr;
     }
@@ -161,7 +161,7 @@ void TradeGridInteraction::ClickCell(StringGrid* grid, int column, int row, bool
     if (grid->objectName() == kHoldF) {
         return;
     }
-    const Selection selection = SelectionOfPage(host_.ActiveTradePage());
+    const Selection selection = SelectionOfPage(view_.ActiveTradePage());
     if (!selection.grid) {
         return;
     }
@@ -184,7 +184,7 @@ void TradeGridInteraction::RightClickCell(StringGrid* grid, int row) {
         return;
     }
     const Selection selection = SelectionOfGrid(grid);
-    if (!selection.grid || selection.grid != SelectionOfPage(host_.ActiveTradePage()).grid) {
+    if (!selection.grid || selection.grid != SelectionOfPage(view_.ActiveTradePage()).grid) {
         return;
     }
     const QString entrustNo = EntrustNoAt(*grid, row);
@@ -207,7 +207,7 @@ void TradeGridInteraction::RowChanging(StringGrid* grid, int newRow, bool ctrl) 
 }
 
 TradeGridInteraction::SortState* TradeGridInteraction::StateFor(const StringGrid* grid) {
-    switch (host_.ActiveTradePage()) {
+    switch (view_.ActiveTradePage()) {
     case 0:
         return &states_[grid && grid->objectName() == kHoldF ? kHoldF
                                                              : QStringLiteral("AdvGridEntrust")];
@@ -272,12 +272,12 @@ void TradeGridInteraction::SortGrid(StringGrid* grid, const SortState& state) {
     }
     const bool holds =
         grid->objectName() == QStringLiteral("AdvGridQueryHold") || grid->objectName() == kHoldF;
-    const bool subtotals = holds && host_.SubtotalsShown();
+    const bool subtotals = holds && view_.SubtotalsShown();
     if (subtotals) {
-        host_.SetSubtotalsShown(false);
+        view_.SetSubtotalsShown(false);
     }
     grid->sortRows(state.column, state.direction == 1);
     if (subtotals) {
-        host_.SetSubtotalsShown(true);
+        view_.SetSubtotalsShown(true);
     }
 }

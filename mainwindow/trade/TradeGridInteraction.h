@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "ITradeGridInteractionHost.h"
+#include "ITradeGridRequests.h"
+#include "ITradeGridView.h"
 
 class StringGrid;
 class TradeQueryGuard;
@@ -16,8 +17,6 @@ class TradeQueryGuard;
 // of orders on the order pages that the cancel operations act on.
 class TradeGridInteraction {
 public:
-    using Host = ITradeGridInteractionHost;
-
     // Key codes of the handlers (the system's virtual-key numbers).
     static constexpr int kKeyPageUp = 33;
     static constexpr int kKeyPageDown = 34;
@@ -34,7 +33,8 @@ public:
         int direction = 0; // 0 off, 1 ascending, 2 descending
     };
 
-    TradeGridInteraction(Host& host, TradeQueryGuard& guard) : host_(host), guard_(guard) {}
+    TradeGridInteraction(ITradeGridRequests& requests, ITradeGridView& view, TradeQueryGuard& guard)
+        : requests_(requests), view_(view), guard_(guard) {}
 
     // True when the key was handled here (the grid then leaves it alone).
     bool KeyDown(StringGrid* grid, int key);
@@ -66,7 +66,8 @@ private:
     Selection SelectionOfGrid(const StringGrid* grid);
     static QString EntrustNoAt(const StringGrid& grid, int row);
 
-    Host& host_;
+    ITradeGridRequests& requests_;
+    ITradeGridView& view_;
     TradeQueryGuard& guard_;
     std::map<QString, SortState> states_;
 };

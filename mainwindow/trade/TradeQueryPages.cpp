@@ -151,7 +151,7 @@ private:
 
 TradeQueryPages::TradeQueryPages(Services services, QWidget* parent)
     : QTabWidget(parent), services_(std::move(services)), commGrid_(*this), guard_(this),
-      interaction_(*this, guard_), hosts_(std::make_unique<PageHosts>(*this)) {
+      interaction_(*this, *this, guard_), hosts_(std::make_unique<PageHosts>(*this)) {
     setObjectName(QStringLiteral("pgcTrade"));
     // The pages after the bill are shown only while their libraries are bound.
     setTabBar(new ShownTabBar(this));

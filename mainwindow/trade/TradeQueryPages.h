@@ -91,7 +91,8 @@ class TradeQueryPages : public QTabWidget,
                         public IQueryGridAnswerHost,
                         public IAccountAnswerHost,
                         public IRefreshHost,
-                        public TradeGridInteraction::Host,
+                        public ITradeGridRequests,
+                        public ITradeGridView,
                         public ITradePageGrids {
     Q_OBJECT
 public:
@@ -231,7 +232,7 @@ public:
     }
     void QueryHolds() override { QueryHolds(QString()); }
 
-    // TradeGridInteraction::Host
+    // ITradeGridRequests, ITradeGridView
     void WithdrawSelected() override;
     bool SubtotalsShown() const override;
     void SetSubtotalsShown(bool shown) override;

@@ -3,10 +3,11 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "MainLoginHost.h"
 #include "TfrmLogin.h"
 
-LoginDialogAdapter::LoginDialogAdapter(ILoginHost& host, QWidget* parent)
-    : dialog_(std::make_unique<TfrmLogin>(host, parent)) {}
+LoginDialogAdapter::LoginDialogAdapter(MainLoginHost& login, QWidget* parent)
+    : dialog_(std::make_unique<TfrmLogin>(login, login, login, login, parent)) {}
 
 LoginDialogAdapter::~LoginDialogAdapter() = default;
 

@@ -4,14 +4,14 @@
 
 #include "ILoginDialog.h"
 
-class ILoginHost;
+class MainLoginHost;
 class QWidget;
 class TfrmLogin;
 
 // The login dialog as the main window runs it at its first showing.
 class LoginDialogAdapter : public ILoginDialog {
 public:
-    LoginDialogAdapter(ILoginHost& host, QWidget* parent);
+    LoginDialogAdapter(MainLoginHost& login, QWidget* parent);
     ~LoginDialogAdapter() override;
 
     // The dialog lists the host's own sites; the names are the same.

@@ -4,12 +4,19 @@
 #include <optional>
 #include <vector>
 
-#include "ILoginHost.h"
+#include "ILoginLink.h"
+#include "ILoginRecords.h"
+#include "ILoginSites.h"
+#include "ILoginWindow.h"
 #include "TSiteAnswer.h"
 
-// Records what the login dialog asks of the main window. Its connect-and-login
-// posts the login result the way the login sender does, unless told otherwise.
-class FakeLoginHost : public ILoginHost {
+// Records what the login dialog asks of the main window, in all its roles. Its
+// connect-and-login posts the login result the way the login sender does, unless told
+// otherwise.
+class FakeLoginHost : public ILoginSites,
+                      public ILoginRecords,
+                      public ILoginLink,
+                      public ILoginWindow {
 public:
     std::string ClientIdentifier() const override { return "VLT-TEST"; }
     std::string ProgramVersion() const override { return version; }

@@ -69,7 +69,7 @@ protected:
     QString iniPath() const { return dir_.filePath("Client.ini"); }
 
     TfrmLogin& open() {
-        dialog_ = std::make_unique<TfrmLogin>(host_);
+        dialog_ = std::make_unique<TfrmLogin>(host_, host_, host_, host_);
         dialog_->LoadSiteNames();
         dialog_->SetLoginConfigFile(iniPath());
         dialog_->FormShow();
@@ -79,7 +79,7 @@ protected:
     }
     // The dialog as the main window opens it: nothing typed in, the remembered choice read.
     TfrmLogin& openShown() {
-        dialog_ = std::make_unique<TfrmLogin>(host_);
+        dialog_ = std::make_unique<TfrmLogin>(host_, host_, host_, host_);
         dialog_->LoadSiteNames();
         dialog_->SetLoginConfigFile(iniPath());
         dialog_->show();
@@ -526,7 +526,7 @@ protected:
 // the login type, so it must not fall back to Chinese.
 TEST_F(EnglishLoginDialog, TheAccountLabelStaysTranslatedAcrossLoginTypeSwitches) {
     prepare(1033, true);
-    TfrmLogin dialog(host);
+    TfrmLogin dialog(host, host, host, host);
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));

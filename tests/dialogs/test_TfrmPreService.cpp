@@ -10,7 +10,8 @@
 
 #include "CodecSettings.h"
 #include "FixedText.h"
-#include "IBookingHost.h"
+#include "IBookingRequests.h"
+#include "IBookingWindowHost.h"
 #include "ManualClock.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -47,7 +48,7 @@ std::string Text(const char* field, std::size_t width) {
     return FixedText::read(field, width);
 }
 
-class BookingHost : public IBookingHost {
+class BookingHost : public IBookingWindowHost, public IBookingRequests {
 public:
     bool IsLinkUp(int) const override { return linkUp; }
     bool StayOnTop() const override { return false; }
@@ -116,7 +117,7 @@ protected:
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes_;
     ScopedService<ClockService, ManualClock> clock_;
     BookingHost host_;
-    TfrmPreService dialog_{host_};
+    TfrmPreService dialog_{host_, host_};
 };
 
 } // namespace

@@ -39,7 +39,7 @@ namespace {
 using Codes = std::vector<std::string>;
 
 // The main window as the quote pages see it: every request recorded in order.
-class RecordingHost : public IQuotePagesHost {
+class RecordingHost : public IQuotePushLink, public IQuotePagesSettings, public IQuotePagesWindow {
 public:
     struct Request {
         std::string what; // "sub", "unsub", "snap", "arbitsnap"
@@ -123,7 +123,7 @@ protected:
         copyFixture(QStringLiteral("quotes/BailInfo.csv"),
                     inAccount(QStringLiteral("BailInfo.csv")));
         host.folder = accountFolder();
-        pages.emplace(tabs, prices, cache, host);
+        pages.emplace(tabs, prices, cache, host, host, host);
         for (int page = 0; page < QuotePages::PageCount; ++page) {
             StringGrid& grid = pages->Grid(page);
             grid.setDefaultRowHeight(kRowHeight);

@@ -243,7 +243,7 @@ protected:
         parts.alarmManager = [this](TfrmMain&) {
             return std::make_unique<RecordingAlarms>(journal);
         };
-        parts.loginDialog = [this, loginAccepted](QWidget* owner, ILoginHost&) {
+        parts.loginDialog = [this, loginAccepted](QWidget* owner, MainLoginHost&) {
             return std::make_unique<ScriptedLogin>(journal, loginAccepted, owner);
         };
         return parts;

@@ -13,7 +13,7 @@
 
 namespace {
 
-class FakeInteractionHost : public TradeGridInteraction::Host {
+class FakeInteractionHost : public ITradeGridRequests, public ITradeGridView {
 public:
     int ActiveTradePage() const override { return page; }
     bool TradeLinkUp() const override { return linkUp; }
@@ -60,7 +60,7 @@ protected:
     ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
     FakeInteractionHost host;
     TradeQueryGuard guard;
-    TradeGridInteraction interaction{host, guard};
+    TradeGridInteraction interaction{host, host, guard};
     StringGrid grid;
 };
 

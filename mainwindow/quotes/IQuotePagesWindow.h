@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <QString>
 
 class ILevelPriceFrame;
@@ -10,23 +7,10 @@ class StringGrid;
 struct ArbitPriceLink;
 struct QuotePriceLink;
 
-// What the quote pages need of the main window.
-class IQuotePagesHost {
+// What the quote grids' clicks and pop-up menu ask of the main window.
+class IQuotePagesWindow {
 public:
-    virtual ~IQuotePagesHost() = default;
-
-    virtual bool IsPushLinkUp() const = 0;
-    // Push type 16 contracts, 18 combinations.
-    virtual void SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) = 0;
-    virtual void UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) = 0;
-    virtual void QueryQuoteSnapshots(const std::vector<std::string>& codes) = 0;
-    virtual void QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) = 0;
-
-    virtual QString AccountFolder() const = 0;
-    virtual bool EnableExchCode() const = 0; // MyTrade.ini [Param]
-    virtual bool UsePriceLink() const = 0;
-    virtual bool English() const = 0; // LType 1033
-    virtual void AppLog(const QString& text) = 0;
+    virtual ~IQuotePagesWindow() = default;
 
     // A click (or right click) on a data row: the five-level frame, the agent window
     // and the order entry's look follow the row.
