@@ -69,13 +69,19 @@ void CoolBar::Arrange() {
     const int fastTop = secondRow ? OneRow : 0;
     grip_->setGeometry(fastLeft, fastTop, kGripWidth, OneRow);
     grip_->setVisible(!locked_ && !fastBand_->isHidden());
-    fastBand_->setGeometry(fastLeft + kGripWidth, fastTop, bandWidth(fastBand_), OneRow);
     int right = width();
     for (auto it = tail_.rbegin(); it != tail_.rend(); ++it) {
         const int w = bandWidth(*it);
         right -= w;
         (*it)->setGeometry(right, 0, w, OneRow);
     }
+    // Beside the tail on the first row the fast band gives up width rather than lying
+    // under it: a tool bar shows what no longer fits behind its extension button.
+    int fastWidth = bandWidth(fastBand_);
+    if (!secondRow)
+        fastWidth = std::max(fastBand_->minimumSizeHint().width(),
+                             std::min(fastWidth, right - fastLeft - kGripWidth));
+    fastBand_->setGeometry(fastLeft + kGripWidth, fastTop, fastWidth, OneRow);
 }
 
 bool CoolBar::event(QEvent* event) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -19,6 +20,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "EventPump.h"
 #include "MainMenus.h"
@@ -336,6 +340,54 @@ TEST_P(MainWindowDefaultSizeWithPeer, TheTradePagesShowEachTabCaptionWhole) {
         QTest::mouseClick(right, Qt::LeftButton);
     const QRect shownLast = tabs->tabRect(last);
     EXPECT_TRUE(tabs->rect().contains(shownLast.center()));
+}
+
+// The fast tool bar beside the transparency controls: it lies under neither of them, and a
+// command that no longer fits stands in the menu of the bar's extension button.
+TEST_P(MainWindowDefaultSizeWithPeer, TheFastBarLeavesTheTransparencyBoxClearAndKeepsItsCommands) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    SettledWindowWidth(window);
+    auto* fast = window.findChild<QToolBar*>(QStringLiteral("tlbFast"));
+    ASSERT_NE(fast, nullptr);
+    ASSERT_TRUE(fast->isVisible());
+    const auto place = [&](const QWidget* part) {
+        return QRect(part->mapTo(&window, QPoint(0, 0)), part->size());
+    };
+    for (const char* name : {"chkAlphaBlend", "trbAlphaBlend"}) {
+        auto* control = window.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_FALSE(place(fast).intersects(place(control))) << name;
+    }
+
+    QStringList cut;
+    for (QAction* action : fast->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QWidget* button = fast->widgetForAction(action);
+        if (!button || !button->isVisible() || !fast->rect().contains(button->geometry()))
+            cut << action->text();
+    }
+    if (cut.isEmpty())
+        return;
+    auto* more = fast->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_TRUE(more && more->isVisible()) << cut.join(u',').toStdString();
+    QStringList behind;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions())
+                behind << action->text();
+            menu->close();
+        }
+    });
+    poll.start(20);
+    QTest::mouseClick(more, Qt::LeftButton);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !behind.isEmpty(); }));
+    for (const QString& command : cut)
+        EXPECT_TRUE(behind.contains(command)) << command.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainWindowDefaultSizeWithPeer, ::testing::Values(0, 1033),
