@@ -98,6 +98,11 @@ void MainOrderAnswers::SetCodeBoxTag(int tag) {
     ControlTag::setTag(panel_.cbbEntrustCode, tag);
 }
 
+// The real-P/L library's fund line follows every order and cancel.
+bool MainOrderAnswers::ProfitLossPluginLoaded() const {
+    return window_.TradePages()->ProfitPluginLoaded();
+}
+
 int MainOrderAnswers::ActiveTradePage() const {
     return window_.TradePages()->currentIndex();
 }

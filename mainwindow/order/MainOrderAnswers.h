@@ -52,7 +52,7 @@ public:
     void PlayEventSound(char slot) override;
 
     // IOrderRefreshQueries
-    bool ProfitLossPluginLoaded() const override { return false; }
+    bool ProfitLossPluginLoaded() const override;
     int ActiveTradePage() const override;
     bool ShowHoldsTicked() const override;
     bool FillEntrustSet() const override;

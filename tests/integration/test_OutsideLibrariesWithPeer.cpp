@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -33,6 +34,7 @@
 #include "FixedText.h"
 #include "FollowUpOrders.h"
 #include "IOrderRoad.h"
+#include "IRefreshThread.h"
 #include "ITradeCard.h"
 #include "IniFile.h"
 #include "LoginDialogAdapter.h"
@@ -40,6 +42,7 @@
 #include "LoginSiteList.h"
 #include "MainAccountServices.h"
 #include "MainMenus.h"
+#include "MainWindowParts.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
@@ -241,6 +244,69 @@ TEST_F(OutsideLibrariesWithPeer, TheReceivingThreadFollowsTheBatchPageTheUserSho
     }
     stop.store(true);
     receiver.join();
+}
+
+// A position refresh that never asks: the fund queries counted are the answers' own.
+class StillRefresh : public IRefreshThread {
+public:
+    void Stop() override {}
+};
+
+TEST_F(OutsideLibrariesWithPeer, AnOrdersAnswerAsksForTheFundForTheProfitLibrary) {
+    Install(TRealPL::FileName);
+    MainWindowParts parts = MainWindowParts::standard();
+    parts.positionRefresh = [](IRefreshHost&) { return std::make_unique<StillRefresh>(); };
+    TfrmMain window(std::move(parts));
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
+    ASSERT_TRUE(realPL && realPL->IsBound());
+    window.show();
+    // Opening orders need the day's bill confirmed.
+    ASSERT_TRUE(ConfirmLoginBill(window));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(pumpEventsUntil([&] { return Requests(1503, TRealPL::Marker) > 0; }));
+
+    // A buy of 1 lot of m2501 at 3000, below the market: it rests.
+    OrderPanel& panel = *window.EntrustPanel();
+    QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(panel.cbbEntrustCode, QStringLiteral("m2501"));
+    QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !panel.lbledtUpLimit->text().trimmed().isEmpty(); }));
+    panel.cbbEntrustBS->setFocus();
+    QTest::keyClick(panel.cbbEntrustBS, Qt::Key_1);
+    panel.cbbEntrustKP->setFocus();
+    QTest::keyClick(panel.cbbEntrustKP, Qt::Key_1);
+    panel.edtEntrustPrice->setFocus();
+    panel.edtEntrustPrice->selectAll();
+    QTest::keyClicks(panel.edtEntrustPrice, QStringLiteral("3000"));
+    panel.edtEntrustAmount->setFocus();
+    panel.edtEntrustAmount->selectAll();
+    QTest::keyClicks(panel.edtEntrustAmount, QStringLiteral("1"));
+    const std::size_t orders = peer->Orders().Entrusts("80001").size();
+    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+
+    ASSERT_TRUE(pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > orders; }))
+        << Diagnosis();
+    EXPECT_EQ(peer->Orders().Entrusts("80001").back().price, 3000);
+    // What the answer asks for, in the order it asks: the fund, then the orders.
+    const auto afterTheOrder = [&] {
+        std::vector<int> asked;
+        bool placed = false;
+        for (const TestPeer::Request& request : peer->Received()) {
+            placed = placed || request.functionNo == 1004;
+            if (placed && (request.functionNo == 1508 || request.functionNo == 1504))
+                asked.push_back(request.functionNo);
+        }
+        return asked;
+    };
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        const std::vector<int> asked = afterTheOrder();
+        return std::find(asked.begin(), asked.end(), 1504) != asked.end();
+    })) << Diagnosis();
+    const std::vector<int> asked = afterTheOrder();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), 1508) << "the orders were asked for before the fund";
 }
 
 TEST_F(OutsideLibrariesWithPeer, ProfitColumnMovesWithTheQuotes) {
