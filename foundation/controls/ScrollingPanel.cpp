@@ -65,13 +65,13 @@ QSize ScrollingPanel::minimumSizeHint() const {
     if (!scrolling_)
         return needed;
     // Along the direction the room of a scroll bar's arrows and slider; across it the
-    // controls and the bar.
+    // controls, and the bar while it shows.
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int least =
         2 * extent + style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, this);
     if (direction_ == Qt::Horizontal)
         return {std::min(needed.width(), least), needed.height() + (cramped_ ? extent : 0)};
-    return {needed.width() + extent, std::min(needed.height(), least)};
+    return {needed.width() + (cramped_ ? extent : 0), std::min(needed.height(), least)};
 }
 
 QSize ScrollingPanel::sizeHint() const {

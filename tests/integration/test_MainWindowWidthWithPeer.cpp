@@ -140,6 +140,17 @@ TEST_F(MainWindowWidthWithPeer, AGroupOrderOfTheAgentWindowKeepsTheDefaultWidth)
     ASSERT_TRUE(pumpEventsUntil([&] {
         return pages->currentWidget() == FormChild<QWidget>(agent, "tsEntrust");
     })) << log->toPlainText().toStdString();
+    // At the window's default size the entry fields keep their height: a low window
+    // scrolls them.
+    std::vector<std::string> squashed;
+    for (const char* name :
+         {"cbbGroupList", "cbbEntrustCode", "cbbEntrustBS", "cbbEntrustKP", "edtEntrustPrice",
+          "edtEntrustAmount", "btnEntrust", "lbledtEnableMoney", "lbledtUpLimit"}) {
+        auto* field = FormChild<QWidget>(agent, name);
+        if (field == nullptr || field->height() < field->minimumSizeHint().height())
+            squashed.emplace_back(name);
+    }
+    EXPECT_EQ(squashed, std::vector<std::string>{});
 
     // The copper group, 6 lots of cu2501 at the price the window offers.
     auto* groups = FormChild<QComboBox>(agent, "cbbGroupList");

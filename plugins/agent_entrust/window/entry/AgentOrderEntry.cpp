@@ -39,6 +39,7 @@
 #include "MessageBoxService.h"
 #include "PluginHostCodes.h"
 #include "PriceLinkQuote.h"
+#include "ScrollingPanel.h"
 #include "SelectionWhileFocused.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
@@ -230,7 +231,11 @@ void AgentOrderEntry::Build() {
     infoBox(lbledtUpLimit, "lbledtUpLimit", "涨停价", Qt::red);
     column->addLayout(info);
 
-    static_cast<QBoxLayout*>(panel->layout())->insertWidget(0, form);
+    // A low main window scrolls the fields rather than squashing them.
+    auto* room = new ScrollingPanel(Qt::Vertical, panel);
+    room->setObjectName(QStringLiteral("sbxEntryFields"));
+    room->SetPanel(form);
+    static_cast<QBoxLayout*>(panel->layout())->insertWidget(0, room);
     PlaceFields(EntrustFieldOrder::Digits(EntrustFieldOrder::DefaultOrder()));
 
     for (QWidget* field : Fields())
