@@ -234,6 +234,10 @@ public:
         return true;
     }
 
+    // A process's first login pays for fonts, styles and the libraries' loading, which
+    // under the sanitizers on a loaded machine can outlast an ordinary wait.
+    static constexpr int kStartUpLimitMs = 3 * kPumpLimitMs;
+
     // The login dialog's own logic, without its modal loop: the site's answer, then the
     // main window's connect and login, ending in the accepted dialog.
     bool LogIn(TfrmMain& window, const QString& account, const QString& password,
@@ -247,8 +251,9 @@ public:
         dialog.findChild<TPasswordEdit*>(QStringLiteral("edtClientKey"))->setValue(password);
         dialog.btnLoginClick();
         if (done)
-            return pumpEventsUntil([&] { return done(dialog); });
-        return pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; });
+            return pumpEventsUntil([&] { return done(dialog); }, kStartUpLimitMs);
+        return pumpEventsUntil([&] { return dialog.result() == QDialog::Accepted; },
+                               kStartUpLimitMs);
     }
 
     // Login and the whole start-up, up to the account's push subscriptions.
@@ -257,10 +262,12 @@ public:
         if (!LogIn(window, account, password))
             return false;
         window.FormShow();
-        return pumpEventsUntil([&] {
-            return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, 0ms) &&
-                   peer->WaitForRequests(620001, 5, 0ms);
-        });
+        return pumpEventsUntil(
+            [&] {
+                return window.StartupSteps().isEmpty() && peer->WaitForRequests(1016, 1, 0ms) &&
+                       peer->WaitForRequests(620001, 5, 0ms);
+            },
+            kStartUpLimitMs);
     }
 
     // The logged-in window shown and active for the keyboard; the login bill, shown
