@@ -47,6 +47,7 @@
 #include "TFrameLevelPrice.h"
 #include "THqData.h"
 #include "TToolKit.h"
+#include "TextPieces.h"
 #include "TfrmCombinEntrust.h"
 #include "TfrmEntrustDetail.h"
 #include "uRCTradeProc.h"
@@ -988,8 +989,8 @@ std::string AgentOrderEntry::OrderLogLine(const CombineOrder& order) {
                                    QString::number(order.groupNo) + QLatin1Char(']')
                              : AgentOrderWord("个人模式") + QLatin1Char('[') +
                                    QString::fromStdString(Read(order.account)) + QLatin1Char(']');
-    return (AgentOrderWord("委托单") + QStringLiteral("：") + detail + QLatin1Char('|') +
-            AgentOrderWord("代理委托") + QLatin1Char(':') + mode)
+    return (TextPieces::Labelled(AgentOrderWord("委托单"), detail, QStringLiteral("：")) +
+            QLatin1Char('|') + TextPieces::Labelled(AgentOrderWord("代理委托"), mode))
         .toStdString();
 }
 
