@@ -974,16 +974,17 @@ std::string AgentOrderEntry::OrderLogLine(const CombineOrder& order) {
         return TransText(QString::fromStdString(text).trimmed(), '2');
     };
     const std::string bs = Read(order.entrustBs);
-    const QString detail =
-        AgentOrderWord("合约") + QStringLiteral("：") +
-        QString::fromStdString(Read(order.contractCode)).trimmed() + QLatin1Char('|') +
-        word(TBusinessToolKit::BsName(bs)) + QLatin1Char('(') +
-        word(TBusinessToolKit::HedgeName(Read(order.hedgeType))) + QLatin1Char(')') +
-        QLatin1Char('|') + word(TBusinessToolKit::KpName(Read(order.futuresDirection))) +
-        QLatin1Char('|') + AgentOrderWord("价格") + QStringLiteral("：") +
-        QString::fromStdString(Read(order.price)).trimmed() + QLatin1Char('|') +
-        AgentOrderWord("数量") + QStringLiteral("：") +
-        QString::fromStdString(Read(order.amount)).trimmed();
+    const auto labelled = [](const char* term, const std::string& value) {
+        return TextPieces::Labelled(AgentOrderWord(term), QString::fromStdString(value).trimmed(),
+                                    QStringLiteral("："));
+    };
+    const QString detail = labelled("合约", Read(order.contractCode)) + QLatin1Char('|') +
+                           word(TBusinessToolKit::BsName(bs)) + QLatin1Char('(') +
+                           word(TBusinessToolKit::HedgeName(Read(order.hedgeType))) +
+                           QLatin1Char(')') + QLatin1Char('|') +
+                           word(TBusinessToolKit::KpName(Read(order.futuresDirection))) +
+                           QLatin1Char('|') + labelled("价格", Read(order.price)) +
+                           QLatin1Char('|') + labelled("数量", Read(order.amount));
     const QString mode = order.groupNo != 0
                              ? AgentOrderWord("小组模式") + QLatin1Char('[') +
                                    QString::number(order.groupNo) + QLatin1Char(']')
