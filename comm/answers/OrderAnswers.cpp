@@ -11,6 +11,7 @@
 #include "IOrderHintTarget.h"
 #include "IOrderRefreshQueries.h"
 #include "TProcessRecvData.h"
+#include "TextPieces.h"
 
 namespace {
 
@@ -164,8 +165,8 @@ void TProcessRecvData::EntrustAnswer(const Answer& answer) {
             entry->MiniOrderSent(false, Time(answer) + Message("委托指令发送失败") +
                                             QStringLiteral("!") + error);
         }
-        hints->ShowEntrustHint(-1, Time(answer) + Message("委托指令发送失败") +
-                                       QStringLiteral(":") + error);
+        hints->ShowEntrustHint(-1, Time(answer) +
+                                       TextPieces::Labelled(Message("委托指令发送失败"), error));
         hints->PlayEventSound('9');
         return;
     }

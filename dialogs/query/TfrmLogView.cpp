@@ -92,8 +92,10 @@ TfrmLogView::TfrmLogView(QWidget* parent) : QDialog(parent) {
     lblTotal_->setObjectName(QStringLiteral("lblTotal"));
     lblCurrent_ = new QLabel(this);
     lblCurrent_->setObjectName(QStringLiteral("lblCurrent"));
-    paging->addWidget(lblTotal_);
-    paging->addWidget(lblCurrent_);
+    // English reads "Page 2 of 5": the current page comes first.
+    const bool currentFirst = TranslationEnabled();
+    paging->addWidget(currentFirst ? lblCurrent_ : lblTotal_);
+    paging->addWidget(currentFirst ? lblTotal_ : lblCurrent_);
     paging->addStretch(1);
     const struct {
         const char* name;

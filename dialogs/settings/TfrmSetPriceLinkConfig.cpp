@@ -204,11 +204,11 @@ bool TfrmSetPriceLinkConfig::ValidateInput() {
                          MessageTitles::errorInfo(), MessageIcon::Error, edtPrice);
         const double units = std::round(offset * 10000);
         if (units < step * 10000)
-            return fault(TransText(QStringLiteral("超买超卖价不能小于该合约最小价差！"), '0') +
-                             QLatin1Char('\n') + TransText(QStringLiteral("合约"), '2') + code +
-                             TransText(QStringLiteral("最小价差"), '2') + QLatin1Char(':') +
-                             stepText,
-                         MessageTitles::errorInfo(), MessageIcon::Error, edtPrice);
+            return fault(
+                TransText(QStringLiteral("超买超卖价不能小于该合约最小价差！"), '0') +
+                    QLatin1Char('\n') +
+                    TransText(QStringLiteral("合约%1最小价差:%2"), '0').arg(code, stepText),
+                MessageTitles::errorInfo(), MessageIcon::Error, edtPrice);
         if (!IsWhole(Formatted(units / step / 10000)))
             return fault(TransText(QStringLiteral("超买超卖价应为为该合约最小价差的整倍数！"), '0'),
                          MessageTitles::errorInfo(), MessageIcon::Error, edtPrice);

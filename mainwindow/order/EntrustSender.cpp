@@ -38,7 +38,8 @@ template <typename Record> QString TextAfterCode(const QString& code, const Reco
     const std::string bsName = TBusinessToolKit::BsName(bs);
     const std::string hedgeName = TBusinessToolKit::HedgeName(hedge);
     const std::string kpName = TBusinessToolKit::KpName(kp);
-    const QChar colon = u':';
+    // English writes a blank after the colon.
+    const QString colon = TransText(QStringLiteral(":"), '0');
     const QChar bar = u'|';
     QString text;
     text.reserve(80);
@@ -87,7 +88,7 @@ std::string EntrustSender::LogEntry(const QString& timeStamp, const QString& ord
     entry.reserve(timeStamp.size() + orderText.size() + 16);
     entry += timeStamp;
     entry += Word(QStringLiteral("委托单"));
-    entry += u':';
+    entry += TransText(QStringLiteral(":"), '0');
     entry += orderText;
     entry += u'|';
     entry += Name(TBusinessToolKit::EntrustTypeName(kind));

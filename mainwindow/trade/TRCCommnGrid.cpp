@@ -17,6 +17,7 @@
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TToolKit.h"
+#include "TextPieces.h"
 #include "TradeGridColumnMaps.h"
 #include "uTranslation.h"
 
@@ -288,32 +289,8 @@ QString TRCCommnGrid::CellText(const TradeColumnMap& map, TBizUnpacker& reader, 
 }
 
 QString TRCCommnGrid::Remark(TBizUnpacker& reader) const {
-    QString remark = FieldQText(reader, "remark").trimmed();
-    if (LType() != 1033) {
-        return remark;
-    }
-    struct Step {
-        const char* word;
-        const char* before;
-        const char* after;
-    };
-    static const Step kSteps[] = {
-        {"开仓", "", ""},   {"平仓", "", ""},   {"持仓", ",", ":"},
-        {"买入", " ", ","}, {"卖出", " ", ","}, {"帐号", "", ":"},
-        {"合约", ",", ":"}, {"价格", ",", ":"}, {"银行转账", "", ""},
-    };
-    const QString business = FieldQText(reader, "business_name").trimmed();
-    if (!business.isEmpty()) {
-        remark.replace(business, Message(business) + QLatin1Char(','));
-    }
-    for (const Step& step : kSteps) {
-        const QString word = QString::fromUtf8(step.word);
-        // The account word is shown as the client account's translation.
-        const QString translated = word == QStringLiteral("帐号") ? Dict("客户账号") : Dict(word);
-        remark.replace(word,
-                       QString::fromUtf8(step.before) + translated + QString::fromUtf8(step.after));
-    }
-    return remark;
+    return TextPieces::FlowRemark(FieldQText(reader, "remark").trimmed(),
+                                  FieldQText(reader, "business_name").trimmed());
 }
 
 void TRCCommnGrid::WriteRecord(StringGrid* grid, int row, const TradeGridLayout& layout,

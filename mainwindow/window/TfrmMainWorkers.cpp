@@ -13,6 +13,7 @@
 #include "StatusSounds.h"
 #include "THqCache.h"
 #include "TProcessRecvData.h"
+#include "TextPieces.h"
 #include "TfrmMain.h"
 #include "TfrmMiniEntrust.h"
 #include "TradeQueryPages.h"
@@ -34,35 +35,42 @@ QString shortNumber(double value) {
     return QString::number(value, 'g', 15);
 }
 
+// A word of the hint line and its value, joined by the colon the system writes there.
+QString labelled(const char* word, const QString& value, const char* colon = "：") {
+    return TextPieces::Labelled(term(word), value, QString::fromUtf8(colon));
+}
+
 QString entrustHead(const QString& time, std::int32_t entrustNo) {
-    return time + term("委托号") + QStringLiteral("：[") + QString::number(entrustNo) +
-           QStringLiteral("] ");
+    return time +
+           labelled("委托号", QLatin1Char('[') + QString::number(entrustNo) + QLatin1Char(']')) +
+           QLatin1Char(' ');
+}
+
+QString bracketed(const QString& text) {
+    return QLatin1Char('[') + text + QLatin1Char(']');
 }
 
 } // namespace
 
 // The hint line's text of an order-status return; empty for statuses without one.
 QString EntrustBackText(const TEntrustBackData& record, const QString& time) {
-    const QString localNo = recordText(record.localNo);
+    const QString localNo = bracketed(labelled("本地单号", recordText(record.localNo)));
     const QString head = entrustHead(time, record.entrustNo);
     switch (record.status) {
     case '2':
-        return head + term("下单成功") + QStringLiteral("：[") + term("本地单号") +
-               QStringLiteral("：") + localNo + QStringLiteral("]");
+        return head + labelled("下单成功", localNo);
     case '3':
     case '4':
     case '5':
     case '6':
-        return head + term("撤单成功") + QStringLiteral("：[") + term("撤单数量") +
-               QStringLiteral("：") + QString::number(record.withdrawAmount) +
-               QStringLiteral("][") + term("本地单号") + QStringLiteral(":") + localNo +
-               QStringLiteral("]");
+        return head +
+               labelled("撤单成功",
+                        bracketed(labelled("撤单数量", QString::number(record.withdrawAmount))) +
+                            bracketed(labelled("本地单号", recordText(record.localNo), ":")));
     case 'D':
-        return head + term("撤单废单") + QStringLiteral("：[") + term("本地单号") +
-               QStringLiteral("：") + localNo + QStringLiteral("]");
+        return head + labelled("撤单废单", localNo);
     case '9':
-        return head + term("下单废单") + QStringLiteral("：[") + term("本地单号") +
-               QStringLiteral("：") + localNo + QStringLiteral("]");
+        return head + labelled("下单废单", localNo);
     default:
         return {};
     }
@@ -70,16 +78,19 @@ QString EntrustBackText(const TEntrustBackData& record, const QString& time) {
 
 // The hint line's text of a fill return; `price` is already formatted by the price step.
 QString TradeBackText(const TTradeBackData& record, const QString& time, const QString& price) {
-    const QString comma = QStringLiteral(",");
+    const QStringList pieces = {
+        labelled("资金帐号", QString::number(record.fundAccount)),
+        recordText(record.contract),
+        TransText(recordText(record.directionText), '2'),
+        TransText(recordText(record.openCloseText), '2'),
+        labelled("成交价格", price),
+        labelled("数量", shortNumber(record.lots)),
+        labelled("本地单号", recordText(record.localNo)),
+        TransText(recordText(record.hedgeText), '2'),
+        labelled("成交编号", recordText(record.dealNo)),
+    };
     return entrustHead(time, record.entrustNo) + term("回报") + QStringLiteral("[ ") +
-           term("资金帐号") + QStringLiteral("：") + QString::number(record.fundAccount) + comma +
-           recordText(record.contract) + comma + TransText(recordText(record.directionText), '2') +
-           comma + TransText(recordText(record.openCloseText), '2') + comma + term("成交价格") +
-           QStringLiteral("：") + price + comma + term("数量") + QStringLiteral("：") +
-           shortNumber(record.lots) + comma + term("本地单号") + QStringLiteral("：") +
-           recordText(record.localNo) + comma + TransText(recordText(record.hedgeText), '2') +
-           comma + term("成交编号") + QStringLiteral("：") + recordText(record.dealNo) +
-           QStringLiteral("]");
+           TextPieces::Joined(pieces, QStringLiteral(",")) + QLatin1Char(']');
 }
 
 void TfrmMain::ApplyQuote(const THqData& record) {

@@ -17,6 +17,7 @@
 #include "PluginHostCodes.h"
 #include "ServerFunctions.h"
 #include "TRCResetEntrustStyle.h"
+#include "TextPieces.h"
 #include "TfrmCommTrade.h"
 #include "UpDownButtons.h"
 #include "uTranslation.h"
@@ -94,8 +95,8 @@ void TProcessRecvData::OnOrder(TfrmCommTrade& form, TBizUnpacker& reader, int re
     }
     PluginChannel::Send(nullptr, 0, PluginService::RefreshTradePage, 0);
     form.SendPluginMessage(1, TransText(QStringLiteral("通用委托下单成功！"), '0') +
-                                  TransText(QStringLiteral("委托号"), '2') + QLatin1Char(':') +
-                                  ProcessTrimmed(reader, "entrust_no"));
+                                  TextPieces::Labelled(TransText(QStringLiteral("委托号"), '2'),
+                                                       ProcessTrimmed(reader, "entrust_no")));
 }
 
 void TProcessRecvData::OnArbitQuery(TfrmCommTrade& form, TBizUnpacker& reader, int returnCode) {
@@ -112,7 +113,8 @@ void TProcessRecvData::OnArbitQuery(TfrmCommTrade& form, TBizUnpacker& reader, i
     arbit.downLimit = Printed("%10.3f", Number(reader, "downlimited_price"));
     form.arbit = arbit;
     const auto line = [](const char* word, const QString& value) {
-        return TransText(QString::fromUtf8(word), '2') + QStringLiteral("：") + value;
+        return TextPieces::Labelled(TransText(QString::fromUtf8(word), '2'), value,
+                                    QStringLiteral("："));
     };
     form.ShowHint(QStringList{
         line("代码", arbit.code), line("状态", TransText(StatusName(arbit.status), '2')),

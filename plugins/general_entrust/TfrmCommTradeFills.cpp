@@ -21,6 +21,7 @@
 #include "TDLLInitParam.h"
 #include "TRCResetEntrustStyle.h"
 #include "TToolKit.h"
+#include "TextPieces.h"
 #include "TfrmCommTrade.h"
 #include "uTranslation.h"
 
@@ -108,14 +109,15 @@ void TfrmCommTrade::ShowQuoteHint(TBizUnpacker* answer) {
             return QString::number(FillsNumber(text(name)), 'f', decimals);
         };
         const QStringList lines = {
-            Dict("可用金") + QLatin1Char(':') +
-                QString::fromStdString(TToolKit::FormatAmount(FillsNumber(text("enable_balance")))),
-            Dict("买持") + QLatin1Char('/') + Dict("卖持") + QLatin1Char(':') +
+            TextPieces::Labelled(Dict("可用金"), QString::fromStdString(TToolKit::FormatAmount(
+                                                     FillsNumber(text("enable_balance"))))),
+            TextPieces::Labelled(
+                Dict("买持") + QLatin1Char('/') + Dict("卖持"),
                 QString::number(static_cast<long long>(FillsNumber(text("buy_amount")))) +
-                QLatin1Char('/') +
-                QString::number(static_cast<long long>(FillsNumber(text("sale_amount")))),
-            Dict("涨停价") + QLatin1Char(':') + price("uplimited_price"),
-            Dict("跌停价") + QLatin1Char(':') + price("downlimited_price"),
+                    QLatin1Char('/') +
+                    QString::number(static_cast<long long>(FillsNumber(text("sale_amount"))))),
+            TextPieces::Labelled(Dict("涨停价"), price("uplimited_price")),
+            TextPieces::Labelled(Dict("跌停价"), price("downlimited_price")),
         };
         ShowHint(lines.join(QStringLiteral("\r\n")));
     } catch (...) {

@@ -22,6 +22,7 @@
 #include "EventPump.h"
 #include "GridCellStyle.h"
 #include "IniFile.h"
+#include "LanguageFolder.h"
 #include "StringGrid.h"
 #include "THqData.h"
 #include "TfrmEntrustDetail.h"
@@ -711,5 +712,35 @@ TEST_F(AgentEntry, TheLabelBesideThePreviewBoxTicksItAndTheSettingFollows) {
                   expected);
     }
 }
+
+} // namespace
+
+namespace {
+
+// The order's line in the host's log and message line: Chinese keeps the system's colons,
+// English writes a blank after each.
+class AgentOrderLogLine : public LanguageFolder, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { prepare(GetParam(), true); }
+};
+
+TEST_P(AgentOrderLogLine, ReadsInTheInterfaceLanguage) {
+    CombineOrder order{};
+    order.groupNo = 1;
+    FixedText::write(order.contractCode, "cu2501");
+    FixedText::write(order.entrustBs, "1");
+    FixedText::write(order.futuresDirection, "1");
+    FixedText::write(order.price, "75000");
+    FixedText::write(order.amount, "2");
+    FixedText::write(order.hedgeType, "0");
+    EXPECT_EQ(
+        AgentOrderEntry::OrderLogLine(order),
+        GetParam() == 1033
+            ? "Order: Contract: cu2501|Buy(Speculation)|Open|Price: 75000|Lots: 2|"
+              "Agent order: Group mode[1]"
+            : "委托单：合约：cu2501|买入(投机)|开仓|价格：75000|数量：2|代理委托:小组模式[1]");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AgentOrderLogLine, ::testing::Values(2052, 1033));
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "BizPacket.h"
 #include "EventPump.h"
 #include "FixedText.h"
+#include "LanguageFolder.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
 #include "uWorkThread.h"
@@ -210,6 +211,32 @@ TEST(AgentReturnThread, AFillTextOnlyForPartOrWholeFills) {
               "本地单号：L78,投机, 成交编号：D9]");
     EXPECT_FALSE(TRealBackProcessThread::FillText(target, FillRecord('8')).empty());
     EXPECT_EQ(TRealBackProcessThread::FillText(target, FillRecord('C')), "");
+}
+
+// On an English screen each word is followed by its colon and a blank, and the fill's
+// pieces by a comma and a blank.
+class AgentReturnTextsEnglish : public LanguageFolder {
+protected:
+    void SetUp() override { prepare(1033, true); }
+};
+
+TEST_F(AgentReturnTextsEnglish, ReturnTextsReadAsEnglish) {
+    ASSERT_TRUE(TranslationEnabled());
+    const struct {
+        char status;
+        const char* text;
+    } cases[] = {
+        {'2', "Order no.: [1001] placed: [Local no.: L77]"},
+        {'5', "Order no.: [1001] cancelled: [Cancelled lots: 3][Local no.: L77]"},
+        {'9', "Order no.: [1001] order refused: [Local no.: L77]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TRealBackProcessThread::StatusText(StatusRecord(c.status, 3)), c.text)
+            << c.status;
+    RecordingReturns target;
+    EXPECT_EQ(TRealBackProcessThread::FillText(target, FillRecord('7')),
+              "Order no.: [1002] Fill[ Account: 80002, cu2501, Buy, Open, Price: 73500.0, "
+              "Lots: 2, Local no.: L78, Speculation, Deal no.: D9]");
 }
 
 TEST(AgentReturnThread, AStatusGoesToFollowUpsHostGridAndSoundInThatOrder) {

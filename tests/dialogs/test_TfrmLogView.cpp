@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -9,14 +12,17 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "AppPaths.h"
 #include "ClockService.h"
 #include "ManualClock.h"
 #include "MessageBoxService.h"
+#include "ProgramLanguage.h"
 #include "QueryDialogTest.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "TToolKit.h"
 #include "TfrmLogView.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -172,6 +178,37 @@ TEST_F(OrderLogViewer, DamagedLinesReadAsOneUnreadableLineEach) {
     const QString unreadable = TfrmLogView::unreadableLine();
     EXPECT_EQ(Shown(), (QStringList{"委托指令已发出", unreadable, unreadable, unreadable,
                                     unreadable, "委托指令已发出"}));
+}
+
+// The pager reads as a phrase of the interface language, left to right: Chinese keeps its
+// two counts as they stand, English reads "Page 1 of 3".
+TEST_F(OrderLogViewer, ThePagerReadsInTheInterfaceLanguage) {
+    const struct {
+        int language;
+        const char* pager;
+    } cases[] = {{2052, "共3页 当前第1页"}, {1033, "Page 1 of 3"}};
+    WriteLog(kToday, Entries(250));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        QTemporaryDir program;
+        ASSERT_TRUE(program.isValid());
+        AppPaths::setProgramFolder(program.path());
+        writeClientLanguage(program.path(), c.language);
+        ASSERT_TRUE(linkEnglishLibrary(program.path()));
+        LoadLanguageLibrary();
+        viewer = std::make_unique<TfrmLogView>();
+        viewer->setAccountFolder(scratch.path());
+        viewer->show();
+        ClickLink("lblFirstPage");
+        std::vector<QLabel*> counts{viewer->totalLabel(), viewer->currentLabel()};
+        std::sort(counts.begin(), counts.end(),
+                  [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+        EXPECT_EQ(counts[0]->text() + QLatin1Char(' ') + counts[1]->text(),
+                  QString::fromUtf8(c.pager));
+        viewer.reset();
+        FreeLanguageLibrary();
+        AppPaths::setProgramFolder(QString());
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,7 +96,10 @@ protected:
                                                   {"futu_price_step", "1"},
                                                   {"uplimited_price", "3200"},
                                                   {"downlimited_price", "2800"},
-                                                  {"futu_last_price", "3000"}});
+                                                  {"futu_last_price", "3000"},
+                                                  {"enable_balance", "973093"},
+                                                  {"buy_amount", "2"},
+                                                  {"sale_amount", "0"}});
                 if (holdChecks)
                     heldChecks.push_back(answer);
                 else
@@ -418,6 +422,28 @@ TEST_P(ConditionTerms, ReadInEnglishOnceTheContractIsTyped) {
         expected << QString::fromUtf8(item);
     EXPECT_EQ(shown.join(u'|').toStdString(), expected.join(u'|').toStdString());
 }
+
+// The hint box under the entry, after a typed contract's check, reads as lines of the
+// interface language: a label, its colon as the language writes it, and the value.
+class QuoteHintLanguages : public PluginExports, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuoteHintLanguages, TheCheckedContractsLinesRead) {
+    writeClientLanguage(folder.path(), GetParam());
+    ASSERT_TRUE(linkEnglishLibrary(folder.path()));
+    const LanguageLibraryScope language;
+    ASSERT_NE(Open(), 0u);
+    TypeCode(QStringLiteral("m2501"));
+    auto* hint = Control<QPlainTextEdit>("mmoHint");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !hint->toPlainText().isEmpty(); }));
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->toPlainText().remove(QLatin1Char('\r')).toStdString(),
+              GetParam() == 1033 ? "Available: 973,093.00\nLong/Short: 2/0\n"
+                                   "Up limit: 3200\nDown limit: 2800"
+                                 : "可用金:973,093.00\n买持/卖持:2/0\n涨停价:3200\n跌停价:2800");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, QuoteHintLanguages, ::testing::Values(2052, 1033));
 
 INSTANTIATE_TEST_SUITE_P(
     Exchanges, ConditionTerms,

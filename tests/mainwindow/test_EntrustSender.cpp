@@ -7,6 +7,7 @@
 #include "FixedText.h"
 #include "IEntrustSendHost.h"
 #include "ITradeLink.h"
+#include "LanguageFolder.h"
 #include "ManualClock.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
@@ -100,6 +101,32 @@ TEST_F(EntrustSenderTest, ConfirmationAsksWithLineBreaksAndNoSendsNothing) {
     boxes->queueAnswer(MessageResult::Yes);
     EXPECT_TRUE(sender.SendEntrust(Order(), 0));
     EXPECT_EQ(host.orders.size(), 1u);
+}
+
+// On an English screen the confirmation and the log line put a blank after each colon.
+class EntrustSenderEnglish : public LanguageFolder {
+protected:
+    void SetUp() override {
+        prepare(1033, true);
+        clock->setNow(QDateTime(QDate(2024, 1, 5), QTime(9, 30, 15, 250)));
+    }
+    ScopedService<ClockService, ManualClock> clock;
+    ScopedService<MessageBoxService, ScriptedMessageBoxService> boxes;
+    RecordingSendHost host;
+    EntrustSender sender{host};
+};
+
+TEST_F(EntrustSenderEnglish, ConfirmationAndLogReadAsEnglish) {
+    ASSERT_TRUE(TranslationEnabled());
+    host.confirm = true;
+    boxes->queueAnswer(MessageResult::Yes);
+    ASSERT_TRUE(sender.SendEntrust(Order(), 0));
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].text.toStdString(),
+              "Contract: cu2409\nCode: TC0001\n Sell(Speculation)\nOpen\nPrice: 70120\nLots: 3");
+    ASSERT_EQ(host.log.size(), 1u);
+    EXPECT_EQ(host.log[0], "09:30:15 250 ->Order: Contract: cu2409|Code: TC0001| "
+                           "Sell(Speculation)|Open|Price: 70120|Lots: 3|Normal");
 }
 
 TEST_F(EntrustSenderTest, NoBoxWhenTheCallerOrAReverseModeSaysSo) {

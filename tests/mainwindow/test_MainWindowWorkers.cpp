@@ -10,9 +10,11 @@
 #include "AppPaths.h"
 #include "FixedText.h"
 #include "OrderPanel.h"
+#include "ProgramLanguage.h"
 #include "StringGrid.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -67,6 +69,23 @@ TEntrustBackData EntrustBack(int entrustNo, char status) {
     return record;
 }
 
+// A fill return of entrust 40, which has no row in the grid.
+TTradeBackData FillBack() {
+    TTradeBackData record{};
+    record.entrustNo = 40;
+    FixedText::write(record.contract, "cu2601");
+    FixedText::write(record.directionText, "买入");
+    FixedText::write(record.openCloseText, "开仓");
+    record.price = 71230;
+    record.lots = 2;
+    record.fundAccount = 80001;
+    FixedText::write(record.localNo, "L8");
+    FixedText::write(record.hedgeText, "投机");
+    FixedText::write(record.dealNo, "D1");
+    record.status = '8';
+    return record;
+}
+
 } // namespace
 
 TEST_F(MainWindowWorkers, StatusReturnsShowTheirTextAndUpdateTheVisibleRow) {
@@ -96,6 +115,44 @@ TEST_F(MainWindowWorkers, StatusReturnsShowTheirTextAndUpdateTheVisibleRow) {
     EXPECT_FALSE(StatusCell().isEmpty()) << "the row of entrust 12 took the statuses";
 }
 
+// The same returns on an English screen: each word is followed by its colon and a blank.
+class MainWindowWorkersEnglish : public MainWindowWorkers {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        writeClientLanguage(folder.path(), 1033);
+        ASSERT_TRUE(linkEnglishLibrary(folder.path()));
+        AppPaths::setProgramFolder(folder.path());
+        ASSERT_TRUE(LoadLanguageLibrary());
+        MainWindowWorkers::SetUp();
+    }
+    void TearDown() override {
+        window.reset();
+        FreeLanguageLibrary();
+        AppPaths::setProgramFolder(QString());
+    }
+};
+
+TEST_F(MainWindowWorkersEnglish, ReturnsReadAsEnglishInTheHintLine) {
+    const struct {
+        char status;
+        const char* text;
+    } cases[] = {
+        {'2', "09:30:15 042 ->Order no.: [12] placed: [Local no.: L7]"},
+        {'5', "09:30:15 042 ->Order no.: [12] cancelled: [Cancelled lots: 3][Local no.: L7]"},
+        {'9', "09:30:15 042 ->Order no.: [12] order refused: [Local no.: L7]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        window->ApplyEntrustBack(EntrustBack(12, c.status), kTime);
+        EXPECT_EQ(window->EntrustHintText().toStdString(), c.text);
+    }
+    window->ApplyTradeBack(FillBack(), kTime);
+    EXPECT_EQ(window->EntrustHintText().toStdString(),
+              "09:30:15 042 ->Order no.: [40] Fill[ Account: 80001, cu2601, Buy, Open, "
+              "Fill price: 71230.000, Lots: 2, Local no.: L8, Speculation, Fill no.: D1]");
+}
+
 TEST_F(MainWindowWorkers, APartlyFilledStatusReturnBringsItsFilledLots) {
     // An order of 3 lots shown as sent; one lot fills and the status return comes first.
     const auto cell = [this](const char* name) {
@@ -113,18 +170,7 @@ TEST_F(MainWindowWorkers, APartlyFilledStatusReturnBringsItsFilledLots) {
 }
 
 TEST_F(MainWindowWorkers, FillReturnTextAndARowThatIsNotShown) {
-    TTradeBackData record{};
-    record.entrustNo = 40;
-    FixedText::write(record.contract, "cu2601");
-    FixedText::write(record.directionText, "买入");
-    FixedText::write(record.openCloseText, "开仓");
-    record.price = 71230;
-    record.lots = 2;
-    record.fundAccount = 80001;
-    FixedText::write(record.localNo, "L8");
-    FixedText::write(record.hedgeText, "投机");
-    FixedText::write(record.dealNo, "D1");
-    record.status = '8';
+    const TTradeBackData record = FillBack();
     EXPECT_EQ(TradeBackText(record, kTime, QStringLiteral("71230")),
               QStringLiteral("09:30:15 042 ->委托号：[40] 回报[ 资金帐号：80001,cu2601,买入,开仓,"
                              "成交价格：71230,数量：2,本地单号：L8,投机,成交编号：D1]"));

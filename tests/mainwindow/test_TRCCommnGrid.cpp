@@ -9,6 +9,7 @@
 #include "AnswerBuilder.h"
 #include "ControlTag.h"
 #include "GbkText.h"
+#include "LanguageFolder.h"
 #include "ScopedService.h"
 #include "ScriptedFileDialogService.h"
 #include "StringGrid.h"
@@ -459,6 +460,46 @@ TEST_F(TradeGridTest, MoneyFlowShowsTheBalanceBeforeAsTheDifference) {
     EXPECT_EQ(Cell(*grid, "Summary", 1), QStringLiteral("银行转账"));
     EXPECT_EQ(ControlTag::hint(grid.get()), QStringLiteral("b"));
 }
+
+// What a user reads in the money-flow page: English shows the business and a remark that
+// reads as clauses; Chinese shows both as the server sent them.
+class MoneyFlowLanguages : public LanguageFolder, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { prepare(GetParam(), true); }
+
+    FakeTradeGridHost host;
+    TRCCommnGrid object{host};
+};
+
+TEST_P(MoneyFlowLanguages, BusinessAndRemarkReadInTheInterfaceLanguage) {
+    const bool english = GetParam() == 1033;
+    auto grid = MakeTradeGrid(404);
+    grid->resize(900, 200);
+    grid->show();
+    auto reader =
+        AnswerBuilder{"serial_no",     "business_flag", "business_name", "post_balance",
+                      "occur_balance", "remark",        "position_str"}
+            .Row({"1", "4001", "银行转期货", "100000", "100000", "银行转账", "a"})
+            .Row({"2", "4003", "手续费", "99993", "-7", "合约m2501 买入开仓 价格3050", "b"})
+            .Reader();
+    object.FillFromAnswer(grid.get(), *reader, 404);
+    ASSERT_EQ(grid->rowCount(), 3);
+    const auto column = [&](const char* name) {
+        QStringList texts;
+        for (int row = 1; row < grid->rowCount(); ++row)
+            texts << grid->cell(grid->columnByName(QString::fromLatin1(name)), row);
+        return texts;
+    };
+    const QStringList names =
+        english ? QStringList{"Bank to futures", "Fee"} : QStringList{"银行转期货", "手续费"};
+    const QStringList remarks =
+        english ? QStringList{"Transfer", "Contract: m2501, Buy Open, Price: 3050"}
+                : QStringList{"银行转账", "合约m2501 买入开仓 价格3050"};
+    EXPECT_EQ(column("EventName"), names);
+    EXPECT_EQ(column("Summary"), remarks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MoneyFlowLanguages, ::testing::Values(2052, 1033));
 
 TEST_F(TradeGridTest, LockPositionAnswerMergesSidesIntoOneRowPerHedgeKind) {
     auto grid = std::make_unique<StringGrid>();

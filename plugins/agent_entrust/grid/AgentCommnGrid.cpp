@@ -16,6 +16,7 @@
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TToolKit.h"
+#include "TextPieces.h"
 #include "uTranslation.h"
 
 namespace {
@@ -561,7 +562,6 @@ void TRCCommnGrid::FillMoneyFlow(StringGrid& grid, TBizUnpacker& data) {
             grid.clearRows(1, 1);
         }
         data.First();
-        const bool english = LType() == 1033;
         for (int i = 0; i < records; ++i, data.Next()) {
             const int row = start + i;
             const QString name = Trimmed(data, "business_name");
@@ -586,27 +586,9 @@ void TRCCommnGrid::FillMoneyFlow(StringGrid& grid, TBizUnpacker& data) {
                 case 5:
                     text = AmountText(Number(data, "post_balance"));
                     break;
-                case 6: {
-                    text = Trimmed(data, "remark");
-                    if (english) {
-                        if (!name.isEmpty())
-                            text.replace(name, Message(name) + QLatin1Char(','));
-                        const std::pair<const char*, QString> steps[] = {
-                            {"开仓", Dictionary("开仓")},
-                            {"平仓", Dictionary("平仓")},
-                            {"持仓", QLatin1Char(',') + Dictionary("持仓") + QLatin1Char(':')},
-                            {"买入", QLatin1Char(' ') + Dictionary("买入") + QLatin1Char(',')},
-                            {"卖出", QLatin1Char(' ') + Dictionary("卖出") + QLatin1Char(',')},
-                            {"帐号", Dictionary("客户账号") + QLatin1Char(':')},
-                            {"合约", QLatin1Char(',') + Dictionary("合约") + QLatin1Char(':')},
-                            {"价格", QLatin1Char(',') + Dictionary("价格") + QLatin1Char(':')},
-                            {"银行转账", Dictionary("银行转账")},
-                        };
-                        for (const auto& [search, replacement] : steps)
-                            text.replace(QString::fromUtf8(search), replacement);
-                    }
+                case 6:
+                    text = TextPieces::FlowRemark(Trimmed(data, "remark"), name);
                     break;
-                }
                 default:
                     continue;
                 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <QString>
+#include <QStringList>
 
 #include "BizPacket.h"
 #include "ClockStamp.h"
@@ -13,6 +14,7 @@
 #include "IAgentReturnTarget.h"
 #include "PushRecords.h"
 #include "ServerFunctions.h"
+#include "TextPieces.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
 #include "uRCTradeProc.h"
@@ -37,6 +39,21 @@ template <typename Record> Record RecordOf(const AgentQueueNode& node) {
 
 std::string WorkWord(const char* text) {
     return TransText(std::string(text), '2');
+}
+
+// A word of the return texts and its value, joined by the colon the system writes there.
+QString WorkLabelled(const char* word, const QString& value, const char* colon = "：") {
+    return TextPieces::Labelled(QString::fromStdString(WorkWord(word)), value,
+                                QString::fromUtf8(colon));
+}
+
+QString WorkBracketed(const QString& text) {
+    return QLatin1Char('[') + text + QLatin1Char(']');
+}
+
+// "委托号：[1001] ", the head of every return text.
+QString WorkHead(std::int32_t entrustNo) {
+    return WorkLabelled("委托号", WorkBracketed(QString::number(entrustNo))) + QLatin1Char(' ');
 }
 
 } // namespace
@@ -234,22 +251,25 @@ void TRealBackProcessThread::HandOverReturn(IAgentReturnTarget& target,
 }
 
 std::string TRealBackProcessThread::StatusText(const TEntrustBackData& record) {
-    const std::string number = WorkWord("委托号") + "：[" + std::to_string(record.entrustNo) + "] ";
-    const std::string local = FixedText::readTrimmed(record.localNo);
+    const QString number = WorkHead(record.entrustNo);
+    const QString local = QString::fromStdString(FixedText::readTrimmed(record.localNo));
+    const auto outcome = [&](const char* word, const QString& detail) {
+        return (number + WorkLabelled(word, detail)).toStdString();
+    };
     switch (record.status) {
     case '2':
-        return number + WorkWord("下单成功") + "：[" + WorkWord("本地单号") + "：" + local + "]";
+        return outcome("下单成功", WorkBracketed(WorkLabelled("本地单号", local)));
     case '3':
     case '4':
     case '5':
     case '6':
-        return number + WorkWord("撤单成功") + "：[" + WorkWord("撤单数量：") +
-               std::to_string(record.withdrawAmount) + "][" + WorkWord("本地单号") + ":" + local +
-               "]";
+        return outcome("撤单成功", WorkBracketed(QString::fromStdString(WorkWord("撤单数量：")) +
+                                                 QString::number(record.withdrawAmount)) +
+                                       WorkBracketed(WorkLabelled("本地单号", local, ":")));
     case 'D':
-        return number + WorkWord("撤单废单") + "：[" + WorkWord("本地单号") + "：" + local + "]";
+        return outcome("撤单废单", WorkBracketed(WorkLabelled("本地单号", local)));
     case '9':
-        return number + WorkWord("下单废单") + "：[" + WorkWord("本地单号") + "：" + local + "]";
+        return outcome("下单废单", WorkBracketed(WorkLabelled("本地单号", local)));
     default:
         return std::string();
     }
@@ -260,16 +280,26 @@ std::string TRealBackProcessThread::FillText(const IAgentReturnTarget& target,
     if (record.status != '7' && record.status != '8')
         return std::string();
     const std::string code = FixedText::readTrimmed(record.contract);
-    const auto term = [](const std::string& text) { return TransText(text, '2'); };
-    return WorkWord("委托号") + "：[" + std::to_string(record.entrustNo) + "] " + WorkWord("回报") +
-           "[ " + WorkWord("资金帐号") + "：" + std::to_string(record.fundAccount) + "," + code +
-           "," + term(FixedText::readTrimmed(record.directionText)) + "," +
-           term(FixedText::readTrimmed(record.openCloseText)) + "," + WorkWord(" 成交价格") + "：" +
-           target.FormatPriceByStep(code, 0, record.price) + "," + WorkWord(" 数量") + "：" +
-           WorkNumberText(record.lots) + "," + WorkWord(" 本地单号") + "：" +
-           FixedText::readTrimmed(record.localNo) + "," +
-           term(FixedText::readTrimmed(record.hedgeText)) + "," + WorkWord(" 成交编号") + "：" +
-           FixedText::readTrimmed(record.dealNo) + "]";
+    const auto field = [](const auto& text) {
+        return QString::fromStdString(FixedText::readTrimmed(text));
+    };
+    const auto term = [&](const auto& text) { return TransText(field(text), '2'); };
+    const QStringList pieces = {
+        WorkLabelled("资金帐号", QString::number(record.fundAccount)),
+        QString::fromStdString(code),
+        term(record.directionText),
+        term(record.openCloseText),
+        WorkLabelled(" 成交价格",
+                     QString::fromStdString(target.FormatPriceByStep(code, 0, record.price))),
+        WorkLabelled(" 数量", QString::fromStdString(WorkNumberText(record.lots))),
+        WorkLabelled(" 本地单号", field(record.localNo)),
+        term(record.hedgeText),
+        WorkLabelled(" 成交编号", field(record.dealNo)),
+    };
+    return (WorkHead(record.entrustNo) + QString::fromStdString(WorkWord("回报")) +
+            QStringLiteral("[ ") + TextPieces::Joined(pieces, QStringLiteral(",")) +
+            QLatin1Char(']'))
+        .toStdString();
 }
 
 // ---- TRCThreadManager

@@ -47,6 +47,7 @@
 #include "TFrameLevelPrice.h"
 #include "THqData.h"
 #include "TToolKit.h"
+#include "TextPieces.h"
 #include "TfrmCombinEntrust.h"
 #include "TfrmEntrustDetail.h"
 #include "uRCTradeProc.h"
@@ -973,23 +974,24 @@ std::string AgentOrderEntry::OrderLogLine(const CombineOrder& order) {
         return TransText(QString::fromStdString(text).trimmed(), '2');
     };
     const std::string bs = Read(order.entrustBs);
-    const QString detail =
-        AgentOrderWord("合约") + QStringLiteral("：") +
-        QString::fromStdString(Read(order.contractCode)).trimmed() + QLatin1Char('|') +
-        word(TBusinessToolKit::BsName(bs)) + QLatin1Char('(') +
-        word(TBusinessToolKit::HedgeName(Read(order.hedgeType))) + QLatin1Char(')') +
-        QLatin1Char('|') + word(TBusinessToolKit::KpName(Read(order.futuresDirection))) +
-        QLatin1Char('|') + AgentOrderWord("价格") + QStringLiteral("：") +
-        QString::fromStdString(Read(order.price)).trimmed() + QLatin1Char('|') +
-        AgentOrderWord("数量") + QStringLiteral("：") +
-        QString::fromStdString(Read(order.amount)).trimmed();
+    const auto labelled = [](const char* term, const std::string& value) {
+        return TextPieces::Labelled(AgentOrderWord(term), QString::fromStdString(value).trimmed(),
+                                    QStringLiteral("："));
+    };
+    const QString detail = labelled("合约", Read(order.contractCode)) + QLatin1Char('|') +
+                           word(TBusinessToolKit::BsName(bs)) + QLatin1Char('(') +
+                           word(TBusinessToolKit::HedgeName(Read(order.hedgeType))) +
+                           QLatin1Char(')') + QLatin1Char('|') +
+                           word(TBusinessToolKit::KpName(Read(order.futuresDirection))) +
+                           QLatin1Char('|') + labelled("价格", Read(order.price)) +
+                           QLatin1Char('|') + labelled("数量", Read(order.amount));
     const QString mode = order.groupNo != 0
                              ? AgentOrderWord("小组模式") + QLatin1Char('[') +
                                    QString::number(order.groupNo) + QLatin1Char(']')
                              : AgentOrderWord("个人模式") + QLatin1Char('[') +
                                    QString::fromStdString(Read(order.account)) + QLatin1Char(']');
-    return (AgentOrderWord("委托单") + QStringLiteral("：") + detail + QLatin1Char('|') +
-            AgentOrderWord("代理委托") + QLatin1Char(':') + mode)
+    return (TextPieces::Labelled(AgentOrderWord("委托单"), detail, QStringLiteral("：")) +
+            QLatin1Char('|') + TextPieces::Labelled(AgentOrderWord("代理委托"), mode))
         .toStdString();
 }
 

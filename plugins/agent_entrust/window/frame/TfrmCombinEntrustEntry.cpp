@@ -8,6 +8,7 @@
 #include "BizPacket.h"
 #include "ControlTag.h"
 #include "StringGrid.h"
+#include "TextPieces.h"
 #include "TfrmCombinEntrust.h"
 #include "uTranslation.h"
 
@@ -50,8 +51,8 @@ void TfrmCombinEntrust::OnGroupOrder(TBizUnpacker& reader, int returnCode) {
 
 void TfrmCombinEntrust::OnOrder(TBizUnpacker& reader, int returnCode) {
     if (returnCode != 0) {
-        HostLog((TransText(QStringLiteral("委托指令发送失败"), '0') + QLatin1Char(':') +
-                 AnswerText::ErrorText(reader))
+        HostLog(TextPieces::Labelled(TransText(QStringLiteral("委托指令发送失败"), '0'),
+                                     AnswerText::ErrorText(reader))
                     .toStdString(),
                 -1);
         return;

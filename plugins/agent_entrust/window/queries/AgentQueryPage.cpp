@@ -30,6 +30,7 @@
 #include "MessageBoxService.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
+#include "TextPieces.h"
 #include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
 #include "uTranslation.h"
@@ -402,10 +403,8 @@ void AgentQueryPage::AdvGridClientForQryClickCell(int row) {
         return;
     }
     // The first row's account is the word that stands for all clients.
-    // English writes a blank after the colon; Chinese does not.
-    grpCombineGroupForQry->setTitle(Term("代理客户") +
-                                    (LType() == 1033 ? QStringLiteral(": ") : QStringLiteral(":")) +
-                                    (account == AllClients ? Term("全部客户") : account));
+    grpCombineGroupForQry->setTitle(
+        TextPieces::Labelled(Term("代理客户"), account == AllClients ? Term("全部客户") : account));
     ControlTag::setHint(grpCombineGroupForQry, account);
     QueryFirstPage(window_.pgcQuery->currentIndex());
 }
