@@ -32,7 +32,6 @@
 #include "LoginSite.h"
 #include "LoginSiteList.h"
 #include "MainAccountServices.h"
-#include "MainLoginHost.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
 #include "MenuClicks.h"
@@ -238,7 +237,7 @@ public:
     // main window's connect and login, ending in the accepted dialog.
     bool LogIn(TfrmMain& window, const QString& account, const QString& password,
                const std::function<bool(const TfrmLogin&)>& done = {}) {
-        LoginDialogAdapter login(window.Login(), &window);
+        LoginDialogAdapter login(window);
         TfrmLogin& dialog = login.Dialog();
         login.SetSiteNames({});
         login.SetClientIni(clientIniPath());
