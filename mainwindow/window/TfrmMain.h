@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "IBillAccount.h"
 #include "IHostWindow.h"
 #include "ILoginWindow.h"
 #include "IOrderPanelWindow.h"
@@ -103,7 +104,8 @@ class TfrmMain : public QMainWindow,
                  public IOrderPanelWindow,
                  public IHostWindow,
                  public ITradePagesWindow,
-                 public ILoginWindow {
+                 public ILoginWindow,
+                 public IBillAccount {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -135,7 +137,7 @@ public:
     bool IsInitialized() const { return initialized_; }
     QString ProgramFolder() const { return programFolder_; }
     QString OwnVersion() const { return ownVersion_; }
-    QString AccountFolder() const { return accountFolder_; }
+    QString AccountFolder() const override { return accountFolder_; }
     void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
     bool IsLoggedIn() const { return loggedIn_; }
     int TradeLinkState() const;
@@ -453,6 +455,9 @@ public:
     // text, the message window and the certificate.
     MainBankServices* bank() const { return bank_.get(); }
     MainAccountServices* account() const { return account_.get(); }
+    // IBillAccount: what the login said of the account's bill.
+    bool BillUnconfirmed() const override;
+    bool OpenWithoutBillRight() const override;
     // "修改密码", "设置预留验证信息" and "预约服务".
     void accountCommand(const QString& itemName);
 
