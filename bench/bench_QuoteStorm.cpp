@@ -38,7 +38,6 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
-#include "MainLoginHost.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "PeerData.h"
@@ -201,7 +200,7 @@ private:
 // account's push subscriptions, then the own list's page tall enough for every row.
 std::string logInAndShowOwnList(TfrmMain& window, StormSetup& setup) {
     {
-        LoginDialogAdapter login(window.Login(), &window);
+        LoginDialogAdapter login(window);
         TfrmLogin& dialog = login.Dialog();
         login.SetSiteNames({});
         login.SetClientIni(setup.clientIni());

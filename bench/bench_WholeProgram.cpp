@@ -55,7 +55,6 @@
 #include "LoginDialogAdapter.h"
 #include "LoginSite.h"
 #include "LoginSiteList.h"
-#include "MainLoginHost.h"
 #include "MessageBoxService.h"
 #include "OrderPanel.h"
 #include "PeerData.h"
@@ -469,7 +468,7 @@ private:
 
 std::string logIn(TfrmMain& window, const ProgramFolder& folder) {
     {
-        LoginDialogAdapter login(window.Login(), &window);
+        LoginDialogAdapter login(window);
         TfrmLogin& dialog = login.Dialog();
         login.SetSiteNames({});
         login.SetClientIni(folder.ClientIni());

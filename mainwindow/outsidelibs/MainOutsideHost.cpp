@@ -263,10 +263,6 @@ void MainOutsideHost::QueryFund() {
     window_.QueryFund();
 }
 
-void MainOutsideHost::ShowContract(const QString& code) {
-    window_.SelectQuoteRow(code);
-}
-
 void MainOutsideHost::PluginMessage(int flag, const QString& text) {
     if (flag == -1)
         window_.ShowEntrustHint(-1, text);

@@ -50,7 +50,6 @@ public:
     void SetStayOnTopMark(bool marked) override;
     void StayOnTopClick() override;
     void SelectQuoteRow(const QString& code) override;
-    void ShowContract(const QString& code) override;
 
     // IOutsideMessages
     void WriteLog(int kind, const QString& text) override;

@@ -98,7 +98,7 @@ void TBatchOrder::PluginCallback(void* data, std::intptr_t length, int code, std
         return;
     }
     case PluginService::ShowContract:
-        controls_.ShowContract(ModuleText(data, length).trimmed());
+        controls_.SelectQuoteRow(ModuleText(data, length).trimmed());
         return;
     case PluginService::PluginMessage:
         messages().PluginMessage(static_cast<int>(flag), ModuleText(data, length));

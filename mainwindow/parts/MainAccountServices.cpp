@@ -60,10 +60,6 @@ bool MainAccountServices::IsLinkUp(int link) const {
     return main_.IsLinkUp(link);
 }
 
-QString MainAccountServices::AccountFolder() const {
-    return main_.AccountFolder();
-}
-
 bool MainAccountServices::StayOnTop() const {
     return main_.Operator().record().StayOnTop != 0;
 }
@@ -335,7 +331,7 @@ void MainAccountServices::QuerySettlementBill(const std::string& frame) {
 }
 
 void MainAccountServices::attachBillPage(QWidget* tradePage) {
-    billPage_ = new SettlementBillPage(*this, tradePage);
+    billPage_ = new SettlementBillPage(main_, *this, *this, tradePage);
     if (auto* layout = qobject_cast<QVBoxLayout*>(tradePage->layout()))
         layout->addWidget(billPage_);
 }
@@ -382,14 +378,6 @@ void MainAccountServices::ShowRecentBill(const QString& billFile) {
     }
     recentBill_->LoadBillFile(billFile);
     recentBill_->show();
-}
-
-bool MainAccountServices::BillUnconfirmed() const {
-    return main_.OperatorText(OperatorField::TabConfirmFlag) == "1";
-}
-
-bool MainAccountServices::OpenWithoutBillRight() const {
-    return main_.OperatorFlagSet(OperatorFlag::OpenWithoutBillRight);
 }
 
 void MainAccountServices::OpenCfmmcBill(bool manual) {

@@ -9,7 +9,9 @@
 
 #include "IAccountQueryHost.h"
 #include "IAccountSecurityHost.h"
+#include "IBillOutputs.h"
 #include "IBillPageOwner.h"
+#include "IBillQueries.h"
 #include "KeptSecret.h"
 #include "SettlementBillPage.h"
 #include "TfrmLock.h"
@@ -28,7 +30,8 @@ class TfrmMain;
 class MainAccountServices : public IAccountSecurityHost,
                             public IAccountQueryHost,
                             public IBillPageOwner,
-                            public SettlementBillPage::Host {
+                            public IBillQueries,
+                            public IBillOutputs {
 public:
     // A changed trading password is told to `libraries`.
     MainAccountServices(TfrmMain& main, IOutsideLibraries& libraries);
@@ -61,8 +64,6 @@ public:
     // The certificate key password the transfers' silent check needs, kept masked.
     const KeptSecret& CertificateKeyPassword() const { return certKeyPassword_; }
 
-    // The monitoring centre's site: automatic after answer 1532, manual from its button.
-    void OpenCfmmcBill(bool manual) override;
     TfrmQueryBill* recentBillWindow() const { return recentBill_; }
 
     // A line of BailInfo.csv from a margin answer.
@@ -70,8 +71,8 @@ public:
     // The margin lines as texts, for the contract lists of the pages and dialogs.
     QStringList MarginLineTexts() const;
 
-    // IAccountQueryHost (IsLinkUp serves IAccountSecurityHost too, ConfirmBill
-    // SettlementBillPage::Host)
+    // IAccountQueryHost (IsLinkUp serves IAccountSecurityHost and IBillQueries too,
+    // ConfirmBill IBillQueries)
     bool StayOnTop() const override;
     std::vector<std::string> MarginList() const override { return marginLines_; }
     // "e" ends the list: it is written to BailInfo.csv and becomes the contract list.
@@ -85,16 +86,17 @@ public:
     void setPendingIdentityText(const QString& text) override;
     void SendIdentityInfo(const QString& text) override;
 
-    // SettlementBillPage::Host
-    QString AccountFolder() const override;
+    // IBillQueries
     void InitQueryInput(QueryInput& input) const override;
     int monthBillQueryType() const override;
     void sendBillQuery(const QueryInput& input) override;
     void ConfirmBill() override;
+
+    // IBillOutputs
     void printBill(const QString& billFile) override;
+    // The monitoring centre's site: automatic after answer 1532, manual from its button.
+    void OpenCfmmcBill(bool manual) override;
     void ShowRecentBill(const QString& billFile) override;
-    bool BillUnconfirmed() const override;
-    bool OpenWithoutBillRight() const override;
 
 private:
     QString passwordDigest() const;

@@ -17,16 +17,6 @@ void MainLoginHost::ReadSites(const IniFile& clientIni) {
     proxy_ = ProxySettings::read(clientIni);
 }
 
-void MainLoginHost::SetLoginErrorText(const QString& text) {
-    std::lock_guard lock(lastErrorLock_);
-    lastError_ = text;
-}
-
-QString MainLoginHost::LastErrorText() const {
-    std::lock_guard lock(lastErrorLock_);
-    return lastError_;
-}
-
 std::string MainLoginHost::ClientIdentifier() const {
     return "Velontra";
 }
@@ -82,41 +72,4 @@ void MainLoginHost::ApplySiteAnswer(const TSiteAnswer& answer) {
 
 void MainLoginHost::SetOperatorFundAccount(const std::string& fundAccount) {
     window_.SetOperatorText(OperatorField::FundAccount, GbkText::toUtf8(fundAccount));
-}
-
-void MainLoginHost::SetCaptionText(const QString& caption) {
-    window_.Operator().setText(offsetof(TROperator, Caption), caption);
-}
-
-void MainLoginHost::SetAccountLabelText(const QString& text) {
-    window_.SetAccountLabel(text);
-}
-
-void MainLoginHost::ConnectTradeLink() {
-    if (window_.Links().EnsureTradeLink())
-        window_.LoginAfterConnect();
-}
-
-void MainLoginHost::DisconnectTradeLink() {
-    window_.Links().CloseTradeLink();
-}
-
-void MainLoginHost::MarkTradeLinkDown() {
-    window_.SetLinkMark(0, false);
-}
-
-void MainLoginHost::StartOnlineUpdate() {
-    window_.StartOnlineUpdate();
-}
-
-void MainLoginHost::ShowWaitingWindow() {
-    window_.ShowWaitingWindow();
-}
-
-void MainLoginHost::CloseWaitingWindow() {
-    window_.CloseWaitingWindow();
-}
-
-void MainLoginHost::EndProgram() {
-    window_.EndProgram();
 }

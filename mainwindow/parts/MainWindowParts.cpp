@@ -70,8 +70,8 @@ MainWindowParts MainWindowParts::standard() {
                                                       roles.link, roles.card);
         return nullptr;
     };
-    parts.loginDialog = [](QWidget* parent, MainLoginHost& login) -> std::unique_ptr<ILoginDialog> {
-        return std::make_unique<LoginDialogAdapter>(login, parent);
+    parts.loginDialog = [](TfrmMain& window) -> std::unique_ptr<ILoginDialog> {
+        return std::make_unique<LoginDialogAdapter>(window);
     };
     return parts;
 }

@@ -17,7 +17,6 @@
 #include "OutsideLibraryRoles.h"
 
 class IRefreshHost;
-class MainLoginHost;
 class TfrmMain;
 class QWidget;
 
@@ -41,8 +40,8 @@ struct MainWindowParts {
     std::function<std::unique_ptr<ISoundManager>(TfrmMain& window)> soundManager;
     std::function<std::unique_ptr<IAlarmManager>(TfrmMain& window)> alarmManager;
     std::function<std::unique_ptr<ILevelPriceFrame>(QWidget* parent)> levelPriceFrame;
-    // The login dialog on the window's login part, which serves all its roles.
-    std::function<std::unique_ptr<ILoginDialog>(QWidget* parent, MainLoginHost& login)> loginDialog;
+    // The login dialog over the window.
+    std::function<std::unique_ptr<ILoginDialog>(TfrmMain& window)> loginDialog;
 
     // The program's parts: the login dialog, the workers, the refresh threads, the quote
     // cache and the quote-grid object.

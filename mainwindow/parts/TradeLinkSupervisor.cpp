@@ -112,12 +112,31 @@ bool TradeLinkSupervisor::EnsureTradeLink() {
     return tradeLinkState_ == LinkUsable;
 }
 
-void TradeLinkSupervisor::CloseTradeLink() {
+void TradeLinkSupervisor::ConnectTradeLink() {
+    if (EnsureTradeLink())
+        window_.LoginAfterConnect();
+}
+
+void TradeLinkSupervisor::DisconnectTradeLink() {
     if (!tradeComm_)
         return;
     tradeComm_->CloseTrade();
     tradeComm_.reset();
     tradeLinkState_ = LinkDown;
+}
+
+void TradeLinkSupervisor::MarkTradeLinkDown() {
+    SetLinkMark(TradeLink, false);
+}
+
+QString TradeLinkSupervisor::LastErrorText() const {
+    std::lock_guard lock(lastLoginErrorLock_);
+    return lastLoginError_;
+}
+
+void TradeLinkSupervisor::SetLoginErrorText(const QString& text) {
+    std::lock_guard lock(lastLoginErrorLock_);
+    lastLoginError_ = text;
 }
 
 void TradeLinkSupervisor::ConnectPushLink() {
@@ -422,10 +441,6 @@ void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
 
 void TradeLinkSupervisor::SetLoggedIn(bool loggedIn) {
     window_.SetLoggedIn(loggedIn);
-}
-
-void TradeLinkSupervisor::SetLoginErrorText(const QString& text) {
-    window_.Login().SetLoginErrorText(text);
 }
 
 void TradeLinkSupervisor::ShowUnionAuthError(const QString& text, bool fatal) {

@@ -12,6 +12,7 @@
 #include "ICommHost.h"
 #include "ILinkRestoreHost.h"
 #include "ILinkServers.h"
+#include "ILoginLink.h"
 #include "IPushTargets.h"
 #include "IReceiveForwarding.h"
 #include "IReceiveRouting.h"
@@ -31,8 +32,9 @@ class TRCThreadManager;
 // The two links of the main window and what hangs on them: the link objects, their
 // states and icon marks, the servers they use, the workers that take their answers,
 // quotes and returns, and the orders that wait for an answer. It is the host the links,
-// the receive events, the reconnectors and the workers see; what is the window's own
-// (its pages, dialogs and plug-ins) it hands to the window.
+// the receive events, the reconnectors and the workers see, and the trade link as the
+// login dialog drives it, with the text of the last refused login; what is the window's
+// own (its pages, dialogs and plug-ins) it hands to the window.
 class TradeLinkSupervisor : public ICommHost,
                             public IReceiveRouting,
                             public IReceiveForwarding,
@@ -43,7 +45,8 @@ class TradeLinkSupervisor : public ICommHost,
                             public IServerSwitchHost,
                             public ILinkRestoreHost,
                             public IWorkerWindow,
-                            public ITradeQueryLink {
+                            public ITradeQueryLink,
+                            public ILoginLink {
 public:
     static constexpr int LinkUsable = 1;
     static constexpr int LinkDown = 3;
@@ -58,9 +61,6 @@ public:
     // The link objects; null while not created.
     TFuturesZ4Comm* TradeComm() const { return tradeComm_.get(); }
     TFuturesZ4Comm* PushComm() const { return pushComm_.get(); }
-    // The trade link opened unless it is usable already; true when it is usable.
-    bool EnsureTradeLink();
-    void CloseTradeLink();
     // An existing push link is reconnected only while it is down.
     void ConnectPushLink();
     // At program end: both link objects freed.
@@ -92,6 +92,12 @@ public:
     std::string CheckValue() const override;
     void SetCheckValue(const std::string& value) override;
     PluginUserInfo& UserInfo() override;
+
+    // ILoginLink
+    void ConnectTradeLink() override;
+    void DisconnectTradeLink() override;
+    void MarkTradeLinkDown() override;
+    QString LastErrorText() const override;
 
     // ITradeQueryLink
     bool TradeLinkUp() const override;
@@ -215,6 +221,8 @@ private:
     // when it became usable.
     bool OpenLink(bool tradeLink);
     bool WaitForLink(bool tradeLink);
+    // The trade link opened unless it is usable already; true when it is usable.
+    bool EnsureTradeLink();
     // -2023 (trade link) or -2024 (push link) to the first plug-in module; any thread.
     void NotifyPluginOfLink(bool tradeLink, bool up);
 
@@ -229,6 +237,8 @@ private:
     std::atomic<int> pushMark_{1};
     QString tradeSiteName_;
     QString pushSiteName_;
+    QString lastLoginError_;                // guarded by lastLoginErrorLock_
+    mutable std::mutex lastLoginErrorLock_; // the login answer sets it on the kit's thread
     // Guards the workers' pointer: the kit's thread queues through it until the
     // shutdown takes it away.
     mutable std::shared_mutex workersGate_;

@@ -6,8 +6,8 @@ struct ContractQuoteRecord;
 struct PriceLinkQuote;
 
 // The contracts a plug-in's order entry checks, quotes and shows, and the level-price
-// box beside it. A service with a body does nothing unless overridden, so a test fake
-// leaves out what it does not watch.
+// box beside it, whose mark a module is also handed at its load. A service with a body
+// does nothing unless overridden, so a test fake leaves out what it does not watch.
 class IPluginEntryHost {
 public:
     virtual ~IPluginEntryHost() = default;

@@ -12,7 +12,6 @@ public:
 
     virtual void ClearOrderPanelPrices() = 0;
     virtual QString OrderChannel() const = 0;
-    virtual bool LevelPriceTicked() const = 0;
     // The trading-code and contract lists and the TROperator copy.
     virtual void PrepareInitParam(TDLLInitParam&) = 0;
     virtual const QStringList* ShortcutContractList() const = 0;

@@ -32,10 +32,6 @@ QString MainPluginServices::OrderChannel() const {
     return window_.EntrustWay();
 }
 
-bool MainPluginServices::LevelPriceTicked() const {
-    return window_.LevelPriceBox()->isChecked();
-}
-
 void MainPluginServices::PrepareInitParam(TDLLInitParam& initParam) {
     initParam.TradingCodes = &window_.TradingCodeList();
     initParam.ContractList = &window_.ContractList();

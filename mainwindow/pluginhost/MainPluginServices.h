@@ -23,7 +23,6 @@ public:
     // IPluginLoadHost
     void ClearOrderPanelPrices() override;
     QString OrderChannel() const override;
-    bool LevelPriceTicked() const override;
     void PrepareInitParam(TDLLInitParam& initParam) override;
     const QStringList* ShortcutContractList() const override;
     const QStringList* QuickModeList() const override;

@@ -120,7 +120,7 @@ bool PluginHost::LoadPluginModule(const QString& fileName, const QString& module
                                           MessageIcon::Error);
         return false;
     }
-    initParam_.ShowLevelPrice = services_.load.LevelPriceTicked() ? 1 : 0;
+    initParam_.ShowLevelPrice = services_.entry.LevelPriceBoxTicked() ? 1 : 0;
     const QByteArray name = fileName.toLatin1();
     std::memcpy(module->FileName, name.constData(),
                 std::min<std::size_t>(name.size(), sizeof module->FileName));

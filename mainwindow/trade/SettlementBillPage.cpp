@@ -11,8 +11,12 @@
 #include "ClockService.h"
 #include "FileDialogService.h"
 #include "GbkTextFile.h"
+#include "IBillAccount.h"
+#include "IBillOutputs.h"
+#include "IBillQueries.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
+#include "QueryInput.h"
 #include "ScrollingPanel.h"
 #include "uTranslation.h"
 
@@ -40,7 +44,9 @@ QStringList BillLines(const QString& text) {
 
 } // namespace
 
-SettlementBillPage::SettlementBillPage(Host& host, QWidget* parent) : QWidget(parent), host_(host) {
+SettlementBillPage::SettlementBillPage(IBillAccount& account, IBillQueries& queries,
+                                       IBillOutputs& outputs, QWidget* parent)
+    : QWidget(parent), account_(account), queries_(queries), outputs_(outputs) {
     setObjectName(QStringLiteral("pnlQueryBill"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -84,7 +90,7 @@ void SettlementBillPage::warn(const char* text, const QString& title, MessageIco
 }
 
 QString SettlementBillPage::billFile() const {
-    return QDir(host_.AccountFolder()).filePath(QString::fromLatin1(BillFileName));
+    return QDir(account_.AccountFolder()).filePath(QString::fromLatin1(BillFileName));
 }
 
 void SettlementBillPage::setBillDate(const QDate& date) {
@@ -105,7 +111,7 @@ void SettlementBillPage::btnQueriBillReportClick() {
         return;
     }
     lastQuery_ = now;
-    if (!host_.IsLinkUp(0)) {
+    if (!queries_.IsLinkUp(0)) {
         warn("交易服务器断开连接，请稍候重试！", MessageTitles::operationHint(),
              MessageIcon::Warning);
         return;
@@ -118,12 +124,12 @@ void SettlementBillPage::QuerySettlementBill(const QString& position) {
         bool ok = false;
         const int frame = position.trimmed().toInt(&ok);
         QueryInput input{};
-        host_.InitQueryInput(input);
+        queries_.InitQueryInput(input);
         input.billPeriod = cbbBillType_->currentIndex() == kDaily ? 0 : 1;
         input.date = dtpBillDayDate_->date().toString(QStringLiteral("yyyyMMdd")).toInt();
-        input.totalType = host_.monthBillQueryType();
+        input.totalType = queries_.monthBillQueryType();
         input.frameNo = (ok ? frame : 0) + 1;
-        host_.sendBillQuery(input);
+        queries_.sendBillQuery(input);
         return;
     }
     mmoBillReport_->clear();
@@ -137,17 +143,17 @@ void SettlementBillPage::QuerySettlementBill(const QString& position) {
 }
 
 void SettlementBillPage::AutoQueryBill() {
-    if (autoBill_ || !host_.BillUnconfirmed() || host_.OpenWithoutBillRight())
+    if (autoBill_ || !account_.BillUnconfirmed() || account_.OpenWithoutBillRight())
         return;
     autoBill_ = true;
     QuerySettlementBill(QStringLiteral("-1"));
 }
 
 void SettlementBillPage::ShowAutoQueriedBill() {
-    if (!autoBill_ || host_.OpenWithoutBillRight())
+    if (!autoBill_ || account_.OpenWithoutBillRight())
         return;
     autoBill_ = false;
-    host_.ShowRecentBill(billFile());
+    outputs_.ShowRecentBill(billFile());
 }
 
 void SettlementBillPage::btnConfirmBillClick() {
@@ -155,12 +161,12 @@ void SettlementBillPage::btnConfirmBillClick() {
         warn("当前无帐单可确认！", QStringLiteral("帐单确认"), MessageIcon::Warning);
         return;
     }
-    if (!host_.IsLinkUp(0)) {
+    if (!queries_.IsLinkUp(0)) {
         warn("交易服务器断开连接，请稍候重试！", MessageTitles::operationHint(),
              MessageIcon::Warning);
         return;
     }
-    host_.ConfirmBill();
+    queries_.ConfirmBill();
 }
 
 QString SettlementBillPage::proposedFileName() const {
@@ -186,9 +192,9 @@ void SettlementBillPage::btnSaveAsClick() {
 }
 
 void SettlementBillPage::btnPrintClick() {
-    host_.printBill(billFile());
+    outputs_.printBill(billFile());
 }
 
 void SettlementBillPage::btnQueryCfmmcBillClick() {
-    host_.OpenCfmmcBill(true);
+    outputs_.OpenCfmmcBill(true);
 }

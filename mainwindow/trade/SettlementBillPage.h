@@ -6,8 +6,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "QueryInput.h"
-
+class IBillAccount;
+class IBillOutputs;
+class IBillQueries;
 class QComboBox;
 class QDateEdit;
 class QPlainTextEdit;
@@ -20,30 +21,12 @@ enum class MessageIcon;
 class SettlementBillPage : public QWidget {
     Q_OBJECT
 public:
-    class Host {
-    public:
-        virtual ~Host() = default;
-        virtual bool IsLinkUp(int link) const = 0;
-        virtual QString AccountFolder() const = 0;
-        // Clears the record and fills its head (account, password, station).
-        virtual void InitQueryInput(QueryInput& input) const = 0;
-        virtual int monthBillQueryType() const = 0;
-        virtual void sendBillQuery(const QueryInput& input) = 0;
-        // Request 1008, synchronous.
-        virtual void ConfirmBill() = 0;
-        virtual void printBill(const QString& billFile) = 0;
-        virtual void OpenCfmmcBill(bool manual) = 0;
-        // The recent-bill window with the file.
-        virtual void ShowRecentBill(const QString& billFile) = 0;
-        virtual bool BillUnconfirmed() const = 0;      // tabconfirm_flag "1"
-        virtual bool OpenWithoutBillRight() const = 0; // client right "-"
-    };
-
     // Presses of "查询" closer than this are refused.
     static constexpr std::uint32_t QueryIntervalMs = 5000;
     static constexpr const char* BillFileName = "bill.prn";
 
-    explicit SettlementBillPage(Host& host, QWidget* parent = nullptr);
+    SettlementBillPage(IBillAccount& account, IBillQueries& queries, IBillOutputs& outputs,
+                       QWidget* parent = nullptr);
 
     void btnQueriBillReportClick();
     void cbbBillTypeChange();
@@ -70,7 +53,9 @@ public:
 private:
     void warn(const char* text, const QString& title, MessageIcon icon);
 
-    Host& host_;
+    IBillAccount& account_;
+    IBillQueries& queries_;
+    IBillOutputs& outputs_;
     QComboBox* cbbBillType_ = nullptr;
     QDateEdit* dtpBillDayDate_ = nullptr;
     QPlainTextEdit* mmoBillReport_ = nullptr;

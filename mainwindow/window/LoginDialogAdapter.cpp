@@ -5,9 +5,12 @@
 
 #include "MainLoginHost.h"
 #include "TfrmLogin.h"
+#include "TfrmMain.h"
+#include "TradeLinkSupervisor.h"
 
-LoginDialogAdapter::LoginDialogAdapter(MainLoginHost& login, QWidget* parent)
-    : dialog_(std::make_unique<TfrmLogin>(login, login, login, login, parent)) {}
+LoginDialogAdapter::LoginDialogAdapter(TfrmMain& window)
+    : dialog_(std::make_unique<TfrmLogin>(window.Login(), window.Login(), window.Links(), window,
+                                          &window)) {}
 
 LoginDialogAdapter::~LoginDialogAdapter() = default;
 

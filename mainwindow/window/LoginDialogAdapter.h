@@ -4,14 +4,14 @@
 
 #include "ILoginDialog.h"
 
-class MainLoginHost;
-class QWidget;
 class TfrmLogin;
+class TfrmMain;
 
-// The login dialog as the main window runs it at its first showing.
+// The login dialog as the main window runs it at its first showing: on the window's
+// login part, its link supervisor and the window itself.
 class LoginDialogAdapter : public ILoginDialog {
 public:
-    LoginDialogAdapter(MainLoginHost& login, QWidget* parent);
+    explicit LoginDialogAdapter(TfrmMain& window);
     ~LoginDialogAdapter() override;
 
     // The dialog lists the host's own sites; the names are the same.

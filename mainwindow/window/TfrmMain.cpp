@@ -381,7 +381,7 @@ void TfrmMain::FormShow() {
         setWindowOpacity(0.0);
         hide();
         std::unique_ptr<ILoginDialog> login =
-            parts_.loginDialog ? parts_.loginDialog(this, *login_) : nullptr;
+            parts_.loginDialog ? parts_.loginDialog(*this) : nullptr;
         if (login) {
             QStringList names;
             for (const LoginSiteEntry& entry : login_->SiteList())

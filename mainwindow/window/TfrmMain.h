@@ -14,7 +14,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "IBillAccount.h"
 #include "IHostWindow.h"
+#include "ILoginWindow.h"
 #include "IOrderPanelWindow.h"
 #include "ITradeLinkSession.h"
 #include "ITradePagesWindow.h"
@@ -101,7 +103,9 @@ QString TradeBackText(const TTradeBackData& record, const QString& time, const Q
 class TfrmMain : public QMainWindow,
                  public IOrderPanelWindow,
                  public IHostWindow,
-                 public ITradePagesWindow {
+                 public ITradePagesWindow,
+                 public ILoginWindow,
+                 public IBillAccount {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -133,14 +137,13 @@ public:
     bool IsInitialized() const { return initialized_; }
     QString ProgramFolder() const { return programFolder_; }
     QString OwnVersion() const { return ownVersion_; }
-    QString AccountFolder() const { return accountFolder_; }
+    QString AccountFolder() const override { return accountFolder_; }
     void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
     bool IsLoggedIn() const { return loggedIn_; }
     int TradeLinkState() const;
     bool ExitConfirmation() const { return exitConfirmation_; }
     void SetExitConfirmation(bool on) { exitConfirmation_ = on; }
     void SetUnifiedLogin(bool used) { unifiedLogin_ = used; }
-    void SetAccountLabel(const QString& label) { accountLabel_ = label; }
     void SetShowNameOnTask(bool on) { showNameOnTask_ = on; }
     const QStringList& StartupSteps() const;
     QString EntrustWay() const { return entrustWay_; }
@@ -253,15 +256,19 @@ public:
     // "account;branch" of an account whose returns the push link is to receive.
     void AddPushAccount(const QString& entry) { pushAccounts_ << entry; }
 
-    // The login dialog's host: the sites, the proxy and the last refused login.
+    // The login dialog's sites and records; the dialog drives the link through Links().
     MainLoginHost& Login() const { return *login_; }
     // The sites and the proxy of Client.ini again, and the connect menu's site items.
     void LoadSiteList();
     PluginUserInfo& UserInfo() { return userInfo_; }
-    void StartOnlineUpdate();
-    void ShowWaitingWindow();
-    void CloseWaitingWindow();
-    void EndProgram();
+
+    // ILoginWindow: the window around the login dialog
+    void SetCaptionText(const QString& caption) override;
+    void SetAccountLabelText(const QString& text) override { accountLabel_ = text; }
+    void StartOnlineUpdate() override;
+    void ShowWaitingWindow() override;
+    void CloseWaitingWindow() override;
+    void EndProgram() override;
 
     // What the links' supervisor hands to the window.
     void StartReconnectTimer();
@@ -448,6 +455,9 @@ public:
     // text, the message window and the certificate.
     MainBankServices* bank() const { return bank_.get(); }
     MainAccountServices* account() const { return account_.get(); }
+    // IBillAccount: what the login said of the account's bill.
+    bool BillUnconfirmed() const override;
+    bool OpenWithoutBillRight() const override;
     // "修改密码", "设置预留验证信息" and "预约服务".
     void accountCommand(const QString& itemName);
 

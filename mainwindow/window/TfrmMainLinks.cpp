@@ -91,6 +91,10 @@ int TfrmMain::GetSwitchSiteIndex() const {
                                  GetSiteIndex());
 }
 
+void TfrmMain::SetCaptionText(const QString& caption) {
+    operator_->setText(offsetof(TROperator, Caption), caption);
+}
+
 void TfrmMain::ShowWaitingWindow() {
     if (!waiting_)
         waiting_ = new TfrmWaitting(this);

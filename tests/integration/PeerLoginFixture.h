@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
@@ -32,11 +33,11 @@
 #include "LoginSite.h"
 #include "LoginSiteList.h"
 #include "MainAccountServices.h"
-#include "MainLoginHost.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
 #include "MenuClicks.h"
 #include "MessageBoxService.h"
+#include "OrderPanel.h"
 #include "PeerData.h"
 #include "ProgramLanguage.h"
 #include "ScopedService.h"
@@ -143,6 +144,36 @@ inline bool ConfirmLoginBill(TfrmMain& window) {
     return !window.Orders().BillUnconfirmed();
 }
 
+// The contract code typed over what the order panel's code box holds, as the user types
+// it: a click into the box, Ctrl+A, then the keys; the box keeps the focus.
+inline void TypeContractCode(OrderPanel& panel, const QString& code) {
+    QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(panel.cbbEntrustCode, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(panel.cbbEntrustCode, code);
+}
+
+// The code typed, and the box left with Tab, which asks for the contract.
+inline void EnterContractCode(OrderPanel& panel, const QString& code) {
+    TypeContractCode(panel, code);
+    QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
+}
+
+// An order's side and open/close by their keys (Key_1 buy or open, Key_2 sell or close),
+// then its price and lots typed over what the fields hold; the caller sends it.
+inline void TypeOrderFields(OrderPanel& panel, Qt::Key side, Qt::Key openClose,
+                            const QString& price, const QString& lots) {
+    panel.cbbEntrustBS->setFocus();
+    QTest::keyClick(panel.cbbEntrustBS, side);
+    panel.cbbEntrustKP->setFocus();
+    QTest::keyClick(panel.cbbEntrustKP, openClose);
+    panel.edtEntrustPrice->setFocus();
+    panel.edtEntrustPrice->selectAll();
+    QTest::keyClicks(panel.edtEntrustPrice, price);
+    panel.edtEntrustAmount->setFocus();
+    panel.edtEntrustAmount->selectAll();
+    QTest::keyClicks(panel.edtEntrustAmount, lots);
+}
+
 // The button a tool bar of the main window shows for its action of that name; null when
 // no bar shows it.
 inline QWidget* ToolBarButton(TfrmMain& window, const char* actionName) {
@@ -242,7 +273,7 @@ public:
     // main window's connect and login, ending in the accepted dialog.
     bool LogIn(TfrmMain& window, const QString& account, const QString& password,
                const std::function<bool(const TfrmLogin&)>& done = {}) {
-        LoginDialogAdapter login(window.Login(), &window);
+        LoginDialogAdapter login(window);
         TfrmLogin& dialog = login.Dialog();
         login.SetSiteNames({});
         login.SetClientIni(clientIniPath());

@@ -431,21 +431,10 @@ TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
     const auto shows = [&](double value) {
         return money() == QString::fromStdString(TToolKit::FormatAmount(value));
     };
-    QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
-    QTest::keyClicks(panel.cbbEntrustCode, QStringLiteral("m2501"));
-    QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
+    EnterContractCode(panel, QStringLiteral("m2501"));
     const double before = peer->Orders().FetchBalance("80001");
     ASSERT_TRUE(pumpEventsUntil([&] { return shows(before); })) << money().toStdString();
-    panel.cbbEntrustBS->setFocus();
-    QTest::keyClick(panel.cbbEntrustBS, Qt::Key_1);
-    panel.cbbEntrustKP->setFocus();
-    QTest::keyClick(panel.cbbEntrustKP, Qt::Key_1);
-    panel.edtEntrustPrice->setFocus();
-    panel.edtEntrustPrice->selectAll();
-    QTest::keyClicks(panel.edtEntrustPrice, QStringLiteral("3000"));
-    panel.edtEntrustAmount->setFocus();
-    panel.edtEntrustAmount->selectAll();
-    QTest::keyClicks(panel.edtEntrustAmount, QStringLiteral("2"));
+    TypeOrderFields(panel, Qt::Key_1, Qt::Key_1, QStringLiteral("3000"), QStringLiteral("2"));
     QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
     ASSERT_TRUE(pumpEventsUntil([&] {
         const auto book = peer->Orders().Entrusts("80001");
@@ -458,10 +447,7 @@ TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
     const double held = peer->Orders().FetchBalance("80001");
     ASSERT_DOUBLE_EQ(before - held, 3000 * 10 * 2 * 0.08);
     // The code typed again asks for the contract: the panel shows the money held.
-    QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
-    QTest::keyClick(panel.cbbEntrustCode, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(panel.cbbEntrustCode, QStringLiteral("m2501"));
-    QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
+    EnterContractCode(panel, QStringLiteral("m2501"));
     ASSERT_TRUE(pumpEventsUntil([&] { return shows(held); }))
         << money().toStdString() << " code " << panel.cbbEntrustCode->currentText().toStdString();
 

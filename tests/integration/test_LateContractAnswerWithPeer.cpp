@@ -27,11 +27,6 @@ protected:
                  request.fields.at("contract_code") == code;
         return n;
     }
-    static void TypeCode(OrderPanel& panel, const QString& code) {
-        QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(panel.cbbEntrustCode->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(panel.cbbEntrustCode->lineEdit(), code);
-    }
 };
 
 struct LateCase {
@@ -57,14 +52,13 @@ TEST_F(LateContractAnswerWithPeer,
         late.delay = std::chrono::milliseconds(kAnswerDelayMs);
         peer->SetReaction(1002, late);
         const std::size_t firstAsked = ContractChecks("m2501");
-        TypeCode(panel, QStringLiteral("m2501"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EnterContractCode(panel, QStringLiteral("m2501"));
         ASSERT_TRUE(pumpEventsUntil([&] { return ContractChecks("m2501") > firstAsked; }));
         QElapsedTimer sinceFirst;
         sinceFirst.start();
         peer->ClearReactions();
 
-        TypeCode(panel, QStringLiteral("cu2501"));
+        TypeContractCode(panel, QStringLiteral("cu2501"));
         const auto firstDue = [&] { return sinceFirst.elapsed() >= kAnswerDelayMs + kArrivalMs; };
         if (c.beforeSecondLeavesTheBox) {
             ASSERT_TRUE(pumpEventsUntil(firstDue));

@@ -60,9 +60,7 @@ protected:
     // A contract typed and left: the peer's contract check answers into the window.
     static bool EnterContract(TfrmMiniEntrust& mini, const char* code) {
         OrderPanel& panel = mini.Panel();
-        panel.cbbEntrustCode->setFocus();
-        QTest::keyClicks(panel.cbbEntrustCode, QString::fromLatin1(code));
-        QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
+        EnterContractCode(panel, QString::fromLatin1(code));
         return pumpEventsUntil([&] { return !panel.lbledtUpLimit->text().isEmpty(); });
     }
 
@@ -104,15 +102,7 @@ TEST_F(MiniEntrustWithPeer, TheMiniWindowPlacesAnOrderAtThePeerAndShowsItsNumber
     EXPECT_EQ(panel.lbledtHoldInfo->text(), QStringLiteral("10/0"));
 
     // A sell that closes: the account's bill is not confirmed, so it may not open.
-    panel.cbbEntrustBS->setFocus();
-    QTest::keyClick(panel.cbbEntrustBS, Qt::Key_2);
-    panel.cbbEntrustKP->setFocus();
-    QTest::keyClick(panel.cbbEntrustKP, Qt::Key_2);
-    panel.edtEntrustPrice->setFocus();
-    panel.edtEntrustPrice->clear();
-    QTest::keyClicks(panel.edtEntrustPrice, QStringLiteral("3150"));
-    panel.edtEntrustAmount->setFocus();
-    QTest::keyClicks(panel.edtEntrustAmount, QStringLiteral("2"));
+    TypeOrderFields(panel, Qt::Key_2, Qt::Key_2, QStringLiteral("3150"), QStringLiteral("2"));
     // Enter moves on to the order button, which takes it.
     QTest::keyClick(panel.edtEntrustAmount, Qt::Key_Return);
 

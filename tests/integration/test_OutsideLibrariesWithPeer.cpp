@@ -269,20 +269,9 @@ TEST_F(OutsideLibrariesWithPeer, AnOrdersAnswerAsksForTheFundForTheProfitLibrary
 
     // A buy of 1 lot of m2501 at 3000, below the market: it rests.
     OrderPanel& panel = *window.EntrustPanel();
-    QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
-    QTest::keyClicks(panel.cbbEntrustCode, QStringLiteral("m2501"));
-    QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Tab);
+    EnterContractCode(panel, QStringLiteral("m2501"));
     ASSERT_TRUE(pumpEventsUntil([&] { return !panel.lbledtUpLimit->text().trimmed().isEmpty(); }));
-    panel.cbbEntrustBS->setFocus();
-    QTest::keyClick(panel.cbbEntrustBS, Qt::Key_1);
-    panel.cbbEntrustKP->setFocus();
-    QTest::keyClick(panel.cbbEntrustKP, Qt::Key_1);
-    panel.edtEntrustPrice->setFocus();
-    panel.edtEntrustPrice->selectAll();
-    QTest::keyClicks(panel.edtEntrustPrice, QStringLiteral("3000"));
-    panel.edtEntrustAmount->setFocus();
-    panel.edtEntrustAmount->selectAll();
-    QTest::keyClicks(panel.edtEntrustAmount, QStringLiteral("1"));
+    TypeOrderFields(panel, Qt::Key_1, Qt::Key_1, QStringLiteral("3000"), QStringLiteral("1"));
     const std::size_t orders = peer->Orders().Entrusts("80001").size();
     QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
 

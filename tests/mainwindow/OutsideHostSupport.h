@@ -215,7 +215,6 @@ public:
         return scriptedAnswer;
     }
     void QueryFund() override { ++fundQueries; }
-    void ShowContract(const QString& code) override { shownContracts << code; }
     void PluginMessage(int flag, const QString& text) override {
         pluginMessages.emplace_back(flag, text);
     }
@@ -264,7 +263,7 @@ public:
     TDLLInitParam initParam{};
     std::int32_t colours[17] = {};
     void* hedgeBox = nullptr;
-    QStringList shownContracts, fundLines;
+    QStringList fundLines;
     std::vector<std::pair<int, QString>> pluginMessages, cardActions;
     std::vector<std::pair<QString, bool>> entrustCodes;
     std::vector<QStringList> subscribedLists;

@@ -210,7 +210,7 @@ TEST_F(BoundBatchTest, HostServicesAndRequests) {
     fake->CallHostText(QStringLiteral("成功"), PluginService::MessageLineSuccess);
     fake->CallHostText(QStringLiteral("失败"), PluginService::MessageLineError);
     fake->CallHost(nullptr, 0, PluginService::RefreshTradePage);
-    EXPECT_EQ(host.shownContracts, QStringList{"m2501"});
+    EXPECT_EQ(host.selected, QStringList{"m2501"});
     ASSERT_EQ(host.pluginMessages.size(), 1u);
     EXPECT_EQ(host.pluginMessages[0], std::make_pair(-1, QStringLiteral("注意")));
     ASSERT_EQ(host.returnMessages.size(), 2u);

@@ -52,7 +52,6 @@ struct FakeServices : IPluginLoadHost,
 
     void ClearOrderPanelPrices() override { events << QStringLiteral("clear prices"); }
     QString OrderChannel() const override { return QStringLiteral("7"); }
-    bool LevelPriceTicked() const override { return levelTicked; }
     void PrepareInitParam(TDLLInitParam&) override { events << QStringLiteral("prepare"); }
     const QStringList* ShortcutContractList() const override { return &shortcuts; }
     const QStringList* QuickModeList() const override { return &quickModes; }
@@ -68,6 +67,7 @@ struct FakeServices : IPluginLoadHost,
     void FillPriceLinkQuote(PriceLinkQuote& quote) override {
         events << QStringLiteral("quote ") + QString::fromStdString(FixedText::read(quote.Code));
     }
+    bool LevelPriceBoxTicked() const override { return levelTicked; }
     void UnionAccessDone(const QByteArray& id) override {
         events << QStringLiteral("union ") + QString::number(id.size());
     }

@@ -12,7 +12,11 @@
 
 #include "AppPaths.h"
 #include "CfmmcLink.h"
+#include "IBillAccount.h"
+#include "IBillOutputs.h"
+#include "IBillQueries.h"
 #include "ManualClock.h"
+#include "QueryInput.h"
 #include "ScopedService.h"
 #include "ScriptedFileDialogService.h"
 #include "ScriptedMessageBoxService.h"
@@ -21,7 +25,8 @@
 
 namespace {
 
-class BillHost : public SettlementBillPage::Host {
+// The page's account, queries and outputs, in one recording fake.
+class BillHost : public IBillAccount, public IBillQueries, public IBillOutputs {
 public:
     bool IsLinkUp(int) const override { return linkUp; }
     QString AccountFolder() const override { return folder; }
@@ -70,7 +75,7 @@ protected:
     ScopedService<ClockService, ManualClock> clock_;
     ScopedService<FileDialogService, ScriptedFileDialogService> files_;
     BillHost host_;
-    SettlementBillPage page_{host_};
+    SettlementBillPage page_{host_, host_, host_};
 };
 
 } // namespace

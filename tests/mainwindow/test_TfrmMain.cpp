@@ -243,8 +243,8 @@ protected:
         parts.alarmManager = [this](TfrmMain&) {
             return std::make_unique<RecordingAlarms>(journal);
         };
-        parts.loginDialog = [this, loginAccepted](QWidget* owner, MainLoginHost&) {
-            return std::make_unique<ScriptedLogin>(journal, loginAccepted, owner);
+        parts.loginDialog = [this, loginAccepted](TfrmMain& owner) {
+            return std::make_unique<ScriptedLogin>(journal, loginAccepted, &owner);
         };
         return parts;
     }
@@ -691,7 +691,7 @@ TEST_F(TfrmMainTest, CaptionCarriesTheClientNameOnlyWhenAsked) {
         .writeString(QStringLiteral("Param"), QStringLiteral("Caption"),
                      QStringLiteral("期货交易"));
     TfrmMain window(recordingParts());
-    window.SetAccountLabel(QStringLiteral("交易帐号：88001234"));
+    window.SetAccountLabelText(QStringLiteral("交易帐号：88001234"));
     const QString prefix = QStringLiteral("期货交易-- V") + window.OwnVersion() +
                            QStringLiteral("--『交易帐号：88001234");
     window.SetShowNameOnTask(false);

@@ -18,7 +18,7 @@ public:
     virtual void SetStayOnTopMark(bool marked) = 0;
     virtual void StayOnTopClick() = 0;
 
+    // The contract's quote row selected: the condition library's "select contract" and
+    // -2011 of the module libraries, as the entrust plug-ins have it.
     virtual void SelectQuoteRow(const QString& code) = 0;
-    // -2011 of the module libraries, as the entrust plug-ins have it: a contract shown.
-    virtual void ShowContract(const QString& code) = 0;
 };
