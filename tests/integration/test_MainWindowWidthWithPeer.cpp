@@ -236,9 +236,11 @@ protected:
         // panels take their places in the window too.
         const QDir program(QStringLiteral(VELONTRA_PROGRAM_DIR));
         for (const QFileInfo& library :
-             program.entryInfoList({QStringLiteral("*.so")}, QDir::Files))
-            if (!QFileInfo::exists(inProgram(library.fileName())))
+             program.entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
+            if (!QFileInfo::exists(inProgram(library.fileName()))) {
                 ASSERT_TRUE(QFile::link(library.absoluteFilePath(), inProgram(library.fileName())));
+            }
+        }
         if (GetParam() == kEnglish) {
             ASSERT_TRUE(linkEnglishLibrary(folder.path()));
             writeClientLanguage(folder.path(), kEnglish);
@@ -305,8 +307,9 @@ TEST_P(MainWindowDefaultSizeWithPeer, OpensAtTheStoredSizeWithItsBottomAndOrderP
     EXPECT_EQ(ControlsCutAtWidth(*panel), std::vector<std::string>{});
     // The real-P/L line, where its library shows one, stands whole below the panel.
     auto* profits = window.findChild<QWidget*>(QStringLiteral("pnlPL"));
-    if (profits != nullptr && profits->isVisible())
+    if (profits != nullptr && profits->isVisible()) {
         EXPECT_EQ(HiddenParts(window, {"pnlPL"}), std::vector<std::string>{});
+    }
 
     // The information fields below the buttons scroll into sight.
     auto* info = window.findChild<QWidget*>(QStringLiteral("lbledtUpLimit"));
