@@ -12,10 +12,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -231,21 +228,8 @@ TEST_P(CaptionsWholeWithPeer, TheAgentWindowShowsItsHedgeCaptionAndColumnTitlesW
     auto* agent = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
     ASSERT_NE(agent, nullptr);
 
-    // 80003's outdated password replaced, the members verify and the order page opens.
-    auto* password = agent->findChild<QLineEdit*>(QStringLiteral("edtCheckPass"));
-    auto* log = agent->findChild<QPlainTextEdit*>(QStringLiteral("mmoLog"));
-    ASSERT_TRUE(password && log);
-    ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
-        << log->toPlainText().toStdString();
-    password->setFocus();
-    password->selectAll();
-    QTest::keyClicks(password, QStringLiteral("555555"));
-    QTest::mouseClick(agent->findChild<QPushButton*>(QStringLiteral("btnCheck")), Qt::LeftButton);
-    auto* pages = agent->findChild<QTabWidget*>(QStringLiteral("pgczx"));
-    ASSERT_NE(pages, nullptr);
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        return pages->currentWidget() == agent->findChild<QWidget*>(QStringLiteral("tsEntrust"));
-    })) << log->toPlainText().toStdString();
+    // The members verified, the order page opens.
+    ASSERT_TRUE(VerifyAgentMembers(*agent));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
 
