@@ -124,6 +124,7 @@ TfrmPreService::TfrmPreService(IBookingWindowHost& host, IBookingRequests& reque
     AdvGridPreService_->setObjectName(QStringLiteral("AdvGridPreService"));
     AdvGridPreService_->setSelectionBehavior(QAbstractItemView::SelectRows);
     host_.addGridColumns(*AdvGridPreService_, ServerFunction::QueryBookings);
+    AdvGridPreService_->setSortsByHeader(true);
     // A header row and one empty row, as the grid filler expects.
     if (AdvGridPreService_->columnCount() > 0)
         AdvGridPreService_->setRowCount(2);

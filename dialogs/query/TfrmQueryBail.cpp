@@ -194,6 +194,8 @@ void TfrmQueryBail::showEvent(QShowEvent* event) {
         return;
     TransForm(this, QStringLiteral("Velontra"));
     GridHeaderFit::widenToTitlesIn(*this);
+    // Few columns: the window shows them all rather than cut the last one.
+    GridHeaderFit::widenWindowToColumns(*this, *grid_);
     FillGrid();
     refreshGuard_.reset();
     ControlTag::setHint(btnRefresh_, QStringLiteral("0:0:0"));

@@ -143,6 +143,7 @@ QWidget* TfrmQueryHisdata::buildTab(int tab, const char* gridName, int layout) {
     auto* grid = new StringGrid(page);
     grid->setObjectName(QString::fromLatin1(gridName));
     host_.addGridColumns(*grid, layout);
+    grid->setSortsByHeader(true);
     grid->setCellColorHandler(
         [this, tab](int c, int r, GridCellStyle& style) { paintCell(tab, c, r, style); });
     grid->setKeyDownHandler([this, tab](int key, Qt::KeyboardModifiers) {

@@ -40,6 +40,11 @@ void ScrollingPanel::SetScrolling(bool scrolling) {
     ApplyPolicies();
 }
 
+void ScrollingPanel::SetBarRoomKept(bool kept) {
+    barRoomKept_ = kept;
+    updateGeometry();
+}
+
 void ScrollingPanel::ApplyPolicies() {
     const bool sideways = scrolling_ && direction_ == Qt::Horizontal;
     const bool upDown = scrolling_ && direction_ == Qt::Vertical;
@@ -69,9 +74,10 @@ QSize ScrollingPanel::minimumSizeHint() const {
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int least =
         2 * extent + style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, this);
+    const int bar = cramped_ || barRoomKept_ ? extent : 0;
     if (direction_ == Qt::Horizontal)
-        return {std::min(needed.width(), least), needed.height() + (cramped_ ? extent : 0)};
-    return {needed.width() + (cramped_ ? extent : 0), std::min(needed.height(), least)};
+        return {std::min(needed.width(), least), needed.height() + bar};
+    return {needed.width() + bar, std::min(needed.height(), least)};
 }
 
 QSize ScrollingPanel::sizeHint() const {

@@ -22,6 +22,9 @@ public:
     void SetDirection(Qt::Orientation direction);
     Qt::Orientation Direction() const { return direction_; }
     void SetScrolling(bool scrolling);
+    // Across the direction it asks for the bar's room also while the bar is away, for a
+    // holder that fixes its size once: the bar then never covers the controls' edge.
+    void SetBarRoomKept(bool kept);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -38,4 +41,5 @@ private:
     Qt::Orientation direction_;
     bool scrolling_ = true;
     bool cramped_ = false;
+    bool barRoomKept_ = false;
 };

@@ -243,14 +243,18 @@ void TradeGridInteraction::SortByColumn(StringGrid* grid, int column) {
     grid->repaintRow(0);
 }
 
-void TradeGridInteraction::ColumnMoved(const StringGrid* grid, int from, int to) {
+bool TradeGridInteraction::SortsByHeader(const QString& gridName) {
     static const QStringList kSortable{kEntrustGrid,
                                        kQueryEntrustGrid,
                                        QStringLiteral("AdvGridQueryBusin"),
                                        QStringLiteral("AdvGridQueryHold"),
                                        kHoldF,
                                        QStringLiteral("AdvGridQueryCurrent")};
-    if (!grid || !kSortable.contains(grid->objectName())) {
+    return kSortable.contains(gridName);
+}
+
+void TradeGridInteraction::ColumnMoved(const StringGrid* grid, int from, int to) {
+    if (!grid || !SortsByHeader(grid->objectName())) {
         return;
     }
     int& column = states_[grid->objectName()].column;

@@ -47,6 +47,8 @@ public:
     void SortGrid(StringGrid* grid, const SortState& state);
     // A dragged column: the sorted column keeps pointing at the same column.
     void ColumnMoved(const StringGrid* grid, int from, int to);
+    // Whether a click on the grid's header sorts its rows.
+    static bool SortsByHeader(const QString& gridName);
 
     // Entrust numbers selected in AdvGridEntrust (page 0) and AdvGridQueryEntrust (page 1).
     QStringList SelectedEntrusts;

@@ -261,6 +261,7 @@ StringGrid* TradeQueryPages::AddGrid(QWidget* page, const TradeGridLayout& layou
 
 void TradeQueryPages::HookGridEvents(StringGrid* grid) {
     const QString name = grid->objectName();
+    grid->setSortsByHeader(TradeGridInteraction::SortsByHeader(name));
     grid->installEventFilter(this);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {

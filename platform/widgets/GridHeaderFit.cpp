@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFont>
+#include <QScreen>
 #include <QWidget>
 
 #include "StringGrid.h"
@@ -34,6 +35,20 @@ void widenToTitles(StringGrid& grid, const Samples& samples) {
 void widenToTitlesIn(QWidget& window) {
     for (StringGrid* grid : window.findChildren<StringGrid*>())
         widenToTitles(*grid);
+}
+
+void widenWindowToColumns(QWidget& window, const StringGrid& grid) {
+    int columns = 0;
+    for (int column = 0; column < grid.columnCount(); ++column)
+        if (!grid.isColumnHidden(column))
+            columns += grid.columnWidthOf(column);
+    const int missing = columns - grid.viewport()->width();
+    if (missing <= 0)
+        return;
+    int width = window.width() + missing;
+    if (const QScreen* screen = window.screen())
+        width = std::min(width, screen->availableGeometry().width());
+    window.resize(width, window.height());
 }
 
 } // namespace GridHeaderFit

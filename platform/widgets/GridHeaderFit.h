@@ -25,5 +25,7 @@ int firstWidth(const StringGrid& grid, int column, int designed, const QStringLi
 void widenToTitles(StringGrid& grid, const Samples& samples = {});
 // Every grid of the window.
 void widenToTitlesIn(QWidget& window);
+// The window widened, within its screen, until the grid shows all its shown columns.
+void widenWindowToColumns(QWidget& window, const StringGrid& grid);
 
 } // namespace GridHeaderFit

@@ -406,12 +406,32 @@ int StringGrid::headerWidthToShow(const QString& text) const {
     const QHeaderView* header = horizontalHeader();
     QStyleOptionHeader option;
     option.initFrom(header);
+    option.state |= QStyle::State_Horizontal;
     option.orientation = Qt::Horizontal;
     option.text = text;
+    option.textAlignment = header->defaultAlignment();
     option.fontMetrics = QFontMetrics(header->font());
-    return header->style()
-        ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
-        .width();
+    if (sortsByHeader_)
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+    const QStyle* style = header->style();
+    int width = style->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+    if (!sortsByHeader_)
+        return width;
+    // The style puts the mark at the section's end and centres the title in what is left
+    // of the label: widened until the title stands clear of the mark.
+    const int height = header->maximumHeight() < QWIDGETSIZE_MAX ? header->maximumHeight()
+                                                                 : header->sizeHint().height();
+    const QSize title(option.fontMetrics.horizontalAdvance(text), option.fontMetrics.height());
+    for (const int widest = width + 4 * height; width < widest; ++width) {
+        option.rect = QRect(0, 0, width, height);
+        const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        const QRect mark = style->subElementRect(QStyle::SE_HeaderArrow, &option, header);
+        const QRect shown =
+            QStyle::alignedRect(option.direction, option.textAlignment, title, label);
+        if (label.contains(shown) && shown.right() < mark.left())
+            break;
+    }
+    return width;
 }
 
 void StringGrid::onSectionMoved(int, int oldVisual, int newVisual) {

@@ -57,6 +57,10 @@ public:
     // at which the header shows the text whole in the header's font.
     int cellWidthToShow(const QString& text, const QFont& font) const;
     int headerWidthToShow(const QString& text) const;
+    // A header whose click sorts the rows shows a sort mark beside a title: every title's
+    // width then holds the mark as well.
+    void setSortsByHeader(bool sorts) { sortsByHeader_ = sorts; }
+    bool sortsByHeader() const { return sortsByHeader_; }
 
     // Cells; row 0 is the header.
     QString cell(int column, int row) const;
@@ -176,6 +180,7 @@ private:
     QColor headerLineColor_;
     QStyle* gridLineStyle_ = nullptr;
     bool applyingWidths_ = false;
+    bool sortsByHeader_ = false;
     CellColorHandler cellColorHandler_;
     DrawCellHandler drawCellHandler_;
     DrawOverCellHandler drawOverCellHandler_;

@@ -669,13 +669,18 @@ TEST_F(AgentEntry, TheLevelFrameStandsBesideTheWholeOrderPanelOnlyWithItsBoxTick
     ASSERT_TRUE(window->pnlCombine->isVisible());
     EXPECT_FALSE(window->pnlLevelPrice->isVisible());
     EXPECT_TRUE(inside(window->pnlEntrust));
+    // The designed width, or what the order fields and their scroll bar's room need beyond it.
+    const int unticked = window->pnlCombine->width();
+    EXPECT_GE(unticked, TfrmCombinEntrust::CombinePanelWidth);
     for (bool ticked : {true, false}) {
         // On the box itself: the rest of the row is no part of the button.
         QTest::mouseClick(window->chkShowLevelPrice, Qt::LeftButton, {},
                           QPoint(8, window->chkShowLevelPrice->height() / 2));
         EXPECT_EQ(window->pnlLevelPrice->isVisible(), ticked);
-        EXPECT_EQ(window->pnlCombine->width(), ticked ? TfrmCombinEntrust::CombinePanelWideWidth
-                                                      : TfrmCombinEntrust::CombinePanelWidth);
+        EXPECT_EQ(window->pnlCombine->width(),
+                  ticked ? unticked + TfrmCombinEntrust::CombinePanelWideWidth -
+                               TfrmCombinEntrust::CombinePanelWidth
+                         : unticked);
         EXPECT_TRUE(inside(window->pnlEntrust)) << ticked;
         if (ticked) {
             EXPECT_TRUE(inside(window->pnlLevelPrice));

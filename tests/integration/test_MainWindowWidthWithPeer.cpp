@@ -127,19 +127,8 @@ TEST_F(MainWindowWidthWithPeer, AGroupOrderOfTheAgentWindowKeepsTheDefaultWidth)
     EXPECT_EQ(SettledWindowWidth(window), width);
 
     // 80003's outdated password replaced, the three members verify.
-    auto* password = FormChild<QLineEdit>(agent, "edtCheckPass");
+    ASSERT_TRUE(VerifyAgentMembers(*agent));
     auto* log = FormChild<QPlainTextEdit>(agent, "mmoLog");
-    ASSERT_TRUE(password && log);
-    ASSERT_TRUE(pumpEventsUntil([&] { return password->isEnabled(); }))
-        << log->toPlainText().toStdString();
-    password->setFocus();
-    password->selectAll();
-    QTest::keyClicks(password, QStringLiteral("555555"));
-    QTest::mouseClick(FormChild<QPushButton>(agent, "btnCheck"), Qt::LeftButton);
-    auto* pages = FormChild<QTabWidget>(agent, "pgczx");
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        return pages->currentWidget() == FormChild<QWidget>(agent, "tsEntrust");
-    })) << log->toPlainText().toStdString();
     // At the window's default size the entry fields keep their height: a low window
     // scrolls them.
     std::vector<std::string> squashed;

@@ -1,6 +1,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -44,6 +45,52 @@ TEST(GridHeaderFit, OnlyColumnsThatCutTheirTitlesAreWidenedInEveryGridOfTheWindo
     EXPECT_TRUE(orders->isColumnHidden(1));
     EXPECT_EQ(orders->columnWidthOf(2), 200);
     EXPECT_EQ(orders->columnWidthOf(3), 12);
+}
+
+// Whether the title stands clear of the sort mark the style draws in the column's section.
+bool TitleClearOfSortMark(const StringGrid& grid, int column) {
+    const QHeaderView* header = grid.horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.state |= QStyle::State_Horizontal;
+    option.rect = QRect(0, 0, header->sectionSize(column), header->height());
+    option.textAlignment = header->defaultAlignment();
+    option.sortIndicator = QStyleOptionHeader::SortUp;
+    const QFontMetrics metrics(header->font());
+    const QStyle* style = header->style();
+    const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+    const QRect title = QStyle::alignedRect(
+        option.direction, option.textAlignment,
+        QSize(metrics.horizontalAdvance(grid.headerText(column)), metrics.height()), label);
+    return label.contains(title) &&
+           title.right() < style->subElementRect(QStyle::SE_HeaderArrow, &option, header).left();
+}
+
+TEST(GridHeaderFit, AGridWhoseHeaderSortsHoldsTheSortMarkBesideEachTitle) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    const auto grid = [&](bool sorts) {
+        auto* made = new StringGrid;
+        made->addColumns({{"Hedge", "Speculation/Hedge", 30}, {"BS", "B/S", 20}});
+        made->setSortsByHeader(sorts);
+        layout->addWidget(made);
+        return made;
+    };
+    StringGrid* plain = grid(false);
+    StringGrid* sorted = grid(true);
+    window.resize(600, 400);
+    window.show();
+
+    GridHeaderFit::widenToTitlesIn(window);
+    sorted->horizontalHeader()->setSortIndicatorShown(true);
+    for (int column = 0; column < 2; ++column) {
+        sorted->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
+        EXPECT_TRUE(TitleShowsWhole(*plain, column)) << column;
+        EXPECT_TRUE(TitleClearOfSortMark(*sorted, column)) << column;
+        // The plain width would leave the title under the mark.
+        EXPECT_FALSE(TitleClearOfSortMark(*plain, column)) << column;
+        EXPECT_GT(sorted->columnWidthOf(column), plain->columnWidthOf(column)) << column;
+    }
 }
 
 } // namespace

@@ -236,6 +236,8 @@ void AgentOrderEntry::Build() {
     auto* room = new ScrollingPanel(Qt::Vertical, panel);
     room->setObjectName(QStringLiteral("sbxEntryFields"));
     room->SetPanel(form);
+    // The window fixes the entry's width once, before the bar may show.
+    room->SetBarRoomKept(true);
     static_cast<QBoxLayout*>(panel->layout())->insertWidget(0, room);
     PlaceFields(EntrustFieldOrder::Digits(EntrustFieldOrder::DefaultOrder()));
 

@@ -1,0 +1,262 @@
+// What the user reads at the main window's default size in each interface language: every
+// column title of the grids the user opens stands whole in its header section (with the
+// sort mark beside it where a click on the header sorts), a query window of few columns
+// shows them all, and the agent window's hedge caption stays clear of its order fields'
+// scroll bar.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "EventPump.h"
+#include "PeerLoginFixture.h"
+#include "ProgramLanguage.h"
+#include "StringGrid.h"
+#include "ToolkitTexts.h"
+#include "TradeQueryPages.h"
+#include "uTranslation.h"
+
+namespace {
+
+constexpr int kEnglish = 1033;
+constexpr int kChinese = 2052;
+
+// The titles a shown grid does not show whole: in the section as the header has it now,
+// the title in the header's font, centred between the style's margins, and left of the
+// style's sort mark where the header sorts.
+std::vector<std::string> CutTitles(const StringGrid& grid) {
+    std::vector<std::string> cut;
+    const QHeaderView* header = grid.horizontalHeader();
+    const bool sorts = grid.sortsByHeader() || header->isSortIndicatorShown();
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        const QString title = grid.headerText(column);
+        if (header->isSectionHidden(column) || header->sectionSize(column) <= 0 || title.isEmpty())
+            continue;
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.state |= QStyle::State_Horizontal;
+        option.orientation = Qt::Horizontal;
+        option.rect = QRect(0, 0, header->sectionSize(column), header->height());
+        option.text = title;
+        option.textAlignment = header->defaultAlignment();
+        option.fontMetrics = QFontMetrics(header->font());
+        if (sorts)
+            option.sortIndicator = QStyleOptionHeader::SortUp;
+        const QStyle* style = header->style();
+        const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        const QRect shown = QStyle::alignedRect(
+            option.direction, option.textAlignment,
+            QSize(option.fontMetrics.horizontalAdvance(title), option.fontMetrics.height()), label);
+        const bool clearOfMark =
+            !sorts ||
+            shown.right() < style->subElementRect(QStyle::SE_HeaderArrow, &option, header).left();
+        if (!label.contains(shown) || !clearOfMark)
+            cut.push_back(grid.objectName().toStdString() + "." +
+                          grid.column(column).name.toStdString() + " \"" + title.toStdString() +
+                          "\" in " + std::to_string(header->sectionSize(column)));
+    }
+    return cut;
+}
+
+// The titles cut in every grid of the window the user can see now.
+std::vector<std::string> CutTitlesIn(const QWidget& window) {
+    std::vector<std::string> cut;
+    for (const StringGrid* grid : window.findChildren<StringGrid*>())
+        if (grid->isVisible() && grid->horizontalHeader()->isVisible())
+            for (std::string& title : CutTitles(*grid))
+                cut.push_back(std::move(title));
+    return cut;
+}
+
+void ClickTab(QTabBar& tabs, int index) {
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
+}
+
+// Whether the tab set stands in the area itself, not on a page of another tab set there.
+bool OutermostTabsOf(const QTabWidget& tabs, const QWidget& area) {
+    for (const QWidget* up = tabs.parentWidget(); up && up != &area; up = up->parentWidget())
+        if (qobject_cast<const QTabWidget*>(up))
+            return false;
+    return true;
+}
+
+// Each page of each tab set of the area chosen by its tab, and the tab sets on that page in
+// turn; the titles read on each.
+std::vector<std::string> CutTitlesOnEveryPage(QWidget& area) {
+    std::vector<std::string> cut = CutTitlesIn(area);
+    for (QTabWidget* pages : area.findChildren<QTabWidget*>()) {
+        if (!pages->isVisible() || !OutermostTabsOf(*pages, area))
+            continue;
+        for (int page = 0; page < pages->count(); ++page) {
+            if (!pages->isTabVisible(page) || !pages->isTabEnabled(page))
+                continue;
+            ClickTab(*pages->tabBar(), page);
+            QCoreApplication::processEvents();
+            for (std::string& title : CutTitlesOnEveryPage(*pages->widget(page)))
+                cut.push_back(pages->widget(page)->objectName().toStdString() + ": " + title);
+        }
+    }
+    return cut;
+}
+
+// The main window in the interface language the program folder's Client.ini names, as the
+// program starts in it, logged in against the peer.
+class CaptionsWholeWithPeer : public PeerLoginTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(linkEnglishLibrary(folder.path()));
+        ASSERT_TRUE(BindEntrustPlugins());
+        writeClientLanguage(folder.path(), GetParam());
+        LoadLanguageLibrary();
+        ToolkitTexts::Install(TranslationEnabled() ? LType() : kChinese);
+        ASSERT_EQ(TranslationEnabled(), GetParam() == kEnglish);
+    }
+    void TearDown() override {
+        PeerLoginTest::TearDown();
+        FreeLanguageLibrary();
+        ToolkitTexts::Install(kEnglish);
+        AppPaths::setProgramFolder(QString());
+    }
+
+    // Chooses the menu item and, once the window of that name shows (modal or not), hands
+    // it to `work`, then closes it as its user does.
+    void WithWindowOf(TfrmMain& window, const char* item, const char* form,
+                      const std::function<void(QWidget&)>& work) {
+        bool done = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (done || top->objectName() != QLatin1String(form) || !top->isVisible())
+                    continue;
+                poll.stop();
+                done = true;
+                work(*top);
+                top->close();
+            }
+        });
+        poll.start(5);
+        EXPECT_TRUE(ChooseMenuItem(window, item)) << item;
+        EXPECT_TRUE(pumpEventsUntil([&] { return done; })) << form << " did not show";
+    }
+};
+
+// The query windows of the main window's menus; a window of few columns shows them all.
+struct QueryWindow {
+    const char* item;
+    const char* form;
+    bool allColumnsInSight;
+};
+
+constexpr QueryWindow kQueryWindows[] = {
+    {"NShowCodeBailInfo", "frmQueryBail", true},
+    {"mniNQueryHisData", "frmQueryHisdata", false},
+};
+
+// The shown columns' widths beyond what the grid's view shows; 0 when all are in sight.
+int ColumnsBeyondView(const StringGrid& grid) {
+    int columns = 0;
+    for (int column = 0; column < grid.columnCount(); ++column)
+        if (!grid.isColumnHidden(column))
+            columns += grid.horizontalHeader()->sectionSize(column);
+    return std::max(0, columns - grid.viewport()->width());
+}
+
+TEST_P(CaptionsWholeWithPeer, TheMainWindowsPagesAndQueriesShowEveryColumnTitleWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+
+    // The trade pages, each chosen by its tab.
+    TradeQueryPages* pages = window.TradePages();
+    for (int page = 0; page < pages->count(); ++page) {
+        if (!pages->isTabVisible(page))
+            continue;
+        ClickTab(*pages->tabBar(), page);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CutTitlesIn(*pages->currentWidget()), std::vector<std::string>{})
+            << pages->currentWidget()->objectName().toStdString();
+    }
+    EXPECT_EQ(CutTitlesIn(window), std::vector<std::string>{});
+
+    for (const QueryWindow& query : kQueryWindows) {
+        SCOPED_TRACE(query.form);
+        WithWindowOf(window, query.item, query.form, [&](QWidget& shown) {
+            if (query.allColumnsInSight)
+                for (const StringGrid* grid : shown.findChildren<StringGrid*>())
+                    EXPECT_EQ(ColumnsBeyondView(*grid), 0) << grid->objectName().toStdString();
+            EXPECT_EQ(CutTitlesOnEveryPage(shown), std::vector<std::string>{});
+            // A click on a title sorts by it: the mark it shows leaves the title whole.
+            for (StringGrid* grid : shown.findChildren<StringGrid*>()) {
+                if (!grid->isVisible() || !grid->sortsByHeader())
+                    continue;
+                QHeaderView* header = grid->horizontalHeader();
+                const int first = header->logicalIndexAt(2);
+                QTest::mouseClick(
+                    header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(first) + header->sectionSize(first) / 2,
+                           header->height() / 2));
+                EXPECT_EQ(CutTitles(*grid), std::vector<std::string>{});
+            }
+        });
+    }
+}
+
+TEST_P(CaptionsWholeWithPeer, TheAgentWindowShowsItsHedgeCaptionAndColumnTitlesWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCombineTrade"));
+    auto* agent = window.findChild<QWidget*>(QStringLiteral("frmCombinEntrust"));
+    ASSERT_NE(agent, nullptr);
+
+    // The members verified, the order page opens.
+    ASSERT_TRUE(VerifyAgentMembers(*agent));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+
+    // The order fields scroll at this height; the hedge box and its caption stay inside
+    // what the panel shows beside its bar.
+    auto* fields = agent->findChild<QScrollArea*>(QStringLiteral("sbxEntryFields"));
+    ASSERT_NE(fields, nullptr);
+    EXPECT_TRUE(fields->verticalScrollBar()->isVisible());
+    const QRect seen = fields->viewport()->rect();
+    for (const char* name : {"chkHedge", "lblHedge"}) {
+        auto* part = agent->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(part, nullptr) << name;
+        ASSERT_TRUE(part->isVisible()) << name;
+        const QRect place(part->mapTo(fields->viewport(), QPoint(0, 0)), part->size());
+        EXPECT_TRUE(seen.contains(place))
+            << name << " at " << place.x() << "+" << place.width() << " of " << seen.width();
+    }
+    auto* hedge = agent->findChild<QLabel*>(QStringLiteral("lblHedge"));
+    EXPECT_GE(hedge->contentsRect().width(), hedge->fontMetrics().horizontalAdvance(hedge->text()));
+
+    EXPECT_EQ(CutTitlesOnEveryPage(*agent), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CaptionsWholeWithPeer, ::testing::Values(kChinese, kEnglish),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == kEnglish ? std::string("English")
+                                                           : std::string("Chinese");
+                         });
+
+} // namespace
