@@ -199,9 +199,11 @@ TEST_P(CaptionsWholeWithPeer, TheMainWindowsPagesAndQueriesShowEveryColumnTitleW
     for (const QueryWindow& query : kQueryWindows) {
         SCOPED_TRACE(query.form);
         WithWindowOf(window, query.item, query.form, [&](QWidget& shown) {
-            if (query.allColumnsInSight)
-                for (const StringGrid* grid : shown.findChildren<StringGrid*>())
+            if (query.allColumnsInSight) {
+                for (const StringGrid* grid : shown.findChildren<StringGrid*>()) {
                     EXPECT_EQ(ColumnsBeyondView(*grid), 0) << grid->objectName().toStdString();
+                }
+            }
             EXPECT_EQ(CutTitlesOnEveryPage(shown), std::vector<std::string>{});
             // A click on a title sorts by it: the mark it shows leaves the title whole.
             for (StringGrid* grid : shown.findChildren<StringGrid*>()) {
