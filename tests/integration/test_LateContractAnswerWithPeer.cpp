@@ -1,8 +1,9 @@
 // The order panel shows the price and limits of the contract in its code box, whichever
-// contract's answer comes back last.
+// contract's answer or refusal comes back last.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "EventPump.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
+#include "StatusLine.h"
 #include "TfrmMain.h"
 
 namespace {
@@ -27,6 +29,18 @@ protected:
                  request.fields.at("contract_code") == code;
         return n;
     }
+    // The refusals of a contract check the user was told of: on the return-message line,
+    // or in a message box while the error messages are shown so.
+    QStringList RefusalsShown(const TfrmMain& window) const {
+        QStringList shown;
+        for (const auto& box : boxes->shown())
+            if (box.text.contains(QStringLiteral("检查合约代码")))
+                shown << box.text;
+        const QString line = window.Status()->pnlReturnMsg()->text();
+        if (line.contains(QStringLiteral("检查合约代码")))
+            shown << line;
+        return shown;
+    }
     static void TypeCode(OrderPanel& panel, const QString& code) {
         QTest::mouseClick(panel.cbbEntrustCode->lineEdit(), Qt::LeftButton);
         QTest::keyClick(panel.cbbEntrustCode->lineEdit(), Qt::Key_A, Qt::ControlModifier);
@@ -36,10 +50,23 @@ protected:
 
 struct LateCase {
     const char* name;
+    // The first contract's check is refused rather than answered.
+    bool refused;
     // The first contract's answer comes while the second is still being typed, so the
     // price field is empty when it arrives; otherwise it comes after the second's answer.
     bool beforeSecondLeavesTheBox;
 };
+
+TestPeer::Reaction LateReaction(bool refused) {
+    TestPeer::Reaction late;
+    late.delay = std::chrono::milliseconds(kAnswerDelayMs);
+    if (refused) {
+        late.returnCode = TestPeer::BusinessRefusal;
+        late.errorNo = "-301";
+        late.errorInfo = "合约代码不存在";
+    }
+    return late;
+}
 
 TEST_F(LateContractAnswerWithPeer,
        ALateAnswerForTheReplacedContractLeavesTheNewOnesPriceAndLimits) {
@@ -49,13 +76,13 @@ TEST_F(LateContractAnswerWithPeer,
     OrderPanel& panel = *window.EntrustPanel();
     const auto number = [](const QLineEdit* field) { return field->text().trimmed().toDouble(); };
 
-    for (const LateCase& c : {LateCase{"while the second is typed", true},
-                              LateCase{"after the second's answer", false}}) {
+    for (const LateCase& c : {LateCase{"answered while the second is typed", false, true},
+                              LateCase{"answered after the second's answer", false, false},
+                              LateCase{"refused while the second is typed", true, true},
+                              LateCase{"refused after the second's answer", true, false}}) {
         SCOPED_TRACE(c.name);
-        // m2501 (limits 3300/2900) is answered late, cu2501 (80000/72000) at once.
-        TestPeer::Reaction late;
-        late.delay = std::chrono::milliseconds(kAnswerDelayMs);
-        peer->SetReaction(1002, late);
+        // m2501 (limits 3300/2900) is answered or refused late, cu2501 (80000/72000) at once.
+        peer->SetReaction(1002, LateReaction(c.refused));
         const std::size_t firstAsked = ContractChecks("m2501");
         TypeCode(panel, QStringLiteral("m2501"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -81,7 +108,36 @@ TEST_F(LateContractAnswerWithPeer,
         const double price = number(panel.edtEntrustPrice);
         EXPECT_TRUE(price >= 72000 && price <= 80000)
             << panel.edtEntrustPrice->text().toStdString();
+        EXPECT_FALSE(panel.cbbFutuAccount->currentText().isEmpty());
+        EXPECT_EQ(RefusalsShown(window), QStringList());
     }
+}
+
+TEST_F(LateContractAnswerWithPeer, ALateRefusalOfTheContractShownClearsItsLimitsAndSaysSo) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    OrderPanel& panel = *window.EntrustPanel();
+    TypeCode(panel, QStringLiteral("cu2501"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !panel.lbledtUpLimit->text().isEmpty(); }));
+
+    // Asked again, as after a cancel, and refused late.
+    peer->SetReaction(1002, LateReaction(true));
+    const std::size_t asked = ContractChecks("cu2501");
+    window.Orders().QueryContractInfo(QStringLiteral("cu2501"));
+    ASSERT_TRUE(pumpEventsUntil([&] { return ContractChecks("cu2501") > asked; }));
+    peer->ClearReactions();
+    ASSERT_TRUE(pumpEventsUntil([&] { return !RefusalsShown(window).isEmpty(); }))
+        << panel.lbledtUpLimit->text().toStdString();
+
+    EXPECT_EQ(RefusalsShown(window).size(), 1);
+    EXPECT_TRUE(RefusalsShown(window).value(0).contains(QStringLiteral("合约代码不存在")))
+        << RefusalsShown(window).value(0).toStdString();
+    EXPECT_TRUE(panel.lbledtUpLimit->text().isEmpty()) << panel.lbledtUpLimit->text().toStdString();
+    EXPECT_TRUE(panel.lbledtDownLimit->text().isEmpty());
+    EXPECT_EQ(panel.edtEntrustPrice->text(), QStringLiteral("0"));
+    EXPECT_TRUE(panel.cbbFutuAccount->currentText().isEmpty());
 }
 
 } // namespace
