@@ -115,6 +115,7 @@ public:
         return static_cast<ContractAnswerReceiver>((state_ >> 3) % 6);
     }
     bool OrderDialogWaits() const override { return state_ & 128; }
+    bool LateRefusal(bool, const std::string&, bool) override { return state_ & 256; }
     void StoreRequestedExchange(const std::string&) override {}
     void MiniContractChecked(bool, TBizUnpacker&) override {}
     void ModifyPriceLimits(long long, long long, long long) override {}

@@ -22,6 +22,10 @@ public:
     virtual ~IContractAnswerTarget() = default;
 
     virtual ContractAnswerReceiver ContractReceiver() const = 0;
+    // Every answer but an exchange-only one, before it is handed on; `synchronous` for the
+    // answer of a check that waited for it. True for a refusal of a check of a code the
+    // receiving panel no longer shows, which leaves everything alone.
+    virtual bool LateRefusal(bool success, const std::string& contractCode, bool synchronous) = 0;
     // A failed contract check clears the panel only when no order dialog waits for it.
     virtual bool OrderDialogWaits() const = 0;
     virtual void StoreRequestedExchange(const std::string& exchange) = 0;

@@ -92,6 +92,11 @@ void TProcessRecvData::CheckContractAnswer(const Answer& answer) {
         target->StoreRequestedExchange(AnswerText::TrimmedField(answer.reader, "futu_exch_type"));
         return;
     }
+    // A synchronous answer has no time stamp.
+    if (target->LateRefusal(success, AnswerText::TrimmedField(answer.reader, "contract_code"),
+                            answer.timeText.empty())) {
+        return;
+    }
     if (receiver == ContractAnswerReceiver::MiniEntrust) {
         target->MiniContractChecked(success, answer.reader);
         return;

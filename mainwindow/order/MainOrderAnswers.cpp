@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "ClockService.h"
 #include "ContractCheckAnswer.h"
 #include "ControlTag.h"
 #include "IOrderAnswerDialogs.h"
@@ -21,6 +22,33 @@ ContractAnswerReceiver MainOrderAnswers::ContractReceiver() const {
     if (dialogs_.LockDialogWaiting())
         return ContractAnswerReceiver::LockDialog;
     return ContractAnswerReceiver::OrderPanel;
+}
+
+void MainOrderAnswers::ContractAsked(const QString& code) {
+    contractChecks_.Asked(code, ClockService::current().tickCount());
+}
+
+bool MainOrderAnswers::LateRefusal(bool success, const std::string& contractCode,
+                                   bool synchronous) {
+    // A synchronous check is answered before anything else is asked of the panel.
+    if (synchronous)
+        return false;
+    if (success) {
+        contractChecks_.Answered(QString::fromStdString(contractCode));
+        return false;
+    }
+    const std::optional<QString> asked =
+        contractChecks_.Refused(ClockService::current().tickCount());
+    const ContractAnswerReceiver receiver = ContractReceiver();
+    if (receiver != ContractAnswerReceiver::OrderPanel &&
+        receiver != ContractAnswerReceiver::MiniEntrust)
+        return false;
+    // No check waits: the one refused was taken as lost when a newer check's answer
+    // overtook it.
+    if (!asked)
+        return true;
+    return asked->compare(EntryPanel().cbbEntrustCode->currentText().trimmed(),
+                          Qt::CaseInsensitive) != 0;
 }
 
 OrderPanel& MainOrderAnswers::EntryPanel() const {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ContractChecksAsked.h"
 #include "IContractAnswerTarget.h"
 #include "IOrderEntryTarget.h"
 #include "IOrderHintTarget.h"
@@ -21,8 +22,12 @@ public:
     MainOrderAnswers(IOrderAnswerWindow& window, IOrderAnswerDialogs& dialogs, OrderPanel& panel)
         : window_(window), dialogs_(dialogs), panel_(panel) {}
 
+    // An asynchronous contract check has gone out for the code.
+    void ContractAsked(const QString& code);
+
     // IContractAnswerTarget
     ContractAnswerReceiver ContractReceiver() const override;
+    bool LateRefusal(bool success, const std::string& contractCode, bool synchronous) override;
     bool OrderDialogWaits() const override;
     void StoreRequestedExchange(const std::string& exchange) override {
         requestedExchange_ = exchange;
@@ -68,6 +73,7 @@ private:
     IOrderAnswerWindow& window_;
     IOrderAnswerDialogs& dialogs_;
     OrderPanel& panel_;
+    ContractChecksAsked contractChecks_;
     std::string requestedExchange_;
     int withdrawAllTag_ = 0;
 };

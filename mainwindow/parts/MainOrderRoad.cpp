@@ -113,8 +113,9 @@ QString MainOrderRoad::FindContractEntry(const QString& code) const {
 }
 
 void MainOrderRoad::QueryContractInfo(const QString& code) {
-    if (TFuturesZ4Comm* trade = window_.TradeComm(); trade && window_.IsLinkUp(0))
-        trade->CheckContract(CodeRecord(code));
+    TFuturesZ4Comm* trade = window_.TradeComm();
+    if (trade && window_.IsLinkUp(0) && trade->CheckContract(CodeRecord(code)) && answers_)
+        answers_->ContractAsked(code);
 }
 
 void MainOrderRoad::PlayEventSound(char status) {

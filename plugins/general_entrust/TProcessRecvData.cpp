@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "ClockService.h"
 #include "ControlTag.h"
 #include "DropDownComboBox.h"
 #include "ExchangeRules.h"
@@ -125,12 +127,23 @@ void TProcessRecvData::OnArbitQuery(TfrmCommTrade& form, TBizUnpacker& reader, i
 void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, int returnCode) {
     form.quoted = {};
     if (returnCode != 0) {
+        // A refusal names no contract: it answers the oldest check still waiting, and
+        // none waits when it answers one of the host's own checks, which reach the window
+        // too. A refusal of a code no longer in a code box leaves the window alone.
+        const std::optional<QString> asked =
+            form.ContractChecks().Refused(ClockService::current().tickCount());
+        const auto inBox = [&](const QComboBox* box) {
+            return asked->compare(box->currentText().trimmed(), Qt::CaseInsensitive) == 0;
+        };
+        if (!asked || !(inBox(form.cbbEntrustCode) || inBox(form.cbbEntrustCode2)))
+            return;
         form.cbbFutuAccount->clear();
         form.ShowMessageLine(0, TransText(QStringLiteral("检查合约代码失败："), '0') +
                                     ErrorText(reader));
         return;
     }
     const QString answerCode = ProcessTrimmed(reader, "contract_code");
+    form.ContractChecks().Answered(answerCode);
     const QString exchange = ProcessTrimmed(reader, "futu_exch_type");
     const QString second = form.cbbEntrustCode2->currentText().trimmed();
     // The first code's check can still be on its way when the second one is sent: only

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ContractChecksAsked.h"
 #include "TPreParePack.h"
 #include "TRCThreadManager.h"
 
@@ -95,6 +96,8 @@ public:
     // True when an order has left since the last contract check was asked: that check's
     // answer then puts no price into the box, which the next click would send unseen.
     bool OrderSentSinceCheck() const { return orderSentSinceCheck_; }
+    // The contract checks asked and still waiting for their answers.
+    ContractChecksAsked& ContractChecks() { return contractChecks_; }
 
     // The order button "下单" and the parked-order button "埋单".
     void btnEntrustClick();
@@ -235,4 +238,5 @@ private:
     const QStringList* quickModes_ = nullptr;
     bool shown_ = false;
     bool orderSentSinceCheck_ = false;
+    ContractChecksAsked contractChecks_;
 };

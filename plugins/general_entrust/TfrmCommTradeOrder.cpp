@@ -83,6 +83,7 @@ void TfrmCommTrade::SendCheckCode(const QString& code) {
     const auto packer = CreateBizPacker(TBizFormat::Format1);
     TPreParePack::PackCheckCode(*packer, RequestHead(), code.toStdString());
     orderSentSinceCheck_ = false;
+    contractChecks_.Asked(code, ClockService::current().tickCount());
     SendPacket(*packer, ServerFunction::CheckContract, 0);
 }
 

@@ -178,6 +178,56 @@ TEST_F(AgentEntry, LeavingTheContractChecksItOnceAndTheAnswerFillsThePanel) {
     EXPECT_EQ(window->cbbEntrustKP->currentIndex(), 0);
 }
 
+TEST_F(AgentEntry, ARefusalOfTheReplacedContractLeavesTheNewOnesLimits) {
+    ChooseTarget(QStringLiteral("2 "));
+    const auto leaveWith = [&](const QString& code) {
+        CodeBox()->setFocus();
+        Code()->selectAll();
+        QTest::keyClicks(CodeBox(), code);
+        QTest::keyClick(CodeBox(), Qt::Key_Return);
+    };
+    const std::string refusal = Refused("合约代码不存在");
+    // The texts put on the message line (an empty one clears it) that tell of a refusal.
+    const auto refusalsShown = [&] {
+        std::vector<std::string> shown;
+        for (const std::string& text : MessageLine(0))
+            if (text.find("检查合约代码失败") != std::string::npos)
+                shown.push_back(text);
+        return shown;
+    };
+    for (const bool refusedFirst : {false, true}) {
+        SCOPED_TRACE(refusedFirst ? "refused before the new contract's answer"
+                                  : "refused after the new contract's answer");
+        calls.clear();
+        leaveWith(QStringLiteral("m2501"));
+        leaveWith(QStringLiteral("cu2501"));
+        ASSERT_EQ(Of(1002).size(), 2u);
+        if (refusedFirst)
+            Answer(1002, 2, refusal);
+        Answer(1002, 0, CheckAnswer("cu2501", "F3"));
+        if (!refusedFirst)
+            Answer(1002, 2, refusal);
+
+        EXPECT_EQ(Code()->text(), QStringLiteral("cu2501"));
+        EXPECT_EQ(E().lbledtUpLimit->text(), QStringLiteral("80000"));
+        EXPECT_EQ(E().lbledtDownLimit->text(), QStringLiteral("72000"));
+        EXPECT_EQ(refusalsShown(), std::vector<std::string>{});
+    }
+
+    // The contract shown refused: its limits go and the message line says why.
+    calls.clear();
+    leaveWith(QStringLiteral("m2501"));
+    Answer(1002, 0, CheckAnswer("m2501", "F2"));
+    ASSERT_EQ(E().lbledtUpLimit->text(), QStringLiteral("80000"));
+    leaveWith(QStringLiteral("sr2501"));
+    Answer(1002, 2, refusal);
+    EXPECT_TRUE(E().lbledtUpLimit->text().isEmpty()) << E().lbledtUpLimit->text().toStdString();
+    EXPECT_TRUE(E().lbledtDownLimit->text().isEmpty());
+    const std::vector<std::string> shown = refusalsShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("合约代码不存在"), std::string::npos) << shown[0];
+}
+
 TEST_F(AgentEntry, TheValidationRefusesTheFirstFaultWithItsText) {
     const struct {
         const char* target;

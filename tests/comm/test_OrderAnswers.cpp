@@ -22,6 +22,11 @@ class RecordingOrderTarget : public IContractAnswerTarget,
 public:
     ContractAnswerReceiver ContractReceiver() const override { return receiver; }
     bool OrderDialogWaits() const override { return dialogWaits; }
+    bool LateRefusal(bool success, const std::string& contractCode, bool synchronous) override {
+        noted.push_back(std::string(success ? "ok " : "refused ") + contractCode +
+                        (synchronous ? " sync" : " async"));
+        return lateRefusal;
+    }
     void StoreRequestedExchange(const std::string& exchange) override {
         Add("exchange " + exchange);
     }
@@ -76,6 +81,7 @@ public:
 
     ContractAnswerReceiver receiver = ContractAnswerReceiver::OrderPanel;
     bool dialogWaits = false;
+    bool lateRefusal = false;
     bool miniShowing = false;
     QString code = QStringLiteral("m2409");
     QString kpHint = QStringLiteral("1");
@@ -86,6 +92,7 @@ public:
     int withdrawAllTag = 0;
     bool fillEntrust = true;
     std::vector<std::string> calls;
+    std::vector<std::string> noted; // the answers LateRefusal was asked about
 };
 
 class OrderHost : public FakeCommHost {
@@ -169,6 +176,42 @@ TEST(CheckContractAnswer, FailureShowsTheErrorAndSparesAWaitingDialog) {
     EXPECT_EQ(host.returnMessages[0].first, 0);
     EXPECT_TRUE(host.returnMessages[0].second.startsWith(QStringLiteral("『检查合约代码』失败：")))
         << host.returnMessages[0].second.toStdString();
+}
+
+TEST(CheckContractAnswer, EveryAnswerButAnExchangeOnlyOneIsNotedBeforeItIsHandedOn) {
+    struct Case {
+        ContractAnswerReceiver receiver;
+        int returnCode;
+        std::string time;
+        Calls noted;
+    };
+    const Case cases[] = {
+        {ContractAnswerReceiver::OrderPanel, 0, "09:30:15 250 ->", {"ok cu2409 async"}},
+        {ContractAnswerReceiver::OrderPanel, 2, "09:30:15 250 ->", {"refused  async"}},
+        {ContractAnswerReceiver::OrderPanel, 2, "", {"refused  sync"}},
+        {ContractAnswerReceiver::MiniEntrust, 0, "", {"ok cu2409 sync"}},
+        {ContractAnswerReceiver::LockDialog, 2, "09:30:15 250 ->", {"refused  async"}},
+        {ContractAnswerReceiver::ExchangeOnly, 0, "", {}},
+    };
+    for (const Case& c : cases) {
+        OrderHost host;
+        host.target.receiver = c.receiver;
+        OrderDispatch(host, 1002, c.returnCode, c.returnCode == 0 ? Contract("0.2") : Refusal(),
+                      c.time);
+        EXPECT_EQ(host.target.noted, c.noted) << static_cast<int>(c.receiver) << " " << c.time;
+    }
+}
+
+TEST(CheckContractAnswer, ALateRefusalLeavesThePanelsAndTheMessageLineAlone) {
+    for (const ContractAnswerReceiver receiver :
+         {ContractAnswerReceiver::OrderPanel, ContractAnswerReceiver::MiniEntrust}) {
+        OrderHost host;
+        host.target.receiver = receiver;
+        host.target.lateRefusal = true;
+        OrderDispatch(host, 1002, 2, Refusal());
+        EXPECT_TRUE(host.target.calls.empty()) << static_cast<int>(receiver);
+        EXPECT_TRUE(host.returnMessages.empty()) << static_cast<int>(receiver);
+    }
 }
 
 TEST(PriceStepTag, StepTimesThousand) {

@@ -40,12 +40,40 @@ TEST_F(CommTradeTest, ACheckAnswerSetsStepLimitsPriceAndTradingCodes) {
 }
 
 TEST_F(CommTradeTest, AFailedCheckEmptiesTheTradingCodes) {
+    ShowForm();
+    form->cbbEntrustCode->setFocus();
+    QTest::keyClicks(form->cbbEntrustCode, QStringLiteral("m2599"));
+    QTest::keyClick(form->cbbEntrustCode, Qt::Key_Tab);
+    ASSERT_EQ(host.CallsOf(1002).size(), 1u);
     form->FillTradingCodes(QStringLiteral("F2"));
     const auto reader = OpenAnswer({{"error_no", "-301"}, {"error_info", "合约代码不存在"}});
     TProcessRecvData::DispatchAnswer(*form, 1002, -301, QString(), *reader);
     EXPECT_EQ(form->cbbFutuAccount->count(), 0);
     EXPECT_TRUE(
         LastLine(PluginService::MessageLineError).startsWith(QStringLiteral("检查合约代码失败：")));
+}
+
+// The host's own contract checks are answered to the window too; a refusal names no
+// contract.
+TEST_F(CommTradeTest, ARefusalOfNoCodeInTheBoxesLeavesTheTradingCodesAndTheMessageLine) {
+    struct Case {
+        const char* name;
+        const char* asked; // by the window, or nothing
+        const char* shown; // in the code box when the refusal comes
+    };
+    for (const Case& c : {Case{"no check of the window waits", nullptr, "m2501"},
+                          Case{"the code asked was replaced", "m2599", "m2501"}}) {
+        SCOPED_TRACE(c.name);
+        host.Clear();
+        if (c.asked)
+            form->SendCheckCode(QString::fromLatin1(c.asked));
+        form->cbbEntrustCode->setEditText(QString::fromLatin1(c.shown));
+        form->FillTradingCodes(QStringLiteral("F2"));
+        const auto reader = OpenAnswer({{"error_no", "-301"}, {"error_info", "合约代码不存在"}});
+        TProcessRecvData::DispatchAnswer(*form, 1002, -301, QString(), *reader);
+        EXPECT_EQ(form->cbbFutuAccount->currentText(), QStringLiteral("DL80001"));
+        EXPECT_TRUE(host.CallsOf(PluginService::MessageLineError).empty());
+    }
 }
 
 TEST_F(CommTradeTest, TheSecondCodesAnswerAsksForTheCombination) {
@@ -132,6 +160,9 @@ TEST_F(CommTradeTest, AnswersWithoutADatasetAreHandledWithEmptyValues) {
         };
     for (const auto& c : cases) {
         host.Clear();
+        // A refusal is shown for the window's own check of the code in its box.
+        if (c.function == 1002)
+            form->SendCheckCode(form->cbbEntrustCode->currentText());
         AnswerQueueNode node;
         node.code = c.function;
         node.flag = c.returnCode;

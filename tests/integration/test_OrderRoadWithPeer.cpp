@@ -61,6 +61,7 @@ public:
         return ContractAnswerReceiver::OrderPanel;
     }
     bool OrderDialogWaits() const override { return false; }
+    bool LateRefusal(bool, const std::string&, bool) override { return false; }
     void StoreRequestedExchange(const std::string&) override {}
     void MiniContractChecked(bool, TBizUnpacker&) override {}
     void ModifyPriceLimits(long long, long long, long long) override {}

@@ -43,3 +43,11 @@ std::optional<ContractCheckOwners::Owner> ContractCheckOwners::Answered(const st
     asked_.erase(asked_.begin(), match + 1);
     return owner;
 }
+
+std::optional<ContractCheckOwners::Refusal> ContractCheckOwners::Refused() {
+    if (asked_.empty())
+        return std::nullopt;
+    Refusal refusal{asked_.front().owner, asked_.front().code};
+    asked_.pop_front();
+    return refusal;
+}

@@ -23,6 +23,12 @@ public:
     // refusal): the oldest check of that contract, the checks before it dropped as never
     // answered; without a contract, the oldest check. Nothing when no check matches.
     std::optional<Owner> Answered(const std::string& code);
+    // A refusal: the oldest check, which it answers, with its contract in capitals.
+    struct Refusal {
+        Owner owner;
+        std::string code;
+    };
+    std::optional<Refusal> Refused();
     bool Empty() const { return asked_.empty(); }
 
 private:

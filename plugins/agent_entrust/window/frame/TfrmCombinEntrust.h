@@ -359,6 +359,8 @@ public:
     std::function<int(QDialog&)> styleDialogRunner_;
 
 private:
+    // A refused contract check: the entry's or a dialog's, or none of ours.
+    void OnCheckRefused(TBizUnpacker& reader, int returnCode);
     void BuildControls();
     void BuildPages();
     void BuildPopupMenu();

@@ -14,9 +14,12 @@
 
 void TfrmCombinEntrust::OnCheckCode(TBizUnpacker& reader, int returnCode) {
     using Owner = ContractCheckOwners::Owner;
-    const std::string code =
-        returnCode == 0 ? AnswerText::TrimmedField(reader, "contract_code") : std::string();
-    std::optional<Owner> owner = contractChecks_.Answered(code);
+    if (returnCode != 0) {
+        OnCheckRefused(reader, returnCode);
+        return;
+    }
+    std::optional<Owner> owner =
+        contractChecks_.Answered(AnswerText::TrimmedField(reader, "contract_code"));
     // An answer no check of ours waits for goes to an open dialog, else to the entry.
     if (!owner)
         owner = monitor_->ReplaceDialogOpen()      ? Owner::ReplaceDialog
@@ -28,17 +31,30 @@ void TfrmCombinEntrust::OnCheckCode(TBizUnpacker& reader, int returnCode) {
     }
     // A dialog's answer leaves the entry alone: its price, limits and panel, and a
     // best-price fill that waits for the entry's own check.
-    if (returnCode != 0) {
-        ShowHostMessage(0, (TransText(QStringLiteral("检查合约代码失败："), '0') +
-                            AnswerText::ErrorText(reader))
-                               .toStdString());
-        return;
-    }
     if (*owner == Owner::ReplaceDialog)
         monitor_->OnContractAnswer(reader);
     else
         positionOps_->OnContract(reader);
     ShowHostMessage(1, TransText(QStringLiteral("检查合约代码成功！"), '0').toStdString());
+}
+
+void TfrmCombinEntrust::OnCheckRefused(TBizUnpacker& reader, int returnCode) {
+    // A refusal names no contract: the oldest check of ours is the one refused. None
+    // waits when it answers the host's own check.
+    const std::optional<ContractCheckOwners::Refusal> refused = contractChecks_.Refused();
+    if (!refused)
+        return;
+    if (refused->owner == ContractCheckOwners::Owner::Entry) {
+        // A late refusal of a contract the user has since replaced leaves the new one's
+        // limits.
+        if (QString::fromStdString(refused->code)
+                .compare(cbbEntrustCode->currentText().trimmed(), Qt::CaseInsensitive) == 0)
+            entry_->OnCheckCode(reader, returnCode);
+        return;
+    }
+    ShowHostMessage(
+        0, (TransText(QStringLiteral("检查合约代码失败："), '0') + AnswerText::ErrorText(reader))
+               .toStdString());
 }
 
 void TfrmCombinEntrust::OnCheckPrice(TBizUnpacker& reader, int returnCode) {
