@@ -389,8 +389,35 @@ TEST_P(MainWindowDefaultSizeWithPeer, TheFastBarLeavesTheTransparencyBoxClearAnd
     poll.start(20);
     QTest::mouseClick(more, Qt::LeftButton);
     ASSERT_TRUE(pumpEventsUntil([&] { return !behind.isEmpty(); }));
+    poll.stop();
     for (const QString& command : cut)
         EXPECT_TRUE(behind.contains(command)) << command.toStdString();
+
+    // A command behind the button works from its menu as from the bar: a click on the
+    // general order there opens that form.
+    const QAction* general = fast->findChild<QAction*>(QStringLiteral("btnCommEntrust"));
+    ASSERT_NE(general, nullptr);
+    if (!cut.contains(general->text()))
+        return;
+    ASSERT_FALSE(window.GeneralEntrustMode());
+    bool clicked = false;
+    QTimer pick;
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || clicked)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == general->text()) {
+                clicked = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+    });
+    pick.start(20);
+    QTest::mouseClick(more, Qt::LeftButton);
+    ASSERT_TRUE(pumpEventsUntil([&] { return clicked; }));
+    EXPECT_TRUE(pumpEventsUntil([&] { return window.GeneralEntrustMode(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainWindowDefaultSizeWithPeer, ::testing::Values(0, 1033),
