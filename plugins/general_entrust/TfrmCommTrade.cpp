@@ -317,9 +317,11 @@ void TfrmCommTrade::FitInputArea(int fieldsHeight) {
     const int top = scrInput->y();
     // The fields give way before the buttons: they scroll where the window is too low.
     const int room = height() - top - kButtonRow - 5 - kHintLeast;
-    const int area = std::max(std::min(fieldsHeight_, room), 2 * kRowHeight);
+    // The area's own frame, if any, around the fields.
+    const int frame = scrInput->viewport()->y();
+    const int area = std::max(std::min(fieldsHeight_ + 2 * frame, room), 2 * kRowHeight);
     scrInput->setGeometry(scrInput->x(), top, std::max(width(), kPanelWidth), area);
-    const int buttonsTop = top + area + 4;
+    const int buttonsTop = top + area - frame + 4;
     btnEntrust->move(btnEntrust->x(), buttonsTop);
     btnPreEntrust->move(btnPreEntrust->x(), buttonsTop);
     const int hintTop = top + area + kButtonRow + 5;
