@@ -51,13 +51,7 @@ QString ConditionItem(const char* prefix, const char* description) {
 } // namespace
 
 void TRCResetEntrustStyle::MoveButtonsBelow(TfrmCommTrade& form, const QWidget* control) {
-    const int top = control->y() + 30;
-    form.btnEntrust->move(form.btnEntrust->x(), top);
-    form.btnPreEntrust->move(form.btnPreEntrust->x(), top);
-    form.pnlInput->resize(form.pnlInput->width(), top + 30);
-    form.pnlHint->move(form.pnlHint->x(), form.pnlInput->y() + form.pnlInput->height() + 5);
-    const int rest = form.height() - form.pnlHint->y();
-    form.pnlHint->resize(form.pnlHint->width(), std::max(rest, 40));
+    form.FitInputArea(control->y() + 26);
 }
 
 void TRCResetEntrustStyle::ApplyOrderType(TfrmCommTrade& form, int orderType) {

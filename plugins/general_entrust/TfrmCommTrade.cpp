@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include "PluginChannel.h"
 #include "PluginHostCodes.h"
 #include "PluginUserInfo.h"
+#include "ScrollingPanel.h"
 #include "TDLLInitParam.h"
 #include "TProcessRecvData.h"
 #include "TRCResetEntrustStyle.h"
@@ -46,6 +48,10 @@ constexpr int kLabelX = 6;
 constexpr int kInputX = 64;
 constexpr int kInputWidth = 132;
 constexpr int kRowHeight = 21;
+constexpr int kPanelWidth = 208;
+// The buttons' row below the fields, and the least the hint keeps under it.
+constexpr int kButtonRow = 30;
+constexpr int kHintLeast = 40;
 
 const char* const kOrderTypes[] = {"1 限价", "2 市价", "3 止盈", "4 止损", "5 套利", "6 互换"};
 const char* const kRadioTypes[] = {"限价", "市价", "止盈", "止损", "套利", "互换"};
@@ -118,10 +124,13 @@ void TfrmCommTrade::BuildControls() {
     rgOrderTypeButtons->button(0)->setChecked(true);
     rgOrderType->hide();
 
-    pnlInput = new QFrame(this);
+    scrInput = new ScrollingPanel(Qt::Vertical, this);
+    scrInput->setObjectName(QStringLiteral("scrInput"));
+    scrInput->setGeometry(0, 52, 208, 330);
+    pnlInput = new QFrame(scrInput);
     pnlInput->setObjectName(QStringLiteral("pnlInput"));
-    pnlInput->setGeometry(0, 52, 208, 330);
     pnlInput->setAutoFillBackground(true);
+    scrInput->SetPanel(pnlInput);
 
     lblEntrustCode = NewLabel(pnlInput, "lblEntrustCode", "合约代码");
     cbbEntrustCode = NewInput<DropDownComboBox>(pnlInput, "cbbEntrustCode", kInputWidth);
@@ -172,10 +181,10 @@ void TfrmCommTrade::BuildControls() {
     ControlTag::setTag(udEntrustAmount, 1);
     ControlTag::setTag(udMinVolume, 1);
 
-    btnEntrust = new QPushButton(QStringLiteral("下单"), pnlInput);
+    btnEntrust = new QPushButton(QStringLiteral("下单"), this);
     btnEntrust->setObjectName(QStringLiteral("btnEntrust"));
     btnEntrust->setGeometry(20, 0, 76, 24);
-    btnPreEntrust = new QPushButton(QStringLiteral("埋单"), pnlInput);
+    btnPreEntrust = new QPushButton(QStringLiteral("埋单"), this);
     btnPreEntrust->setObjectName(QStringLiteral("btnPreEntrust"));
     btnPreEntrust->setGeometry(112, 0, 76, 24);
     btnPreEntrust->hide();
@@ -236,6 +245,14 @@ void TfrmCommTrade::ConnectEvents() {
     for (DropDownComboBox* box : {cbbOrderType, cbbEntrustCondition, cbbBusinType})
         connect(box, &DropDownComboBox::droppingDown, this, [this, box] {
             TToolKit::FitComboDropWidth(box);
+            // The list's frame opens at the box's width unless held wider itself.
+            if (QWidget* frame = box->view()->parentWidget()) {
+                const int rows =
+                    std::max(box->view()->minimumWidth(),
+                             box->view()->sizeHintForColumn(0) + 2 * box->view()->frameWidth());
+                frame->setMinimumWidth(rows + frame->contentsMargins().left() +
+                                       frame->contentsMargins().right());
+            }
             if (box != cbbOrderType)
                 ControlTag::setTag(cbbBusinType, 1);
         });
@@ -293,6 +310,30 @@ void TfrmCommTrade::SetShortcutLists(const QStringList* shortcuts, const QString
     quickModes_ = quickModes;
 }
 
+void TfrmCommTrade::FitInputArea(int fieldsHeight) {
+    if (fieldsHeight > 0)
+        fieldsHeight_ = fieldsHeight;
+    pnlInput->setMinimumHeight(fieldsHeight_);
+    const int top = scrInput->y();
+    // The fields give way before the buttons: they scroll where the window is too low.
+    const int room = height() - top - kButtonRow - 5 - kHintLeast;
+    // The area's own frame, if any, around the fields.
+    const int frame = scrInput->viewport()->y();
+    const int area = std::max(std::min(fieldsHeight_ + 2 * frame, room), 2 * kRowHeight);
+    scrInput->setGeometry(scrInput->x(), top, std::max(width(), kPanelWidth), area);
+    const int buttonsTop = top + area - frame + 4;
+    btnEntrust->move(btnEntrust->x(), buttonsTop);
+    btnPreEntrust->move(btnPreEntrust->x(), buttonsTop);
+    const int hintTop = top + area + kButtonRow + 5;
+    pnlHint->move(pnlHint->x(), hintTop);
+    pnlHint->resize(pnlHint->width(), std::max(height() - hintTop, kHintLeast));
+}
+
+void TfrmCommTrade::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitInputArea(0);
+}
+
 void TfrmCommTrade::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_)
@@ -323,7 +364,7 @@ void TfrmCommTrade::ApplyEnglishLayout() {
         input->setGeometry(inputX, input->y(), input->width() - shift, input->height());
     // The side box shares its row with the hedge box and its caption, at the row's end;
     // its own caption is short, so where the row is tight the box starts before the column.
-    const int rowEnd = pnlInput->width() - 2;
+    const int rowEnd = kPanelWidth - 2;
     chkHedge->move(rowEnd - chkHedge->width(), chkHedge->y());
     const int hedgeWidth = lblHedge->fontMetrics().horizontalAdvance(lblHedge->text()) + 2;
     lblHedge->setGeometry(chkHedge->x() - hedgeWidth - 2, lblHedge->y(), hedgeWidth,
@@ -360,7 +401,7 @@ void TfrmCommTrade::FormShow() {
     if (clientIni.readInteger(QStringLiteral("Param"), QStringLiteral("CommEntrustStyle"), 0) !=
         0) {
         rgOrderType->show();
-        pnlInput->move(pnlInput->x(), rgOrderType->y() + rgOrderType->height() + 2);
+        scrInput->move(scrInput->x(), rgOrderType->y() + rgOrderType->height() + 2);
         lbl3->hide();
         cbbOrderType->hide();
         setTabOrder(cbbEntrustCode, cbbEntrustCode2);
@@ -842,6 +883,9 @@ bool TfrmCommTrade::eventFilter(QObject* watched, QEvent* event) {
             lblHedgeClick();
         break;
     case QEvent::FocusIn:
+        // Keys move the focus through fields the scrolled area may hide.
+        if (widget && widget->parentWidget() == pnlInput)
+            scrInput->ensureWidgetVisible(widget, 0, 4);
         if (control == cbbEntrustCode)
             cbbEntrustCodeEnter();
         else if (control == cbbEntrustCode2)

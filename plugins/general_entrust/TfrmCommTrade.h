@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class ScrollingPanel;
 class TBizUnpacker;
 class UpDownButtons;
 struct CommEntrustRecord;
@@ -62,6 +63,9 @@ public:
     void SetParentControl(QWidget* parent) { parentControl_ = parent; }
     // The parent's current height and width (host command -1).
     void FitToParent();
+    // The fields' area as high as the fields (0: as before) where the window has room,
+    // the buttons right below it and the hint after them.
+    void FitInputArea(int fieldsHeight);
     TTradeAnswerThreadProc* AnswerThread() const { return threads_.AnswerThread(); }
     // Host command -2023, any thread.
     void SetTradeLinkDown(bool down) { tradeLinkDown_.store(down); }
@@ -173,6 +177,7 @@ public:
     QButtonGroup* rgOrderTypeButtons;
     QLabel* lbl3;
     DropDownComboBox* cbbOrderType;
+    ScrollingPanel* scrInput; // scrolls the fields where the window is too low for them
     QFrame* pnlInput;
     QLabel* lblEntrustCode;
     DropDownComboBox* cbbEntrustCode;
@@ -213,6 +218,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ApplyEnglishLayout();
@@ -231,6 +237,7 @@ private:
     PluginUserInfo* userInfo_ = nullptr;
     TDLLInitParam* initParam_ = nullptr;
     QWidget* parentControl_ = nullptr;
+    int fieldsHeight_ = 270;
     std::atomic<bool> tradeLinkDown_{false};
     QString accountFolder_;
     TRCThreadManager threads_;

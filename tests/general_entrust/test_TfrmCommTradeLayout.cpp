@@ -9,6 +9,11 @@
 
 namespace {
 
+// The buttons stand outside the scrolled fields: tops compare in the window.
+int TopIn(const QWidget& form, const QWidget* control) {
+    return control->mapTo(&form, QPoint(0, 0)).y();
+}
+
 struct LayoutRow {
     int type;
     bool secondCode;
@@ -47,7 +52,8 @@ TEST_P(OrderTypeLayout, ShowsTheRowsOfTheType) {
     // Rows stand 26 pixels apart from the code label on.
     EXPECT_EQ(form->lblFutuAccount->y() - form->lblEntrustCode->y(),
               (row.secondCode ? 2 : 1) * TRCResetEntrustStyle::kRowStep);
-    EXPECT_EQ(form->btnEntrust->y(), form->edtEntrustAmount->y() + (row.condition ? 56 : 30));
+    EXPECT_EQ(TopIn(*form, form->btnEntrust),
+              TopIn(*form, form->edtEntrustAmount) + (row.condition ? 56 : 30));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,7 +141,7 @@ TEST_F(CommTradeTest, ShanghaiImmediateOrdersOfferTheVolumeTypeAndTheMinimum) {
     EXPECT_TRUE(form->edtMinVolume->isHidden());
     Choose(form->cbbBusinType, 3); // 4 FAK 最小数量
     EXPECT_FALSE(form->edtMinVolume->isHidden());
-    EXPECT_EQ(form->btnEntrust->y(), form->edtMinVolume->y() + 30);
+    EXPECT_EQ(TopIn(*form, form->btnEntrust), TopIn(*form, form->edtMinVolume) + 30);
     Choose(form->cbbBusinType, 2); // 3 FAK 任何数量
     EXPECT_TRUE(form->edtMinVolume->isHidden());
     Choose(form->cbbEntrustCondition, 3); // GTD

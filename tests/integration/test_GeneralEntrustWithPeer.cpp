@@ -18,10 +18,28 @@
 #include "PluginHost.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
+#include "TRealPL.h"
 #include "TToolKit.h"
 #include "TradeQueryPages.h"
 
 namespace {
+
+struct OrderCase {
+    int type;
+    const char* code;
+    const char* second;
+    const char* price;
+    const char* trigger;
+    const char* property; // futu_entrust_prop the peer receives
+};
+
+// The six layouts of the type box, each with an order the peer books.
+const OrderCase kOrderCases[] = {
+    {1, "m2501", "", "3000", "", "0"},      {2, "m2501", "", "", "", "1"},
+    {3, "m2501", "", "0", "3000", "3"},     {4, "m2501", "", "0", "3000", "2"},
+    {5, "m2501", "i2501", "2200", "", "0"}, {6, "m2501", "i2501", "2200", "", "0"},
+};
+const char* const kTypeNames[] = {"limit", "market", "take-profit", "stop-loss", "spread", "swap"};
 
 // The demo account opens 通用委托 from the menu and places each of the six order types
 // from the plug-in's window against the peer; the answers come back to the window.
@@ -77,6 +95,37 @@ protected:
             box->setEditText(QString());
         QTest::keyClicks(field, text);
     }
+    // The type chosen with keys, the contract (and for a combination the second) typed
+    // and checked: the trading code came back, and for a combination both legs' lookup.
+    void EnterContracts(TfrmMain& window, QWidget* form, const OrderCase& c) {
+        auto* orderType = Control<QComboBox>(form, "cbbOrderType");
+        Choose(orderType, c.type - 1);
+        ASSERT_EQ(orderType->currentIndex(), c.type - 1);
+        auto* code = Control<QComboBox>(form, "cbbEntrustCode");
+        Type(code, QLatin1String(c.code));
+        auto* tradingCode = Control<QComboBox>(form, "cbbFutuAccount");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }))
+            << Diagnosis(window) << " code: " << code->currentText().toStdString()
+            << " trading: " << tradingCode->currentText().toStdString();
+        if (c.type < 5)
+            return;
+        auto* second = Control<QComboBox>(form, "cbbEntrustCode2");
+        Type(second, QLatin1String(c.second));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(pumpEventsUntil([&] { return peer->WaitForRequests(1054, c.type - 4, 0ms); }))
+            << Diagnosis(window) << " second: " << second->currentText().toStdString() << " focus: "
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("none"));
+    }
+    static void EnterPriceAndLots(QWidget* form, const OrderCase& c) {
+        if (QLatin1String(c.price).size() > 0 && c.type != 2)
+            Type(Control<QLineEdit>(form, "edtEntrustPrice"), QLatin1String(c.price));
+        if (QLatin1String(c.trigger).size() > 0)
+            Type(Control<QLineEdit>(form, "edtSpringPrice"), QLatin1String(c.trigger));
+        Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("1"));
+    }
     void Shoot(TfrmMain& window, const QString& name) {
         const QByteArray folder = qgetenv("VELONTRA_SCREENSHOTS");
         if (!folder.isEmpty())
@@ -128,15 +177,6 @@ protected:
     }
 };
 
-struct OrderCase {
-    int type;
-    const char* code;
-    const char* second;
-    const char* price;
-    const char* trigger;
-    const char* property; // futu_entrust_prop the peer receives
-};
-
 TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow) {
     TfrmMain window;
     ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
@@ -150,36 +190,10 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
     EXPECT_TRUE(form->isVisible());
     Shoot(window, QStringLiteral("0-opened"));
 
-    const OrderCase cases[] = {
-        {1, "m2501", "", "3000", "", "0"},      {2, "m2501", "", "", "", "1"},
-        {3, "m2501", "", "0", "3000", "3"},     {4, "m2501", "", "0", "3000", "2"},
-        {5, "m2501", "i2501", "2200", "", "0"}, {6, "m2501", "i2501", "2200", "", "0"},
-    };
-    const char* names[] = {"limit", "market", "take-profit", "stop-loss", "spread", "swap"};
-    for (const OrderCase& c : cases) {
-        SCOPED_TRACE(names[c.type - 1]);
-        auto* orderType = Control<QComboBox>(form, "cbbOrderType");
-        Choose(orderType, c.type - 1);
-        ASSERT_EQ(orderType->currentIndex(), c.type - 1);
-        auto* code = Control<QComboBox>(form, "cbbEntrustCode");
-        Type(code, QLatin1String(c.code));
-        auto* tradingCode = Control<QComboBox>(form, "cbbFutuAccount");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        // The contract check came back, and for a combination the lookup of both legs.
-        ASSERT_TRUE(pumpEventsUntil([&] { return tradingCode->currentText() == u"DL80001"; }))
-            << Diagnosis(window) << " code: " << code->currentText().toStdString()
-            << " trading: " << tradingCode->currentText().toStdString();
+    for (const OrderCase& c : kOrderCases) {
+        SCOPED_TRACE(kTypeNames[c.type - 1]);
+        ASSERT_NO_FATAL_FAILURE(EnterContracts(window, form, c));
         if (c.type >= 5) {
-            auto* second = Control<QComboBox>(form, "cbbEntrustCode2");
-            Type(second, QLatin1String(c.second));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            ASSERT_TRUE(pumpEventsUntil([&] {
-                return peer->WaitForRequests(1054, c.type - 4, 0ms);
-            })) << Diagnosis(window)
-                << " second: " << second->currentText().toStdString() << " focus: "
-                << (QApplication::focusWidget()
-                        ? QApplication::focusWidget()->objectName().toStdString()
-                        : std::string("none"));
             ASSERT_TRUE(pumpEventsUntil([&] {
                 return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
                     ->property("plainText")
@@ -187,11 +201,7 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
                     .contains(QStringLiteral("正常"));
             }));
         }
-        if (QLatin1String(c.price).size() > 0 && c.type != 2)
-            Type(Control<QLineEdit>(form, "edtEntrustPrice"), QLatin1String(c.price));
-        if (QLatin1String(c.trigger).size() > 0)
-            Type(Control<QLineEdit>(form, "edtSpringPrice"), QLatin1String(c.trigger));
-        Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("1"));
+        EnterPriceAndLots(form, c);
         const std::size_t before = Orders().size();
         const qsizetype logged =
             EntrustLog(window).filter(QStringLiteral("通用委托下单成功！")).size();
@@ -211,7 +221,7 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
                    logged + 1;
         })) << EntrustLog(window).join(QLatin1Char('\n')).toStdString();
         Shoot(window,
-              QString::number(c.type) + QLatin1Char('-') + QLatin1String(names[c.type - 1]));
+              QString::number(c.type) + QLatin1Char('-') + QLatin1String(kTypeNames[c.type - 1]));
     }
 
     // Back to the built-in panel: the plug-in is unloaded, the panel shows again.
@@ -328,5 +338,103 @@ TEST_F(GeneralEntrustFate, TheStatusPushOfAnOrderWhoseAnswerIsLostEndsItsWatch) 
     EXPECT_EQ(QString::fromStdString(Diagnosis(window)).count(unknown), 0) << Diagnosis(window);
     EXPECT_EQ(Orders().size(), 1u) << Diagnosis(window);
 }
+
+// What the user sees at the main window's default size: nothing of the window lies over
+// the control's middle and the control lies inside the window.
+::testing::AssertionResult InSight(QWidget& window, QWidget* control) {
+    if (control == nullptr || !control->isVisibleTo(&window))
+        return ::testing::AssertionFailure() << "hidden";
+    const QRect rect(control->mapTo(&window, QPoint(0, 0)), control->size());
+    if (!window.rect().contains(rect))
+        return ::testing::AssertionFailure()
+               << "cut: " << rect.y() << "+" << rect.height() << " in " << window.height();
+    QWidget* top = window.childAt(rect.center());
+    if (top != control && !control->isAncestorOf(top))
+        return ::testing::AssertionFailure()
+               << "covered by " << (top ? top->objectName().toStdString() : "nothing");
+    // A field area that scrolls shows the control only within its viewport.
+    for (QWidget* up = control->parentWidget(); up && up != &window; up = up->parentWidget())
+        if (!QRect(up->mapTo(&window, QPoint(0, 0)), up->size()).contains(rect.center()))
+            return ::testing::AssertionFailure() << "outside " << up->objectName().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// Each layout of the type box at the default 800 x 600, in both languages: the order
+// button shows whole beside the P/L line and places the order, and the condition list
+// shows its conditions whole.
+class GeneralEntrustAtDefaultSize : public GeneralEntrustWithPeer,
+                                    public ::testing::WithParamInterface<int> {};
+
+TEST_P(GeneralEntrustAtDefaultSize, EveryLayoutShowsItsOrderButtonWholeAndPlacesTheOrder) {
+    const int language = GetParam();
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(TRealPL::FileName),
+                    inProgram(QLatin1String(TRealPL::FileName))));
+    const InterfaceLanguage interface(*this, language);
+    ASSERT_TRUE(interface.Loaded());
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis(window);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !window.Orders().TradingCodes().empty(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    ASSERT_EQ(window.size(), QSize(800, 600));
+    Activate(&window);
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    ASSERT_NE(form, nullptr);
+    auto* line = window.findChild<QLabel*>(QStringLiteral("lblProfit"));
+    auto* orderType = Control<QComboBox>(form, "cbbOrderType");
+    ASSERT_EQ(orderType->count(), 6);
+    for (const OrderCase& c : kOrderCases) {
+        SCOPED_TRACE(kTypeNames[c.type - 1]);
+        ASSERT_NO_FATAL_FAILURE(EnterContracts(window, form, c));
+        auto* condition = Control<QComboBox>(form, "cbbEntrustCondition");
+        if (condition->isVisibleTo(form)) {
+            condition->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(InSight(window, condition));
+            QTest::mouseClick(condition, Qt::LeftButton);
+            ASSERT_TRUE(pumpEventsUntil([&] { return condition->view()->isVisible(); }));
+            QAbstractItemView* list = condition->view();
+            // Each row is as wide as the list shows it, and as its text needs.
+            for (int row = 0; row < condition->count(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                const QRect shown = list->visualRect(index).intersected(list->viewport()->rect());
+                EXPECT_GE(shown.width(), list->sizeHintForIndex(index).width())
+                    << condition->itemText(row).toStdString() << " in " << shown.width();
+                EXPECT_EQ(shown.height(), list->visualRect(index).height());
+            }
+            // A release right after the opening keeps the list open, as for a user.
+            pumpEventsUntil([] { return false; }, QApplication::doubleClickInterval() + 50);
+            // The choice stays as it was: its own row clicked closes the list.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->currentIndex()).center());
+            ASSERT_TRUE(pumpEventsUntil([&] { return !list->isVisible(); }));
+        }
+        EnterPriceAndLots(form, c);
+        auto* button = Control<QPushButton>(form, "btnEntrust");
+        EXPECT_TRUE(InSight(window, button));
+        // The profit line is bound in the Chinese program only (see the report).
+        if (language == InterfaceLanguage::kChinese) {
+            EXPECT_TRUE(InSight(window, line));
+        }
+        Shoot(window, QStringLiteral("default-%1-%2")
+                          .arg(language)
+                          .arg(QLatin1String(kTypeNames[c.type - 1])));
+        const std::size_t booked = Orders().size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(pumpEventsUntil([&] { return Orders().size() == booked + 1; }))
+            << Diagnosis(window);
+        EXPECT_EQ(Orders().back().fields.at("futu_entrust_prop"), c.property);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GeneralEntrustAtDefaultSize,
+                         ::testing::Values(InterfaceLanguage::kChinese,
+                                           InterfaceLanguage::kEnglish),
+                         [](const auto& info) {
+                             return info.param == InterfaceLanguage::kEnglish
+                                        ? std::string("English")
+                                        : std::string("Chinese");
+                         });
 
 } // namespace
