@@ -32,7 +32,7 @@ QString TextPieces::FlowRemark(const QString& remark, const QString& business) {
         const char* term;
         bool label;
     };
-    // In the order the words are replaced; a label is followed by its value.
+    // Replaced in this order; a label's term takes a colon before its value.
     static const Word kWords[] = {
         {"开仓", "开仓", false}, {"平仓", "平仓", false}, {"持仓", "持仓", true},
         {"买入", "买入", false}, {"卖出", "卖出", false}, {"帐号", "客户账号", true},

@@ -3,16 +3,16 @@
 #include <QString>
 #include <QStringList>
 
-// Texts the program joins from translated pieces. The system's own punctuation between
-// the pieces is translated as a message of its own, so that English spaces it as English
-// is written while Chinese keeps it exactly as it stands.
+// Texts the program joins from translated pieces. The punctuation between the pieces is
+// translated as a message of its own, so that English spaces it as English is written
+// while Chinese keeps it exactly as it stands.
 class TextPieces {
 public:
-    // The label, the system's colon (":" or "：") and the value: "可用金:973,093.00",
+    // The label, a colon (":" or "：") and the value: "可用金:973,093.00",
     // in English "Available: 973,093.00".
     static QString Labelled(const QString& label, const QString& value,
                             const QString& colon = QStringLiteral(":"));
-    // The pieces joined by the system's separator ("," or "，") as the interface language
+    // The pieces joined by a separator ("," or "，") as the interface language
     // writes it; where the translated separator ends with a blank, a piece's own leading
     // blanks are dropped so that no blank is written twice.
     static QString Joined(const QStringList& pieces, const QString& separator);
