@@ -595,19 +595,16 @@ TEST_F(PeerOrderBookTest, ARestingCombinationIsListedAndCancelledLikeAnyOrder) {
 
     const auto listed = RowsOf(peer.AnswerFor(Order(1504, {{"query_direction", "1"}})));
     ASSERT_FALSE(listed.empty());
-    const std::map<std::string, std::string>& row = listed.front();
-    EXPECT_EQ(row.at("entrust_no"), no);
-    EXPECT_EQ(row.at("contract_code"), "SP m2501&i2501");
-    EXPECT_EQ(row.at("futu_exch_type"), "F2");
-    EXPECT_EQ(row.at("entrust_bs"), "1");
-    EXPECT_EQ(row.at("futures_direction"), "1");
-    EXPECT_EQ(row.at("futu_entrust_price"), "2200");
-    EXPECT_EQ(row.at("entrust_amount"), "2");
-    EXPECT_EQ(row.at("business_amount"), "0");
-    EXPECT_EQ(row.at("status_name"), "已报");
-    EXPECT_EQ(row.at("futures_account"), "DL80001");
-    EXPECT_EQ(row.at("futu_entrust_prop"), "0");
-    EXPECT_EQ(row.at("weave_type"), "1");
+    const std::pair<const char*, std::string> expected[] = {
+        {"entrust_no", no},         {"contract_code", "SP m2501&i2501"},
+        {"futu_exch_type", "F2"},   {"entrust_bs", "1"},
+        {"futures_direction", "1"}, {"futu_entrust_price", "2200"},
+        {"entrust_amount", "2"},    {"business_amount", "0"},
+        {"status_name", "已报"},    {"futures_account", "DL80001"},
+        {"futu_entrust_prop", "0"}, {"weave_type", "1"},
+    };
+    for (const auto& [field, value] : expected)
+        EXPECT_EQ(listed.front().at(field), value) << field;
     const double frozen = 3100 * 10 * 2 * 0.08 + 800 * 100 * 2 * 0.11;
     EXPECT_DOUBLE_EQ(money("real_hold_balanceA"), frozenBefore + frozen);
     EXPECT_DOUBLE_EQ(money("enable_balance"), enable - frozen);
