@@ -209,18 +209,12 @@ std::optional<Reply> PeerOrderBook::Answer(int functionNo, const std::string& fu
         return Withdraw(fundAccount, PeerField(fields, "entrust_no"));
     case ServerFunction::CheckArbitContract:
         return ArbitContract(PeerField(fields, "contract_code"), PeerField(fields, "second_code"));
-    case ServerFunction::PlaceArbitEntrust: {
+    case ServerFunction::PlaceArbitEntrust:
         // One contract: an order of the general entrust window's single-contract types.
         if (PeerField(fields, "second_code").empty()) {
             return PlaceGeneralEntrust(fundAccount, fields);
         }
-        if (!FindContract(PeerField(fields, "contract_code")) ||
-            !FindContract(PeerField(fields, "second_code"))) {
-            return Reply::refusal("-301", "合约代码不存在");
-        }
-        std::lock_guard lock(bookLock_);
-        return Reply::table({"entrust_no"}, {{std::to_string(nextEntrustNo_++)}});
-    }
+        return PlaceCombination(fundAccount, fields);
     case ServerFunction::WithdrawAllEntrusts:
         return WithdrawAll(fundAccount);
     default: {
@@ -256,23 +250,160 @@ Reply PeerOrderBook::CheckContract(const std::string& account, const std::string
           std::to_string(position.longToday), std::to_string(position.shortToday)}});
 }
 
-Reply PeerOrderBook::ArbitContract(const std::string& first, const std::string& second) {
-    const PeerContract* a = FindContract(first);
-    const PeerContract* b = FindContract(second);
-    if (!a || !b) {
+std::variant<PeerOrderBook::Combination, Reply>
+PeerOrderBook::CombinationOf(const std::string& first, const std::string& second) const {
+    Combination combination;
+    combination.first = FindContract(first);
+    combination.second = FindContract(second);
+    if (!combination.first || !combination.second) {
         return Reply::refusal("-301", "合约代码不存在");
     }
-    if (a->exchange != b->exchange) {
+    if (first == second || combination.first->exchange != combination.second->exchange) {
         return Reply::refusal("-308", "组合合约不存在");
     }
-    const double upper =
-        PeerOrderNumber(a->upperLimit).value_or(0) - PeerOrderNumber(b->lowerLimit).value_or(0);
-    const double lower =
-        PeerOrderNumber(a->lowerLimit).value_or(0) - PeerOrderNumber(b->upperLimit).value_or(0);
-    return Reply::table({"arbitrage_code", "arbi_status", "futu_price_step", "uplimited_price",
-                         "downlimited_price"},
-                        {{"SP " + first + "&" + second, "N", a->priceStep, PeerOrderText(upper),
-                          PeerOrderText(lower)}});
+    combination.code = "SP " + first + "&" + second;
+    combination.upper = PeerOrderNumber(combination.first->upperLimit).value_or(0) -
+                        PeerOrderNumber(combination.second->lowerLimit).value_or(0);
+    combination.lower = PeerOrderNumber(combination.first->lowerLimit).value_or(0) -
+                        PeerOrderNumber(combination.second->upperLimit).value_or(0);
+    return combination;
+}
+
+Reply PeerOrderBook::ArbitContract(const std::string& first, const std::string& second) {
+    const auto pair = CombinationOf(first, second);
+    if (const Reply* refusal = std::get_if<Reply>(&pair)) {
+        return *refusal;
+    }
+    const Combination& c = std::get<Combination>(pair);
+    return Reply::table(
+        {"arbitrage_code", "arbi_status", "futu_price_step", "uplimited_price",
+         "downlimited_price"},
+        {{c.code, "N", c.first->priceStep, PeerOrderText(c.upper), PeerOrderText(c.lower)}});
+}
+
+std::variant<std::string, Reply> PeerOrderBook::TradingCodeOf(const std::string& account,
+                                                              const std::string& exchange,
+                                                              const std::string& named) const {
+    std::string futuresAccount;
+    bool anyCode = false;
+    for (const PeerTradingCode& code : data_.tradingCodes) {
+        if (code.fundAccount != account || code.exchange != exchange) {
+            continue;
+        }
+        const bool first = !anyCode;
+        anyCode = true;
+        if (named.empty() ? (first || code.mainFlag == "1") : code.futuresAccount == named) {
+            futuresAccount = code.futuresAccount;
+        }
+    }
+    if (futuresAccount.empty() && !named.empty()) {
+        return Reply::refusal("-310", "交易编码不是客户在该交易所的编码");
+    }
+    if (!anyCode) {
+        return Reply::refusal("-309", "客户在该交易所没有交易编码");
+    }
+    return futuresAccount;
+}
+
+Reply PeerOrderBook::PlaceCombination(const std::string& account,
+                                      const std::map<std::string, std::string>& f) {
+    const auto text = [&](const char* name) {
+        return QString::fromStdString(PeerField(f, name)).trimmed().toStdString();
+    };
+    const auto pair = CombinationOf(text("contract_code"), text("second_code"));
+    if (const Reply* refusal = std::get_if<Reply>(&pair)) {
+        return *refusal;
+    }
+    const Combination& combination = std::get<Combination>(pair);
+    // The order names the combination its lookup gave, or none.
+    const std::string named = text("arbitrage_code");
+    if (!named.empty() && named != combination.code) {
+        return Reply::refusal("-308", "组合合约不存在");
+    }
+    const auto tradingCode =
+        TradingCodeOf(account, combination.first->exchange, text("futures_account"));
+    if (const Reply* refusal = std::get_if<Reply>(&tradingCode)) {
+        return *refusal;
+    }
+    const std::optional<double> price = PeerOrderNumber(PeerField(f, "futu_entrust_price"));
+    const std::optional<double> lots = PeerOrderNumber(PeerField(f, "entrust_amount"));
+    if (!price || !lots || *lots < 1 || std::floor(*lots) != *lots) {
+        return Reply::refusal("-302", "委托数量错误");
+    }
+    if (*price < combination.lower - 1e-9 || *price > combination.upper + 1e-9) {
+        return Reply::refusal("-303", "委托价格超出涨跌停板");
+    }
+    const std::string bs = PeerField(f, "entrust_bs");
+    const std::string kp = PeerField(f, "futures_direction");
+    const PeerContract& first = *combination.first;
+    const PeerContract& second = *combination.second;
+    std::lock_guard lock(bookLock_);
+    Entrust entrust;
+    entrust.lots = static_cast<long long>(*lots);
+    if (kp == "1") {
+        // Each leg freezes the margin of its last price.
+        entrust.frozenMargin = MarginOf(first, market_.Quote(first.code)->last, entrust.lots) +
+                               MarginOf(second, market_.Quote(second.code)->last, entrust.lots);
+        if (entrust.frozenMargin > RecordFund(account)) {
+            return Reply::refusal("-304", "可用资金不足");
+        }
+    } else {
+        // The first leg closes the side it does not trade, the second leg the other side.
+        const auto closable = [&](const FreeLots& free) {
+            return entrust.lots <= (kp == "4" ? free.today : free.total);
+        };
+        if (!closable(FreeOf(account, first.code, bs == "2")) ||
+            !closable(FreeOf(account, second.code, bs == "1"))) {
+            return Reply::refusal("-305", "可平仓位不足");
+        }
+    }
+    entrust.entrustNo = nextEntrustNo_++;
+    entrust.fundAccount = account;
+    entrust.exchange = first.exchange;
+    entrust.code = first.code;
+    entrust.secondCode = second.code;
+    entrust.arbitCode = combination.code;
+    entrust.weaveType = text("weave_type").empty() ? "0" : text("weave_type");
+    entrust.bs = bs;
+    entrust.kp = kp;
+    entrust.hedge = PeerField(f, "hedge_type").empty() ? "0" : PeerField(f, "hedge_type");
+    entrust.futuresAccount = std::get<std::string>(tradingCode);
+    entrust.time = QTime::currentTime().toString(QStringLiteral("HHmmss")).toStdString();
+    entrust.price = *price;
+    entrust.property = text("futu_entrust_prop").empty() ? '0' : text("futu_entrust_prop")[0];
+    return Book(entrust, *market_.Quote(first.code));
+}
+
+Reply PeerOrderBook::Book(const Entrust& entrust, const PeerMarket::Tick& tick) {
+    entrusts_.push_back(entrust);
+    Record(entrust);
+    Reply reply = Reply::table({"entrust_no"}, {{std::to_string(entrust.entrustNo)}});
+    reply.returns.push_back(StatusOf(entrust));
+    std::vector<ReturnEvent> executed = entrust.secondCode.empty()
+                                            ? Execute(entrusts_.back(), tick)
+                                            : ExecuteCombination(entrusts_.back(), true);
+    if (!executed.empty()) {
+        MarkToMarket();
+    }
+    reply.returns.insert(reply.returns.end(), executed.begin(), executed.end());
+    return reply;
+}
+
+std::vector<PeerOrderBook::ReturnEvent> PeerOrderBook::ExecuteCombination(Entrust& entrust,
+                                                                          bool arriving) {
+    const std::optional<PeerMarket::Tick> first = market_.Quote(entrust.code);
+    const std::optional<PeerMarket::Tick> second = market_.Quote(entrust.secondCode);
+    if (!Open(entrust.status) || !first || !second) {
+        return {};
+    }
+    const bool buy = entrust.bs == "1";
+    const std::optional<PeerOrderRules::LegPrices> prices =
+        arriving ? PeerOrderRules::CombinationArrival(buy, entrust.price, *first, *second)
+                 : PeerOrderRules::CombinationResting(buy, entrust.price, *first, *second);
+    if (!prices) {
+        return {};
+    }
+    return FillCombination(entrust, FillableLots(entrust), *prices);
 }
 
 Reply PeerOrderBook::PlaceGeneralEntrust(const std::string& account,
@@ -292,26 +423,13 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     }
     // An exchange takes an order only under one of the client's own trading codes there:
     // the one the order names, or else the client's main code of that exchange.
-    const std::string named =
-        QString::fromStdString(PeerField(f, "futures_account")).trimmed().toStdString();
-    std::string futuresAccount;
-    bool anyCode = false;
-    for (const PeerTradingCode& code : data_.tradingCodes) {
-        if (code.fundAccount != account || code.exchange != contract->exchange) {
-            continue;
-        }
-        const bool first = !anyCode;
-        anyCode = true;
-        if (named.empty() ? (first || code.mainFlag == "1") : code.futuresAccount == named) {
-            futuresAccount = code.futuresAccount;
-        }
+    const auto tradingCode = TradingCodeOf(
+        account, contract->exchange,
+        QString::fromStdString(PeerField(f, "futures_account")).trimmed().toStdString());
+    if (const Reply* refusal = std::get_if<Reply>(&tradingCode)) {
+        return *refusal;
     }
-    if (futuresAccount.empty() && !named.empty()) {
-        return Reply::refusal("-310", "交易编码不是客户在该交易所的编码");
-    }
-    if (!anyCode) {
-        return Reply::refusal("-309", "客户在该交易所没有交易编码");
-    }
+    const std::string& futuresAccount = std::get<std::string>(tradingCode);
     const std::optional<double> price = PeerOrderNumber(PeerField(f, "futu_entrust_price"));
     const std::optional<double> lots = PeerOrderNumber(PeerField(f, "entrust_amount"));
     if (!price || !lots || *lots < 1 || std::floor(*lots) != *lots) {
@@ -370,16 +488,7 @@ Reply PeerOrderBook::PlaceEntrust(const std::string& account,
     entrust.property = PeerOrderRules::PropertyOf(orderType);
     entrust.trigger = trigger;
     entrust.waiting = PeerOrderRules::WaitsForTrigger(orderType);
-    entrusts_.push_back(entrust);
-    Record(entrust);
-    Reply reply = Reply::table({"entrust_no"}, {{std::to_string(entrust.entrustNo)}});
-    reply.returns.push_back(StatusOf(entrust));
-    std::vector<ReturnEvent> executed = Execute(entrusts_.back(), tick);
-    if (!executed.empty()) {
-        MarkToMarket();
-    }
-    reply.returns.insert(reply.returns.end(), executed.begin(), executed.end());
-    return reply;
+    return Book(entrust, tick);
 }
 
 std::vector<PeerOrderBook::ReturnEvent> PeerOrderBook::Execute(Entrust& entrust,
@@ -422,8 +531,14 @@ PeerOrderBook::FreeLots PeerOrderBook::FreeOf(const std::string& account, const 
     long long closeToday = 0;
     long long close = 0;
     for (const Entrust& entrust : entrusts_) {
-        if (entrust.fundAccount == account && entrust.code == code && entrust.kp != "1" &&
-            (entrust.bs == "2") == longSide && Open(entrust.status)) {
+        if (entrust.fundAccount != account || entrust.kp == "1" || !Open(entrust.status)) {
+            continue;
+        }
+        // A combination's second leg trades the other way.
+        const bool claims = (entrust.code == code && (entrust.bs == "2") == longSide) ||
+                            (!entrust.secondCode.empty() && entrust.secondCode == code &&
+                             (entrust.bs == "1") == longSide);
+        if (claims) {
             (entrust.kp == "4" ? closeToday : close) += entrust.lots - entrust.filled;
         }
     }
@@ -433,9 +548,14 @@ PeerOrderBook::FreeLots PeerOrderBook::FreeOf(const std::string& account, const 
 }
 
 long long PeerOrderBook::FillableLots(const Entrust& entrust) const {
-    const long long open = entrust.lots - entrust.filled;
-    const auto limit = fillLimits_.find(entrust.code);
-    return limit != fillLimits_.end() && limit->second > 0 ? std::min(open, limit->second) : open;
+    long long open = entrust.lots - entrust.filled;
+    for (const std::string* code : {&entrust.code, &entrust.secondCode}) {
+        const auto limit = fillLimits_.find(*code);
+        if (limit != fillLimits_.end() && limit->second > 0) {
+            open = std::min(open, limit->second);
+        }
+    }
+    return open;
 }
 
 PeerOrderBook::ReturnEvent PeerOrderBook::Cancel(Entrust& entrust) {
@@ -480,9 +600,35 @@ void PeerOrderBook::SetFillLimit(const std::string& code, long long lots) {
 }
 
 PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust, long long lots, double price) {
-    const PeerContract& contract = *FindContract(entrust.code);
-    Position& position = positions_[{entrust.fundAccount, entrust.code}];
-    const bool buy = entrust.bs == "1";
+    const std::string dealNo = FillLeg(entrust, entrust.code, entrust.bs, lots, price);
+    CountFill(entrust, lots, price);
+    ReturnEvent event{entrust, true, dealNo, price, lots};
+    Record(entrust);
+    return event;
+}
+
+std::vector<PeerOrderBook::ReturnEvent>
+PeerOrderBook::FillCombination(Entrust& entrust, long long lots,
+                               const PeerOrderRules::LegPrices& prices) {
+    const std::string secondBs = entrust.bs == "1" ? "2" : "1";
+    const std::string firstDeal = FillLeg(entrust, entrust.code, entrust.bs, lots, prices.first);
+    const std::string secondDeal =
+        FillLeg(entrust, entrust.secondCode, secondBs, lots, prices.second);
+    CountFill(entrust, lots, prices.first - prices.second);
+    Record(entrust);
+    // Each leg's fill return names its own contract and side.
+    Entrust secondLeg = entrust;
+    secondLeg.code = entrust.secondCode;
+    secondLeg.bs = secondBs;
+    return {StatusOf(entrust), ReturnEvent{entrust, true, firstDeal, prices.first, lots},
+            ReturnEvent{secondLeg, true, secondDeal, prices.second, lots}};
+}
+
+std::string PeerOrderBook::FillLeg(const Entrust& entrust, const std::string& code,
+                                   const std::string& bs, long long lots, double price) {
+    const PeerContract& contract = *FindContract(code);
+    Position& position = positions_[{entrust.fundAccount, code}];
+    const bool buy = bs == "1";
     const double hand = PeerOrderNumber(contract.lotsPerHand).value_or(1);
     if (entrust.kp == "1") {
         long long& held = buy ? position.longLots : position.shortLots;
@@ -504,6 +650,15 @@ PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust, long long lots,
         held -= lots;
         today = entrust.kp == "4" ? today - lots : std::min(today, held);
     }
+    const std::string dealNo = "D" + std::to_string(nextDealNo_++);
+    records_.deals.push_back({entrust.fundAccount, dealNo, std::to_string(entrust.entrustNo),
+                              QTime::currentTime().toString(QStringLiteral("HHmmss")).toStdString(),
+                              entrust.exchange, code, bs, entrust.kp, Amount(price),
+                              std::to_string(lots), "0"});
+    return dealNo;
+}
+
+void PeerOrderBook::CountFill(Entrust& entrust, long long lots, double price) {
     entrust.filled += lots;
     entrust.fillMoney += price * static_cast<double>(lots);
     const bool complete = entrust.filled >= entrust.lots;
@@ -512,19 +667,17 @@ PeerOrderBook::ReturnEvent PeerOrderBook::Fill(Entrust& entrust, long long lots,
                                           static_cast<double>(entrust.lots - entrust.filled) /
                                           static_cast<double>(entrust.lots - entrust.filled + lots);
     entrust.status = complete ? '8' : '7';
-    ReturnEvent event{entrust, true, "D" + std::to_string(nextDealNo_++), price, lots};
-    records_.deals.push_back({entrust.fundAccount, event.dealNo, std::to_string(entrust.entrustNo),
-                              QTime::currentTime().toString(QStringLiteral("HHmmss")).toStdString(),
-                              entrust.exchange, entrust.code, entrust.bs, entrust.kp, Amount(price),
-                              std::to_string(lots), "0"});
-    Record(entrust);
-    return event;
 }
 
 std::vector<PeerOrderBook::ReturnEvent> PeerOrderBook::Match() {
     std::vector<ReturnEvent> events;
     for (Entrust& entrust : entrusts_) {
         if (!Open(entrust.status)) {
+            continue;
+        }
+        if (!entrust.secondCode.empty()) {
+            std::vector<ReturnEvent> executed = ExecuteCombination(entrust, false);
+            events.insert(events.end(), executed.begin(), executed.end());
             continue;
         }
         const auto tick = market_.Quote(entrust.code);
@@ -596,11 +749,12 @@ std::vector<std::string> PeerOrderBook::ArbitCodes() const {
 
 void PeerOrderBook::Record(const Entrust& entrust) {
     const std::string no = std::to_string(entrust.entrustNo);
+    // A combination's rows name the combination.
     PeerTradeBook::Entrust row{entrust.fundAccount,
                                no,
                                entrust.time,
                                entrust.exchange,
-                               entrust.code,
+                               entrust.secondCode.empty() ? entrust.code : entrust.arbitCode,
                                entrust.bs,
                                entrust.kp,
                                Amount(entrust.price),
@@ -613,7 +767,8 @@ void PeerOrderBook::Record(const Entrust& entrust) {
                                std::string(1, entrust.property),
                                entrust.trigger > 0 ? Amount(entrust.trigger) : std::string(),
                                std::string(),
-                               std::string()};
+                               std::string(),
+                               entrust.weaveType};
     if (const PeerContract* contract = FindContract(entrust.code)) {
         row.perHand = contract->lotsPerHand;
         row.balance =
@@ -629,6 +784,9 @@ void PeerOrderBook::Record(const Entrust& entrust) {
         *existing = row;
     }
     RecordHolds(entrust.fundAccount, entrust.code);
+    if (!entrust.secondCode.empty()) {
+        RecordHolds(entrust.fundAccount, entrust.secondCode);
+    }
     RecordFund(entrust.fundAccount);
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "PeerData.h"
@@ -48,6 +49,11 @@ public:
         double trigger = 0;      // of a stop-loss or take-profit order
         bool waiting = false;    // such an order before its trigger
         double fillMoney = 0;    // the fills' prices times their lots
+        // A combination of two contracts: its first leg is code and trades as bs, the
+        // second the other way; its price is the first leg's less the second's.
+        std::string secondCode;
+        std::string arbitCode; // what its rows name it
+        std::string weaveType = "0";
     };
     // A change of one order that its account's returns report.
     struct ReturnEvent {
@@ -124,8 +130,27 @@ private:
     // Function 1055 of one contract: every order type of the general entrust window.
     Reply PlaceGeneralEntrust(const std::string& account,
                               const std::map<std::string, std::string>& fields);
-    // Function 1054: the combination of two contracts of one exchange.
+    // The combination of two contracts of one exchange: its code and price limits.
+    struct Combination {
+        std::string code;
+        const PeerContract* first = nullptr;
+        const PeerContract* second = nullptr;
+        double upper = 0;
+        double lower = 0;
+    };
+    // The refusal when the pair is none.
+    std::variant<Combination, Reply> CombinationOf(const std::string& first,
+                                                   const std::string& second) const;
+    // Function 1054.
     Reply ArbitContract(const std::string& first, const std::string& second);
+    // Function 1055 of two contracts: a spread or a swap, a limit order on the combination.
+    Reply PlaceCombination(const std::string& account,
+                           const std::map<std::string, std::string>& fields);
+    // The client's trading code at the exchange: the one the order names, or else the
+    // client's main code there; the refusal when there is none.
+    std::variant<std::string, Reply> TradingCodeOf(const std::string& account,
+                                                   const std::string& exchange,
+                                                   const std::string& named) const;
     Reply Withdraw(const std::string& account, const std::string& entrustNo);
     Reply WithdrawAll(const std::string& account);
     // With bookLock_ held.
@@ -134,6 +159,20 @@ private:
     // An order arriving, or a stop order's trigger: what the market gives it now.
     std::vector<ReturnEvent> Execute(Entrust& entrust, const PeerMarket::Tick& tick);
     ReturnEvent Fill(Entrust& entrust, long long lots, double price);
+    // Both legs at their prices, each with its deal and fill return.
+    std::vector<ReturnEvent> FillCombination(Entrust& entrust, long long lots,
+                                             const PeerOrderRules::LegPrices& prices);
+    // One leg's lots into its position and the money, with the deal's row; gives the
+    // deal number.
+    std::string FillLeg(const Entrust& entrust, const std::string& code, const std::string& bs,
+                        long long lots, double price);
+    // The order's side of a fill: its lots, money, frozen margin and status.
+    void CountFill(Entrust& entrust, long long lots, double price);
+    // A checked order into the book; its answer carries its status return and what it
+    // met as it arrived (the tick of its one contract).
+    Reply Book(const Entrust& entrust, const PeerMarket::Tick& tick);
+    // A combination arriving, or resting when the market moves.
+    std::vector<ReturnEvent> ExecuteCombination(Entrust& entrust, bool arriving);
     long long FillableLots(const Entrust& entrust) const;
     FreeLots FreeOf(const std::string& account, const std::string& code, bool longSide) const;
     double MarginOf(const PeerContract& contract, double price, long long lots) const;

@@ -61,3 +61,24 @@ std::optional<double> PeerOrderRules::ArrivalPrice(bool buy, bool atMarket, doub
 bool PeerOrderRules::RestingFills(bool buy, double limit, const PeerMarket::Tick& tick) {
     return buy ? tick.last <= limit + kPriceSlack : tick.last >= limit - kPriceSlack;
 }
+
+std::optional<PeerOrderRules::LegPrices>
+PeerOrderRules::CombinationArrival(bool buy, double limit, const PeerMarket::Tick& first,
+                                   const PeerMarket::Tick& second) {
+    const PeerMarket::Level& firstBest = buy ? first.asks[0] : first.bids[0];
+    const PeerMarket::Level& secondBest = buy ? second.bids[0] : second.asks[0];
+    if (firstBest.volume <= 0 || secondBest.volume <= 0) {
+        return std::nullopt;
+    }
+    const double spread = firstBest.price - secondBest.price;
+    const bool meets = buy ? spread <= limit + kPriceSlack : spread >= limit - kPriceSlack;
+    return meets ? std::optional<LegPrices>({firstBest.price, secondBest.price}) : std::nullopt;
+}
+
+std::optional<PeerOrderRules::LegPrices>
+PeerOrderRules::CombinationResting(bool buy, double limit, const PeerMarket::Tick& first,
+                                   const PeerMarket::Tick& second) {
+    const double spread = first.last - second.last;
+    const bool fills = buy ? spread <= limit + kPriceSlack : spread >= limit - kPriceSlack;
+    return fills ? std::optional<LegPrices>({first.last, first.last - limit}) : std::nullopt;
+}

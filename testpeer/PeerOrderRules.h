@@ -32,4 +32,21 @@ struct PeerOrderRules {
                                               const PeerMarket::Tick& tick);
     // Whether a resting limit order fills at its own price now.
     static bool RestingFills(bool buy, double limit, const PeerMarket::Tick& tick);
+
+    // A combination buys its first leg and sells its second (a sell the other way round);
+    // its price is the first leg's less the second's, and may be 0 or below.
+    struct LegPrices {
+        double first = 0;
+        double second = 0;
+    };
+    // On arrival it meets the legs' opposite best prices when their difference is no worse
+    // than its limit, and takes them.
+    static std::optional<LegPrices> CombinationArrival(bool buy, double limit,
+                                                       const PeerMarket::Tick& first,
+                                                       const PeerMarket::Tick& second);
+    // Resting, it fills at its own price once the legs' last prices trade at or through
+    // it: the first leg at its last, the second at that less the limit.
+    static std::optional<LegPrices> CombinationResting(bool buy, double limit,
+                                                       const PeerMarket::Tick& first,
+                                                       const PeerMarket::Tick& second);
 };

@@ -163,7 +163,7 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
                                   past ? e.date : kTradingDate,
                                   e.property,
                                   e.trigger,
-                                  "0",
+                                  e.weave,
                                   CancelledLots(e),
                                   PeerTable::Position(NumberIn(e.entrustNo), past ? e.date : "")});
         }

@@ -24,6 +24,7 @@ public:
         std::string trigger = {};   // a stop order's trigger price
         std::string perHand = {};   // units per lot; empty: the file's records guess it
         std::string balance = {};   // the money of the fills; empty: price x filled lots
+        std::string weave = "0";    // weave_type: a combination's kind
     };
     struct Deal {
         std::string fundAccount, dealNo, entrustNo, time, exchange, contract, bs, kp, price, lots,

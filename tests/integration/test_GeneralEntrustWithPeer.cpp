@@ -1,11 +1,13 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 #include "ClockService.h"
@@ -53,14 +55,18 @@ protected:
     }
 
     // Logged in and shown as the user sees it; the account's trading codes (answer
-    // 1500) are what the plug-in's window offers.
-    void ShowLoggedIn(TfrmMain& window) {
+    // 1500) are what the plug-in's window offers. The bill is closed, or confirmed where
+    // the main window's own road is to open positions.
+    void ShowLoggedIn(TfrmMain& window, bool confirmBill = false) {
         ASSERT_TRUE(LogInAndStartUp(window));
         ASSERT_TRUE(pumpEventsUntil([&] { return !window.Orders().TradingCodes().empty(); }));
         window.resize(1280, 860);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(CloseLoginBill(*boxes));
+        if (confirmBill)
+            ASSERT_TRUE(ConfirmLoginBill(window));
+        else
+            ASSERT_TRUE(CloseLoginBill(*boxes));
         Activate(&window);
     }
 
@@ -168,6 +174,30 @@ protected:
                     TToolKit::DecodeText(line.trimmed().toStdString()));
         return entries;
     }
+    // A spread of m2501 and i2501 as the window parks it.
+    static CommEntrustRecord Spread(const char* bs, const char* kp, const char* price,
+                                    const char* lots) {
+        CommEntrustRecord parked{};
+        FixedText::write(parked.code, "m2501");
+        FixedText::write(parked.secondCode, "i2501");
+        FixedText::write(parked.bs, bs);
+        FixedText::write(parked.kp, kp);
+        FixedText::write(parked.price, price);
+        FixedText::write(parked.amount, lots);
+        FixedText::write(parked.hedge, "0");
+        FixedText::write(parked.entrustProp, "0");
+        FixedText::write(parked.futuresAccount, "DL80001");
+        return parked;
+    }
+    // Into the account's parked orders, and their page shown.
+    static void ParkSpread(TfrmMain& window, const CommEntrustRecord& parked) {
+        ASSERT_FALSE(TBusinessToolKit::AddCommPreEntrust(window.AccountFolder() +
+                                                             QStringLiteral("PreEntrust.xml"),
+                                                         parked, "09:30:00")
+                         .empty());
+        window.TradePages()->PreEntrust().PreEntrustList();
+        window.TradePages()->setCurrentIndex(TradeQueryPages::PagePreEntrust);
+    }
     std::vector<TestPeer::Request> Orders() const {
         std::vector<TestPeer::Request> orders;
         for (const TestPeer::Request& request : peer->Received())
@@ -236,21 +266,7 @@ TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {
     ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
     ASSERT_FALSE(window.GeneralEntrustLoaded());
 
-    CommEntrustRecord parked{};
-    FixedText::write(parked.code, "m2501");
-    FixedText::write(parked.secondCode, "i2501");
-    FixedText::write(parked.bs, "2");
-    FixedText::write(parked.kp, "2");
-    FixedText::write(parked.price, "2210");
-    FixedText::write(parked.amount, "3");
-    FixedText::write(parked.hedge, "0");
-    FixedText::write(parked.entrustProp, "0");
-    FixedText::write(parked.futuresAccount, "DL80001");
-    ASSERT_FALSE(TBusinessToolKit::AddCommPreEntrust(
-                     window.AccountFolder() + QStringLiteral("PreEntrust.xml"), parked, "09:30:00")
-                     .empty());
-    window.TradePages()->PreEntrust().PreEntrustList();
-    window.TradePages()->setCurrentIndex(TradeQueryPages::PagePreEntrust);
+    ASSERT_NO_FATAL_FAILURE(ParkSpread(window, Spread("2", "2", "2210", "3")));
     auto* grid = window.findChild<StringGrid*>(QStringLiteral("AdvGridPreEntrust"));
     ASSERT_NE(grid, nullptr);
     const int codeColumn = grid->columnByName(QStringLiteral("ContractCode"));
@@ -275,6 +291,126 @@ TEST_F(GeneralEntrustWithPeer, AParkedCombinationReopensTheWindowFilledIn) {
     EXPECT_EQ(Control<QComboBox>(form, "cbbEntrustBS")->currentIndex(), 1);
     EXPECT_EQ(Control<QComboBox>(form, "cbbEntrustKP")->currentIndex(), 1);
     Shoot(window, QStringLiteral("7-parked-combination"));
+}
+
+// The orders page as the user sees it, and what a user does to its rows.
+class CombinationOrdersWithPeer : public GeneralEntrustWithPeer {
+protected:
+    void SetUp() override {
+        GeneralEntrustWithPeer::SetUp();
+        boxes->setDefaultAnswer(MessageResult::Yes);
+        // The spread's best buy is 3101 - 799.5: a spread at 2200 rests.
+        ASSERT_TRUE(peer->SetMarketPrice("m2501", 3100));
+        ASSERT_TRUE(peer->SetMarketPrice("i2501", 800));
+    }
+    static StringGrid* OrdersPage(TfrmMain& window) {
+        return window.TradePages()->TradeGrid(QStringLiteral("AdvGridEntrust"));
+    }
+    static QString Cell(TfrmMain& window, int row, const char* column) {
+        const StringGrid* grid = OrdersPage(window);
+        return grid->cell(grid->columnByName(QLatin1String(column)), row).trimmed();
+    }
+    static int RowOf(TfrmMain& window, const QString& number) {
+        for (int row = 1; row < OrdersPage(window)->rowCount(); ++row)
+            if (Cell(window, row, "EntrustNo") == number)
+                return row;
+        return -1;
+    }
+    // The newest order the peer booked for the account, once it is there.
+    QString NewOrder(std::size_t before) const {
+        if (!pumpEventsUntil([&] { return peer->Orders().Entrusts("80001").size() > before; }))
+            return {};
+        return QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
+    }
+    char PeerStatus(const QString& number) const {
+        for (const auto& entrust : peer->Orders().Entrusts("80001"))
+            if (QString::number(entrust.entrustNo) == number)
+                return entrust.status;
+        return 0;
+    }
+    // The orders page lists the combination with both its codes; a double click on its
+    // row cancels it at the peer, and the row says so.
+    void ListedThenCancelledByDoubleClick(TfrmMain& window, const QString& number) {
+        QTabBar& tabs = *window.TradePages()->tabBar();
+        QTest::mouseClick(&tabs, Qt::LeftButton, {},
+                          tabs.tabRect(TradeQueryPages::PageEntrust).center());
+        ASSERT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PageEntrust);
+        ASSERT_TRUE(pumpEventsUntil([&] { return RowOf(window, number) > 0; }))
+            << Diagnosis(window);
+        const int row = RowOf(window, number);
+        EXPECT_EQ(Cell(window, row, "ContractCode"), u"SP m2501&i2501");
+        EXPECT_EQ(Cell(window, row, "Status"), u"已报");
+        EXPECT_EQ(Cell(window, row, "EntrustAmount"), u"2");
+        StringGrid* grid = OrdersPage(window);
+        const int column = grid->columnByName(QStringLiteral("EntrustNo"));
+        grid->scrollTo(grid->model()->index(row - 1, column));
+        const QRect cell = grid->visualRect(grid->model()->index(row - 1, column));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(peer->WaitForRequests(1005, 1, 10s)) << Diagnosis(window);
+        EXPECT_EQ(TradeRequestsOf({1005}).back().fields.at("entrust_no"), number.toStdString());
+        ASSERT_TRUE(pumpEventsUntil([&] { return PeerStatus(number) == '6'; }));
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            const int now = RowOf(window, number);
+            return now > 0 && Cell(window, now, "Status") == u"已撤";
+        })) << Diagnosis(window);
+    }
+};
+
+// A spread typed into the general entrust window and sent with its Order button.
+TEST_F(CombinationOrdersWithPeer, ASpreadFromTheGeneralEntrustWindowIsListedAndCancelled) {
+    TfrmMain window;
+    ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    ASSERT_NE(form, nullptr);
+    const OrderCase spread{5, "m2501", "i2501", "2200", "", "0"};
+    ASSERT_NO_FATAL_FAILURE(EnterContracts(window, form, spread));
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
+            ->property("plainText")
+            .toString()
+            .contains(QStringLiteral("正常"));
+    }));
+    EnterPriceAndLots(form, spread);
+    Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("2"));
+    const std::size_t before = peer->Orders().Entrusts("80001").size();
+    QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
+    const QString number = NewOrder(before);
+    ASSERT_FALSE(number.isEmpty()) << Diagnosis(window);
+    // The window is told the number the peer booked.
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return !EntrustLog(window)
+                    .filter(QStringLiteral("通用委托下单成功！委托号:") + number)
+                    .isEmpty();
+    })) << EntrustLog(window).join(QLatin1Char('\n')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(ListedThenCancelledByDoubleClick(window, number));
+    Shoot(window, QStringLiteral("spread-cancelled"));
+}
+
+// The main window's own road for a combination: a parked spread sent from the parked
+// orders' page.
+TEST_F(CombinationOrdersWithPeer, AParkedSpreadSentFromTheParkedPageIsListedAndCancelled) {
+    TfrmMain window;
+    ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window, true));
+    CommEntrustRecord parked = Spread("1", "1", "2200", "2");
+    FixedText::write(parked.arbitCode, "SP m2501&i2501");
+    FixedText::write(parked.weaveType, "1");
+    ASSERT_NO_FATAL_FAILURE(ParkSpread(window, parked));
+    auto* all = window.findChild<QCheckBox*>(QStringLiteral("chkSelectAll"));
+    auto* send = window.findChild<QPushButton*>(QStringLiteral("btnSendPreEntrust"));
+    ASSERT_NE(all, nullptr);
+    ASSERT_NE(send, nullptr);
+    QTest::mouseClick(all, Qt::LeftButton);
+    ASSERT_TRUE(all->isChecked());
+    const std::size_t before = peer->Orders().Entrusts("80001").size();
+    QTest::mouseClick(send, Qt::LeftButton);
+    const QString number = NewOrder(before);
+    ASSERT_FALSE(number.isEmpty()) << Diagnosis(window);
+    const TestPeer::Request sent = Orders().back();
+    EXPECT_EQ(sent.fields.at("contract_code"), "m2501");
+    EXPECT_EQ(sent.fields.at("second_code"), "i2501");
+    EXPECT_EQ(sent.fields.at("arbitrage_code"), "SP m2501&i2501");
+    ASSERT_NO_FATAL_FAILURE(ListedThenCancelledByDoubleClick(window, number));
 }
 
 // The general entrust window with a buy of 1 m2501 at 3000 typed, ready to send.

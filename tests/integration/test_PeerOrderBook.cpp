@@ -8,6 +8,7 @@
 #include "BizPacket.h"
 #include "PeerCheckField.h"
 #include "PeerMarket.h"
+#include "PeerPushRecords.h"
 #include "TestPeer.h"
 
 namespace {
@@ -480,6 +481,214 @@ TEST_F(PeerOrderBookTest, ListsComeInTheAskedOrderAndPageFromTheNamedPosition) {
     page = flow(column(page, "position_str").back());
     EXPECT_EQ(column(page, "business_name"), std::vector<std::string>{"银行转存"});
     EXPECT_EQ(column(page, "occur_balance"), std::vector<std::string>{"500"});
+}
+
+// A spread or swap of the general entrust window (1055 with a second code).
+TestPeer::Answer PlaceCombination(TestPeer& peer, const char* first, const char* second,
+                                  const char* bs, const char* kp, const char* price,
+                                  const char* lots, const char* arbitCode = "",
+                                  const char* futuresAccount = "DL80001") {
+    return peer.AnswerFor(Order(1055, {{"futures_account", futuresAccount},
+                                       {"contract_code", first},
+                                       {"second_code", second},
+                                       {"arbitrage_code", arbitCode},
+                                       {"entrust_bs", bs},
+                                       {"futures_direction", kp},
+                                       {"futu_entrust_price", price},
+                                       {"entrust_amount", lots},
+                                       {"hedge_type", "0"},
+                                       {"time_condition", "3"},
+                                       {"weave_type", "1"},
+                                       {"futu_entrust_prop", "0"}}));
+}
+
+// The rows of a query answer, each as field name to value.
+std::vector<std::map<std::string, std::string>> RowsOf(const TestPeer::Answer& answer) {
+    std::vector<std::map<std::string, std::string>> rows;
+    auto reader = CreateBizUnpacker(answer.body.data(), answer.body.size());
+    reader->Open(answer.body.data(), answer.body.size());
+    for (; !reader->Eof(); reader->Next()) {
+        std::map<std::string, std::string> row;
+        for (int i = 0; i < reader->GetFieldCount(); ++i)
+            row[reader->GetField(i)->GetName()] = reader->GetField(i)->AsString();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// A combination is checked as a pair the combination lookup (1054) knows, its price
+// against the combination's limits (i2501&m2501 lies between -2540 and -2019.5), and
+// each leg as a one-contract order of its side.
+TEST_F(PeerOrderBookTest, CombinationsAreCheckedAsTheirPairAndEachLeg) {
+    peer.Orders().SetPosition("80001", "m2501", {1, 3, 0, 0, 3000, 3000});
+    peer.Orders().SetPosition("80001", "i2501", {3, 1, 0, 0, 800, 800});
+    // The legs 2100 apart: none of these meets the market.
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 2950));
+    ASSERT_TRUE(peer.SetMarketPrice("i2501", 850));
+    const struct {
+        const char* first;
+        const char* second;
+        const char* bs;
+        const char* kp;
+        const char* price;
+        const char* lots;
+        const char* arbitCode;
+        const char* futuresAccount;
+        const char* errorNo; // "" accepted
+    } cases[] = {
+        {"i2501", "m2501", "1", "1", "-2200", "1", "SP i2501&m2501", "DL80001", ""},
+        {"i2501", "m2501", "2", "1", "-2019.5", "1", "", "", ""},
+        {"i2501", "m2501", "1", "1", "-2541", "1", "", "DL80001", "-303"},
+        {"i2501", "m2501", "1", "1", "-2019", "1", "", "DL80001", "-303"},
+        {"i2501", "m2509", "1", "1", "-2200", "1", "", "DL80001", "-301"},
+        {"i2501", "cu2501", "1", "1", "-2200", "1", "", "DL80001", "-308"},
+        {"m2501", "m2501", "1", "1", "0", "1", "", "DL80001", "-308"},
+        {"i2501", "m2501", "1", "1", "-2200", "1", "SP m2501&i2501", "DL80001", "-308"},
+        {"i2501", "m2501", "1", "1", "-2200", "1", "", "SH80001", "-310"},
+        {"i2501", "m2501", "1", "1", "-2200", "0", "", "DL80001", "-302"},
+        {"i2501", "m2501", "1", "1", "-2200", "1000", "", "DL80001", "-304"},
+        // A buy closes the first leg's shorts (1) and the second leg's longs (1).
+        {"i2501", "m2501", "1", "2", "-2200", "1", "", "DL80001", ""},
+        {"i2501", "m2501", "1", "2", "-2200", "1", "", "DL80001", "-305"},
+        // A sell the other sides: three of each, which that close left alone.
+        {"i2501", "m2501", "2", "2", "-2100", "3", "", "DL80001", ""},
+        {"m2501", "i2501", "1", "2", "2200", "1", "", "DL80001", "-305"},
+    };
+    const std::size_t before = peer.Orders().Entrusts("80001").size();
+    std::size_t accepted = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + "&" + c.second + " " + c.bs + c.kp + " at " + c.price +
+                     " x" + c.lots);
+        const TestPeer::Answer answer = PlaceCombination(
+            peer, c.first, c.second, c.bs, c.kp, c.price, c.lots, c.arbitCode, c.futuresAccount);
+        if (*c.errorNo == '\0') {
+            ++accepted;
+            ASSERT_EQ(answer.returnCode, 0) << FieldOf(answer, "error_info");
+            EXPECT_EQ(Booked(answer).arbitCode, std::string("SP ") + c.first + "&" + c.second);
+        } else {
+            EXPECT_EQ(answer.returnCode, TestPeer::BusinessRefusal);
+            EXPECT_EQ(FieldOf(answer, "error_no"), c.errorNo) << FieldOf(answer, "error_info");
+        }
+    }
+    EXPECT_EQ(peer.Orders().Entrusts("80001").size(), before + accepted);
+}
+
+// A resting spread stands in the order query under its combination's code, freezes
+// both legs' margin, and is cancelled like any order.
+TEST_F(PeerOrderBookTest, ARestingCombinationIsListedAndCancelledLikeAnyOrder) {
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3100));
+    ASSERT_TRUE(peer.SetMarketPrice("i2501", 800));
+    const auto money = [&](const char* field) {
+        return std::stod(FieldOf(peer.AnswerFor(Order(1508, {})), field));
+    };
+    const double enable = money("enable_balance");
+    const double frozenBefore = money("real_hold_balanceA"); // the records' open order
+    // Its best buy now: 3101 - 799.5.
+    const TestPeer::Answer placed =
+        PlaceCombination(peer, "m2501", "i2501", "1", "1", "2200", "2", "SP m2501&i2501");
+    ASSERT_EQ(placed.returnCode, 0) << FieldOf(placed, "error_info");
+    const std::string no = FieldOf(placed, "entrust_no");
+    ASSERT_EQ(placed.returns.size(), 1u);
+    EXPECT_FALSE(placed.returns[0].fill);
+    EXPECT_EQ(placed.returns[0].entrust.status, '2');
+    EXPECT_EQ(std::to_string(placed.returns[0].entrust.entrustNo), no);
+
+    const auto listed = RowsOf(peer.AnswerFor(Order(1504, {{"query_direction", "1"}})));
+    ASSERT_FALSE(listed.empty());
+    const std::pair<const char*, std::string> expected[] = {
+        {"entrust_no", no},         {"contract_code", "SP m2501&i2501"},
+        {"futu_exch_type", "F2"},   {"entrust_bs", "1"},
+        {"futures_direction", "1"}, {"futu_entrust_price", "2200"},
+        {"entrust_amount", "2"},    {"business_amount", "0"},
+        {"status_name", "已报"},    {"futures_account", "DL80001"},
+        {"futu_entrust_prop", "0"}, {"weave_type", "1"},
+    };
+    for (const auto& [field, value] : expected)
+        EXPECT_EQ(listed.front().at(field), value) << field;
+    const double frozen = 3100 * 10 * 2 * 0.08 + 800 * 100 * 2 * 0.11;
+    EXPECT_DOUBLE_EQ(money("real_hold_balanceA"), frozenBefore + frozen);
+    EXPECT_DOUBLE_EQ(money("enable_balance"), enable - frozen);
+
+    const TestPeer::Answer cancelled = peer.AnswerFor(Order(1005, {{"entrust_no", no}}));
+    ASSERT_EQ(cancelled.returnCode, 0);
+    ASSERT_EQ(cancelled.returns.size(), 1u);
+    EXPECT_EQ(cancelled.returns[0].entrust.status, '6');
+    EXPECT_EQ(cancelled.returns[0].entrust.withdrawn, 2);
+    EXPECT_EQ(
+        RowsOf(peer.AnswerFor(Order(1504, {{"query_direction", "1"}}))).front().at("status_name"),
+        "已撤");
+    EXPECT_DOUBLE_EQ(money("real_hold_balanceA"), frozenBefore);
+    EXPECT_DOUBLE_EQ(money("enable_balance"), enable);
+    // Moving through its price now fills nothing.
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 2990));
+    EXPECT_EQ(Booked(placed).filled, 0);
+}
+
+// A combination that meets the legs' opposite best prices fills there at once, each leg
+// a deal of its own contract and side; one that does not rests until the legs' last
+// prices reach its price, and then fills at it. The legs' positions, the order's
+// average and a close of the legs follow.
+TEST_F(PeerOrderBookTest, ACombinationFillsBothLegsAsDealsOfTheirOwn) {
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3100));
+    ASSERT_TRUE(peer.SetMarketPrice("i2501", 800));
+    const std::size_t deals = RowsOf(peer.AnswerFor(Order(1506, {}))).size();
+    const TestPeer::Answer bought =
+        PlaceCombination(peer, "m2501", "i2501", "1", "1", "2400", "2", "SP m2501&i2501");
+    ASSERT_EQ(bought.returnCode, 0) << FieldOf(bought, "error_info");
+    ASSERT_EQ(bought.returns.size(), 4u);
+    EXPECT_EQ(bought.returns[1].entrust.status, '8');
+    EXPECT_EQ(FillsOf(bought), (std::vector<std::pair<double, long long>>{{3101, 2}, {799.5, 2}}));
+    EXPECT_EQ(bought.returns[2].entrust.code, "m2501");
+    EXPECT_EQ(bought.returns[2].entrust.bs, "1");
+    EXPECT_EQ(bought.returns[3].entrust.code, "i2501");
+    EXPECT_EQ(bought.returns[3].entrust.bs, "2");
+    EXPECT_EQ(bought.returns[3].entrust.filled, 2);
+    // The second leg's fill return says so in its record: contract and side.
+    const std::string record = PeerPushRecords::TradeRecord(bought.returns[3]);
+    EXPECT_EQ(record.substr(57, 6), std::string("i2501\0", 6));
+    EXPECT_EQ(record.substr(70, 4), "\xC2\xF4\xB3\xF6"); // 卖出
+    EXPECT_EQ(record[184], '8');
+
+    const auto dealRows = RowsOf(peer.AnswerFor(Order(1506, {})));
+    ASSERT_EQ(dealRows.size(), deals + 2);
+    for (std::size_t i = deals; i < dealRows.size(); ++i)
+        EXPECT_EQ(dealRows[i].at("entrust_no"), FieldOf(bought, "entrust_no"));
+    EXPECT_EQ(dealRows[deals].at("contract_code"), "m2501");
+    EXPECT_EQ(dealRows[deals].at("futu_business_price"), "3101");
+    EXPECT_EQ(dealRows[deals + 1].at("contract_code"), "i2501");
+    EXPECT_EQ(dealRows[deals + 1].at("entrust_bs"), "2");
+    EXPECT_EQ(dealRows[deals + 1].at("futu_business_price"), "799.5");
+    EXPECT_EQ(peer.Orders().PositionOf("80001", "m2501").longLots, 4); // the records' 2 too
+    const auto shortLeg = peer.Orders().PositionOf("80001", "i2501");
+    EXPECT_EQ(shortLeg.shortLots, 2);
+    EXPECT_DOUBLE_EQ(shortLeg.shortAverage, 799.5);
+    const auto holds = RowsOf(peer.AnswerFor(Order(1503, {{"contract_code", "i2501"}})));
+    ASSERT_EQ(holds.size(), 1u);
+    EXPECT_EQ(holds[0].at("entrust_bs"), "2");
+    EXPECT_EQ(holds[0].at("real_amount"), "2");
+    // The order's average: the legs' difference, over lots of the first leg's size.
+    const auto listed = RowsOf(peer.AnswerFor(Order(1504, {{"query_direction", "1"}})));
+    EXPECT_EQ(listed.front().at("business_amount"), "2");
+    EXPECT_EQ(listed.front().at("business_balance"), "46030"); // 2301.5 x 2 x 10
+
+    // A sell closing one of each rests at 2310 (its best: 3099 - 800.5), then fills at
+    // 2310 once the legs' last prices are 2312 apart.
+    const TestPeer::Answer sold = PlaceCombination(peer, "m2501", "i2501", "2", "2", "2310", "1");
+    ASSERT_EQ(sold.returnCode, 0) << FieldOf(sold, "error_info");
+    EXPECT_TRUE(FillsOf(sold).empty());
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3108));
+    EXPECT_EQ(Booked(sold).status, '2');
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3112));
+    const PeerOrderBook::Entrust closed = Booked(sold);
+    EXPECT_EQ(closed.status, '8');
+    EXPECT_DOUBLE_EQ(closed.fillMoney, 2310);
+    EXPECT_EQ(peer.Orders().PositionOf("80001", "m2501").longLots, 3);
+    EXPECT_EQ(peer.Orders().PositionOf("80001", "i2501").shortLots, 1);
+    const auto last = RowsOf(peer.AnswerFor(Order(1506, {})));
+    EXPECT_EQ(last.back().at("contract_code"), "i2501");
+    EXPECT_EQ(last.back().at("entrust_bs"), "1");
+    EXPECT_EQ(last.back().at("futures_direction"), "2");
+    EXPECT_EQ(last.back().at("futu_business_price"), "802"); // 3112 - 2310
 }
 
 TEST(PeerMarket, ASeedRepeatsTheWalkOnWholeStepsWithinTheLimits) {
