@@ -32,7 +32,7 @@ public:
     // Converts the whole input; an unconvertible sequence is replaced and skipped
     // (one character of UTF-8 input, one byte of GBK input) so one bad character
     // never loses the rest of the text.
-    std::string run(std::string_view in, std::string_view replacement, bool utf8Input) {
+    std::string convert(std::string_view in, std::string_view replacement, bool utf8Input) {
         std::string out;
         if (cd_ == reinterpret_cast<iconv_t>(-1))
             return std::string(in);
@@ -85,14 +85,14 @@ std::string GbkText::toUtf8(std::string_view gbk) {
     if (isAscii(gbk))
         return std::string(gbk);
     thread_local Converter decoder("UTF-8", "GBK");
-    return decoder.run(gbk, "\xEF\xBF\xBD", false);
+    return decoder.convert(gbk, "\xEF\xBF\xBD", false);
 }
 
 std::string GbkText::fromUtf8(std::string_view utf8) {
     if (isAscii(utf8))
         return std::string(utf8);
     thread_local Converter encoder("GBK", "UTF-8");
-    return encoder.run(utf8, "?", true);
+    return encoder.convert(utf8, "?", true);
 }
 
 QString GbkText::toQString(std::string_view gbk) {
