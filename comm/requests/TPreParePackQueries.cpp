@@ -17,7 +17,6 @@ constexpr int kEntrustPageRows = 50;
 constexpr int kEntrustAllRows = 1000;
 constexpr int kHistoryPageRows = 50;
 constexpr int kArbitContractRows = 1000;
-constexpr int kChineseLanguage = 2052;
 
 } // namespace
 
@@ -174,7 +173,7 @@ std::pair<std::int32_t, std::int32_t> TPreParePack::BillDateRange(std::int32_t b
 void TPreParePack::PackQueryBill(TBizPacker& packer, const RequestHead& head,
                                  const QueryInput& input) {
     const auto [beginDate, endDate] = BillDateRange(input.billPeriod, input.date);
-    const int language = TranslationEnabled() ? LType() : kChineseLanguage;
+    const int language = TranslationEnabled() ? LType() : LanguageId::Chinese;
     PackRequestFields(
         packer,
         {

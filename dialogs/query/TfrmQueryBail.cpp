@@ -140,7 +140,7 @@ void TfrmQueryBail::FillGrid() {
     const int exchange = cbbExchType_->currentIndex();
     const int condition = cbbCondition_->currentIndex();
     const QString typed = edtQueryValue_->text();
-    const bool english = LType() == 1033;
+    const bool english = EnglishChosen();
     grid_->beginUpdate();
     grid_->setRowCount(2);
     grid_->clearRows(1, 1);

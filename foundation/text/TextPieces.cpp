@@ -25,7 +25,7 @@ QString TextPieces::Joined(const QStringList& pieces, const QString& separator) 
 }
 
 QString TextPieces::FlowRemark(const QString& remark, const QString& business) {
-    if (LType() != 1033)
+    if (!EnglishChosen())
         return remark;
     struct Word {
         const char* word;

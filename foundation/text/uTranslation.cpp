@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr int chineseId = 2052;
 // A translated menu item keeps its caption as designed here.
 constexpr const char* kDesignedCaptionProperty = "designedCaption";
 constexpr int maxResourceString = 253;
@@ -67,7 +66,7 @@ private:
 
 struct LanguageState {
     bool initialised = false;
-    int languageId = chineseId;
+    int languageId = LanguageId::Chinese;
     QString libraryName;
     std::unique_ptr<LibraryHandle> library;
     LunresTransFunc exports[ExportCount] = {};
@@ -109,9 +108,9 @@ std::string runningModuleFileName() {
 void loadSettingLocked(LanguageState& state) {
     state.languageId =
         IniFile(clientIniPath())
-            .readInteger(QStringLiteral("Language"), QStringLiteral("LType"), chineseId);
+            .readInteger(QStringLiteral("Language"), QStringLiteral("LType"), LanguageId::Chinese);
     state.libraryName.clear();
-    if (state.languageId == chineseId)
+    if (state.languageId == LanguageId::Chinese)
         return;
     const QString name = QStringLiteral("Lunres%1.so").arg(state.languageId);
     if (QFileInfo::exists(localesFolder() + u'/' + name))
@@ -133,9 +132,9 @@ void loadLibraryLocked(LanguageState& state) {
     case LanguageVersionRule::Off:
         return;
     case LanguageVersionRule::ResetToChinese:
-        state.languageId = chineseId;
+        state.languageId = LanguageId::Chinese;
         IniFile(clientIniPath())
-            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), chineseId);
+            .writeInteger(QStringLiteral("Language"), QStringLiteral("LType"), LanguageId::Chinese);
         break;
     case LanguageVersionRule::Keep:
         break;
@@ -154,7 +153,7 @@ void loadLibraryLocked(LanguageState& state) {
     state.findResource =
         reinterpret_cast<LunresFindResourceFunc>(state.library->symbol(kLunresFindResource));
     state.translating = state.exports[NoToMsgInfo] != nullptr && !state.libraryName.isEmpty() &&
-                        state.languageId != chineseId;
+                        state.languageId != LanguageId::Chinese;
 }
 
 // Runs `use` with the state, loading the library on first use.
@@ -434,6 +433,10 @@ void FreeLanguageLibrary() {
 
 int LType() {
     return withState([](const LanguageState& state) { return state.languageId; });
+}
+
+bool EnglishChosen() {
+    return LType() == LanguageId::English;
 }
 
 bool TranslationEnabled() {

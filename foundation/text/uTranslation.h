@@ -14,7 +14,7 @@ class QMenu;
 class QWidget;
 
 // Run-time translation through the language library "locales/Lunres<id>.so" of
-// the program folder. Without a library, or with the language 2052, every
+// the program folder. Without a library, or in Chinese, every
 // operation gives its input back and the program runs in Chinese. Nothing here
 // fails towards its caller.
 //
@@ -64,8 +64,16 @@ void LoadLanguageSetting();
 // (Re)reads the setting and loads the library; gives the translation flag.
 bool LoadLanguageLibrary();
 void FreeLanguageLibrary();
-// The language id in force; 2052 is Simplified Chinese (no translation).
+// The language ids of the setting and of the libraries' names.
+namespace LanguageId {
+inline constexpr int Chinese = 2052; // Simplified Chinese, the texts as written: no translation
+inline constexpr int English = 1033;
+} // namespace LanguageId
+
+// The language id in force.
 int LType();
+// The language in force is English; without its library the texts still show in Chinese.
+bool EnglishChosen();
 bool TranslationEnabled();
 
 void WriteClientIniInteger(const QString& section, const QString& key, int value);
@@ -76,7 +84,7 @@ std::string RightOfChar(const std::string& text, char c);
 std::string GetPiece(const std::string& text, char c, int n);
 
 // Outcome of the library's version for the running module: a fourth version
-// field of 10 or more in the program resets the language to 2052; a fourth
+// field of 10 or more in the program resets the language to Chinese; a fourth
 // field that is not a number leaves translation off.
 enum class LanguageVersionRule { Keep, ResetToChinese, Off };
 LanguageVersionRule CheckLanguageVersion(const std::string& fileVersion,

@@ -89,11 +89,11 @@ constexpr MenuDef mainMenuDef[] = {
 struct LanguageDef {
     const char* name;
     const char* caption;
-    const char* languageId;
+    int languageId;
 };
 constexpr LanguageDef languageItems[] = {
-    {"mniChinese", "简体中文", "2052"},
-    {"mniEnglish", "English", "1033"},
+    {"mniChinese", "简体中文", LanguageId::Chinese},
+    {"mniEnglish", "English", LanguageId::English},
 };
 
 // The hidden page shortcuts of `pmMain` with their page tags; "刷新" stays visible.
@@ -191,7 +191,7 @@ void MainMenus::BuildMainMenu() {
                 item->setChecked(!item->isChecked());
                 LanguageItemClick(item);
             });
-            ControlTag::setHint(item, QString::fromUtf8(def.languageId));
+            ControlTag::setHint(item, QString::number(def.languageId));
         }
         CheckLanguageMenu(languages);
     }
@@ -302,8 +302,9 @@ void MainMenus::LanguageItemClick(QAction* item) {
     if (item == nullptr || item->isChecked())
         return;
     const QString languageId = ControlTag::hint(item);
-    if (languageId != u"2052" && !QFileInfo::exists(AppPaths::inProgramFolder(
-                                     QStringLiteral("locales/Lunres%1.so").arg(languageId))))
+    if (languageId.toInt() != LanguageId::Chinese &&
+        !QFileInfo::exists(
+            AppPaths::inProgramFolder(QStringLiteral("locales/Lunres%1.so").arg(languageId))))
         return;
     SwitchLanguage(window_, item, [this] { host_.ClearExitConfirmation(); });
 }

@@ -37,8 +37,7 @@ bool MainOrderAnswers::LateRefusal(bool success, const std::string& contractCode
         contractChecks_.Answered(QString::fromStdString(contractCode));
         return false;
     }
-    const std::optional<QString> asked =
-        contractChecks_.Refused(ClockService::current().tickCount());
+    const auto asked = contractChecks_.Refused(ClockService::current().tickCount());
     const ContractAnswerReceiver receiver = ContractReceiver();
     if (receiver != ContractAnswerReceiver::OrderPanel &&
         receiver != ContractAnswerReceiver::MiniEntrust)
@@ -47,8 +46,8 @@ bool MainOrderAnswers::LateRefusal(bool success, const std::string& contractCode
     // overtook it.
     if (!asked)
         return true;
-    return asked->compare(EntryPanel().cbbEntrustCode->currentText().trimmed(),
-                          Qt::CaseInsensitive) != 0;
+    return asked->code.compare(EntryPanel().cbbEntrustCode->currentText().trimmed(),
+                               Qt::CaseInsensitive) != 0;
 }
 
 OrderPanel& MainOrderAnswers::EntryPanel() const {

@@ -73,7 +73,7 @@ private:
     IOrderAnswerWindow& window_;
     IOrderAnswerDialogs& dialogs_;
     OrderPanel& panel_;
-    ContractChecksAsked contractChecks_;
+    ContractChecksAsked<> contractChecks_;
     std::string requestedExchange_;
     int withdrawAllTag_ = 0;
 };

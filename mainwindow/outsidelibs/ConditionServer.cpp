@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kServerConditionPage = "tsServerCondition";
 constexpr const char* kStopLossPage = "tsLoseGet";
-constexpr int kChinese = 2052;
 // A packed request larger than this is not a request.
 constexpr int kLargestRequest = 1 << 20;
 
@@ -32,7 +31,7 @@ bool ConditionServer::Start(bool clientConditionBound) {
     pages_.SetTradePageVisible(QString::fromLatin1(kStopLossPage), false);
     const TROperator* record = records().OperatorRecord();
     if (record == nullptr || clientConditionBound || record->ClientConditionRight != 0 ||
-        LType() != kChinese)
+        LType() != LanguageId::Chinese)
         return false;
     controls().SetControlVisible(QStringLiteral("btnStopHold"), false);
     if (record->ServerConditionRight == 0)

@@ -7,12 +7,6 @@
 #include "IOutsideRecords.h"
 #include "uTranslation.h"
 
-namespace {
-
-constexpr int kEnglish = 1033;
-
-} // namespace
-
 TAutoCode::TAutoCode(IOutsideRecords& records, IOutsideMessages& messages, ILibraryPages& pages,
                      IAutoCodeHost& autoCode)
     : ModuleLibrary(records, messages, QStringLiteral("TAutoCode"), QString::fromLatin1(FileName),
@@ -20,7 +14,7 @@ TAutoCode::TAutoCode(IOutsideRecords& records, IOutsideMessages& messages, ILibr
       pages_(pages), autoCode_(autoCode) {}
 
 bool TAutoCode::Bind() {
-    if (LType() == kEnglish)
+    if (EnglishChosen())
         return false;
     if (!Load({QString(), QStringLiteral("加载自动合约组件失败！")}))
         return false;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kBatchEnglish = 1033;
 constexpr const char* kBatchPage = "tsBatch";
 
 } // namespace
@@ -29,7 +28,7 @@ TBatchOrder::TBatchOrder(IOutsideRecords& records, IOutsideMessages& messages, I
 
 bool TBatchOrder::Bind() {
     const TROperator* record = records().OperatorRecord();
-    const bool allowed = record && record->BatchOrderRight != 0 && LType() != kBatchEnglish;
+    const bool allowed = record && record->BatchOrderRight != 0 && !EnglishChosen();
     pages_.SetTradePageVisible(QString::fromLatin1(kBatchPage), false);
     if (!allowed)
         return false;

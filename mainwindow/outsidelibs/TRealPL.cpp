@@ -12,12 +12,6 @@
 #include "ServerFunctions.h"
 #include "uTranslation.h"
 
-namespace {
-
-constexpr int kRealEnglish = 1033;
-
-} // namespace
-
 TRealPL::TRealPL(IOutsideRecords& records, IOutsideMessages& messages, ILibraryPages& pages,
                  IOutsideWindowControls& controls, IOutsideLink& link, IProfitHost& profit)
     : ModuleLibrary(records, messages, QStringLiteral("TRealPL"), QString::fromLatin1(FileName),
@@ -26,7 +20,7 @@ TRealPL::TRealPL(IOutsideRecords& records, IOutsideMessages& messages, ILibraryP
 
 bool TRealPL::Bind() {
     QWidget* outer = pages_.LibraryPanel(QStringLiteral("pnlPL"));
-    if (LType() == kRealEnglish) {
+    if (EnglishChosen()) {
         if (outer)
             outer->hide();
         return false;

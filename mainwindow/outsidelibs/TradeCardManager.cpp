@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kTradeCardEnglish = 1033;
 constexpr const char* kCardPage = "tsTradeCard";
 
 } // namespace
@@ -55,7 +54,7 @@ TradeCardManager::ClosePlan TradeCardManager::PlanClose(const QString& card) {
 
 bool TradeCardManager::LoadPlugin() {
     pages_.SetQuotePageVisible(QString::fromLatin1(kCardPage), false);
-    if (LType() == kTradeCardEnglish)
+    if (EnglishChosen())
         return false;
     const FailureTexts texts{QStringLiteral("加载交易卡组件失败,请检查安装程序是否完整!"),
                              QStringLiteral("加载交易卡组件失败！")};

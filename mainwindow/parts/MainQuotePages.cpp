@@ -21,12 +21,6 @@
 #include "TradeSettings.h"
 #include "uTranslation.h"
 
-namespace {
-
-constexpr int kQuotePagesEnglish = 1033;
-
-} // namespace
-
 MainQuotePages::MainQuotePages(TfrmMain& window, IOutsideLibraries& libraries, ITradeCard& card)
     : window_(window), libraries_(libraries), card_(card) {}
 
@@ -79,7 +73,7 @@ bool MainQuotePages::UsePriceLink() const {
 }
 
 bool MainQuotePages::English() const {
-    return LType() == kQuotePagesEnglish;
+    return EnglishChosen();
 }
 
 void MainQuotePages::AppLog(const QString& text) {

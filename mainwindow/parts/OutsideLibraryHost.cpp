@@ -40,8 +40,6 @@
 
 namespace {
 
-constexpr int kOutsideHostEnglish = 1033;
-
 // The system's order of making the managers, and of unbinding them.
 const char* const kOutsideCreationOrder[] = {"TBatchOrder", "TRealPL", "TAutoCode",
                                              "ConditionServer", "ConditionClient"};
@@ -104,7 +102,7 @@ void OutsideLibraryHost::BindAll(bool versionHelp) {
     ConditionServer* server = ConditionServerLibrary();
     if (TRealPL* realPL = RealPLLibrary())
         OutsideBindErrors([&] { realPL->Bind(); });
-    if (client && LType() != kOutsideHostEnglish)
+    if (client && !EnglishChosen())
         OutsideBindErrors([&] { client->LoadConditionPlugin(); });
     if (server)
         OutsideBindErrors([&] { server->Start(OutsideBound(client)); });

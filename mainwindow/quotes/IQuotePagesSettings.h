@@ -11,6 +11,6 @@ public:
     virtual QString AccountFolder() const = 0;
     virtual bool EnableExchCode() const = 0; // MyTrade.ini [Param]
     virtual bool UsePriceLink() const = 0;
-    virtual bool English() const = 0; // LType 1033
+    virtual bool English() const = 0; // EnglishChosen()
     virtual void AppLog(const QString& text) = 0;
 };

@@ -54,7 +54,7 @@ const QString kFirstWidthKey = QStringLiteral("FirstWidth");
 
 // A column that the English layout hides keeps the width stored for it.
 bool HiddenByLayout(const StringGrid& grid, const QString& column) {
-    if (LType() != 1033)
+    if (!EnglishChosen())
         return false;
     for (const EnglishHidden& hidden : kEnglishHidden)
         if (grid.objectName() == QLatin1String(hidden.grid) &&
@@ -308,7 +308,7 @@ void TRCCommnGrid::LoadGridStyle(StringGrid* grid, const CommFiledFlags& flags, 
         }
     }
 
-    if (LType() == 1033) {
+    if (EnglishChosen()) {
         for (const EnglishHidden& hidden : kEnglishHidden) {
             if (grid->objectName() == QLatin1String(hidden.grid)) {
                 const int column = grid->columnByName(QString::fromLatin1(hidden.column));

@@ -449,7 +449,6 @@ namespace {
 
 const QStringList kHoldItems{"mniNExportData",    "mniNLockHold", "mniNStopHold",  "mniNQuickDrop",
                              "mniNQuickDropOpen", "mniNDropOpen", "mniAddToCard_H"};
-constexpr int kTradeQueryEnglish = 1033;
 
 bool Holds(const QString& name) {
     return name == QLatin1String("AdvGridQueryHold") || name == QLatin1String("AdvGridQueryHoldF");
@@ -478,7 +477,7 @@ void TradeQueryPages::GridEnter(StringGrid* grid) {
     }
     const IPositionMenuHost* menu = services_.positionMenu;
     ShowTradeMenuItems({"mniNExportData"}, true);
-    if (LType() != kTradeQueryEnglish) {
+    if (!EnglishChosen()) {
         ShowTradeMenuItems({"mniNLockHold"}, true);
         if (menu && menu->ClientConditionLoaded()) {
             ShowTradeMenuItems({"mniNStopHold"}, true);

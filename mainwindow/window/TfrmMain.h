@@ -434,7 +434,7 @@ public:
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16], char (&opStation)[40]) const;
     bool ReverseModeActive() const;
 
-    // The interface language is English (1033).
+    // The language in force is English.
     bool English() const;
 
     // The outside libraries (TfrmMainOutside.cpp): bound after login in the system's

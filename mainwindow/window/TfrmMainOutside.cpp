@@ -3,15 +3,9 @@
 #include "TfrmMain.h"
 #include "uTranslation.h"
 
-namespace {
-
-constexpr int kOutsideEnglish = 1033;
-
-} // namespace
-
 void TfrmMain::StartOutsidePlugins() {
     outside_->BindAll(newVersionTip_);
-    if (LType() == kOutsideEnglish)
+    if (EnglishChosen())
         ApplyEnglishStartupLayout();
 }
 

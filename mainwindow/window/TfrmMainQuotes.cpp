@@ -26,12 +26,6 @@
 #include "TradeSettings.h"
 #include "uTranslation.h"
 
-namespace {
-
-constexpr int kQuotesEnglish = 1033;
-
-} // namespace
-
 void TfrmMain::CreateQuotePages() {
     auto* cache = dynamic_cast<THqCache*>(quoteCache_.get());
     auto* prices = dynamic_cast<TRCPriceGrid*>(priceGrid_.get());
@@ -99,7 +93,7 @@ void TfrmMain::UnsubscribeAllQuotes() {
 }
 
 bool TfrmMain::English() const {
-    return LType() == kQuotesEnglish;
+    return EnglishChosen();
 }
 
 void TfrmMain::SubscribeQuotes(const QString& code) {

@@ -130,10 +130,9 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
         // A refusal names no contract: it answers the oldest check still waiting, and
         // none waits when it answers one of the host's own checks, which reach the window
         // too. A refusal of a code no longer in a code box leaves the window alone.
-        const std::optional<QString> asked =
-            form.ContractChecks().Refused(ClockService::current().tickCount());
+        const auto asked = form.ContractChecks().Refused(ClockService::current().tickCount());
         const auto inBox = [&](const QComboBox* box) {
-            return asked->compare(box->currentText().trimmed(), Qt::CaseInsensitive) == 0;
+            return asked->code.compare(box->currentText().trimmed(), Qt::CaseInsensitive) == 0;
         };
         if (!asked || !(inBox(form.cbbEntrustCode) || inBox(form.cbbEntrustCode2)))
             return;

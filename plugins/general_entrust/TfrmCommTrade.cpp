@@ -390,7 +390,7 @@ void TfrmCommTrade::FormShow() {
     shown_ = true;
     TransForm(this, QStringLiteral("c_mervit"));
     SetLatinFont(this);
-    if (LType() == 1033)
+    if (EnglishChosen())
         ApplyEnglishLayout();
     const QDate trading =
         QDate::fromString(QString::number(TradingDate()), QStringLiteral("yyyyMMdd"));

@@ -101,7 +101,7 @@ public:
     // answer then puts no price into the box, which the next click would send unseen.
     bool OrderSentSinceCheck() const { return orderSentSinceCheck_; }
     // The contract checks asked and still waiting for their answers.
-    ContractChecksAsked& ContractChecks() { return contractChecks_; }
+    ContractChecksAsked<>& ContractChecks() { return contractChecks_; }
 
     // The order button "下单" and the parked-order button "埋单".
     void btnEntrustClick();
@@ -245,5 +245,5 @@ private:
     const QStringList* quickModes_ = nullptr;
     bool shown_ = false;
     bool orderSentSinceCheck_ = false;
-    ContractChecksAsked contractChecks_;
+    ContractChecksAsked<> contractChecks_;
 };

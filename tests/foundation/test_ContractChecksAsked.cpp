@@ -17,7 +17,7 @@ struct CheckStep {
 };
 
 std::vector<std::string> RefusalsOfChecks(const std::vector<CheckStep>& steps) {
-    ContractChecksAsked checks;
+    ContractChecksAsked<> checks;
     std::vector<std::string> refused;
     for (const CheckStep& step : steps) {
         const std::string what = step.what;
@@ -25,9 +25,10 @@ std::vector<std::string> RefusalsOfChecks(const std::vector<CheckStep>& steps) {
             checks.Asked(QString::fromLatin1(step.code), step.tick);
         else if (what == "ok")
             checks.Answered(QString::fromLatin1(step.code));
+        else if (const auto check = checks.Refused(step.tick))
+            refused.push_back(check->code.toStdString());
         else
-            refused.push_back(
-                checks.Refused(step.tick).value_or(QStringLiteral("-")).toStdString());
+            refused.push_back("-");
     }
     return refused;
 }
@@ -38,7 +39,7 @@ TEST(ContractChecksAsked, ARefusalAnswersTheOldestCheckStillWaiting) {
         std::vector<CheckStep> steps;
         std::vector<std::string> refused;
     };
-    const std::uint32_t lost = ContractChecksAsked::kLostAfterMs;
+    const std::uint32_t lost = ContractChecksAsked<>::kLostAfterMs;
     const Case cases[] = {
         {"in the order asked",
          {{"ask", " m2501 ", 0}, {"ask", "cu2501", 10}, {"refuse", "", 20}, {"refuse", "", 30}},
@@ -64,6 +65,31 @@ TEST(ContractChecksAsked, ARefusalAnswersTheOldestCheckStillWaiting) {
     for (const Case& c : cases) {
         EXPECT_EQ(RefusalsOfChecks(c.steps), c.refused) << c.name;
     }
+}
+
+TEST(ContractChecksAsked, EachCheckTakenGivesBackItsAsker) {
+    ContractChecksAsked<int> checks;
+    checks.Asked(QStringLiteral("m2501"), 0, 1);
+    checks.Asked(QStringLiteral("cu2501"), 10, 2);
+    checks.Asked(QStringLiteral("cu2501"), 20, 3);
+    checks.Asked(QStringLiteral("ag2512"), 30, 4);
+
+    const auto answered = checks.Answered(QStringLiteral(" CU2501"));
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->asker, 2) << "the oldest of its code, the older one dropped";
+    EXPECT_EQ(answered->code, QStringLiteral("CU2501"));
+    EXPECT_FALSE(checks.Answered(QStringLiteral("m2501"))) << "dropped as lost";
+
+    // Long after: a refusal takes only a check still in time, the oldest taken at any age.
+    const std::uint32_t late = 30 + ContractChecksAsked<int>::kLostAfterMs + 1;
+    checks.Asked(QStringLiteral("sr2501"), late, 5);
+    const auto oldest = checks.TakeOldest();
+    ASSERT_TRUE(oldest);
+    EXPECT_EQ(oldest->asker, 3);
+    const auto refused = checks.Refused(late);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->asker, 5) << "the check of tick 30 was lost";
+    EXPECT_TRUE(checks.Waiting().empty());
 }
 
 } // namespace

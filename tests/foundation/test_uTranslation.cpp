@@ -36,6 +36,7 @@ protected:
 TEST_F(NoLibrary, WithoutALanguageSectionEveryKindGivesItsInput) {
     prepare(0, false);
     EXPECT_EQ(LType(), 2052);
+    EXPECT_FALSE(EnglishChosen());
     EXPECT_FALSE(TranslationEnabled());
     for (const char kind : {'0', '1', '2', '7'}) {
         EXPECT_EQ(TransText(QStringLiteral("操作提示"), kind), QStringLiteral("操作提示"));
@@ -52,6 +53,7 @@ TEST_F(NoLibrary, WithoutALanguageSectionEveryKindGivesItsInput) {
 TEST_F(NoLibrary, AMissingLibraryFileLeavesTranslationOff) {
     prepare(1033, false);
     EXPECT_EQ(LType(), 1033);
+    EXPECT_TRUE(EnglishChosen()) << "the setting holds, though nothing is translated";
     EXPECT_FALSE(TranslationEnabled());
     EXPECT_EQ(TransText("操作提示", '0'), QStringLiteral("操作提示"));
 }

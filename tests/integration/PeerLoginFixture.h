@@ -273,6 +273,12 @@ public:
         if (peer)
             peer->Stop();
         StoredSecret::setKeyFile({});
+        // The language of the other tests again.
+        if (languageStarted_) {
+            FreeLanguageLibrary();
+            ToolkitTexts::Install(LanguageId::English);
+            languageStarted_ = false;
+        }
     }
 
     QString clientIniPath() const {
@@ -286,6 +292,28 @@ public:
                              inProgram(QLatin1String(name))))
                 return false;
         return true;
+    }
+
+    // The interface language chosen in the scratch program folder's Client.ini, with its
+    // library there, and read as the program reads it at its start: translation on for
+    // English, off for Chinese. StopPeer gives the other tests theirs back.
+    ::testing::AssertionResult StartInLanguage(int language) {
+        languageStarted_ = true;
+        if (!linkEnglishLibrary(folder.path()))
+            return ::testing::AssertionFailure() << "the English library is not in the folder";
+        writeClientLanguage(folder.path(), language);
+        ReadLanguageAtStart();
+        if (TranslationEnabled() != (language == LanguageId::English))
+            return ::testing::AssertionFailure()
+                   << "language " << language << " asked, " << LType() << " in force with"
+                   << (TranslationEnabled() ? "" : "out") << " translation";
+        return ::testing::AssertionSuccess();
+    }
+    // What the program does at its start, before any window exists: the language setting
+    // read, its library loaded and the toolkit's texts put in that language.
+    static void ReadLanguageAtStart() {
+        LoadLanguageLibrary();
+        ToolkitTexts::Install(TranslationEnabled() ? LType() : LanguageId::Chinese);
     }
 
     // A process's first login pays for fonts, styles and the libraries' loading, which
@@ -378,41 +406,37 @@ public:
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
                               Qt::LeftButton);
         }};
-};
-
-// The interface language chosen in the scratch program folder's Client.ini, with its
-// library there, and read as the program reads it at its start, before any window exists;
-// the language of the other tests again when it ends.
-class InterfaceLanguage {
-public:
-    InterfaceLanguage(const PeerLogin& login, int language) {
-        linkEnglishLibrary(login.folder.path());
-        writeClientLanguage(login.folder.path(), language);
-        LoadLanguageLibrary();
-        ToolkitTexts::Install(TranslationEnabled() ? LType() : ToolkitTexts::kChineseLanguageId);
-        loaded_ = TranslationEnabled() == (language == kEnglish);
-    }
-    ~InterfaceLanguage() {
-        FreeLanguageLibrary();
-        ToolkitTexts::Install(kEnglish);
-    }
-    InterfaceLanguage(const InterfaceLanguage&) = delete;
-    InterfaceLanguage& operator=(const InterfaceLanguage&) = delete;
-
-    // The language is in force: translation on for English, off for Chinese.
-    bool Loaded() const { return loaded_; }
-
-    static constexpr int kEnglish = 1033;
-    static constexpr int kChinese = ToolkitTexts::kChineseLanguageId;
 
 private:
-    bool loaded_ = false;
+    bool languageStarted_ = false;
 };
 
 class PeerLoginTest : public ::testing::Test, public PeerLogin {
 protected:
     void SetUp() override { ASSERT_TRUE(StartPeer()); }
     void TearDown() override { StopPeer(); }
+};
+
+// The part of a test's name that tells its interface language.
+inline std::string LanguageName(const ::testing::TestParamInfo<int>& info) {
+    return info.param == LanguageId::English ? "English" : "Chinese";
+}
+
+// A test in each interface language, its parameter, which the program starts in with both
+// entrust plug-ins in its folder.
+class PeerLanguageTest : public PeerLoginTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        PeerLoginTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(BindEntrustPlugins());
+        ASSERT_TRUE(StartInLanguage(GetParam()));
+    }
+    void TearDown() override {
+        PeerLoginTest::TearDown();
+        AppPaths::setProgramFolder(QString());
+    }
 };
 
 } // namespace

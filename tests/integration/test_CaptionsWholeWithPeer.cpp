@@ -24,16 +24,11 @@
 
 #include "EventPump.h"
 #include "PeerLoginFixture.h"
-#include "ProgramLanguage.h"
 #include "StringGrid.h"
-#include "ToolkitTexts.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
 
 namespace {
-
-constexpr int kEnglish = 1033;
-constexpr int kChinese = 2052;
 
 // The titles a shown grid does not show whole: in the section as the header has it now,
 // the title in the header's font, centred between the style's margins, and left of the
@@ -115,26 +110,8 @@ std::vector<std::string> CutTitlesOnEveryPage(QWidget& area) {
 
 // The main window in the interface language the program folder's Client.ini names, as the
 // program starts in it, logged in against the peer.
-class CaptionsWholeWithPeer : public PeerLoginTest, public ::testing::WithParamInterface<int> {
+class CaptionsWholeWithPeer : public PeerLanguageTest {
 protected:
-    void SetUp() override {
-        PeerLoginTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(linkEnglishLibrary(folder.path()));
-        ASSERT_TRUE(BindEntrustPlugins());
-        writeClientLanguage(folder.path(), GetParam());
-        LoadLanguageLibrary();
-        ToolkitTexts::Install(TranslationEnabled() ? LType() : kChinese);
-        ASSERT_EQ(TranslationEnabled(), GetParam() == kEnglish);
-    }
-    void TearDown() override {
-        PeerLoginTest::TearDown();
-        FreeLanguageLibrary();
-        ToolkitTexts::Install(kEnglish);
-        AppPaths::setProgramFolder(QString());
-    }
-
     // Chooses the menu item and, once the window of that name shows (modal or not), hands
     // it to `work`, then closes it as its user does.
     void WithWindowOf(TfrmMain& window, const char* item, const char* form,
@@ -255,10 +232,7 @@ TEST_P(CaptionsWholeWithPeer, TheAgentWindowShowsItsHedgeCaptionAndColumnTitlesW
     EXPECT_EQ(CutTitlesOnEveryPage(*agent), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CaptionsWholeWithPeer, ::testing::Values(kChinese, kEnglish),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == kEnglish ? std::string("English")
-                                                           : std::string("Chinese");
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, CaptionsWholeWithPeer,
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 } // namespace

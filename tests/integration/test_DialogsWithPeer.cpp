@@ -152,14 +152,12 @@ std::vector<std::string> CutLists(QWidget& page) {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogsInBothLanguages,
-                         ::testing::Values(InterfaceLanguage::kChinese,
-                                           InterfaceLanguage::kEnglish));
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English));
 
 // "委托参数" opened from the menu: every list of every page, turned to by its tab, shows its
 // longest item whole while closed, in the interface language.
 TEST_P(DialogsInBothLanguages, TheEntrustSettingsListsShowTheirLongestItemsWhole) {
-    InterfaceLanguage language(*this, GetParam());
-    ASSERT_TRUE(language.Loaded());
+    ASSERT_TRUE(StartInLanguage(GetParam()));
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.show();
@@ -190,9 +188,8 @@ TEST_P(DialogsInBothLanguages, TheEntrustSettingsListsShowTheirLongestItemsWhole
 // The other language chosen in 显示 > 语言 asks before the restart in the language in force,
 // the question mark as that language writes it; No keeps the window.
 TEST_P(DialogsInBothLanguages, TheLanguageSwitchAsksInTheLanguageInForce) {
-    InterfaceLanguage language(*this, GetParam());
-    ASSERT_TRUE(language.Loaded());
-    const bool english = GetParam() == InterfaceLanguage::kEnglish;
+    ASSERT_TRUE(StartInLanguage(GetParam()));
+    const bool english = GetParam() == LanguageId::English;
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     window.show();

@@ -506,8 +506,7 @@ TEST_P(GeneralEntrustAtDefaultSize, EveryLayoutShowsItsOrderButtonWholeAndPlaces
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(VELONTRA_PROGRAM_DIR "/") + QLatin1String(TRealPL::FileName),
                     inProgram(QLatin1String(TRealPL::FileName))));
-    const InterfaceLanguage interface(*this, language);
-    ASSERT_TRUE(interface.Loaded());
+    ASSERT_TRUE(StartInLanguage(language));
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis(window);
     ASSERT_TRUE(pumpEventsUntil([&] { return !window.Orders().TradingCodes().empty(); }));
@@ -550,7 +549,7 @@ TEST_P(GeneralEntrustAtDefaultSize, EveryLayoutShowsItsOrderButtonWholeAndPlaces
         auto* button = Control<QPushButton>(form, "btnEntrust");
         EXPECT_TRUE(InSight(window, button));
         // The profit line is bound in the Chinese program only (see the report).
-        if (language == InterfaceLanguage::kChinese) {
+        if (language == LanguageId::Chinese) {
             EXPECT_TRUE(InSight(window, line));
         }
         Shoot(window, QStringLiteral("default-%1-%2")
@@ -565,12 +564,6 @@ TEST_P(GeneralEntrustAtDefaultSize, EveryLayoutShowsItsOrderButtonWholeAndPlaces
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GeneralEntrustAtDefaultSize,
-                         ::testing::Values(InterfaceLanguage::kChinese,
-                                           InterfaceLanguage::kEnglish),
-                         [](const auto& info) {
-                             return info.param == InterfaceLanguage::kEnglish
-                                        ? std::string("English")
-                                        : std::string("Chinese");
-                         });
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 } // namespace

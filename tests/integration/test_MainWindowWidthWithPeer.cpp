@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -27,8 +26,6 @@
 #include "EventPump.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
-#include "ProgramLanguage.h"
-#include "ToolkitTexts.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
 
@@ -181,17 +178,7 @@ TEST_F(MainWindowWidthWithPeer, AGroupOrderOfTheAgentWindowKeepsTheDefaultWidth)
 // In English the built-in panel is wider than the general entrust window: the way back to
 // it from the general entrust window keeps the width, and the panel shows whole.
 TEST_F(MainWindowWidthWithPeer, InEnglishTheWayBackFromTheGeneralEntrustKeepsTheDefaultWidth) {
-    constexpr int english = 1033;
-    ASSERT_TRUE(linkEnglishLibrary(folder.path()));
-    writeClientLanguage(folder.path(), english);
-    // As the program reads the setting at its start, before any window exists.
-    LoadLanguageLibrary();
-    ToolkitTexts::Install(TranslationEnabled() ? LType() : ToolkitTexts::kChineseLanguageId);
-    const auto restoreLanguage = qScopeGuard([] {
-        FreeLanguageLibrary();
-        ToolkitTexts::Install(english);
-    });
-    ASSERT_TRUE(TranslationEnabled());
+    ASSERT_TRUE(StartInLanguage(LanguageId::English));
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -230,23 +217,9 @@ protected:
                 ASSERT_TRUE(QFile::link(library.absoluteFilePath(), inProgram(library.fileName())));
             }
         }
-        if (GetParam() == kEnglish) {
-            ASSERT_TRUE(linkEnglishLibrary(folder.path()));
-            writeClientLanguage(folder.path(), kEnglish);
-            // As the program reads the setting at its start, before any window exists.
-            LoadLanguageLibrary();
-            ToolkitTexts::Install(TranslationEnabled() ? LType()
-                                                       : ToolkitTexts::kChineseLanguageId);
-            english_ = true;
-            ASSERT_TRUE(TranslationEnabled());
+        if (GetParam() == LanguageId::English) {
+            ASSERT_TRUE(StartInLanguage(LanguageId::English));
         }
-    }
-    void TearDown() override {
-        if (english_) {
-            FreeLanguageLibrary();
-            ToolkitTexts::Install(kEnglish);
-        }
-        PeerLoginTest::TearDown();
     }
 
     // Whether no parent of the part, up to its window, cuts any of it away.
@@ -274,9 +247,6 @@ protected:
         }
         return hidden;
     }
-
-    static constexpr int kEnglish = 1033;
-    bool english_ = false;
 };
 
 TEST_P(MainWindowDefaultSizeWithPeer, OpensAtTheStoredSizeWithItsBottomAndOrderPanelInSight) {
@@ -420,9 +390,7 @@ TEST_P(MainWindowDefaultSizeWithPeer, TheFastBarLeavesTheTransparencyBoxClearAnd
     EXPECT_TRUE(pumpEventsUntil([&] { return window.GeneralEntrustMode(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MainWindowDefaultSizeWithPeer, ::testing::Values(0, 1033),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == 1033 ? "English" : "Chinese");
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowDefaultSizeWithPeer,
+                         ::testing::Values(0, LanguageId::English), LanguageName);
 
 } // namespace

@@ -23,14 +23,12 @@
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
-#include "ProgramLanguage.h"
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StatusLine.h"
 #include "TestPeer.h"
 #include "TfrmMain.h"
 #include "TfrmMiniEntrust.h"
-#include "ToolkitTexts.h"
 #include "TrayIconHandler.h"
 #include "uTranslation.h"
 
@@ -299,16 +297,7 @@ protected:
         MiniEntrustWithPeer::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(linkEnglishLibrary(folder.path()));
-        writeClientLanguage(folder.path(), 1033);
-        LoadLanguageLibrary();
-        ToolkitTexts::Install(LType());
-        ASSERT_TRUE(TranslationEnabled());
-    }
-    void TearDown() override {
-        MiniEntrustWithPeer::TearDown();
-        FreeLanguageLibrary();
-        ToolkitTexts::Install(1033);
+        ASSERT_TRUE(StartInLanguage(LanguageId::English));
     }
 };
 

@@ -24,21 +24,13 @@
 #include "MainOrderRoad.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
-#include "ProgramLanguage.h"
 #include "StringGrid.h"
 #include "TestPeer.h"
 #include "TfrmMain.h"
-#include "ToolkitTexts.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
 
 namespace {
-
-// The interface languages' ids.
-struct RefillLanguage {
-    static constexpr int English = 1033;
-    static constexpr int Chinese = ToolkitTexts::kChineseLanguageId;
-};
 
 enum class CancelRoad { DeleteKey, DoubleClick, CancelButton };
 
@@ -79,16 +71,7 @@ protected:
             amounts.write("cu2501,5,6,30,0,0,\n");
         }
         // The interface language is read at the program's start, before any window.
-        ASSERT_TRUE(linkEnglishLibrary(folder.path()));
-        writeClientLanguage(folder.path(), GetParam().language);
-        LoadLanguageLibrary();
-        ToolkitTexts::Install(TranslationEnabled() ? LType() : RefillLanguage::Chinese);
-        ASSERT_EQ(TranslationEnabled(), GetParam().language == RefillLanguage::English);
-    }
-    void TearDown() override {
-        PeerLoginTest::TearDown();
-        FreeLanguageLibrary();
-        ToolkitTexts::Install(RefillLanguage::English);
+        ASSERT_TRUE(StartInLanguage(GetParam().language));
     }
 
     static StringGrid& Entrusts(TfrmMain& window) {
@@ -259,12 +242,12 @@ TEST_P(RefillAfterCancelWithPeer, TheConfirmedCancelPutsTheOrdersOpenLotsBackInt
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, RefillAfterCancelWithPeer,
-    ::testing::Values(RefillCase{"ChineseDeleteKey", RefillLanguage::Chinese, CancelRoad::DeleteKey,
+    ::testing::Values(RefillCase{"ChineseDeleteKey", LanguageId::Chinese, CancelRoad::DeleteKey,
                                  "4 平今仓"},
-                      RefillCase{"EnglishDoubleClick", RefillLanguage::English,
-                                 CancelRoad::DoubleClick, "4 Close today"},
-                      RefillCase{"ChineseCancelButtonStatusReturnLags", RefillLanguage::Chinese,
+                      RefillCase{"EnglishDoubleClick", LanguageId::English, CancelRoad::DoubleClick,
+                                 "4 Close today"},
+                      RefillCase{"ChineseCancelButtonStatusReturnLags", LanguageId::Chinese,
                                  CancelRoad::CancelButton, "4 平今仓", true},
-                      RefillCase{"ChinesePriceLinkHeldOff", RefillLanguage::Chinese,
+                      RefillCase{"ChinesePriceLinkHeldOff", LanguageId::Chinese,
                                  CancelRoad::DeleteKey, "4 平今仓", false, true}),
     [](const ::testing::TestParamInfo<RefillCase>& info) { return std::string(info.param.name); });

@@ -12,9 +12,7 @@
 #include "EventPump.h"
 #include "IniFile.h"
 #include "PeerLoginFixture.h"
-#include "ProgramLanguage.h"
 #include "ShownTabs.h"
-#include "ToolkitTexts.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
 
@@ -26,14 +24,10 @@ namespace {
 // not fit.
 class TradeTabsWithPeer : public PeerLoginTest {
 protected:
-    static constexpr int kEnglish = 1033;
-    static constexpr int kChinese = 2052;
-
     void SetUp() override {
         PeerLoginTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(linkEnglishLibrary(folder.path()));
         ASSERT_TRUE(BindEntrustPlugins());
         // The outside libraries an installation ships: in Chinese the server condition
         // library shows the last pages.
@@ -43,22 +37,12 @@ protected:
                                     inProgram(QLatin1String(name))))
                 << name;
         SetLanguageSwitchServices({[this] { ++restarts_; }});
-        StartProgram();
+        ASSERT_TRUE(StartInLanguage(LanguageId::Chinese));
     }
     void TearDown() override {
         SetLanguageSwitchServices({});
         PeerLoginTest::TearDown();
-        FreeLanguageLibrary();
-        ToolkitTexts::Install(kEnglish);
         AppPaths::setProgramFolder(QString());
-    }
-
-    // What the program does at its start, before any window exists: the language setting
-    // read and its library loaded.
-    static void StartProgram() {
-        FreeLanguageLibrary();
-        LoadLanguageLibrary();
-        ToolkitTexts::Install(TranslationEnabled() ? LType() : kChinese);
     }
 
     static QToolButton* Arrow(QTabBar& bar, Qt::ArrowType direction) {
@@ -136,7 +120,9 @@ TEST_F(TradeTabsWithPeer, EveryTradeTabIsReachedByMouseInBothLanguagesAcrossLang
     const struct {
         int language;
         const char* switchTo;
-    } kRuns[] = {{kChinese, "mniEnglish"}, {kEnglish, "mniChinese"}, {kChinese, nullptr}};
+    } kRuns[] = {{LanguageId::Chinese, "mniEnglish"},
+                 {LanguageId::English, "mniChinese"},
+                 {LanguageId::Chinese, nullptr}};
     for (const auto& run : kRuns) {
         SCOPED_TRACE(run.language);
         ASSERT_EQ(LType(), run.language);
@@ -159,7 +145,7 @@ TEST_F(TradeTabsWithPeer, EveryTradeTabIsReachedByMouseInBothLanguagesAcrossLang
             if (HasFatalFailure())
                 return;
         }
-        StartProgram();
+        ReadLanguageAtStart();
     }
 }
 
@@ -168,9 +154,8 @@ TEST_F(TradeTabsWithPeer, EveryTradeTabIsReachedByMouseInBothLanguagesAcrossLang
 // hidden: where the tabs do not fit, every quote tab shown is still reached by the arrows
 // and a click.
 TEST_F(TradeTabsWithPeer, EveryQuoteTabIsReachedByMouseWhenTheEnglishTabsScroll) {
-    writeClientLanguage(folder.path(), kEnglish);
-    StartProgram();
-    ASSERT_EQ(LType(), kEnglish);
+    ASSERT_TRUE(StartInLanguage(LanguageId::English));
+    ASSERT_EQ(LType(), LanguageId::English);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80003"), QStringLiteral("555555")))
         << Diagnosis();

@@ -51,17 +51,12 @@
 #include "MenuClicks.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
-#include "ProgramLanguage.h"
 #include "ShownTabs.h"
 #include "StringGrid.h"
-#include "ToolkitTexts.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
 
 namespace {
-
-constexpr int kEnglish = 1033;
-constexpr int kChinese = 2052;
 
 // One text a user can read, with where it stands.
 struct ShownText {
@@ -434,34 +429,20 @@ private:
     std::function<void(QWidget&)> check_;
 };
 
-class UserWalkLanguages : public PeerLoginTest, public ::testing::WithParamInterface<int> {
+class UserWalkLanguages : public PeerLanguageTest {
 public:
     void SetUp() override {
-        PeerLoginTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(linkEnglishLibrary(folder.path()));
-        ASSERT_TRUE(BindEntrustPlugins());
-        UseLanguage(GetParam());
+        language_ = GetParam();
+        PeerLanguageTest::SetUp();
     }
 
-    // The interface language chosen and the program started again: the setting read as the
-    // program does at its start, before any window exists.
+    // The interface language chosen and the program started again.
     void UseLanguage(int language) {
-        writeClientLanguage(folder.path(), language);
-        LoadLanguageLibrary();
-        ToolkitTexts::Install(TranslationEnabled() ? LType() : kChinese);
         language_ = language;
-        ASSERT_EQ(TranslationEnabled(), language == kEnglish);
-    }
-    void TearDown() override {
-        PeerLoginTest::TearDown();
-        FreeLanguageLibrary();
-        ToolkitTexts::Install(kEnglish);
-        AppPaths::setProgramFolder(QString());
+        ASSERT_TRUE(StartInLanguage(language));
     }
 
-    bool English() const { return language_ == kEnglish; }
+    bool English() const { return language_ == LanguageId::English; }
 
     // The module whose key table names the window: a plug-in's form class lives in the
     // plug-in's library.
@@ -570,7 +551,7 @@ public:
         EXPECT_TRUE(MenuClicks::ChooseShown(window, *bar, item));
     }
 
-    int language_ = kChinese;
+    int language_ = LanguageId::Chinese;
     std::set<QString> walked_;
     ShowWatcher watcher_{[this](QWidget& window) { CheckTexts(window); }};
 };
@@ -994,7 +975,7 @@ TEST_P(UserWalkLanguages, EveryFormSpeaksTheInterfaceLanguage) {
 // files hold the widths the program chose for the other language's headers. A width the
 // user dragged stays in either language.
 TEST_P(UserWalkLanguages, EveryTradePageShowsItsHeadersWhole) {
-    const int other = English() ? kChinese : kEnglish;
+    const int other = English() ? LanguageId::Chinese : LanguageId::English;
     const QString dragGrid = QStringLiteral("AdvGridQueryEntrust");
     const QString dragColumn = QStringLiteral("ContractCode");
     int dragged = 0;
@@ -1044,8 +1025,5 @@ TEST_P(UserWalkLanguages, EveryTradePageShowsItsHeadersWhole) {
     EXPECT_GT(dragged, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, UserWalkLanguages, ::testing::Values(kEnglish, kChinese),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == kEnglish ? std::string("English")
-                                                           : std::string("Chinese");
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, UserWalkLanguages,
+                         ::testing::Values(LanguageId::English, LanguageId::Chinese), LanguageName);

@@ -28,7 +28,7 @@ inline int switchToEnglishAndRestart(const std::function<void()>& closing) {
     mainWindow.show();
     QMenu languages;
     QAction* english = languages.addAction(QStringLiteral("English"));
-    ControlTag::setHint(english, QStringLiteral("1033"));
+    ControlTag::setHint(english, QString::number(LanguageId::English));
     SwitchLanguage(&mainWindow, english);
     SetLanguageSwitchServices({});
     return restarts;

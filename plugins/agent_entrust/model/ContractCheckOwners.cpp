@@ -1,53 +1,41 @@
 #include "ContractCheckOwners.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 
-#include "FixedText.h"
+#include <QString>
 
-namespace {
-
-std::string ContractKey(const std::string& code) {
-    std::string key = FixedText::trim(code);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return key;
-}
-
-} // namespace
+#include "ClockService.h"
 
 void ContractCheckOwners::Asked(Owner owner, const std::string& code, const std::string& account) {
-    asked_.push_back({owner, ContractKey(code), account, std::chrono::steady_clock::now()});
+    checks_.Asked(QString::fromStdString(code), ClockService::current().tickCount(),
+                  {owner, account});
 }
 
 bool ContractCheckOwners::Waiting(Owner owner, const std::string& code,
                                   const std::string& account) const {
-    constexpr auto AnswerTime = std::chrono::seconds(5);
-    const std::string key = ContractKey(code);
-    const auto recent = std::chrono::steady_clock::now() - AnswerTime;
-    return std::any_of(asked_.begin(), asked_.end(), [&](const Check& check) {
-        return check.owner == owner && check.code == key && check.account == account &&
-               check.when > recent;
+    constexpr std::uint32_t kAnswerTimeMs = 5000;
+    const QString key = ContractCheckKey(QString::fromStdString(code));
+    const std::uint32_t now = ClockService::current().tickCount();
+    const auto& waiting = checks_.Waiting();
+    return std::any_of(waiting.begin(), waiting.end(), [&](const auto& check) {
+        return check.asker.owner == owner && check.code == key && check.asker.account == account &&
+               now - check.tick < kAnswerTimeMs;
     });
 }
 
 std::optional<ContractCheckOwners::Owner> ContractCheckOwners::Answered(const std::string& code) {
-    const std::string key = ContractKey(code);
-    const auto match = key.empty()
-                           ? asked_.begin()
-                           : std::find_if(asked_.begin(), asked_.end(),
-                                          [&](const Check& check) { return check.code == key; });
-    if (match == asked_.end())
+    const QString key = ContractCheckKey(QString::fromStdString(code));
+    const auto check = key.isEmpty() ? checks_.TakeOldest() : checks_.Answered(key);
+    if (!check)
         return std::nullopt;
-    const Owner owner = match->owner;
-    asked_.erase(asked_.begin(), match + 1);
-    return owner;
+    return check->asker.owner;
 }
 
 std::optional<ContractCheckOwners::Refusal> ContractCheckOwners::Refused() {
-    if (asked_.empty())
+    // At any age: a check is noted only while the trade link is up.
+    const auto check = checks_.TakeOldest();
+    if (!check)
         return std::nullopt;
-    Refusal refusal{asked_.front().owner, asked_.front().code};
-    asked_.pop_front();
-    return refusal;
+    return Refusal{check->asker.owner, check->code.toStdString()};
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <chrono>
-#include <deque>
 #include <optional>
 #include <string>
+
+#include "ContractChecksAsked.h"
 
 // Who asked for each contract check still unanswered. The order entry and the replace
 // and lock dialogs all ask the server the same question (function 1002); the answer
@@ -29,14 +29,12 @@ public:
         std::string code;
     };
     std::optional<Refusal> Refused();
-    bool Empty() const { return asked_.empty(); }
+    bool Empty() const { return checks_.Waiting().empty(); }
 
 private:
-    struct Check {
+    struct Asker {
         Owner owner;
-        std::string code; // trimmed, in capitals
         std::string account;
-        std::chrono::steady_clock::time_point when;
     };
-    std::deque<Check> asked_;
+    ContractChecksAsked<Asker> checks_;
 };

@@ -179,7 +179,7 @@ void TfrmPreMody::btnOKClick() {
     SetCell("ContractCode", contract);
     // The grid shows sell and close words behind a blank, as the word tables give them;
     // another language shows them trimmed.
-    const bool chinese = LType() == 2052;
+    const bool chinese = LType() == LanguageId::Chinese;
     const auto shown = [&](const QString& text, bool blank) {
         return blank && chinese ? QLatin1Char(' ') + text : text.trimmed();
     };

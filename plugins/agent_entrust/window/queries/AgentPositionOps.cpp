@@ -102,7 +102,7 @@ AgentPositionOps::AgentPositionOps(TfrmCombinEntrust& window, const IAgentHost& 
     connect(window.btnQuickDropOpen, &QPushButton::clicked, this,
             [this] { mniQuickDropOpenClick(); });
     // The English strip has no room for the lock; the popup entry stays for it.
-    if (LType() == 1033)
+    if (EnglishChosen())
         window.btnLockHold->hide();
 }
 

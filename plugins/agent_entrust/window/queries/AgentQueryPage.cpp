@@ -769,7 +769,7 @@ void AgentQueryPage::UpdatePopupEntries(QWidget* focused, QWidget* previous) {
             w.mniNCancelModi->setVisible(false);
             w.mniNWithDraw->setVisible(false);
             w.mniQuickDrop->setVisible(true);
-            w.mniLockHold->setVisible(LType() != 1033);
+            w.mniLockHold->setVisible(!EnglishChosen());
             const bool reverse = w.ReverseButtonsEnabled();
             w.mniDropOpen->setVisible(reverse);
             w.mniQuickDropOpen->setVisible(reverse);
