@@ -1,8 +1,8 @@
 // What the user reads at the main window's default size in each interface language: every
 // column title of the grids the user opens stands whole in its header section (with the
 // sort mark beside it where a click on the header sorts), a query window of few columns
-// shows them all, and the agent window's hedge caption stays clear of its order fields'
-// scroll bar.
+// shows them all, a fill return in the hint line shows within the window and whole in its
+// tip, and the agent window's hedge caption stays clear of its order fields' scroll bar.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -21,10 +21,13 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
+#include "ElidedLabel.h"
 #include "EventPump.h"
 #include "PeerLoginFixture.h"
 #include "ProgramLanguage.h"
+#include "StatusLine.h"
 #include "StringGrid.h"
 #include "ToolkitTexts.h"
 #include "TradeQueryPages.h"
@@ -219,6 +222,52 @@ TEST_P(CaptionsWholeWithPeer, TheMainWindowsPagesAndQueriesShowEveryColumnTitleW
             }
         });
     }
+}
+
+TEST_P(CaptionsWholeWithPeer, AFillReturnShowsWithinTheWindowAndWholeInTheHintLinesTip) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Opening orders need the day's bill confirmed.
+    ASSERT_TRUE(ConfirmLoginBill(window));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // A buy of m2501 below the market rests; the market coming down fills it.
+    OrderPanel& panel = *window.EntrustPanel();
+    EnterContractCode(panel, QStringLiteral("m2501"));
+    TypeOrderFields(panel, Qt::Key_1, Qt::Key_1, QStringLiteral("3000"), QStringLiteral("1"));
+    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        const auto book = peer->Orders().Entrusts("80001");
+        return book.back().code == "m2501" && book.back().price == 3000;
+    })) << Diagnosis();
+    const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 2990));
+    ElidedLabel* hint = window.Status()->pnlEntrustHint();
+    const QString fillWord = TransText(QStringLiteral("成交编号"), '2');
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return hint->text().contains(fillWord) && hint->text().contains(number);
+    })) << hint->text().toStdString();
+    QCoreApplication::processEvents();
+
+    // The line shows within the window: the text whole, or its start ended by an ellipsis.
+    const QString shown = hint->shownText();
+    EXPECT_TRUE(QRect(QPoint(0, 0), window.size())
+                    .contains(QRect(hint->mapTo(&window, QPoint(0, 0)), hint->size())));
+    EXPECT_LE(hint->fontMetrics().horizontalAdvance(shown), hint->contentsRect().width())
+        << shown.toStdString();
+    if (shown != hint->text()) {
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(hint->text().startsWith(shown.chopped(1))) << shown.toStdString();
+    }
+    // The mouse come to rest on the line shows the whole text in its tip.
+    QTest::mouseMove(hint, QPoint(2, 2));
+    QTest::mouseMove(hint, hint->rect().center());
+    ASSERT_TRUE(pumpEventsUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), hint->text());
+    QToolTip::hideText();
 }
 
 TEST_P(CaptionsWholeWithPeer, TheAgentWindowShowsItsHedgeCaptionAndColumnTitlesWhole) {
