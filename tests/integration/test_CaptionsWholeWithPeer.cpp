@@ -1,8 +1,10 @@
 // What the user reads at the main window's default size in each interface language: every
 // column title of the grids the user opens stands whole in its header section (with the
 // sort mark beside it where a click on the header sorts), a query window of few columns
-// shows them all, a fill return in the hint line shows within the window and whole in its
-// tip, and the agent window's hedge caption stays clear of its order fields' scroll bar.
+// shows them all, the money flow and the history answers show every cell whole, a fill
+// return in the hint line shows within the window and whole in its tip, the history
+// window's footer keeps its place on every tab, and the agent window's hedge caption stays
+// clear of its order fields' scroll bar.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -29,6 +31,7 @@
 #include "ProgramLanguage.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
+#include "TfrmQueryHisdata.h"
 #include "ToolkitTexts.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
@@ -71,6 +74,26 @@ std::vector<std::string> CutTitles(const StringGrid& grid) {
             cut.push_back(grid.objectName().toStdString() + "." +
                           grid.column(column).name.toStdString() + " \"" + title.toStdString() +
                           "\" in " + std::to_string(header->sectionSize(column)));
+    }
+    return cut;
+}
+
+// The cells of a grid whose texts do not show whole in their sections, as the grid measures
+// a text it is to show.
+std::vector<std::string> CutCells(const StringGrid& grid) {
+    std::vector<std::string> cut;
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        if (header->isSectionHidden(column) || header->sectionSize(column) <= 0)
+            continue;
+        const QFont font = grid.column(column).font ? *grid.column(column).font : grid.font();
+        for (int row = 1; row < grid.rowCount(); ++row) {
+            const QString text = grid.cell(column, row);
+            if (grid.cellWidthToShow(text, font) > header->sectionSize(column))
+                cut.push_back(grid.objectName().toStdString() + "." +
+                              grid.column(column).name.toStdString() + " \"" + text.toStdString() +
+                              "\" in " + std::to_string(header->sectionSize(column)));
+        }
     }
     return cut;
 }
@@ -268,6 +291,54 @@ TEST_P(CaptionsWholeWithPeer, AFillReturnShowsWithinTheWindowAndWholeInTheHintLi
     ASSERT_TRUE(pumpEventsUntil([] { return QToolTip::isVisible(); }));
     EXPECT_EQ(QToolTip::text(), hint->text());
     QToolTip::hideText();
+}
+
+TEST_P(CaptionsWholeWithPeer, TheMoneyFlowAndTheHistoryAnswersShowEveryCellWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+
+    // The money-flow page, chosen by its tab: a transfer from the bank and a fee's remark.
+    TradeQueryPages* pages = window.TradePages();
+    ClickTab(*pages->tabBar(), TradeQueryPages::PageQueryCurrent);
+    const StringGrid* flow = pages->TradeGrid(QStringLiteral("AdvGridQueryCurrent"));
+    const int remark = flow->columnByName(QStringLiteral("Summary"));
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return flow->rowCount() >= 3 && !flow->cell(remark, 2).isEmpty();
+    })) << Diagnosis();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CutCells(*flow), std::vector<std::string>{});
+
+    // Each tab of the history window queried by its button, in a window of its own as the
+    // queries are paced; the footer's button stands where the first tab shows it.
+    const struct {
+        TfrmQueryHisdata::Tab tab;
+        const char* button;
+    } tabs[] = {{TfrmQueryHisdata::TabEntrust, "btnQueryEntrust"},
+                {TfrmQueryHisdata::TabBusin, "btnQueryBusin"},
+                {TfrmQueryHisdata::TabBank, "btnQueryBank"}};
+    QRect exitPlace;
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.button);
+        WithWindowOf(window, "mniNQueryHisData", "frmQueryHisdata", [&](QWidget& shown) {
+            auto& history = static_cast<TfrmQueryHisdata&>(shown);
+            auto* exit = history.findChild<QPushButton*>(QStringLiteral("btnExit"));
+            ASSERT_NE(exit, nullptr);
+            if (exitPlace.isNull())
+                exitPlace = exit->geometry();
+            ClickTab(*history.pages()->tabBar(), tab.tab);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(exit->geometry(), exitPlace);
+            QTest::mouseClick(history.findChild<QPushButton*>(QLatin1String(tab.button)),
+                              Qt::LeftButton);
+            const StringGrid* grid = history.gridOf(tab.tab);
+            ASSERT_TRUE(pumpEventsUntil([&] { return !grid->cell(0, 1).isEmpty(); }))
+                << Diagnosis();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(CutCells(*grid), std::vector<std::string>{});
+        });
+    }
 }
 
 TEST_P(CaptionsWholeWithPeer, TheAgentWindowShowsItsHedgeCaptionAndColumnTitlesWhole) {
