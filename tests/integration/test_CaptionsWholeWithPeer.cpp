@@ -4,8 +4,9 @@
 // shows them all, the money flow and the history answers show every cell whole, a fill
 // return in the hint line shows within the window and whole in its tip, the history
 // window's footer keeps its place on every tab, and the agent window's hedge caption stays
-// clear of its order fields' scroll bar.
+// clear of its order fields' scroll bar and its group notes show whole.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -373,6 +374,27 @@ TEST_P(CaptionsWholeWithPeer, TheAgentWindowShowsItsHedgeCaptionAndColumnTitlesW
     EXPECT_GE(hedge->contentsRect().width(), hedge->fontMetrics().horizontalAdvance(hedge->text()));
 
     EXPECT_EQ(CutTitlesOnEveryPage(*agent), std::vector<std::string>{});
+
+    // The group page, chosen by its tab: its notes show whole, in no more lines than the
+    // designed text has, one clause a line.
+    auto* pages = agent->findChild<QTabWidget*>(QStringLiteral("pgczx"));
+    auto* groups = agent->findChild<QWidget*>(QStringLiteral("tsConfig"));
+    ASSERT_TRUE(pages && groups);
+    ClickTab(*pages->tabBar(), pages->indexOf(groups));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    auto* notes = agent->findChild<QLabel*>(QStringLiteral("lbl2"));
+    ASSERT_NE(notes, nullptr);
+    ASSERT_TRUE(notes->isVisible());
+    const int needed = notes->heightForWidth(notes->width());
+    EXPECT_LE(needed, notes->height()) << notes->width() << "x" << notes->height();
+    // Lines counted in the height of the notes' own lines, as the text breaks them alone (Han
+    // text takes the higher lines of its fallback font).
+    constexpr int kDesignedNoteLines = 15;
+    const double lineHeight = double(notes->heightForWidth(QWIDGETSIZE_MAX)) /
+                              double(notes->text().count(QLatin1Char('\n')) + 1);
+    EXPECT_LE(std::lround(needed / lineHeight), kDesignedNoteLines)
+        << needed << " high in " << notes->width();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionsWholeWithPeer, ::testing::Values(kChinese, kEnglish),
