@@ -94,8 +94,10 @@ TfrmLogView::TfrmLogView(QWidget* parent) : QDialog(parent) {
     lblCurrent_->setObjectName(QStringLiteral("lblCurrent"));
     // English reads "Page 2 of 5": the current page comes first.
     const bool currentFirst = TranslationEnabled();
-    paging->addWidget(currentFirst ? lblCurrent_ : lblTotal_);
-    paging->addWidget(currentFirst ? lblTotal_ : lblCurrent_);
+    pageCounts_ = new QHBoxLayout;
+    pageCounts_->addWidget(currentFirst ? lblCurrent_ : lblTotal_);
+    pageCounts_->addWidget(currentFirst ? lblTotal_ : lblCurrent_);
+    paging->addLayout(pageCounts_);
     paging->addStretch(1);
     const struct {
         const char* name;
@@ -224,6 +226,11 @@ void TfrmLogView::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     TransForm(this, QStringLiteral("Velontra"));
+    // In English the two labels read as one sentence: one blank of their font apart.
+    if (TranslationEnabled()) {
+        pageCounts_->setSpacing(lblCurrent_->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+        layout()->activate();
+    }
     loadLog();
 }
 

@@ -5,6 +5,7 @@
 
 class LinkLabel;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 
@@ -61,4 +62,5 @@ private:
     QPlainTextEdit* mmoLog_ = nullptr;
     QLabel* lblTotal_ = nullptr;
     QLabel* lblCurrent_ = nullptr;
+    QHBoxLayout* pageCounts_ = nullptr; // the two labels above
 };

@@ -97,7 +97,8 @@ TfrmQueryHisdata::TfrmQueryHisdata(IHistoryQueryHost& host, QWidget* parent)
     btnExit->setObjectName(QStringLiteral("btnExit"));
     btnExit->setAutoDefault(false);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    bottom->addWidget(btnExit);
+    // Held at the right in its own size: the transfer tab hides the hint beside it.
+    bottom->addWidget(btnExit, 0, Qt::AlignRight);
     layout->addLayout(bottom);
 
     connect(pgcHisData_, &QTabWidget::currentChanged, this, &TfrmQueryHisdata::tabChanged);

@@ -19,8 +19,9 @@ namespace {
 const QColor errorColor(255, 0, 0);  // BGR 255
 const QColor noticeColor(0, 128, 0); // BGR 0x8000
 
-QLabel* addLabel(QWidget* parent, const char* name, int stretch = 0) {
-    auto* label = new QLabel(parent);
+template <typename Label = QLabel>
+Label* addLabel(QWidget* parent, const char* name, int stretch = 0) {
+    auto* label = new Label(parent);
     label->setObjectName(QString::fromUtf8(name));
     label->setTextFormat(Qt::PlainText);
     static_cast<QHBoxLayout*>(parent->layout())->addWidget(label, stretch);
@@ -83,10 +84,10 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
     imgSysMsg_->setToolTip(ControlTag::hint(imgSysMsg_));
 
     pnlEntrustBackInfo_ = addBar(window, "pnlEntrustBackInfo");
-    pnlEntrustHint_ = addLabel(pnlEntrustBackInfo_, "pnlEntrustHint", 1);
-    // A long message (an order's fill return) is cut at the window's edge, whole in its
-    // tip, rather than widening the window by itself.
-    for (QLabel* line : {pnlReturnMsg_, pnlEntrustHint_})
+    pnlEntrustHint_ = addLabel<ElidedLabel>(pnlEntrustBackInfo_, "pnlEntrustHint", 1);
+    // A long message (an order's fill return) ends in an ellipsis at the window's edge,
+    // whole in its tip, rather than widening the window by itself.
+    for (QLabel* line : {pnlReturnMsg_, static_cast<QLabel*>(pnlEntrustHint_)})
         line->setMinimumWidth(1);
     // A refusal runs on to a second line rather than under the clock beside it.
     pnlReturnMsg_->setWordWrap(true);
@@ -95,7 +96,7 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
     messagePopup_ = new TQnFuMsgHint(this);
     messagePopup_->Title = TransText(QStringLiteral("期货网上交易提示："), '0');
 
-    for (QLabel* target : {pnlEntrustHint_, imgSysMsg_, pnlChangeSite_})
+    for (QLabel* target : {static_cast<QLabel*>(pnlEntrustHint_), imgSysMsg_, pnlChangeSite_})
         target->installEventFilter(this);
 }
 

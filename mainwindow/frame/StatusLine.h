@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "ElidedLabel.h"
 #include "ExchangeClocks.h"
 #include "IStatusLineHost.h"
 
@@ -31,7 +32,7 @@ public:
     QWidget* pnlBottom() const { return pnlBottom_; }
     QWidget* pnlEntrustBackInfo() const { return pnlEntrustBackInfo_; }
     QLabel* pnlReturnMsg() const { return pnlReturnMsg_; }
-    QLabel* pnlEntrustHint() const { return pnlEntrustHint_; }
+    ElidedLabel* pnlEntrustHint() const { return pnlEntrustHint_; }
     QLabel* pnlExchTime() const { return pnlExchTime_; }
     QLabel* pnlChangeSite() const { return pnlChangeSite_; }
     QWidget* pnlMoveHint() const { return pnlMoveHint_; }
@@ -69,7 +70,7 @@ private:
     QWidget* pnlBottom_ = nullptr;
     QWidget* pnlEntrustBackInfo_ = nullptr;
     QLabel* pnlReturnMsg_ = nullptr;
-    QLabel* pnlEntrustHint_ = nullptr;
+    ElidedLabel* pnlEntrustHint_ = nullptr;
     QLabel* pnlExchTime_ = nullptr;
     QLabel* pnlChangeSite_ = nullptr;
     QWidget* pnlMoveHint_ = nullptr;

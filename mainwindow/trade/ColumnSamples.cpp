@@ -33,6 +33,7 @@ enum class Kind {
     Property,
     WeaveType,
     FlowKind,
+    FlowName,
 };
 
 // Grid "" is any grid; a grid's own row goes before the general one.
@@ -115,7 +116,7 @@ const ColumnKind kColumns[] = {
     {"", "EntrustProperty", Kind::Property},
     {"", "WeaveType", Kind::WeaveType},
     {"", "EventType", Kind::Number},
-    {"", "EventName", Kind::FlowKind},
+    {"", "EventName", Kind::FlowName},
     {"", "TransName", Kind::FlowKind},
 };
 
@@ -193,6 +194,11 @@ QStringList SamplesOf(Kind kind) {
         return {TRCCommnGrid::WeaveTypeName(QStringLiteral("0"))};
     case Kind::FlowKind:
         return {Word("银行转期货"), Word("期货转银行")};
+    case Kind::FlowName:
+        // The money flow shows its business names as messages.
+        for (const char* name : {"银行转期货", "期货转银行", "银行转存", "银行转取"})
+            words << TransText(QString::fromUtf8(name), '0');
+        return words;
     }
     return {};
 }

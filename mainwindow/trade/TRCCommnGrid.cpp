@@ -12,6 +12,7 @@
 #include "ControlTag.h"
 #include "FileDialogService.h"
 #include "GbkText.h"
+#include "GridHeaderFit.h"
 #include "ITradeGridHost.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
@@ -201,6 +202,18 @@ QString TRCCommnGrid::FillFromAnswer(StringGrid* grid, TBizUnpacker& reader, int
         }
     } catch (const std::exception&) {
         // The rows written before the failing record stay; nothing is reported.
+    }
+    // The money flow and the history answers are asked for by the user and read row by
+    // row: each column shows its texts whole, the grid scrolling sideways where needed.
+    switch (function) {
+    case ServerFunction::QueryFundFlow:
+    case ServerFunction::QueryHistoryEntrusts:
+    case ServerFunction::QueryHistoryTrades:
+    case ServerFunction::QueryHistoryTransfers:
+        GridHeaderFit::widenToCells(*grid);
+        break;
+    default:
+        break;
     }
     return result;
 }

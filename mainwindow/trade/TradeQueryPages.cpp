@@ -315,8 +315,8 @@ void TradeQueryPages::HookGridEvents(StringGrid* grid) {
             TradeGridPainting::GetHoldCellColor(*grid, profitLoss_, column, row, style);
         });
     } else if (name == QLatin1String("AdvGridQueryCurrent")) {
-        // The remark, the last column, is longer than its designed width in either language:
-        // it takes the page's free width.
+        // The remark, the last column, takes the page's free width; a longer remark widens
+        // it beyond, and the page scrolls.
         grid->horizontalHeader()->setStretchLastSection(true);
         grid->setCellColorHandler([grid](int column, int row, GridCellStyle& style) {
             TradeGridPainting::GetBandedCellColor(*grid, column, row, style);

@@ -32,6 +32,15 @@ void widenToTitles(StringGrid& grid, const Samples& samples) {
     }
 }
 
+void widenToCells(StringGrid& grid) {
+    widenToTitles(grid, [](const StringGrid& filled, int column) {
+        QStringList texts;
+        for (int row = 1; row < filled.rowCount(); ++row)
+            texts << filled.cell(column, row);
+        return texts;
+    });
+}
+
 void widenToTitlesIn(QWidget& window) {
     for (StringGrid* grid : window.findChildren<StringGrid*>())
         widenToTitles(*grid);

@@ -23,6 +23,10 @@ int firstWidth(const StringGrid& grid, int column, int designed, const QStringLi
                const QFont& cellFont);
 
 void widenToTitles(StringGrid& grid, const Samples& samples = {});
+// The samples are the texts the column's rows hold now: for a grid read row by row once
+// it is filled, which shows each of its texts whole and scrolls sideways where the columns
+// are wider than its view.
+void widenToCells(StringGrid& grid);
 // Every grid of the window.
 void widenToTitlesIn(QWidget& window);
 // The window widened, within its screen, until the grid shows all its shown columns.

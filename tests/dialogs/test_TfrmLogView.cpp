@@ -181,7 +181,7 @@ TEST_F(OrderLogViewer, DamagedLinesReadAsOneUnreadableLineEach) {
 }
 
 // The pager reads as a phrase of the interface language, left to right: Chinese keeps its
-// two counts as they stand, English reads "Page 1 of 3".
+// two counts as they stand, English reads "Page 1 of 3" with one blank between its words.
 TEST_F(OrderLogViewer, ThePagerReadsInTheInterfaceLanguage) {
     const struct {
         int language;
@@ -205,6 +205,12 @@ TEST_F(OrderLogViewer, ThePagerReadsInTheInterfaceLanguage) {
                   [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
         EXPECT_EQ(counts[0]->text() + QLatin1Char(' ') + counts[1]->text(),
                   QString::fromUtf8(c.pager));
+        if (c.language == 1033) {
+            const QFontMetrics metrics = counts[0]->fontMetrics();
+            const int gap =
+                counts[1]->x() - counts[0]->x() - metrics.horizontalAdvance(counts[0]->text());
+            EXPECT_NEAR(gap, metrics.horizontalAdvance(QLatin1Char(' ')), 1);
+        }
         viewer.reset();
         FreeLanguageLibrary();
         AppPaths::setProgramFolder(QString());

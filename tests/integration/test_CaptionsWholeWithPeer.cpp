@@ -1,9 +1,12 @@
 // What the user reads at the main window's default size in each interface language: every
 // column title of the grids the user opens stands whole in its header section (with the
 // sort mark beside it where a click on the header sorts), a query window of few columns
-// shows them all, and the agent window's hedge caption stays clear of its order fields'
-// scroll bar.
+// shows them all, the money flow and the history answers show every cell whole, a fill
+// return in the hint line shows within the window and whole in its tip, the history
+// window's footer keeps its place on every tab, and the agent window's hedge caption stays
+// clear of its order fields' scroll bar and its group notes show whole.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,10 +24,14 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
+#include "ElidedLabel.h"
 #include "EventPump.h"
 #include "PeerLoginFixture.h"
+#include "StatusLine.h"
 #include "StringGrid.h"
+#include "TfrmQueryHisdata.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
 
@@ -63,6 +70,26 @@ std::vector<std::string> CutTitles(const StringGrid& grid) {
             cut.push_back(grid.objectName().toStdString() + "." +
                           grid.column(column).name.toStdString() + " \"" + title.toStdString() +
                           "\" in " + std::to_string(header->sectionSize(column)));
+    }
+    return cut;
+}
+
+// The cells of a grid whose texts do not show whole in their sections, as the grid measures
+// a text it is to show.
+std::vector<std::string> CutCells(const StringGrid& grid) {
+    std::vector<std::string> cut;
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        if (header->isSectionHidden(column) || header->sectionSize(column) <= 0)
+            continue;
+        const QFont font = grid.column(column).font ? *grid.column(column).font : grid.font();
+        for (int row = 1; row < grid.rowCount(); ++row) {
+            const QString text = grid.cell(column, row);
+            if (grid.cellWidthToShow(text, font) > header->sectionSize(column))
+                cut.push_back(grid.objectName().toStdString() + "." +
+                              grid.column(column).name.toStdString() + " \"" + text.toStdString() +
+                              "\" in " + std::to_string(header->sectionSize(column)));
+        }
     }
     return cut;
 }
@@ -198,6 +225,100 @@ TEST_P(CaptionsWholeWithPeer, TheMainWindowsPagesAndQueriesShowEveryColumnTitleW
     }
 }
 
+TEST_P(CaptionsWholeWithPeer, AFillReturnShowsWithinTheWindowAndWholeInTheHintLinesTip) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Opening orders need the day's bill confirmed.
+    ASSERT_TRUE(ConfirmLoginBill(window));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // A buy of m2501 below the market rests; the market coming down fills it.
+    OrderPanel& panel = *window.EntrustPanel();
+    EnterContractCode(panel, QStringLiteral("m2501"));
+    TypeOrderFields(panel, Qt::Key_1, Qt::Key_1, QStringLiteral("3000"), QStringLiteral("1"));
+    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        const auto book = peer->Orders().Entrusts("80001");
+        return book.back().code == "m2501" && book.back().price == 3000;
+    })) << Diagnosis();
+    const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 2990));
+    ElidedLabel* hint = window.Status()->pnlEntrustHint();
+    const QString fillWord = TransText(QStringLiteral("成交编号"), '2');
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return hint->text().contains(fillWord) && hint->text().contains(number);
+    })) << hint->text().toStdString();
+    QCoreApplication::processEvents();
+
+    // The line shows within the window: the text whole, or its start ended by an ellipsis.
+    const QString shown = hint->shownText();
+    EXPECT_TRUE(QRect(QPoint(0, 0), window.size())
+                    .contains(QRect(hint->mapTo(&window, QPoint(0, 0)), hint->size())));
+    EXPECT_LE(hint->fontMetrics().horizontalAdvance(shown), hint->contentsRect().width())
+        << shown.toStdString();
+    if (shown != hint->text()) {
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(hint->text().startsWith(shown.chopped(1))) << shown.toStdString();
+    }
+    // The mouse come to rest on the line shows the whole text in its tip.
+    QTest::mouseMove(hint, QPoint(2, 2));
+    QTest::mouseMove(hint, hint->rect().center());
+    ASSERT_TRUE(pumpEventsUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), hint->text());
+    QToolTip::hideText();
+}
+
+TEST_P(CaptionsWholeWithPeer, TheMoneyFlowAndTheHistoryAnswersShowEveryCellWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+
+    // The money-flow page, chosen by its tab: a transfer from the bank and a fee's remark.
+    TradeQueryPages* pages = window.TradePages();
+    ClickTab(*pages->tabBar(), TradeQueryPages::PageQueryCurrent);
+    const StringGrid* flow = pages->TradeGrid(QStringLiteral("AdvGridQueryCurrent"));
+    const int remark = flow->columnByName(QStringLiteral("Summary"));
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return flow->rowCount() >= 3 && !flow->cell(remark, 2).isEmpty();
+    })) << Diagnosis();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CutCells(*flow), std::vector<std::string>{});
+
+    // Each tab of the history window queried by its button, in a window of its own as the
+    // queries are paced; the footer's button stands where the first tab shows it.
+    const struct {
+        TfrmQueryHisdata::Tab tab;
+        const char* button;
+    } tabs[] = {{TfrmQueryHisdata::TabEntrust, "btnQueryEntrust"},
+                {TfrmQueryHisdata::TabBusin, "btnQueryBusin"},
+                {TfrmQueryHisdata::TabBank, "btnQueryBank"}};
+    QRect exitPlace;
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.button);
+        WithWindowOf(window, "mniNQueryHisData", "frmQueryHisdata", [&](QWidget& shown) {
+            auto& history = static_cast<TfrmQueryHisdata&>(shown);
+            auto* exit = history.findChild<QPushButton*>(QStringLiteral("btnExit"));
+            ASSERT_NE(exit, nullptr);
+            if (exitPlace.isNull())
+                exitPlace = exit->geometry();
+            ClickTab(*history.pages()->tabBar(), tab.tab);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(exit->geometry(), exitPlace);
+            QTest::mouseClick(history.findChild<QPushButton*>(QLatin1String(tab.button)),
+                              Qt::LeftButton);
+            const StringGrid* grid = history.gridOf(tab.tab);
+            ASSERT_TRUE(pumpEventsUntil([&] { return !grid->cell(0, 1).isEmpty(); }))
+                << Diagnosis();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(CutCells(*grid), std::vector<std::string>{});
+        });
+    }
+}
+
 TEST_P(CaptionsWholeWithPeer, TheAgentWindowShowsItsHedgeCaptionAndColumnTitlesWhole) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
@@ -230,6 +351,27 @@ TEST_P(CaptionsWholeWithPeer, TheAgentWindowShowsItsHedgeCaptionAndColumnTitlesW
     EXPECT_GE(hedge->contentsRect().width(), hedge->fontMetrics().horizontalAdvance(hedge->text()));
 
     EXPECT_EQ(CutTitlesOnEveryPage(*agent), std::vector<std::string>{});
+
+    // The group page, chosen by its tab: its notes show whole, in no more lines than the
+    // designed text has, one clause a line.
+    auto* pages = agent->findChild<QTabWidget*>(QStringLiteral("pgczx"));
+    auto* groups = agent->findChild<QWidget*>(QStringLiteral("tsConfig"));
+    ASSERT_TRUE(pages && groups);
+    ClickTab(*pages->tabBar(), pages->indexOf(groups));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    auto* notes = agent->findChild<QLabel*>(QStringLiteral("lbl2"));
+    ASSERT_NE(notes, nullptr);
+    ASSERT_TRUE(notes->isVisible());
+    const int needed = notes->heightForWidth(notes->width());
+    EXPECT_LE(needed, notes->height()) << notes->width() << "x" << notes->height();
+    // Lines counted in the height of the notes' own lines, as the text breaks them alone (Han
+    // text takes the higher lines of its fallback font).
+    constexpr int kDesignedNoteLines = 15;
+    const double lineHeight = double(notes->heightForWidth(QWIDGETSIZE_MAX)) /
+                              double(notes->text().count(QLatin1Char('\n')) + 1);
+    EXPECT_LE(std::lround(needed / lineHeight), kDesignedNoteLines)
+        << needed << " high in " << notes->width();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionsWholeWithPeer,

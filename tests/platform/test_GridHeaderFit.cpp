@@ -1,5 +1,6 @@
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QVBoxLayout>
@@ -91,6 +92,31 @@ TEST(GridHeaderFit, AGridWhoseHeaderSortsHoldsTheSortMarkBesideEachTitle) {
         EXPECT_FALSE(TitleClearOfSortMark(*plain, column)) << column;
         EXPECT_GT(sorted->columnWidthOf(column), plain->columnWidthOf(column)) << column;
     }
+}
+
+// A filled grid's columns widen to their widest cell, never narrow, and scroll sideways
+// in a view too narrow for them all.
+TEST(GridHeaderFit, AFilledGridsColumnsHoldTheirWidestCellAndScrollWhereTheViewIsNarrow) {
+    StringGrid grid;
+    grid.addColumns({{"Name", "Name", 40}, {"Remark", "Remark", 60}, {"Wide", "Wide", 120}});
+    grid.setRowCount(3);
+    const QString remark = QStringLiteral("Contract: m2501, Buy Open, Price: 3050");
+    grid.setCell(0, 1, QStringLiteral("Bank to futures"));
+    grid.setCell(0, 2, QStringLiteral("Fee"));
+    grid.setCell(1, 2, remark);
+    grid.setCell(2, 1, QStringLiteral("short"));
+    grid.resize(200, 120);
+    grid.show();
+
+    GridHeaderFit::widenToCells(grid);
+
+    EXPECT_EQ(grid.columnWidthOf(0),
+              grid.cellWidthToShow(QStringLiteral("Bank to futures"), grid.font()));
+    EXPECT_EQ(grid.columnWidthOf(1), grid.cellWidthToShow(remark, grid.font()));
+    EXPECT_EQ(grid.columnWidthOf(2), 120);
+    const int columns = grid.columnWidthOf(0) + grid.columnWidthOf(1) + grid.columnWidthOf(2);
+    ASSERT_GT(columns, grid.viewport()->width());
+    EXPECT_GT(grid.horizontalScrollBar()->maximum(), 0);
 }
 
 } // namespace

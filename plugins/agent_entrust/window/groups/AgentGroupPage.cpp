@@ -114,6 +114,14 @@ void AgentGroupPage::PageShown() {
     const int frame = grpGroupClientList->width() - grpGroupClientList->contentsRect().width();
     grpGroupClientList->setFixedWidth(
         std::max(kClientListWidth, columns + margins.left() + margins.right() + frame));
+    // The notes keep the width of their designed lines in either language, measured as the
+    // label lays out its text: an English paragraph wraps there, not at its longest word.
+    constexpr int kUnbounded = 100000;
+    lbl2->setMinimumWidth(lbl2->fontMetrics()
+                              .boundingRect(QRect(0, 0, kUnbounded, kUnbounded),
+                                            Qt::AlignLeft | Qt::TextWordWrap,
+                                            QString::fromUtf8(kNotes))
+                              .width());
     FillGroupGrid();
     SelectGroupRow(AdvGridGroup->currentRow() > 0 ? AdvGridGroup->currentRow() : 1);
 }

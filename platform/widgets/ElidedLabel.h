@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line label that keeps its whole text but, when the text is wider than the label,
+// shows it cut at the right with an ellipsis, so that a cut is seen as one; whoever sets
+// the text puts it whole in the tip.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+
+    // The text as the label paints it at its present width.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
