@@ -14,6 +14,7 @@
 #include "ServerSwitchMarks.h"
 #include "TFuturesZ4Comm.h"
 #include "TSiteAnswer.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ bool TChangeLoginServerProessThread::ApplyAnswer(const std::string& decompressed
     if (tradeMoved || pushMoved) {
         const QString text = QStringLiteral("切换服务器完成！");
         OnUiThread([&] {
-            report_->ShowReturnMessage(1, text);
+            report_->ShowReturnMessage(1, TransText(text, '0'));
             report_->WriteLog(0, text);
         });
     }
@@ -188,7 +189,7 @@ bool TChangeLoginServerProessThread::SwitchLink(int link, const QString& name,
     const QString text = trade ? QStringLiteral("正在尝试切换交易服务器...")
                                : QStringLiteral("正在尝试切换主推服务器...");
     OnUiThread([&] {
-        report_->ShowReturnMessage(0, text);
+        report_->ShowReturnMessage(0, TransText(text, '0'));
         report_->WriteLog(0, text);
     });
     if (LinkReconnector* reconnector = trade ? tradeReconnector_ : pushReconnector_)
@@ -204,7 +205,7 @@ void TChangeLoginServerProessThread::EndAttempt(bool done) {
     if (done || !HasHost())
         return;
     OnUiThread([this] {
-        report_->ShowReturnMessage(0, QStringLiteral("切换服务器失败!"));
+        report_->ShowReturnMessage(0, TransText(QStringLiteral("切换服务器失败!"), '0'));
         report_->WriteLog(0, QStringLiteral("切换服务器失败！"));
     });
 }

@@ -6,6 +6,7 @@
 #include "PushIssueType.h"
 #include "ServerSwitchMarks.h"
 #include "TFuturesZ4Comm.h"
+#include "uTranslation.h"
 
 TReConnectHQServerProessThread::TReConnectHQServerProessThread(
     IReconnectLinks* links, IReconnectReport* report, ILinkRestoreHost* restore,
@@ -22,7 +23,7 @@ void TReConnectHQServerProessThread::Restore(TFuturesZ4Comm& object) {
     ClearSwitched();
     const QString text = QStringLiteral("与主推服务器重新建立连接成功！");
     OnUiThread([&] {
-        report_->ShowReturnMessage(1, text);
+        report_->ShowReturnMessage(1, TransText(text, '0'));
         report_->WriteLog(0, text);
     });
     object.UnsubscribeContract("*", PushIssueType::Quotes);

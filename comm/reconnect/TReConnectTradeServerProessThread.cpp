@@ -5,6 +5,7 @@
 #include "IReconnectReport.h"
 #include "ServerSwitchMarks.h"
 #include "TFuturesZ4Comm.h"
+#include "uTranslation.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void TReConnectTradeServerProessThread::Restore(TFuturesZ4Comm&) {
     ClearSwitched();
     const QString text = QStringLiteral("与交易服务器重新建立连接成功！");
     OnUiThread([&] {
-        report_->ShowReturnMessage(1, text);
+        report_->ShowReturnMessage(1, TransText(text, '0'));
         report_->WriteLog(0, text);
     });
     ResetAttempts();

@@ -3,6 +3,7 @@
 #include <span>
 
 #include <QAction>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -294,6 +295,18 @@ void MainMenus::BuildToolBarMenus() {
             actlstMain_.append(action);
         }
         button->setMenu(dropDown);
+        // The open drop-down takes the pointer, and the window system tells the window
+        // nothing when it closes: the button would stay drawn raised until the pointer next
+        // moves over the window. It is drawn as the pointer stands once the menu is gone.
+        connect(
+            dropDown, &QMenu::aboutToHide, button,
+            [button] {
+                if (!button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+                    button->setAttribute(Qt::WA_UnderMouse, false);
+                    button->update();
+                }
+            },
+            Qt::QueuedConnection);
         shortcuts_->watchMenu(dropDown);
     }
 }

@@ -1,12 +1,15 @@
 #include "StatusLine.h"
 
 #include <algorithm>
+#include <functional>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QWidget>
 
+#include "ClockService.h"
 #include "ControlTag.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
@@ -49,6 +52,26 @@ void showLine(QLabel* line, const QString& text, const QColor* color) {
     ControlTag::setHint(line, text);
     line->setToolTip(text);
 }
+
+// The user's own key or button press, wherever it goes; keys the program makes itself
+// (the password edit's decoys) are not spontaneous.
+class ReturnLineInputWatch : public QObject {
+public:
+    ReturnLineInputWatch(QObject* parent, std::function<void()> acted)
+        : QObject(parent), acted_(std::move(acted)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (event->spontaneous() && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress ||
+                                     type == QEvent::ShortcutOverride))
+            acted_();
+        return false;
+    }
+
+private:
+    std::function<void()> acted_;
+};
 
 struct ClockStep {
     int tick;
@@ -98,6 +121,11 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
 
     for (QLabel* target : {static_cast<QLabel*>(pnlEntrustHint_), imgSysMsg_, pnlChangeSite_})
         target->installEventFilter(this);
+    userInputWatch_ = new ReturnLineInputWatch(this, [this] { SetErrorStands(false); });
+}
+
+StatusLine::~StatusLine() {
+    SetErrorStands(false);
 }
 
 void StatusLine::AddStatusWidget(QWidget* widget) {
@@ -118,9 +146,32 @@ void StatusLine::ShowReturnMessage(int kind, const QString& text) {
         }
         color = &errorColor;
     } else if (kind == 1) {
+        if (ErrorStands())
+            return;
         color = &black;
     }
     showLine(pnlReturnMsg_, shown, color);
+    if (kind == 0)
+        SetErrorStands(!shown.trimmed().isEmpty());
+}
+
+bool StatusLine::ErrorStands() {
+    if (errorStands_ && ClockService::current().monotonicMs() - errorShownAtMs_ >= ErrorStandsMs)
+        SetErrorStands(false);
+    return errorStands_;
+}
+
+void StatusLine::SetErrorStands(bool stands) {
+    errorStands_ = stands;
+    if (stands)
+        errorShownAtMs_ = ClockService::current().monotonicMs();
+    // Watched only while it matters: every event of the program passes the filter.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        if (stands)
+            application->installEventFilter(userInputWatch_);
+        else
+            application->removeEventFilter(userInputWatch_);
+    }
 }
 
 void StatusLine::ShowEntrustHint(int kind, const QString& text) {

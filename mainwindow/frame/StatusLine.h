@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 
 #include <QObject>
@@ -26,8 +27,11 @@ public:
     static constexpr int HintLifeTicks = 50; // 10 s of the 200 ms system timer
     static constexpr int ClockCycleTicks = 20;
     static constexpr int MessagesPerTick = 51;
+    // A refusal stands against successes as long as a hint stays, unless the user acts.
+    static constexpr int ErrorStandsMs = HintLifeTicks * 200;
 
     StatusLine(QWidget* window, IStatusLineHost& host);
+    ~StatusLine() override;
 
     QWidget* pnlBottom() const { return pnlBottom_; }
     QWidget* pnlEntrustBackInfo() const { return pnlEntrustBackInfo_; }
@@ -44,7 +48,8 @@ public:
     // The link icons and other panels of the status bar go at its right end.
     void AddStatusWidget(QWidget* widget);
 
-    // Kind 0 error, 1 success.
+    // Kind 0 error, 1 success. A success does not replace a refusal the user has had no
+    // time to read: the answers of the program's own queries come within a second of it.
     void ShowReturnMessage(int kind, const QString& text);
     // Kind -1 error, 0 notice.
     void ShowEntrustHint(int kind, const QString& text);
@@ -64,6 +69,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool ErrorStands();
+    void SetErrorStands(bool stands);
+
     IStatusLineHost& host_;
     ExchangeClocks clocks_;
     int clockTicks_ = 0;
@@ -77,6 +85,10 @@ private:
     QLabel* imgSysMsg_ = nullptr;
     TMoveLabel* moveLabel_ = nullptr;
     TQnFuMsgHint* messagePopup_ = nullptr;
+    // Sees the user's keys and clicks anywhere in the program while a refusal stands.
+    QObject* userInputWatch_ = nullptr;
+    bool errorStands_ = false;
+    std::uint64_t errorShownAtMs_ = 0;
     std::mutex systemMessagesLock_; // guards systemMessages_
     QStringList systemMessages_;
 };

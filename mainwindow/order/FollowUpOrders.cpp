@@ -10,6 +10,7 @@
 #include "ITradeLink.h"
 #include "ServerFunctions.h"
 #include "TBusinessToolKit.h"
+#include "TextPieces.h"
 #include "uTranslation.h"
 
 namespace {
@@ -137,13 +138,16 @@ void FollowUpOrders::SendNow(const Send& send) {
     QString line = EntrustSender::TimeStamp();
     switch (send.kind) {
     case FollowUpReprice:
-        line += QStringLiteral("撤单改价，发送新委托:") + DetailText(send.order, true);
+        line += TextPieces::Labelled(TransText(QStringLiteral("撤单改价，发送新委托"), '0'),
+                                     DetailText(send.order, true));
         break;
     case FollowUpReverseOpen:
-        line += QStringLiteral("反向开仓[方式1]，发送新委托：") + DetailText(send.order, false);
+        line += TextPieces::Labelled(TransText(QStringLiteral("反向开仓[方式1]，发送新委托"), '0'),
+                                     DetailText(send.order, false), QStringLiteral("："));
         break;
     default:
-        line += QStringLiteral("市价反手[方式1]，发送新委托：") + DetailText(send.order, false);
+        line += TextPieces::Labelled(TransText(QStringLiteral("市价反手[方式1]，发送新委托"), '0'),
+                                     DetailText(send.order, false), QStringLiteral("："));
         break;
     }
     host_.WriteLog(1, line);

@@ -154,7 +154,7 @@ void MainTradeCard::CloseByCard(const QString& card) {
                                          fields.value(7).trimmed(), fields.value(8).trimmed());
         else
             window_.ShowEntrustHint(-1, EntrustSender::TimeStamp() +
-                                            QStringLiteral("平仓挂单处理失败！"));
+                                            TransText(QStringLiteral("平仓挂单处理失败！"), '0'));
     }
     for (const TradeCardManager::CloseOrder& order : plan.orders)
         window_.Orders().Sender()->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);

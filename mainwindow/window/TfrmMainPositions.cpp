@@ -25,6 +25,7 @@
 #include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
+#include "TextPieces.h"
 #include "TfrmHoldDone.h"
 #include "TfrmLockHold.h"
 #include "TfrmMain.h"
@@ -178,7 +179,8 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
     // Against the quick close: a sell waits at the ask, a buy at the bid.
     const QString price = side == QLatin1String("1") ? bid : ask;
     if (freePending && !pending)
-        ShowEntrustHint(-1, EntrustSender::TimeStamp() + QStringLiteral("平仓挂单处理失败！"));
+        ShowEntrustHint(-1, EntrustSender::TimeStamp() +
+                                TransText(QStringLiteral("平仓挂单处理失败！"), '0'));
     else if (pending)
         RepricePendingCloses(*pending, position.code, side, price,
                              snapshotPrice(quote.uplimited_price),
@@ -224,7 +226,8 @@ void TfrmMain::RepricePendingCloses(TBizUnpacker& pending, const QString& code, 
             FollowUpReprice, TickCount(), numeric ? entrustNo : -1, code, side,
             field("futures_direction"), price, QString::number(open), field("hedge_type"), upLimit,
             downLimit, field("futures_account")));
-        WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("撤单改价，即将进行撤单操作"));
+        WriteLog(1, EntrustSender::TimeStamp() +
+                        TransText(QStringLiteral("撤单改价，即将进行撤单操作"), '0'));
         SendWithdraw(number);
     }
 }
@@ -396,19 +399,23 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         for (auto order = closes.rbegin(); order != closes.rend(); ++order)
             orders_->FollowUps()->Add(followUpOf(*order));
     }
-    WriteLog(
-        1, EntrustSender::TimeStamp() +
-               (marketReverse ? QStringLiteral("市价反手[方式") : QStringLiteral("反向开仓[方式")) +
-               QString::number(dropOpenType + 1) + QStringLiteral("]，即将进行平仓操作"));
+    WriteLog(1,
+             EntrustSender::TimeStamp() +
+                 TransText(marketReverse ? QStringLiteral("市价反手") : QStringLiteral("反向开仓"),
+                           '0') +
+                 u'[' + TransText(QStringLiteral("方式"), '0') + QString::number(dropOpenType + 1) +
+                 TransText(QStringLiteral("]，即将进行平仓操作"), '0'));
     for (const OrderInput& close : closes)
         orders_->Sender()->SendEntrust(close, 0);
     if (dropOpenType == 1) {
         OrderInput open =
             PositionOrder(position, side, QStringLiteral("1"), price, lots, openHedge);
         WriteLog(1, EntrustSender::TimeStamp() +
-                        (marketReverse ? QStringLiteral("市价反手[方式2]，发送新委托：")
-                                       : QStringLiteral("反向开仓[方式2]，发送新委托：")) +
-                        FollowUpOrders::DetailText(open, false));
+                        TextPieces::Labelled(
+                            TransText(marketReverse ? QStringLiteral("市价反手[方式2]，发送新委托")
+                                                    : QStringLiteral("反向开仓[方式2]，发送新委托"),
+                                      '0'),
+                            FollowUpOrders::DetailText(open, false), QStringLiteral("：")));
         if (TradeComm() && TradeComm()->PlaceEntrust(open))
             orders_->AfterRequestHook(ServerFunction::PlaceEntrust);
     }
@@ -443,7 +450,7 @@ void TfrmMain::FastLockPosition() {
     FixedText::write(order.futu_entrust_price, price.toStdString());
     FixedText::write(order.entrust_amount,
                      std::to_string(buy ? shortLots - longLots : longLots - shortLots));
-    WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("即将进行锁仓操作"));
+    WriteLog(1, EntrustSender::TimeStamp() + TransText(QStringLiteral("即将进行锁仓操作"), '0'));
     orders_->Sender()->SendEntrust(order, 0);
 }
 
@@ -497,7 +504,7 @@ void TfrmMain::LockPositionByDialog() {
         FixedText::readTrimmed(order.futures_direction) == "2"
             ? ExchangeRules::CloseOrders(ControlTag::hint(dialog.edtEntrustCode), order, today)
             : std::vector<OrderInput>{order};
-    WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("即将进行锁仓操作"));
+    WriteLog(1, EntrustSender::TimeStamp() + TransText(QStringLiteral("即将进行锁仓操作"), '0'));
     for (const OrderInput& sent : orders)
         orders_->Sender()->SendEntrust(sent, 0);
 }

@@ -22,6 +22,7 @@
 #include "TBusinessToolKit.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
+#include "TextPieces.h"
 #include "TfrmMain.h"
 #include "TfrmModiPrice.h"
 #include "TradeQueryPages.h"
@@ -93,7 +94,9 @@ void TfrmMain::SendWithdraw(const QString& entrustNo) {
     if (TradeComm())
         TradeComm()->WithdrawEntrust(record);
     orders_->AfterRequestHook(ServerFunction::WithdrawEntrust);
-    WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("委托撤单，委托号：") + entrustNo);
+    WriteLog(1, EntrustSender::TimeStamp() +
+                    TextPieces::Labelled(TransText(QStringLiteral("委托撤单，委托号"), '0'),
+                                         entrustNo, QStringLiteral("：")));
 }
 
 void TfrmMain::AdvGridEntrustDblClickCell(StringGrid* grid, int row) {
@@ -291,7 +294,8 @@ void TfrmMain::NModiEntrustPriceClick() {
         dialog.edtEntrustPrice->text().trimmed(), dialog.edtEntrustAmount->text().trimmed(),
         dialog.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
         dialog.UpLimitText(), dialog.DownLimitText(), dialog.edtFutuAccount->text().trimmed()));
-    WriteLog(1, EntrustSender::TimeStamp() + QStringLiteral("撤单改价，即将进行撤单操作"));
+    WriteLog(1, EntrustSender::TimeStamp() +
+                    TransText(QStringLiteral("撤单改价，即将进行撤单操作"), '0'));
     SendWithdraw(number);
 }
 

@@ -3,18 +3,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "AppPaths.h"
+#include "EventPump.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LanguageFolder.h"
@@ -183,6 +187,60 @@ TEST_F(MainMenusTest, StayOnTopTakesTheOppositeOfTheSendersMarkInAllThreeItems) 
     for (const char* name : {"mniOnTop", "NOnTop", "mniNOnTop"})
         EXPECT_FALSE(menus.item(name)->isChecked()) << name;
     EXPECT_TRUE(host.commands.empty());
+}
+
+// The open drop-down takes the pointer, and an X server tells the window nothing of where
+// the pointer went when it closes (the button still counts it as over itself, set here as
+// the server leaves it). Closed with the pointer off the button, the button is drawn as
+// before it was pressed.
+TEST_F(MainMenusTest, AMenuButtonIsDrawnUpOnceItsDropDownClosesWithThePointerElsewhere) {
+    showBars(window, menus);
+    window.resize(800, 600);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* button = menus.tlbMenu()->findChild<QToolButton*>(QStringLiteral("tbtnQueryMenu"));
+    ASSERT_NE(button, nullptr);
+    const QPoint away(window.width() / 2, window.height() - 40);
+    QTest::mouseMove(&window, away);
+    const QImage up = button->grab().toImage();
+    struct Case {
+        const char* how;
+        std::vector<Qt::Key> keys;
+        std::vector<QString> commands;
+    };
+    const Case cases[] = {
+        {"Esc", {Qt::Key_Escape}, {}},
+        {"an item chosen", {Qt::Key_Down, Qt::Key_Return}, {QStringLiteral("NShowCodeBailInfo")}},
+    };
+    for (const Case& c : cases) {
+        host.commands.clear();
+        bool shown = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr || menu != button->menu() || menu->windowHandle() == nullptr ||
+                !menu->windowHandle()->isExposed())
+                return;
+            look.stop();
+            shown = true;
+            QCursor::setPos(window.mapToGlobal(away));
+            button->setAttribute(Qt::WA_UnderMouse, true);
+            for (const Qt::Key key : c.keys)
+                QTest::keyClick(menu, key);
+        });
+        look.start(0);
+        // The press's release went to the open menu, as the user's does.
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        look.stop();
+        ASSERT_TRUE(shown) << c.how;
+        ASSERT_TRUE(
+            pumpEventsUntil([] { return QApplication::activePopupWidget() == nullptr; }, 2000))
+            << c.how;
+        pumpEventsUntil([] { return false; }, 50);
+        EXPECT_EQ(host.commands, c.commands) << c.how;
+        EXPECT_EQ(button->grab().toImage(), up) << c.how;
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, away);
+    }
 }
 
 TEST_F(MainMenusTest, FastToolBarButtonsRunTheirItemsCommands) {

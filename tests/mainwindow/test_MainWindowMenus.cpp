@@ -161,7 +161,9 @@ TEST_F(MainWindowMenus, ReturnMessagesAndHintsShowOnTheStatusLine) {
     EXPECT_EQ(line->text(), QStringLiteral("委托价格超出涨跌停价！"));
     EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
-    // The link's thread reports too: the text arrives once the UI thread runs.
+    // The link's thread reports too: the text arrives once the UI thread runs (after the
+    // refusal has stood its time).
+    clock->advance(StatusLine::ErrorStandsMs);
     std::thread link([this] { window->ShowReturnMessage(1, QStringLiteral("密码修改成功")); });
     link.join();
     EXPECT_EQ(line->text(), QStringLiteral("委托价格超出涨跌停价！"));

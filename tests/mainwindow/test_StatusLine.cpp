@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -139,6 +143,54 @@ TEST_F(StatusLineTest, ReturnMessageColoursOrBoxes) {
     }
 }
 
+// The answers of the program's own queries come within a second of a refusal: their
+// successes leave it standing for ten seconds, until the user presses a key or a mouse
+// button (asking for a query takes one); an error or a cleared line replaces it at once.
+TEST_F(StatusLineTest, ARefusalStandsAgainstSuccessesUntilTheUserActsOrTenSecondsPass) {
+    auto* edit = new QLineEdit(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString refusal = QStringLiteral("委托价格必须大于或等于触发价格！");
+    const QString success = QStringLiteral("『查资金』返回成功！");
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        const char* then; // shown after the success
+    };
+    const Case cases[] = {
+        {"nothing for 9.9 s", [&] { clock->advance(StatusLine::ErrorStandsMs - 100); }, "refusal"},
+        {"10 s", [&] { clock->advance(StatusLine::ErrorStandsMs); }, "success"},
+        {"a key", [&] { QTest::keyClick(edit, Qt::Key_A); }, "success"},
+        {"a click", [&] { QTest::mouseClick(edit, Qt::LeftButton); }, "success"},
+        {"a key the program sends itself",
+         [&] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+             QApplication::sendEvent(edit, &press);
+         },
+         "refusal"},
+        {"the pointer passing", [&] { QTest::mouseMove(edit); }, "refusal"},
+    };
+    for (const Case& c : cases) {
+        status.ShowReturnMessage(0, refusal);
+        c.meanwhile();
+        status.ShowReturnMessage(1, success);
+        const QString expected = QString::fromUtf8(c.then) == u"refusal" ? refusal : success;
+        EXPECT_EQ(status.pnlReturnMsg()->text(), expected) << c.what;
+        EXPECT_EQ(ControlTag::hint(status.pnlReturnMsg()), expected) << c.what;
+        EXPECT_EQ(colorOf(status.pnlReturnMsg()),
+                  expected == refusal ? QColor(255, 0, 0) : QColor(Qt::black))
+            << c.what;
+        status.ShowReturnMessage(0, QString());
+    }
+
+    status.ShowReturnMessage(0, refusal);
+    status.ShowReturnMessage(0, QStringLiteral("委托价格超出涨跌停价！"));
+    EXPECT_EQ(status.pnlReturnMsg()->text(), QStringLiteral("委托价格超出涨跌停价！"));
+    status.ShowReturnMessage(0, QString());
+    status.ShowReturnMessage(1, success);
+    EXPECT_EQ(status.pnlReturnMsg()->text(), success);
+}
+
 // Laid out across the window's width beside the site, clock and moving hint, the bar keeps
 // one line for a short message and takes a second for a long refusal, which it shows whole.
 TEST_F(StatusLineTest, ALongMessageRunsOnToASecondLineOfTheBar) {
@@ -164,6 +216,7 @@ TEST_F(StatusLineTest, ALongMessageRunsOnToASecondLineOfTheBar) {
     EXPECT_TRUE(pumpEventsUntil([&] { return whole() && bar->height() > StatusLine::BarHeight; }))
         << line->width() << "x" << line->height();
     EXPECT_LE(line->geometry().right(), status.pnlChangeSite()->geometry().left());
+    clock->advance(StatusLine::ErrorStandsMs); // the refusal has been read
     status.ShowReturnMessage(1, QStringLiteral("『查资金』返回成功！"));
     EXPECT_TRUE(pumpEventsUntil([&] { return whole() && bar->height() == StatusLine::BarHeight; }))
         << bar->height();
