@@ -110,14 +110,12 @@ TEST_F(StatusLineWithPeer,
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EntrustLogInBothLanguages,
-                         ::testing::Values(InterfaceLanguage::kChinese,
-                                           InterfaceLanguage::kEnglish));
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 // A cancel asked with Delete on the order's row writes its line to the day's entrust log,
 // which "委托日志" shows in the interface language.
 TEST_P(EntrustLogInBothLanguages, ACancelsLineReadsInTheInterfaceLanguage) {
-    InterfaceLanguage language(*this, GetParam());
-    ASSERT_TRUE(language.Loaded());
+    ASSERT_TRUE(StartInLanguage(GetParam()));
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     ASSERT_TRUE(ShowForTyping(window));
@@ -143,7 +141,7 @@ TEST_P(EntrustLogInBothLanguages, ACancelsLineReadsInTheInterfaceLanguage) {
             view = top;
     ASSERT_NE(view, nullptr);
     auto* lines = view->findChild<QPlainTextEdit*>(QStringLiteral("mmoLog"));
-    const QString text = GetParam() == InterfaceLanguage::kEnglish
+    const QString text = GetParam() == LanguageId::English
                              ? QStringLiteral("Cancel sent, order no.: ")
                              : QStringLiteral("委托撤单，委托号：");
     const QRegularExpression line(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d \\d\\d\\d ->") +
