@@ -62,6 +62,10 @@ TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, IOutsideReceiver& out
 
 TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 
+LinkSide TradeLinkSupervisor::Side() {
+    return LinkSide::Of(*this);
+}
+
 // The links
 
 // Both links keep the window responsive while they come up.
@@ -79,7 +83,7 @@ bool TradeLinkSupervisor::OpenLink(bool tradeLink) {
     std::unique_ptr<TFuturesZ4Comm>& link = tradeLink ? tradeComm_ : pushComm_;
     const bool created = !link;
     if (created)
-        link = std::make_unique<TFuturesZ4Comm>(*this);
+        link = std::make_unique<TFuturesZ4Comm>(Side());
     const QString failure =
         tradeLink ? QStringLiteral("连接服务器失败:") : QStringLiteral("连接M服务器失败:");
     auto errorText = [&](int code) {
@@ -152,7 +156,8 @@ void TradeLinkSupervisor::DropLinks() {
 }
 
 LinkEndpoint TradeLinkSupervisor::Endpoint(int link) const {
-    return link == TradeLink ? LinkEndpoint::TradeOf(*this) : LinkEndpoint::PushOf(*this);
+    return link == TradeLink ? LinkEndpoint::TradeOf(*this, *this)
+                             : LinkEndpoint::PushOf(*this, *this);
 }
 
 LinkProxy TradeLinkSupervisor::ProxySettings() const {
@@ -643,7 +648,7 @@ void TradeLinkSupervisor::ApplyConditionPush(const TConditionPushData& record) {
 
 void TradeLinkSupervisor::DispatchAnswer(int functionNo, int returnCode, const QString& time,
                                          TBizUnpacker& reader) {
-    TProcessRecvData::DispatchAnswer(*this, functionNo, returnCode, time.toStdString(), reader);
+    TProcessRecvData::DispatchAnswer(Answers(), functionNo, returnCode, time.toStdString(), reader);
 }
 
 bool TradeLinkSupervisor::TradeLinkUp() const {

@@ -9,7 +9,6 @@
 
 #include <QString>
 
-#include "ICommHost.h"
 #include "ILinkRestoreHost.h"
 #include "ILinkServers.h"
 #include "ILoginLink.h"
@@ -22,6 +21,7 @@
 #include "ITradeQueryLink.h"
 #include "IWorkerManager.h"
 #include "IWorkerWindow.h"
+#include "LinkSide.h"
 #include "OrderFateWatch.h"
 
 class IOutsideLibraries;
@@ -35,7 +35,18 @@ class TRCThreadManager;
 // the receive events, the reconnectors and the workers see, and the trade link as the
 // login dialog drives it, with the text of the last refused login; what is the window's
 // own (its pages, dialogs and plug-ins) it hands to the window.
-class TradeLinkSupervisor : public ICommHost,
+class TradeLinkSupervisor : public ISessionRecord,
+                            public IWindowMessages,
+                            public ILoginAnswerHost,
+                            public ILoginRefusal,
+                            public IStartupAnswerHost,
+                            public IMarginAnswerHost,
+                            public IAnswerTargets,
+                            public IOrderAnswerTargets,
+                            public ILinkSettings,
+                            public ILinkEvents,
+                            public ILinkStates,
+                            public IOrderNumbers,
                             public IReceiveRouting,
                             public IReceiveForwarding,
                             public IPushTargets,
@@ -80,6 +91,10 @@ public:
     TRCThreadManager* ThreadManager() const;
     void SendServerLog(const QString& text);
 
+    // What the links and the answer handlers are handed.
+    LinkSide Side();
+    AnswerSide Answers() { return Side().answers; }
+
     // The orders whose answer is overdue now, and how long an answer may take.
     std::vector<OrderFateWatch::Order> TakeOverdueOrders(std::uint32_t now);
     void SetOrderAnswerTimeout(std::uint32_t ms) { orderAnswerTimeoutMs_ = ms; }
@@ -104,33 +119,39 @@ public:
     void InitQueryInput(QueryInput& input) const override;
     void SendQuery(int function, const QueryInput& input) override;
 
-    // IWindowMessages (IsLinkUp serves IReconnectLinks too, ShowReturnMessage IReconnectReport)
+    // IWindowMessages (ShowReturnMessage serves IReconnectReport too)
     void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
                            std::intptr_t second) override;
     void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
     std::intptr_t MessageTag() const override;
     void ShowReturnMessage(int kind, const QString& text) override;
+
+    // ILinkStates (IsLinkUp serves IReconnectLinks too)
     bool IsLinkUp(int link) const override;
 
     // ILoginAnswerHost
     void SetLoggedIn(bool loggedIn) override;
-    void SetLoginErrorText(const QString& text) override;
     void ShowUnionAuthError(const QString& text, bool fatal) override;
     void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
     void OnPasswordChanged(bool success, const QString& text) override;
     void ShowFundPassCheck(bool show) override;
     std::string PendingIdentityText() const override;
 
+    // ILoginRefusal
+    void SetLoginErrorText(const QString& text) override;
+
     // IStartupAnswerHost
     void AppendTradingCode(const TradingCodeEntry& entry) override;
-    void AppendMarginLine(const std::string& line) override;
-    void QueryMarginSettings(const std::string& position) override;
     void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override;
     int LocalMillisecondsOfDay() const override;
     void OpenCfmmcBill(bool automatic) override;
     void ShowSystemMessages() override;
     void AutoQueryBill() override;
     void SetBillCalendarDate(const QDate& date) override;
+
+    // IMarginAnswerHost
+    void AppendMarginLine(const std::string& line) override;
+    void QueryMarginSettings(const std::string& position) override;
 
     // IAnswerTargets (btnRefreshClick serves ILinkRestoreHost too)
     IQueryGridAnswerHost* QueryGridAnswerHost() override;
@@ -161,6 +182,8 @@ public:
     ReceivingSide Receivers() override { return ReceivingSide::Of(*this); }
     void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) override;
     void TradeAnswerArrived(int handle) override;
+
+    // IOrderNumbers
     void EntrustAnswered(int handle, int entrustNo) override;
 
     // IReceiveRouting
