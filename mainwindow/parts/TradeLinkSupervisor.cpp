@@ -62,8 +62,20 @@ TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, IOutsideReceiver& out
 
 TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 
+// The links and the answer handlers get each role from its owner. The kit's thread
+// calls the link events, the link states, the order numbers, the session record and
+// the message line; the answer handlers run on the UI thread or the requesting thread.
 LinkSide TradeLinkSupervisor::Side() {
-    return LinkSide::Of(*this);
+    const AnswerSide answers{.session = &window_,
+                             .messages = &window_,
+                             .login = this,
+                             .refusal = this,
+                             .startup = this,
+                             .margins = this,
+                             .targets = this,
+                             .orders = this};
+    return {
+        .answers = answers, .settings = &window_, .events = this, .states = this, .numbers = this};
 }
 
 // The links
@@ -156,8 +168,8 @@ void TradeLinkSupervisor::DropLinks() {
 }
 
 LinkEndpoint TradeLinkSupervisor::Endpoint(int link) const {
-    return link == TradeLink ? LinkEndpoint::TradeOf(*this, *this)
-                             : LinkEndpoint::PushOf(*this, *this);
+    return link == TradeLink ? LinkEndpoint::TradeOf(window_, window_)
+                             : LinkEndpoint::PushOf(window_, window_);
 }
 
 LinkProxy TradeLinkSupervisor::ProxySettings() const {
@@ -270,30 +282,22 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
 ILinkServers::Server TradeLinkSupervisor::CurrentServer(int link) const {
     const bool trade = link == TradeLink;
     Server server;
-    server.address = QString::fromStdString(OperatorText(trade ? OperatorField::TradeServer
-                                                               : OperatorField::PushServer))
+    server.address = QString::fromStdString(window_.OperatorText(trade ? OperatorField::TradeServer
+                                                                       : OperatorField::PushServer))
                          .trimmed();
-    server.port = trade ? TradePort() : PushPort();
+    server.port = trade ? window_.TradePort() : window_.PushPort();
     server.name = trade ? tradeSiteName_ : pushSiteName_;
     return server;
 }
 
 void TradeLinkSupervisor::SetServer(int link, const Server& server) {
     const bool trade = link == TradeLink;
-    SetOperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer,
-                    server.address.toStdString());
+    window_.SetOperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer,
+                            server.address.toStdString());
     TROperator& record = window_.Operator().record();
     (trade ? record.TradeServerPort : record.PushServerPort) =
         static_cast<std::int16_t>(server.port);
     (trade ? tradeSiteName_ : pushSiteName_) = server.name;
-}
-
-std::uint16_t TradeLinkSupervisor::TradePort() const {
-    return static_cast<std::uint16_t>(window_.Operator().record().TradeServerPort);
-}
-
-std::uint16_t TradeLinkSupervisor::PushPort() const {
-    return static_cast<std::uint16_t>(window_.Operator().record().PushServerPort);
 }
 
 ServerLogIdentity TradeLinkSupervisor::SiteIdentity() const {
@@ -305,8 +309,8 @@ void TradeLinkSupervisor::SubscribeAccountPushes() {
     TFuturesZ4Comm* push = PushLinkObject();
     if (!push)
         return;
-    const std::string account = FixedText::trim(OperatorText(OperatorField::FundAccount));
-    const std::string branch = OperatorText(OperatorField::BranchNo);
+    const std::string account = FixedText::trim(window_.OperatorText(OperatorField::FundAccount));
+    const std::string branch = window_.OperatorText(OperatorField::BranchNo);
     push->SubscribeTradeReturns(account, branch);
     push->SubscribeSystemMessages(account, branch);
     push->SubscribeSystemMessages("0", branch);
@@ -397,48 +401,6 @@ std::vector<OrderFateWatch::Order> TradeLinkSupervisor::TakeOverdueOrders(std::u
 }
 
 // The window's own work
-
-std::string TradeLinkSupervisor::OperatorText(OperatorField field) const {
-    return window_.OperatorText(field);
-}
-
-void TradeLinkSupervisor::SetOperatorText(OperatorField field, const std::string& value) {
-    window_.SetOperatorText(field, value);
-}
-
-bool TradeLinkSupervisor::OperatorFlagSet(OperatorFlag flag) const {
-    return window_.OperatorFlagSet(flag);
-}
-
-void TradeLinkSupervisor::SetOperatorFlag(OperatorFlag flag, bool value) {
-    window_.SetOperatorFlag(flag, value);
-}
-
-std::string TradeLinkSupervisor::CheckValue() const {
-    return window_.CheckValue();
-}
-
-void TradeLinkSupervisor::SetCheckValue(const std::string& value) {
-    window_.SetCheckValue(value);
-}
-
-PluginUserInfo& TradeLinkSupervisor::UserInfo() {
-    return window_.UserInfo();
-}
-
-void TradeLinkSupervisor::PostWindowMessage(std::int64_t window, unsigned message,
-                                            std::intptr_t first, std::intptr_t second) {
-    window_.PostWindowMessage(window, message, first, second);
-}
-
-void TradeLinkSupervisor::PostToMainWindow(unsigned message, std::intptr_t first,
-                                           std::intptr_t second) {
-    window_.PostToMainWindow(message, first, second);
-}
-
-std::intptr_t TradeLinkSupervisor::MessageTag() const {
-    return window_.MessageTag();
-}
 
 void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
     window_.ShowReturnMessage(kind, text);
@@ -542,18 +504,6 @@ void TradeLinkSupervisor::btnRefreshClick() {
 
 void TradeLinkSupervisor::ReloadProxyGroup() {
     window_.ProxyClients().ReloadProxyGroup();
-}
-
-std::string TradeLinkSupervisor::OrderChannelCode() const {
-    return window_.EntrustWay().toStdString();
-}
-
-std::string TradeLinkSupervisor::LoginType() const {
-    return window_.LoginType();
-}
-
-std::string TradeLinkSupervisor::UnionAuthId() const {
-    return window_.UnionAuthId();
 }
 
 void TradeLinkSupervisor::EntrustAnswered(int handle, int entrustNo) {

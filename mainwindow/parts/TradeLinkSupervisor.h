@@ -35,15 +35,12 @@ class TRCThreadManager;
 // the receive events, the reconnectors and the workers see, and the trade link as the
 // login dialog drives it, with the text of the last refused login; what is the window's
 // own (its pages, dialogs and plug-ins) it hands to the window.
-class TradeLinkSupervisor : public ISessionRecord,
-                            public IWindowMessages,
-                            public ILoginAnswerHost,
+class TradeLinkSupervisor : public ILoginAnswerHost,
                             public ILoginRefusal,
                             public IStartupAnswerHost,
                             public IMarginAnswerHost,
                             public IAnswerTargets,
                             public IOrderAnswerTargets,
-                            public ILinkSettings,
                             public ILinkEvents,
                             public ILinkStates,
                             public IOrderNumbers,
@@ -99,15 +96,6 @@ public:
     std::vector<OrderFateWatch::Order> TakeOverdueOrders(std::uint32_t now);
     void SetOrderAnswerTimeout(std::uint32_t ms) { orderAnswerTimeoutMs_ = ms; }
 
-    // ISessionRecord
-    std::string OperatorText(OperatorField field) const override;
-    void SetOperatorText(OperatorField field, const std::string& value) override;
-    bool OperatorFlagSet(OperatorFlag flag) const override;
-    void SetOperatorFlag(OperatorFlag flag, bool value) override;
-    std::string CheckValue() const override;
-    void SetCheckValue(const std::string& value) override;
-    PluginUserInfo& UserInfo() override;
-
     // ILoginLink
     void ConnectTradeLink() override;
     void DisconnectTradeLink() override;
@@ -118,13 +106,6 @@ public:
     bool TradeLinkUp() const override;
     void InitQueryInput(QueryInput& input) const override;
     void SendQuery(int function, const QueryInput& input) override;
-
-    // IWindowMessages (ShowReturnMessage serves IReconnectReport too)
-    void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
-                           std::intptr_t second) override;
-    void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
-    std::intptr_t MessageTag() const override;
-    void ShowReturnMessage(int kind, const QString& text) override;
 
     // ILinkStates (IsLinkUp serves IReconnectLinks too)
     bool IsLinkUp(int link) const override;
@@ -167,13 +148,6 @@ public:
     IOrderHintTarget* OrderHintTarget() override;
     IOrderRefreshQueries* OrderRefreshQueries() override;
 
-    // ILinkSettings
-    std::string OrderChannelCode() const override;
-    std::string LoginType() const override;
-    std::string UnionAuthId() const override;
-    std::uint16_t TradePort() const override;
-    std::uint16_t PushPort() const override;
-
     // ILinkEvents
     void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
     void LinkStateChanged(bool tradeLink, bool up) override;
@@ -208,6 +182,7 @@ public:
 
     // IReconnectReport
     void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
+    void ShowReturnMessage(int kind, const QString& text) override;
     void WriteLog(int kind, const QString& text) override;
 
     // ILinkServers

@@ -16,10 +16,13 @@
 
 #include "IBillAccount.h"
 #include "IHostWindow.h"
+#include "ILinkSettings.h"
 #include "ILoginWindow.h"
 #include "IOrderPanelWindow.h"
+#include "ISessionRecord.h"
 #include "ITradeLinkSession.h"
 #include "ITradePagesWindow.h"
+#include "IWindowMessages.h"
 #include "MainWindowParts.h"
 #include "OperatorField.h"
 #include "OrderFateWatch.h"
@@ -105,7 +108,10 @@ class TfrmMain : public QMainWindow,
                  public IHostWindow,
                  public ITradePagesWindow,
                  public ILoginWindow,
-                 public IBillAccount {
+                 public IBillAccount,
+                 public ISessionRecord,
+                 public IWindowMessages,
+                 public ILinkSettings {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -260,7 +266,7 @@ public:
     MainLoginHost& Login() const { return *login_; }
     // The sites and the proxy of Client.ini again, and the connect menu's site items.
     void LoadSiteList();
-    PluginUserInfo& UserInfo() { return userInfo_; }
+    PluginUserInfo& UserInfo() override { return userInfo_; }
 
     // ILoginWindow: the window around the login dialog
     void SetCaptionText(const QString& caption) override;
@@ -277,18 +283,25 @@ public:
     // "account;branch" of the accounts whose returns the push link receives.
     std::vector<std::string> PushAccounts() const;
     // The session record, the answers and the pushes of the links (TfrmMainComm.cpp).
-    std::string CheckValue() const;
-    void SetCheckValue(const std::string& value);
-    std::string LoginType() const;
-    std::string UnionAuthId() const { return unionAuthId_; }
-    std::string OperatorText(OperatorField field) const;
-    void SetOperatorText(OperatorField field, const std::string& value);
-    bool OperatorFlagSet(OperatorFlag flag) const;
-    void SetOperatorFlag(OperatorFlag flag, bool value);
+    // ISessionRecord: the operator record and the check value under the operator lock,
+    // any thread; the login record (UserInfo above).
+    std::string CheckValue() const override;
+    void SetCheckValue(const std::string& value) override;
+    std::string OperatorText(OperatorField field) const override;
+    void SetOperatorText(OperatorField field, const std::string& value) override;
+    bool OperatorFlagSet(OperatorFlag flag) const override;
+    void SetOperatorFlag(OperatorFlag flag, bool value) override;
+    // ILinkSettings: what the requests read, on the sending thread.
+    std::string OrderChannelCode() const override { return entrustWay_.toStdString(); }
+    std::string LoginType() const override;
+    std::string UnionAuthId() const override { return unionAuthId_; }
+    std::uint16_t TradePort() const override;
+    std::uint16_t PushPort() const override;
+    // IWindowMessages (ShowReturnMessage below): posted messages, any thread.
     void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
-                           std::intptr_t second);
-    void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second);
-    std::intptr_t MessageTag() const;
+                           std::intptr_t second) override;
+    void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
+    std::intptr_t MessageTag() const override;
     // The message line: kind 0 error (red), 1 notice (black); any thread.
     void ShowReturnMessage(int kind, const QString& text) override;
     // 0 trade link, 1 push link.

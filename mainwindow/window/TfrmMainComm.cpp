@@ -150,6 +150,15 @@ void TfrmMain::SetCheckValue(const std::string& value) {
     checkValue_ = value;
 }
 
+// The ports are read as the links are configured, without the operator lock.
+std::uint16_t TfrmMain::TradePort() const {
+    return static_cast<std::uint16_t>(operator_->record().TradeServerPort);
+}
+
+std::uint16_t TfrmMain::PushPort() const {
+    return static_cast<std::uint16_t>(operator_->record().PushServerPort);
+}
+
 std::string TfrmMain::LoginType() const {
     if (!QFile::exists(ClientIniPath()))
         return "1";
