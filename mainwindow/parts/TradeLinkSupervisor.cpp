@@ -68,11 +68,11 @@ TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 LinkSide TradeLinkSupervisor::Side() {
     const AnswerSide answers{.session = &window_,
                              .messages = &window_,
-                             .login = this,
+                             .login = &window_,
                              .refusal = this,
-                             .startup = this,
-                             .margins = this,
-                             .targets = this,
+                             .startup = &window_,
+                             .margins = window_.account(),
+                             .targets = &window_,
                              .orders = this};
     return {
         .answers = answers, .settings = &window_, .events = this, .states = this, .numbers = this};
@@ -406,82 +406,6 @@ void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
     window_.ShowReturnMessage(kind, text);
 }
 
-void TradeLinkSupervisor::SetLoggedIn(bool loggedIn) {
-    window_.SetLoggedIn(loggedIn);
-}
-
-void TradeLinkSupervisor::ShowUnionAuthError(const QString& text, bool fatal) {
-    window_.ShowUnionAuthError(text, fatal);
-}
-
-void TradeLinkSupervisor::HandleUnionAuthAnswer(TBizUnpacker& reader) {
-    window_.HandleUnionAuthAnswer(reader);
-}
-
-void TradeLinkSupervisor::OnPasswordChanged(bool success, const QString& text) {
-    window_.OnPasswordChanged(success, text);
-}
-
-void TradeLinkSupervisor::ShowFundPassCheck(bool show) {
-    window_.ShowFundPassCheck(show);
-}
-
-std::string TradeLinkSupervisor::PendingIdentityText() const {
-    return window_.PendingIdentityText();
-}
-
-void TradeLinkSupervisor::AppendTradingCode(const TradingCodeEntry& entry) {
-    window_.AppendTradingCode(entry);
-}
-
-void TradeLinkSupervisor::AppendMarginLine(const std::string& line) {
-    window_.account()->AppendMarginLine(line);
-}
-
-void TradeLinkSupervisor::QueryMarginSettings(const std::string& position) {
-    window_.account()->QueryMarginSettings(position);
-}
-
-void TradeLinkSupervisor::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {
-    window_.SetExchangeClockOffset(exchange, offsetMs);
-}
-
-int TradeLinkSupervisor::LocalMillisecondsOfDay() const {
-    return window_.LocalMillisecondsOfDay();
-}
-
-void TradeLinkSupervisor::OpenCfmmcBill(bool automatic) {
-    window_.OpenCfmmcBill(automatic);
-}
-
-void TradeLinkSupervisor::ShowSystemMessages() {
-    window_.ShowSystemMessages();
-}
-
-void TradeLinkSupervisor::AutoQueryBill() {
-    window_.AutoQueryBill();
-}
-
-void TradeLinkSupervisor::SetBillCalendarDate(const QDate& date) {
-    window_.SetBillCalendarDate(date);
-}
-
-IQueryGridAnswerHost* TradeLinkSupervisor::QueryGridAnswerHost() {
-    return window_.TradePages();
-}
-
-IAccountAnswerHost* TradeLinkSupervisor::AccountAnswerHost() {
-    return window_.TradePages();
-}
-
-ITransferAnswerHost* TradeLinkSupervisor::TransferAnswerHost() {
-    return window_.bank();
-}
-
-IBookingAnswerHost* TradeLinkSupervisor::BookingAnswerHost() {
-    return window_.bank();
-}
-
 IContractAnswerTarget* TradeLinkSupervisor::ContractAnswerTarget() {
     return window_.Orders().Answers();
 }
@@ -500,10 +424,6 @@ IOrderRefreshQueries* TradeLinkSupervisor::OrderRefreshQueries() {
 
 void TradeLinkSupervisor::btnRefreshClick() {
     window_.btnRefreshClick();
-}
-
-void TradeLinkSupervisor::ReloadProxyGroup() {
-    window_.ProxyClients().ReloadProxyGroup();
 }
 
 void TradeLinkSupervisor::EntrustAnswered(int handle, int entrustNo) {

@@ -35,11 +35,7 @@ class TRCThreadManager;
 // the receive events, the reconnectors and the workers see, and the trade link as the
 // login dialog drives it, with the text of the last refused login; what is the window's
 // own (its pages, dialogs and plug-ins) it hands to the window.
-class TradeLinkSupervisor : public ILoginAnswerHost,
-                            public ILoginRefusal,
-                            public IStartupAnswerHost,
-                            public IMarginAnswerHost,
-                            public IAnswerTargets,
+class TradeLinkSupervisor : public ILoginRefusal,
                             public IOrderAnswerTargets,
                             public ILinkEvents,
                             public ILinkStates,
@@ -110,37 +106,8 @@ public:
     // ILinkStates (IsLinkUp serves IReconnectLinks too)
     bool IsLinkUp(int link) const override;
 
-    // ILoginAnswerHost
-    void SetLoggedIn(bool loggedIn) override;
-    void ShowUnionAuthError(const QString& text, bool fatal) override;
-    void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
-    void OnPasswordChanged(bool success, const QString& text) override;
-    void ShowFundPassCheck(bool show) override;
-    std::string PendingIdentityText() const override;
-
     // ILoginRefusal
     void SetLoginErrorText(const QString& text) override;
-
-    // IStartupAnswerHost
-    void AppendTradingCode(const TradingCodeEntry& entry) override;
-    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override;
-    int LocalMillisecondsOfDay() const override;
-    void OpenCfmmcBill(bool automatic) override;
-    void ShowSystemMessages() override;
-    void AutoQueryBill() override;
-    void SetBillCalendarDate(const QDate& date) override;
-
-    // IMarginAnswerHost
-    void AppendMarginLine(const std::string& line) override;
-    void QueryMarginSettings(const std::string& position) override;
-
-    // IAnswerTargets (btnRefreshClick serves ILinkRestoreHost too)
-    IQueryGridAnswerHost* QueryGridAnswerHost() override;
-    IAccountAnswerHost* AccountAnswerHost() override;
-    ITransferAnswerHost* TransferAnswerHost() override;
-    IBookingAnswerHost* BookingAnswerHost() override;
-    void btnRefreshClick() override;
-    void ReloadProxyGroup() override;
 
     // IOrderAnswerTargets
     IContractAnswerTarget* ContractAnswerTarget() override;
@@ -198,7 +165,8 @@ public:
     void SetSiteCaption(const QString& siteName) override;
     void WriteLoginServerIndex(int siteIndex) override;
 
-    // ILinkRestoreHost
+    // ILinkRestoreHost (btnRefreshClick is the window's)
+    void btnRefreshClick() override;
     void SetTradeLinkState(int state) override { tradeLinkState_ = state; }
     void RefreshConnectPopup() override;
     void SubscribeAccountPushes() override;

@@ -14,12 +14,15 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "IAnswerTargets.h"
 #include "IBillAccount.h"
 #include "IHostWindow.h"
 #include "ILinkSettings.h"
+#include "ILoginAnswerHost.h"
 #include "ILoginWindow.h"
 #include "IOrderPanelWindow.h"
 #include "ISessionRecord.h"
+#include "IStartupAnswerHost.h"
 #include "ITradeLinkSession.h"
 #include "ITradePagesWindow.h"
 #include "IWindowMessages.h"
@@ -111,7 +114,10 @@ class TfrmMain : public QMainWindow,
                  public IBillAccount,
                  public ISessionRecord,
                  public IWindowMessages,
-                 public ILinkSettings {
+                 public ILinkSettings,
+                 public ILoginAnswerHost,
+                 public IStartupAnswerHost,
+                 public IAnswerTargets {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -306,27 +312,36 @@ public:
     void ShowReturnMessage(int kind, const QString& text) override;
     // 0 trade link, 1 push link.
     bool IsLinkUp(int link) const;
-    void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
-    void AppendTradingCode(const TradingCodeEntry& entry);
+    // ILoginAnswerHost and IStartupAnswerHost: on the thread that reads the answer, the
+    // UI thread or the link's; what touches widgets is handed to the UI thread.
+    void SetLoggedIn(bool loggedIn) override { loggedIn_ = loggedIn; }
+    void AppendTradingCode(const TradingCodeEntry& entry) override;
     // The contract list the completed margin lines make: the trade pages, the margin
     // window or the exchange pages, and the outside libraries take it.
     void SetContractList(const QStringList& lines);
-    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs);
-    int LocalMillisecondsOfDay() const;
-    void OpenCfmmcBill(bool automatic);
-    void ShowSystemMessages();
-    void AutoQueryBill();
-    void SetBillCalendarDate(const QDate& date);
-    void ShowUnionAuthError(const QString& text, bool fatal);
-    void HandleUnionAuthAnswer(TBizUnpacker& reader);
+    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override;
+    int LocalMillisecondsOfDay() const override;
+    void OpenCfmmcBill(bool automatic) override;
+    void ShowSystemMessages() override;
+    void AutoQueryBill() override;
+    void SetBillCalendarDate(const QDate& date) override;
+    void ShowUnionAuthError(const QString& text, bool fatal) override;
+    void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
     // The unified-access library takes the start-up over with these types.
     void StartUnionAccess(const QStringList& types);
-    void OnPasswordChanged(bool success, const QString& text);
-    void ShowFundPassCheck(bool show);
-    void btnRefreshClick();
+    void OnPasswordChanged(bool success, const QString& text) override;
+    void ShowFundPassCheck(bool show) override;
+    void btnRefreshClick() override;
+    // IAnswerTargets (btnRefreshClick above): the parts the query, bank and agent answers
+    // fill, on the thread that reads the answer.
+    IQueryGridAnswerHost* QueryGridAnswerHost() override;
+    IAccountAnswerHost* AccountAnswerHost() override;
+    ITransferAnswerHost* TransferAnswerHost() override;
+    IBookingAnswerHost* BookingAnswerHost() override;
+    void ReloadProxyGroup() override;
     // "代理客户设置": the agent client list and its groups.
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
-    std::string PendingIdentityText() const { return pendingIdentity_; }
+    std::string PendingIdentityText() const override { return pendingIdentity_; }
     void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
     void EntrustAnswered(int handle, int entrustNo);
 
