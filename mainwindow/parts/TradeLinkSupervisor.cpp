@@ -66,6 +66,7 @@ TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 // calls the link events, the link states, the order numbers, the session record and
 // the message line; the answer handlers run on the UI thread or the requesting thread.
 LinkSide TradeLinkSupervisor::Side() {
+    MainOrderRoad& orders = window_.Orders();
     const AnswerSide answers{.session = &window_,
                              .messages = &window_,
                              .login = &window_,
@@ -73,9 +74,12 @@ LinkSide TradeLinkSupervisor::Side() {
                              .startup = &window_,
                              .margins = window_.account(),
                              .targets = &window_,
-                             .orders = this};
-    return {
-        .answers = answers, .settings = &window_, .events = this, .states = this, .numbers = this};
+                             .orders = &orders};
+    return {.answers = answers,
+            .settings = &window_,
+            .events = this,
+            .states = this,
+            .numbers = &orders};
 }
 
 // The links
@@ -406,28 +410,8 @@ void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
     window_.ShowReturnMessage(kind, text);
 }
 
-IContractAnswerTarget* TradeLinkSupervisor::ContractAnswerTarget() {
-    return window_.Orders().Answers();
-}
-
-IOrderEntryTarget* TradeLinkSupervisor::OrderEntryTarget() {
-    return window_.Orders().Answers();
-}
-
-IOrderHintTarget* TradeLinkSupervisor::OrderHintTarget() {
-    return window_.Orders().Answers();
-}
-
-IOrderRefreshQueries* TradeLinkSupervisor::OrderRefreshQueries() {
-    return window_.Orders().Answers();
-}
-
 void TradeLinkSupervisor::btnRefreshClick() {
     window_.btnRefreshClick();
-}
-
-void TradeLinkSupervisor::EntrustAnswered(int handle, int entrustNo) {
-    window_.EntrustAnswered(handle, entrustNo);
 }
 
 ReceiveModes TradeLinkSupervisor::Modes() const {

@@ -31,15 +31,14 @@ class TRCThreadManager;
 
 // The two links of the main window and what hangs on them: the link objects, their
 // states and icon marks, the servers they use, the workers that take their answers,
-// quotes and returns, and the orders that wait for an answer. It is the host the links,
-// the receive events, the reconnectors and the workers see, and the trade link as the
-// login dialog drives it, with the text of the last refused login; what is the window's
-// own (its pages, dialogs and plug-ins) it hands to the window.
+// quotes and returns, and the orders that wait for an answer. It plays the links' roles
+// that are its own (events, states, the text of the last refused login) and hands them
+// the window's and the order road's roles directly (Side); it is the host the receive
+// events, the reconnectors and the workers see, and the trade link as the login dialog
+// drives it; what is the window's own in those roles it hands to the window.
 class TradeLinkSupervisor : public ILoginRefusal,
-                            public IOrderAnswerTargets,
                             public ILinkEvents,
                             public ILinkStates,
-                            public IOrderNumbers,
                             public IReceiveRouting,
                             public IReceiveForwarding,
                             public IPushTargets,
@@ -84,7 +83,7 @@ public:
     TRCThreadManager* ThreadManager() const;
     void SendServerLog(const QString& text);
 
-    // What the links and the answer handlers are handed.
+    // What the links and the answer handlers are handed, each role from its owner.
     LinkSide Side();
     AnswerSide Answers() { return Side().answers; }
 
@@ -109,12 +108,6 @@ public:
     // ILoginRefusal
     void SetLoginErrorText(const QString& text) override;
 
-    // IOrderAnswerTargets
-    IContractAnswerTarget* ContractAnswerTarget() override;
-    IOrderEntryTarget* OrderEntryTarget() override;
-    IOrderHintTarget* OrderHintTarget() override;
-    IOrderRefreshQueries* OrderRefreshQueries() override;
-
     // ILinkEvents
     void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
     void LinkStateChanged(bool tradeLink, bool up) override;
@@ -123,9 +116,6 @@ public:
     ReceivingSide Receivers() override { return ReceivingSide::Of(*this); }
     void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) override;
     void TradeAnswerArrived(int handle) override;
-
-    // IOrderNumbers
-    void EntrustAnswered(int handle, int entrustNo) override;
 
     // IReceiveRouting
     ReceiveModes Modes() const override;

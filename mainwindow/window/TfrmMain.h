@@ -343,7 +343,6 @@ public:
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
     std::string PendingIdentityText() const override { return pendingIdentity_; }
     void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
-    void EntrustAnswered(int handle, int entrustNo);
 
     ReceiveModes Modes() const;
     int FundAccountNumber() const;
