@@ -16,9 +16,9 @@
 #include "BizPacket.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
-#include "ICommHost.h"
 #include "IEntrustSendHost.h"
 #include "ITradeLink.h"
+#include "LinkSide.h"
 #include "OrderPanelValidator.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
@@ -36,15 +36,28 @@
 
 namespace {
 
-class BenchHost : public ICommHost, public IEntrustSendHost, public ITradeLink {
+class BenchHost : public ISessionRecord,
+                  public IWindowMessages,
+                  public ILoginAnswerHost,
+                  public ILoginRefusal,
+                  public IStartupAnswerHost,
+                  public IMarginAnswerHost,
+                  public IAnswerTargets,
+                  public IOrderAnswerTargets,
+                  public ILinkSettings,
+                  public ILinkEvents,
+                  public ILinkStates,
+                  public IOrderNumbers,
+                  public IEntrustSendHost,
+                  public ITradeLink {
 public:
-    BenchHost() : comm(*this) {
+    BenchHost() : comm(LinkSide::Of(*this)) {
         FixedText::write(user.fundAccount, "10012345");
         FixedText::write(user.password, "123456");
         FixedText::write(user.opStation, "200.1.2.3;0A1B2C3D4E5F");
     }
 
-    // ICommHost: what the packing reads.
+    // The link's roles: what the packing reads.
     std::string OrderChannelCode() const override { return "7"; }
     std::string CheckValue() const override { return "8249560317"; }
     void SetCheckValue(const std::string&) override {}
@@ -85,6 +98,7 @@ public:
     void LinkStateChanged(bool, bool) override {}
     TFuturesZ4Comm* TradeLinkObject() override { return &comm; }
     TFuturesZ4Comm* PushLinkObject() override { return nullptr; }
+    void EntrustAnswered(int, int) override {}
 
     // IEntrustSendHost
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],
@@ -143,7 +157,9 @@ struct BareOrder {
     BareOrder() : record(OrderPanelValidator::Validate(Panel()).record) {
         host.FillOrderHead(record.fund_account, record.password, record.op_station);
     }
-    void pack() { TPreParePack::PackPlaceEntrust(*packer, TFuturesZ4Comm::HeadOf(host), record); }
+    void pack() {
+        TPreParePack::PackPlaceEntrust(*packer, TFuturesZ4Comm::HeadOf(host, host), record);
+    }
 
     BenchHost host;
     OrderInput record;

@@ -76,9 +76,9 @@ public:
         host_.SetOperatorText(OperatorField::PushServer, "127.0.0.1");
         host_.SetOperatorText(OperatorField::FundAccount, "80001");
         host_.pushPort = peer_->PushPort();
-        push_ = std::make_unique<TFuturesZ4Comm>(host_);
+        push_ = std::make_unique<TFuturesZ4Comm>(LinkSide::Of(host_));
         host_.pushLink = push_.get();
-        push_->ConfigurePush(LinkEndpoint::PushOf(host_), LinkProxy{});
+        push_->ConfigurePush(LinkEndpoint::PushOf(host_, host_), LinkProxy{});
         push_->NewPushLink();
         if (push_->ConnectPush() != 0)
             return;

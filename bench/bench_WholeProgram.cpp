@@ -555,10 +555,10 @@ public:
         host_.SetOperatorText(OperatorField::PushServer, "127.0.0.1");
         host_.SetOperatorText(OperatorField::FundAccount, "80001");
         host_.pushPort = std::uint16_t(Peer.PushPort());
-        push_ = std::make_unique<TFuturesZ4Comm>(host_);
+        push_ = std::make_unique<TFuturesZ4Comm>(LinkSide::Of(host_));
         host_.pushLink = push_.get();
         // The safe level the peer's login site names for its servers.
-        LinkEndpoint endpoint = LinkEndpoint::PushOf(host_);
+        LinkEndpoint endpoint = LinkEndpoint::PushOf(host_, host_);
         endpoint.safeLevel = "none";
         push_->ConfigurePush(endpoint, LinkProxy{});
         push_->NewPushLink();

@@ -46,9 +46,9 @@ struct Session {
         host.checkValue += "7";
         FixedText::write(host.userInfo.fundAccount, "80001");
         FixedText::write(host.userInfo.password, "111111");
-        link = std::make_unique<TFuturesZ4Comm>(host);
+        link = std::make_unique<TFuturesZ4Comm>(LinkSide::Of(host));
         host.tradeLink = link.get();
-        link->ConfigureTrade(LinkEndpoint::TradeOf(host), LinkProxy{});
+        link->ConfigureTrade(LinkEndpoint::TradeOf(host, host), LinkProxy{});
         link->NewTradeLink();
         ready = link->ConnectTrade() == 0;
         for (int i = 0; ready && !link->TradeLinkReady() && i < 100; ++i) {

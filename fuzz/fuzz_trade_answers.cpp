@@ -201,8 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(data + 2, size - 2);
         reader->Open(data + 2, size - 2);
-        TProcessRecvData::DispatchAnswer(window, functionNo, returnCode, "09:30:00 000 ->",
-                                         *reader);
+        TProcessRecvData::DispatchAnswer(AnswerSide::Of(window), functionNo, returnCode,
+                                         "09:30:00 000 ->", *reader);
     } catch (...) {
     }
     return 0;

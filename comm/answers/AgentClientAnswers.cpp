@@ -1,5 +1,5 @@
+#include "AnswerSide.h"
 #include "AnswerText.h"
-#include "IAnswerHost.h"
 #include "TProcessRecvData.h"
 
 namespace {
@@ -10,12 +10,12 @@ using Answer = TProcessRecvData::Answer;
 // says so; a refused one names the server's error.
 void GroupChangeAnswer(const Answer& answer, const char* success, const char* failure) {
     if (answer.returnCode != 0) {
-        answer.host.ShowReturnMessage(0, AnswerText::Message(QString::fromUtf8(failure)) +
-                                             AnswerText::ErrorText(answer.reader));
+        answer.side.messages->ShowReturnMessage(0, AnswerText::Message(QString::fromUtf8(failure)) +
+                                                       AnswerText::ErrorText(answer.reader));
         return;
     }
-    answer.host.ReloadProxyGroup();
-    answer.host.ShowReturnMessage(1, AnswerText::Message(QString::fromUtf8(success)));
+    answer.side.targets->ReloadProxyGroup();
+    answer.side.messages->ShowReturnMessage(1, AnswerText::Message(QString::fromUtf8(success)));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "AnswerSide.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
-#include "IAnswerHost.h"
 #include "IBookingAnswerHost.h"
 #include "ITransferAnswerHost.h"
 #include "TProcessRecvData.h"
@@ -29,12 +29,12 @@ QString Raw(TBizUnpacker& reader, const char* name) {
 }
 
 void Fail(const Answer& answer, const char* operation) {
-    answer.host.ShowReturnMessage(0,
-                                  AnswerText::Failure(QString::fromUtf8(operation), answer.reader));
+    answer.side.messages->ShowReturnMessage(
+        0, AnswerText::Failure(QString::fromUtf8(operation), answer.reader));
 }
 
 void Succeed(const Answer& answer, const char* text) {
-    answer.host.ShowReturnMessage(1, AnswerText::Message(QString::fromUtf8(text)));
+    answer.side.messages->ShowReturnMessage(1, AnswerText::Message(QString::fromUtf8(text)));
 }
 
 // "bank_no|bank_account|name|", the name trimmed only after its '|' is appended.
@@ -46,20 +46,20 @@ QString BankLine(TBizUnpacker& reader, const QString& name) {
 // A transfer failure goes to both lines; so does the balance query's.
 void TransferFailed(const Answer& answer, const char* operation) {
     const QString text = AnswerText::Failure(QString::fromUtf8(operation), answer.reader);
-    if (ITransferAnswerHost* bank = answer.host.TransferAnswerHost()) {
+    if (ITransferAnswerHost* bank = answer.side.targets->TransferAnswerHost()) {
         bank->ShowEntrustHint(-1, text);
     }
-    answer.host.ShowReturnMessage(0, text);
+    answer.side.messages->ShowReturnMessage(0, text);
 }
 
 void QueryBankTransfers(const Answer& answer) {
-    if (ITransferAnswerHost* bank = answer.host.TransferAnswerHost()) {
+    if (ITransferAnswerHost* bank = answer.side.targets->TransferAnswerHost()) {
         bank->QueryBankTransfers();
     }
 }
 
 void postBookingResult(const Answer& answer, int code) {
-    IBookingAnswerHost* booking = answer.host.BookingAnswerHost();
+    IBookingAnswerHost* booking = answer.side.targets->BookingAnswerHost();
     if (booking && booking->bookingWindowExists()) {
         booking->postBookingResult(code);
     }
@@ -68,7 +68,7 @@ void postBookingResult(const Answer& answer, int code) {
 // 1052 and 1053: an acceptance clears the line first, a refusal is posted first.
 void BookingChange(const Answer& answer, int accepted, int refused, const char* operation) {
     if (answer.returnCode == 0) {
-        answer.host.ShowReturnMessage(0, QString());
+        answer.side.messages->ShowReturnMessage(0, QString());
         postBookingResult(answer, accepted);
     } else {
         postBookingResult(answer, refused);
@@ -83,8 +83,8 @@ void TProcessRecvData::TransferAccountsAnswer(const Answer& answer) {
         Fail(answer, "查转帐账户");
         return;
     }
-    ITransferAnswerHost* bank = answer.host.TransferAnswerHost();
-    IBookingAnswerHost* booking = answer.host.BookingAnswerHost();
+    ITransferAnswerHost* bank = answer.side.targets->TransferAnswerHost();
+    IBookingAnswerHost* booking = answer.side.targets->BookingAnswerHost();
     if (bank) {
         bank->clearTransferBanks();
     }
@@ -118,8 +118,8 @@ void TProcessRecvData::BillConfirmAnswer(const Answer& answer) {
         Fail(answer, "帐单确认");
         return;
     }
-    answer.host.SetOperatorText(OperatorField::TabConfirmFlag, "0");
-    answer.host.SetOperatorFlag(OperatorFlag::BillConfirmRequired, false);
+    answer.side.session->SetOperatorText(OperatorField::TabConfirmFlag, "0");
+    answer.side.session->SetOperatorFlag(OperatorFlag::BillConfirmRequired, false);
     Succeed(answer, "『帐单确认』成功！");
 }
 
@@ -137,7 +137,7 @@ void TProcessRecvData::TransferRequestsAnswer(const Answer& answer) {
         Fail(answer, "查转帐请求");
         return;
     }
-    if (ITransferAnswerHost* bank = answer.host.TransferAnswerHost()) {
+    if (ITransferAnswerHost* bank = answer.side.targets->TransferAnswerHost()) {
         bank->fillTransferRequests(answer.reader);
     }
     Succeed(answer, "『查转帐请求』返回成功！");
@@ -157,9 +157,10 @@ void TProcessRecvData::GuaranteedFundAnswer(const Answer& answer) {
         Fail(answer, "查保底资金");
         return;
     }
-    answer.host.SetOperatorText(OperatorField::BkLowerLimitOut,
-                                AnswerText::TrimmedField(answer.reader, "bk_lower_limit_out"));
-    if (ITransferAnswerHost* bank = answer.host.TransferAnswerHost()) {
+    answer.side.session->SetOperatorText(
+        OperatorField::BkLowerLimitOut,
+        AnswerText::TrimmedField(answer.reader, "bk_lower_limit_out"));
+    if (ITransferAnswerHost* bank = answer.side.targets->TransferAnswerHost()) {
         bank->QueryFund();
     }
 }
@@ -181,7 +182,7 @@ void TProcessRecvData::BookingQueryAnswer(const Answer& answer) {
         Fail(answer, "查预约流水");
         return;
     }
-    IBookingAnswerHost* booking = answer.host.BookingAnswerHost();
+    IBookingAnswerHost* booking = answer.side.targets->BookingAnswerHost();
     if (booking && booking->bookingWindowShowing()) {
         booking->fillBookingGrid(answer.reader);
     }
@@ -192,7 +193,7 @@ void TProcessRecvData::BookingBanksAnswer(const Answer& answer) {
         Fail(answer, "查期货银行账户");
         return;
     }
-    IBookingAnswerHost* booking = answer.host.BookingAnswerHost();
+    IBookingAnswerHost* booking = answer.side.targets->BookingAnswerHost();
     if (!booking) {
         return;
     }

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// What the settlement-bill and combination-contract answers need beyond IAnswerHost:
-// the bill's text and its next part, the account's folder for the contract list, the
+// What the settlement-bill and combination-contract answers need beyond the other answer
+// roles: the bill's text and its next part, the account's folder for the contract list, the
 // list's reload and the entrust hint line.
 class IAccountAnswerHost {
 public:

@@ -4,8 +4,8 @@
 
 class TBizUnpacker;
 
-// What the booking answers need of the main window beyond IAnswerHost: the booking
-// window while it exists and the futures bank accounts of the booking service.
+// What the booking answers need of the main window beyond the other answer roles: the
+// booking window while it exists and the futures bank accounts of the booking service.
 class IBookingAnswerHost {
 public:
     virtual ~IBookingAnswerHost() = default;

@@ -4,8 +4,8 @@
 
 class TBizUnpacker;
 
-// What the query answers need of the trade pages beyond IAnswerHost: which page and
-// dialog shows what, the grid fill, and the listeners of the entrust and fund answers.
+// What the query answers need of the trade pages beyond the other answer roles: which page
+// and dialog shows what, the grid fill, and the listeners of the entrust and fund answers.
 class IQueryGridAnswerHost {
 public:
     virtual ~IQueryGridAnswerHost() = default;

@@ -1,21 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include <QDate>
 
 #include "TradingCodeEntry.h"
 
-// What the answers of the start-up requests hand the main window.
+// What the answers of the start-up requests hand the main window; the margin lines go
+// to IMarginAnswerHost.
 class IStartupAnswerHost {
 public:
     virtual ~IStartupAnswerHost() = default;
 
     virtual void AppendTradingCode(const TradingCodeEntry& entry) = 0;
-    virtual void AppendMarginLine(const std::string& line) = 0;
-    // Next margin page for a position text; "e" ends the paging and writes the file.
-    virtual void QueryMarginSettings(const std::string& position) = 0;
     virtual void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) = 0; // exchange 1..4
     virtual int LocalMillisecondsOfDay() const = 0;
     virtual void OpenCfmmcBill(bool automatic) = 0;

@@ -4,8 +4,8 @@
 
 class TBizUnpacker;
 
-// What the transfer answers need of the main window beyond IAnswerHost: the transfer
-// page's bank list and request grid, and the refreshes these answers start.
+// What the transfer answers need of the main window beyond the other answer roles: the
+// transfer page's bank list and request grid, and the refreshes these answers start.
 class ITransferAnswerHost {
 public:
     virtual ~ITransferAnswerHost() = default;

@@ -16,5 +16,4 @@ public:
     virtual std::intptr_t MessageTag() const = 0;
     // Message lines (kind 0 error, 1 success); texts are shown as plain text.
     virtual void ShowReturnMessage(int kind, const QString& text) = 0;
-    virtual bool IsLinkUp(int link) const = 0; // 0 trade, 1 push
 };

@@ -2,10 +2,10 @@
 #include <cmath>
 #include <optional>
 
+#include "AnswerSide.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "FixedText.h"
-#include "IAnswerHost.h"
 #include "IContractAnswerTarget.h"
 #include "IOrderEntryTarget.h"
 #include "IOrderHintTarget.h"
@@ -82,7 +82,7 @@ int TProcessRecvData::PriceStepTag(const std::string& step) {
 }
 
 void TProcessRecvData::CheckContractAnswer(const Answer& answer) {
-    IContractAnswerTarget* target = answer.host.ContractAnswerTarget();
+    IContractAnswerTarget* target = answer.side.orders->ContractAnswerTarget();
     if (!target) {
         return;
     }
@@ -105,7 +105,7 @@ void TProcessRecvData::CheckContractAnswer(const Answer& answer) {
         if (!target->OrderDialogWaits()) {
             target->ClearPanelAfterFailedCheck();
         }
-        answer.host.ShowReturnMessage(
+        answer.side.messages->ShowReturnMessage(
             0, AnswerText::Failure(QStringLiteral("检查合约代码"), answer.reader));
         return;
     }
@@ -129,7 +129,7 @@ void TProcessRecvData::CheckContractAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::CheckPriceAnswer(const Answer& answer) {
-    IOrderEntryTarget* target = answer.host.OrderEntryTarget();
+    IOrderEntryTarget* target = answer.side.orders->OrderEntryTarget();
     if (!target) {
         return;
     }
@@ -137,12 +137,12 @@ void TProcessRecvData::CheckPriceAnswer(const Answer& answer) {
         if (target->MiniEntrustShowing()) {
             target->MiniShowHint(0, AnswerText::ErrorText(answer.reader));
         } else {
-            answer.host.ShowReturnMessage(
+            answer.side.messages->ShowReturnMessage(
                 0, AnswerText::Failure(QStringLiteral("检查委托价格"), answer.reader));
         }
         return;
     }
-    answer.host.ShowReturnMessage(1, Message("『检查委托价格』返回成功"));
+    answer.side.messages->ShowReturnMessage(1, Message("『检查委托价格』返回成功"));
     const std::string line = target->FindContractEntry(target->EntryCode());
     const bool opening = target->EntryKpHint().trimmed() == QStringLiteral("1");
     const long long unit = VolumeUnit(CsvField(line, opening ? 5 : 8));
@@ -157,10 +157,10 @@ void TProcessRecvData::CheckPriceAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::EntrustAnswer(const Answer& answer) {
-    IOrderEntryTarget* entry = answer.host.OrderEntryTarget();
-    IOrderHintTarget* hints = answer.host.OrderHintTarget();
-    IOrderRefreshQueries* queries = answer.host.OrderRefreshQueries();
-    answer.host.ShowReturnMessage(0, QString());
+    IOrderEntryTarget* entry = answer.side.orders->OrderEntryTarget();
+    IOrderHintTarget* hints = answer.side.orders->OrderHintTarget();
+    IOrderRefreshQueries* queries = answer.side.orders->OrderRefreshQueries();
+    answer.side.messages->ShowReturnMessage(0, QString());
     if (!entry || !hints || !queries) {
         return;
     }
@@ -194,9 +194,9 @@ void TProcessRecvData::EntrustAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::WithdrawAnswer(const Answer& answer) {
-    IOrderEntryTarget* entry = answer.host.OrderEntryTarget();
-    IOrderHintTarget* hints = answer.host.OrderHintTarget();
-    IOrderRefreshQueries* queries = answer.host.OrderRefreshQueries();
+    IOrderEntryTarget* entry = answer.side.orders->OrderEntryTarget();
+    IOrderHintTarget* hints = answer.side.orders->OrderHintTarget();
+    IOrderRefreshQueries* queries = answer.side.orders->OrderRefreshQueries();
     if (!entry || !hints || !queries) {
         return;
     }
@@ -226,8 +226,8 @@ void TProcessRecvData::WithdrawAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::WithdrawAllAnswer(const Answer& answer) {
-    IOrderHintTarget* hints = answer.host.OrderHintTarget();
-    IOrderRefreshQueries* queries = answer.host.OrderRefreshQueries();
+    IOrderHintTarget* hints = answer.side.orders->OrderHintTarget();
+    IOrderRefreshQueries* queries = answer.side.orders->OrderRefreshQueries();
     if (!hints || !queries) {
         return;
     }

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "AnswerSide.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "GbkText.h"
 #include "IAccountAnswerHost.h"
-#include "IAnswerHost.h"
 #include "IQueryGridAnswerHost.h"
 #include "ServerFunctions.h"
 #include "TProcessRecvData.h"
@@ -27,21 +27,21 @@ bool Failed(const Answer& answer, const char* operation) {
     if (answer.returnCode == 0) {
         return false;
     }
-    answer.host.ShowReturnMessage(0,
-                                  AnswerText::Failure(QString::fromUtf8(operation), answer.reader));
+    answer.side.messages->ShowReturnMessage(
+        0, AnswerText::Failure(QString::fromUtf8(operation), answer.reader));
     return true;
 }
 
 void Succeeded(const Answer& answer, const char* text) {
-    answer.host.ShowReturnMessage(1, AnswerText::Message(QString::fromUtf8(text)));
+    answer.side.messages->ShowReturnMessage(1, AnswerText::Message(QString::fromUtf8(text)));
 }
 
 void ClearLine(const Answer& answer) {
-    answer.host.ShowReturnMessage(0, QString());
+    answer.side.messages->ShowReturnMessage(0, QString());
 }
 
 void FillGrid(const Answer& answer, int function) {
-    IQueryGridAnswerHost* host = answer.host.QueryGridAnswerHost();
+    IQueryGridAnswerHost* host = answer.side.targets->QueryGridAnswerHost();
     if (!host) {
         return;
     }
@@ -167,7 +167,7 @@ void TProcessRecvData::EntrustQueryAnswer(const Answer& answer) {
     if (Failed(answer, "查委托")) {
         return;
     }
-    if (IQueryGridAnswerHost* host = answer.host.QueryGridAnswerHost()) {
+    if (IQueryGridAnswerHost* host = answer.side.targets->QueryGridAnswerHost()) {
         answer.reader.First();
         host->EntrustAnswerArrived(answer.reader);
         answer.reader.First();
@@ -180,15 +180,15 @@ void TProcessRecvData::FundAnswer(const Answer& answer) {
     if (Failed(answer, "查资金")) {
         return;
     }
-    IQueryGridAnswerHost* host = answer.host.QueryGridAnswerHost();
+    IQueryGridAnswerHost* host = answer.side.targets->QueryGridAnswerHost();
     if (host) {
         answer.reader.First();
         host->FundAnswerArrived(answer.reader);
     }
     // As received: the transfer page and the plug-ins read the operator's copy.
     answer.reader.First();
-    answer.host.SetOperatorText(OperatorField::FetchBalance,
-                                AnswerText::Field(answer.reader, "fetch_balance"));
+    answer.side.session->SetOperatorText(OperatorField::FetchBalance,
+                                         AnswerText::Field(answer.reader, "fetch_balance"));
     Succeeded(answer, "『查资金』返回成功！");
     FillGrid(answer, ServerFunction::QueryFund);
     if (host) {
@@ -201,7 +201,7 @@ void TProcessRecvData::BillAnswer(const Answer& answer) {
     if (Failed(answer, "查询帐单")) {
         return;
     }
-    IAccountAnswerHost* host = answer.host.AccountAnswerHost();
+    IAccountAnswerHost* host = answer.side.targets->AccountAnswerHost();
     if (!host) {
         return;
     }
@@ -219,7 +219,7 @@ void TProcessRecvData::BillAnswer(const Answer& answer) {
 }
 
 void TProcessRecvData::ArbitContractsAnswer(const Answer& answer) {
-    IAccountAnswerHost* host = answer.host.AccountAnswerHost();
+    IAccountAnswerHost* host = answer.side.targets->AccountAnswerHost();
     if (answer.returnCode != 0) {
         if (host) {
             host->ShowEntrustHint(

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <utility>
 
+#include "AnswerSide.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "FixedText.h"
 #include "GbkText.h"
-#include "IAnswerHost.h"
 #include "ServerFunctions.h"
 #include "StoredSecretCipher.h"
 #include "TBailInfoFile.h"
@@ -92,8 +92,9 @@ template <std::size_t N> void CopyCut(char (&field)[N], const std::string& utf8)
 }
 
 void PostLoginResult(const Answer& answer, std::intptr_t result) {
-    answer.host.PostWindowMessage(answer.host.UserInfo().windowHandle, MsgLoginResult,
-                                  answer.host.MessageTag(), result);
+    answer.side.messages->PostWindowMessage(answer.side.session->UserInfo().windowHandle,
+                                            MsgLoginResult, answer.side.messages->MessageTag(),
+                                            result);
 }
 
 std::string SubField(const std::string& text, char separator, int index) {
@@ -135,87 +136,89 @@ std::vector<int> TProcessRecvData::HandledFunctions() {
     return functions;
 }
 
-void TProcessRecvData::DispatchAnswer(IAnswerHost& host, int functionNo, int returnCode,
+void TProcessRecvData::DispatchAnswer(const AnswerSide& side, int functionNo, int returnCode,
                                       const std::string& timeText, TBizUnpacker& reader) {
     if (Handler handler = HandlerOf(functionNo)) {
-        handler(Answer{host, reader, returnCode, timeText});
+        handler(Answer{side, reader, returnCode, timeText});
     }
 }
 
 void TProcessRecvData::LoginAnswer(const Answer& answer) {
-    IAnswerHost& host = answer.host;
+    const AnswerSide& side = answer.side;
     if (answer.returnCode != 0) {
-        host.SetLoginErrorText(QString::fromStdString(Field(answer, "error_info")));
+        side.refusal->SetLoginErrorText(QString::fromStdString(Field(answer, "error_info")));
         PostLoginResult(answer, -1);
         return;
     }
-    host.SetLoggedIn(true);
+    side.login->SetLoggedIn(true);
     const std::string fundAccount = ProcessTrimmed(answer, "fund_account");
     const std::string tabConfirm = ProcessTrimmed(answer, "tabconfirm_flag");
     const std::string initDate = ProcessTrimmed(answer, "init_date");
-    host.SetOperatorText(OperatorField::FundAccount, fundAccount);
-    host.SetOperatorText(OperatorField::ClientName, ProcessTrimmed(answer, "client_name"));
-    host.SetOperatorText(OperatorField::TabConfirmFlag, tabConfirm);
-    host.SetOperatorText(OperatorField::BranchNo, ProcessTrimmed(answer, "branch_no"));
-    host.SetOperatorText(OperatorField::InitDate, initDate);
-    host.SetOperatorText(OperatorField::LastDate, ProcessTrimmed(answer, "last_date"));
-    host.SetCheckValue(TBusinessToolKit::MixRandomDigits(initDate));
+    side.session->SetOperatorText(OperatorField::FundAccount, fundAccount);
+    side.session->SetOperatorText(OperatorField::ClientName, ProcessTrimmed(answer, "client_name"));
+    side.session->SetOperatorText(OperatorField::TabConfirmFlag, tabConfirm);
+    side.session->SetOperatorText(OperatorField::BranchNo, ProcessTrimmed(answer, "branch_no"));
+    side.session->SetOperatorText(OperatorField::InitDate, initDate);
+    side.session->SetOperatorText(OperatorField::LastDate, ProcessTrimmed(answer, "last_date"));
+    side.session->SetCheckValue(TBusinessToolKit::MixRandomDigits(initDate));
     const std::string rights = ProcessTrimmed(answer, "client_rights");
     for (const auto& [letter, flag] : kRightLetters) {
-        host.SetOperatorFlag(flag, rights.find(letter) != std::string::npos);
+        side.session->SetOperatorFlag(flag, rights.find(letter) != std::string::npos);
     }
-    CopyCut(host.UserInfo().clientId, Field(answer, "client_id"));
-    host.SetOperatorText(OperatorField::RiskInfo, Field(answer, "risk_info"));
-    host.SetOperatorFlag(OperatorFlag::BillConfirmRequired, tabConfirm == "1");
-    CopyCut(host.UserInfo().fundAccount, fundAccount);
+    CopyCut(side.session->UserInfo().clientId, Field(answer, "client_id"));
+    side.session->SetOperatorText(OperatorField::RiskInfo, Field(answer, "risk_info"));
+    side.session->SetOperatorFlag(OperatorFlag::BillConfirmRequired, tabConfirm == "1");
+    CopyCut(side.session->UserInfo().fundAccount, fundAccount);
     PostLoginResult(answer, 0);
 }
 
 void TProcessRecvData::ChangePasswordAnswer(const Answer& answer) {
     if (answer.returnCode == 0) {
-        answer.host.OnPasswordChanged(true, QString());
+        answer.side.login->OnPasswordChanged(true, QString());
     } else {
-        answer.host.OnPasswordChanged(false, AnswerText::ErrorText(answer.reader));
+        answer.side.login->OnPasswordChanged(false, AnswerText::ErrorText(answer.reader));
     }
 }
 
 void TProcessRecvData::SystemMessageAnswer(const Answer& answer) {
-    IAnswerHost& host = answer.host;
+    const AnswerSide& side = answer.side;
     if (answer.returnCode == 0) {
         const std::string lastDate = ProcessTrimmed(answer, "last_date");
         if (lastDate != "0") {
-            host.SetOperatorText(OperatorField::LastDate, lastDate);
+            side.session->SetOperatorText(OperatorField::LastDate, lastDate);
         }
-        host.SetOperatorText(OperatorField::SystemNotice, ProcessTrimmed(answer, "remark"));
+        side.session->SetOperatorText(OperatorField::SystemNotice,
+                                      ProcessTrimmed(answer, "remark"));
         if (lastDate != "0") {
             const QDate date =
                 QDate::fromString(QString::fromStdString(lastDate), QStringLiteral("yyyyMMdd"));
             if (date.isValid()) {
-                host.SetBillCalendarDate(date);
+                side.startup->SetBillCalendarDate(date);
             }
         }
     }
-    host.ShowSystemMessages();
-    host.AutoQueryBill();
+    side.startup->ShowSystemMessages();
+    side.startup->AutoQueryBill();
 }
 
 void TProcessRecvData::FundPasswordAnswer(const Answer& answer) {
     if (answer.returnCode == 0) {
-        answer.host.ShowFundPassCheck(false);
-        answer.host.btnRefreshClick();
+        answer.side.login->ShowFundPassCheck(false);
+        answer.side.targets->btnRefreshClick();
     } else {
-        answer.host.ShowReturnMessage(
+        answer.side.messages->ShowReturnMessage(
             0, AnswerText::Failure(QStringLiteral("资金密码校验"), answer.reader));
     }
 }
 
 void TProcessRecvData::IdentityInfoSetAnswer(const Answer& answer) {
     if (answer.returnCode == 0) {
-        answer.host.SetOperatorText(OperatorField::IdentityText, answer.host.PendingIdentityText());
-        answer.host.ShowReturnMessage(
+        answer.side.session->SetOperatorText(OperatorField::IdentityText,
+                                             answer.side.login->PendingIdentityText());
+        answer.side.messages->ShowReturnMessage(
             1, AnswerText::Message(QStringLiteral("『设置预留验证信息』成功")));
     } else {
-        answer.host.ShowReturnMessage(
+        answer.side.messages->ShowReturnMessage(
             0, AnswerText::Failure(QStringLiteral("设置预留验证信息"), answer.reader));
     }
 }
@@ -223,16 +226,17 @@ void TProcessRecvData::IdentityInfoSetAnswer(const Answer& answer) {
 void TProcessRecvData::ClientInfoAnswer(const Answer& answer) {
     const std::string info = ProcessTrimmed(answer, "last_login_info");
     if (!info.empty()) {
-        answer.host.SetOperatorText(OperatorField::LastLoginAddress, SubField(info, ';', 0));
-        answer.host.SetOperatorText(OperatorField::LastLoginDate, SubField(info, ';', 1));
-        answer.host.SetOperatorText(OperatorField::LastLoginTime, SubField(info, ';', 2));
+        answer.side.session->SetOperatorText(OperatorField::LastLoginAddress,
+                                             SubField(info, ';', 0));
+        answer.side.session->SetOperatorText(OperatorField::LastLoginDate, SubField(info, ';', 1));
+        answer.side.session->SetOperatorText(OperatorField::LastLoginTime, SubField(info, ';', 2));
     }
-    answer.host.ShowSystemMessages();
+    answer.side.startup->ShowSystemMessages();
 }
 
 void TProcessRecvData::TradingCodeAnswer(const Answer& answer) {
     if (answer.returnCode != 0) {
-        answer.host.ShowReturnMessage(
+        answer.side.messages->ShowReturnMessage(
             0, AnswerText::Failure(QStringLiteral("查询交易编码"), answer.reader));
         return;
     }
@@ -248,25 +252,25 @@ void TProcessRecvData::TradingCodeAnswer(const Answer& answer) {
         CopyCut(entry.futuresAccount, ProcessTrimmed(answer, "futures_account"));
         CopyCut(entry.futuresRights, ProcessTrimmed(answer, "futures_rights"));
         CopyCut(entry.futuresRestricts, ProcessTrimmed(answer, "futures_restricts"));
-        answer.host.AppendTradingCode(entry);
+        answer.side.startup->AppendTradingCode(entry);
     }
 }
 
 void TProcessRecvData::MarginAnswer(const Answer& answer) {
     if (answer.returnCode != 0) {
-        answer.host.ShowReturnMessage(
+        answer.side.messages->ShowReturnMessage(
             0, AnswerText::Failure(QStringLiteral("查询合约保证金信息"), answer.reader));
         return;
     }
     TBizUnpacker& reader = answer.reader;
     for (; !reader.Eof(); reader.Next()) {
-        answer.host.AppendMarginLine(TBailInfoFile::LineOf(reader));
+        answer.side.margins->AppendMarginLine(TBailInfoFile::LineOf(reader));
     }
     const std::string position = ProcessTrimmed(answer, "futu_position_str");
     if (reader.GetRecordCount() >= TPreParePack::MarginPageRows) {
-        answer.host.QueryMarginSettings(position);
+        answer.side.margins->QueryMarginSettings(position);
     } else {
-        answer.host.QueryMarginSettings("e");
+        answer.side.margins->QueryMarginSettings("e");
     }
 }
 
@@ -287,18 +291,18 @@ void TProcessRecvData::ExchangeTimeAnswer(const Answer& answer) {
         if (exchange == 0) {
             continue;
         }
-        const long long local = answer.host.LocalMillisecondsOfDay();
+        const long long local = answer.side.startup->LocalMillisecondsOfDay();
         const long long server =
             ServerMillisecondsOfDay(TPreParePack::TextToInt(Field(answer, "curr_time")));
         const long long diff = TPreParePack::TextToInt(Field(answer, "futu_diff_time"));
-        answer.host.SetExchangeClockOffset(exchange, server + diff - local);
+        answer.side.startup->SetExchangeClockOffset(exchange, server + diff - local);
     }
 }
 
 void TProcessRecvData::CfmmcKeyAnswer(const Answer& answer) {
-    IAnswerHost& host = answer.host;
+    const AnswerSide& side = answer.side;
     if (answer.returnCode != 0) {
-        host.ShowReturnMessage(
+        side.messages->ShowReturnMessage(
             0, AnswerText::Failure(QStringLiteral("查询监控中心密钥"), answer.reader));
     } else {
         const std::string companyId = Field(answer, "company_id");
@@ -308,44 +312,46 @@ void TProcessRecvData::CfmmcKeyAnswer(const Answer& answer) {
             const std::optional<std::string> key = StoredSecretCipher::DecryptKey(cipherKey);
             // A key that does not decipher is no key: the kit never sees it.
             if (key) {
-                const std::string account = FixedText::readTrimmed(host.UserInfo().fundAccount);
+                const std::string account =
+                    FixedText::readTrimmed(side.session->UserInfo().fundAccount);
                 const std::optional<std::string> password =
                     TCfmmcKit::Encrypt(keyId, GbkText::fromUtf8(*key).substr(0, 20),
                                        GbkText::fromUtf8(account).substr(0, 15),
                                        GbkText::fromUtf8(companyId).substr(0, 9));
                 if (password) {
-                    host.SetOperatorText(OperatorField::CompanyId,
-                                         FixedText::trim(GbkText::toUtf8(
-                                             GbkText::fromUtf8(companyId).substr(0, 9))));
-                    host.SetOperatorText(OperatorField::KeyId, std::to_string(keyId));
-                    host.SetOperatorText(OperatorField::CfmmcPasswd,
-                                         FixedText::trim(GbkText::toUtf8(*password)));
+                    side.session->SetOperatorText(OperatorField::CompanyId,
+                                                  FixedText::trim(GbkText::toUtf8(
+                                                      GbkText::fromUtf8(companyId).substr(0, 9))));
+                    side.session->SetOperatorText(OperatorField::KeyId, std::to_string(keyId));
+                    side.session->SetOperatorText(OperatorField::CfmmcPasswd,
+                                                  FixedText::trim(GbkText::toUtf8(*password)));
                 }
             }
         }
     }
-    host.OpenCfmmcBill(true);
+    side.startup->OpenCfmmcBill(true);
 }
 
 void TProcessRecvData::IdentityInfoAnswer(const Answer& answer) {
     if (answer.returnCode == 0) {
-        answer.host.SetOperatorText(OperatorField::IdentityText, ProcessTrimmed(answer, "remark"));
+        answer.side.session->SetOperatorText(OperatorField::IdentityText,
+                                             ProcessTrimmed(answer, "remark"));
     }
-    answer.host.ShowSystemMessages();
+    answer.side.startup->ShowSystemMessages();
 }
 
 void TProcessRecvData::UnionAuthAnswer(const Answer& answer) {
-    IAnswerHost& host = answer.host;
+    const AnswerSide& side = answer.side;
     if (answer.returnCode == 0) {
-        host.HandleUnionAuthAnswer(answer.reader);
+        side.login->HandleUnionAuthAnswer(answer.reader);
         return;
     }
     const long long errorNo = TPreParePack::TextToInt(Field(answer, "error_no"));
     for (const long long skippable : kUnionAuthSkippable) {
         if (errorNo == skippable) {
-            host.PostToMainWindow(MsgLoginStep, host.MessageTag(), 0);
+            side.messages->PostToMainWindow(MsgLoginStep, side.messages->MessageTag(), 0);
             return;
         }
     }
-    host.ShowUnionAuthError(AnswerText::ErrorText(answer.reader).trimmed(), true);
+    side.login->ShowUnionAuthError(AnswerText::ErrorText(answer.reader).trimmed(), true);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-class IAnswerHost;
+struct AnswerSide;
 class TBizUnpacker;
 
 // Turns the business answers the program handles itself into program state: one
@@ -12,7 +12,7 @@ class TBizUnpacker;
 class TProcessRecvData {
 public:
     struct Answer {
-        IAnswerHost& host;
+        const AnswerSide& side;
         TBizUnpacker& reader;
         int returnCode;
         const std::string& timeText;
@@ -20,7 +20,7 @@ public:
     using Handler = void (*)(const Answer& answer);
 
     // Calls the handler of the function number; any other number does nothing.
-    static void DispatchAnswer(IAnswerHost& host, int functionNo, int returnCode,
+    static void DispatchAnswer(const AnswerSide& side, int functionNo, int returnCode,
                                const std::string& timeText, TBizUnpacker& reader);
     static Handler HandlerOf(int functionNo);
     // Every function number that has a handler.

@@ -33,9 +33,4 @@ public:
     }
     // An answer to the request under `handle` arrived on the trade link.
     virtual void TradeAnswerArrived(int handle) { (void)handle; }
-    // The order under `handle` (function 1004) was taken under `entrustNo`.
-    virtual void EntrustAnswered(int handle, int entrustNo) {
-        (void)handle;
-        (void)entrustNo;
-    }
 };

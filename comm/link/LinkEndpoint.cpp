@@ -1,23 +1,23 @@
 #include "LinkEndpoint.h"
 
-#include "ICommHost.h"
+#include "LinkSide.h"
 
-LinkEndpoint LinkEndpoint::TradeOf(const ICommHost& host) {
-    return {host.OperatorText(OperatorField::TradeServer),
-            host.TradePort(),
-            host.OperatorText(OperatorField::FundAccount),
-            host.OperatorText(OperatorField::TradeSafeLevel),
-            host.OperatorText(OperatorField::TradeCommPwd),
-            host.OperatorText(OperatorField::TradeCertFile),
-            host.OperatorText(OperatorField::TradeCertPwd)};
+LinkEndpoint LinkEndpoint::TradeOf(const ISessionRecord& session, const ILinkSettings& settings) {
+    return {session.OperatorText(OperatorField::TradeServer),
+            settings.TradePort(),
+            session.OperatorText(OperatorField::FundAccount),
+            session.OperatorText(OperatorField::TradeSafeLevel),
+            session.OperatorText(OperatorField::TradeCommPwd),
+            session.OperatorText(OperatorField::TradeCertFile),
+            session.OperatorText(OperatorField::TradeCertPwd)};
 }
 
-LinkEndpoint LinkEndpoint::PushOf(const ICommHost& host) {
-    return {host.OperatorText(OperatorField::PushServer),
-            host.PushPort(),
-            host.OperatorText(OperatorField::FundAccount),
-            host.OperatorText(OperatorField::PushSafeLevel),
-            host.OperatorText(OperatorField::PushCommPwd),
-            host.OperatorText(OperatorField::PushCertFile),
-            host.OperatorText(OperatorField::PushCertPwd)};
+LinkEndpoint LinkEndpoint::PushOf(const ISessionRecord& session, const ILinkSettings& settings) {
+    return {session.OperatorText(OperatorField::PushServer),
+            settings.PushPort(),
+            session.OperatorText(OperatorField::FundAccount),
+            session.OperatorText(OperatorField::PushSafeLevel),
+            session.OperatorText(OperatorField::PushCommPwd),
+            session.OperatorText(OperatorField::PushCertFile),
+            session.OperatorText(OperatorField::PushCertPwd)};
 }

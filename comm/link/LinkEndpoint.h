@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-class ICommHost;
+class ILinkSettings;
+class ISessionRecord;
 
 // What a link's configuration takes of the operator record for one slot.
 struct LinkEndpoint {
@@ -15,8 +16,8 @@ struct LinkEndpoint {
     std::string certFile;
     std::string certPwd;
 
-    static LinkEndpoint TradeOf(const ICommHost& host);
-    static LinkEndpoint PushOf(const ICommHost& host);
+    static LinkEndpoint TradeOf(const ISessionRecord& session, const ILinkSettings& settings);
+    static LinkEndpoint PushOf(const ISessionRecord& session, const ILinkSettings& settings);
 };
 
 // The proxy settings of the main window as the link configurations take them.

@@ -9,8 +9,8 @@
 #include "BizPacket.h"
 #include "EsbTags.h"
 #include "GbkText.h"
-#include "ICommHost.h"
 #include "IReceiveForwarding.h"
+#include "LinkSide.h"
 #include "PushDecoder.h"
 #include "PushRouter.h"
 #include "ServerFunctions.h"
@@ -54,27 +54,27 @@ private:
 } // namespace
 
 bool TCallback::IsTradeLink(IConnectionInterface* connection) {
-    TFuturesZ4Comm* trade = host_.TradeLinkObject();
+    TFuturesZ4Comm* trade = side_.events->TradeLinkObject();
     return trade && trade->GetTradeLink().get() == connection;
 }
 
 void TCallback::LinkEstablished(IConnectionInterface* connection) {
-    host_.LinkStateChanged(IsTradeLink(connection), true);
+    side_.events->LinkStateChanged(IsTradeLink(connection), true);
 }
 
 void TCallback::LinkClosed(IConnectionInterface* connection) {
-    host_.LinkStateChanged(IsTradeLink(connection), false);
+    side_.events->LinkStateChanged(IsTradeLink(connection), false);
 }
 
 void TCallback::AnswerServerCheck(IESBMessage& message) {
-    TFuturesZ4Comm* push = host_.PushLinkObject();
+    TFuturesZ4Comm* push = side_.events->PushLinkObject();
     const Z4Ptr<IConnectionInterface> connection =
         push ? push->GetPushLink() : Z4Ptr<IConnectionInterface>();
     if (!connection) {
         return;
     }
     message.TurnIntoAnswer();
-    const std::string loginName = host_.OperatorText(OperatorField::PushLoginName);
+    const std::string loginName = side_.answers.session->OperatorText(OperatorField::PushLoginName);
     message.ItemByTag(EsbTags::LoginName)->SetItemText(loginName.c_str(), 1);
     int length = 0;
     const void* bytes = message.PacketBytes(&length);
@@ -89,7 +89,7 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
     try {
         // Whatever the answer says, its request's fate is known.
         if (handle > 0 && IsTradeLink(connection)) {
-            host_.TradeAnswerArrived(handle);
+            side_.events->TradeAnswerArrived(handle);
         }
         // The kit's event thread reads answer after answer into one message, whose
         // buffers then serve again; a call nested in a handler gets one of its own.
@@ -107,17 +107,17 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
         facts.returnCode = message->ItemByTag(EsbTags::ReturnCode)->ItemInt(0);
         facts.packetType = message->ItemByTag(EsbTags::PacketType)->ItemInt(0);
         facts.marker = message->ItemByTag(EsbTags::Marker)->ItemInt(0);
-        const ReceivingSide receiver = host_.Receivers();
+        const ReceivingSide receiver = side_.events->Receivers();
         const ReceiveModes modes = receiver ? receiver.routing->Modes() : ReceiveModes{};
         const AnswerRouting::Route route = AnswerRouting::Decide(facts, modes);
 
         if (route.outcome == Outcome::ShowErrorText) {
             const char* text = message->ItemByTag(EsbTags::ErrorText)->ItemText(0);
-            host_.ShowReturnMessage(0, GbkText::toQString(text ? text : ""));
+            side_.answers.messages->ShowReturnMessage(0, GbkText::toQString(text ? text : ""));
             return;
         }
         if (route.outcome == Outcome::ShowNotForwarded) {
-            host_.ShowReturnMessage(0, QStringLiteral("请求不能成功转发！"));
+            side_.answers.messages->ShowReturnMessage(0, QStringLiteral("请求不能成功转发！"));
             return;
         }
 
@@ -143,7 +143,7 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
         if (handle > 0 && facts.functionNo == ServerFunction::PlaceEntrust &&
             facts.returnCode == 0 && IsTradeLink(connection)) {
             if (const int entrustNo = AnsweredEntrustNo(copy()); entrustNo > 0)
-                host_.EntrustAnswered(handle, entrustNo);
+                side_.numbers->EntrustAnswered(handle, entrustNo);
         }
 
         switch (route.outcome) {
@@ -207,7 +207,7 @@ void TCallback::PacketArrived(IConnectionInterface* connection, int handle, cons
                                                             facts.returnCode);
         }
         if (route.answerWorker) {
-            host_.EnqueueAnswer(copy(), facts.functionNo, facts.returnCode);
+            side_.events->EnqueueAnswer(copy(), facts.functionNo, facts.returnCode);
         }
         if (receiver && route.queryFund) {
             receiver.routing->QueryFund();

@@ -13,7 +13,7 @@
 #include "EsbTags.h"
 #include "FixedText.h"
 #include "GbkText.h"
-#include "ICommHost.h"
+#include "LinkSide.h"
 #include "ServerFunctions.h"
 #include "TCallback.h"
 #include "TPreParePack.h"
@@ -58,21 +58,21 @@ const char* ProxyTypeName(int type) {
 // Posts the next start-up step once, however the send ends.
 class StartupStepGuard {
 public:
-    explicit StartupStepGuard(ICommHost& host) : host_(host) {}
-    ~StartupStepGuard() { host_.PostToMainWindow(MsgLoginStep, host_.MessageTag(), 0); }
+    explicit StartupStepGuard(IWindowMessages& messages) : messages_(messages) {}
+    ~StartupStepGuard() { messages_.PostToMainWindow(MsgLoginStep, messages_.MessageTag(), 0); }
     StartupStepGuard(const StartupStepGuard&) = delete;
     StartupStepGuard& operator=(const StartupStepGuard&) = delete;
 
 private:
-    ICommHost& host_;
+    IWindowMessages& messages_;
 };
 
 } // namespace
 
-TFuturesZ4Comm::TFuturesZ4Comm(ICommHost& host) : host_(host) {
-    trade_.events = std::make_unique<TCallback>(host);
+TFuturesZ4Comm::TFuturesZ4Comm(const LinkSide& side) : side_(side) {
+    trade_.events = std::make_unique<TCallback>(side);
     trade_.config = Z4Ptr<IConfigInterface>::adopt(NewConfig());
-    push_.events = std::make_unique<TCallback>(host);
+    push_.events = std::make_unique<TCallback>(side);
     push_.config = Z4Ptr<IConfigInterface>::adopt(NewConfig());
 }
 
@@ -137,10 +137,10 @@ void TFuturesZ4Comm::ConfigureTrade(const LinkEndpoint& trade, const LinkProxy& 
 }
 
 void TFuturesZ4Comm::ConfigurePush(const LinkEndpoint& push, const LinkProxy& proxy) {
-    const std::string loginName =
-        PushLoginName(push.fundAccount, host_.OperatorText(OperatorField::LocalStation));
+    const std::string loginName = PushLoginName(
+        push.fundAccount, side_.answers.session->OperatorText(OperatorField::LocalStation));
     Configure(push_, push, proxy, loginName);
-    host_.SetOperatorText(OperatorField::PushLoginName, loginName);
+    side_.answers.session->SetOperatorText(OperatorField::PushLoginName, loginName);
 }
 
 void TFuturesZ4Comm::NewLink(SlotId id) {
@@ -247,21 +247,21 @@ int TFuturesZ4Comm::PushConnectError() {
     return connection ? connection->LastConnectError() : -1;
 }
 
-RequestHead TFuturesZ4Comm::HeadOf(const ICommHost& host) {
-    return {host.OrderChannelCode(),
-            host.CheckValue(),
-            host.LoginType(),
-            host.OperatorText(OperatorField::BranchNo),
-            host.OperatorText(OperatorField::FundAccount),
-            host.OperatorText(OperatorField::SiteStation),
-            host.OperatorText(OperatorField::LocalStation),
-            host.OperatorText(OperatorField::TradeServer)};
+RequestHead TFuturesZ4Comm::HeadOf(const ILinkSettings& settings, const ISessionRecord& session) {
+    return {settings.OrderChannelCode(),
+            session.CheckValue(),
+            settings.LoginType(),
+            session.OperatorText(OperatorField::BranchNo),
+            session.OperatorText(OperatorField::FundAccount),
+            session.OperatorText(OperatorField::SiteStation),
+            session.OperatorText(OperatorField::LocalStation),
+            session.OperatorText(OperatorField::TradeServer)};
 }
 
 TFuturesZ4Comm::SentRequest TFuturesZ4Comm::Send(SlotId id, int functionNo, TBizFormat format,
                                                  const PackFn& pack, int flag) {
     // The session's values are read before packing: no packing routine reaches back.
-    const RequestHead head = HeadOf(host_);
+    const RequestHead head = HeadOf(*side_.settings, *side_.answers.session);
     TBizPacker* packer = threadPacker(format);
     pack(*packer, head);
     SentRequest request;
@@ -316,7 +316,8 @@ TFuturesZ4Comm::Wait(SlotId id, const SentRequest& request, int waitMs) {
 void TFuturesZ4Comm::Dispatch(int functionNo, const SyncAnswer& answer) {
     const std::unique_ptr<TBizUnpacker> reader = CreateBizUnpacker(TBizFormat::Format1);
     reader->Open(answer.body.data(), answer.body.size());
-    TProcessRecvData::DispatchAnswer(host_, functionNo, answer.returnCode, std::string(), *reader);
+    TProcessRecvData::DispatchAnswer(side_.answers, functionNo, answer.returnCode, std::string(),
+                                     *reader);
 }
 
 void TFuturesZ4Comm::SendAsync(int functionNo, const PackFn& pack) {
@@ -324,7 +325,7 @@ void TFuturesZ4Comm::SendAsync(int functionNo, const PackFn& pack) {
 }
 
 void TFuturesZ4Comm::SendStartup(int functionNo, const PackFn& pack) {
-    const StartupStepGuard nextStep(host_);
+    const StartupStepGuard nextStep(*side_.answers.messages);
     SendAsync(functionNo, pack);
 }
 
@@ -342,18 +343,19 @@ void TFuturesZ4Comm::SendAndJudge(int functionNo, const PackFn& pack, Judgement 
             answer->returnCode == -1 ? QString::fromStdString(answer->errorText) : notForwarded;
         switch (judgement) {
         case Judgement::Common:
-            host_.ShowReturnMessage(0, text);
+            side_.answers.messages->ShowReturnMessage(0, text);
             break;
         case Judgement::Login:
-            host_.SetLoginErrorText(answer->returnCode == -1 ? text
-                                                             : AnswerText::Message(notForwarded));
-            host_.PostWindowMessage(loginWindow, MsgLoginResult, host_.MessageTag(), -1);
+            side_.answers.refusal->SetLoginErrorText(
+                answer->returnCode == -1 ? text : AnswerText::Message(notForwarded));
+            side_.answers.messages->PostWindowMessage(loginWindow, MsgLoginResult,
+                                                      side_.answers.messages->MessageTag(), -1);
             break;
         case Judgement::UnionAuth:
-            host_.ShowUnionAuthError(AnswerText::Message(answer->returnCode == -1
-                                                             ? QString::fromUtf8(kSystemError)
+            side_.answers.login->ShowUnionAuthError(
+                AnswerText::Message(answer->returnCode == -1 ? QString::fromUtf8(kSystemError)
                                                              : notForwarded),
-                                     true);
+                true);
             break;
         }
         return;
@@ -465,22 +467,22 @@ int TFuturesZ4Comm::CheckFundPasswordReply(const FundPasswordInput& input, TBizU
 
 bool TFuturesZ4Comm::ShowRefusal(const SyncAnswer& answer) {
     if (answer.returnCode == -1) {
-        host_.ShowReturnMessage(0, QString::fromStdString(answer.errorText));
+        side_.answers.messages->ShowReturnMessage(0, QString::fromStdString(answer.errorText));
         return true;
     }
     if (answer.returnCode == 1) {
-        host_.ShowReturnMessage(0, QString::fromUtf8(kNotForwarded));
+        side_.answers.messages->ShowReturnMessage(0, QString::fromUtf8(kNotForwarded));
         return true;
     }
     return false;
 }
 
 bool TFuturesZ4Comm::CheckContractText(const std::string& code, ContractQuoteRecord& record) {
-    if (!host_.IsLinkUp(0)) {
+    if (!side_.states->IsLinkUp(0)) {
         return false;
     }
     OrderInput input{};
-    const PluginUserInfo user = host_.UserInfo();
+    const PluginUserInfo user = side_.answers.session->UserInfo();
     static_assert(sizeof input.fund_account == sizeof user.fundAccount);
     static_assert(sizeof input.password == sizeof user.password);
     static_assert(sizeof input.op_station == sizeof user.opStation);

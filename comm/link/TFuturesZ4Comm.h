@@ -14,6 +14,7 @@
 #include "ITradeLink.h"
 #include "IdentityInput.h"
 #include "LinkEndpoint.h"
+#include "LinkSide.h"
 #include "OrderInput.h"
 #include "PasswordChangeInput.h"
 #include "PluginUserInfo.h"
@@ -23,7 +24,8 @@
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
 
-class ICommHost;
+class ILinkSettings;
+class ISessionRecord;
 struct ContractQuoteRecord;
 class TBizPacker;
 class TBizUnpacker;
@@ -38,7 +40,8 @@ public:
     static constexpr int OpenLinkWaitMs = 5000;
     static constexpr int ConnectAttempts = 2;
 
-    explicit TFuturesZ4Comm(ICommHost& host);
+    // The roles are held for the link's life; see LinkSide for the threads that call them.
+    explicit TFuturesZ4Comm(const LinkSide& side);
     ~TFuturesZ4Comm() override;
     TFuturesZ4Comm(const TFuturesZ4Comm&) = delete;
     TFuturesZ4Comm& operator=(const TFuturesZ4Comm&) = delete;
@@ -64,7 +67,7 @@ public:
     IConfigInterface* PushConfig() const { return push_.config.get(); }
 
     // What the host's logged-in session gives every request, as it stands now.
-    static RequestHead HeadOf(const ICommHost& host);
+    static RequestHead HeadOf(const ILinkSettings& settings, const ISessionRecord& session);
 
     // The push login name: account, "_H_", adapter address, "_", main thread id.
     static std::string PushLoginName(const std::string& fundAccount, const std::string& macAddress);
@@ -254,7 +257,7 @@ private:
     // Return codes -1 and 1 shown on the message line; true for those.
     bool ShowRefusal(const SyncAnswer& answer);
 
-    ICommHost& host_;
+    const LinkSide side_;
     // Guards the connection and last-message references of both slots: the kit's
     // thread reads the trade connection while the UI thread or a reconnector
     // replaces it, and senders on several threads store their messages.

@@ -2,17 +2,18 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
-#include "ICommHost.h"
+#include "LinkSide.h"
 #include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
 
 int TFuturesZ4Comm::QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) {
-    if (!host_.IsLinkUp(0)) {
-        host_.ShowReturnMessage(0, AnswerText::Message(QStringLiteral("获取代理小组信息失败:")));
+    if (!side_.states->IsLinkUp(0)) {
+        side_.answers.messages->ShowReturnMessage(
+            0, AnswerText::Message(QStringLiteral("获取代理小组信息失败:")));
         return -1;
     }
-    const PluginUserInfo user = host_.UserInfo();
+    const PluginUserInfo user = side_.answers.session->UserInfo();
     const SentRequest request = Send(
         SlotId::Trade, ServerFunction::QueryProxyGroup, TBizFormat::Format1,
         [&](TBizPacker& p, const RequestHead& head) {
@@ -32,7 +33,7 @@ int TFuturesZ4Comm::QueryProxyGroup(std::unique_ptr<TBizUnpacker>& reader) {
 bool TFuturesZ4Comm::CheckProxyClient(const std::string& clientAccount, const std::string& password,
                                       const std::string& cipherPassword,
                                       const std::string& groupNo) {
-    const PluginUserInfo user = host_.UserInfo();
+    const PluginUserInfo user = side_.answers.session->UserInfo();
     const SentRequest request = Send(
         SlotId::Trade, ServerFunction::CheckProxyClient, TBizFormat::Format1,
         [&](TBizPacker& p, const RequestHead& head) {
@@ -46,7 +47,7 @@ bool TFuturesZ4Comm::CheckProxyClient(const std::string& clientAccount, const st
 
 void TFuturesZ4Comm::SetProxyGroup(const std::string& groupNo, const std::string& groupName,
                                    std::int32_t action) {
-    const PluginUserInfo user = host_.UserInfo();
+    const PluginUserInfo user = side_.answers.session->UserInfo();
     SendAsync(ServerFunction::SetProxyGroup, [&](TBizPacker& p, const RequestHead& head) {
         TPreParePack::PackSetProxyGroup(p, head, user, groupNo, groupName, action);
     });
@@ -55,7 +56,7 @@ void TFuturesZ4Comm::SetProxyGroup(const std::string& groupNo, const std::string
 void TFuturesZ4Comm::AddProxyGroupAccount(const std::string& groupNo,
                                           const std::string& clientAccount,
                                           const std::string& remark) {
-    const PluginUserInfo user = host_.UserInfo();
+    const PluginUserInfo user = side_.answers.session->UserInfo();
     SendAsync(ServerFunction::AddProxyGroupAccount, [&](TBizPacker& p, const RequestHead& head) {
         TPreParePack::PackAddProxyGroupAccount(p, head, user, groupNo, clientAccount, remark);
     });
@@ -63,7 +64,7 @@ void TFuturesZ4Comm::AddProxyGroupAccount(const std::string& groupNo,
 
 void TFuturesZ4Comm::DeleteProxyGroupAccount(const std::string& groupNo,
                                              const std::string& clientAccount) {
-    const PluginUserInfo user = host_.UserInfo();
+    const PluginUserInfo user = side_.answers.session->UserInfo();
     SendAsync(ServerFunction::DeleteProxyGroupAccount, [&](TBizPacker& p, const RequestHead& head) {
         TPreParePack::PackDeleteProxyGroupAccount(p, head, user, groupNo, clientAccount);
     });

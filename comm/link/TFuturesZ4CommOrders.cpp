@@ -1,6 +1,6 @@
 #include "BizPacket.h"
 #include "FixedText.h"
-#include "ICommHost.h"
+#include "LinkSide.h"
 #include "ServerFunctions.h"
 #include "TBusinessToolKit.h"
 #include "TFuturesZ4Comm.h"
@@ -82,9 +82,9 @@ bool TFuturesZ4Comm::PlaceEntrust(const OrderInput& input, int* sentHandle) {
         *sentHandle = handle;
     if (handle <= 0)
         return false;
-    host_.OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code), copy),
-                    KeyOf(FixedText::readTrimmed(copy.fund_account),
-                          FixedText::readTrimmed(copy.contract_code), copy));
+    side_.events->OrderSent(handle, SummaryOf(FixedText::readTrimmed(copy.contract_code), copy),
+                            KeyOf(FixedText::readTrimmed(copy.fund_account),
+                                  FixedText::readTrimmed(copy.contract_code), copy));
     return true;
 }
 
@@ -101,7 +101,7 @@ bool TFuturesZ4Comm::WithdrawEntrust(const OrderInput& input) {
 
 bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input) {
     const ArbitOrderInput copy = input;
-    const PluginUserInfo user = host_.UserInfo();
+    const PluginUserInfo user = side_.answers.session->UserInfo();
     const int handle = Send(
                            SlotId::Trade, ServerFunction::PlaceArbitEntrust, TBizFormat::Format1,
                            [&](TBizPacker& p, const RequestHead& head) {
@@ -114,13 +114,13 @@ bool TFuturesZ4Comm::PlaceArbitEntrust(const ArbitOrderInput& input) {
     std::string code = FixedText::readTrimmed(copy.contract_code);
     if (!FixedText::readTrimmed(copy.second_code).empty())
         code += "&" + FixedText::readTrimmed(copy.second_code);
-    host_.OrderSent(handle, SummaryOf(code, copy),
-                    KeyOf(FixedText::readTrimmed(user.fundAccount), code, copy));
+    side_.events->OrderSent(handle, SummaryOf(code, copy),
+                            KeyOf(FixedText::readTrimmed(user.fundAccount), code, copy));
     return true;
 }
 
 bool TFuturesZ4Comm::WithdrawAllEntrusts() {
-    const PluginUserInfo user = host_.UserInfo();
+    const PluginUserInfo user = side_.answers.session->UserInfo();
     return Send(
                SlotId::Trade, ServerFunction::WithdrawAllEntrusts, TBizFormat::Format1,
                [&](TBizPacker& p, const RequestHead& head) {

@@ -1,7 +1,7 @@
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "EsbTags.h"
-#include "ICommHost.h"
+#include "LinkSide.h"
 #include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
@@ -35,7 +35,7 @@ TFuturesZ4Comm::SentRequest TFuturesZ4Comm::SendBody(int functionNo, const void*
 
 std::optional<TFuturesZ4Comm::ForwardedAnswer>
 TFuturesZ4Comm::ForwardConditionRequest(const void* data, int length, int functionNo) {
-    if (!host_.IsLinkUp(0) || data == nullptr || length <= 0)
+    if (!side_.states->IsLinkUp(0) || data == nullptr || length <= 0)
         return std::nullopt;
     const SentRequest request =
         SendBody(functionNo, data, length, ConditionMarker, Z4_SEND_WAIT_ANSWER);
@@ -71,7 +71,7 @@ TFuturesZ4Comm::SendPackedRequestWait(const TBizPacker& packer, int functionNo) 
 std::optional<TFuturesZ4Comm::ForwardedAnswer>
 TFuturesZ4Comm::ForwardOutsideRequest(const void* data, int length, int functionNo, int flag,
                                       int marker) {
-    if (!host_.IsLinkUp(0) || data == nullptr || length <= 0)
+    if (!side_.states->IsLinkUp(0) || data == nullptr || length <= 0)
         return std::nullopt;
     const bool wait = flag == Z4_SEND_WAIT_ANSWER;
     const SentRequest request =
@@ -100,8 +100,9 @@ std::unique_ptr<TBizUnpacker> TFuturesZ4Comm::QueryEntrustsReply(const QueryInpu
         auto reader = CreateBizUnpacker(answer->body.data(), answer->body.size());
         reader->Open(answer->body.data(), answer->body.size());
         if (answer->returnCode != 0) {
-            host_.ShowReturnMessage(0, TransText(QStringLiteral("持仓挂单信息获取失败！"), '0') +
-                                           AnswerText::ErrorText(*reader));
+            side_.answers.messages->ShowReturnMessage(
+                0, TransText(QStringLiteral("持仓挂单信息获取失败！"), '0') +
+                       AnswerText::ErrorText(*reader));
             return nullptr;
         }
         return reader;

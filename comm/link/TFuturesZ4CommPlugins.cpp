@@ -3,7 +3,7 @@
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "EsbTags.h"
-#include "ICommHost.h"
+#include "LinkSide.h"
 #include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 
@@ -45,7 +45,7 @@ std::pair<std::string, OrderMatchKey> PluginOrderSummary(const void* data, int l
 
 void TFuturesZ4Comm::ForwardPluginRequest(const void* data, int length, int functionNo, int flag,
                                           int marker, const PluginAnswer& answered) {
-    if (!host_.IsLinkUp(0) || data == nullptr || length <= 0) {
+    if (!side_.states->IsLinkUp(0) || data == nullptr || length <= 0) {
         return;
     }
     SentRequest request;
@@ -62,7 +62,7 @@ void TFuturesZ4Comm::ForwardPluginRequest(const void* data, int length, int func
                                    functionNo == ServerFunction::PlaceArbitEntrust ||
                                    functionNo == ServerFunction::GroupEntrust)) {
             const auto [summary, key] = PluginOrderSummary(data, length, functionNo);
-            host_.OrderSent(request.handle, summary, key);
+            side_.events->OrderSent(request.handle, summary, key);
         }
         return;
     }

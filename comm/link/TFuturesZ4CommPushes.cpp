@@ -1,6 +1,6 @@
 #include "BizPacket.h"
 #include "EsbTags.h"
-#include "ICommHost.h"
+#include "LinkSide.h"
 #include "PushIssueType.h"
 #include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"

@@ -3,7 +3,7 @@
 #include "BizPacket.h"
 #include "EsbTags.h"
 #include "GbkText.h"
-#include "ICommHost.h"
+#include "LinkSide.h"
 #include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "TPreParePack.h"
@@ -16,7 +16,7 @@ constexpr int NoPushType = 0;
 
 bool TFuturesZ4Comm::SendPushRequest(int functionNo, int pushType,
                                      const std::function<void(TBizPacker&)>& pack) {
-    if (!host_.IsLinkUp(1))
+    if (!side_.states->IsLinkUp(1))
         return false;
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format2);
     pack(*packer);
@@ -32,7 +32,7 @@ bool TFuturesZ4Comm::SendPushRequest(int functionNo, int pushType,
     const int length = static_cast<int>(packer->GetLength());
     if (pushType != NoPushType) {
         const std::string loginName =
-            GbkText::fromUtf8(host_.OperatorText(OperatorField::PushLoginName));
+            GbkText::fromUtf8(side_.answers.session->OperatorText(OperatorField::PushLoginName));
         message->ItemByTag(EsbTags::LoginName)->SetItemText(loginName.c_str(), 1);
         message->ItemByTag(EsbTags::PushType)->SetItemInt(pushType, 0);
         message->ItemByTag(EsbTags::SubscriptionBody)->SetItemRaw(packer->GetBuffer(), length);

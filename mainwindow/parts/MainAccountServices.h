@@ -12,6 +12,7 @@
 #include "IBillOutputs.h"
 #include "IBillPageOwner.h"
 #include "IBillQueries.h"
+#include "IMarginAnswerHost.h"
 #include "KeptSecret.h"
 #include "SettlementBillPage.h"
 #include "TfrmLock.h"
@@ -31,7 +32,8 @@ class MainAccountServices : public IAccountSecurityHost,
                             public IAccountQueryHost,
                             public IBillPageOwner,
                             public IBillQueries,
-                            public IBillOutputs {
+                            public IBillOutputs,
+                            public IMarginAnswerHost {
 public:
     // A changed trading password is told to `libraries`.
     MainAccountServices(TfrmMain& main, IOutsideLibraries& libraries);
@@ -66,13 +68,14 @@ public:
 
     TfrmQueryBill* recentBillWindow() const { return recentBill_; }
 
-    // A line of BailInfo.csv from a margin answer.
-    void AppendMarginLine(const std::string& line);
+    // IMarginAnswerHost (QueryMarginSettings below): a line of BailInfo.csv from a margin
+    // answer, on the thread that reads the answer.
+    void AppendMarginLine(const std::string& line) override;
     // The margin lines as texts, for the contract lists of the pages and dialogs.
     QStringList MarginLineTexts() const;
 
     // IAccountQueryHost (IsLinkUp serves IAccountSecurityHost and IBillQueries too,
-    // ConfirmBill IBillQueries)
+    // ConfirmBill IBillQueries, QueryMarginSettings IMarginAnswerHost)
     bool StayOnTop() const override;
     std::vector<std::string> MarginList() const override { return marginLines_; }
     // "e" ends the list: it is written to BailInfo.csv and becomes the contract list.

@@ -16,6 +16,7 @@
 #include "TfrmModiPrice.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
+#include "UiThread.h"
 
 MainOrderRoad::MainOrderRoad(TfrmMain& window)
     : window_(window), sender_(std::make_unique<EntrustSender>(*this)) {}
@@ -244,4 +245,28 @@ int MainOrderRoad::NormalDefaultKp() const {
 bool MainOrderRoad::AutoToStable() const {
     const TradeSettings* settings = window_.Settings();
     return settings && settings->AutoToStable;
+}
+
+IContractAnswerTarget* MainOrderRoad::ContractAnswerTarget() {
+    return answers_.get();
+}
+
+IOrderEntryTarget* MainOrderRoad::OrderEntryTarget() {
+    return answers_.get();
+}
+
+IOrderHintTarget* MainOrderRoad::OrderHintTarget() {
+    return answers_.get();
+}
+
+IOrderRefreshQueries* MainOrderRoad::OrderRefreshQueries() {
+    return answers_.get();
+}
+
+void MainOrderRoad::EntrustAnswered(int handle, int entrustNo) {
+    // Posted to the window, which outlives this part: nothing runs once it is gone.
+    UiThread::post(&window_, [this, handle, entrustNo] {
+        if (followUps_)
+            followUps_->EntrustNumbered(handle, entrustNo);
+    });
 }

@@ -7,8 +7,10 @@
 #include "IEntrustSendHost.h"
 #include "IFollowUpHost.h"
 #include "IOrderAnswerDialogs.h"
+#include "IOrderAnswerTargets.h"
 #include "IOrderAnswerWindow.h"
 #include "IOrderDialogHost.h"
+#include "IOrderNumbers.h"
 #include "IPanelOrderChecks.h"
 #include "IPanelOrderOptions.h"
 
@@ -30,7 +32,9 @@ class MainOrderRoad : public IEntrustSendHost,
                       public IOrderAnswerDialogs,
                       public IPanelOrderChecks,
                       public IPanelOrderOptions,
-                      public IOrderDialogHost {
+                      public IOrderDialogHost,
+                      public IOrderAnswerTargets,
+                      public IOrderNumbers {
 public:
     explicit MainOrderRoad(TfrmMain& window);
     ~MainOrderRoad() override;
@@ -101,6 +105,16 @@ public:
     bool ShFirstCloseToday() const override;
     int NormalDefaultKp() const override;
     bool AutoToStable() const override;
+
+    // IOrderAnswerTargets: the order answers go to the answers part.
+    IContractAnswerTarget* ContractAnswerTarget() override;
+    IOrderEntryTarget* OrderEntryTarget() override;
+    IOrderHintTarget* OrderHintTarget() override;
+    IOrderRefreshQueries* OrderRefreshQueries() override;
+
+    // IOrderNumbers: called on the kit's thread; the follow-ups learn the number on the
+    // UI thread.
+    void EntrustAnswered(int handle, int entrustNo) override;
 
 private:
     // An order record's head with the contract code, for the checks.

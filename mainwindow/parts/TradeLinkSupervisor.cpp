@@ -62,6 +62,26 @@ TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, IOutsideReceiver& out
 
 TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 
+// The links and the answer handlers get each role from its owner. The kit's thread
+// calls the link events, the link states, the order numbers, the session record and
+// the message line; the answer handlers run on the UI thread or the requesting thread.
+LinkSide TradeLinkSupervisor::Side() {
+    MainOrderRoad& orders = window_.Orders();
+    const AnswerSide answers{.session = &window_,
+                             .messages = &window_,
+                             .login = &window_,
+                             .refusal = this,
+                             .startup = &window_,
+                             .margins = window_.account(),
+                             .targets = &window_,
+                             .orders = &orders};
+    return {.answers = answers,
+            .settings = &window_,
+            .events = this,
+            .states = this,
+            .numbers = &orders};
+}
+
 // The links
 
 // Both links keep the window responsive while they come up.
@@ -79,7 +99,7 @@ bool TradeLinkSupervisor::OpenLink(bool tradeLink) {
     std::unique_ptr<TFuturesZ4Comm>& link = tradeLink ? tradeComm_ : pushComm_;
     const bool created = !link;
     if (created)
-        link = std::make_unique<TFuturesZ4Comm>(*this);
+        link = std::make_unique<TFuturesZ4Comm>(Side());
     const QString failure =
         tradeLink ? QStringLiteral("连接服务器失败:") : QStringLiteral("连接M服务器失败:");
     auto errorText = [&](int code) {
@@ -152,7 +172,8 @@ void TradeLinkSupervisor::DropLinks() {
 }
 
 LinkEndpoint TradeLinkSupervisor::Endpoint(int link) const {
-    return link == TradeLink ? LinkEndpoint::TradeOf(*this) : LinkEndpoint::PushOf(*this);
+    return link == TradeLink ? LinkEndpoint::TradeOf(window_, window_)
+                             : LinkEndpoint::PushOf(window_, window_);
 }
 
 LinkProxy TradeLinkSupervisor::ProxySettings() const {
@@ -265,30 +286,22 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
 ILinkServers::Server TradeLinkSupervisor::CurrentServer(int link) const {
     const bool trade = link == TradeLink;
     Server server;
-    server.address = QString::fromStdString(OperatorText(trade ? OperatorField::TradeServer
-                                                               : OperatorField::PushServer))
+    server.address = QString::fromStdString(window_.OperatorText(trade ? OperatorField::TradeServer
+                                                                       : OperatorField::PushServer))
                          .trimmed();
-    server.port = trade ? TradePort() : PushPort();
+    server.port = trade ? window_.TradePort() : window_.PushPort();
     server.name = trade ? tradeSiteName_ : pushSiteName_;
     return server;
 }
 
 void TradeLinkSupervisor::SetServer(int link, const Server& server) {
     const bool trade = link == TradeLink;
-    SetOperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer,
-                    server.address.toStdString());
+    window_.SetOperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer,
+                            server.address.toStdString());
     TROperator& record = window_.Operator().record();
     (trade ? record.TradeServerPort : record.PushServerPort) =
         static_cast<std::int16_t>(server.port);
     (trade ? tradeSiteName_ : pushSiteName_) = server.name;
-}
-
-std::uint16_t TradeLinkSupervisor::TradePort() const {
-    return static_cast<std::uint16_t>(window_.Operator().record().TradeServerPort);
-}
-
-std::uint16_t TradeLinkSupervisor::PushPort() const {
-    return static_cast<std::uint16_t>(window_.Operator().record().PushServerPort);
 }
 
 ServerLogIdentity TradeLinkSupervisor::SiteIdentity() const {
@@ -300,8 +313,8 @@ void TradeLinkSupervisor::SubscribeAccountPushes() {
     TFuturesZ4Comm* push = PushLinkObject();
     if (!push)
         return;
-    const std::string account = FixedText::trim(OperatorText(OperatorField::FundAccount));
-    const std::string branch = OperatorText(OperatorField::BranchNo);
+    const std::string account = FixedText::trim(window_.OperatorText(OperatorField::FundAccount));
+    const std::string branch = window_.OperatorText(OperatorField::BranchNo);
     push->SubscribeTradeReturns(account, branch);
     push->SubscribeSystemMessages(account, branch);
     push->SubscribeSystemMessages("0", branch);
@@ -393,166 +406,12 @@ std::vector<OrderFateWatch::Order> TradeLinkSupervisor::TakeOverdueOrders(std::u
 
 // The window's own work
 
-std::string TradeLinkSupervisor::OperatorText(OperatorField field) const {
-    return window_.OperatorText(field);
-}
-
-void TradeLinkSupervisor::SetOperatorText(OperatorField field, const std::string& value) {
-    window_.SetOperatorText(field, value);
-}
-
-bool TradeLinkSupervisor::OperatorFlagSet(OperatorFlag flag) const {
-    return window_.OperatorFlagSet(flag);
-}
-
-void TradeLinkSupervisor::SetOperatorFlag(OperatorFlag flag, bool value) {
-    window_.SetOperatorFlag(flag, value);
-}
-
-std::string TradeLinkSupervisor::CheckValue() const {
-    return window_.CheckValue();
-}
-
-void TradeLinkSupervisor::SetCheckValue(const std::string& value) {
-    window_.SetCheckValue(value);
-}
-
-PluginUserInfo& TradeLinkSupervisor::UserInfo() {
-    return window_.UserInfo();
-}
-
-void TradeLinkSupervisor::PostWindowMessage(std::int64_t window, unsigned message,
-                                            std::intptr_t first, std::intptr_t second) {
-    window_.PostWindowMessage(window, message, first, second);
-}
-
-void TradeLinkSupervisor::PostToMainWindow(unsigned message, std::intptr_t first,
-                                           std::intptr_t second) {
-    window_.PostToMainWindow(message, first, second);
-}
-
-std::intptr_t TradeLinkSupervisor::MessageTag() const {
-    return window_.MessageTag();
-}
-
 void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
     window_.ShowReturnMessage(kind, text);
 }
 
-void TradeLinkSupervisor::SetLoggedIn(bool loggedIn) {
-    window_.SetLoggedIn(loggedIn);
-}
-
-void TradeLinkSupervisor::ShowUnionAuthError(const QString& text, bool fatal) {
-    window_.ShowUnionAuthError(text, fatal);
-}
-
-void TradeLinkSupervisor::HandleUnionAuthAnswer(TBizUnpacker& reader) {
-    window_.HandleUnionAuthAnswer(reader);
-}
-
-void TradeLinkSupervisor::OnPasswordChanged(bool success, const QString& text) {
-    window_.OnPasswordChanged(success, text);
-}
-
-void TradeLinkSupervisor::ShowFundPassCheck(bool show) {
-    window_.ShowFundPassCheck(show);
-}
-
-std::string TradeLinkSupervisor::PendingIdentityText() const {
-    return window_.PendingIdentityText();
-}
-
-void TradeLinkSupervisor::AppendTradingCode(const TradingCodeEntry& entry) {
-    window_.AppendTradingCode(entry);
-}
-
-void TradeLinkSupervisor::AppendMarginLine(const std::string& line) {
-    window_.account()->AppendMarginLine(line);
-}
-
-void TradeLinkSupervisor::QueryMarginSettings(const std::string& position) {
-    window_.account()->QueryMarginSettings(position);
-}
-
-void TradeLinkSupervisor::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {
-    window_.SetExchangeClockOffset(exchange, offsetMs);
-}
-
-int TradeLinkSupervisor::LocalMillisecondsOfDay() const {
-    return window_.LocalMillisecondsOfDay();
-}
-
-void TradeLinkSupervisor::OpenCfmmcBill(bool automatic) {
-    window_.OpenCfmmcBill(automatic);
-}
-
-void TradeLinkSupervisor::ShowSystemMessages() {
-    window_.ShowSystemMessages();
-}
-
-void TradeLinkSupervisor::AutoQueryBill() {
-    window_.AutoQueryBill();
-}
-
-void TradeLinkSupervisor::SetBillCalendarDate(const QDate& date) {
-    window_.SetBillCalendarDate(date);
-}
-
-IQueryGridAnswerHost* TradeLinkSupervisor::QueryGridAnswerHost() {
-    return window_.TradePages();
-}
-
-IAccountAnswerHost* TradeLinkSupervisor::AccountAnswerHost() {
-    return window_.TradePages();
-}
-
-ITransferAnswerHost* TradeLinkSupervisor::TransferAnswerHost() {
-    return window_.bank();
-}
-
-IBookingAnswerHost* TradeLinkSupervisor::BookingAnswerHost() {
-    return window_.bank();
-}
-
-IContractAnswerTarget* TradeLinkSupervisor::ContractAnswerTarget() {
-    return window_.Orders().Answers();
-}
-
-IOrderEntryTarget* TradeLinkSupervisor::OrderEntryTarget() {
-    return window_.Orders().Answers();
-}
-
-IOrderHintTarget* TradeLinkSupervisor::OrderHintTarget() {
-    return window_.Orders().Answers();
-}
-
-IOrderRefreshQueries* TradeLinkSupervisor::OrderRefreshQueries() {
-    return window_.Orders().Answers();
-}
-
 void TradeLinkSupervisor::btnRefreshClick() {
     window_.btnRefreshClick();
-}
-
-void TradeLinkSupervisor::ReloadProxyGroup() {
-    window_.ProxyClients().ReloadProxyGroup();
-}
-
-std::string TradeLinkSupervisor::OrderChannelCode() const {
-    return window_.EntrustWay().toStdString();
-}
-
-std::string TradeLinkSupervisor::LoginType() const {
-    return window_.LoginType();
-}
-
-std::string TradeLinkSupervisor::UnionAuthId() const {
-    return window_.UnionAuthId();
-}
-
-void TradeLinkSupervisor::EntrustAnswered(int handle, int entrustNo) {
-    window_.EntrustAnswered(handle, entrustNo);
 }
 
 ReceiveModes TradeLinkSupervisor::Modes() const {
@@ -643,7 +502,7 @@ void TradeLinkSupervisor::ApplyConditionPush(const TConditionPushData& record) {
 
 void TradeLinkSupervisor::DispatchAnswer(int functionNo, int returnCode, const QString& time,
                                          TBizUnpacker& reader) {
-    TProcessRecvData::DispatchAnswer(*this, functionNo, returnCode, time.toStdString(), reader);
+    TProcessRecvData::DispatchAnswer(Answers(), functionNo, returnCode, time.toStdString(), reader);
 }
 
 bool TradeLinkSupervisor::TradeLinkUp() const {

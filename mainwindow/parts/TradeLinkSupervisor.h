@@ -9,7 +9,6 @@
 
 #include <QString>
 
-#include "ICommHost.h"
 #include "ILinkRestoreHost.h"
 #include "ILinkServers.h"
 #include "ILoginLink.h"
@@ -22,6 +21,7 @@
 #include "ITradeQueryLink.h"
 #include "IWorkerManager.h"
 #include "IWorkerWindow.h"
+#include "LinkSide.h"
 #include "OrderFateWatch.h"
 
 class IOutsideLibraries;
@@ -31,11 +31,14 @@ class TRCThreadManager;
 
 // The two links of the main window and what hangs on them: the link objects, their
 // states and icon marks, the servers they use, the workers that take their answers,
-// quotes and returns, and the orders that wait for an answer. It is the host the links,
-// the receive events, the reconnectors and the workers see, and the trade link as the
-// login dialog drives it, with the text of the last refused login; what is the window's
-// own (its pages, dialogs and plug-ins) it hands to the window.
-class TradeLinkSupervisor : public ICommHost,
+// quotes and returns, and the orders that wait for an answer. It plays the links' roles
+// that are its own (events, states, the text of the last refused login) and hands them
+// the window's and the order road's roles directly (Side); it is the host the receive
+// events, the reconnectors and the workers see, and the trade link as the login dialog
+// drives it; what is the window's own in those roles it hands to the window.
+class TradeLinkSupervisor : public ILoginRefusal,
+                            public ILinkEvents,
+                            public ILinkStates,
                             public IReceiveRouting,
                             public IReceiveForwarding,
                             public IPushTargets,
@@ -80,18 +83,13 @@ public:
     TRCThreadManager* ThreadManager() const;
     void SendServerLog(const QString& text);
 
+    // What the links and the answer handlers are handed, each role from its owner.
+    LinkSide Side();
+    AnswerSide Answers() { return Side().answers; }
+
     // The orders whose answer is overdue now, and how long an answer may take.
     std::vector<OrderFateWatch::Order> TakeOverdueOrders(std::uint32_t now);
     void SetOrderAnswerTimeout(std::uint32_t ms) { orderAnswerTimeoutMs_ = ms; }
-
-    // ISessionRecord
-    std::string OperatorText(OperatorField field) const override;
-    void SetOperatorText(OperatorField field, const std::string& value) override;
-    bool OperatorFlagSet(OperatorFlag flag) const override;
-    void SetOperatorFlag(OperatorFlag flag, bool value) override;
-    std::string CheckValue() const override;
-    void SetCheckValue(const std::string& value) override;
-    PluginUserInfo& UserInfo() override;
 
     // ILoginLink
     void ConnectTradeLink() override;
@@ -104,54 +102,11 @@ public:
     void InitQueryInput(QueryInput& input) const override;
     void SendQuery(int function, const QueryInput& input) override;
 
-    // IWindowMessages (IsLinkUp serves IReconnectLinks too, ShowReturnMessage IReconnectReport)
-    void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
-                           std::intptr_t second) override;
-    void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
-    std::intptr_t MessageTag() const override;
-    void ShowReturnMessage(int kind, const QString& text) override;
+    // ILinkStates (IsLinkUp serves IReconnectLinks too)
     bool IsLinkUp(int link) const override;
 
-    // ILoginAnswerHost
-    void SetLoggedIn(bool loggedIn) override;
+    // ILoginRefusal
     void SetLoginErrorText(const QString& text) override;
-    void ShowUnionAuthError(const QString& text, bool fatal) override;
-    void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
-    void OnPasswordChanged(bool success, const QString& text) override;
-    void ShowFundPassCheck(bool show) override;
-    std::string PendingIdentityText() const override;
-
-    // IStartupAnswerHost
-    void AppendTradingCode(const TradingCodeEntry& entry) override;
-    void AppendMarginLine(const std::string& line) override;
-    void QueryMarginSettings(const std::string& position) override;
-    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override;
-    int LocalMillisecondsOfDay() const override;
-    void OpenCfmmcBill(bool automatic) override;
-    void ShowSystemMessages() override;
-    void AutoQueryBill() override;
-    void SetBillCalendarDate(const QDate& date) override;
-
-    // IAnswerTargets (btnRefreshClick serves ILinkRestoreHost too)
-    IQueryGridAnswerHost* QueryGridAnswerHost() override;
-    IAccountAnswerHost* AccountAnswerHost() override;
-    ITransferAnswerHost* TransferAnswerHost() override;
-    IBookingAnswerHost* BookingAnswerHost() override;
-    void btnRefreshClick() override;
-    void ReloadProxyGroup() override;
-
-    // IOrderAnswerTargets
-    IContractAnswerTarget* ContractAnswerTarget() override;
-    IOrderEntryTarget* OrderEntryTarget() override;
-    IOrderHintTarget* OrderHintTarget() override;
-    IOrderRefreshQueries* OrderRefreshQueries() override;
-
-    // ILinkSettings
-    std::string OrderChannelCode() const override;
-    std::string LoginType() const override;
-    std::string UnionAuthId() const override;
-    std::uint16_t TradePort() const override;
-    std::uint16_t PushPort() const override;
 
     // ILinkEvents
     void EnqueueAnswer(const std::string& body, int functionNo, int returnCode) override;
@@ -161,7 +116,6 @@ public:
     ReceivingSide Receivers() override { return ReceivingSide::Of(*this); }
     void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) override;
     void TradeAnswerArrived(int handle) override;
-    void EntrustAnswered(int handle, int entrustNo) override;
 
     // IReceiveRouting
     ReceiveModes Modes() const override;
@@ -185,6 +139,7 @@ public:
 
     // IReconnectReport
     void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
+    void ShowReturnMessage(int kind, const QString& text) override;
     void WriteLog(int kind, const QString& text) override;
 
     // ILinkServers
@@ -200,7 +155,8 @@ public:
     void SetSiteCaption(const QString& siteName) override;
     void WriteLoginServerIndex(int siteIndex) override;
 
-    // ILinkRestoreHost
+    // ILinkRestoreHost (btnRefreshClick is the window's)
+    void btnRefreshClick() override;
     void SetTradeLinkState(int state) override { tradeLinkState_ = state; }
     void RefreshConnectPopup() override;
     void SubscribeAccountPushes() override;

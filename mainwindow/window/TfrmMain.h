@@ -14,12 +14,18 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "IAnswerTargets.h"
 #include "IBillAccount.h"
 #include "IHostWindow.h"
+#include "ILinkSettings.h"
+#include "ILoginAnswerHost.h"
 #include "ILoginWindow.h"
 #include "IOrderPanelWindow.h"
+#include "ISessionRecord.h"
+#include "IStartupAnswerHost.h"
 #include "ITradeLinkSession.h"
 #include "ITradePagesWindow.h"
+#include "IWindowMessages.h"
 #include "MainWindowParts.h"
 #include "OperatorField.h"
 #include "OrderFateWatch.h"
@@ -105,7 +111,13 @@ class TfrmMain : public QMainWindow,
                  public IHostWindow,
                  public ITradePagesWindow,
                  public ILoginWindow,
-                 public IBillAccount {
+                 public IBillAccount,
+                 public ISessionRecord,
+                 public IWindowMessages,
+                 public ILinkSettings,
+                 public ILoginAnswerHost,
+                 public IStartupAnswerHost,
+                 public IAnswerTargets {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -260,7 +272,7 @@ public:
     MainLoginHost& Login() const { return *login_; }
     // The sites and the proxy of Client.ini again, and the connect menu's site items.
     void LoadSiteList();
-    PluginUserInfo& UserInfo() { return userInfo_; }
+    PluginUserInfo& UserInfo() override { return userInfo_; }
 
     // ILoginWindow: the window around the login dialog
     void SetCaptionText(const QString& caption) override;
@@ -277,45 +289,60 @@ public:
     // "account;branch" of the accounts whose returns the push link receives.
     std::vector<std::string> PushAccounts() const;
     // The session record, the answers and the pushes of the links (TfrmMainComm.cpp).
-    std::string CheckValue() const;
-    void SetCheckValue(const std::string& value);
-    std::string LoginType() const;
-    std::string UnionAuthId() const { return unionAuthId_; }
-    std::string OperatorText(OperatorField field) const;
-    void SetOperatorText(OperatorField field, const std::string& value);
-    bool OperatorFlagSet(OperatorFlag flag) const;
-    void SetOperatorFlag(OperatorFlag flag, bool value);
+    // ISessionRecord: the operator record and the check value under the operator lock,
+    // any thread; the login record (UserInfo above).
+    std::string CheckValue() const override;
+    void SetCheckValue(const std::string& value) override;
+    std::string OperatorText(OperatorField field) const override;
+    void SetOperatorText(OperatorField field, const std::string& value) override;
+    bool OperatorFlagSet(OperatorFlag flag) const override;
+    void SetOperatorFlag(OperatorFlag flag, bool value) override;
+    // ILinkSettings: what the requests read, on the sending thread.
+    std::string OrderChannelCode() const override { return entrustWay_.toStdString(); }
+    std::string LoginType() const override;
+    std::string UnionAuthId() const override { return unionAuthId_; }
+    std::uint16_t TradePort() const override;
+    std::uint16_t PushPort() const override;
+    // IWindowMessages (ShowReturnMessage below): posted messages, any thread.
     void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
-                           std::intptr_t second);
-    void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second);
-    std::intptr_t MessageTag() const;
+                           std::intptr_t second) override;
+    void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
+    std::intptr_t MessageTag() const override;
     // The message line: kind 0 error (red), 1 notice (black); any thread.
     void ShowReturnMessage(int kind, const QString& text) override;
     // 0 trade link, 1 push link.
     bool IsLinkUp(int link) const;
-    void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
-    void AppendTradingCode(const TradingCodeEntry& entry);
+    // ILoginAnswerHost and IStartupAnswerHost: on the thread that reads the answer, the
+    // UI thread or the link's; what touches widgets is handed to the UI thread.
+    void SetLoggedIn(bool loggedIn) override { loggedIn_ = loggedIn; }
+    void AppendTradingCode(const TradingCodeEntry& entry) override;
     // The contract list the completed margin lines make: the trade pages, the margin
     // window or the exchange pages, and the outside libraries take it.
     void SetContractList(const QStringList& lines);
-    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs);
-    int LocalMillisecondsOfDay() const;
-    void OpenCfmmcBill(bool automatic);
-    void ShowSystemMessages();
-    void AutoQueryBill();
-    void SetBillCalendarDate(const QDate& date);
-    void ShowUnionAuthError(const QString& text, bool fatal);
-    void HandleUnionAuthAnswer(TBizUnpacker& reader);
+    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override;
+    int LocalMillisecondsOfDay() const override;
+    void OpenCfmmcBill(bool automatic) override;
+    void ShowSystemMessages() override;
+    void AutoQueryBill() override;
+    void SetBillCalendarDate(const QDate& date) override;
+    void ShowUnionAuthError(const QString& text, bool fatal) override;
+    void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
     // The unified-access library takes the start-up over with these types.
     void StartUnionAccess(const QStringList& types);
-    void OnPasswordChanged(bool success, const QString& text);
-    void ShowFundPassCheck(bool show);
-    void btnRefreshClick();
+    void OnPasswordChanged(bool success, const QString& text) override;
+    void ShowFundPassCheck(bool show) override;
+    void btnRefreshClick() override;
+    // IAnswerTargets (btnRefreshClick above): the parts the query, bank and agent answers
+    // fill, on the thread that reads the answer.
+    IQueryGridAnswerHost* QueryGridAnswerHost() override;
+    IAccountAnswerHost* AccountAnswerHost() override;
+    ITransferAnswerHost* TransferAnswerHost() override;
+    IBookingAnswerHost* BookingAnswerHost() override;
+    void ReloadProxyGroup() override;
     // "代理客户设置": the agent client list and its groups.
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
-    std::string PendingIdentityText() const { return pendingIdentity_; }
+    std::string PendingIdentityText() const override { return pendingIdentity_; }
     void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
-    void EntrustAnswered(int handle, int entrustNo);
 
     ReceiveModes Modes() const;
     int FundAccountNumber() const;

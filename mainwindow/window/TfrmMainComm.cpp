@@ -11,12 +11,14 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MainBankServices.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
 #include "PluginInterface.h"
+#include "ProxyClientList.h"
 #include "QueryWindows.h"
 #include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
@@ -150,6 +152,15 @@ void TfrmMain::SetCheckValue(const std::string& value) {
     checkValue_ = value;
 }
 
+// The ports are read as the links are configured, without the operator lock.
+std::uint16_t TfrmMain::TradePort() const {
+    return static_cast<std::uint16_t>(operator_->record().TradeServerPort);
+}
+
+std::uint16_t TfrmMain::PushPort() const {
+    return static_cast<std::uint16_t>(operator_->record().PushServerPort);
+}
+
 std::string TfrmMain::LoginType() const {
     if (!QFile::exists(ClientIniPath()))
         return "1";
@@ -243,6 +254,26 @@ void TfrmMain::ShowUnionAuthError(const QString& text, bool fatal) {
 void TfrmMain::btnRefreshClick() {
     if (IsLinkUp(0))
         tradePages_->mnuFlashClick(false);
+}
+
+IQueryGridAnswerHost* TfrmMain::QueryGridAnswerHost() {
+    return tradePages_;
+}
+
+IAccountAnswerHost* TfrmMain::AccountAnswerHost() {
+    return tradePages_;
+}
+
+ITransferAnswerHost* TfrmMain::TransferAnswerHost() {
+    return bank_.get();
+}
+
+IBookingAnswerHost* TfrmMain::BookingAnswerHost() {
+    return bank_.get();
+}
+
+void TfrmMain::ReloadProxyGroup() {
+    proxyClients_->ReloadProxyGroup();
 }
 
 int TfrmMain::FundAccountNumber() const {

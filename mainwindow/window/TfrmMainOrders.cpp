@@ -168,13 +168,6 @@ void TfrmMain::ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& ord
     }
 }
 
-void TfrmMain::EntrustAnswered(int handle, int entrustNo) {
-    UiThread::post(this, [this, handle, entrustNo] {
-        if (orders_->FollowUps())
-            orders_->FollowUps()->EntrustNumbered(handle, entrustNo);
-    });
-}
-
 IOrderRoad& TfrmMain::OrderRoad() const {
     return *orders_->Sender();
 }

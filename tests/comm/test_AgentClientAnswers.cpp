@@ -21,7 +21,8 @@ TEST(AgentClientAnswers, AcceptedChangesRefillTheListThenSaySo) {
     for (const Case& c : cases) {
         FakeCommHost host;
         const auto reader = AnswerBuilder({"error_no"}).Row({"0"}).Reader();
-        TProcessRecvData::DispatchAnswer(host, c.function, 0, std::string(), *reader);
+        TProcessRecvData::DispatchAnswer(AnswerSide::Of(host), c.function, 0, std::string(),
+                                         *reader);
         EXPECT_EQ(host.proxyGroupReloads, 1) << c.function;
         ASSERT_EQ(host.returnMessages.size(), 1u);
         EXPECT_EQ(host.returnMessages[0], std::make_pair(1, QString::fromUtf8(c.success)));
@@ -42,7 +43,8 @@ TEST(AgentClientAnswers, ARefusalNamesTheErrorAndLeavesTheListAlone) {
         FakeCommHost host;
         const auto reader =
             AnswerBuilder({"error_no", "error_info"}).Row({"-81", " 资产账号已存在 "}).Reader();
-        TProcessRecvData::DispatchAnswer(host, c.function, 2, std::string(), *reader);
+        TProcessRecvData::DispatchAnswer(AnswerSide::Of(host), c.function, 2, std::string(),
+                                         *reader);
         EXPECT_EQ(host.proxyGroupReloads, 0);
         ASSERT_EQ(host.returnMessages.size(), 1u);
         EXPECT_EQ(host.returnMessages[0], std::make_pair(0, QString::fromUtf8(c.text)));

@@ -59,7 +59,8 @@ const AnswerBuilder kTwoBanks = AnswerBuilder({"bank_no", "bank_account", "bank_
 
 void Dispatch(BankHost& host, int function, int returnCode, const AnswerBuilder& answer) {
     const auto reader = answer.Reader();
-    TProcessRecvData::DispatchAnswer(host, function, returnCode, std::string(), *reader);
+    TProcessRecvData::DispatchAnswer(AnswerSide::Of(host), function, returnCode, std::string(),
+                                     *reader);
 }
 
 } // namespace

@@ -109,7 +109,7 @@ using Calls = std::vector<std::string>;
 void OrderDispatch(OrderHost& host, int functionNo, int returnCode, const AnswerBuilder& answer,
                    const std::string& time = "09:30:15 250 ->") {
     const auto reader = answer.Reader();
-    TProcessRecvData::DispatchAnswer(host, functionNo, returnCode, time, *reader);
+    TProcessRecvData::DispatchAnswer(AnswerSide::Of(host), functionNo, returnCode, time, *reader);
 }
 
 AnswerBuilder Refusal() {

@@ -51,7 +51,8 @@ public:
 void QueryDispatch(FakeCommHost& host, int functionNo, int returnCode,
                    const AnswerBuilder& answer) {
     const auto reader = answer.Reader();
-    TProcessRecvData::DispatchAnswer(host, functionNo, returnCode, std::string(), *reader);
+    TProcessRecvData::DispatchAnswer(AnswerSide::Of(host), functionNo, returnCode, std::string(),
+                                     *reader);
 }
 
 AnswerBuilder QueryRefusal() {

@@ -60,7 +60,7 @@ TEST(ConfigureTrade, EntriesInTheirOrder) {
     };
     for (const ConfigCase& c : cases) {
         FakeCommHost host;
-        TFuturesZ4Comm link(host);
+        TFuturesZ4Comm link(LinkSide::Of(host));
         link.ConfigureTrade(c.endpoint, c.proxy);
         std::vector<std::string> expected = {
             "z4sdk/servers=10.1.2.3:40001",
@@ -73,7 +73,7 @@ TEST(ConfigureTrade, EntriesInTheirOrder) {
 
 TEST(ConfigurePush, OwnSafeLevelAndLoginNameStored) {
     FakeCommHost host;
-    TFuturesZ4Comm link(host);
+    TFuturesZ4Comm link(LinkSide::Of(host));
     LinkEndpoint push = Endpoint("ssl");
     push.server = "10.7.7.7";
     push.port = 65000;
@@ -102,7 +102,7 @@ TEST(LoginNames, AccountMacAndOneThreadId) {
 
 TEST(ConfigureTrade, ALaterConfigurationDropsTheProxyEntries) {
     FakeCommHost host;
-    TFuturesZ4Comm link(host);
+    TFuturesZ4Comm link(LinkSide::Of(host));
     link.ConfigureTrade(Endpoint("pwd"), {true, 0, "10.9.9.9", 1080, true, "u", "p"});
     link.ConfigureTrade(Endpoint("none"), {});
     const auto entries = Entries(link.TradeConfig());
@@ -115,7 +115,7 @@ TEST(ConfigureTrade, ALaterConfigurationDropsTheProxyEntries) {
 
 TEST(LinkWithoutConnection, ConnectFailsQueriesAreEmpty) {
     FakeCommHost host;
-    TFuturesZ4Comm link(host);
+    TFuturesZ4Comm link(LinkSide::Of(host));
     EXPECT_EQ(link.ConnectTrade(), -1);
     EXPECT_EQ(link.ConnectPush(), -1);
     EXPECT_FALSE(link.TradeLinkReady());
@@ -128,7 +128,7 @@ TEST(LinkWithoutConnection, ConnectFailsQueriesAreEmpty) {
 
 TEST(StartupSenders, PostTheNextStepOnceEvenWhenTheSendFails) {
     FakeCommHost host;
-    TFuturesZ4Comm link(host);
+    TFuturesZ4Comm link(LinkSide::Of(host));
     link.QueryTradeAccountInfo(host.userInfo);
     link.GetExchangeTime(host.userInfo);
     link.GetCfmmcKey(host.userInfo);

@@ -126,7 +126,7 @@ protected:
 
     PushServer server;
     FakeCommHost host;
-    TFuturesZ4Comm link{host};
+    TFuturesZ4Comm link{LinkSide::Of(host)};
     std::string loginName;
 };
 
@@ -167,7 +167,7 @@ TEST_F(QuoteSenders, NothingLeavesForEmptyInputUnknownTypesOrADownLink) {
 
 TEST(QuoteSendersWithoutLink, SendNothing) {
     FakeCommHost host;
-    TFuturesZ4Comm link(host);
+    TFuturesZ4Comm link(LinkSide::Of(host));
     EXPECT_FALSE(link.SubscribeContracts({"a1105"}, 16));
     EXPECT_FALSE(link.QueryQuoteSnapshots({"a1105"}));
 }

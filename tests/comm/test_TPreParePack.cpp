@@ -323,7 +323,7 @@ TEST_P(GoldenPackets, PacksTheExactBytes) {
     const GoldenRow& row = GetParam();
     FakeCommHost host;
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(row.format);
-    row.pack(*packer, TFuturesZ4Comm::HeadOf(host));
+    row.pack(*packer, TFuturesZ4Comm::HeadOf(host, host));
     EXPECT_EQ(std::string(packer->GetBuffer(), packer->GetLength()), row.expected) << row.routine;
 }
 
@@ -342,7 +342,7 @@ TEST(PackQuerySystemMessages, EnciphersThePasswordAnewEachTime) {
         const auto packer = CreateBizPacker(TBizFormat::Format1);
         QueryInput input = TestQuery();
         FixedText::write(input.password, " pw1 ");
-        TPreParePack::PackQuerySystemMessages(*packer, TFuturesZ4Comm::HeadOf(host), input);
+        TPreParePack::PackQuerySystemMessages(*packer, TFuturesZ4Comm::HeadOf(host, host), input);
         const auto reader = CreateBizUnpacker(TBizFormat::Format1);
         reader->Open(packer->GetBuffer(), packer->GetLength());
         cipher = reader->GetField(std::string_view("combine_password"))->AsString();
@@ -363,8 +363,10 @@ TEST(PackClientInfo, LogoutDiffersOnlyInLoginNumberAndRemark) {
     TClientMachine::SetSource([] { return ClientMachineInfo{"1.0.0.0", "Linux", "pc", "u"}; });
     const auto login = CreateBizPacker(TBizFormat::Format1);
     const auto logout = CreateBizPacker(TBizFormat::Format1);
-    TPreParePack::PackClientInfo(*login, TFuturesZ4Comm::HeadOf(host), 'S', 'I', "5.0std_login");
-    TPreParePack::PackClientInfo(*logout, TFuturesZ4Comm::HeadOf(host), 'S', 'O', "5.0Std Logout");
+    TPreParePack::PackClientInfo(*login, TFuturesZ4Comm::HeadOf(host, host), 'S', 'I',
+                                 "5.0std_login");
+    TPreParePack::PackClientInfo(*logout, TFuturesZ4Comm::HeadOf(host, host), 'S', 'O',
+                                 "5.0Std Logout");
     TClientMachine::SetSource({});
     std::string in(login->GetBuffer(), login->GetLength());
     const std::string out(logout->GetBuffer(), logout->GetLength());
@@ -380,7 +382,7 @@ TEST(PackLogin, ClientNumberLoginSendsTypeSixAndTheNumber) {
     PluginUserInfo info = TestUserInfo();
     FixedText::write(info.fundAccount, "C778899");
     const auto packer = CreateBizPacker(TBizFormat::Format1);
-    TPreParePack::PackLogin(*packer, TFuturesZ4Comm::HeadOf(host), info);
+    TPreParePack::PackLogin(*packer, TFuturesZ4Comm::HeadOf(host, host), info);
     const auto reader = CreateBizUnpacker(TBizFormat::Format1);
     reader->Open(packer->GetBuffer(), packer->GetLength());
     EXPECT_EQ(reader->GetField(std::string_view("input_content"))->AsString(), "6");
@@ -413,7 +415,7 @@ TEST(TextToInt, ConvertsAsTheIntegerFieldsNeed) {
 TEST(PackHead, ClearedRecordSendsEmptyStationZeroAccountEmptyPassword) {
     FakeCommHost host;
     const auto packer = CreateBizPacker(TBizFormat::Format1);
-    TPreParePack::PackQueryTradeAccountInfo(*packer, TFuturesZ4Comm::HeadOf(host),
+    TPreParePack::PackQueryTradeAccountInfo(*packer, TFuturesZ4Comm::HeadOf(host, host),
                                             PluginUserInfo{});
     EXPECT_EQ(std::string(packer->GetBuffer(), packer->GetLength()),
               F1("0008|00000001|identity_type|op_entrust_way|op_station|branch_no|function_id|fund_"
@@ -430,7 +432,7 @@ TEST(PackHead, FullWidthFieldsWithoutTerminatorAreReadToTheirWidth) {
     std::memset(info.opStation, 'S', sizeof info.opStation);
     std::memset(info.clientId, 'C', sizeof info.clientId);
     const auto packer = CreateBizPacker(TBizFormat::Format1);
-    TPreParePack::PackGetExchangeTime(*packer, TFuturesZ4Comm::HeadOf(host), info);
+    TPreParePack::PackGetExchangeTime(*packer, TFuturesZ4Comm::HeadOf(host, host), info);
     const auto reader = CreateBizUnpacker(TBizFormat::Format1);
     reader->Open(packer->GetBuffer(), packer->GetLength());
     EXPECT_EQ(reader->GetField(std::string_view("fund_account"))->AsString(), std::string(16, '1'));

@@ -137,7 +137,7 @@ class BankGoldenPackets : public ::testing::TestWithParam<BankGoldenRow> {};
 std::string Packed(const std::function<void(TBizPacker&, const RequestHead&)>& pack) {
     FakeCommHost host;
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
-    pack(*packer, TFuturesZ4Comm::HeadOf(host));
+    pack(*packer, TFuturesZ4Comm::HeadOf(host, host));
     return std::string(packer->GetBuffer(), packer->GetLength());
 }
 

@@ -120,7 +120,7 @@ TEST_P(GoldenOrderPackets, PacksTheExactBytes) {
     const OrderGoldenRow& row = GetParam();
     FakeCommHost host;
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
-    row.pack(*packer, TFuturesZ4Comm::HeadOf(host));
+    row.pack(*packer, TFuturesZ4Comm::HeadOf(host, host));
     EXPECT_EQ(std::string(packer->GetBuffer(), packer->GetLength()), row.expected) << row.routine;
 }
 
@@ -133,7 +133,7 @@ std::string FieldOf(const OrderInput& order, const char* name,
                     void (*pack)(TBizPacker&, const RequestHead&, const OrderInput&)) {
     FakeCommHost host;
     const auto packer = CreateBizPacker(TBizFormat::Format1);
-    pack(*packer, TFuturesZ4Comm::HeadOf(host), order);
+    pack(*packer, TFuturesZ4Comm::HeadOf(host, host), order);
     const auto reader = CreateBizUnpacker(TBizFormat::Format1);
     reader->Open(packer->GetBuffer(), packer->GetLength());
     return reader->GetField(std::string_view(name))->AsString();

@@ -143,7 +143,7 @@ TEST_P(QueryGoldenPackets, PacksTheExactBytes) {
         row.adjust(input);
     }
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
-    row.pack(*packer, TFuturesZ4Comm::HeadOf(host), input);
+    row.pack(*packer, TFuturesZ4Comm::HeadOf(host, host), input);
     EXPECT_EQ(std::string(packer->GetBuffer(), packer->GetLength()), row.expected) << row.routine;
 }
 

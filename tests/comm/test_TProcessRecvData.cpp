@@ -23,7 +23,8 @@ using Posted = FakeCommHost::Posted;
 void ProcessDispatch(FakeCommHost& host, int functionNo, int returnCode,
                      const AnswerBuilder& answer) {
     const auto reader = answer.Reader();
-    TProcessRecvData::DispatchAnswer(host, functionNo, returnCode, std::string(), *reader);
+    TProcessRecvData::DispatchAnswer(AnswerSide::Of(host), functionNo, returnCode, std::string(),
+                                     *reader);
 }
 
 AnswerBuilder ProcessRefusal(const std::string& errorNo, const std::string& errorInfo) {

@@ -3,14 +3,16 @@
 #include <chrono>
 #include <thread>
 
-#include "ICommHost.h"
+#include "ILinkSettings.h"
+#include "ISessionRecord.h"
 #include "LinkEndpoint.h"
 #include "TFuturesZ4Comm.h"
 
-// The trade link opened to the host's trade server, as the login does; the connect's
+// The trade link opened to the session's trade server, as the login does; the connect's
 // return code.
-inline int OpenTradeLink(TFuturesZ4Comm& trade, const ICommHost& host) {
-    trade.ConfigureTrade(LinkEndpoint::TradeOf(host), LinkProxy{});
+inline int OpenTradeLink(TFuturesZ4Comm& trade, const ISessionRecord& session,
+                         const ILinkSettings& settings) {
+    trade.ConfigureTrade(LinkEndpoint::TradeOf(session, settings), LinkProxy{});
     trade.NewTradeLink();
     return trade.ConnectTrade();
 }

@@ -58,8 +58,8 @@ public:
         for (const Queued& answer : TakeAnswers()) {
             const auto reader = CreateBizUnpacker(answer.body.data(), answer.body.size());
             reader->Open(answer.body.data(), answer.body.size());
-            TProcessRecvData::DispatchAnswer(*this, answer.functionNo, answer.returnCode,
-                                             "12:00:00 000 ->", *reader);
+            TProcessRecvData::DispatchAnswer(AnswerSide::Of(*this), answer.functionNo,
+                                             answer.returnCode, "12:00:00 000 ->", *reader);
             functions.insert(answer.functionNo);
         }
         return functions;
@@ -89,13 +89,13 @@ protected:
         FixedText::write(host.userInfo.fundAccount, "80001");
         FixedText::write(host.userInfo.password, "111111");
         FixedText::write(host.userInfo.opStation, "PC-ST;001122AABBCC");
-        trade = std::make_unique<TFuturesZ4Comm>(host);
-        push = std::make_unique<TFuturesZ4Comm>(host);
+        trade = std::make_unique<TFuturesZ4Comm>(LinkSide::Of(host));
+        push = std::make_unique<TFuturesZ4Comm>(LinkSide::Of(host));
         host.tradeLink = trade.get();
         host.pushLink = push.get();
     }
 
-    int ConnectTrade() { return OpenTradeLink(*trade, host); }
+    int ConnectTrade() { return OpenTradeLink(*trade, host, host); }
     bool TradeReady() { return WaitTradeLinkReady(*trade); }
 
     // The peer started, the trade link up and the account logged in.
@@ -156,7 +156,7 @@ TEST_F(CommWithPeer, LoginThenStartupAnswersReachTheirHandlers) {
     EXPECT_TRUE(host.OperatorFlagSet(OperatorFlag::AgentRight));
     EXPECT_FALSE(host.OperatorFlagSet(OperatorFlag::UnifiedAuthRight));
 
-    push->ConfigurePush(LinkEndpoint::PushOf(host), LinkProxy{});
+    push->ConfigurePush(LinkEndpoint::PushOf(host, host), LinkProxy{});
     push->NewPushLink();
     ASSERT_EQ(push->ConnectPush(), 0);
     ASSERT_TRUE(peer->WaitForServerCheckAnswers(1, kPatience));
@@ -342,13 +342,14 @@ TEST_F(CommWithPeer, RequestsInARowCarryExactlyTheirOwnBodies) {
     };
     const std::vector<std::pair<int, std::string>> expected = {
         {1004, fresh([&](TBizPacker& p) {
-             TPreParePack::PackPlaceEntrust(p, TFuturesZ4Comm::HeadOf(host), order);
+             TPreParePack::PackPlaceEntrust(p, TFuturesZ4Comm::HeadOf(host, host), order);
          })},
         {1528, fresh([&](TBizPacker& p) {
-             TPreParePack::PackGetExchangeTime(p, TFuturesZ4Comm::HeadOf(host), host.userInfo);
+             TPreParePack::PackGetExchangeTime(p, TFuturesZ4Comm::HeadOf(host, host),
+                                               host.userInfo);
          })},
         {1005, fresh([&](TBizPacker& p) {
-             TPreParePack::PackWithdrawEntrust(p, TFuturesZ4Comm::HeadOf(host), order);
+             TPreParePack::PackWithdrawEntrust(p, TFuturesZ4Comm::HeadOf(host, host), order);
          })},
     };
     std::vector<std::pair<int, std::string>> sent;

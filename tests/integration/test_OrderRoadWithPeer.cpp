@@ -109,8 +109,8 @@ public:
             for (const Queued& answer : TakeAnswers()) {
                 const auto reader = CreateBizUnpacker(answer.body.data(), answer.body.size());
                 reader->Open(answer.body.data(), answer.body.size());
-                TProcessRecvData::DispatchAnswer(*this, answer.functionNo, answer.returnCode,
-                                                 "09:30:15 250 ->", *reader);
+                TProcessRecvData::DispatchAnswer(AnswerSide::Of(*this), answer.functionNo,
+                                                 answer.returnCode, "09:30:15 250 ->", *reader);
                 seen = seen || answer.functionNo == function;
             }
             if (seen) {
@@ -142,9 +142,9 @@ protected:
         FixedText::write(host.userInfo.fundAccount, "80001");
         FixedText::write(host.userInfo.password, "111111");
         FixedText::write(host.userInfo.opStation, "PC-ST;001122AABBCC");
-        trade = std::make_unique<TFuturesZ4Comm>(host);
+        trade = std::make_unique<TFuturesZ4Comm>(LinkSide::Of(host));
         host.tradeLink = trade.get();
-        ASSERT_EQ(OpenTradeLink(*trade, host), 0);
+        ASSERT_EQ(OpenTradeLink(*trade, host, host), 0);
         ASSERT_TRUE(WaitTradeLinkReady(*trade));
         trade->SendLogin(host.userInfo); // sets the check value the peer verifies
         ASSERT_TRUE(host.loggedIn);

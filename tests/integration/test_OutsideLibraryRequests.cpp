@@ -85,9 +85,9 @@ protected:
         host.SetOperatorText(OperatorField::TradeServer, "127.0.0.1");
         host.SetOperatorText(OperatorField::FundAccount, "80001");
         host.tradePort = peer->TradePort();
-        trade = std::make_unique<TFuturesZ4Comm>(host);
+        trade = std::make_unique<TFuturesZ4Comm>(LinkSide::Of(host));
         host.tradeLink = trade.get();
-        ASSERT_EQ(OpenTradeLink(*trade, host), 0);
+        ASSERT_EQ(OpenTradeLink(*trade, host, host), 0);
         ASSERT_TRUE(WaitTradeLinkReady(*trade));
     }
     void TearDown() override {

@@ -66,8 +66,8 @@ protected:
         ASSERT_TRUE(peer);
         host.SetOperatorText(OperatorField::FundAccount, "80001");
         PointAt(*peer);
-        trade = std::make_unique<TFuturesZ4Comm>(host);
-        push = std::make_unique<TFuturesZ4Comm>(host);
+        trade = std::make_unique<TFuturesZ4Comm>(LinkSide::Of(host));
+        push = std::make_unique<TFuturesZ4Comm>(LinkSide::Of(host));
         host.FakeCommHost::tradeLink = trade.get();
         host.FakeCommHost::pushLink = push.get();
         host.SetLinkMark(kTrade, false);

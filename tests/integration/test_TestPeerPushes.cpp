@@ -146,7 +146,7 @@ protected:
         host.SetOperatorText(OperatorField::PushServer, "127.0.0.1");
         host.SetOperatorText(OperatorField::FundAccount, "80001");
         host.pushPort = peer->PushPort();
-        push = std::make_unique<TFuturesZ4Comm>(host);
+        push = std::make_unique<TFuturesZ4Comm>(LinkSide::Of(host));
         host.pushLink = push.get();
         Connect();
     }
@@ -159,7 +159,7 @@ protected:
     }
 
     void Connect() {
-        push->ConfigurePush(LinkEndpoint::PushOf(host), LinkProxy{});
+        push->ConfigurePush(LinkEndpoint::PushOf(host, host), LinkProxy{});
         push->NewPushLink();
         ASSERT_EQ(push->ConnectPush(), 0);
     }

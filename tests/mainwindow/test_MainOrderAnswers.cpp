@@ -117,12 +117,12 @@ protected:
                            "futu_last_price"})
                 .Row({c.exchange, c.code, "1", c.upLimit, c.downLimit, c.last, c.last, c.last})
                 .Reader();
-        TProcessRecvData::DispatchAnswer(link, 1002, 0, "09:30:15 250 ->", *reader);
+        TProcessRecvData::DispatchAnswer(AnswerSide::Of(link), 1002, 0, "09:30:15 250 ->", *reader);
     }
     void Refuse() {
         const auto reader =
             AnswerBuilder({"error_no", "error_info"}).Row({"-301", "合约代码不存在"}).Reader();
-        TProcessRecvData::DispatchAnswer(link, 1002, 2, "09:30:15 250 ->", *reader);
+        TProcessRecvData::DispatchAnswer(AnswerSide::Of(link), 1002, 2, "09:30:15 250 ->", *reader);
     }
 
     QString Shown() const {
@@ -210,7 +210,7 @@ TEST_F(MainOrderAnswersTest, ASynchronousRefusalIsTheCodeShownsOwn) {
     panel.cbbEntrustCode->setEditText(QStringLiteral("m2501"));
     const auto reader =
         AnswerBuilder({"error_no", "error_info"}).Row({"-301", "合约代码不存在"}).Reader();
-    TProcessRecvData::DispatchAnswer(link, 1002, 2, std::string(), *reader);
+    TProcessRecvData::DispatchAnswer(AnswerSide::Of(link), 1002, 2, std::string(), *reader);
     EXPECT_EQ(panel.edtEntrustPrice->text(), QStringLiteral("0"));
     EXPECT_EQ(link.returnMessages.size(), 1u);
 }

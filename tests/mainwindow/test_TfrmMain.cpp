@@ -1185,7 +1185,7 @@ TEST_F(TfrmMainTest, FundAnswerShowsTheWithdrawableMoneyOnTheBankPage) {
         window.LoadWindowPosition();
         window.SetOperatorText(OperatorField::BkLowerLimitOut, c.lowerLimit);
         const auto funds = AnswerBuilder({"fetch_balance"}).Row({c.fetch}).Reader();
-        TProcessRecvData::DispatchAnswer(window.Links(), 1508, 0, std::string(), *funds);
+        TProcessRecvData::DispatchAnswer(window.Links().Answers(), 1508, 0, std::string(), *funds);
         EXPECT_EQ(window.OperatorText(OperatorField::FetchBalance), c.fetch);
         auto* field = window.findChild<QLineEdit*>(QStringLiteral("edtCanDrawMoney"));
         ASSERT_NE(field, nullptr);
@@ -1197,7 +1197,7 @@ TEST_F(TfrmMainTest, ARefusedCombinationListShowsItsFailureInTheEntrustHint) {
     TfrmMain window(recordingParts());
     const auto refusal =
         AnswerBuilder({"error_no", "error_info"}).Row({"-61", "[-61][拒绝]"}).Reader();
-    TProcessRecvData::DispatchAnswer(window.Links(), 1533, 1, std::string(), *refusal);
+    TProcessRecvData::DispatchAnswer(window.Links().Answers(), 1533, 1, std::string(), *refusal);
     EXPECT_TRUE(window.EntrustHintText().startsWith(QStringLiteral("『查询组合合约代码』失败：")))
         << window.EntrustHintText().toStdString();
 }

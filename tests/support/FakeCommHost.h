@@ -7,10 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "ICommHost.h"
+#include "LinkSide.h"
 
-// A main window that records what the links and handlers do to it.
-class FakeCommHost : public ICommHost {
+// A main window that records what the links and handlers do to it, every role in one
+// object: the links take LinkSide::Of(host), the answer handlers AnswerSide::Of(host).
+class FakeCommHost : public ISessionRecord,
+                     public IWindowMessages,
+                     public ILoginAnswerHost,
+                     public ILoginRefusal,
+                     public IStartupAnswerHost,
+                     public IMarginAnswerHost,
+                     public IAnswerTargets,
+                     public IOrderAnswerTargets,
+                     public ILinkSettings,
+                     public ILinkEvents,
+                     public ILinkStates,
+                     public IOrderNumbers {
 public:
     struct Posted {
         std::int64_t window;
@@ -73,6 +85,7 @@ public:
     void LinkStateChanged(bool tradeLink, bool up) override;
     TFuturesZ4Comm* TradeLinkObject() override { return tradeLink; }
     TFuturesZ4Comm* PushLinkObject() override { return pushLink; }
+    void EntrustAnswered(int, int) override {} // no order is followed up here
 
     // Takes the answers queued so far (thread-safe: the kit's thread queues).
     std::vector<Queued> TakeAnswers();
