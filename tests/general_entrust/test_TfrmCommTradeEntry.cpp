@@ -1,8 +1,10 @@
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "CommTradeFixture.h"
+#include "EventPump.h"
 #include "PriceLinkQuote.h"
 #include "UpDownButtons.h"
 
@@ -177,6 +179,32 @@ TEST_F(CommTradeTest, TradingCodesOfTheFinancialExchangeCarryTheirKind) {
     form->FillTradingCodes(QStringLiteral("F9"));
     EXPECT_EQ(form->cbbFutuAccount->count(), 0);
     EXPECT_EQ(LastLine(PluginService::MessageLineError), QStringLiteral("没有该市场交易编码!"));
+}
+
+// Esc on an open list closes the list and nothing else; Esc on the form empties the entry.
+TEST_F(CommTradeTest, EscClosesAnOpenListOnlyAndOnTheFormEmptiesTheEntry) {
+    ShowForm();
+    Enter(1, QStringLiteral("m2501"), "F2");
+    form->edtEntrustPrice->setText(QStringLiteral("3000"));
+    form->edtEntrustAmount->setText(QStringLiteral("2"));
+    for (QComboBox* box : {static_cast<QComboBox*>(form->cbbEntrustCondition),
+                           static_cast<QComboBox*>(form->cbbOrderType), form->cbbEntrustBS,
+                           form->cbbEntrustKP, static_cast<QComboBox*>(form->cbbFutuAccount)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(pumpEventsUntil([&] { return box->view()->isVisible(); }));
+        QTest::keyClick(box->view(), Qt::Key_Escape);
+        ASSERT_TRUE(pumpEventsUntil([&] { return !box->view()->isVisible(); }));
+        EXPECT_EQ(form->cbbEntrustCode->currentText(), QStringLiteral("m2501"));
+        EXPECT_EQ(form->edtEntrustPrice->text(), QStringLiteral("3000"));
+        EXPECT_EQ(form->edtEntrustAmount->text(), QStringLiteral("2"));
+        EXPECT_EQ(form->OrderType(), 1);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(form->cbbEntrustCode->currentText().isEmpty());
+    EXPECT_TRUE(form->edtEntrustPrice->text().isEmpty());
+    EXPECT_TRUE(form->edtEntrustAmount->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form->cbbEntrustCode);
 }
 
 } // namespace
