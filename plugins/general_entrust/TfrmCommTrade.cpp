@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -272,8 +273,9 @@ void TfrmCommTrade::ConnectEvents() {
              edtEntrustPrice, edtSpringPrice, edtEntrustAmount, cbbEntrustCondition, dtpValidDate,
              cbbBusinType, edtMinVolume, cbbOrderType, lblHedge})
         control->installEventFilter(this);
-    // Esc on an open list closes the list alone: Qt would close it and then hand the key on
-    // to the window's Esc item as well, so the list claims the key first.
+    // Esc on an open list closes it alone: Qt would close the list and then hand the key on
+    // to the window's Esc item as well, so the list claims the key first. The valid date's
+    // calendar does the same from its first drop-down on (it is made only then).
     for (QComboBox* box : findChildren<QComboBox*>())
         box->view()->installEventFilter(this);
 
@@ -965,8 +967,13 @@ bool TfrmCommTrade::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut: {
         // A drop-down list taking the focus is no exit: Qt may say so by the reason, and
         // also moves the focus into the box's own list for another reason.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) {
+            if (control == dtpValidDate)
+                for (QAbstractItemView* days :
+                     dtpValidDate->calendarWidget()->findChildren<QAbstractItemView*>())
+                    days->installEventFilter(this);
             break;
+        }
         if (auto* box = qobject_cast<QComboBox*>(widget); box && box->view()->isVisible())
             break;
         if (control == cbbEntrustCode)

@@ -1,5 +1,7 @@
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -181,7 +183,8 @@ TEST_F(CommTradeTest, TradingCodesOfTheFinancialExchangeCarryTheirKind) {
     EXPECT_EQ(LastLine(PluginService::MessageLineError), QStringLiteral("没有该市场交易编码!"));
 }
 
-// Esc on an open list closes the list and nothing else; Esc on the form empties the entry.
+// Esc on an open list or calendar closes it and nothing else; Esc on the form empties the
+// entry.
 TEST_F(CommTradeTest, EscClosesAnOpenListOnlyAndOnTheFormEmptiesTheEntry) {
     ShowForm();
     Enter(1, QStringLiteral("m2501"), "F2");
@@ -200,6 +203,22 @@ TEST_F(CommTradeTest, EscClosesAnOpenListOnlyAndOnTheFormEmptiesTheEntry) {
         EXPECT_EQ(form->edtEntrustAmount->text(), QStringLiteral("2"));
         EXPECT_EQ(form->OrderType(), 1);
     }
+    // The valid date's calendar, shown for a date-bound condition, drops down as well.
+    Enter(1, QStringLiteral("cu2501"), "F3");
+    form->edtEntrustPrice->setText(QStringLiteral("3000"));
+    form->edtEntrustAmount->setText(QStringLiteral("2"));
+    form->cbbEntrustCondition->setCurrentIndex(3);
+    form->cbbEntrustConditionChange();
+    ASSERT_TRUE(form->dtpValidDate->isVisible());
+    QTest::mouseClick(form->dtpValidDate, Qt::LeftButton, {},
+                      QPoint(form->dtpValidDate->width() - 6, form->dtpValidDate->height() / 2));
+    QWidget* calendar = form->dtpValidDate->calendarWidget();
+    ASSERT_TRUE(pumpEventsUntil([&] { return calendar->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !calendar->isVisible(); }));
+    EXPECT_EQ(form->cbbEntrustCode->currentText(), QStringLiteral("cu2501"));
+    EXPECT_EQ(form->edtEntrustPrice->text(), QStringLiteral("3000"));
+
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(form->cbbEntrustCode->currentText().isEmpty());
     EXPECT_TRUE(form->edtEntrustPrice->text().isEmpty());

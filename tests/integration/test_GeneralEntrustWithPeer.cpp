@@ -399,7 +399,21 @@ TEST_F(GeneralEntrustFate, TheStatusPushOfAnOrderWhoseAnswerIsLostEndsItsWatch) 
 // order; the condition list shows its conditions whole, Esc closes it and only it; the
 // hint box reads its lines whole, and no field hides under the fields' scroll bar.
 class GeneralEntrustAtDefaultSize : public GeneralEntrustWithPeer,
-                                    public ::testing::WithParamInterface<int> {};
+                                    public ::testing::WithParamInterface<int> {
+protected:
+    // Logged in, the main window at its default size, the window opened from the menu.
+    void OpenAtDefaultSize(TfrmMain& window, QWidget*& form) {
+        ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis(window);
+        ASSERT_TRUE(pumpEventsUntil([&] { return !window.Orders().TradingCodes().empty(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(CloseLoginBill(*boxes));
+        ASSERT_EQ(window.size(), QSize(800, 600));
+        Activate(&window);
+        ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
+        form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+        ASSERT_NE(form, nullptr);
+    }
+};
 
 TEST_P(GeneralEntrustAtDefaultSize, EveryLayoutShowsItsOrderButtonWholeAndPlacesTheOrder) {
     const int language = GetParam();
@@ -409,15 +423,8 @@ TEST_P(GeneralEntrustAtDefaultSize, EveryLayoutShowsItsOrderButtonWholeAndPlaces
     const InterfaceLanguage interface(*this, language);
     ASSERT_TRUE(interface.Loaded());
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis(window);
-    ASSERT_TRUE(pumpEventsUntil([&] { return !window.Orders().TradingCodes().empty(); }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(CloseLoginBill(*boxes));
-    ASSERT_EQ(window.size(), QSize(800, 600));
-    Activate(&window);
-    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
-    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
-    ASSERT_NE(form, nullptr);
+    QWidget* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAtDefaultSize(window, form));
     auto* line = window.findChild<QLabel*>(QStringLiteral("lblProfit"));
     auto* orderType = Control<QComboBox>(form, "cbbOrderType");
     ASSERT_EQ(orderType->count(), 6);
@@ -503,14 +510,8 @@ TEST_P(GeneralEntrustAtDefaultSize, TheClosedConditionBoxShowsEachConditionAsFar
     const InterfaceLanguage interface(*this, GetParam());
     ASSERT_TRUE(interface.Loaded());
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(CloseLoginBill(*boxes));
-    ASSERT_EQ(window.size(), QSize(800, 600));
-    Activate(&window);
-    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
-    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
-    ASSERT_NE(form, nullptr);
+    QWidget* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAtDefaultSize(window, form));
     Type(Control<QComboBox>(form, "cbbEntrustCode"), QStringLiteral("cu2501"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     auto* condition = Control<QComboBox>(form, "cbbEntrustCondition");
