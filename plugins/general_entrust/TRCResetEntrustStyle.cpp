@@ -145,6 +145,7 @@ void TRCResetEntrustStyle::FillConditions(TfrmCommTrade& form, const QString& ex
     box->clear();
     box->addItems(items);
     box->setCurrentIndex(selected);
+    form.FitConditionBox();
 }
 
 void TRCResetEntrustStyle::ConditionChanged(TfrmCommTrade& form) {

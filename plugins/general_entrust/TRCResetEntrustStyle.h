@@ -23,4 +23,7 @@ public:
 
     static constexpr int kRowStep = 26;
     static constexpr int kFirstLabelTop = 10;
+    // The fields' height of the tallest order type (take-profit and stop-loss: eight rows,
+    // the buttons' row 26 pixels below the last input's top).
+    static constexpr int kTallestFields = kFirstLabelTop + 7 * kRowStep - 6 + 26;
 };

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -19,6 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTextDocument>
 
 #include "AppPaths.h"
 #include "ClockService.h"
@@ -49,9 +53,10 @@ constexpr int kInputX = 64;
 constexpr int kInputWidth = 132;
 constexpr int kRowHeight = 21;
 constexpr int kPanelWidth = 208;
-// The buttons' row below the fields, and the least the hint keeps under it.
+// The buttons' row below the fields, and the lines the hint shows whole under it: the
+// checked contract's four lines, the combination's four, a condition list's items.
 constexpr int kButtonRow = 30;
-constexpr int kHintLeast = 40;
+constexpr int kHintLines = 4;
 
 const char* const kOrderTypes[] = {"1 限价", "2 市价", "3 止盈", "4 止损", "5 套利", "6 互换"};
 const char* const kRadioTypes[] = {"限价", "市价", "止盈", "止损", "套利", "互换"};
@@ -268,6 +273,11 @@ void TfrmCommTrade::ConnectEvents() {
              edtEntrustPrice, edtSpringPrice, edtEntrustAmount, cbbEntrustCondition, dtpValidDate,
              cbbBusinType, edtMinVolume, cbbOrderType, lblHedge})
         control->installEventFilter(this);
+    // Esc on an open list closes it alone: Qt would close the list and then hand the key on
+    // to the window's Esc item as well, so the list claims the key first. The valid date's
+    // calendar does the same from its first drop-down on (it is made only then).
+    for (QComboBox* box : findChildren<QComboBox*>())
+        box->view()->installEventFilter(this);
 
     WindowMessages::setReceiver(this, [this](WindowMessageEvent& message) {
         if (message.message() != MsgPluginShortcutLists)
@@ -315,18 +325,69 @@ void TfrmCommTrade::FitInputArea(int fieldsHeight) {
         fieldsHeight_ = fieldsHeight;
     pnlInput->setMinimumHeight(fieldsHeight_);
     const int top = scrInput->y();
-    // The fields give way before the buttons: they scroll where the window is too low.
-    const int room = height() - top - kButtonRow - 5 - kHintLeast;
+    const int hint = HintHeight();
+    // The fields give way before the buttons and the hint: they scroll where the window is
+    // too low.
+    const int room = height() - top - kButtonRow - 5 - hint;
     // The area's own frame, if any, around the fields.
     const int frame = scrInput->viewport()->y();
-    const int area = std::max(std::min(fieldsHeight_ + 2 * frame, room), 2 * kRowHeight);
+    // Where the tallest order type would scroll, every type takes the whole room: the
+    // buttons then stay where they are when the type changes.
+    const int fields = room < TRCResetEntrustStyle::kTallestFields + 2 * frame
+                           ? room
+                           : std::min(fieldsHeight_ + 2 * frame, room);
+    const int area = std::max(fields, 2 * kRowHeight);
     scrInput->setGeometry(scrInput->x(), top, std::max(width(), kPanelWidth), area);
     const int buttonsTop = top + area - frame + 4;
     btnEntrust->move(btnEntrust->x(), buttonsTop);
     btnPreEntrust->move(btnPreEntrust->x(), buttonsTop);
     const int hintTop = top + area + kButtonRow + 5;
     pnlHint->move(pnlHint->x(), hintTop);
-    pnlHint->resize(pnlHint->width(), std::max(height() - hintTop, kHintLeast));
+    pnlHint->resize(pnlHint->width(), std::max(height() - hintTop, hint));
+    mmoHint->resize(mmoHint->width(), pnlHint->height());
+    FitConditionBox();
+}
+
+int TfrmCommTrade::HintHeight() const {
+    // Measured on lines that mix Chinese and Latin text: the Chinese face the font falls
+    // back to may stand taller than the font's own lines.
+    QTextDocument sample;
+    sample.setDefaultFont(mmoHint->font());
+    sample.setDocumentMargin(mmoHint->document()->documentMargin());
+    sample.setPlainText(QStringList(kHintLines, QStringLiteral("可用金:Ag")).join(u'\n'));
+    return static_cast<int>(std::ceil(sample.size().height())) + 2 * mmoHint->frameWidth();
+}
+
+int TfrmCommTrade::FieldsRight() const {
+    // The fields' scroll bar takes its room at the area's right edge whenever it shows.
+    return scrInput->width() -
+           scrInput->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrInput);
+}
+
+void TfrmCommTrade::FitConditionBox() {
+    // The open/close box stands in the input column at its designed width.
+    const int columnLeft = cbbEntrustKP->x();
+    const int columnRight = cbbEntrustKP->x() + cbbEntrustKP->width();
+    int text = 0;
+    for (int i = 0; i < cbbEntrustCondition->count(); ++i)
+        text = std::max(text, cbbEntrustCondition->fontMetrics().horizontalAdvance(
+                                  cbbEntrustCondition->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(cbbEntrustCondition);
+    const int needed =
+        cbbEntrustCondition->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option,
+                               QSize(text, cbbEntrustCondition->fontMetrics().height()),
+                               cbbEntrustCondition)
+            .width();
+    const int right = std::max(columnRight, std::min(FieldsRight() - 2, columnLeft + needed));
+    const int captionEnd =
+        kLabelX +
+        lblEntrustCondition->fontMetrics().horizontalAdvance(lblEntrustCondition->text()) + 4;
+    const int left = std::max(captionEnd, std::min(columnLeft, right - needed));
+    lblEntrustCondition->resize(left - kLabelX - 2, lblEntrustCondition->height());
+    cbbEntrustCondition->setGeometry(left, cbbEntrustCondition->y(), right - left,
+                                     cbbEntrustCondition->height());
 }
 
 void TfrmCommTrade::resizeEvent(QResizeEvent* event) {
@@ -362,9 +423,10 @@ void TfrmCommTrade::ApplyEnglishLayout() {
             inputs.push_back(input);
     for (QWidget* input : inputs)
         input->setGeometry(inputX, input->y(), input->width() - shift, input->height());
-    // The side box shares its row with the hedge box and its caption, at the row's end;
-    // its own caption is short, so where the row is tight the box starts before the column.
-    const int rowEnd = kPanelWidth - 2;
+    // The side box shares its row with the hedge box and its caption, at the row's end
+    // before the scroll bar's room; its own caption is short, so where the row is tight the
+    // box starts before the column.
+    const int rowEnd = std::min(kPanelWidth, FieldsRight()) - 2;
     chkHedge->move(rowEnd - chkHedge->width(), chkHedge->y());
     const int hedgeWidth = lblHedge->fontMetrics().horizontalAdvance(lblHedge->text()) + 2;
     lblHedge->setGeometry(chkHedge->x() - hedgeWidth - 2, lblHedge->y(), hedgeWidth,
@@ -875,6 +937,14 @@ void TfrmCommTrade::InputKeyDown(QWidget* control, int& key, Qt::KeyboardModifie
 }
 
 bool TfrmCommTrade::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* list = qobject_cast<QAbstractItemView*>(watched)) {
+        if (event->type() == QEvent::ShortcutOverride && list->isVisible() &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     QObject* control = watched;
     auto* widget = qobject_cast<QWidget*>(control);
     switch (event->type()) {
@@ -895,8 +965,16 @@ bool TfrmCommTrade::eventFilter(QObject* watched, QEvent* event) {
             ShowListInHint(static_cast<QComboBox*>(widget));
         break;
     case QEvent::FocusOut: {
-        // A drop-down list taking the focus is no exit.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+        // A drop-down list taking the focus is no exit: Qt may say so by the reason, and
+        // also moves the focus into the box's own list for another reason.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) {
+            if (control == dtpValidDate)
+                for (QAbstractItemView* days :
+                     dtpValidDate->calendarWidget()->findChildren<QAbstractItemView*>())
+                    days->installEventFilter(this);
+            break;
+        }
+        if (auto* box = qobject_cast<QComboBox*>(widget); box && box->view()->isVisible())
             break;
         if (control == cbbEntrustCode)
             cbbEntrustCodeExit();

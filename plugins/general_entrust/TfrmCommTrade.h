@@ -63,9 +63,12 @@ public:
     void SetParentControl(QWidget* parent) { parentControl_ = parent; }
     // The parent's current height and width (host command -1).
     void FitToParent();
-    // The fields' area as high as the fields (0: as before) where the window has room,
-    // the buttons right below it and the hint after them.
+    // The fields' area as high as the fields (0: as before) where the window has room for
+    // every order type's, else all the room; the buttons right below it, the hint after them.
     void FitInputArea(int fieldsHeight);
+    // The condition box as wide as its widest condition, where the fields' row has room:
+    // first on to the row's end before the scroll bar, then back to its own caption.
+    void FitConditionBox();
     TTradeAnswerThreadProc* AnswerThread() const { return threads_.AnswerThread(); }
     // Host command -2023, any thread.
     void SetTradeLinkDown(bool down) { tradeLinkDown_.store(down); }
@@ -222,6 +225,10 @@ protected:
 
 private:
     void ApplyEnglishLayout();
+    // The hint's least height: its lines whole inside its frame.
+    int HintHeight() const;
+    // The right edge of what the fields' area shows beside its scroll bar.
+    int FieldsRight() const;
     void BuildControls();
     void ConnectEvents();
     void ApplySideColours();

@@ -1,8 +1,12 @@
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "CommTradeFixture.h"
+#include "EventPump.h"
 #include "PriceLinkQuote.h"
 #include "UpDownButtons.h"
 
@@ -177,6 +181,49 @@ TEST_F(CommTradeTest, TradingCodesOfTheFinancialExchangeCarryTheirKind) {
     form->FillTradingCodes(QStringLiteral("F9"));
     EXPECT_EQ(form->cbbFutuAccount->count(), 0);
     EXPECT_EQ(LastLine(PluginService::MessageLineError), QStringLiteral("没有该市场交易编码!"));
+}
+
+// Esc on an open list or calendar closes it and nothing else; Esc on the form empties the
+// entry.
+TEST_F(CommTradeTest, EscClosesAnOpenListOnlyAndOnTheFormEmptiesTheEntry) {
+    ShowForm();
+    Enter(1, QStringLiteral("m2501"), "F2");
+    form->edtEntrustPrice->setText(QStringLiteral("3000"));
+    form->edtEntrustAmount->setText(QStringLiteral("2"));
+    for (QComboBox* box : {static_cast<QComboBox*>(form->cbbEntrustCondition),
+                           static_cast<QComboBox*>(form->cbbOrderType), form->cbbEntrustBS,
+                           form->cbbEntrustKP, static_cast<QComboBox*>(form->cbbFutuAccount)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(pumpEventsUntil([&] { return box->view()->isVisible(); }));
+        QTest::keyClick(box->view(), Qt::Key_Escape);
+        ASSERT_TRUE(pumpEventsUntil([&] { return !box->view()->isVisible(); }));
+        EXPECT_EQ(form->cbbEntrustCode->currentText(), QStringLiteral("m2501"));
+        EXPECT_EQ(form->edtEntrustPrice->text(), QStringLiteral("3000"));
+        EXPECT_EQ(form->edtEntrustAmount->text(), QStringLiteral("2"));
+        EXPECT_EQ(form->OrderType(), 1);
+    }
+    // The valid date's calendar, shown for a date-bound condition, drops down as well.
+    Enter(1, QStringLiteral("cu2501"), "F3");
+    form->edtEntrustPrice->setText(QStringLiteral("3000"));
+    form->edtEntrustAmount->setText(QStringLiteral("2"));
+    form->cbbEntrustCondition->setCurrentIndex(3);
+    form->cbbEntrustConditionChange();
+    ASSERT_TRUE(form->dtpValidDate->isVisible());
+    QTest::mouseClick(form->dtpValidDate, Qt::LeftButton, {},
+                      QPoint(form->dtpValidDate->width() - 6, form->dtpValidDate->height() / 2));
+    QWidget* calendar = form->dtpValidDate->calendarWidget();
+    ASSERT_TRUE(pumpEventsUntil([&] { return calendar->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(pumpEventsUntil([&] { return !calendar->isVisible(); }));
+    EXPECT_EQ(form->cbbEntrustCode->currentText(), QStringLiteral("cu2501"));
+    EXPECT_EQ(form->edtEntrustPrice->text(), QStringLiteral("3000"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(form->cbbEntrustCode->currentText().isEmpty());
+    EXPECT_TRUE(form->edtEntrustPrice->text().isEmpty());
+    EXPECT_TRUE(form->edtEntrustAmount->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form->cbbEntrustCode);
 }
 
 } // namespace

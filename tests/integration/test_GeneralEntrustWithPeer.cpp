@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -6,9 +8,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBlock>
 
 #include "ClockService.h"
 #include "CommEntrustRecord.h"
@@ -495,11 +501,55 @@ TEST_F(GeneralEntrustFate, TheStatusPushOfAnOrderWhoseAnswerIsLostEndsItsWatch) 
     return ::testing::AssertionSuccess();
 }
 
+// The hint box in sight with every line of its text whole.
+::testing::AssertionResult HintReadsWhole(QWidget& window, QPlainTextEdit* hint) {
+    if (const ::testing::AssertionResult seen = InSight(window, hint); !seen)
+        return seen;
+    const QRect shown = hint->viewport()->rect();
+    for (QTextBlock line = hint->document()->begin(); line.isValid(); line = line.next()) {
+        const QRect rect = hint->cursorRect(QTextCursor(line));
+        if (!shown.contains(rect))
+            return ::testing::AssertionFailure()
+                   << "line \"" << line.text().toStdString() << "\" at " << rect.y() << "+"
+                   << rect.height() << " in " << shown.height();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The fields of the scrolled area that show, none under its scroll bar.
+::testing::AssertionResult NoneUnderTheBar(QScrollArea* area) {
+    QWidget* view = area->viewport();
+    for (QWidget* field : area->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!field->isVisibleTo(area))
+            continue;
+        const int right = field->mapTo(view, QPoint(field->width(), 0)).x();
+        if (right > view->width())
+            return ::testing::AssertionFailure() << field->objectName().toStdString() << " ends at "
+                                                 << right << " in " << view->width();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Each layout of the type box at the default 800 x 600, in both languages: the order
-// button shows whole beside the P/L line and places the order, and the condition list
-// shows its conditions whole.
+// button shows whole beside the P/L line, at one place for every type, and places the
+// order; the condition list shows its conditions whole, Esc closes it and only it; the
+// hint box reads its lines whole, and no field hides under the fields' scroll bar.
 class GeneralEntrustAtDefaultSize : public GeneralEntrustWithPeer,
-                                    public ::testing::WithParamInterface<int> {};
+                                    public ::testing::WithParamInterface<int> {
+protected:
+    // Logged in, the main window at its default size, the window opened from the menu.
+    void OpenAtDefaultSize(TfrmMain& window, QWidget*& form) {
+        ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis(window);
+        ASSERT_TRUE(pumpEventsUntil([&] { return !window.Orders().TradingCodes().empty(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(CloseLoginBill(*boxes));
+        ASSERT_EQ(window.size(), QSize(800, 600));
+        Activate(&window);
+        ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
+        form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+        ASSERT_NE(form, nullptr);
+    }
+};
 
 TEST_P(GeneralEntrustAtDefaultSize, EveryLayoutShowsItsOrderButtonWholeAndPlacesTheOrder) {
     const int language = GetParam();
@@ -508,28 +558,34 @@ TEST_P(GeneralEntrustAtDefaultSize, EveryLayoutShowsItsOrderButtonWholeAndPlaces
                     inProgram(QLatin1String(TRealPL::FileName))));
     ASSERT_TRUE(StartInLanguage(language));
     TfrmMain window;
-    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis(window);
-    ASSERT_TRUE(pumpEventsUntil([&] { return !window.Orders().TradingCodes().empty(); }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(CloseLoginBill(*boxes));
-    ASSERT_EQ(window.size(), QSize(800, 600));
-    Activate(&window);
-    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
-    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
-    ASSERT_NE(form, nullptr);
+    QWidget* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAtDefaultSize(window, form));
     auto* line = window.findChild<QLabel*>(QStringLiteral("lblProfit"));
     auto* orderType = Control<QComboBox>(form, "cbbOrderType");
     ASSERT_EQ(orderType->count(), 6);
+    auto* hint = Control<QPlainTextEdit>(form, "mmoHint");
+    auto* fields = Control<QScrollArea>(form, "scrInput");
+    std::optional<int> buttonTop;
     for (const OrderCase& c : kOrderCases) {
         SCOPED_TRACE(kTypeNames[c.type - 1]);
         ASSERT_NO_FATAL_FAILURE(EnterContracts(window, form, c));
+        // The checked contract's lines, or the combination's once it is found.
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return hint->toPlainText().split(u'\n', Qt::SkipEmptyParts).size() == 4;
+        })) << hint->toPlainText().toStdString();
+        EXPECT_TRUE(HintReadsWhole(window, hint)) << hint->toPlainText().toStdString();
+        EXPECT_TRUE(NoneUnderTheBar(fields));
         auto* condition = Control<QComboBox>(form, "cbbEntrustCondition");
-        if (condition->isVisibleTo(form)) {
+        const bool listEntered = condition->isVisibleTo(form);
+        if (listEntered) {
             condition->setFocus(Qt::MouseFocusReason);
             ASSERT_TRUE(InSight(window, condition));
             QTest::mouseClick(condition, Qt::LeftButton);
             ASSERT_TRUE(pumpEventsUntil([&] { return condition->view()->isVisible(); }));
             QAbstractItemView* list = condition->view();
+            // The box entered shows its items in the hint, also while its list is open.
+            EXPECT_EQ(hint->toPlainText().split(u'\n', Qt::SkipEmptyParts).size(),
+                      condition->count());
             // Each row is as wide as the list shows it, and as its text needs.
             for (int row = 0; row < condition->count(); ++row) {
                 const QModelIndex index = list->model()->index(row, 0);
@@ -544,10 +600,29 @@ TEST_P(GeneralEntrustAtDefaultSize, EveryLayoutShowsItsOrderButtonWholeAndPlaces
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualRect(list->currentIndex()).center());
             ASSERT_TRUE(pumpEventsUntil([&] { return !list->isVisible(); }));
+            // And after, while it keeps the focus.
+            EXPECT_EQ(hint->toPlainText().split(u'\n', Qt::SkipEmptyParts).size(),
+                      condition->count());
+            EXPECT_TRUE(HintReadsWhole(window, hint)) << hint->toPlainText().toStdString();
+            // Esc on the open list closes the list; the entry stays.
+            QTest::mouseClick(condition, Qt::LeftButton);
+            ASSERT_TRUE(pumpEventsUntil([&] { return list->isVisible(); }));
+            QTest::keyClick(list, Qt::Key_Escape);
+            ASSERT_TRUE(pumpEventsUntil([&] { return !list->isVisible(); }));
+            EXPECT_EQ(Control<QComboBox>(form, "cbbEntrustCode")->currentText(),
+                      QLatin1String(c.code));
         }
         EnterPriceAndLots(form, c);
+        // The box left, its items leave the hint.
+        if (listEntered) {
+            EXPECT_TRUE(hint->toPlainText().isEmpty()) << hint->toPlainText().toStdString();
+        }
         auto* button = Control<QPushButton>(form, "btnEntrust");
         EXPECT_TRUE(InSight(window, button));
+        // The button stays where it is when the type changes.
+        const int top = button->mapTo(&window, QPoint(0, 0)).y();
+        EXPECT_EQ(top, buttonTop.value_or(top));
+        buttonTop = top;
         // The profit line is bound in the Chinese program only (see the report).
         if (language == LanguageId::Chinese) {
             EXPECT_TRUE(InSight(window, line));
@@ -561,6 +636,64 @@ TEST_P(GeneralEntrustAtDefaultSize, EveryLayoutShowsItsOrderButtonWholeAndPlaces
             << Diagnosis(window);
         EXPECT_EQ(Orders().back().fields.at("futu_entrust_prop"), c.property);
     }
+}
+
+// A Shanghai contract's conditions, each chosen as a user does, read in the closed box as
+// far as its row holds them: the box reaches from its caption to the fields' scroll bar
+// where its text needs it, and stays clear of both.
+TEST_P(GeneralEntrustAtDefaultSize, TheClosedConditionBoxShowsEachConditionAsFarAsItsRowHolds) {
+    ASSERT_TRUE(StartInLanguage(GetParam()));
+    TfrmMain window;
+    QWidget* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAtDefaultSize(window, form));
+    Type(Control<QComboBox>(form, "cbbEntrustCode"), QStringLiteral("cu2501"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* condition = Control<QComboBox>(form, "cbbEntrustCondition");
+    ASSERT_TRUE(pumpEventsUntil([&] { return condition->count() == 4; })) << Diagnosis(window);
+    auto* caption = Control<QLabel>(form, "lblEntrustCondition");
+    auto* fields = Control<QScrollArea>(form, "scrInput");
+    // The closed box as the user reads it, its list closed and its size settled.
+    const auto readsAsFarAsItsRowHolds = [&] {
+        pumpEventsUntil([] { return false; }, 100);
+        const QString text = condition->currentText();
+        // The text field of the box as it stands, and of one as wide as the row.
+        QStyleOptionComboBox option;
+        option.initFrom(condition);
+        option.currentText = text;
+        const auto fieldWidth = [&](int boxWidth) {
+            option.rect.setWidth(boxWidth);
+            return condition->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                 condition)
+                .width();
+        };
+        const int rowWidth =
+            fields->viewport()->width() - 2 -
+            (caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()) + 4);
+        const int wanted =
+            std::min(condition->fontMetrics().horizontalAdvance(text), fieldWidth(rowWidth));
+        EXPECT_GE(fieldWidth(condition->width()), wanted)
+            << text.toStdString() << " in " << condition->width();
+        EXPECT_GE(condition->x(),
+                  caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()))
+            << text.toStdString();
+        EXPECT_TRUE(NoneUnderTheBar(fields)) << text.toStdString();
+    };
+    readsAsFarAsItsRowHolds();
+    for (int item = 0; item < condition->count(); ++item) {
+        // The box clicked (which brings it into the scrolled area's view), then keys.
+        QTest::mouseClick(condition, Qt::LeftButton);
+        ASSERT_TRUE(pumpEventsUntil([&] { return condition->view()->isVisible(); }));
+        QTest::keyClick(condition->view(), Qt::Key_Home);
+        for (int i = 0; i < item; ++i)
+            QTest::keyClick(condition->view(), Qt::Key_Down);
+        QTest::keyClick(condition->view(), Qt::Key_Return);
+        ASSERT_TRUE(pumpEventsUntil([&] { return !condition->view()->isVisible(); }));
+        ASSERT_EQ(condition->currentIndex(), item);
+        readsAsFarAsItsRowHolds();
+        EXPECT_TRUE(InSight(window, condition)) << condition->currentText().toStdString();
+    }
+    Shoot(window, QStringLiteral("default-%1-condition").arg(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GeneralEntrustAtDefaultSize,
