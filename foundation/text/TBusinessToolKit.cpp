@@ -375,12 +375,18 @@ std::string TBusinessToolKit::ParseArbitCode(char kind, std::string_view code) {
         return "跨品种";
     if (kind != '-' && kind != '0')
         return {};
+    const std::string second = TToolKit::GetSubField(code, 1, '&');
+    return GetProductCode(FirstLeg(code)) == GetProductCode(second) ? "跨期" : "跨品种";
+}
+
+std::string TBusinessToolKit::FirstLeg(std::string_view code) {
+    if (code.find('&') == std::string_view::npos)
+        return std::string(code);
     std::string first = TToolKit::GetSubField(code, 0, '&');
     const size_t blank = first.find(' ');
     if (blank != std::string::npos)
         first = first.substr(blank + 1);
-    const std::string second = TToolKit::GetSubField(code, 1, '&');
-    return GetProductCode(first) == GetProductCode(second) ? "跨期" : "跨品种";
+    return first;
 }
 
 std::string TBusinessToolKit::AddPreEntrust(const QString& fileName, const OrderInput& order,

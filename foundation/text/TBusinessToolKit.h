@@ -40,6 +40,9 @@ public:
     static std::string GetProductCode(std::string_view contractCode);
     // "跨期", "跨品种" or "".
     static std::string ParseArbitCode(char kind, std::string_view code);
+    // A combination code's first leg, without the type word before it; any other code
+    // as it is.
+    static std::string FirstLeg(std::string_view code);
 
     // Appends a parked order; the new entry's id, empty on failure.
     static std::string AddPreEntrust(const QString& fileName, const OrderInput& order,

@@ -15,6 +15,7 @@ namespace {
 enum class Kind {
     Code,
     Combination,
+    OrderCode,
     Name,
     Price,
     Lots,
@@ -81,6 +82,11 @@ const ColumnKind kColumns[] = {
     {"", "RealNo", Kind::Number},
     {"", "SerialNo", Kind::Number},
     {"", "ConfirnSerial", Kind::Number},
+    // An order may be a combination, listed by its combination code.
+    {"AdvGridEntrust", "ContractCode", Kind::OrderCode},
+    {"AdvGridQueryEntrust", "ContractCode", Kind::OrderCode},
+    {"AdvGridQueryHisEntrust", "ContractCode", Kind::OrderCode},
+    {"AdvGridPreEntrust", "ContractCode", Kind::OrderCode},
     {"", "ContractCode", Kind::Code},
     {"", "ArbitCode", Kind::Combination},
     {"", "EntrustTime", Kind::Time},
@@ -148,6 +154,8 @@ QStringList SamplesOf(Kind kind) {
         return Texts({"SR2501", "IF2501", "cu2501"});
     case Kind::Combination:
         return Texts({"SP m2501&m2505"});
+    case Kind::OrderCode:
+        return SamplesOf(Kind::Code) + SamplesOf(Kind::Combination);
     case Kind::Name:
         return Texts({"螺纹钢2501", "十年国债2503", "沪深300 2501"});
     case Kind::Price:

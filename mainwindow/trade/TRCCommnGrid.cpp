@@ -947,8 +947,12 @@ QString TRCCommnGrid::FormatPriceByStep(const QString& contractCode, double valu
         const int dot = step.indexOf(QLatin1Char('.'));
         decimals = dot < 0 ? 0 : static_cast<int>(step.size()) - dot - 1;
     } else {
-        // The code is looked up as a whole entry: "c2405" never matches "sc2405".
-        const QString code = contractCode.trimmed().toUpper();
+        // The code is looked up as a whole entry: "c2405" never matches "sc2405". A
+        // combination is in no entry; its prices step as its first leg's do.
+        const QString code =
+            QString::fromStdString(TBusinessToolKit::FirstLeg(contractCode.trimmed().toStdString()))
+                .trimmed()
+                .toUpper();
         for (const QString& line : host_.ContractList()) {
             if (TToolKit::GetSubField(line, 1, QLatin1Char(',')).trimmed().toUpper() != code) {
                 continue;

@@ -1,4 +1,5 @@
 #include <optional>
+#include <string>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -317,10 +318,49 @@ protected:
         return grid->cell(grid->columnByName(QLatin1String(column)), row).trimmed();
     }
     static int RowOf(TfrmMain& window, const QString& number) {
-        for (int row = 1; row < OrdersPage(window)->rowCount(); ++row)
-            if (Cell(window, row, "EntrustNo") == number)
+        return RowIn(*OrdersPage(window), "EntrustNo", number);
+    }
+    static int RowIn(const StringGrid& grid, const char* column, const QString& text) {
+        const int at = grid.columnByName(QLatin1String(column));
+        for (int row = 1; row < grid.rowCount(); ++row)
+            if (grid.cell(at, row).trimmed() == text)
                 return row;
         return -1;
+    }
+    // The cells of the row that their shown columns cut, as "column \"text\" in width".
+    static std::string CutCells(const StringGrid& grid, int row) {
+        QStringList cut;
+        for (int column = 0; column < grid.columnCount(); ++column) {
+            const int width = grid.columnWidthOf(column);
+            const QString text = grid.cell(column, row);
+            if (grid.isColumnHidden(column) || width <= 0 || text.isEmpty())
+                continue;
+            const QFont font = grid.column(column).font ? *grid.column(column).font : grid.font();
+            if (grid.cellWidthToShow(text, font) > width)
+                cut << QStringLiteral("%1 \"%2\" in %3")
+                           .arg(grid.column(column).name, text)
+                           .arg(width);
+        }
+        return cut.join(QStringLiteral("; ")).toStdString();
+    }
+    // The order query page, chosen by its tab, lists the order with every cell whole and
+    // its price as the first leg's are written.
+    void ShownWholeOnTheQueryPage(TfrmMain& window, const QString& number) {
+        QTabBar& tabs = *window.TradePages()->tabBar();
+        QTest::mouseClick(&tabs, Qt::LeftButton, {},
+                          tabs.tabRect(TradeQueryPages::PageQueryEntrust).center());
+        ASSERT_EQ(window.TradePages()->currentIndex(), TradeQueryPages::PageQueryEntrust);
+        const StringGrid& grid =
+            *window.TradePages()->TradeGrid(QStringLiteral("AdvGridQueryEntrust"));
+        ASSERT_TRUE(pumpEventsUntil([&] { return RowIn(grid, "EntrustNo", number) > 0; }))
+            << Diagnosis(window);
+        const int row = RowIn(grid, "EntrustNo", number);
+        const auto cell = [&](const char* column) {
+            return grid.cell(grid.columnByName(QLatin1String(column)), row).trimmed();
+        };
+        EXPECT_EQ(cell("ContractCode"), u"SP m2501&i2501");
+        EXPECT_EQ(cell("EntrustPrice"), u"2200");
+        EXPECT_EQ(CutCells(grid, row), "");
     }
     // The newest order the peer booked for the account, once it is there.
     QString NewOrder(std::size_t before) const {
@@ -337,6 +377,8 @@ protected:
     // The orders page lists the combination with both its codes; a double click on its
     // row cancels it at the peer, and the row says so.
     void ListedThenCancelledByDoubleClick(TfrmMain& window, const QString& number) {
+        // The smallest screen the program is made for.
+        window.resize(800, 600);
         QTabBar& tabs = *window.TradePages()->tabBar();
         QTest::mouseClick(&tabs, Qt::LeftButton, {},
                           tabs.tabRect(TradeQueryPages::PageEntrust).center());
@@ -347,7 +389,10 @@ protected:
         EXPECT_EQ(Cell(window, row, "ContractCode"), u"SP m2501&i2501");
         EXPECT_EQ(Cell(window, row, "Status"), u"已报");
         EXPECT_EQ(Cell(window, row, "EntrustAmount"), u"2");
+        // m2501 steps by whole yuan.
+        EXPECT_EQ(Cell(window, row, "EntrustPrice"), u"2200");
         StringGrid* grid = OrdersPage(window);
+        EXPECT_EQ(CutCells(*grid, row), "");
         const int column = grid->columnByName(QStringLiteral("EntrustNo"));
         grid->scrollTo(grid->model()->index(row - 1, column));
         const QRect cell = grid->visualRect(grid->model()->index(row - 1, column));
@@ -391,6 +436,8 @@ TEST_F(CombinationOrdersWithPeer, ASpreadFromTheGeneralEntrustWindowIsListedAndC
     })) << EntrustLog(window).join(QLatin1Char('\n')).toStdString();
     ASSERT_NO_FATAL_FAILURE(ListedThenCancelledByDoubleClick(window, number));
     Shoot(window, QStringLiteral("spread-cancelled"));
+    ASSERT_NO_FATAL_FAILURE(ShownWholeOnTheQueryPage(window, number));
+    Shoot(window, QStringLiteral("spread-queried"));
 }
 
 // The main window's own road for a combination: a parked spread sent from the parked

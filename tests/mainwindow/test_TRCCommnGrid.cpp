@@ -237,9 +237,20 @@ TEST_F(TradeGridTest, PriceDecimalsComeFromTheStepOrTheWholeContractEntry) {
         const char* expected;
     };
     const Case cases[] = {
-        {"c2405", 2345, 0, "2345"},      {"sc2405", 512.3, 0, "512.3"}, {"c24", 1.5, 0, "1.500"},
-        {"if2405", 3600.2, 0, "3600.2"}, {"zz", 3, 0.5, "3.0"},         {"zz", 3, 1, "3"},
-        {"zz", 3.125, 0.125, "3.125"},   {"zz", 3, 0.125, "3.000"},     {"unknown", 7, 0, "7.000"},
+        {"c2405", 2345, 0, "2345"},
+        {"sc2405", 512.3, 0, "512.3"},
+        {"c24", 1.5, 0, "1.500"},
+        {"if2405", 3600.2, 0, "3600.2"},
+        {"zz", 3, 0.5, "3.0"},
+        {"zz", 3, 1, "3"},
+        {"zz", 3.125, 0.125, "3.125"},
+        {"zz", 3, 0.125, "3.000"},
+        {"unknown", 7, 0, "7.000"},
+        // A combination, listed by its code or by its legs, prices as its first leg.
+        {"SP c2405&sc2405", 2200, 0, "2200"},
+        {"SPC sc2405&c2405", -2.5, 0, "-2.5"},
+        {"c2405&sc2405", 12, 0, "12"},
+        {"SP zz2405&c2405", 1.5, 0, "1.500"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(object.FormatPriceByStep(c.code, c.value, c.step), QString(c.expected)) << c.code;
