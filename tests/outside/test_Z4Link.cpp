@@ -283,6 +283,23 @@ TEST_F(Z4LinkTest, LateAnswerAfterTheWaiterGaveUpIsDropped) {
     EXPECT_TRUE(events.packets().empty());
 }
 
+// An answer the server's handler puts off goes out when it is due, not with the next
+// heartbeat half a minute later, though nothing else comes in to wake the link meanwhile.
+TEST_F(Z4LinkTest, AnswerPutOffByTheHandlerLeavesWhenDue) {
+    server.setMessageHandler([&](Z4LinkId link, uint32_t handle, std::string_view packet) {
+        server.answer(link, handle, std::string(packet), std::chrono::milliseconds(300));
+    });
+    auto connection = openConnection();
+    const std::string request = requestBytes(200, "put off");
+    const int handle = connection->SendPacket(request.data(), static_cast<int>(request.size()),
+                                              Z4_SEND_WAIT_ANSWER);
+    ASSERT_GT(handle, 0);
+    void* buffer = nullptr;
+    int length = 0;
+    ASSERT_EQ(connection->ReceivePacket(handle, &buffer, &length, 10000, 0), 0);
+    EXPECT_EQ(bodyOf(buffer, length), "put off");
+}
+
 TEST_F(Z4LinkTest, WaitedAnswerIsKeptUntilFetched) {
     auto connection = openConnection();
     const std::string waited = requestBytes(1056, "kept");

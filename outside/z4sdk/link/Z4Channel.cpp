@@ -273,8 +273,12 @@ int Z4Channel::loop() {
             }
         }
         {
-            // What the handlers answered leaves now.
+            // What the handlers answered leaves now; what they answered for later is
+            // waited for, or it would wait for the next heartbeat.
             std::lock_guard lock(writeLock_);
+            for (const Delayed& d : delayed_)
+                if (!nextDue || d.due < *nextDue)
+                    nextDue = d.due;
             if (!flushLocked(Z4Clock::now()))
                 return Z4_ERR_NETWORK;
             outWaiting = outPos_ < out_.size();
