@@ -2,10 +2,23 @@
 
 #include <algorithm>
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
+
+namespace {
+
+// Fields whose value the wheel turns.
+bool TurnsByWheel(const QObject* object) {
+    return qobject_cast<const QComboBox*>(object) || qobject_cast<const QAbstractSpinBox*>(object);
+}
+
+} // namespace
 
 ScrollingPanel::ScrollingPanel(Qt::Orientation direction, QWidget* parent)
     : QScrollArea(parent), direction_(direction) {
@@ -26,6 +39,7 @@ ScrollingPanel* ScrollingPanel::AroundRow(QLayout* row, QWidget* parent) {
 void ScrollingPanel::SetPanel(QWidget* panel) {
     setWidget(panel);
     panel->installEventFilter(this);
+    WatchWheelFields();
     setVisible(!panel->isHidden());
     updateGeometry();
 }
@@ -87,10 +101,35 @@ QSize ScrollingPanel::sizeHint() const {
     return panel->sizeHint().expandedTo(minimumSizeHint());
 }
 
+void ScrollingPanel::WatchWheelFields() {
+    if (QWidget* panel = widget())
+        for (QWidget* field : panel->findChildren<QWidget*>())
+            if (TurnsByWheel(field)) {
+                // A wheel passing over would otherwise give the field the focus first.
+                if (field->focusPolicy() == Qt::WheelFocus)
+                    field->setFocusPolicy(Qt::StrongFocus);
+                field->installEventFilter(this);
+            }
+}
+
 bool ScrollingPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A wheel turned to scroll the panel must not change a field it passes over, such as
+    // an order's side: only the field being edited takes the wheel.
+    if (event->type() == QEvent::Wheel && watched != widget() && TurnsByWheel(watched) &&
+        !static_cast<QWidget*>(watched)->hasFocus()) {
+        QScrollBar* bar =
+            direction_ == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        QWheelEvent along(bar->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                          wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                          wheel->modifiers(), wheel->phase(), wheel->inverted());
+        QCoreApplication::sendEvent(bar, &along);
+        return true;
+    }
     if (watched == widget()) {
         switch (event->type()) {
         case QEvent::LayoutRequest:
+            WatchWheelFields();
             cramped_ = Cramped();
             updateGeometry();
             break;

@@ -37,6 +37,9 @@ private:
     // Whether the controls need more room along the direction than the panel has now.
     bool Cramped() const;
     void ApplyPolicies();
+    // The panel's combo and spin boxes, watched for the wheel; fields added later are
+    // taken up when the panel lays them out.
+    void WatchWheelFields();
 
     Qt::Orientation direction_;
     bool scrolling_ = true;
