@@ -440,6 +440,38 @@ TEST_F(CombinationOrdersWithPeer, ASpreadFromTheGeneralEntrustWindowIsListedAndC
     Shoot(window, QStringLiteral("spread-queried"));
 }
 
+// A spread whose answer is lost while the peer books it: its status push names the
+// combination, and it ends the watch as a one-contract order's does.
+TEST_F(CombinationOrdersWithPeer, TheStatusPushOfASpreadWhoseAnswerIsLostEndsItsWatch) {
+    TfrmMain window;
+    window.SetOrderAnswerTimeout(1500);
+    ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
+    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
+    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+    ASSERT_NE(form, nullptr);
+    const OrderCase spread{5, "m2501", "i2501", "2200", "", "0"};
+    ASSERT_NO_FATAL_FAILURE(EnterContracts(window, form, spread));
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
+            ->property("plainText")
+            .toString()
+            .contains(QStringLiteral("正常"));
+    }));
+    EnterPriceAndLots(form, spread);
+    Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("2"));
+    const std::size_t before = peer->Orders().Entrusts("80001").size();
+    peer->SetFaults({.swallowAnswer = true});
+    QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
+
+    const QString number = NewOrder(before);
+    ASSERT_FALSE(number.isEmpty()) << Diagnosis(window);
+    const QString unknown = QStringLiteral("委托状态未知");
+    EXPECT_FALSE(pumpEventsUntil([&] { return window.EntrustHintText().contains(unknown); }, 2500))
+        << window.EntrustHintText().toStdString();
+    EXPECT_EQ(QString::fromStdString(Diagnosis(window)).count(unknown), 0) << Diagnosis(window);
+    EXPECT_EQ(Orders().size(), 1u) << Diagnosis(window);
+}
+
 // The main window's own road for a combination: a parked spread sent from the parked
 // orders' page.
 TEST_F(CombinationOrdersWithPeer, AParkedSpreadSentFromTheParkedPageIsListedAndCancelled) {

@@ -186,3 +186,29 @@ TEST(OrderFateWatch, AGroupOrderIsEndedByTheFirstPushOfAnyMembersShare) {
     EXPECT_TRUE(watch.StatusPushed(902, Key("80001", "SR2501", "1", "1", "1"), 10));
     EXPECT_EQ(watch.Outstanding(), 0u);
 }
+
+// A combination's push names the combination under the exchange's name for it, or only
+// its first leg where the record's field is too short for that name.
+TEST(OrderFateWatch, ACombinationIsEndedByThePushThatNamesItOrItsFirstLeg) {
+    const OrderMatchKey spread = Key("80001", "m2501&i2501", "1", "1", "2");
+    const struct {
+        const char* pushed;
+        bool ends;
+    } cases[] = {
+        {"m2501&i2501", true},     {"SP m2501&i2501", true}, {"m2501", true},
+        {"i2501", false},          {"m2501&m2505", false},   {"SP m2501&m2505", false},
+        {"SP i2501&m2501", false}, {"m2505", false},
+    };
+    for (const auto& c : cases) {
+        OrderFateWatch watch;
+        watch.Sent(1, QStringLiteral("spread"), 0, spread);
+        EXPECT_EQ(watch.StatusPushed(901, Key("80001", c.pushed, "1", "1", "2"), 10), c.ends)
+            << c.pushed;
+        EXPECT_EQ(watch.Outstanding(), c.ends ? 0u : 1u) << c.pushed;
+    }
+    // A one-contract order is not ended by another contract's combination.
+    OrderFateWatch single;
+    single.Sent(1, QStringLiteral("single"), 0, Key("80001", "i2501", "1", "1", "2"));
+    EXPECT_FALSE(single.StatusPushed(902, spread, 10));
+    EXPECT_EQ(single.Outstanding(), 1u);
+}
