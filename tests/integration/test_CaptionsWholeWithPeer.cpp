@@ -245,8 +245,12 @@ TEST_P(CaptionsWholeWithPeer, AFillReturnShowsWithinTheWindowAndWholeInTheHintLi
         return book.back().code == "m2501" && book.back().price == 3000;
     })) << Diagnosis();
     const QString number = QString::number(peer->Orders().Entrusts("80001").back().entrustNo);
-    ASSERT_TRUE(peer->SetMarketPrice("m2501", 2990));
     ElidedLabel* hint = window.Status()->pnlEntrustHint();
+    // The order's answer and the fill's push come by two links: a fill pushed before the
+    // answer is shown would be written over by it.
+    ASSERT_TRUE(pumpEventsUntil([&] { return hint->text().contains(number); }))
+        << hint->text().toStdString();
+    ASSERT_TRUE(peer->SetMarketPrice("m2501", 2990));
     const QString fillWord = TransText(QStringLiteral("成交编号"), '2');
     ASSERT_TRUE(pumpEventsUntil([&] {
         return hint->text().contains(fillWord) && hint->text().contains(number);
