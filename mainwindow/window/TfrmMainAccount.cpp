@@ -58,14 +58,6 @@ void TfrmMain::OpenCfmmcBill(bool automatic) {
     account_->OpenCfmmcBill(!automatic);
 }
 
-bool TfrmMain::BillUnconfirmed() const {
-    return OperatorText(OperatorField::TabConfirmFlag) == "1";
-}
-
-bool TfrmMain::OpenWithoutBillRight() const {
-    return OperatorFlagSet(OperatorFlag::OpenWithoutBillRight);
-}
-
 void TfrmMain::AutoQueryBill() {
     account_->billPage()->AutoQueryBill();
 }

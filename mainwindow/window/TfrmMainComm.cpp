@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include "AccountSession.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "CodecSettings.h"
@@ -34,141 +35,6 @@
 #include "WindowMessages.h"
 #include "uTranslation.h"
 
-namespace {
-
-struct FieldOffset {
-    OperatorField field;
-    std::size_t offset;
-};
-
-// Where each operator text of the links and handlers lives in TROperator.
-constexpr FieldOffset kOperatorTexts[] = {
-    {OperatorField::BranchNo, offsetof(TROperator, branch_no)},
-    {OperatorField::FundAccount, offsetof(TROperator, fund_account)},
-    {OperatorField::ClientName, offsetof(TROperator, client_name)},
-    {OperatorField::SiteStation, offsetof(TROperator, SiteStation)},
-    {OperatorField::LocalStation, offsetof(TROperator, LocalStation)},
-    {OperatorField::TradeServer, offsetof(TROperator, TradeServerAddress)},
-    {OperatorField::PushServer, offsetof(TROperator, PushServerAddress)},
-    {OperatorField::TradeSafeLevel, offsetof(TROperator, TradeSafeLevel)},
-    {OperatorField::TradeCommPwd, offsetof(TROperator, TradeCommPwd)},
-    {OperatorField::TradeCertFile, offsetof(TROperator, TradeCertFile)},
-    {OperatorField::TradeCertPwd, offsetof(TROperator, TradeCertPwd)},
-    {OperatorField::PushSafeLevel, offsetof(TROperator, PushSafeLevel)},
-    {OperatorField::PushCommPwd, offsetof(TROperator, PushCommPwd)},
-    {OperatorField::PushCertFile, offsetof(TROperator, PushCertFile)},
-    {OperatorField::PushCertPwd, offsetof(TROperator, PushCertPwd)},
-    {OperatorField::PushLoginName, offsetof(TROperator, PushLoginName)},
-    {OperatorField::TabConfirmFlag, offsetof(TROperator, tabconfirm_flag)},
-    {OperatorField::InitDate, offsetof(TROperator, init_date)},
-    {OperatorField::LastDate, offsetof(TROperator, last_date)},
-    {OperatorField::RiskInfo, offsetof(TROperator, risk_info)},
-    {OperatorField::SystemNotice, offsetof(TROperator, SystemNotice)},
-    {OperatorField::IdentityText, offsetof(TROperator, IdentityText)},
-    {OperatorField::LastLoginAddress, offsetof(TROperator, LastLoginAddress)},
-    {OperatorField::LastLoginDate, offsetof(TROperator, LastLoginDate)},
-    {OperatorField::LastLoginTime, offsetof(TROperator, LastLoginTime)},
-    {OperatorField::CompanyId, offsetof(TROperator, company_id)},
-    {OperatorField::KeyId, offsetof(TROperator, key_id)},
-    {OperatorField::CfmmcPasswd, offsetof(TROperator, CfmmcPassword)},
-    {OperatorField::FetchBalance, offsetof(TROperator, fetch_balance)},
-    {OperatorField::BkLowerLimitOut, offsetof(TROperator, bk_lower_limit_out)},
-    {OperatorField::CertKeyPassword, offsetof(TROperator, CertKeyPassword)},
-};
-
-struct FlagOffset {
-    OperatorFlag flag;
-    std::size_t offset;
-};
-
-constexpr FlagOffset kOperatorFlags[] = {
-    {OperatorFlag::BankTransferRight, offsetof(TROperator, BankTransferRight)},
-    {OperatorFlag::QuoteRight, offsetof(TROperator, QuoteRight)},
-    {OperatorFlag::CertificateRequired, offsetof(TROperator, CertRequired)},
-    {OperatorFlag::AgentRight, offsetof(TROperator, AgentRight)},
-    {OperatorFlag::GeneralEntrustRight, offsetof(TROperator, GeneralEntrustRight)},
-    {OperatorFlag::UnifiedAuthRight, offsetof(TROperator, UnifiedAuthRight)},
-    {OperatorFlag::BatchOrderRight, offsetof(TROperator, BatchOrderRight)},
-    {OperatorFlag::ConditionClientRight, offsetof(TROperator, ClientConditionRight)},
-    {OperatorFlag::ServerConditionRight, offsetof(TROperator, ServerConditionRight)},
-    {OperatorFlag::OpenWithoutBillRight, offsetof(TROperator, OpenWithoutBillRight)},
-};
-
-std::optional<std::size_t> textOffsetOf(OperatorField field) {
-    for (const FieldOffset& entry : kOperatorTexts)
-        if (entry.field == field)
-            return entry.offset;
-    return std::nullopt;
-}
-
-std::optional<std::size_t> flagOffsetOf(OperatorFlag flag) {
-    for (const FlagOffset& entry : kOperatorFlags)
-        if (entry.flag == flag)
-            return entry.offset;
-    return std::nullopt;
-}
-
-} // namespace
-
-std::string TfrmMain::OperatorText(OperatorField field) const {
-    const auto offset = textOffsetOf(field);
-    if (!offset)
-        return {};
-    std::lock_guard lock(operatorLock_);
-    return operator_->text(*offset).toStdString();
-}
-
-void TfrmMain::SetOperatorText(OperatorField field, const std::string& value) {
-    const auto offset = textOffsetOf(field);
-    if (!offset)
-        return;
-    std::lock_guard lock(operatorLock_);
-    operator_->setText(*offset, QString::fromStdString(value));
-}
-
-bool TfrmMain::OperatorFlagSet(OperatorFlag flag) const {
-    std::lock_guard lock(operatorLock_);
-    if (const auto offset = flagOffsetOf(flag))
-        return reinterpret_cast<const std::uint8_t*>(&operator_->record())[*offset] != 0;
-    const auto found = windowFlags_.find(flag);
-    return found != windowFlags_.end() && found->second;
-}
-
-void TfrmMain::SetOperatorFlag(OperatorFlag flag, bool value) {
-    std::lock_guard lock(operatorLock_);
-    if (const auto offset = flagOffsetOf(flag))
-        reinterpret_cast<std::uint8_t*>(&operator_->record())[*offset] = value ? 1 : 0;
-    else
-        windowFlags_[flag] = value;
-}
-
-std::string TfrmMain::CheckValue() const {
-    std::lock_guard lock(operatorLock_);
-    return checkValue_;
-}
-
-void TfrmMain::SetCheckValue(const std::string& value) {
-    std::lock_guard lock(operatorLock_);
-    checkValue_ = value;
-}
-
-// The ports are read as the links are configured, without the operator lock.
-std::uint16_t TfrmMain::TradePort() const {
-    return static_cast<std::uint16_t>(operator_->record().TradeServerPort);
-}
-
-std::uint16_t TfrmMain::PushPort() const {
-    return static_cast<std::uint16_t>(operator_->record().PushServerPort);
-}
-
-std::string TfrmMain::LoginType() const {
-    if (!QFile::exists(ClientIniPath()))
-        return "1";
-    return IniFile(ClientIniPath())
-        .readString(QStringLiteral("LoginType"), QStringLiteral("Type"), QStringLiteral("1"))
-        .toStdString();
-}
-
 void TfrmMain::PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
                                  std::intptr_t second) {
     WindowMessages::post(static_cast<WindowHandle>(window), message, first, second);
@@ -182,8 +48,16 @@ std::intptr_t TfrmMain::MessageTag() const {
     return CodecSettings::messageTag();
 }
 
+void TfrmMain::SetLoggedIn(bool loggedIn) {
+    session_->SetLoggedIn(loggedIn);
+}
+
+std::string TfrmMain::PendingIdentityText() const {
+    return session_->PendingIdentityText();
+}
+
 void TfrmMain::AppendTradingCode(const TradingCodeEntry& entry) {
-    tradingCodes_.push_back(entry);
+    session_->AppendTradingCode(entry);
 }
 
 void TfrmMain::SetContractList(const QStringList& lines) {
@@ -279,7 +153,7 @@ void TfrmMain::ReloadProxyGroup() {
 int TfrmMain::FundAccountNumber() const {
     bool ok = false;
     const int number =
-        QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount)).toInt(&ok);
+        QString::fromStdString(FixedText::readTrimmed(session_->UserInfo().fundAccount)).toInt(&ok);
     return ok ? number : 0;
 }
 
