@@ -27,6 +27,7 @@
 #include "ProxyClientList.h"
 #include "QueryInput.h"
 #include "ServerFunctions.h"
+#include "SessionAnswers.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
 #include "TRCThreadManager.h"
@@ -69,13 +70,14 @@ TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 LinkSide TradeLinkSupervisor::Side() {
     MainOrderRoad& orders = window_.Orders();
     AccountSession& session = window_.Session();
+    SessionAnswers& sessionAnswers = window_.Answers();
     const AnswerSide answers{.session = &session,
                              .messages = &window_,
-                             .login = &window_,
+                             .login = &sessionAnswers,
                              .refusal = this,
-                             .startup = &window_,
+                             .startup = &sessionAnswers,
                              .margins = window_.account(),
-                             .targets = &window_,
+                             .targets = &sessionAnswers,
                              .orders = &orders};
     return {.answers = answers,
             .settings = &session,

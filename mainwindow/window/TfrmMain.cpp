@@ -50,6 +50,7 @@
 #include "ProxyClientList.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
+#include "SessionAnswers.h"
 #include "ShortcutLists.h"
 #include "StartupStepList.h"
 #include "StatusLine.h"
@@ -103,6 +104,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent), parts_(std::move(parts)),
       frame_(std::make_unique<MainFrameServices>(*this)),
       session_(std::make_unique<AccountSession>()),
+      answers_(std::make_unique<SessionAnswers>(*this, *session_)),
       outside_(std::make_unique<OutsideLibraryHost>(*this)),
       quotes_(std::make_unique<MainQuotePages>(*this, *outside_, outside_->TradeCard())),
       links_(std::make_unique<TradeLinkSupervisor>(*this, *outside_, *outside_)),

@@ -11,12 +11,9 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "IAnswerTargets.h"
 #include "IHostWindow.h"
-#include "ILoginAnswerHost.h"
 #include "ILoginWindow.h"
 #include "IOrderPanelWindow.h"
-#include "IStartupAnswerHost.h"
 #include "ITradeLinkSession.h"
 #include "ITradePagesWindow.h"
 #include "IWindowMessages.h"
@@ -27,7 +24,6 @@
 #include "ReceiveModes.h"
 #include "ServerLogSite.h"
 #include "TDLLInitParam.h"
-#include "TradingCodeEntry.h"
 
 class TfrmAlarmQuery;
 class CoolBar;
@@ -62,6 +58,7 @@ class ProxyClientList;
 class ParkedOrders;
 class TradeGridOrders;
 class QuotePages;
+class SessionAnswers;
 class ShortcutLists;
 class StartupStepList;
 class StatusLine;
@@ -103,10 +100,7 @@ class TfrmMain : public QMainWindow,
                  public IHostWindow,
                  public ITradePagesWindow,
                  public ILoginWindow,
-                 public IWindowMessages,
-                 public ILoginAnswerHost,
-                 public IStartupAnswerHost,
-                 public IAnswerTargets {
+                 public IWindowMessages {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -282,36 +276,17 @@ public:
     void ShowReturnMessage(int kind, const QString& text) override;
     // 0 trade link, 1 push link.
     bool IsLinkUp(int link) const;
-    // ILoginAnswerHost and IStartupAnswerHost: on the thread that reads the answer, the
-    // UI thread or the link's; what touches widgets is handed to the UI thread.
-    void SetLoggedIn(bool loggedIn) override;
-    void AppendTradingCode(const TradingCodeEntry& entry) override;
+    // Where the login, start-up, query and bank answers land.
+    SessionAnswers& Answers() const { return *answers_; }
     // The contract list the completed margin lines make: the trade pages, the margin
     // window or the exchange pages, and the outside libraries take it.
     void SetContractList(const QStringList& lines);
-    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override;
-    int LocalMillisecondsOfDay() const override;
-    void OpenCfmmcBill(bool automatic) override;
-    void ShowSystemMessages() override;
-    void AutoQueryBill() override;
-    void SetBillCalendarDate(const QDate& date) override;
-    void ShowUnionAuthError(const QString& text, bool fatal) override;
-    void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
     // The unified-access library takes the start-up over with these types.
     void StartUnionAccess(const QStringList& types);
-    void OnPasswordChanged(bool success, const QString& text) override;
-    void ShowFundPassCheck(bool show) override;
-    void btnRefreshClick() override;
-    // IAnswerTargets (btnRefreshClick above): the parts the query, bank and agent answers
-    // fill, on the thread that reads the answer.
-    IQueryGridAnswerHost* QueryGridAnswerHost() override;
-    IAccountAnswerHost* AccountAnswerHost() override;
-    ITransferAnswerHost* TransferAnswerHost() override;
-    IBookingAnswerHost* BookingAnswerHost() override;
-    void ReloadProxyGroup() override;
+    // "F5刷新": the trade pages' queries again while the trade link is up.
+    void btnRefreshClick();
     // "代理客户设置": the agent client list and its groups.
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
-    std::string PendingIdentityText() const override;
 
     ReceiveModes Modes() const;
     int FundAccountNumber() const;
@@ -644,6 +619,7 @@ private:
     std::unique_ptr<MainFrameServices> frame_;
     // Built before the parts that read it and gone after the links that read it.
     std::unique_ptr<AccountSession> session_;
+    std::unique_ptr<SessionAnswers> answers_;
 
     QString programFolder_;
     QString ownVersion_;

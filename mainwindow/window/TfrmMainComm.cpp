@@ -5,21 +5,16 @@
 #include <QFile>
 
 #include "AccountSession.h"
-#include "AnswerText.h"
 #include "BizPacket.h"
 #include "CodecSettings.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
-#include "MainBankServices.h"
-#include "MessageBoxService.h"
-#include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
 #include "PluginInterface.h"
-#include "ProxyClientList.h"
 #include "QueryWindows.h"
 #include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
@@ -31,9 +26,7 @@
 #include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "UiThread.h"
-#include "WindowMessageIds.h"
 #include "WindowMessages.h"
-#include "uTranslation.h"
 
 void TfrmMain::PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
                                  std::intptr_t second) {
@@ -48,18 +41,6 @@ std::intptr_t TfrmMain::MessageTag() const {
     return CodecSettings::messageTag();
 }
 
-void TfrmMain::SetLoggedIn(bool loggedIn) {
-    session_->SetLoggedIn(loggedIn);
-}
-
-std::string TfrmMain::PendingIdentityText() const {
-    return session_->PendingIdentityText();
-}
-
-void TfrmMain::AppendTradingCode(const TradingCodeEntry& entry) {
-    session_->AppendTradingCode(entry);
-}
-
 void TfrmMain::SetContractList(const QStringList& lines) {
     contractList_ = lines;
     tradePages_->SetContractList(contractList_);
@@ -68,38 +49,6 @@ void TfrmMain::SetContractList(const QStringList& lines) {
     else
         LoadExchangePages();
     outside_->MarginsArrived();
-}
-
-void TfrmMain::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {
-    // The link's thread may report the exchange time: the clocks live on the UI thread.
-    UiThread::runOrPost(
-        this, [this, exchange, offsetMs] { status_->Clocks().SetOffset(exchange, offsetMs); });
-}
-
-int TfrmMain::LocalMillisecondsOfDay() const {
-    return static_cast<int>(ExchangeClocks::LocalMsOfDay());
-}
-
-// The windows these answers open do not exist yet: the bill page, the monitoring-centre
-// link and the unified-access library.
-void TfrmMain::ShowSystemMessages() {
-    // The login answer may arrive on the link's thread.
-    UiThread::runOrPost(this, [this] { OpenSystemMessages(0); });
-}
-
-void TfrmMain::HandleUnionAuthAnswer(TBizUnpacker& reader) {
-    QStringList types;
-    for (reader.First(); !reader.Eof(); reader.Next()) {
-        if (AnswerText::TrimmedField(reader, "app_system_id") == "1" &&
-            AnswerText::TrimmedField(reader, "auth_product_type") == "2")
-            types << QStringLiteral("2");
-    }
-    if (types.isEmpty()) {
-        PostToMainWindow(MsgLoginStep, MessageTag(), 0);
-        return;
-    }
-    // The library builds its window: on the window's thread.
-    UiThread::runOrPost(this, [this, types] { StartUnionAccess(types); });
 }
 
 void TfrmMain::StartUnionAccess(const QStringList& types) {
@@ -112,42 +61,9 @@ void TfrmMain::StartUnionAccess(const QStringList& types) {
         EndProgram();
 }
 
-void TfrmMain::ShowUnionAuthError(const QString& text, bool fatal) {
-    // The refusal may come on the link's thread; the box belongs to the window's.
-    UiThread::runOrPost(this, [this, text, fatal] {
-        MessageBoxService::current().show(
-            this,
-            TransText(QStringLiteral("统一认证失败,系统将自动退出!"), '0') + QLatin1Char('\n') +
-                TransText(QStringLiteral("错误提示:"), '0') + text,
-            TransText(MessageTitles::systemHint(), '0'), MessageButtons::Ok, MessageIcon::Error);
-        if (fatal)
-            EndProgram();
-    });
-}
-
 void TfrmMain::btnRefreshClick() {
     if (IsLinkUp(0))
         tradePages_->mnuFlashClick(false);
-}
-
-IQueryGridAnswerHost* TfrmMain::QueryGridAnswerHost() {
-    return tradePages_;
-}
-
-IAccountAnswerHost* TfrmMain::AccountAnswerHost() {
-    return tradePages_;
-}
-
-ITransferAnswerHost* TfrmMain::TransferAnswerHost() {
-    return bank_.get();
-}
-
-IBookingAnswerHost* TfrmMain::BookingAnswerHost() {
-    return bank_.get();
-}
-
-void TfrmMain::ReloadProxyGroup() {
-    proxyClients_->ReloadProxyGroup();
 }
 
 int TfrmMain::FundAccountNumber() const {

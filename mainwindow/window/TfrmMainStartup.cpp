@@ -258,7 +258,8 @@ void TfrmMain::LoadClientParams() {
     history_->SetCommFiledFlags(params.commFiledFlags);
     tradePages_->SetCommFiledFlags(params.commFiledFlags);
     // The fourth flag: the account proves its fund password before any transfer.
-    ShowFundPassCheck(params.commFiledFlags[3]);
+    if (BankTransferPage* page = bank_->page())
+        page->ShowFundPassCheck(params.commFiledFlags[3]);
     newVersionTip_ = params.newVersionTip;
     if (!params.bankNotice.isEmpty())
         if (BankTransferPage* page = bank_->page())

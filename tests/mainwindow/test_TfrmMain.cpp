@@ -47,6 +47,7 @@
 #include "GbkText.h"
 #include "GridHeaderRole.h"
 #include "IHostWindow.h"
+#include "ILoginAnswerHost.h"
 #include "IShortcutListHost.h"
 #include "IniFile.h"
 #include "LoginSite.h"
@@ -491,7 +492,8 @@ TEST_F(TfrmMainTest, AFailedUnifiedAuthenticationShowsItsBoxThenEndsTheProgram) 
     TfrmMain window(recordingParts());
     window.show();
     // From the link's thread, as the refusal arrives.
-    std::thread([&] { window.ShowUnionAuthError(QStringLiteral("认证失败"), true); }).join();
+    ILoginAnswerHost* answers = window.Links().Answers().login;
+    std::thread([&] { answers->ShowUnionAuthError(QStringLiteral("认证失败"), true); }).join();
     ASSERT_TRUE(pumpEventsUntil([&] { return !window.isVisible(); }, 5000));
     const auto shown = boxes->shown();
     ASSERT_EQ(shown.size(), 1u);
@@ -511,14 +513,14 @@ TEST_F(TfrmMainTest, UnifiedAccessLibraryTakesTheStartUpOverWithItsTypes) {
         // Without the library the program cannot go on.
         TfrmMain window(recordingParts());
         window.show();
-        window.HandleUnionAuthAnswer(*answer());
+        window.Links().Answers().login->HandleUnionAuthAnswer(*answer());
         EXPECT_TRUE(pumpEventsUntil([&] { return !window.isVisible(); }, 5000));
     }
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath("c_wendlor.so"),
                             inProgram(QStringLiteral("c_wendlor.so"))));
     TfrmMain window(recordingParts());
     window.show();
-    window.HandleUnionAuthAnswer(*answer());
+    window.Links().Answers().login->HandleUnionAuthAnswer(*answer());
     QWidget* form = nullptr;
     ASSERT_TRUE(pumpEventsUntil(
         [&] { return (form = window.findChild<QWidget*>(QStringLiteral("frmUnionAccess"))); },
