@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "AccountSession.h"
 #include "IAlarmManager.h"
 #include "IShortcutListHost.h"
 #include "MainMenus.h"
@@ -50,11 +51,11 @@ QWidget* PageNamed(const QTabWidget* pages, const QString& name) {
 } // namespace
 
 TROperator* MainOutsideHost::OperatorRecord() {
-    return &window_.Operator().record();
+    return &window_.Session().Operator().record();
 }
 
 PluginUserInfo* MainOutsideHost::UserInfo() {
-    return &window_.UserInfo();
+    return &window_.Session().UserInfo();
 }
 
 const void* MainOutsideHost::ContractListVariable() {
@@ -62,7 +63,7 @@ const void* MainOutsideHost::ContractListVariable() {
 }
 
 const void* MainOutsideHost::TradingCodeListVariable() {
-    return &window_.TradingCodeList();
+    return &window_.Session().TradingCodeList();
 }
 
 const void* MainOutsideHost::ShortcutListVariable() {
@@ -74,7 +75,7 @@ const void* MainOutsideHost::QuickModeListVariable() {
 }
 
 QString MainOutsideHost::EntrustWay() const {
-    return window_.EntrustWay();
+    return window_.Session().EntrustWay();
 }
 
 TDLLInitParam* MainOutsideHost::InitParam() {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QVBoxLayout>
 
+#include "AccountSession.h"
 #include "AppPaths.h"
 #include "BillConfirmInput.h"
 #include "CfmmcLink.h"
@@ -46,7 +47,7 @@
 namespace {
 
 QString OperatorText(const TfrmMain& main, std::size_t offset) {
-    return const_cast<TfrmMain&>(main).Operator().text(offset);
+    return main.Session().Operator().text(offset);
 }
 
 } // namespace
@@ -61,7 +62,7 @@ bool MainAccountServices::IsLinkUp(int link) const {
 }
 
 bool MainAccountServices::StayOnTop() const {
-    return main_.Operator().record().StayOnTop != 0;
+    return main_.Session().Operator().record().StayOnTop != 0;
 }
 
 // Margins and combinations ---------------------------------------------------------
@@ -79,7 +80,7 @@ QStringList MainAccountServices::MarginLineTexts() const {
 
 void MainAccountServices::QueryMarginSettings(const std::string& position) {
     if (position == "e") {
-        const QString folder = main_.AccountFolder();
+        const QString folder = main_.Session().AccountFolder();
         if (!folder.isEmpty() && TBailInfoFile::Write(folder, marginLines_))
             main_.SetContractList(MarginLineTexts());
         return;
@@ -112,8 +113,8 @@ void MainAccountServices::QueryArbitContracts(int exchange) {
 
 QString MainAccountServices::passwordDigest() const {
     // The digest of the record's own GBK bytes, trimmed: no copy of the password is made.
-    const char* field = main_.UserInfo().password;
-    std::string_view password(field, strnlen(field, sizeof main_.UserInfo().password));
+    const char* field = main_.Session().UserInfo().password;
+    std::string_view password(field, strnlen(field, sizeof main_.Session().UserInfo().password));
     while (!password.empty() && static_cast<unsigned char>(password.front()) <= 0x20)
         password.remove_prefix(1);
     while (!password.empty() && static_cast<unsigned char>(password.back()) <= 0x20)
@@ -183,7 +184,7 @@ void MainAccountServices::NLockScreenClick() {
             window = main_.MiniAgentWindow();
         if (window == nullptr) {
             if (MainMenus* menus = main_.Menus())
-                menus->LoadMenuHotKeys(main_.AccountFolder());
+                menus->LoadMenuHotKeys(main_.Session().AccountFolder());
             window = &main_;
         }
         if (window->isMinimized())
@@ -206,7 +207,7 @@ void MainAccountServices::NChangePassClick() {
         return;
     TfrmChangePass dialog(*this, &main_);
     dialog.setFundAccount(
-        QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)));
+        QString::fromStdString(FixedText::readTrimmed(main_.Session().UserInfo().fundAccount)));
     dialog.setPasswordDigest(passwordDigest());
     dialog.setStayOnTop(StayOnTop());
     dialog.exec();
@@ -218,10 +219,11 @@ bool MainAccountServices::SendChangePassword(int kind, const QString& oldPasswor
     if (!comm)
         return false;
     PasswordChangeInput input{};
-    FixedText::write(input.fundAccount, FixedText::readTrimmed(main_.UserInfo().fundAccount));
+    FixedText::write(input.fundAccount,
+                     FixedText::readTrimmed(main_.Session().UserInfo().fundAccount));
     SecretWipe::writeGbkField(input.oldPassword, sizeof input.oldPassword, oldPassword);
     SecretWipe::writeGbkField(input.newPassword, sizeof input.newPassword, newPassword);
-    std::memcpy(input.opStation, main_.UserInfo().opStation, sizeof input.opStation);
+    std::memcpy(input.opStation, main_.Session().UserInfo().opStation, sizeof input.opStation);
     passwordChanged_ = false;
     pendingTradePassword_ = kind == 0 ? newPassword : QString();
     if (kind == 0)
@@ -246,7 +248,7 @@ void MainAccountServices::OnPasswordChanged(bool success, const QString& text) {
     }
     passwordChanged_ = true;
     if (!pendingTradePassword_.isEmpty()) {
-        PluginUserInfo& user = main_.UserInfo();
+        PluginUserInfo& user = main_.Session().UserInfo();
         SecretWipe::writeGbkField(user.password, sizeof user.password, pendingTradePassword_);
     }
     boxes.show(&main_, TransText(QStringLiteral("密码修改成功！请牢记新密码！"), '0'),
@@ -267,7 +269,7 @@ void MainAccountServices::mniNSetIdentityInfoClick() {
 }
 
 void MainAccountServices::setPendingIdentityText(const QString& text) {
-    main_.setPendingIdentityText(text.toStdString());
+    main_.Session().SetPendingIdentityText(text.toStdString());
 }
 
 void MainAccountServices::SendIdentityInfo(const QString& text) {
@@ -295,7 +297,7 @@ void MainAccountServices::OpenSystemMessages(int page) {
                             OperatorText(main_, offsetof(TROperator, RiskNoticeS)),
                             OperatorText(main_, offsetof(TROperator, RiskNoticeT))});
     sysMsg_->setMessageLogFile(
-        QDir(main_.AccountFolder())
+        QDir(main_.Session().AccountFolder())
             .filePath(QStringLiteral("Log/MyMsg") +
                       ClockService::current().now().toString(QStringLiteral("yyyyMMdd")) +
                       QStringLiteral(".log")));
@@ -308,10 +310,11 @@ void MainAccountServices::OpenSystemMessages(int page) {
 
 bool MainAccountServices::runCertificateStep() {
     TfrmCA dialog(&main_);
-    dialog.setClientName(QString::fromStdString(main_.OperatorText(OperatorField::ClientName)));
+    dialog.setClientName(
+        QString::fromStdString(main_.Session().OperatorText(OperatorField::ClientName)));
     dialog.setFundAccount(
-        QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)));
-    dialog.setAccountFolder(main_.AccountFolder());
+        QString::fromStdString(FixedText::readTrimmed(main_.Session().UserInfo().fundAccount)));
+    dialog.setAccountFolder(main_.Session().AccountFolder());
     dialog.FormCreate();
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -331,7 +334,7 @@ void MainAccountServices::QuerySettlementBill(const std::string& frame) {
 }
 
 void MainAccountServices::attachBillPage(QWidget* tradePage) {
-    billPage_ = new SettlementBillPage(main_, *this, *this, tradePage);
+    billPage_ = new SettlementBillPage(main_.Session(), *this, *this, tradePage);
     if (auto* layout = qobject_cast<QVBoxLayout*>(tradePage->layout()))
         layout->addWidget(billPage_);
 }
@@ -342,7 +345,7 @@ void MainAccountServices::InitQueryInput(QueryInput& input) const {
 }
 
 int MainAccountServices::monthBillQueryType() const {
-    return main_.Operator().record().MonthBillQueryType;
+    return main_.Session().Operator().record().MonthBillQueryType;
 }
 
 void MainAccountServices::sendBillQuery(const QueryInput& input) {
@@ -382,10 +385,10 @@ void MainAccountServices::ShowRecentBill(const QString& billFile) {
 
 void MainAccountServices::OpenCfmmcBill(bool manual) {
     if (!manual) {
-        if (main_.Operator().record().CfmmcAutoLogin == 0)
+        if (main_.Session().Operator().record().CfmmcAutoLogin == 0)
             return;
         const QString dayFile =
-            QDir(main_.AccountFolder()).filePath(QStringLiteral("ShowCfmmcBill.ini"));
+            QDir(main_.Session().AccountFolder()).filePath(QStringLiteral("ShowCfmmcBill.ini"));
         if (!CfmmcLink::markOpenedToday(dayFile, ClockService::current().now().date()))
             return;
     }
@@ -397,11 +400,11 @@ void MainAccountServices::OpenCfmmcBill(bool manual) {
     const QString password = OperatorText(main_, offsetof(TROperator, CfmmcPassword));
     const QString link = CfmmcLink::loginAddress(
         base, companyId,
-        QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)), keyId,
-        password);
+        QString::fromStdString(FixedText::readTrimmed(main_.Session().UserInfo().fundAccount)),
+        keyId, password);
     if (manual && !CfmmcLink::hasKey(companyId, keyId, password))
         if (TFuturesZ4Comm* comm = main_.TradeComm())
-            comm->GetCfmmcKey(main_.UserInfo());
+            comm->GetCfmmcKey(main_.Session().UserInfo());
     QCoreApplication::processEvents();
     ShellService::current().open(link);
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QVBoxLayout>
 
+#include "AccountSession.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "CodecSettings.h"
@@ -94,12 +95,12 @@ void MainBankServices::QueryBankTransfers() {
     if (!comm || !pages)
         return;
     const StringGrid* grid = pages->TradeGrid(BankGridName());
-    comm->QueryTransferRequests(main_.UserInfo(),
+    comm->QueryTransferRequests(main_.Session().UserInfo(),
                                 grid ? ControlTag::hint(grid).toStdString() : std::string());
 }
 
 bool MainBankServices::BankTransferRight() const {
-    return main_.Operator().record().BankTransferRight != 0;
+    return main_.Session().Operator().record().BankTransferRight != 0;
 }
 
 void MainBankServices::RefreshBankPage() {
@@ -125,21 +126,22 @@ void MainBankServices::FundAnswerArrived(TBizUnpacker& reader) {
         return ok ? value : 0.0;
     };
     const double fetch = number(AnswerText::Field(reader, "fetch_balance"));
-    const double guaranteed = number(main_.OperatorText(OperatorField::BkLowerLimitOut));
+    const double guaranteed = number(main_.Session().OperatorText(OperatorField::BkLowerLimitOut));
     const double withdrawable = fetch - guaranteed;
     page_->setCanDrawMoney(withdrawable < 0 ? QStringLiteral("0")
                                             : QString::number(withdrawable, 'g', 15));
 }
 
 bool MainBankServices::certificateRequired() const {
-    return main_.OperatorFlagSet(OperatorFlag::CertificateRequired);
+    return main_.Session().OperatorFlagSet(OperatorFlag::CertificateRequired);
 }
 
 bool MainBankServices::VerifyCertificate() {
     return TRCDoneForCA(
-               QString::fromStdString(FixedText::readTrimmed(main_.UserInfo().fundAccount)),
-               QString::fromStdString(main_.OperatorText(OperatorField::ClientName)),
-               main_.account()->CertificateKeyPassword(), main_.AccountFolder())
+               QString::fromStdString(
+                   FixedText::readTrimmed(main_.Session().UserInfo().fundAccount)),
+               QString::fromStdString(main_.Session().OperatorText(OperatorField::ClientName)),
+               main_.account()->CertificateKeyPassword(), main_.Session().AccountFolder())
         .VerifyCertificate();
 }
 
@@ -184,7 +186,7 @@ void MainBankServices::mniNPreServiceClick() {
         return;
     TfrmPreService window(*this, *this, &main_);
     booking_ = &window;
-    window.setDefaultDate(main_.Operator().text(offsetof(TROperator, init_date)));
+    window.setDefaultDate(main_.Session().Operator().text(offsetof(TROperator, init_date)));
     window.exec();
     booking_ = nullptr;
 }
@@ -217,7 +219,7 @@ BookingInput MainBankServices::completeBooking(const BookingInput& input) const 
     main_.FillOrderHead(record.fundAccount, record.password, opStation);
     std::memcpy(record.opStation, opStation, sizeof record.opStation);
     FixedText::write(record.branchNo, sizeof record.branchNo,
-                     main_.OperatorText(OperatorField::BranchNo).substr(0, kBranchWidth));
+                     main_.Session().OperatorText(OperatorField::BranchNo).substr(0, kBranchWidth));
     return record;
 }
 
@@ -247,7 +249,7 @@ void MainBankServices::CancelBooking(const BookingInput& input) {
 void MainBankServices::LoadTransferBanks() {
     if (transferBanks_.isEmpty()) {
         if (TFuturesZ4Comm* comm = main_.TradeComm())
-            comm->GetTransferAccounts(main_.UserInfo());
+            comm->GetTransferAccounts(main_.Session().UserInfo());
     } else if (bookingWindowShowing()) {
         booking_->FillBankList(TfrmPreService::TransferList, transferBanks_);
     }
@@ -256,7 +258,7 @@ void MainBankServices::LoadTransferBanks() {
 void MainBankServices::LoadBookingBanks() {
     if (bookingBanks_.isEmpty()) {
         if (TFuturesZ4Comm* comm = main_.TradeComm())
-            comm->QueryBankAccounts(main_.UserInfo());
+            comm->QueryBankAccounts(main_.Session().UserInfo());
     } else if (bookingWindowShowing()) {
         booking_->FillBankList(TfrmPreService::BookingList, bookingBanks_);
     }

@@ -2,6 +2,7 @@
 
 #include <QScreen>
 
+#include "AccountSession.h"
 #include "CodecSettings.h"
 #include "ISoundManager.h"
 #include "MessageHook.h"
@@ -79,7 +80,7 @@ bool MainFrameServices::BothLinksUp() const {
 }
 
 bool MainFrameServices::ShowErrorMsg() const {
-    return window_.Operator().record().ShowErrorMsg != 0;
+    return window_.Session().Operator().record().ShowErrorMsg != 0;
 }
 
 void MainFrameServices::WriteLog(int kind, const QString& text) {
@@ -109,14 +110,14 @@ void MainFrameServices::BeepSpeaker() {
 
 void MainFrameServices::WriteTradeIniString(const QString& section, const QString& key,
                                             const QString& value) {
-    if (!window_.AccountFolder().isEmpty())
-        TradeIniFile(window_.ProgramFolder(), window_.AccountFolder())
+    if (!window_.Session().AccountFolder().isEmpty())
+        TradeIniFile(window_.ProgramFolder(), window_.Session().AccountFolder())
             .WriteTradeIniString(section, key, value);
 }
 
 void MainFrameServices::WriteTradeIniBool(const QString& section, const QString& key, bool value) {
-    if (!window_.AccountFolder().isEmpty())
-        TradeIniFile(window_.ProgramFolder(), window_.AccountFolder())
+    if (!window_.Session().AccountFolder().isEmpty())
+        TradeIniFile(window_.ProgramFolder(), window_.Session().AccountFolder())
             .WriteTradeIniBool(section, key, value);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "AccountSession.h"
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
@@ -30,25 +31,25 @@ void MainLoginHost::LoadSiteList() {
 }
 
 PluginUserInfo& MainLoginHost::UserInfo() {
-    return window_.UserInfo();
+    return window_.Session().UserInfo();
 }
 
 void MainLoginHost::ApplySiteAnswer(const TSiteAnswer& answer) {
-    TfrmMain& window = window_;
-    window.SetOperatorText(OperatorField::TradeServer, answer.tradeAddress.toStdString());
-    window.SetOperatorText(OperatorField::PushServer, answer.pushAddress.toStdString());
-    OperatorRecord& op = window.Operator();
+    AccountSession& session = window_.Session();
+    session.SetOperatorText(OperatorField::TradeServer, answer.tradeAddress.toStdString());
+    session.SetOperatorText(OperatorField::PushServer, answer.pushAddress.toStdString());
+    OperatorRecord& op = session.Operator();
     op.record().TradeServerPort = static_cast<std::int16_t>(answer.tradePort);
     op.record().PushServerPort = static_cast<std::int16_t>(answer.pushPort);
-    window.SetOperatorText(OperatorField::TradeSafeLevel, answer.tradeSafeLevel.toStdString());
-    window.SetOperatorText(OperatorField::TradeCommPwd, answer.tradeCommPwd.toStdString());
-    window.SetOperatorText(OperatorField::TradeCertFile, answer.tradeCertFile.toStdString());
-    window.SetOperatorText(OperatorField::TradeCertPwd, answer.tradeCertPwd.toStdString());
-    window.SetOperatorText(OperatorField::PushSafeLevel, answer.pushSafeLevel.toStdString());
-    window.SetOperatorText(OperatorField::PushCommPwd, answer.pushCommPwd.toStdString());
-    window.SetOperatorText(OperatorField::PushCertFile, answer.pushCertFile.toStdString());
-    window.SetOperatorText(OperatorField::PushCertPwd, answer.pushCertPwd.toStdString());
-    window.SetOperatorText(OperatorField::SiteStation, answer.siteStation.toStdString());
+    session.SetOperatorText(OperatorField::TradeSafeLevel, answer.tradeSafeLevel.toStdString());
+    session.SetOperatorText(OperatorField::TradeCommPwd, answer.tradeCommPwd.toStdString());
+    session.SetOperatorText(OperatorField::TradeCertFile, answer.tradeCertFile.toStdString());
+    session.SetOperatorText(OperatorField::TradeCertPwd, answer.tradeCertPwd.toStdString());
+    session.SetOperatorText(OperatorField::PushSafeLevel, answer.pushSafeLevel.toStdString());
+    session.SetOperatorText(OperatorField::PushCommPwd, answer.pushCommPwd.toStdString());
+    session.SetOperatorText(OperatorField::PushCertFile, answer.pushCertFile.toStdString());
+    session.SetOperatorText(OperatorField::PushCertPwd, answer.pushCertPwd.toStdString());
+    session.SetOperatorText(OperatorField::SiteStation, answer.siteStation.toStdString());
     op.setText(offsetof(TROperator, ServerVersion), answer.serverVersion);
     op.setText(offsetof(TROperator, UpdateMode), answer.updateMode);
     op.setText(offsetof(TROperator, ComponentVersions), answer.componentVersions);
@@ -66,10 +67,10 @@ void MainLoginHost::ApplySiteAnswer(const TSiteAnswer& answer) {
     if (answer.agentClientSetup)
         record.AgentClientSetupEnabled = *answer.agentClientSetup;
     record.LoginSiteFlag24 = answer.lastOperatorFlag;
-    window.Links().SetSiteNames(answer.tradeSiteName, answer.pushSiteName);
-    window.TradePages()->SetInvertedRiskRatio(answer.riskRatioInverted);
+    window_.Links().SetSiteNames(answer.tradeSiteName, answer.pushSiteName);
+    window_.TradePages()->SetInvertedRiskRatio(answer.riskRatioInverted);
 }
 
 void MainLoginHost::SetOperatorFundAccount(const std::string& fundAccount) {
-    window_.SetOperatorText(OperatorField::FundAccount, GbkText::toUtf8(fundAccount));
+    window_.Session().SetOperatorText(OperatorField::FundAccount, GbkText::toUtf8(fundAccount));
 }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "AccountSession.h"
 #include "ClockService.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
@@ -38,7 +39,7 @@ void MainOrderRoad::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
 }
 
 bool MainOrderRoad::ConfirmEntrustSet() const {
-    return window_.Operator().record().ConfirmEntrust != 0;
+    return window_.Session().Operator().record().ConfirmEntrust != 0;
 }
 
 bool MainOrderRoad::ReverseModeActive() const {
@@ -172,15 +173,15 @@ bool MainOrderRoad::IsTradeLinkUp() const {
 }
 
 bool MainOrderRoad::BillUnconfirmed() const {
-    return window_.OperatorText(OperatorField::TabConfirmFlag) == "1";
+    return window_.Session().BillUnconfirmed();
 }
 
 bool MainOrderRoad::OpenWithoutBillRight() const {
-    return window_.Operator().record().OpenWithoutBillRight != 0;
+    return window_.Session().OpenWithoutBillRight();
 }
 
 std::vector<TradingCodeEntry> MainOrderRoad::TradingCodes() const {
-    return window_.TradingCodeList();
+    return window_.Session().TradingCodeList();
 }
 
 bool MainOrderRoad::CheckContractText(const QString& code, ContractQuoteRecord& record) {
@@ -204,15 +205,15 @@ void MainOrderRoad::QueryEnableAmount(const QString& code, const QString& bs, co
 
 void MainOrderRoad::QueryTradeAccountInfo() {
     if (TFuturesZ4Comm* trade = window_.TradeComm())
-        trade->QueryTradeAccountInfo(window_.UserInfo());
+        trade->QueryTradeAccountInfo(window_.Session().UserInfo());
 }
 
 bool MainOrderRoad::ShfeMarketToLimitPrice() const {
-    return window_.Operator().record().ShfeMOrderToHLPrice != 0;
+    return window_.Session().Operator().record().ShfeMOrderToHLPrice != 0;
 }
 
 bool MainOrderRoad::DonotClearLastEntrustData() const {
-    return window_.Operator().record().DonotClearLastEntrustData != 0;
+    return window_.Session().Operator().record().DonotClearLastEntrustData != 0;
 }
 
 bool MainOrderRoad::AutoJumpToQuery() const {
@@ -221,7 +222,7 @@ bool MainOrderRoad::AutoJumpToQuery() const {
 }
 
 bool MainOrderRoad::UsePriceLink() const {
-    return window_.Operator().record().UsePriceLink != 0;
+    return window_.Session().Operator().record().UsePriceLink != 0;
 }
 
 bool MainOrderRoad::FollowAsLastPrice() const {
@@ -230,11 +231,11 @@ bool MainOrderRoad::FollowAsLastPrice() const {
 }
 
 bool MainOrderRoad::OpenDropTodayAndHis() const {
-    return window_.Operator().record().OpenDropTodayAndHis != 0;
+    return window_.Session().Operator().record().OpenDropTodayAndHis != 0;
 }
 
 bool MainOrderRoad::ShFirstCloseToday() const {
-    return window_.Operator().record().SHFirstCloseToday != 0;
+    return window_.Session().Operator().record().SHFirstCloseToday != 0;
 }
 
 int MainOrderRoad::NormalDefaultKp() const {

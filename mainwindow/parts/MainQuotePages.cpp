@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "AccountSession.h"
 #include "ILevelPriceFrame.h"
 #include "IOutsideLibraries.h"
 #include "ITradeCard.h"
@@ -60,7 +61,7 @@ void MainQuotePages::QueryArbitQuoteSnapshots(const std::vector<std::string>& id
 }
 
 QString MainQuotePages::AccountFolder() const {
-    return window_.AccountFolder();
+    return window_.Session().AccountFolder();
 }
 
 bool MainQuotePages::EnableExchCode() const {
@@ -104,7 +105,8 @@ void MainQuotePages::PriceLinkFromQuote(const QuotePriceLink& link) {
     if (libraries_.QuoteText(link.Text()))
         return;
     if (PluginHost* plugins = window_.Plugins(); plugins && plugins->HasModule()) {
-        if (window_.Operator().record().AutoCommToNormal && window_.GeneralEntrustLoaded()) {
+        if (window_.Session().Operator().record().AutoCommToNormal &&
+            window_.GeneralEntrustLoaded()) {
             window_.NNormalEntrustClick();
         } else {
             window_.SendQuoteTextToPlugin(link.Text());

@@ -1,5 +1,6 @@
 #include "MainWindowParts.h"
 
+#include "AccountSession.h"
 #include "ConditionClient.h"
 #include "ConditionServer.h"
 #include "LoginDialogAdapter.h"
@@ -35,12 +36,12 @@ MainWindowParts MainWindowParts::standard() {
     parts.quoteCache = [] { return std::make_unique<THqCache>(); };
     parts.alarmManager = [](TfrmMain& window) -> std::unique_ptr<IAlarmManager> {
         return std::make_unique<TAlarmMng>(
-            [&window] { return window.AccountFolder(); },
+            [&window] { return window.Session().AccountFolder(); },
             [&window](const QString& line, int hintType) { window.AlarmFired(line, hintType); });
     };
     parts.soundManager = [](TfrmMain& window) -> std::unique_ptr<ISoundManager> {
         return std::make_unique<TSoundManager>(
-            [&window] { return window.AccountFolder(); },
+            [&window] { return window.Session().AccountFolder(); },
             [&window](const QString& line) { window.WriteLog(0, line); });
     };
     parts.priceGrid = [] { return std::make_unique<TRCPriceGrid>(); };

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "AccountSession.h"
 #include "AppPaths.h"
 #include "ConditionClient.h"
 #include "ConditionServer.h"
@@ -241,7 +242,7 @@ void OutsideLibraryHost::MarginsArrived() {
 
 void OutsideLibraryHost::SettingsChanged() {
     TDLLInitParam& initParam = window_.InitParam();
-    const TROperator& record = window_.Operator().record();
+    const TROperator& record = window_.Session().Operator().record();
     std::memcpy(&initParam.Operator, &record, sizeof initParam.Operator);
     for (ConditionLibrary* library : {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
                                       static_cast<ConditionLibrary*>(ConditionServerLibrary())}) {

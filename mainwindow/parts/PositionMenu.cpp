@@ -1,5 +1,6 @@
 #include "PositionMenu.h"
 
+#include "AccountSession.h"
 #include "ITradeCard.h"
 #include "ITradePageLibraries.h"
 #include "OperatorRecord.h"
@@ -14,7 +15,7 @@ bool PositionMenu::ServerConditionBound() const {
 }
 
 bool PositionMenu::ReverseButtonsEnabled() const {
-    return window_.Operator().record().ReversePositionEnabled != 0;
+    return window_.Session().Operator().record().ReversePositionEnabled != 0;
 }
 
 bool PositionMenu::TradeCardBound() const {

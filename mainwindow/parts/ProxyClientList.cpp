@@ -1,5 +1,6 @@
 #include "ProxyClientList.h"
 
+#include "AccountSession.h"
 #include "BizPacket.h"
 #include "FixedText.h"
 #include "MessageBoxService.h"
@@ -36,7 +37,7 @@ void ProxyClientList::ShowReturnMessage(int kind, const QString& text) {
 }
 
 QString ProxyClientList::LoginFundAccount() const {
-    return QString::fromStdString(FixedText::readTrimmed(window_.UserInfo().fundAccount));
+    return QString::fromStdString(FixedText::readTrimmed(window_.Session().UserInfo().fundAccount));
 }
 
 bool ProxyClientList::AgentModeOn() const {

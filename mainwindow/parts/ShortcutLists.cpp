@@ -1,5 +1,6 @@
 #include "ShortcutLists.h"
 
+#include "AccountSession.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
 #include "TradeSettings.h"
@@ -25,16 +26,16 @@ QString ShortcutLists::ShortcutContract(const TradeSettings& settings, int index
 
 void ShortcutLists::SaveShortcutContracts() {
     // Read back as [Hexlune]: section names compare without case.
-    if (!window_.AccountFolder().isEmpty())
+    if (!window_.Session().AccountFolder().isEmpty())
         TradeSettings::SaveShortcutList(
-            TradeIniFile(window_.ProgramFolder(), window_.AccountFolder()),
+            TradeIniFile(window_.ProgramFolder(), window_.Session().AccountFolder()),
             QStringLiteral("hexlune"), shortcutContracts_);
 }
 
 void ShortcutLists::SaveQuickModes() {
-    if (!window_.AccountFolder().isEmpty())
+    if (!window_.Session().AccountFolder().isEmpty())
         TradeSettings::SaveShortcutList(
-            TradeIniFile(window_.ProgramFolder(), window_.AccountFolder()),
+            TradeIniFile(window_.ProgramFolder(), window_.Session().AccountFolder()),
             QStringLiteral("QuickMode"), quickModes_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "AccountSession.h"
 #include "IOutsideLibraries.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -20,7 +21,7 @@ void TradeGridOrders::HoldDoubleClick(StringGrid* grid, int column, int row) {
 }
 
 void TradeGridOrders::TradeMenuCommand(const QString& item) {
-    const bool reverse = window_.Operator().record().ReversePositionEnabled != 0;
+    const bool reverse = window_.Session().Operator().record().ReversePositionEnabled != 0;
     if (item == QLatin1String("NWithDraw"))
         window_.WithdrawSelected();
     else if (item == QLatin1String("NModiEntrustPrice"))

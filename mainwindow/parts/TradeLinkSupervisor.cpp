@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "AccountSession.h"
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "FixedText.h"
@@ -26,6 +27,7 @@
 #include "ProxyClientList.h"
 #include "QueryInput.h"
 #include "ServerFunctions.h"
+#include "SessionAnswers.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
 #include "TRCThreadManager.h"
@@ -67,16 +69,18 @@ TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 // the message line; the answer handlers run on the UI thread or the requesting thread.
 LinkSide TradeLinkSupervisor::Side() {
     MainOrderRoad& orders = window_.Orders();
-    const AnswerSide answers{.session = &window_,
+    AccountSession& session = window_.Session();
+    SessionAnswers& sessionAnswers = window_.Answers();
+    const AnswerSide answers{.session = &session,
                              .messages = &window_,
-                             .login = &window_,
+                             .login = &sessionAnswers,
                              .refusal = this,
-                             .startup = &window_,
+                             .startup = &sessionAnswers,
                              .margins = window_.account(),
-                             .targets = &window_,
+                             .targets = &sessionAnswers,
                              .orders = &orders};
     return {.answers = answers,
-            .settings = &window_,
+            .settings = &session,
             .events = this,
             .states = this,
             .numbers = &orders};
@@ -172,8 +176,9 @@ void TradeLinkSupervisor::DropLinks() {
 }
 
 LinkEndpoint TradeLinkSupervisor::Endpoint(int link) const {
-    return link == TradeLink ? LinkEndpoint::TradeOf(window_, window_)
-                             : LinkEndpoint::PushOf(window_, window_);
+    const AccountSession& session = window_.Session();
+    return link == TradeLink ? LinkEndpoint::TradeOf(session, session)
+                             : LinkEndpoint::PushOf(session, session);
 }
 
 LinkProxy TradeLinkSupervisor::ProxySettings() const {
@@ -286,19 +291,21 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
 ILinkServers::Server TradeLinkSupervisor::CurrentServer(int link) const {
     const bool trade = link == TradeLink;
     Server server;
-    server.address = QString::fromStdString(window_.OperatorText(trade ? OperatorField::TradeServer
-                                                                       : OperatorField::PushServer))
-                         .trimmed();
-    server.port = trade ? window_.TradePort() : window_.PushPort();
+    server.address =
+        QString::fromStdString(window_.Session().OperatorText(trade ? OperatorField::TradeServer
+                                                                    : OperatorField::PushServer))
+            .trimmed();
+    server.port = trade ? window_.Session().TradePort() : window_.Session().PushPort();
     server.name = trade ? tradeSiteName_ : pushSiteName_;
     return server;
 }
 
 void TradeLinkSupervisor::SetServer(int link, const Server& server) {
     const bool trade = link == TradeLink;
-    window_.SetOperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer,
-                            server.address.toStdString());
-    TROperator& record = window_.Operator().record();
+    window_.Session().SetOperatorText(trade ? OperatorField::TradeServer
+                                            : OperatorField::PushServer,
+                                      server.address.toStdString());
+    TROperator& record = window_.Session().Operator().record();
     (trade ? record.TradeServerPort : record.PushServerPort) =
         static_cast<std::int16_t>(server.port);
     (trade ? tradeSiteName_ : pushSiteName_) = server.name;
@@ -313,8 +320,9 @@ void TradeLinkSupervisor::SubscribeAccountPushes() {
     TFuturesZ4Comm* push = PushLinkObject();
     if (!push)
         return;
-    const std::string account = FixedText::trim(window_.OperatorText(OperatorField::FundAccount));
-    const std::string branch = window_.OperatorText(OperatorField::BranchNo);
+    const std::string account =
+        FixedText::trim(window_.Session().OperatorText(OperatorField::FundAccount));
+    const std::string branch = window_.Session().OperatorText(OperatorField::BranchNo);
     push->SubscribeTradeReturns(account, branch);
     push->SubscribeSystemMessages(account, branch);
     push->SubscribeSystemMessages("0", branch);

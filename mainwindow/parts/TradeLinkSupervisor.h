@@ -33,9 +33,10 @@ class TRCThreadManager;
 // states and icon marks, the servers they use, the workers that take their answers,
 // quotes and returns, and the orders that wait for an answer. It plays the links' roles
 // that are its own (events, states, the text of the last refused login) and hands them
-// the window's and the order road's roles directly (Side); it is the host the receive
-// events, the reconnectors and the workers see, and the trade link as the login dialog
-// drives it; what is the window's own in those roles it hands to the window.
+// those of the session, its answers, the order road and the window directly (Side); it
+// is the host the receive events, the reconnectors and the workers see, and the trade
+// link as the login dialog drives it; what is the window's own in those roles it hands
+// to the window.
 class TradeLinkSupervisor : public ILoginRefusal,
                             public ILinkEvents,
                             public ILinkStates,

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "AccountSession.h"
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"
 #include "IShortcutListHost.h"
@@ -29,13 +30,14 @@ void MainPluginServices::ClearOrderPanelPrices() {
 }
 
 QString MainPluginServices::OrderChannel() const {
-    return window_.EntrustWay();
+    return window_.Session().EntrustWay();
 }
 
 void MainPluginServices::PrepareInitParam(TDLLInitParam& initParam) {
-    initParam.TradingCodes = &window_.TradingCodeList();
+    initParam.TradingCodes = &window_.Session().TradingCodeList();
     initParam.ContractList = &window_.ContractList();
-    std::memcpy(&initParam.Operator, &window_.Operator().record(), sizeof initParam.Operator);
+    std::memcpy(&initParam.Operator, &window_.Session().Operator().record(),
+                sizeof initParam.Operator);
 }
 
 const QStringList* MainPluginServices::ShortcutContractList() const {
@@ -128,7 +130,7 @@ void MainPluginServices::SubscribeQuoteList(const QStringList& codes) {
 }
 
 void MainPluginServices::BillConfirmed() {
-    window_.SetOperatorText(OperatorField::TabConfirmFlag, "0");
+    window_.Session().SetOperatorText(OperatorField::TabConfirmFlag, "0");
 }
 
 bool MainPluginServices::LevelPriceBoxTicked() const {

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "AccountSession.h"
 #include "AppPaths.h"
 #include "ClockService.h"
 #include "CodecSettings.h"
@@ -49,6 +50,7 @@
 #include "ProxyClientList.h"
 #include "QueryWindows.h"
 #include "QuotePages.h"
+#include "SessionAnswers.h"
 #include "ShortcutLists.h"
 #include "StartupStepList.h"
 #include "StatusLine.h"
@@ -101,6 +103,8 @@ template <class Step> void dropErrors(Step&& step) {
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     : QMainWindow(parent), parts_(std::move(parts)),
       frame_(std::make_unique<MainFrameServices>(*this)),
+      session_(std::make_unique<AccountSession>()),
+      answers_(std::make_unique<SessionAnswers>(*this, *session_)),
       outside_(std::make_unique<OutsideLibraryHost>(*this)),
       quotes_(std::make_unique<MainQuotePages>(*this, *outside_, outside_->TradeCard())),
       links_(std::make_unique<TradeLinkSupervisor>(*this, *outside_, *outside_)),
@@ -109,7 +113,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
       positionMenu_(std::make_unique<PositionMenu>(*this, *outside_, outside_->TradeCard())),
       parkedOrders_(std::make_unique<ParkedOrders>(*this)),
       gridOrders_(std::make_unique<TradeGridOrders>(*this, *outside_)),
-      operator_(std::make_unique<OperatorRecord>()), timers_(std::make_unique<MainWindowTimers>()),
+      timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()),
       login_(std::make_unique<MainLoginHost>(*this)),
       shortcuts_(std::make_unique<ShortcutLists>(*this)),
@@ -155,7 +159,7 @@ QString TfrmMain::ClientIniPath() const {
 }
 
 QString TfrmMain::ParamCaption() const {
-    const QString held = operator_->text(offsetof(TROperator, Caption));
+    const QString held = session_->Operator().text(offsetof(TROperator, Caption));
     if (!QFileInfo::exists(ClientIniPath()))
         return held;
     return IniFile(ClientIniPath())
@@ -179,6 +183,7 @@ void TfrmMain::InitializeMainWindow() {
         [this](const QString& message) { ApplicationExceptionHandler(message); });
     // 8. Own version and program folder.
     programFolder_ = QDir(AppPaths::programFolder()).absolutePath() + QLatin1Char('/');
+    session_->SetClientIniPath(ClientIniPath());
     ownVersion_ =
         QString::fromStdString(TToolKit::GetFileVersion(QCoreApplication::applicationFilePath()));
     // 9. The log folder; without it nothing further is built.
@@ -228,11 +233,11 @@ void TfrmMain::InitializeMainWindow() {
     }
     // 20. Start values.
     links_->SetTradeLinkState(LinkDown);
-    loggedIn_ = false;
-    operator_->record().CreatedMark = 1;
+    session_->SetLoggedIn(false);
+    session_->Operator().record().CreatedMark = 1;
     // 21. The adapter address as the local station.
-    operator_->setText(offsetof(TROperator, LocalStation),
-                       QString::fromStdString(TToolKit::GetMacAddress("")));
+    session_->Operator().setText(offsetof(TROperator, LocalStation),
+                                 QString::fromStdString(TToolKit::GetMacAddress("")));
     // 23. The resource folder.
     EnsureFolder(programFolder_ + QStringLiteral("res"));
     // 24. From here on the clean-up runs, once.
@@ -262,7 +267,8 @@ void TfrmMain::InitializeMainWindow() {
         if (QAction* onTop = menus_->item(QStringLiteral("NOnTop")))
             pages->PopupMenu()->addAction(onTop);
     // 29. The order channel code.
-    entrustWay_ = EntrustWaySetting::load(programFolder_ + QStringLiteral("EntrustWay.ini"));
+    session_->SetEntrustWay(
+        EntrustWaySetting::load(programFolder_ + QStringLiteral("EntrustWay.ini")));
     initialized_ = true;
 }
 
@@ -376,7 +382,7 @@ void TfrmMain::FormShow() {
     shownOnce_ = true;
     TransForm(this, QStringLiteral("Velontra"));
     SetFormShowHints();
-    if (!loggedIn_) {
+    if (!session_->IsLoggedIn()) {
         // Opacity alone leaves the window visible where nothing composites it.
         setWindowOpacity(0.0);
         hide();
@@ -392,11 +398,11 @@ void TfrmMain::FormShow() {
             if (QFileInfo::exists(picture))
                 login->SetBackground(picture);
             links_->SetLoginDialogShowing(true);
-            loggedIn_ = login->Run();
+            session_->SetLoggedIn(login->Run());
             links_->SetLoginDialogShowing(false);
         }
     }
-    if (loggedIn_) {
+    if (session_->IsLoggedIn()) {
         WindowMessages::post(this, MsgLoginStep, CodecSettings::messageTag(), 100);
     } else {
         close();
@@ -495,13 +501,13 @@ void TfrmMain::ShutdownCleanup() {
             tradeLink_->SendUnifiedLogout();
         else if (unifiedLogin_ && TradeComm()) {
             char authId[21] = {};
-            FixedText::write(authId, unionAuthId_);
-            TradeComm()->UnionAuthLogout(authId, userInfo_);
+            FixedText::write(authId, session_->UnionAuthId());
+            TradeComm()->UnionAuthLogout(authId, session_->UserInfo());
         }
     });
     dropErrors([&] { timers_->stopAtShutdown(); });
     dropErrors([&] {
-        if (!accountFolder_.isEmpty()) {
+        if (!session_->AccountFolder().isEmpty()) {
             if (tradePages_ && !tradePages_->CommGrid().AccountFolder.isEmpty())
                 SaveGridStyles();
             WindowLayout::Saved layout;
@@ -517,8 +523,8 @@ void TfrmMain::ShutdownCleanup() {
             layout.showLevelPrice = chkShowLevelPrice_->isChecked();
             layout.alphaBlend = transparency_->on();
             layout.alphaBlendValue = transparency_->position();
-            WindowLayout::save(TradeIniFile(programFolder_, accountFolder_), layout);
-            QDir account(accountFolder_);
+            WindowLayout::save(TradeIniFile(programFolder_, session_->AccountFolder()), layout);
+            QDir account(session_->AccountFolder());
             for (const char* name : temporaryAccountFiles)
                 if (account.exists(QString::fromLatin1(name)))
                     account.remove(QString::fromLatin1(name));
@@ -557,7 +563,7 @@ void TfrmMain::ShutdownCleanup() {
         orders_->DropSender();
         links_->DropLinks();
         moduleList_.clear();
-        const TradeIniFile tradeIni(programFolder_, accountFolder_);
+        const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
         tradeIni.WriteTradeIniBool(QStringLiteral("Param"), QStringLiteral("EntrustShowHold"),
                                    entrustShowHold_);
         tradeIni.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"),

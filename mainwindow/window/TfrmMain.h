@@ -3,39 +3,27 @@
 #include <array>
 #include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 
-#include "IAnswerTargets.h"
-#include "IBillAccount.h"
 #include "IHostWindow.h"
-#include "ILinkSettings.h"
-#include "ILoginAnswerHost.h"
 #include "ILoginWindow.h"
 #include "IOrderPanelWindow.h"
-#include "ISessionRecord.h"
-#include "IStartupAnswerHost.h"
 #include "ITradeLinkSession.h"
 #include "ITradePagesWindow.h"
 #include "IWindowMessages.h"
 #include "MainWindowParts.h"
-#include "OperatorField.h"
 #include "OrderFateWatch.h"
 #include "OrderInput.h"
-#include "PluginUserInfo.h"
 #include "PushRecords.h"
 #include "ReceiveModes.h"
 #include "ServerLogSite.h"
 #include "TDLLInitParam.h"
-#include "TradingCodeEntry.h"
 
 class TfrmAlarmQuery;
 class CoolBar;
@@ -50,6 +38,7 @@ class HistoryQueries;
 class TfrmModiPrice;
 class TfrmHoldDone;
 class TfrmLockHold;
+class AccountSession;
 class MainAccountServices;
 class MainBankServices;
 class MainFrameServices;
@@ -60,7 +49,6 @@ class MainQuotePages;
 class MainOrderAnswers;
 class MainOrderRoad;
 class MainWindowTimers;
-class OperatorRecord;
 class OutsideLibraryHost;
 class OrderPanel;
 class PluginHost;
@@ -70,6 +58,7 @@ class ProxyClientList;
 class ParkedOrders;
 class TradeGridOrders;
 class QuotePages;
+class SessionAnswers;
 class ShortcutLists;
 class StartupStepList;
 class StatusLine;
@@ -111,13 +100,7 @@ class TfrmMain : public QMainWindow,
                  public IHostWindow,
                  public ITradePagesWindow,
                  public ILoginWindow,
-                 public IBillAccount,
-                 public ISessionRecord,
-                 public IWindowMessages,
-                 public ILinkSettings,
-                 public ILoginAnswerHost,
-                 public IStartupAnswerHost,
-                 public IAnswerTargets {
+                 public IWindowMessages {
     Q_OBJECT
 public:
     // Trade-link states.
@@ -149,17 +132,14 @@ public:
     bool IsInitialized() const { return initialized_; }
     QString ProgramFolder() const { return programFolder_; }
     QString OwnVersion() const { return ownVersion_; }
-    QString AccountFolder() const override { return accountFolder_; }
-    void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
-    bool IsLoggedIn() const { return loggedIn_; }
     int TradeLinkState() const;
     bool ExitConfirmation() const { return exitConfirmation_; }
     void SetExitConfirmation(bool on) { exitConfirmation_ = on; }
     void SetUnifiedLogin(bool used) { unifiedLogin_ = used; }
     void SetShowNameOnTask(bool on) { showNameOnTask_ = on; }
     const QStringList& StartupSteps() const;
-    QString EntrustWay() const { return entrustWay_; }
-    OperatorRecord& Operator() { return *operator_; }
+    // The operator record, the login record and what the links read of the session.
+    AccountSession& Session() const { return *session_; }
     MainWindowTimers& Timers() { return *timers_; }
     TrayIcon* Tray() const { return tray_.get(); }
     QLabel* TradeLinkIcon() const { return tradeLinkIcon_; }
@@ -261,9 +241,8 @@ public:
     TradeLinkSupervisor& Links() const;
     const TradeSettings* Settings() const { return tradeSettings_.get(); }
     QWidget* LevelPricePanel() const { return levelPricePanel_; }
-    // The lists the plug-ins and the outside libraries are handed by address: they read
-    // them for as long as they are bound.
-    const std::vector<TradingCodeEntry>& TradingCodeList() const { return tradingCodes_; }
+    // The plug-ins and the outside libraries are handed the list by address: they read it
+    // for as long as they are bound.
     const QStringList& ContractList() const { return contractList_; }
     // "account;branch" of an account whose returns the push link is to receive.
     void AddPushAccount(const QString& entry) { pushAccounts_ << entry; }
@@ -272,7 +251,6 @@ public:
     MainLoginHost& Login() const { return *login_; }
     // The sites and the proxy of Client.ini again, and the connect menu's site items.
     void LoadSiteList();
-    PluginUserInfo& UserInfo() override { return userInfo_; }
 
     // ILoginWindow: the window around the login dialog
     void SetCaptionText(const QString& caption) override;
@@ -288,21 +266,7 @@ public:
     void WriteLoginServerIndex(int siteIndex);
     // "account;branch" of the accounts whose returns the push link receives.
     std::vector<std::string> PushAccounts() const;
-    // The session record, the answers and the pushes of the links (TfrmMainComm.cpp).
-    // ISessionRecord: the operator record and the check value under the operator lock,
-    // any thread; the login record (UserInfo above).
-    std::string CheckValue() const override;
-    void SetCheckValue(const std::string& value) override;
-    std::string OperatorText(OperatorField field) const override;
-    void SetOperatorText(OperatorField field, const std::string& value) override;
-    bool OperatorFlagSet(OperatorFlag flag) const override;
-    void SetOperatorFlag(OperatorFlag flag, bool value) override;
-    // ILinkSettings: what the requests read, on the sending thread.
-    std::string OrderChannelCode() const override { return entrustWay_.toStdString(); }
-    std::string LoginType() const override;
-    std::string UnionAuthId() const override { return unionAuthId_; }
-    std::uint16_t TradePort() const override;
-    std::uint16_t PushPort() const override;
+    // The answers and the pushes of the links (TfrmMainComm.cpp).
     // IWindowMessages (ShowReturnMessage below): posted messages, any thread.
     void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
                            std::intptr_t second) override;
@@ -312,37 +276,17 @@ public:
     void ShowReturnMessage(int kind, const QString& text) override;
     // 0 trade link, 1 push link.
     bool IsLinkUp(int link) const;
-    // ILoginAnswerHost and IStartupAnswerHost: on the thread that reads the answer, the
-    // UI thread or the link's; what touches widgets is handed to the UI thread.
-    void SetLoggedIn(bool loggedIn) override { loggedIn_ = loggedIn; }
-    void AppendTradingCode(const TradingCodeEntry& entry) override;
+    // Where the login, start-up, query and bank answers land.
+    SessionAnswers& Answers() const { return *answers_; }
     // The contract list the completed margin lines make: the trade pages, the margin
     // window or the exchange pages, and the outside libraries take it.
     void SetContractList(const QStringList& lines);
-    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override;
-    int LocalMillisecondsOfDay() const override;
-    void OpenCfmmcBill(bool automatic) override;
-    void ShowSystemMessages() override;
-    void AutoQueryBill() override;
-    void SetBillCalendarDate(const QDate& date) override;
-    void ShowUnionAuthError(const QString& text, bool fatal) override;
-    void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
     // The unified-access library takes the start-up over with these types.
     void StartUnionAccess(const QStringList& types);
-    void OnPasswordChanged(bool success, const QString& text) override;
-    void ShowFundPassCheck(bool show) override;
-    void btnRefreshClick() override;
-    // IAnswerTargets (btnRefreshClick above): the parts the query, bank and agent answers
-    // fill, on the thread that reads the answer.
-    IQueryGridAnswerHost* QueryGridAnswerHost() override;
-    IAccountAnswerHost* AccountAnswerHost() override;
-    ITransferAnswerHost* TransferAnswerHost() override;
-    IBookingAnswerHost* BookingAnswerHost() override;
-    void ReloadProxyGroup() override;
+    // "F5刷新": the trade pages' queries again while the trade link is up.
+    void btnRefreshClick();
     // "代理客户设置": the agent client list and its groups.
     ProxyClientList& ProxyClients() const { return *proxyClients_; }
-    std::string PendingIdentityText() const override { return pendingIdentity_; }
-    void setPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
 
     ReceiveModes Modes() const;
     int FundAccountNumber() const;
@@ -482,9 +426,6 @@ public:
     // text, the message window and the certificate.
     MainBankServices* bank() const { return bank_.get(); }
     MainAccountServices* account() const { return account_.get(); }
-    // IBillAccount: what the login said of the account's bill.
-    bool BillUnconfirmed() const override;
-    bool OpenWithoutBillRight() const override;
     // "修改密码", "设置预留验证信息" and "预约服务".
     void accountCommand(const QString& itemName);
 
@@ -676,16 +617,16 @@ private:
     MainWindowParts parts_;
     // Built first and gone last: the frame's objects call it until the window goes.
     std::unique_ptr<MainFrameServices> frame_;
+    // Built before the parts that read it and gone after the links that read it.
+    std::unique_ptr<AccountSession> session_;
+    std::unique_ptr<SessionAnswers> answers_;
 
     QString programFolder_;
     QString ownVersion_;
-    QString accountFolder_;
     QString accountLabel_;
     QString appTitle_;
-    QString entrustWay_;
     bool initialized_ = false;
     bool exitConfirmation_ = false;
-    bool loggedIn_ = false;
     bool shutdownOnce_ = false;
     bool unifiedLogin_ = false;
     bool maxWindow_ = false;
@@ -695,8 +636,6 @@ private:
     bool entrustShowHold_ = false;
     bool newVersionTip_ = false; // Client.ini [Param] LastTipVer was older than this program
     int holdFHeight_ = 145;
-
-    mutable std::mutex operatorLock_; // guards the operator texts the kit's thread reads
 
     // Declared so that, should the clean-up not have run, members go in a safe order too:
     // what the workers reach is destroyed after the workers.
@@ -734,21 +673,14 @@ private:
     std::unique_ptr<MainAccountServices> account_;
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists
 
-    std::unique_ptr<OperatorRecord> operator_;
     // Created on first use and kept for the life of the program.
     TfrmWaitting* waiting_ = nullptr;
     std::unique_ptr<MainWindowTimers> timers_;
     std::unique_ptr<StartupStepList> startupSteps_;
-    PluginUserInfo userInfo_{};
     std::unique_ptr<MainLoginHost> login_;
     bool autoFast_ = false;
-    std::string checkValue_;
-    std::string unionAuthId_;
     // The unified-authentication types the unified-access library is handed.
     QStringList unionAuthTypes_;
-    std::string pendingIdentity_;
-    std::map<OperatorFlag, bool> windowFlags_;
-    std::vector<TradingCodeEntry> tradingCodes_;
     QStringList pushAccounts_; // "account;branch" whose returns the push link receives
     QStringList contractList_;
     std::unique_ptr<ShortcutLists> shortcuts_;

@@ -44,32 +44,3 @@ void TfrmMain::OpenSystemMessages(int kind) {
     status_->MessagePopup().StopFlash();
     account_->OpenSystemMessages(kind);
 }
-
-void TfrmMain::OnPasswordChanged(bool success, const QString& text) {
-    account_->OnPasswordChanged(success, text);
-}
-
-void TfrmMain::ShowFundPassCheck(bool show) {
-    if (BankTransferPage* page = bank_->page())
-        page->ShowFundPassCheck(show);
-}
-
-void TfrmMain::OpenCfmmcBill(bool automatic) {
-    account_->OpenCfmmcBill(!automatic);
-}
-
-bool TfrmMain::BillUnconfirmed() const {
-    return OperatorText(OperatorField::TabConfirmFlag) == "1";
-}
-
-bool TfrmMain::OpenWithoutBillRight() const {
-    return OperatorFlagSet(OperatorFlag::OpenWithoutBillRight);
-}
-
-void TfrmMain::AutoQueryBill() {
-    account_->billPage()->AutoQueryBill();
-}
-
-void TfrmMain::SetBillCalendarDate(const QDate& date) {
-    account_->billPage()->setBillDate(date);
-}

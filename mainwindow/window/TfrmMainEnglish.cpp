@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLineEdit>
 
+#include "AccountSession.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "ShownTabs.h"
@@ -39,7 +40,7 @@ constexpr ControlWidth kControlWidths[] = {
 } // namespace
 
 void TfrmMain::ApplyEnglishLayout() {
-    const bool horizontal = operator_->record().HorizontalEntrustPanel != 0;
+    const bool horizontal = session_->Operator().record().HorizontalEntrustPanel != 0;
     for (const InfoFieldWidth& row : kInfoFieldWidths) {
         const int width = horizontal ? row.horizontal : row.vertical;
         if (width > 0)

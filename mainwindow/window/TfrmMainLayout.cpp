@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "AccountSession.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
@@ -120,8 +121,8 @@ void TfrmMain::BuildLayout() {
 }
 
 void TfrmMain::SetEntrustPanelStyle() {
-    PlaceEntrustPanel(operator_->record().HorizontalEntrustPanel != 0 && !generalMode_.load() &&
-                      !agentMode_.load());
+    PlaceEntrustPanel(session_->Operator().record().HorizontalEntrustPanel != 0 &&
+                      !generalMode_.load() && !agentMode_.load());
 }
 
 void TfrmMain::PlaceEntrustPanel(bool horizontal) {
@@ -156,7 +157,7 @@ void TfrmMain::LayoutOrderPanelForPage(int page) {
     // The simple panel serves the entrust and parked-order pages only; the full one every
     // page up to the parked orders.
     const bool hidden =
-        operator_->record().SimpleEntrustPanel != 0
+        session_->Operator().record().SimpleEntrustPanel != 0
             ? (page != TradeQueryPages::PageEntrust && page != TradeQueryPages::PagePreEntrust) ||
                   (page == TradeQueryPages::PagePreEntrust && generalSelected)
             : page > TradeQueryPages::PagePreEntrust;

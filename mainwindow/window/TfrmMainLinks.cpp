@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "AccountSession.h"
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "GbkText.h"
@@ -81,7 +82,7 @@ std::optional<ServerLogSite> TfrmMain::ServerLogSiteNow() const {
 }
 
 ServerLogIdentity TfrmMain::ServerLogIdentityNow() const {
-    return {login_->ClientIdentifier(), OperatorText(OperatorField::FundAccount),
+    return {login_->ClientIdentifier(), session_->OperatorText(OperatorField::FundAccount),
             login_->ProgramVersion()};
 }
 
@@ -92,7 +93,7 @@ int TfrmMain::GetSwitchSiteIndex() const {
 }
 
 void TfrmMain::SetCaptionText(const QString& caption) {
-    operator_->setText(offsetof(TROperator, Caption), caption);
+    session_->Operator().setText(offsetof(TROperator, Caption), caption);
 }
 
 void TfrmMain::ShowWaitingWindow() {
@@ -117,10 +118,11 @@ void TfrmMain::LetMessagesRun() {
 
 void TfrmMain::LoginAfterConnect() {
     LoadClientParams();
-    const QString station = operator_->text(offsetof(TROperator, SiteStation)) + QLatin1Char(';') +
-                            operator_->text(offsetof(TROperator, LocalStation));
-    FixedText::write(userInfo_.opStation, station.toStdString());
-    TradeComm()->SendLogin(userInfo_);
+    const QString station = session_->Operator().text(offsetof(TROperator, SiteStation)) +
+                            QLatin1Char(';') +
+                            session_->Operator().text(offsetof(TROperator, LocalStation));
+    FixedText::write(session_->UserInfo().opStation, station.toStdString());
+    TradeComm()->SendLogin(session_->UserInfo());
 }
 
 void TfrmMain::ConnectPushLink() {

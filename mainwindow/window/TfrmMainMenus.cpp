@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "AccountSession.h"
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "CoolBar.h"
@@ -77,7 +78,7 @@ void TfrmMain::BuildFrame() {
         [this](int) { status_->ExchangeClockTick(); },
         [this](int) { status_->MessagePopupTick(); },
         [this](int) {
-            const TROperator& record = operator_->record();
+            const TROperator& record = session_->Operator().record();
             if (record.UseAutoLock)
                 frame_->Hook()->IdleTick(record.AutoLockSeconds);
         },
@@ -185,7 +186,7 @@ void TfrmMain::MenuCommand(const QString& itemName) {
 }
 
 void TfrmMain::ApplyStayOnTop(bool onTop) {
-    operator_->record().StayOnTop = onTop ? 1 : 0;
+    session_->Operator().record().StayOnTop = onTop ? 1 : 0;
     const bool showing = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     // Changing the flag hides the window; it stays where it was.

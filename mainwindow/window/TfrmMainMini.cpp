@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "AccountSession.h"
 #include "EntrustFieldOrder.h"
 #include "IniFile.h"
 #include "MainMenus.h"
@@ -34,7 +35,7 @@ void TfrmMain::mniMiniEntrustClick() {
         ShowAgentMiniWindow();
         return;
     }
-    const TradeIniFile tradeIni(programFolder_, accountFolder_);
+    const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
     tradeIni.CreateTradeIni();
     TfrmMiniEntrust::Options options;
     if (!tradeIni.path().isEmpty())
@@ -73,11 +74,11 @@ void TfrmMain::mniMiniEntrustClick() {
         menus_->ClearMenuShortCuts();
     connect(mini, &QDialog::finished, this, [this, mini] {
         mini->Panel().CopyEntryTo(*orderPanel_);
-        const TradeIniFile ini(programFolder_, accountFolder_);
+        const TradeIniFile ini(programFolder_, session_->AccountFolder());
         ini.WriteTradeIniInt(QStringLiteral("Position"), QStringLiteral("MiniX"), mini->y());
         ini.WriteTradeIniInt(QStringLiteral("Position"), QStringLiteral("MiniY"), mini->x());
         if (menus_)
-            menus_->LoadMenuHotKeys(accountFolder_);
+            menus_->LoadMenuHotKeys(session_->AccountFolder());
         ArrangeEntrustPanel();
         show();
         mini->deleteLater();
@@ -123,7 +124,7 @@ struct MovedLine {
 void TfrmMain::ShowAgentMiniWindow() {
     if (agentMini_ != nullptr)
         return;
-    const TradeIniFile tradeIni(programFolder_, accountFolder_);
+    const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
     tradeIni.CreateTradeIni();
     auto* mini = new TfrmCombineMini(*this, this);
     agentMini_ = mini;
@@ -148,7 +149,7 @@ void TfrmMain::ShowAgentMiniWindow() {
         hint->Back();
         tradePages_->mniNRefreshClick();
         if (menus_)
-            menus_->LoadMenuHotKeys(accountFolder_);
+            menus_->LoadMenuHotKeys(session_->AccountFolder());
         show();
         mini->deleteLater();
     });

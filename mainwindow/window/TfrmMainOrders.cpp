@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextStream>
 
+#include "AccountSession.h"
 #include "ClockService.h"
 #include "DefaultAmounts.h"
 #include "EntrustFieldOrder.h"
@@ -67,7 +68,7 @@ QString TfrmMain::FormatPriceByStep(const QString& code, double price, double st
 }
 
 void TfrmMain::SaveFlashEntrustPrice(int tag) {
-    TradeIniFile(programFolder_, accountFolder_)
+    TradeIniFile(programFolder_, session_->AccountFolder())
         .WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("FlashEntrustPrice"), tag);
     if (tradeSettings_)
         tradeSettings_->FlashEntrustPrice = tag;
@@ -108,7 +109,7 @@ int TfrmMain::DefaultFocusFieldOf(const QString& fieldOrder) {
 }
 
 void TfrmMain::LoadPriceLinkSettings() {
-    const TradeIniFile tradeIni(programFolder_, accountFolder_);
+    const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
     tradeIni.CreateTradeIni();
     if (tradeIni.path().isEmpty())
         return;
@@ -120,12 +121,12 @@ void TfrmMain::LoadPriceLinkSettings() {
     orderPanel_->ArrangeFields(EntrustFieldOrder::Digits(fieldOrder));
     orderPanel_->ArrangeInfoFields(tradeSettings_ && tradeSettings_->HideBuySalePrice);
     ArrangeEntrustButtons();
-    operator_->record().UsePriceLink =
+    session_->Operator().record().UsePriceLink =
         IniFile(tradeIni.path())
                 .readBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), true)
             ? 1
             : 0;
-    QFile amounts(accountFolder_ + QStringLiteral("DefaultAmount.csv"));
+    QFile amounts(session_->AccountFolder() + QStringLiteral("DefaultAmount.csv"));
     if (!amounts.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     QStringList lines;
@@ -144,9 +145,9 @@ void TfrmMain::ArrangeEntrustPanel() {
 
 void TfrmMain::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
                              char (&opStation)[40]) const {
-    std::memcpy(fundAccount, userInfo_.fundAccount, sizeof fundAccount);
-    std::memcpy(password, userInfo_.password, sizeof password);
-    std::memcpy(opStation, userInfo_.opStation, sizeof opStation);
+    std::memcpy(fundAccount, session_->UserInfo().fundAccount, sizeof fundAccount);
+    std::memcpy(password, session_->UserInfo().password, sizeof password);
+    std::memcpy(opStation, session_->UserInfo().opStation, sizeof opStation);
 }
 
 bool TfrmMain::FillEntrustSet() const {
@@ -223,7 +224,7 @@ bool TfrmMain::btnPreEntrustClick() {
 }
 
 bool TfrmMain::StayOnTop() const {
-    return operator_->record().StayOnTop != 0;
+    return session_->Operator().record().StayOnTop != 0;
 }
 
 int TfrmMain::FindDefaultAmount(const QString& code) const {
@@ -231,9 +232,9 @@ int TfrmMain::FindDefaultAmount(const QString& code) const {
 }
 
 void TfrmMain::CreateTradeIni() {
-    TradeIniFile(programFolder_, accountFolder_).CreateTradeIni();
+    TradeIniFile(programFolder_, session_->AccountFolder()).CreateTradeIni();
 }
 
 void TfrmMain::WriteTradeIniInt(const QString& section, const QString& key, int value) {
-    TradeIniFile(programFolder_, accountFolder_).WriteTradeIniInt(section, key, value);
+    TradeIniFile(programFolder_, session_->AccountFolder()).WriteTradeIniInt(section, key, value);
 }

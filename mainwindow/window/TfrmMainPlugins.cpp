@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "AccountSession.h"
 #include "ClientParams.h"
 #include "FixedText.h"
 #include "GbkText.h"
@@ -66,8 +67,8 @@ void TfrmMain::CreatePluginHost() {
     pluginServices_ = std::make_unique<MainPluginServices>(*this);
     MainPluginServices& services = *pluginServices_;
     pluginHost_ = std::make_unique<PluginHost>(
-        PluginHostRoles{services, services, services, services, services, services}, userInfo_,
-        initParam_);
+        PluginHostRoles{services, services, services, services, services, services},
+        session_->UserInfo(), initParam_);
     for (const char* name : {"mniNCommEntrust", "mniNCombineTrade"})
         if (QAction* item = menus_ ? menus_->item(QLatin1String(name)) : nullptr)
             item->setCheckable(true);
@@ -75,15 +76,15 @@ void TfrmMain::CreatePluginHost() {
 
 void TfrmMain::FillInitParam() {
     std::memset(&initParam_, 0, sizeof initParam_);
-    FixedText::write(initParam_.branch_no, OperatorText(OperatorField::BranchNo));
-    initParam_.MonthBillQueryType = operator_->record().MonthBillQueryType;
-    FixedText::write(initParam_.check_field, CheckValue());
+    FixedText::write(initParam_.branch_no, session_->OperatorText(OperatorField::BranchNo));
+    initParam_.MonthBillQueryType = session_->Operator().record().MonthBillQueryType;
+    FixedText::write(initParam_.check_field, session_->CheckValue());
     IniFile clientIni(ClientIniPath());
     const ClientParams params = ClientParams::load(clientIni, ownVersion_);
     for (std::size_t i = 0; i < params.commFiledFlags.size(); ++i)
         initParam_.CommFiledFlags[i] = params.commFiledFlags[i] ? 1 : 0;
-    initParam_.BillDate = NumberOrZero(operator_->text(offsetof(TROperator, last_date)));
-    initParam_.InitDate = NumberOrZero(operator_->text(offsetof(TROperator, init_date)));
+    initParam_.BillDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, last_date)));
+    initParam_.InitDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, init_date)));
 }
 
 bool TfrmMain::IsPluginLoaded(const QString& fileName) const {
@@ -198,8 +199,8 @@ void TfrmMain::NNormalEntrustClick() {
     if (English())
         ApplyEnglishLayout();
     // The panel comes back with the settings as they stand in the file.
-    if (!accountFolder_.isEmpty() &&
-        QFile::exists(TradeIniFile(programFolder_, accountFolder_).path()))
+    if (!session_->AccountFolder().isEmpty() &&
+        QFile::exists(TradeIniFile(programFolder_, session_->AccountFolder()).path()))
         LoadTradeSettings();
     ShowProfitPanelForMode();
     QTimer::singleShot(0, this, [this] {
@@ -231,8 +232,8 @@ void TfrmMain::AfterPluginsUnloaded() {
             item->setChecked(false);
     generalMode_.store(false);
     agentMode_.store(false);
-    if (!accountFolder_.isEmpty()) {
-        const TradeIniFile tradeIni(programFolder_, accountFolder_);
+    if (!session_->AccountFolder().isEmpty()) {
+        const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
         tradeIni.CreateTradeIni();
         panelStyleFlag_ =
             IniFile(tradeIni.path())
@@ -247,13 +248,15 @@ void TfrmMain::AfterPluginsUnloaded() {
     orderPanel_->show();
     SetEntrustPanelStyle();
     pushAccounts_.clear();
-    pushAccounts_ << QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount)) +
+    pushAccounts_ << QString::fromStdString(
+                         FixedText::readTrimmed(session_->UserInfo().fundAccount)) +
                          QLatin1Char(';') +
-                         QString::fromStdString(OperatorText(OperatorField::BranchNo));
+                         QString::fromStdString(session_->OperatorText(OperatorField::BranchNo));
 }
 
 void TfrmMain::UnionAccessDone(const QByteArray& authId) {
-    unionAuthId_ = std::string(authId.constData(), static_cast<std::size_t>(authId.size()));
+    session_->SetUnionAuthId(
+        std::string(authId.constData(), static_cast<std::size_t>(authId.size())));
     unifiedLogin_ = true;
     PostToMainWindow(MsgLoginStep, MessageTag(), 0);
 }
@@ -267,7 +270,7 @@ void TfrmMain::NPriceLinkClick() {
         return;
     TfrmPriceLink dialog(this);
     dialog.setStayOnTop(StayOnTop());
-    dialog.SetAccountFolder(accountFolder_);
+    dialog.SetAccountFolder(session_->AccountFolder());
     if (dialog.exec() != 1)
         return;
     LoadPriceLinkSettings();

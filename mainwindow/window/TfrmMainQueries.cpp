@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTabWidget>
 
+#include "AccountSession.h"
 #include "ControlTag.h"
 #include "HistoryQueries.h"
 #include "MainAccountServices.h"
@@ -38,17 +39,17 @@ void TfrmMain::mniNQueryHisDataClick() {
     if (!isVisible() || (item && !item->isVisible()))
         return;
     queryWindows_->openHistoryQuery(
-        QueriesNumberOrZero(operator_->text(offsetof(TROperator, init_date))));
+        QueriesNumberOrZero(session_->Operator().text(offsetof(TROperator, init_date))));
 }
 
 void TfrmMain::NShowCodeBailInfoClick() {
     if (isVisible())
         queryWindows_->showMarginRates(
-            QDir(accountFolder_).filePath(QStringLiteral("BailInfo.csv")));
+            QDir(session_->AccountFolder()).filePath(QStringLiteral("BailInfo.csv")));
 }
 
 void TfrmMain::OpenEntrustLog() {
-    QString folder = accountFolder_;
+    QString folder = session_->AccountFolder();
     while (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     queryWindows_->showOrderLog(folder);
@@ -81,7 +82,7 @@ void TfrmMain::OpenOwnListDialog(int kind) {
     QStringList contracts;
     if (kind != QuotePages::OwnArbit)
         contracts = account_->MarginLineTexts();
-    QString folder = accountFolder_;
+    QString folder = session_->AccountFolder();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     if (queryWindows_->openOwnListDialog(kind, contracts, folder) != 1)

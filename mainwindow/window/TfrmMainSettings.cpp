@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "AccountSession.h"
 #include "AnswerText.h"
 #include "AppPaths.h"
 #include "ConditionSettingsForm.h"
@@ -44,10 +45,10 @@ QColor colorOfBgr(int bgr) {
 } // namespace
 
 void TfrmMain::NEntrustConfigClick() {
-    if (!isVisible() || accountFolder_.isEmpty())
+    if (!isVisible() || session_->AccountFolder().isEmpty())
         return;
     const bool hadExchangeCodes = tradeSettings_ && tradeSettings_->EnableExchCode;
-    const TradeIniFile tradeIni(programFolder_, accountFolder_);
+    const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
     if (QWidget* hold = tradePages_->findChild<QWidget*>(QStringLiteral("pnlHold")))
         tradeIni.WriteTradeIniString(QStringLiteral("Param"), QStringLiteral("HoldFHeight"),
                                      QString::number(hold->height()));
@@ -59,7 +60,7 @@ void TfrmMain::NEntrustConfigClick() {
         context.fundHold = tradeSettings_->FundHold;
         context.levelPriceShown = tradeSettings_->ShowLevelPrice;
     }
-    context.reverseButtonsEnabled = operator_->record().ReversePositionEnabled != 0;
+    context.reverseButtonsEnabled = session_->Operator().record().ReversePositionEnabled != 0;
     context.english = English();
     context.sounds = soundManager_.get();
     ConditionSettingsForm conditionSettings(outside_->ConditionClientLibrary(),
@@ -96,13 +97,13 @@ void TfrmMain::ApplyEntrustConfig() {
 }
 
 void TfrmMain::ApplyEntrustOptions() {
-    const TROperator& record = operator_->record();
+    const TROperator& record = session_->Operator().record();
     ShowTab(*tradePages_, TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
     ArrangeEntrustButtons();
 }
 
 void TfrmMain::ArrangeEntrustButtons() {
-    const TROperator& record = operator_->record();
+    const TROperator& record = session_->Operator().record();
     orderPanel_->ArrangeButtons(tradeSettings_ && tradeSettings_->MarketOrder,
                                 record.UsePreEntrust != 0, record.UseCancel != 0);
 }
@@ -127,8 +128,8 @@ void TfrmMain::mniNMenuHotKeyClick() {
         editor.setStayOnTop(StayOnTop());
         editor.exec();
     }
-    if (!accountFolder_.isEmpty())
-        menus_->SaveMenuHotKeys(accountFolder_);
+    if (!session_->AccountFolder().isEmpty())
+        menus_->SaveMenuHotKeys(session_->AccountFolder());
 }
 
 void TfrmMain::NHelpClick() {
@@ -160,7 +161,7 @@ void TfrmMain::minNAlarmClick() {
 
 TfrmAlarmQuery* TfrmMain::AlarmRecordWindow() {
     if (alarmQuery_ == nullptr)
-        alarmQuery_ = new TfrmAlarmQuery(accountFolder_, this);
+        alarmQuery_ = new TfrmAlarmQuery(session_->AccountFolder(), this);
     return alarmQuery_;
 }
 

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "AccountSession.h"
 #include "BankTransferPage.h"
 #include "ClientParams.h"
 #include "ClientVersionCheck.h"
@@ -112,9 +113,9 @@ void TfrmMain::RunStep(int step) {
     }
     switch (step) {
     case StartupStepList::UnifiedAuthCheck: {
-        const TROperator& record = operator_->record();
+        const TROperator& record = session_->Operator().record();
         if (record.UnifiedAuthEnabled && record.UnifiedAuthRight && TradeComm())
-            TradeComm()->UnionAuthQuery(userInfo_);
+            TradeComm()->UnionAuthQuery(session_->UserInfo());
         else
             PostNextStep();
         break;
@@ -142,26 +143,26 @@ void TfrmMain::RunStep(int step) {
         break;
     }
     case ServerFunction::GetExchangeTime:
-        TradeComm()->GetExchangeTime(userInfo_);
+        TradeComm()->GetExchangeTime(session_->UserInfo());
         break;
     case ServerFunction::GetCfmmcKey:
-        TradeComm()->GetCfmmcKey(userInfo_);
+        TradeComm()->GetCfmmcKey(session_->UserInfo());
         break;
     case ServerFunction::QueryTradeAccountInfo:
-        TradeComm()->QueryTradeAccountInfo(userInfo_);
+        TradeComm()->QueryTradeAccountInfo(session_->UserInfo());
         tradePages_->RefreshCurrentPage();
         break;
     case ServerFunction::ClientInfo:
         TradeComm()->SendClientInfo('S', 'I', "5.0std_login");
         break;
     case ServerFunction::QueryReservedIdentity:
-        TradeComm()->QueryReservedIdentity(userInfo_);
+        TradeComm()->QueryReservedIdentity(session_->UserInfo());
         break;
     case ServerFunction::QuerySystemMessages: {
         QueryInput input = StartupQueryInput();
         input.combineNo = 0;
         input.checkType = 1;
-        input.validDate = numberOrZero(operator_->text(offsetof(TROperator, init_date)));
+        input.validDate = numberOrZero(session_->Operator().text(offsetof(TROperator, init_date)));
         TradeComm()->QuerySystemMessages(input);
         break;
     }
@@ -171,9 +172,9 @@ void TfrmMain::RunStep(int step) {
 }
 
 void TfrmMain::CheckClientVersion() {
-    const QString serverVersion = operator_->text(offsetof(TROperator, ServerVersion));
+    const QString serverVersion = session_->Operator().text(offsetof(TROperator, ServerVersion));
     bool outdated = ClientVersionCheck::IsServerVersionNewer(serverVersion, ownVersion_);
-    const QString components = operator_->text(offsetof(TROperator, ComponentVersions));
+    const QString components = session_->Operator().text(offsetof(TROperator, ComponentVersions));
     for (const QString& entry : components.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         if (outdated)
             break;
@@ -191,7 +192,7 @@ void TfrmMain::CheckClientVersion() {
         return;
     const QString title = QStringLiteral("系统提示");
     MessageBoxService& boxes = MessageBoxService::current();
-    switch (numberOrZero(operator_->text(offsetof(TROperator, UpdateMode)))) {
+    switch (numberOrZero(session_->Operator().text(offsetof(TROperator, UpdateMode)))) {
     case 0:
         boxes.show(
             this,
@@ -222,7 +223,8 @@ void TfrmMain::CheckClientVersion() {
 
 bool TfrmMain::PrepareAccountFolder() {
     msgHint_ = &status_->MessagePopup();
-    const QString account = QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount));
+    const QString account =
+        QString::fromStdString(FixedText::readTrimmed(session_->UserInfo().fundAccount));
     const auto folder = TAccountFolder::PathFor(programFolder_, account);
     if (!folder)
         throw std::runtime_error(QDir::toNativeSeparators(programFolder_ + account).toStdString());
@@ -232,16 +234,17 @@ bool TfrmMain::PrepareAccountFolder() {
     EnsureFolder(accountFolder);
     EnsureFolder(accountFolder + QStringLiteral("Log"));
     EnsureFolder(accountFolder + QStringLiteral("style"));
-    accountFolder_ = accountFolder;
+    session_->SetAccountFolder(accountFolder);
     const QString today = ClockService::current().now().toString(QStringLiteral("yyyyMMdd"));
     if (TRCThreadManager* manager = ThreadManager())
-        manager->SetAccountLogFiles(
-            accountFolder_ + QStringLiteral("Log/MyEntrust") + today + QStringLiteral(".log"),
-            accountFolder_ + QStringLiteral("Log/MyMsg") + today + QStringLiteral(".log"));
+        manager->SetAccountLogFiles(session_->AccountFolder() + QStringLiteral("Log/MyEntrust") +
+                                        today + QStringLiteral(".log"),
+                                    session_->AccountFolder() + QStringLiteral("Log/MyMsg") +
+                                        today + QStringLiteral(".log"));
     // From here on the login result goes to the main window, which ignores it.
-    userInfo_.windowHandle = static_cast<std::int64_t>(WindowMessages::handleOf(this));
+    session_->UserInfo().windowHandle = static_cast<std::int64_t>(WindowMessages::handleOf(this));
     // Without the certificate the user gave up: the program ends.
-    if (operator_->record().CertRequired != 0 && !account_->runCertificateStep()) {
+    if (session_->Operator().record().CertRequired != 0 && !account_->runCertificateStep()) {
         close();
         return false;
     }
@@ -251,11 +254,12 @@ bool TfrmMain::PrepareAccountFolder() {
 void TfrmMain::LoadClientParams() {
     IniFile clientIni(ClientIniPath());
     const ClientParams params = ClientParams::load(clientIni, ownVersion_);
-    params.applyTo(*operator_);
+    params.applyTo(session_->Operator());
     history_->SetCommFiledFlags(params.commFiledFlags);
     tradePages_->SetCommFiledFlags(params.commFiledFlags);
     // The fourth flag: the account proves its fund password before any transfer.
-    ShowFundPassCheck(params.commFiledFlags[3]);
+    if (BankTransferPage* page = bank_->page())
+        page->ShowFundPassCheck(params.commFiledFlags[3]);
     newVersionTip_ = params.newVersionTip;
     if (!params.bankNotice.isEmpty())
         if (BankTransferPage* page = bank_->page())
@@ -263,14 +267,15 @@ void TfrmMain::LoadClientParams() {
 }
 
 void TfrmMain::LoadTradeSettings() {
-    const TradeIniFile tradeIni(programFolder_, accountFolder_);
+    const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
     tradeIni.CreateTradeIni();
     tradeSettings_ = std::make_unique<TradeSettings>(TradeSettings::load(tradeIni, false));
-    tradeSettings_->applyTo(*operator_);
+    tradeSettings_->applyTo(session_->Operator());
     // The editors change these lists; the expansion of a typed key reads them.
     shortcuts_->Load(*tradeSettings_);
     showNameOnTask_ = tradeSettings_->ShowNameOnTask;
-    const QString clientName = QString::fromStdString(OperatorText(OperatorField::ClientName));
+    const QString clientName =
+        QString::fromStdString(session_->OperatorText(OperatorField::ClientName));
     UpdateCaption(clientName);
     UpdateAppTitle(clientName);
     entrustShowHold_ = tradeSettings_->EntrustShowHold;
@@ -290,11 +295,12 @@ void TfrmMain::LoadTradeSettings() {
 }
 
 void TfrmMain::LoadWindowPosition() {
-    const WindowLayout layout = WindowLayout::load(TradeIniFile(programFolder_, accountFolder_));
+    const WindowLayout layout =
+        WindowLayout::load(TradeIniFile(programFolder_, session_->AccountFolder()));
     maxWindow_ = layout.MaxWindow;
     // The window is centred at the size it is given, not at the size it was built with.
     resize(layout.Width, layout.Height);
-    const TROperator& record = operator_->record();
+    const TROperator& record = session_->Operator().record();
     const bool quoteRight = record.QuoteRight != 0;
     const bool quotesShown = layout.quotePanelShown(quoteRight);
     if (QAction* showPrice = menus_->item(QStringLiteral("NShowPrice"))) {
@@ -375,29 +381,31 @@ void TfrmMain::SetUpAfterLogin() {
     ConnectPushLink();
     startupProgressStage(2);
     tradePages_->setCurrentIndex(0);
-    tradePages_->SetAccountFolder(accountFolder_);
+    tradePages_->SetAccountFolder(session_->AccountFolder());
     ApplyGridStyles();
     tradePages_->PreEntrust().PreEntrustList();
     startupProgressStage(3);
     // Order panel style and the plug-in start record come with the order panel layout
     // and the plug-in host.
-    status_->StartMoveHint(operator_->text(offsetof(TROperator, MoveHint)));
+    status_->StartMoveHint(session_->Operator().text(offsetof(TROperator, MoveHint)));
     if (Quotes())
-        ShowTab(*pgcPrice_, QuotePages::ArbitPage, operator_->record().GeneralEntrustRight != 0);
+        ShowTab(*pgcPrice_, QuotePages::ArbitPage,
+                session_->Operator().record().GeneralEntrustRight != 0);
     ApplyEntryRights();
     startupProgressStage(4);
     PostNextStep();
     LetMessagesRun();
     // With the push link up now, this also subscribes the own list's rows on screen.
     LoadOwnQuoteList(QuotePages::OwnArbit);
-    pushAccounts_ << QString::fromStdString(FixedText::readTrimmed(userInfo_.fundAccount)) +
+    pushAccounts_ << QString::fromStdString(
+                         FixedText::readTrimmed(session_->UserInfo().fundAccount)) +
                          QLatin1Char(';') +
-                         QString::fromStdString(OperatorText(OperatorField::BranchNo));
+                         QString::fromStdString(session_->OperatorText(OperatorField::BranchNo));
     timers_->tmrSys().start();
 }
 
 void TfrmMain::ApplyEntryRights() {
-    const TROperator& record = operator_->record();
+    const TROperator& record = session_->Operator().record();
     const bool agent = record.AgentRight != 0;
     const bool general = record.GeneralEntrustRight != 0;
     // The agent entrust button never shows; its menu entry does, with the right.
@@ -430,8 +438,9 @@ void TfrmMain::ShowMainWindowStep() {
     ShowTab(*tradePages_, TradeQueryPages::PageCondition, false);
     ShowTab(*tradePages_, TradeQueryPages::PageBatch, false);
     ApplyEntrustOptions();
-    status_->SetSiteName(QString::fromStdString(FixedText::readTrimmed(userInfo_.siteName)));
-    menus_->LoadMenuHotKeys(accountFolder_);
+    status_->SetSiteName(
+        QString::fromStdString(FixedText::readTrimmed(session_->UserInfo().siteName)));
+    menus_->LoadMenuHotKeys(session_->AccountFolder());
     if (pgcPrice_->count() > 0)
         pgcPrice_->setCurrentIndex(0);
     tradePages_->RefreshCurrentPage();

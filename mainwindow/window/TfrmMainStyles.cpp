@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QString>
 
+#include "AccountSession.h"
 #include "ColorText.h"
 #include "IniFile.h"
 #include "QuotePages.h"
@@ -70,7 +71,7 @@ void TfrmMain::SaveGridStyles() {
 }
 
 void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
-    if (grid == nullptr || accountFolder_.isEmpty() ||
+    if (grid == nullptr || session_->AccountFolder().isEmpty() ||
         std::none_of(std::begin(kGridsByIndex), std::end(kGridsByIndex), [grid](const char* name) {
             return grid->objectName() == QLatin1String(name);
         }))
@@ -106,7 +107,7 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
             ColorText::ToBgr(grid->horizontalHeader()->palette().color(QPalette::Button)))),
         font("Font", "FontSize", "FontStyle"), color("FontColor", Qt::black),
         color("BgColor", Qt::white));
-    dialog.SetAccountFolder(accountFolder_);
+    dialog.SetAccountFolder(session_->AccountFolder());
     TfrmGridStyleConfig::StatusColors colors;
     for (int status = 0; status < TfrmGridStyleConfig::kStatusCount; ++status)
         colors[std::size_t(status)] = ColorText::FromBgr(tradePages_->Colors().ColorOf(
@@ -118,7 +119,7 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
         return;
     styles.NoteUserHiddenColumns(grid, widthsBefore);
     if (dialog.QuoteGrid()) {
-        const IniFile trade(TradeIniFile(programFolder_, accountFolder_).path());
+        const IniFile trade(TradeIniFile(programFolder_, session_->AccountFolder()).path());
         const bool net =
             trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseQuotationNet"), true);
         SetQuoteGridOptions(
@@ -145,7 +146,7 @@ void TfrmMain::SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash) {
 
 void TfrmMain::LoadStatusColors() {
     tradePages_->Colors().ReadStatusColors(
-        IniFile(TradeIniFile(programFolder_, accountFolder_).path()));
+        IniFile(TradeIniFile(programFolder_, session_->AccountFolder()).path()));
     for (StringGrid* grid : {GridByIndex(1), GridByIndex(2)})
         if (grid != nullptr)
             grid->viewport()->update();

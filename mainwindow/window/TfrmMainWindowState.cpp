@@ -3,6 +3,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "AccountSession.h"
 #include "MainMenus.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
@@ -18,7 +19,7 @@ void TfrmMain::WindowStateChanged(Qt::WindowStates oldState) {
         });
     }
     if ((now & Qt::WindowMaximized) && !(oldState & Qt::WindowMaximized) &&
-        !accountFolder_.isEmpty()) {
+        !session_->AccountFolder().isEmpty()) {
         const QRect place = normalGeometry().isValid() ? normalGeometry() : geometry();
         WindowLayout::Saved layout;
         layout.top = place.top();
@@ -26,7 +27,8 @@ void TfrmMain::WindowStateChanged(Qt::WindowStates oldState) {
         layout.height = place.height();
         layout.width = place.width();
         layout.priceHeight = pgcPrice_->height();
-        WindowLayout::saveMaximised(TradeIniFile(programFolder_, accountFolder_), layout);
+        WindowLayout::saveMaximised(TradeIniFile(programFolder_, session_->AccountFolder()),
+                                    layout);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "AccountSession.h"
 #include "BankTransferPage.h"
 #include "EventPump.h"
 #include "FixedText.h"
@@ -193,13 +194,13 @@ TEST_F(AccountWithPeer, TheUnconfirmedBillIsShownSavedPrintedAndConfirmed) {
     QFile printed(inProgram(QStringLiteral("printed.txt")));
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << Diagnosis();
     EXPECT_TRUE(printed.readAll().trimmed().endsWith(
-        QDir(window.AccountFolder()).filePath(QStringLiteral("bill.prn")).toLocal8Bit()));
+        QDir(window.Session().AccountFolder()).filePath(QStringLiteral("bill.prn")).toLocal8Bit()));
 
-    EXPECT_EQ(window.OperatorText(OperatorField::TabConfirmFlag), "1");
+    EXPECT_EQ(window.Session().OperatorText(OperatorField::TabConfirmFlag), "1");
     Click(bill, "btnConfirm");
     EXPECT_FALSE(bill.isVisible());
     EXPECT_TRUE(peer->WaitForRequests(1008, 1, std::chrono::milliseconds(0)));
-    EXPECT_EQ(window.OperatorText(OperatorField::TabConfirmFlag), "0");
+    EXPECT_EQ(window.Session().OperatorText(OperatorField::TabConfirmFlag), "0");
 }
 
 TEST_F(AccountWithPeer, AChangedTradePasswordIsTheOneTheNextLoginNeeds) {
@@ -216,18 +217,18 @@ TEST_F(AccountWithPeer, AChangedTradePasswordIsTheOneTheNextLoginNeeds) {
         ASSERT_EQ(change.Answered(), 1);
         EXPECT_TRUE(shownTexts(*boxes).contains(QStringLiteral("密码修改成功！请牢记新密码！")))
             << Diagnosis();
-        EXPECT_EQ(FixedText::read(window.UserInfo().password), "a1b2c3");
+        EXPECT_EQ(FixedText::read(window.Session().UserInfo().password), "a1b2c3");
     }
     const std::size_t shown = boxes->shown().size();
     TfrmMain refused;
     ASSERT_TRUE(LogIn(refused, QStringLiteral("80001"), QStringLiteral("111111"),
                       [&](const TfrmLogin&) { return boxes->shown().size() > shown; }))
         << Diagnosis();
-    EXPECT_FALSE(refused.IsLoggedIn());
+    EXPECT_FALSE(refused.Session().IsLoggedIn());
     EXPECT_TRUE(boxes->shown().back().text.startsWith(QStringLiteral("交易密码错误")));
     TfrmMain accepted;
     EXPECT_TRUE(LogIn(accepted, QStringLiteral("80001"), QStringLiteral("a1b2c3"))) << Diagnosis();
-    EXPECT_TRUE(accepted.IsLoggedIn());
+    EXPECT_TRUE(accepted.Session().IsLoggedIn());
 }
 
 TEST_F(AccountWithPeer, TheScreenLocksAndOpensWithTheTradingPassword) {

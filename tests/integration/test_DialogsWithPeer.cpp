@@ -22,6 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "AccountSession.h"
 #include "ConditionServer.h"
 #include "EventPump.h"
 #include "FixedText.h"
@@ -245,7 +246,8 @@ TEST_F(DialogsWithPeer, TheSoundPathsOfTheSettingsReadAsThisPlatformWritesThemAn
     ASSERT_EQ(settings.Answered(), 1);
     for (const std::string& path : paths)
         EXPECT_EQ(path.find('\\'), std::string::npos) << path;
-    const IniFile stored(QDir(window.AccountFolder()).filePath(QStringLiteral("Sound.ini")));
+    const IniFile stored(
+        QDir(window.Session().AccountFolder()).filePath(QStringLiteral("Sound.ini")));
     EXPECT_EQ(stored.readString(QStringLiteral("TradeDisConnect"), QStringLiteral("Path")),
               QStringLiteral("res/sound/交易断开.wav"));
     EXPECT_EQ(stored.readString(QStringLiteral("HQDisConnect"), QStringLiteral("Path")),

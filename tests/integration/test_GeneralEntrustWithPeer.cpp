@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "AccountSession.h"
 #include "ClockService.h"
 #include "CommEntrustRecord.h"
 #include "EventPump.h"
@@ -170,7 +171,7 @@ protected:
     // The entries of the day's order log (stored scrambled, one a line).
     QStringList EntrustLog(TfrmMain& window) const {
         const QString day = ClockService::current().now().toString(QStringLiteral("yyyyMMdd"));
-        QFile file(window.AccountFolder() + QStringLiteral("Log/MyEntrust") + day +
+        QFile file(window.Session().AccountFolder() + QStringLiteral("Log/MyEntrust") + day +
                    QStringLiteral(".log"));
         QStringList entries;
         if (!file.open(QIODevice::ReadOnly))
@@ -198,7 +199,7 @@ protected:
     }
     // Into the account's parked orders, and their page shown.
     static void ParkSpread(TfrmMain& window, const CommEntrustRecord& parked) {
-        ASSERT_FALSE(TBusinessToolKit::AddCommPreEntrust(window.AccountFolder() +
+        ASSERT_FALSE(TBusinessToolKit::AddCommPreEntrust(window.Session().AccountFolder() +
                                                              QStringLiteral("PreEntrust.xml"),
                                                          parked, "09:30:00")
                          .empty());

@@ -31,6 +31,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "AccountSession.h"
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "ClockService.h"
@@ -197,7 +198,7 @@ TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
         ASSERT_TRUE(window.IsInitialized());
         ASSERT_TRUE(LogIn(window, QStringLiteral(" 80001 "), QStringLiteral("111111")))
             << Diagnosis();
-        EXPECT_TRUE(window.IsLoggedIn());
+        EXPECT_TRUE(window.Session().IsLoggedIn());
         EXPECT_TRUE(window.IsLinkUp(0));
         EXPECT_EQ(window.TradeLinkState(), TfrmMain::LinkUsable);
 
@@ -236,7 +237,8 @@ TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
         EXPECT_TRUE(window.IsLinkUp(1));
 
         // The account folder is the trimmed account inside the program folder.
-        EXPECT_EQ(window.AccountFolder(), inProgram(QStringLiteral("80001")) + QLatin1Char('/'));
+        EXPECT_EQ(window.Session().AccountFolder(),
+                  inProgram(QStringLiteral("80001")) + QLatin1Char('/'));
         EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("80001/Log"))).isDir());
         EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("80001/style"))).isDir());
         EXPECT_TRUE(window.ExitConfirmation());
@@ -299,7 +301,7 @@ TEST_F(MainWindowWithPeer, ARefusedLoginFreesTheTradeLinkAndStartsNothing) {
     ASSERT_TRUE(LogIn(window, QStringLiteral("80001"), QStringLiteral("000000"),
                       [&](const TfrmLogin&) { return !boxes->shown().empty(); }))
         << Diagnosis();
-    EXPECT_FALSE(window.IsLoggedIn());
+    EXPECT_FALSE(window.Session().IsLoggedIn());
     EXPECT_EQ(window.TradeComm(), nullptr) << "the next login creates a new link";
     EXPECT_EQ(window.TradeLinkState(), TfrmMain::LinkDown);
     // The peer's refusal text, through the main window's last error text.
@@ -342,7 +344,7 @@ TEST_F(MainWindowWithPeer, QuotePagesSubscribeShowQuotesAndLinkToTheOrderPanel) 
     pages.OnClickCell(1, zz.columnByName(QStringLiteral("CodeName")), row);
     ASSERT_NE(window.LevelPriceFrame(), nullptr);
     EXPECT_EQ(window.LevelPriceFrame()->CurrentCode(), sugar);
-    window.Operator().record().UsePriceLink = 1;
+    window.Session().Operator().record().UsePriceLink = 1;
     const QString ask = CellOf(zz, "SellPrice1", row);
     ASSERT_NE(ask, u"-");
     const std::size_t checksBefore = peer->Received().size();
@@ -507,7 +509,7 @@ TEST_F(MainWindowWithPeer, TheSavedLookAndTheRightsTakeEffectAtStartUp) {
     EXPECT_EQ(levelPanel->width(), 175);
     EXPECT_EQ(window.Menus()->tlbMenu()->width(), 400);
     // The agent entrust button never shows; the entries follow the account's rights.
-    const TROperator& record = window.Operator().record();
+    const TROperator& record = window.Session().Operator().record();
     EXPECT_FALSE(window.Menus()
                      ->tlbFast()
                      ->findChild<QAction*>(QStringLiteral("btnCombineEntrust"))

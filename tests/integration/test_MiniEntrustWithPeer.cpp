@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "AccountSession.h"
 #include "EventPump.h"
 #include "IniFile.h"
 #include "MessageBoxService.h"
@@ -261,7 +262,7 @@ TEST_F(MiniEntrustWithPeer, TheScreenLockAndTheTrayBringBackTheMiniWindow) {
         QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
     // The shortest idle time the settings give is a minute; a second serves the test.
-    TROperator& settings = window.Operator().record();
+    TROperator& settings = window.Session().Operator().record();
     settings.UseAutoLock = 1;
     settings.AutoLockSeconds = 1;
     ASSERT_TRUE(
@@ -351,7 +352,7 @@ TEST_F(MiniEntrustInEnglish, TheMiniWindowTakesTheWholeEntryAndKeepsItsSizeAcros
                          QStringLiteral("111111"));
         QTest::mouseClick(lock.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
-    TROperator& settings = window.Operator().record();
+    TROperator& settings = window.Session().Operator().record();
     settings.UseAutoLock = 1;
     settings.AutoLockSeconds = 1;
     ASSERT_TRUE(pumpEventsUntil(

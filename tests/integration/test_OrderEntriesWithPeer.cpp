@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "AccountSession.h"
 #include "FollowUpOrders.h"
 #include "IniFile.h"
 #include "MainAccountServices.h"
@@ -309,7 +310,7 @@ protected:
     // A [Param] setting of the account for this row, as the entrust settings dialog
     // leaves it; the row's end puts the old value back.
     void SetTradeParam(const char* key, int value) {
-        const QString ini = window().AccountFolder() + QStringLiteral("MyTrade.ini");
+        const QString ini = window().Session().AccountFolder() + QStringLiteral("MyTrade.ini");
         IniFile file(ini);
         if (!restore_.count(key))
             restore_[key] =
@@ -318,7 +319,7 @@ protected:
         window().LoadTradeSettings();
     }
     void WriteParam(const char* key, int value) {
-        IniFile file(window().AccountFolder() + QStringLiteral("MyTrade.ini"));
+        IniFile file(window().Session().AccountFolder() + QStringLiteral("MyTrade.ini"));
         if (value == -999)
             file.deleteKey(QStringLiteral("Param"), QString::fromLatin1(key));
         else

@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "AccountSession.h"
 #include "AppPaths.h"
 #include "ConditionServer.h"
 #include "EventPump.h"
@@ -500,7 +501,7 @@ TEST_F(OutsideLibrariesWithPeer, TheProfitLineStaysInSightWhenTheGeneralEntrustW
               builtIn->mapTo(&window, QPoint(0, builtIn->height())).y());
     // Changed in the file meanwhile: 普通委托 reads the panel's settings again.
     ASSERT_FALSE(window.LevelPriceBox()->isChecked());
-    IniFile(window.AccountFolder() + QStringLiteral("MyTrade.ini"))
+    IniFile(window.Session().AccountFolder() + QStringLiteral("MyTrade.ini"))
         .writeBool(QStringLiteral("Param"), QStringLiteral("ShowLevelPrice"), true);
     for (const char* item : {"mniNCommEntrust", "NNormalEntrust"}) {
         SCOPED_TRACE(item);

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "AccountSession.h"
 #include "AnswerBuilder.h"
 #include "AppPaths.h"
 #include "ClockService.h"
@@ -99,7 +100,7 @@ protected:
     QString UseAccount() {
         const QString account = QDir(folder.path()).filePath(QStringLiteral("80001/"));
         EXPECT_TRUE(QDir().mkpath(account));
-        window->SetAccountFolder(account);
+        window->Session().SetAccountFolder(account);
         return account;
     }
 
@@ -137,7 +138,7 @@ TEST_F(MainWindowMenus, PageItemsOfThePopupMenuTurnTheTradePages) {
 TEST_F(MainWindowMenus, ViewItemsSizeTheBarsAndWriteTheAccountsSettings) {
     const QString account = QDir(folder.path()).filePath(QStringLiteral("80001/"));
     ASSERT_TRUE(QDir().mkpath(account));
-    window->SetAccountFolder(account);
+    window->Session().SetAccountFolder(account);
     QWidget* statusBar = window->Status()->pnlBottom();
     QWidget* infoBar = window->Status()->pnlEntrustBackInfo();
     ASSERT_EQ(statusBar->minimumHeight(), StatusLine::BarHeight);
@@ -319,7 +320,7 @@ protected:
         MainWindowMenus::SetUp();
         account = QDir(folder.path()).filePath(QStringLiteral("80001/"));
         ASSERT_TRUE(QDir().mkpath(account));
-        window->SetAccountFolder(account);
+        window->Session().SetAccountFolder(account);
         window->TradePages()->SetAccountFolder(account);
         window->LoadTradeSettings();
         window->show();

@@ -33,6 +33,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include "AccountSession.h"
 #include "AnswerBuilder.h"
 #include "AnswerRouting.h"
 #include "AppPaths.h"
@@ -46,6 +47,7 @@
 #include "GbkText.h"
 #include "GridHeaderRole.h"
 #include "IHostWindow.h"
+#include "ILoginAnswerHost.h"
 #include "IShortcutListHost.h"
 #include "IniFile.h"
 #include "LoginSite.h"
@@ -269,7 +271,7 @@ protected:
         window.Start();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(window.IsLoggedIn());
+        ASSERT_TRUE(window.Session().IsLoggedIn());
     }
 
     const QFont applicationFont = QApplication::font();
@@ -288,7 +290,7 @@ TEST_F(TfrmMainTest, StartUpCreatesTheFilesAndTheApplicationLogLine) {
         EXPECT_EQ(clientIni.readAll(), QByteArray("[LoginServer]\r\nAutoIndex=0\r\n"));
         EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("Log"))).isDir());
         EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("res"))).isDir());
-        EXPECT_EQ(window.EntrustWay(), QStringLiteral("7"));
+        EXPECT_EQ(window.Session().EntrustWay(), QStringLiteral("7"));
         EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("EntrustWay.ini")))) << "read only";
     }
     QFile log(inProgram(QStringLiteral("Log/App20260105.log")));
@@ -315,7 +317,7 @@ TEST_F(TfrmMainTest, ExistingFilesAreReadNotReplaced) {
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before + "\r\n[LoginServer]\r\nAutoIndex=0\r\n")
         << "only the site choice is added";
-    EXPECT_EQ(window.EntrustWay(), QStringLiteral("5"));
+    EXPECT_EQ(window.Session().EntrustWay(), QStringLiteral("5"));
     ASSERT_NE(window.Tray(), nullptr);
     EXPECT_EQ(window.Tray()->tip(), QString(63, QChar(0x671F))) << "the tip holds 63 characters";
     EXPECT_EQ(window.Tray()->callbackMessage(), 0x40Fu);
@@ -344,9 +346,9 @@ TEST_F(TfrmMainTest, CreationBuildsItsPartsInTheSystemsOrder) {
         EXPECT_TRUE(route.answerWorker) << functionNo;
         EXPECT_FALSE(route.entrustPlugin) << functionNo;
     }
-    EXPECT_EQ(window.Operator().record().CreatedMark, 1);
+    EXPECT_EQ(window.Session().Operator().record().CreatedMark, 1);
     EXPECT_EQ(window.TradeLinkState(), TfrmMain::LinkDown);
-    EXPECT_FALSE(window.IsLoggedIn());
+    EXPECT_FALSE(window.Session().IsLoggedIn());
     EXPECT_FALSE(window.ExitConfirmation());
     EXPECT_EQ(ControlTag::tag(window.TradeLinkIcon()), 0);
     EXPECT_EQ(ControlTag::tag(window.PushLinkIcon()), 1);
@@ -405,7 +407,7 @@ TEST_F(TfrmMainTest, CancelledLoginClosesTheWindowWithoutAStartUpStep) {
     window.show();
     window.FormShow();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(window.IsLoggedIn());
+    EXPECT_FALSE(window.Session().IsLoggedIn());
     EXPECT_FALSE(window.isVisible()) << "the window closed";
     EXPECT_TRUE(contains(journal, "login over a hidden window"));
     EXPECT_TRUE(contains(journal, "login ini Client.ini"));
@@ -421,7 +423,7 @@ TEST_F(TfrmMainTest, TheProgramsStartShowsNoWindowUntilTheStartUpShowsIt) {
     EXPECT_FALSE(window.isVisible());
     QCoreApplication::processEvents();
     EXPECT_TRUE(contains(journal, "login over a hidden window"));
-    EXPECT_TRUE(window.IsLoggedIn());
+    EXPECT_TRUE(window.Session().IsLoggedIn());
     QCoreApplication::processEvents();
     EXPECT_EQ(steps, 1);
     EXPECT_FALSE(window.isVisible()) << "the start-up steps show it";
@@ -452,7 +454,7 @@ TEST_F(TfrmMainTest, AcceptedLoginPostsTheFirstStartUpStep) {
     int steps = 0;
     window.SetStartupStepHandler([&] { ++steps; });
     window.FormShow();
-    EXPECT_TRUE(window.IsLoggedIn());
+    EXPECT_TRUE(window.Session().IsLoggedIn());
     EXPECT_TRUE(contains(journal, "login picture Login.jpg"));
     EXPECT_EQ(steps, 0) << "posted, not run at once";
     QCoreApplication::processEvents();
@@ -490,7 +492,8 @@ TEST_F(TfrmMainTest, AFailedUnifiedAuthenticationShowsItsBoxThenEndsTheProgram) 
     TfrmMain window(recordingParts());
     window.show();
     // From the link's thread, as the refusal arrives.
-    std::thread([&] { window.ShowUnionAuthError(QStringLiteral("认证失败"), true); }).join();
+    ILoginAnswerHost* answers = window.Links().Answers().login;
+    std::thread([&] { answers->ShowUnionAuthError(QStringLiteral("认证失败"), true); }).join();
     ASSERT_TRUE(pumpEventsUntil([&] { return !window.isVisible(); }, 5000));
     const auto shown = boxes->shown();
     ASSERT_EQ(shown.size(), 1u);
@@ -510,14 +513,14 @@ TEST_F(TfrmMainTest, UnifiedAccessLibraryTakesTheStartUpOverWithItsTypes) {
         // Without the library the program cannot go on.
         TfrmMain window(recordingParts());
         window.show();
-        window.HandleUnionAuthAnswer(*answer());
+        window.Links().Answers().login->HandleUnionAuthAnswer(*answer());
         EXPECT_TRUE(pumpEventsUntil([&] { return !window.isVisible(); }, 5000));
     }
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VELONTRA_PROGRAM_DIR)).filePath("c_wendlor.so"),
                             inProgram(QStringLiteral("c_wendlor.so"))));
     TfrmMain window(recordingParts());
     window.show();
-    window.HandleUnionAuthAnswer(*answer());
+    window.Links().Answers().login->HandleUnionAuthAnswer(*answer());
     QWidget* form = nullptr;
     ASSERT_TRUE(pumpEventsUntil(
         [&] { return (form = window.findChild<QWidget*>(QStringLiteral("frmUnionAccess"))); },
@@ -529,7 +532,7 @@ TEST_F(TfrmMainTest, UnifiedAccessLibraryTakesTheStartUpOverWithItsTypes) {
     QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("edtAuthPassword")),
                      QStringLiteral("123"));
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnAuth")), Qt::LeftButton);
-    EXPECT_EQ(window.UnionAuthId(), "UA");
+    EXPECT_EQ(window.Session().UnionAuthId(), "UA");
     EXPECT_TRUE(window.isVisible());
 }
 
@@ -624,7 +627,7 @@ TEST_F(TfrmMainTest, EnglishOrderPanelLabelsAndTradeTabs) {
 TEST_F(TfrmMainTest, TheTradeTabsWheelAndCtrlTabWalkOnlyTheTabsShown) {
     TfrmMain window(recordingParts(true));
     LogIn(window);
-    window.Operator().record().UsePreEntrust = 0;
+    window.Session().Operator().record().UsePreEntrust = 0;
     window.ApplyEntrustOptions();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -725,13 +728,13 @@ TEST_F(TfrmMainTest, AnAccountFolderOutsideTheProgramFolderStopsTheStartUp) {
         SCOPED_TRACE(c.account);
         journal.clear();
         TfrmMain window(recordingParts());
-        FixedText::write(window.UserInfo().fundAccount, c.account);
+        FixedText::write(window.Session().UserInfo().fundAccount, c.account);
         // 105 and 104 have nothing to do and post the next step themselves.
         WindowMessages::post(&window, MsgLoginStep, CodecSettings::messageTag(), 0);
         for (int round = 0; round < 5; ++round)
             QCoreApplication::processEvents();
         EXPECT_EQ(window.StartupSteps().first(), QStringLiteral("103")) << "stopped after 100";
-        EXPECT_TRUE(window.AccountFolder().isEmpty());
+        EXPECT_TRUE(window.Session().AccountFolder().isEmpty());
         const std::string error =
             "log 0 未知启动错误:" +
             QDir::toNativeSeparators(window.ProgramFolder() + QString::fromUtf8(c.folderText))
@@ -840,7 +843,7 @@ TEST_F(TfrmMainTest, PriceLinkSettingsAndTheFocusFieldComeFromTheAccountFolder) 
     TfrmMain window(recordingParts());
     const QString account = inProgram(QStringLiteral("80001/"));
     ASSERT_TRUE(QDir().mkpath(account));
-    window.SetAccountFolder(account);
+    window.Session().SetAccountFolder(account);
     {
         IniFile tradeIni(account + QStringLiteral("MyTrade.ini"));
         tradeIni.writeBool(QStringLiteral("PriceLink"), QStringLiteral("UsePriceLink"), false);
@@ -872,7 +875,7 @@ TEST_F(TfrmMainTest, QuotePriceLinkTakesTheLineOfTheCodesOwnLetterCase) {
     TfrmMain window(recordingParts());
     const QString account = inProgram(QStringLiteral("80001/"));
     ASSERT_TRUE(QDir().mkpath(account));
-    window.SetAccountFolder(account);
+    window.Session().SetAccountFolder(account);
     {
         QFile amounts(account + QStringLiteral("DefaultAmount.csv"));
         ASSERT_TRUE(amounts.open(QIODevice::WriteOnly));
@@ -913,12 +916,12 @@ TEST_F(TfrmMainTest, TheQuotePanelFollowsShowPriceAndTheQuoteRightTheBankPageIts
         TfrmMain window(recordingParts());
         const QString account = inProgram(QStringLiteral("80001/"));
         ASSERT_TRUE(QDir().mkpath(account));
-        window.SetAccountFolder(account);
+        window.Session().SetAccountFolder(account);
         IniFile(account + QStringLiteral("MyTrade.ini"))
             .writeString(QStringLiteral("Param"), QStringLiteral("ShowPrice"),
                          QString::fromLatin1(c.showPrice));
-        window.Operator().record().QuoteRight = c.quoteRight ? 1 : 0;
-        window.Operator().record().BankTransferRight = c.bankRight ? 1 : 0;
+        window.Session().Operator().record().QuoteRight = c.quoteRight ? 1 : 0;
+        window.Session().Operator().record().BankTransferRight = c.bankRight ? 1 : 0;
         window.LoadWindowPosition();
         EXPECT_EQ(!window.PricePages()->isHidden(), c.panelShown);
         const QAction* item = window.Menus()->item(QStringLiteral("NShowPrice"));
@@ -956,7 +959,7 @@ TEST_F(TfrmMainTest, TheExitWritesTheLevelBoxTransparencyAndMenuWidthInForce) {
         }
         {
             TfrmMain window(recordingParts());
-            window.SetAccountFolder(account);
+            window.Session().SetAccountFolder(account);
             window.LoadTradeSettings();
         }
         const IniFile ini(myTrade);
@@ -1009,7 +1012,7 @@ TEST_F(TfrmMainTest, RightsAndSiteFlagsDecideTheEntriesShownAtStartUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TfrmMain window(recordingParts());
-        TROperator& record = window.Operator().record();
+        TROperator& record = window.Session().Operator().record();
         record.AgentRight = c.agent;
         record.GeneralEntrustRight = c.general;
         record.AgentClientSetupEnabled = c.setup;
@@ -1041,7 +1044,7 @@ TEST_F(TfrmMainTest, TheLevelBoxFoldsItsPanelAndItsClickedStateIsWhatTheExitWrit
         QCheckBox* box = window.LevelPriceBox();
         QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnlLevelPrice"));
         ASSERT_NE(panel, nullptr);
-        window.SetAccountFolder(account);
+        window.Session().SetAccountFolder(account);
         window.LoadTradeSettings();
         EXPECT_TRUE(box->isChecked());
         EXPECT_EQ(panel->maximumWidth(), 175);
@@ -1099,7 +1102,7 @@ TEST_F(TfrmMainTest, TheEnglishLayoutWidensWhatItsTextsNeedAndHidesWhatHasNone) 
     for (const Case& c : {Case{true, 106, 70, 70, 100}, Case{false, 106, 143, 119, -1}}) {
         SCOPED_TRACE(c.horizontal ? "horizontal" : "vertical");
         TfrmMain window(recordingParts());
-        window.Operator().record().HorizontalEntrustPanel = c.horizontal;
+        window.Session().Operator().record().HorizontalEntrustPanel = c.horizontal;
         OrderPanel& panel = *window.EntrustPanel();
         const int maxAmountBefore = panel.lbledtMaxEnableAmount->maximumWidth();
         window.ApplyEnglishStartupLayout();
@@ -1148,7 +1151,7 @@ TEST_F(TfrmMainTest, TheOrderPanelShowsOnTheTradePagesItServes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.simple ? "simple, page " : "full, page ") +
                      std::to_string(c.page));
-        window.Operator().record().SimpleEntrustPanel = c.simple;
+        window.Session().Operator().record().SimpleEntrustPanel = c.simple;
         // Away first, so that each page is a change of page.
         window.TradePages()->setCurrentIndex(c.page == 0 ? 1 : 0);
         window.TradePages()->setCurrentIndex(c.page);
@@ -1180,13 +1183,13 @@ TEST_F(TfrmMainTest, FundAnswerShowsTheWithdrawableMoneyOnTheBankPage) {
         TfrmMain window(recordingParts());
         const QString account = inProgram(QStringLiteral("80001/"));
         ASSERT_TRUE(QDir().mkpath(account));
-        window.SetAccountFolder(account);
-        window.Operator().record().BankTransferRight = c.bankRight ? 1 : 0;
+        window.Session().SetAccountFolder(account);
+        window.Session().Operator().record().BankTransferRight = c.bankRight ? 1 : 0;
         window.LoadWindowPosition();
-        window.SetOperatorText(OperatorField::BkLowerLimitOut, c.lowerLimit);
+        window.Session().SetOperatorText(OperatorField::BkLowerLimitOut, c.lowerLimit);
         const auto funds = AnswerBuilder({"fetch_balance"}).Row({c.fetch}).Reader();
         TProcessRecvData::DispatchAnswer(window.Links().Answers(), 1508, 0, std::string(), *funds);
-        EXPECT_EQ(window.OperatorText(OperatorField::FetchBalance), c.fetch);
+        EXPECT_EQ(window.Session().OperatorText(OperatorField::FetchBalance), c.fetch);
         auto* field = window.findChild<QLineEdit*>(QStringLiteral("edtCanDrawMoney"));
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
@@ -1223,7 +1226,7 @@ TEST_F(TfrmMainTest, GridStylesAreWrittenAtTheExitAndFoundAgainAtTheNextLogin) {
         return parts;
     };
     const auto logIn = [&](TfrmMain& window) {
-        window.SetAccountFolder(account);
+        window.Session().SetAccountFolder(account);
         window.TradePages()->SetAccountFolder(account);
         window.ApplyGridStyles();
     };
@@ -1277,7 +1280,7 @@ TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {
 
     const QString account = inProgram(QStringLiteral("80001/"));
     ASSERT_TRUE(QDir().mkpath(account));
-    window.SetAccountFolder(account);
+    window.Session().SetAccountFolder(account);
     frame.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 170);
     EXPECT_EQ(IniFile(account + QStringLiteral("MyTrade.ini"))
                   .readInteger(QStringLiteral("Param"), QStringLiteral("HoldFHeight"), 0),
@@ -1295,7 +1298,7 @@ TEST_F(TfrmMainTest, HostServicesReachTheWindowsSettingsAndLists) {
     lists.ShortcutContractList() = QStringList{QStringLiteral("cu2501")};
     EXPECT_EQ(lists.ShortcutContractList(), QStringList{QStringLiteral("cu2501")});
     EXPECT_FALSE(frame.StayOnTop());
-    window.Operator().record().StayOnTop = 1;
+    window.Session().Operator().record().StayOnTop = 1;
     EXPECT_TRUE(frame.StayOnTop());
 }
 
@@ -1331,7 +1334,7 @@ TEST_F(TfrmMainTest, SiteAnswerKeepsTheRiskNotices) {
     answer.riskNoticeS = QStringLiteral("风险较高，请注意");
     answer.riskNoticeT = QStringLiteral("已触及强平线");
     window.Login().ApplySiteAnswer(answer);
-    const OperatorRecord& record = window.Operator();
+    const OperatorRecord& record = window.Session().Operator();
     EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeS)), QStringLiteral("风险较高，请注意"));
     EXPECT_EQ(record.text(offsetof(TROperator, RiskNoticeT)), QStringLiteral("已触及强平线"));
     window.Login().ApplySiteAnswer(TSiteAnswer{});
@@ -1413,7 +1416,7 @@ TEST_F(TfrmMainTest, TheHorizontalStyleMovesTheOrderPanelIntoTheStripAboveTheTra
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(strip->isHidden());
     window.TradePages()->setCurrentIndex(TradeQueryPages::PageEntrust);
-    window.Operator().record().HorizontalEntrustPanel = 1;
+    window.Session().Operator().record().HorizontalEntrustPanel = 1;
     window.SetEntrustPanelStyle();
     EXPECT_EQ(panel.parentWidget(), strip);
     EXPECT_TRUE(panel.Horizontal());
@@ -1432,7 +1435,7 @@ TEST_F(TfrmMainTest, TheHorizontalStyleMovesTheOrderPanelIntoTheStripAboveTheTra
 
     // A plug-in's mode keeps the panel in its side place.
     for (const int horizontal : {0, 1}) {
-        window.Operator().record().HorizontalEntrustPanel = horizontal;
+        window.Session().Operator().record().HorizontalEntrustPanel = horizontal;
         if (horizontal)
             window.PlaceEntrustPanel(false);
         else
@@ -1470,8 +1473,8 @@ TEST_F(TfrmMainTest, TheSavedQuotePanelHeightComesWithTheFirstShowAndTheWindowSt
         }
         TfrmMain window(recordingParts(true));
         LogIn(window);
-        window.SetAccountFolder(account);
-        window.Operator().record().QuoteRight = 1;
+        window.Session().SetAccountFolder(account);
+        window.Session().Operator().record().QuoteRight = 1;
         window.LoadWindowPosition();
         EXPECT_EQ(window.height(), c.height) << "nothing is sized before the window shows";
         window.show();

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "IBillAccount.h"
+#include "ILinkSettings.h"
+#include "ISessionRecord.h"
+#include "OperatorRecord.h"
+#include "PluginUserInfo.h"
+#include "TradingCodeEntry.h"
+
+// The logged-in session: the operator record with the check value and the window flags
+// under one lock, the login record, how orders are entered, the unified-authentication
+// id, the account folder and the account's trading codes. The links read it on the
+// kit's thread, the answers write it, the window and its parts read it on the UI thread.
+class AccountSession final : public ISessionRecord, public ILinkSettings, public IBillAccount {
+public:
+    AccountSession() = default;
+    AccountSession(const AccountSession&) = delete;
+    AccountSession& operator=(const AccountSession&) = delete;
+
+    // The record itself, for the UI thread's settings; the kit's thread reads through
+    // OperatorText and OperatorFlagSet.
+    OperatorRecord& Operator() { return operator_; }
+    const OperatorRecord& Operator() const { return operator_; }
+
+    // ISessionRecord
+    std::string OperatorText(OperatorField field) const override;
+    void SetOperatorText(OperatorField field, const std::string& value) override;
+    bool OperatorFlagSet(OperatorFlag flag) const override;
+    void SetOperatorFlag(OperatorFlag flag, bool value) override;
+    std::string CheckValue() const override;
+    void SetCheckValue(const std::string& value) override;
+    PluginUserInfo& UserInfo() override { return userInfo_; }
+    const PluginUserInfo& UserInfo() const { return userInfo_; }
+
+    // ILinkSettings
+    std::string OrderChannelCode() const override { return entrustWay_.toStdString(); }
+    // [LoginType] Type of Client.ini, "1" without the file.
+    std::string LoginType() const override;
+    std::string UnionAuthId() const override { return unionAuthId_; }
+    std::uint16_t TradePort() const override;
+    std::uint16_t PushPort() const override;
+
+    // IBillAccount
+    QString AccountFolder() const override { return accountFolder_; }
+    bool BillUnconfirmed() const override;
+    bool OpenWithoutBillRight() const override;
+
+    void SetClientIniPath(const QString& path) { clientIniPath_ = path; }
+    QString EntrustWay() const { return entrustWay_; }
+    void SetEntrustWay(const QString& way) { entrustWay_ = way; }
+    void SetUnionAuthId(const std::string& id) { unionAuthId_ = id; }
+    void SetAccountFolder(const QString& folder) { accountFolder_ = folder; }
+    bool IsLoggedIn() const { return loggedIn_; }
+    void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
+    // Left by the identity dialog for the identity answer.
+    std::string PendingIdentityText() const { return pendingIdentity_; }
+    void SetPendingIdentityText(const std::string& text) { pendingIdentity_ = text; }
+    // The plug-ins and the outside libraries are handed the list by address: they read it
+    // for as long as they are bound.
+    const std::vector<TradingCodeEntry>& TradingCodeList() const { return tradingCodes_; }
+    void AppendTradingCode(const TradingCodeEntry& entry) { tradingCodes_.push_back(entry); }
+
+private:
+    mutable std::mutex operatorLock_; // guards the operator texts the kit's thread reads
+    OperatorRecord operator_;
+    std::string checkValue_;
+    // The flags that have no place in the record.
+    std::map<OperatorFlag, bool> windowFlags_;
+    PluginUserInfo userInfo_{};
+    QString clientIniPath_;
+    QString entrustWay_;
+    std::string unionAuthId_;
+    QString accountFolder_;
+    bool loggedIn_ = false;
+    std::string pendingIdentity_;
+    std::vector<TradingCodeEntry> tradingCodes_;
+};

@@ -1,0 +1,134 @@
+#include "SessionAnswers.h"
+
+#include <QStringList>
+
+#include "AccountSession.h"
+#include "AnswerText.h"
+#include "BankTransferPage.h"
+#include "ExchangeClocks.h"
+#include "MainAccountServices.h"
+#include "MainBankServices.h"
+#include "MessageBoxService.h"
+#include "MessageTitles.h"
+#include "ProxyClientList.h"
+#include "SettlementBillPage.h"
+#include "StatusLine.h"
+#include "TfrmMain.h"
+#include "TradeQueryPages.h"
+#include "UiThread.h"
+#include "WindowMessageIds.h"
+#include "uTranslation.h"
+
+SessionAnswers::SessionAnswers(TfrmMain& window, AccountSession& session)
+    : window_(window), session_(session) {}
+
+// The login
+
+void SessionAnswers::SetLoggedIn(bool loggedIn) {
+    session_.SetLoggedIn(loggedIn);
+}
+
+void SessionAnswers::ShowUnionAuthError(const QString& text, bool fatal) {
+    // The refusal may come on the link's thread; the box belongs to the window's.
+    TfrmMain* window = &window_;
+    UiThread::runOrPost(window, [window, text, fatal] {
+        MessageBoxService::current().show(
+            window,
+            TransText(QStringLiteral("统一认证失败,系统将自动退出!"), '0') + QLatin1Char('\n') +
+                TransText(QStringLiteral("错误提示:"), '0') + text,
+            TransText(MessageTitles::systemHint(), '0'), MessageButtons::Ok, MessageIcon::Error);
+        if (fatal)
+            window->EndProgram();
+    });
+}
+
+void SessionAnswers::HandleUnionAuthAnswer(TBizUnpacker& reader) {
+    QStringList types;
+    for (reader.First(); !reader.Eof(); reader.Next()) {
+        if (AnswerText::TrimmedField(reader, "app_system_id") == "1" &&
+            AnswerText::TrimmedField(reader, "auth_product_type") == "2")
+            types << QStringLiteral("2");
+    }
+    if (types.isEmpty()) {
+        window_.PostToMainWindow(MsgLoginStep, window_.MessageTag(), 0);
+        return;
+    }
+    // The library builds its window: on the window's thread.
+    TfrmMain* window = &window_;
+    UiThread::runOrPost(window, [window, types] { window->StartUnionAccess(types); });
+}
+
+void SessionAnswers::OnPasswordChanged(bool success, const QString& text) {
+    window_.account()->OnPasswordChanged(success, text);
+}
+
+void SessionAnswers::ShowFundPassCheck(bool show) {
+    if (BankTransferPage* page = window_.bank()->page())
+        page->ShowFundPassCheck(show);
+}
+
+std::string SessionAnswers::PendingIdentityText() const {
+    return session_.PendingIdentityText();
+}
+
+// The start-up requests
+
+void SessionAnswers::AppendTradingCode(const TradingCodeEntry& entry) {
+    session_.AppendTradingCode(entry);
+}
+
+void SessionAnswers::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {
+    // The link's thread may report the exchange time: the clocks live on the UI thread.
+    TfrmMain* window = &window_;
+    UiThread::runOrPost(window, [window, exchange, offsetMs] {
+        window->Status()->Clocks().SetOffset(exchange, offsetMs);
+    });
+}
+
+int SessionAnswers::LocalMillisecondsOfDay() const {
+    return static_cast<int>(ExchangeClocks::LocalMsOfDay());
+}
+
+void SessionAnswers::OpenCfmmcBill(bool automatic) {
+    window_.account()->OpenCfmmcBill(!automatic);
+}
+
+void SessionAnswers::ShowSystemMessages() {
+    // The login answer may arrive on the link's thread.
+    TfrmMain* window = &window_;
+    UiThread::runOrPost(window, [window] { window->OpenSystemMessages(0); });
+}
+
+void SessionAnswers::AutoQueryBill() {
+    window_.account()->billPage()->AutoQueryBill();
+}
+
+void SessionAnswers::SetBillCalendarDate(const QDate& date) {
+    window_.account()->billPage()->setBillDate(date);
+}
+
+// The query and bank answers
+
+IQueryGridAnswerHost* SessionAnswers::QueryGridAnswerHost() {
+    return window_.TradePages();
+}
+
+IAccountAnswerHost* SessionAnswers::AccountAnswerHost() {
+    return window_.TradePages();
+}
+
+ITransferAnswerHost* SessionAnswers::TransferAnswerHost() {
+    return window_.bank();
+}
+
+IBookingAnswerHost* SessionAnswers::BookingAnswerHost() {
+    return window_.bank();
+}
+
+void SessionAnswers::btnRefreshClick() {
+    window_.btnRefreshClick();
+}
+
+void SessionAnswers::ReloadProxyGroup() {
+    window_.ProxyClients().ReloadProxyGroup();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QDate>
+#include <QString>
+
+#include "IAnswerTargets.h"
+#include "ILoginAnswerHost.h"
+#include "IStartupAnswerHost.h"
+
+class AccountSession;
+class TfrmMain;
+
+// Where the answers of the login, the start-up requests and the queries land: the session
+// takes what it keeps, the account and bank services and the trade pages what they show,
+// and the window the few steps that are its own (the program's end, the unified-access
+// library, the message window, the exchange clocks, the refresh button). Called on the
+// thread that reads the answer, the UI thread or the link's; what touches widgets is
+// handed to the UI thread.
+class SessionAnswers final : public ILoginAnswerHost,
+                             public IStartupAnswerHost,
+                             public IAnswerTargets {
+public:
+    SessionAnswers(TfrmMain& window, AccountSession& session);
+
+    // ILoginAnswerHost
+    void SetLoggedIn(bool loggedIn) override;
+    void ShowUnionAuthError(const QString& text, bool fatal) override;
+    // The unified-access library takes the start-up over when the answer lists its type.
+    void HandleUnionAuthAnswer(TBizUnpacker& reader) override;
+    void OnPasswordChanged(bool success, const QString& text) override;
+    void ShowFundPassCheck(bool show) override;
+    std::string PendingIdentityText() const override;
+
+    // IStartupAnswerHost
+    void AppendTradingCode(const TradingCodeEntry& entry) override;
+    void SetExchangeClockOffset(int exchange, std::int64_t offsetMs) override;
+    int LocalMillisecondsOfDay() const override;
+    void OpenCfmmcBill(bool automatic) override;
+    void ShowSystemMessages() override;
+    void AutoQueryBill() override;
+    void SetBillCalendarDate(const QDate& date) override;
+
+    // IAnswerTargets
+    IQueryGridAnswerHost* QueryGridAnswerHost() override;
+    IAccountAnswerHost* AccountAnswerHost() override;
+    ITransferAnswerHost* TransferAnswerHost() override;
+    IBookingAnswerHost* BookingAnswerHost() override;
+    void btnRefreshClick() override;
+    void ReloadProxyGroup() override;
+
+private:
+    TfrmMain& window_;
+    AccountSession& session_;
+};
