@@ -375,6 +375,25 @@ protected:
                 return entrust.status;
         return 0;
     }
+
+    // The general entrust window opened by its menu item, a spread of m2501 and i2501 at
+    // 2200 for 2 lots typed in and its check passed: ready to be sent.
+    void TypeSpread(TfrmMain& window, QWidget*& form) {
+        ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
+        form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
+        ASSERT_NE(form, nullptr);
+        const OrderCase spread{5, "m2501", "i2501", "2200", "", "0"};
+        ASSERT_NO_FATAL_FAILURE(EnterContracts(window, form, spread));
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
+                ->property("plainText")
+                .toString()
+                .contains(QStringLiteral("正常"));
+        }));
+        EnterPriceAndLots(form, spread);
+        Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("2"));
+    }
+
     // The orders page lists the combination with both its codes; a double click on its
     // row cancels it at the peer, and the row says so.
     void ListedThenCancelledByDoubleClick(TfrmMain& window, const QString& number) {
@@ -412,19 +431,8 @@ protected:
 TEST_F(CombinationOrdersWithPeer, ASpreadFromTheGeneralEntrustWindowIsListedAndCancelled) {
     TfrmMain window;
     ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
-    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
-    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
-    ASSERT_NE(form, nullptr);
-    const OrderCase spread{5, "m2501", "i2501", "2200", "", "0"};
-    ASSERT_NO_FATAL_FAILURE(EnterContracts(window, form, spread));
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
-            ->property("plainText")
-            .toString()
-            .contains(QStringLiteral("正常"));
-    }));
-    EnterPriceAndLots(form, spread);
-    Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("2"));
+    QWidget* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(TypeSpread(window, form));
     const std::size_t before = peer->Orders().Entrusts("80001").size();
     QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);
     const QString number = NewOrder(before);
@@ -447,19 +455,8 @@ TEST_F(CombinationOrdersWithPeer, TheStatusPushOfASpreadWhoseAnswerIsLostEndsIts
     TfrmMain window;
     window.SetOrderAnswerTimeout(1500);
     ASSERT_NO_FATAL_FAILURE(ShowLoggedIn(window));
-    ASSERT_TRUE(ChooseMenuItem(window, "mniNCommEntrust"));
-    QWidget* form = window.findChild<QWidget*>(QStringLiteral("frmCommTrade"));
-    ASSERT_NE(form, nullptr);
-    const OrderCase spread{5, "m2501", "i2501", "2200", "", "0"};
-    ASSERT_NO_FATAL_FAILURE(EnterContracts(window, form, spread));
-    ASSERT_TRUE(pumpEventsUntil([&] {
-        return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
-            ->property("plainText")
-            .toString()
-            .contains(QStringLiteral("正常"));
-    }));
-    EnterPriceAndLots(form, spread);
-    Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("2"));
+    QWidget* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(TypeSpread(window, form));
     const std::size_t before = peer->Orders().Entrusts("80001").size();
     peer->SetFaults({.swallowAnswer = true});
     QTest::mouseClick(Control<QPushButton>(form, "btnEntrust"), Qt::LeftButton);

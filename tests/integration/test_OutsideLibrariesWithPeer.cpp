@@ -704,8 +704,12 @@ TEST_F(OutsideLibrariesWithPeer, TradeCardOrderGoesOutThroughTheMainWindow) {
     EXPECT_EQ(order.kp, "1");
     EXPECT_EQ(order.lots, 3);
     EXPECT_DOUBLE_EQ(order.price, 3002);
+    // The order goes on record just after it is booked.
+    ASSERT_TRUE(peer->WaitForRequests(1004, 1, 10s));
     const auto received = peer->Received();
-    EXPECT_TRUE(LastRequest(received, 1004)->markerText.empty()) << "the main window's own order";
+    const TestPeer::Request* request = LastRequest(received, 1004);
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(request->markerText.empty()) << "the main window's own order";
 
     // Filling the panel from the card: the built-in order panel takes its fields.
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btnFill")), Qt::LeftButton);
