@@ -98,7 +98,7 @@ public:
     void LinkStateChanged(bool, bool) override {}
     TFuturesZ4Comm* TradeLinkObject() override { return &comm; }
     TFuturesZ4Comm* PushLinkObject() override { return nullptr; }
-    void EntrustAnswered(int, int) override {}
+    void EntrustAnswered(int, int) override {} // the bench follows no order up
 
     // IEntrustSendHost
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16],

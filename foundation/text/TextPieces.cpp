@@ -42,7 +42,9 @@ QString TextPieces::FlowRemark(const QString& remark, const QString& business) {
     const QString colon = TransText(QStringLiteral(":"), '0');
     static const QRegularExpression kBlanks(QStringLiteral("\\s+"));
     QStringList clauses;
-    for (QString clause : remark.split(kBlanks, Qt::SkipEmptyParts)) {
+    for (QString clause : remark.split(kBlanks)) {
+        if (clause.isEmpty())
+            continue;
         if (!business.isEmpty())
             clause.replace(business, blank + TransText(business, '0') + blank);
         for (const Word& word : kWords) {

@@ -373,6 +373,23 @@ TEST_F(CommWithPeer, AnOrderThePeerShowsAsReceivedIsAlreadyBooked) {
     }
 }
 
+// The answer of an order tells its number to whoever follows orders up; a refused order
+// has none to tell.
+TEST_F(CommWithPeer, AnOrdersAnswerNumbersItsRequest) {
+    LogInToPeer();
+    int refused = 0;
+    ASSERT_TRUE(trade->PlaceEntrust(AnOrder("0"), &refused));
+    int placed = 0;
+    ASSERT_TRUE(trade->PlaceEntrust(AnOrder("1"), &placed));
+    ASSERT_GT(placed, 0);
+    ASSERT_NE(placed, refused);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (host.NumberedOrders().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    const int entrustNo = peer->Orders().Entrusts("80001").back().entrustNo;
+    EXPECT_EQ(host.NumberedOrders(), (std::vector<std::pair<int, int>>{{placed, entrustNo}}));
+}
+
 TEST_F(CommWithPeer, CommunicationPasswordIsCheckedAndNeverInTheErrorText) {
     peer->SetSafeLevel(false, {"pwd", "s3cret!"});
     StartPeer();

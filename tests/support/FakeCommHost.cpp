@@ -73,6 +73,16 @@ std::vector<FakeCommHost::Posted> FakeCommHost::TakePosted() {
     return std::exchange(posted_, {});
 }
 
+void FakeCommHost::EntrustAnswered(int handle, int entrustNo) {
+    std::lock_guard lock(kitThreadLock_);
+    numbered_.emplace_back(handle, entrustNo);
+}
+
+std::vector<std::pair<int, int>> FakeCommHost::NumberedOrders() const {
+    std::lock_guard lock(kitThreadLock_);
+    return numbered_;
+}
+
 int FakeCommHost::LinkEvents(bool tradeLink, bool up) const {
     std::lock_guard lock(kitThreadLock_);
     const auto found = linkEvents_.find({tradeLink, up});

@@ -85,12 +85,14 @@ public:
     void LinkStateChanged(bool tradeLink, bool up) override;
     TFuturesZ4Comm* TradeLinkObject() override { return tradeLink; }
     TFuturesZ4Comm* PushLinkObject() override { return pushLink; }
-    void EntrustAnswered(int, int) override {} // no order is followed up here
+    void EntrustAnswered(int handle, int entrustNo) override;
 
     // Takes the answers queued so far (thread-safe: the kit's thread queues).
     std::vector<Queued> TakeAnswers();
     std::vector<Posted> TakePosted();
     int LinkEvents(bool tradeLink, bool up) const;
+    // The orders the trade link's answers numbered, as (request handle, order number).
+    std::vector<std::pair<int, int>> NumberedOrders() const;
 
     std::string orderChannel = "7";
     std::string checkValue = "8249560317";
@@ -126,9 +128,11 @@ public:
 private:
     std::map<OperatorField, std::string> texts_;
     std::map<OperatorFlag, bool> flags_;
-    // Guards what the kit's thread writes: queued answers, posted messages, link events.
+    // Guards what the kit's thread writes: queued answers, posted messages, link events,
+    // numbered orders.
     mutable std::mutex kitThreadLock_;
     std::vector<Queued> answers_;
     std::vector<Posted> posted_;
     std::map<std::pair<bool, bool>, int> linkEvents_;
+    std::vector<std::pair<int, int>> numbered_;
 };
