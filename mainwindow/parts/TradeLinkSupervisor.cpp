@@ -254,7 +254,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
         std::vector<OrderFateWatch::Order> unknown =
             switched ? orderFate_.TakeAll() : orderFate_.LinkDropped();
         if (!unknown.empty())
-            window_.QueueUnknownOrders(std::move(unknown), OrderFateWatch::Reason::LinkDropped);
+            QueueUnknownOrders(std::move(unknown), OrderFateWatch::Reason::LinkDropped);
     }
     if (switched)
         return;
@@ -397,7 +397,7 @@ void TradeLinkSupervisor::OrderSent(int handle, const std::string& order,
     const std::uint32_t now = ClockService::current().tickCount();
     // The link dropped between the send and this note: no answer can come.
     if (!orderFate_.Sent(handle, text, now, key))
-        window_.QueueUnknownOrders({{handle, text, now, key}}, OrderFateWatch::Reason::LinkDropped);
+        QueueUnknownOrders({{handle, text, now, key}}, OrderFateWatch::Reason::LinkDropped);
 }
 
 void TradeLinkSupervisor::TradeAnswerArrived(int handle) {
@@ -408,8 +408,27 @@ void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderM
     orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount());
 }
 
-std::vector<OrderFateWatch::Order> TradeLinkSupervisor::TakeOverdueOrders(std::uint32_t now) {
-    return orderFate_.TakeOverdue(now, orderAnswerTimeoutMs_);
+void TradeLinkSupervisor::ReportOverdueOrders() {
+    const std::vector<OrderFateWatch::Order> overdue =
+        orderFate_.TakeOverdue(ClockService::current().tickCount(), orderAnswerTimeoutMs_);
+    for (const OrderFateWatch::Order& order : overdue) {
+        const QString text = OrderFateWatch::UnknownText(order, OrderFateWatch::Reason::NoAnswer);
+        window_.ShowEntrustHint(-1, text);
+        window_.WriteLog(0, text);
+    }
+}
+
+void TradeLinkSupervisor::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
+                                             OrderFateWatch::Reason reason) {
+    // Only the window is captured: the posted report may run after this part is gone.
+    TfrmMain* window = &window_;
+    UiThread::post(window, [window, orders = std::move(orders), reason] {
+        for (const OrderFateWatch::Order& order : orders) {
+            const QString text = OrderFateWatch::UnknownText(order, reason);
+            window->ShowEntrustHint(-1, text);
+            window->WriteLog(0, text);
+        }
+    });
 }
 
 // The window's own work

@@ -88,8 +88,9 @@ public:
     LinkSide Side();
     AnswerSide Answers() { return Side().answers; }
 
-    // The orders whose answer is overdue now, and how long an answer may take.
-    std::vector<OrderFateWatch::Order> TakeOverdueOrders(std::uint32_t now);
+    // The orders whose answer is overdue now are told to the user as of unknown state;
+    // how long an answer may take. UI thread.
+    void ReportOverdueOrders();
     void SetOrderAnswerTimeout(std::uint32_t ms) { orderAnswerTimeoutMs_ = ms; }
 
     // ILoginLink
@@ -203,6 +204,11 @@ private:
     // workers they queue to.
     std::unique_ptr<IWorkerManager> workers_;
     // Told of orders and answers by the trade link until the link goes.
+    // Any thread: the hint line and the log say so on the UI thread, after the caller's
+    // step is done.
+    void QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
+                            OrderFateWatch::Reason reason);
+
     OrderFateWatch orderFate_;
     std::atomic<std::uint32_t> orderAnswerTimeoutMs_{OrderFateWatch::kAnswerTimeoutMs};
     std::unique_ptr<TFuturesZ4Comm> tradeComm_;

@@ -18,7 +18,6 @@
 #include "ITradePagesWindow.h"
 #include "IWindowMessages.h"
 #include "MainWindowParts.h"
-#include "OrderFateWatch.h"
 #include "OrderInput.h"
 #include "PushRecords.h"
 #include "ReceiveModes.h"
@@ -561,13 +560,6 @@ public:
     void ResizeEntrustPlugin();
     // [Param] Caption of Client.ini, else the operator's.
     QString ParamCaption() const;
-
-    // The hint line and the application log say that each order's state is unknown.
-    void ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& orders,
-                             OrderFateWatch::Reason reason);
-    // Any thread: the report is shown on the UI thread.
-    void QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
-                            OrderFateWatch::Reason reason);
 
 protected:
     bool event(QEvent* event) override;

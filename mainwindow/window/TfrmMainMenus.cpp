@@ -11,7 +11,6 @@
 #include <QToolBar>
 
 #include "AccountSession.h"
-#include "ClockService.h"
 #include "ControlTag.h"
 #include "CoolBar.h"
 #include "FollowUpOrders.h"
@@ -84,8 +83,7 @@ void TfrmMain::BuildFrame() {
         },
         [this](int) { status_->EntrustHintTick(); },
         [this](int) {
-            ReportUnknownOrders(links_->TakeOverdueOrders(ClockService::current().tickCount()),
-                                OrderFateWatch::Reason::NoAnswer);
+            links_->ReportOverdueOrders();
             if (orders_->FollowUps())
                 orders_->FollowUps()->CheckFollowUpTimeouts();
         },

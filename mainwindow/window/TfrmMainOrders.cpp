@@ -9,7 +9,6 @@
 #include <QTextStream>
 
 #include "AccountSession.h"
-#include "ClockService.h"
 #include "DefaultAmounts.h"
 #include "EntrustFieldOrder.h"
 #include "EntrustSender.h"
@@ -35,7 +34,6 @@
 #include "TradeQueryGuard.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
-#include "UiThread.h"
 #include "uTranslation.h"
 
 namespace {
@@ -152,21 +150,6 @@ void TfrmMain::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
 
 bool TfrmMain::FillEntrustSet() const {
     return tradeSettings_ && tradeSettings_->FillEntrust;
-}
-
-void TfrmMain::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
-                                  OrderFateWatch::Reason reason) {
-    UiThread::post(
-        this, [this, orders = std::move(orders), reason] { ReportUnknownOrders(orders, reason); });
-}
-
-void TfrmMain::ReportUnknownOrders(const std::vector<OrderFateWatch::Order>& orders,
-                                   OrderFateWatch::Reason reason) {
-    for (const OrderFateWatch::Order& order : orders) {
-        const QString text = OrderFateWatch::UnknownText(order, reason);
-        ShowEntrustHint(-1, text);
-        WriteLog(0, text);
-    }
 }
 
 IOrderRoad& TfrmMain::OrderRoad() const {
