@@ -27,7 +27,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -783,11 +782,7 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
                   .readInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), 0),
               1);
     // The switcher finishes its window work on the UI thread.
-    for (int round = 0; round < 300 && switcher->IsBusy(); ++round) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-    EXPECT_FALSE(switcher->IsBusy());
+    EXPECT_TRUE(pumpEventsUntil([&] { return !switcher->IsBusy(); }));
     EXPECT_EQ(site.requests().size(), 1u);
     EXPECT_EQ(window.Links().CurrentServer(IReconnectLinks::PushLink).port, 4002)
         << "moved by the answer";
