@@ -1,6 +1,7 @@
 #include "AccountSession.h"
 
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include <QFile>
@@ -148,4 +149,11 @@ bool AccountSession::BillUnconfirmed() const {
 
 bool AccountSession::OpenWithoutBillRight() const {
     return OperatorFlagSet(OperatorFlag::OpenWithoutBillRight);
+}
+
+void AccountSession::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
+                                   char (&opStation)[40]) const {
+    std::memcpy(fundAccount, userInfo_.fundAccount, sizeof fundAccount);
+    std::memcpy(password, userInfo_.password, sizeof password);
+    std::memcpy(opStation, userInfo_.opStation, sizeof opStation);
 }

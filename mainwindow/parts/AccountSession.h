@@ -67,6 +67,8 @@ public:
     // for as long as they are bound.
     const std::vector<TradingCodeEntry>& TradingCodeList() const { return tradingCodes_; }
     void AppendTradingCode(const TradingCodeEntry& entry) { tradingCodes_.push_back(entry); }
+    // The head every request carries: the login's fund account, password and station.
+    void FillOrderHead(char (&fundAccount)[16], char (&password)[16], char (&opStation)[40]) const;
 
 private:
     mutable std::mutex operatorLock_; // guards the operator texts the kit's thread reads

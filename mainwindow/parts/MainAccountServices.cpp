@@ -277,7 +277,7 @@ void MainAccountServices::SendIdentityInfo(const QString& text) {
     if (!comm)
         return;
     IdentityInput input{};
-    main_.FillOrderHead(input.fundAccount, input.password, input.opStation);
+    main_.Session().FillOrderHead(input.fundAccount, input.password, input.opStation);
     FixedText::write(input.identityText, text.toStdString());
     comm->SetReservedInfo(input);
     TToolKit::ClearBuffer(&input, sizeof input);
@@ -341,7 +341,7 @@ void MainAccountServices::attachBillPage(QWidget* tradePage) {
 
 void MainAccountServices::InitQueryInput(QueryInput& input) const {
     input = QueryInput{};
-    main_.FillOrderHead(input.fundAccount, input.password, input.opStation);
+    main_.Session().FillOrderHead(input.fundAccount, input.password, input.opStation);
 }
 
 int MainAccountServices::monthBillQueryType() const {
@@ -358,7 +358,7 @@ void MainAccountServices::ConfirmBill() {
     if (!comm)
         return;
     BillConfirmInput input{};
-    main_.FillOrderHead(input.fundAccount, input.password, input.opStation);
+    main_.Session().FillOrderHead(input.fundAccount, input.password, input.opStation);
     input.opStation[sizeof input.opStation - 1] = '\0';
     bool ok = false;
     const int lastDate = OperatorText(main_, offsetof(TROperator, last_date)).trimmed().toInt(&ok);

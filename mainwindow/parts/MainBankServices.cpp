@@ -146,7 +146,7 @@ bool MainBankServices::VerifyCertificate() {
 }
 
 void MainBankServices::fillBankHead(TBankReqParam& request) const {
-    main_.FillOrderHead(request.fundAccount, request.password, request.opStation);
+    main_.Session().FillOrderHead(request.fundAccount, request.password, request.opStation);
     // The station keeps its last byte for the terminator.
     request.opStation[sizeof request.opStation - 1] = '\0';
 }
@@ -173,7 +173,7 @@ void MainBankServices::SendFundPasswordCheck(const QString& password) {
 
 void MainBankServices::fillFundPasswordHead(FundPasswordInput& input) const {
     char password[16];
-    main_.FillOrderHead(input.fundAccount, password, input.opStation);
+    main_.Session().FillOrderHead(input.fundAccount, password, input.opStation);
     TToolKit::ClearBuffer(password, sizeof password);
     // The station keeps its last byte for the terminator.
     input.opStation[sizeof input.opStation - 1] = '\0';
@@ -216,7 +216,7 @@ void MainBankServices::postBookingResult(int code) {
 BookingInput MainBankServices::completeBooking(const BookingInput& input) const {
     BookingInput record = input;
     char opStation[40];
-    main_.FillOrderHead(record.fundAccount, record.password, opStation);
+    main_.Session().FillOrderHead(record.fundAccount, record.password, opStation);
     std::memcpy(record.opStation, opStation, sizeof record.opStation);
     FixedText::write(record.branchNo, sizeof record.branchNo,
                      main_.Session().OperatorText(OperatorField::BranchNo).substr(0, kBranchWidth));

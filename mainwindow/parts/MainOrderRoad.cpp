@@ -35,7 +35,7 @@ void MainOrderRoad::DropSender() {
 
 void MainOrderRoad::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
                                   char (&opStation)[40]) const {
-    window_.FillOrderHead(fundAccount, password, opStation);
+    window_.Session().FillOrderHead(fundAccount, password, opStation);
 }
 
 bool MainOrderRoad::ConfirmEntrustSet() const {

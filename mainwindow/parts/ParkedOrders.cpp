@@ -25,7 +25,7 @@ namespace {
 // The head of an order record with its contract code.
 OrderInput codeRecord(const TfrmMain& window, const QString& code) {
     OrderInput record{};
-    window.FillOrderHead(record.fund_account, record.password, record.op_station);
+    window.Session().FillOrderHead(record.fund_account, record.password, record.op_station);
     FixedText::write(record.contract_code, code.trimmed().toStdString());
     return record;
 }

@@ -1,15 +1,22 @@
 #include "PositionDialogs.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <QLineEdit>
 
+#include "AccountSession.h"
 #include "BizPacket.h"
+#include "ClockService.h"
 #include "ControlTag.h"
+#include "FixedText.h"
+#include "IPanelContracts.h"
 #include "MainOrderRoad.h"
+#include "QueryInput.h"
+#include "TFuturesZ4Comm.h"
 #include "TfrmHoldDone.h"
 #include "TfrmLockHold.h"
-#include "TfrmMain.h"
+#include "TradeLinkSupervisor.h"
 
 namespace {
 
@@ -48,23 +55,32 @@ void PositionDialogs::HoldDialogContract(TBizUnpacker& reader) {
 }
 
 void PositionDialogs::QueryHoldings(const QString& code, bool byHedge, const QString& tradingCode) {
-    window_.QueryHoldsForLock(code, byHedge, tradingCode);
+    TFuturesZ4Comm* comm = links_.TradeComm();
+    if (!comm)
+        return;
+    QueryInput input;
+    std::memset(&input, 0, sizeof input);
+    session_.FillOrderHead(input.fundAccount, input.password, input.opStation);
+    FixedText::write(input.contractCode, code.trimmed().toStdString());
+    FixedText::write(input.futuresAccount, tradingCode.trimmed().toStdString());
+    input.actionIn = byHedge ? 1 : 0;
+    comm->QueryHolds(input);
 }
 
 void PositionDialogs::CheckContract(const QString& code) {
-    window_.Orders().QueryContractInfo(code);
+    orders_.QueryContractInfo(code);
 }
 
 bool PositionDialogs::TradeLinkDown() const {
-    return !window_.IsLinkUp(0);
+    return !links_.IsLinkUp(TradeLinkSupervisor::TradeLink);
 }
 
 QString PositionDialogs::FormatPriceByStep(const QString& code, double price, double step) const {
-    return window_.FormatPriceByStep(code, price, step);
+    return contracts_.FormatPriceByStep(code, price, step);
 }
 
 std::uint32_t PositionDialogs::TickCount() const {
-    return window_.TickCount();
+    return ClockService::current().tickCount();
 }
 
 bool PositionDialogs::LockHoldShowing() const {

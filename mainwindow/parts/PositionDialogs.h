@@ -6,17 +6,22 @@
 #include "ILockHoldGrid.h"
 #include "ILockHoldHost.h"
 
+class AccountSession;
+class IPanelContracts;
+class MainOrderRoad;
 class TBizUnpacker;
 class TfrmHoldDone;
 class TfrmLockHold;
-class TfrmMain;
+class TradeLinkSupervisor;
 
 // The position operations' dialogs while they run: the reverse's confirmation form and the
 // lock dialog, the modes that make a contract answer theirs, and what the dialogs ask of
 // the window.
 class PositionDialogs : public ILockHoldHost, public IHoldDoneHost, public ILockHoldGrid {
 public:
-    explicit PositionDialogs(TfrmMain& window) : window_(window) {}
+    PositionDialogs(const IPanelContracts& contracts, const TradeLinkSupervisor& links,
+                    MainOrderRoad& orders, const AccountSession& session)
+        : contracts_(contracts), links_(links), orders_(orders), session_(session) {}
     PositionDialogs(const PositionDialogs&) = delete;
     PositionDialogs& operator=(const PositionDialogs&) = delete;
 
@@ -76,7 +81,10 @@ public:
     StringGrid* LockHoldGrid() const override;
 
 private:
-    TfrmMain& window_;
+    const IPanelContracts& contracts_;
+    const TradeLinkSupervisor& links_;
+    MainOrderRoad& orders_;
+    const AccountSession& session_;
     TfrmHoldDone* holdDone_ = nullptr;
     TfrmLockHold* lockHold_ = nullptr;
     bool lockMode_ = false;

@@ -4,7 +4,6 @@
 #include "ITradeCard.h"
 #include "ITradePageLibraries.h"
 #include "OperatorRecord.h"
-#include "TfrmMain.h"
 
 bool PositionMenu::ClientConditionLoaded() const {
     return libraries_.ClientConditionBound();
@@ -15,7 +14,7 @@ bool PositionMenu::ServerConditionBound() const {
 }
 
 bool PositionMenu::ReverseButtonsEnabled() const {
-    return window_.Session().Operator().record().ReversePositionEnabled != 0;
+    return session_.Operator().record().ReversePositionEnabled != 0;
 }
 
 bool PositionMenu::TradeCardBound() const {

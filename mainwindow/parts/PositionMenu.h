@@ -2,16 +2,17 @@
 
 #include "IPositionMenuHost.h"
 
+class AccountSession;
 class ITradeCard;
 class ITradePageLibraries;
-class TfrmMain;
 
 // The position grids' popup items as the window's libraries and the client's rights
 // allow them.
 class PositionMenu final : public IPositionMenuHost {
 public:
-    PositionMenu(TfrmMain& window, const ITradePageLibraries& libraries, ITradeCard& card)
-        : window_(window), libraries_(libraries), card_(card) {}
+    PositionMenu(const AccountSession& session, const ITradePageLibraries& libraries,
+                 ITradeCard& card)
+        : session_(session), libraries_(libraries), card_(card) {}
 
     bool ClientConditionLoaded() const override;
     bool ServerConditionBound() const override;
@@ -20,7 +21,7 @@ public:
     void AddToTradeCard(const QString& code) override;
 
 private:
-    TfrmMain& window_;
+    const AccountSession& session_;
     const ITradePageLibraries& libraries_;
     ITradeCard& card_;
 };

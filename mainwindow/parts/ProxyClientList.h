@@ -2,14 +2,21 @@
 
 #include "IProxyGroupHost.h"
 
-class TfrmMain;
+class AccountSession;
+class ITradePagesWindow;
+class IWindowMessages;
+class QWidget;
 class TfrmSetProxy;
+class TradeLinkSupervisor;
 
 // "代理客户设置": the agent client list, opened modally while the trade link is up, and
 // its groups and accounts changed on the trade link.
 class ProxyClientList final : public IProxyGroupHost {
 public:
-    explicit ProxyClientList(TfrmMain& window) : window_(window) {}
+    // The list opens over `window`, whose message line and agent mode it uses.
+    ProxyClientList(QWidget& window, IWindowMessages& messages, const ITradePagesWindow& mode,
+                    const AccountSession& session, const TradeLinkSupervisor& links)
+        : window_(window), messages_(messages), mode_(mode), session_(session), links_(links) {}
 
     void OpenProxyClientList();
     // The list, while it is open, runs its group query again.
@@ -29,6 +36,10 @@ public:
     void DeleteProxyGroupAccount(const QString& groupNo, const QString& account) override;
 
 private:
-    TfrmMain& window_;
+    QWidget& window_;
+    IWindowMessages& messages_;
+    const ITradePagesWindow& mode_;
+    const AccountSession& session_;
+    const TradeLinkSupervisor& links_;
     TfrmSetProxy* proxyList_ = nullptr; // the open list
 };

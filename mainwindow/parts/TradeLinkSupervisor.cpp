@@ -538,7 +538,7 @@ bool TradeLinkSupervisor::TradeLinkUp() const {
 
 void TradeLinkSupervisor::InitQueryInput(QueryInput& input) const {
     std::memset(&input, 0, sizeof input);
-    window_.FillOrderHead(input.fundAccount, input.password, input.opStation);
+    window_.Session().FillOrderHead(input.fundAccount, input.password, input.opStation);
 }
 
 void TradeLinkSupervisor::SendQuery(int function, const QueryInput& input) {

@@ -109,15 +109,15 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
       quotes_(std::make_unique<MainQuotePages>(*this, *outside_, outside_->TradeCard())),
       links_(std::make_unique<TradeLinkSupervisor>(*this, *outside_, *outside_)),
       orders_(std::make_unique<MainOrderRoad>(*this)),
-      positionDialogs_(std::make_unique<PositionDialogs>(*this)),
-      positionMenu_(std::make_unique<PositionMenu>(*this, *outside_, outside_->TradeCard())),
+      positionDialogs_(std::make_unique<PositionDialogs>(*this, *links_, *orders_, *session_)),
+      positionMenu_(std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard())),
       parkedOrders_(std::make_unique<ParkedOrders>(*this)),
       gridOrders_(std::make_unique<TradeGridOrders>(*this, *outside_)),
       timers_(std::make_unique<MainWindowTimers>()),
       startupSteps_(std::make_unique<StartupStepList>()),
       login_(std::make_unique<MainLoginHost>(*this)),
       shortcuts_(std::make_unique<ShortcutLists>(*this)),
-      proxyClients_(std::make_unique<ProxyClientList>(*this)),
+      proxyClients_(std::make_unique<ProxyClientList>(*this, *this, *this, *session_, *links_)),
       history_(std::make_unique<HistoryQueries>(*this)) {
     setObjectName(QStringLiteral("frmMain"));
     BuildLayout();

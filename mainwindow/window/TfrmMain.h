@@ -387,7 +387,6 @@ public:
     void FastLockPosition();
     void LockPositionByDialog();
     // 1503 for the lock dialog: one contract of the logged-in account.
-    void QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode);
     // The lock dialog and the confirmation form while a position operation runs; nullptr
     // otherwise (PositionDialogs).
     TfrmLockHold* LockHoldDialog() const;
@@ -401,7 +400,6 @@ public:
     OrderInput InitOrderInput() const;
     bool WithdrawOnlyPrice() const;
     std::uint32_t TickCount() const;
-    void FillOrderHead(char (&fundAccount)[16], char (&password)[16], char (&opStation)[40]) const;
     bool ReverseModeActive() const;
 
     // The language in force is English.

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstring>
 
 #include <QCheckBox>
 #include <QFile>
@@ -139,13 +138,6 @@ void TfrmMain::LoadPriceLinkSettings() {
 
 void TfrmMain::ArrangeEntrustPanel() {
     LoadPriceLinkSettings();
-}
-
-void TfrmMain::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
-                             char (&opStation)[40]) const {
-    std::memcpy(fundAccount, session_->UserInfo().fundAccount, sizeof fundAccount);
-    std::memcpy(password, session_->UserInfo().password, sizeof password);
-    std::memcpy(opStation, session_->UserInfo().opStation, sizeof opStation);
 }
 
 bool TfrmMain::FillEntrustSet() const {

@@ -200,7 +200,7 @@ std::unique_ptr<TBizUnpacker> TfrmMain::FetchPendingCloses() {
         return nullptr;
     QueryInput input;
     std::memset(&input, 0, sizeof input);
-    FillOrderHead(input.fundAccount, input.password, input.opStation);
+    session_->FillOrderHead(input.fundAccount, input.password, input.opStation);
     FixedText::write(input.statusFilter, "027D");
     FixedText::write(input.positionStr, "99999999");
     return TradeComm()->QueryEntrustsReply(input);
@@ -507,18 +507,6 @@ void TfrmMain::LockPositionByDialog() {
     WriteLog(1, EntrustSender::TimeStamp() + TransText(QStringLiteral("即将进行锁仓操作"), '0'));
     for (const OrderInput& sent : orders)
         orders_->Sender()->SendEntrust(sent, 0);
-}
-
-void TfrmMain::QueryHoldsForLock(const QString& code, bool byHedge, const QString& tradingCode) {
-    if (!TradeComm())
-        return;
-    QueryInput input;
-    std::memset(&input, 0, sizeof input);
-    FillOrderHead(input.fundAccount, input.password, input.opStation);
-    FixedText::write(input.contractCode, code.trimmed().toStdString());
-    FixedText::write(input.futuresAccount, tradingCode.trimmed().toStdString());
-    input.actionIn = byHedge ? 1 : 0;
-    TradeComm()->QueryHolds(input);
 }
 
 TfrmLockHold* TfrmMain::LockHoldDialog() const {

@@ -101,7 +101,7 @@ void TfrmMain::RunStartupStep() {
 
 QueryInput TfrmMain::StartupQueryInput() const {
     QueryInput input{};
-    FillOrderHead(input.fundAccount, input.password, input.opStation);
+    session_->FillOrderHead(input.fundAccount, input.password, input.opStation);
     return input;
 }
 

@@ -82,7 +82,7 @@ std::string utf8(const QString& text) {
 OrderInput TfrmMain::InitOrderInput() const {
     OrderInput record;
     std::memset(&record, 0, sizeof record);
-    FillOrderHead(record.fund_account, record.password, record.op_station);
+    session_->FillOrderHead(record.fund_account, record.password, record.op_station);
     return record;
 }
 
