@@ -6,6 +6,7 @@
 #include "AnswerSide.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "GbkText.h"
 #include "ServerFunctions.h"
@@ -243,7 +244,9 @@ void TProcessRecvData::TradingCodeAnswer(const Answer& answer) {
     TBizUnpacker& reader = answer.reader;
     for (reader.First(); !reader.Eof(); reader.Next()) {
         const std::string exchange = ProcessTrimmed(answer, "futu_exch_type");
-        if (exchange != "F4" && ProcessTrimmed(answer, "main_flag") != "1") {
+        // Where the trading code names the hedge kind, each kind's code is kept.
+        if (!ExchangeRules::HedgeInTradingCode(QString::fromStdString(exchange)) &&
+            ProcessTrimmed(answer, "main_flag") != "1") {
             continue;
         }
         TradingCodeEntry entry{};

@@ -13,6 +13,7 @@
 
 #include "BizPacket.h"
 #include "ControlTag.h"
+#include "ExchangeRules.h"
 #include "GridColumn.h"
 #include "ILockHoldHost.h"
 #include "MessageBoxService.h"
@@ -344,11 +345,11 @@ void TfrmLockHold::ApplyContract(const ContractValues& values, bool exchangeSets
     upLimit_ = values.upLimit;
     downLimit_ = values.downLimit;
     ControlTag::setHint(edtEntrustCode, values.exchange.trimmed());
-    const bool f4 = values.exchange.trimmed() == QLatin1String("F4");
-    if (f4)
+    const bool hedgeInCode = ExchangeRules::HedgeInTradingCode(values.exchange);
+    if (hedgeInCode)
         chkHedge->setChecked(false);
     if (exchangeSetsHedge)
-        chkHedge->setEnabled(!f4);
+        chkHedge->setEnabled(!hedgeInCode);
 }
 
 void TfrmLockHold::udEntrustPriceClick(bool up) {
@@ -411,7 +412,7 @@ bool TfrmLockHold::ValidateInput() {
         return false;
     }
     const QString exchange = ControlTag::hint(edtEntrustCode);
-    if (exchange == QLatin1String("F3") && price == 0) {
+    if (!ExchangeRules::TakesMarketOrders(exchange) && ExchangeRules::IsMarketPrice(price)) {
         box(this, lockMessage("该市场暂不支持市价委托！"), title, MessageIcon::Warning);
         edtEntrustPrice->setFocus();
         return false;

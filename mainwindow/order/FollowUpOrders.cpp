@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "EntrustSender.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "IFollowUpHost.h"
 #include "ITradeLink.h"
@@ -293,7 +294,7 @@ void FollowUpOrders::EntrustAnswer(const std::vector<EntrustRow>& rows) {
                 const QString hedge = text(record.hedgeType);
                 const bool hedgeMatch =
                     row.hedgeType.trimmed() == hedge ||
-                    (row.exchType.trimmed() == QLatin1String("F1") && hedge == QLatin1String("1"));
+                    (!ExchangeRules::ClosesCarryHedge(row.exchType) && hedge == QLatin1String("1"));
                 if (row.contractCode.trimmed() == text(record.contractCode) &&
                     row.futuresAccount.trimmed() == text(record.futuresAccount) &&
                     row.entrustBs.trimmed() == text(record.entrustBs) &&

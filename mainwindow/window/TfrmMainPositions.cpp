@@ -186,7 +186,7 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
                              snapshotPrice(quote.uplimited_price),
                              snapshotPrice(quote.downlimited_price));
     const QString closeHedge =
-        position.exchange == QLatin1String("F1") ? QStringLiteral("0") : hedge;
+        ExchangeRules::ClosesCarryHedge(position.exchange) ? hedge : QStringLiteral("0");
     for (const ExchangeRules::CloseLeg& leg :
          ExchangeRules::WholePositionClose(position.exchange, position.todayOpen, position.hisOpen,
                                            position.todayOpen + position.hisOpen))
@@ -267,7 +267,7 @@ void TfrmMain::btnQuickDropClick() {
     const QString side = position.longSide ? QStringLiteral("2") : QStringLiteral("1");
     QString price = position.longSide ? bid : ask;
     const QString hedge =
-        isWord(position.hedgeWord, "套保") && position.exchange != QLatin1String("F1")
+        isWord(position.hedgeWord, "套保") && ExchangeRules::ClosesCarryHedge(position.exchange)
             ? QStringLiteral("1")
             : QStringLiteral("0");
     if (tradeSettings_ && tradeSettings_->QuickDropNeedConfirm) {
@@ -337,7 +337,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
     const bool hedgeApart = tradePages_->HoldsByHedgeTicked();
     dialog.chkHedge->setVisible(hedgeApart);
     dialog.chkHedge->setChecked(hedgeApart && isWord(position.hedgeWord, "套保") &&
-                                position.exchange != QLatin1String("F1"));
+                                ExchangeRules::ClosesCarryHedge(position.exchange));
     dialog.edtEntrustAmount->setText(QString::number(position.totalEnable));
     ControlTag::setHint(dialog.edtEntrustAmount, QString::number(position.totalEnable));
     ControlTag::setHint(&dialog, caption);
@@ -382,9 +382,9 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         position.exchange, PositionOrder(position, side, QStringLiteral("2"), price, lots, hedge),
         position.todayOpen);
     const int dropOpenType = tradeSettings_ ? tradeSettings_->DropOpenType : 0;
-    // The open's hedge: a hedge row on the first exchange opens as hedge too.
+    // The open's hedge: a hedge row whose close went without the flag opens as hedge too.
     const QString openHedge =
-        isWord(position.hedgeWord, "套保") && position.exchange == QLatin1String("F1")
+        isWord(position.hedgeWord, "套保") && !ExchangeRules::ClosesCarryHedge(position.exchange)
             ? QStringLiteral("1")
             : hedge;
     const auto followUpOf = [&](const OrderInput& order) {

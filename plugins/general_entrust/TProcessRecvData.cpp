@@ -151,7 +151,7 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
         (second.isEmpty() || second.compare(answerCode, Qt::CaseInsensitive) == 0)) {
         ControlTag::setHint(form.cbbEntrustCode2, QString());
         if (!second.isEmpty()) {
-            const bool upper = exchange == u"F1" || exchange == u"F4";
+            const bool upper = ExchangeRules::CodesInCapitals(exchange);
             form.cbbEntrustCode2->setEditText(upper
                                                   ? form.cbbEntrustCode2->currentText().toUpper()
                                                   : form.cbbEntrustCode2->currentText().toLower());
@@ -169,7 +169,7 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
         // A late answer for a code the user has replaced meanwhile changes nothing more.
         if (first.toUpper() != answerCode.toUpper())
             return;
-        const bool upper = exchange == u"F1" || exchange == u"F4";
+        const bool upper = ExchangeRules::CodesInCapitals(exchange);
         form.cbbEntrustCode->setEditText(upper ? form.cbbEntrustCode->currentText().toUpper()
                                                : form.cbbEntrustCode->currentText().toLower());
         QComboBox* kp = form.cbbEntrustKP;
@@ -194,7 +194,8 @@ void TProcessRecvData::OnCheckCode(TfrmCommTrade& form, TBizUnpacker& reader, in
                 kp->removeItem(index);
         }
         form.cbbEntrustKPChange();
-        const bool hedgeAllowed = exchange != u"F4" && type != 5 && type != 6;
+        const bool hedgeAllowed =
+            !ExchangeRules::HedgeInTradingCode(exchange) && type != 5 && type != 6;
         if (!hedgeAllowed)
             form.chkHedge->setChecked(false);
         form.chkHedge->setEnabled(hedgeAllowed);

@@ -53,14 +53,15 @@ void TfrmCommTrade::FillTradingCodes(const QString& exchange) {
     }
     ControlTag::setHint(cbbFutuAccount, exchange);
     QString remembered;
-    if (exchange == u"F4" && cbbFutuAccount->count() > 1)
+    const bool hedgeInCode = ExchangeRules::HedgeInTradingCode(exchange);
+    if (hedgeInCode && cbbFutuAccount->count() > 1)
         remembered = cbbFutuAccount->currentText().section(QLatin1Char('|'), 0, 0);
     cbbFutuAccount->clear();
     for (const TradingCodeEntry& entry : *codes) {
         if (QString::fromStdString(FixedText::readTrimmed(entry.exchange)) != exchange)
             continue;
         const QString code = QString::fromStdString(FixedText::readTrimmed(entry.futuresAccount));
-        if (exchange != u"F4") {
+        if (!hedgeInCode) {
             cbbFutuAccount->addItem(code);
             continue;
         }
@@ -315,7 +316,7 @@ void TfrmCommTrade::FillFromPosition(const QString& text) {
     }
     cbbEntrustKPChange();
     edtEntrustAmount->setText(lots);
-    if (exchange == u"F4") {
+    if (ExchangeRules::HedgeInTradingCode(exchange)) {
         for (int i = 0; i < cbbFutuAccount->count(); ++i)
             if (cbbFutuAccount->itemText(i).contains(field(2))) {
                 cbbFutuAccount->setCurrentIndex(i);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ClockStamp.h"
+#include "ExchangeRules.h"
 #include "FixedText.h"
 #include "PushRecords.h"
 #include "TBusinessToolKit.h"
@@ -286,7 +287,9 @@ void AgentPendingOrders::MatchReverseOrders(const std::vector<PendingListRow>& r
                 continue;
             const std::string hedge = Field(record.hedgeType);
             const bool hedgeMatches = FixedText::trim(row.hedgeType) == hedge ||
-                                      (FixedText::trim(row.exchType) == "F1" && hedge == "1");
+                                      (!ExchangeRules::ClosesCarryHedge(
+                                           QString::fromStdString(FixedText::trim(row.exchType))) &&
+                                       hedge == "1");
             if (row.fundAccount == AsNumber(Field(record.fundAccount)) &&
                 FixedText::trim(row.contractCode) == Field(record.contractCode) &&
                 FixedText::trim(row.futuresAccount) == Field(record.futuresAccount) &&

@@ -521,7 +521,7 @@ void AgentOrderEntry::OnCheckCode(TBizUnpacker& reader, int returnCode) {
         return; // a late answer for an earlier contract
     exchange_ = AgentOrderFieldText(reader, "futu_exch_type").trimmed();
     if (!ContractText().trimmed().isEmpty()) {
-        const bool capitals = exchange_ == QLatin1String("F1") || exchange_ == QLatin1String("F4");
+        const bool capitals = ExchangeRules::CodesInCapitals(exchange_);
         window_.cbbEntrustCode->setEditText(capitals ? ContractText().toUpper()
                                                      : ContractText().toLower());
         if (edtEntrustPrice->text().isEmpty() && !followPrice_) {
@@ -532,7 +532,7 @@ void AgentOrderEntry::OnCheckCode(TBizUnpacker& reader, int returnCode) {
             window_.SendHostText(PluginService::SubscribeQuotes,
                                  ContractText().trimmed().toStdString());
         AdjustOpenClose();
-        const bool financial = exchange_ == QLatin1String("F4");
+        const bool financial = ExchangeRules::HedgeInTradingCode(exchange_);
         if (financial)
             chkHedge->setChecked(false);
         chkHedge->setEnabled(!financial);
@@ -1351,7 +1351,7 @@ void AgentOrderEntry::FillFromPosition(const StringGrid& grid, int column, int r
     usePriceLink_ = link;
     const QString exchange = cell("ExchType");
     chkHedge->setChecked(cell("HedgeType") == AgentOrderWord("套保") &&
-                         exchange != QLatin1String("F1"));
+                         ExchangeRules::ClosesCarryHedge(exchange));
     QComboBox* kp = window_.cbbEntrustKP;
     const QString closeToday = CloseTodayItem();
     const QString both = Msg(kCloseTodayAndHis);

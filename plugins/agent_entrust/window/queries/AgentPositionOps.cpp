@@ -318,7 +318,8 @@ void AgentPositionOps::mniQuickDropClick() {
     FixedText::write(order.futures_account, Std(tradingCode));
     FixedText::write(order.entrust_bs, Std(side));
     FixedText::write(order.futu_entrust_price, Std(price));
-    FixedText::write(order.hedge_type, hedge ? (exchange == QLatin1String("F1") ? "0" : "1") : "0");
+    FixedText::write(order.hedge_type,
+                     hedge && ExchangeRules::ClosesCarryHedge(exchange) ? "1" : "0");
     const auto send = [&](const QString& openClose, const QString& lots) {
         FixedText::write(order.futures_direction, Std(openClose));
         FixedText::write(order.entrust_amount, Std(lots));
@@ -449,14 +450,14 @@ void AgentPositionOps::RunReverseOperation() {
     const QString lots = dialog.edtEntrustAmount->text().trimmed();
     FixedText::write(close.entrust_amount, Std(lots));
     FixedText::write(close.hedge_type,
-                     hedgePosition && exchange != QLatin1String("F1") ? "1" : "0");
+                     hedgePosition && ExchangeRules::ClosesCarryHedge(exchange) ? "1" : "0");
     FixedText::write(close.futures_direction, "2");
     const std::vector<OrderInput> closes = ExchangeRules::CloseOrders(
         exchange, close, AgentPositionCell(grid, "TodayOpen", row).toLongLong());
 
     const std::int32_t way = window_.HostRecords().DropOpenType();
-    // A hedge position on "F1" closes as speculation but reopens as hedge.
-    const bool reopenAsHedge = hedgePosition && exchange == QLatin1String("F1");
+    // A hedge position whose close carries no hedge flag reopens as hedge.
+    const bool reopenAsHedge = hedgePosition && !ExchangeRules::ClosesCarryHedge(exchange);
     if (way == 0) {
         const auto wait = [&](const OrderInput& order) {
             PendingReplaceOrder record =
