@@ -135,23 +135,25 @@ void TRCCommnGrid::SaveGridStyle(StringGrid* grid) {
         return;
     }
     QDir().mkpath(QFileInfo(StyleFileName(grid)).absolutePath());
-    IniFile ini(StyleFileName(grid));
+    // One replacement of the file for the whole style: each entry on its own would
+    // rewrite it some hundred times at every exit.
+    IniFile::Changes style;
     const QFont headerFont = grid->horizontalHeader()->font();
-    ini.writeString(kCommon, QStringLiteral("HeaderFont"), headerFont.family());
-    ini.writeInteger(kCommon, QStringLiteral("HeaderFontSize"), PointSizeOf(headerFont));
-    ini.writeString(kCommon, QStringLiteral("HeaderFontColor"),
-                    ColorText::ToText(GridProperty(grid, kHeaderFontColorProperty, Qt::black)));
+    style.writeString(kCommon, QStringLiteral("HeaderFont"), headerFont.family());
+    style.writeInteger(kCommon, QStringLiteral("HeaderFontSize"), PointSizeOf(headerFont));
+    style.writeString(kCommon, QStringLiteral("HeaderFontColor"),
+                      ColorText::ToText(GridProperty(grid, kHeaderFontColorProperty, Qt::black)));
     const QFont cellFont = CellFontOf(*grid);
     const QColor cellColor = grid->columnCount() > 0 && grid->column(0).fontColor.isValid()
                                  ? grid->column(0).fontColor
                                  : QColor(Qt::black);
-    ini.writeString(kCommon, QStringLiteral("Font"), cellFont.family());
-    ini.writeInteger(kCommon, QStringLiteral("FontSize"), PointSizeOf(cellFont));
-    ini.writeString(kCommon, QStringLiteral("FontColor"), ColorText::ToText(cellColor));
-    ini.writeString(kCommon, QStringLiteral("BgColor"),
-                    ColorText::ToText(GridProperty(grid, kGridColorProperty, Qt::white)));
-    ini.writeInteger(kCommon, QStringLiteral("RowHight"),
-                     grid->verticalHeader()->defaultSectionSize());
+    style.writeString(kCommon, QStringLiteral("Font"), cellFont.family());
+    style.writeInteger(kCommon, QStringLiteral("FontSize"), PointSizeOf(cellFont));
+    style.writeString(kCommon, QStringLiteral("FontColor"), ColorText::ToText(cellColor));
+    style.writeString(kCommon, QStringLiteral("BgColor"),
+                      ColorText::ToText(GridProperty(grid, kGridColorProperty, Qt::white)));
+    style.writeInteger(kCommon, QStringLiteral("RowHight"),
+                       grid->verticalHeader()->defaultSectionSize());
     for (int column = 0; column < grid->columnCount(); ++column) {
         const QString section = grid->column(column).name;
         const int width = grid->columnWidthOf(column);
@@ -159,17 +161,18 @@ void TRCCommnGrid::SaveGridStyle(StringGrid* grid) {
             continue;
         }
         if (width > 0) {
-            ini.writeInteger(section, QStringLiteral("Width"), width);
-            ini.writeInteger(section, QStringLiteral("Index"), column);
+            style.writeInteger(section, QStringLiteral("Width"), width);
+            style.writeInteger(section, QStringLiteral("Index"), column);
             if (width == FirstWidth(*grid, column, cellFont)) {
-                ini.writeInteger(section, kFirstWidthKey, width);
+                style.writeInteger(section, kFirstWidthKey, width);
             } else {
-                ini.deleteKey(section, kFirstWidthKey);
+                style.deleteKey(section, kFirstWidthKey);
             }
         } else if (!grid->headerText(column).isEmpty()) {
-            ini.writeInteger(section, QStringLiteral("Width"), 0);
+            style.writeInteger(section, QStringLiteral("Width"), 0);
         }
     }
+    IniFile(StyleFileName(grid)).apply(style);
 }
 
 void TRCCommnGrid::LoadEntrustColumns(StringGrid* grid) {

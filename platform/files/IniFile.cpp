@@ -227,6 +227,15 @@ public:
         }
     }
 
+    bool removeKey(const QString& section, const QString& key) {
+        const auto at = findEntry(section, key);
+        if (!at)
+            return false;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
+        reindex();
+        return true;
+    }
+
     void setValue(const QString& section, const QString& key, const QString& value) {
         if (const auto at = findEntry(section, key)) {
             lines[*at] = parseLine(lines[*at].name + u'=' + value);
@@ -387,12 +396,33 @@ bool IniFile::eraseSection(const QString& section) {
 }
 
 bool IniFile::deleteKey(const QString& section, const QString& key) {
+    return update([&](Content& content) { return content.removeKey(section, key); });
+}
+
+void IniFile::Changes::writeString(const QString& section, const QString& key,
+                                   const QString& value) {
+    steps_.push_back({section, key, oneLine(value)});
+}
+
+void IniFile::Changes::writeInteger(const QString& section, const QString& key, int value) {
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::Changes::deleteKey(const QString& section, const QString& key) {
+    steps_.push_back({section, key, std::nullopt});
+}
+
+bool IniFile::apply(const Changes& changes) {
     return update([&](Content& content) {
-        const auto at = content.findEntry(section, key);
-        if (!at)
-            return false;
-        content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(*at));
-        content.reindex();
-        return true;
+        bool changed = false;
+        for (const Changes::Step& step : changes.steps_) {
+            if (step.value) {
+                content.setValue(step.section, step.key, *step.value);
+                changed = true;
+            } else {
+                changed = content.removeKey(step.section, step.key) || changed;
+            }
+        }
+        return changed;
     });
 }

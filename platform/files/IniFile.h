@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +47,26 @@ public:
 
     bool eraseSection(const QString& section);
     bool deleteKey(const QString& section, const QString& key);
+
+    // Entries written and keys deleted in one replacement of the file, in the order
+    // given: a writer of many entries at once does not rewrite the file for each.
+    class Changes {
+    public:
+        void writeString(const QString& section, const QString& key, const QString& value);
+        void writeInteger(const QString& section, const QString& key, int value);
+        void deleteKey(const QString& section, const QString& key);
+
+    private:
+        friend class IniFile;
+        struct Step {
+            QString section;
+            QString key;
+            std::optional<QString> value; // none: the key goes
+        };
+        std::vector<Step> steps_;
+    };
+    // False when the file could not be written; the file is then unchanged.
+    bool apply(const Changes& changes);
 
 private:
     class Content;

@@ -174,6 +174,33 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKey) {
     EXPECT_EQ(bytesOf(path()), "[B]\r\nz=3\r\n");
 }
 
+TEST_F(IniFileTest, ChangesAreWrittenTogetherInOrderOverWhatOthersWroteMeanwhile) {
+    writeBytes(path(), GbkText::fromQString(QStringLiteral(
+                           "; 注释\r\n[A]\r\nx=1\r\nodd line\r\ny=2\r\n\r\n[B]\r\nz=3\r\n")));
+    IniFile::Changes changes;
+    changes.writeInteger(QStringLiteral("a"), QStringLiteral("X"), 5);
+    changes.writeString(QStringLiteral("A"), QStringLiteral("w"), QStringLiteral("新"));
+    changes.deleteKey(QStringLiteral("A"), QStringLiteral("y"));
+    changes.deleteKey(QStringLiteral("B"), QStringLiteral("none"));
+    changes.writeString(QStringLiteral("C"), QStringLiteral("k"), QStringLiteral("1\n[D]"));
+    changes.writeInteger(QStringLiteral("C"), QStringLiteral("k"), 2);
+    // Another writer of the file between the changes being gathered and written.
+    ASSERT_TRUE(IniFile(path()).writeInteger(QStringLiteral("B"), QStringLiteral("q"), 7));
+    IniFile ini(path());
+    ASSERT_TRUE(ini.apply(changes));
+    EXPECT_EQ(bytesOf(path()),
+              GbkText::fromQString(QStringLiteral("; 注释\r\n[A]\r\nx=5\r\nodd line\r\nw=新\r\n\r\n"
+                                                  "[B]\r\nz=3\r\nq=7\r\n\r\n[C]\r\nk=2\r\n")));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("D")));
+    // Nothing to change leaves the file as it is; a file that cannot be written says so.
+    IniFile::Changes nothing;
+    nothing.deleteKey(QStringLiteral("A"), QStringLiteral("none"));
+    const QByteArray before = bytesOf(path());
+    ASSERT_TRUE(ini.apply(nothing));
+    EXPECT_EQ(bytesOf(path()), before);
+    EXPECT_FALSE(IniFile(dir_.filePath(QStringLiteral("no/such/folder/x.ini"))).apply(changes));
+}
+
 TEST_F(IniFileTest, ALineBreakInAValueCannotAddKeysOrSections) {
     IniFile ini(path());
     ASSERT_TRUE(ini.writeString(QStringLiteral("S"), QStringLiteral("k"),
