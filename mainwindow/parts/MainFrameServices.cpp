@@ -5,6 +5,7 @@
 #include "AccountSession.h"
 #include "CodecSettings.h"
 #include "ISoundManager.h"
+#include "MainAccountServices.h"
 #include "MessageHook.h"
 #include "OperatorRecord.h"
 #include "StatusSounds.h"
@@ -72,7 +73,7 @@ std::intptr_t MainFrameServices::MessageTag() const {
 }
 
 void MainFrameServices::AutoLockScreen() {
-    window_.AutoLockScreen();
+    window_.account()->NLockScreenClick();
 }
 
 bool MainFrameServices::BothLinksUp() const {

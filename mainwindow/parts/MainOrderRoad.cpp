@@ -11,6 +11,7 @@
 #include "MainOrderAnswers.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
+#include "PositionDialogs.h"
 #include "ServerFunctions.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
@@ -43,7 +44,7 @@ bool MainOrderRoad::ConfirmEntrustSet() const {
 }
 
 bool MainOrderRoad::ReverseModeActive() const {
-    return window_.ReverseModeActive();
+    return window_.PositionOperations().ReverseModeActive();
 }
 
 ITradeLink* MainOrderRoad::TradeLinkNow() {
@@ -146,19 +147,19 @@ void MainOrderRoad::ModifyPriceLimits(long long upLimit, long long downLimit, lo
 }
 
 bool MainOrderRoad::HoldDialogWaiting() const {
-    return window_.HoldDialogWaiting();
+    return window_.PositionOperations().HoldDialogWaiting();
 }
 
 void MainOrderRoad::HoldDialogContract(TBizUnpacker& reader) {
-    window_.HoldDialogContract(reader);
+    window_.PositionOperations().HoldDialogContract(reader);
 }
 
 bool MainOrderRoad::LockDialogWaiting() const {
-    return window_.LockDialogWaiting();
+    return window_.PositionOperations().LockDialogWaiting();
 }
 
 void MainOrderRoad::LockDialogContract(TBizUnpacker& reader) {
-    window_.LockDialogContract(reader);
+    window_.PositionOperations().LockDialogContract(reader);
 }
 
 OrderInput MainOrderRoad::CodeRecord(const QString& code) const {

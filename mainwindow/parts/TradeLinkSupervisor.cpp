@@ -21,6 +21,7 @@
 #include "MainLoginHost.h"
 #include "MainOrderAnswers.h"
 #include "MainOrderRoad.h"
+#include "MainWindowTimers.h"
 #include "OperatorRecord.h"
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
@@ -28,6 +29,7 @@
 #include "QueryInput.h"
 #include "ServerFunctions.h"
 #include "SessionAnswers.h"
+#include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
 #include "TProcessRecvData.h"
 #include "TRCThreadManager.h"
@@ -484,11 +486,11 @@ void TradeLinkSupervisor::AppendSystemMessage(const QString& entry) {
 }
 
 void TradeLinkSupervisor::StartReconnectTimer() {
-    window_.StartReconnectTimer();
+    window_.Timers().tmrReconn().start();
 }
 
 void TradeLinkSupervisor::SetSiteCaption(const QString& siteName) {
-    window_.SetSiteCaption(siteName);
+    window_.Status()->SetSiteName(siteName);
 }
 
 void TradeLinkSupervisor::WriteLoginServerIndex(int siteIndex) {

@@ -158,7 +158,6 @@ public:
 
     // Link supervision (TfrmMainLinks.cpp).
     void LoginAfterConnect();
-    void ConnectPushLink();
     int GetSiteIndex() const;
     int GetSwitchSiteIndex() const;
     void SwitchToSite(int siteNumber, bool ticked);
@@ -176,7 +175,6 @@ public:
     bool AutoFast() const { return autoFast_; }
     // The visible quote rows subscribed anew after the push link came back.
     void ResubscribeVisibleQuotes();
-    TRCThreadManager* ThreadManager() const;
     // For the server-log sender, on any thread: the site of [LoginServer] index and who
     // reports.
     std::optional<ServerLogSite> ServerLogSiteNow() const;
@@ -260,8 +258,6 @@ public:
     void EndProgram() override;
 
     // What the links' supervisor hands to the window.
-    void StartReconnectTimer();
-    void SetSiteCaption(const QString& siteName);
     void WriteLoginServerIndex(int siteIndex);
     // "account;branch" of the accounts whose returns the push link receives.
     std::vector<std::string> PushAccounts() const;
@@ -387,20 +383,13 @@ public:
     void FastLockPosition();
     void LockPositionByDialog();
     // 1503 for the lock dialog: one contract of the logged-in account.
-    // The lock dialog and the confirmation form while a position operation runs; nullptr
-    // otherwise (PositionDialogs).
-    TfrmLockHold* LockHoldDialog() const;
-    TfrmHoldDone* HoldDoneDialog() const;
-    bool LockDialogWaiting() const;
-    void LockDialogContract(TBizUnpacker& reader);
-    bool HoldDialogWaiting() const;
-    void HoldDialogContract(TBizUnpacker& reader);
+    // The lock dialog and the confirmation form while a position operation runs.
+    PositionDialogs& PositionOperations() const { return *positionDialogs_; }
 
     // What the order road asks of the window (the follow-ups and the sender too).
     OrderInput InitOrderInput() const;
     bool WithdrawOnlyPrice() const;
     std::uint32_t TickCount() const;
-    bool ReverseModeActive() const;
 
     // The language in force is English.
     bool English() const;
@@ -541,8 +530,6 @@ public:
     MainMenus* Menus() const { return menus_; }
     TrayIconHandler* TrayHandler() const;
     StatusLine* Status() const { return status_; }
-    StatusSounds* Sounds() const;
-    ViewOptions* View() const;
     CoolBar* ClbrMain() const { return clbrMain_; }
 
     // The frame's commands that the window carries out (MainFrameServices hands them on).
@@ -551,7 +538,6 @@ public:
     bool IsScreenLocked() const;
     QWidget* MiniEntrustWindow() const;
     QWidget* MiniAgentWindow() const;
-    void AutoLockScreen();
     void OpenEntrustLog();
     void OpenSystemMessages(int kind);
     bool SpeakerOption() const;

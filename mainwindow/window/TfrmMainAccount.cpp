@@ -36,10 +36,6 @@ bool TfrmMain::IsScreenLocked() const {
     return account_ && account_->IsScreenLocked();
 }
 
-void TfrmMain::AutoLockScreen() {
-    account_->NLockScreenClick();
-}
-
 void TfrmMain::OpenSystemMessages(int kind) {
     status_->MessagePopup().StopFlash();
     account_->OpenSystemMessages(kind);

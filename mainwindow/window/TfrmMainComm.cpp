@@ -80,7 +80,3 @@ void TfrmMain::QueryFund() {
 void TfrmMain::AppendSystemMessage(const QString& entry) {
     status_->QueueSystemMessage(entry);
 }
-
-TRCThreadManager* TfrmMain::ThreadManager() const {
-    return links_->ThreadManager();
-}

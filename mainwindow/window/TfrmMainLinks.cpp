@@ -125,10 +125,6 @@ void TfrmMain::LoginAfterConnect() {
     TradeComm()->SendLogin(session_->UserInfo());
 }
 
-void TfrmMain::ConnectPushLink() {
-    links_->ConnectPushLink();
-}
-
 bool TfrmMain::IsLinkUp(int link) const {
     return links_->IsLinkUp(link);
 }
@@ -141,7 +137,7 @@ void TfrmMain::tmrReconnTimer() {
     QTimer& timer = timers_->tmrReconn();
     timer.stop();
     try {
-        TRCThreadManager* manager = ThreadManager();
+        TRCThreadManager* manager = links_->ThreadManager();
         if (manager &&
             ReconnectTimerWork::Tick(*manager, *links_, login_->SiteList(), GetSwitchSiteIndex()))
             timer.start();
@@ -161,7 +157,7 @@ void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
             return;
         IniFile(ClientIniPath())
             .writeInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), siteNumber);
-        TRCThreadManager* manager = ThreadManager();
+        TRCThreadManager* manager = links_->ThreadManager();
         if (!manager)
             return;
         TChangeLoginServerProessThread* switcher = manager->Switcher();
@@ -177,14 +173,6 @@ void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
     } catch (...) {
         // Errors of the site menu are dropped.
     }
-}
-
-void TfrmMain::StartReconnectTimer() {
-    timers_->tmrReconn().start();
-}
-
-void TfrmMain::SetSiteCaption(const QString& siteName) {
-    status_->SetSiteName(siteName);
 }
 
 void TfrmMain::WriteLoginServerIndex(int siteIndex) {

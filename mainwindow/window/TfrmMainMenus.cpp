@@ -14,6 +14,7 @@
 #include "ControlTag.h"
 #include "CoolBar.h"
 #include "FollowUpOrders.h"
+#include "MainAccountServices.h"
 #include "MainFrameServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
@@ -116,15 +117,15 @@ void TfrmMain::MenuCommand(const QString& itemName) {
     QAction* item = menus_->item(itemName);
     const bool ticked = item != nullptr && item->isChecked();
     if (itemName == u"NShowPrice")
-        View()->ShowPrice(ticked);
+        frame_->View()->ShowPrice(ticked);
     else if (itemName == u"NShowInfoHint")
-        View()->ShowInfoHint(ticked);
+        frame_->View()->ShowInfoHint(ticked);
     else if (itemName == u"NShowStatus")
-        View()->ShowStatus(ticked);
+        frame_->View()->ShowStatus(ticked);
     else if (itemName == u"mniShowToolBar")
-        View()->ShowToolBar(ticked);
+        frame_->View()->ShowToolBar(ticked);
     else if (itemName == u"mniLockTB") {
-        View()->LockToolBar(ticked);
+        frame_->View()->LockToolBar(ticked);
         clbrMain_->SetLocked(ticked);
     } else if (itemName == u"mnuFlash")
         tradePages_->mnuFlashClick(true);
@@ -135,7 +136,7 @@ void TfrmMain::MenuCommand(const QString& itemName) {
     else if (itemName == u"mniNEntrustLog")
         OpenEntrustLog();
     else if (itemName == u"NLockScreen")
-        AutoLockScreen();
+        account_->NLockScreenClick();
     else if (itemName == u"NChangePass" || itemName == u"mniNSetIdentityInfo" ||
              itemName == u"mniNPreService")
         accountCommand(itemName);
@@ -195,14 +196,6 @@ void TfrmMain::ApplyStayOnTop(bool onTop) {
 
 TrayIconHandler* TfrmMain::TrayHandler() const {
     return frame_->TrayHandler();
-}
-
-StatusSounds* TfrmMain::Sounds() const {
-    return frame_->Sounds();
-}
-
-ViewOptions* TfrmMain::View() const {
-    return frame_->View();
 }
 
 bool TfrmMain::SpeakerOption() const {

@@ -508,31 +508,3 @@ void TfrmMain::LockPositionByDialog() {
     for (const OrderInput& sent : orders)
         orders_->Sender()->SendEntrust(sent, 0);
 }
-
-TfrmLockHold* TfrmMain::LockHoldDialog() const {
-    return positionDialogs_->LockHold();
-}
-
-TfrmHoldDone* TfrmMain::HoldDoneDialog() const {
-    return positionDialogs_->HoldDone();
-}
-
-bool TfrmMain::LockDialogWaiting() const {
-    return positionDialogs_->LockDialogWaiting();
-}
-
-void TfrmMain::LockDialogContract(TBizUnpacker& reader) {
-    positionDialogs_->LockDialogContract(reader);
-}
-
-bool TfrmMain::HoldDialogWaiting() const {
-    return positionDialogs_->HoldDialogWaiting();
-}
-
-void TfrmMain::HoldDialogContract(TBizUnpacker& reader) {
-    positionDialogs_->HoldDialogContract(reader);
-}
-
-bool TfrmMain::ReverseModeActive() const {
-    return positionDialogs_->ReverseModeActive();
-}

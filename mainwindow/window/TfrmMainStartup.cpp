@@ -236,7 +236,7 @@ bool TfrmMain::PrepareAccountFolder() {
     EnsureFolder(accountFolder + QStringLiteral("style"));
     session_->SetAccountFolder(accountFolder);
     const QString today = ClockService::current().now().toString(QStringLiteral("yyyyMMdd"));
-    if (TRCThreadManager* manager = ThreadManager())
+    if (TRCThreadManager* manager = links_->ThreadManager())
         manager->SetAccountLogFiles(session_->AccountFolder() + QStringLiteral("Log/MyEntrust") +
                                         today + QStringLiteral(".log"),
                                     session_->AccountFolder() + QStringLiteral("Log/MyMsg") +
@@ -378,7 +378,7 @@ void TfrmMain::SetUpAfterLogin() {
     LoadPriceLinkSettings();
     LoadOwnQuoteList(QuotePages::OwnSingle);
     startupProgressStage(1);
-    ConnectPushLink();
+    links_->ConnectPushLink();
     startupProgressStage(2);
     tradePages_->setCurrentIndex(0);
     tradePages_->SetAccountFolder(session_->AccountFolder());

@@ -4,6 +4,7 @@
 #include "BizPacket.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "MainFrameServices.h"
 #include "MainOrderRoad.h"
 #include "OrderPanel.h"
 #include "OutsideLibraryHost.h"
@@ -217,5 +218,5 @@ void TfrmMain::TriggerEntrustRefresh() {
 }
 
 void TfrmMain::PlayEventSound(char status) {
-    Sounds()->PlayEventSound(QLatin1Char(status));
+    frame_->Sounds()->PlayEventSound(QLatin1Char(status));
 }

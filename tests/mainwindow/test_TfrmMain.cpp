@@ -757,8 +757,8 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
         clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), 2);
     }
     TfrmMain window; // the real workers: the switcher and both reconnectors
-    ASSERT_NE(window.ThreadManager(), nullptr);
-    TChangeLoginServerProessThread* switcher = window.ThreadManager()->Switcher();
+    ASSERT_NE(window.Links().ThreadManager(), nullptr);
+    TChangeLoginServerProessThread* switcher = window.Links().ThreadManager()->Switcher();
     QTimer& timer = window.Timers().tmrReconn();
 
     window.SetLinkMark(1, true);
@@ -768,7 +768,7 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     EXPECT_FALSE(switcher->IsBusy()) << "the ticked site while both links are up";
 
     window.SetLinkMark(1, false);
-    window.ThreadManager()->PushReconnector()->attempts = 2;
+    window.Links().ThreadManager()->PushReconnector()->attempts = 2;
     window.tmrReconnTimer();
     EXPECT_TRUE(timer.isActive());
     ASSERT_TRUE(switcher->IsBusy()) << "AutoIndex, copied from index, names the site";
