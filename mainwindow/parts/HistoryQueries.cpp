@@ -9,6 +9,7 @@
 #include "TRCCommnGrid.h"
 #include "TfrmMain.h"
 #include "TradeGridColumnMaps.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryGuard.h"
 #include "TradeQueryPages.h"
 
@@ -20,7 +21,7 @@ constexpr const char* kQueryAllStatuses = "0123456789CD";
 } // namespace
 
 bool HistoryQueries::IsLinkUp(int link) const {
-    return window_.IsLinkUp(link);
+    return window_.Links().IsLinkUp(link);
 }
 
 bool HistoryQueries::commFiledFlag(int number) const {
@@ -33,7 +34,7 @@ bool HistoryQueries::CheckQueryRate() {
 }
 
 void HistoryQueries::QueryHistoryEntrusts(int startDate, int endDate, const QString& position) {
-    TFuturesZ4Comm* comm = window_.TradeComm();
+    TFuturesZ4Comm* comm = window_.Links().TradeComm();
     if (!comm)
         return;
     QueryInput input = historyQueryInput(startDate, endDate, position);
@@ -42,12 +43,12 @@ void HistoryQueries::QueryHistoryEntrusts(int startDate, int endDate, const QStr
 }
 
 void HistoryQueries::QueryHistoryTrades(int startDate, int endDate, const QString& position) {
-    if (TFuturesZ4Comm* comm = window_.TradeComm())
+    if (TFuturesZ4Comm* comm = window_.Links().TradeComm())
         comm->QueryHistoryTrades(historyQueryInput(startDate, endDate, position));
 }
 
 void HistoryQueries::QueryHistoryTransfers(int startDate, int endDate) {
-    if (TFuturesZ4Comm* comm = window_.TradeComm())
+    if (TFuturesZ4Comm* comm = window_.Links().TradeComm())
         comm->QueryHistoryTransfers(historyQueryInput(startDate, endDate, QString()));
 }
 

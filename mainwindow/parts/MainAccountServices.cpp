@@ -39,6 +39,7 @@
 #include "TfrmMain.h"
 #include "TfrmSetIdentityInfo.h"
 #include "TfrmSysMsg.h"
+#include "TradeLinkSupervisor.h"
 #include "WindowLibrary.h"
 #include "WindowMessages.h"
 #include "md5.h"
@@ -58,7 +59,7 @@ MainAccountServices::MainAccountServices(TfrmMain& main, IOutsideLibraries& libr
 MainAccountServices::~MainAccountServices() = default;
 
 bool MainAccountServices::IsLinkUp(int link) const {
-    return main_.IsLinkUp(link);
+    return main_.Links().IsLinkUp(link);
 }
 
 bool MainAccountServices::StayOnTop() const {
@@ -88,7 +89,7 @@ void MainAccountServices::QueryMarginSettings(const std::string& position) {
     // The first page starts a new list: a refresh must not add the lines twice.
     if (position.empty())
         marginLines_.clear();
-    TFuturesZ4Comm* comm = main_.TradeComm();
+    TFuturesZ4Comm* comm = main_.Links().TradeComm();
     if (!comm)
         return;
     QueryInput input;
@@ -102,7 +103,7 @@ void MainAccountServices::QueryArbitContracts(int exchange) {
         main_.queryWindows()->reloadArbitCodes();
         return;
     }
-    TFuturesZ4Comm* comm = main_.TradeComm();
+    TFuturesZ4Comm* comm = main_.Links().TradeComm();
     if (!comm || exchange < 1 || exchange > 4)
         return;
     QueryInput input;
@@ -215,7 +216,7 @@ void MainAccountServices::NChangePassClick() {
 
 bool MainAccountServices::SendChangePassword(int kind, const QString& oldPassword,
                                              const QString& newPassword) {
-    TFuturesZ4Comm* comm = main_.TradeComm();
+    TFuturesZ4Comm* comm = main_.Links().TradeComm();
     if (!comm)
         return false;
     PasswordChangeInput input{};
@@ -273,7 +274,7 @@ void MainAccountServices::setPendingIdentityText(const QString& text) {
 }
 
 void MainAccountServices::SendIdentityInfo(const QString& text) {
-    TFuturesZ4Comm* comm = main_.TradeComm();
+    TFuturesZ4Comm* comm = main_.Links().TradeComm();
     if (!comm)
         return;
     IdentityInput input{};
@@ -349,12 +350,12 @@ int MainAccountServices::monthBillQueryType() const {
 }
 
 void MainAccountServices::sendBillQuery(const QueryInput& input) {
-    if (TFuturesZ4Comm* comm = main_.TradeComm())
+    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
         comm->QueryBill(input);
 }
 
 void MainAccountServices::ConfirmBill() {
-    TFuturesZ4Comm* comm = main_.TradeComm();
+    TFuturesZ4Comm* comm = main_.Links().TradeComm();
     if (!comm)
         return;
     BillConfirmInput input{};
@@ -403,7 +404,7 @@ void MainAccountServices::OpenCfmmcBill(bool manual) {
         QString::fromStdString(FixedText::readTrimmed(main_.Session().UserInfo().fundAccount)),
         keyId, password);
     if (manual && !CfmmcLink::hasKey(companyId, keyId, password))
-        if (TFuturesZ4Comm* comm = main_.TradeComm())
+        if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
             comm->GetCfmmcKey(main_.Session().UserInfo());
     QCoreApplication::processEvents();
     ShellService::current().open(link);

@@ -24,6 +24,7 @@
 #include "TfrmMain.h"
 #include "TfrmPreService.h"
 #include "TradeGridColumnMaps.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "WindowMessageIds.h"
 #include "WindowMessages.h"
@@ -49,7 +50,7 @@ void MainBankServices::attachPage(QWidget* tradePage) {
 }
 
 bool MainBankServices::IsLinkUp(int link) const {
-    return main_.IsLinkUp(link);
+    return main_.Links().IsLinkUp(link);
 }
 
 bool MainBankServices::StayOnTop() const {
@@ -90,7 +91,7 @@ void MainBankServices::RequeryFund() {
 }
 
 void MainBankServices::QueryBankTransfers() {
-    TFuturesZ4Comm* comm = main_.TradeComm();
+    TFuturesZ4Comm* comm = main_.Links().TradeComm();
     TradeQueryPages* pages = main_.TradePages();
     if (!comm || !pages)
         return;
@@ -152,12 +153,12 @@ void MainBankServices::fillBankHead(TBankReqParam& request) const {
 }
 
 void MainBankServices::RequestTransfer(const TBankReqParam& request) {
-    if (TFuturesZ4Comm* comm = main_.TradeComm())
+    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
         comm->RequestTransfer(request);
 }
 
 void MainBankServices::QueryBankBalance(const TBankReqParam& request) {
-    if (TFuturesZ4Comm* comm = main_.TradeComm())
+    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
         comm->QueryBankBalance(request);
 }
 
@@ -166,7 +167,7 @@ void MainBankServices::SendFundPasswordCheck(const QString& password) {
     fillFundPasswordHead(input);
     // At most 15 characters and the terminator.
     SecretWipe::writeGbkField(input.fundPassword, sizeof input.fundPassword - 1, password);
-    if (TFuturesZ4Comm* comm = main_.TradeComm())
+    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
         comm->CheckFundPassword(input);
     TToolKit::ClearBuffer(&input, sizeof input);
 }
@@ -224,17 +225,17 @@ BookingInput MainBankServices::completeBooking(const BookingInput& input) const 
 }
 
 void MainBankServices::QueryBookings(const BookingInput& input) {
-    if (TFuturesZ4Comm* comm = main_.TradeComm())
+    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
         comm->QueryBookings(completeBooking(input));
 }
 
 void MainBankServices::RegisterBooking(const BookingInput& input) {
-    if (TFuturesZ4Comm* comm = main_.TradeComm())
+    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
         comm->RegisterBooking(completeBooking(input));
 }
 
 void MainBankServices::WithdrawBooking(const BookingInput& input) {
-    if (TFuturesZ4Comm* comm = main_.TradeComm()) {
+    if (TFuturesZ4Comm* comm = main_.Links().TradeComm()) {
         BookingInput record = completeBooking(input);
         comm->WithdrawBooking(record);
         TToolKit::ClearBuffer(&record, sizeof record);
@@ -242,13 +243,13 @@ void MainBankServices::WithdrawBooking(const BookingInput& input) {
 }
 
 void MainBankServices::CancelBooking(const BookingInput& input) {
-    if (TFuturesZ4Comm* comm = main_.TradeComm())
+    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
         comm->CancelBooking(completeBooking(input));
 }
 
 void MainBankServices::LoadTransferBanks() {
     if (transferBanks_.isEmpty()) {
-        if (TFuturesZ4Comm* comm = main_.TradeComm())
+        if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
             comm->GetTransferAccounts(main_.Session().UserInfo());
     } else if (bookingWindowShowing()) {
         booking_->FillBankList(TfrmPreService::TransferList, transferBanks_);
@@ -257,7 +258,7 @@ void MainBankServices::LoadTransferBanks() {
 
 void MainBankServices::LoadBookingBanks() {
     if (bookingBanks_.isEmpty()) {
-        if (TFuturesZ4Comm* comm = main_.TradeComm())
+        if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
             comm->QueryBankAccounts(main_.Session().UserInfo());
     } else if (bookingWindowShowing()) {
         booking_->FillBankList(TfrmPreService::BookingList, bookingBanks_);
@@ -265,7 +266,7 @@ void MainBankServices::LoadBookingBanks() {
 }
 
 int MainBankServices::CheckFundPasswordReply(FundPasswordInput& input) {
-    TFuturesZ4Comm* comm = main_.TradeComm();
+    TFuturesZ4Comm* comm = main_.Links().TradeComm();
     if (!comm)
         return -1;
     fillFundPasswordHead(input);

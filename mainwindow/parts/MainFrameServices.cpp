@@ -11,6 +11,7 @@
 #include "StatusSounds.h"
 #include "TfrmMain.h"
 #include "TradeIniFile.h"
+#include "TradeLinkSupervisor.h"
 #include "TrayIconHandler.h"
 #include "ViewOptions.h"
 #include "WindowMessages.h"
@@ -77,7 +78,7 @@ void MainFrameServices::AutoLockScreen() {
 }
 
 bool MainFrameServices::BothLinksUp() const {
-    return window_.IsLinkUp(0) && window_.IsLinkUp(1);
+    return window_.Links().IsLinkUp(0) && window_.Links().IsLinkUp(1);
 }
 
 bool MainFrameServices::ShowErrorMsg() const {

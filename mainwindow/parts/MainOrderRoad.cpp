@@ -16,6 +16,7 @@
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TfrmModiPrice.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "UiThread.h"
@@ -48,7 +49,7 @@ bool MainOrderRoad::ReverseModeActive() const {
 }
 
 ITradeLink* MainOrderRoad::TradeLinkNow() {
-    return window_.TradeComm();
+    return window_.Links().TradeComm();
 }
 
 void MainOrderRoad::OrderPlaced(const OrderInput& record, int handle) {
@@ -116,8 +117,8 @@ QString MainOrderRoad::FindContractEntry(const QString& code) const {
 }
 
 void MainOrderRoad::QueryContractInfo(const QString& code) {
-    TFuturesZ4Comm* trade = window_.TradeComm();
-    if (trade && window_.IsLinkUp(0) && trade->CheckContract(CodeRecord(code)) && answers_)
+    TFuturesZ4Comm* trade = window_.Links().TradeComm();
+    if (trade && window_.Links().IsLinkUp(0) && trade->CheckContract(CodeRecord(code)) && answers_)
         answers_->ContractAsked(code);
 }
 
@@ -170,7 +171,7 @@ OrderInput MainOrderRoad::CodeRecord(const QString& code) const {
 }
 
 bool MainOrderRoad::IsTradeLinkUp() const {
-    return window_.IsLinkUp(0);
+    return window_.Links().IsLinkUp(0);
 }
 
 bool MainOrderRoad::BillUnconfirmed() const {
@@ -186,14 +187,14 @@ std::vector<TradingCodeEntry> MainOrderRoad::TradingCodes() const {
 }
 
 bool MainOrderRoad::CheckContractText(const QString& code, ContractQuoteRecord& record) {
-    TFuturesZ4Comm* trade = window_.TradeComm();
+    TFuturesZ4Comm* trade = window_.Links().TradeComm();
     return trade && trade->CheckContractText(code.trimmed().toStdString(), record);
 }
 
 void MainOrderRoad::QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
                                       const QString& price, const QString& hedge) {
-    TFuturesZ4Comm* trade = window_.TradeComm();
-    if (!window_.IsLinkUp(0) || trade == nullptr)
+    TFuturesZ4Comm* trade = window_.Links().TradeComm();
+    if (!window_.Links().IsLinkUp(0) || trade == nullptr)
         return;
     OrderInput record = CodeRecord(code);
     FixedText::write(record.entrust_bs, bs.toStdString());
@@ -205,7 +206,7 @@ void MainOrderRoad::QueryEnableAmount(const QString& code, const QString& bs, co
 }
 
 void MainOrderRoad::QueryTradeAccountInfo() {
-    if (TFuturesZ4Comm* trade = window_.TradeComm())
+    if (TFuturesZ4Comm* trade = window_.Links().TradeComm())
         trade->QueryTradeAccountInfo(window_.Session().UserInfo());
 }
 

@@ -18,6 +18,7 @@
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "uTranslation.h"
@@ -37,26 +38,26 @@ void MainQuotePages::Drop() {
 }
 
 bool MainQuotePages::IsPushLinkUp() const {
-    return window_.IsLinkUp(1);
+    return window_.Links().IsLinkUp(1);
 }
 
 void MainQuotePages::SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) {
-    if (TFuturesZ4Comm* push = window_.PushComm())
+    if (TFuturesZ4Comm* push = window_.Links().PushComm())
         push->SubscribeContracts(codes, pushType);
 }
 
 void MainQuotePages::UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) {
-    if (TFuturesZ4Comm* push = window_.PushComm())
+    if (TFuturesZ4Comm* push = window_.Links().PushComm())
         push->UnsubscribeContracts(codes, pushType);
 }
 
 void MainQuotePages::QueryQuoteSnapshots(const std::vector<std::string>& codes) {
-    if (TFuturesZ4Comm* push = window_.PushComm())
+    if (TFuturesZ4Comm* push = window_.Links().PushComm())
         push->QueryQuoteSnapshots(codes);
 }
 
 void MainQuotePages::QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) {
-    if (TFuturesZ4Comm* push = window_.PushComm())
+    if (TFuturesZ4Comm* push = window_.Links().PushComm())
         push->QueryArbitQuoteSnapshots(ids);
 }
 

@@ -17,6 +17,7 @@
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TfrmPreMody.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
 
@@ -50,7 +51,7 @@ void loadParkedOrder(TfrmMain& window, const ParkedOrderRow& row) {
         return;
     panel.cbbEntrustCode->setEditText(row.code);
     ControlTag::setHint(panel.cbbFutuAccount, QString());
-    if (TFuturesZ4Comm* trade = window.TradeComm(); trade && window.IsLinkUp(0))
+    if (TFuturesZ4Comm* trade = window.Links().TradeComm(); trade && window.Links().IsLinkUp(0))
         trade->CheckContractSync(codeRecord(window, row.code));
     if (ControlTag::hint(panel.cbbFutuAccount).isEmpty())
         return;

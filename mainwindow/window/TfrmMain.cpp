@@ -285,8 +285,8 @@ void TfrmMain::CreateStatusIcons() {
             pmConnect_->popup(icon->mapToGlobal(at));
         });
     }
-    SetLinkMark(0, true);
-    SetLinkMark(1, false);
+    links_->SetLinkMark(0, true);
+    links_->SetLinkMark(1, false);
     status_->AddStatusWidget(pushLinkIcon_);
     status_->AddStatusWidget(tradeLinkIcon_);
 }
@@ -297,18 +297,6 @@ void TfrmMain::WriteLog(int kind, const QString& text) {
 
 TradeLinkSupervisor& TfrmMain::Links() const {
     return *links_;
-}
-
-TFuturesZ4Comm* TfrmMain::TradeComm() const {
-    return links_->TradeComm();
-}
-
-TFuturesZ4Comm* TfrmMain::PushComm() const {
-    return links_->PushComm();
-}
-
-int TfrmMain::TradeLinkState() const {
-    return links_->TradeLinkState();
 }
 
 void TfrmMain::SetOrderAnswerTimeout(std::uint32_t ms) {
@@ -422,10 +410,10 @@ bool TfrmMain::FormCloseQuery() {
 void TfrmMain::FormClose() {
     links_->SetTradeLinkState(LinkDown);
     // The entrust plug-ins are told with the plug-in host.
-    if (IsLinkUp(1) && PushComm()) {
+    if (links_->IsLinkUp(1) && links_->PushComm()) {
         UnsubscribeAllQuotes();
         LetMessagesRun();
-        PushComm()->ClosePush();
+        links_->PushComm()->ClosePush();
     }
     links_->ClearPushLinkFlag();
     moduleList_.clear();
@@ -493,16 +481,16 @@ void TfrmMain::ShutdownCleanup() {
     dropErrors([&] {
         if (tradeLink_)
             tradeLink_->SendClientInfo(QStringLiteral("5.0Std Logout"));
-        else if (TradeComm())
-            TradeComm()->SendClientInfo('S', 'O', "5.0Std Logout");
+        else if (links_->TradeComm())
+            links_->TradeComm()->SendClientInfo('S', 'O', "5.0Std Logout");
     });
     dropErrors([&] {
         if (unifiedLogin_ && tradeLink_)
             tradeLink_->SendUnifiedLogout();
-        else if (unifiedLogin_ && TradeComm()) {
+        else if (unifiedLogin_ && links_->TradeComm()) {
             char authId[21] = {};
             FixedText::write(authId, session_->UnionAuthId());
-            TradeComm()->UnionAuthLogout(authId, session_->UserInfo());
+            links_->TradeComm()->UnionAuthLogout(authId, session_->UserInfo());
         }
     });
     dropErrors([&] { timers_->stopAtShutdown(); });

@@ -131,7 +131,6 @@ public:
     bool IsInitialized() const { return initialized_; }
     QString ProgramFolder() const { return programFolder_; }
     QString OwnVersion() const { return ownVersion_; }
-    int TradeLinkState() const;
     bool ExitConfirmation() const { return exitConfirmation_; }
     void SetExitConfirmation(bool on) { exitConfirmation_ = on; }
     void SetUnifiedLogin(bool used) { unifiedLogin_ = used; }
@@ -170,7 +169,6 @@ public:
     void mniTestSpeedClick();
     // "是否切换到站点:" and the switch on Yes.
     void AskAndSwitchToSite(int siteNumber);
-    void SetLinkMark(int link, bool up);
     QMenu* ConnectPopup() const { return pmConnect_; }
     bool AutoFast() const { return autoFast_; }
     // The visible quote rows subscribed anew after the push link came back.
@@ -232,8 +230,6 @@ public:
     QTabWidget* PricePages() const { return pgcPrice_; }
     // The message popup of system messages; created at start-up step 100.
     TQnFuMsgHint* MessagePopup() const { return msgHint_; }
-    TFuturesZ4Comm* TradeComm() const;
-    TFuturesZ4Comm* PushComm() const;
     // The two links, their workers and the orders waiting for an answer.
     TradeLinkSupervisor& Links() const;
     const TradeSettings* Settings() const { return tradeSettings_.get(); }
@@ -270,7 +266,6 @@ public:
     // The message line: kind 0 error (red), 1 notice (black); any thread.
     void ShowReturnMessage(int kind, const QString& text) override;
     // 0 trade link, 1 push link.
-    bool IsLinkUp(int link) const;
     // Where the login, start-up, query and bank answers land.
     SessionAnswers& Answers() const { return *answers_; }
     // The contract list the completed margin lines make: the trade pages, the margin

@@ -62,7 +62,7 @@ void TfrmMain::StartUnionAccess(const QStringList& types) {
 }
 
 void TfrmMain::btnRefreshClick() {
-    if (IsLinkUp(0))
+    if (links_->IsLinkUp(0))
         tradePages_->mnuFlashClick(false);
 }
 

@@ -122,15 +122,7 @@ void TfrmMain::LoginAfterConnect() {
                             QLatin1Char(';') +
                             session_->Operator().text(offsetof(TROperator, LocalStation));
     FixedText::write(session_->UserInfo().opStation, station.toStdString());
-    TradeComm()->SendLogin(session_->UserInfo());
-}
-
-bool TfrmMain::IsLinkUp(int link) const {
-    return links_->IsLinkUp(link);
-}
-
-void TfrmMain::SetLinkMark(int link, bool up) {
-    links_->SetLinkMark(link, up);
+    links_->TradeComm()->SendLogin(session_->UserInfo());
 }
 
 void TfrmMain::tmrReconnTimer() {
@@ -150,8 +142,8 @@ void TfrmMain::tmrReconnTimer() {
 void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
     try {
         // The ticked site is the one in use: choosing it again only acts while a link is down.
-        if (ticked && IsLinkUp(TradeLinkSupervisor::TradeLink) &&
-            IsLinkUp(TradeLinkSupervisor::PushLink))
+        if (ticked && links_->IsLinkUp(TradeLinkSupervisor::TradeLink) &&
+            links_->IsLinkUp(TradeLinkSupervisor::PushLink))
             return;
         if (siteNumber <= 0 || siteNumber > static_cast<int>(login_->SiteList().size()))
             return;
@@ -254,7 +246,7 @@ void TfrmMain::pmConnectPopup(QLabel* icon) {
 }
 
 void TfrmMain::imgNetDblClick() {
-    const bool up = IsLinkUp(0);
+    const bool up = links_->IsLinkUp(0);
     MessageBoxService::current().show(
         this,
         (up ? QStringLiteral("交易站点[%1]通讯正常！") : QStringLiteral("交易站点[%1]通讯断开！"))
@@ -264,7 +256,7 @@ void TfrmMain::imgNetDblClick() {
 }
 
 void TfrmMain::imgInfoNetDblClick() {
-    const bool up = IsLinkUp(1);
+    const bool up = links_->IsLinkUp(1);
     MessageBoxService::current().show(
         this,
         (up ? QStringLiteral("主推站点[%1]通讯正常！") : QStringLiteral("主推站点[%1]通讯断开！"))

@@ -30,6 +30,7 @@
 #include "TfrmMain.h"
 #include "TfrmPriceLink.h"
 #include "TradeIniFile.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "WindowMessageIds.h"
 #include "uTranslation.h"
@@ -155,7 +156,7 @@ void TfrmMain::mniNCommEntrustClick() {
         panel->setFixedWidth(kBuiltInPanelWidth);
     }
     tradePages_->setCurrentIndex(TradeQueryPages::PageEntrust);
-    if (loaded && !IsLinkUp(0))
+    if (loaded && !links_->IsLinkUp(0))
         pluginHost_->SendCommand(nullptr, 0, PluginCommand::TradeLinkState, 0);
     ShowProfitPanelForMode();
 }
@@ -168,7 +169,7 @@ void TfrmMain::mniNCombineTradeClick() {
             item->setChecked(IsPluginLoaded(QLatin1String(kAgentEntrustFile)));
         return;
     }
-    if (!IsLinkUp(0)) {
+    if (!links_->IsLinkUp(0)) {
         item->setChecked(false);
         MessageBoxService::current().show(
             this, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),

@@ -29,6 +29,7 @@
 #include "TfrmHoldDone.h"
 #include "TfrmLockHold.h"
 #include "TfrmMain.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "uTranslation.h"
@@ -196,14 +197,14 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
 }
 
 std::unique_ptr<TBizUnpacker> TfrmMain::FetchPendingCloses() {
-    if (!TradeComm())
+    if (!links_->TradeComm())
         return nullptr;
     QueryInput input;
     std::memset(&input, 0, sizeof input);
     session_->FillOrderHead(input.fundAccount, input.password, input.opStation);
     FixedText::write(input.statusFilter, "027D");
     FixedText::write(input.positionStr, "99999999");
-    return TradeComm()->QueryEntrustsReply(input);
+    return links_->TradeComm()->QueryEntrustsReply(input);
 }
 
 void TfrmMain::RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
@@ -247,7 +248,7 @@ OrderInput TfrmMain::PositionOrder(const PositionRow& position, const QString& s
 }
 
 void TfrmMain::btnQuickDropClick() {
-    if (!IsLinkUp(0)) {
+    if (!links_->IsLinkUp(0)) {
         box(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
     }
@@ -303,7 +304,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         box(this, "帐单尚未确认！", caption);
         return;
     }
-    if (!IsLinkUp(0)) {
+    if (!links_->IsLinkUp(0)) {
         box(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
     }
@@ -416,7 +417,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
                                                     : QStringLiteral("反向开仓[方式2]，发送新委托"),
                                       '0'),
                             FollowUpOrders::DetailText(open, false), QStringLiteral("：")));
-        if (TradeComm() && TradeComm()->PlaceEntrust(open))
+        if (links_->TradeComm() && links_->TradeComm()->PlaceEntrust(open))
             orders_->AfterRequestHook(ServerFunction::PlaceEntrust);
     }
 }
@@ -459,7 +460,7 @@ void TfrmMain::mniNLockHoldClick() {
         box(this, "帐单尚未确认！", word("锁仓"));
         return;
     }
-    if (!IsLinkUp(0)) {
+    if (!links_->IsLinkUp(0)) {
         box(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
     }

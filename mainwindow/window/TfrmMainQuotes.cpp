@@ -22,6 +22,7 @@
 #include "THqCache.h"
 #include "TRCPriceGrid.h"
 #include "TfrmMain.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "uTranslation.h"
@@ -86,10 +87,10 @@ void TfrmMain::ApplyQuoteSettings() {
 }
 
 void TfrmMain::UnsubscribeAllQuotes() {
-    if (!PushComm() || !IsLinkUp(1))
+    if (!links_->PushComm() || !links_->IsLinkUp(1))
         return;
-    PushComm()->UnsubscribeContract("*", PushIssueType::Quotes);
-    PushComm()->UnsubscribeContract("*", PushIssueType::ArbitQuotes);
+    links_->PushComm()->UnsubscribeContract("*", PushIssueType::Quotes);
+    links_->PushComm()->UnsubscribeContract("*", PushIssueType::ArbitQuotes);
 }
 
 bool TfrmMain::English() const {

@@ -107,15 +107,15 @@ QueryInput TfrmMain::StartupQueryInput() const {
 
 void TfrmMain::RunStep(int step) {
     // Without a trade link no sender runs, so the step list goes on here.
-    if (SenderPostsNext(step) && !TradeComm()) {
+    if (SenderPostsNext(step) && !links_->TradeComm()) {
         PostNextStep();
         return;
     }
     switch (step) {
     case StartupStepList::UnifiedAuthCheck: {
         const TROperator& record = session_->Operator().record();
-        if (record.UnifiedAuthEnabled && record.UnifiedAuthRight && TradeComm())
-            TradeComm()->UnionAuthQuery(session_->UserInfo());
+        if (record.UnifiedAuthEnabled && record.UnifiedAuthRight && links_->TradeComm())
+            links_->TradeComm()->UnionAuthQuery(session_->UserInfo());
         else
             PostNextStep();
         break;
@@ -143,27 +143,27 @@ void TfrmMain::RunStep(int step) {
         break;
     }
     case ServerFunction::GetExchangeTime:
-        TradeComm()->GetExchangeTime(session_->UserInfo());
+        links_->TradeComm()->GetExchangeTime(session_->UserInfo());
         break;
     case ServerFunction::GetCfmmcKey:
-        TradeComm()->GetCfmmcKey(session_->UserInfo());
+        links_->TradeComm()->GetCfmmcKey(session_->UserInfo());
         break;
     case ServerFunction::QueryTradeAccountInfo:
-        TradeComm()->QueryTradeAccountInfo(session_->UserInfo());
+        links_->TradeComm()->QueryTradeAccountInfo(session_->UserInfo());
         tradePages_->RefreshCurrentPage();
         break;
     case ServerFunction::ClientInfo:
-        TradeComm()->SendClientInfo('S', 'I', "5.0std_login");
+        links_->TradeComm()->SendClientInfo('S', 'I', "5.0std_login");
         break;
     case ServerFunction::QueryReservedIdentity:
-        TradeComm()->QueryReservedIdentity(session_->UserInfo());
+        links_->TradeComm()->QueryReservedIdentity(session_->UserInfo());
         break;
     case ServerFunction::QuerySystemMessages: {
         QueryInput input = StartupQueryInput();
         input.combineNo = 0;
         input.checkType = 1;
         input.validDate = numberOrZero(session_->Operator().text(offsetof(TROperator, init_date)));
-        TradeComm()->QuerySystemMessages(input);
+        links_->TradeComm()->QuerySystemMessages(input);
         break;
     }
     default:
@@ -452,7 +452,7 @@ void TfrmMain::ShowMainWindowStep() {
     transparency_->Apply();
     show();
     PostNextStep();
-    if (IsLinkUp(1))
+    if (links_->IsLinkUp(1))
         links_->SubscribeAccountPushes();
     exitConfirmation_ = true;
     StartOutsidePlugins();

@@ -25,6 +25,7 @@
 #include "TextPieces.h"
 #include "TfrmMain.h"
 #include "TfrmModiPrice.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 #include "TradeSettings.h"
 #include "uTranslation.h"
@@ -91,8 +92,8 @@ void TfrmMain::SendWithdraw(const QString& entrustNo) {
     bool numeric = false;
     const int number = entrustNo.trimmed().toInt(&numeric);
     record.entrust_no = numeric ? number : -1;
-    if (TradeComm())
-        TradeComm()->WithdrawEntrust(record);
+    if (links_->TradeComm())
+        links_->TradeComm()->WithdrawEntrust(record);
     orders_->AfterRequestHook(ServerFunction::WithdrawEntrust);
     WriteLog(1, EntrustSender::TimeStamp() +
                     TextPieces::Labelled(TransText(QStringLiteral("委托撤单，委托号"), '0'),
@@ -111,7 +112,7 @@ void TfrmMain::AdvGridEntrustDblClickCell(StringGrid* grid, int row) {
             MessageTitles::operationHint(), MessageIcon::Warning);
         return;
     }
-    if (!IsLinkUp(0)) {
+    if (!links_->IsLinkUp(0)) {
         linkDownBox(this);
         return;
     }
@@ -129,7 +130,7 @@ void TfrmMain::AdvGridEntrustDblClickCell(StringGrid* grid, int row) {
 }
 
 void TfrmMain::WithdrawSelected() {
-    if (!IsLinkUp(0)) {
+    if (!links_->IsLinkUp(0)) {
         linkDownBox(this);
         return;
     }
@@ -162,7 +163,7 @@ void TfrmMain::WithdrawSelected() {
 }
 
 void TfrmMain::mniNWithDrawAllClick() {
-    if (!IsLinkUp(0)) {
+    if (!links_->IsLinkUp(0)) {
         linkDownBox(this);
         return;
     }
@@ -196,8 +197,8 @@ void TfrmMain::mniNWithDrawAllClick() {
         orders_->Answers()->SetWithdrawAllTag(0);
         if (!numbers.isEmpty() && highest != QLatin1String("-1"))
             SendWithdraw(highest);
-    } else if (type == 3 && TradeComm()) {
-        TradeComm()->WithdrawAllEntrusts();
+    } else if (type == 3 && links_->TradeComm()) {
+        links_->TradeComm()->WithdrawAllEntrusts();
     }
     const bool queryPage = tradePages_->currentIndex() == TradeQueryPages::PageQueryEntrust;
     (queryPage ? tradePages_->Interaction().SelectedQueryEntrusts
@@ -233,7 +234,7 @@ void TfrmMain::NModiEntrustPriceClick() {
     const int row = rowOfEntrust(*grid, selection.first());
     if (row < 0)
         return;
-    if (!IsLinkUp(0)) {
+    if (!links_->IsLinkUp(0)) {
         linkDownBox(this);
         return;
     }
@@ -279,7 +280,7 @@ void TfrmMain::NModiEntrustPriceClick() {
     modiPrice_ = nullptr;
     if (result != TfrmModiPrice::ResultOk)
         return;
-    if (!IsLinkUp(0)) {
+    if (!links_->IsLinkUp(0)) {
         linkDownBox(this);
         return;
     }

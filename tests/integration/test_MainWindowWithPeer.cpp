@@ -72,6 +72,7 @@
 #include "TfrmQueryHisdata.h"
 #include "TfrmSelfPriceSelect.h"
 #include "TfrmSetProxy.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 
 namespace {
@@ -199,8 +200,8 @@ TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
         ASSERT_TRUE(LogIn(window, QStringLiteral(" 80001 "), QStringLiteral("111111")))
             << Diagnosis();
         EXPECT_TRUE(window.Session().IsLoggedIn());
-        EXPECT_TRUE(window.IsLinkUp(0));
-        EXPECT_EQ(window.TradeLinkState(), TfrmMain::LinkUsable);
+        EXPECT_TRUE(window.Links().IsLinkUp(0));
+        EXPECT_EQ(window.Links().TradeLinkState(), TfrmMain::LinkUsable);
 
         window.FormShow(); // logged in: straight to the first start-up step
         ASSERT_TRUE(pumpEventsUntil([&] {
@@ -234,7 +235,7 @@ TEST_F(MainWindowWithPeer, LoginAndStartUpSendTheirRequestsInOrder) {
             EXPECT_EQ(request.functionNo, 620001);
             EXPECT_EQ(request.loginName.rfind("80001_H_", 0), 0u) << request.loginName;
         }
-        EXPECT_TRUE(window.IsLinkUp(1));
+        EXPECT_TRUE(window.Links().IsLinkUp(1));
 
         // The account folder is the trimmed account inside the program folder.
         EXPECT_EQ(window.Session().AccountFolder(),
@@ -302,8 +303,8 @@ TEST_F(MainWindowWithPeer, ARefusedLoginFreesTheTradeLinkAndStartsNothing) {
                       [&](const TfrmLogin&) { return !boxes->shown().empty(); }))
         << Diagnosis();
     EXPECT_FALSE(window.Session().IsLoggedIn());
-    EXPECT_EQ(window.TradeComm(), nullptr) << "the next login creates a new link";
-    EXPECT_EQ(window.TradeLinkState(), TfrmMain::LinkDown);
+    EXPECT_EQ(window.Links().TradeComm(), nullptr) << "the next login creates a new link";
+    EXPECT_EQ(window.Links().TradeLinkState(), TfrmMain::LinkDown);
     // The peer's refusal text, through the main window's last error text.
     EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("交易密码错误")))
         << boxes->shown()[0].text.toStdString();
@@ -377,7 +378,7 @@ TEST_F(MainWindowWithPeer, QuotePagesSubscribeShowQuotesAndLinkToTheOrderPanel) 
     })) << Diagnosis();
 
     // At the program's end every quote push is cancelled before the push link closes.
-    ASSERT_TRUE(window.IsLinkUp(1));
+    ASSERT_TRUE(window.Links().IsLinkUp(1));
     mark = peer->Received().size();
     window.FormClose();
     EXPECT_TRUE(pumpEventsUntil([&] {
@@ -647,7 +648,7 @@ protected:
 
         // Whatever comes after, the order went once: the link is back, time passes.
         peer->SetFaults({});
-        ASSERT_TRUE(pumpEventsUntil([&] { return window.IsLinkUp(0); })) << Diagnosis();
+        ASSERT_TRUE(pumpEventsUntil([&] { return window.Links().IsLinkUp(0); })) << Diagnosis();
         QTest::qWait(2000);
         EXPECT_EQ(QString::fromStdString(Diagnosis()).count(QStringLiteral("委托状态未知")), 1)
             << "told once: " << Diagnosis();
@@ -721,7 +722,7 @@ TEST_F(OrderOfUnknownFate, ThePeerFreezesOnTheOrder) {
                window.EntrustHintText().contains(QStringLiteral("委托号：[%1]").arg(number));
     })) << window.EntrustHintText().toStdString()
         << Diagnosis();
-    EXPECT_TRUE(window.IsLinkUp(0)) << "a freeze is no drop";
+    EXPECT_TRUE(window.Links().IsLinkUp(0)) << "a freeze is no drop";
     EXPECT_EQ(QString::fromStdString(Diagnosis()).count(QStringLiteral("委托状态未知")), 1)
         << "told once: " << Diagnosis();
     const std::size_t sent = TradeRequestsOf({1004}).size();
@@ -747,7 +748,8 @@ TEST_F(OrderOfUnknownFate, ThePeerClosesWhileAnOrderWaits) {
     ASSERT_TRUE(pumpEventsUntil([&] { return window.EntrustHintText().startsWith(unknown); }))
         << window.EntrustHintText().toStdString() << Diagnosis();
     EXPECT_TRUE(window.EntrustHintText().contains(QStringLiteral("m2501")));
-    ASSERT_TRUE(pumpEventsUntil([&] { return !window.IsLinkUp(0) && !window.IsLinkUp(1); }));
+    ASSERT_TRUE(pumpEventsUntil(
+        [&] { return !window.Links().IsLinkUp(0) && !window.Links().IsLinkUp(1); }));
     // Reconnects find nobody for a while.
     QTest::qWait(3000);
     const QString log = QString::fromStdString(Diagnosis());
@@ -807,16 +809,16 @@ TEST_F(MainWindowWithPeer, ADroppedTradeLinkSoundsTheTradeLinkSlotOfTheAccount) 
     ASSERT_TRUE(pumpEventsUntil([&] { return !sounds->played().empty(); })) << Diagnosis();
     EXPECT_EQ(sounds->played().front(), tradeWave);
     // The trade link comes back on the reconnect timer.
-    EXPECT_TRUE(pumpEventsUntil([&] { return window.IsLinkUp(0); })) << Diagnosis();
+    EXPECT_TRUE(pumpEventsUntil([&] { return window.Links().IsLinkUp(0); })) << Diagnosis();
 }
 
 TEST_F(MainWindowWithPeer, ADroppedPushLinkIsReconnectedAndSubscribedAgain) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    ASSERT_TRUE(window.IsLinkUp(1));
+    ASSERT_TRUE(window.Links().IsLinkUp(1));
     peer->DropLinks(true);
     ASSERT_TRUE(pumpEventsUntil([&] {
-        return window.IsLinkUp(1) && peer->WaitForRequests(620001, 10, 0ms);
+        return window.Links().IsLinkUp(1) && peer->WaitForRequests(620001, 10, 0ms);
     })) << Diagnosis();
     std::vector<TestPeer::Request> subscriptions;
     for (const TestPeer::Request& request : Requests(true))

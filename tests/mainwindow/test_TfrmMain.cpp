@@ -346,7 +346,7 @@ TEST_F(TfrmMainTest, CreationBuildsItsPartsInTheSystemsOrder) {
         EXPECT_FALSE(route.entrustPlugin) << functionNo;
     }
     EXPECT_EQ(window.Session().Operator().record().CreatedMark, 1);
-    EXPECT_EQ(window.TradeLinkState(), TfrmMain::LinkDown);
+    EXPECT_EQ(window.Links().TradeLinkState(), TfrmMain::LinkDown);
     EXPECT_FALSE(window.Session().IsLoggedIn());
     EXPECT_FALSE(window.ExitConfirmation());
     EXPECT_EQ(ControlTag::tag(window.TradeLinkIcon()), 0);
@@ -761,13 +761,13 @@ TEST_F(TfrmMainTest, ReconnectTimerRunsWhileALinkIsDownAndSwitchesToTheChosenSit
     TChangeLoginServerProessThread* switcher = window.Links().ThreadManager()->Switcher();
     QTimer& timer = window.Timers().tmrReconn();
 
-    window.SetLinkMark(1, true);
+    window.Links().SetLinkMark(1, true);
     window.tmrReconnTimer();
     EXPECT_FALSE(timer.isActive()) << "both links up: not re-armed";
     window.SwitchToSite(2, true);
     EXPECT_FALSE(switcher->IsBusy()) << "the ticked site while both links are up";
 
-    window.SetLinkMark(1, false);
+    window.Links().SetLinkMark(1, false);
     window.Links().ThreadManager()->PushReconnector()->attempts = 2;
     window.tmrReconnTimer();
     EXPECT_TRUE(timer.isActive());

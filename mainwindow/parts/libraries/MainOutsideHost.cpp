@@ -19,6 +19,7 @@
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
+#include "TradeLinkSupervisor.h"
 #include "TradeQueryPages.h"
 
 namespace {
@@ -218,7 +219,7 @@ void MainOutsideHost::SelectQuoteRow(const QString& code) {
 }
 
 void MainOutsideHost::SubscribeContract(const QString& code) {
-    if (window_.IsLinkUp(1))
+    if (window_.Links().IsLinkUp(1))
         window_.SubscribeQuotes(code, QuotePages::AskSingle);
 }
 
@@ -234,17 +235,17 @@ void MainOutsideHost::StayOnTopClick() {
 }
 
 bool MainOutsideHost::IsLinkUp(int link) const {
-    return window_.IsLinkUp(link);
+    return window_.Links().IsLinkUp(link);
 }
 
 void MainOutsideHost::SendPackedRequest(const TBizPacker& packer, int functionNo) {
-    if (TFuturesZ4Comm* trade = window_.TradeComm())
+    if (TFuturesZ4Comm* trade = window_.Links().TradeComm())
         trade->SendPackedRequest(packer, functionNo);
 }
 
 std::optional<IOutsideLink::Answer> MainOutsideHost::SendPackedRequestWait(const TBizPacker& packer,
                                                                            int functionNo) {
-    TFuturesZ4Comm* trade = window_.TradeComm();
+    TFuturesZ4Comm* trade = window_.Links().TradeComm();
     if (trade == nullptr)
         return std::nullopt;
     auto answer = trade->SendPackedRequestWait(packer, functionNo);
@@ -253,7 +254,7 @@ std::optional<IOutsideLink::Answer> MainOutsideHost::SendPackedRequestWait(const
 
 std::optional<IOutsideLink::Answer>
 MainOutsideHost::ForwardConditionRequest(const void* data, int length, int functionNo) {
-    TFuturesZ4Comm* trade = window_.TradeComm();
+    TFuturesZ4Comm* trade = window_.Links().TradeComm();
     if (trade == nullptr)
         return std::nullopt;
     auto answer = trade->ForwardConditionRequest(data, length, functionNo);
@@ -278,7 +279,7 @@ void MainOutsideHost::RefreshTradePage() {
 }
 
 void MainOutsideHost::SubscribeContracts(const QStringList& codes) {
-    if (!codes.isEmpty() && window_.IsLinkUp(1))
+    if (!codes.isEmpty() && window_.Links().IsLinkUp(1))
         window_.SubscribeQuoteList(codes, QuotePages::AskSingle);
 }
 
@@ -286,7 +287,7 @@ std::optional<IOutsideLink::Answer> MainOutsideHost::ForwardPluginRequest(const 
                                                                           int length,
                                                                           int functionNo, int flag,
                                                                           int marker) {
-    TFuturesZ4Comm* trade = window_.TradeComm();
+    TFuturesZ4Comm* trade = window_.Links().TradeComm();
     if (trade == nullptr)
         return std::nullopt;
     auto answer = trade->ForwardOutsideRequest(data, length, functionNo, flag, marker);

@@ -63,11 +63,11 @@ void MainPluginServices::ShowParkedOrderPage() {
 }
 
 bool MainPluginServices::TradeLinkUp() const {
-    return window_.IsLinkUp(0);
+    return window_.Links().IsLinkUp(0);
 }
 
 bool MainPluginServices::PushLinkUp() const {
-    return window_.IsLinkUp(1);
+    return window_.Links().IsLinkUp(1);
 }
 
 bool MainPluginServices::CheckContractText(const QString& code, ContractQuoteRecord& record) {
@@ -154,7 +154,7 @@ void MainPluginServices::PlayEventSound(char status) {
 
 void MainPluginServices::Resubscribe() {
     window_.SubscribeVisibleQuotes();
-    if (TFuturesZ4Comm* push = window_.PushComm()) {
+    if (TFuturesZ4Comm* push = window_.Links().PushComm()) {
         push->UnsubscribeContract("*", 17);
         window_.Links().SubscribeAccountPushes();
     }
@@ -165,7 +165,7 @@ void MainPluginServices::AddPushAccount(const QString& entry) {
 }
 
 void MainPluginServices::SubscribePushAccounts() {
-    if (TFuturesZ4Comm* push = window_.PushComm())
+    if (TFuturesZ4Comm* push = window_.Links().PushComm())
         push->SubscribeAccountsTradeReturns(window_.PushAccounts());
 }
 
@@ -191,6 +191,6 @@ void MainPluginServices::ShowReturnMessage(int kind, const QString& text) {
 
 void MainPluginServices::ForwardRequest(const void* packet, int length, int functionNo, int flag,
                                         int marker, const Answered& answered) {
-    if (TFuturesZ4Comm* trade = window_.TradeComm())
+    if (TFuturesZ4Comm* trade = window_.Links().TradeComm())
         trade->ForwardPluginRequest(packet, length, functionNo, flag, marker, answered);
 }

@@ -18,6 +18,7 @@
 #include "PluginHostCodes.h"
 #include "TfrmMain.h"
 #include "TradeCardManager.h"
+#include "TradeLinkSupervisor.h"
 #include "uTranslation.h"
 
 namespace {
@@ -129,7 +130,7 @@ bool MainTradeCard::SendCardOrder(const QString& card) {
     OrderInput record = CardOrder(fields, fields.value(4), 0);
     FixedText::write(record.entrust_amount, lots.toStdString());
     window_.ShowReturnMessage(1, QString());
-    if (!window_.IsLinkUp(0)) {
+    if (!window_.Links().IsLinkUp(0)) {
         MessageBoxService::current().show(
             &window_, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
             TransText(QStringLiteral("操作提示"), '0'), MessageButtons::Ok, MessageIcon::Warning);
