@@ -30,10 +30,11 @@ std::string PeerOrderText(double value) {
     return buffer;
 }
 
-// Money and prices in the query answers: at most two decimals, no trailing zeros.
-std::string Amount(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", std::round(value * 100) / 100 + 0.0);
+// Money and prices in the query answers, rounded to `decimals`, no trailing zeros.
+std::string Decimals(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::round(value * scale) / scale + 0.0);
     std::string text = buffer;
     while (!text.empty() && text.back() == '0') {
         text.pop_back();
@@ -42,6 +43,16 @@ std::string Amount(double value) {
         text.pop_back();
     }
     return text == "-0" ? "0" : text;
+}
+
+// Money: two decimals.
+std::string Amount(double value) {
+    return Decimals(value, 2);
+}
+
+// Prices keep the finer steps (0.005, 0.0025) whole; an average price keeps four places.
+std::string Price(double value) {
+    return Decimals(value, 4);
 }
 
 int LeadingNumber(const std::string& text) {
@@ -653,7 +664,7 @@ std::string PeerOrderBook::FillLeg(const Entrust& entrust, const std::string& co
     const std::string dealNo = "D" + std::to_string(nextDealNo_++);
     records_.deals.push_back({entrust.fundAccount, dealNo, std::to_string(entrust.entrustNo),
                               QTime::currentTime().toString(QStringLiteral("HHmmss")).toStdString(),
-                              entrust.exchange, code, bs, entrust.kp, Amount(price),
+                              entrust.exchange, code, bs, entrust.kp, Price(price),
                               std::to_string(lots), "0"});
     return dealNo;
 }
@@ -757,7 +768,7 @@ void PeerOrderBook::Record(const Entrust& entrust) {
                                entrust.secondCode.empty() ? entrust.code : entrust.arbitCode,
                                entrust.bs,
                                entrust.kp,
-                               Amount(entrust.price),
+                               Price(entrust.price),
                                std::to_string(entrust.lots),
                                std::to_string(entrust.filled),
                                std::string(1, entrust.status),
@@ -765,7 +776,7 @@ void PeerOrderBook::Record(const Entrust& entrust) {
                                entrust.hedge,
                                std::string(),
                                std::string(1, entrust.property),
-                               entrust.trigger > 0 ? Amount(entrust.trigger) : std::string(),
+                               entrust.trigger > 0 ? Price(entrust.trigger) : std::string(),
                                std::string(),
                                std::string(),
                                entrust.weaveType};
@@ -829,7 +840,7 @@ void PeerOrderBook::RecordHolds(const std::string& account, const std::string& c
         const FreeLots free = FreeOf(account, code, buy);
         rows.push_back({account, contract->exchange, code, buy ? "1" : "2",
                         std::to_string(free.today), std::to_string(free.total),
-                        std::to_string(lots), Amount(average),
+                        std::to_string(lots), Price(average),
                         Amount(MarginOf(*contract, average, lots)), Amount(floating),
                         Amount(floating), futuresAccount, "0"});
     }

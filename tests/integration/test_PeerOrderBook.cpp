@@ -265,6 +265,21 @@ TEST_F(PeerOrderBookTest, TheFillPriceIsWhatTheDealsPositionsAndProfitShow) {
     EXPECT_EQ(reader->GetField(std::string_view("futu_entrust_price"))->AsString(), "3000");
 }
 
+TEST_F(PeerOrderBookTest, PricesOfAFineStepAreListedWhole) {
+    // 0.005 a step: two decimals would list 105.425 as 105.43.
+    ASSERT_TRUE(peer.SetMarketPrice("T2503", 105.42));
+    ASSERT_EQ(FillsOf(Place("T2503", "1", "1", "105.435", "1")),
+              (std::vector<std::pair<double, long long>>{{105.425, 1}}));
+    EXPECT_EQ(DealPrices().back(), "105.425");
+    const TestPeer::Answer listed = peer.AnswerFor(Order(1504, {{"contract_code", "T2503"}}));
+    auto orders = CreateBizUnpacker(listed.body.data(), listed.body.size());
+    orders->Open(listed.body.data(), listed.body.size());
+    orders->Last();
+    EXPECT_EQ(orders->GetField(std::string_view("futu_entrust_price"))->AsString(), "105.435");
+    const TestPeer::Answer holds = peer.AnswerFor(Order(1503, {{"contract_code", "T2503"}}));
+    EXPECT_EQ(FieldOf(holds, "futu_average_price"), "105.425");
+}
+
 TEST_F(PeerOrderBookTest, MarketOrdersFillAtOnceAtTheOppositeBest) {
     peer.Orders().SetPosition("80001", "m2501", {3, 0, 0, 0, 3000, 0});
     ASSERT_TRUE(peer.SetMarketPrice("m2501", 3071));

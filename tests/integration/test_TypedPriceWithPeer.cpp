@@ -13,6 +13,7 @@
 #include "EventPump.h"
 #include "OrderPanel.h"
 #include "PeerLoginFixture.h"
+#include "StatusLine.h"
 #include "StringGrid.h"
 #include "TfrmMain.h"
 #include "TradeQueryPages.h"
@@ -98,6 +99,36 @@ TEST_F(TypedPriceWithPeer, APositionsLateContractAnswerLeavesTheTypedPriceToTheP
     };
     EXPECT_EQ(cell("EntrustPrice").toDouble(), 3000.0) << cell("EntrustPrice").toStdString();
     EXPECT_EQ(panel.edtEntrustPrice->text(), QStringLiteral("3000"));
+}
+
+TEST_F(TypedPriceWithPeer, AFinancialContractGoesOutOnTheTradingCodeOfItsHedgeKind) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    window.show();
+    // An opening order needs the day's bill confirmed.
+    ASSERT_TRUE(ConfirmLoginBill(window));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    OrderPanel& panel = *window.EntrustPanel();
+    QTest::mouseClick(panel.chkHedge, Qt::LeftButton, {}, QPoint(4, panel.chkHedge->height() / 2));
+    ASSERT_TRUE(panel.chkHedge->isChecked());
+
+    EnterContractCode(panel, QStringLiteral("T2503"));
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return panel.cbbFutuAccount->currentText() == QStringLiteral("CF80001|投机");
+    })) << panel.cbbFutuAccount->currentText().toStdString();
+    // The contract's answer: the code names the kind, and the box is cleared.
+    EXPECT_TRUE(pumpEventsUntil([&] { return !panel.chkHedge->isChecked(); }));
+    TypeOrderFields(panel, Qt::Key_1, Qt::Key_1, QStringLiteral("105.5"), QStringLiteral("1"));
+    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return peer->Orders().Entrusts("80001").back().code == "T2503";
+    })) << Diagnosis();
+    const PeerOrderBook::Entrust order = peer->Orders().Entrusts("80001").back();
+    EXPECT_EQ(order.futuresAccount, "CF80001");
+    EXPECT_EQ(order.hedge, "0");
+    EXPECT_DOUBLE_EQ(order.price, 105.5);
+    EXPECT_EQ(order.lots, 1);
 }
 
 } // namespace
