@@ -111,6 +111,8 @@ void TfrmCA::showEvent(QShowEvent* event) {
     // A saved position beyond the listed types selects nothing.
     const int index = tradeIni.readInteger(QStringLiteral("Param"), QStringLiteral("EKEYIndex"), 0);
     cbbCAType_->setCurrentIndex(index >= 0 && index < cbbCAType_->count() ? index : -1);
+    // The type is mostly the saved one: typing starts with the key password.
+    edtPass_->setFocus();
 }
 
 void TfrmCA::takeKeyPassword(KeptSecret& into) {

@@ -120,6 +120,22 @@ TEST_F(CertificateTest, AcceptedCertificateSavesTheTypeAndKeepsThePassword) {
     EXPECT_TRUE(shownTexts(*boxes_).isEmpty());
 }
 
+TEST_F(CertificateTest, TheKeyPasswordIsTypedAsTheDialogOpensAndEnterChecksIt) {
+    InstallLibrary();
+    SaveTypeIndex(1); // the type that holds the account's certificate
+    auto dialog = OpenDialog();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_NE(typing, nullptr);
+    QTest::keyClicks(typing, QStringLiteral("12345678"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(shownTexts(*boxes_).isEmpty()) << shownTexts(*boxes_).join(u'|').toStdString()
+                                               << " focus " << typing->objectName().toStdString();
+}
+
 // The key password is typed key by key, checked, kept for the transfers and used by
 // their silent check: at no point after that does the process hold it in the clear.
 TEST_F(CertificateTest, NoCopyOfTheKeyPasswordStaysInMemoryAfterUse) {
