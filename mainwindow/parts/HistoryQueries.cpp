@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "AccountSession.h"
 #include "FixedText.h"
 #include "QueryInput.h"
 #include "StatusColors.h"

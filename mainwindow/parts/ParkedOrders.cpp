@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "AccountSession.h"
 #include "ArbitOrderInput.h"
 #include "ControlTag.h"
 #include "EntrustSender.h"

@@ -5,6 +5,7 @@
 #include "AccountSession.h"
 #include "AnswerText.h"
 #include "BankTransferPage.h"
+#include "BizPacket.h"
 #include "ExchangeClocks.h"
 #include "MainAccountServices.h"
 #include "MainBankServices.h"

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "AccountSession.h"
 #include "BizPacket.h"
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "AccountSession.h"
 #include "BizPacket.h"
 #include "ClockService.h"
 #include "ControlTag.h"
