@@ -30,29 +30,14 @@ std::string PeerOrderText(double value) {
     return buffer;
 }
 
-// Money and prices in the query answers, rounded to `decimals`, no trailing zeros.
-std::string Decimals(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::round(value * scale) / scale + 0.0);
-    std::string text = buffer;
-    while (!text.empty() && text.back() == '0') {
-        text.pop_back();
-    }
-    if (!text.empty() && text.back() == '.') {
-        text.pop_back();
-    }
-    return text == "-0" ? "0" : text;
-}
-
 // Money: two decimals.
 std::string Amount(double value) {
-    return Decimals(value, 2);
+    return PeerTable::Decimals(value, 2);
 }
 
 // Prices keep the finer steps (0.005, 0.0025) whole; an average price keeps four places.
 std::string Price(double value) {
-    return Decimals(value, 4);
+    return PeerTable::Decimals(value, 4);
 }
 
 int LeadingNumber(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -20,6 +21,18 @@ std::string PeerTable::Position(long long number, const std::string& prefix) {
     char digits[24];
     std::snprintf(digits, sizeof digits, "%08lld", std::max(0LL, number));
     return prefix + digits;
+}
+
+std::string PeerTable::Decimals(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::round(value * scale) / scale + 0.0);
+    std::string text = buffer;
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text == "-0" ? "0" : text;
 }
 
 PeerTable PeerTable::Page(const char* positionField,

@@ -22,4 +22,7 @@ struct PeerTable {
     // A position text of a number that sorts byte by byte as the number does (up to
     // 99999998), after `prefix` (a trading date for earlier days' records).
     static std::string Position(long long number, const std::string& prefix = std::string());
+
+    // A money or price field: rounded to `decimals`, without trailing zeros.
+    static std::string Decimals(double value, int decimals);
 };

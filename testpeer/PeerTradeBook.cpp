@@ -1,6 +1,9 @@
 #include "PeerTradeBook.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 
 #include "PeerData.h"
 #include "ServerFunctions.h"
@@ -57,6 +60,52 @@ bool InRange(const std::string& date, const std::string& first, const std::strin
 std::string CancelledLots(const PeerTradeBook::Entrust& e) {
     return e.status == "5" || e.status == "6" ? std::to_string(ToInt(e.lots) - ToInt(e.filled))
                                               : "0";
+}
+
+// The day's deals as totals (query_mode 1 by order, 2 by contract, side, open/close and
+// price, 3 by contract, side and open/close), in the order of each total's first deal: the
+// lots and fees summed, the price the average over the lots, the time the last deal's.
+std::vector<std::vector<std::string>>
+DealTotals(const std::vector<const PeerTradeBook::Deal*>& deals, int mode) {
+    struct Total {
+        const PeerTradeBook::Deal* first = nullptr;
+        long long lots = 0;
+        double money = 0;
+        double fee = 0;
+        std::string time;
+    };
+    std::vector<std::string> keys;
+    std::map<std::string, Total> totals;
+    for (const PeerTradeBook::Deal* d : deals) {
+        const std::string side = d->contract + '|' + d->bs + '|' + d->kp;
+        const std::string key = mode == 1 ? d->entrustNo : mode == 2 ? side + '|' + d->price : side;
+        Total& total = totals[key];
+        if (total.first == nullptr) {
+            total.first = d;
+            keys.push_back(key);
+        }
+        const long long lots = ToInt(d->lots);
+        total.lots += lots;
+        total.money += std::strtod(d->price.c_str(), nullptr) * static_cast<double>(lots);
+        total.fee += std::strtod(d->fee.c_str(), nullptr);
+        if (total.time.empty() || ToInt(d->time) > ToInt(total.time)) {
+            total.time = d->time;
+        }
+    }
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& key : keys) {
+        const Total& total = totals[key];
+        const PeerTradeBook::Deal& d = *total.first;
+        const std::string price =
+            mode == 2 ? d.price
+                      : PeerTable::Decimals(
+                            total.lots > 0 ? total.money / static_cast<double>(total.lots) : 0, 4);
+        const std::string position = PeerTable::Position(NumberIn(d.dealNo));
+        rows.push_back({"", mode == 1 ? d.entrustNo : "", d.contract, d.bs, d.kp, price, price,
+                        std::to_string(total.lots), total.time, PeerTable::Decimals(total.fee, 2),
+                        d.exchange, "", kTradingDate, position, position});
+    }
+    return rows;
 }
 
 } // namespace
@@ -179,16 +228,24 @@ PeerTradeBook::Answer(int function, const std::string& fundAccount,
                          "business_amount", "business_time", "frozen_fare", "futu_exch_type",
                          "futures_account", "init_date", "futu_position_str", "position_str"},
                         {}};
+        std::vector<const Deal*> picked;
         for (const Deal& d : past ? pastDeals : deals) {
-            if (d.fundAccount != fundAccount || !contractMatches(d.contract) ||
-                (past && !InRange(d.date, first, last))) {
-                continue;
+            if (d.fundAccount == fundAccount && contractMatches(d.contract) &&
+                (!past || InRange(d.date, first, last))) {
+                picked.push_back(&d);
             }
-            const std::string position =
-                PeerTable::Position(NumberIn(d.dealNo), past ? d.date : "");
-            table.rows.push_back({d.dealNo, d.entrustNo, d.contract, d.bs, d.kp, d.price, d.price,
-                                  d.lots, d.time, d.fee, d.exchange, "",
-                                  past ? d.date : kTradingDate, position, position});
+        }
+        const int mode = past ? 0 : ToInt(PeerField(fields, "query_mode"));
+        if (mode >= 1 && mode <= 3) {
+            table.rows = DealTotals(picked, mode);
+        } else {
+            for (const Deal* d : picked) {
+                const std::string position =
+                    PeerTable::Position(NumberIn(d->dealNo), past ? d->date : "");
+                table.rows.push_back({d->dealNo, d->entrustNo, d->contract, d->bs, d->kp, d->price,
+                                      d->price, d->lots, d->time, d->fee, d->exchange, "",
+                                      past ? d->date : kTradingDate, position, position});
+            }
         }
         return table.Page(past ? "position_str" : "futu_position_str", fields);
     }

@@ -280,6 +280,36 @@ TEST_F(PeerOrderBookTest, PricesOfAFineStepAreListedWhole) {
     EXPECT_EQ(FieldOf(holds, "futu_average_price"), "105.425");
 }
 
+TEST_F(PeerOrderBookTest, TheDealQueryGivesTheTotalsItsModeAsksFor) {
+    // The records' order 1001 filled 1 lot twice at 3050; this order fills 2 at 3101.
+    ASSERT_TRUE(peer.SetMarketPrice("m2501", 3100));
+    const TestPeer::Answer placed = Place("m2501", "1", "1", "3200", "2");
+    ASSERT_EQ(FillsOf(placed), (std::vector<std::pair<double, long long>>{{3101, 2}}));
+    const std::string order = FieldOf(placed, "entrust_no");
+    // Deal number, order, price and lots of each row, newest first.
+    const auto rows = [&](const char* mode) {
+        const TestPeer::Answer deals = peer.AnswerFor(Order(
+            1506, {{"contract_code", "m2501"}, {"query_mode", mode}, {"query_direction", "1"}}));
+        auto reader = CreateBizUnpacker(deals.body.data(), deals.body.size());
+        reader->Open(deals.body.data(), deals.body.size());
+        std::vector<std::string> texts;
+        for (; !reader->Eof(); reader->Next()) {
+            std::string row;
+            for (const char* field :
+                 {"futu_business_no", "entrust_no", "futu_business_price", "business_amount"})
+                row += reader->GetField(std::string_view(field))->AsString() + "/";
+            texts.push_back(row);
+        }
+        return texts;
+    };
+    const std::string newDeal = rows("0").front().substr(0, rows("0").front().find('/'));
+    EXPECT_EQ(rows("0"), (std::vector<std::string>{newDeal + "/" + order + "/3101/2/",
+                                                   "D5002/1001/3050/1/", "D5001/1001/3050/1/"}));
+    EXPECT_EQ(rows("1"), (std::vector<std::string>{"/" + order + "/3101/2/", "/1001/3050/2/"}));
+    EXPECT_EQ(rows("2"), (std::vector<std::string>{"//3101/2/", "//3050/2/"}));
+    EXPECT_EQ(rows("3"), (std::vector<std::string>{"//3075.5/4/"}));
+}
+
 TEST_F(PeerOrderBookTest, MarketOrdersFillAtOnceAtTheOppositeBest) {
     peer.Orders().SetPosition("80001", "m2501", {3, 0, 0, 0, 3000, 0});
     ASSERT_TRUE(peer.SetMarketPrice("m2501", 3071));
