@@ -364,6 +364,18 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    // Shown and active with the day's bill confirmed in its window, as opening orders and
+    // the position commands need.
+    ::testing::AssertionResult ShowToTrade(TfrmMain& window) {
+        window.show();
+        if (!ConfirmLoginBill(window))
+            return ::testing::AssertionFailure() << "the login bill was not confirmed";
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            return ::testing::AssertionFailure() << "the main window did not become active";
+        return ::testing::AssertionSuccess();
+    }
+
     std::string Diagnosis() const {
         std::string text =
             "site requests " + std::to_string(site.requests().size()) + ", peer requests:";

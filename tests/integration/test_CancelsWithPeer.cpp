@@ -419,11 +419,7 @@ TEST_F(CancelsWithPeer, CancelAllFreesTheUsableMoneyThePanelShows) {
     ASSERT_TRUE(peer->Orders().Answer(1005, "80001", {{"entrust_no", "1002"}})->accepted);
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    window.show();
-    // The demo account's bill is confirmed in its window, as opening orders need.
-    ASSERT_TRUE(ConfirmLoginBill(window));
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowToTrade(window));
 
     // A buy of 2 lots of m2501 at 3000, below the market: it rests and holds margin.
     OrderPanel& panel = *window.EntrustPanel();

@@ -228,12 +228,7 @@ TEST_P(CaptionsWholeWithPeer, TheMainWindowsPagesAndQueriesShowEveryColumnTitleW
 TEST_P(CaptionsWholeWithPeer, AFillReturnShowsWithinTheWindowAndWholeInTheHintLinesTip) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    // Opening orders need the day's bill confirmed.
-    ASSERT_TRUE(ConfirmLoginBill(window));
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowToTrade(window));
 
     // A buy of m2501 below the market rests; the market coming down fills it.
     OrderPanel& panel = *window.EntrustPanel();

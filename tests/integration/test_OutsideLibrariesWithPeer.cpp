@@ -261,11 +261,7 @@ TEST_F(OutsideLibrariesWithPeer, AnOrdersAnswerAsksForTheFundForTheProfitLibrary
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
     TRealPL* realPL = window.OutsideLibraries().RealPLLibrary();
     ASSERT_TRUE(realPL && realPL->IsBound());
-    window.show();
-    // Opening orders need the day's bill confirmed.
-    ASSERT_TRUE(ConfirmLoginBill(window));
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowToTrade(window));
     ASSERT_TRUE(pumpEventsUntil([&] { return Requests(1503, TRealPL::Marker) > 0; }));
 
     // A buy of 1 lot of m2501 at 3000, below the market: it rests.

@@ -104,11 +104,7 @@ TEST_F(TypedPriceWithPeer, APositionsLateContractAnswerLeavesTheTypedPriceToTheP
 TEST_F(TypedPriceWithPeer, AFinancialContractGoesOutOnTheTradingCodeOfItsHedgeKind) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
-    window.show();
-    // An opening order needs the day's bill confirmed.
-    ASSERT_TRUE(ConfirmLoginBill(window));
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ShowToTrade(window));
     OrderPanel& panel = *window.EntrustPanel();
     QTest::mouseClick(panel.chkHedge, Qt::LeftButton, {}, QPoint(4, panel.chkHedge->height() / 2));
     ASSERT_TRUE(panel.chkHedge->isChecked());
