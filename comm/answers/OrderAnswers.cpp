@@ -5,13 +5,13 @@
 #include "AnswerSide.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "ComposedText.h"
 #include "FixedText.h"
 #include "IContractAnswerTarget.h"
 #include "IOrderEntryTarget.h"
 #include "IOrderHintTarget.h"
 #include "IOrderRefreshQueries.h"
 #include "TProcessRecvData.h"
-#include "TextPieces.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ void TProcessRecvData::EntrustAnswer(const Answer& answer) {
                                             QStringLiteral("!") + error);
         }
         hints->ShowEntrustHint(-1, Time(answer) +
-                                       TextPieces::Labelled(Message("委托指令发送失败"), error));
+                                       ComposedText::Labelled(Message("委托指令发送失败"), error));
         hints->PlayEventSound('9');
         return;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ComposedText.h"
 #include "EntrustSender.h"
 #include "ExchangeRules.h"
 #include "FixedText.h"
@@ -11,7 +12,6 @@
 #include "ITradeLink.h"
 #include "ServerFunctions.h"
 #include "TBusinessToolKit.h"
-#include "TextPieces.h"
 #include "uTranslation.h"
 
 namespace {
@@ -139,16 +139,18 @@ void FollowUpOrders::SendNow(const Send& send) {
     QString line = EntrustSender::TimeStamp();
     switch (send.kind) {
     case FollowUpReprice:
-        line += TextPieces::Labelled(TransText(QStringLiteral("撤单改价，发送新委托"), '0'),
-                                     DetailText(send.order, true));
+        line += ComposedText::Labelled(TransText(QStringLiteral("撤单改价，发送新委托"), '0'),
+                                       DetailText(send.order, true));
         break;
     case FollowUpReverseOpen:
-        line += TextPieces::Labelled(TransText(QStringLiteral("反向开仓[方式1]，发送新委托"), '0'),
-                                     DetailText(send.order, false), QStringLiteral("："));
+        line +=
+            ComposedText::Labelled(TransText(QStringLiteral("反向开仓[方式1]，发送新委托"), '0'),
+                                   DetailText(send.order, false), QStringLiteral("："));
         break;
     default:
-        line += TextPieces::Labelled(TransText(QStringLiteral("市价反手[方式1]，发送新委托"), '0'),
-                                     DetailText(send.order, false), QStringLiteral("："));
+        line +=
+            ComposedText::Labelled(TransText(QStringLiteral("市价反手[方式1]，发送新委托"), '0'),
+                                   DetailText(send.order, false), QStringLiteral("："));
         break;
     }
     host_.WriteLog(1, line);

@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include "BizPacket.h"
+#include "ComposedText.h"
 #include "ControlTag.h"
 #include "FileDialogService.h"
 #include "GbkText.h"
@@ -18,7 +19,6 @@
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TToolKit.h"
-#include "TextPieces.h"
 #include "TradeGridColumnMaps.h"
 #include "uTranslation.h"
 
@@ -302,8 +302,8 @@ QString TRCCommnGrid::CellText(const TradeColumnMap& map, TBizUnpacker& reader, 
 }
 
 QString TRCCommnGrid::Remark(TBizUnpacker& reader) const {
-    return TextPieces::FlowRemark(FieldQText(reader, "remark").trimmed(),
-                                  FieldQText(reader, "business_name").trimmed());
+    return ComposedText::FlowRemark(FieldQText(reader, "remark").trimmed(),
+                                    FieldQText(reader, "business_name").trimmed());
 }
 
 void TRCCommnGrid::WriteRecord(StringGrid* grid, int row, const TradeGridLayout& layout,

@@ -8,6 +8,7 @@
 
 #include "AccountSession.h"
 #include "BizPacket.h"
+#include "ComposedText.h"
 #include "ContractQuoteRecord.h"
 #include "ControlTag.h"
 #include "EntrustSender.h"
@@ -26,7 +27,6 @@
 #include "ServerFunctions.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
-#include "TextPieces.h"
 #include "TfrmHoldDone.h"
 #include "TfrmLockHold.h"
 #include "TfrmMain.h"
@@ -413,7 +413,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         OrderInput open =
             PositionOrder(position, side, QStringLiteral("1"), price, lots, openHedge);
         WriteLog(1, EntrustSender::TimeStamp() +
-                        TextPieces::Labelled(
+                        ComposedText::Labelled(
                             TransText(marketReverse ? QStringLiteral("市价反手[方式2]，发送新委托")
                                                     : QStringLiteral("反向开仓[方式2]，发送新委托"),
                                       '0'),

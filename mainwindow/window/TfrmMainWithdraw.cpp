@@ -9,6 +9,7 @@
 #include "AccountSession.h"
 #include "BizPacket.h"
 #include "ClockService.h"
+#include "ComposedText.h"
 #include "ControlTag.h"
 #include "EntrustSender.h"
 #include "FixedText.h"
@@ -23,7 +24,6 @@
 #include "TBusinessToolKit.h"
 #include "TFuturesZ4Comm.h"
 #include "TRCCommnGrid.h"
-#include "TextPieces.h"
 #include "TfrmMain.h"
 #include "TfrmModiPrice.h"
 #include "TradeLinkSupervisor.h"
@@ -97,8 +97,8 @@ void TfrmMain::SendWithdraw(const QString& entrustNo) {
         links_->TradeComm()->WithdrawEntrust(record);
     orders_->AfterRequestHook(ServerFunction::WithdrawEntrust);
     WriteLog(1, EntrustSender::TimeStamp() +
-                    TextPieces::Labelled(TransText(QStringLiteral("委托撤单，委托号"), '0'),
-                                         entrustNo, QStringLiteral("：")));
+                    ComposedText::Labelled(TransText(QStringLiteral("委托撤单，委托号"), '0'),
+                                           entrustNo, QStringLiteral("：")));
 }
 
 void TfrmMain::AdvGridEntrustDblClickCell(StringGrid* grid, int row) {

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "BizPacket.h"
+#include "ComposedText.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
 #include "MainFrameServices.h"
@@ -14,7 +15,6 @@
 #include "StatusSounds.h"
 #include "THqCache.h"
 #include "TProcessRecvData.h"
-#include "TextPieces.h"
 #include "TfrmMain.h"
 #include "TfrmMiniEntrust.h"
 #include "TradeQueryPages.h"
@@ -38,7 +38,7 @@ QString shortNumber(double value) {
 
 // A word of the hint line and its value, joined by the colon the system writes there.
 QString labelled(const char* word, const QString& value, const char* colon = "：") {
-    return TextPieces::Labelled(term(word), value, QString::fromUtf8(colon));
+    return ComposedText::Labelled(term(word), value, QString::fromUtf8(colon));
 }
 
 QString entrustHead(const QString& time, std::int32_t entrustNo) {
@@ -79,7 +79,7 @@ QString EntrustBackText(const TEntrustBackData& record, const QString& time) {
 
 // The hint line's text of a fill return; `price` is already formatted by the price step.
 QString TradeBackText(const TTradeBackData& record, const QString& time, const QString& price) {
-    const QStringList pieces = {
+    const QStringList items = {
         labelled("资金帐号", QString::number(record.fundAccount)),
         recordText(record.contract),
         TransText(recordText(record.directionText), '2'),
@@ -91,7 +91,7 @@ QString TradeBackText(const TTradeBackData& record, const QString& time, const Q
         labelled("成交编号", recordText(record.dealNo)),
     };
     return entrustHead(time, record.entrustNo) + term("回报") + QStringLiteral("[ ") +
-           TextPieces::Joined(pieces, QStringLiteral(",")) + QLatin1Char(']');
+           ComposedText::Joined(items, QStringLiteral(",")) + QLatin1Char(']');
 }
 
 void TfrmMain::ApplyQuote(const THqData& record) {

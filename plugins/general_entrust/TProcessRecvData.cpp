@@ -12,6 +12,7 @@
 #include "AnswerText.h"
 #include "BizPacket.h"
 #include "ClockService.h"
+#include "ComposedText.h"
 #include "ControlTag.h"
 #include "DropDownComboBox.h"
 #include "ExchangeRules.h"
@@ -19,7 +20,6 @@
 #include "PluginHostCodes.h"
 #include "ServerFunctions.h"
 #include "TRCResetEntrustStyle.h"
-#include "TextPieces.h"
 #include "TfrmCommTrade.h"
 #include "UpDownButtons.h"
 #include "uTranslation.h"
@@ -97,8 +97,8 @@ void TProcessRecvData::OnOrder(TfrmCommTrade& form, TBizUnpacker& reader, int re
     }
     PluginChannel::Send(nullptr, 0, PluginService::RefreshTradePage, 0);
     form.SendPluginMessage(1, TransText(QStringLiteral("通用委托下单成功！"), '0') +
-                                  TextPieces::Labelled(TransText(QStringLiteral("委托号"), '2'),
-                                                       ProcessTrimmed(reader, "entrust_no")));
+                                  ComposedText::Labelled(TransText(QStringLiteral("委托号"), '2'),
+                                                         ProcessTrimmed(reader, "entrust_no")));
 }
 
 void TProcessRecvData::OnArbitQuery(TfrmCommTrade& form, TBizUnpacker& reader, int returnCode) {
@@ -115,8 +115,8 @@ void TProcessRecvData::OnArbitQuery(TfrmCommTrade& form, TBizUnpacker& reader, i
     arbit.downLimit = Printed("%10.3f", Number(reader, "downlimited_price"));
     form.arbit = arbit;
     const auto line = [](const char* word, const QString& value) {
-        return TextPieces::Labelled(TransText(QString::fromUtf8(word), '2'), value,
-                                    QStringLiteral("："));
+        return ComposedText::Labelled(TransText(QString::fromUtf8(word), '2'), value,
+                                      QStringLiteral("："));
     };
     form.ShowHint(QStringList{
         line("代码", arbit.code), line("状态", TransText(StatusName(arbit.status), '2')),

@@ -9,6 +9,7 @@
 
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "ComposedText.h"
 #include "ControlTag.h"
 #include "DefaultAmountTable.h"
 #include "DropDownComboBox.h"
@@ -21,7 +22,6 @@
 #include "TDLLInitParam.h"
 #include "TRCResetEntrustStyle.h"
 #include "TToolKit.h"
-#include "TextPieces.h"
 #include "TfrmCommTrade.h"
 #include "uTranslation.h"
 
@@ -110,15 +110,15 @@ void TfrmCommTrade::ShowQuoteHint(TBizUnpacker* answer) {
             return QString::number(FillsNumber(text(name)), 'f', decimals);
         };
         const QStringList lines = {
-            TextPieces::Labelled(Dict("可用金"), QString::fromStdString(TToolKit::FormatAmount(
-                                                     FillsNumber(text("enable_balance"))))),
-            TextPieces::Labelled(
+            ComposedText::Labelled(Dict("可用金"), QString::fromStdString(TToolKit::FormatAmount(
+                                                       FillsNumber(text("enable_balance"))))),
+            ComposedText::Labelled(
                 Dict("买持") + QLatin1Char('/') + Dict("卖持"),
                 QString::number(static_cast<long long>(FillsNumber(text("buy_amount")))) +
                     QLatin1Char('/') +
                     QString::number(static_cast<long long>(FillsNumber(text("sale_amount"))))),
-            TextPieces::Labelled(Dict("涨停价"), price("uplimited_price")),
-            TextPieces::Labelled(Dict("跌停价"), price("downlimited_price")),
+            ComposedText::Labelled(Dict("涨停价"), price("uplimited_price")),
+            ComposedText::Labelled(Dict("跌停价"), price("downlimited_price")),
         };
         ShowHint(lines.join(QStringLiteral("\r\n")));
     } catch (...) {

@@ -11,12 +11,12 @@
 #include "AgentModel.h"
 #include "BizPacket.h"
 #include "ColorText.h"
+#include "ComposedText.h"
 #include "ControlTag.h"
 #include "GbkText.h"
 #include "StringGrid.h"
 #include "TBusinessToolKit.h"
 #include "TToolKit.h"
-#include "TextPieces.h"
 #include "uTranslation.h"
 
 namespace {
@@ -587,7 +587,7 @@ void TRCCommnGrid::FillMoneyFlow(StringGrid& grid, TBizUnpacker& data) {
                     text = AmountText(Number(data, "post_balance"));
                     break;
                 case 6:
-                    text = TextPieces::FlowRemark(Trimmed(data, "remark"), name);
+                    text = ComposedText::FlowRemark(Trimmed(data, "remark"), name);
                     break;
                 default:
                     continue;

@@ -8,13 +8,13 @@
 
 #include "BizPacket.h"
 #include "ClockStamp.h"
+#include "ComposedText.h"
 #include "FixedText.h"
 #include "IAgentAnswerHandlers.h"
 #include "IAgentQuoteTarget.h"
 #include "IAgentReturnTarget.h"
 #include "PushRecords.h"
 #include "ServerFunctions.h"
-#include "TextPieces.h"
 #include "Z4Ptr.h"
 #include "Z4SDK.h"
 #include "uRCTradeProc.h"
@@ -43,8 +43,8 @@ std::string WorkWord(const char* text) {
 
 // A word of the return texts and its value, joined by the colon the system writes there.
 QString WorkLabelled(const char* word, const QString& value, const char* colon = "：") {
-    return TextPieces::Labelled(QString::fromStdString(WorkWord(word)), value,
-                                QString::fromUtf8(colon));
+    return ComposedText::Labelled(QString::fromStdString(WorkWord(word)), value,
+                                  QString::fromUtf8(colon));
 }
 
 QString WorkBracketed(const QString& text) {
@@ -297,7 +297,7 @@ std::string TRealBackProcessThread::FillText(const IAgentReturnTarget& target,
         WorkLabelled(" 成交编号", field(record.dealNo)),
     };
     return (WorkHead(record.entrustNo) + QString::fromStdString(WorkWord("回报")) +
-            QStringLiteral("[ ") + TextPieces::Joined(pieces, QStringLiteral(",")) +
+            QStringLiteral("[ ") + ComposedText::Joined(pieces, QStringLiteral(",")) +
             QLatin1Char(']'))
         .toStdString();
 }

@@ -29,6 +29,7 @@
 #include "AgentEntryRules.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "ComposedText.h"
 #include "DropDownComboBox.h"
 #include "EntrustFieldOrder.h"
 #include "ExchangeRules.h"
@@ -47,7 +48,6 @@
 #include "TFrameLevelPrice.h"
 #include "THqData.h"
 #include "TToolKit.h"
-#include "TextPieces.h"
 #include "TfrmCombinEntrust.h"
 #include "TfrmEntrustDetail.h"
 #include "uRCTradeProc.h"
@@ -977,8 +977,8 @@ std::string AgentOrderEntry::OrderLogLine(const CombineOrder& order) {
     };
     const std::string bs = Read(order.entrustBs);
     const auto labelled = [](const char* term, const std::string& value) {
-        return TextPieces::Labelled(AgentOrderWord(term), QString::fromStdString(value).trimmed(),
-                                    QStringLiteral("："));
+        return ComposedText::Labelled(AgentOrderWord(term), QString::fromStdString(value).trimmed(),
+                                      QStringLiteral("："));
     };
     const QString detail = labelled("合约", Read(order.contractCode)) + QLatin1Char('|') +
                            word(TBusinessToolKit::BsName(bs)) + QLatin1Char('(') +
@@ -992,8 +992,8 @@ std::string AgentOrderEntry::OrderLogLine(const CombineOrder& order) {
                                    QString::number(order.groupNo) + QLatin1Char(']')
                              : AgentOrderWord("个人模式") + QLatin1Char('[') +
                                    QString::fromStdString(Read(order.account)) + QLatin1Char(']');
-    return (TextPieces::Labelled(AgentOrderWord("委托单"), detail, QStringLiteral("：")) +
-            QLatin1Char('|') + TextPieces::Labelled(AgentOrderWord("代理委托"), mode))
+    return (ComposedText::Labelled(AgentOrderWord("委托单"), detail, QStringLiteral("：")) +
+            QLatin1Char('|') + ComposedText::Labelled(AgentOrderWord("代理委托"), mode))
         .toStdString();
 }
 

@@ -6,9 +6,9 @@
 #include "AgentQueryPage.h"
 #include "AnswerText.h"
 #include "BizPacket.h"
+#include "ComposedText.h"
 #include "ControlTag.h"
 #include "StringGrid.h"
-#include "TextPieces.h"
 #include "TfrmCombinEntrust.h"
 #include "uTranslation.h"
 
@@ -67,8 +67,8 @@ void TfrmCombinEntrust::OnGroupOrder(TBizUnpacker& reader, int returnCode) {
 
 void TfrmCombinEntrust::OnOrder(TBizUnpacker& reader, int returnCode) {
     if (returnCode != 0) {
-        HostLog(TextPieces::Labelled(TransText(QStringLiteral("委托指令发送失败"), '0'),
-                                     AnswerText::ErrorText(reader))
+        HostLog(ComposedText::Labelled(TransText(QStringLiteral("委托指令发送失败"), '0'),
+                                       AnswerText::ErrorText(reader))
                     .toStdString(),
                 -1);
         return;

@@ -24,13 +24,13 @@
 #include "AgentOrderEntry.h"
 #include "AgentQueryRefresh.h"
 #include "ClockService.h"
+#include "ComposedText.h"
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "GridTextRows.h"
 #include "MessageBoxService.h"
 #include "ServerFunctions.h"
 #include "StringGrid.h"
-#include "TextPieces.h"
 #include "TfrmCombinEntrust.h"
 #include "uRCTradeProc.h"
 #include "uTranslation.h"
@@ -403,8 +403,8 @@ void AgentQueryPage::AdvGridClientForQryClickCell(int row) {
         return;
     }
     // The first row's account is the word that stands for all clients.
-    grpCombineGroupForQry->setTitle(
-        TextPieces::Labelled(Term("代理客户"), account == AllClients ? Term("全部客户") : account));
+    grpCombineGroupForQry->setTitle(ComposedText::Labelled(
+        Term("代理客户"), account == AllClients ? Term("全部客户") : account));
     ControlTag::setHint(grpCombineGroupForQry, account);
     QueryFirstPage(window_.pgcQuery->currentIndex());
 }

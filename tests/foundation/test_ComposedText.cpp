@@ -1,12 +1,12 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "ComposedText.h"
 #include "LanguageFolder.h"
-#include "TextPieces.h"
 
 namespace {
 
-class TextPiecesTest : public LanguageFolder, public ::testing::WithParamInterface<int> {
+class ComposedTextTest : public LanguageFolder, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override { prepare(GetParam(), true); }
     // The text a case expects in the language under test.
@@ -15,7 +15,7 @@ protected:
     }
 };
 
-TEST_P(TextPiecesTest, ALabelAndItsValueKeepTheSystemsColonInChinese) {
+TEST_P(ComposedTextTest, ALabelAndItsValueKeepTheSystemsColonInChinese) {
     const struct {
         const char* label;
         const char* value;
@@ -28,15 +28,15 @@ TEST_P(TextPiecesTest, ALabelAndItsValueKeepTheSystemsColonInChinese) {
         {"可用金", "", ":", "可用金:", "可用金: "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TextPieces::Labelled(QString::fromUtf8(c.label), QString::fromUtf8(c.value),
-                                       QString::fromUtf8(c.colon)),
+        EXPECT_EQ(ComposedText::Labelled(QString::fromUtf8(c.label), QString::fromUtf8(c.value),
+                                         QString::fromUtf8(c.colon)),
                   Expected(c.chinese, c.english))
             << c.label;
 }
 
-TEST_P(TextPiecesTest, PiecesJoinedWithoutABlankWrittenTwice) {
+TEST_P(ComposedTextTest, ItemsJoinedWithoutABlankWrittenTwice) {
     const struct {
-        QStringList pieces;
+        QStringList items;
         const char* separator;
         const char* chinese;
         const char* english;
@@ -53,12 +53,12 @@ TEST_P(TextPiecesTest, PiecesJoinedWithoutABlankWrittenTwice) {
         {{}, ",", "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TextPieces::Joined(c.pieces, QString::fromUtf8(c.separator)),
+        EXPECT_EQ(ComposedText::Joined(c.items, QString::fromUtf8(c.separator)),
                   Expected(c.chinese, c.english))
             << c.chinese;
 }
 
-TEST_P(TextPiecesTest, AFlowRemarkReadsAsClausesInEnglish) {
+TEST_P(ComposedTextTest, AFlowRemarkReadsAsClausesInEnglish) {
     const struct {
         const char* remark;
         const char* business;
@@ -73,13 +73,13 @@ TEST_P(TextPiecesTest, AFlowRemarkReadsAsClausesInEnglish) {
     };
     for (const auto& c : cases) {
         const QString remark = QString::fromUtf8(c.remark);
-        EXPECT_EQ(TextPieces::FlowRemark(remark, QString::fromUtf8(c.business)),
+        EXPECT_EQ(ComposedText::FlowRemark(remark, QString::fromUtf8(c.business)),
                   GetParam() == 1033 ? QString::fromUtf8(c.english) : remark)
             << c.remark;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextPiecesTest, ::testing::Values(2052, 1033),
+INSTANTIATE_TEST_SUITE_P(Languages, ComposedTextTest, ::testing::Values(2052, 1033),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == 1033 ? std::string("English")
                                                        : std::string("Chinese");

@@ -1,30 +1,30 @@
-#include "TextPieces.h"
+#include "ComposedText.h"
 
 #include <QRegularExpression>
 
 #include "uTranslation.h"
 
-QString TextPieces::Labelled(const QString& label, const QString& value, const QString& colon) {
+QString ComposedText::Labelled(const QString& label, const QString& value, const QString& colon) {
     return label + TransText(colon, '0') + value;
 }
 
-QString TextPieces::Joined(const QStringList& pieces, const QString& separator) {
+QString ComposedText::Joined(const QStringList& items, const QString& separator) {
     const QString translated = TransText(separator, '0');
     const bool blankAfter = translated.endsWith(QLatin1Char(' '));
     QString text;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
         qsizetype from = 0;
         if (i > 0) {
             text += translated;
-            while (blankAfter && from < pieces[i].size() && pieces[i][from] == QLatin1Char(' '))
+            while (blankAfter && from < items[i].size() && items[i][from] == QLatin1Char(' '))
                 ++from;
         }
-        text += QStringView(pieces[i]).mid(from);
+        text += QStringView(items[i]).mid(from);
     }
     return text;
 }
 
-QString TextPieces::FlowRemark(const QString& remark, const QString& business) {
+QString ComposedText::FlowRemark(const QString& remark, const QString& business) {
     if (!EnglishChosen())
         return remark;
     struct Word {
