@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "IniFile.h"
+#include "QueryInput.h"
 
 namespace {
 
@@ -156,4 +157,10 @@ void AccountSession::FillOrderHead(char (&fundAccount)[16], char (&password)[16]
     std::memcpy(fundAccount, userInfo_.fundAccount, sizeof fundAccount);
     std::memcpy(password, userInfo_.password, sizeof password);
     std::memcpy(opStation, userInfo_.opStation, sizeof opStation);
+}
+
+QueryInput AccountSession::NewQuery() const {
+    QueryInput input{};
+    FillOrderHead(input.fundAccount, input.password, input.opStation);
+    return input;
 }

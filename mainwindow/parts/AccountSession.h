@@ -15,6 +15,8 @@
 #include "PluginUserInfo.h"
 #include "TradingCodeEntry.h"
 
+struct QueryInput;
+
 // The logged-in session: the operator record with the check value and the window flags
 // under one lock, the login record, how orders are entered, the unified-authentication
 // id, the account folder and the account's trading codes. The links read it on the
@@ -69,6 +71,8 @@ public:
     void AppendTradingCode(const TradingCodeEntry& entry) { tradingCodes_.push_back(entry); }
     // The head every request carries: the login's fund account, password and station.
     void FillOrderHead(char (&fundAccount)[16], char (&password)[16], char (&opStation)[40]) const;
+    // A query record, blank but for that head.
+    QueryInput NewQuery() const;
 
 private:
     mutable std::mutex operatorLock_; // guards the operator texts the kit's thread reads

@@ -54,8 +54,7 @@ void HistoryQueries::QueryHistoryTransfers(int startDate, int endDate) {
 }
 
 QueryInput HistoryQueries::historyQueryInput(int start, int end, const QString& position) const {
-    QueryInput input{};
-    window_.Session().FillOrderHead(input.fundAccount, input.password, input.opStation);
+    QueryInput input = window_.Session().NewQuery();
     input.date = start;
     input.endDate = end;
     FixedText::write(input.positionStr, position.toStdString());

@@ -341,8 +341,7 @@ void MainAccountServices::attachBillPage(QWidget* tradePage) {
 }
 
 void MainAccountServices::InitQueryInput(QueryInput& input) const {
-    input = QueryInput{};
-    main_.Session().FillOrderHead(input.fundAccount, input.password, input.opStation);
+    input = main_.Session().NewQuery();
 }
 
 int MainAccountServices::monthBillQueryType() const {

@@ -1,7 +1,6 @@
 #include "PositionDialogs.h"
 
 #include <cmath>
-#include <cstring>
 
 #include <QLineEdit>
 
@@ -58,9 +57,7 @@ void PositionDialogs::QueryHoldings(const QString& code, bool byHedge, const QSt
     TFuturesZ4Comm* comm = links_.TradeComm();
     if (!comm)
         return;
-    QueryInput input;
-    std::memset(&input, 0, sizeof input);
-    session_.FillOrderHead(input.fundAccount, input.password, input.opStation);
+    QueryInput input = session_.NewQuery();
     FixedText::write(input.contractCode, code.trimmed().toStdString());
     FixedText::write(input.futuresAccount, tradingCode.trimmed().toStdString());
     input.actionIn = byHedge ? 1 : 0;

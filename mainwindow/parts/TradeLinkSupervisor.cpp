@@ -1,7 +1,6 @@
 #include "TradeLinkSupervisor.h"
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include <QCoreApplication>
@@ -56,6 +55,16 @@ QPixmap linkPicture(bool up) {
     painter.setPen(color.darker());
     painter.drawEllipse(2, 2, 12, 12);
     return picture;
+}
+
+// The hint line and the log say that each order's state is unknown.
+void TellUnknown(TfrmMain& window, const std::vector<OrderFateWatch::Order>& orders,
+                 OrderFateWatch::Reason reason) {
+    for (const OrderFateWatch::Order& order : orders) {
+        const QString text = OrderFateWatch::UnknownText(order, reason);
+        window.ShowEntrustHint(-1, text);
+        window.WriteLog(0, text);
+    }
 }
 
 } // namespace
@@ -411,13 +420,9 @@ void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderM
 }
 
 void TradeLinkSupervisor::ReportOverdueOrders() {
-    const std::vector<OrderFateWatch::Order> overdue =
-        orderFate_.TakeOverdue(ClockService::current().tickCount(), orderAnswerTimeoutMs_);
-    for (const OrderFateWatch::Order& order : overdue) {
-        const QString text = OrderFateWatch::UnknownText(order, OrderFateWatch::Reason::NoAnswer);
-        window_.ShowEntrustHint(-1, text);
-        window_.WriteLog(0, text);
-    }
+    TellUnknown(window_,
+                orderFate_.TakeOverdue(ClockService::current().tickCount(), orderAnswerTimeoutMs_),
+                OrderFateWatch::Reason::NoAnswer);
 }
 
 void TradeLinkSupervisor::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
@@ -425,11 +430,7 @@ void TradeLinkSupervisor::QueueUnknownOrders(std::vector<OrderFateWatch::Order> 
     // Only the window is captured: the posted report may run after this part is gone.
     TfrmMain* window = &window_;
     UiThread::post(window, [window, orders = std::move(orders), reason] {
-        for (const OrderFateWatch::Order& order : orders) {
-            const QString text = OrderFateWatch::UnknownText(order, reason);
-            window->ShowEntrustHint(-1, text);
-            window->WriteLog(0, text);
-        }
+        TellUnknown(*window, orders, reason);
     });
 }
 
@@ -539,8 +540,7 @@ bool TradeLinkSupervisor::TradeLinkUp() const {
 }
 
 void TradeLinkSupervisor::InitQueryInput(QueryInput& input) const {
-    std::memset(&input, 0, sizeof input);
-    window_.Session().FillOrderHead(input.fundAccount, input.password, input.opStation);
+    input = window_.Session().NewQuery();
 }
 
 void TradeLinkSupervisor::SendQuery(int function, const QueryInput& input) {

@@ -556,7 +556,6 @@ private:
     void ShowProfitPanelForMode();
     StringGrid* VisibleEntrustGrid(bool withDeals) const;
     bool PositionsShowing() const;
-    QueryInput StartupQueryInput() const;
     void PostNextStep();
     void RunStep(int step);
     void LetMessagesRun();

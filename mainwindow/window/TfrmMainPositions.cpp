@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -200,9 +199,7 @@ void TfrmMain::FastClosePosition(StringGrid* grid, int row) {
 std::unique_ptr<TBizUnpacker> TfrmMain::FetchPendingCloses() {
     if (!links_->TradeComm())
         return nullptr;
-    QueryInput input;
-    std::memset(&input, 0, sizeof input);
-    session_->FillOrderHead(input.fundAccount, input.password, input.opStation);
+    QueryInput input = session_->NewQuery();
     FixedText::write(input.statusFilter, "027D");
     FixedText::write(input.positionStr, "99999999");
     return links_->TradeComm()->QueryEntrustsReply(input);

@@ -99,12 +99,6 @@ void TfrmMain::RunStartupStep() {
     }
 }
 
-QueryInput TfrmMain::StartupQueryInput() const {
-    QueryInput input{};
-    session_->FillOrderHead(input.fundAccount, input.password, input.opStation);
-    return input;
-}
-
 void TfrmMain::RunStep(int step) {
     // Without a trade link no sender runs, so the step list goes on here.
     if (SenderPostsNext(step) && !links_->TradeComm()) {
@@ -159,7 +153,7 @@ void TfrmMain::RunStep(int step) {
         links_->TradeComm()->QueryReservedIdentity(session_->UserInfo());
         break;
     case ServerFunction::QuerySystemMessages: {
-        QueryInput input = StartupQueryInput();
+        QueryInput input = session_->NewQuery();
         input.combineNo = 0;
         input.checkType = 1;
         input.validDate = numberOrZero(session_->Operator().text(offsetof(TROperator, init_date)));

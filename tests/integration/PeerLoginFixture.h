@@ -187,6 +187,16 @@ inline QWidget* ToolBarButton(TfrmMain& window, const char* actionName) {
     return button;
 }
 
+// The general entrust window's hint reads "正常" once the second contract's check passed.
+inline bool CombinationChecked(const QWidget& form) {
+    return pumpEventsUntil([&] {
+        return form.findChild<QWidget*>(QStringLiteral("mmoHint"))
+            ->property("plainText")
+            .toString()
+            .contains(QStringLiteral("正常"));
+    });
+}
+
 // The first row (from 1) whose cell in the column holds the value; -1 when none does.
 inline int RowHolding(const StringGrid& grid, const char* column, const QString& value) {
     const int at = grid.columnByName(QString::fromLatin1(column));

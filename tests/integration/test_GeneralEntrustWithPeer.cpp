@@ -232,12 +232,7 @@ TEST_F(GeneralEntrustWithPeer, EachOrderTypeReachesThePeerAndItsAnswerTheWindow)
         SCOPED_TRACE(kTypeNames[c.type - 1]);
         ASSERT_NO_FATAL_FAILURE(EnterContracts(window, form, c));
         if (c.type >= 5) {
-            ASSERT_TRUE(pumpEventsUntil([&] {
-                return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
-                    ->property("plainText")
-                    .toString()
-                    .contains(QStringLiteral("正常"));
-            }));
+            ASSERT_TRUE(CombinationChecked(*form));
         }
         EnterPriceAndLots(form, c);
         const std::size_t before = Orders().size();
@@ -384,12 +379,7 @@ protected:
         ASSERT_NE(form, nullptr);
         const OrderCase spread{5, "m2501", "i2501", "2200", "", "0"};
         ASSERT_NO_FATAL_FAILURE(EnterContracts(window, form, spread));
-        ASSERT_TRUE(pumpEventsUntil([&] {
-            return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
-                ->property("plainText")
-                .toString()
-                .contains(QStringLiteral("正常"));
-        }));
+        ASSERT_TRUE(CombinationChecked(*form));
         EnterPriceAndLots(form, spread);
         Type(Control<QLineEdit>(form, "edtEntrustAmount"), QStringLiteral("2"));
     }

@@ -865,12 +865,7 @@ public:
             TypeInto(form->findChild<QComboBox*>(QStringLiteral("cbbEntrustCode2")),
                      QString::fromLatin1(second));
             ClickInto(form->findChild<QLineEdit*>(QStringLiteral("edtEntrustAmount")));
-            EXPECT_TRUE(pumpEventsUntil([&] {
-                return form->findChild<QWidget*>(QStringLiteral("mmoHint"))
-                    ->property("plainText")
-                    .toString()
-                    .contains(QStringLiteral("正常"));
-            }));
+            EXPECT_TRUE(CombinationChecked(*form));
         }
         ChooseByMouse(form->findChild<QComboBox*>(QStringLiteral("cbbEntrustBS")), 1);
         ChooseByMouse(form->findChild<QComboBox*>(QStringLiteral("cbbEntrustKP")), 1);
