@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -371,6 +372,54 @@ TEST_P(CaptionsWholeWithPeer, TheAgentWindowShowsItsHedgeCaptionAndColumnTitlesW
                               double(notes->text().count(QLatin1Char('\n')) + 1);
     EXPECT_LE(std::lround(needed / lineHeight), kDesignedNoteLines)
         << needed << " high in " << notes->width();
+}
+
+// The site settings and the site test, opened from the login dialog by their buttons, show
+// every column whole beside one another: number, name, address and port; the status words
+// and the time.
+TEST_P(CaptionsWholeWithPeer, TheSiteWindowsOfTheLoginShowEveryColumnWhole) {
+    const auto checkGrid = [](QWidget& shown) {
+        const StringGrid* grid = shown.findChild<StringGrid*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(ColumnsBeyondView(*grid), 0) << grid->objectName().toStdString();
+        EXPECT_EQ(CutTitles(*grid), std::vector<std::string>{});
+        EXPECT_EQ(CutCells(*grid), std::vector<std::string>{});
+    };
+    std::vector<std::string> seen;
+    DialogAnswerer sites(QStringLiteral("frmCommConfig"), [&](QWidget& shown) {
+        seen.push_back("sites");
+        checkGrid(shown);
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                          Qt::LeftButton);
+    });
+    DialogAnswerer test(QStringLiteral("frmTestSpeed"), [&](QWidget& shown) {
+        seen.push_back("test");
+        // The peer's site answers.
+        const StringGrid* grid = shown.findChild<StringGrid*>();
+        const QString connected = TransText(QStringLiteral("连接成功"), '0');
+        EXPECT_TRUE(pumpEventsUntil([&] { return grid->cell(2, 1) == connected; }));
+        checkGrid(shown);
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    DialogAnswerer login(QStringLiteral("frmLogin"), [&](QWidget& dialog) {
+        for (const char* button : {"btnCommConfig", "btnTestSpeed"})
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1String(button)),
+                              Qt::LeftButton);
+        auto* account = dialog.findChild<QLineEdit*>(QStringLiteral("edtFundAccount"));
+        auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("edtClientKey"));
+        account->setFocus();
+        account->selectAll();
+        QTest::keyClicks(account, QStringLiteral("80001"));
+        password->setFocus();
+        QTest::keyClicks(password, QStringLiteral("111111"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnLogin")),
+                          Qt::LeftButton);
+    });
+    TfrmMain window;
+    window.Start();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }, kStartUpLimitMs))
+        << Diagnosis();
+    EXPECT_EQ(seen, (std::vector<std::string>{"sites", "test"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionsWholeWithPeer,
