@@ -422,6 +422,25 @@ TEST_P(CaptionsWholeWithPeer, TheSiteWindowsOfTheLoginShowEveryColumnWhole) {
     EXPECT_EQ(seen, (std::vector<std::string>{"sites", "test"}));
 }
 
+// The booking window's rows, queried by its button, show every cell whole: the dates, the
+// booking kinds and the status words.
+TEST_P(CaptionsWholeWithPeer, TheBookingsShowEveryCellWhole) {
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(CloseLoginBill(*boxes));
+    WithWindowOf(window, "mniNPreService", "frmPreService", [&](QWidget& shown) {
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("btnQuery")),
+                          Qt::LeftButton);
+        const auto* grid = shown.findChild<StringGrid*>(QStringLiteral("AdvGridPreService"));
+        ASSERT_TRUE(pumpEventsUntil([&] { return !grid->cell(0, 1).trimmed().isEmpty(); }))
+            << Diagnosis();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CutCells(*grid), std::vector<std::string>{});
+        EXPECT_EQ(CutTitles(*grid), std::vector<std::string>{});
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionsWholeWithPeer,
                          ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
