@@ -19,6 +19,7 @@
 
 #include "ElidedLabel.h"
 #include "EventPump.h"
+#include "GridsWhole.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
 #include "StatusLine.h"
@@ -831,9 +832,9 @@ TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderInTheMiniWindowGoesAtTheTyped
     mini->close();
 }
 
-// The agent's mini window in each interface language.
-class AgentMiniWindowInLanguages : public AgentOperationsWithPeer,
-                                   public ::testing::WithParamInterface<int> {
+// The agent's windows in each interface language.
+class AgentWindowInLanguages : public AgentOperationsWithPeer,
+                               public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         AgentOperationsWithPeer::SetUp();
@@ -849,7 +850,7 @@ protected:
 // The order panel docked into the mini window starts with an empty message line: the red
 // refusal of an order placed in the agent window stays behind. An order placed from the mini
 // window shows its line whole on the hint line, on as many lines as it takes.
-TEST_P(AgentMiniWindowInLanguages, DockingEmptiesTheMessageLineAndTheHintShowsAnOrderWhole) {
+TEST_P(AgentWindowInLanguages, DockingEmptiesTheMessageLineAndTheHintShowsAnOrderWhole) {
     TfrmMain window;
     OpenVerifiedAgentWindow(window);
     if (HasFatalFailure())
@@ -896,7 +897,52 @@ TEST_P(AgentMiniWindowInLanguages, DockingEmptiesTheMessageLineAndTheHintShowsAn
     ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, AgentMiniWindowInLanguages,
+// The batch's cancel-and-replace dialog shows its members' rows whole, every column in
+// sight: the prices with their three decimals, the names and the status words.
+TEST_P(AgentWindowInLanguages, TheReplaceDialogShowsItsMembersRowsWhole) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Cell(*batches, "BatchNo", 1) == QLatin1String("501");
+    })) << Diagnosis();
+    ClickRow(*batches, 1);
+    int rows = 0;
+    QString price;
+    std::vector<std::string> cut;
+    int beyond = -1;
+    bool onScreen = false;
+    DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
+        auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("advGridDetials"));
+        if (pumpEventsUntil([&] { return ok->isEnabled(); })) {
+            QCoreApplication::processEvents();
+            rows = grid->rowCount();
+            price = grid->cell(grid->columnByName(QStringLiteral("Price")), 1);
+            cut = GridsWhole::cutCells(*grid);
+            beyond = GridsWhole::columnsBeyondView(*grid);
+            onScreen = dialog.screen()->availableGeometry().contains(dialog.frameGeometry());
+        }
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceCancel")),
+                          Qt::LeftButton);
+    });
+    ClickPopupItem(*batches, 1, "mniNCancelModi");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(replace.Answered(), 1);
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(price, QStringLiteral("75000.000"));
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    EXPECT_EQ(beyond, 0);
+    EXPECT_TRUE(onScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AgentWindowInLanguages,
                          ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 } // namespace

@@ -19,8 +19,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -29,6 +27,7 @@
 
 #include "ElidedLabel.h"
 #include "EventPump.h"
+#include "GridsWhole.h"
 #include "PeerLoginFixture.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
@@ -38,69 +37,16 @@
 
 namespace {
 
-// The titles a shown grid does not show whole: in the section as the header has it now,
-// the title in the header's font, centred between the style's margins, and left of the
-// style's sort mark where the header sorts.
-std::vector<std::string> CutTitles(const StringGrid& grid) {
-    std::vector<std::string> cut;
-    const QHeaderView* header = grid.horizontalHeader();
-    const bool sorts = grid.sortsByHeader() || header->isSortIndicatorShown();
-    for (int column = 0; column < grid.columnCount(); ++column) {
-        const QString title = grid.headerText(column);
-        if (header->isSectionHidden(column) || header->sectionSize(column) <= 0 || title.isEmpty())
-            continue;
-        QStyleOptionHeader option;
-        option.initFrom(header);
-        option.state |= QStyle::State_Horizontal;
-        option.orientation = Qt::Horizontal;
-        option.rect = QRect(0, 0, header->sectionSize(column), header->height());
-        option.text = title;
-        option.textAlignment = header->defaultAlignment();
-        option.fontMetrics = QFontMetrics(header->font());
-        if (sorts)
-            option.sortIndicator = QStyleOptionHeader::SortUp;
-        const QStyle* style = header->style();
-        const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &option, header);
-        const QRect shown = QStyle::alignedRect(
-            option.direction, option.textAlignment,
-            QSize(option.fontMetrics.horizontalAdvance(title), option.fontMetrics.height()), label);
-        const bool clearOfMark =
-            !sorts ||
-            shown.right() < style->subElementRect(QStyle::SE_HeaderArrow, &option, header).left();
-        if (!label.contains(shown) || !clearOfMark)
-            cut.push_back(grid.objectName().toStdString() + "." +
-                          grid.column(column).name.toStdString() + " \"" + title.toStdString() +
-                          "\" in " + std::to_string(header->sectionSize(column)));
-    }
-    return cut;
-}
-
-// The cells of a grid whose texts do not show whole in their sections, as the grid measures
-// a text it is to show.
-std::vector<std::string> CutCells(const StringGrid& grid) {
-    std::vector<std::string> cut;
-    const QHeaderView* header = grid.horizontalHeader();
-    for (int column = 0; column < grid.columnCount(); ++column) {
-        if (header->isSectionHidden(column) || header->sectionSize(column) <= 0)
-            continue;
-        const QFont font = grid.column(column).font ? *grid.column(column).font : grid.font();
-        for (int row = 1; row < grid.rowCount(); ++row) {
-            const QString text = grid.cell(column, row);
-            if (grid.cellWidthToShow(text, font) > header->sectionSize(column))
-                cut.push_back(grid.objectName().toStdString() + "." +
-                              grid.column(column).name.toStdString() + " \"" + text.toStdString() +
-                              "\" in " + std::to_string(header->sectionSize(column)));
-        }
-    }
-    return cut;
-}
+using GridsWhole::columnsBeyondView;
+using GridsWhole::cutCells;
+using GridsWhole::cutTitles;
 
 // The titles cut in every grid of the window the user can see now.
 std::vector<std::string> CutTitlesIn(const QWidget& window) {
     std::vector<std::string> cut;
     for (const StringGrid* grid : window.findChildren<StringGrid*>())
         if (grid->isVisible() && grid->horizontalHeader()->isVisible())
-            for (std::string& title : CutTitles(*grid))
+            for (std::string& title : cutTitles(*grid))
                 cut.push_back(std::move(title));
     return cut;
 }
@@ -174,15 +120,6 @@ constexpr QueryWindow kQueryWindows[] = {
     {"mniNQueryHisData", "frmQueryHisdata", false},
 };
 
-// The shown columns' widths beyond what the grid's view shows; 0 when all are in sight.
-int ColumnsBeyondView(const StringGrid& grid) {
-    int columns = 0;
-    for (int column = 0; column < grid.columnCount(); ++column)
-        if (!grid.isColumnHidden(column))
-            columns += grid.horizontalHeader()->sectionSize(column);
-    return std::max(0, columns - grid.viewport()->width());
-}
-
 TEST_P(CaptionsWholeWithPeer, TheMainWindowsPagesAndQueriesShowEveryColumnTitleWhole) {
     TfrmMain window;
     ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
@@ -206,7 +143,7 @@ TEST_P(CaptionsWholeWithPeer, TheMainWindowsPagesAndQueriesShowEveryColumnTitleW
         WithWindowOf(window, query.item, query.form, [&](QWidget& shown) {
             if (query.allColumnsInSight) {
                 for (const StringGrid* grid : shown.findChildren<StringGrid*>()) {
-                    EXPECT_EQ(ColumnsBeyondView(*grid), 0) << grid->objectName().toStdString();
+                    EXPECT_EQ(columnsBeyondView(*grid), 0) << grid->objectName().toStdString();
                 }
             }
             EXPECT_EQ(CutTitlesOnEveryPage(shown), std::vector<std::string>{});
@@ -220,7 +157,7 @@ TEST_P(CaptionsWholeWithPeer, TheMainWindowsPagesAndQueriesShowEveryColumnTitleW
                     header->viewport(), Qt::LeftButton, {},
                     QPoint(header->sectionViewportPosition(first) + header->sectionSize(first) / 2,
                            header->height() / 2));
-                EXPECT_EQ(CutTitles(*grid), std::vector<std::string>{});
+                EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
             }
         });
     }
@@ -286,7 +223,7 @@ TEST_P(CaptionsWholeWithPeer, TheMoneyFlowAndTheHistoryAnswersShowEveryCellWhole
         return flow->rowCount() >= 3 && !flow->cell(remark, 2).isEmpty();
     })) << Diagnosis();
     QCoreApplication::processEvents();
-    EXPECT_EQ(CutCells(*flow), std::vector<std::string>{});
+    EXPECT_EQ(cutCells(*flow), std::vector<std::string>{});
 
     // Each tab of the history window queried by its button, in a window of its own as the
     // queries are paced; the footer's button stands where the first tab shows it.
@@ -314,7 +251,7 @@ TEST_P(CaptionsWholeWithPeer, TheMoneyFlowAndTheHistoryAnswersShowEveryCellWhole
             ASSERT_TRUE(pumpEventsUntil([&] { return !grid->cell(0, 1).isEmpty(); }))
                 << Diagnosis();
             QCoreApplication::processEvents();
-            EXPECT_EQ(CutCells(*grid), std::vector<std::string>{});
+            EXPECT_EQ(cutCells(*grid), std::vector<std::string>{});
         });
     }
 }
@@ -381,9 +318,9 @@ TEST_P(CaptionsWholeWithPeer, TheSiteWindowsOfTheLoginShowEveryColumnWhole) {
     const auto checkGrid = [](QWidget& shown) {
         const StringGrid* grid = shown.findChild<StringGrid*>();
         ASSERT_NE(grid, nullptr);
-        EXPECT_EQ(ColumnsBeyondView(*grid), 0) << grid->objectName().toStdString();
-        EXPECT_EQ(CutTitles(*grid), std::vector<std::string>{});
-        EXPECT_EQ(CutCells(*grid), std::vector<std::string>{});
+        EXPECT_EQ(columnsBeyondView(*grid), 0) << grid->objectName().toStdString();
+        EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
+        EXPECT_EQ(cutCells(*grid), std::vector<std::string>{});
     };
     std::vector<std::string> seen;
     DialogAnswerer sites(QStringLiteral("frmCommConfig"), [&](QWidget& shown) {
@@ -436,8 +373,8 @@ TEST_P(CaptionsWholeWithPeer, TheBookingsShowEveryCellWhole) {
         ASSERT_TRUE(pumpEventsUntil([&] { return !grid->cell(0, 1).trimmed().isEmpty(); }))
             << Diagnosis();
         QCoreApplication::processEvents();
-        EXPECT_EQ(CutCells(*grid), std::vector<std::string>{});
-        EXPECT_EQ(CutTitles(*grid), std::vector<std::string>{});
+        EXPECT_EQ(cutCells(*grid), std::vector<std::string>{});
+        EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
     });
 }
 
