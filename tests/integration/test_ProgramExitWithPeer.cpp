@@ -139,6 +139,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
         environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        environment.remove(QStringLiteral("GTEST_OUTPUT"));
         environment.insert(QString::fromLatin1(kRunEnv), folder.path());
         environment.insert(QString::fromLatin1(kWayEnv),
                            QString::number(static_cast<int>(GetParam())));
