@@ -444,6 +444,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     }
     FormClose();
     event->accept();
+    // The program ends with its main window, also when it closes hidden (behind the
+    // lock, in the tray), which is no last visible window whose close ends the loop.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
 }
 
 bool TfrmMain::event(QEvent* event) {
