@@ -31,6 +31,7 @@
 #include "PeerLoginFixture.h"
 #include "StatusLine.h"
 #include "StringGrid.h"
+#include "TextsWhole.h"
 #include "TfrmQueryHisdata.h"
 #include "TradeQueryPages.h"
 #include "uTranslation.h"
@@ -376,6 +377,50 @@ TEST_P(CaptionsWholeWithPeer, TheBookingsShowEveryCellWhole) {
         EXPECT_EQ(cutCells(*grid), std::vector<std::string>{});
         EXPECT_EQ(cutTitles(*grid), std::vector<std::string>{});
     });
+}
+
+// The messages window, opened by its menu item, shows its tabs' captions whole on either
+// tab, also narrowed by its user as far as it goes, and the notice in place of an identity
+// text whole.
+TEST_P(CaptionsWholeWithPeer, TheMessagesWindowShowsItsTabsAndItsNoticeWhole) {
+    TfrmMain window;
+    // The demo agent has set no identity text.
+    ASSERT_TRUE(LogInAndStartUp(window, QStringLiteral("80008"), QStringLiteral("888888")))
+        << Diagnosis();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The login shows it; then the menu item shows it again on its first tab.
+    QWidget* shown = nullptr;
+    const auto showing = [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmSysMsg") && top->isVisible())
+                shown = top;
+        return shown != nullptr;
+    };
+    ASSERT_TRUE(pumpEventsUntil(showing));
+    ASSERT_TRUE(ChooseMenuItem(window, "NShowSysMsg"));
+    ASSERT_TRUE(showing());
+    auto* identity = shown->findChild<QLineEdit*>(QStringLiteral("edtIdentity"));
+    ASSERT_NE(identity, nullptr);
+    EXPECT_EQ(identity->text(),
+              TransText(QStringLiteral("您尚未设置预留验证信息！可到特色服务菜单进行设置。"), '0'));
+    EXPECT_TRUE(TextsWhole::fieldWhole(*identity))
+        << identity->text().toStdString() << " in " << identity->width();
+    shown->resize(1, shown->height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    auto* pages = shown->findChild<QTabWidget*>(QStringLiteral("pgcMsg"));
+    ASSERT_NE(pages, nullptr);
+    QTabBar* tabs = pages->tabBar();
+    for (int page = 0; page < tabs->count(); ++page) {
+        ClickTab(*tabs, page);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pages->currentIndex(), page);
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            EXPECT_TRUE(TextsWhole::tabWhole(*tabs, tab))
+                << tabs->tabText(tab).toStdString() << " in " << tabs->tabRect(tab).width()
+                << " of " << tabs->width();
+    }
+    shown->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionsWholeWithPeer,
