@@ -13,6 +13,7 @@
 #include "OrderPanel.h"
 #include "PositionDialogs.h"
 #include "ServerFunctions.h"
+#include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TfrmModiPrice.h"
@@ -71,6 +72,10 @@ void MainOrderRoad::WriteLog(int kind, const QString& text) {
 
 void MainOrderRoad::ShowEntrustHint(int kind, const QString& text) {
     window_.ShowEntrustHint(kind, text);
+}
+
+void MainOrderRoad::ShowStandingHint(const QString& text) {
+    window_.Status()->ShowStandingHint(text);
 }
 
 void MainOrderRoad::QueryEntrustsNow() {

@@ -13,6 +13,7 @@
 #include "MainOrderRoad.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
+#include "OrderPurpose.h"
 #include "PreEntrustPage.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
@@ -84,11 +85,12 @@ bool ParkedOrders::BillUnconfirmed() const {
 
 bool ParkedOrders::SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                                    bool closeTodayAndClose) {
+    const std::string purpose = OrderPurposeText(OrderPurpose::ParkedOrder);
     if (closeTodayAndClose)
-        return window_.EntrustPanel()->SendCloseTodayAndClose(order);
+        return window_.EntrustPanel()->SendCloseTodayAndClose(order, purpose);
     if (order.contract_code[0] != 0)
-        return window_.Orders().Sender()->SendEntrust(order, 0);
-    return window_.Orders().Sender()->SendArbitEntrust(arbit);
+        return window_.Orders().Sender()->SendEntrust(order, 0, purpose);
+    return window_.Orders().Sender()->SendArbitEntrust(arbit, purpose);
 }
 
 bool ParkedOrders::RunPreModifyDialog() {

@@ -57,14 +57,17 @@ QPixmap linkPicture(bool up) {
     return picture;
 }
 
-// The hint line and the log say that each order's state is unknown.
+// The hint line keeps it until the user acts; the application log has it too.
+void TellFate(TfrmMain& window, const QString& text) {
+    window.Status()->ShowStandingHint(text);
+    window.WriteLog(0, text);
+}
+
+// Each order's state is unknown.
 void TellUnknown(TfrmMain& window, const std::vector<OrderFateWatch::Order>& orders,
                  OrderFateWatch::Reason reason) {
-    for (const OrderFateWatch::Order& order : orders) {
-        const QString text = OrderFateWatch::UnknownText(order, reason);
-        window.ShowEntrustHint(-1, text);
-        window.WriteLog(0, text);
-    }
+    for (const OrderFateWatch::Order& order : orders)
+        TellFate(window, OrderFateWatch::UnknownText(order, reason));
 }
 
 } // namespace
@@ -415,8 +418,16 @@ void TradeLinkSupervisor::TradeAnswerArrived(int handle) {
     orderFate_.Answered(handle, ClockService::current().tickCount());
 }
 
-void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) {
-    orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount());
+void TradeLinkSupervisor::OrderNotSent(const std::string& order) {
+    const QString text = OrderFateWatch::NotSentText(QString::fromStdString(order));
+    // Only the window is captured: the posted report may run after this part is gone.
+    TfrmMain* window = &window_;
+    UiThread::post(window, [window, text] { TellFate(*window, text); });
+}
+
+void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key,
+                                            char status) {
+    orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount(), status);
 }
 
 void TradeLinkSupervisor::ReportOverdueOrders() {
