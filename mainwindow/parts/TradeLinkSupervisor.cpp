@@ -12,6 +12,7 @@
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "IMessageLines.h"
 #include "IOutsideLibraries.h"
 #include "IOutsideReceiver.h"
 #include "ISoundManager.h"
@@ -59,16 +60,16 @@ QPixmap linkPicture(bool up) {
 }
 
 // The hint line keeps it until the user acts; the application log has it too.
-void TellFate(TfrmMain& window, const QString& text) {
-    window.Status()->ShowStandingHint(text);
-    window.WriteLog(0, text);
+void TellFate(IMessageLines& lines, const QString& text) {
+    lines.ShowStandingHint(text);
+    lines.WriteLog(0, text);
 }
 
 // Each order's state is unknown.
-void TellUnknown(TfrmMain& window, const std::vector<OrderFateWatch::Order>& orders,
+void TellUnknown(IMessageLines& lines, const std::vector<OrderFateWatch::Order>& orders,
                  OrderFateWatch::Reason reason) {
     for (const OrderFateWatch::Order& order : orders)
-        TellFate(window, OrderFateWatch::UnknownText(order, reason));
+        TellFate(lines, OrderFateWatch::UnknownText(order, reason));
 }
 
 } // namespace
@@ -78,6 +79,7 @@ TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, const MainWidgets& wi
     : window_(window), widgets_(widgets), session_(session), timers_(timers) {}
 
 void TradeLinkSupervisor::AttachParts(const Parts& parts) {
+    lines_ = &parts.lines;
     login_ = &parts.login;
     orders_ = &parts.orders;
     answers_ = &parts.answers;
@@ -424,9 +426,9 @@ void TradeLinkSupervisor::TradeAnswerArrived(int handle) {
 
 void TradeLinkSupervisor::OrderNotSent(const std::string& order) {
     const QString text = OrderFateWatch::NotSentText(QString::fromStdString(order));
-    // Only the window is captured: the posted report may run after this part is gone.
-    TfrmMain* window = &window_;
-    UiThread::post(window, [window, text] { TellFate(*window, text); });
+    // Only the lines are captured: the posted report may run after this part is gone.
+    IMessageLines* lines = lines_;
+    UiThread::post(&window_, [lines, text] { TellFate(*lines, text); });
 }
 
 void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key,
@@ -435,24 +437,24 @@ void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderM
 }
 
 void TradeLinkSupervisor::ReportOverdueOrders() {
-    TellUnknown(window_,
+    TellUnknown(*lines_,
                 orderFate_.TakeOverdue(ClockService::current().tickCount(), orderAnswerTimeoutMs_),
                 OrderFateWatch::Reason::NoAnswer);
 }
 
 void TradeLinkSupervisor::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
                                              OrderFateWatch::Reason reason) {
-    // Only the window is captured: the posted report may run after this part is gone.
-    TfrmMain* window = &window_;
-    UiThread::post(window, [window, orders = std::move(orders), reason] {
-        TellUnknown(*window, orders, reason);
+    // Only the lines are captured: the posted report may run after this part is gone.
+    IMessageLines* lines = lines_;
+    UiThread::post(&window_, [lines, orders = std::move(orders), reason] {
+        TellUnknown(*lines, orders, reason);
     });
 }
 
 // The window's own work
 
 void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
-    window_.ShowReturnMessage(kind, text);
+    lines_->ShowReturnMessage(kind, text);
 }
 
 void TradeLinkSupervisor::btnRefreshClick() {
@@ -498,7 +500,7 @@ void TradeLinkSupervisor::QueryFund() {
 }
 
 void TradeLinkSupervisor::AppendSystemMessage(const QString& entry) {
-    window_.AppendSystemMessage(entry);
+    lines_->AppendSystemMessage(entry);
 }
 
 void TradeLinkSupervisor::StartReconnectTimer() {
