@@ -18,7 +18,6 @@
 #include "OrderPanel.h"
 #include "PositionDialogs.h"
 #include "ServerFunctions.h"
-#include "StatusLine.h"
 #include "TFuturesZ4Comm.h"
 #include "TfrmMain.h"
 #include "TfrmModiPrice.h"

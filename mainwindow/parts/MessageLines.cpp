@@ -35,9 +35,8 @@ void MessageLines::ShowStandingHint(const QString& text) {
 void MessageLines::ShowReturnMessage(int kind, const QString& text) {
     // The kit's thread reports here too: the line is changed on the UI thread.
     const MainWidgets& widgets = widgets_;
-    UiThread::runOrPost(&uiContext_, [&widgets, kind, text] {
-        widgets.status->ShowReturnMessage(kind, text);
-    });
+    UiThread::runOrPost(&uiContext_,
+                        [&widgets, kind, text] { widgets.status->ShowReturnMessage(kind, text); });
 }
 
 void MessageLines::AppendSystemMessage(const QString& entry) {
