@@ -121,11 +121,11 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
 
     for (QLabel* target : {static_cast<QLabel*>(pnlEntrustHint_), imgSysMsg_, pnlChangeSite_})
         target->installEventFilter(this);
-    userInputWatch_ = new ReturnLineInputWatch(this, [this] { SetErrorStands(false); });
+    userInputWatch_ = new ReturnLineInputWatch(this, [this] { SetLineStands(false); });
 }
 
 StatusLine::~StatusLine() {
-    SetErrorStands(false);
+    SetLineStands(false);
 }
 
 void StatusLine::AddStatusWidget(QWidget* widget) {
@@ -146,25 +146,40 @@ void StatusLine::ShowReturnMessage(int kind, const QString& text) {
         }
         color = &errorColor;
     } else if (kind == 1) {
-        if (ErrorStands())
+        if (LineStands())
             return;
         color = &black;
     }
     showLine(pnlReturnMsg_, shown, color);
+    linkNewsShown_ = false;
     if (kind == 0)
-        SetErrorStands(!shown.trimmed().isEmpty());
+        SetLineStands(!shown.trimmed().isEmpty());
 }
 
-bool StatusLine::ErrorStands() {
-    if (errorStands_ && ClockService::current().monotonicMs() - errorShownAtMs_ >= ErrorStandsMs)
-        SetErrorStands(false);
-    return errorStands_;
+void StatusLine::ShowLinkMessage(int kind, const QString& text) {
+    // News of a link replaces what was said of the links, however recent; a refusal
+    // that came since is newer, and stays.
+    if (kind == 1 && linkNewsShown_)
+        SetLineStands(false);
+    ShowReturnMessage(kind, text);
+    if (pnlReturnMsg_->text() != text)
+        return;
+    // A link back is followed by the answers of the queries the program sends by
+    // itself: their successes leave it standing as they leave a refusal.
+    SetLineStands(true);
+    linkNewsShown_ = true;
 }
 
-void StatusLine::SetErrorStands(bool stands) {
-    errorStands_ = stands;
+bool StatusLine::LineStands() {
+    if (lineStands_ && ClockService::current().monotonicMs() - standsSinceMs_ >= ErrorStandsMs)
+        SetLineStands(false);
+    return lineStands_;
+}
+
+void StatusLine::SetLineStands(bool stands) {
+    lineStands_ = stands;
     if (stands)
-        errorShownAtMs_ = ClockService::current().monotonicMs();
+        standsSinceMs_ = ClockService::current().monotonicMs();
     // Watched only while it matters: every event of the program passes the filter.
     if (QCoreApplication* application = QCoreApplication::instance()) {
         if (stands)

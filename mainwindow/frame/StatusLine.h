@@ -27,7 +27,8 @@ public:
     static constexpr int HintLifeTicks = 50; // 10 s of the 200 ms system timer
     static constexpr int ClockCycleTicks = 20;
     static constexpr int MessagesPerTick = 51;
-    // A refusal stands against successes as long as a hint stays, unless the user acts.
+    // A refusal, or news of the links, stands against successes as long as a hint stays,
+    // unless the user acts.
     static constexpr int ErrorStandsMs = HintLifeTicks * 200;
 
     StatusLine(QWidget* window, IStatusLineHost& host);
@@ -51,6 +52,10 @@ public:
     // Kind 0 error, 1 success. A success does not replace a refusal the user has had no
     // time to read: the answers of the program's own queries come within a second of it.
     void ShowReturnMessage(int kind, const QString& text);
+    // What is said of the links (a drop, a server switch, a link back), kind 0 a fault,
+    // 1 a link back: each stands against successes as a refusal does, and the news that
+    // a link is back replaces what was said of a link's fault, which is over.
+    void ShowLinkMessage(int kind, const QString& text);
     // Kind -1 error, 0 notice.
     void ShowEntrustHint(int kind, const QString& text);
     void SetSiteName(const QString& name);
@@ -69,8 +74,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool ErrorStands();
-    void SetErrorStands(bool stands);
+    bool LineStands();
+    void SetLineStands(bool stands);
 
     IStatusLineHost& host_;
     ExchangeClocks clocks_;
@@ -85,10 +90,11 @@ private:
     QLabel* imgSysMsg_ = nullptr;
     TMoveLabel* moveLabel_ = nullptr;
     TQnFuMsgHint* messagePopup_ = nullptr;
-    // Sees the user's keys and clicks anywhere in the program while a refusal stands.
+    // Sees the user's keys and clicks anywhere in the program while a line stands.
     QObject* userInputWatch_ = nullptr;
-    bool errorStands_ = false;
-    std::uint64_t errorShownAtMs_ = 0;
+    bool lineStands_ = false;
+    bool linkNewsShown_ = false; // the line holds what was said of the links
+    std::uint64_t standsSinceMs_ = 0;
     std::mutex systemMessagesLock_; // guards systemMessages_
     QStringList systemMessages_;
 };

@@ -280,7 +280,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
     NotifyPluginOfLink(tradeLink, false);
     const QString text = tradeLink ? QStringLiteral("与交易服务器通信中断，正在尝试重连...")
                                    : QStringLiteral("与主推服务器通信中断，正在尝试重连...");
-    ShowReturnMessage(0, TransText(text, '0'));
+    ShowLinkMessage(0, TransText(text, '0'));
     {
         std::shared_lock gate(workersGate_);
         if (workers_) {
@@ -440,7 +440,17 @@ void TradeLinkSupervisor::QueueUnknownOrders(std::vector<OrderFateWatch::Order> 
 // The window's own work
 
 void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
-    window_.ShowReturnMessage(kind, text);
+    // Only the workers that reconnect and switch the links report here.
+    ShowLinkMessage(kind, text);
+}
+
+void TradeLinkSupervisor::ShowLinkMessage(int kind, const QString& text) {
+    // The kit's thread reports a drop: the line is changed on the UI thread.
+    TfrmMain* window = &window_;
+    UiThread::runOrPost(window, [window, kind, text] {
+        if (StatusLine* status = window->Status())
+            status->ShowLinkMessage(kind, text);
+    });
 }
 
 void TradeLinkSupervisor::btnRefreshClick() {

@@ -203,6 +203,8 @@ private:
     bool EnsureTradeLink();
     // -2023 (trade link) or -2024 (push link) to the first plug-in module; any thread.
     void NotifyPluginOfLink(bool tradeLink, bool up);
+    // What is said of the links on the status line; any thread.
+    void ShowLinkMessage(int kind, const QString& text);
 
     TfrmMain& window_;
     AccountSession& session_;
