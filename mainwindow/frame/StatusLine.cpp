@@ -121,11 +121,12 @@ StatusLine::StatusLine(QWidget* window, IStatusLineHost& host) : QObject(window)
 
     for (QLabel* target : {static_cast<QLabel*>(pnlEntrustHint_), imgSysMsg_, pnlChangeSite_})
         target->installEventFilter(this);
-    userInputWatch_ = new ReturnLineInputWatch(this, [this] { SetLineStands(false); });
+    userInputWatch_ = new ReturnLineInputWatch(this, [this] { UserActed(); });
 }
 
 StatusLine::~StatusLine() {
-    SetLineStands(false);
+    standingHints_.clear();
+    SetErrorStands(false);
 }
 
 void StatusLine::AddStatusWidget(QWidget* widget) {
@@ -146,47 +147,65 @@ void StatusLine::ShowReturnMessage(int kind, const QString& text) {
         }
         color = &errorColor;
     } else if (kind == 1) {
-        if (LineStands())
+        if (ErrorStands())
             return;
         color = &black;
     }
     showLine(pnlReturnMsg_, shown, color);
     linkNewsShown_ = false;
     if (kind == 0)
-        SetLineStands(!shown.trimmed().isEmpty());
+        SetErrorStands(!shown.trimmed().isEmpty());
 }
 
 void StatusLine::ShowLinkMessage(int kind, const QString& text) {
     // News of a link replaces what was said of the links, however recent; a refusal
     // that came since is newer, and stays.
     if (kind == 1 && linkNewsShown_)
-        SetLineStands(false);
+        SetErrorStands(false);
     ShowReturnMessage(kind, text);
     if (pnlReturnMsg_->text() != text)
         return;
     // A link back is followed by the answers of the queries the program sends by
     // itself: their successes leave it standing as they leave a refusal.
-    SetLineStands(true);
+    SetErrorStands(true);
     linkNewsShown_ = true;
 }
 
-bool StatusLine::LineStands() {
-    if (lineStands_ && ClockService::current().monotonicMs() - standsSinceMs_ >= ErrorStandsMs)
-        SetLineStands(false);
-    return lineStands_;
+bool StatusLine::ErrorStands() {
+    if (errorStands_ && ClockService::current().monotonicMs() - errorShownAtMs_ >= ErrorStandsMs)
+        SetErrorStands(false);
+    return errorStands_;
 }
 
-void StatusLine::SetLineStands(bool stands) {
-    lineStands_ = stands;
+void StatusLine::SetErrorStands(bool stands) {
+    errorStands_ = stands;
     if (stands)
-        standsSinceMs_ = ClockService::current().monotonicMs();
+        errorShownAtMs_ = ClockService::current().monotonicMs();
+    WatchUserInput();
+}
+
+void StatusLine::WatchUserInput() {
     // Watched only while it matters: every event of the program passes the filter.
+    const bool watch = errorStands_ || !standingHints_.isEmpty();
+    if (watch == inputWatched_)
+        return;
+    inputWatched_ = watch;
     if (QCoreApplication* application = QCoreApplication::instance()) {
-        if (stands)
+        if (watch)
             application->installEventFilter(userInputWatch_);
         else
             application->removeEventFilter(userInputWatch_);
     }
+}
+
+void StatusLine::UserActed() {
+    // The standing hint has been seen: from now on it ages and gives way as any other.
+    if (!standingHints_.isEmpty()) {
+        standingHints_.clear();
+        hintAfterStanding_.clear();
+        ControlTag::setTag(pnlEntrustHint_, 0);
+    }
+    SetErrorStands(false);
 }
 
 void StatusLine::ShowEntrustHint(int kind, const QString& text) {
@@ -196,6 +215,9 @@ void StatusLine::ShowEntrustHint(int kind, const QString& text) {
         MessageBoxService::current().show(pnlEntrustBackInfo_->window(), text,
                                           TransText(QStringLiteral("错误提示:"), '0'),
                                           MessageButtons::Ok, MessageIcon::Error);
+    } else if (!standingHints_.isEmpty()) {
+        hintAfterStanding_ = text;
+        ShowStandingHints();
     } else {
         showLine(pnlEntrustHint_, text,
                  kind == -1 ? &errorColor : (kind == 0 ? &noticeColor : nullptr));
@@ -204,7 +226,35 @@ void StatusLine::ShowEntrustHint(int kind, const QString& text) {
     host_.WriteLog(1, text);
 }
 
+void StatusLine::ShowStandingHint(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return;
+    if (host_.ShowErrorMsg())
+        MessageBoxService::current().show(pnlEntrustBackInfo_->window(), text,
+                                          TransText(QStringLiteral("错误提示:"), '0'),
+                                          MessageButtons::Ok, MessageIcon::Error);
+    else {
+        standingHints_.append(text);
+        while (standingHints_.size() > StandingHintsKept)
+            standingHints_.removeFirst();
+        ShowStandingHints();
+        WatchUserInput();
+    }
+    host_.WriteLog(1, text);
+}
+
+void StatusLine::ShowStandingHints() {
+    QStringList shown = standingHints_;
+    if (!hintAfterStanding_.isEmpty())
+        shown.append(hintAfterStanding_);
+    showLine(pnlEntrustHint_, shown.join(QStringLiteral("  ")), &errorColor);
+    pnlEntrustHint_->setToolTip(shown.join(QLatin1Char('\n')));
+    ControlTag::setTag(pnlEntrustHint_, 0);
+}
+
 void StatusLine::EntrustHintTick() {
+    if (!standingHints_.isEmpty())
+        return;
     const qint64 age = ControlTag::tag(pnlEntrustHint_) + 1;
     if (age < HintLifeTicks) {
         ControlTag::setTag(pnlEntrustHint_, age);

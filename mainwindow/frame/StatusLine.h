@@ -30,6 +30,8 @@ public:
     // A refusal, or news of the links, stands against successes as long as a hint stays,
     // unless the user acts.
     static constexpr int ErrorStandsMs = HintLifeTicks * 200;
+    // The standing texts the hint line keeps at most; the order log has them all.
+    static constexpr int StandingHintsKept = 10;
 
     StatusLine(QWidget* window, IStatusLineHost& host);
     ~StatusLine() override;
@@ -56,8 +58,12 @@ public:
     // 1 a link back: each stands against successes as a refusal does, and the news that
     // a link is back replaces what was said of a link's fault, which is over.
     void ShowLinkMessage(int kind, const QString& text);
-    // Kind -1 error, 0 notice.
+    // Kind -1 error, 0 notice. While texts stand on the line (below), it shows after them.
     void ShowEntrustHint(int kind, const QString& text);
+    // What the user must look into before trading on (an order of unknown fate, a
+    // follow-up given up): it stays on the line, beside the others of its kind, until the
+    // user presses a key or a mouse button in the program; then it lives as any hint.
+    void ShowStandingHint(const QString& text);
     void SetSiteName(const QString& name);
     // After login: the marquee with `MoveHint`, when it has any text.
     void StartMoveHint(const QString& moveHint);
@@ -74,8 +80,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool LineStands();
-    void SetLineStands(bool stands);
+    bool ErrorStands();
+    void SetErrorStands(bool stands);
+    void ShowStandingHints();
+    void UserActed();
+    // The user's input is watched while a refusal or a hint stands.
+    void WatchUserInput();
 
     IStatusLineHost& host_;
     ExchangeClocks clocks_;
@@ -90,11 +100,16 @@ private:
     QLabel* imgSysMsg_ = nullptr;
     TMoveLabel* moveLabel_ = nullptr;
     TQnFuMsgHint* messagePopup_ = nullptr;
-    // Sees the user's keys and clicks anywhere in the program while a line stands.
+    // Sees the user's keys and clicks anywhere in the program while a refusal stands.
     QObject* userInputWatch_ = nullptr;
-    bool lineStands_ = false;
-    bool linkNewsShown_ = false; // the line holds what was said of the links
-    std::uint64_t standsSinceMs_ = 0;
+    bool inputWatched_ = false;
+    bool errorStands_ = false;
+    bool linkNewsShown_ = false; // the return-message line holds what was said of the links
+    // The entrust hint line's standing texts, oldest first, and the latest other text
+    // shown after them.
+    QStringList standingHints_;
+    QString hintAfterStanding_;
+    std::uint64_t errorShownAtMs_ = 0;
     std::mutex systemMessagesLock_; // guards systemMessages_
     QStringList systemMessages_;
 };
