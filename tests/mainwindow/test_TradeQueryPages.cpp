@@ -133,6 +133,7 @@ struct FakeMessageLines : IMessageLines {
         if (kind == 0)
             errorLines << text;
     }
+    void ShowLinkMessage(int, const QString&) override {}
     void AppendSystemMessage(const QString&) override {}
     void PlayEventSound(char) override {}
 
