@@ -119,6 +119,11 @@ void MainBankServices::RefreshBankPage() {
     QueryBankTransfers();
 }
 
+void MainBankServices::FocusBankPage() {
+    if (page_)
+        page_->FocusFirstField();
+}
+
 void MainBankServices::FundAnswerArrived(TBizUnpacker& reader) {
     TradeQueryPages* pages = main_.TradePages();
     if (!page_ || !pages || !pages->isTabVisible(TradeQueryPages::PageBankReq))
