@@ -12,7 +12,9 @@
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "IMessageLines.h"
 #include "MainAccountServices.h"
+#include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "SecretWipe.h"
 #include "ServerFunctions.h"
@@ -39,9 +41,11 @@ QString BankGridName() {
 
 } // namespace
 
-MainBankServices::MainBankServices(TfrmMain& main, AccountSession& session,
-                                   TradeLinkSupervisor& links, MainAccountServices& account)
-    : main_(main), session_(session), links_(links), account_(account) {}
+MainBankServices::MainBankServices(TfrmMain& main, const MainWidgets& widgets, IMessageLines& lines,
+                                   AccountSession& session, TradeLinkSupervisor& links,
+                                   MainAccountServices& account)
+    : main_(main), widgets_(widgets), lines_(lines), session_(session), links_(links),
+      account_(account) {}
 
 MainBankServices::~MainBankServices() = default;
 
@@ -79,13 +83,13 @@ void MainBankServices::AddTransferBank(const QString& line) {
 }
 
 void MainBankServices::fillTransferRequests(TBizUnpacker& reader) {
-    if (TradeQueryPages* pages = main_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->CommGrid().FillFromAnswer(pages->TradeGrid(BankGridName()), reader,
                                          ServerFunction::QueryTransferRequests);
 }
 
 void MainBankServices::ShowEntrustHint(int kind, const QString& text) {
-    main_.ShowEntrustHint(kind, text);
+    lines_.ShowEntrustHint(kind, text);
 }
 
 void MainBankServices::RequeryFund() {
@@ -94,7 +98,7 @@ void MainBankServices::RequeryFund() {
 
 void MainBankServices::QueryBankTransfers() {
     TFuturesZ4Comm* comm = links_.TradeComm();
-    TradeQueryPages* pages = main_.TradePages();
+    TradeQueryPages* pages = widgets_.tradePages;
     if (!comm || !pages)
         return;
     const StringGrid* grid = pages->TradeGrid(BankGridName());
@@ -113,7 +117,7 @@ void MainBankServices::RefreshBankPage() {
     }
     LoadTransferBanks();
     main_.QueryFund();
-    if (TradeQueryPages* pages = main_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         if (StringGrid* grid = pages->TradeGrid(BankGridName()))
             ControlTag::setHint(grid, QString());
     QueryBankTransfers();
@@ -125,7 +129,7 @@ void MainBankServices::FocusBankPage() {
 }
 
 void MainBankServices::FundAnswerArrived(TBizUnpacker& reader) {
-    TradeQueryPages* pages = main_.TradePages();
+    TradeQueryPages* pages = widgets_.tradePages;
     if (!page_ || !pages || !pages->isTabVisible(TradeQueryPages::PageBankReq))
         return;
     const auto number = [](const std::string& text) {
@@ -210,7 +214,7 @@ void MainBankServices::addBookingBankRecord(int list, const QString& bankNo,
 
 void MainBankServices::fillBookingGrid(TBizUnpacker& reader) {
     if (bookingWindowShowing())
-        if (TradeQueryPages* pages = main_.TradePages())
+        if (TradeQueryPages* pages = widgets_.tradePages)
             pages->CommGrid().FillFromAnswer(booking_->grid(), reader,
                                              ServerFunction::QueryBookings);
 }

@@ -14,9 +14,11 @@
 #include "TfrmPreService.h"
 
 class AccountSession;
+class IMessageLines;
 class MainAccountServices;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The main window's bank-futures transfers and booking service: the transfer page's
 // host and owner, the answers' part of the main window, the booking window's host, and
@@ -30,7 +32,8 @@ class MainBankServices : public ITransferAnswerHost,
 public:
     // The session's transfers go on the supervisor's trade link; a silent certificate
     // check takes the key password `account` keeps.
-    MainBankServices(TfrmMain& main, AccountSession& session, TradeLinkSupervisor& links,
+    MainBankServices(TfrmMain& main, const MainWidgets& widgets, IMessageLines& lines,
+                     AccountSession& session, TradeLinkSupervisor& links,
                      MainAccountServices& account);
     ~MainBankServices() override;
 
@@ -100,6 +103,8 @@ private:
     void fillFundPasswordHead(FundPasswordInput& input) const;
 
     TfrmMain& main_;
+    const MainWidgets& widgets_;
+    IMessageLines& lines_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     MainAccountServices& account_;

@@ -7,6 +7,7 @@ class AccountSession;
 class IniFile;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The login dialog's sites and records: the login sites and proxy of Client.ini and the
 // push server, owned here; the answer of the login site goes into the window's operator
@@ -14,8 +15,9 @@ class TradeLinkSupervisor;
 class MainLoginHost final : public ILoginSites, public ILoginRecords {
 public:
     // The site answer goes into the session and names the supervisor's sites.
-    MainLoginHost(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links)
-        : window_(window), session_(session), links_(links) {}
+    MainLoginHost(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                  TradeLinkSupervisor& links)
+        : window_(window), widgets_(widgets), session_(session), links_(links) {}
 
     // The login sites and the proxy settings of Client.ini.
     void ReadSites(const IniFile& clientIni);
@@ -35,6 +37,7 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     std::vector<LoginSiteEntry> sites_;

@@ -10,8 +10,10 @@
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "IMessageLines.h"
 #include "IPanelContracts.h"
 #include "MainOrderAnswers.h"
+#include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PositionDialogs.h"
@@ -24,10 +26,11 @@
 #include "TradeSettings.h"
 #include "UiThread.h"
 
-MainOrderRoad::MainOrderRoad(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
+MainOrderRoad::MainOrderRoad(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                             AccountSession& session, TradeLinkSupervisor& links,
                              const IPanelContracts& contracts)
-    : window_(window), session_(session), links_(links), contracts_(contracts),
-      sender_(std::make_unique<EntrustSender>(*this)) {}
+    : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
+      contracts_(contracts), sender_(std::make_unique<EntrustSender>(*this)) {}
 
 MainOrderRoad::~MainOrderRoad() = default;
 
@@ -63,7 +66,7 @@ void MainOrderRoad::OrderPlaced(const OrderInput& record, int handle) {
 }
 
 void MainOrderRoad::WriteEntrustLog(const std::string& entry) {
-    window_.WriteLog(1, QString::fromStdString(entry));
+    lines_.WriteLog(1, QString::fromStdString(entry));
 }
 
 OrderInput MainOrderRoad::InitOrderInput() const {
@@ -74,15 +77,19 @@ OrderInput MainOrderRoad::InitOrderInput() const {
 }
 
 void MainOrderRoad::WriteLog(int kind, const QString& text) {
-    window_.WriteLog(kind, text);
+    lines_.WriteLog(kind, text);
 }
 
 void MainOrderRoad::ShowEntrustHint(int kind, const QString& text) {
-    window_.ShowEntrustHint(kind, text);
+    lines_.ShowEntrustHint(kind, text);
+}
+
+void MainOrderRoad::ShowStandingHint(const QString& text) {
+    lines_.ShowStandingHint(text);
 }
 
 void MainOrderRoad::QueryEntrustsNow() {
-    window_.TradePages()->QueryEntrusts(QStringLiteral("99999999"));
+    widgets_.tradePages->QueryEntrusts(QStringLiteral("99999999"));
 }
 
 bool MainOrderRoad::WithdrawOnlyPrice() const {
@@ -92,7 +99,7 @@ bool MainOrderRoad::WithdrawOnlyPrice() const {
 
 void MainOrderRoad::RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
                                      long long openLots) {
-    OrderPanel& panel = *window_.EntrustPanel();
+    OrderPanel& panel = *widgets_.orderPanel;
     // The cancelled order's own lots stay; its price is asked anew.
     panel.WithPriceLinkHeld([&] {
         panel.cbbEntrustCode->setEditText(contractCode.trimmed());
@@ -132,7 +139,7 @@ void MainOrderRoad::QueryContractInfo(const QString& code) {
 }
 
 void MainOrderRoad::PlayEventSound(char status) {
-    window_.PlayEventSound(status);
+    lines_.PlayEventSound(status);
 }
 
 bool MainOrderRoad::FillEntrustSet() const {
@@ -141,7 +148,7 @@ bool MainOrderRoad::FillEntrustSet() const {
 }
 
 TradeQueryPages* MainOrderRoad::TradePages() const {
-    return window_.TradePages();
+    return widgets_.tradePages;
 }
 
 TfrmMiniEntrust* MainOrderRoad::ShowingMiniEntrust() const {

@@ -17,12 +17,14 @@
 class AccountSession;
 class EntrustSender;
 class FollowUpOrders;
+class IMessageLines;
 class IPanelContracts;
 class MainOrderAnswers;
 class OrderPanel;
 class PositionDialogs;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The main window's order road below its panels: the sender every order entry uses, the
 // follow-up orders (refill, reprice, reverse) and the answers to orders. It owns the three
@@ -41,7 +43,8 @@ class MainOrderRoad : public IEntrustSendHost,
                       public IOrderNumbers {
 public:
     // Contract entries are looked up in `contracts`.
-    MainOrderRoad(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
+    MainOrderRoad(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                  AccountSession& session, TradeLinkSupervisor& links,
                   const IPanelContracts& contracts);
     ~MainOrderRoad() override;
     MainOrderRoad(const MainOrderRoad&) = delete;
@@ -67,10 +70,10 @@ public:
     void AfterRequestHook(int) override {}
     void WriteEntrustLog(const std::string& entry) override;
 
-    // IFollowUpHost (ShowEntrustHint serves IOrderAnswerWindow too)
+    // IFollowUpHost
     OrderInput InitOrderInput() const override;
     void WriteLog(int kind, const QString& text) override;
-    void ShowEntrustHint(int kind, const QString& text) override;
+    void ShowStandingHint(const QString& text) override;
     void QueryEntrustsNow() override;
     bool WithdrawOnlyPrice() const override;
     void RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
@@ -78,6 +81,7 @@ public:
     std::uint32_t TickCount() const override;
 
     // IOrderAnswerWindow (QueryContractInfo serves IPanelOrderChecks too)
+    void ShowEntrustHint(int kind, const QString& text) override;
     QString FindContractEntry(const QString& code) const override;
     void QueryContractInfo(const QString& code) override;
     void PlayEventSound(char status) override;
@@ -129,6 +133,8 @@ private:
     OrderInput CodeRecord(const QString& code) const;
 
     TfrmMain& window_;
+    const MainWidgets& widgets_;
+    IMessageLines& lines_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     const IPanelContracts& contracts_;

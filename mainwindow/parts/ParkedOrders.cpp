@@ -11,8 +11,10 @@
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "MainOrderRoad.h"
+#include "MainWidgets.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
+#include "OrderPurpose.h"
 #include "PreEntrustPage.h"
 #include "StringGrid.h"
 #include "TFuturesZ4Comm.h"
@@ -52,18 +54,19 @@ bool ParkedOrders::BillUnconfirmed() const {
 
 bool ParkedOrders::SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                                    bool closeTodayAndClose) {
+    const std::string purpose = OrderPurposeText(OrderPurpose::ParkedOrder);
     if (closeTodayAndClose)
-        return window_.EntrustPanel()->SendCloseTodayAndClose(order);
+        return widgets_.orderPanel->SendCloseTodayAndClose(order, purpose);
     if (order.contract_code[0] != 0)
-        return orders_.Sender()->SendEntrust(order, 0);
-    return orders_.Sender()->SendArbitEntrust(arbit);
+        return orders_.Sender()->SendEntrust(order, 0, purpose);
+    return orders_.Sender()->SendArbitEntrust(arbit, purpose);
 }
 
 bool ParkedOrders::RunPreModifyDialog() {
-    StringGrid* grid = window_.TradePages()->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
+    StringGrid* grid = widgets_.tradePages->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
     if (!grid)
         return false;
-    const OrderPanel& panel = *window_.EntrustPanel();
+    const OrderPanel& panel = *widgets_.orderPanel;
     const TfrmPreMody::Captions captions{panel.lblEntrustCode->text(), panel.lblFutuAccount->text(),
                                          panel.lblHedge->text()};
     TfrmPreMody dialog(orders_, *grid, grid->currentRow(), captions, &window_);
@@ -73,7 +76,7 @@ bool ParkedOrders::RunPreModifyDialog() {
 // A single-contract parked order back into the panel: code, contract check, then the
 // row's trading code, side, open/close, price and lots, and the lots check.
 void ParkedOrders::LoadParkedIntoPanel(const ParkedOrderRow& row) {
-    OrderPanel& panel = *window_.EntrustPanel();
+    OrderPanel& panel = *widgets_.orderPanel;
     if (row.code.isEmpty())
         return;
     panel.cbbEntrustCode->setEditText(row.code);

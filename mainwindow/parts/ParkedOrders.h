@@ -6,14 +6,15 @@ class AccountSession;
 class MainOrderRoad;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The parked orders' road through the window's order panel, the order road and the
 // entrust plug-in; a contract is checked on the supervisor's trade link.
 class ParkedOrders final : public IParkedOrderRoad {
 public:
-    ParkedOrders(TfrmMain& window, const AccountSession& session, TradeLinkSupervisor& links,
-                 MainOrderRoad& orders)
-        : window_(window), session_(session), links_(links), orders_(orders) {}
+    ParkedOrders(TfrmMain& window, const MainWidgets& widgets, const AccountSession& session,
+                 TradeLinkSupervisor& links, MainOrderRoad& orders)
+        : window_(window), widgets_(widgets), session_(session), links_(links), orders_(orders) {}
 
     bool BillUnconfirmed() const override;
     bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
@@ -25,6 +26,7 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
     const AccountSession& session_;
     TradeLinkSupervisor& links_;
     MainOrderRoad& orders_;

@@ -15,6 +15,7 @@ class MainAccountServices;
 class MainBankServices;
 class ProxyClientList;
 class TfrmMain;
+struct MainWidgets;
 
 // Where the answers of the login, the start-up requests and the queries land: the session
 // takes what it keeps, the account and bank services and the trade pages what they show,
@@ -26,8 +27,9 @@ class SessionAnswers final : public ILoginAnswerHost,
                              public IStartupAnswerHost,
                              public IAnswerTargets {
 public:
-    SessionAnswers(TfrmMain& window, AccountSession& session, MainAccountServices& account,
-                   MainBankServices& bank, ProxyClientList& proxyClients);
+    SessionAnswers(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                   MainAccountServices& account, MainBankServices& bank,
+                   ProxyClientList& proxyClients);
 
     // ILoginAnswerHost
     void SetLoggedIn(bool loggedIn) override;
@@ -57,6 +59,7 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
     AccountSession& session_;
     MainAccountServices& account_;
     MainBankServices& bank_;

@@ -12,6 +12,7 @@
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "IMessageLines.h"
 #include "IOutsideLibraries.h"
 #include "IOutsideReceiver.h"
 #include "ISoundManager.h"
@@ -20,6 +21,7 @@
 #include "MainLoginHost.h"
 #include "MainOrderAnswers.h"
 #include "MainOrderRoad.h"
+#include "MainWidgets.h"
 #include "MainWindowTimers.h"
 #include "OperatorRecord.h"
 #include "PluginHost.h"
@@ -57,23 +59,27 @@ QPixmap linkPicture(bool up) {
     return picture;
 }
 
-// The hint line and the log say that each order's state is unknown.
-void TellUnknown(TfrmMain& window, const std::vector<OrderFateWatch::Order>& orders,
+// The hint line keeps it until the user acts; the application log has it too.
+void TellFate(IMessageLines& lines, const QString& text) {
+    lines.ShowStandingHint(text);
+    lines.WriteLog(0, text);
+}
+
+// Each order's state is unknown.
+void TellUnknown(IMessageLines& lines, const std::vector<OrderFateWatch::Order>& orders,
                  OrderFateWatch::Reason reason) {
-    for (const OrderFateWatch::Order& order : orders) {
-        const QString text = OrderFateWatch::UnknownText(order, reason);
-        window.ShowEntrustHint(-1, text);
-        window.WriteLog(0, text);
-    }
+    for (const OrderFateWatch::Order& order : orders)
+        TellFate(lines, OrderFateWatch::UnknownText(order, reason));
 }
 
 } // namespace
 
-TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, AccountSession& session,
-                                         MainWindowTimers& timers)
-    : window_(window), session_(session), timers_(timers) {}
+TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, const MainWidgets& widgets,
+                                         AccountSession& session, MainWindowTimers& timers)
+    : window_(window), widgets_(widgets), session_(session), timers_(timers) {}
 
 void TradeLinkSupervisor::AttachParts(const Parts& parts) {
+    lines_ = &parts.lines;
     login_ = &parts.login;
     orders_ = &parts.orders;
     answers_ = &parts.answers;
@@ -216,7 +222,7 @@ bool TradeLinkSupervisor::IsLinkUp(int link) const {
 
 void TradeLinkSupervisor::SetLinkMark(int link, bool up) {
     std::lock_guard lock(linkIconLock_);
-    QLabel* icon = link == TradeLink ? window_.TradeLinkIcon() : window_.PushLinkIcon();
+    QLabel* icon = link == TradeLink ? widgets_.tradeLinkIcon : widgets_.pushLinkIcon;
     (link == TradeLink ? tradeMark_ : pushMark_).store(up ? 0 : 1);
     if (!icon)
         return;
@@ -418,29 +424,37 @@ void TradeLinkSupervisor::TradeAnswerArrived(int handle) {
     orderFate_.Answered(handle, ClockService::current().tickCount());
 }
 
-void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) {
-    orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount());
+void TradeLinkSupervisor::OrderNotSent(const std::string& order) {
+    const QString text = OrderFateWatch::NotSentText(QString::fromStdString(order));
+    // Only the lines are captured: the posted report may run after this part is gone.
+    IMessageLines* lines = lines_;
+    UiThread::post(&window_, [lines, text] { TellFate(*lines, text); });
+}
+
+void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key,
+                                            char status) {
+    orderFate_.StatusPushed(entrustNo, key, ClockService::current().tickCount(), status);
 }
 
 void TradeLinkSupervisor::ReportOverdueOrders() {
-    TellUnknown(window_,
+    TellUnknown(*lines_,
                 orderFate_.TakeOverdue(ClockService::current().tickCount(), orderAnswerTimeoutMs_),
                 OrderFateWatch::Reason::NoAnswer);
 }
 
 void TradeLinkSupervisor::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
                                              OrderFateWatch::Reason reason) {
-    // Only the window is captured: the posted report may run after this part is gone.
-    TfrmMain* window = &window_;
-    UiThread::post(window, [window, orders = std::move(orders), reason] {
-        TellUnknown(*window, orders, reason);
+    // Only the lines are captured: the posted report may run after this part is gone.
+    IMessageLines* lines = lines_;
+    UiThread::post(&window_, [lines, orders = std::move(orders), reason] {
+        TellUnknown(*lines, orders, reason);
     });
 }
 
 // The window's own work
 
 void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
-    window_.ShowReturnMessage(kind, text);
+    lines_->ShowReturnMessage(kind, text);
 }
 
 void TradeLinkSupervisor::btnRefreshClick() {
@@ -486,7 +500,7 @@ void TradeLinkSupervisor::QueryFund() {
 }
 
 void TradeLinkSupervisor::AppendSystemMessage(const QString& entry) {
-    window_.AppendSystemMessage(entry);
+    lines_->AppendSystemMessage(entry);
 }
 
 void TradeLinkSupervisor::StartReconnectTimer() {
@@ -494,7 +508,7 @@ void TradeLinkSupervisor::StartReconnectTimer() {
 }
 
 void TradeLinkSupervisor::SetSiteCaption(const QString& siteName) {
-    window_.Status()->SetSiteName(siteName);
+    widgets_.status->SetSiteName(siteName);
 }
 
 void TradeLinkSupervisor::WriteLoginServerIndex(int siteIndex) {

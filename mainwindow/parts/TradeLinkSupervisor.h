@@ -25,6 +25,7 @@
 #include "OrderFateWatch.h"
 
 class AccountSession;
+class IMessageLines;
 class IOutsideLibraries;
 class IOutsideReceiver;
 class MainAccountServices;
@@ -32,8 +33,9 @@ class MainLoginHost;
 class MainOrderRoad;
 class MainWindowTimers;
 class SessionAnswers;
-class TfrmMain;
 class TRCThreadManager;
+class TfrmMain;
+struct MainWidgets;
 
 // The two links of the main window and what hangs on them: the link objects, their
 // states and icon marks, the servers they use, the workers that take their answers,
@@ -62,16 +64,18 @@ public:
     static constexpr int LinkUsable = 1;
     static constexpr int LinkDown = 3;
 
-    TradeLinkSupervisor(TfrmMain& window, AccountSession& session, MainWindowTimers& timers);
+    TradeLinkSupervisor(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                        MainWindowTimers& timers);
     ~TradeLinkSupervisor() override;
     TradeLinkSupervisor(const TradeLinkSupervisor&) = delete;
     TradeLinkSupervisor& operator=(const TradeLinkSupervisor&) = delete;
 
-    // The parts built after the supervisor: the login sites and proxy, the order road,
-    // where the login, start-up and margin answers land, and the outside libraries, which
-    // take the links' pushes and answers for them (`outside`) and their states
-    // (`libraries`).
+    // The parts built after the supervisor: the message lines, the login sites and proxy,
+    // the order road, where the login, start-up and margin answers land, and the outside
+    // libraries, which take the links' pushes and answers for them (`outside`) and their
+    // states (`libraries`).
     struct Parts {
+        IMessageLines& lines;
         MainLoginHost& login;
         MainOrderRoad& orders;
         SessionAnswers& answers;
@@ -137,6 +141,7 @@ public:
     TFuturesZ4Comm* PushLinkObject() override { return pushComm_.get(); }
     ReceivingSide Receivers() override { return ReceivingSide::Of(*this); }
     void OrderSent(int handle, const std::string& order, const OrderMatchKey& key) override;
+    void OrderNotSent(const std::string& order) override;
     void TradeAnswerArrived(int handle) override;
 
     // IReceiveRouting
@@ -157,7 +162,7 @@ public:
     void EnqueueQuote(const void* data, int length, QueueKind kind) override;
     void EnqueueBack(const void* data, int length, QueueKind kind) override;
     void AppendSystemMessage(const QString& entry) override;
-    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key) override;
+    void OrderStatusPushed(std::int32_t entrustNo, const OrderMatchKey& key, char status) override;
 
     // IReconnectReport
     void SetLinkIcon(int link, bool up) override { SetLinkMark(link, up); }
@@ -205,8 +210,10 @@ private:
     void NotifyPluginOfLink(bool tradeLink, bool up);
 
     TfrmMain& window_;
+    const MainWidgets& widgets_;
     AccountSession& session_;
     MainWindowTimers& timers_;
+    IMessageLines* lines_ = nullptr;
     MainLoginHost* login_ = nullptr;
     MainOrderRoad* orders_ = nullptr;
     SessionAnswers* answers_ = nullptr;

@@ -17,8 +17,10 @@
 #include "ITradeLinkSession.h"
 #include "ITradePagesWindow.h"
 #include "IWindowMessages.h"
+#include "MainWidgets.h"
 #include "MainWindowParts.h"
 #include "OrderInput.h"
+#include "OrderPurpose.h"
 #include "PushRecords.h"
 #include "ReceiveModes.h"
 #include "ServerLogSite.h"
@@ -42,6 +44,7 @@ class MainAccountServices;
 class MainBankServices;
 class MainFrameServices;
 class MainLoginHost;
+class MessageLines;
 class MainMenus;
 class MainPluginServices;
 class MainQuotePages;
@@ -125,7 +128,9 @@ public:
     void UpdateCaption(const QString& clientName);
     void UpdateAppTitle(const QString& clientName);
     QString AppTitle() const { return appTitle_; }
-    void WriteLog(int kind, const QString& text) override;
+    // The message lines and the logs.
+    MessageLines& Lines() const { return *lines_; }
+    void WriteLog(int kind, const QString& text);
 
     // State that the later steps and the tests read.
     bool IsInitialized() const { return initialized_; }
@@ -139,8 +144,8 @@ public:
     AccountSession& Session() const { return *session_; }
     MainWindowTimers& Timers() { return *timers_; }
     TrayIcon* Tray() const { return tray_.get(); }
-    QLabel* TradeLinkIcon() const { return tradeLinkIcon_; }
-    QLabel* PushLinkIcon() const { return pushLinkIcon_; }
+    QLabel* TradeLinkIcon() const { return widgets_.tradeLinkIcon; }
+    QLabel* PushLinkIcon() const { return widgets_.pushLinkIcon; }
     ISoundManager* SoundManager() const { return soundManager_.get(); }
     IAlarmManager* AlarmManager() const { return alarmManager_.get(); }
     ILevelPriceFrame* LevelPriceFrame() const { return levelPriceFrame_.get(); }
@@ -168,7 +173,7 @@ public:
     void mniTestSpeedClick();
     // "是否切换到站点:" and the switch on Yes.
     void AskAndSwitchToSite(int siteNumber);
-    QMenu* ConnectPopup() const { return pmConnect_; }
+    QMenu* ConnectPopup() const { return widgets_.connectPopup; }
     bool AutoFast() const { return autoFast_; }
     // The visible quote rows subscribed anew after the push link came back.
     void ResubscribeVisibleQuotes();
@@ -203,9 +208,7 @@ public:
     // The five-level frame is on screen and has room.
     bool LevelPriceFrameShowing() const;
     void TriggerEntrustRefresh();
-    void PlayEventSound(char status);
-    // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
-    void ShowEntrustHint(int kind, const QString& text) override;
+    void ShowEntrustHint(int kind, const QString& text);
     QString EntrustHintText() const;
     // Tests wait less for an order's answer than real use does.
     void SetOrderAnswerTimeout(std::uint32_t ms);
@@ -222,16 +225,16 @@ public:
     void SubscribeQuoteList(const QStringList& codes, int kind);
 
     // Parts of the window.
-    OrderPanel* EntrustPanel() const { return orderPanel_; }
+    OrderPanel* EntrustPanel() const { return widgets_.orderPanel; }
     IOrderRoad& OrderRoad() const;
-    TradeQueryPages* TradePages() const { return tradePages_; }
+    TradeQueryPages* TradePages() const { return widgets_.tradePages; }
     bool FillEntrustSet() const;
-    QTabWidget* PricePages() const { return pgcPrice_; }
+    QTabWidget* PricePages() const { return widgets_.pricePages; }
     // The message popup of system messages; created at start-up step 100.
     TQnFuMsgHint* MessagePopup() const { return msgHint_; }
     // The two links, their workers and the orders waiting for an answer.
     TradeLinkSupervisor& Links() const;
-    QWidget* LevelPricePanel() const { return levelPricePanel_; }
+    QWidget* LevelPricePanel() const { return widgets_.levelPanel; }
     // The plug-ins and the outside libraries are handed the list by address: they read it
     // for as long as they are bound.
     const QStringList& ContractList() const { return contractList_; }
@@ -256,14 +259,12 @@ public:
     // "account;branch" of the accounts whose returns the push link receives.
     std::vector<std::string> PushAccounts() const;
     // The answers and the pushes of the links (TfrmMainComm.cpp).
-    // IWindowMessages (ShowReturnMessage below): posted messages, any thread.
+    // IWindowMessages: posted messages, any thread; the message line is the lines'.
     void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
                            std::intptr_t second) override;
     void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
     std::intptr_t MessageTag() const override;
-    // The message line: kind 0 error (red), 1 notice (black); any thread.
     void ShowReturnMessage(int kind, const QString& text) override;
-    // 0 trade link, 1 push link.
     // Where the login, start-up, query and bank answers land.
     SessionAnswers& Answers() const { return *answers_; }
     // The contract list the completed margin lines make: the trade pages, the margin
@@ -279,7 +280,6 @@ public:
     ReceiveModes Modes() const;
     int FundAccountNumber() const;
     void QueryFund();
-    void AppendSystemMessage(const QString& entry);
 
     // The workers' window work (TfrmMainWorkers.cpp).
     void ApplyQuote(const THqData& record);
@@ -396,10 +396,11 @@ public:
     // fetched synchronously; none when the list cannot be had.
     std::unique_ptr<TBizUnpacker> FetchPendingCloses();
     // Each pending close of the contract on the closing side is cancelled; its open lots
-    // follow at `price` once the cancel is confirmed, so that no lot is left behind.
+    // follow at `price` once the cancel is confirmed, so that no lot is left behind. They
+    // go as `purpose` says (a fast close's, a trade card's).
     void RepricePendingCloses(TBizUnpacker& pending, const QString& code, const QString& side,
                               const QString& price, const QString& upLimit,
-                              const QString& downLimit);
+                              const QString& downLimit, OrderPurpose purpose);
     // The account's money and security services (TfrmMainAccount.cpp): the bank
     // and bill pages, the booking window, the lock, the password change, the identity
     // text, the message window and the certificate.
@@ -498,7 +499,7 @@ public:
     // "行情盘口": the level panel 175 wide or folded; on the contract pages the frame
     // takes the current row again.
     void chkShowLevelPriceClick();
-    QCheckBox* LevelPriceBox() const { return chkShowLevelPrice_; }
+    QCheckBox* LevelPriceBox() const { return widgets_.levelBox; }
     WindowTransparency* Transparency() const { return transparency_; }
     // The entries and buttons that the client's rights and the login site's flags hide.
     void ApplyEntryRights();
@@ -520,9 +521,9 @@ public:
     static QString ExitQuestion();
 
     // The frame around the pages (TfrmMainMenus.cpp).
-    MainMenus* Menus() const { return menus_; }
+    MainMenus* Menus() const { return widgets_.menus; }
     TrayIconHandler* TrayHandler() const;
-    StatusLine* Status() const { return status_; }
+    StatusLine* Status() const { return widgets_.status; }
     CoolBar* ClbrMain() const { return clbrMain_; }
 
     // The frame's commands that the window carries out (MainFrameServices hands them on).
@@ -583,10 +584,17 @@ private:
     static void EnsureFolder(const QString& folder);
 
     MainWindowParts parts_;
+    // Filled in by the layout; the parts hold it, so it goes after them.
+    MainWidgets widgets_;
+    // Until the cancels and the position operations have moved to their parts.
+    OrderPanel*& orderPanel_ = widgets_.orderPanel;
+    TradeQueryPages*& tradePages_ = widgets_.tradePages;
     // Gone last: the frame's objects call it until the window goes.
     std::unique_ptr<MainFrameServices> frame_;
     // Gone after the links that read it.
     std::unique_ptr<AccountSession> session_;
+    // Gone after the parts that tell the user or the log.
+    std::unique_ptr<MessageLines> lines_;
     std::unique_ptr<SessionAnswers> answers_;
 
     QString ownVersion_;
@@ -655,23 +663,12 @@ private:
     int defaultFocusField_ = 1;
     std::array<int, 6> gridSelections_{};
 
-    OrderPanel* orderPanel_ = nullptr;
     QPointer<TfrmMiniEntrust> miniEntrust_;
     QPointer<TfrmCombineMini> agentMini_;
-    TradeQueryPages* tradePages_ = nullptr;
-    QTabWidget* pgcPrice_ = nullptr;
     TQnFuMsgHint* msgHint_ = nullptr;
-    QMenu* pmConnect_ = nullptr;
-    QLabel* tradeLinkIcon_ = nullptr;
-    QLabel* pushLinkIcon_ = nullptr;
-    QWidget* levelPricePanel_ = nullptr;
-    QWidget* pnlEntrustHorizontal_ = nullptr;
-    QCheckBox* chkShowLevelPrice_ = nullptr;
     WindowTransparency* transparency_ = nullptr;
     CoolBar* clbrMain_ = nullptr;
     QSplitter* splPrice_ = nullptr;
-    MainMenus* menus_ = nullptr;
-    StatusLine* status_ = nullptr;
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
 

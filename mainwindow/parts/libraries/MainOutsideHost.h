@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+
+#include <QPointer>
+#include <QString>
 
 #include "ILibraryPages.h"
 #include "IOutsideLink.h"
@@ -11,9 +15,11 @@
 #include "IProfitHost.h"
 
 class AccountSession;
+class IMessageLines;
 class IShortcutListHost;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The main window as the outside libraries' managers see it: its records, pages,
 // controls, lines, links and profit grids.
@@ -24,9 +30,11 @@ class MainOutsideHost final : public IOutsideRecords,
                               public IOutsideLink,
                               public IProfitHost {
 public:
-    MainOutsideHost(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
+    MainOutsideHost(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                    AccountSession& session, TradeLinkSupervisor& links,
                     IShortcutListHost& shortcuts)
-        : window_(window), session_(session), links_(links), shortcuts_(shortcuts) {}
+        : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
+          shortcuts_(shortcuts) {}
 
     // IOutsideRecords
 
@@ -78,11 +86,17 @@ public:
     void ShowHoldProfits(const RealPLProfitList& profits) override;
     void ShowFundLine(const QString& line) override;
 
+    // A panel made for the libraries by its name; null before it is made or once gone.
+    QWidget* MadePanel(const QString& name) const;
+
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
+    IMessageLines& lines_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     IShortcutListHost& shortcuts_;
     // The entrust-status colours in the order the batch library reads them.
     std::array<std::int32_t, 17> statusColours_{};
+    std::map<QString, QPointer<QWidget>> panels_;
 };

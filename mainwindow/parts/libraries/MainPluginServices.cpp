@@ -9,8 +9,10 @@
 #include "AccountSession.h"
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"
+#include "IMessageLines.h"
 #include "IPanelOrderChecks.h"
 #include "IShortcutListHost.h"
+#include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PriceLinkQuote.h"
@@ -23,7 +25,7 @@
 #include "TradeSettings.h"
 
 void MainPluginServices::ClearOrderPanelPrices() {
-    if (OrderPanel* panel = window_.EntrustPanel()) {
+    if (OrderPanel* panel = widgets_.orderPanel) {
         panel->edtEntrustPrice->clear();
         panel->edtEntrustAmount->clear();
     }
@@ -52,12 +54,12 @@ void MainPluginServices::ModulesUnloaded() {
 }
 
 void MainPluginServices::ReloadParkedOrders() {
-    if (TradeQueryPages* pages = window_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->PreEntrust().PreEntrustList();
 }
 
 void MainPluginServices::ShowParkedOrderPage() {
-    if (TradeQueryPages* pages = window_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->setCurrentIndex(TradeQueryPages::PagePreEntrust);
 }
 
@@ -115,12 +117,12 @@ void MainPluginServices::EndProgram() {
 }
 
 void MainPluginServices::ShowEntrustPage() {
-    if (TradeQueryPages* pages = window_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->setCurrentIndex(TradeQueryPages::PageEntrust);
 }
 
 void MainPluginServices::ShowCombinationQuotes() {
-    if (QTabWidget* pages = window_.PricePages(); pages && pages->count() > QuotePages::ArbitPage)
+    if (QTabWidget* pages = widgets_.pricePages; pages && pages->count() > QuotePages::ArbitPage)
         pages->setCurrentIndex(QuotePages::ArbitPage);
 }
 
@@ -133,7 +135,7 @@ void MainPluginServices::BillConfirmed() {
 }
 
 bool MainPluginServices::LevelPriceBoxTicked() const {
-    return window_.LevelPriceBox()->isChecked();
+    return widgets_.levelBox->isChecked();
 }
 
 void MainPluginServices::ClickLevelPriceBox() {
@@ -148,7 +150,7 @@ void MainPluginServices::ShowContract(const QString& code) {
 }
 
 void MainPluginServices::PlayEventSound(char status) {
-    window_.PlayEventSound(status);
+    lines_.PlayEventSound(status);
 }
 
 void MainPluginServices::Resubscribe() {
@@ -172,20 +174,20 @@ void MainPluginServices::PluginMessage(int flag, const QString& text) {
     if (text.trimmed().isEmpty())
         return;
     if (flag == -1)
-        window_.ShowEntrustHint(-1, text);
+        lines_.ShowEntrustHint(-1, text);
     else if (flag == 1)
-        window_.ShowEntrustHint(0, text);
+        lines_.ShowEntrustHint(0, text);
     else if (flag == 0)
-        window_.ShowEntrustHint(1, text);
+        lines_.ShowEntrustHint(1, text);
 }
 
 void MainPluginServices::RefreshTradePage() {
-    if (TradeQueryPages* pages = window_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->mniNRefreshClick();
 }
 
 void MainPluginServices::ShowReturnMessage(int kind, const QString& text) {
-    window_.ShowReturnMessage(kind, text);
+    lines_.ShowReturnMessage(kind, text);
 }
 
 void MainPluginServices::ForwardRequest(const void* packet, int length, int functionNo, int flag,

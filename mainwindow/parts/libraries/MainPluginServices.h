@@ -8,10 +8,12 @@
 #include "IPluginSessionHost.h"
 
 class AccountSession;
+class IMessageLines;
 class IPanelOrderChecks;
 class IShortcutListHost;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The main window's side of the plug-in host: its records, lists, pages, lines and
 // links, as the host services reach them. The session, the shortcut lists, the
@@ -23,10 +25,11 @@ class MainPluginServices final : public IPluginLoadHost,
                                  public IPluginSessionHost,
                                  public IPluginNoticeHost {
 public:
-    MainPluginServices(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
+    MainPluginServices(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                       AccountSession& session, TradeLinkSupervisor& links,
                        IPanelOrderChecks& checks, IShortcutListHost& shortcuts)
-        : window_(window), session_(session), links_(links), checks_(checks),
-          shortcuts_(shortcuts) {}
+        : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
+          checks_(checks), shortcuts_(shortcuts) {}
 
     // IPluginLoadHost
     void ClearOrderPanelPrices() override;
@@ -72,6 +75,8 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
+    IMessageLines& lines_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     IPanelOrderChecks& checks_;

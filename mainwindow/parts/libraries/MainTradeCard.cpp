@@ -10,7 +10,9 @@
 #include "ExchangeRules.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "IMessageLines.h"
 #include "MainOrderRoad.h"
+#include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
@@ -42,9 +44,11 @@ OrderInput CardOrder(const QStringList& card, const QString& kp, long long lots)
 
 } // namespace
 
-MainTradeCard::MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries,
-                             TradeLinkSupervisor& links, MainOrderRoad& orders)
-    : window_(window), libraries_(libraries), links_(links), orders_(orders) {}
+MainTradeCard::MainTradeCard(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                             OutsideLibraryHost& libraries, TradeLinkSupervisor& links,
+                             MainOrderRoad& orders)
+    : window_(window), widgets_(widgets), lines_(lines), libraries_(libraries), links_(links),
+      orders_(orders) {}
 
 MainTradeCard::~MainTradeCard() = default;
 
@@ -120,7 +124,7 @@ void MainTradeCard::FillOrderFromCard(const QString& card) {
                                       fields.value(5) + QLatin1Char(';'));
         return;
     }
-    window_.EntrustPanel()->FillFromCard(fields);
+    widgets_.orderPanel->FillFromCard(fields);
 }
 
 bool MainTradeCard::SendCardOrder(const QString& card) {
@@ -130,7 +134,7 @@ bool MainTradeCard::SendCardOrder(const QString& card) {
         return false;
     OrderInput record = CardOrder(fields, fields.value(4), 0);
     FixedText::write(record.entrust_amount, lots.toStdString());
-    window_.ShowReturnMessage(1, QString());
+    lines_.ShowReturnMessage(1, QString());
     if (!links_.IsLinkUp(0)) {
         MessageBoxService::current().show(
             &window_, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
@@ -139,7 +143,7 @@ bool MainTradeCard::SendCardOrder(const QString& card) {
     }
     if (ExchangeRules::KeepsTodayApart(fields.value(1)) &&
         fields.value(4).trimmed() == QLatin1String("4"))
-        return window_.EntrustPanel()->SendCloseTodayAndClose(record);
+        return widgets_.orderPanel->SendCloseTodayAndClose(record);
     return orders_.Sender()->SendEntrust(record, 0);
 }
 
@@ -153,10 +157,11 @@ void MainTradeCard::CloseByCard(const QString& card) {
         if (pending)
             window_.RepricePendingCloses(*pending, fields.value(0).trimmed(),
                                          fields.value(3).trimmed(), fields.value(6).trimmed(),
-                                         fields.value(7).trimmed(), fields.value(8).trimmed());
+                                         fields.value(7).trimmed(), fields.value(8).trimmed(),
+                                         OrderPurpose::CardCloseResend);
         else
-            window_.ShowEntrustHint(-1, EntrustSender::TimeStamp() +
-                                            TransText(QStringLiteral("平仓挂单处理失败！"), '0'));
+            lines_.ShowEntrustHint(-1, EntrustSender::TimeStamp() +
+                                           TransText(QStringLiteral("平仓挂单处理失败！"), '0'));
     }
     for (const TradeCardManager::CloseOrder& order : plan.orders)
         orders_.Sender()->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);

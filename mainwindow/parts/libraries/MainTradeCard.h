@@ -4,13 +4,15 @@
 
 #include "ITradeCard.h"
 
+class IMessageLines;
 class IOutsidePluginManager;
 class MainOrderRoad;
 class ModuleLibrary;
 class OutsideLibraryHost;
 class TfrmMain;
-class TradeLinkSupervisor;
 class TradeCardManager;
+class TradeLinkSupervisor;
+struct MainWidgets;
 struct THqData;
 
 // The trade card: owns the card library's manager and carries out the card's actions
@@ -19,8 +21,8 @@ class MainTradeCard final : public ITradeCard {
 public:
     // `libraries` owns the card and takes its quote texts for the library pages; the card's
     // orders go the order road while the supervisor's trade link is up.
-    MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries, TradeLinkSupervisor& links,
-                  MainOrderRoad& orders);
+    MainTradeCard(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                  OutsideLibraryHost& libraries, TradeLinkSupervisor& links, MainOrderRoad& orders);
     ~MainTradeCard() override;
 
     // The manager the window's parts made (none without the library).
@@ -45,6 +47,8 @@ private:
     void CloseByCard(const QString& card);
 
     TfrmMain& window_;
+    const MainWidgets& widgets_;
+    IMessageLines& lines_;
     OutsideLibraryHost& libraries_;
     TradeLinkSupervisor& links_;
     MainOrderRoad& orders_;

@@ -15,19 +15,21 @@ class AccountSession;
 class ConditionClient;
 class ConditionLibrary;
 class ConditionServer;
+class IMessageLines;
 class IOutsidePluginManager;
 class ITradeCard;
 class MainOrderRoad;
 class MainOutsideHost;
 class MainTradeCard;
 class QWidget;
-class TAutoCode;
-class TBizUnpacker;
-class TBatchOrder;
-class TRealPL;
 class ShortcutLists;
+class TAutoCode;
+class TBatchOrder;
+class TBizUnpacker;
+class TRealPL;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 struct OutsideLibraryRoles;
 
 // The outside plug-in libraries of the window: owns their managers and the trade card,
@@ -44,8 +46,9 @@ public:
 
     // The libraries read the session and the shortcut lists, send on the supervisor's
     // trade link, and the card's orders go the order road.
-    OutsideLibraryHost(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
-                       MainOrderRoad& orders, ShortcutLists& shortcuts);
+    OutsideLibraryHost(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                       AccountSession& session, TradeLinkSupervisor& links, MainOrderRoad& orders,
+                       ShortcutLists& shortcuts);
     ~OutsideLibraryHost() override;
     OutsideLibraryHost(const OutsideLibraryHost&) = delete;
     OutsideLibraryHost& operator=(const OutsideLibraryHost&) = delete;
@@ -123,6 +126,7 @@ private:
     void WatchContractBoxForAutoCode();
 
     TfrmMain& window_;
+    const MainWidgets& widgets_;
     AccountSession& session_;
     ShortcutLists& shortcuts_;
     // The window's roles as the managers see them; gone after every manager.
