@@ -841,6 +841,9 @@ void TradeQueryPages::mnuEntrustClick(int tag) {
     if (tag != kBankShortcutTag ||
         (services_.transferPage && services_.transferPage->BankTransferRight())) {
         ShowPage(kShortcutPages[tag]);
+        // The transfer is typed at once, as the key asked for it.
+        if (tag == kBankShortcutTag)
+            services_.transferPage->FocusBankPage();
     }
     mnuFlashClick(true);
 }

@@ -103,11 +103,20 @@ void TfrmCommTrade::SendOrder(const CommEntrustRecord& record) {
 }
 
 void TfrmCommTrade::btnEntrustClick() {
+    // Disabling the focused button hands the focus on to the order-type list; a click that
+    // sends nothing gives it back unless a refusal put it into its field.
+    const bool hadFocus = btnEntrust->hasFocus();
     btnEntrust->setEnabled(false);
     struct Enable {
         QPushButton* button;
-        ~Enable() { button->setEnabled(true); }
-    } enable{btnEntrust};
+        bool hadFocus;
+        QWidget* displaced;
+        ~Enable() {
+            button->setEnabled(true);
+            if (hadFocus && button->window()->focusWidget() == displaced)
+                button->setFocus();
+        }
+    } enable{btnEntrust, hadFocus, hadFocus ? window()->focusWidget() : nullptr};
     CommEntrustRecord record{};
     if (!ValidateOrder(record))
         return;

@@ -96,6 +96,7 @@ struct FakeParkedOrders : IParkedOrderRoad {
 struct FakeTransferPage : ITransferPageOwner {
     bool BankTransferRight() const override { return right; }
     void RefreshBankPage() override { ++refreshes; }
+    void FocusBankPage() override {}
     void QueryBankTransfers() override { ++queries; }
     void FundAnswerArrived(TBizUnpacker&) override {}
 
