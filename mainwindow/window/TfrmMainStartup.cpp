@@ -450,5 +450,6 @@ void TfrmMain::ShowMainWindowStep() {
         links_->SubscribeAccountPushes();
     exitConfirmation_ = true;
     StartOutsidePlugins();
-    orderPanel_->cbbEntrustCode->setFocus();
+    // The first field of the user's order of the fields, as after the entrust settings.
+    orderPanel_->FocusDefaultEntryField();
 }
