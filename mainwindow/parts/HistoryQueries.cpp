@@ -4,6 +4,7 @@
 
 #include "AccountSession.h"
 #include "FixedText.h"
+#include "MainWidgets.h"
 #include "QueryInput.h"
 #include "StatusColors.h"
 #include "TFuturesZ4Comm.h"
@@ -22,7 +23,7 @@ constexpr const char* kQueryAllStatuses = "0123456789CD";
 } // namespace
 
 bool HistoryQueries::IsLinkUp(int link) const {
-    return window_.Links().IsLinkUp(link);
+    return links_.IsLinkUp(link);
 }
 
 bool HistoryQueries::commFiledFlag(int number) const {
@@ -30,12 +31,12 @@ bool HistoryQueries::commFiledFlag(int number) const {
 }
 
 bool HistoryQueries::CheckQueryRate() {
-    TradeQueryPages* pages = window_.TradePages();
+    TradeQueryPages* pages = widgets_.tradePages;
     return !pages || pages->Guard().CheckQueryRate();
 }
 
 void HistoryQueries::QueryHistoryEntrusts(int startDate, int endDate, const QString& position) {
-    TFuturesZ4Comm* comm = window_.Links().TradeComm();
+    TFuturesZ4Comm* comm = links_.TradeComm();
     if (!comm)
         return;
     QueryInput input = historyQueryInput(startDate, endDate, position);
@@ -44,17 +45,17 @@ void HistoryQueries::QueryHistoryEntrusts(int startDate, int endDate, const QStr
 }
 
 void HistoryQueries::QueryHistoryTrades(int startDate, int endDate, const QString& position) {
-    if (TFuturesZ4Comm* comm = window_.Links().TradeComm())
+    if (TFuturesZ4Comm* comm = links_.TradeComm())
         comm->QueryHistoryTrades(historyQueryInput(startDate, endDate, position));
 }
 
 void HistoryQueries::QueryHistoryTransfers(int startDate, int endDate) {
-    if (TFuturesZ4Comm* comm = window_.Links().TradeComm())
+    if (TFuturesZ4Comm* comm = links_.TradeComm())
         comm->QueryHistoryTransfers(historyQueryInput(startDate, endDate, QString()));
 }
 
 QueryInput HistoryQueries::historyQueryInput(int start, int end, const QString& position) const {
-    QueryInput input = window_.Session().NewQuery();
+    QueryInput input = session_.NewQuery();
     input.date = start;
     input.endDate = end;
     FixedText::write(input.positionStr, position.toStdString());
@@ -62,7 +63,7 @@ QueryInput HistoryQueries::historyQueryInput(int start, int end, const QString& 
 }
 
 int HistoryQueries::ExportGrid(StringGrid* grid) {
-    TradeQueryPages* pages = window_.TradePages();
+    TradeQueryPages* pages = widgets_.tradePages;
     return pages ? pages->CommGrid().ExportToCsv(grid) : -1;
 }
 
@@ -72,6 +73,6 @@ void HistoryQueries::addGridColumns(StringGrid& grid, int layout) {
 }
 
 QColor HistoryQueries::GetStatusColor(const QString& statusText) const {
-    TradeQueryPages* pages = window_.TradePages();
+    TradeQueryPages* pages = widgets_.tradePages;
     return pages ? pages->Colors().GetStatusColor(statusText) : QColor();
 }

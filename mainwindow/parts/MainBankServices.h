@@ -13,7 +13,11 @@
 #include "ITransferPageOwner.h"
 #include "TfrmPreService.h"
 
+class AccountSession;
+class MainAccountServices;
+struct MainWidgets;
 class TfrmMain;
+class TradeLinkSupervisor;
 
 // The main window's bank-futures transfers and booking service: the transfer page's
 // host and owner, the answers' part of the main window, the booking window's host, and
@@ -25,7 +29,10 @@ class MainBankServices : public ITransferAnswerHost,
                          public IBookingWindowHost,
                          public IBookingRequests {
 public:
-    explicit MainBankServices(TfrmMain& main);
+    // The session's transfers go on the supervisor's trade link; a silent certificate
+    // check takes the key password `account` keeps.
+    MainBankServices(TfrmMain& main, const MainWidgets& widgets, AccountSession& session,
+                     TradeLinkSupervisor& links, MainAccountServices& account);
     ~MainBankServices() override;
 
     // The page's controls go into the trade page "F9银期转账", above its grid.
@@ -93,6 +100,11 @@ private:
     void fillFundPasswordHead(FundPasswordInput& input) const;
 
     TfrmMain& main_;
+
+    const MainWidgets& widgets_;
+    AccountSession& session_;
+    TradeLinkSupervisor& links_;
+    MainAccountServices& account_;
     BankTransferPage* page_ = nullptr;
     QPointer<TfrmPreService> booking_;
     QStringList transferBanks_;

@@ -3,15 +3,21 @@
 #include "ILoginRecords.h"
 #include "ILoginSites.h"
 
+class AccountSession;
 class IniFile;
+struct MainWidgets;
 class TfrmMain;
+class TradeLinkSupervisor;
 
 // The login dialog's sites and records: the login sites and proxy of Client.ini and the
 // push server, owned here; the answer of the login site goes into the window's operator
 // record. The dialog drives the link through the link supervisor and the window itself.
 class MainLoginHost final : public ILoginSites, public ILoginRecords {
 public:
-    explicit MainLoginHost(TfrmMain& window) : window_(window) {}
+    // The site answer goes into the session and names the supervisor's sites.
+    MainLoginHost(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                  TradeLinkSupervisor& links)
+        : window_(window), widgets_(widgets), session_(session), links_(links) {}
 
     // The login sites and the proxy settings of Client.ini.
     void ReadSites(const IniFile& clientIni);
@@ -31,6 +37,9 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
+    AccountSession& session_;
+    TradeLinkSupervisor& links_;
     std::vector<LoginSiteEntry> sites_;
     TProxyInfo proxy_;
     TInfoServerParam infoServer_;

@@ -2,13 +2,19 @@
 
 #include "IParkedOrderRoad.h"
 
+class AccountSession;
+class MainOrderRoad;
+struct MainWidgets;
 class TfrmMain;
+class TradeLinkSupervisor;
 
-// The parked orders' road through the window's order panel, order road and entrust
-// plug-in.
+// The parked orders' road through the window's order panel, the order road and the
+// entrust plug-in; a contract is checked on the supervisor's trade link.
 class ParkedOrders final : public IParkedOrderRoad {
 public:
-    explicit ParkedOrders(TfrmMain& window) : window_(window) {}
+    ParkedOrders(TfrmMain& window, const MainWidgets& widgets, const AccountSession& session,
+                 TradeLinkSupervisor& links, MainOrderRoad& orders)
+        : window_(window), widgets_(widgets), session_(session), links_(links), orders_(orders) {}
 
     bool BillUnconfirmed() const override;
     bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
@@ -20,4 +26,8 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
+    const AccountSession& session_;
+    TradeLinkSupervisor& links_;
+    MainOrderRoad& orders_;
 };

@@ -9,6 +9,7 @@
 #include "ExchangeClocks.h"
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
+#include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "ProxyClientList.h"
@@ -20,8 +21,11 @@
 #include "WindowMessageIds.h"
 #include "uTranslation.h"
 
-SessionAnswers::SessionAnswers(TfrmMain& window, AccountSession& session)
-    : window_(window), session_(session) {}
+SessionAnswers::SessionAnswers(TfrmMain& window, const MainWidgets& widgets,
+                               AccountSession& session, MainAccountServices& account,
+                               MainBankServices& bank, ProxyClientList& proxyClients)
+    : window_(window), widgets_(widgets), session_(session), account_(account), bank_(bank),
+      proxyClients_(proxyClients) {}
 
 // The login
 
@@ -60,11 +64,11 @@ void SessionAnswers::HandleUnionAuthAnswer(TBizUnpacker& reader) {
 }
 
 void SessionAnswers::OnPasswordChanged(bool success, const QString& text) {
-    window_.account()->OnPasswordChanged(success, text);
+    account_.OnPasswordChanged(success, text);
 }
 
 void SessionAnswers::ShowFundPassCheck(bool show) {
-    if (BankTransferPage* page = window_.bank()->page())
+    if (BankTransferPage* page = bank_.page())
         page->ShowFundPassCheck(show);
 }
 
@@ -80,9 +84,9 @@ void SessionAnswers::AppendTradingCode(const TradingCodeEntry& entry) {
 
 void SessionAnswers::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {
     // The link's thread may report the exchange time: the clocks live on the UI thread.
-    TfrmMain* window = &window_;
-    UiThread::runOrPost(window, [window, exchange, offsetMs] {
-        window->Status()->Clocks().SetOffset(exchange, offsetMs);
+    const MainWidgets& widgets = widgets_;
+    UiThread::runOrPost(&window_, [&widgets, exchange, offsetMs] {
+        widgets.status->Clocks().SetOffset(exchange, offsetMs);
     });
 }
 
@@ -91,7 +95,7 @@ int SessionAnswers::LocalMillisecondsOfDay() const {
 }
 
 void SessionAnswers::OpenCfmmcBill(bool automatic) {
-    window_.account()->OpenCfmmcBill(!automatic);
+    account_.OpenCfmmcBill(!automatic);
 }
 
 void SessionAnswers::ShowSystemMessages() {
@@ -101,29 +105,29 @@ void SessionAnswers::ShowSystemMessages() {
 }
 
 void SessionAnswers::AutoQueryBill() {
-    window_.account()->billPage()->AutoQueryBill();
+    account_.billPage()->AutoQueryBill();
 }
 
 void SessionAnswers::SetBillCalendarDate(const QDate& date) {
-    window_.account()->billPage()->setBillDate(date);
+    account_.billPage()->setBillDate(date);
 }
 
 // The query and bank answers
 
 IQueryGridAnswerHost* SessionAnswers::QueryGridAnswerHost() {
-    return window_.TradePages();
+    return widgets_.tradePages;
 }
 
 IAccountAnswerHost* SessionAnswers::AccountAnswerHost() {
-    return window_.TradePages();
+    return widgets_.tradePages;
 }
 
 ITransferAnswerHost* SessionAnswers::TransferAnswerHost() {
-    return window_.bank();
+    return &bank_;
 }
 
 IBookingAnswerHost* SessionAnswers::BookingAnswerHost() {
-    return window_.bank();
+    return &bank_;
 }
 
 void SessionAnswers::btnRefreshClick() {
@@ -131,5 +135,5 @@ void SessionAnswers::btnRefreshClick() {
 }
 
 void SessionAnswers::ReloadProxyGroup() {
-    window_.ProxyClients().ReloadProxyGroup();
+    proxyClients_.ReloadProxyGroup();
 }

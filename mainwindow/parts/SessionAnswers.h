@@ -11,6 +11,10 @@
 #include "IStartupAnswerHost.h"
 
 class AccountSession;
+class MainAccountServices;
+class MainBankServices;
+struct MainWidgets;
+class ProxyClientList;
 class TfrmMain;
 
 // Where the answers of the login, the start-up requests and the queries land: the session
@@ -23,7 +27,9 @@ class SessionAnswers final : public ILoginAnswerHost,
                              public IStartupAnswerHost,
                              public IAnswerTargets {
 public:
-    SessionAnswers(TfrmMain& window, AccountSession& session);
+    SessionAnswers(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                   MainAccountServices& account, MainBankServices& bank,
+                   ProxyClientList& proxyClients);
 
     // ILoginAnswerHost
     void SetLoggedIn(bool loggedIn) override;
@@ -53,5 +59,9 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
     AccountSession& session_;
+    MainAccountServices& account_;
+    MainBankServices& bank_;
+    ProxyClientList& proxyClients_;
 };

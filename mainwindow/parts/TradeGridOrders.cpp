@@ -4,6 +4,7 @@
 
 #include "AccountSession.h"
 #include "IOutsideLibraries.h"
+#include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "TfrmMain.h"
@@ -21,7 +22,7 @@ void TradeGridOrders::HoldDoubleClick(StringGrid* grid, int column, int row) {
 }
 
 void TradeGridOrders::TradeMenuCommand(const QString& item) {
-    const bool reverse = window_.Session().Operator().record().ReversePositionEnabled != 0;
+    const bool reverse = session_.Operator().record().ReversePositionEnabled != 0;
     if (item == QLatin1String("NWithDraw"))
         window_.WithdrawSelected();
     else if (item == QLatin1String("NModiEntrustPrice"))
@@ -41,7 +42,7 @@ void TradeGridOrders::TradeMenuCommand(const QString& item) {
 }
 
 void TradeGridOrders::ClearOrderEntry() {
-    window_.EntrustPanel()->btnCancelClick();
+    widgets_.orderPanel->btnCancelClick();
 }
 
 void TradeGridOrders::EntrustAnswerArrived(TBizUnpacker& reader) {

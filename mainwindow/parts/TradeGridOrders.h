@@ -2,7 +2,9 @@
 
 #include "ITradeGridOrders.h"
 
+class AccountSession;
 class IOutsideLibraries;
+struct MainWidgets;
 class TfrmMain;
 
 // The trade grids' order work, carried out on the window's order panel, cancels,
@@ -10,8 +12,10 @@ class TfrmMain;
 class TradeGridOrders final : public ITradeGridOrders {
 public:
     // "止损/盈" goes to the outside libraries.
-    TradeGridOrders(TfrmMain& window, IOutsideLibraries& libraries)
-        : window_(window), libraries_(libraries) {}
+    // The reverse items act with the session's right only.
+    TradeGridOrders(TfrmMain& window, const MainWidgets& widgets, const AccountSession& session,
+                    IOutsideLibraries& libraries)
+        : window_(window), widgets_(widgets), session_(session), libraries_(libraries) {}
 
     void WithdrawSelected() override;
     void EntrustDoubleClick(StringGrid* grid, int row) override;
@@ -22,5 +26,7 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
+    const AccountSession& session_;
     IOutsideLibraries& libraries_;
 };

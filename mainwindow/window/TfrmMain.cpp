@@ -101,25 +101,9 @@ template <class Step> void dropErrors(Step&& step) {
 } // namespace
 
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
-    : QMainWindow(parent), parts_(std::move(parts)),
-      frame_(std::make_unique<MainFrameServices>(*this)),
-      session_(std::make_unique<AccountSession>()),
-      answers_(std::make_unique<SessionAnswers>(*this, *session_)),
-      outside_(std::make_unique<OutsideLibraryHost>(*this)),
-      quotes_(std::make_unique<MainQuotePages>(*this, *outside_, outside_->TradeCard())),
-      links_(std::make_unique<TradeLinkSupervisor>(*this, *outside_, *outside_)),
-      orders_(std::make_unique<MainOrderRoad>(*this)),
-      positionDialogs_(std::make_unique<PositionDialogs>(*this, *links_, *orders_, *session_)),
-      positionMenu_(std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard())),
-      parkedOrders_(std::make_unique<ParkedOrders>(*this)),
-      gridOrders_(std::make_unique<TradeGridOrders>(*this, *outside_)),
-      timers_(std::make_unique<MainWindowTimers>()),
-      startupSteps_(std::make_unique<StartupStepList>()),
-      login_(std::make_unique<MainLoginHost>(*this)),
-      shortcuts_(std::make_unique<ShortcutLists>(*this)),
-      proxyClients_(std::make_unique<ProxyClientList>(*this, *this, *this, *session_, *links_)),
-      history_(std::make_unique<HistoryQueries>(*this)) {
+    : QMainWindow(parent), parts_(std::move(parts)) {
     setObjectName(QStringLiteral("frmMain"));
+    BuildParts();
     BuildLayout();
     BuildParkButton();
     try {
@@ -128,6 +112,42 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
         ApplicationExceptionHandler(QString::fromUtf8(error.what()));
     }
     CreatePluginHost();
+}
+
+// Each part is handed the parts it uses, so each is built after them; the members are
+// declared in the order they go at the end.
+void TfrmMain::BuildParts() {
+    session_ = std::make_unique<AccountSession>();
+    timers_ = std::make_unique<MainWindowTimers>();
+    startupSteps_ = std::make_unique<StartupStepList>();
+    shortcuts_ = std::make_unique<ShortcutLists>(*session_, *this);
+    // Every part below sends on the links; the parts their answers reach are attached last.
+    links_ = std::make_unique<TradeLinkSupervisor>(*this, widgets_, *session_, *timers_);
+    login_ = std::make_unique<MainLoginHost>(*this, widgets_, *session_, *links_);
+    orders_ = std::make_unique<MainOrderRoad>(*this, widgets_, *session_, *links_, *this);
+    positionDialogs_ = std::make_unique<PositionDialogs>(*this, *links_, *orders_, *session_);
+    orders_->AttachPositionDialogs(*positionDialogs_);
+    outside_ = std::make_unique<OutsideLibraryHost>(*this, widgets_, *session_, *links_, *orders_,
+                                                    *shortcuts_);
+    quotes_ = std::make_unique<MainQuotePages>(*this, widgets_, *session_, *links_, *orders_,
+                                               *outside_, outside_->TradeCard());
+    positionMenu_ = std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard());
+    parkedOrders_ = std::make_unique<ParkedOrders>(*this, widgets_, *session_, *links_, *orders_);
+    gridOrders_ = std::make_unique<TradeGridOrders>(*this, widgets_, *session_, *outside_);
+    account_ =
+        std::make_unique<MainAccountServices>(*this, widgets_, *session_, *links_, *outside_);
+    bank_ = std::make_unique<MainBankServices>(*this, widgets_, *session_, *links_, *account_);
+    proxyClients_ = std::make_unique<ProxyClientList>(*this, *this, *this, *session_, *links_);
+    history_ = std::make_unique<HistoryQueries>(*this, widgets_, *session_, *links_);
+    answers_ = std::make_unique<SessionAnswers>(*this, widgets_, *session_, *account_, *bank_,
+                                                *proxyClients_);
+    frame_ = std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_);
+    links_->AttachParts({.login = *login_,
+                         .orders = *orders_,
+                         .answers = *answers_,
+                         .account = *account_,
+                         .outside = *outside_,
+                         .libraries = *outside_});
 }
 
 const QStringList& TfrmMain::StartupSteps() const {
@@ -140,7 +160,7 @@ TfrmMain::~TfrmMain() {
     pluginHost_.reset();
     // The panels call the window while they go (a focused edit loses its focus): they go
     // while it is still whole. The frame is owned here, not by its panel.
-    orderPanel_->SetLevelPriceFrame(nullptr);
+    widgets_.orderPanel->SetLevelPriceFrame(nullptr);
     levelPriceFrame_.reset();
     delete takeCentralWidget();
 }
@@ -154,15 +174,11 @@ void TfrmMain::EnsureFolder(const QString& folder) {
         throw std::runtime_error(QDir::toNativeSeparators(folder).toStdString());
 }
 
-QString TfrmMain::ClientIniPath() const {
-    return programFolder_ + QStringLiteral("Client.ini");
-}
-
 QString TfrmMain::ParamCaption() const {
     const QString held = session_->Operator().text(offsetof(TROperator, Caption));
-    if (!QFileInfo::exists(ClientIniPath()))
+    if (!QFileInfo::exists(session_->ClientIniPath()))
         return held;
-    return IniFile(ClientIniPath())
+    return IniFile(session_->ClientIniPath())
         .readString(QStringLiteral("Param"), QStringLiteral("Caption"), held);
 }
 
@@ -182,53 +198,53 @@ void TfrmMain::InitializeMainWindow() {
     VelontraApplication::InstallExceptionHandler(
         [this](const QString& message) { ApplicationExceptionHandler(message); });
     // 8. Own version and program folder.
-    programFolder_ = QDir(AppPaths::programFolder()).absolutePath() + QLatin1Char('/');
-    session_->SetClientIniPath(ClientIniPath());
+    session_->SetProgramFolder(QDir(AppPaths::programFolder()).absolutePath() + QLatin1Char('/'));
     ownVersion_ =
         QString::fromStdString(TToolKit::GetFileVersion(QCoreApplication::applicationFilePath()));
     // 9. The log folder; without it nothing further is built.
-    EnsureFolder(programFolder_ + QStringLiteral("Log"));
+    EnsureFolder(session_->ProgramFolder() + QStringLiteral("Log"));
     // 10. Workers and the application log.
     if (parts_.workerManager)
         links_->SetWorkers(parts_.workerManager(*this));
     if (IWorkerManager* workers = links_->Workers()) {
         workers->StartWorkers();
         const QString today = ClockService::current().now().toString(QStringLiteral("yyyyMMdd"));
-        workers->SetApplicationLogFile(programFolder_ + QStringLiteral("Log/App") + today +
-                                       QStringLiteral(".log"));
+        workers->SetApplicationLogFile(session_->ProgramFolder() + QStringLiteral("Log/App") +
+                                       today + QStringLiteral(".log"));
     }
     WriteLog(0, QStringLiteral("程序启动"));
     // 11. Refresh threads.
     if (parts_.positionRefresh)
-        positionRefresh_ = parts_.positionRefresh(*tradePages_);
+        positionRefresh_ = parts_.positionRefresh(*widgets_.tradePages);
     if (parts_.entrustRefresh)
-        entrustRefresh_ = parts_.entrustRefresh(*tradePages_);
+        entrustRefresh_ = parts_.entrustRefresh(*widgets_.tradePages);
     // 13. Selection markers of the trade grids: no row.
     gridSelections_.fill(-1);
     // 14. Link icons: the trade link shows "up", the push link "down".
     CreateStatusIcons();
     // 15. Client.ini, empty when missing.
-    if (!QFileInfo::exists(ClientIniPath())) {
-        QFile clientIni(ClientIniPath());
+    if (!QFileInfo::exists(session_->ClientIniPath())) {
+        QFile clientIni(session_->ClientIniPath());
         if (!clientIni.open(QIODevice::WriteOnly))
-            throw std::runtime_error(QDir::toNativeSeparators(ClientIniPath()).toStdString());
+            throw std::runtime_error(
+                QDir::toNativeSeparators(session_->ClientIniPath()).toStdString());
     }
     // 16. Login sites, proxy settings and the site choice.
     LoadSiteList();
     connect(&timers_->tmrReconn(), &QTimer::timeout, this, &TfrmMain::tmrReconnTimer);
-    connect(&timers_->tmrRefresh(), &QTimer::timeout, tradePages_,
+    connect(&timers_->tmrRefresh(), &QTimer::timeout, widgets_.tradePages,
             &TradeQueryPages::tmrRefreshTimer);
     // 17. The start-up step list.
     *startupSteps_ = StartupStepList();
     // 19. The five-level quote frame, aligned left in its panel.
     if (parts_.levelPriceFrame) {
-        levelPriceFrame_ = parts_.levelPriceFrame(levelPricePanel_);
+        levelPriceFrame_ = parts_.levelPriceFrame(widgets_.levelPanel);
         if (levelPriceFrame_) {
             if (QWidget* frame = levelPriceFrame_->Widget())
-                levelPricePanel_->layout()->addWidget(frame);
+                widgets_.levelPanel->layout()->addWidget(frame);
             levelPriceFrame_->Initialize();
-            orderPanel_->SetLevelPriceFrame(levelPriceFrame_.get());
-            levelPriceFrame_->SetHost(orderPanel_);
+            widgets_.orderPanel->SetLevelPriceFrame(levelPriceFrame_.get());
+            levelPriceFrame_->SetHost(widgets_.orderPanel);
         }
     }
     // 20. Start values.
@@ -239,7 +255,7 @@ void TfrmMain::InitializeMainWindow() {
     session_->Operator().setText(offsetof(TROperator, LocalStation),
                                  QString::fromStdString(TToolKit::GetMacAddress("")));
     // 23. The resource folder.
-    EnsureFolder(programFolder_ + QStringLiteral("res"));
+    EnsureFolder(session_->ProgramFolder() + QStringLiteral("res"));
     // 24. From here on the clean-up runs, once.
     shutdownOnce_ = true;
     // 25. The quote-grid object.
@@ -264,31 +280,31 @@ void TfrmMain::InitializeMainWindow() {
     BuildFrame();
     // The quote grids' pop-up ends with the window's own "总在最前", made with the menus.
     if (QuotePages* pages = Quotes())
-        if (QAction* onTop = menus_->item(QStringLiteral("NOnTop")))
+        if (QAction* onTop = widgets_.menus->item(QStringLiteral("NOnTop")))
             pages->PopupMenu()->addAction(onTop);
     // 29. The order channel code.
     session_->SetEntrustWay(
-        EntrustWaySetting::load(programFolder_ + QStringLiteral("EntrustWay.ini")));
+        EntrustWaySetting::load(session_->ProgramFolder() + QStringLiteral("EntrustWay.ini")));
     initialized_ = true;
 }
 
 void TfrmMain::CreateStatusIcons() {
-    tradeLinkIcon_ = new QLabel(this);
-    tradeLinkIcon_->setObjectName(QStringLiteral("imgNet"));
-    pushLinkIcon_ = new QLabel(this);
-    pushLinkIcon_->setObjectName(QStringLiteral("imgInfoNet"));
-    for (QLabel* icon : {tradeLinkIcon_, pushLinkIcon_}) {
+    widgets_.tradeLinkIcon = new QLabel(this);
+    widgets_.tradeLinkIcon->setObjectName(QStringLiteral("imgNet"));
+    widgets_.pushLinkIcon = new QLabel(this);
+    widgets_.pushLinkIcon->setObjectName(QStringLiteral("imgInfoNet"));
+    for (QLabel* icon : {widgets_.tradeLinkIcon, widgets_.pushLinkIcon}) {
         icon->setContextMenuPolicy(Qt::CustomContextMenu);
         icon->installEventFilter(this);
         connect(icon, &QWidget::customContextMenuRequested, this, [this, icon](const QPoint& at) {
             pmConnectPopup(icon);
-            pmConnect_->popup(icon->mapToGlobal(at));
+            widgets_.connectPopup->popup(icon->mapToGlobal(at));
         });
     }
     links_->SetLinkMark(0, true);
     links_->SetLinkMark(1, false);
-    status_->AddStatusWidget(pushLinkIcon_);
-    status_->AddStatusWidget(tradeLinkIcon_);
+    widgets_.status->AddStatusWidget(widgets_.pushLinkIcon);
+    widgets_.status->AddStatusWidget(widgets_.tradeLinkIcon);
 }
 
 void TfrmMain::WriteLog(int kind, const QString& text) {
@@ -337,17 +353,17 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::SetFormShowHints() {
     const auto fastButton = [this](const char* name) {
-        return menus_->tlbFast()->findChild<QAction*>(QString::fromLatin1(name));
+        return widgets_.menus->tlbFast()->findChild<QAction*>(QString::fromLatin1(name));
     };
     const std::pair<QObject*, const char*> hints[] = {
         {fastButton("btnCombineEntrust"), "代理委托"},
         {fastButton("btnCommEntrust"), "通用委托"},
         {fastButton("btnMiniEntrust"), "迷你委托"},
         {fastButton("btnNormalEntrust"), "普通委托"},
-        {status_->pnlChangeSite(), "双击切换站点"},
-        {status_->imgSysMsg(), "个人消息"},
-        {pushLinkIcon_, "主推网络通讯"},
-        {tradeLinkIcon_, "交易网络通讯"},
+        {widgets_.status->pnlChangeSite(), "双击切换站点"},
+        {widgets_.status->imgSysMsg(), "个人消息"},
+        {widgets_.pushLinkIcon, "主推网络通讯"},
+        {widgets_.tradeLinkIcon, "交易网络通讯"},
     };
     for (const auto& [control, text] : hints) {
         if (!control)
@@ -381,8 +397,8 @@ void TfrmMain::FormShow() {
             for (const LoginSiteEntry& entry : login_->SiteList())
                 names << LoginSiteList::entryName(entry);
             login->SetSiteNames(names);
-            login->SetClientIni(ClientIniPath());
-            const QString picture = programFolder_ + QStringLiteral("res/Login.jpg");
+            login->SetClientIni(session_->ClientIniPath());
+            const QString picture = session_->ProgramFolder() + QStringLiteral("res/Login.jpg");
             if (QFileInfo::exists(picture))
                 login->SetBackground(picture);
             links_->SetLoginDialogShowing(true);
@@ -428,6 +444,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     }
     FormClose();
     event->accept();
+    // The program ends with its main window, also when it closes hidden (behind the
+    // lock, in the tray), which is no last visible window whose close ends the loop.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
 }
 
 bool TfrmMain::event(QEvent* event) {
@@ -496,7 +516,7 @@ void TfrmMain::ShutdownCleanup() {
     dropErrors([&] { timers_->stopAtShutdown(); });
     dropErrors([&] {
         if (!session_->AccountFolder().isEmpty()) {
-            if (tradePages_ && !tradePages_->CommGrid().AccountFolder.isEmpty())
+            if (widgets_.tradePages && !widgets_.tradePages->CommGrid().AccountFolder.isEmpty())
                 SaveGridStyles();
             WindowLayout::Saved layout;
             layout.maximised = isMaximized();
@@ -504,14 +524,15 @@ void TfrmMain::ShutdownCleanup() {
             layout.left = geometry().left();
             layout.height = height();
             layout.width = width();
-            layout.priceHeight = pgcPrice_->height();
+            layout.priceHeight = widgets_.pricePages->height();
             // The values in force: as read at login unless the window changed them since.
-            const TradeSettings inForce = tradeSettings_ ? *tradeSettings_ : TradeSettings{};
+            const TradeSettings inForce =
+                session_->Settings() ? *session_->Settings() : TradeSettings{};
             layout.mainMenuWidth = inForce.MainMenuW;
-            layout.showLevelPrice = chkShowLevelPrice_->isChecked();
+            layout.showLevelPrice = widgets_.levelBox->isChecked();
             layout.alphaBlend = transparency_->on();
             layout.alphaBlendValue = transparency_->position();
-            WindowLayout::save(TradeIniFile(programFolder_, session_->AccountFolder()), layout);
+            WindowLayout::save(session_->TradeIni(), layout);
             QDir account(session_->AccountFolder());
             for (const char* name : temporaryAccountFiles)
                 if (account.exists(QString::fromLatin1(name)))
@@ -551,7 +572,7 @@ void TfrmMain::ShutdownCleanup() {
         orders_->DropSender();
         links_->DropLinks();
         moduleList_.clear();
-        const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
+        const TradeIniFile tradeIni = session_->TradeIni();
         tradeIni.WriteTradeIniBool(QStringLiteral("Param"), QStringLiteral("EntrustShowHold"),
                                    entrustShowHold_);
         tradeIni.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"),

@@ -10,15 +10,13 @@
 // account dialogs; the work itself is in MainBankServices and MainAccountServices.
 
 void TfrmMain::addAccountPageServices(TradeQueryPagesServices& services) {
-    bank_ = std::make_unique<MainBankServices>(*this);
-    account_ = std::make_unique<MainAccountServices>(*this, *outside_);
     services.transferPage = bank_.get();
     services.billPage = account_.get();
 }
 
 void TfrmMain::attachAccountPages() {
-    bank_->attachPage(tradePages_->widget(TradeQueryPages::PageBankReq));
-    account_->attachBillPage(tradePages_->widget(TradeQueryPages::PageQueryBill));
+    bank_->attachPage(widgets_.tradePages->widget(TradeQueryPages::PageBankReq));
+    account_->attachBillPage(widgets_.tradePages->widget(TradeQueryPages::PageQueryBill));
 }
 
 void TfrmMain::accountCommand(const QString& itemName) {
@@ -37,6 +35,6 @@ bool TfrmMain::IsScreenLocked() const {
 }
 
 void TfrmMain::OpenSystemMessages(int kind) {
-    status_->MessagePopup().StopFlash();
+    widgets_.status->MessagePopup().StopFlash();
     account_->OpenSystemMessages(kind);
 }

@@ -49,37 +49,38 @@ QString contractLine(const QStringList& lines, const QString& code) {
 } // namespace
 
 bool TfrmMain::UpDownTab() const {
-    return !tradeSettings_ || tradeSettings_->UPDOWNTAB;
+    return !session_->Settings() || session_->Settings()->UPDOWNTAB;
 }
 
 bool TfrmMain::LeftRightTab() const {
-    return tradeSettings_ && tradeSettings_->LEFTRIGHTTAB;
+    return session_->Settings() && session_->Settings()->LEFTRIGHTTAB;
 }
 
 QString TfrmMain::ShortcutContract(int index) const {
-    return tradeSettings_ ? shortcuts_->ShortcutContract(*tradeSettings_, index) : QString();
+    return session_->Settings() ? shortcuts_->ShortcutContract(*session_->Settings(), index)
+                                : QString();
 }
 
 QString TfrmMain::FormatPriceByStep(const QString& code, double price, double step) const {
-    return tradePages_->CommGrid().FormatPriceByStep(code, price, step);
+    return widgets_.tradePages->CommGrid().FormatPriceByStep(code, price, step);
 }
 
 void TfrmMain::SaveFlashEntrustPrice(int tag) {
-    TradeIniFile(programFolder_, session_->AccountFolder())
-        .WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("FlashEntrustPrice"), tag);
-    if (tradeSettings_)
-        tradeSettings_->FlashEntrustPrice = tag;
+    session_->TradeIni().WriteTradeIniInt(QStringLiteral("Param"),
+                                          QStringLiteral("FlashEntrustPrice"), tag);
+    if (session_->Settings())
+        session_->Settings()->FlashEntrustPrice = tag;
 }
 
 QString TfrmMain::NormalizeContractCode(const QString& code) const {
     if (code.size() <= 4)
         return code;
-    const QString line = contractLine(tradePages_->ContractList(), code);
+    const QString line = contractLine(widgets_.tradePages->ContractList(), code);
     return line.isEmpty() ? code : line.section(QLatin1Char(','), 1, 1);
 }
 
 QString TfrmMain::FindContractEntry(const QString& code) const {
-    return contractLine(tradePages_->ContractList(), code);
+    return contractLine(widgets_.tradePages->ContractList(), code);
 }
 
 double TfrmMain::GetPriceStep(const QString& code) const {
@@ -89,15 +90,15 @@ double TfrmMain::GetPriceStep(const QString& code) const {
 }
 
 int TfrmMain::TradePageIndex() const {
-    return tradePages_->currentIndex();
+    return widgets_.tradePages->currentIndex();
 }
 
 bool TfrmMain::OrderPageShowing() const {
-    return tradePages_->currentIndex() == TradeQueryPages::PageEntrust;
+    return widgets_.tradePages->currentIndex() == TradeQueryPages::PageEntrust;
 }
 
 void TfrmMain::ShowOrderPage() {
-    tradePages_->setCurrentIndex(TradeQueryPages::PageEntrust);
+    widgets_.tradePages->setCurrentIndex(TradeQueryPages::PageEntrust);
 }
 
 // The entrust plug-ins do not exist yet: nothing takes their host commands.
@@ -106,7 +107,7 @@ int TfrmMain::DefaultFocusFieldOf(const QString& fieldOrder) {
 }
 
 void TfrmMain::LoadPriceLinkSettings() {
-    const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
+    const TradeIniFile tradeIni = session_->TradeIni();
     tradeIni.CreateTradeIni();
     if (tradeIni.path().isEmpty())
         return;
@@ -115,8 +116,9 @@ void TfrmMain::LoadPriceLinkSettings() {
             .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"));
     defaultFocusField_ = DefaultFocusFieldOf(fieldOrder);
     SetEntrustPanelStyle();
-    orderPanel_->ArrangeFields(EntrustFieldOrder::Digits(fieldOrder));
-    orderPanel_->ArrangeInfoFields(tradeSettings_ && tradeSettings_->HideBuySalePrice);
+    widgets_.orderPanel->ArrangeFields(EntrustFieldOrder::Digits(fieldOrder));
+    widgets_.orderPanel->ArrangeInfoFields(session_->Settings() &&
+                                           session_->Settings()->HideBuySalePrice);
     ArrangeEntrustButtons();
     session_->Operator().record().UsePriceLink =
         IniFile(tradeIni.path())
@@ -141,7 +143,7 @@ void TfrmMain::ArrangeEntrustPanel() {
 }
 
 bool TfrmMain::FillEntrustSet() const {
-    return tradeSettings_ && tradeSettings_->FillEntrust;
+    return orders_->FillEntrustSet();
 }
 
 IOrderRoad& TfrmMain::OrderRoad() const {
@@ -182,17 +184,18 @@ void TfrmMain::BuildParkButton() {
     btnPreEntrust_ = new QPushButton(TransText(QStringLiteral("预埋"), '0'), this);
     btnPreEntrust_->setObjectName(QStringLiteral("btnPreEntrust"));
     btnPreEntrust_->setVisible(false);
-    orderPanel_->SetParkButton(btnPreEntrust_);
+    widgets_.orderPanel->SetParkButton(btnPreEntrust_);
     connect(btnPreEntrust_, &QPushButton::clicked, this, [this] { btnPreEntrustClick(); });
 }
 
 bool TfrmMain::btnPreEntrustClick() {
-    const OrderPanelVerdict verdict = OrderPanelValidator::Validate(orderPanel_->ReadPanel());
+    const OrderPanelVerdict verdict =
+        OrderPanelValidator::Validate(widgets_.orderPanel->ReadPanel());
     if (!verdict.ok) {
         ShowReturnMessage(0, TransText(verdict.fault, '0'));
         return false;
     }
-    if (tradePages_->PreEntrust().ParkOrder(verdict.record))
+    if (widgets_.tradePages->PreEntrust().ParkOrder(verdict.record))
         return true;
     ShowReturnMessage(0, TransText(QStringLiteral("预埋单保存失败！"), '0'));
     return false;
@@ -207,9 +210,9 @@ int TfrmMain::FindDefaultAmount(const QString& code) const {
 }
 
 void TfrmMain::CreateTradeIni() {
-    TradeIniFile(programFolder_, session_->AccountFolder()).CreateTradeIni();
+    session_->TradeIni().CreateTradeIni();
 }
 
 void TfrmMain::WriteTradeIniInt(const QString& section, const QString& key, int value) {
-    TradeIniFile(programFolder_, session_->AccountFolder()).WriteTradeIniInt(section, key, value);
+    session_->TradeIni().WriteTradeIniInt(section, key, value);
 }

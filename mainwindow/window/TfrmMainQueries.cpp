@@ -35,7 +35,7 @@ void TfrmMain::addQueryWindowServices(TradeQueryPagesServices& services) {
 }
 
 void TfrmMain::mniNQueryHisDataClick() {
-    QAction* item = menus_->item(QStringLiteral("mniNQueryHisData"));
+    QAction* item = widgets_.menus->item(QStringLiteral("mniNQueryHisData"));
     if (!isVisible() || (item && !item->isVisible()))
         return;
     queryWindows_->openHistoryQuery(
@@ -57,7 +57,8 @@ void TfrmMain::OpenEntrustLog() {
 
 void TfrmMain::mniNPersonLinkClick() {
     if (isVisible())
-        queryWindows_->openPersonalLinks(programFolder_ + QStringLiteral("CommonLink.csv"));
+        queryWindows_->openPersonalLinks(session_->ProgramFolder() +
+                                         QStringLiteral("CommonLink.csv"));
 }
 
 void TfrmMain::mniNAboutClick() {
@@ -66,11 +67,11 @@ void TfrmMain::mniNAboutClick() {
 }
 
 void TfrmMain::NSelfExchPriceSelectClick() {
-    QAction* item = menus_->item(QStringLiteral("NSelfExchPriceSelect"));
+    QAction* item = widgets_.menus->item(QStringLiteral("NSelfExchPriceSelect"));
     if (!item || !item->isVisible())
         return;
     if (ControlTag::hint(item).isEmpty()) {
-        const int page = pgcPrice_->currentIndex();
+        const int page = widgets_.pricePages->currentIndex();
         ControlTag::setHint(item, QString::number(page >= 2 && page <= 4 ? 10 + page : 11));
     }
     OpenOwnListDialog(ControlTag::hint(item).toInt());

@@ -47,18 +47,18 @@ QColor colorOfBgr(int bgr) {
 void TfrmMain::NEntrustConfigClick() {
     if (!isVisible() || session_->AccountFolder().isEmpty())
         return;
-    const bool hadExchangeCodes = tradeSettings_ && tradeSettings_->EnableExchCode;
-    const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
-    if (QWidget* hold = tradePages_->findChild<QWidget*>(QStringLiteral("pnlHold")))
+    const bool hadExchangeCodes = session_->Settings() && session_->Settings()->EnableExchCode;
+    const TradeIniFile tradeIni = session_->TradeIni();
+    if (QWidget* hold = widgets_.tradePages->findChild<QWidget*>(QStringLiteral("pnlHold")))
         tradeIni.WriteTradeIniString(QStringLiteral("Param"), QStringLiteral("HoldFHeight"),
                                      QString::number(hold->height()));
     EntrustConfigContext context;
-    context.programFolder = programFolder_;
-    if (tradeSettings_) {
-        context.profitColor = colorOfBgr(tradeSettings_->ProfitColor);
-        context.lossColor = colorOfBgr(tradeSettings_->LoseColor);
-        context.fundHold = tradeSettings_->FundHold;
-        context.levelPriceShown = tradeSettings_->ShowLevelPrice;
+    context.programFolder = session_->ProgramFolder();
+    if (session_->Settings()) {
+        context.profitColor = colorOfBgr(session_->Settings()->ProfitColor);
+        context.lossColor = colorOfBgr(session_->Settings()->LoseColor);
+        context.fundHold = session_->Settings()->FundHold;
+        context.levelPriceShown = session_->Settings()->ShowLevelPrice;
     }
     context.reverseButtonsEnabled = session_->Operator().record().ReversePositionEnabled != 0;
     context.english = English();
@@ -76,19 +76,19 @@ void TfrmMain::NEntrustConfigClick() {
     LoadTradeSettings();
     outside_->SettingsChanged();
     ApplyEntrustConfig();
-    if (tradeSettings_ && tradeSettings_->EnableExchCode != hadExchangeCodes) {
+    if (session_->Settings() && session_->Settings()->EnableExchCode != hadExchangeCodes) {
         LoadExchangePages();
         SubscribeVisibleQuotes();
     }
 }
 
 void TfrmMain::ApplyEntrustConfig() {
-    LayoutOrderPanelForPage(tradePages_->currentIndex());
+    LayoutOrderPanelForPage(widgets_.tradePages->currentIndex());
     // The field order may have changed: the panel's tab order and default focus follow.
     LoadPriceLinkSettings();
-    orderPanel_->FocusDefaultEntryField();
+    widgets_.orderPanel->FocusDefaultEntryField();
     // The answer to the contract check puts "6 平今+平仓" in or out of the open/close box.
-    const QString code = orderPanel_->cbbEntrustCode->currentText().trimmed();
+    const QString code = widgets_.orderPanel->cbbEntrustCode->currentText().trimmed();
     if (!code.isEmpty())
         orders_->QueryContractInfo(code);
     ApplyEntrustOptions();
@@ -98,14 +98,14 @@ void TfrmMain::ApplyEntrustConfig() {
 
 void TfrmMain::ApplyEntrustOptions() {
     const TROperator& record = session_->Operator().record();
-    ShowTab(*tradePages_, TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
+    ShowTab(*widgets_.tradePages, TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
     ArrangeEntrustButtons();
 }
 
 void TfrmMain::ArrangeEntrustButtons() {
     const TROperator& record = session_->Operator().record();
-    orderPanel_->ArrangeButtons(tradeSettings_ && tradeSettings_->MarketOrder,
-                                record.UsePreEntrust != 0, record.UseCancel != 0);
+    widgets_.orderPanel->ArrangeButtons(session_->Settings() && session_->Settings()->MarketOrder,
+                                        record.UsePreEntrust != 0, record.UseCancel != 0);
 }
 
 void TfrmMain::OpenShortcutEditor(bool quickModes) {
@@ -124,12 +124,12 @@ void TfrmMain::mniNMenuHotKeyClick() {
     if (!isVisible())
         return;
     {
-        TfrmSetMenuHotKey editor(menus_->tlbMenu(), menus_->actlstMain(), this);
+        TfrmSetMenuHotKey editor(widgets_.menus->tlbMenu(), widgets_.menus->actlstMain(), this);
         editor.setStayOnTop(StayOnTop());
         editor.exec();
     }
     if (!session_->AccountFolder().isEmpty())
-        menus_->SaveMenuHotKeys(session_->AccountFolder());
+        widgets_.menus->SaveMenuHotKeys(session_->AccountFolder());
 }
 
 void TfrmMain::NHelpClick() {
@@ -141,9 +141,9 @@ void TfrmMain::NHelpClick() {
 void TfrmMain::StartOnlineUpdate() {
     if (IsProcessRunning(QLatin1String(kUpdaterFile)))
         return;
-    ShellService::current().open(programFolder_ + QLatin1String(kUpdaterFile),
+    ShellService::current().open(session_->ProgramFolder() + QLatin1String(kUpdaterFile),
                                  QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                                 programFolder_);
+                                 session_->ProgramFolder());
 }
 
 bool TfrmMain::IsProcessRunning(const QString& programFile) {

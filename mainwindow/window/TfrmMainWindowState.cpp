@@ -26,15 +26,14 @@ void TfrmMain::WindowStateChanged(Qt::WindowStates oldState) {
         layout.left = place.left();
         layout.height = place.height();
         layout.width = place.width();
-        layout.priceHeight = pgcPrice_->height();
-        WindowLayout::saveMaximised(TradeIniFile(programFolder_, session_->AccountFolder()),
-                                    layout);
+        layout.priceHeight = widgets_.pricePages->height();
+        WindowLayout::saveMaximised(session_->TradeIni(), layout);
     }
 }
 
 void TfrmMain::QuotePanelDragged() {
     if (splPrice_->sizes().value(0) > 0)
         return;
-    if (QAction* item = menus_->item(QStringLiteral("NShowPrice")))
+    if (QAction* item = widgets_.menus->item(QStringLiteral("NShowPrice")))
         item->setChecked(false);
 }

@@ -9,8 +9,9 @@
 #include "AccountSession.h"
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"
+#include "IPanelOrderChecks.h"
 #include "IShortcutListHost.h"
-#include "MainOrderRoad.h"
+#include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PriceLinkQuote.h"
@@ -23,29 +24,28 @@
 #include "TradeSettings.h"
 
 void MainPluginServices::ClearOrderPanelPrices() {
-    if (OrderPanel* panel = window_.EntrustPanel()) {
+    if (OrderPanel* panel = widgets_.orderPanel) {
         panel->edtEntrustPrice->clear();
         panel->edtEntrustAmount->clear();
     }
 }
 
 QString MainPluginServices::OrderChannel() const {
-    return window_.Session().EntrustWay();
+    return session_.EntrustWay();
 }
 
 void MainPluginServices::PrepareInitParam(TDLLInitParam& initParam) {
-    initParam.TradingCodes = &window_.Session().TradingCodeList();
+    initParam.TradingCodes = &session_.TradingCodeList();
     initParam.ContractList = &window_.ContractList();
-    std::memcpy(&initParam.Operator, &window_.Session().Operator().record(),
-                sizeof initParam.Operator);
+    std::memcpy(&initParam.Operator, &session_.Operator().record(), sizeof initParam.Operator);
 }
 
 const QStringList* MainPluginServices::ShortcutContractList() const {
-    return &window_.Shortcuts().ShortcutContractList();
+    return &shortcuts_.ShortcutContractList();
 }
 
 const QStringList* MainPluginServices::QuickModeList() const {
-    return &window_.Shortcuts().QuickModeList();
+    return &shortcuts_.QuickModeList();
 }
 
 void MainPluginServices::ModulesUnloaded() {
@@ -53,25 +53,25 @@ void MainPluginServices::ModulesUnloaded() {
 }
 
 void MainPluginServices::ReloadParkedOrders() {
-    if (TradeQueryPages* pages = window_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->PreEntrust().PreEntrustList();
 }
 
 void MainPluginServices::ShowParkedOrderPage() {
-    if (TradeQueryPages* pages = window_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->setCurrentIndex(TradeQueryPages::PagePreEntrust);
 }
 
 bool MainPluginServices::TradeLinkUp() const {
-    return window_.Links().IsLinkUp(0);
+    return links_.IsLinkUp(0);
 }
 
 bool MainPluginServices::PushLinkUp() const {
-    return window_.Links().IsLinkUp(1);
+    return links_.IsLinkUp(1);
 }
 
 bool MainPluginServices::CheckContractText(const QString& code, ContractQuoteRecord& record) {
-    return window_.Orders().CheckContractText(code, record);
+    return checks_.CheckContractText(code, record);
 }
 
 void MainPluginServices::FillPriceLinkQuote(PriceLinkQuote& quote) {
@@ -116,12 +116,12 @@ void MainPluginServices::EndProgram() {
 }
 
 void MainPluginServices::ShowEntrustPage() {
-    if (TradeQueryPages* pages = window_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->setCurrentIndex(TradeQueryPages::PageEntrust);
 }
 
 void MainPluginServices::ShowCombinationQuotes() {
-    if (QTabWidget* pages = window_.PricePages(); pages && pages->count() > QuotePages::ArbitPage)
+    if (QTabWidget* pages = widgets_.pricePages; pages && pages->count() > QuotePages::ArbitPage)
         pages->setCurrentIndex(QuotePages::ArbitPage);
 }
 
@@ -130,11 +130,11 @@ void MainPluginServices::SubscribeQuoteList(const QStringList& codes) {
 }
 
 void MainPluginServices::BillConfirmed() {
-    window_.Session().SetOperatorText(OperatorField::TabConfirmFlag, "0");
+    session_.SetOperatorText(OperatorField::TabConfirmFlag, "0");
 }
 
 bool MainPluginServices::LevelPriceBoxTicked() const {
-    return window_.LevelPriceBox()->isChecked();
+    return widgets_.levelBox->isChecked();
 }
 
 void MainPluginServices::ClickLevelPriceBox() {
@@ -154,9 +154,9 @@ void MainPluginServices::PlayEventSound(char status) {
 
 void MainPluginServices::Resubscribe() {
     window_.SubscribeVisibleQuotes();
-    if (TFuturesZ4Comm* push = window_.Links().PushComm()) {
+    if (TFuturesZ4Comm* push = links_.PushComm()) {
         push->UnsubscribeContract("*", 17);
-        window_.Links().SubscribeAccountPushes();
+        links_.SubscribeAccountPushes();
     }
 }
 
@@ -165,7 +165,7 @@ void MainPluginServices::AddPushAccount(const QString& entry) {
 }
 
 void MainPluginServices::SubscribePushAccounts() {
-    if (TFuturesZ4Comm* push = window_.Links().PushComm())
+    if (TFuturesZ4Comm* push = links_.PushComm())
         push->SubscribeAccountsTradeReturns(window_.PushAccounts());
 }
 
@@ -181,7 +181,7 @@ void MainPluginServices::PluginMessage(int flag, const QString& text) {
 }
 
 void MainPluginServices::RefreshTradePage() {
-    if (TradeQueryPages* pages = window_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->mniNRefreshClick();
 }
 
@@ -191,6 +191,6 @@ void MainPluginServices::ShowReturnMessage(int kind, const QString& text) {
 
 void MainPluginServices::ForwardRequest(const void* packet, int length, int functionNo, int flag,
                                         int marker, const Answered& answered) {
-    if (TFuturesZ4Comm* trade = window_.Links().TradeComm())
+    if (TFuturesZ4Comm* trade = links_.TradeComm())
         trade->ForwardPluginRequest(packet, length, functionNo, flag, marker, answered);
 }

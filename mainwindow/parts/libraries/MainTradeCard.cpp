@@ -11,6 +11,7 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "MainOrderRoad.h"
+#include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
@@ -42,8 +43,10 @@ OrderInput CardOrder(const QStringList& card, const QString& kp, long long lots)
 
 } // namespace
 
-MainTradeCard::MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries)
-    : window_(window), libraries_(libraries) {}
+MainTradeCard::MainTradeCard(TfrmMain& window, const MainWidgets& widgets,
+                             OutsideLibraryHost& libraries, TradeLinkSupervisor& links,
+                             MainOrderRoad& orders)
+    : window_(window), widgets_(widgets), libraries_(libraries), links_(links), orders_(orders) {}
 
 MainTradeCard::~MainTradeCard() = default;
 
@@ -119,7 +122,7 @@ void MainTradeCard::FillOrderFromCard(const QString& card) {
                                       fields.value(5) + QLatin1Char(';'));
         return;
     }
-    window_.EntrustPanel()->FillFromCard(fields);
+    widgets_.orderPanel->FillFromCard(fields);
 }
 
 bool MainTradeCard::SendCardOrder(const QString& card) {
@@ -130,7 +133,7 @@ bool MainTradeCard::SendCardOrder(const QString& card) {
     OrderInput record = CardOrder(fields, fields.value(4), 0);
     FixedText::write(record.entrust_amount, lots.toStdString());
     window_.ShowReturnMessage(1, QString());
-    if (!window_.Links().IsLinkUp(0)) {
+    if (!links_.IsLinkUp(0)) {
         MessageBoxService::current().show(
             &window_, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
             TransText(QStringLiteral("操作提示"), '0'), MessageButtons::Ok, MessageIcon::Warning);
@@ -138,8 +141,8 @@ bool MainTradeCard::SendCardOrder(const QString& card) {
     }
     if (ExchangeRules::KeepsTodayApart(fields.value(1)) &&
         fields.value(4).trimmed() == QLatin1String("4"))
-        return window_.EntrustPanel()->SendCloseTodayAndClose(record);
-    return window_.Orders().Sender()->SendEntrust(record, 0);
+        return widgets_.orderPanel->SendCloseTodayAndClose(record);
+    return orders_.Sender()->SendEntrust(record, 0);
 }
 
 void MainTradeCard::CloseByCard(const QString& card) {
@@ -158,5 +161,5 @@ void MainTradeCard::CloseByCard(const QString& card) {
                                             TransText(QStringLiteral("平仓挂单处理失败！"), '0'));
     }
     for (const TradeCardManager::CloseOrder& order : plan.orders)
-        window_.Orders().Sender()->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
+        orders_.Sender()->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
 }

@@ -5,18 +5,23 @@
 #include "ITradeCard.h"
 
 class IOutsidePluginManager;
+class MainOrderRoad;
+struct MainWidgets;
 class ModuleLibrary;
 class OutsideLibraryHost;
+struct THqData;
 class TfrmMain;
 class TradeCardManager;
-struct THqData;
+class TradeLinkSupervisor;
 
 // The trade card: owns the card library's manager and carries out the card's actions
 // on the window's order entry and order road.
 class MainTradeCard final : public ITradeCard {
 public:
-    // `libraries` owns the card and takes its quote texts for the library pages.
-    MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries);
+    // `libraries` owns the card and takes its quote texts for the library pages; the card's
+    // orders go the order road while the supervisor's trade link is up.
+    MainTradeCard(TfrmMain& window, const MainWidgets& widgets, OutsideLibraryHost& libraries,
+                  TradeLinkSupervisor& links, MainOrderRoad& orders);
     ~MainTradeCard() override;
 
     // The manager the window's parts made (none without the library).
@@ -41,7 +46,11 @@ private:
     void CloseByCard(const QString& card);
 
     TfrmMain& window_;
+
+    const MainWidgets& widgets_;
     OutsideLibraryHost& libraries_;
+    TradeLinkSupervisor& links_;
+    MainOrderRoad& orders_;
     // Unbound at program end but kept until the links are gone: the kit's thread
     // forwards quotes and answers to it.
     std::unique_ptr<IOutsidePluginManager> manager_;

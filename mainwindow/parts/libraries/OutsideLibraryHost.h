@@ -11,20 +11,25 @@
 #include "IOutsideReceiver.h"
 #include "ITradePageLibraries.h"
 
+class AccountSession;
 class ConditionClient;
 class ConditionLibrary;
 class ConditionServer;
 class IOutsidePluginManager;
 class ITradeCard;
+class MainOrderRoad;
 class MainOutsideHost;
 class MainTradeCard;
+struct MainWidgets;
+struct OutsideLibraryRoles;
 class QWidget;
+class ShortcutLists;
 class TAutoCode;
-class TBizUnpacker;
 class TBatchOrder;
+class TBizUnpacker;
 class TRealPL;
 class TfrmMain;
-struct OutsideLibraryRoles;
+class TradeLinkSupervisor;
 
 // The outside plug-in libraries of the window: owns their managers and the trade card,
 // binds them after login in the system's order, unbinds them at program end, and passes
@@ -38,7 +43,10 @@ public:
     using ManagerFactory = std::function<std::unique_ptr<IOutsidePluginManager>(
         const QString& name, const OutsideLibraryRoles& roles)>;
 
-    explicit OutsideLibraryHost(TfrmMain& window);
+    // The libraries read the session and the shortcut lists, send on the supervisor's
+    // trade link, and the card's orders go the order road.
+    OutsideLibraryHost(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                       TradeLinkSupervisor& links, MainOrderRoad& orders, ShortcutLists& shortcuts);
     ~OutsideLibraryHost() override;
     OutsideLibraryHost(const OutsideLibraryHost&) = delete;
     OutsideLibraryHost& operator=(const OutsideLibraryHost&) = delete;
@@ -116,6 +124,10 @@ private:
     void WatchContractBoxForAutoCode();
 
     TfrmMain& window_;
+
+    const MainWidgets& widgets_;
+    AccountSession& session_;
+    ShortcutLists& shortcuts_;
     // The window's roles as the managers see them; gone after every manager.
     std::unique_ptr<MainOutsideHost> host_;
     std::unique_ptr<MainTradeCard> card_; // owns the trade-card library's manager
