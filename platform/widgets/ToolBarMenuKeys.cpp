@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "KeyReceiver.h"
 #include "SanitizerHandover.h"
 
 namespace {
@@ -54,8 +55,7 @@ ToolBarMenuKeys::~ToolBarMenuKeys() {
 }
 
 bool ToolBarMenuKeys::inWindow(const QObject* object) const {
-    const auto* widget = qobject_cast<const QWidget*>(object);
-    return widget != nullptr && window_ && (widget == window_ || window_->isAncestorOf(widget));
+    return window_ && KeyReceiver::inside(*window_, object);
 }
 
 QList<QToolButton*> ToolBarMenuKeys::buttons() const {
@@ -172,13 +172,7 @@ bool ToolBarMenuKeys::eventFilter(QObject* watched, QEvent* event) {
             altAlone_ = false;
         if (auto* menu = qobject_cast<QMenu*>(watched))
             return menuKey(menu, key);
-        if (!inWindow(watched))
-            return false;
-        // A key press travels from the focused control up to its parents; look at it once.
-        QWidget* first = QApplication::focusWidget();
-        if (first == nullptr || !inWindow(first))
-            first = window_;
-        if (watched != first)
+        if (!window_ || !KeyReceiver::isFirst(*window_, watched))
             return false;
         if (key->key() == Qt::Key_Alt && onlyAltHeld(key->modifiers()) && !key->isAutoRepeat() &&
             QApplication::activePopupWidget() == nullptr) {

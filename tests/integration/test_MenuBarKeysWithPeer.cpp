@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -35,7 +34,7 @@ class MenuBarKeysWithPeer : public PeerLanguageTest {
 protected:
     static QToolButton* Button(TfrmMain& window, const char* menu) {
         return window.Menus()->tlbMenu()->findChild<QToolButton*>(QStringLiteral("tbtn") +
-                                                                    QLatin1String(menu));
+                                                                  QLatin1String(menu));
     }
     static QMenu* OpenMenu() {
         pumpEventsUntil([] { return QApplication::activePopupWidget() != nullptr; }, 5000);
@@ -50,26 +49,6 @@ protected:
             if (item->isVisible() && !item->isSeparator())
                 return item;
         return nullptr;
-    }
-    // Runs `work` with the window of that name once it shows (the modal ones run their
-    // own loop), then closes it; false when it did not show.
-    static bool WithWindow(const char* form, const std::function<void()>& open,
-                           const std::function<void(QWidget&)>& work) {
-        bool done = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (done || top->objectName() != QLatin1String(form) || !top->isVisible())
-                    continue;
-                done = true;
-                poll.stop();
-                work(*top);
-                top->close();
-            }
-        });
-        poll.start(5);
-        open();
-        return pumpEventsUntil([&] { return done; });
     }
 };
 
@@ -90,9 +69,10 @@ TEST_P(MenuBarKeysWithPeer, F10OpensTheFirstMenuTheArrowsWalkTheBarAndEscLeavesI
     for (int step = 1; step <= static_cast<int>(std::size(kMenus)); ++step) {
         pressKey(window, Qt::Key_Right);
         const char* menu = kMenus[step % std::size(kMenus)];
-        ASSERT_TRUE(pumpEventsUntil(
-            [&] { return QApplication::activePopupWidget() == Button(window, menu)->menu(); }))
-            << menu << " after " << Name(QApplication::activePopupWidget());
+        ASSERT_TRUE(pumpEventsUntil([&] {
+            return QApplication::activePopupWidget() == Button(window, menu)->menu();
+        })) << menu
+            << " after " << Name(QApplication::activePopupWidget());
         EXPECT_EQ(OpenMenu()->activeAction(), FirstShown(*OpenMenu())) << menu;
     }
     pressKey(window, Qt::Key_Left);
@@ -156,7 +136,8 @@ TEST_P(MenuBarKeysWithPeer, EnglishCaptionsCarryTheirLettersAndNoOtherTextShowsT
         const QKeySequence letter = QKeySequence::mnemonic(button->text());
         EXPECT_EQ(letter.isEmpty(), !english) << button->text().toStdString();
         if (english) {
-            EXPECT_TRUE(titleLetters.insert(letter[0].key()).second) << button->text().toStdString();
+            EXPECT_TRUE(titleLetters.insert(letter[0].key()).second)
+                << button->text().toStdString();
         }
         std::vector<QMenu*> menus{button->menu()};
         for (QAction* item : button->menu()->actions())
@@ -182,7 +163,7 @@ TEST_P(MenuBarKeysWithPeer, EnglishCaptionsCarryTheirLettersAndNoOtherTextShowsT
     // Alt with the title's letter opens its menu, the item's letter chooses: the shortcut
     // editor lists the menus and their commands without the marks.
     QStringList listed;
-    const bool shown = WithWindow(
+    const bool shown = WithWindowShown(
         "frmSetMenuHotKey",
         [&] {
             pressKey(window, Qt::Key_S, Qt::AltModifier);
@@ -215,19 +196,19 @@ TEST_P(MenuBarKeysWithPeer, TheMiniAndGeneralOrderButtonsAnswerTheKeysTheirHints
     ASSERT_TRUE(mini && general);
     ASSERT_TRUE(general->isVisible());
     for (QAction* button : {mini, general}) {
-        const QKeySequence key =
-            window.Menus()->item(button == mini ? QStringLiteral("mniMiniEntrust")
-                                                : QStringLiteral("mniNCommEntrust"))
-                ->shortcut();
+        const QKeySequence key = window.Menus()
+                                     ->item(button == mini ? QStringLiteral("mniMiniEntrust")
+                                                           : QStringLiteral("mniNCommEntrust"))
+                                     ->shortcut();
         ASSERT_FALSE(key.isEmpty()) << button->objectName().toStdString();
-        const QString hint = ToolBarButton(window, button->objectName().toLatin1().constData())
-                                 ->toolTip();
+        const QString hint =
+            ToolBarButton(window, button->objectName().toLatin1().constData())->toolTip();
         EXPECT_TRUE(hint.contains(MnemonicText::plain(button->text()))) << hint.toStdString();
         EXPECT_TRUE(hint.contains(key.toString(QKeySequence::NativeText))) << hint.toStdString();
     }
 
     // The mini window's key opens it, as its button does.
-    ASSERT_TRUE(WithWindow(
+    ASSERT_TRUE(WithWindowShown(
         "frmMiniEntrust", [&] { pressKey(window, Qt::Key_M, Qt::ControlModifier); },
         [](QWidget&) {}))
         << "the mini order window did not open";
