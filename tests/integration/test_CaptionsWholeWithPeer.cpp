@@ -22,7 +22,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 
 #include "ElidedLabel.h"
@@ -91,21 +90,9 @@ protected:
     // it to `work`, then closes it as its user does.
     void WithWindowOf(TfrmMain& window, const char* item, const char* form,
                       const std::function<void(QWidget&)>& work) {
-        bool done = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (done || top->objectName() != QLatin1String(form) || !top->isVisible())
-                    continue;
-                poll.stop();
-                done = true;
-                work(*top);
-                top->close();
-            }
-        });
-        poll.start(5);
-        EXPECT_TRUE(ChooseMenuItem(window, item)) << item;
-        EXPECT_TRUE(pumpEventsUntil([&] { return done; })) << form << " did not show";
+        EXPECT_TRUE(WithWindowShown(
+            form, [&] { EXPECT_TRUE(ChooseMenuItem(window, item)) << item; }, work))
+            << form << " did not show";
     }
 };
 
