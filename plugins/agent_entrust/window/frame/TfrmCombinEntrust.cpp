@@ -32,6 +32,7 @@
 #include "AppPaths.h"
 #include "BizPacket.h"
 #include "ClockStamp.h"
+#include "CombineOrder.h"
 #include "GbkText.h"
 #include "GridHeaderFit.h"
 #include "IAgentHost.h"
@@ -72,6 +73,7 @@ TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
     verifyPage_ = new AgentVerifyPage(*this, host_);
     groupPage_ = new AgentGroupPage(*this);
     parkedPage_ = new AgentParkedPage(*this);
+    connect(btnPreEntrust, &QPushButton::clicked, this, [this] { btnPreEntrustClick(); });
     queryPage_ = new AgentQueryPage(*this);
     billPage_ = new AgentBillPage(*this, host_);
     monitor_ = new AgentEntrustMonitor(*this, host_);
@@ -91,6 +93,12 @@ TfrmCombinEntrust::TfrmCombinEntrust(IAgentHost& host, QWidget* owner)
         host_.SetShortcutLists(message.wParam(), message.lParam());
         return true;
     });
+}
+
+void TfrmCombinEntrust::btnPreEntrustClick() {
+    CombineOrder order{};
+    if (entry_->ValidateOrder(order))
+        parkedPage_->ParkOrder(order);
 }
 
 TfrmCombinEntrust::~TfrmCombinEntrust() {

@@ -146,6 +146,8 @@ public:
     AgentVerifyPage* VerifyPage() const { return verifyPage_; }
     AgentGroupPage* GroupPage() const { return groupPage_; }
     AgentParkedPage* ParkedPage() const { return parkedPage_; }
+    // "预埋": the entry validated as for an order, then parked instead of sent.
+    void btnPreEntrustClick();
     AgentQueryPage* QueryPage() const { return queryPage_; }
     AgentBillPage* BillPage() const { return billPage_; }
     // The bill page's memo emptied (a new query client was chosen).
