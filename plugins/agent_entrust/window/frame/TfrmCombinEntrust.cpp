@@ -447,7 +447,8 @@ AgentRequestSource TfrmCombinEntrust::RequestSource() const {
 
 void TfrmCombinEntrust::SendRequest(
     int functionNo, int flag,
-    const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack) {
+    const std::function<void(TBizPacker&, const AgentRequestSource&)>& pack,
+    const std::string& account) {
     const std::unique_ptr<TBizPacker> packer = CreateBizPacker(TBizFormat::Format1);
     pack(*packer, RequestSource());
     host_.Send(packer->GetBuffer(), static_cast<std::intptr_t>(packer->GetLength()), functionNo,
@@ -457,7 +458,7 @@ void TfrmCombinEntrust::SendRequest(
                                         ServerFunction::QueryFund};
     if (std::find(std::begin(kAlsoAskedByHost), std::end(kAlsoAskedByHost), functionNo) !=
         std::end(kAlsoAskedByHost))
-        ++awaitedAnswers_[functionNo];
+        awaitedAnswers_[functionNo].push_back(account);
 }
 
 void TfrmCombinEntrust::CheckContract(ContractCheckOwners::Owner owner, const std::string& code,
@@ -475,12 +476,13 @@ void TfrmCombinEntrust::CheckContract(ContractCheckOwners::Owner owner, const st
                 });
 }
 
-bool TfrmCombinEntrust::TakeOwnAnswer(int functionNo) {
+std::optional<std::string> TfrmCombinEntrust::TakeOwnAnswer(int functionNo) {
     const auto awaited = awaitedAnswers_.find(functionNo);
-    if (awaited == awaitedAnswers_.end() || awaited->second == 0)
-        return false;
-    --awaited->second;
-    return true;
+    if (awaited == awaitedAnswers_.end() || awaited->second.empty())
+        return std::nullopt;
+    std::string account = std::move(awaited->second.front());
+    awaited->second.pop_front();
+    return account;
 }
 
 void TfrmCombinEntrust::SendText(int code, const std::string& text, std::intptr_t flag) const {
