@@ -91,10 +91,12 @@ void CheckQtPoolThreadsAgain() {
 } // namespace
 #endif
 
-// Widget tests need an application object; they run offscreen unless told otherwise.
+// Widget tests need an application object; they run offscreen unless told otherwise, on the
+// screen of a laptop, 1366 x 768, the smallest the program is made for.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VELONTRA_TEST_SCREEN);
     QApplication app(argc, argv);
 #ifdef VELONTRA_THREAD_SANITIZER
     StartQtPoolThreads();

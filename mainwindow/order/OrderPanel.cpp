@@ -858,21 +858,25 @@ void OrderPanel::QuickFillFromQuoteRow() {
         };
         const double up = NumberTextOr(cell("UpLimitPrice"), 0);
         const double down = NumberTextOr(cell("DownLimitPrice"), 0);
-        double price = 0;
-        if (row >= 0 && buy) {
-            price = base("SellPrice1") + offset;
+        if (row < 0) {
+            // No quote to price from: a price of 0 would go out as a market order on
+            // every exchange that takes one, so the trader types the price.
+            edtEntrustPrice->clear();
+        } else if (buy) {
             // The mini window buys at the up limit also where the ask is missing (0 + the
             // offset lies below the down limit).
+            const double price = base("SellPrice1") + offset;
             const double belowDown = mini_ ? up : down;
-            price = price > up ? up : (price < down ? belowDown : price);
-        } else if (row >= 0) {
+            edtEntrustPrice->setText(
+                Shortest(price > up ? up : (price < down ? belowDown : price)));
+        } else {
             // The mini window takes a missing bid as 0, so the sell goes at the down limit;
             // the main panel sells at the last price then.
             const QString bid = cell("BuyPrice1");
-            price = (mini_ && bid == QStringLiteral("-") ? 0 : base("BuyPrice1")) - offset;
-            price = price <= down ? down : price;
+            const double price =
+                (mini_ && bid == QStringLiteral("-") ? 0 : base("BuyPrice1")) - offset;
+            edtEntrustPrice->setText(Shortest(price <= down ? down : price));
         }
-        edtEntrustPrice->setText(Shortest(price));
         edtEntrustAmount->setText(line.value(buy ? 1 : 2));
     }
     host_.checks.QueryContractInfo(code);

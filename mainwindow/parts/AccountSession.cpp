@@ -8,6 +8,7 @@
 
 #include "IniFile.h"
 #include "QueryInput.h"
+#include "TradeSettings.h"
 
 namespace {
 
@@ -85,6 +86,14 @@ std::optional<std::size_t> flagOffsetOf(OperatorFlag flag) {
 
 } // namespace
 
+AccountSession::AccountSession() = default;
+
+AccountSession::~AccountSession() = default;
+
+void AccountSession::SetSettings(const TradeSettings& settings) {
+    settings_ = std::make_unique<TradeSettings>(settings);
+}
+
 std::string AccountSession::OperatorText(OperatorField field) const {
     const auto offset = textOffsetOf(field);
     if (!offset)
@@ -137,9 +146,9 @@ std::uint16_t AccountSession::PushPort() const {
 }
 
 std::string AccountSession::LoginType() const {
-    if (!QFile::exists(clientIniPath_))
+    if (!QFile::exists(ClientIniPath()))
         return "1";
-    return IniFile(clientIniPath_)
+    return IniFile(ClientIniPath())
         .readString(QStringLiteral("LoginType"), QStringLiteral("Type"), QStringLiteral("1"))
         .toStdString();
 }

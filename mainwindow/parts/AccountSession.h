@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,17 +14,21 @@
 #include "ISessionRecord.h"
 #include "OperatorRecord.h"
 #include "PluginUserInfo.h"
+#include "TradeIniFile.h"
 #include "TradingCodeEntry.h"
 
+class TradeSettings;
 struct QueryInput;
 
 // The logged-in session: the operator record with the check value and the window flags
 // under one lock, the login record, how orders are entered, the unified-authentication
-// id, the account folder and the account's trading codes. The links read it on the
+// id, the program and account folders, the account's trade settings and its trading
+// codes. The links read it on the
 // kit's thread, the answers write it, the window and its parts read it on the UI thread.
 class AccountSession final : public ISessionRecord, public ILinkSettings, public IBillAccount {
 public:
-    AccountSession() = default;
+    AccountSession();
+    ~AccountSession() override;
     AccountSession(const AccountSession&) = delete;
     AccountSession& operator=(const AccountSession&) = delete;
 
@@ -55,7 +60,15 @@ public:
     bool BillUnconfirmed() const override;
     bool OpenWithoutBillRight() const override;
 
-    void SetClientIniPath(const QString& path) { clientIniPath_ = path; }
+    // The program folder with its closing '/'; Client.ini lies in it.
+    void SetProgramFolder(const QString& folder) { programFolder_ = folder; }
+    QString ProgramFolder() const { return programFolder_; }
+    QString ClientIniPath() const { return programFolder_ + QStringLiteral("Client.ini"); }
+    // The account's MyTrade.ini; no file while the account folder is empty.
+    TradeIniFile TradeIni() const { return TradeIniFile(programFolder_, accountFolder_); }
+    // MyTrade.ini's settings as last read; null before the first reading.
+    TradeSettings* Settings() const { return settings_.get(); }
+    void SetSettings(const TradeSettings& settings);
     QString EntrustWay() const { return entrustWay_; }
     void SetEntrustWay(const QString& way) { entrustWay_ = way; }
     void SetUnionAuthId(const std::string& id) { unionAuthId_ = id; }
@@ -81,7 +94,8 @@ private:
     // The flags that have no place in the record.
     std::map<OperatorFlag, bool> windowFlags_;
     PluginUserInfo userInfo_{};
-    QString clientIniPath_;
+    QString programFolder_;
+    std::unique_ptr<TradeSettings> settings_;
     QString entrustWay_;
     std::string unionAuthId_;
     QString accountFolder_;

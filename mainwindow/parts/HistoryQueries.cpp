@@ -22,7 +22,7 @@ constexpr const char* kQueryAllStatuses = "0123456789CD";
 } // namespace
 
 bool HistoryQueries::IsLinkUp(int link) const {
-    return window_.Links().IsLinkUp(link);
+    return links_.IsLinkUp(link);
 }
 
 bool HistoryQueries::commFiledFlag(int number) const {
@@ -35,7 +35,7 @@ bool HistoryQueries::CheckQueryRate() {
 }
 
 void HistoryQueries::QueryHistoryEntrusts(int startDate, int endDate, const QString& position) {
-    TFuturesZ4Comm* comm = window_.Links().TradeComm();
+    TFuturesZ4Comm* comm = links_.TradeComm();
     if (!comm)
         return;
     QueryInput input = historyQueryInput(startDate, endDate, position);
@@ -44,17 +44,17 @@ void HistoryQueries::QueryHistoryEntrusts(int startDate, int endDate, const QStr
 }
 
 void HistoryQueries::QueryHistoryTrades(int startDate, int endDate, const QString& position) {
-    if (TFuturesZ4Comm* comm = window_.Links().TradeComm())
+    if (TFuturesZ4Comm* comm = links_.TradeComm())
         comm->QueryHistoryTrades(historyQueryInput(startDate, endDate, position));
 }
 
 void HistoryQueries::QueryHistoryTransfers(int startDate, int endDate) {
-    if (TFuturesZ4Comm* comm = window_.Links().TradeComm())
+    if (TFuturesZ4Comm* comm = links_.TradeComm())
         comm->QueryHistoryTransfers(historyQueryInput(startDate, endDate, QString()));
 }
 
 QueryInput HistoryQueries::historyQueryInput(int start, int end, const QString& position) const {
-    QueryInput input = window_.Session().NewQuery();
+    QueryInput input = session_.NewQuery();
     input.date = start;
     input.endDate = end;
     FixedText::write(input.positionStr, position.toStdString());

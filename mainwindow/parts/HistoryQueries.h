@@ -4,14 +4,17 @@
 
 #include "IHistoryQueryHost.h"
 
+class AccountSession;
 class TfrmMain;
+class TradeLinkSupervisor;
 struct QueryInput;
 
 // The history query window's queries on the trade link, with the trade pages' query
 // rate, colours and export, and Client.ini's [Param] CommFiled flags.
 class HistoryQueries final : public IHistoryQueryHost {
 public:
-    explicit HistoryQueries(TfrmMain& window) : window_(window) {}
+    HistoryQueries(TfrmMain& window, const AccountSession& session, TradeLinkSupervisor& links)
+        : window_(window), session_(session), links_(links) {}
 
     void SetCommFiledFlags(const std::array<bool, 4>& flags) { commFiledFlags_ = flags; }
 
@@ -31,5 +34,7 @@ private:
     QueryInput historyQueryInput(int start, int end, const QString& position) const;
 
     TfrmMain& window_;
+    const AccountSession& session_;
+    TradeLinkSupervisor& links_;
     std::array<bool, 4> commFiledFlags_{};
 };

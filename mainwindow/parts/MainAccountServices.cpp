@@ -45,25 +45,18 @@
 #include "md5.h"
 #include "uTranslation.h"
 
-namespace {
-
-QString OperatorText(const TfrmMain& main, std::size_t offset) {
-    return main.Session().Operator().text(offset);
-}
-
-} // namespace
-
-MainAccountServices::MainAccountServices(TfrmMain& main, IOutsideLibraries& libraries)
-    : main_(main), libraries_(libraries) {}
+MainAccountServices::MainAccountServices(TfrmMain& main, AccountSession& session,
+                                         TradeLinkSupervisor& links, IOutsideLibraries& libraries)
+    : main_(main), session_(session), links_(links), libraries_(libraries) {}
 
 MainAccountServices::~MainAccountServices() = default;
 
 bool MainAccountServices::IsLinkUp(int link) const {
-    return main_.Links().IsLinkUp(link);
+    return links_.IsLinkUp(link);
 }
 
 bool MainAccountServices::StayOnTop() const {
-    return main_.Session().Operator().record().StayOnTop != 0;
+    return session_.Operator().record().StayOnTop != 0;
 }
 
 // Margins and combinations ---------------------------------------------------------
@@ -81,7 +74,7 @@ QStringList MainAccountServices::MarginLineTexts() const {
 
 void MainAccountServices::QueryMarginSettings(const std::string& position) {
     if (position == "e") {
-        const QString folder = main_.Session().AccountFolder();
+        const QString folder = session_.AccountFolder();
         if (!folder.isEmpty() && TBailInfoFile::Write(folder, marginLines_))
             main_.SetContractList(MarginLineTexts());
         return;
@@ -89,7 +82,7 @@ void MainAccountServices::QueryMarginSettings(const std::string& position) {
     // The first page starts a new list: a refresh must not add the lines twice.
     if (position.empty())
         marginLines_.clear();
-    TFuturesZ4Comm* comm = main_.Links().TradeComm();
+    TFuturesZ4Comm* comm = links_.TradeComm();
     if (!comm)
         return;
     QueryInput input;
@@ -103,7 +96,7 @@ void MainAccountServices::QueryArbitContracts(int exchange) {
         main_.queryWindows()->reloadArbitCodes();
         return;
     }
-    TFuturesZ4Comm* comm = main_.Links().TradeComm();
+    TFuturesZ4Comm* comm = links_.TradeComm();
     if (!comm || exchange < 1 || exchange > 4)
         return;
     QueryInput input;
@@ -114,8 +107,8 @@ void MainAccountServices::QueryArbitContracts(int exchange) {
 
 QString MainAccountServices::passwordDigest() const {
     // The digest of the record's own GBK bytes, trimmed: no copy of the password is made.
-    const char* field = main_.Session().UserInfo().password;
-    std::string_view password(field, strnlen(field, sizeof main_.Session().UserInfo().password));
+    const char* field = session_.UserInfo().password;
+    std::string_view password(field, strnlen(field, sizeof session_.UserInfo().password));
     while (!password.empty() && static_cast<unsigned char>(password.front()) <= 0x20)
         password.remove_prefix(1);
     while (!password.empty() && static_cast<unsigned char>(password.back()) <= 0x20)
@@ -185,7 +178,7 @@ void MainAccountServices::NLockScreenClick() {
             window = main_.MiniAgentWindow();
         if (window == nullptr) {
             if (MainMenus* menus = main_.Menus())
-                menus->LoadMenuHotKeys(main_.Session().AccountFolder());
+                menus->LoadMenuHotKeys(session_.AccountFolder());
             window = &main_;
         }
         if (window->isMinimized())
@@ -208,7 +201,7 @@ void MainAccountServices::NChangePassClick() {
         return;
     TfrmChangePass dialog(*this, &main_);
     dialog.setFundAccount(
-        QString::fromStdString(FixedText::readTrimmed(main_.Session().UserInfo().fundAccount)));
+        QString::fromStdString(FixedText::readTrimmed(session_.UserInfo().fundAccount)));
     dialog.setPasswordDigest(passwordDigest());
     dialog.setStayOnTop(StayOnTop());
     dialog.exec();
@@ -216,15 +209,14 @@ void MainAccountServices::NChangePassClick() {
 
 bool MainAccountServices::SendChangePassword(int kind, const QString& oldPassword,
                                              const QString& newPassword) {
-    TFuturesZ4Comm* comm = main_.Links().TradeComm();
+    TFuturesZ4Comm* comm = links_.TradeComm();
     if (!comm)
         return false;
     PasswordChangeInput input{};
-    FixedText::write(input.fundAccount,
-                     FixedText::readTrimmed(main_.Session().UserInfo().fundAccount));
+    FixedText::write(input.fundAccount, FixedText::readTrimmed(session_.UserInfo().fundAccount));
     SecretWipe::writeGbkField(input.oldPassword, sizeof input.oldPassword, oldPassword);
     SecretWipe::writeGbkField(input.newPassword, sizeof input.newPassword, newPassword);
-    std::memcpy(input.opStation, main_.Session().UserInfo().opStation, sizeof input.opStation);
+    std::memcpy(input.opStation, session_.UserInfo().opStation, sizeof input.opStation);
     passwordChanged_ = false;
     pendingTradePassword_ = kind == 0 ? newPassword : QString();
     if (kind == 0)
@@ -249,7 +241,7 @@ void MainAccountServices::OnPasswordChanged(bool success, const QString& text) {
     }
     passwordChanged_ = true;
     if (!pendingTradePassword_.isEmpty()) {
-        PluginUserInfo& user = main_.Session().UserInfo();
+        PluginUserInfo& user = session_.UserInfo();
         SecretWipe::writeGbkField(user.password, sizeof user.password, pendingTradePassword_);
     }
     boxes.show(&main_, TransText(QStringLiteral("密码修改成功！请牢记新密码！"), '0'),
@@ -264,21 +256,21 @@ void MainAccountServices::mniNSetIdentityInfoClick() {
         return;
     if (!identity_)
         identity_ = new TfrmSetIdentityInfo(*this, &main_);
-    identity_->setOldText(OperatorText(main_, offsetof(TROperator, IdentityText)));
+    identity_->setOldText(session_.Operator().text(offsetof(TROperator, IdentityText)));
     identity_->show();
     identity_->raise();
 }
 
 void MainAccountServices::setPendingIdentityText(const QString& text) {
-    main_.Session().SetPendingIdentityText(text.toStdString());
+    session_.SetPendingIdentityText(text.toStdString());
 }
 
 void MainAccountServices::SendIdentityInfo(const QString& text) {
-    TFuturesZ4Comm* comm = main_.Links().TradeComm();
+    TFuturesZ4Comm* comm = links_.TradeComm();
     if (!comm)
         return;
     IdentityInput input{};
-    main_.Session().FillOrderHead(input.fundAccount, input.password, input.opStation);
+    session_.FillOrderHead(input.fundAccount, input.password, input.opStation);
     FixedText::write(input.identityText, text.toStdString());
     comm->SetReservedInfo(input);
     TToolKit::ClearBuffer(&input, sizeof input);
@@ -289,16 +281,16 @@ void MainAccountServices::OpenSystemMessages(int page) {
         sysMsg_ = new TfrmSysMsg(&main_);
         sysMsg_->setMainWindow(WindowMessages::handleOf(&main_));
     }
-    sysMsg_->setSystemPage({OperatorText(main_, offsetof(TROperator, SystemNotice)),
-                            OperatorText(main_, offsetof(TROperator, IdentityText)),
-                            OperatorText(main_, offsetof(TROperator, LastLoginDate)),
-                            OperatorText(main_, offsetof(TROperator, LastLoginTime)),
-                            OperatorText(main_, offsetof(TROperator, LastLoginAddress)),
-                            OperatorText(main_, offsetof(TROperator, risk_info)),
-                            OperatorText(main_, offsetof(TROperator, RiskNoticeS)),
-                            OperatorText(main_, offsetof(TROperator, RiskNoticeT))});
+    sysMsg_->setSystemPage({session_.Operator().text(offsetof(TROperator, SystemNotice)),
+                            session_.Operator().text(offsetof(TROperator, IdentityText)),
+                            session_.Operator().text(offsetof(TROperator, LastLoginDate)),
+                            session_.Operator().text(offsetof(TROperator, LastLoginTime)),
+                            session_.Operator().text(offsetof(TROperator, LastLoginAddress)),
+                            session_.Operator().text(offsetof(TROperator, risk_info)),
+                            session_.Operator().text(offsetof(TROperator, RiskNoticeS)),
+                            session_.Operator().text(offsetof(TROperator, RiskNoticeT))});
     sysMsg_->setMessageLogFile(
-        QDir(main_.Session().AccountFolder())
+        QDir(session_.AccountFolder())
             .filePath(QStringLiteral("Log/MyMsg") +
                       ClockService::current().now().toString(QStringLiteral("yyyyMMdd")) +
                       QStringLiteral(".log")));
@@ -311,11 +303,10 @@ void MainAccountServices::OpenSystemMessages(int page) {
 
 bool MainAccountServices::runCertificateStep() {
     TfrmCA dialog(&main_);
-    dialog.setClientName(
-        QString::fromStdString(main_.Session().OperatorText(OperatorField::ClientName)));
+    dialog.setClientName(QString::fromStdString(session_.OperatorText(OperatorField::ClientName)));
     dialog.setFundAccount(
-        QString::fromStdString(FixedText::readTrimmed(main_.Session().UserInfo().fundAccount)));
-    dialog.setAccountFolder(main_.Session().AccountFolder());
+        QString::fromStdString(FixedText::readTrimmed(session_.UserInfo().fundAccount)));
+    dialog.setAccountFolder(session_.AccountFolder());
     dialog.FormCreate();
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -335,33 +326,34 @@ void MainAccountServices::QuerySettlementBill(const std::string& frame) {
 }
 
 void MainAccountServices::attachBillPage(QWidget* tradePage) {
-    billPage_ = new SettlementBillPage(main_.Session(), *this, *this, tradePage);
+    billPage_ = new SettlementBillPage(session_, *this, *this, tradePage);
     if (auto* layout = qobject_cast<QVBoxLayout*>(tradePage->layout()))
         layout->addWidget(billPage_);
 }
 
 void MainAccountServices::InitQueryInput(QueryInput& input) const {
-    input = main_.Session().NewQuery();
+    input = session_.NewQuery();
 }
 
 int MainAccountServices::monthBillQueryType() const {
-    return main_.Session().Operator().record().MonthBillQueryType;
+    return session_.Operator().record().MonthBillQueryType;
 }
 
 void MainAccountServices::sendBillQuery(const QueryInput& input) {
-    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
+    if (TFuturesZ4Comm* comm = links_.TradeComm())
         comm->QueryBill(input);
 }
 
 void MainAccountServices::ConfirmBill() {
-    TFuturesZ4Comm* comm = main_.Links().TradeComm();
+    TFuturesZ4Comm* comm = links_.TradeComm();
     if (!comm)
         return;
     BillConfirmInput input{};
-    main_.Session().FillOrderHead(input.fundAccount, input.password, input.opStation);
+    session_.FillOrderHead(input.fundAccount, input.password, input.opStation);
     input.opStation[sizeof input.opStation - 1] = '\0';
     bool ok = false;
-    const int lastDate = OperatorText(main_, offsetof(TROperator, last_date)).trimmed().toInt(&ok);
+    const int lastDate =
+        session_.Operator().text(offsetof(TROperator, last_date)).trimmed().toInt(&ok);
     input.lastTradingDate = ok ? lastDate : 0;
     comm->ConfirmBill(input);
     TToolKit::ClearBuffer(&input, sizeof input);
@@ -385,26 +377,26 @@ void MainAccountServices::ShowRecentBill(const QString& billFile) {
 
 void MainAccountServices::OpenCfmmcBill(bool manual) {
     if (!manual) {
-        if (main_.Session().Operator().record().CfmmcAutoLogin == 0)
+        if (session_.Operator().record().CfmmcAutoLogin == 0)
             return;
         const QString dayFile =
-            QDir(main_.Session().AccountFolder()).filePath(QStringLiteral("ShowCfmmcBill.ini"));
+            QDir(session_.AccountFolder()).filePath(QStringLiteral("ShowCfmmcBill.ini"));
         if (!CfmmcLink::markOpenedToday(dayFile, ClockService::current().now().date()))
             return;
     }
     const QString base = IniFile(AppPaths::inProgramFolder(QStringLiteral("Client.ini")))
                              .readString(QStringLiteral("CFMMC"), QStringLiteral("SiteAddress"),
                                          CfmmcLink::defaultSiteAddress());
-    const QString companyId = OperatorText(main_, offsetof(TROperator, company_id));
-    const QString keyId = OperatorText(main_, offsetof(TROperator, key_id));
-    const QString password = OperatorText(main_, offsetof(TROperator, CfmmcPassword));
+    const QString companyId = session_.Operator().text(offsetof(TROperator, company_id));
+    const QString keyId = session_.Operator().text(offsetof(TROperator, key_id));
+    const QString password = session_.Operator().text(offsetof(TROperator, CfmmcPassword));
     const QString link = CfmmcLink::loginAddress(
         base, companyId,
-        QString::fromStdString(FixedText::readTrimmed(main_.Session().UserInfo().fundAccount)),
-        keyId, password);
+        QString::fromStdString(FixedText::readTrimmed(session_.UserInfo().fundAccount)), keyId,
+        password);
     if (manual && !CfmmcLink::hasKey(companyId, keyId, password))
-        if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
-            comm->GetCfmmcKey(main_.Session().UserInfo());
+        if (TFuturesZ4Comm* comm = links_.TradeComm())
+            comm->GetCfmmcKey(session_.UserInfo());
     QCoreApplication::processEvents();
     ShellService::current().open(link);
 }

@@ -20,8 +20,10 @@
 #include "TfrmSetIdentityInfo.h"
 #include "TfrmSysMsg.h"
 
+class AccountSession;
 class IOutsideLibraries;
 class TfrmMain;
+class TradeLinkSupervisor;
 
 // The main window's account services: the screen lock, the password change, the
 // reserved identity text, the message window, the certificate at start-up, the
@@ -35,8 +37,10 @@ class MainAccountServices : public IAccountSecurityHost,
                             public IBillOutputs,
                             public IMarginAnswerHost {
 public:
-    // A changed trading password is told to `libraries`.
-    MainAccountServices(TfrmMain& main, IOutsideLibraries& libraries);
+    // The session's requests go on the supervisor's trade link; a changed trading
+    // password is told to `libraries`.
+    MainAccountServices(TfrmMain& main, AccountSession& session, TradeLinkSupervisor& links,
+                        IOutsideLibraries& libraries);
     ~MainAccountServices() override;
 
     // The bill page's controls fill the trade page "结算单查询".
@@ -106,6 +110,8 @@ private:
     void HideWindowsForLock();
 
     TfrmMain& main_;
+    AccountSession& session_;
+    TradeLinkSupervisor& links_;
     IOutsideLibraries& libraries_;
     SettlementBillPage* billPage_ = nullptr;
     QPointer<TfrmLock> lock_;

@@ -39,7 +39,9 @@ QString BankGridName() {
 
 } // namespace
 
-MainBankServices::MainBankServices(TfrmMain& main) : main_(main) {}
+MainBankServices::MainBankServices(TfrmMain& main, AccountSession& session,
+                                   TradeLinkSupervisor& links, MainAccountServices& account)
+    : main_(main), session_(session), links_(links), account_(account) {}
 
 MainBankServices::~MainBankServices() = default;
 
@@ -50,11 +52,11 @@ void MainBankServices::attachPage(QWidget* tradePage) {
 }
 
 bool MainBankServices::IsLinkUp(int link) const {
-    return main_.Links().IsLinkUp(link);
+    return links_.IsLinkUp(link);
 }
 
 bool MainBankServices::StayOnTop() const {
-    return main_.StayOnTop();
+    return account_.StayOnTop();
 }
 
 void MainBankServices::addGridColumns(StringGrid& grid, int layout) {
@@ -91,17 +93,17 @@ void MainBankServices::RequeryFund() {
 }
 
 void MainBankServices::QueryBankTransfers() {
-    TFuturesZ4Comm* comm = main_.Links().TradeComm();
+    TFuturesZ4Comm* comm = links_.TradeComm();
     TradeQueryPages* pages = main_.TradePages();
     if (!comm || !pages)
         return;
     const StringGrid* grid = pages->TradeGrid(BankGridName());
-    comm->QueryTransferRequests(main_.Session().UserInfo(),
+    comm->QueryTransferRequests(session_.UserInfo(),
                                 grid ? ControlTag::hint(grid).toStdString() : std::string());
 }
 
 bool MainBankServices::BankTransferRight() const {
-    return main_.Session().Operator().record().BankTransferRight != 0;
+    return session_.Operator().record().BankTransferRight != 0;
 }
 
 void MainBankServices::RefreshBankPage() {
@@ -127,38 +129,37 @@ void MainBankServices::FundAnswerArrived(TBizUnpacker& reader) {
         return ok ? value : 0.0;
     };
     const double fetch = number(AnswerText::Field(reader, "fetch_balance"));
-    const double guaranteed = number(main_.Session().OperatorText(OperatorField::BkLowerLimitOut));
+    const double guaranteed = number(session_.OperatorText(OperatorField::BkLowerLimitOut));
     const double withdrawable = fetch - guaranteed;
     page_->setCanDrawMoney(withdrawable < 0 ? QStringLiteral("0")
                                             : QString::number(withdrawable, 'g', 15));
 }
 
 bool MainBankServices::certificateRequired() const {
-    return main_.Session().OperatorFlagSet(OperatorFlag::CertificateRequired);
+    return session_.OperatorFlagSet(OperatorFlag::CertificateRequired);
 }
 
 bool MainBankServices::VerifyCertificate() {
     return TRCDoneForCA(
-               QString::fromStdString(
-                   FixedText::readTrimmed(main_.Session().UserInfo().fundAccount)),
-               QString::fromStdString(main_.Session().OperatorText(OperatorField::ClientName)),
-               main_.account()->CertificateKeyPassword(), main_.Session().AccountFolder())
+               QString::fromStdString(FixedText::readTrimmed(session_.UserInfo().fundAccount)),
+               QString::fromStdString(session_.OperatorText(OperatorField::ClientName)),
+               account_.CertificateKeyPassword(), session_.AccountFolder())
         .VerifyCertificate();
 }
 
 void MainBankServices::fillBankHead(TBankReqParam& request) const {
-    main_.Session().FillOrderHead(request.fundAccount, request.password, request.opStation);
+    session_.FillOrderHead(request.fundAccount, request.password, request.opStation);
     // The station keeps its last byte for the terminator.
     request.opStation[sizeof request.opStation - 1] = '\0';
 }
 
 void MainBankServices::RequestTransfer(const TBankReqParam& request) {
-    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
+    if (TFuturesZ4Comm* comm = links_.TradeComm())
         comm->RequestTransfer(request);
 }
 
 void MainBankServices::QueryBankBalance(const TBankReqParam& request) {
-    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
+    if (TFuturesZ4Comm* comm = links_.TradeComm())
         comm->QueryBankBalance(request);
 }
 
@@ -167,14 +168,14 @@ void MainBankServices::SendFundPasswordCheck(const QString& password) {
     fillFundPasswordHead(input);
     // At most 15 characters and the terminator.
     SecretWipe::writeGbkField(input.fundPassword, sizeof input.fundPassword - 1, password);
-    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
+    if (TFuturesZ4Comm* comm = links_.TradeComm())
         comm->CheckFundPassword(input);
     TToolKit::ClearBuffer(&input, sizeof input);
 }
 
 void MainBankServices::fillFundPasswordHead(FundPasswordInput& input) const {
     char password[16];
-    main_.Session().FillOrderHead(input.fundAccount, password, input.opStation);
+    session_.FillOrderHead(input.fundAccount, password, input.opStation);
     TToolKit::ClearBuffer(password, sizeof password);
     // The station keeps its last byte for the terminator.
     input.opStation[sizeof input.opStation - 1] = '\0';
@@ -187,7 +188,7 @@ void MainBankServices::mniNPreServiceClick() {
         return;
     TfrmPreService window(*this, *this, &main_);
     booking_ = &window;
-    window.setDefaultDate(main_.Session().Operator().text(offsetof(TROperator, init_date)));
+    window.setDefaultDate(session_.Operator().text(offsetof(TROperator, init_date)));
     window.exec();
     booking_ = nullptr;
 }
@@ -217,25 +218,25 @@ void MainBankServices::postBookingResult(int code) {
 BookingInput MainBankServices::completeBooking(const BookingInput& input) const {
     BookingInput record = input;
     char opStation[40];
-    main_.Session().FillOrderHead(record.fundAccount, record.password, opStation);
+    session_.FillOrderHead(record.fundAccount, record.password, opStation);
     std::memcpy(record.opStation, opStation, sizeof record.opStation);
     FixedText::write(record.branchNo, sizeof record.branchNo,
-                     main_.Session().OperatorText(OperatorField::BranchNo).substr(0, kBranchWidth));
+                     session_.OperatorText(OperatorField::BranchNo).substr(0, kBranchWidth));
     return record;
 }
 
 void MainBankServices::QueryBookings(const BookingInput& input) {
-    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
+    if (TFuturesZ4Comm* comm = links_.TradeComm())
         comm->QueryBookings(completeBooking(input));
 }
 
 void MainBankServices::RegisterBooking(const BookingInput& input) {
-    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
+    if (TFuturesZ4Comm* comm = links_.TradeComm())
         comm->RegisterBooking(completeBooking(input));
 }
 
 void MainBankServices::WithdrawBooking(const BookingInput& input) {
-    if (TFuturesZ4Comm* comm = main_.Links().TradeComm()) {
+    if (TFuturesZ4Comm* comm = links_.TradeComm()) {
         BookingInput record = completeBooking(input);
         comm->WithdrawBooking(record);
         TToolKit::ClearBuffer(&record, sizeof record);
@@ -243,14 +244,14 @@ void MainBankServices::WithdrawBooking(const BookingInput& input) {
 }
 
 void MainBankServices::CancelBooking(const BookingInput& input) {
-    if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
+    if (TFuturesZ4Comm* comm = links_.TradeComm())
         comm->CancelBooking(completeBooking(input));
 }
 
 void MainBankServices::LoadTransferBanks() {
     if (transferBanks_.isEmpty()) {
-        if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
-            comm->GetTransferAccounts(main_.Session().UserInfo());
+        if (TFuturesZ4Comm* comm = links_.TradeComm())
+            comm->GetTransferAccounts(session_.UserInfo());
     } else if (bookingWindowShowing()) {
         booking_->FillBankList(TfrmPreService::TransferList, transferBanks_);
     }
@@ -258,15 +259,15 @@ void MainBankServices::LoadTransferBanks() {
 
 void MainBankServices::LoadBookingBanks() {
     if (bookingBanks_.isEmpty()) {
-        if (TFuturesZ4Comm* comm = main_.Links().TradeComm())
-            comm->QueryBankAccounts(main_.Session().UserInfo());
+        if (TFuturesZ4Comm* comm = links_.TradeComm())
+            comm->QueryBankAccounts(session_.UserInfo());
     } else if (bookingWindowShowing()) {
         booking_->FillBankList(TfrmPreService::BookingList, bookingBanks_);
     }
 }
 
 int MainBankServices::CheckFundPasswordReply(FundPasswordInput& input) {
-    TFuturesZ4Comm* comm = main_.Links().TradeComm();
+    TFuturesZ4Comm* comm = links_.TradeComm();
     if (!comm)
         return -1;
     fillFundPasswordHead(input);

@@ -13,7 +13,10 @@
 #include "ITransferPageOwner.h"
 #include "TfrmPreService.h"
 
+class AccountSession;
+class MainAccountServices;
 class TfrmMain;
+class TradeLinkSupervisor;
 
 // The main window's bank-futures transfers and booking service: the transfer page's
 // host and owner, the answers' part of the main window, the booking window's host, and
@@ -25,7 +28,10 @@ class MainBankServices : public ITransferAnswerHost,
                          public IBookingWindowHost,
                          public IBookingRequests {
 public:
-    explicit MainBankServices(TfrmMain& main);
+    // The session's transfers go on the supervisor's trade link; a silent certificate
+    // check takes the key password `account` keeps.
+    MainBankServices(TfrmMain& main, AccountSession& session, TradeLinkSupervisor& links,
+                     MainAccountServices& account);
     ~MainBankServices() override;
 
     // The page's controls go into the trade page "F9银期转账", above its grid.
@@ -93,6 +99,9 @@ private:
     void fillFundPasswordHead(FundPasswordInput& input) const;
 
     TfrmMain& main_;
+    AccountSession& session_;
+    TradeLinkSupervisor& links_;
+    MainAccountServices& account_;
     BankTransferPage* page_ = nullptr;
     QPointer<TfrmPreService> booking_;
     QStringList transferBanks_;

@@ -16,7 +16,9 @@
 #include "ViewOptions.h"
 #include "WindowMessages.h"
 
-MainFrameServices::MainFrameServices(TfrmMain& window) : window_(window) {}
+MainFrameServices::MainFrameServices(TfrmMain& window, AccountSession& session,
+                                     TradeLinkSupervisor& links, MainAccountServices& account)
+    : window_(window), session_(session), links_(links), account_(account) {}
 
 MainFrameServices::~MainFrameServices() = default;
 
@@ -40,7 +42,7 @@ void MainFrameServices::ClearExitConfirmation() {
 }
 
 bool MainFrameServices::IsScreenLocked() const {
-    return window_.IsScreenLocked();
+    return account_.IsScreenLocked();
 }
 
 QWidget* MainFrameServices::MiniEntrustWindow() const {
@@ -74,15 +76,15 @@ std::intptr_t MainFrameServices::MessageTag() const {
 }
 
 void MainFrameServices::AutoLockScreen() {
-    window_.account()->NLockScreenClick();
+    account_.NLockScreenClick();
 }
 
 bool MainFrameServices::BothLinksUp() const {
-    return window_.Links().IsLinkUp(0) && window_.Links().IsLinkUp(1);
+    return links_.IsLinkUp(0) && links_.IsLinkUp(1);
 }
 
 bool MainFrameServices::ShowErrorMsg() const {
-    return window_.Session().Operator().record().ShowErrorMsg != 0;
+    return session_.Operator().record().ShowErrorMsg != 0;
 }
 
 void MainFrameServices::WriteLog(int kind, const QString& text) {
@@ -112,15 +114,13 @@ void MainFrameServices::BeepSpeaker() {
 
 void MainFrameServices::WriteTradeIniString(const QString& section, const QString& key,
                                             const QString& value) {
-    if (!window_.Session().AccountFolder().isEmpty())
-        TradeIniFile(window_.ProgramFolder(), window_.Session().AccountFolder())
-            .WriteTradeIniString(section, key, value);
+    if (!session_.AccountFolder().isEmpty())
+        session_.TradeIni().WriteTradeIniString(section, key, value);
 }
 
 void MainFrameServices::WriteTradeIniBool(const QString& section, const QString& key, bool value) {
-    if (!window_.Session().AccountFolder().isEmpty())
-        TradeIniFile(window_.ProgramFolder(), window_.Session().AccountFolder())
-            .WriteTradeIniBool(section, key, value);
+    if (!session_.AccountFolder().isEmpty())
+        session_.TradeIni().WriteTradeIniBool(section, key, value);
 }
 
 void MainFrameServices::ResizeEntrustPlugin() {

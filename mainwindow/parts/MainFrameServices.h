@@ -9,10 +9,13 @@
 #include "ITrayIconHost.h"
 #include "IViewOptionsHost.h"
 
+class AccountSession;
 class ExchangeClocks;
+class MainAccountServices;
 class MessageHook;
 class StatusSounds;
 class TfrmMain;
+class TradeLinkSupervisor;
 class TrayIconHandler;
 class ViewOptions;
 struct ViewWidgets;
@@ -28,7 +31,9 @@ class MainFrameServices : public IMainMenusHost,
                           public IStatusSoundsHost,
                           public IViewOptionsHost {
 public:
-    explicit MainFrameServices(TfrmMain& window);
+    // The status line shows the supervisor's links; the lock is the account services'.
+    MainFrameServices(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
+                      MainAccountServices& account);
     ~MainFrameServices() override;
     MainFrameServices(const MainFrameServices&) = delete;
     MainFrameServices& operator=(const MainFrameServices&) = delete;
@@ -80,6 +85,9 @@ public:
 
 private:
     TfrmMain& window_;
+    AccountSession& session_;
+    TradeLinkSupervisor& links_;
+    MainAccountServices& account_;
     // Children of the window.
     TrayIconHandler* trayHandler_ = nullptr;
     MessageHook* hook_ = nullptr;

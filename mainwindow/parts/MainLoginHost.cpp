@@ -31,25 +31,24 @@ void MainLoginHost::LoadSiteList() {
 }
 
 PluginUserInfo& MainLoginHost::UserInfo() {
-    return window_.Session().UserInfo();
+    return session_.UserInfo();
 }
 
 void MainLoginHost::ApplySiteAnswer(const TSiteAnswer& answer) {
-    AccountSession& session = window_.Session();
-    session.SetOperatorText(OperatorField::TradeServer, answer.tradeAddress.toStdString());
-    session.SetOperatorText(OperatorField::PushServer, answer.pushAddress.toStdString());
-    OperatorRecord& op = session.Operator();
+    session_.SetOperatorText(OperatorField::TradeServer, answer.tradeAddress.toStdString());
+    session_.SetOperatorText(OperatorField::PushServer, answer.pushAddress.toStdString());
+    OperatorRecord& op = session_.Operator();
     op.record().TradeServerPort = static_cast<std::int16_t>(answer.tradePort);
     op.record().PushServerPort = static_cast<std::int16_t>(answer.pushPort);
-    session.SetOperatorText(OperatorField::TradeSafeLevel, answer.tradeSafeLevel.toStdString());
-    session.SetOperatorText(OperatorField::TradeCommPwd, answer.tradeCommPwd.toStdString());
-    session.SetOperatorText(OperatorField::TradeCertFile, answer.tradeCertFile.toStdString());
-    session.SetOperatorText(OperatorField::TradeCertPwd, answer.tradeCertPwd.toStdString());
-    session.SetOperatorText(OperatorField::PushSafeLevel, answer.pushSafeLevel.toStdString());
-    session.SetOperatorText(OperatorField::PushCommPwd, answer.pushCommPwd.toStdString());
-    session.SetOperatorText(OperatorField::PushCertFile, answer.pushCertFile.toStdString());
-    session.SetOperatorText(OperatorField::PushCertPwd, answer.pushCertPwd.toStdString());
-    session.SetOperatorText(OperatorField::SiteStation, answer.siteStation.toStdString());
+    session_.SetOperatorText(OperatorField::TradeSafeLevel, answer.tradeSafeLevel.toStdString());
+    session_.SetOperatorText(OperatorField::TradeCommPwd, answer.tradeCommPwd.toStdString());
+    session_.SetOperatorText(OperatorField::TradeCertFile, answer.tradeCertFile.toStdString());
+    session_.SetOperatorText(OperatorField::TradeCertPwd, answer.tradeCertPwd.toStdString());
+    session_.SetOperatorText(OperatorField::PushSafeLevel, answer.pushSafeLevel.toStdString());
+    session_.SetOperatorText(OperatorField::PushCommPwd, answer.pushCommPwd.toStdString());
+    session_.SetOperatorText(OperatorField::PushCertFile, answer.pushCertFile.toStdString());
+    session_.SetOperatorText(OperatorField::PushCertPwd, answer.pushCertPwd.toStdString());
+    session_.SetOperatorText(OperatorField::SiteStation, answer.siteStation.toStdString());
     op.setText(offsetof(TROperator, ServerVersion), answer.serverVersion);
     op.setText(offsetof(TROperator, UpdateMode), answer.updateMode);
     op.setText(offsetof(TROperator, ComponentVersions), answer.componentVersions);
@@ -67,10 +66,10 @@ void MainLoginHost::ApplySiteAnswer(const TSiteAnswer& answer) {
     if (answer.agentClientSetup)
         record.AgentClientSetupEnabled = *answer.agentClientSetup;
     record.LoginSiteFlag24 = answer.lastOperatorFlag;
-    window_.Links().SetSiteNames(answer.tradeSiteName, answer.pushSiteName);
+    links_.SetSiteNames(answer.tradeSiteName, answer.pushSiteName);
     window_.TradePages()->SetInvertedRiskRatio(answer.riskRatioInverted);
 }
 
 void MainLoginHost::SetOperatorFundAccount(const std::string& fundAccount) {
-    window_.Session().SetOperatorText(OperatorField::FundAccount, GbkText::toUtf8(fundAccount));
+    session_.SetOperatorText(OperatorField::FundAccount, GbkText::toUtf8(fundAccount));
 }

@@ -3,15 +3,19 @@
 #include "ILoginRecords.h"
 #include "ILoginSites.h"
 
+class AccountSession;
 class IniFile;
 class TfrmMain;
+class TradeLinkSupervisor;
 
 // The login dialog's sites and records: the login sites and proxy of Client.ini and the
 // push server, owned here; the answer of the login site goes into the window's operator
 // record. The dialog drives the link through the link supervisor and the window itself.
 class MainLoginHost final : public ILoginSites, public ILoginRecords {
 public:
-    explicit MainLoginHost(TfrmMain& window) : window_(window) {}
+    // The site answer goes into the session and names the supervisor's sites.
+    MainLoginHost(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links)
+        : window_(window), session_(session), links_(links) {}
 
     // The login sites and the proxy settings of Client.ini.
     void ReadSites(const IniFile& clientIni);
@@ -31,6 +35,8 @@ public:
 
 private:
     TfrmMain& window_;
+    AccountSession& session_;
+    TradeLinkSupervisor& links_;
     std::vector<LoginSiteEntry> sites_;
     TProxyInfo proxy_;
     TInfoServerParam infoServer_;

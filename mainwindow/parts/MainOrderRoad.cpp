@@ -1,5 +1,7 @@
 #include "MainOrderRoad.h"
 
+#include <cstring>
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -8,6 +10,7 @@
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "IPanelContracts.h"
 #include "MainOrderAnswers.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -21,8 +24,10 @@
 #include "TradeSettings.h"
 #include "UiThread.h"
 
-MainOrderRoad::MainOrderRoad(TfrmMain& window)
-    : window_(window), sender_(std::make_unique<EntrustSender>(*this)) {}
+MainOrderRoad::MainOrderRoad(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
+                             const IPanelContracts& contracts)
+    : window_(window), session_(session), links_(links), contracts_(contracts),
+      sender_(std::make_unique<EntrustSender>(*this)) {}
 
 MainOrderRoad::~MainOrderRoad() = default;
 
@@ -37,19 +42,19 @@ void MainOrderRoad::DropSender() {
 
 void MainOrderRoad::FillOrderHead(char (&fundAccount)[16], char (&password)[16],
                                   char (&opStation)[40]) const {
-    window_.Session().FillOrderHead(fundAccount, password, opStation);
+    session_.FillOrderHead(fundAccount, password, opStation);
 }
 
 bool MainOrderRoad::ConfirmEntrustSet() const {
-    return window_.Session().Operator().record().ConfirmEntrust != 0;
+    return session_.Operator().record().ConfirmEntrust != 0;
 }
 
 bool MainOrderRoad::ReverseModeActive() const {
-    return window_.PositionOperations().ReverseModeActive();
+    return positionDialogs_->ReverseModeActive();
 }
 
 ITradeLink* MainOrderRoad::TradeLinkNow() {
-    return window_.Links().TradeComm();
+    return links_.TradeComm();
 }
 
 void MainOrderRoad::OrderPlaced(const OrderInput& record, int handle) {
@@ -62,7 +67,10 @@ void MainOrderRoad::WriteEntrustLog(const std::string& entry) {
 }
 
 OrderInput MainOrderRoad::InitOrderInput() const {
-    return window_.InitOrderInput();
+    OrderInput record;
+    std::memset(&record, 0, sizeof record);
+    session_.FillOrderHead(record.fund_account, record.password, record.op_station);
+    return record;
 }
 
 void MainOrderRoad::WriteLog(int kind, const QString& text) {
@@ -78,7 +86,8 @@ void MainOrderRoad::QueryEntrustsNow() {
 }
 
 bool MainOrderRoad::WithdrawOnlyPrice() const {
-    return window_.WithdrawOnlyPrice();
+    const TradeSettings* settings = session_.Settings();
+    return settings && settings->WithdrawOnlyPrice;
 }
 
 void MainOrderRoad::RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
@@ -109,16 +118,16 @@ void MainOrderRoad::RefillOrderPanel(const FollowUpOrder& record, const QString&
 }
 
 std::uint32_t MainOrderRoad::TickCount() const {
-    return window_.TickCount();
+    return ClockService::current().tickCount();
 }
 
 QString MainOrderRoad::FindContractEntry(const QString& code) const {
-    return window_.FindContractEntry(code);
+    return contracts_.FindContractEntry(code);
 }
 
 void MainOrderRoad::QueryContractInfo(const QString& code) {
-    TFuturesZ4Comm* trade = window_.Links().TradeComm();
-    if (trade && window_.Links().IsLinkUp(0) && trade->CheckContract(CodeRecord(code)) && answers_)
+    TFuturesZ4Comm* trade = links_.TradeComm();
+    if (trade && links_.IsLinkUp(0) && trade->CheckContract(CodeRecord(code)) && answers_)
         answers_->ContractAsked(code);
 }
 
@@ -127,7 +136,8 @@ void MainOrderRoad::PlayEventSound(char status) {
 }
 
 bool MainOrderRoad::FillEntrustSet() const {
-    return window_.FillEntrustSet();
+    const TradeSettings* settings = session_.Settings();
+    return settings && settings->FillEntrust;
 }
 
 TradeQueryPages* MainOrderRoad::TradePages() const {
@@ -148,19 +158,19 @@ void MainOrderRoad::ModifyPriceLimits(long long upLimit, long long downLimit, lo
 }
 
 bool MainOrderRoad::HoldDialogWaiting() const {
-    return window_.PositionOperations().HoldDialogWaiting();
+    return positionDialogs_->HoldDialogWaiting();
 }
 
 void MainOrderRoad::HoldDialogContract(TBizUnpacker& reader) {
-    window_.PositionOperations().HoldDialogContract(reader);
+    positionDialogs_->HoldDialogContract(reader);
 }
 
 bool MainOrderRoad::LockDialogWaiting() const {
-    return window_.PositionOperations().LockDialogWaiting();
+    return positionDialogs_->LockDialogWaiting();
 }
 
 void MainOrderRoad::LockDialogContract(TBizUnpacker& reader) {
-    window_.PositionOperations().LockDialogContract(reader);
+    positionDialogs_->LockDialogContract(reader);
 }
 
 OrderInput MainOrderRoad::CodeRecord(const QString& code) const {
@@ -171,30 +181,30 @@ OrderInput MainOrderRoad::CodeRecord(const QString& code) const {
 }
 
 bool MainOrderRoad::IsTradeLinkUp() const {
-    return window_.Links().IsLinkUp(0);
+    return links_.IsLinkUp(0);
 }
 
 bool MainOrderRoad::BillUnconfirmed() const {
-    return window_.Session().BillUnconfirmed();
+    return session_.BillUnconfirmed();
 }
 
 bool MainOrderRoad::OpenWithoutBillRight() const {
-    return window_.Session().OpenWithoutBillRight();
+    return session_.OpenWithoutBillRight();
 }
 
 std::vector<TradingCodeEntry> MainOrderRoad::TradingCodes() const {
-    return window_.Session().TradingCodeList();
+    return session_.TradingCodeList();
 }
 
 bool MainOrderRoad::CheckContractText(const QString& code, ContractQuoteRecord& record) {
-    TFuturesZ4Comm* trade = window_.Links().TradeComm();
+    TFuturesZ4Comm* trade = links_.TradeComm();
     return trade && trade->CheckContractText(code.trimmed().toStdString(), record);
 }
 
 void MainOrderRoad::QueryEnableAmount(const QString& code, const QString& bs, const QString& kp,
                                       const QString& price, const QString& hedge) {
-    TFuturesZ4Comm* trade = window_.Links().TradeComm();
-    if (!window_.Links().IsLinkUp(0) || trade == nullptr)
+    TFuturesZ4Comm* trade = links_.TradeComm();
+    if (!links_.IsLinkUp(0) || trade == nullptr)
         return;
     OrderInput record = CodeRecord(code);
     FixedText::write(record.entrust_bs, bs.toStdString());
@@ -206,47 +216,47 @@ void MainOrderRoad::QueryEnableAmount(const QString& code, const QString& bs, co
 }
 
 void MainOrderRoad::QueryTradeAccountInfo() {
-    if (TFuturesZ4Comm* trade = window_.Links().TradeComm())
-        trade->QueryTradeAccountInfo(window_.Session().UserInfo());
+    if (TFuturesZ4Comm* trade = links_.TradeComm())
+        trade->QueryTradeAccountInfo(session_.UserInfo());
 }
 
 bool MainOrderRoad::ShfeMarketToLimitPrice() const {
-    return window_.Session().Operator().record().ShfeMOrderToHLPrice != 0;
+    return session_.Operator().record().ShfeMOrderToHLPrice != 0;
 }
 
 bool MainOrderRoad::DonotClearLastEntrustData() const {
-    return window_.Session().Operator().record().DonotClearLastEntrustData != 0;
+    return session_.Operator().record().DonotClearLastEntrustData != 0;
 }
 
 bool MainOrderRoad::AutoJumpToQuery() const {
-    const TradeSettings* settings = window_.Settings();
+    const TradeSettings* settings = session_.Settings();
     return settings && settings->AutoJumpToQuery;
 }
 
 bool MainOrderRoad::UsePriceLink() const {
-    return window_.Session().Operator().record().UsePriceLink != 0;
+    return session_.Operator().record().UsePriceLink != 0;
 }
 
 bool MainOrderRoad::FollowAsLastPrice() const {
-    const TradeSettings* settings = window_.Settings();
+    const TradeSettings* settings = session_.Settings();
     return settings && settings->FollowAsLastPrice;
 }
 
 bool MainOrderRoad::OpenDropTodayAndHis() const {
-    return window_.Session().Operator().record().OpenDropTodayAndHis != 0;
+    return session_.Operator().record().OpenDropTodayAndHis != 0;
 }
 
 bool MainOrderRoad::ShFirstCloseToday() const {
-    return window_.Session().Operator().record().SHFirstCloseToday != 0;
+    return session_.Operator().record().SHFirstCloseToday != 0;
 }
 
 int MainOrderRoad::NormalDefaultKp() const {
-    const TradeSettings* settings = window_.Settings();
+    const TradeSettings* settings = session_.Settings();
     return settings ? settings->NormalDefaultKp : 0;
 }
 
 bool MainOrderRoad::AutoToStable() const {
-    const TradeSettings* settings = window_.Settings();
+    const TradeSettings* settings = session_.Settings();
     return settings && settings->AutoToStable;
 }
 

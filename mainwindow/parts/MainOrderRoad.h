@@ -14,18 +14,22 @@
 #include "IPanelOrderChecks.h"
 #include "IPanelOrderOptions.h"
 
+class AccountSession;
 class EntrustSender;
 class FollowUpOrders;
+class IPanelContracts;
 class MainOrderAnswers;
 class OrderPanel;
+class PositionDialogs;
 class TfrmMain;
+class TradeLinkSupervisor;
 
 // The main window's order road below its panels: the sender every order entry uses, the
 // follow-up orders (refill, reprice, reverse) and the answers to orders. It owns the three
 // and is the host they see; it answers the order panels' checks and options of an order,
 // and the parked-order editor's.
-// The window's own parts (its panel, pages, dialogs and the link) it reaches through the
-// window.
+// It sends on the supervisor's trade link with the session's request head; the window's
+// own parts (its panel, pages and dialogs) it reaches through the window.
 class MainOrderRoad : public IEntrustSendHost,
                       public IFollowUpHost,
                       public IOrderAnswerWindow,
@@ -36,13 +40,17 @@ class MainOrderRoad : public IEntrustSendHost,
                       public IOrderAnswerTargets,
                       public IOrderNumbers {
 public:
-    explicit MainOrderRoad(TfrmMain& window);
+    // Contract entries are looked up in `contracts`.
+    MainOrderRoad(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
+                  const IPanelContracts& contracts);
     ~MainOrderRoad() override;
     MainOrderRoad(const MainOrderRoad&) = delete;
     MainOrderRoad& operator=(const MainOrderRoad&) = delete;
 
     // Once the order panel exists: the order answers fill it.
     void AttachPanel(OrderPanel& panel);
+    // Once the position dialogs exist: contract answers go to the one waiting for one.
+    void AttachPositionDialogs(PositionDialogs& dialogs) { positionDialogs_ = &dialogs; }
     EntrustSender* Sender() const { return sender_.get(); }
     FollowUpOrders* FollowUps() const { return followUps_.get(); }
     MainOrderAnswers* Answers() const { return answers_.get(); }
@@ -121,6 +129,10 @@ private:
     OrderInput CodeRecord(const QString& code) const;
 
     TfrmMain& window_;
+    AccountSession& session_;
+    TradeLinkSupervisor& links_;
+    const IPanelContracts& contracts_;
+    PositionDialogs* positionDialogs_ = nullptr;
     std::unique_ptr<EntrustSender> sender_;
     std::unique_ptr<MainOrderAnswers> answers_;
     std::unique_ptr<FollowUpOrders> followUps_;

@@ -9,8 +9,8 @@
 #include "AccountSession.h"
 #include "ILevelPriceFrame.h"
 #include "IOutsideLibraries.h"
+#include "IPanelOrderOptions.h"
 #include "ITradeCard.h"
-#include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
@@ -23,8 +23,11 @@
 #include "TradeSettings.h"
 #include "uTranslation.h"
 
-MainQuotePages::MainQuotePages(TfrmMain& window, IOutsideLibraries& libraries, ITradeCard& card)
-    : window_(window), libraries_(libraries), card_(card) {}
+MainQuotePages::MainQuotePages(TfrmMain& window, const AccountSession& session,
+                               TradeLinkSupervisor& links, const IPanelOrderOptions& options,
+                               IOutsideLibraries& libraries, ITradeCard& card)
+    : window_(window), session_(session), links_(links), options_(options), libraries_(libraries),
+      card_(card) {}
 
 MainQuotePages::~MainQuotePages() = default;
 
@@ -38,40 +41,40 @@ void MainQuotePages::Drop() {
 }
 
 bool MainQuotePages::IsPushLinkUp() const {
-    return window_.Links().IsLinkUp(1);
+    return links_.IsLinkUp(1);
 }
 
 void MainQuotePages::SubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) {
-    if (TFuturesZ4Comm* push = window_.Links().PushComm())
+    if (TFuturesZ4Comm* push = links_.PushComm())
         push->SubscribeContracts(codes, pushType);
 }
 
 void MainQuotePages::UnsubscribeQuoteCodes(const std::vector<std::string>& codes, int pushType) {
-    if (TFuturesZ4Comm* push = window_.Links().PushComm())
+    if (TFuturesZ4Comm* push = links_.PushComm())
         push->UnsubscribeContracts(codes, pushType);
 }
 
 void MainQuotePages::QueryQuoteSnapshots(const std::vector<std::string>& codes) {
-    if (TFuturesZ4Comm* push = window_.Links().PushComm())
+    if (TFuturesZ4Comm* push = links_.PushComm())
         push->QueryQuoteSnapshots(codes);
 }
 
 void MainQuotePages::QueryArbitQuoteSnapshots(const std::vector<std::string>& ids) {
-    if (TFuturesZ4Comm* push = window_.Links().PushComm())
+    if (TFuturesZ4Comm* push = links_.PushComm())
         push->QueryArbitQuoteSnapshots(ids);
 }
 
 QString MainQuotePages::AccountFolder() const {
-    return window_.Session().AccountFolder();
+    return session_.AccountFolder();
 }
 
 bool MainQuotePages::EnableExchCode() const {
-    const TradeSettings* settings = window_.Settings();
+    const TradeSettings* settings = session_.Settings();
     return settings && settings->EnableExchCode;
 }
 
 bool MainQuotePages::UsePriceLink() const {
-    return window_.Orders().UsePriceLink();
+    return options_.UsePriceLink();
 }
 
 bool MainQuotePages::English() const {
@@ -106,8 +109,7 @@ void MainQuotePages::PriceLinkFromQuote(const QuotePriceLink& link) {
     if (libraries_.QuoteText(link.Text()))
         return;
     if (PluginHost* plugins = window_.Plugins(); plugins && plugins->HasModule()) {
-        if (window_.Session().Operator().record().AutoCommToNormal &&
-            window_.GeneralEntrustLoaded()) {
+        if (session_.Operator().record().AutoCommToNormal && window_.GeneralEntrustLoaded()) {
             window_.NNormalEntrustClick();
         } else {
             window_.SendQuoteTextToPlugin(link.Text());

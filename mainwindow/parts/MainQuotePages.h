@@ -6,11 +6,14 @@
 #include "IQuotePagesWindow.h"
 #include "IQuotePushLink.h"
 
+class AccountSession;
 class IOutsideLibraries;
+class IPanelOrderOptions;
 class ITradeCard;
 class QTabWidget;
 class QuotePages;
 class TfrmMain;
+class TradeLinkSupervisor;
 class TRCPriceGrid;
 class THqCache;
 
@@ -22,8 +25,12 @@ class MainQuotePages final : public IQuotePushLink,
                              public IQuotePagesSettings,
                              public IQuotePagesWindow {
 public:
-    // A price link goes to the outside libraries' pages first; "添加到交易卡" to the card.
-    MainQuotePages(TfrmMain& window, IOutsideLibraries& libraries, ITradeCard& card);
+    // The subscriptions go to the supervisor's push link; a price link goes to the outside
+    // libraries' pages first, when `options` let price links reach the order panel;
+    // "添加到交易卡" to the card.
+    MainQuotePages(TfrmMain& window, const AccountSession& session, TradeLinkSupervisor& links,
+                   const IPanelOrderOptions& options, IOutsideLibraries& libraries,
+                   ITradeCard& card);
     ~MainQuotePages() override;
     MainQuotePages(const MainQuotePages&) = delete;
     MainQuotePages& operator=(const MainQuotePages&) = delete;
@@ -59,6 +66,9 @@ public:
 
 private:
     TfrmMain& window_;
+    const AccountSession& session_;
+    TradeLinkSupervisor& links_;
+    const IPanelOrderOptions& options_;
     IOutsideLibraries& libraries_;
     ITradeCard& card_;
     std::unique_ptr<QuotePages> pages_;

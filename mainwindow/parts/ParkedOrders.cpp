@@ -25,9 +25,9 @@
 namespace {
 
 // The head of an order record with its contract code.
-OrderInput codeRecord(const TfrmMain& window, const QString& code) {
+OrderInput codeRecord(const AccountSession& session, const QString& code) {
     OrderInput record{};
-    window.Session().FillOrderHead(record.fund_account, record.password, record.op_station);
+    session.FillOrderHead(record.fund_account, record.password, record.op_station);
     FixedText::write(record.contract_code, code.trimmed().toStdString());
     return record;
 }
@@ -44,16 +44,42 @@ int parkedKpIndex(const QString& word, int items) {
     return 0;
 }
 
+} // namespace
+
+bool ParkedOrders::BillUnconfirmed() const {
+    return orders_.BillUnconfirmed() && !orders_.OpenWithoutBillRight();
+}
+
+bool ParkedOrders::SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
+                                   bool closeTodayAndClose) {
+    if (closeTodayAndClose)
+        return window_.EntrustPanel()->SendCloseTodayAndClose(order);
+    if (order.contract_code[0] != 0)
+        return orders_.Sender()->SendEntrust(order, 0);
+    return orders_.Sender()->SendArbitEntrust(arbit);
+}
+
+bool ParkedOrders::RunPreModifyDialog() {
+    StringGrid* grid = window_.TradePages()->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
+    if (!grid)
+        return false;
+    const OrderPanel& panel = *window_.EntrustPanel();
+    const TfrmPreMody::Captions captions{panel.lblEntrustCode->text(), panel.lblFutuAccount->text(),
+                                         panel.lblHedge->text()};
+    TfrmPreMody dialog(orders_, *grid, grid->currentRow(), captions, &window_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 // A single-contract parked order back into the panel: code, contract check, then the
 // row's trading code, side, open/close, price and lots, and the lots check.
-void loadParkedOrder(TfrmMain& window, const ParkedOrderRow& row) {
-    OrderPanel& panel = *window.EntrustPanel();
+void ParkedOrders::LoadParkedIntoPanel(const ParkedOrderRow& row) {
+    OrderPanel& panel = *window_.EntrustPanel();
     if (row.code.isEmpty())
         return;
     panel.cbbEntrustCode->setEditText(row.code);
     ControlTag::setHint(panel.cbbFutuAccount, QString());
-    if (TFuturesZ4Comm* trade = window.Links().TradeComm(); trade && window.Links().IsLinkUp(0))
-        trade->CheckContractSync(codeRecord(window, row.code));
+    if (TFuturesZ4Comm* trade = links_.TradeComm(); trade && links_.IsLinkUp(0))
+        trade->CheckContractSync(codeRecord(session_, row.code));
     if (ControlTag::hint(panel.cbbFutuAccount).isEmpty())
         return;
     QComboBox* codes = panel.cbbFutuAccount;
@@ -71,39 +97,9 @@ void loadParkedOrder(TfrmMain& window, const ParkedOrderRow& row) {
     panel.cbbEntrustKP->setCurrentIndex(parkedKpIndex(row.openClose, panel.cbbEntrustKP->count()));
     panel.edtEntrustPrice->setText(row.price);
     panel.edtEntrustAmount->setText(row.lots);
-    window.Orders().QueryEnableAmount(
+    orders_.QueryEnableAmount(
         row.code, ControlTag::hint(panel.cbbEntrustBS), ControlTag::hint(panel.cbbEntrustKP),
         row.price, panel.chkHedge->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-} // namespace
-
-bool ParkedOrders::BillUnconfirmed() const {
-    return window_.Orders().BillUnconfirmed() && !window_.Orders().OpenWithoutBillRight();
-}
-
-bool ParkedOrders::SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
-                                   bool closeTodayAndClose) {
-    if (closeTodayAndClose)
-        return window_.EntrustPanel()->SendCloseTodayAndClose(order);
-    if (order.contract_code[0] != 0)
-        return window_.Orders().Sender()->SendEntrust(order, 0);
-    return window_.Orders().Sender()->SendArbitEntrust(arbit);
-}
-
-bool ParkedOrders::RunPreModifyDialog() {
-    StringGrid* grid = window_.TradePages()->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
-    if (!grid)
-        return false;
-    const OrderPanel& panel = *window_.EntrustPanel();
-    const TfrmPreMody::Captions captions{panel.lblEntrustCode->text(), panel.lblFutuAccount->text(),
-                                         panel.lblHedge->text()};
-    TfrmPreMody dialog(window_.Orders(), *grid, grid->currentRow(), captions, &window_);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-void ParkedOrders::LoadParkedIntoPanel(const ParkedOrderRow& row) {
-    loadParkedOrder(window_, row);
 }
 
 bool ParkedOrders::OpenGeneralEntrust() {

@@ -2,13 +2,18 @@
 
 #include "IParkedOrderRoad.h"
 
+class AccountSession;
+class MainOrderRoad;
 class TfrmMain;
+class TradeLinkSupervisor;
 
-// The parked orders' road through the window's order panel, order road and entrust
-// plug-in.
+// The parked orders' road through the window's order panel, the order road and the
+// entrust plug-in; a contract is checked on the supervisor's trade link.
 class ParkedOrders final : public IParkedOrderRoad {
 public:
-    explicit ParkedOrders(TfrmMain& window) : window_(window) {}
+    ParkedOrders(TfrmMain& window, const AccountSession& session, TradeLinkSupervisor& links,
+                 MainOrderRoad& orders)
+        : window_(window), session_(session), links_(links), orders_(orders) {}
 
     bool BillUnconfirmed() const override;
     bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
@@ -20,4 +25,7 @@ public:
 
 private:
     TfrmMain& window_;
+    const AccountSession& session_;
+    TradeLinkSupervisor& links_;
+    MainOrderRoad& orders_;
 };

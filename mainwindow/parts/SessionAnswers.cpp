@@ -20,8 +20,11 @@
 #include "WindowMessageIds.h"
 #include "uTranslation.h"
 
-SessionAnswers::SessionAnswers(TfrmMain& window, AccountSession& session)
-    : window_(window), session_(session) {}
+SessionAnswers::SessionAnswers(TfrmMain& window, AccountSession& session,
+                               MainAccountServices& account, MainBankServices& bank,
+                               ProxyClientList& proxyClients)
+    : window_(window), session_(session), account_(account), bank_(bank),
+      proxyClients_(proxyClients) {}
 
 // The login
 
@@ -60,11 +63,11 @@ void SessionAnswers::HandleUnionAuthAnswer(TBizUnpacker& reader) {
 }
 
 void SessionAnswers::OnPasswordChanged(bool success, const QString& text) {
-    window_.account()->OnPasswordChanged(success, text);
+    account_.OnPasswordChanged(success, text);
 }
 
 void SessionAnswers::ShowFundPassCheck(bool show) {
-    if (BankTransferPage* page = window_.bank()->page())
+    if (BankTransferPage* page = bank_.page())
         page->ShowFundPassCheck(show);
 }
 
@@ -91,7 +94,7 @@ int SessionAnswers::LocalMillisecondsOfDay() const {
 }
 
 void SessionAnswers::OpenCfmmcBill(bool automatic) {
-    window_.account()->OpenCfmmcBill(!automatic);
+    account_.OpenCfmmcBill(!automatic);
 }
 
 void SessionAnswers::ShowSystemMessages() {
@@ -101,11 +104,11 @@ void SessionAnswers::ShowSystemMessages() {
 }
 
 void SessionAnswers::AutoQueryBill() {
-    window_.account()->billPage()->AutoQueryBill();
+    account_.billPage()->AutoQueryBill();
 }
 
 void SessionAnswers::SetBillCalendarDate(const QDate& date) {
-    window_.account()->billPage()->setBillDate(date);
+    account_.billPage()->setBillDate(date);
 }
 
 // The query and bank answers
@@ -119,11 +122,11 @@ IAccountAnswerHost* SessionAnswers::AccountAnswerHost() {
 }
 
 ITransferAnswerHost* SessionAnswers::TransferAnswerHost() {
-    return window_.bank();
+    return &bank_;
 }
 
 IBookingAnswerHost* SessionAnswers::BookingAnswerHost() {
-    return window_.bank();
+    return &bank_;
 }
 
 void SessionAnswers::btnRefreshClick() {
@@ -131,5 +134,5 @@ void SessionAnswers::btnRefreshClick() {
 }
 
 void SessionAnswers::ReloadProxyGroup() {
-    window_.ProxyClients().ReloadProxyGroup();
+    proxyClients_.ReloadProxyGroup();
 }

@@ -11,6 +11,9 @@
 #include "IStartupAnswerHost.h"
 
 class AccountSession;
+class MainAccountServices;
+class MainBankServices;
+class ProxyClientList;
 class TfrmMain;
 
 // Where the answers of the login, the start-up requests and the queries land: the session
@@ -23,7 +26,8 @@ class SessionAnswers final : public ILoginAnswerHost,
                              public IStartupAnswerHost,
                              public IAnswerTargets {
 public:
-    SessionAnswers(TfrmMain& window, AccountSession& session);
+    SessionAnswers(TfrmMain& window, AccountSession& session, MainAccountServices& account,
+                   MainBankServices& bank, ProxyClientList& proxyClients);
 
     // ILoginAnswerHost
     void SetLoggedIn(bool loggedIn) override;
@@ -54,4 +58,7 @@ public:
 private:
     TfrmMain& window_;
     AccountSession& session_;
+    MainAccountServices& account_;
+    MainBankServices& bank_;
+    ProxyClientList& proxyClients_;
 };

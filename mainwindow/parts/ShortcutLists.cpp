@@ -1,7 +1,7 @@
 #include "ShortcutLists.h"
 
 #include "AccountSession.h"
-#include "TfrmMain.h"
+#include "IPanelContracts.h"
 #include "TradeIniFile.h"
 #include "TradeSettings.h"
 
@@ -26,19 +26,17 @@ QString ShortcutLists::ShortcutContract(const TradeSettings& settings, int index
 
 void ShortcutLists::SaveShortcutContracts() {
     // Read back as [Hexlune]: section names compare without case.
-    if (!window_.Session().AccountFolder().isEmpty())
-        TradeSettings::SaveShortcutList(
-            TradeIniFile(window_.ProgramFolder(), window_.Session().AccountFolder()),
-            QStringLiteral("hexlune"), shortcutContracts_);
+    if (!session_.AccountFolder().isEmpty())
+        TradeSettings::SaveShortcutList(session_.TradeIni(), QStringLiteral("hexlune"),
+                                        shortcutContracts_);
 }
 
 void ShortcutLists::SaveQuickModes() {
-    if (!window_.Session().AccountFolder().isEmpty())
-        TradeSettings::SaveShortcutList(
-            TradeIniFile(window_.ProgramFolder(), window_.Session().AccountFolder()),
-            QStringLiteral("QuickMode"), quickModes_);
+    if (!session_.AccountFolder().isEmpty())
+        TradeSettings::SaveShortcutList(session_.TradeIni(), QStringLiteral("QuickMode"),
+                                        quickModes_);
 }
 
 QString ShortcutLists::NormalizeContractCode(const QString& code) const {
-    return window_.NormalizeContractCode(code);
+    return contracts_.NormalizeContractCode(code);
 }

@@ -4,7 +4,8 @@
 
 #include "IShortcutListHost.h"
 
-class TfrmMain;
+class AccountSession;
+class IPanelContracts;
 class TradeSettings;
 
 // The account's shortcut-contract and quick-mode lists: read with the trade settings,
@@ -12,7 +13,9 @@ class TradeSettings;
 // outside libraries are handed the lists by address and read them while they are bound.
 class ShortcutLists final : public IShortcutListHost {
 public:
-    explicit ShortcutLists(TfrmMain& window) : window_(window) {}
+    // Saved in the session's MyTrade.ini; codes in the contract list's letter case.
+    ShortcutLists(const AccountSession& session, const IPanelContracts& contracts)
+        : session_(session), contracts_(contracts) {}
 
     void Load(const TradeSettings& settings);
     void Clear();
@@ -28,7 +31,8 @@ public:
     QString NormalizeContractCode(const QString& code) const override;
 
 private:
-    TfrmMain& window_;
+    const AccountSession& session_;
+    const IPanelContracts& contracts_;
     QStringList shortcutContracts_;
     QStringList quickModes_;
 };

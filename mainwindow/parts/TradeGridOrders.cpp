@@ -21,7 +21,7 @@ void TradeGridOrders::HoldDoubleClick(StringGrid* grid, int column, int row) {
 }
 
 void TradeGridOrders::TradeMenuCommand(const QString& item) {
-    const bool reverse = window_.Session().Operator().record().ReversePositionEnabled != 0;
+    const bool reverse = session_.Operator().record().ReversePositionEnabled != 0;
     if (item == QLatin1String("NWithDraw"))
         window_.WithdrawSelected();
     else if (item == QLatin1String("NModiEntrustPrice"))

@@ -2,6 +2,7 @@
 
 #include "ITradeGridOrders.h"
 
+class AccountSession;
 class IOutsideLibraries;
 class TfrmMain;
 
@@ -10,8 +11,9 @@ class TfrmMain;
 class TradeGridOrders final : public ITradeGridOrders {
 public:
     // "止损/盈" goes to the outside libraries.
-    TradeGridOrders(TfrmMain& window, IOutsideLibraries& libraries)
-        : window_(window), libraries_(libraries) {}
+    // The reverse items act with the session's right only.
+    TradeGridOrders(TfrmMain& window, const AccountSession& session, IOutsideLibraries& libraries)
+        : window_(window), session_(session), libraries_(libraries) {}
 
     void WithdrawSelected() override;
     void EntrustDoubleClick(StringGrid* grid, int row) override;
@@ -22,5 +24,6 @@ public:
 
 private:
     TfrmMain& window_;
+    const AccountSession& session_;
     IOutsideLibraries& libraries_;
 };

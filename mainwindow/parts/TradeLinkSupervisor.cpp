@@ -69,9 +69,18 @@ void TellUnknown(TfrmMain& window, const std::vector<OrderFateWatch::Order>& ord
 
 } // namespace
 
-TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, IOutsideReceiver& outside,
-                                         IOutsideLibraries& libraries)
-    : window_(window), outside_(outside), libraries_(libraries) {}
+TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, AccountSession& session,
+                                         MainWindowTimers& timers)
+    : window_(window), session_(session), timers_(timers) {}
+
+void TradeLinkSupervisor::AttachParts(const Parts& parts) {
+    login_ = &parts.login;
+    orders_ = &parts.orders;
+    answers_ = &parts.answers;
+    account_ = &parts.account;
+    outside_ = &parts.outside;
+    libraries_ = &parts.libraries;
+}
 
 TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 
@@ -79,22 +88,19 @@ TradeLinkSupervisor::~TradeLinkSupervisor() = default;
 // calls the link events, the link states, the order numbers, the session record and
 // the message line; the answer handlers run on the UI thread or the requesting thread.
 LinkSide TradeLinkSupervisor::Side() {
-    MainOrderRoad& orders = window_.Orders();
-    AccountSession& session = window_.Session();
-    SessionAnswers& sessionAnswers = window_.Answers();
-    const AnswerSide answers{.session = &session,
+    const AnswerSide answers{.session = &session_,
                              .messages = &window_,
-                             .login = &sessionAnswers,
+                             .login = answers_,
                              .refusal = this,
-                             .startup = &sessionAnswers,
-                             .margins = window_.account(),
-                             .targets = &sessionAnswers,
-                             .orders = &orders};
+                             .startup = answers_,
+                             .margins = account_,
+                             .targets = answers_,
+                             .orders = orders_};
     return {.answers = answers,
-            .settings = &session,
+            .settings = &session_,
             .events = this,
             .states = this,
-            .numbers = &orders};
+            .numbers = orders_};
 }
 
 // The links
@@ -187,13 +193,12 @@ void TradeLinkSupervisor::DropLinks() {
 }
 
 LinkEndpoint TradeLinkSupervisor::Endpoint(int link) const {
-    const AccountSession& session = window_.Session();
-    return link == TradeLink ? LinkEndpoint::TradeOf(session, session)
-                             : LinkEndpoint::PushOf(session, session);
+    return link == TradeLink ? LinkEndpoint::TradeOf(session_, session_)
+                             : LinkEndpoint::PushOf(session_, session_);
 }
 
 LinkProxy TradeLinkSupervisor::ProxySettings() const {
-    const TProxyInfo& settings = window_.Login().ProxyInfo();
+    const TProxyInfo& settings = login_->ProxyInfo();
     LinkProxy proxy;
     proxy.use = settings.useProxy;
     proxy.type = settings.type;
@@ -243,7 +248,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
             }
         }
         SetLinkMark(tradeLink ? TradeLink : PushLink, true);
-        libraries_.LinkStateChanged(tradeLink, true);
+        libraries_->LinkStateChanged(tradeLink, true);
         NotifyPluginOfLink(tradeLink, true);
         return;
     }
@@ -284,7 +289,7 @@ void TradeLinkSupervisor::LinkStateChanged(bool tradeLink, bool up) {
                                               : QStringLiteral("与主推服务器通信中断"));
         }
     }
-    libraries_.LinkStateChanged(tradeLink, false);
+    libraries_->LinkStateChanged(tradeLink, false);
     // The sound manager lives on the UI thread; the kit's thread only queues the sound.
     TfrmMain* window = &window_;
     UiThread::runOrPost(window, [window, tradeLink] {
@@ -303,20 +308,19 @@ ILinkServers::Server TradeLinkSupervisor::CurrentServer(int link) const {
     const bool trade = link == TradeLink;
     Server server;
     server.address =
-        QString::fromStdString(window_.Session().OperatorText(trade ? OperatorField::TradeServer
-                                                                    : OperatorField::PushServer))
+        QString::fromStdString(
+            session_.OperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer))
             .trimmed();
-    server.port = trade ? window_.Session().TradePort() : window_.Session().PushPort();
+    server.port = trade ? session_.TradePort() : session_.PushPort();
     server.name = trade ? tradeSiteName_ : pushSiteName_;
     return server;
 }
 
 void TradeLinkSupervisor::SetServer(int link, const Server& server) {
     const bool trade = link == TradeLink;
-    window_.Session().SetOperatorText(trade ? OperatorField::TradeServer
-                                            : OperatorField::PushServer,
-                                      server.address.toStdString());
-    TROperator& record = window_.Session().Operator().record();
+    session_.SetOperatorText(trade ? OperatorField::TradeServer : OperatorField::PushServer,
+                             server.address.toStdString());
+    TROperator& record = session_.Operator().record();
     (trade ? record.TradeServerPort : record.PushServerPort) =
         static_cast<std::int16_t>(server.port);
     (trade ? tradeSiteName_ : pushSiteName_) = server.name;
@@ -331,9 +335,8 @@ void TradeLinkSupervisor::SubscribeAccountPushes() {
     TFuturesZ4Comm* push = PushLinkObject();
     if (!push)
         return;
-    const std::string account =
-        FixedText::trim(window_.Session().OperatorText(OperatorField::FundAccount));
-    const std::string branch = window_.Session().OperatorText(OperatorField::BranchNo);
+    const std::string account = FixedText::trim(session_.OperatorText(OperatorField::FundAccount));
+    const std::string branch = session_.OperatorText(OperatorField::BranchNo);
     push->SubscribeTradeReturns(account, branch);
     push->SubscribeSystemMessages(account, branch);
     push->SubscribeSystemMessages("0", branch);
@@ -465,17 +468,17 @@ void TradeLinkSupervisor::NotifyPluginOfLink(bool tradeLink, bool up) {
 }
 
 void TradeLinkSupervisor::ForwardToClientCondition(const void* data, int length, int kind) {
-    outside_.ForwardToClientCondition(data, length, kind);
+    outside_->ForwardToClientCondition(data, length, kind);
 }
 
 void TradeLinkSupervisor::ServerConditionAnswer(const void* body, int length, int functionNo,
                                                 int returnCode) {
-    outside_.ServerConditionAnswer(body, length, functionNo, returnCode);
+    outside_->ServerConditionAnswer(body, length, functionNo, returnCode);
 }
 
 void TradeLinkSupervisor::SendToOutside(OutsideLibrary library, const void* data, int length,
                                         int code, int flag) {
-    outside_.SendToOutside(library, data, length, code, flag);
+    outside_->SendToOutside(library, data, length, code, flag);
 }
 
 void TradeLinkSupervisor::QueryFund() {
@@ -487,7 +490,7 @@ void TradeLinkSupervisor::AppendSystemMessage(const QString& entry) {
 }
 
 void TradeLinkSupervisor::StartReconnectTimer() {
-    window_.Timers().tmrReconn().start();
+    timers_.tmrReconn().start();
 }
 
 void TradeLinkSupervisor::SetSiteCaption(const QString& siteName) {
@@ -527,7 +530,7 @@ void TradeLinkSupervisor::ApplyTradeBack(const TTradeBackData& record, const QSt
 }
 
 void TradeLinkSupervisor::ApplyConditionPush(const TConditionPushData& record) {
-    outside_.ApplyConditionPush(record);
+    outside_->ApplyConditionPush(record);
 }
 
 void TradeLinkSupervisor::DispatchAnswer(int functionNo, int returnCode, const QString& time,
@@ -540,7 +543,7 @@ bool TradeLinkSupervisor::TradeLinkUp() const {
 }
 
 void TradeLinkSupervisor::InitQueryInput(QueryInput& input) const {
-    input = window_.Session().NewQuery();
+    input = session_.NewQuery();
 }
 
 void TradeLinkSupervisor::SendQuery(int function, const QueryInput& input) {

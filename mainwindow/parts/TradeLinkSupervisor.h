@@ -24,8 +24,14 @@
 #include "LinkSide.h"
 #include "OrderFateWatch.h"
 
+class AccountSession;
 class IOutsideLibraries;
 class IOutsideReceiver;
+class MainAccountServices;
+class MainLoginHost;
+class MainOrderRoad;
+class MainWindowTimers;
+class SessionAnswers;
 class TfrmMain;
 class TRCThreadManager;
 
@@ -36,7 +42,8 @@ class TRCThreadManager;
 // those of the session, its answers, the order road and the window directly (Side); it
 // is the host the receive events, the reconnectors and the workers see, and the trade
 // link as the login dialog drives it; what is the window's own in those roles it hands
-// to the window.
+// to the window. It is built before the parts that send on its links; those its links
+// answer to are attached once they exist.
 class TradeLinkSupervisor : public ILoginRefusal,
                             public ILinkEvents,
                             public ILinkStates,
@@ -55,12 +62,25 @@ public:
     static constexpr int LinkUsable = 1;
     static constexpr int LinkDown = 3;
 
-    // The links' pushes and answers for the outside libraries go to `outside`, their
-    // states to `libraries`.
-    TradeLinkSupervisor(TfrmMain& window, IOutsideReceiver& outside, IOutsideLibraries& libraries);
+    TradeLinkSupervisor(TfrmMain& window, AccountSession& session, MainWindowTimers& timers);
     ~TradeLinkSupervisor() override;
     TradeLinkSupervisor(const TradeLinkSupervisor&) = delete;
     TradeLinkSupervisor& operator=(const TradeLinkSupervisor&) = delete;
+
+    // The parts built after the supervisor: the login sites and proxy, the order road,
+    // where the login, start-up and margin answers land, and the outside libraries, which
+    // take the links' pushes and answers for them (`outside`) and their states
+    // (`libraries`).
+    struct Parts {
+        MainLoginHost& login;
+        MainOrderRoad& orders;
+        SessionAnswers& answers;
+        MainAccountServices& account;
+        IOutsideReceiver& outside;
+        IOutsideLibraries& libraries;
+    };
+    // Once, before the first link is made.
+    void AttachParts(const Parts& parts);
 
     // The link objects; null while not created.
     TFuturesZ4Comm* TradeComm() const { return tradeComm_.get(); }
@@ -185,8 +205,14 @@ private:
     void NotifyPluginOfLink(bool tradeLink, bool up);
 
     TfrmMain& window_;
-    IOutsideReceiver& outside_;
-    IOutsideLibraries& libraries_;
+    AccountSession& session_;
+    MainWindowTimers& timers_;
+    MainLoginHost* login_ = nullptr;
+    MainOrderRoad* orders_ = nullptr;
+    SessionAnswers* answers_ = nullptr;
+    MainAccountServices* account_ = nullptr;
+    IOutsideReceiver* outside_ = nullptr;
+    IOutsideLibraries* libraries_ = nullptr;
     std::atomic<int> tradeLinkState_{LinkDown}; // read by the link events on the kit's thread
     std::atomic<bool> pushLinkUp_{false};
     std::atomic<bool> loginDialogShowing_{false};

@@ -101,25 +101,9 @@ template <class Step> void dropErrors(Step&& step) {
 } // namespace
 
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
-    : QMainWindow(parent), parts_(std::move(parts)),
-      frame_(std::make_unique<MainFrameServices>(*this)),
-      session_(std::make_unique<AccountSession>()),
-      answers_(std::make_unique<SessionAnswers>(*this, *session_)),
-      outside_(std::make_unique<OutsideLibraryHost>(*this)),
-      quotes_(std::make_unique<MainQuotePages>(*this, *outside_, outside_->TradeCard())),
-      links_(std::make_unique<TradeLinkSupervisor>(*this, *outside_, *outside_)),
-      orders_(std::make_unique<MainOrderRoad>(*this)),
-      positionDialogs_(std::make_unique<PositionDialogs>(*this, *links_, *orders_, *session_)),
-      positionMenu_(std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard())),
-      parkedOrders_(std::make_unique<ParkedOrders>(*this)),
-      gridOrders_(std::make_unique<TradeGridOrders>(*this, *outside_)),
-      timers_(std::make_unique<MainWindowTimers>()),
-      startupSteps_(std::make_unique<StartupStepList>()),
-      login_(std::make_unique<MainLoginHost>(*this)),
-      shortcuts_(std::make_unique<ShortcutLists>(*this)),
-      proxyClients_(std::make_unique<ProxyClientList>(*this, *this, *this, *session_, *links_)),
-      history_(std::make_unique<HistoryQueries>(*this)) {
+    : QMainWindow(parent), parts_(std::move(parts)) {
     setObjectName(QStringLiteral("frmMain"));
+    BuildParts();
     BuildLayout();
     BuildParkButton();
     try {
@@ -128,6 +112,41 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
         ApplicationExceptionHandler(QString::fromUtf8(error.what()));
     }
     CreatePluginHost();
+}
+
+// Each part is handed the parts it uses, so each is built after them; the members are
+// declared in the order they go at the end.
+void TfrmMain::BuildParts() {
+    session_ = std::make_unique<AccountSession>();
+    timers_ = std::make_unique<MainWindowTimers>();
+    startupSteps_ = std::make_unique<StartupStepList>();
+    shortcuts_ = std::make_unique<ShortcutLists>(*session_, *this);
+    // Every part below sends on the links; the parts their answers reach are attached last.
+    links_ = std::make_unique<TradeLinkSupervisor>(*this, *session_, *timers_);
+    login_ = std::make_unique<MainLoginHost>(*this, *session_, *links_);
+    orders_ = std::make_unique<MainOrderRoad>(*this, *session_, *links_, *this);
+    positionDialogs_ = std::make_unique<PositionDialogs>(*this, *links_, *orders_, *session_);
+    orders_->AttachPositionDialogs(*positionDialogs_);
+    outside_ =
+        std::make_unique<OutsideLibraryHost>(*this, *session_, *links_, *orders_, *shortcuts_);
+    quotes_ = std::make_unique<MainQuotePages>(*this, *session_, *links_, *orders_, *outside_,
+                                               outside_->TradeCard());
+    positionMenu_ = std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard());
+    parkedOrders_ = std::make_unique<ParkedOrders>(*this, *session_, *links_, *orders_);
+    gridOrders_ = std::make_unique<TradeGridOrders>(*this, *session_, *outside_);
+    account_ = std::make_unique<MainAccountServices>(*this, *session_, *links_, *outside_);
+    bank_ = std::make_unique<MainBankServices>(*this, *session_, *links_, *account_);
+    proxyClients_ = std::make_unique<ProxyClientList>(*this, *this, *this, *session_, *links_);
+    history_ = std::make_unique<HistoryQueries>(*this, *session_, *links_);
+    answers_ =
+        std::make_unique<SessionAnswers>(*this, *session_, *account_, *bank_, *proxyClients_);
+    frame_ = std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_);
+    links_->AttachParts({.login = *login_,
+                         .orders = *orders_,
+                         .answers = *answers_,
+                         .account = *account_,
+                         .outside = *outside_,
+                         .libraries = *outside_});
 }
 
 const QStringList& TfrmMain::StartupSteps() const {
@@ -154,15 +173,11 @@ void TfrmMain::EnsureFolder(const QString& folder) {
         throw std::runtime_error(QDir::toNativeSeparators(folder).toStdString());
 }
 
-QString TfrmMain::ClientIniPath() const {
-    return programFolder_ + QStringLiteral("Client.ini");
-}
-
 QString TfrmMain::ParamCaption() const {
     const QString held = session_->Operator().text(offsetof(TROperator, Caption));
-    if (!QFileInfo::exists(ClientIniPath()))
+    if (!QFileInfo::exists(session_->ClientIniPath()))
         return held;
-    return IniFile(ClientIniPath())
+    return IniFile(session_->ClientIniPath())
         .readString(QStringLiteral("Param"), QStringLiteral("Caption"), held);
 }
 
@@ -182,20 +197,19 @@ void TfrmMain::InitializeMainWindow() {
     VelontraApplication::InstallExceptionHandler(
         [this](const QString& message) { ApplicationExceptionHandler(message); });
     // 8. Own version and program folder.
-    programFolder_ = QDir(AppPaths::programFolder()).absolutePath() + QLatin1Char('/');
-    session_->SetClientIniPath(ClientIniPath());
+    session_->SetProgramFolder(QDir(AppPaths::programFolder()).absolutePath() + QLatin1Char('/'));
     ownVersion_ =
         QString::fromStdString(TToolKit::GetFileVersion(QCoreApplication::applicationFilePath()));
     // 9. The log folder; without it nothing further is built.
-    EnsureFolder(programFolder_ + QStringLiteral("Log"));
+    EnsureFolder(session_->ProgramFolder() + QStringLiteral("Log"));
     // 10. Workers and the application log.
     if (parts_.workerManager)
         links_->SetWorkers(parts_.workerManager(*this));
     if (IWorkerManager* workers = links_->Workers()) {
         workers->StartWorkers();
         const QString today = ClockService::current().now().toString(QStringLiteral("yyyyMMdd"));
-        workers->SetApplicationLogFile(programFolder_ + QStringLiteral("Log/App") + today +
-                                       QStringLiteral(".log"));
+        workers->SetApplicationLogFile(session_->ProgramFolder() + QStringLiteral("Log/App") +
+                                       today + QStringLiteral(".log"));
     }
     WriteLog(0, QStringLiteral("程序启动"));
     // 11. Refresh threads.
@@ -208,10 +222,11 @@ void TfrmMain::InitializeMainWindow() {
     // 14. Link icons: the trade link shows "up", the push link "down".
     CreateStatusIcons();
     // 15. Client.ini, empty when missing.
-    if (!QFileInfo::exists(ClientIniPath())) {
-        QFile clientIni(ClientIniPath());
+    if (!QFileInfo::exists(session_->ClientIniPath())) {
+        QFile clientIni(session_->ClientIniPath());
         if (!clientIni.open(QIODevice::WriteOnly))
-            throw std::runtime_error(QDir::toNativeSeparators(ClientIniPath()).toStdString());
+            throw std::runtime_error(
+                QDir::toNativeSeparators(session_->ClientIniPath()).toStdString());
     }
     // 16. Login sites, proxy settings and the site choice.
     LoadSiteList();
@@ -239,7 +254,7 @@ void TfrmMain::InitializeMainWindow() {
     session_->Operator().setText(offsetof(TROperator, LocalStation),
                                  QString::fromStdString(TToolKit::GetMacAddress("")));
     // 23. The resource folder.
-    EnsureFolder(programFolder_ + QStringLiteral("res"));
+    EnsureFolder(session_->ProgramFolder() + QStringLiteral("res"));
     // 24. From here on the clean-up runs, once.
     shutdownOnce_ = true;
     // 25. The quote-grid object.
@@ -268,7 +283,7 @@ void TfrmMain::InitializeMainWindow() {
             pages->PopupMenu()->addAction(onTop);
     // 29. The order channel code.
     session_->SetEntrustWay(
-        EntrustWaySetting::load(programFolder_ + QStringLiteral("EntrustWay.ini")));
+        EntrustWaySetting::load(session_->ProgramFolder() + QStringLiteral("EntrustWay.ini")));
     initialized_ = true;
 }
 
@@ -381,8 +396,8 @@ void TfrmMain::FormShow() {
             for (const LoginSiteEntry& entry : login_->SiteList())
                 names << LoginSiteList::entryName(entry);
             login->SetSiteNames(names);
-            login->SetClientIni(ClientIniPath());
-            const QString picture = programFolder_ + QStringLiteral("res/Login.jpg");
+            login->SetClientIni(session_->ClientIniPath());
+            const QString picture = session_->ProgramFolder() + QStringLiteral("res/Login.jpg");
             if (QFileInfo::exists(picture))
                 login->SetBackground(picture);
             links_->SetLoginDialogShowing(true);
@@ -428,6 +443,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     }
     FormClose();
     event->accept();
+    // The program ends with its main window, also when it closes hidden (behind the
+    // lock, in the tray), which is no last visible window whose close ends the loop.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
 }
 
 bool TfrmMain::event(QEvent* event) {
@@ -506,12 +525,13 @@ void TfrmMain::ShutdownCleanup() {
             layout.width = width();
             layout.priceHeight = pgcPrice_->height();
             // The values in force: as read at login unless the window changed them since.
-            const TradeSettings inForce = tradeSettings_ ? *tradeSettings_ : TradeSettings{};
+            const TradeSettings inForce =
+                session_->Settings() ? *session_->Settings() : TradeSettings{};
             layout.mainMenuWidth = inForce.MainMenuW;
             layout.showLevelPrice = chkShowLevelPrice_->isChecked();
             layout.alphaBlend = transparency_->on();
             layout.alphaBlendValue = transparency_->position();
-            WindowLayout::save(TradeIniFile(programFolder_, session_->AccountFolder()), layout);
+            WindowLayout::save(session_->TradeIni(), layout);
             QDir account(session_->AccountFolder());
             for (const char* name : temporaryAccountFiles)
                 if (account.exists(QString::fromLatin1(name)))
@@ -551,7 +571,7 @@ void TfrmMain::ShutdownCleanup() {
         orders_->DropSender();
         links_->DropLinks();
         moduleList_.clear();
-        const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
+        const TradeIniFile tradeIni = session_->TradeIni();
         tradeIni.WriteTradeIniBool(QStringLiteral("Param"), QStringLiteral("EntrustShowHold"),
                                    entrustShowHold_);
         tradeIni.WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("HoldFHeight"),

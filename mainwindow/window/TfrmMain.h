@@ -129,7 +129,6 @@ public:
 
     // State that the later steps and the tests read.
     bool IsInitialized() const { return initialized_; }
-    QString ProgramFolder() const { return programFolder_; }
     QString OwnVersion() const { return ownVersion_; }
     bool ExitConfirmation() const { return exitConfirmation_; }
     void SetExitConfirmation(bool on) { exitConfirmation_ = on; }
@@ -232,7 +231,6 @@ public:
     TQnFuMsgHint* MessagePopup() const { return msgHint_; }
     // The two links, their workers and the orders waiting for an answer.
     TradeLinkSupervisor& Links() const;
-    const TradeSettings* Settings() const { return tradeSettings_.get(); }
     QWidget* LevelPricePanel() const { return levelPricePanel_; }
     // The plug-ins and the outside libraries are handed the list by address: they read it
     // for as long as they are bound.
@@ -547,6 +545,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildParts();
     void CreateStatusIcons();
     void BuildLayout();
     void BuildFrame();
@@ -581,17 +580,15 @@ private:
     // A quote panel dragged down to nothing is a hidden one: "显示行情" loses its mark.
     void QuotePanelDragged();
     void HandleWindowMessage(const WindowMessageEvent& message);
-    QString ClientIniPath() const;
     static void EnsureFolder(const QString& folder);
 
     MainWindowParts parts_;
-    // Built first and gone last: the frame's objects call it until the window goes.
+    // Gone last: the frame's objects call it until the window goes.
     std::unique_ptr<MainFrameServices> frame_;
-    // Built before the parts that read it and gone after the links that read it.
+    // Gone after the links that read it.
     std::unique_ptr<AccountSession> session_;
     std::unique_ptr<SessionAnswers> answers_;
 
-    QString programFolder_;
     QString ownVersion_;
     QString accountLabel_;
     QString appTitle_;
@@ -637,8 +634,7 @@ private:
     std::unique_ptr<PositionMenu> positionMenu_;  // the trade pages' position popup items
     std::unique_ptr<ParkedOrders> parkedOrders_;  // the parked-order page's road
     std::unique_ptr<TradeGridOrders> gridOrders_; // the trade grids' order work
-    std::unique_ptr<TradeSettings> tradeSettings_;
-    std::unique_ptr<TradeIniFile> tradeIni_; // the account's, once the account folder is known
+    std::unique_ptr<TradeIniFile> tradeIni_;      // the account's, once the account folder is known
     std::unique_ptr<MainBankServices> bank_;
     std::unique_ptr<MainAccountServices> account_;
     std::array<QStringList, 8> exchangeProductLists_; // the exchange product lists

@@ -10,8 +10,6 @@
 // account dialogs; the work itself is in MainBankServices and MainAccountServices.
 
 void TfrmMain::addAccountPageServices(TradeQueryPagesServices& services) {
-    bank_ = std::make_unique<MainBankServices>(*this);
-    account_ = std::make_unique<MainAccountServices>(*this, *outside_);
     services.transferPage = bank_.get();
     services.billPage = account_.get();
 }

@@ -41,7 +41,7 @@
 
 void TfrmMain::LoadSiteList() {
     pmConnect_->clear();
-    const IniFile clientIni(ClientIniPath());
+    const IniFile clientIni(session_->ClientIniPath());
     login_->ReadSites(clientIni);
     const std::vector<LoginSiteEntry>& sites = login_->SiteList();
     for (std::size_t i = 0; i < sites.size(); ++i) {
@@ -59,19 +59,19 @@ void TfrmMain::LoadSiteList() {
             this, &TfrmMain::mniCommConfigClick);
     connect(pmConnect_->addAction(TransText(QStringLiteral("站点测试"), '0')), &QAction::triggered,
             this, &TfrmMain::mniTestSpeedClick);
-    IniFile writable(ClientIniPath());
+    IniFile writable(session_->ClientIniPath());
     autoFast_ = writable.readBool(LoginSiteList::section(), QStringLiteral("AutoFast"), false);
     writable.writeInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), GetSiteIndex());
 }
 
 int TfrmMain::GetSiteIndex() const {
-    return IniFile(ClientIniPath())
+    return IniFile(session_->ClientIniPath())
         .readInteger(LoginSiteList::section(), QStringLiteral("index"), 0);
 }
 
 std::optional<ServerLogSite> TfrmMain::ServerLogSiteNow() const {
     // Read from the file: the kit's thread asks while the window may reload its list.
-    const IniFile clientIni(ClientIniPath());
+    const IniFile clientIni(session_->ClientIniPath());
     const std::vector<LoginSiteEntry> sites = LoginSiteList::readEntries(clientIni);
     const int index = clientIni.readInteger(LoginSiteList::section(), QStringLiteral("index"), 0);
     if (index <= 0 || index > static_cast<int>(sites.size()))
@@ -87,7 +87,7 @@ ServerLogIdentity TfrmMain::ServerLogIdentityNow() const {
 }
 
 int TfrmMain::GetSwitchSiteIndex() const {
-    const IniFile clientIni(ClientIniPath());
+    const IniFile clientIni(session_->ClientIniPath());
     return clientIni.readInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"),
                                  GetSiteIndex());
 }
@@ -147,7 +147,7 @@ void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
             return;
         if (siteNumber <= 0 || siteNumber > static_cast<int>(login_->SiteList().size()))
             return;
-        IniFile(ClientIniPath())
+        IniFile(session_->ClientIniPath())
             .writeInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), siteNumber);
         TRCThreadManager* manager = links_->ThreadManager();
         if (!manager)
@@ -168,7 +168,7 @@ void TfrmMain::SwitchToSite(int siteNumber, bool ticked) {
 }
 
 void TfrmMain::WriteLoginServerIndex(int siteIndex) {
-    IniFile clientIni(ClientIniPath());
+    IniFile clientIni(session_->ClientIniPath());
     clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("index"), siteIndex);
     clientIni.writeInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), siteIndex);
 }
@@ -199,7 +199,7 @@ void TfrmMain::AskAndSwitchToSite(int siteNumber) {
 
 void TfrmMain::mniCommConfigClick() {
     try {
-        TfrmCommConfig settings(ClientIniPath(), this);
+        TfrmCommConfig settings(session_->ClientIniPath(), this);
         if (settings.exec() != QDialog::Accepted)
             return;
         LoadSiteList();
@@ -213,7 +213,7 @@ void TfrmMain::mniCommConfigClick() {
 void TfrmMain::mniTestSpeedClick() {
     try {
         TfrmTestSpeed test(this);
-        test.LoadTestSites(ClientIniPath());
+        test.LoadTestSites(session_->ClientIniPath());
         if (test.exec() == QDialog::Accepted)
             AskAndSwitchToSite(test.chosenSite());
     } catch (...) {

@@ -92,7 +92,7 @@ void TfrmMain::BuildFrame() {
 }
 
 void TfrmMain::ApplyFrameSettings() {
-    const TradeSettings& settings = *tradeSettings_;
+    const TradeSettings& settings = *session_->Settings();
     frame_->Sounds()->ApplySettings(settings);
     timers_->applyQuoteSound(settings.UseQuoSound);
     menus_->item(QStringLiteral("NShowInfoHint"))->setChecked(settings.ShowInfoHint);
@@ -208,7 +208,7 @@ bool TfrmMain::AgentModeOn() const {
 }
 
 bool TfrmMain::MiniToTray() const {
-    return tradeSettings_ && tradeSettings_->MiniToTray;
+    return session_->Settings() && session_->Settings()->MiniToTray;
 }
 
 void TfrmMain::SetMainWindowTopmost(bool topmost) {

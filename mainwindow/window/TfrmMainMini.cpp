@@ -35,15 +35,15 @@ void TfrmMain::mniMiniEntrustClick() {
         ShowAgentMiniWindow();
         return;
     }
-    const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
+    const TradeIniFile tradeIni = session_->TradeIni();
     tradeIni.CreateTradeIni();
     TfrmMiniEntrust::Options options;
     if (!tradeIni.path().isEmpty())
         options.fieldOrder = EntrustFieldOrder::Digits(
             IniFile(tradeIni.path())
                 .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order")));
-    options.marketOrder = tradeSettings_ && tradeSettings_->MarketOrder;
-    options.hideBestPrices = tradeSettings_ && tradeSettings_->HideBuySalePrice;
+    options.marketOrder = session_->Settings() && session_->Settings()->MarketOrder;
+    options.hideBestPrices = session_->Settings() && session_->Settings()->HideBuySalePrice;
     options.miniToTray = MiniToTray();
     options.onTop = StayOnTop();
     options.setOnTop = [this](bool onTop) {
@@ -74,7 +74,7 @@ void TfrmMain::mniMiniEntrustClick() {
         menus_->ClearMenuShortCuts();
     connect(mini, &QDialog::finished, this, [this, mini] {
         mini->Panel().CopyEntryTo(*orderPanel_);
-        const TradeIniFile ini(programFolder_, session_->AccountFolder());
+        const TradeIniFile ini = session_->TradeIni();
         ini.WriteTradeIniInt(QStringLiteral("Position"), QStringLiteral("MiniX"), mini->y());
         ini.WriteTradeIniInt(QStringLiteral("Position"), QStringLiteral("MiniY"), mini->x());
         if (menus_)
@@ -124,7 +124,7 @@ struct MovedLine {
 void TfrmMain::ShowAgentMiniWindow() {
     if (agentMini_ != nullptr)
         return;
-    const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
+    const TradeIniFile tradeIni = session_->TradeIni();
     tradeIni.CreateTradeIni();
     auto* mini = new TfrmCombineMini(*this, this);
     agentMini_ = mini;

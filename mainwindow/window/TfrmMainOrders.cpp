@@ -49,15 +49,16 @@ QString contractLine(const QStringList& lines, const QString& code) {
 } // namespace
 
 bool TfrmMain::UpDownTab() const {
-    return !tradeSettings_ || tradeSettings_->UPDOWNTAB;
+    return !session_->Settings() || session_->Settings()->UPDOWNTAB;
 }
 
 bool TfrmMain::LeftRightTab() const {
-    return tradeSettings_ && tradeSettings_->LEFTRIGHTTAB;
+    return session_->Settings() && session_->Settings()->LEFTRIGHTTAB;
 }
 
 QString TfrmMain::ShortcutContract(int index) const {
-    return tradeSettings_ ? shortcuts_->ShortcutContract(*tradeSettings_, index) : QString();
+    return session_->Settings() ? shortcuts_->ShortcutContract(*session_->Settings(), index)
+                                : QString();
 }
 
 QString TfrmMain::FormatPriceByStep(const QString& code, double price, double step) const {
@@ -65,10 +66,10 @@ QString TfrmMain::FormatPriceByStep(const QString& code, double price, double st
 }
 
 void TfrmMain::SaveFlashEntrustPrice(int tag) {
-    TradeIniFile(programFolder_, session_->AccountFolder())
-        .WriteTradeIniInt(QStringLiteral("Param"), QStringLiteral("FlashEntrustPrice"), tag);
-    if (tradeSettings_)
-        tradeSettings_->FlashEntrustPrice = tag;
+    session_->TradeIni().WriteTradeIniInt(QStringLiteral("Param"),
+                                          QStringLiteral("FlashEntrustPrice"), tag);
+    if (session_->Settings())
+        session_->Settings()->FlashEntrustPrice = tag;
 }
 
 QString TfrmMain::NormalizeContractCode(const QString& code) const {
@@ -106,7 +107,7 @@ int TfrmMain::DefaultFocusFieldOf(const QString& fieldOrder) {
 }
 
 void TfrmMain::LoadPriceLinkSettings() {
-    const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
+    const TradeIniFile tradeIni = session_->TradeIni();
     tradeIni.CreateTradeIni();
     if (tradeIni.path().isEmpty())
         return;
@@ -116,7 +117,7 @@ void TfrmMain::LoadPriceLinkSettings() {
     defaultFocusField_ = DefaultFocusFieldOf(fieldOrder);
     SetEntrustPanelStyle();
     orderPanel_->ArrangeFields(EntrustFieldOrder::Digits(fieldOrder));
-    orderPanel_->ArrangeInfoFields(tradeSettings_ && tradeSettings_->HideBuySalePrice);
+    orderPanel_->ArrangeInfoFields(session_->Settings() && session_->Settings()->HideBuySalePrice);
     ArrangeEntrustButtons();
     session_->Operator().record().UsePriceLink =
         IniFile(tradeIni.path())
@@ -141,7 +142,7 @@ void TfrmMain::ArrangeEntrustPanel() {
 }
 
 bool TfrmMain::FillEntrustSet() const {
-    return tradeSettings_ && tradeSettings_->FillEntrust;
+    return orders_->FillEntrustSet();
 }
 
 IOrderRoad& TfrmMain::OrderRoad() const {
@@ -207,9 +208,9 @@ int TfrmMain::FindDefaultAmount(const QString& code) const {
 }
 
 void TfrmMain::CreateTradeIni() {
-    TradeIniFile(programFolder_, session_->AccountFolder()).CreateTradeIni();
+    session_->TradeIni().CreateTradeIni();
 }
 
 void TfrmMain::WriteTradeIniInt(const QString& section, const QString& key, int value) {
-    TradeIniFile(programFolder_, session_->AccountFolder()).WriteTradeIniInt(section, key, value);
+    session_->TradeIni().WriteTradeIniInt(section, key, value);
 }

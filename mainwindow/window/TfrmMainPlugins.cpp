@@ -65,7 +65,8 @@ int NumberOrZero(const QString& text) {
 } // namespace
 
 void TfrmMain::CreatePluginHost() {
-    pluginServices_ = std::make_unique<MainPluginServices>(*this);
+    pluginServices_ =
+        std::make_unique<MainPluginServices>(*this, *session_, *links_, *orders_, *shortcuts_);
     MainPluginServices& services = *pluginServices_;
     pluginHost_ = std::make_unique<PluginHost>(
         PluginHostRoles{services, services, services, services, services, services},
@@ -80,7 +81,7 @@ void TfrmMain::FillInitParam() {
     FixedText::write(initParam_.branch_no, session_->OperatorText(OperatorField::BranchNo));
     initParam_.MonthBillQueryType = session_->Operator().record().MonthBillQueryType;
     FixedText::write(initParam_.check_field, session_->CheckValue());
-    IniFile clientIni(ClientIniPath());
+    IniFile clientIni(session_->ClientIniPath());
     const ClientParams params = ClientParams::load(clientIni, ownVersion_);
     for (std::size_t i = 0; i < params.commFiledFlags.size(); ++i)
         initParam_.CommFiledFlags[i] = params.commFiledFlags[i] ? 1 : 0;
@@ -200,8 +201,7 @@ void TfrmMain::NNormalEntrustClick() {
     if (English())
         ApplyEnglishLayout();
     // The panel comes back with the settings as they stand in the file.
-    if (!session_->AccountFolder().isEmpty() &&
-        QFile::exists(TradeIniFile(programFolder_, session_->AccountFolder()).path()))
+    if (!session_->AccountFolder().isEmpty() && QFile::exists(session_->TradeIni().path()))
         LoadTradeSettings();
     ShowProfitPanelForMode();
     QTimer::singleShot(0, this, [this] {
@@ -234,7 +234,7 @@ void TfrmMain::AfterPluginsUnloaded() {
     generalMode_.store(false);
     agentMode_.store(false);
     if (!session_->AccountFolder().isEmpty()) {
-        const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
+        const TradeIniFile tradeIni = session_->TradeIni();
         tradeIni.CreateTradeIni();
         panelStyleFlag_ =
             IniFile(tradeIni.path())

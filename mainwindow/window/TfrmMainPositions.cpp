@@ -121,7 +121,7 @@ void TfrmMain::AdvGridQueryHoldDblClickCell(StringGrid* grid, int column, int ro
     if (position.code.isEmpty())
         return;
     SelectQuoteRow(position.code);
-    if (tradeSettings_ && tradeSettings_->DbFastClose) {
+    if (session_->Settings() && session_->Settings()->DbFastClose) {
         FastClosePosition(grid, row);
         return;
     }
@@ -269,7 +269,7 @@ void TfrmMain::btnQuickDropClick() {
         isWord(position.hedgeWord, "套保") && ExchangeRules::ClosesCarryHedge(position.exchange)
             ? QStringLiteral("1")
             : QStringLiteral("0");
-    if (tradeSettings_ && tradeSettings_->QuickDropNeedConfirm) {
+    if (session_->Settings() && session_->Settings()->QuickDropNeedConfirm) {
         TfrmHoldDone dialog(*positionDialogs_, this);
         dialog.setStayOnTop(StayOnTop());
         dialog.edtEntrustCode->setText(position.code);
@@ -342,7 +342,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
     ControlTag::setHint(&dialog, caption);
     dialog.edtEntrustKP->setText(caption);
     if (!marketReverse) {
-        const bool confirm = !tradeSettings_ || tradeSettings_->DopOpenNeedConfirm;
+        const bool confirm = !session_->Settings() || session_->Settings()->DopOpenNeedConfirm;
         if (confirm) {
             orders_->QueryContractInfo(position.code);
         } else {
@@ -369,7 +369,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
         dialog.edtEntrustPrice->setText(price);
         dialog.edtEntrustPrice->setReadOnly(true);
         dialog.edtEntrustPrice->setStyleSheet(QStringLiteral("background-color: palette(button);"));
-        if ((!tradeSettings_ || tradeSettings_->QuickDropOpenNeedConfirm) &&
+        if ((!session_->Settings() || session_->Settings()->QuickDropOpenNeedConfirm) &&
             dialog.exec() != TfrmHoldDone::ResultOk)
             return;
     }
@@ -380,7 +380,7 @@ void TfrmMain::ReversePosition(bool marketReverse) {
     const std::vector<OrderInput> closes = ExchangeRules::CloseOrders(
         position.exchange, PositionOrder(position, side, QStringLiteral("2"), price, lots, hedge),
         position.todayOpen);
-    const int dropOpenType = tradeSettings_ ? tradeSettings_->DropOpenType : 0;
+    const int dropOpenType = session_->Settings() ? session_->Settings()->DropOpenType : 0;
     // The open's hedge: a hedge row whose close went without the flag opens as hedge too.
     const QString openHedge =
         isWord(position.hedgeWord, "套保") && !ExchangeRules::ClosesCarryHedge(position.exchange)
@@ -462,7 +462,7 @@ void TfrmMain::mniNLockHoldClick() {
         box(this, "交易服务器断开连接，请稍候重试！", MessageTitles::operationHint());
         return;
     }
-    if (tradeSettings_ && tradeSettings_->FastLockHold) {
+    if (session_->Settings() && session_->Settings()->FastLockHold) {
         FastLockPosition();
         return;
     }

@@ -57,7 +57,8 @@ void TfrmMain::OpenEntrustLog() {
 
 void TfrmMain::mniNPersonLinkClick() {
     if (isVisible())
-        queryWindows_->openPersonalLinks(programFolder_ + QStringLiteral("CommonLink.csv"));
+        queryWindows_->openPersonalLinks(session_->ProgramFolder() +
+                                         QStringLiteral("CommonLink.csv"));
 }
 
 void TfrmMain::mniNAboutClick() {

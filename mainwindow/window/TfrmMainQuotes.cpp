@@ -77,9 +77,9 @@ void TfrmMain::ResubscribeVisibleQuotes() {
 }
 
 void TfrmMain::ApplyQuoteSettings() {
-    if (!tradeSettings_)
+    if (!session_->Settings())
         return;
-    const TradeSettings& settings = *tradeSettings_;
+    const TradeSettings& settings = *session_->Settings();
     if (Quotes())
         Quotes()->ApplyFlashSettings(settings.UseHQFlash, settings.FlashShowTime,
                                      settings.UseQuotationNet);

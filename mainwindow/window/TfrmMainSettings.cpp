@@ -47,18 +47,18 @@ QColor colorOfBgr(int bgr) {
 void TfrmMain::NEntrustConfigClick() {
     if (!isVisible() || session_->AccountFolder().isEmpty())
         return;
-    const bool hadExchangeCodes = tradeSettings_ && tradeSettings_->EnableExchCode;
-    const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
+    const bool hadExchangeCodes = session_->Settings() && session_->Settings()->EnableExchCode;
+    const TradeIniFile tradeIni = session_->TradeIni();
     if (QWidget* hold = tradePages_->findChild<QWidget*>(QStringLiteral("pnlHold")))
         tradeIni.WriteTradeIniString(QStringLiteral("Param"), QStringLiteral("HoldFHeight"),
                                      QString::number(hold->height()));
     EntrustConfigContext context;
-    context.programFolder = programFolder_;
-    if (tradeSettings_) {
-        context.profitColor = colorOfBgr(tradeSettings_->ProfitColor);
-        context.lossColor = colorOfBgr(tradeSettings_->LoseColor);
-        context.fundHold = tradeSettings_->FundHold;
-        context.levelPriceShown = tradeSettings_->ShowLevelPrice;
+    context.programFolder = session_->ProgramFolder();
+    if (session_->Settings()) {
+        context.profitColor = colorOfBgr(session_->Settings()->ProfitColor);
+        context.lossColor = colorOfBgr(session_->Settings()->LoseColor);
+        context.fundHold = session_->Settings()->FundHold;
+        context.levelPriceShown = session_->Settings()->ShowLevelPrice;
     }
     context.reverseButtonsEnabled = session_->Operator().record().ReversePositionEnabled != 0;
     context.english = English();
@@ -76,7 +76,7 @@ void TfrmMain::NEntrustConfigClick() {
     LoadTradeSettings();
     outside_->SettingsChanged();
     ApplyEntrustConfig();
-    if (tradeSettings_ && tradeSettings_->EnableExchCode != hadExchangeCodes) {
+    if (session_->Settings() && session_->Settings()->EnableExchCode != hadExchangeCodes) {
         LoadExchangePages();
         SubscribeVisibleQuotes();
     }
@@ -104,7 +104,7 @@ void TfrmMain::ApplyEntrustOptions() {
 
 void TfrmMain::ArrangeEntrustButtons() {
     const TROperator& record = session_->Operator().record();
-    orderPanel_->ArrangeButtons(tradeSettings_ && tradeSettings_->MarketOrder,
+    orderPanel_->ArrangeButtons(session_->Settings() && session_->Settings()->MarketOrder,
                                 record.UsePreEntrust != 0, record.UseCancel != 0);
 }
 
@@ -141,9 +141,9 @@ void TfrmMain::NHelpClick() {
 void TfrmMain::StartOnlineUpdate() {
     if (IsProcessRunning(QLatin1String(kUpdaterFile)))
         return;
-    ShellService::current().open(programFolder_ + QLatin1String(kUpdaterFile),
+    ShellService::current().open(session_->ProgramFolder() + QLatin1String(kUpdaterFile),
                                  QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                                 programFolder_);
+                                 session_->ProgramFolder());
 }
 
 bool TfrmMain::IsProcessRunning(const QString& programFile) {

@@ -177,7 +177,7 @@ void TfrmMain::CheckClientVersion() {
         // A listed name stays inside the program folder.
         if (file.isEmpty() || QDir::isAbsolutePath(file) || file.contains(QLatin1String("..")))
             continue;
-        const QString path = programFolder_ + file;
+        const QString path = session_->ProgramFolder() + file;
         outdated = !QFileInfo::exists(path) ||
                    ClientVersionCheck::IsComponentVersionNewer(
                        version, QString::fromStdString(TToolKit::GetFileVersion(path)));
@@ -219,9 +219,10 @@ bool TfrmMain::PrepareAccountFolder() {
     msgHint_ = &status_->MessagePopup();
     const QString account =
         QString::fromStdString(FixedText::readTrimmed(session_->UserInfo().fundAccount));
-    const auto folder = TAccountFolder::PathFor(programFolder_, account);
+    const auto folder = TAccountFolder::PathFor(session_->ProgramFolder(), account);
     if (!folder)
-        throw std::runtime_error(QDir::toNativeSeparators(programFolder_ + account).toStdString());
+        throw std::runtime_error(
+            QDir::toNativeSeparators(session_->ProgramFolder() + account).toStdString());
     QString accountFolder = *folder;
     if (!accountFolder.endsWith(QLatin1Char('/')))
         accountFolder += QLatin1Char('/');
@@ -246,7 +247,7 @@ bool TfrmMain::PrepareAccountFolder() {
 }
 
 void TfrmMain::LoadClientParams() {
-    IniFile clientIni(ClientIniPath());
+    IniFile clientIni(session_->ClientIniPath());
     const ClientParams params = ClientParams::load(clientIni, ownVersion_);
     params.applyTo(session_->Operator());
     history_->SetCommFiledFlags(params.commFiledFlags);
@@ -261,36 +262,36 @@ void TfrmMain::LoadClientParams() {
 }
 
 void TfrmMain::LoadTradeSettings() {
-    const TradeIniFile tradeIni(programFolder_, session_->AccountFolder());
+    const TradeIniFile tradeIni = session_->TradeIni();
     tradeIni.CreateTradeIni();
-    tradeSettings_ = std::make_unique<TradeSettings>(TradeSettings::load(tradeIni, false));
-    tradeSettings_->applyTo(session_->Operator());
+    session_->SetSettings(TradeSettings::load(tradeIni, false));
+    const TradeSettings& settings = *session_->Settings();
+    settings.applyTo(session_->Operator());
     // The editors change these lists; the expansion of a typed key reads them.
-    shortcuts_->Load(*tradeSettings_);
-    showNameOnTask_ = tradeSettings_->ShowNameOnTask;
+    shortcuts_->Load(settings);
+    showNameOnTask_ = settings.ShowNameOnTask;
     const QString clientName =
         QString::fromStdString(session_->OperatorText(OperatorField::ClientName));
     UpdateCaption(clientName);
     UpdateAppTitle(clientName);
-    entrustShowHold_ = tradeSettings_->EntrustShowHold;
-    holdFHeight_ = tradeSettings_->HoldFHeight;
+    entrustShowHold_ = settings.EntrustShowHold;
+    holdFHeight_ = settings.HoldFHeight;
     *tradeIni_ = tradeIni;
-    tradePages_->ApplySettings(*tradeSettings_);
+    tradePages_->ApplySettings(settings);
     tradePages_->Colors().ReadStatusColors(IniFile(tradeIni.path()));
-    orderPanel_->SetPriceMode(tradeSettings_->FlashEntrustPrice);
+    orderPanel_->SetPriceMode(settings.FlashEntrustPrice);
     if (soundManager_)
         soundManager_->LoadSettings();
     ApplyFrameSettings();
     ApplyQuoteSettings();
-    chkShowLevelPrice_->setChecked(tradeSettings_->ShowLevelPrice);
+    chkShowLevelPrice_->setChecked(settings.ShowLevelPrice);
     chkShowLevelPriceClick();
     // The window stays transparent until it is first shown; the saved state waits for that.
-    transparency_->SetSaved(tradeSettings_->AlphaBlend == 1, tradeSettings_->AlphaBlendValue);
+    transparency_->SetSaved(settings.AlphaBlend == 1, settings.AlphaBlendValue);
 }
 
 void TfrmMain::LoadWindowPosition() {
-    const WindowLayout layout =
-        WindowLayout::load(TradeIniFile(programFolder_, session_->AccountFolder()));
+    const WindowLayout layout = WindowLayout::load(session_->TradeIni());
     maxWindow_ = layout.MaxWindow;
     // The window is centred at the size it is given, not at the size it was built with.
     resize(layout.Width, layout.Height);

@@ -59,7 +59,7 @@ void TfrmMain::LoadGridStyle(StringGrid* grid) {
 
 void TfrmMain::ApplyGridStyles() {
     TRCCommnGrid& styles = tradePages_->CommGrid();
-    styles.UseQuotationNet = tradeSettings_ ? tradeSettings_->UseQuotationNet : true;
+    styles.UseQuotationNet = session_->Settings() ? session_->Settings()->UseQuotationNet : true;
     for (int index = 0; index < kGridCount; ++index)
         LoadGridStyle(GridByIndex(index));
 }
@@ -113,13 +113,13 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
         colors[std::size_t(status)] = ColorText::FromBgr(tradePages_->Colors().ColorOf(
             TfrmGridStyleConfig::StatusKey(status).toLatin1().constData()));
     dialog.SetStatusColors(colors);
-    const bool netBefore = tradeSettings_ ? tradeSettings_->UseQuotationNet : true;
-    dialog.SetQuoteOptions(netBefore, tradeSettings_ && tradeSettings_->UseHQFlash);
+    const bool netBefore = session_->Settings() ? session_->Settings()->UseQuotationNet : true;
+    dialog.SetQuoteOptions(netBefore, session_->Settings() && session_->Settings()->UseHQFlash);
     if (dialog.exec() != 1)
         return;
     styles.NoteUserHiddenColumns(grid, widthsBefore);
     if (dialog.QuoteGrid()) {
-        const IniFile trade(TradeIniFile(programFolder_, session_->AccountFolder()).path());
+        const IniFile trade(session_->TradeIni().path());
         const bool net =
             trade.readBool(QStringLiteral("PriceLink"), QStringLiteral("UseQuotationNet"), true);
         SetQuoteGridOptions(
@@ -136,17 +136,16 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
 }
 
 void TfrmMain::SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash) {
-    if (!tradeSettings_)
+    if (!session_->Settings())
         return;
-    tradeSettings_->UseQuotationNet = useQuotationNet;
-    tradeSettings_->UseHQFlash = useHqFlash;
+    session_->Settings()->UseQuotationNet = useQuotationNet;
+    session_->Settings()->UseHQFlash = useHqFlash;
     tradePages_->CommGrid().UseQuotationNet = useQuotationNet;
     ApplyQuoteSettings();
 }
 
 void TfrmMain::LoadStatusColors() {
-    tradePages_->Colors().ReadStatusColors(
-        IniFile(TradeIniFile(programFolder_, session_->AccountFolder()).path()));
+    tradePages_->Colors().ReadStatusColors(IniFile(session_->TradeIni().path()));
     for (StringGrid* grid : {GridByIndex(1), GridByIndex(2)})
         if (grid != nullptr)
             grid->viewport()->update();

@@ -27,8 +27,7 @@ void TfrmMain::WindowStateChanged(Qt::WindowStates oldState) {
         layout.height = place.height();
         layout.width = place.width();
         layout.priceHeight = pgcPrice_->height();
-        WindowLayout::saveMaximised(TradeIniFile(programFolder_, session_->AccountFolder()),
-                                    layout);
+        WindowLayout::saveMaximised(session_->TradeIni(), layout);
     }
 }
 

@@ -121,7 +121,7 @@ void TfrmMain::AdvGridEntrustDblClickCell(StringGrid* grid, int row) {
     bool numeric = false;
     if (number.toInt(&numeric) <= 0 || !numeric)
         return;
-    if (tradeSettings_ && tradeSettings_->DlClickWithDrawShowMessageBox &&
+    if (session_->Settings() && session_->Settings()->DlClickWithDrawShowMessageBox &&
         !askYesNo(this, withdrawMessage("真的要撤消委托号为[%s]的委托单吗？")
                             .replace(QStringLiteral("%s"), number)))
         return;
@@ -148,7 +148,7 @@ void TfrmMain::WithdrawSelected() {
         selection.end());
     if (selection.isEmpty())
         return;
-    if (tradeSettings_ && tradeSettings_->DlClickWithDrawShowMessageBox &&
+    if (session_->Settings() && session_->Settings()->DlClickWithDrawShowMessageBox &&
         !askYesNo(this, withdrawMessage("真的要撤消所选委托吗？")))
         return;
     const QStringList numbers = selection;
@@ -168,12 +168,12 @@ void TfrmMain::mniNWithDrawAllClick() {
         linkDownBox(this);
         return;
     }
-    const int type = tradeSettings_ ? tradeSettings_->WithDrawAllType : 0;
+    const int type = session_->Settings() ? session_->Settings()->WithDrawAllType : 0;
     if (type == 2) {
         WithdrawSelected();
         return;
     }
-    if (tradeSettings_ && tradeSettings_->DlClickWithDrawShowMessageBox) {
+    if (session_->Settings() && session_->Settings()->DlClickWithDrawShowMessageBox) {
         const char* question = type == 1 ? "真的撤销委托界面最后一次发出的可撤委托吗？"
                                : type == 3 ? "真的要撤销全部可撤委托吗？"
                                            : "真的要撤消当前全部可见委托单吗？";
@@ -343,7 +343,7 @@ void TfrmMain::EntrustAnswerToFollowUps(TBizUnpacker& reader) {
 }
 
 bool TfrmMain::WithdrawOnlyPrice() const {
-    return tradeSettings_ && tradeSettings_->WithdrawOnlyPrice;
+    return session_->Settings() && session_->Settings()->WithdrawOnlyPrice;
 }
 
 std::uint32_t TfrmMain::TickCount() const {

@@ -192,7 +192,7 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
             QString::number(record.totalBusinessAmount), QString());
         entrustRefresh = !found;
     }
-    if (tradeSettings_ && tradeSettings_->AutoFillClosing &&
+    if (session_->Settings() && session_->Settings()->AutoFillClosing &&
         recordText(record.openCloseText).contains(QStringLiteral("开仓")))
         orderPanel_->FillClosingFromTrade(
             contract, recordText(record.hedgeText), recordText(record.directionText),

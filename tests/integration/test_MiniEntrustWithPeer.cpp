@@ -27,6 +27,7 @@
 #include "ScopedService.h"
 #include "ScriptedMessageBoxService.h"
 #include "StatusLine.h"
+#include "StringGrid.h"
 #include "TestPeer.h"
 #include "TfrmMain.h"
 #include "TfrmMiniEntrust.h"
@@ -178,6 +179,62 @@ TEST_F(MiniEntrustWithPeer, EntryFaultsShowInTheHintLineAndSendNothing) {
         EXPECT_TRUE(panel.btnEntrust->isEnabled());
     }
     QTest::qWait(50);
+    EXPECT_TRUE(Orders().empty());
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+}
+
+// A price-link line for a contract without a row on the quote page in front: the quick
+// fill has no price to give and leaves the price empty, in the main panel and in the mini
+// window, so that no click sends the price 0, a market order on the contract's exchange.
+TEST_F(MiniEntrustWithPeer, AQuickFillWithoutAQuoteRowLeavesThePriceToTheTrader) {
+    ASSERT_TRUE(QDir().mkpath(inProgram(QStringLiteral("80001"))));
+    QFile amounts(inProgram(QStringLiteral("80001/DefaultAmount.csv")));
+    ASSERT_TRUE(amounts.open(QIODevice::WriteOnly | QIODevice::Text));
+    amounts.write("m2501,2,3,0,0,0,\n");
+    amounts.close();
+    TfrmMain window;
+    ASSERT_TRUE(LogInAndStartUp(window)) << Diagnosis();
+    ASSERT_TRUE(ShowForTyping(window));
+    // The page in front, the own list, has no row of the contract.
+    ASSERT_NE(window.QuickFillGrid(), nullptr);
+    ASSERT_EQ(RowHolding(*window.QuickFillGrid(), "Code", QStringLiteral("m2501")), -1);
+    const auto chooseSide = [](OrderPanel& panel, Qt::Key side) {
+        panel.cbbEntrustBS->setFocus();
+        QTest::keyClick(panel.cbbEntrustBS, side);
+    };
+
+    OrderPanel& main = *window.EntrustPanel();
+    EnterContractCode(main, QStringLiteral("m2501"));
+    ASSERT_TRUE(pumpEventsUntil([&] { return !main.lbledtUpLimit->text().isEmpty(); }))
+        << Diagnosis();
+    // Selling runs the quick fill: the line's sell lots, and no price.
+    chooseSide(main, Qt::Key_2);
+    EXPECT_EQ(main.edtEntrustAmount->text(), QStringLiteral("3"));
+    EXPECT_EQ(main.edtEntrustPrice->text(), QString());
+    main.cbbEntrustKP->setFocus();
+    QTest::keyClick(main.cbbEntrustKP, Qt::Key_2);
+    QTest::mouseClick(main.btnEntrust, Qt::LeftButton);
+    EXPECT_EQ(window.Status()->pnlReturnMsg()->text(), QStringLiteral("请输入委托价格！"));
+
+    TfrmMiniEntrust* mini = OpenMini(window);
+    ASSERT_NE(mini, nullptr);
+    OrderPanel& panel = mini->Panel();
+    // It opens selling, as the main panel left it; buying runs the quick fill.
+    ASSERT_EQ(panel.cbbEntrustBS->currentIndex(), 1);
+    chooseSide(panel, Qt::Key_1);
+    EXPECT_EQ(panel.edtEntrustAmount->text(), QStringLiteral("2"));
+    EXPECT_EQ(panel.edtEntrustPrice->text(), QString());
+    QTest::mouseClick(panel.btnEntrust, Qt::LeftButton);
+    EXPECT_EQ(mini->HintLabel()->text(), QStringLiteral("请输入委托价格！"));
+
+    // Enter in the code box runs the quick fill again, whose contract check reaches the
+    // peer after anything the clicks sent: they sent no order.
+    const std::size_t checks = TradeRequestsOf({1002}).size();
+    panel.cbbEntrustCode->setFocus();
+    QTest::keyClick(panel.cbbEntrustCode, Qt::Key_Return);
+    EXPECT_EQ(panel.edtEntrustPrice->text(), QString());
+    ASSERT_TRUE(pumpEventsUntil([&] { return TradeRequestsOf({1002}).size() > checks; }));
     EXPECT_TRUE(Orders().empty());
     mini->close();
     ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));

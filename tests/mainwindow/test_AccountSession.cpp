@@ -70,7 +70,7 @@ TEST(AccountSession, TheLinksReadThePortsTheChannelAndTheLoginType) {
     QTemporaryDir folder;
     const QString clientIni = QDir(folder.path()).filePath(QStringLiteral("Client.ini"));
     AccountSession session;
-    session.SetClientIniPath(clientIni);
+    session.SetProgramFolder(folder.path() + QLatin1Char('/'));
     session.Operator().record().TradeServerPort = static_cast<std::int16_t>(40001);
     session.Operator().record().PushServerPort = 8002;
     session.SetEntrustWay(QStringLiteral("7"));

@@ -372,9 +372,9 @@ TEST_F(MainWindowSettingsMenus, HelpAndTheUpdaterGoToTheirPrograms) {
     ASSERT_TRUE(Choose("NUpdate"));
     const auto opened = shell->opened();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].target, window->ProgramFolder() + QStringLiteral("Refnolt.exe"));
+    EXPECT_EQ(opened[0].target, window->Session().ProgramFolder() + QStringLiteral("Refnolt.exe"));
     EXPECT_EQ(opened[0].parameter, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    EXPECT_EQ(opened[0].workingFolder, window->ProgramFolder());
+    EXPECT_EQ(opened[0].workingFolder, window->Session().ProgramFolder());
 }
 
 TEST_F(MainWindowSettingsMenus, TheUpdaterIsNotStartedTwice) {

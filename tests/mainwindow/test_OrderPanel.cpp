@@ -874,11 +874,13 @@ TEST_F(QuickFillTest, ALineIsTakenOnlyInTheCodesOwnLetterCase) {
     EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "5");
 }
 
-TEST_F(QuickFillTest, SideChangeRunsItAndAnUnknownRowGivesZero) {
+TEST_F(QuickFillTest, SideChangeRunsItAndAnUnknownRowLeavesThePriceEmpty) {
+    // Without a quote row there is no price: 0 would be a market order.
     panel.cbbEntrustCode->setEditText(QStringLiteral("m2505"));
+    panel.edtEntrustPrice->setText(QStringLiteral("3100"));
     panel.cbbEntrustBS->setCurrentIndex(0);
     panel.cbbEntrustBSChange();
-    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "0");
+    EXPECT_EQ(panel.edtEntrustPrice->text().toStdString(), "");
     EXPECT_EQ(panel.edtEntrustAmount->text().toStdString(), "3");
     EXPECT_EQ(host.contractQueries, std::vector<std::string>{"m2505"});
 

@@ -735,9 +735,9 @@ TEST_F(TfrmMainTest, AnAccountFolderOutsideTheProgramFolderStopsTheStartUp) {
         EXPECT_EQ(window.StartupSteps().first(), QStringLiteral("103")) << "stopped after 100";
         EXPECT_TRUE(window.Session().AccountFolder().isEmpty());
         const std::string error =
-            "log 0 未知启动错误:" +
-            QDir::toNativeSeparators(window.ProgramFolder() + QString::fromUtf8(c.folderText))
-                .toStdString();
+            "log 0 未知启动错误:" + QDir::toNativeSeparators(window.Session().ProgramFolder() +
+                                                             QString::fromUtf8(c.folderText))
+                                        .toStdString();
         EXPECT_TRUE(contains(journal, error)) << error;
         EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("up"))));
         EXPECT_FALSE(QFileInfo::exists(inProgram(QStringLiteral("a"))));
@@ -1343,10 +1343,11 @@ TEST_F(TfrmMainTest, LoginDialogStartsTheUpdaterAndShowsTheWaitingStrip) {
     TfrmMain window(recordingParts());
     window.StartOnlineUpdate();
     ASSERT_EQ(shell->opened().size(), 1u);
-    EXPECT_EQ(shell->opened()[0].target, window.ProgramFolder() + QStringLiteral("Refnolt.exe"));
+    EXPECT_EQ(shell->opened()[0].target,
+              window.Session().ProgramFolder() + QStringLiteral("Refnolt.exe"));
     EXPECT_EQ(shell->opened()[0].parameter,
               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    EXPECT_EQ(shell->opened()[0].workingFolder, window.ProgramFolder());
+    EXPECT_EQ(shell->opened()[0].workingFolder, window.Session().ProgramFolder());
     // One updater at a time, also from the help menu.
     shell->setRunning({QStringLiteral("Refnolt.exe")});
     window.StartOnlineUpdate();

@@ -52,11 +52,11 @@ QWidget* PageNamed(const QTabWidget* pages, const QString& name) {
 } // namespace
 
 TROperator* MainOutsideHost::OperatorRecord() {
-    return &window_.Session().Operator().record();
+    return &session_.Operator().record();
 }
 
 PluginUserInfo* MainOutsideHost::UserInfo() {
-    return &window_.Session().UserInfo();
+    return &session_.UserInfo();
 }
 
 const void* MainOutsideHost::ContractListVariable() {
@@ -64,19 +64,19 @@ const void* MainOutsideHost::ContractListVariable() {
 }
 
 const void* MainOutsideHost::TradingCodeListVariable() {
-    return &window_.Session().TradingCodeList();
+    return &session_.TradingCodeList();
 }
 
 const void* MainOutsideHost::ShortcutListVariable() {
-    return &window_.Shortcuts().ShortcutContractList();
+    return &shortcuts_.ShortcutContractList();
 }
 
 const void* MainOutsideHost::QuickModeListVariable() {
-    return &window_.Shortcuts().QuickModeList();
+    return &shortcuts_.QuickModeList();
 }
 
 QString MainOutsideHost::EntrustWay() const {
-    return window_.Session().EntrustWay();
+    return session_.EntrustWay();
 }
 
 TDLLInitParam* MainOutsideHost::InitParam() {
@@ -219,7 +219,7 @@ void MainOutsideHost::SelectQuoteRow(const QString& code) {
 }
 
 void MainOutsideHost::SubscribeContract(const QString& code) {
-    if (window_.Links().IsLinkUp(1))
+    if (links_.IsLinkUp(1))
         window_.SubscribeQuotes(code, QuotePages::AskSingle);
 }
 
@@ -235,17 +235,17 @@ void MainOutsideHost::StayOnTopClick() {
 }
 
 bool MainOutsideHost::IsLinkUp(int link) const {
-    return window_.Links().IsLinkUp(link);
+    return links_.IsLinkUp(link);
 }
 
 void MainOutsideHost::SendPackedRequest(const TBizPacker& packer, int functionNo) {
-    if (TFuturesZ4Comm* trade = window_.Links().TradeComm())
+    if (TFuturesZ4Comm* trade = links_.TradeComm())
         trade->SendPackedRequest(packer, functionNo);
 }
 
 std::optional<IOutsideLink::Answer> MainOutsideHost::SendPackedRequestWait(const TBizPacker& packer,
                                                                            int functionNo) {
-    TFuturesZ4Comm* trade = window_.Links().TradeComm();
+    TFuturesZ4Comm* trade = links_.TradeComm();
     if (trade == nullptr)
         return std::nullopt;
     auto answer = trade->SendPackedRequestWait(packer, functionNo);
@@ -254,7 +254,7 @@ std::optional<IOutsideLink::Answer> MainOutsideHost::SendPackedRequestWait(const
 
 std::optional<IOutsideLink::Answer>
 MainOutsideHost::ForwardConditionRequest(const void* data, int length, int functionNo) {
-    TFuturesZ4Comm* trade = window_.Links().TradeComm();
+    TFuturesZ4Comm* trade = links_.TradeComm();
     if (trade == nullptr)
         return std::nullopt;
     auto answer = trade->ForwardConditionRequest(data, length, functionNo);
@@ -279,7 +279,7 @@ void MainOutsideHost::RefreshTradePage() {
 }
 
 void MainOutsideHost::SubscribeContracts(const QStringList& codes) {
-    if (!codes.isEmpty() && window_.Links().IsLinkUp(1))
+    if (!codes.isEmpty() && links_.IsLinkUp(1))
         window_.SubscribeQuoteList(codes, QuotePages::AskSingle);
 }
 
@@ -287,7 +287,7 @@ std::optional<IOutsideLink::Answer> MainOutsideHost::ForwardPluginRequest(const 
                                                                           int length,
                                                                           int functionNo, int flag,
                                                                           int marker) {
-    TFuturesZ4Comm* trade = window_.Links().TradeComm();
+    TFuturesZ4Comm* trade = links_.TradeComm();
     if (trade == nullptr)
         return std::nullopt;
     auto answer = trade->ForwardOutsideRequest(data, length, functionNo, flag, marker);

@@ -10,7 +10,10 @@
 #include "IOutsideWindowControls.h"
 #include "IProfitHost.h"
 
+class AccountSession;
+class IShortcutListHost;
 class TfrmMain;
+class TradeLinkSupervisor;
 
 // The main window as the outside libraries' managers see it: its records, pages,
 // controls, lines, links and profit grids.
@@ -21,7 +24,9 @@ class MainOutsideHost final : public IOutsideRecords,
                               public IOutsideLink,
                               public IProfitHost {
 public:
-    explicit MainOutsideHost(TfrmMain& window) : window_(window) {}
+    MainOutsideHost(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
+                    IShortcutListHost& shortcuts)
+        : window_(window), session_(session), links_(links), shortcuts_(shortcuts) {}
 
     // IOutsideRecords
 
@@ -75,6 +80,9 @@ public:
 
 private:
     TfrmMain& window_;
+    AccountSession& session_;
+    TradeLinkSupervisor& links_;
+    IShortcutListHost& shortcuts_;
     // The entrust-status colours in the order the batch library reads them.
     std::array<std::int32_t, 17> statusColours_{};
 };

@@ -9,8 +9,8 @@
 #include "AccountSession.h"
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"
+#include "IPanelOrderChecks.h"
 #include "IShortcutListHost.h"
-#include "MainOrderRoad.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PriceLinkQuote.h"
@@ -30,22 +30,21 @@ void MainPluginServices::ClearOrderPanelPrices() {
 }
 
 QString MainPluginServices::OrderChannel() const {
-    return window_.Session().EntrustWay();
+    return session_.EntrustWay();
 }
 
 void MainPluginServices::PrepareInitParam(TDLLInitParam& initParam) {
-    initParam.TradingCodes = &window_.Session().TradingCodeList();
+    initParam.TradingCodes = &session_.TradingCodeList();
     initParam.ContractList = &window_.ContractList();
-    std::memcpy(&initParam.Operator, &window_.Session().Operator().record(),
-                sizeof initParam.Operator);
+    std::memcpy(&initParam.Operator, &session_.Operator().record(), sizeof initParam.Operator);
 }
 
 const QStringList* MainPluginServices::ShortcutContractList() const {
-    return &window_.Shortcuts().ShortcutContractList();
+    return &shortcuts_.ShortcutContractList();
 }
 
 const QStringList* MainPluginServices::QuickModeList() const {
-    return &window_.Shortcuts().QuickModeList();
+    return &shortcuts_.QuickModeList();
 }
 
 void MainPluginServices::ModulesUnloaded() {
@@ -63,15 +62,15 @@ void MainPluginServices::ShowParkedOrderPage() {
 }
 
 bool MainPluginServices::TradeLinkUp() const {
-    return window_.Links().IsLinkUp(0);
+    return links_.IsLinkUp(0);
 }
 
 bool MainPluginServices::PushLinkUp() const {
-    return window_.Links().IsLinkUp(1);
+    return links_.IsLinkUp(1);
 }
 
 bool MainPluginServices::CheckContractText(const QString& code, ContractQuoteRecord& record) {
-    return window_.Orders().CheckContractText(code, record);
+    return checks_.CheckContractText(code, record);
 }
 
 void MainPluginServices::FillPriceLinkQuote(PriceLinkQuote& quote) {
@@ -130,7 +129,7 @@ void MainPluginServices::SubscribeQuoteList(const QStringList& codes) {
 }
 
 void MainPluginServices::BillConfirmed() {
-    window_.Session().SetOperatorText(OperatorField::TabConfirmFlag, "0");
+    session_.SetOperatorText(OperatorField::TabConfirmFlag, "0");
 }
 
 bool MainPluginServices::LevelPriceBoxTicked() const {
@@ -154,9 +153,9 @@ void MainPluginServices::PlayEventSound(char status) {
 
 void MainPluginServices::Resubscribe() {
     window_.SubscribeVisibleQuotes();
-    if (TFuturesZ4Comm* push = window_.Links().PushComm()) {
+    if (TFuturesZ4Comm* push = links_.PushComm()) {
         push->UnsubscribeContract("*", 17);
-        window_.Links().SubscribeAccountPushes();
+        links_.SubscribeAccountPushes();
     }
 }
 
@@ -165,7 +164,7 @@ void MainPluginServices::AddPushAccount(const QString& entry) {
 }
 
 void MainPluginServices::SubscribePushAccounts() {
-    if (TFuturesZ4Comm* push = window_.Links().PushComm())
+    if (TFuturesZ4Comm* push = links_.PushComm())
         push->SubscribeAccountsTradeReturns(window_.PushAccounts());
 }
 
@@ -191,6 +190,6 @@ void MainPluginServices::ShowReturnMessage(int kind, const QString& text) {
 
 void MainPluginServices::ForwardRequest(const void* packet, int length, int functionNo, int flag,
                                         int marker, const Answered& answered) {
-    if (TFuturesZ4Comm* trade = window_.Links().TradeComm())
+    if (TFuturesZ4Comm* trade = links_.TradeComm())
         trade->ForwardPluginRequest(packet, length, functionNo, flag, marker, answered);
 }

@@ -7,10 +7,15 @@
 #include "IPluginPagesHost.h"
 #include "IPluginSessionHost.h"
 
+class AccountSession;
+class IPanelOrderChecks;
+class IShortcutListHost;
 class TfrmMain;
+class TradeLinkSupervisor;
 
 // The main window's side of the plug-in host: its records, lists, pages, lines and
-// links, as the host services reach them.
+// links, as the host services reach them. The session, the shortcut lists, the
+// supervisor's links and the order road's contract checks it reaches directly.
 class MainPluginServices final : public IPluginLoadHost,
                                  public IPluginPagesHost,
                                  public IPluginLinksHost,
@@ -18,7 +23,10 @@ class MainPluginServices final : public IPluginLoadHost,
                                  public IPluginSessionHost,
                                  public IPluginNoticeHost {
 public:
-    explicit MainPluginServices(TfrmMain& window) : window_(window) {}
+    MainPluginServices(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
+                       IPanelOrderChecks& checks, IShortcutListHost& shortcuts)
+        : window_(window), session_(session), links_(links), checks_(checks),
+          shortcuts_(shortcuts) {}
 
     // IPluginLoadHost
     void ClearOrderPanelPrices() override;
@@ -64,4 +72,8 @@ public:
 
 private:
     TfrmMain& window_;
+    AccountSession& session_;
+    TradeLinkSupervisor& links_;
+    IPanelOrderChecks& checks_;
+    IShortcutListHost& shortcuts_;
 };

@@ -42,8 +42,9 @@ OrderInput CardOrder(const QStringList& card, const QString& kp, long long lots)
 
 } // namespace
 
-MainTradeCard::MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries)
-    : window_(window), libraries_(libraries) {}
+MainTradeCard::MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries,
+                             TradeLinkSupervisor& links, MainOrderRoad& orders)
+    : window_(window), libraries_(libraries), links_(links), orders_(orders) {}
 
 MainTradeCard::~MainTradeCard() = default;
 
@@ -130,7 +131,7 @@ bool MainTradeCard::SendCardOrder(const QString& card) {
     OrderInput record = CardOrder(fields, fields.value(4), 0);
     FixedText::write(record.entrust_amount, lots.toStdString());
     window_.ShowReturnMessage(1, QString());
-    if (!window_.Links().IsLinkUp(0)) {
+    if (!links_.IsLinkUp(0)) {
         MessageBoxService::current().show(
             &window_, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
             TransText(QStringLiteral("操作提示"), '0'), MessageButtons::Ok, MessageIcon::Warning);
@@ -139,7 +140,7 @@ bool MainTradeCard::SendCardOrder(const QString& card) {
     if (ExchangeRules::KeepsTodayApart(fields.value(1)) &&
         fields.value(4).trimmed() == QLatin1String("4"))
         return window_.EntrustPanel()->SendCloseTodayAndClose(record);
-    return window_.Orders().Sender()->SendEntrust(record, 0);
+    return orders_.Sender()->SendEntrust(record, 0);
 }
 
 void MainTradeCard::CloseByCard(const QString& card) {
@@ -158,5 +159,5 @@ void MainTradeCard::CloseByCard(const QString& card) {
                                             TransText(QStringLiteral("平仓挂单处理失败！"), '0'));
     }
     for (const TradeCardManager::CloseOrder& order : plan.orders)
-        window_.Orders().Sender()->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
+        orders_.Sender()->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);
 }

@@ -5,9 +5,11 @@
 #include "ITradeCard.h"
 
 class IOutsidePluginManager;
+class MainOrderRoad;
 class ModuleLibrary;
 class OutsideLibraryHost;
 class TfrmMain;
+class TradeLinkSupervisor;
 class TradeCardManager;
 struct THqData;
 
@@ -15,8 +17,10 @@ struct THqData;
 // on the window's order entry and order road.
 class MainTradeCard final : public ITradeCard {
 public:
-    // `libraries` owns the card and takes its quote texts for the library pages.
-    MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries);
+    // `libraries` owns the card and takes its quote texts for the library pages; the card's
+    // orders go the order road while the supervisor's trade link is up.
+    MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries, TradeLinkSupervisor& links,
+                  MainOrderRoad& orders);
     ~MainTradeCard() override;
 
     // The manager the window's parts made (none without the library).
@@ -42,6 +46,8 @@ private:
 
     TfrmMain& window_;
     OutsideLibraryHost& libraries_;
+    TradeLinkSupervisor& links_;
+    MainOrderRoad& orders_;
     // Unbound at program end but kept until the links are gone: the kit's thread
     // forwards quotes and answers to it.
     std::unique_ptr<IOutsidePluginManager> manager_;

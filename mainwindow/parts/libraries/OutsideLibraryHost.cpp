@@ -28,6 +28,7 @@
 #include "OutsideLibraryRoles.h"
 #include "PluginHostCodes.h"
 #include "PushRecords.h"
+#include "ShortcutLists.h"
 #include "StringGrid.h"
 #include "TAutoCode.h"
 #include "TBatchOrder.h"
@@ -69,9 +70,12 @@ template <class Library> bool OutsideBound(const Library* library) {
 
 } // namespace
 
-OutsideLibraryHost::OutsideLibraryHost(TfrmMain& window) : window_(window) {
-    card_ = std::make_unique<MainTradeCard>(window_, *this);
-    host_ = std::make_unique<MainOutsideHost>(window_);
+OutsideLibraryHost::OutsideLibraryHost(TfrmMain& window, AccountSession& session,
+                                       TradeLinkSupervisor& links, MainOrderRoad& orders,
+                                       ShortcutLists& shortcuts)
+    : window_(window), session_(session), shortcuts_(shortcuts) {
+    card_ = std::make_unique<MainTradeCard>(window_, *this, links, orders);
+    host_ = std::make_unique<MainOutsideHost>(window_, session_, links, shortcuts_);
 }
 
 OutsideLibraryHost::~OutsideLibraryHost() = default;
@@ -242,7 +246,7 @@ void OutsideLibraryHost::MarginsArrived() {
 
 void OutsideLibraryHost::SettingsChanged() {
     TDLLInitParam& initParam = window_.InitParam();
-    const TROperator& record = window_.Session().Operator().record();
+    const TROperator& record = session_.Operator().record();
     std::memcpy(&initParam.Operator, &record, sizeof initParam.Operator);
     for (ConditionLibrary* library : {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
                                       static_cast<ConditionLibrary*>(ConditionServerLibrary())}) {
@@ -257,8 +261,8 @@ void OutsideLibraryHost::SettingsChanged() {
 
 void OutsideLibraryHost::ShortcutsChanged(bool quickModes) {
     if (TBatchOrder* batch = BatchOrderLibrary())
-        batch->SendToPlugin(quickModes ? &window_.Shortcuts().QuickModeList()
-                                       : &window_.Shortcuts().ShortcutContractList(),
+        batch->SendToPlugin(quickModes ? &shortcuts_.QuickModeList()
+                                       : &shortcuts_.ShortcutContractList(),
                             0, PluginCommand::ShortcutList, quickModes ? 1 : 0);
     for (ConditionLibrary* library : {static_cast<ConditionLibrary*>(ConditionClientLibrary()),
                                       static_cast<ConditionLibrary*>(ConditionServerLibrary())}) {

@@ -11,11 +11,13 @@
 #include "IOutsideReceiver.h"
 #include "ITradePageLibraries.h"
 
+class AccountSession;
 class ConditionClient;
 class ConditionLibrary;
 class ConditionServer;
 class IOutsidePluginManager;
 class ITradeCard;
+class MainOrderRoad;
 class MainOutsideHost;
 class MainTradeCard;
 class QWidget;
@@ -23,7 +25,9 @@ class TAutoCode;
 class TBizUnpacker;
 class TBatchOrder;
 class TRealPL;
+class ShortcutLists;
 class TfrmMain;
+class TradeLinkSupervisor;
 struct OutsideLibraryRoles;
 
 // The outside plug-in libraries of the window: owns their managers and the trade card,
@@ -38,7 +42,10 @@ public:
     using ManagerFactory = std::function<std::unique_ptr<IOutsidePluginManager>(
         const QString& name, const OutsideLibraryRoles& roles)>;
 
-    explicit OutsideLibraryHost(TfrmMain& window);
+    // The libraries read the session and the shortcut lists, send on the supervisor's
+    // trade link, and the card's orders go the order road.
+    OutsideLibraryHost(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
+                       MainOrderRoad& orders, ShortcutLists& shortcuts);
     ~OutsideLibraryHost() override;
     OutsideLibraryHost(const OutsideLibraryHost&) = delete;
     OutsideLibraryHost& operator=(const OutsideLibraryHost&) = delete;
@@ -116,6 +123,8 @@ private:
     void WatchContractBoxForAutoCode();
 
     TfrmMain& window_;
+    AccountSession& session_;
+    ShortcutLists& shortcuts_;
     // The window's roles as the managers see them; gone after every manager.
     std::unique_ptr<MainOutsideHost> host_;
     std::unique_ptr<MainTradeCard> card_; // owns the trade-card library's manager
