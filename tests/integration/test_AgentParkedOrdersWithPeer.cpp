@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "AccountSession.h"
 #include "AgentWindowTest.h"
 #include "EventPump.h"
 #include "GridCheckBoxClick.h"
