@@ -4,6 +4,7 @@
 
 #include "AccountSession.h"
 #include "FixedText.h"
+#include "MainWidgets.h"
 #include "QueryInput.h"
 #include "StatusColors.h"
 #include "TFuturesZ4Comm.h"
@@ -30,7 +31,7 @@ bool HistoryQueries::commFiledFlag(int number) const {
 }
 
 bool HistoryQueries::CheckQueryRate() {
-    TradeQueryPages* pages = window_.TradePages();
+    TradeQueryPages* pages = widgets_.tradePages;
     return !pages || pages->Guard().CheckQueryRate();
 }
 
@@ -62,7 +63,7 @@ QueryInput HistoryQueries::historyQueryInput(int start, int end, const QString& 
 }
 
 int HistoryQueries::ExportGrid(StringGrid* grid) {
-    TradeQueryPages* pages = window_.TradePages();
+    TradeQueryPages* pages = widgets_.tradePages;
     return pages ? pages->CommGrid().ExportToCsv(grid) : -1;
 }
 
@@ -72,6 +73,6 @@ void HistoryQueries::addGridColumns(StringGrid& grid, int layout) {
 }
 
 QColor HistoryQueries::GetStatusColor(const QString& statusText) const {
-    TradeQueryPages* pages = window_.TradePages();
+    TradeQueryPages* pages = widgets_.tradePages;
     return pages ? pages->Colors().GetStatusColor(statusText) : QColor();
 }

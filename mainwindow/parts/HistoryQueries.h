@@ -5,16 +5,18 @@
 #include "IHistoryQueryHost.h"
 
 class AccountSession;
+struct MainWidgets;
+struct QueryInput;
 class TfrmMain;
 class TradeLinkSupervisor;
-struct QueryInput;
 
 // The history query window's queries on the trade link, with the trade pages' query
 // rate, colours and export, and Client.ini's [Param] CommFiled flags.
 class HistoryQueries final : public IHistoryQueryHost {
 public:
-    HistoryQueries(TfrmMain& window, const AccountSession& session, TradeLinkSupervisor& links)
-        : window_(window), session_(session), links_(links) {}
+    HistoryQueries(TfrmMain& window, const MainWidgets& widgets, const AccountSession& session,
+                   TradeLinkSupervisor& links)
+        : window_(window), widgets_(widgets), session_(session), links_(links) {}
 
     void SetCommFiledFlags(const std::array<bool, 4>& flags) { commFiledFlags_ = flags; }
 
@@ -34,6 +36,8 @@ private:
     QueryInput historyQueryInput(int start, int end, const QString& position) const;
 
     TfrmMain& window_;
+
+    const MainWidgets& widgets_;
     const AccountSession& session_;
     TradeLinkSupervisor& links_;
     std::array<bool, 4> commFiledFlags_{};

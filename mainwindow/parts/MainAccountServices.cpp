@@ -22,6 +22,7 @@
 #include "IdentityInput.h"
 #include "IniFile.h"
 #include "MainMenus.h"
+#include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
@@ -45,9 +46,10 @@
 #include "md5.h"
 #include "uTranslation.h"
 
-MainAccountServices::MainAccountServices(TfrmMain& main, AccountSession& session,
-                                         TradeLinkSupervisor& links, IOutsideLibraries& libraries)
-    : main_(main), session_(session), links_(links), libraries_(libraries) {}
+MainAccountServices::MainAccountServices(TfrmMain& main, const MainWidgets& widgets,
+                                         AccountSession& session, TradeLinkSupervisor& links,
+                                         IOutsideLibraries& libraries)
+    : main_(main), widgets_(widgets), session_(session), links_(links), libraries_(libraries) {}
 
 MainAccountServices::~MainAccountServices() = default;
 
@@ -154,7 +156,7 @@ void MainAccountServices::NLockScreenClick() {
     TfrmLock lock(&main_);
     lock_ = &lock;
     // No key of the menus acts while locked.
-    if (MainMenus* menus = main_.Menus())
+    if (MainMenus* menus = widgets_.menus)
         menus->ClearMenuShortCuts();
     // Nothing of the account stays on screen: the mini windows and every other window
     // of the program hide with the main window.
@@ -177,7 +179,7 @@ void MainAccountServices::NLockScreenClick() {
         if (window == nullptr)
             window = main_.MiniAgentWindow();
         if (window == nullptr) {
-            if (MainMenus* menus = main_.Menus())
+            if (MainMenus* menus = widgets_.menus)
                 menus->LoadMenuHotKeys(session_.AccountFolder());
             window = &main_;
         }

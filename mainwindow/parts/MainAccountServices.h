@@ -22,6 +22,7 @@
 
 class AccountSession;
 class IOutsideLibraries;
+struct MainWidgets;
 class TfrmMain;
 class TradeLinkSupervisor;
 
@@ -39,8 +40,8 @@ class MainAccountServices : public IAccountSecurityHost,
 public:
     // The session's requests go on the supervisor's trade link; a changed trading
     // password is told to `libraries`.
-    MainAccountServices(TfrmMain& main, AccountSession& session, TradeLinkSupervisor& links,
-                        IOutsideLibraries& libraries);
+    MainAccountServices(TfrmMain& main, const MainWidgets& widgets, AccountSession& session,
+                        TradeLinkSupervisor& links, IOutsideLibraries& libraries);
     ~MainAccountServices() override;
 
     // The bill page's controls fill the trade page "结算单查询".
@@ -110,6 +111,8 @@ private:
     void HideWindowsForLock();
 
     TfrmMain& main_;
+
+    const MainWidgets& widgets_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     IOutsideLibraries& libraries_;

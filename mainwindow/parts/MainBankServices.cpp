@@ -13,6 +13,7 @@
 #include "ControlTag.h"
 #include "FixedText.h"
 #include "MainAccountServices.h"
+#include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "SecretWipe.h"
 #include "ServerFunctions.h"
@@ -39,9 +40,10 @@ QString BankGridName() {
 
 } // namespace
 
-MainBankServices::MainBankServices(TfrmMain& main, AccountSession& session,
-                                   TradeLinkSupervisor& links, MainAccountServices& account)
-    : main_(main), session_(session), links_(links), account_(account) {}
+MainBankServices::MainBankServices(TfrmMain& main, const MainWidgets& widgets,
+                                   AccountSession& session, TradeLinkSupervisor& links,
+                                   MainAccountServices& account)
+    : main_(main), widgets_(widgets), session_(session), links_(links), account_(account) {}
 
 MainBankServices::~MainBankServices() = default;
 
@@ -79,7 +81,7 @@ void MainBankServices::AddTransferBank(const QString& line) {
 }
 
 void MainBankServices::fillTransferRequests(TBizUnpacker& reader) {
-    if (TradeQueryPages* pages = main_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->CommGrid().FillFromAnswer(pages->TradeGrid(BankGridName()), reader,
                                          ServerFunction::QueryTransferRequests);
 }
@@ -94,7 +96,7 @@ void MainBankServices::RequeryFund() {
 
 void MainBankServices::QueryBankTransfers() {
     TFuturesZ4Comm* comm = links_.TradeComm();
-    TradeQueryPages* pages = main_.TradePages();
+    TradeQueryPages* pages = widgets_.tradePages;
     if (!comm || !pages)
         return;
     const StringGrid* grid = pages->TradeGrid(BankGridName());
@@ -113,14 +115,14 @@ void MainBankServices::RefreshBankPage() {
     }
     LoadTransferBanks();
     main_.QueryFund();
-    if (TradeQueryPages* pages = main_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         if (StringGrid* grid = pages->TradeGrid(BankGridName()))
             ControlTag::setHint(grid, QString());
     QueryBankTransfers();
 }
 
 void MainBankServices::FundAnswerArrived(TBizUnpacker& reader) {
-    TradeQueryPages* pages = main_.TradePages();
+    TradeQueryPages* pages = widgets_.tradePages;
     if (!page_ || !pages || !pages->isTabVisible(TradeQueryPages::PageBankReq))
         return;
     const auto number = [](const std::string& text) {
@@ -205,7 +207,7 @@ void MainBankServices::addBookingBankRecord(int list, const QString& bankNo,
 
 void MainBankServices::fillBookingGrid(TBizUnpacker& reader) {
     if (bookingWindowShowing())
-        if (TradeQueryPages* pages = main_.TradePages())
+        if (TradeQueryPages* pages = widgets_.tradePages)
             pages->CommGrid().FillFromAnswer(booking_->grid(), reader,
                                              ServerFunction::QueryBookings);
 }

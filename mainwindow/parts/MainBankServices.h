@@ -15,6 +15,7 @@
 
 class AccountSession;
 class MainAccountServices;
+struct MainWidgets;
 class TfrmMain;
 class TradeLinkSupervisor;
 
@@ -30,8 +31,8 @@ class MainBankServices : public ITransferAnswerHost,
 public:
     // The session's transfers go on the supervisor's trade link; a silent certificate
     // check takes the key password `account` keeps.
-    MainBankServices(TfrmMain& main, AccountSession& session, TradeLinkSupervisor& links,
-                     MainAccountServices& account);
+    MainBankServices(TfrmMain& main, const MainWidgets& widgets, AccountSession& session,
+                     TradeLinkSupervisor& links, MainAccountServices& account);
     ~MainBankServices() override;
 
     // The page's controls go into the trade page "F9银期转账", above its grid.
@@ -99,6 +100,8 @@ private:
     void fillFundPasswordHead(FundPasswordInput& input) const;
 
     TfrmMain& main_;
+
+    const MainWidgets& widgets_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     MainAccountServices& account_;

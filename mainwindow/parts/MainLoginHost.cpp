@@ -6,6 +6,7 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "LoginSiteList.h"
+#include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "ProxySettings.h"
 #include "TSiteAnswer.h"
@@ -67,7 +68,7 @@ void MainLoginHost::ApplySiteAnswer(const TSiteAnswer& answer) {
         record.AgentClientSetupEnabled = *answer.agentClientSetup;
     record.LoginSiteFlag24 = answer.lastOperatorFlag;
     links_.SetSiteNames(answer.tradeSiteName, answer.pushSiteName);
-    window_.TradePages()->SetInvertedRiskRatio(answer.riskRatioInverted);
+    widgets_.tradePages->SetInvertedRiskRatio(answer.riskRatioInverted);
 }
 
 void MainLoginHost::SetOperatorFundAccount(const std::string& fundAccount) {

@@ -5,6 +5,7 @@
 
 class AccountSession;
 class IniFile;
+struct MainWidgets;
 class TfrmMain;
 class TradeLinkSupervisor;
 
@@ -14,8 +15,9 @@ class TradeLinkSupervisor;
 class MainLoginHost final : public ILoginSites, public ILoginRecords {
 public:
     // The site answer goes into the session and names the supervisor's sites.
-    MainLoginHost(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links)
-        : window_(window), session_(session), links_(links) {}
+    MainLoginHost(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                  TradeLinkSupervisor& links)
+        : window_(window), widgets_(widgets), session_(session), links_(links) {}
 
     // The login sites and the proxy settings of Client.ini.
     void ReadSites(const IniFile& clientIni);
@@ -35,6 +37,7 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     std::vector<LoginSiteEntry> sites_;

@@ -12,6 +12,7 @@
 #include "FollowUpOrders.h"
 #include "IPanelContracts.h"
 #include "MainOrderAnswers.h"
+#include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PositionDialogs.h"
@@ -24,9 +25,9 @@
 #include "TradeSettings.h"
 #include "UiThread.h"
 
-MainOrderRoad::MainOrderRoad(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
-                             const IPanelContracts& contracts)
-    : window_(window), session_(session), links_(links), contracts_(contracts),
+MainOrderRoad::MainOrderRoad(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                             TradeLinkSupervisor& links, const IPanelContracts& contracts)
+    : window_(window), widgets_(widgets), session_(session), links_(links), contracts_(contracts),
       sender_(std::make_unique<EntrustSender>(*this)) {}
 
 MainOrderRoad::~MainOrderRoad() = default;
@@ -82,7 +83,7 @@ void MainOrderRoad::ShowEntrustHint(int kind, const QString& text) {
 }
 
 void MainOrderRoad::QueryEntrustsNow() {
-    window_.TradePages()->QueryEntrusts(QStringLiteral("99999999"));
+    widgets_.tradePages->QueryEntrusts(QStringLiteral("99999999"));
 }
 
 bool MainOrderRoad::WithdrawOnlyPrice() const {
@@ -92,7 +93,7 @@ bool MainOrderRoad::WithdrawOnlyPrice() const {
 
 void MainOrderRoad::RefillOrderPanel(const FollowUpOrder& record, const QString& contractCode,
                                      long long openLots) {
-    OrderPanel& panel = *window_.EntrustPanel();
+    OrderPanel& panel = *widgets_.orderPanel;
     // The cancelled order's own lots stay; its price is asked anew.
     panel.WithPriceLinkHeld([&] {
         panel.cbbEntrustCode->setEditText(contractCode.trimmed());
@@ -141,7 +142,7 @@ bool MainOrderRoad::FillEntrustSet() const {
 }
 
 TradeQueryPages* MainOrderRoad::TradePages() const {
-    return window_.TradePages();
+    return widgets_.tradePages;
 }
 
 TfrmMiniEntrust* MainOrderRoad::ShowingMiniEntrust() const {

@@ -19,6 +19,7 @@ class EntrustSender;
 class FollowUpOrders;
 class IPanelContracts;
 class MainOrderAnswers;
+struct MainWidgets;
 class OrderPanel;
 class PositionDialogs;
 class TfrmMain;
@@ -41,8 +42,8 @@ class MainOrderRoad : public IEntrustSendHost,
                       public IOrderNumbers {
 public:
     // Contract entries are looked up in `contracts`.
-    MainOrderRoad(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
-                  const IPanelContracts& contracts);
+    MainOrderRoad(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                  TradeLinkSupervisor& links, const IPanelContracts& contracts);
     ~MainOrderRoad() override;
     MainOrderRoad(const MainOrderRoad&) = delete;
     MainOrderRoad& operator=(const MainOrderRoad&) = delete;
@@ -129,6 +130,8 @@ private:
     OrderInput CodeRecord(const QString& code) const;
 
     TfrmMain& window_;
+
+    const MainWidgets& widgets_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     const IPanelContracts& contracts_;

@@ -11,6 +11,7 @@
 #include "IOutsideLibraries.h"
 #include "IPanelOrderOptions.h"
 #include "ITradeCard.h"
+#include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PluginHost.h"
@@ -23,11 +24,12 @@
 #include "TradeSettings.h"
 #include "uTranslation.h"
 
-MainQuotePages::MainQuotePages(TfrmMain& window, const AccountSession& session,
-                               TradeLinkSupervisor& links, const IPanelOrderOptions& options,
-                               IOutsideLibraries& libraries, ITradeCard& card)
-    : window_(window), session_(session), links_(links), options_(options), libraries_(libraries),
-      card_(card) {}
+MainQuotePages::MainQuotePages(TfrmMain& window, const MainWidgets& widgets,
+                               const AccountSession& session, TradeLinkSupervisor& links,
+                               const IPanelOrderOptions& options, IOutsideLibraries& libraries,
+                               ITradeCard& card)
+    : window_(window), widgets_(widgets), session_(session), links_(links), options_(options),
+      libraries_(libraries), card_(card) {}
 
 MainQuotePages::~MainQuotePages() = default;
 
@@ -100,7 +102,7 @@ void MainQuotePages::QuoteRowClicked(StringGrid& grid, int row, const QString& c
             shown->LoadFromGridRow(grid, row);
     }
     // The agent window takes the row once it exists. The side's colour is the entry's look.
-    OrderPanel& panel = *window_.EntrustPanel();
+    OrderPanel& panel = *widgets_.orderPanel;
     panel.SelectSide(panel.cbbEntrustBS->currentIndex() == 1 ? 1 : 0);
 }
 
@@ -116,10 +118,10 @@ void MainQuotePages::PriceLinkFromQuote(const QuotePriceLink& link) {
             return;
         }
     }
-    TradeQueryPages& trades = *window_.TradePages();
+    TradeQueryPages& trades = *widgets_.tradePages;
     if (trades.currentIndex() > 5)
         trades.setCurrentIndex(0);
-    OrderPanel& panel = *window_.EntrustPanel();
+    OrderPanel& panel = *widgets_.orderPanel;
     panel.cbbEntrustCode->setEditText(link.code);
     panel.cbbEntrustCodeChange();
     panel.cbbEntrustCodeExit();
@@ -148,7 +150,7 @@ void MainQuotePages::PriceLinkFromQuote(const QuotePriceLink& link) {
 void MainQuotePages::PriceLinkFromArbit(const ArbitPriceLink& link) {
     // Combinations are ordered in the general entrust window, opened first when needed.
     if (!window_.GeneralEntrustLoaded()) {
-        TradeQueryPages& trades = *window_.TradePages();
+        TradeQueryPages& trades = *widgets_.tradePages;
         if (trades.currentIndex() > 5)
             trades.setCurrentIndex(0);
         window_.mniNCommEntrustClick();

@@ -11,6 +11,7 @@
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "MainOrderRoad.h"
+#include "MainWidgets.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
 #include "PreEntrustPage.h"
@@ -53,17 +54,17 @@ bool ParkedOrders::BillUnconfirmed() const {
 bool ParkedOrders::SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                                    bool closeTodayAndClose) {
     if (closeTodayAndClose)
-        return window_.EntrustPanel()->SendCloseTodayAndClose(order);
+        return widgets_.orderPanel->SendCloseTodayAndClose(order);
     if (order.contract_code[0] != 0)
         return orders_.Sender()->SendEntrust(order, 0);
     return orders_.Sender()->SendArbitEntrust(arbit);
 }
 
 bool ParkedOrders::RunPreModifyDialog() {
-    StringGrid* grid = window_.TradePages()->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
+    StringGrid* grid = widgets_.tradePages->TradeGrid(QStringLiteral("AdvGridPreEntrust"));
     if (!grid)
         return false;
-    const OrderPanel& panel = *window_.EntrustPanel();
+    const OrderPanel& panel = *widgets_.orderPanel;
     const TfrmPreMody::Captions captions{panel.lblEntrustCode->text(), panel.lblFutuAccount->text(),
                                          panel.lblHedge->text()};
     TfrmPreMody dialog(orders_, *grid, grid->currentRow(), captions, &window_);
@@ -73,7 +74,7 @@ bool ParkedOrders::RunPreModifyDialog() {
 // A single-contract parked order back into the panel: code, contract check, then the
 // row's trading code, side, open/close, price and lots, and the lots check.
 void ParkedOrders::LoadParkedIntoPanel(const ParkedOrderRow& row) {
-    OrderPanel& panel = *window_.EntrustPanel();
+    OrderPanel& panel = *widgets_.orderPanel;
     if (row.code.isEmpty())
         return;
     panel.cbbEntrustCode->setEditText(row.code);

@@ -4,6 +4,7 @@
 
 class AccountSession;
 class MainOrderRoad;
+struct MainWidgets;
 class TfrmMain;
 class TradeLinkSupervisor;
 
@@ -11,9 +12,9 @@ class TradeLinkSupervisor;
 // entrust plug-in; a contract is checked on the supervisor's trade link.
 class ParkedOrders final : public IParkedOrderRoad {
 public:
-    ParkedOrders(TfrmMain& window, const AccountSession& session, TradeLinkSupervisor& links,
-                 MainOrderRoad& orders)
-        : window_(window), session_(session), links_(links), orders_(orders) {}
+    ParkedOrders(TfrmMain& window, const MainWidgets& widgets, const AccountSession& session,
+                 TradeLinkSupervisor& links, MainOrderRoad& orders)
+        : window_(window), widgets_(widgets), session_(session), links_(links), orders_(orders) {}
 
     bool BillUnconfirmed() const override;
     bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
@@ -25,6 +26,7 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
     const AccountSession& session_;
     TradeLinkSupervisor& links_;
     MainOrderRoad& orders_;

@@ -9,6 +9,7 @@
 #include "ExchangeClocks.h"
 #include "MainAccountServices.h"
 #include "MainBankServices.h"
+#include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "ProxyClientList.h"
@@ -20,10 +21,10 @@
 #include "WindowMessageIds.h"
 #include "uTranslation.h"
 
-SessionAnswers::SessionAnswers(TfrmMain& window, AccountSession& session,
-                               MainAccountServices& account, MainBankServices& bank,
-                               ProxyClientList& proxyClients)
-    : window_(window), session_(session), account_(account), bank_(bank),
+SessionAnswers::SessionAnswers(TfrmMain& window, const MainWidgets& widgets,
+                               AccountSession& session, MainAccountServices& account,
+                               MainBankServices& bank, ProxyClientList& proxyClients)
+    : window_(window), widgets_(widgets), session_(session), account_(account), bank_(bank),
       proxyClients_(proxyClients) {}
 
 // The login
@@ -83,9 +84,9 @@ void SessionAnswers::AppendTradingCode(const TradingCodeEntry& entry) {
 
 void SessionAnswers::SetExchangeClockOffset(int exchange, std::int64_t offsetMs) {
     // The link's thread may report the exchange time: the clocks live on the UI thread.
-    TfrmMain* window = &window_;
-    UiThread::runOrPost(window, [window, exchange, offsetMs] {
-        window->Status()->Clocks().SetOffset(exchange, offsetMs);
+    const MainWidgets& widgets = widgets_;
+    UiThread::runOrPost(&window_, [&widgets, exchange, offsetMs] {
+        widgets.status->Clocks().SetOffset(exchange, offsetMs);
     });
 }
 
@@ -114,11 +115,11 @@ void SessionAnswers::SetBillCalendarDate(const QDate& date) {
 // The query and bank answers
 
 IQueryGridAnswerHost* SessionAnswers::QueryGridAnswerHost() {
-    return window_.TradePages();
+    return widgets_.tradePages;
 }
 
 IAccountAnswerHost* SessionAnswers::AccountAnswerHost() {
-    return window_.TradePages();
+    return widgets_.tradePages;
 }
 
 ITransferAnswerHost* SessionAnswers::TransferAnswerHost() {

@@ -13,6 +13,7 @@
 class AccountSession;
 class MainAccountServices;
 class MainBankServices;
+struct MainWidgets;
 class ProxyClientList;
 class TfrmMain;
 
@@ -26,8 +27,9 @@ class SessionAnswers final : public ILoginAnswerHost,
                              public IStartupAnswerHost,
                              public IAnswerTargets {
 public:
-    SessionAnswers(TfrmMain& window, AccountSession& session, MainAccountServices& account,
-                   MainBankServices& bank, ProxyClientList& proxyClients);
+    SessionAnswers(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                   MainAccountServices& account, MainBankServices& bank,
+                   ProxyClientList& proxyClients);
 
     // ILoginAnswerHost
     void SetLoggedIn(bool loggedIn) override;
@@ -57,6 +59,7 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
     AccountSession& session_;
     MainAccountServices& account_;
     MainBankServices& bank_;

@@ -4,6 +4,7 @@
 
 #include "AccountSession.h"
 #include "IOutsideLibraries.h"
+#include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "TfrmMain.h"
@@ -41,7 +42,7 @@ void TradeGridOrders::TradeMenuCommand(const QString& item) {
 }
 
 void TradeGridOrders::ClearOrderEntry() {
-    window_.EntrustPanel()->btnCancelClick();
+    widgets_.orderPanel->btnCancelClick();
 }
 
 void TradeGridOrders::EntrustAnswerArrived(TBizUnpacker& reader) {

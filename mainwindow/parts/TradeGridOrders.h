@@ -4,6 +4,7 @@
 
 class AccountSession;
 class IOutsideLibraries;
+struct MainWidgets;
 class TfrmMain;
 
 // The trade grids' order work, carried out on the window's order panel, cancels,
@@ -12,8 +13,9 @@ class TradeGridOrders final : public ITradeGridOrders {
 public:
     // "止损/盈" goes to the outside libraries.
     // The reverse items act with the session's right only.
-    TradeGridOrders(TfrmMain& window, const AccountSession& session, IOutsideLibraries& libraries)
-        : window_(window), session_(session), libraries_(libraries) {}
+    TradeGridOrders(TfrmMain& window, const MainWidgets& widgets, const AccountSession& session,
+                    IOutsideLibraries& libraries)
+        : window_(window), widgets_(widgets), session_(session), libraries_(libraries) {}
 
     void WithdrawSelected() override;
     void EntrustDoubleClick(StringGrid* grid, int row) override;
@@ -24,6 +26,7 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
     const AccountSession& session_;
     IOutsideLibraries& libraries_;
 };

@@ -20,6 +20,7 @@
 #include "MainLoginHost.h"
 #include "MainOrderAnswers.h"
 #include "MainOrderRoad.h"
+#include "MainWidgets.h"
 #include "MainWindowTimers.h"
 #include "OperatorRecord.h"
 #include "PluginHost.h"
@@ -69,9 +70,9 @@ void TellUnknown(TfrmMain& window, const std::vector<OrderFateWatch::Order>& ord
 
 } // namespace
 
-TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, AccountSession& session,
-                                         MainWindowTimers& timers)
-    : window_(window), session_(session), timers_(timers) {}
+TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, const MainWidgets& widgets,
+                                         AccountSession& session, MainWindowTimers& timers)
+    : window_(window), widgets_(widgets), session_(session), timers_(timers) {}
 
 void TradeLinkSupervisor::AttachParts(const Parts& parts) {
     login_ = &parts.login;
@@ -216,7 +217,7 @@ bool TradeLinkSupervisor::IsLinkUp(int link) const {
 
 void TradeLinkSupervisor::SetLinkMark(int link, bool up) {
     std::lock_guard lock(linkIconLock_);
-    QLabel* icon = link == TradeLink ? window_.TradeLinkIcon() : window_.PushLinkIcon();
+    QLabel* icon = link == TradeLink ? widgets_.tradeLinkIcon : widgets_.pushLinkIcon;
     (link == TradeLink ? tradeMark_ : pushMark_).store(up ? 0 : 1);
     if (!icon)
         return;
@@ -494,7 +495,7 @@ void TradeLinkSupervisor::StartReconnectTimer() {
 }
 
 void TradeLinkSupervisor::SetSiteCaption(const QString& siteName) {
-    window_.Status()->SetSiteName(siteName);
+    widgets_.status->SetSiteName(siteName);
 }
 
 void TradeLinkSupervisor::WriteLoginServerIndex(int siteIndex) {

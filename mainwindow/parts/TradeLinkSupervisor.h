@@ -30,10 +30,11 @@ class IOutsideReceiver;
 class MainAccountServices;
 class MainLoginHost;
 class MainOrderRoad;
+struct MainWidgets;
 class MainWindowTimers;
 class SessionAnswers;
-class TfrmMain;
 class TRCThreadManager;
+class TfrmMain;
 
 // The two links of the main window and what hangs on them: the link objects, their
 // states and icon marks, the servers they use, the workers that take their answers,
@@ -62,7 +63,8 @@ public:
     static constexpr int LinkUsable = 1;
     static constexpr int LinkDown = 3;
 
-    TradeLinkSupervisor(TfrmMain& window, AccountSession& session, MainWindowTimers& timers);
+    TradeLinkSupervisor(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                        MainWindowTimers& timers);
     ~TradeLinkSupervisor() override;
     TradeLinkSupervisor(const TradeLinkSupervisor&) = delete;
     TradeLinkSupervisor& operator=(const TradeLinkSupervisor&) = delete;
@@ -205,6 +207,8 @@ private:
     void NotifyPluginOfLink(bool tradeLink, bool up);
 
     TfrmMain& window_;
+
+    const MainWidgets& widgets_;
     AccountSession& session_;
     MainWindowTimers& timers_;
     MainLoginHost* login_ = nullptr;

@@ -251,6 +251,11 @@ void TradeQueryPages::ShowReverseButtons(bool shown) {
                 button->setVisible(shown);
 }
 
+void TradeQueryPages::ShowControl(const QString& name, bool shown) {
+    if (auto* control = findChild<QWidget*>(name))
+        control->setVisible(shown);
+}
+
 StringGrid* TradeQueryPages::AddGrid(QWidget* page, const TradeGridLayout& layout) {
     auto* grid = new StringGrid(page);
     grid->setObjectName(QString::fromUtf8(layout.gridName));

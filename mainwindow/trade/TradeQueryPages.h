@@ -169,6 +169,8 @@ public:
 
     // The reverse buttons of both position tool panels (the login site's switch).
     void ShowReverseButtons(bool shown);
+    // A control of the pages by its name, such as a position tool panel's "止损/盈".
+    void ShowControl(const QString& name, bool shown);
 
     const QStringList& SelectedEntrusts() const { return interaction_.SelectedEntrusts; }
     const QStringList& SelectedQueryEntrusts() const { return interaction_.SelectedQueryEntrusts; }

@@ -122,24 +122,25 @@ void TfrmMain::BuildParts() {
     startupSteps_ = std::make_unique<StartupStepList>();
     shortcuts_ = std::make_unique<ShortcutLists>(*session_, *this);
     // Every part below sends on the links; the parts their answers reach are attached last.
-    links_ = std::make_unique<TradeLinkSupervisor>(*this, *session_, *timers_);
-    login_ = std::make_unique<MainLoginHost>(*this, *session_, *links_);
-    orders_ = std::make_unique<MainOrderRoad>(*this, *session_, *links_, *this);
+    links_ = std::make_unique<TradeLinkSupervisor>(*this, widgets_, *session_, *timers_);
+    login_ = std::make_unique<MainLoginHost>(*this, widgets_, *session_, *links_);
+    orders_ = std::make_unique<MainOrderRoad>(*this, widgets_, *session_, *links_, *this);
     positionDialogs_ = std::make_unique<PositionDialogs>(*this, *links_, *orders_, *session_);
     orders_->AttachPositionDialogs(*positionDialogs_);
-    outside_ =
-        std::make_unique<OutsideLibraryHost>(*this, *session_, *links_, *orders_, *shortcuts_);
-    quotes_ = std::make_unique<MainQuotePages>(*this, *session_, *links_, *orders_, *outside_,
-                                               outside_->TradeCard());
+    outside_ = std::make_unique<OutsideLibraryHost>(*this, widgets_, *session_, *links_, *orders_,
+                                                    *shortcuts_);
+    quotes_ = std::make_unique<MainQuotePages>(*this, widgets_, *session_, *links_, *orders_,
+                                               *outside_, outside_->TradeCard());
     positionMenu_ = std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard());
-    parkedOrders_ = std::make_unique<ParkedOrders>(*this, *session_, *links_, *orders_);
-    gridOrders_ = std::make_unique<TradeGridOrders>(*this, *session_, *outside_);
-    account_ = std::make_unique<MainAccountServices>(*this, *session_, *links_, *outside_);
-    bank_ = std::make_unique<MainBankServices>(*this, *session_, *links_, *account_);
+    parkedOrders_ = std::make_unique<ParkedOrders>(*this, widgets_, *session_, *links_, *orders_);
+    gridOrders_ = std::make_unique<TradeGridOrders>(*this, widgets_, *session_, *outside_);
+    account_ =
+        std::make_unique<MainAccountServices>(*this, widgets_, *session_, *links_, *outside_);
+    bank_ = std::make_unique<MainBankServices>(*this, widgets_, *session_, *links_, *account_);
     proxyClients_ = std::make_unique<ProxyClientList>(*this, *this, *this, *session_, *links_);
-    history_ = std::make_unique<HistoryQueries>(*this, *session_, *links_);
-    answers_ =
-        std::make_unique<SessionAnswers>(*this, *session_, *account_, *bank_, *proxyClients_);
+    history_ = std::make_unique<HistoryQueries>(*this, widgets_, *session_, *links_);
+    answers_ = std::make_unique<SessionAnswers>(*this, widgets_, *session_, *account_, *bank_,
+                                                *proxyClients_);
     frame_ = std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_);
     links_->AttachParts({.login = *login_,
                          .orders = *orders_,
@@ -159,7 +160,7 @@ TfrmMain::~TfrmMain() {
     pluginHost_.reset();
     // The panels call the window while they go (a focused edit loses its focus): they go
     // while it is still whole. The frame is owned here, not by its panel.
-    orderPanel_->SetLevelPriceFrame(nullptr);
+    widgets_.orderPanel->SetLevelPriceFrame(nullptr);
     levelPriceFrame_.reset();
     delete takeCentralWidget();
 }
@@ -214,9 +215,9 @@ void TfrmMain::InitializeMainWindow() {
     WriteLog(0, QStringLiteral("程序启动"));
     // 11. Refresh threads.
     if (parts_.positionRefresh)
-        positionRefresh_ = parts_.positionRefresh(*tradePages_);
+        positionRefresh_ = parts_.positionRefresh(*widgets_.tradePages);
     if (parts_.entrustRefresh)
-        entrustRefresh_ = parts_.entrustRefresh(*tradePages_);
+        entrustRefresh_ = parts_.entrustRefresh(*widgets_.tradePages);
     // 13. Selection markers of the trade grids: no row.
     gridSelections_.fill(-1);
     // 14. Link icons: the trade link shows "up", the push link "down".
@@ -231,19 +232,19 @@ void TfrmMain::InitializeMainWindow() {
     // 16. Login sites, proxy settings and the site choice.
     LoadSiteList();
     connect(&timers_->tmrReconn(), &QTimer::timeout, this, &TfrmMain::tmrReconnTimer);
-    connect(&timers_->tmrRefresh(), &QTimer::timeout, tradePages_,
+    connect(&timers_->tmrRefresh(), &QTimer::timeout, widgets_.tradePages,
             &TradeQueryPages::tmrRefreshTimer);
     // 17. The start-up step list.
     *startupSteps_ = StartupStepList();
     // 19. The five-level quote frame, aligned left in its panel.
     if (parts_.levelPriceFrame) {
-        levelPriceFrame_ = parts_.levelPriceFrame(levelPricePanel_);
+        levelPriceFrame_ = parts_.levelPriceFrame(widgets_.levelPanel);
         if (levelPriceFrame_) {
             if (QWidget* frame = levelPriceFrame_->Widget())
-                levelPricePanel_->layout()->addWidget(frame);
+                widgets_.levelPanel->layout()->addWidget(frame);
             levelPriceFrame_->Initialize();
-            orderPanel_->SetLevelPriceFrame(levelPriceFrame_.get());
-            levelPriceFrame_->SetHost(orderPanel_);
+            widgets_.orderPanel->SetLevelPriceFrame(levelPriceFrame_.get());
+            levelPriceFrame_->SetHost(widgets_.orderPanel);
         }
     }
     // 20. Start values.
@@ -279,7 +280,7 @@ void TfrmMain::InitializeMainWindow() {
     BuildFrame();
     // The quote grids' pop-up ends with the window's own "总在最前", made with the menus.
     if (QuotePages* pages = Quotes())
-        if (QAction* onTop = menus_->item(QStringLiteral("NOnTop")))
+        if (QAction* onTop = widgets_.menus->item(QStringLiteral("NOnTop")))
             pages->PopupMenu()->addAction(onTop);
     // 29. The order channel code.
     session_->SetEntrustWay(
@@ -288,22 +289,22 @@ void TfrmMain::InitializeMainWindow() {
 }
 
 void TfrmMain::CreateStatusIcons() {
-    tradeLinkIcon_ = new QLabel(this);
-    tradeLinkIcon_->setObjectName(QStringLiteral("imgNet"));
-    pushLinkIcon_ = new QLabel(this);
-    pushLinkIcon_->setObjectName(QStringLiteral("imgInfoNet"));
-    for (QLabel* icon : {tradeLinkIcon_, pushLinkIcon_}) {
+    widgets_.tradeLinkIcon = new QLabel(this);
+    widgets_.tradeLinkIcon->setObjectName(QStringLiteral("imgNet"));
+    widgets_.pushLinkIcon = new QLabel(this);
+    widgets_.pushLinkIcon->setObjectName(QStringLiteral("imgInfoNet"));
+    for (QLabel* icon : {widgets_.tradeLinkIcon, widgets_.pushLinkIcon}) {
         icon->setContextMenuPolicy(Qt::CustomContextMenu);
         icon->installEventFilter(this);
         connect(icon, &QWidget::customContextMenuRequested, this, [this, icon](const QPoint& at) {
             pmConnectPopup(icon);
-            pmConnect_->popup(icon->mapToGlobal(at));
+            widgets_.connectPopup->popup(icon->mapToGlobal(at));
         });
     }
     links_->SetLinkMark(0, true);
     links_->SetLinkMark(1, false);
-    status_->AddStatusWidget(pushLinkIcon_);
-    status_->AddStatusWidget(tradeLinkIcon_);
+    widgets_.status->AddStatusWidget(widgets_.pushLinkIcon);
+    widgets_.status->AddStatusWidget(widgets_.tradeLinkIcon);
 }
 
 void TfrmMain::WriteLog(int kind, const QString& text) {
@@ -352,17 +353,17 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::SetFormShowHints() {
     const auto fastButton = [this](const char* name) {
-        return menus_->tlbFast()->findChild<QAction*>(QString::fromLatin1(name));
+        return widgets_.menus->tlbFast()->findChild<QAction*>(QString::fromLatin1(name));
     };
     const std::pair<QObject*, const char*> hints[] = {
         {fastButton("btnCombineEntrust"), "代理委托"},
         {fastButton("btnCommEntrust"), "通用委托"},
         {fastButton("btnMiniEntrust"), "迷你委托"},
         {fastButton("btnNormalEntrust"), "普通委托"},
-        {status_->pnlChangeSite(), "双击切换站点"},
-        {status_->imgSysMsg(), "个人消息"},
-        {pushLinkIcon_, "主推网络通讯"},
-        {tradeLinkIcon_, "交易网络通讯"},
+        {widgets_.status->pnlChangeSite(), "双击切换站点"},
+        {widgets_.status->imgSysMsg(), "个人消息"},
+        {widgets_.pushLinkIcon, "主推网络通讯"},
+        {widgets_.tradeLinkIcon, "交易网络通讯"},
     };
     for (const auto& [control, text] : hints) {
         if (!control)
@@ -515,7 +516,7 @@ void TfrmMain::ShutdownCleanup() {
     dropErrors([&] { timers_->stopAtShutdown(); });
     dropErrors([&] {
         if (!session_->AccountFolder().isEmpty()) {
-            if (tradePages_ && !tradePages_->CommGrid().AccountFolder.isEmpty())
+            if (widgets_.tradePages && !widgets_.tradePages->CommGrid().AccountFolder.isEmpty())
                 SaveGridStyles();
             WindowLayout::Saved layout;
             layout.maximised = isMaximized();
@@ -523,12 +524,12 @@ void TfrmMain::ShutdownCleanup() {
             layout.left = geometry().left();
             layout.height = height();
             layout.width = width();
-            layout.priceHeight = pgcPrice_->height();
+            layout.priceHeight = widgets_.pricePages->height();
             // The values in force: as read at login unless the window changed them since.
             const TradeSettings inForce =
                 session_->Settings() ? *session_->Settings() : TradeSettings{};
             layout.mainMenuWidth = inForce.MainMenuW;
-            layout.showLevelPrice = chkShowLevelPrice_->isChecked();
+            layout.showLevelPrice = widgets_.levelBox->isChecked();
             layout.alphaBlend = transparency_->on();
             layout.alphaBlendValue = transparency_->position();
             WindowLayout::save(session_->TradeIni(), layout);

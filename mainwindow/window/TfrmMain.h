@@ -17,6 +17,7 @@
 #include "ITradeLinkSession.h"
 #include "ITradePagesWindow.h"
 #include "IWindowMessages.h"
+#include "MainWidgets.h"
 #include "MainWindowParts.h"
 #include "OrderInput.h"
 #include "PushRecords.h"
@@ -139,8 +140,8 @@ public:
     AccountSession& Session() const { return *session_; }
     MainWindowTimers& Timers() { return *timers_; }
     TrayIcon* Tray() const { return tray_.get(); }
-    QLabel* TradeLinkIcon() const { return tradeLinkIcon_; }
-    QLabel* PushLinkIcon() const { return pushLinkIcon_; }
+    QLabel* TradeLinkIcon() const { return widgets_.tradeLinkIcon; }
+    QLabel* PushLinkIcon() const { return widgets_.pushLinkIcon; }
     ISoundManager* SoundManager() const { return soundManager_.get(); }
     IAlarmManager* AlarmManager() const { return alarmManager_.get(); }
     ILevelPriceFrame* LevelPriceFrame() const { return levelPriceFrame_.get(); }
@@ -168,7 +169,7 @@ public:
     void mniTestSpeedClick();
     // "是否切换到站点:" and the switch on Yes.
     void AskAndSwitchToSite(int siteNumber);
-    QMenu* ConnectPopup() const { return pmConnect_; }
+    QMenu* ConnectPopup() const { return widgets_.connectPopup; }
     bool AutoFast() const { return autoFast_; }
     // The visible quote rows subscribed anew after the push link came back.
     void ResubscribeVisibleQuotes();
@@ -222,16 +223,16 @@ public:
     void SubscribeQuoteList(const QStringList& codes, int kind);
 
     // Parts of the window.
-    OrderPanel* EntrustPanel() const { return orderPanel_; }
+    OrderPanel* EntrustPanel() const { return widgets_.orderPanel; }
     IOrderRoad& OrderRoad() const;
-    TradeQueryPages* TradePages() const { return tradePages_; }
+    TradeQueryPages* TradePages() const { return widgets_.tradePages; }
     bool FillEntrustSet() const;
-    QTabWidget* PricePages() const { return pgcPrice_; }
+    QTabWidget* PricePages() const { return widgets_.pricePages; }
     // The message popup of system messages; created at start-up step 100.
     TQnFuMsgHint* MessagePopup() const { return msgHint_; }
     // The two links, their workers and the orders waiting for an answer.
     TradeLinkSupervisor& Links() const;
-    QWidget* LevelPricePanel() const { return levelPricePanel_; }
+    QWidget* LevelPricePanel() const { return widgets_.levelPanel; }
     // The plug-ins and the outside libraries are handed the list by address: they read it
     // for as long as they are bound.
     const QStringList& ContractList() const { return contractList_; }
@@ -498,7 +499,7 @@ public:
     // "行情盘口": the level panel 175 wide or folded; on the contract pages the frame
     // takes the current row again.
     void chkShowLevelPriceClick();
-    QCheckBox* LevelPriceBox() const { return chkShowLevelPrice_; }
+    QCheckBox* LevelPriceBox() const { return widgets_.levelBox; }
     WindowTransparency* Transparency() const { return transparency_; }
     // The entries and buttons that the client's rights and the login site's flags hide.
     void ApplyEntryRights();
@@ -520,9 +521,9 @@ public:
     static QString ExitQuestion();
 
     // The frame around the pages (TfrmMainMenus.cpp).
-    MainMenus* Menus() const { return menus_; }
+    MainMenus* Menus() const { return widgets_.menus; }
     TrayIconHandler* TrayHandler() const;
-    StatusLine* Status() const { return status_; }
+    StatusLine* Status() const { return widgets_.status; }
     CoolBar* ClbrMain() const { return clbrMain_; }
 
     // The frame's commands that the window carries out (MainFrameServices hands them on).
@@ -583,6 +584,11 @@ private:
     static void EnsureFolder(const QString& folder);
 
     MainWindowParts parts_;
+    // Filled in by the layout; the parts hold it, so it goes after them.
+    MainWidgets widgets_;
+    // Until the cancels and the position operations have moved to their parts.
+    OrderPanel*& orderPanel_ = widgets_.orderPanel;
+    TradeQueryPages*& tradePages_ = widgets_.tradePages;
     // Gone last: the frame's objects call it until the window goes.
     std::unique_ptr<MainFrameServices> frame_;
     // Gone after the links that read it.
@@ -655,23 +661,12 @@ private:
     int defaultFocusField_ = 1;
     std::array<int, 6> gridSelections_{};
 
-    OrderPanel* orderPanel_ = nullptr;
     QPointer<TfrmMiniEntrust> miniEntrust_;
     QPointer<TfrmCombineMini> agentMini_;
-    TradeQueryPages* tradePages_ = nullptr;
-    QTabWidget* pgcPrice_ = nullptr;
     TQnFuMsgHint* msgHint_ = nullptr;
-    QMenu* pmConnect_ = nullptr;
-    QLabel* tradeLinkIcon_ = nullptr;
-    QLabel* pushLinkIcon_ = nullptr;
-    QWidget* levelPricePanel_ = nullptr;
-    QWidget* pnlEntrustHorizontal_ = nullptr;
-    QCheckBox* chkShowLevelPrice_ = nullptr;
     WindowTransparency* transparency_ = nullptr;
     CoolBar* clbrMain_ = nullptr;
     QSplitter* splPrice_ = nullptr;
-    MainMenus* menus_ = nullptr;
-    StatusLine* status_ = nullptr;
     QPushButton* btnPreEntrust_ = nullptr;
     std::function<void()> startupStepHandler_;
 

@@ -15,8 +15,8 @@ void TfrmMain::addAccountPageServices(TradeQueryPagesServices& services) {
 }
 
 void TfrmMain::attachAccountPages() {
-    bank_->attachPage(tradePages_->widget(TradeQueryPages::PageBankReq));
-    account_->attachBillPage(tradePages_->widget(TradeQueryPages::PageQueryBill));
+    bank_->attachPage(widgets_.tradePages->widget(TradeQueryPages::PageBankReq));
+    account_->attachBillPage(widgets_.tradePages->widget(TradeQueryPages::PageQueryBill));
 }
 
 void TfrmMain::accountCommand(const QString& itemName) {
@@ -35,6 +35,6 @@ bool TfrmMain::IsScreenLocked() const {
 }
 
 void TfrmMain::OpenSystemMessages(int kind) {
-    status_->MessagePopup().StopFlash();
+    widgets_.status->MessagePopup().StopFlash();
     account_->OpenSystemMessages(kind);
 }

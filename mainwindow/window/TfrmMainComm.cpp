@@ -43,7 +43,7 @@ std::intptr_t TfrmMain::MessageTag() const {
 
 void TfrmMain::SetContractList(const QStringList& lines) {
     contractList_ = lines;
-    tradePages_->SetContractList(contractList_);
+    widgets_.tradePages->SetContractList(contractList_);
     if (queryWindows_->marginRatesShowing())
         queryWindows_->fillMarginRates();
     else
@@ -63,7 +63,7 @@ void TfrmMain::StartUnionAccess(const QStringList& types) {
 
 void TfrmMain::btnRefreshClick() {
     if (links_->IsLinkUp(0))
-        tradePages_->mnuFlashClick(false);
+        widgets_.tradePages->mnuFlashClick(false);
 }
 
 int TfrmMain::FundAccountNumber() const {
@@ -74,9 +74,9 @@ int TfrmMain::FundAccountNumber() const {
 }
 
 void TfrmMain::QueryFund() {
-    UiThread::post(this, [this] { tradePages_->QueryFund(); });
+    UiThread::post(this, [this] { widgets_.tradePages->QueryFund(); });
 }
 
 void TfrmMain::AppendSystemMessage(const QString& entry) {
-    status_->QueueSystemMessage(entry);
+    widgets_.status->QueueSystemMessage(entry);
 }

@@ -44,7 +44,7 @@ void TfrmMain::ApplyEnglishLayout() {
     for (const InfoFieldWidth& row : kInfoFieldWidths) {
         const int width = horizontal ? row.horizontal : row.vertical;
         if (width > 0)
-            (orderPanel_->*row.field)->setFixedWidth(width);
+            (widgets_.orderPanel->*row.field)->setFixedWidth(width);
     }
 }
 
@@ -64,7 +64,7 @@ void TfrmMain::ApplyEnglishStartupLayout() {
          {"chkShowTotalHolds", "btnLockHold", "btnLockHold_F", "btnStopHold", "btnStopHold_F"})
         if (auto* widget = findChild<QWidget*>(QLatin1String(name)))
             widget->hide();
-    if (StringGrid* funds = tradePages_->TradeGrid(QStringLiteral("AdvGridQueryFund"))) {
+    if (StringGrid* funds = widgets_.tradePages->TradeGrid(QStringLiteral("AdvGridQueryFund"))) {
         // The profit labels: the English ones may be wider than the column's English width.
         if (funds->columnCount() > 2) {
             const QFont font = funds->column(2).font ? *funds->column(2).font : funds->font();
@@ -74,5 +74,5 @@ void TfrmMain::ApplyEnglishStartupLayout() {
             funds->sizeColumn(2, width);
         }
     }
-    ShowTab(*tradePages_, TradeQueryPages::PageCondition, false);
+    ShowTab(*widgets_.tradePages, TradeQueryPages::PageCondition, false);
 }

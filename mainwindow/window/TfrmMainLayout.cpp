@@ -39,33 +39,35 @@ void TfrmMain::BuildLayout() {
     connect(split, &QSplitter::splitterMoved, this, [this] { QuotePanelDragged(); });
     // The quote pages fill this one; it stays empty until they exist. Its last page may be
     // hidden (no combination right, no trade card).
-    pgcPrice_ = new ShownTabWidget(split);
-    pgcPrice_->setObjectName(QStringLiteral("pgcPrice"));
+    widgets_.pricePages = new ShownTabWidget(split);
+    widgets_.pricePages->setObjectName(QStringLiteral("pgcPrice"));
 
     auto* lower = new QWidget(split);
     lower->setObjectName(QStringLiteral("pnlTrade"));
+    widgets_.tradeArea = lower;
     auto* lowerLayout = new QHBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    levelPricePanel_ = new QWidget(lower);
-    levelPricePanel_->setObjectName(QStringLiteral("pnlLevelPrice"));
-    auto* panelLayout = new QHBoxLayout(levelPricePanel_);
+    widgets_.levelPanel = new QWidget(lower);
+    widgets_.levelPanel->setObjectName(QStringLiteral("pnlLevelPrice"));
+    auto* panelLayout = new QHBoxLayout(widgets_.levelPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->addWidget(levelPricePanel_);
+    lowerLayout->addWidget(widgets_.levelPanel);
     // The box sits outside the panel it folds, so that it can unfold it again.
-    chkShowLevelPrice_ = new QCheckBox(QStringLiteral("行情盘口"), pgcPrice_);
-    chkShowLevelPrice_->setObjectName(QStringLiteral("chkShowLevelPrice"));
-    pgcPrice_->setCornerWidget(chkShowLevelPrice_, Qt::TopRightCorner);
-    connect(chkShowLevelPrice_, &QCheckBox::clicked, this, [this] { chkShowLevelPriceClick(); });
+    widgets_.levelBox = new QCheckBox(QStringLiteral("行情盘口"), widgets_.pricePages);
+    widgets_.levelBox->setObjectName(QStringLiteral("chkShowLevelPrice"));
+    widgets_.pricePages->setCornerWidget(widgets_.levelBox, Qt::TopRightCorner);
+    connect(widgets_.levelBox, &QCheckBox::clicked, this, [this] { chkShowLevelPriceClick(); });
 
     auto* entrustSide = new QWidget(lower);
     entrustSide->setObjectName(QStringLiteral("pnlEntrust"));
+    widgets_.orderSide = entrustSide;
     auto* entrustLayout = new QVBoxLayout(entrustSide);
     entrustLayout->setContentsMargins(0, 0, 0, 0);
     // The order road exists before anything that sends on it.
-    orderPanel_ =
+    widgets_.orderPanel =
         new OrderPanel(OrderPanelRoles(*orders_, *orders_, *this), *orders_->Sender(), entrustSide);
-    orderPanel_->setObjectName(QStringLiteral("pnlEntrustOrder"));
-    entrustLayout->addWidget(orderPanel_);
+    widgets_.orderPanel->setObjectName(QStringLiteral("pnlEntrustOrder"));
+    entrustLayout->addWidget(widgets_.orderPanel);
     entrustLayout->addStretch();
     // The area keeps at least the general entrust window's width for the built-in panel
     // too: the window, shown at its least width by default, would otherwise widen by itself
@@ -85,39 +87,39 @@ void TfrmMain::BuildLayout() {
     tradeColumn->setObjectName(QStringLiteral("pnlTradePages"));
     auto* tradeColumnLayout = new QVBoxLayout(tradeColumn);
     tradeColumnLayout->setContentsMargins(0, 0, 0, 0);
-    pnlEntrustHorizontal_ = new QWidget(tradeColumn);
-    pnlEntrustHorizontal_->setObjectName(QStringLiteral("pnlEntrustHorizontal"));
-    auto* stripLayout = new QHBoxLayout(pnlEntrustHorizontal_);
+    widgets_.orderStrip = new QWidget(tradeColumn);
+    widgets_.orderStrip->setObjectName(QStringLiteral("pnlEntrustHorizontal"));
+    auto* stripLayout = new QHBoxLayout(widgets_.orderStrip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->addStretch();
-    pnlEntrustHorizontal_->hide();
-    tradeColumnLayout->addWidget(pnlEntrustHorizontal_);
-    tradePages_ = new TradeQueryPages(std::move(services), tradeColumn);
-    tradePages_->setObjectName(QStringLiteral("pgcTrade"));
+    widgets_.orderStrip->hide();
+    tradeColumnLayout->addWidget(widgets_.orderStrip);
+    widgets_.tradePages = new TradeQueryPages(std::move(services), tradeColumn);
+    widgets_.tradePages->setObjectName(QStringLiteral("pgcTrade"));
     attachAccountPages();
-    auto* btnRefresh = new QToolButton(tradePages_);
+    auto* btnRefresh = new QToolButton(widgets_.tradePages);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     btnRefresh->setText(QStringLiteral("F5刷新"));
-    tradePages_->setCornerWidget(btnRefresh, Qt::TopRightCorner);
+    widgets_.tradePages->setCornerWidget(btnRefresh, Qt::TopRightCorner);
     connect(btnRefresh, &QToolButton::clicked, this, [this] { btnRefreshClick(); });
-    tradeColumnLayout->addWidget(tradePages_, 1);
+    tradeColumnLayout->addWidget(widgets_.tradePages, 1);
     lowerLayout->addWidget(tradeColumn, 1);
 
-    split->addWidget(pgcPrice_);
+    split->addWidget(widgets_.pricePages);
     split->addWidget(lower);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
     centreLayout->addWidget(split, 1);
     // The information bar and the status bar sit below the pages; the view options size
     // them to 0 to hide them.
-    status_ = new StatusLine(this, *frame_);
-    centreLayout->addWidget(status_->pnlEntrustBackInfo());
-    centreLayout->addWidget(status_->pnlBottom());
+    widgets_.status = new StatusLine(this, *frame_);
+    centreLayout->addWidget(widgets_.status->pnlEntrustBackInfo());
+    centreLayout->addWidget(widgets_.status->pnlBottom());
     setCentralWidget(centre);
 
-    pmConnect_ = new QMenu(this);
-    pmConnect_->setObjectName(QStringLiteral("pmConnect"));
-    orders_->AttachPanel(*orderPanel_);
+    widgets_.connectPopup = new QMenu(this);
+    widgets_.connectPopup->setObjectName(QStringLiteral("pmConnect"));
+    orders_->AttachPanel(*widgets_.orderPanel);
 }
 
 void TfrmMain::SetEntrustPanelStyle() {
@@ -126,33 +128,34 @@ void TfrmMain::SetEntrustPanelStyle() {
 }
 
 void TfrmMain::PlaceEntrustPanel(bool horizontal) {
-    QWidget* entrustSide = findChild<QWidget*>(QStringLiteral("pnlEntrust"));
-    if (!entrustSide || !pnlEntrustHorizontal_)
+    QWidget* entrustSide = widgets_.orderSide;
+    if (!entrustSide || !widgets_.orderStrip)
         return;
-    QWidget* target = horizontal ? pnlEntrustHorizontal_ : entrustSide;
-    if (orderPanel_->parentWidget() != target) {
+    QWidget* target = horizontal ? widgets_.orderStrip : entrustSide;
+    if (widgets_.orderPanel->parentWidget() != target) {
         // A widget moved into a hidden panel stays hidden: it keeps what it showed.
-        const bool panelShown = !orderPanel_->isHidden();
+        const bool panelShown = !widgets_.orderPanel->isHidden();
         auto* layout = static_cast<QBoxLayout*>(target->layout());
-        layout->insertWidget(0, orderPanel_);
-        orderPanel_->setVisible(panelShown);
+        layout->insertWidget(0, widgets_.orderPanel);
+        widgets_.orderPanel->setVisible(panelShown);
     }
-    orderPanel_->SetHorizontal(horizontal);
+    widgets_.orderPanel->SetHorizontal(horizontal);
     // The side panel keeps its place for a plug-in; it has nothing to show meanwhile.
     if (horizontal)
         entrustSide->hide();
     else
-        pnlEntrustHorizontal_->hide();
-    LayoutOrderPanelForPage(tradePages_->currentIndex());
+        widgets_.orderStrip->hide();
+    LayoutOrderPanelForPage(widgets_.tradePages->currentIndex());
 }
 
 void TfrmMain::LayoutOrderPanelForPage(int page) {
-    QWidget* entrustSide = orderPanel_ && orderPanel_->Horizontal()
-                               ? pnlEntrustHorizontal_
-                               : findChild<QWidget*>(QStringLiteral("pnlEntrust"));
+    QWidget* entrustSide = widgets_.orderPanel && widgets_.orderPanel->Horizontal()
+                               ? widgets_.orderStrip
+                               : widgets_.orderSide;
     if (!entrustSide)
         return;
-    const QAction* general = menus_ ? menus_->item(QStringLiteral("mniNCommEntrust")) : nullptr;
+    const QAction* general =
+        widgets_.menus ? widgets_.menus->item(QStringLiteral("mniNCommEntrust")) : nullptr;
     const bool generalSelected = general && general->isChecked();
     // The simple panel serves the entrust and parked-order pages only; the full one every
     // page up to the parked orders.
@@ -163,12 +166,12 @@ void TfrmMain::LayoutOrderPanelForPage(int page) {
             : page > TradeQueryPages::PagePreEntrust;
     entrustSide->setVisible(!hidden);
     if (hidden) {
-        levelPricePanel_->setFixedWidth(0);
-        levelPricePanel_->hide();
+        widgets_.levelPanel->setFixedWidth(0);
+        widgets_.levelPanel->hide();
     } else {
-        const bool levels = chkShowLevelPrice_->isChecked();
-        levelPricePanel_->setFixedWidth(levels ? kLevelPanelWidth : 0);
-        levelPricePanel_->setVisible(levels);
+        const bool levels = widgets_.levelBox->isChecked();
+        widgets_.levelPanel->setFixedWidth(levels ? kLevelPanelWidth : 0);
+        widgets_.levelPanel->setVisible(levels);
     }
 }
 
@@ -179,14 +182,15 @@ void TfrmMain::ShowEntrustHint(int kind, const QString& text) {
             WriteLog(1, text);
         return;
     }
-    status_->ShowEntrustHint(kind, text);
+    widgets_.status->ShowEntrustHint(kind, text);
 }
 
 QString TfrmMain::EntrustHintText() const {
-    return status_->pnlEntrustHint()->text();
+    return widgets_.status->pnlEntrustHint()->text();
 }
 
 void TfrmMain::ShowReturnMessage(int kind, const QString& text) {
     // The kit's thread reports here too: the line is changed on the UI thread.
-    UiThread::runOrPost(this, [this, kind, text] { status_->ShowReturnMessage(kind, text); });
+    UiThread::runOrPost(this,
+                        [this, kind, text] { widgets_.status->ShowReturnMessage(kind, text); });
 }

@@ -40,25 +40,25 @@
 #include "uTranslation.h"
 
 void TfrmMain::LoadSiteList() {
-    pmConnect_->clear();
+    widgets_.connectPopup->clear();
     const IniFile clientIni(session_->ClientIniPath());
     login_->ReadSites(clientIni);
     const std::vector<LoginSiteEntry>& sites = login_->SiteList();
     for (std::size_t i = 0; i < sites.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         const QString name = LoginSiteList::entryName(sites[i]);
-        QAction* item = pmConnect_->addAction(name);
+        QAction* item = widgets_.connectPopup->addAction(name);
         item->setToolTip(name);
         item->setCheckable(true);
         item->setData(number);
         connect(item, &QAction::triggered, this,
                 [this, item, number] { SwitchToSite(number, item->isChecked()); });
     }
-    pmConnect_->addSeparator();
-    connect(pmConnect_->addAction(TransText(QStringLiteral("通讯配置"), '0')), &QAction::triggered,
-            this, &TfrmMain::mniCommConfigClick);
-    connect(pmConnect_->addAction(TransText(QStringLiteral("站点测试"), '0')), &QAction::triggered,
-            this, &TfrmMain::mniTestSpeedClick);
+    widgets_.connectPopup->addSeparator();
+    connect(widgets_.connectPopup->addAction(TransText(QStringLiteral("通讯配置"), '0')),
+            &QAction::triggered, this, &TfrmMain::mniCommConfigClick);
+    connect(widgets_.connectPopup->addAction(TransText(QStringLiteral("站点测试"), '0')),
+            &QAction::triggered, this, &TfrmMain::mniTestSpeedClick);
     IniFile writable(session_->ClientIniPath());
     autoFast_ = writable.readBool(LoginSiteList::section(), QStringLiteral("AutoFast"), false);
     writable.writeInteger(LoginSiteList::section(), QStringLiteral("AutoIndex"), GetSiteIndex());
@@ -184,7 +184,7 @@ void TfrmMain::AskAndSwitchToSite(int siteNumber) {
     if (siteNumber <= 0 || siteNumber > static_cast<int>(login_->SiteList().size()))
         return;
     QAction* item = nullptr;
-    for (QAction* candidate : pmConnect_->actions())
+    for (QAction* candidate : widgets_.connectPopup->actions())
         if (candidate->data().toInt() == siteNumber)
             item = candidate;
     if (!item)
@@ -236,7 +236,7 @@ void TfrmMain::pnlChangeSiteDblClick() {
 void TfrmMain::pmConnectPopup(QLabel* icon) {
     const bool linkDown = icon && ControlTag::tag(icon) != 0;
     const int index = GetSiteIndex();
-    for (QAction* item : pmConnect_->actions()) {
+    for (QAction* item : widgets_.connectPopup->actions()) {
         const int number = item->data().toInt();
         if (number <= 0)
             continue;
@@ -267,11 +267,11 @@ void TfrmMain::imgInfoNetDblClick() {
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == tradeLinkIcon_) {
+        if (watched == widgets_.tradeLinkIcon) {
             imgNetDblClick();
             return true;
         }
-        if (watched == pushLinkIcon_) {
+        if (watched == widgets_.pushLinkIcon) {
             imgInfoNetDblClick();
             return true;
         }

@@ -53,36 +53,37 @@ bool isPageItem(const QString& name) {
 } // namespace
 
 void TfrmMain::BuildFrame() {
-    menus_ = new MainMenus(this, *frame_);
-    menus_->BuildToolBarMenus();
+    widgets_.menus = new MainMenus(this, *frame_);
+    widgets_.menus->BuildToolBarMenus();
     // The trade menu's shortcuts ("=" for 撤单改价) work while the menu is closed.
-    if (tradePages_)
-        menus_->WatchShortcuts(tradePages_->pmTrade());
+    if (widgets_.tradePages)
+        widgets_.menus->WatchShortcuts(widgets_.tradePages->pmTrade());
     clbrMain_ = new CoolBar(this);
     transparency_ = new WindowTransparency(*this, clbrMain_);
-    clbrMain_->SetBands(menus_->tlbMenu(), menus_->tlbFast(),
+    clbrMain_->SetBands(widgets_.menus->tlbMenu(), widgets_.menus->tlbFast(),
                         {transparency_->chkAlphaBlend(), transparency_->trbAlphaBlend()});
     setMenuWidget(clbrMain_);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { menus_->pmMain()->popup(mapToGlobal(at)); });
+            [this](const QPoint& at) { widgets_.menus->pmMain()->popup(mapToGlobal(at)); });
 
-    frame_->Build(ViewWidgets{this, clbrMain_, menus_->tlbFast(), status_->pnlEntrustBackInfo(),
-                              status_->pnlBottom(), pgcPrice_, splPrice_->handle(1)},
-                  status_->Clocks());
+    frame_->Build(ViewWidgets{this, clbrMain_, widgets_.menus->tlbFast(),
+                              widgets_.status->pnlEntrustBackInfo(), widgets_.status->pnlBottom(),
+                              widgets_.pricePages, splPrice_->handle(1)},
+                  widgets_.status->Clocks());
 
     connect(&timers_->tmrQuotation(), &QTimer::timeout, this,
             [this] { frame_->Sounds()->QuotationTick(timers_->tmrQuotation()); });
     // Follow-up order time-outs (every third tick) come with the follow-up orders.
     timers_->setSystemSteps({
-        [this](int) { status_->ExchangeClockTick(); },
-        [this](int) { status_->MessagePopupTick(); },
+        [this](int) { widgets_.status->ExchangeClockTick(); },
+        [this](int) { widgets_.status->MessagePopupTick(); },
         [this](int) {
             const TROperator& record = session_->Operator().record();
             if (record.UseAutoLock)
                 frame_->Hook()->IdleTick(record.AutoLockSeconds);
         },
-        [this](int) { status_->EntrustHintTick(); },
+        [this](int) { widgets_.status->EntrustHintTick(); },
         [this](int) {
             links_->ReportOverdueOrders();
             if (orders_->FollowUps())
@@ -95,26 +96,27 @@ void TfrmMain::ApplyFrameSettings() {
     const TradeSettings& settings = *session_->Settings();
     frame_->Sounds()->ApplySettings(settings);
     timers_->applyQuoteSound(settings.UseQuoSound);
-    menus_->item(QStringLiteral("NShowInfoHint"))->setChecked(settings.ShowInfoHint);
-    menus_->item(QStringLiteral("NShowStatus"))->setChecked(settings.ShowStatus);
-    menus_->item(QStringLiteral("mniShowToolBar"))->setChecked(settings.ShowToolBar);
+    widgets_.menus->item(QStringLiteral("NShowInfoHint"))->setChecked(settings.ShowInfoHint);
+    widgets_.menus->item(QStringLiteral("NShowStatus"))->setChecked(settings.ShowStatus);
+    widgets_.menus->item(QStringLiteral("mniShowToolBar"))->setChecked(settings.ShowToolBar);
     frame_->View()->ApplyViewOptions(settings.ShowInfoHint, settings.ShowStatus,
                                      settings.ShowToolBar);
     // The click turns the mark back to the setting and locks or frees the bar.
-    QAction* lockItem = menus_->item(QStringLiteral("mniLockTB"));
+    QAction* lockItem = widgets_.menus->item(QStringLiteral("mniLockTB"));
     lockItem->setChecked(!settings.LockToolBar);
     lockItem->trigger();
-    menus_->item(QStringLiteral("NSelfExchPriceSelect"))->setVisible(settings.EnableExchCode);
+    widgets_.menus->item(QStringLiteral("NSelfExchPriceSelect"))
+        ->setVisible(settings.EnableExchCode);
     // A width below 1 would leave no menu to click: the bar keeps its own then. A narrower
     // width than its menus need would hide the last of them.
     if (settings.MainMenuW > 0) {
-        QToolBar* bar = menus_->tlbMenu();
+        QToolBar* bar = widgets_.menus->tlbMenu();
         bar->setFixedWidth(std::max(settings.MainMenuW, bar->sizeHint().width()));
     }
 }
 
 void TfrmMain::MenuCommand(const QString& itemName) {
-    QAction* item = menus_->item(itemName);
+    QAction* item = widgets_.menus->item(itemName);
     const bool ticked = item != nullptr && item->isChecked();
     if (itemName == u"NShowPrice")
         frame_->View()->ShowPrice(ticked);
@@ -128,9 +130,9 @@ void TfrmMain::MenuCommand(const QString& itemName) {
         frame_->View()->LockToolBar(ticked);
         clbrMain_->SetLocked(ticked);
     } else if (itemName == u"mnuFlash")
-        tradePages_->mnuFlashClick(true);
+        widgets_.tradePages->mnuFlashClick(true);
     else if (isPageItem(itemName) && item != nullptr)
-        tradePages_->mnuEntrustClick(static_cast<int>(ControlTag::tag(item)));
+        widgets_.tradePages->mnuEntrustClick(static_cast<int>(ControlTag::tag(item)));
     else if (itemName == u"NShowSysMsg")
         OpenSystemMessages(0);
     else if (itemName == u"mniNEntrustLog")
@@ -203,7 +205,8 @@ bool TfrmMain::SpeakerOption() const {
 }
 
 bool TfrmMain::AgentModeOn() const {
-    const QAction* item = menus_ ? menus_->item(QStringLiteral("mniNCombineTrade")) : nullptr;
+    const QAction* item =
+        widgets_.menus ? widgets_.menus->item(QStringLiteral("mniNCombineTrade")) : nullptr;
     return item != nullptr && item->isChecked();
 }
 

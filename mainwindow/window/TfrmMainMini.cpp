@@ -47,38 +47,39 @@ void TfrmMain::mniMiniEntrustClick() {
     options.miniToTray = MiniToTray();
     options.onTop = StayOnTop();
     options.setOnTop = [this](bool onTop) {
-        if (QAction* item = menus_ ? menus_->item(QStringLiteral("NOnTop")) : nullptr) {
+        if (QAction* item =
+                widgets_.menus ? widgets_.menus->item(QStringLiteral("NOnTop")) : nullptr) {
             if (item->isChecked() != onTop)
-                menus_->mniOnTopClick(item);
+                widgets_.menus->mniOnTopClick(item);
         }
     };
-    options.mainMarketBusy = [this] { return !orderPanel_->btnMarketOrder->isEnabled(); };
+    options.mainMarketBusy = [this] { return !widgets_.orderPanel->btnMarketOrder->isEnabled(); };
 
     auto* mini =
         new TfrmMiniEntrust(OrderPanelRoles(*orders_, *orders_, *this), OrderRoad(), options, this);
     miniEntrust_ = mini;
-    orderPanel_->CopyEntryTo(mini->Panel());
-    if (orderPanel_->cbbEntrustCode->count() > 0) {
+    widgets_.orderPanel->CopyEntryTo(mini->Panel());
+    if (widgets_.orderPanel->cbbEntrustCode->count() > 0) {
         QComboBox* codes = mini->Panel().cbbEntrustCode;
         const QString typed = codes->currentText();
         codes->clear();
-        for (int i = 0; i < orderPanel_->cbbEntrustCode->count(); ++i)
-            codes->addItem(orderPanel_->cbbEntrustCode->itemText(i));
+        for (int i = 0; i < widgets_.orderPanel->cbbEntrustCode->count(); ++i)
+            codes->addItem(widgets_.orderPanel->cbbEntrustCode->itemText(i));
         codes->setEditText(typed);
     }
     const WindowLayout layout = WindowLayout::load(tradeIni);
     const QScreen* screen = QGuiApplication::primaryScreen();
     mini->adjustSize();
     mini->SetPlace(layout.miniPlacement(screen ? screen->size() : QSize(), mini->size()));
-    if (menus_)
-        menus_->ClearMenuShortCuts();
+    if (widgets_.menus)
+        widgets_.menus->ClearMenuShortCuts();
     connect(mini, &QDialog::finished, this, [this, mini] {
-        mini->Panel().CopyEntryTo(*orderPanel_);
+        mini->Panel().CopyEntryTo(*widgets_.orderPanel);
         const TradeIniFile ini = session_->TradeIni();
         ini.WriteTradeIniInt(QStringLiteral("Position"), QStringLiteral("MiniX"), mini->y());
         ini.WriteTradeIniInt(QStringLiteral("Position"), QStringLiteral("MiniY"), mini->x());
-        if (menus_)
-            menus_->LoadMenuHotKeys(session_->AccountFolder());
+        if (widgets_.menus)
+            widgets_.menus->LoadMenuHotKeys(session_->AccountFolder());
         ArrangeEntrustPanel();
         show();
         mini->deleteLater();
@@ -128,15 +129,17 @@ void TfrmMain::ShowAgentMiniWindow() {
     tradeIni.CreateTradeIni();
     auto* mini = new TfrmCombineMini(*this, this);
     agentMini_ = mini;
-    if (menus_)
-        menus_->ClearMenuShortCuts();
+    if (widgets_.menus)
+        widgets_.menus->ClearMenuShortCuts();
     hide();
     // The plug-in reads the window from the variable; it moves its order panel in.
     QWidget* window = mini;
     pluginHost_->SendCommand(&window, sizeof window, PluginCommand::MoveOrderPanel, 0);
     // The hint line fills the hint panel, the return-message line below it.
-    const auto hint = std::make_shared<MovedLine>(status_->pnlEntrustHint(), mini->pnlHint, 1);
-    const auto returns = std::make_shared<MovedLine>(status_->pnlReturnMsg(), mini->pnlHint, 0);
+    const auto hint =
+        std::make_shared<MovedLine>(widgets_.status->pnlEntrustHint(), mini->pnlHint, 1);
+    const auto returns =
+        std::make_shared<MovedLine>(widgets_.status->pnlReturnMsg(), mini->pnlHint, 0);
     // Placed by the size it has with its content: placed before, it ran past the screen.
     mini->KeepContentSize();
     const WindowLayout layout = WindowLayout::load(tradeIni);
@@ -147,9 +150,9 @@ void TfrmMain::ShowAgentMiniWindow() {
         pluginHost_->SendCommand(&window, sizeof window, PluginCommand::MoveOrderPanel, 1);
         returns->Back();
         hint->Back();
-        tradePages_->mniNRefreshClick();
-        if (menus_)
-            menus_->LoadMenuHotKeys(session_->AccountFolder());
+        widgets_.tradePages->mniNRefreshClick();
+        if (widgets_.menus)
+            widgets_.menus->LoadMenuHotKeys(session_->AccountFolder());
         show();
         mini->deleteLater();
     });

@@ -62,7 +62,7 @@ QString TfrmMain::ShortcutContract(int index) const {
 }
 
 QString TfrmMain::FormatPriceByStep(const QString& code, double price, double step) const {
-    return tradePages_->CommGrid().FormatPriceByStep(code, price, step);
+    return widgets_.tradePages->CommGrid().FormatPriceByStep(code, price, step);
 }
 
 void TfrmMain::SaveFlashEntrustPrice(int tag) {
@@ -75,12 +75,12 @@ void TfrmMain::SaveFlashEntrustPrice(int tag) {
 QString TfrmMain::NormalizeContractCode(const QString& code) const {
     if (code.size() <= 4)
         return code;
-    const QString line = contractLine(tradePages_->ContractList(), code);
+    const QString line = contractLine(widgets_.tradePages->ContractList(), code);
     return line.isEmpty() ? code : line.section(QLatin1Char(','), 1, 1);
 }
 
 QString TfrmMain::FindContractEntry(const QString& code) const {
-    return contractLine(tradePages_->ContractList(), code);
+    return contractLine(widgets_.tradePages->ContractList(), code);
 }
 
 double TfrmMain::GetPriceStep(const QString& code) const {
@@ -90,15 +90,15 @@ double TfrmMain::GetPriceStep(const QString& code) const {
 }
 
 int TfrmMain::TradePageIndex() const {
-    return tradePages_->currentIndex();
+    return widgets_.tradePages->currentIndex();
 }
 
 bool TfrmMain::OrderPageShowing() const {
-    return tradePages_->currentIndex() == TradeQueryPages::PageEntrust;
+    return widgets_.tradePages->currentIndex() == TradeQueryPages::PageEntrust;
 }
 
 void TfrmMain::ShowOrderPage() {
-    tradePages_->setCurrentIndex(TradeQueryPages::PageEntrust);
+    widgets_.tradePages->setCurrentIndex(TradeQueryPages::PageEntrust);
 }
 
 // The entrust plug-ins do not exist yet: nothing takes their host commands.
@@ -116,8 +116,9 @@ void TfrmMain::LoadPriceLinkSettings() {
             .readString(QStringLiteral("EntrustOrder"), QStringLiteral("Order"));
     defaultFocusField_ = DefaultFocusFieldOf(fieldOrder);
     SetEntrustPanelStyle();
-    orderPanel_->ArrangeFields(EntrustFieldOrder::Digits(fieldOrder));
-    orderPanel_->ArrangeInfoFields(session_->Settings() && session_->Settings()->HideBuySalePrice);
+    widgets_.orderPanel->ArrangeFields(EntrustFieldOrder::Digits(fieldOrder));
+    widgets_.orderPanel->ArrangeInfoFields(session_->Settings() &&
+                                           session_->Settings()->HideBuySalePrice);
     ArrangeEntrustButtons();
     session_->Operator().record().UsePriceLink =
         IniFile(tradeIni.path())
@@ -183,17 +184,18 @@ void TfrmMain::BuildParkButton() {
     btnPreEntrust_ = new QPushButton(TransText(QStringLiteral("预埋"), '0'), this);
     btnPreEntrust_->setObjectName(QStringLiteral("btnPreEntrust"));
     btnPreEntrust_->setVisible(false);
-    orderPanel_->SetParkButton(btnPreEntrust_);
+    widgets_.orderPanel->SetParkButton(btnPreEntrust_);
     connect(btnPreEntrust_, &QPushButton::clicked, this, [this] { btnPreEntrustClick(); });
 }
 
 bool TfrmMain::btnPreEntrustClick() {
-    const OrderPanelVerdict verdict = OrderPanelValidator::Validate(orderPanel_->ReadPanel());
+    const OrderPanelVerdict verdict =
+        OrderPanelValidator::Validate(widgets_.orderPanel->ReadPanel());
     if (!verdict.ok) {
         ShowReturnMessage(0, TransText(verdict.fault, '0'));
         return false;
     }
-    if (tradePages_->PreEntrust().ParkOrder(verdict.record))
+    if (widgets_.tradePages->PreEntrust().ParkOrder(verdict.record))
         return true;
     ShowReturnMessage(0, TransText(QStringLiteral("预埋单保存失败！"), '0'));
     return false;

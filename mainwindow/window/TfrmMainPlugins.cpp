@@ -65,14 +65,14 @@ int NumberOrZero(const QString& text) {
 } // namespace
 
 void TfrmMain::CreatePluginHost() {
-    pluginServices_ =
-        std::make_unique<MainPluginServices>(*this, *session_, *links_, *orders_, *shortcuts_);
+    pluginServices_ = std::make_unique<MainPluginServices>(*this, widgets_, *session_, *links_,
+                                                           *orders_, *shortcuts_);
     MainPluginServices& services = *pluginServices_;
     pluginHost_ = std::make_unique<PluginHost>(
         PluginHostRoles{services, services, services, services, services, services},
         session_->UserInfo(), initParam_);
     for (const char* name : {"mniNCommEntrust", "mniNCombineTrade"})
-        if (QAction* item = menus_ ? menus_->item(QLatin1String(name)) : nullptr)
+        if (QAction* item = widgets_.menus ? widgets_.menus->item(QLatin1String(name)) : nullptr)
             item->setCheckable(true);
 }
 
@@ -129,7 +129,7 @@ void TfrmMain::ClearPluginEntry() {
 }
 
 void TfrmMain::mniNCommEntrustClick() {
-    QAction* item = menus_->item(QStringLiteral("mniNCommEntrust"));
+    QAction* item = widgets_.menus->item(QStringLiteral("mniNCommEntrust"));
     if (!isVisible() || item == nullptr || !item->isVisible() || GeneralEntrustLoaded()) {
         if (item)
             item->setChecked(GeneralEntrustLoaded());
@@ -138,10 +138,11 @@ void TfrmMain::mniNCommEntrustClick() {
     pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     panelStyleFlag_ = false;
     PlaceEntrustPanel(false);
-    QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlEntrust"));
+    QWidget* panel = widgets_.orderSide;
     panel->setFixedWidth(kPluginPanelWidth);
-    QWidget* slot = GeneralEntrustSlot(*panel, *orderPanel_, [this] { ResizeEntrustPlugin(); });
-    orderPanel_->hide();
+    QWidget* slot =
+        GeneralEntrustSlot(*panel, *widgets_.orderPanel, [this] { ResizeEntrustPlugin(); });
+    widgets_.orderPanel->hide();
     slot->show();
     // Laid out now, so that the window fits its place from the start.
     panel->layout()->activate();
@@ -153,17 +154,17 @@ void TfrmMain::mniNCommEntrustClick() {
     generalMode_.store(loaded);
     if (!loaded) {
         slot->hide();
-        orderPanel_->show();
+        widgets_.orderPanel->show();
         panel->setFixedWidth(kBuiltInPanelWidth);
     }
-    tradePages_->setCurrentIndex(TradeQueryPages::PageEntrust);
+    widgets_.tradePages->setCurrentIndex(TradeQueryPages::PageEntrust);
     if (loaded && !links_->IsLinkUp(0))
         pluginHost_->SendCommand(nullptr, 0, PluginCommand::TradeLinkState, 0);
     ShowProfitPanelForMode();
 }
 
 void TfrmMain::mniNCombineTradeClick() {
-    QAction* item = menus_->item(QStringLiteral("mniNCombineTrade"));
+    QAction* item = widgets_.menus->item(QStringLiteral("mniNCombineTrade"));
     if (!isVisible() || item == nullptr || !item->isVisible() ||
         IsPluginLoaded(QLatin1String(kAgentEntrustFile))) {
         if (item)
@@ -180,7 +181,7 @@ void TfrmMain::mniNCombineTradeClick() {
     }
     pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
     PlaceEntrustPanel(false);
-    QWidget* centre = findChild<QWidget*>(QStringLiteral("pnlTrade"));
+    QWidget* centre = widgets_.tradeArea;
     // The window asks for its groups while it loads: the answer must find it.
     agentMode_.store(true);
     const bool loaded = pluginHost_->LoadPluginModule(QLatin1String(kAgentEntrustFile),
@@ -196,8 +197,8 @@ void TfrmMain::NNormalEntrustClick() {
     if (!isVisible())
         return;
     pluginHost_->UnloadPluginModules(QLatin1String(PluginHost::kClearAll));
-    tradePages_->setCurrentIndex(TradeQueryPages::PageEntrust);
-    tradePages_->mniNRefreshClick();
+    widgets_.tradePages->setCurrentIndex(TradeQueryPages::PageEntrust);
+    widgets_.tradePages->mniNRefreshClick();
     if (English())
         ApplyEnglishLayout();
     // The panel comes back with the settings as they stand in the file.
@@ -205,8 +206,8 @@ void TfrmMain::NNormalEntrustClick() {
         LoadTradeSettings();
     ShowProfitPanelForMode();
     QTimer::singleShot(0, this, [this] {
-        if (orderPanel_ && orderPanel_->cbbEntrustCode)
-            orderPanel_->cbbEntrustCode->setFocus();
+        if (widgets_.orderPanel && widgets_.orderPanel->cbbEntrustCode)
+            widgets_.orderPanel->cbbEntrustCode->setFocus();
     });
 }
 
@@ -215,7 +216,7 @@ void TfrmMain::ShowProfitPanelForMode() {
     if (realPL == nullptr || !realPL->IsBound())
         return;
     QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlPL"));
-    const QAction* agent = menus_->item(QStringLiteral("mniNCombineTrade"));
+    const QAction* agent = widgets_.menus->item(QStringLiteral("mniNCombineTrade"));
     if (agent != nullptr && agent->isChecked()) {
         if (panel)
             panel->hide();
@@ -229,7 +230,7 @@ void TfrmMain::ShowProfitPanelForMode() {
 
 void TfrmMain::AfterPluginsUnloaded() {
     for (const char* name : {"mniNCombineTrade", "mniNCommEntrust"})
-        if (QAction* item = menus_->item(QLatin1String(name)))
+        if (QAction* item = widgets_.menus->item(QLatin1String(name)))
             item->setChecked(false);
     generalMode_.store(false);
     agentMode_.store(false);
@@ -240,13 +241,13 @@ void TfrmMain::AfterPluginsUnloaded() {
             IniFile(tradeIni.path())
                 .readInteger(QStringLiteral("EntrustOrder"), QStringLiteral("Style"), 1) == 0;
     }
-    if (QWidget* panel = findChild<QWidget*>(QStringLiteral("pnlEntrust"))) {
+    if (QWidget* panel = widgets_.orderSide) {
         panel->setMinimumWidth(0);
         panel->setMaximumWidth(QWIDGETSIZE_MAX);
     }
     if (auto* slot = findChild<QWidget*>(QStringLiteral("pnlCommEntrust")))
         slot->hide();
-    orderPanel_->show();
+    widgets_.orderPanel->show();
     SetEntrustPanelStyle();
     pushAccounts_.clear();
     pushAccounts_ << QString::fromStdString(
@@ -263,7 +264,7 @@ void TfrmMain::UnionAccessDone(const QByteArray& authId) {
 }
 
 void TfrmMain::ToggleLevelPricePanel() {
-    chkShowLevelPrice_->click();
+    widgets_.levelBox->click();
 }
 
 void TfrmMain::NPriceLinkClick() {

@@ -35,7 +35,7 @@ void TfrmMain::addQueryWindowServices(TradeQueryPagesServices& services) {
 }
 
 void TfrmMain::mniNQueryHisDataClick() {
-    QAction* item = menus_->item(QStringLiteral("mniNQueryHisData"));
+    QAction* item = widgets_.menus->item(QStringLiteral("mniNQueryHisData"));
     if (!isVisible() || (item && !item->isVisible()))
         return;
     queryWindows_->openHistoryQuery(
@@ -67,11 +67,11 @@ void TfrmMain::mniNAboutClick() {
 }
 
 void TfrmMain::NSelfExchPriceSelectClick() {
-    QAction* item = menus_->item(QStringLiteral("NSelfExchPriceSelect"));
+    QAction* item = widgets_.menus->item(QStringLiteral("NSelfExchPriceSelect"));
     if (!item || !item->isVisible())
         return;
     if (ControlTag::hint(item).isEmpty()) {
-        const int page = pgcPrice_->currentIndex();
+        const int page = widgets_.pricePages->currentIndex();
         ControlTag::setHint(item, QString::number(page >= 2 && page <= 4 ? 10 + page : 11));
     }
     OpenOwnListDialog(ControlTag::hint(item).toInt());

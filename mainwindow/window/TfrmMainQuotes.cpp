@@ -32,7 +32,7 @@ void TfrmMain::CreateQuotePages() {
     auto* prices = dynamic_cast<TRCPriceGrid*>(priceGrid_.get());
     if (!cache || !prices || Quotes())
         return;
-    quotes_->Create(*pgcPrice_, *prices, *cache);
+    quotes_->Create(*widgets_.pricePages, *prices, *cache);
     connect(&timers_->tmrRefreshHQ(), &QTimer::timeout, this, [this] {
         QTimer& timer = timers_->tmrRefreshHQ();
         timer.stop();
@@ -114,13 +114,13 @@ const StringGrid* TfrmMain::QuickFillGrid() const {
 }
 
 void TfrmMain::chkShowLevelPriceClick() {
-    if (!chkShowLevelPrice_->isChecked()) {
-        levelPricePanel_->setFixedWidth(0);
-        levelPricePanel_->hide();
+    if (!widgets_.levelBox->isChecked()) {
+        widgets_.levelPanel->setFixedWidth(0);
+        widgets_.levelPanel->hide();
         return;
     }
-    levelPricePanel_->setFixedWidth(kLevelPanelWidth);
-    levelPricePanel_->show();
+    widgets_.levelPanel->setFixedWidth(kLevelPanelWidth);
+    widgets_.levelPanel->show();
     if (!Quotes())
         return;
     // The combination pages have no five levels to show.

@@ -49,7 +49,7 @@ void TfrmMain::NEntrustConfigClick() {
         return;
     const bool hadExchangeCodes = session_->Settings() && session_->Settings()->EnableExchCode;
     const TradeIniFile tradeIni = session_->TradeIni();
-    if (QWidget* hold = tradePages_->findChild<QWidget*>(QStringLiteral("pnlHold")))
+    if (QWidget* hold = widgets_.tradePages->findChild<QWidget*>(QStringLiteral("pnlHold")))
         tradeIni.WriteTradeIniString(QStringLiteral("Param"), QStringLiteral("HoldFHeight"),
                                      QString::number(hold->height()));
     EntrustConfigContext context;
@@ -83,12 +83,12 @@ void TfrmMain::NEntrustConfigClick() {
 }
 
 void TfrmMain::ApplyEntrustConfig() {
-    LayoutOrderPanelForPage(tradePages_->currentIndex());
+    LayoutOrderPanelForPage(widgets_.tradePages->currentIndex());
     // The field order may have changed: the panel's tab order and default focus follow.
     LoadPriceLinkSettings();
-    orderPanel_->FocusDefaultEntryField();
+    widgets_.orderPanel->FocusDefaultEntryField();
     // The answer to the contract check puts "6 平今+平仓" in or out of the open/close box.
-    const QString code = orderPanel_->cbbEntrustCode->currentText().trimmed();
+    const QString code = widgets_.orderPanel->cbbEntrustCode->currentText().trimmed();
     if (!code.isEmpty())
         orders_->QueryContractInfo(code);
     ApplyEntrustOptions();
@@ -98,14 +98,14 @@ void TfrmMain::ApplyEntrustConfig() {
 
 void TfrmMain::ApplyEntrustOptions() {
     const TROperator& record = session_->Operator().record();
-    ShowTab(*tradePages_, TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
+    ShowTab(*widgets_.tradePages, TradeQueryPages::PagePreEntrust, record.UsePreEntrust != 0);
     ArrangeEntrustButtons();
 }
 
 void TfrmMain::ArrangeEntrustButtons() {
     const TROperator& record = session_->Operator().record();
-    orderPanel_->ArrangeButtons(session_->Settings() && session_->Settings()->MarketOrder,
-                                record.UsePreEntrust != 0, record.UseCancel != 0);
+    widgets_.orderPanel->ArrangeButtons(session_->Settings() && session_->Settings()->MarketOrder,
+                                        record.UsePreEntrust != 0, record.UseCancel != 0);
 }
 
 void TfrmMain::OpenShortcutEditor(bool quickModes) {
@@ -124,12 +124,12 @@ void TfrmMain::mniNMenuHotKeyClick() {
     if (!isVisible())
         return;
     {
-        TfrmSetMenuHotKey editor(menus_->tlbMenu(), menus_->actlstMain(), this);
+        TfrmSetMenuHotKey editor(widgets_.menus->tlbMenu(), widgets_.menus->actlstMain(), this);
         editor.setStayOnTop(StayOnTop());
         editor.exec();
     }
     if (!session_->AccountFolder().isEmpty())
-        menus_->SaveMenuHotKeys(session_->AccountFolder());
+        widgets_.menus->SaveMenuHotKeys(session_->AccountFolder());
 }
 
 void TfrmMain::NHelpClick() {

@@ -144,7 +144,7 @@ void TfrmMain::RunStep(int step) {
         break;
     case ServerFunction::QueryTradeAccountInfo:
         links_->TradeComm()->QueryTradeAccountInfo(session_->UserInfo());
-        tradePages_->RefreshCurrentPage();
+        widgets_.tradePages->RefreshCurrentPage();
         break;
     case ServerFunction::ClientInfo:
         links_->TradeComm()->SendClientInfo('S', 'I', "5.0std_login");
@@ -216,7 +216,7 @@ void TfrmMain::CheckClientVersion() {
 }
 
 bool TfrmMain::PrepareAccountFolder() {
-    msgHint_ = &status_->MessagePopup();
+    msgHint_ = &widgets_.status->MessagePopup();
     const QString account =
         QString::fromStdString(FixedText::readTrimmed(session_->UserInfo().fundAccount));
     const auto folder = TAccountFolder::PathFor(session_->ProgramFolder(), account);
@@ -251,7 +251,7 @@ void TfrmMain::LoadClientParams() {
     const ClientParams params = ClientParams::load(clientIni, ownVersion_);
     params.applyTo(session_->Operator());
     history_->SetCommFiledFlags(params.commFiledFlags);
-    tradePages_->SetCommFiledFlags(params.commFiledFlags);
+    widgets_.tradePages->SetCommFiledFlags(params.commFiledFlags);
     // The fourth flag: the account proves its fund password before any transfer.
     if (BankTransferPage* page = bank_->page())
         page->ShowFundPassCheck(params.commFiledFlags[3]);
@@ -277,14 +277,14 @@ void TfrmMain::LoadTradeSettings() {
     entrustShowHold_ = settings.EntrustShowHold;
     holdFHeight_ = settings.HoldFHeight;
     *tradeIni_ = tradeIni;
-    tradePages_->ApplySettings(settings);
-    tradePages_->Colors().ReadStatusColors(IniFile(tradeIni.path()));
-    orderPanel_->SetPriceMode(settings.FlashEntrustPrice);
+    widgets_.tradePages->ApplySettings(settings);
+    widgets_.tradePages->Colors().ReadStatusColors(IniFile(tradeIni.path()));
+    widgets_.orderPanel->SetPriceMode(settings.FlashEntrustPrice);
     if (soundManager_)
         soundManager_->LoadSettings();
     ApplyFrameSettings();
     ApplyQuoteSettings();
-    chkShowLevelPrice_->setChecked(settings.ShowLevelPrice);
+    widgets_.levelBox->setChecked(settings.ShowLevelPrice);
     chkShowLevelPriceClick();
     // The window stays transparent until it is first shown; the saved state waits for that.
     transparency_->SetSaved(settings.AlphaBlend == 1, settings.AlphaBlendValue);
@@ -298,18 +298,18 @@ void TfrmMain::LoadWindowPosition() {
     const TROperator& record = session_->Operator().record();
     const bool quoteRight = record.QuoteRight != 0;
     const bool quotesShown = layout.quotePanelShown(quoteRight);
-    if (QAction* showPrice = menus_->item(QStringLiteral("NShowPrice"))) {
+    if (QAction* showPrice = widgets_.menus->item(QStringLiteral("NShowPrice"))) {
         showPrice->setChecked(quotesShown);
         showPrice->setEnabled(quoteRight);
     }
     if (!quotesShown) {
-        resize(width(), height() - pgcPrice_->height());
-        pgcPrice_->hide();
+        resize(width(), height() - widgets_.pricePages->height());
+        widgets_.pricePages->hide();
         // Without the right the splitter stays, as the panel can never come back.
         if (quoteRight)
             splPrice_->handle(1)->hide();
     }
-    ShowTab(*tradePages_, TradeQueryPages::PageBankReq, record.BankTransferRight != 0);
+    ShowTab(*widgets_.tradePages, TradeQueryPages::PageBankReq, record.BankTransferRight != 0);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
     setGeometry(layout.placement(available, size()));
@@ -332,7 +332,7 @@ void TfrmMain::ApplyPendingQuotePanelHeight() {
         if (height() > fits)
             resize(width(), fits);
     }
-    auto* split = qobject_cast<QSplitter*>(pgcPrice_->parentWidget());
+    auto* split = qobject_cast<QSplitter*>(widgets_.pricePages->parentWidget());
     if (!split || split->count() < 2 || priceHeight <= 0) {
         if (!isMaximized())
             KeepOnScreen(area);
@@ -375,16 +375,16 @@ void TfrmMain::SetUpAfterLogin() {
     startupProgressStage(1);
     links_->ConnectPushLink();
     startupProgressStage(2);
-    tradePages_->setCurrentIndex(0);
-    tradePages_->SetAccountFolder(session_->AccountFolder());
+    widgets_.tradePages->setCurrentIndex(0);
+    widgets_.tradePages->SetAccountFolder(session_->AccountFolder());
     ApplyGridStyles();
-    tradePages_->PreEntrust().PreEntrustList();
+    widgets_.tradePages->PreEntrust().PreEntrustList();
     startupProgressStage(3);
     // Order panel style and the plug-in start record come with the order panel layout
     // and the plug-in host.
-    status_->StartMoveHint(session_->Operator().text(offsetof(TROperator, MoveHint)));
+    widgets_.status->StartMoveHint(session_->Operator().text(offsetof(TROperator, MoveHint)));
     if (Quotes())
-        ShowTab(*pgcPrice_, QuotePages::ArbitPage,
+        ShowTab(*widgets_.pricePages, QuotePages::ArbitPage,
                 session_->Operator().record().GeneralEntrustRight != 0);
     ApplyEntryRights();
     startupProgressStage(4);
@@ -419,26 +419,26 @@ void TfrmMain::ApplyEntryRights() {
     };
     for (const auto& entry : entries) {
         const QString name = QString::fromLatin1(entry.name);
-        QAction* item = menus_->item(name);
+        QAction* item = widgets_.menus->item(name);
         if (!item)
-            item = menus_->tlbFast()->findChild<QAction*>(name);
+            item = widgets_.menus->tlbFast()->findChild<QAction*>(name);
         if (item)
             item->setVisible(entry.shown);
     }
-    tradePages_->ShowReverseButtons(record.ReversePositionEnabled != 0);
+    widgets_.tradePages->ShowReverseButtons(record.ReversePositionEnabled != 0);
 }
 
 void TfrmMain::ShowMainWindowStep() {
     // The condition-order and batch-order pages show once their libraries are bound.
-    ShowTab(*tradePages_, TradeQueryPages::PageCondition, false);
-    ShowTab(*tradePages_, TradeQueryPages::PageBatch, false);
+    ShowTab(*widgets_.tradePages, TradeQueryPages::PageCondition, false);
+    ShowTab(*widgets_.tradePages, TradeQueryPages::PageBatch, false);
     ApplyEntrustOptions();
-    status_->SetSiteName(
+    widgets_.status->SetSiteName(
         QString::fromStdString(FixedText::readTrimmed(session_->UserInfo().siteName)));
-    menus_->LoadMenuHotKeys(session_->AccountFolder());
-    if (pgcPrice_->count() > 0)
-        pgcPrice_->setCurrentIndex(0);
-    tradePages_->RefreshCurrentPage();
+    widgets_.menus->LoadMenuHotKeys(session_->AccountFolder());
+    if (widgets_.pricePages->count() > 0)
+        widgets_.pricePages->setCurrentIndex(0);
+    widgets_.tradePages->RefreshCurrentPage();
     timers_->tmrRefresh().start();
     hide();
     if (maxWindow_)
@@ -451,5 +451,5 @@ void TfrmMain::ShowMainWindowStep() {
         links_->SubscribeAccountPushes();
     exitConfirmation_ = true;
     StartOutsidePlugins();
-    orderPanel_->cbbEntrustCode->setFocus();
+    widgets_.orderPanel->cbbEntrustCode->setFocus();
 }

@@ -42,7 +42,7 @@ StringGrid* TfrmMain::GridByIndex(int index) const {
                 return &grid;
         }
     }
-    return tradePages_ ? tradePages_->TradeGrid(name) : nullptr;
+    return widgets_.tradePages ? widgets_.tradePages->TradeGrid(name) : nullptr;
 }
 
 QWidget* TfrmMain::TopLineOf(const StringGrid* grid) const {
@@ -54,18 +54,19 @@ QWidget* TfrmMain::TopLineOf(const StringGrid* grid) const {
 }
 
 void TfrmMain::LoadGridStyle(StringGrid* grid) {
-    tradePages_->CommGrid().LoadGridStyle(grid, tradePages_->CommFiled(), TopLineOf(grid));
+    widgets_.tradePages->CommGrid().LoadGridStyle(grid, widgets_.tradePages->CommFiled(),
+                                                  TopLineOf(grid));
 }
 
 void TfrmMain::ApplyGridStyles() {
-    TRCCommnGrid& styles = tradePages_->CommGrid();
+    TRCCommnGrid& styles = widgets_.tradePages->CommGrid();
     styles.UseQuotationNet = session_->Settings() ? session_->Settings()->UseQuotationNet : true;
     for (int index = 0; index < kGridCount; ++index)
         LoadGridStyle(GridByIndex(index));
 }
 
 void TfrmMain::SaveGridStyles() {
-    TRCCommnGrid& styles = tradePages_->CommGrid();
+    TRCCommnGrid& styles = widgets_.tradePages->CommGrid();
     for (int index = 0; index < kGridCount; ++index)
         styles.SaveGridStyle(GridByIndex(index));
 }
@@ -76,7 +77,7 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
             return grid->objectName() == QLatin1String(name);
         }))
         return;
-    TRCCommnGrid& styles = tradePages_->CommGrid();
+    TRCCommnGrid& styles = widgets_.tradePages->CommGrid();
     std::vector<int> widthsBefore;
     for (int column = 0; column < grid->columnCount(); ++column)
         widthsBefore.push_back(grid->columnWidthOf(column));
@@ -110,7 +111,7 @@ void TfrmMain::OpenGridStyleDialog(StringGrid* grid) {
     dialog.SetAccountFolder(session_->AccountFolder());
     TfrmGridStyleConfig::StatusColors colors;
     for (int status = 0; status < TfrmGridStyleConfig::kStatusCount; ++status)
-        colors[std::size_t(status)] = ColorText::FromBgr(tradePages_->Colors().ColorOf(
+        colors[std::size_t(status)] = ColorText::FromBgr(widgets_.tradePages->Colors().ColorOf(
             TfrmGridStyleConfig::StatusKey(status).toLatin1().constData()));
     dialog.SetStatusColors(colors);
     const bool netBefore = session_->Settings() ? session_->Settings()->UseQuotationNet : true;
@@ -140,12 +141,12 @@ void TfrmMain::SetQuoteGridOptions(bool useQuotationNet, bool useHqFlash) {
         return;
     session_->Settings()->UseQuotationNet = useQuotationNet;
     session_->Settings()->UseHQFlash = useHqFlash;
-    tradePages_->CommGrid().UseQuotationNet = useQuotationNet;
+    widgets_.tradePages->CommGrid().UseQuotationNet = useQuotationNet;
     ApplyQuoteSettings();
 }
 
 void TfrmMain::LoadStatusColors() {
-    tradePages_->Colors().ReadStatusColors(IniFile(session_->TradeIni().path()));
+    widgets_.tradePages->Colors().ReadStatusColors(IniFile(session_->TradeIni().path()));
     for (StringGrid* grid : {GridByIndex(1), GridByIndex(2)})
         if (grid != nullptr)
             grid->viewport()->update();

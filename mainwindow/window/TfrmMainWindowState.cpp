@@ -26,7 +26,7 @@ void TfrmMain::WindowStateChanged(Qt::WindowStates oldState) {
         layout.left = place.left();
         layout.height = place.height();
         layout.width = place.width();
-        layout.priceHeight = pgcPrice_->height();
+        layout.priceHeight = widgets_.pricePages->height();
         WindowLayout::saveMaximised(session_->TradeIni(), layout);
     }
 }
@@ -34,6 +34,6 @@ void TfrmMain::WindowStateChanged(Qt::WindowStates oldState) {
 void TfrmMain::QuotePanelDragged() {
     if (splPrice_->sizes().value(0) > 0)
         return;
-    if (QAction* item = menus_->item(QStringLiteral("NShowPrice")))
+    if (QAction* item = widgets_.menus->item(QStringLiteral("NShowPrice")))
         item->setChecked(false);
 }

@@ -110,12 +110,12 @@ void TfrmMain::QuoteArrived(const THqData& record) {
         Quotes()->QuoteArrived(record);
     else if (auto* cache = dynamic_cast<THqCache*>(quoteCache_.get()))
         cache->PutQuote(record);
-    orderPanel_->ApplyQuoteToOrderPanel(record);
+    widgets_.orderPanel->ApplyQuoteToOrderPanel(record);
     if (TfrmMiniEntrust* mini = ShowingMiniEntrust())
         mini->Panel().ApplyQuoteToOrderPanel(record);
     if (LevelPriceFrameShowing())
         levelPriceFrame_->ShowQuote(record);
-    orderPanel_->ShowQuoteBestPrices(record);
+    widgets_.orderPanel->ShowQuoteBestPrices(record);
 }
 
 void TfrmMain::ApplyArbitQuote(const TArbitHqData& record) {
@@ -134,22 +134,23 @@ void TfrmMain::ApplyArbitQuote(const TArbitHqData& record) {
 }
 
 StringGrid* TfrmMain::VisibleEntrustGrid(bool withDeals) const {
-    switch (tradePages_->currentIndex()) {
+    switch (widgets_.tradePages->currentIndex()) {
     case TradeQueryPages::PageEntrust:
-        return tradePages_->TradeGrid(QStringLiteral("AdvGridEntrust"));
+        return widgets_.tradePages->TradeGrid(QStringLiteral("AdvGridEntrust"));
     case TradeQueryPages::PageQueryEntrust:
-        return tradePages_->TradeGrid(QStringLiteral("AdvGridQueryEntrust"));
+        return widgets_.tradePages->TradeGrid(QStringLiteral("AdvGridQueryEntrust"));
     case TradeQueryPages::PageQueryBusiness:
-        return withDeals ? tradePages_->TradeGrid(QStringLiteral("AdvGridQueryBusin")) : nullptr;
+        return withDeals ? widgets_.tradePages->TradeGrid(QStringLiteral("AdvGridQueryBusin"))
+                         : nullptr;
     default:
         return nullptr;
     }
 }
 
 bool TfrmMain::PositionsShowing() const {
-    const int page = tradePages_->currentIndex();
+    const int page = widgets_.tradePages->currentIndex();
     return page == TradeQueryPages::PageQueryFund || page == TradeQueryPages::PageQueryHold ||
-           (page == TradeQueryPages::PageEntrust && tradePages_->ShowHoldsTicked());
+           (page == TradeQueryPages::PageEntrust && widgets_.tradePages->ShowHoldsTicked());
 }
 
 void TfrmMain::ApplyEntrustBack(const TEntrustBackData& record, const QString& time) {
@@ -162,14 +163,14 @@ void TfrmMain::ApplyEntrustBack(const TEntrustBackData& record, const QString& t
         entrustRefresh = true;
         // The filled lots come with the status they explain: a partly filled status
         // must not stand beside the lots of before the fill until the deal return comes.
-        tradePages_->CommGrid().UpdateEntrustRow(
+        widgets_.tradePages->CommGrid().UpdateEntrustRow(
             grid, record.entrustNo, QString(QLatin1Char(record.status)),
             QString::number(record.businessAmount), recordText(record.confirmSerial));
     }
     // A confirmed cancel frees what the order held, as a fill takes it: the order panel
     // asks for its contract's money and lots again.
     if (record.status == '5' || record.status == '6')
-        orderPanel_->RefreshAfterReturn(recordText(record.contractCode));
+        widgets_.orderPanel->RefreshAfterReturn(recordText(record.contractCode));
     if (PositionsShowing())
         TriggerPositionRefresh();
     PlayEventSound(record.status);
@@ -180,25 +181,25 @@ void TfrmMain::ApplyEntrustBack(const TEntrustBackData& record, const QString& t
 
 void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time) {
     const QString contract = recordText(record.contract);
-    ShowEntrustHint(
-        0, TradeBackText(record, time,
-                         tradePages_->CommGrid().FormatPriceByStep(contract, record.price, 0.0)));
+    ShowEntrustHint(0, TradeBackText(record, time,
+                                     widgets_.tradePages->CommGrid().FormatPriceByStep(
+                                         contract, record.price, 0.0)));
     orders_->FollowUps()->SendReverseOrder(record.entrustNo, record.status);
-    bool entrustRefresh = tradePages_->currentIndex() == TradeQueryPages::PageQueryBusiness;
-    const int page = tradePages_->currentIndex();
+    bool entrustRefresh = widgets_.tradePages->currentIndex() == TradeQueryPages::PageQueryBusiness;
+    const int page = widgets_.tradePages->currentIndex();
     if (page == TradeQueryPages::PageEntrust || page == TradeQueryPages::PageQueryEntrust) {
-        const bool found = tradePages_->CommGrid().UpdateEntrustRow(
+        const bool found = widgets_.tradePages->CommGrid().UpdateEntrustRow(
             VisibleEntrustGrid(false), record.entrustNo, QString(QLatin1Char(record.status)),
             QString::number(record.totalBusinessAmount), QString());
         entrustRefresh = !found;
     }
     if (session_->Settings() && session_->Settings()->AutoFillClosing &&
         recordText(record.openCloseText).contains(QStringLiteral("开仓")))
-        orderPanel_->FillClosingFromTrade(
+        widgets_.orderPanel->FillClosingFromTrade(
             contract, recordText(record.hedgeText), recordText(record.directionText),
             recordText(record.tradingCode), recordText(record.exchangeName), record.lots);
     else
-        orderPanel_->RefreshAfterReturn(contract);
+        widgets_.orderPanel->RefreshAfterReturn(contract);
     if (PositionsShowing())
         TriggerPositionRefresh();
     PlayEventSound(record.status);

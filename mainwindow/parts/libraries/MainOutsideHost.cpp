@@ -9,6 +9,7 @@
 #include "IAlarmManager.h"
 #include "IShortcutListHost.h"
 #include "MainMenus.h"
+#include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "QuotePages.h"
@@ -102,16 +103,21 @@ const void* MainOutsideHost::StatusColoursAddress() {
                                          "ColorChecked",
                                          "ColorCheckError"};
     for (std::size_t i = 0; i < statusColours_.size(); ++i)
-        statusColours_[i] = window_.TradePages()->Colors().ColorOf(kOrder[i]);
+        statusColours_[i] = widgets_.tradePages->Colors().ColorOf(kOrder[i]);
     return statusColours_.data();
 }
 
 const void* MainOutsideHost::HedgeBoxVariable() {
-    return window_.EntrustPanel() ? &window_.EntrustPanel()->chkHedge : nullptr;
+    return widgets_.orderPanel ? &widgets_.orderPanel->chkHedge : nullptr;
+}
+
+QWidget* MainOutsideHost::MadePanel(const QString& name) const {
+    const auto made = panels_.find(name);
+    return made == panels_.end() ? nullptr : made->second.data();
 }
 
 QWidget* MainOutsideHost::LibraryPanel(const QString& name) {
-    if (auto* existing = window_.findChild<QWidget*>(name))
+    if (QWidget* existing = MadePanel(name))
         return existing;
     if (name == QLatin1String("pnlBatchOrder"))
         return TradePagePanel(QStringLiteral("tsBatch"), name);
@@ -123,11 +129,12 @@ QWidget* MainOutsideHost::LibraryPanel(const QString& name) {
         auto* panel = new QWidget;
         panel->setObjectName(name);
         layout->addWidget(LibraryPanelRoom(panel, page));
-        window_.PricePages()->addTab(page, QStringLiteral("交易卡"));
+        widgets_.pricePages->addTab(page, QStringLiteral("交易卡"));
+        panels_[name] = panel;
         return panel;
     }
     if (name == QLatin1String("pnlPL") || name == QLatin1String("pnlRealPL")) {
-        auto* entrust = window_.findChild<QWidget*>(QStringLiteral("pnlEntrust"));
+        QWidget* entrust = widgets_.orderSide;
         auto* layout = entrust ? qobject_cast<QVBoxLayout*>(entrust->layout()) : nullptr;
         if (layout == nullptr)
             return nullptr;
@@ -142,6 +149,8 @@ QWidget* MainOutsideHost::LibraryPanel(const QString& name) {
         inner->setAutoFillBackground(true);
         outerLayout->addWidget(inner);
         layout->insertWidget(1, outer);
+        panels_[outer->objectName()] = outer;
+        panels_[inner->objectName()] = inner;
         return name == QLatin1String("pnlPL") ? outer : inner;
     }
     if (name == QLatin1String("pnlautocode")) {
@@ -149,57 +158,61 @@ QWidget* MainOutsideHost::LibraryPanel(const QString& name) {
         auto* panel = new QWidget(&window_);
         panel->setObjectName(name);
         panel->resize(169, 158);
-        if (window_.EntrustPanel()) {
-            const QWidget* box = window_.EntrustPanel()->cbbEntrustCode;
+        if (widgets_.orderPanel) {
+            const QWidget* box = widgets_.orderPanel->cbbEntrustCode;
             panel->move(box->mapTo(&window_, QPoint(-2, box->height())));
         }
         panel->hide();
+        panels_[name] = panel;
         return panel;
     }
     return nullptr;
 }
 
 void MainOutsideHost::SetQuotePageVisible(const QString& page, bool visible) {
-    QTabWidget* pages = window_.PricePages();
+    QTabWidget* pages = widgets_.pricePages;
     if (QWidget* tab = PageNamed(pages, page))
         ShowTab(*pages, pages->indexOf(tab), visible);
 }
 
 QWidget* MainOutsideHost::TradePagePanel(const QString& page, const QString& panel) {
-    QWidget* tab = PageNamed(window_.TradePages(), page);
+    QWidget* tab = PageNamed(widgets_.tradePages, page);
     if (tab == nullptr)
         return nullptr;
-    if (auto* existing = tab->findChild<QWidget*>(panel))
+    if (QWidget* existing = MadePanel(panel))
         return existing;
     auto* made = new QWidget;
     made->setObjectName(panel);
     if (tab->layout() == nullptr)
         new QVBoxLayout(tab);
     tab->layout()->addWidget(LibraryPanelRoom(made, tab));
+    panels_[panel] = made;
     return made;
 }
 
 void MainOutsideHost::SetTradePageVisible(const QString& page, bool visible) {
-    QTabWidget* pages = window_.TradePages();
+    QTabWidget* pages = widgets_.tradePages;
     if (QWidget* tab = PageNamed(pages, page))
         ShowTab(*pages, pages->indexOf(tab), visible);
 }
 
 void MainOutsideHost::ShowTradePage(const QString& page) {
-    if (QWidget* tab = PageNamed(window_.TradePages(), page))
-        window_.TradePages()->setCurrentWidget(tab);
+    if (QWidget* tab = PageNamed(widgets_.tradePages, page))
+        widgets_.tradePages->setCurrentWidget(tab);
 }
 
 void MainOutsideHost::SetControlVisible(const QString& name, bool visible) {
-    if (auto* control = window_.findChild<QWidget*>(name))
-        control->setVisible(visible);
+    if (QWidget* panel = MadePanel(name))
+        panel->setVisible(visible);
+    else if (widgets_.tradePages)
+        widgets_.tradePages->ShowControl(name, visible);
 }
 
 void MainOutsideHost::FoldOrderPanel() {
-    if (window_.EntrustPanel())
-        window_.EntrustPanel()->hide();
-    if (window_.LevelPricePanel())
-        window_.LevelPricePanel()->hide();
+    if (widgets_.orderPanel)
+        widgets_.orderPanel->hide();
+    if (widgets_.levelPanel)
+        widgets_.levelPanel->hide();
 }
 
 void MainOutsideHost::WriteLog(int kind, const QString& text) {
@@ -224,14 +237,13 @@ void MainOutsideHost::SubscribeContract(const QString& code) {
 }
 
 void MainOutsideHost::SetStayOnTopMark(bool marked) {
-    if (QAction* item =
-            window_.Menus() ? window_.Menus()->item(QStringLiteral("mniOnTop")) : nullptr)
+    if (QAction* item = widgets_.menus ? widgets_.menus->item(QStringLiteral("mniOnTop")) : nullptr)
         item->setChecked(marked);
 }
 
 void MainOutsideHost::StayOnTopClick() {
-    if (window_.Menus())
-        window_.Menus()->mniOnTopClick(nullptr);
+    if (widgets_.menus)
+        widgets_.menus->mniOnTopClick(nullptr);
 }
 
 bool MainOutsideHost::IsLinkUp(int link) const {
@@ -275,7 +287,7 @@ void MainOutsideHost::PluginMessage(int flag, const QString& text) {
 }
 
 void MainOutsideHost::RefreshTradePage() {
-    window_.TradePages()->RefreshCurrentPage();
+    widgets_.tradePages->RefreshCurrentPage();
 }
 
 void MainOutsideHost::SubscribeContracts(const QStringList& codes) {
@@ -295,7 +307,7 @@ std::optional<IOutsideLink::Answer> MainOutsideHost::ForwardPluginRequest(const 
 }
 
 void MainOutsideHost::ShowHoldProfits(const RealPLProfitList& profits) {
-    TradeQueryPages* pages = window_.TradePages();
+    TradeQueryPages* pages = widgets_.tradePages;
     const int page = pages->currentIndex();
     const char* name = page == TradeQueryPages::PageQueryHold ? "AdvGridQueryHold"
                        : page == TradeQueryPages::PageEntrust && pages->ShowHoldsTicked()
@@ -306,7 +318,7 @@ void MainOutsideHost::ShowHoldProfits(const RealPLProfitList& profits) {
 }
 
 void MainOutsideHost::ShowFundLine(const QString& line) {
-    TradeQueryPages* pages = window_.TradePages();
+    TradeQueryPages* pages = widgets_.tradePages;
     const int page = pages->currentIndex();
     const bool fundHold = pages->FundHoldOption();
     if ((!fundHold && page == TradeQueryPages::PageQueryFund) ||

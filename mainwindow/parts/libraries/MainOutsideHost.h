@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+
+#include <QPointer>
+#include <QString>
 
 #include "ILibraryPages.h"
 #include "IOutsideLink.h"
@@ -12,6 +16,7 @@
 
 class AccountSession;
 class IShortcutListHost;
+struct MainWidgets;
 class TfrmMain;
 class TradeLinkSupervisor;
 
@@ -24,9 +29,10 @@ class MainOutsideHost final : public IOutsideRecords,
                               public IOutsideLink,
                               public IProfitHost {
 public:
-    MainOutsideHost(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
-                    IShortcutListHost& shortcuts)
-        : window_(window), session_(session), links_(links), shortcuts_(shortcuts) {}
+    MainOutsideHost(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                    TradeLinkSupervisor& links, IShortcutListHost& shortcuts)
+        : window_(window), widgets_(widgets), session_(session), links_(links),
+          shortcuts_(shortcuts) {}
 
     // IOutsideRecords
 
@@ -78,11 +84,16 @@ public:
     void ShowHoldProfits(const RealPLProfitList& profits) override;
     void ShowFundLine(const QString& line) override;
 
+    // A panel made for the libraries by its name; null before it is made or once gone.
+    QWidget* MadePanel(const QString& name) const;
+
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     IShortcutListHost& shortcuts_;
     // The entrust-status colours in the order the batch library reads them.
     std::array<std::int32_t, 17> statusColours_{};
+    std::map<QString, QPointer<QWidget>> panels_;
 };

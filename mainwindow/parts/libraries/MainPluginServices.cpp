@@ -11,6 +11,7 @@
 #include "FixedText.h"
 #include "IPanelOrderChecks.h"
 #include "IShortcutListHost.h"
+#include "MainWidgets.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "PriceLinkQuote.h"
@@ -23,7 +24,7 @@
 #include "TradeSettings.h"
 
 void MainPluginServices::ClearOrderPanelPrices() {
-    if (OrderPanel* panel = window_.EntrustPanel()) {
+    if (OrderPanel* panel = widgets_.orderPanel) {
         panel->edtEntrustPrice->clear();
         panel->edtEntrustAmount->clear();
     }
@@ -52,12 +53,12 @@ void MainPluginServices::ModulesUnloaded() {
 }
 
 void MainPluginServices::ReloadParkedOrders() {
-    if (TradeQueryPages* pages = window_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->PreEntrust().PreEntrustList();
 }
 
 void MainPluginServices::ShowParkedOrderPage() {
-    if (TradeQueryPages* pages = window_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->setCurrentIndex(TradeQueryPages::PagePreEntrust);
 }
 
@@ -115,12 +116,12 @@ void MainPluginServices::EndProgram() {
 }
 
 void MainPluginServices::ShowEntrustPage() {
-    if (TradeQueryPages* pages = window_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->setCurrentIndex(TradeQueryPages::PageEntrust);
 }
 
 void MainPluginServices::ShowCombinationQuotes() {
-    if (QTabWidget* pages = window_.PricePages(); pages && pages->count() > QuotePages::ArbitPage)
+    if (QTabWidget* pages = widgets_.pricePages; pages && pages->count() > QuotePages::ArbitPage)
         pages->setCurrentIndex(QuotePages::ArbitPage);
 }
 
@@ -133,7 +134,7 @@ void MainPluginServices::BillConfirmed() {
 }
 
 bool MainPluginServices::LevelPriceBoxTicked() const {
-    return window_.LevelPriceBox()->isChecked();
+    return widgets_.levelBox->isChecked();
 }
 
 void MainPluginServices::ClickLevelPriceBox() {
@@ -180,7 +181,7 @@ void MainPluginServices::PluginMessage(int flag, const QString& text) {
 }
 
 void MainPluginServices::RefreshTradePage() {
-    if (TradeQueryPages* pages = window_.TradePages())
+    if (TradeQueryPages* pages = widgets_.tradePages)
         pages->mniNRefreshClick();
 }
 

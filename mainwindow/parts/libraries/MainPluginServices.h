@@ -10,6 +10,7 @@
 class AccountSession;
 class IPanelOrderChecks;
 class IShortcutListHost;
+struct MainWidgets;
 class TfrmMain;
 class TradeLinkSupervisor;
 
@@ -23,9 +24,10 @@ class MainPluginServices final : public IPluginLoadHost,
                                  public IPluginSessionHost,
                                  public IPluginNoticeHost {
 public:
-    MainPluginServices(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
-                       IPanelOrderChecks& checks, IShortcutListHost& shortcuts)
-        : window_(window), session_(session), links_(links), checks_(checks),
+    MainPluginServices(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                       TradeLinkSupervisor& links, IPanelOrderChecks& checks,
+                       IShortcutListHost& shortcuts)
+        : window_(window), widgets_(widgets), session_(session), links_(links), checks_(checks),
           shortcuts_(shortcuts) {}
 
     // IPluginLoadHost
@@ -72,6 +74,7 @@ public:
 
 private:
     TfrmMain& window_;
+    const MainWidgets& widgets_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     IPanelOrderChecks& checks_;

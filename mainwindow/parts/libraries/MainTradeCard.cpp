@@ -11,6 +11,7 @@
 #include "FixedText.h"
 #include "GbkText.h"
 #include "MainOrderRoad.h"
+#include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "OrderInput.h"
 #include "OrderPanel.h"
@@ -42,9 +43,10 @@ OrderInput CardOrder(const QStringList& card, const QString& kp, long long lots)
 
 } // namespace
 
-MainTradeCard::MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries,
-                             TradeLinkSupervisor& links, MainOrderRoad& orders)
-    : window_(window), libraries_(libraries), links_(links), orders_(orders) {}
+MainTradeCard::MainTradeCard(TfrmMain& window, const MainWidgets& widgets,
+                             OutsideLibraryHost& libraries, TradeLinkSupervisor& links,
+                             MainOrderRoad& orders)
+    : window_(window), widgets_(widgets), libraries_(libraries), links_(links), orders_(orders) {}
 
 MainTradeCard::~MainTradeCard() = default;
 
@@ -120,7 +122,7 @@ void MainTradeCard::FillOrderFromCard(const QString& card) {
                                       fields.value(5) + QLatin1Char(';'));
         return;
     }
-    window_.EntrustPanel()->FillFromCard(fields);
+    widgets_.orderPanel->FillFromCard(fields);
 }
 
 bool MainTradeCard::SendCardOrder(const QString& card) {
@@ -139,7 +141,7 @@ bool MainTradeCard::SendCardOrder(const QString& card) {
     }
     if (ExchangeRules::KeepsTodayApart(fields.value(1)) &&
         fields.value(4).trimmed() == QLatin1String("4"))
-        return window_.EntrustPanel()->SendCloseTodayAndClose(record);
+        return widgets_.orderPanel->SendCloseTodayAndClose(record);
     return orders_.Sender()->SendEntrust(record, 0);
 }
 

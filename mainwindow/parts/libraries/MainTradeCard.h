@@ -6,12 +6,13 @@
 
 class IOutsidePluginManager;
 class MainOrderRoad;
+struct MainWidgets;
 class ModuleLibrary;
 class OutsideLibraryHost;
-class TfrmMain;
-class TradeLinkSupervisor;
-class TradeCardManager;
 struct THqData;
+class TfrmMain;
+class TradeCardManager;
+class TradeLinkSupervisor;
 
 // The trade card: owns the card library's manager and carries out the card's actions
 // on the window's order entry and order road.
@@ -19,8 +20,8 @@ class MainTradeCard final : public ITradeCard {
 public:
     // `libraries` owns the card and takes its quote texts for the library pages; the card's
     // orders go the order road while the supervisor's trade link is up.
-    MainTradeCard(TfrmMain& window, OutsideLibraryHost& libraries, TradeLinkSupervisor& links,
-                  MainOrderRoad& orders);
+    MainTradeCard(TfrmMain& window, const MainWidgets& widgets, OutsideLibraryHost& libraries,
+                  TradeLinkSupervisor& links, MainOrderRoad& orders);
     ~MainTradeCard() override;
 
     // The manager the window's parts made (none without the library).
@@ -45,6 +46,8 @@ private:
     void CloseByCard(const QString& card);
 
     TfrmMain& window_;
+
+    const MainWidgets& widgets_;
     OutsideLibraryHost& libraries_;
     TradeLinkSupervisor& links_;
     MainOrderRoad& orders_;

@@ -21,6 +21,7 @@
 #include "IShortcutListHost.h"
 #include "MainOutsideHost.h"
 #include "MainTradeCard.h"
+#include "MainWidgets.h"
 #include "MessageBoxService.h"
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
@@ -70,12 +71,12 @@ template <class Library> bool OutsideBound(const Library* library) {
 
 } // namespace
 
-OutsideLibraryHost::OutsideLibraryHost(TfrmMain& window, AccountSession& session,
-                                       TradeLinkSupervisor& links, MainOrderRoad& orders,
-                                       ShortcutLists& shortcuts)
-    : window_(window), session_(session), shortcuts_(shortcuts) {
-    card_ = std::make_unique<MainTradeCard>(window_, *this, links, orders);
-    host_ = std::make_unique<MainOutsideHost>(window_, session_, links, shortcuts_);
+OutsideLibraryHost::OutsideLibraryHost(TfrmMain& window, const MainWidgets& widgets,
+                                       AccountSession& session, TradeLinkSupervisor& links,
+                                       MainOrderRoad& orders, ShortcutLists& shortcuts)
+    : window_(window), widgets_(widgets), session_(session), shortcuts_(shortcuts) {
+    card_ = std::make_unique<MainTradeCard>(window_, widgets_, *this, links, orders);
+    host_ = std::make_unique<MainOutsideHost>(window_, widgets_, session_, links, shortcuts_);
 }
 
 OutsideLibraryHost::~OutsideLibraryHost() = default;
@@ -185,7 +186,7 @@ void OutsideLibraryHost::AddReceiveModes(ReceiveModes& modes) const {
     modes.realPLBound = OutsideBound(RealPLLibrary());
     modes.tradeCardBound = card_->TradeCardBound();
     modes.batchWantsQuotes = batch && batch->WantsQuotes();
-    const TradeQueryPages* pages = window_.TradePages();
+    const TradeQueryPages* pages = widgets_.tradePages;
     modes.batchPageActive = pages && pages->ShownPage() == TradeQueryPages::PageBatch;
 }
 
@@ -285,7 +286,7 @@ void OutsideLibraryHost::StopHoldClick() {
     const StringGrid* grid = window_.CurrentPositionGrid();
     const int row = grid ? grid->currentRow() : -1;
     // With the totals shown, rows 1 and 2 hold them.
-    if (row <= (window_.TradePages()->SubtotalsShown() ? 2 : 0) || row >= grid->rowCount())
+    if (row <= (widgets_.tradePages->SubtotalsShown() ? 2 : 0) || row >= grid->rowCount())
         return;
     const auto cell = [&](const char* name) {
         const int column = grid->columnByName(QString::fromLatin1(name));
@@ -405,12 +406,12 @@ bool OutsideLibraryHost::ServerConditionBound() const {
 }
 
 QString OutsideLibraryHost::CurrentTradePage() const {
-    const QWidget* tab = window_.TradePages() ? window_.TradePages()->currentWidget() : nullptr;
+    const QWidget* tab = widgets_.tradePages ? widgets_.tradePages->currentWidget() : nullptr;
     return tab ? tab->objectName() : QString();
 }
 
 void OutsideLibraryHost::SetEntrustCode(const QString& code, bool change) {
-    OrderPanel* panel = window_.EntrustPanel();
+    OrderPanel* panel = widgets_.orderPanel;
     if (panel == nullptr)
         return;
     panel->cbbEntrustCode->setEditText(code);
@@ -424,17 +425,17 @@ void OutsideLibraryHost::HideAutoCodePanel() {
 }
 
 void OutsideLibraryHost::QuickFillFromQuoteRow() {
-    if (window_.EntrustPanel())
-        window_.EntrustPanel()->QuickFillFromQuoteRow();
+    if (widgets_.orderPanel)
+        widgets_.orderPanel->QuickFillFromQuoteRow();
 }
 
 QWidget* OutsideLibraryHost::AutoCodePanel() const {
-    return window_.findChild<QWidget*>(QStringLiteral("pnlautocode"));
+    return host_->MadePanel(QStringLiteral("pnlautocode"));
 }
 
 void OutsideLibraryHost::ShowAutoCodePanel() {
     QWidget* panel = AutoCodePanel();
-    OrderPanel* order = window_.EntrustPanel();
+    OrderPanel* order = widgets_.orderPanel;
     if (panel == nullptr || order == nullptr)
         return;
     // The box moves with the panel settings and the window's size: the place made when
@@ -448,7 +449,7 @@ void OutsideLibraryHost::ShowAutoCodePanel() {
 void OutsideLibraryHost::AutoCodeMouseMessage(unsigned message) {
     TAutoCode* autoCode = AutoCodeLibrary();
     QWidget* panel = AutoCodePanel();
-    OrderPanel* order = window_.EntrustPanel();
+    OrderPanel* order = widgets_.orderPanel;
     if (!OutsideBound(autoCode) || panel == nullptr || order == nullptr)
         return;
     QWidget* box = order->cbbEntrustCode;
@@ -481,8 +482,8 @@ namespace {
 // The contract box's keys for the automatic-code panel.
 class AutoCodeKeys : public QObject {
 public:
-    AutoCodeKeys(OutsideLibraryHost& libraries, TfrmMain& window, QObject* parent)
-        : QObject(parent), libraries_(libraries), window_(window) {}
+    AutoCodeKeys(OutsideLibraryHost& libraries, const MainWidgets& widgets, QObject* parent)
+        : QObject(parent), libraries_(libraries), widgets_(widgets) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -490,7 +491,7 @@ protected:
             return QObject::eventFilter(watched, event);
         TAutoCode* autoCode = libraries_.AutoCodeLibrary();
         QWidget* panel = libraries_.AutoCodePanel();
-        OrderPanel* order = window_.EntrustPanel();
+        OrderPanel* order = widgets_.orderPanel;
         if (!OutsideBound(autoCode) || panel == nullptr || order == nullptr)
             return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -531,17 +532,17 @@ protected:
 
 private:
     OutsideLibraryHost& libraries_;
-    TfrmMain& window_;
+    const MainWidgets& widgets_;
 };
 
 } // namespace
 
 void OutsideLibraryHost::WatchContractBoxForAutoCode() {
-    OrderPanel* order = window_.EntrustPanel();
+    OrderPanel* order = widgets_.orderPanel;
     if (order == nullptr)
         return;
     QComboBox* box = order->cbbEntrustCode;
-    auto* keys = new AutoCodeKeys(*this, window_, box);
+    auto* keys = new AutoCodeKeys(*this, widgets_, box);
     box->installEventFilter(keys);
     if (box->lineEdit())
         box->lineEdit()->installEventFilter(keys);

@@ -20,15 +20,16 @@ class ITradeCard;
 class MainOrderRoad;
 class MainOutsideHost;
 class MainTradeCard;
+struct MainWidgets;
+struct OutsideLibraryRoles;
 class QWidget;
-class TAutoCode;
-class TBizUnpacker;
-class TBatchOrder;
-class TRealPL;
 class ShortcutLists;
+class TAutoCode;
+class TBatchOrder;
+class TBizUnpacker;
+class TRealPL;
 class TfrmMain;
 class TradeLinkSupervisor;
-struct OutsideLibraryRoles;
 
 // The outside plug-in libraries of the window: owns their managers and the trade card,
 // binds them after login in the system's order, unbinds them at program end, and passes
@@ -44,8 +45,8 @@ public:
 
     // The libraries read the session and the shortcut lists, send on the supervisor's
     // trade link, and the card's orders go the order road.
-    OutsideLibraryHost(TfrmMain& window, AccountSession& session, TradeLinkSupervisor& links,
-                       MainOrderRoad& orders, ShortcutLists& shortcuts);
+    OutsideLibraryHost(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
+                       TradeLinkSupervisor& links, MainOrderRoad& orders, ShortcutLists& shortcuts);
     ~OutsideLibraryHost() override;
     OutsideLibraryHost(const OutsideLibraryHost&) = delete;
     OutsideLibraryHost& operator=(const OutsideLibraryHost&) = delete;
@@ -123,6 +124,8 @@ private:
     void WatchContractBoxForAutoCode();
 
     TfrmMain& window_;
+
+    const MainWidgets& widgets_;
     AccountSession& session_;
     ShortcutLists& shortcuts_;
     // The window's roles as the managers see them; gone after every manager.
