@@ -5,10 +5,10 @@
 #include "IHistoryQueryHost.h"
 
 class AccountSession;
-struct MainWidgets;
-struct QueryInput;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
+struct QueryInput;
 
 // The history query window's queries on the trade link, with the trade pages' query
 // rate, colours and export, and Client.ini's [Param] CommFiled flags.
@@ -36,7 +36,6 @@ private:
     QueryInput historyQueryInput(int start, int end, const QString& position) const;
 
     TfrmMain& window_;
-
     const MainWidgets& widgets_;
     const AccountSession& session_;
     TradeLinkSupervisor& links_;

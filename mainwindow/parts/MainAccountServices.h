@@ -22,9 +22,9 @@
 
 class AccountSession;
 class IOutsideLibraries;
-struct MainWidgets;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The main window's account services: the screen lock, the password change, the
 // reserved identity text, the message window, the certificate at start-up, the
@@ -111,7 +111,6 @@ private:
     void HideWindowsForLock();
 
     TfrmMain& main_;
-
     const MainWidgets& widgets_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;

@@ -12,6 +12,7 @@
 #include "CodecSettings.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "IMessageLines.h"
 #include "MainAccountServices.h"
 #include "MainWidgets.h"
 #include "OperatorRecord.h"
@@ -40,10 +41,11 @@ QString BankGridName() {
 
 } // namespace
 
-MainBankServices::MainBankServices(TfrmMain& main, const MainWidgets& widgets,
+MainBankServices::MainBankServices(TfrmMain& main, const MainWidgets& widgets, IMessageLines& lines,
                                    AccountSession& session, TradeLinkSupervisor& links,
                                    MainAccountServices& account)
-    : main_(main), widgets_(widgets), session_(session), links_(links), account_(account) {}
+    : main_(main), widgets_(widgets), lines_(lines), session_(session), links_(links),
+      account_(account) {}
 
 MainBankServices::~MainBankServices() = default;
 
@@ -87,7 +89,7 @@ void MainBankServices::fillTransferRequests(TBizUnpacker& reader) {
 }
 
 void MainBankServices::ShowEntrustHint(int kind, const QString& text) {
-    main_.ShowEntrustHint(kind, text);
+    lines_.ShowEntrustHint(kind, text);
 }
 
 void MainBankServices::RequeryFund() {

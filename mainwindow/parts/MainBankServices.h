@@ -14,10 +14,11 @@
 #include "TfrmPreService.h"
 
 class AccountSession;
+class IMessageLines;
 class MainAccountServices;
-struct MainWidgets;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The main window's bank-futures transfers and booking service: the transfer page's
 // host and owner, the answers' part of the main window, the booking window's host, and
@@ -31,8 +32,9 @@ class MainBankServices : public ITransferAnswerHost,
 public:
     // The session's transfers go on the supervisor's trade link; a silent certificate
     // check takes the key password `account` keeps.
-    MainBankServices(TfrmMain& main, const MainWidgets& widgets, AccountSession& session,
-                     TradeLinkSupervisor& links, MainAccountServices& account);
+    MainBankServices(TfrmMain& main, const MainWidgets& widgets, IMessageLines& lines,
+                     AccountSession& session, TradeLinkSupervisor& links,
+                     MainAccountServices& account);
     ~MainBankServices() override;
 
     // The page's controls go into the trade page "F9银期转账", above its grid.
@@ -100,8 +102,8 @@ private:
     void fillFundPasswordHead(FundPasswordInput& input) const;
 
     TfrmMain& main_;
-
     const MainWidgets& widgets_;
+    IMessageLines& lines_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     MainAccountServices& account_;

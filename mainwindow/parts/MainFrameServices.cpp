@@ -88,7 +88,7 @@ bool MainFrameServices::ShowErrorMsg() const {
 }
 
 void MainFrameServices::WriteLog(int kind, const QString& text) {
-    window_.WriteLog(kind, text);
+    links_.WriteLog(kind, text);
 }
 
 void MainFrameServices::OpenEntrustLog() {

@@ -5,9 +5,9 @@
 
 class AccountSession;
 class IniFile;
-struct MainWidgets;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The login dialog's sites and records: the login sites and proxy of Client.ini and the
 // push server, owned here; the answer of the login site goes into the window's operator

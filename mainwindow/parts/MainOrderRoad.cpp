@@ -10,6 +10,7 @@
 #include "EntrustSender.h"
 #include "FixedText.h"
 #include "FollowUpOrders.h"
+#include "IMessageLines.h"
 #include "IPanelContracts.h"
 #include "MainOrderAnswers.h"
 #include "MainWidgets.h"
@@ -25,10 +26,11 @@
 #include "TradeSettings.h"
 #include "UiThread.h"
 
-MainOrderRoad::MainOrderRoad(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
-                             TradeLinkSupervisor& links, const IPanelContracts& contracts)
-    : window_(window), widgets_(widgets), session_(session), links_(links), contracts_(contracts),
-      sender_(std::make_unique<EntrustSender>(*this)) {}
+MainOrderRoad::MainOrderRoad(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                             AccountSession& session, TradeLinkSupervisor& links,
+                             const IPanelContracts& contracts)
+    : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
+      contracts_(contracts), sender_(std::make_unique<EntrustSender>(*this)) {}
 
 MainOrderRoad::~MainOrderRoad() = default;
 
@@ -64,7 +66,7 @@ void MainOrderRoad::OrderPlaced(const OrderInput& record, int handle) {
 }
 
 void MainOrderRoad::WriteEntrustLog(const std::string& entry) {
-    window_.WriteLog(1, QString::fromStdString(entry));
+    lines_.WriteLog(1, QString::fromStdString(entry));
 }
 
 OrderInput MainOrderRoad::InitOrderInput() const {
@@ -75,11 +77,11 @@ OrderInput MainOrderRoad::InitOrderInput() const {
 }
 
 void MainOrderRoad::WriteLog(int kind, const QString& text) {
-    window_.WriteLog(kind, text);
+    lines_.WriteLog(kind, text);
 }
 
 void MainOrderRoad::ShowEntrustHint(int kind, const QString& text) {
-    window_.ShowEntrustHint(kind, text);
+    lines_.ShowEntrustHint(kind, text);
 }
 
 void MainOrderRoad::QueryEntrustsNow() {
@@ -133,7 +135,7 @@ void MainOrderRoad::QueryContractInfo(const QString& code) {
 }
 
 void MainOrderRoad::PlayEventSound(char status) {
-    window_.PlayEventSound(status);
+    lines_.PlayEventSound(status);
 }
 
 bool MainOrderRoad::FillEntrustSet() const {

@@ -17,13 +17,14 @@
 class AccountSession;
 class EntrustSender;
 class FollowUpOrders;
+class IMessageLines;
 class IPanelContracts;
 class MainOrderAnswers;
-struct MainWidgets;
 class OrderPanel;
 class PositionDialogs;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The main window's order road below its panels: the sender every order entry uses, the
 // follow-up orders (refill, reprice, reverse) and the answers to orders. It owns the three
@@ -42,8 +43,9 @@ class MainOrderRoad : public IEntrustSendHost,
                       public IOrderNumbers {
 public:
     // Contract entries are looked up in `contracts`.
-    MainOrderRoad(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
-                  TradeLinkSupervisor& links, const IPanelContracts& contracts);
+    MainOrderRoad(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                  AccountSession& session, TradeLinkSupervisor& links,
+                  const IPanelContracts& contracts);
     ~MainOrderRoad() override;
     MainOrderRoad(const MainOrderRoad&) = delete;
     MainOrderRoad& operator=(const MainOrderRoad&) = delete;
@@ -130,8 +132,8 @@ private:
     OrderInput CodeRecord(const QString& code) const;
 
     TfrmMain& window_;
-
     const MainWidgets& widgets_;
+    IMessageLines& lines_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     const IPanelContracts& contracts_;

@@ -8,6 +8,7 @@
 
 #include "AccountSession.h"
 #include "ILevelPriceFrame.h"
+#include "IMessageLines.h"
 #include "IOutsideLibraries.h"
 #include "IPanelOrderOptions.h"
 #include "ITradeCard.h"
@@ -24,12 +25,12 @@
 #include "TradeSettings.h"
 #include "uTranslation.h"
 
-MainQuotePages::MainQuotePages(TfrmMain& window, const MainWidgets& widgets,
+MainQuotePages::MainQuotePages(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
                                const AccountSession& session, TradeLinkSupervisor& links,
                                const IPanelOrderOptions& options, IOutsideLibraries& libraries,
                                ITradeCard& card)
-    : window_(window), widgets_(widgets), session_(session), links_(links), options_(options),
-      libraries_(libraries), card_(card) {}
+    : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
+      options_(options), libraries_(libraries), card_(card) {}
 
 MainQuotePages::~MainQuotePages() = default;
 
@@ -84,7 +85,7 @@ bool MainQuotePages::English() const {
 }
 
 void MainQuotePages::AppLog(const QString& text) {
-    window_.WriteLog(0, text);
+    lines_.WriteLog(0, text);
 }
 
 ILevelPriceFrame* MainQuotePages::ShownLevelFrame() {

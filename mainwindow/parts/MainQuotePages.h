@@ -7,16 +7,17 @@
 #include "IQuotePushLink.h"
 
 class AccountSession;
+class IMessageLines;
 class IOutsideLibraries;
 class IPanelOrderOptions;
 class ITradeCard;
-struct MainWidgets;
 class QTabWidget;
 class QuotePages;
 class THqCache;
 class TRCPriceGrid;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The main window's quote pages: built on the window's price tabs, the quote cache and
 // the quote-grid object, owned here, and served as their host: the subscriptions go to
@@ -29,9 +30,10 @@ public:
     // The subscriptions go to the supervisor's push link; a price link goes to the outside
     // libraries' pages first, when `options` let price links reach the order panel;
     // "添加到交易卡" to the card.
-    MainQuotePages(TfrmMain& window, const MainWidgets& widgets, const AccountSession& session,
-                   TradeLinkSupervisor& links, const IPanelOrderOptions& options,
-                   IOutsideLibraries& libraries, ITradeCard& card);
+    MainQuotePages(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                   const AccountSession& session, TradeLinkSupervisor& links,
+                   const IPanelOrderOptions& options, IOutsideLibraries& libraries,
+                   ITradeCard& card);
     ~MainQuotePages() override;
     MainQuotePages(const MainQuotePages&) = delete;
     MainQuotePages& operator=(const MainQuotePages&) = delete;
@@ -68,6 +70,7 @@ public:
 private:
     TfrmMain& window_;
     const MainWidgets& widgets_;
+    IMessageLines& lines_;
     const AccountSession& session_;
     TradeLinkSupervisor& links_;
     const IPanelOrderOptions& options_;

@@ -8,6 +8,7 @@ class QMenu;
 class QTabWidget;
 class QWidget;
 class StatusLine;
+class StatusSounds;
 class TradeQueryPages;
 
 // The widgets of the main window that are built after its parts: the window owns the
@@ -27,9 +28,11 @@ struct MainWidgets {
     QWidget* levelPanel = nullptr;
     QCheckBox* levelBox = nullptr;
     MainMenus* menus = nullptr;
-    // The status line, the icons of the trade link (`imgNet`) and the push link
-    // (`imgInfoNet`) in it, and their pop-up of the login sites (`pmConnect`).
+    // The status line with its order-event sounds, the icons of the trade link (`imgNet`)
+    // and the push link (`imgInfoNet`) in it, and their pop-up of the login sites
+    // (`pmConnect`).
     StatusLine* status = nullptr;
+    StatusSounds* sounds = nullptr;
     QLabel* tradeLinkIcon = nullptr;
     QLabel* pushLinkIcon = nullptr;
     QMenu* connectPopup = nullptr;

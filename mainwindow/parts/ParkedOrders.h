@@ -4,9 +4,9 @@
 
 class AccountSession;
 class MainOrderRoad;
-struct MainWidgets;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The parked orders' road through the window's order panel, the order road and the
 // entrust plug-in; a contract is checked on the supervisor's trade link.

@@ -3,8 +3,8 @@
 #include "IProxyGroupHost.h"
 
 class AccountSession;
+class IMessageLines;
 class ITradePagesWindow;
-class IWindowMessages;
 class QWidget;
 class TfrmSetProxy;
 class TradeLinkSupervisor;
@@ -14,7 +14,7 @@ class TradeLinkSupervisor;
 class ProxyClientList final : public IProxyGroupHost {
 public:
     // The list opens over `window`, whose message line and agent mode it uses.
-    ProxyClientList(QWidget& window, IWindowMessages& messages, const ITradePagesWindow& mode,
+    ProxyClientList(QWidget& window, IMessageLines& messages, const ITradePagesWindow& mode,
                     const AccountSession& session, const TradeLinkSupervisor& links)
         : window_(window), messages_(messages), mode_(mode), session_(session), links_(links) {}
 
@@ -37,7 +37,7 @@ public:
 
 private:
     QWidget& window_;
-    IWindowMessages& messages_;
+    IMessageLines& messages_;
     const ITradePagesWindow& mode_;
     const AccountSession& session_;
     const TradeLinkSupervisor& links_;

@@ -13,9 +13,9 @@
 class AccountSession;
 class MainAccountServices;
 class MainBankServices;
-struct MainWidgets;
 class ProxyClientList;
 class TfrmMain;
+struct MainWidgets;
 
 // Where the answers of the login, the start-up requests and the queries land: the session
 // takes what it keeps, the account and bank services and the trade pages what they show,

@@ -4,8 +4,8 @@
 
 class AccountSession;
 class IOutsideLibraries;
-struct MainWidgets;
 class TfrmMain;
+struct MainWidgets;
 
 // The trade grids' order work, carried out on the window's order panel, cancels,
 // position operations and follow-up orders.

@@ -12,6 +12,7 @@
 #include "ClockService.h"
 #include "ControlTag.h"
 #include "FixedText.h"
+#include "IMessageLines.h"
 #include "IOutsideLibraries.h"
 #include "IOutsideReceiver.h"
 #include "ISoundManager.h"
@@ -59,12 +60,12 @@ QPixmap linkPicture(bool up) {
 }
 
 // The hint line and the log say that each order's state is unknown.
-void TellUnknown(TfrmMain& window, const std::vector<OrderFateWatch::Order>& orders,
+void TellUnknown(IMessageLines& lines, const std::vector<OrderFateWatch::Order>& orders,
                  OrderFateWatch::Reason reason) {
     for (const OrderFateWatch::Order& order : orders) {
         const QString text = OrderFateWatch::UnknownText(order, reason);
-        window.ShowEntrustHint(-1, text);
-        window.WriteLog(0, text);
+        lines.ShowEntrustHint(-1, text);
+        lines.WriteLog(0, text);
     }
 }
 
@@ -75,6 +76,7 @@ TradeLinkSupervisor::TradeLinkSupervisor(TfrmMain& window, const MainWidgets& wi
     : window_(window), widgets_(widgets), session_(session), timers_(timers) {}
 
 void TradeLinkSupervisor::AttachParts(const Parts& parts) {
+    lines_ = &parts.lines;
     login_ = &parts.login;
     orders_ = &parts.orders;
     answers_ = &parts.answers;
@@ -424,24 +426,24 @@ void TradeLinkSupervisor::OrderStatusPushed(std::int32_t entrustNo, const OrderM
 }
 
 void TradeLinkSupervisor::ReportOverdueOrders() {
-    TellUnknown(window_,
+    TellUnknown(*lines_,
                 orderFate_.TakeOverdue(ClockService::current().tickCount(), orderAnswerTimeoutMs_),
                 OrderFateWatch::Reason::NoAnswer);
 }
 
 void TradeLinkSupervisor::QueueUnknownOrders(std::vector<OrderFateWatch::Order> orders,
                                              OrderFateWatch::Reason reason) {
-    // Only the window is captured: the posted report may run after this part is gone.
-    TfrmMain* window = &window_;
-    UiThread::post(window, [window, orders = std::move(orders), reason] {
-        TellUnknown(*window, orders, reason);
+    // Only the lines are captured: the posted report may run after this part is gone.
+    IMessageLines* lines = lines_;
+    UiThread::post(&window_, [lines, orders = std::move(orders), reason] {
+        TellUnknown(*lines, orders, reason);
     });
 }
 
 // The window's own work
 
 void TradeLinkSupervisor::ShowReturnMessage(int kind, const QString& text) {
-    window_.ShowReturnMessage(kind, text);
+    lines_->ShowReturnMessage(kind, text);
 }
 
 void TradeLinkSupervisor::btnRefreshClick() {
@@ -487,7 +489,7 @@ void TradeLinkSupervisor::QueryFund() {
 }
 
 void TradeLinkSupervisor::AppendSystemMessage(const QString& entry) {
-    window_.AppendSystemMessage(entry);
+    lines_->AppendSystemMessage(entry);
 }
 
 void TradeLinkSupervisor::StartReconnectTimer() {

@@ -25,16 +25,17 @@
 #include "OrderFateWatch.h"
 
 class AccountSession;
+class IMessageLines;
 class IOutsideLibraries;
 class IOutsideReceiver;
 class MainAccountServices;
 class MainLoginHost;
 class MainOrderRoad;
-struct MainWidgets;
 class MainWindowTimers;
 class SessionAnswers;
 class TRCThreadManager;
 class TfrmMain;
+struct MainWidgets;
 
 // The two links of the main window and what hangs on them: the link objects, their
 // states and icon marks, the servers they use, the workers that take their answers,
@@ -69,11 +70,12 @@ public:
     TradeLinkSupervisor(const TradeLinkSupervisor&) = delete;
     TradeLinkSupervisor& operator=(const TradeLinkSupervisor&) = delete;
 
-    // The parts built after the supervisor: the login sites and proxy, the order road,
-    // where the login, start-up and margin answers land, and the outside libraries, which
-    // take the links' pushes and answers for them (`outside`) and their states
-    // (`libraries`).
+    // The parts built after the supervisor: the message lines, the login sites and proxy,
+    // the order road, where the login, start-up and margin answers land, and the outside
+    // libraries, which take the links' pushes and answers for them (`outside`) and their
+    // states (`libraries`).
     struct Parts {
+        IMessageLines& lines;
         MainLoginHost& login;
         MainOrderRoad& orders;
         SessionAnswers& answers;
@@ -207,10 +209,10 @@ private:
     void NotifyPluginOfLink(bool tradeLink, bool up);
 
     TfrmMain& window_;
-
     const MainWidgets& widgets_;
     AccountSession& session_;
     MainWindowTimers& timers_;
+    IMessageLines* lines_ = nullptr;
     MainLoginHost* login_ = nullptr;
     MainOrderRoad* orders_ = nullptr;
     SessionAnswers* answers_ = nullptr;

@@ -1,22 +1,15 @@
 #pragma once
 
 class QLineEdit;
-class QString;
 class StringGrid;
 class TBizUnpacker;
 
-// The window's half of the trade pages' host: its log and message lines, the order panel
-// beside the pages, the grid style dialog, the fund alarms and the agent entrust window.
+// The window's half of the trade pages' host: the order panel beside the pages, the grid
+// style dialog, the fund alarms and the agent entrust window.
 class ITradePagesWindow {
 public:
     virtual ~ITradePagesWindow() = default;
 
-    // Kind 0 the application log, 1 the entrust log.
-    virtual void WriteLog(int kind, const QString& text) = 0;
-    // The return-message line: kind 0 error (red), 1 notice (black).
-    virtual void ShowReturnMessage(int kind, const QString& text) = 0;
-    // The entrust hint line: kind -1 error, 0 notice, 1 log only.
-    virtual void ShowEntrustHint(int kind, const QString& text) = 0;
     // Hides or shows the order panel for the page index.
     virtual void LayoutOrderPanelForPage(int page) = 0;
     // "外观自定义" of the trade pop-up menu, for the grid it was opened on.

@@ -123,8 +123,8 @@ public:
     bool TradeLinkUp() const override { return pages_.TradeLinkUp(); }
     bool BillUnconfirmed() const override { return parked() && parked()->BillUnconfirmed(); }
     void ShowErrorLine(const QString& text) override {
-        if (services().window)
-            services().window->ShowReturnMessage(0, text);
+        if (services().lines)
+            services().lines->ShowReturnMessage(0, text);
     }
     bool SendParkedOrder(const OrderInput& order, const ArbitOrderInput& arbit,
                          bool closeTodayAndClose) override {
@@ -577,8 +577,8 @@ void TradeQueryPages::SortGrid(StringGrid* grid, const QString& stateOf) {
 }
 
 void TradeQueryPages::AppLog(const QString& line) {
-    if (services_.window) {
-        services_.window->WriteLog(0, line);
+    if (services_.lines) {
+        services_.lines->WriteLog(0, line);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "IBillPageOwner.h"
 #include "IHistoryGrids.h"
 #include "ILockHoldGrid.h"
+#include "IMessageLines.h"
 #include "IParkedOrderRoad.h"
 #include "IPositionMenuHost.h"
 #include "IQueryGridAnswerHost.h"
@@ -51,9 +52,10 @@ struct QueryInput;
 struct TradeQueryPagesServices {
     // Where the queries go; none: the link is down and nothing is sent.
     ITradeQueryLink* queryLink = nullptr;
-    // The window around the pages: its lines, the order panel, the style dialog, the fund
-    // alarms and the agent entrust window; none: nothing is shown, logged or refreshed
-    // there.
+    // The window's message lines and log; none: nothing is shown or logged.
+    IMessageLines* lines = nullptr;
+    // The window around the pages: the order panel, the style dialog, the fund alarms and
+    // the agent entrust window; none: nothing is laid out or refreshed there.
     ITradePagesWindow* window = nullptr;
     // The order work behind the entrust and position grids; none: nothing happens.
     ITradeGridOrders* gridOrders = nullptr;
@@ -212,8 +214,8 @@ public:
     QString AccountFolder() const override { return commGrid_.AccountFolder; }
     void QueryArbitContracts(int exchange) override;
     void ShowEntrustHint(int kind, const QString& text) override {
-        if (services_.window)
-            services_.window->ShowEntrustHint(kind, text);
+        if (services_.lines)
+            services_.lines->ShowEntrustHint(kind, text);
     }
 
     // IRefreshHost

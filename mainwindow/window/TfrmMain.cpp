@@ -40,6 +40,7 @@
 #include "MainQuotePages.h"
 #include "MainWindowTimers.h"
 #include "MessageBoxService.h"
+#include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OutsideLibraryHost.h"
@@ -123,26 +124,29 @@ void TfrmMain::BuildParts() {
     shortcuts_ = std::make_unique<ShortcutLists>(*session_, *this);
     // Every part below sends on the links; the parts their answers reach are attached last.
     links_ = std::make_unique<TradeLinkSupervisor>(*this, widgets_, *session_, *timers_);
+    lines_ = std::make_unique<MessageLines>(*this, widgets_, *links_);
     login_ = std::make_unique<MainLoginHost>(*this, widgets_, *session_, *links_);
-    orders_ = std::make_unique<MainOrderRoad>(*this, widgets_, *session_, *links_, *this);
+    orders_ = std::make_unique<MainOrderRoad>(*this, widgets_, *lines_, *session_, *links_, *this);
     positionDialogs_ = std::make_unique<PositionDialogs>(*this, *links_, *orders_, *session_);
     orders_->AttachPositionDialogs(*positionDialogs_);
-    outside_ = std::make_unique<OutsideLibraryHost>(*this, widgets_, *session_, *links_, *orders_,
-                                                    *shortcuts_);
-    quotes_ = std::make_unique<MainQuotePages>(*this, widgets_, *session_, *links_, *orders_,
-                                               *outside_, outside_->TradeCard());
+    outside_ = std::make_unique<OutsideLibraryHost>(*this, widgets_, *lines_, *session_, *links_,
+                                                    *orders_, *shortcuts_);
+    quotes_ = std::make_unique<MainQuotePages>(*this, widgets_, *lines_, *session_, *links_,
+                                               *orders_, *outside_, outside_->TradeCard());
     positionMenu_ = std::make_unique<PositionMenu>(*session_, *outside_, outside_->TradeCard());
     parkedOrders_ = std::make_unique<ParkedOrders>(*this, widgets_, *session_, *links_, *orders_);
     gridOrders_ = std::make_unique<TradeGridOrders>(*this, widgets_, *session_, *outside_);
     account_ =
         std::make_unique<MainAccountServices>(*this, widgets_, *session_, *links_, *outside_);
-    bank_ = std::make_unique<MainBankServices>(*this, widgets_, *session_, *links_, *account_);
-    proxyClients_ = std::make_unique<ProxyClientList>(*this, *this, *this, *session_, *links_);
+    bank_ =
+        std::make_unique<MainBankServices>(*this, widgets_, *lines_, *session_, *links_, *account_);
+    proxyClients_ = std::make_unique<ProxyClientList>(*this, *lines_, *this, *session_, *links_);
     history_ = std::make_unique<HistoryQueries>(*this, widgets_, *session_, *links_);
     answers_ = std::make_unique<SessionAnswers>(*this, widgets_, *session_, *account_, *bank_,
                                                 *proxyClients_);
     frame_ = std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_);
-    links_->AttachParts({.login = *login_,
+    links_->AttachParts({.lines = *lines_,
+                         .login = *login_,
                          .orders = *orders_,
                          .answers = *answers_,
                          .account = *account_,
@@ -308,7 +312,7 @@ void TfrmMain::CreateStatusIcons() {
 }
 
 void TfrmMain::WriteLog(int kind, const QString& text) {
-    links_->WriteLog(kind, text);
+    lines_->WriteLog(kind, text);
 }
 
 TradeLinkSupervisor& TfrmMain::Links() const {

@@ -43,6 +43,7 @@ class MainAccountServices;
 class MainBankServices;
 class MainFrameServices;
 class MainLoginHost;
+class MessageLines;
 class MainMenus;
 class MainPluginServices;
 class MainQuotePages;
@@ -126,7 +127,9 @@ public:
     void UpdateCaption(const QString& clientName);
     void UpdateAppTitle(const QString& clientName);
     QString AppTitle() const { return appTitle_; }
-    void WriteLog(int kind, const QString& text) override;
+    // The message lines and the logs.
+    MessageLines& Lines() const { return *lines_; }
+    void WriteLog(int kind, const QString& text);
 
     // State that the later steps and the tests read.
     bool IsInitialized() const { return initialized_; }
@@ -204,9 +207,7 @@ public:
     // The five-level frame is on screen and has room.
     bool LevelPriceFrameShowing() const;
     void TriggerEntrustRefresh();
-    void PlayEventSound(char status);
-    // The entrust hint line: kind 0 success, -1 error, 1 log only; every text is logged.
-    void ShowEntrustHint(int kind, const QString& text) override;
+    void ShowEntrustHint(int kind, const QString& text);
     QString EntrustHintText() const;
     // Tests wait less for an order's answer than real use does.
     void SetOrderAnswerTimeout(std::uint32_t ms);
@@ -257,14 +258,12 @@ public:
     // "account;branch" of the accounts whose returns the push link receives.
     std::vector<std::string> PushAccounts() const;
     // The answers and the pushes of the links (TfrmMainComm.cpp).
-    // IWindowMessages (ShowReturnMessage below): posted messages, any thread.
+    // IWindowMessages: posted messages, any thread; the message line is the lines'.
     void PostWindowMessage(std::int64_t window, unsigned message, std::intptr_t first,
                            std::intptr_t second) override;
     void PostToMainWindow(unsigned message, std::intptr_t first, std::intptr_t second) override;
     std::intptr_t MessageTag() const override;
-    // The message line: kind 0 error (red), 1 notice (black); any thread.
     void ShowReturnMessage(int kind, const QString& text) override;
-    // 0 trade link, 1 push link.
     // Where the login, start-up, query and bank answers land.
     SessionAnswers& Answers() const { return *answers_; }
     // The contract list the completed margin lines make: the trade pages, the margin
@@ -280,7 +279,6 @@ public:
     ReceiveModes Modes() const;
     int FundAccountNumber() const;
     void QueryFund();
-    void AppendSystemMessage(const QString& entry);
 
     // The workers' window work (TfrmMainWorkers.cpp).
     void ApplyQuote(const THqData& record);
@@ -593,6 +591,8 @@ private:
     std::unique_ptr<MainFrameServices> frame_;
     // Gone after the links that read it.
     std::unique_ptr<AccountSession> session_;
+    // Gone after the parts that tell the user or the log.
+    std::unique_ptr<MessageLines> lines_;
     std::unique_ptr<SessionAnswers> answers_;
 
     QString ownVersion_;

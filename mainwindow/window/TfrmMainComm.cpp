@@ -76,7 +76,3 @@ int TfrmMain::FundAccountNumber() const {
 void TfrmMain::QueryFund() {
     UiThread::post(this, [this] { widgets_.tradePages->QueryFund(); });
 }
-
-void TfrmMain::AppendSystemMessage(const QString& entry) {
-    widgets_.status->QueueSystemMessage(entry);
-}

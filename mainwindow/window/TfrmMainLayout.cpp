@@ -17,6 +17,7 @@
 #include "MainFrameServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
+#include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "ShownTabs.h"
@@ -78,6 +79,7 @@ void TfrmMain::BuildLayout() {
 
     TradeQueryPages::Services services;
     services.queryLink = links_.get();
+    services.lines = lines_.get();
     services.window = this;
     AddTradePageServices(services);
     addAccountPageServices(services);
@@ -176,21 +178,13 @@ void TfrmMain::LayoutOrderPanelForPage(int page) {
 }
 
 void TfrmMain::ShowEntrustHint(int kind, const QString& text) {
-    // Kind 1 only goes to the entrust log.
-    if (kind == 1) {
-        if (!text.isEmpty())
-            WriteLog(1, text);
-        return;
-    }
-    widgets_.status->ShowEntrustHint(kind, text);
+    lines_->ShowEntrustHint(kind, text);
 }
 
 QString TfrmMain::EntrustHintText() const {
-    return widgets_.status->pnlEntrustHint()->text();
+    return lines_->EntrustHintText();
 }
 
 void TfrmMain::ShowReturnMessage(int kind, const QString& text) {
-    // The kit's thread reports here too: the line is changed on the UI thread.
-    UiThread::runOrPost(this,
-                        [this, kind, text] { widgets_.status->ShowReturnMessage(kind, text); });
+    lines_->ShowReturnMessage(kind, text);
 }

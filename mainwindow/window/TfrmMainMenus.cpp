@@ -71,6 +71,7 @@ void TfrmMain::BuildFrame() {
                               widgets_.status->pnlEntrustBackInfo(), widgets_.status->pnlBottom(),
                               widgets_.pricePages, splPrice_->handle(1)},
                   widgets_.status->Clocks());
+    widgets_.sounds = frame_->Sounds();
 
     connect(&timers_->tmrQuotation(), &QTimer::timeout, this,
             [this] { frame_->Sounds()->QuotationTick(timers_->tmrQuotation()); });

@@ -16,8 +16,10 @@
 #include "GbkText.h"
 #include "IniFile.h"
 #include "MainMenus.h"
+#include "MainOrderRoad.h"
 #include "MainPluginServices.h"
 #include "MessageBoxService.h"
+#include "MessageLines.h"
 #include "MessageTitles.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
@@ -26,6 +28,7 @@
 #include "PluginHost.h"
 #include "PluginHostCodes.h"
 #include "PluginInterface.h"
+#include "ShortcutLists.h"
 #include "TRealPL.h"
 #include "TfrmMain.h"
 #include "TfrmPriceLink.h"
@@ -65,8 +68,8 @@ int NumberOrZero(const QString& text) {
 } // namespace
 
 void TfrmMain::CreatePluginHost() {
-    pluginServices_ = std::make_unique<MainPluginServices>(*this, widgets_, *session_, *links_,
-                                                           *orders_, *shortcuts_);
+    pluginServices_ = std::make_unique<MainPluginServices>(*this, widgets_, *lines_, *session_,
+                                                           *links_, *orders_, *shortcuts_);
     MainPluginServices& services = *pluginServices_;
     pluginHost_ = std::make_unique<PluginHost>(
         PluginHostRoles{services, services, services, services, services, services},

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "AccountSession.h"
 #include "ILevelPriceFrame.h"
 #include "MainMenus.h"
 #include "MainQuotePages.h"

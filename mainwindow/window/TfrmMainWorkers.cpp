@@ -7,6 +7,7 @@
 #include "FollowUpOrders.h"
 #include "MainFrameServices.h"
 #include "MainOrderRoad.h"
+#include "MessageLines.h"
 #include "OrderPanel.h"
 #include "OutsideLibraryHost.h"
 #include "PluginHost.h"
@@ -173,7 +174,7 @@ void TfrmMain::ApplyEntrustBack(const TEntrustBackData& record, const QString& t
         widgets_.orderPanel->RefreshAfterReturn(recordText(record.contractCode));
     if (PositionsShowing())
         TriggerPositionRefresh();
-    PlayEventSound(record.status);
+    lines_->PlayEventSound(record.status);
     if (entrustRefresh)
         TriggerEntrustRefresh();
     outside_->ReturnProcessed();
@@ -202,7 +203,7 @@ void TfrmMain::ApplyTradeBack(const TTradeBackData& record, const QString& time)
         widgets_.orderPanel->RefreshAfterReturn(contract);
     if (PositionsShowing())
         TriggerPositionRefresh();
-    PlayEventSound(record.status);
+    lines_->PlayEventSound(record.status);
     if (entrustRefresh)
         TriggerEntrustRefresh();
     outside_->ReturnProcessed();
@@ -216,8 +217,4 @@ void TfrmMain::TriggerPositionRefresh() {
 void TfrmMain::TriggerEntrustRefresh() {
     if (auto* refresh = dynamic_cast<RefreshThreadBase*>(entrustRefresh_.get()))
         refresh->TriggerRefresh();
-}
-
-void TfrmMain::PlayEventSound(char status) {
-    frame_->Sounds()->PlayEventSound(QLatin1Char(status));
 }

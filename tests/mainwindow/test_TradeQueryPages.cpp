@@ -124,14 +124,22 @@ struct FakeGridOrders : ITradeGridOrders {
     QStringList holdClicks;
 };
 
-// The window around the pages: its error line and the agent window's refreshes kept.
-struct FakePagesWindow : ITradePagesWindow {
+// The window's lines: the error line kept.
+struct FakeMessageLines : IMessageLines {
     void WriteLog(int, const QString&) override {}
+    void ShowEntrustHint(int, const QString&) override {}
     void ShowReturnMessage(int kind, const QString& text) override {
         if (kind == 0)
             errorLines << text;
     }
-    void ShowEntrustHint(int, const QString&) override {}
+    void AppendSystemMessage(const QString&) override {}
+    void PlayEventSound(char) override {}
+
+    QStringList errorLines;
+};
+
+// The window around the pages: the agent window's refreshes kept.
+struct FakePagesWindow : ITradePagesWindow {
     void LayoutOrderPanelForPage(int) override {}
     void OpenGridStyleDialog(StringGrid*) override {}
     void CheckFundAlarms(TBizUnpacker&) override {}
@@ -141,7 +149,6 @@ struct FakePagesWindow : ITradePagesWindow {
 
     bool agentMode = false;
     int pluginRefreshes = 0;
-    QStringList errorLines;
 };
 
 struct Sent {
@@ -184,6 +191,7 @@ protected:
         services.queryLink = &queryLink;
         services.gridOrders = &gridOrders;
         services.window = &pagesWindow;
+        services.lines = &lines;
         services.transferPage = &transferPage;
         services.parkedOrders = &parked;
         return services;
@@ -212,6 +220,7 @@ protected:
     FakeTransferPage transferPage;
     FakeGridOrders gridOrders;
     FakePagesWindow pagesWindow;
+    FakeMessageLines lines;
     FakeParkedOrders parked;
     std::vector<Sent> sent;
     FakeQueryLink queryLink{linkUp, sent};
@@ -520,7 +529,7 @@ TEST_F(ParkedOrderPageTest, SendSendsTheSelectedEntriesAndKeepsTheFailedOnes) {
     linkUp = true;
     parked.billUnconfirmed = true;
     pages.PreEntrust().btnSendPreEntrustClick();
-    EXPECT_EQ(pagesWindow.errorLines, QStringList{QStringLiteral("帐单尚未确认！")});
+    EXPECT_EQ(lines.errorLines, QStringList{QStringLiteral("帐单尚未确认！")});
     EXPECT_TRUE(parked.sent.empty());
     EXPECT_TRUE(pages.findChild<QPushButton*>("btnSendPreEntrust")->isEnabled());
 

@@ -7,6 +7,7 @@
 
 #include "AccountSession.h"
 #include "IAlarmManager.h"
+#include "IMessageLines.h"
 #include "IShortcutListHost.h"
 #include "MainMenus.h"
 #include "MainWidgets.h"
@@ -216,15 +217,15 @@ void MainOutsideHost::FoldOrderPanel() {
 }
 
 void MainOutsideHost::WriteLog(int kind, const QString& text) {
-    window_.WriteLog(kind, text);
+    lines_.WriteLog(kind, text);
 }
 
 void MainOutsideHost::ShowReturnMessage(int kind, const QString& text) {
-    window_.ShowReturnMessage(kind, text);
+    lines_.ShowReturnMessage(kind, text);
 }
 
 void MainOutsideHost::ShowEntrustHint(int kind, const QString& text) {
-    window_.ShowEntrustHint(kind, text);
+    lines_.ShowEntrustHint(kind, text);
 }
 
 void MainOutsideHost::SelectQuoteRow(const QString& code) {
@@ -279,11 +280,11 @@ void MainOutsideHost::QueryFund() {
 
 void MainOutsideHost::PluginMessage(int flag, const QString& text) {
     if (flag == -1)
-        window_.ShowEntrustHint(-1, text);
+        lines_.ShowEntrustHint(-1, text);
     else if (flag == 0)
-        window_.WriteLog(1, text);
+        lines_.WriteLog(1, text);
     else if (flag == 1)
-        window_.ShowEntrustHint(0, text);
+        lines_.ShowEntrustHint(0, text);
 }
 
 void MainOutsideHost::RefreshTradePage() {

@@ -15,10 +15,11 @@
 #include "IProfitHost.h"
 
 class AccountSession;
+class IMessageLines;
 class IShortcutListHost;
-struct MainWidgets;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The main window as the outside libraries' managers see it: its records, pages,
 // controls, lines, links and profit grids.
@@ -29,9 +30,10 @@ class MainOutsideHost final : public IOutsideRecords,
                               public IOutsideLink,
                               public IProfitHost {
 public:
-    MainOutsideHost(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
-                    TradeLinkSupervisor& links, IShortcutListHost& shortcuts)
-        : window_(window), widgets_(widgets), session_(session), links_(links),
+    MainOutsideHost(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                    AccountSession& session, TradeLinkSupervisor& links,
+                    IShortcutListHost& shortcuts)
+        : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
           shortcuts_(shortcuts) {}
 
     // IOutsideRecords
@@ -90,6 +92,7 @@ public:
 private:
     TfrmMain& window_;
     const MainWidgets& widgets_;
+    IMessageLines& lines_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     IShortcutListHost& shortcuts_;

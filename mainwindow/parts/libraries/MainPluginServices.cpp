@@ -9,6 +9,7 @@
 #include "AccountSession.h"
 #include "ContractQuoteRecord.h"
 #include "FixedText.h"
+#include "IMessageLines.h"
 #include "IPanelOrderChecks.h"
 #include "IShortcutListHost.h"
 #include "MainWidgets.h"
@@ -149,7 +150,7 @@ void MainPluginServices::ShowContract(const QString& code) {
 }
 
 void MainPluginServices::PlayEventSound(char status) {
-    window_.PlayEventSound(status);
+    lines_.PlayEventSound(status);
 }
 
 void MainPluginServices::Resubscribe() {
@@ -173,11 +174,11 @@ void MainPluginServices::PluginMessage(int flag, const QString& text) {
     if (text.trimmed().isEmpty())
         return;
     if (flag == -1)
-        window_.ShowEntrustHint(-1, text);
+        lines_.ShowEntrustHint(-1, text);
     else if (flag == 1)
-        window_.ShowEntrustHint(0, text);
+        lines_.ShowEntrustHint(0, text);
     else if (flag == 0)
-        window_.ShowEntrustHint(1, text);
+        lines_.ShowEntrustHint(1, text);
 }
 
 void MainPluginServices::RefreshTradePage() {
@@ -186,7 +187,7 @@ void MainPluginServices::RefreshTradePage() {
 }
 
 void MainPluginServices::ShowReturnMessage(int kind, const QString& text) {
-    window_.ShowReturnMessage(kind, text);
+    lines_.ShowReturnMessage(kind, text);
 }
 
 void MainPluginServices::ForwardRequest(const void* packet, int length, int functionNo, int flag,

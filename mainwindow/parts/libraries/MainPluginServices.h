@@ -8,11 +8,12 @@
 #include "IPluginSessionHost.h"
 
 class AccountSession;
+class IMessageLines;
 class IPanelOrderChecks;
 class IShortcutListHost;
-struct MainWidgets;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
 
 // The main window's side of the plug-in host: its records, lists, pages, lines and
 // links, as the host services reach them. The session, the shortcut lists, the
@@ -24,11 +25,11 @@ class MainPluginServices final : public IPluginLoadHost,
                                  public IPluginSessionHost,
                                  public IPluginNoticeHost {
 public:
-    MainPluginServices(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
-                       TradeLinkSupervisor& links, IPanelOrderChecks& checks,
-                       IShortcutListHost& shortcuts)
-        : window_(window), widgets_(widgets), session_(session), links_(links), checks_(checks),
-          shortcuts_(shortcuts) {}
+    MainPluginServices(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                       AccountSession& session, TradeLinkSupervisor& links,
+                       IPanelOrderChecks& checks, IShortcutListHost& shortcuts)
+        : window_(window), widgets_(widgets), lines_(lines), session_(session), links_(links),
+          checks_(checks), shortcuts_(shortcuts) {}
 
     // IPluginLoadHost
     void ClearOrderPanelPrices() override;
@@ -75,6 +76,7 @@ public:
 private:
     TfrmMain& window_;
     const MainWidgets& widgets_;
+    IMessageLines& lines_;
     AccountSession& session_;
     TradeLinkSupervisor& links_;
     IPanelOrderChecks& checks_;

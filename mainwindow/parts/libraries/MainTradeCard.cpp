@@ -10,6 +10,7 @@
 #include "ExchangeRules.h"
 #include "FixedText.h"
 #include "GbkText.h"
+#include "IMessageLines.h"
 #include "MainOrderRoad.h"
 #include "MainWidgets.h"
 #include "MessageBoxService.h"
@@ -43,10 +44,11 @@ OrderInput CardOrder(const QStringList& card, const QString& kp, long long lots)
 
 } // namespace
 
-MainTradeCard::MainTradeCard(TfrmMain& window, const MainWidgets& widgets,
+MainTradeCard::MainTradeCard(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
                              OutsideLibraryHost& libraries, TradeLinkSupervisor& links,
                              MainOrderRoad& orders)
-    : window_(window), widgets_(widgets), libraries_(libraries), links_(links), orders_(orders) {}
+    : window_(window), widgets_(widgets), lines_(lines), libraries_(libraries), links_(links),
+      orders_(orders) {}
 
 MainTradeCard::~MainTradeCard() = default;
 
@@ -132,7 +134,7 @@ bool MainTradeCard::SendCardOrder(const QString& card) {
         return false;
     OrderInput record = CardOrder(fields, fields.value(4), 0);
     FixedText::write(record.entrust_amount, lots.toStdString());
-    window_.ShowReturnMessage(1, QString());
+    lines_.ShowReturnMessage(1, QString());
     if (!links_.IsLinkUp(0)) {
         MessageBoxService::current().show(
             &window_, TransText(QStringLiteral("交易服务器断开连接，请稍候重试！"), '0'),
@@ -157,8 +159,8 @@ void MainTradeCard::CloseByCard(const QString& card) {
                                          fields.value(3).trimmed(), fields.value(6).trimmed(),
                                          fields.value(7).trimmed(), fields.value(8).trimmed());
         else
-            window_.ShowEntrustHint(-1, EntrustSender::TimeStamp() +
-                                            TransText(QStringLiteral("平仓挂单处理失败！"), '0'));
+            lines_.ShowEntrustHint(-1, EntrustSender::TimeStamp() +
+                                           TransText(QStringLiteral("平仓挂单处理失败！"), '0'));
     }
     for (const TradeCardManager::CloseOrder& order : plan.orders)
         orders_.Sender()->SendEntrust(CardOrder(fields, order.kp, order.lots), order.mode);

@@ -4,15 +4,16 @@
 
 #include "ITradeCard.h"
 
+class IMessageLines;
 class IOutsidePluginManager;
 class MainOrderRoad;
-struct MainWidgets;
 class ModuleLibrary;
 class OutsideLibraryHost;
-struct THqData;
 class TfrmMain;
 class TradeCardManager;
 class TradeLinkSupervisor;
+struct MainWidgets;
+struct THqData;
 
 // The trade card: owns the card library's manager and carries out the card's actions
 // on the window's order entry and order road.
@@ -20,8 +21,8 @@ class MainTradeCard final : public ITradeCard {
 public:
     // `libraries` owns the card and takes its quote texts for the library pages; the card's
     // orders go the order road while the supervisor's trade link is up.
-    MainTradeCard(TfrmMain& window, const MainWidgets& widgets, OutsideLibraryHost& libraries,
-                  TradeLinkSupervisor& links, MainOrderRoad& orders);
+    MainTradeCard(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                  OutsideLibraryHost& libraries, TradeLinkSupervisor& links, MainOrderRoad& orders);
     ~MainTradeCard() override;
 
     // The manager the window's parts made (none without the library).
@@ -46,8 +47,8 @@ private:
     void CloseByCard(const QString& card);
 
     TfrmMain& window_;
-
     const MainWidgets& widgets_;
+    IMessageLines& lines_;
     OutsideLibraryHost& libraries_;
     TradeLinkSupervisor& links_;
     MainOrderRoad& orders_;

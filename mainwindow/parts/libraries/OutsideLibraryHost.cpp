@@ -18,6 +18,7 @@
 #include "ConditionClient.h"
 #include "ConditionServer.h"
 #include "GbkText.h"
+#include "IMessageLines.h"
 #include "IShortcutListHost.h"
 #include "MainOutsideHost.h"
 #include "MainTradeCard.h"
@@ -72,11 +73,13 @@ template <class Library> bool OutsideBound(const Library* library) {
 } // namespace
 
 OutsideLibraryHost::OutsideLibraryHost(TfrmMain& window, const MainWidgets& widgets,
-                                       AccountSession& session, TradeLinkSupervisor& links,
-                                       MainOrderRoad& orders, ShortcutLists& shortcuts)
+                                       IMessageLines& lines, AccountSession& session,
+                                       TradeLinkSupervisor& links, MainOrderRoad& orders,
+                                       ShortcutLists& shortcuts)
     : window_(window), widgets_(widgets), session_(session), shortcuts_(shortcuts) {
-    card_ = std::make_unique<MainTradeCard>(window_, widgets_, *this, links, orders);
-    host_ = std::make_unique<MainOutsideHost>(window_, widgets_, session_, links, shortcuts_);
+    card_ = std::make_unique<MainTradeCard>(window_, widgets_, lines, *this, links, orders);
+    host_ =
+        std::make_unique<MainOutsideHost>(window_, widgets_, lines, session_, links, shortcuts_);
 }
 
 OutsideLibraryHost::~OutsideLibraryHost() = default;

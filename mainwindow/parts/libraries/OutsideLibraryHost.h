@@ -15,13 +15,12 @@ class AccountSession;
 class ConditionClient;
 class ConditionLibrary;
 class ConditionServer;
+class IMessageLines;
 class IOutsidePluginManager;
 class ITradeCard;
 class MainOrderRoad;
 class MainOutsideHost;
 class MainTradeCard;
-struct MainWidgets;
-struct OutsideLibraryRoles;
 class QWidget;
 class ShortcutLists;
 class TAutoCode;
@@ -30,6 +29,8 @@ class TBizUnpacker;
 class TRealPL;
 class TfrmMain;
 class TradeLinkSupervisor;
+struct MainWidgets;
+struct OutsideLibraryRoles;
 
 // The outside plug-in libraries of the window: owns their managers and the trade card,
 // binds them after login in the system's order, unbinds them at program end, and passes
@@ -45,8 +46,9 @@ public:
 
     // The libraries read the session and the shortcut lists, send on the supervisor's
     // trade link, and the card's orders go the order road.
-    OutsideLibraryHost(TfrmMain& window, const MainWidgets& widgets, AccountSession& session,
-                       TradeLinkSupervisor& links, MainOrderRoad& orders, ShortcutLists& shortcuts);
+    OutsideLibraryHost(TfrmMain& window, const MainWidgets& widgets, IMessageLines& lines,
+                       AccountSession& session, TradeLinkSupervisor& links, MainOrderRoad& orders,
+                       ShortcutLists& shortcuts);
     ~OutsideLibraryHost() override;
     OutsideLibraryHost(const OutsideLibraryHost&) = delete;
     OutsideLibraryHost& operator=(const OutsideLibraryHost&) = delete;
@@ -124,7 +126,6 @@ private:
     void WatchContractBoxForAutoCode();
 
     TfrmMain& window_;
-
     const MainWidgets& widgets_;
     AccountSession& session_;
     ShortcutLists& shortcuts_;
