@@ -28,12 +28,15 @@ void MessageLines::ShowEntrustHint(int kind, const QString& text) {
     widgets_.status->ShowEntrustHint(kind, text);
 }
 
+void MessageLines::ShowStandingHint(const QString& text) {
+    widgets_.status->ShowStandingHint(text);
+}
+
 void MessageLines::ShowReturnMessage(int kind, const QString& text) {
     // The kit's thread reports here too: the line is changed on the UI thread.
     const MainWidgets& widgets = widgets_;
-    UiThread::runOrPost(&uiContext_, [&widgets, kind, text] {
-        widgets.status->ShowReturnMessage(kind, text);
-    });
+    UiThread::runOrPost(&uiContext_,
+                        [&widgets, kind, text] { widgets.status->ShowReturnMessage(kind, text); });
 }
 
 void MessageLines::AppendSystemMessage(const QString& entry) {
