@@ -166,7 +166,7 @@ protected:
     void TypeEntry(const QString& contract, const QString& price, const QString& lots) {
         auto* code = Child<QComboBox>("cbbEntrustCode");
         code->setFocus();
-        code->lineEdit()->selectAll();
+        QTest::keyClick(code->lineEdit(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(code, contract);
         QTest::keyClick(code, Qt::Key_Return);
         auto* priceBox = Child<QLineEdit>("edtEntrustPrice");

@@ -15,7 +15,9 @@
 #include <QToolBar>
 
 #include "AgentWindowTest.h"
+#include "ElidedLabel.h"
 #include "EventPump.h"
+#include "GridsWhole.h"
 #include "MainMenus.h"
 #include "PeerLoginFixture.h"
 #include "StatusLine.h"
@@ -672,5 +674,118 @@ TEST_F(AgentOperationsWithPeer, AKeyboardGroupOrderInTheMiniWindowGoesAtTheTyped
     KeyboardGroupOrder();
     mini->close();
 }
+
+// The agent's windows in each interface language.
+class AgentWindowInLanguages : public AgentOperationsWithPeer,
+                               public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        AgentOperationsWithPeer::SetUp();
+        if (!HasFatalFailure())
+            ASSERT_TRUE(StartInLanguage(GetParam()));
+    }
+    void TearDown() override {
+        AgentOperationsWithPeer::TearDown();
+        AppPaths::setProgramFolder(QString());
+    }
+};
+
+// The order panel docked into the mini window starts with an empty message line: the red
+// refusal of an order placed in the agent window stays behind. An order placed from the mini
+// window shows its line whole on the hint line, on as many lines as it takes.
+TEST_P(AgentWindowInLanguages, DockingEmptiesTheMessageLineAndTheHintShowsAnOrderWhole) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    // The sugar group: 80001's order goes, 80002 is refused.
+    PlaceGroupOrder("1 ", QStringLiteral("SR2501"), QStringLiteral("5900"), QStringLiteral("1"));
+    if (HasFatalFailure())
+        return;
+    QLabel* returns = window.Status()->pnlReturnMsg();
+    ASSERT_TRUE(pumpEventsUntil([&] { return returns->text().contains(QStringLiteral("80002")); }))
+        << returns->text().toStdString();
+    // The refresh that follows the answer fills the batch's details; its notice comes after
+    // the refusal, which stands.
+    ASSERT_EQ(EntrustsOf("80001").size(), 1u);
+    const QString placed = QString::number(EntrustsOf("80001").back().entrustNo);
+    auto* details = Child<StringGrid>("AdvGridEntrustDetail");
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return details->csvLines().join(QLatin1Char('|')).contains(placed);
+    })) << details->csvLines().join(QLatin1Char('|')).toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(returns->text().contains(QStringLiteral("80002"))) << returns->text().toStdString();
+
+    OpenMiniWindowByItsButton(window);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(returns->window(), mini.data());
+    EXPECT_EQ(returns->text(), QString());
+
+    // The copper group's order from the small window, its contract typed over the last one.
+    ElidedLabel* hint = window.Status()->pnlEntrustHint();
+    ASSERT_EQ(hint->window(), mini.data());
+    hint->clear();
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpEventsUntil([&] { return EntrustsOf("80001").size() == 2; })) << Diagnosis();
+    ASSERT_TRUE(pumpEventsUntil([&] { return !hint->text().isEmpty(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hint->shownText(), hint->text());
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height())
+        << hint->text().toStdString() << " in " << hint->width() << "x" << hint->height();
+    mini->close();
+    ASSERT_TRUE(pumpEventsUntil([&] { return window.isVisible(); }));
+}
+
+// The batch's cancel-and-replace dialog shows its members' rows whole, every column in
+// sight: the prices with their three decimals, the names and the status words.
+TEST_P(AgentWindowInLanguages, TheReplaceDialogShowsItsMembersRowsWhole) {
+    TfrmMain window;
+    OpenVerifiedAgentWindow(window);
+    if (HasFatalFailure())
+        return;
+    PlaceGroupOrder("2 ", QStringLiteral("cu2501"), QStringLiteral("75000"), QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    auto* batches = Child<StringGrid>("AdvGridEntrust");
+    ASSERT_TRUE(pumpEventsUntil([&] {
+        return Cell(*batches, "BatchNo", 1) == QLatin1String("501");
+    })) << Diagnosis();
+    ClickRow(*batches, 1);
+    int rows = 0;
+    QString price;
+    std::vector<std::string> cut;
+    int beyond = -1;
+    bool onScreen = false;
+    DialogAnswerer replace(QStringLiteral("frmModiPrice"), [&](QWidget& dialog) {
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceOk"));
+        auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("advGridDetials"));
+        if (pumpEventsUntil([&] { return ok->isEnabled(); })) {
+            QCoreApplication::processEvents();
+            rows = grid->rowCount();
+            price = grid->cell(grid->columnByName(QStringLiteral("Price")), 1);
+            cut = GridsWhole::cutCells(*grid);
+            beyond = GridsWhole::columnsBeyondView(*grid);
+            onScreen = dialog.screen()->availableGeometry().contains(dialog.frameGeometry());
+        }
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnModiPriceCancel")),
+                          Qt::LeftButton);
+    });
+    ClickPopupItem(*batches, 1, "mniNCancelModi");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(replace.Answered(), 1);
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(price, QStringLiteral("75000.000"));
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    EXPECT_EQ(beyond, 0);
+    EXPECT_TRUE(onScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AgentWindowInLanguages,
+                         ::testing::Values(LanguageId::Chinese, LanguageId::English), LanguageName);
 
 } // namespace

@@ -391,6 +391,10 @@ void TfrmCombinEntrust::DockEntryPanel(QWidget* const* miniWindow, std::intptr_t
         else
             mini->layout()->addWidget(pnlEntrust);
         pnlEntrust->show();
+        // The small window starts with an empty message line: what the agent window's
+        // last order left there, a refusal in red, is no news of the small window's own.
+        MessageLineTaken();
+        SendText(PluginService::MessageLineError, std::string(), 1);
         return;
     }
     if (EntryPanelInOwnPlace())
