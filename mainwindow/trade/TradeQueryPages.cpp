@@ -844,10 +844,11 @@ void TradeQueryPages::mnuEntrustClick(int tag) {
         (services_.transferPage && services_.transferPage->BankTransferRight())) {
         ShowPage(kShortcutPages[tag]);
         // The transfer is typed at once, as the key asked for it.
-        if (tag == kBankShortcutTag)
+        if (tag == kBankShortcutTag) {
             services_.transferPage->FocusBankPage();
-        else
+        } else {
             FocusPageGrid(kShortcutPages[tag]);
+        }
     }
     mnuFlashClick(true);
 }
