@@ -31,13 +31,20 @@ void MessageLines::ShowEntrustHint(int kind, const QString& text) {
 void MessageLines::ShowReturnMessage(int kind, const QString& text) {
     // The kit's thread reports here too: the line is changed on the UI thread.
     const MainWidgets& widgets = widgets_;
-    UiThread::runOrPost(&uiContext_, [&widgets, kind, text] {
-        widgets.status->ShowReturnMessage(kind, text);
-    });
+    UiThread::runOrPost(&uiContext_,
+                        [&widgets, kind, text] { widgets.status->ShowReturnMessage(kind, text); });
 }
 
 void MessageLines::AppendSystemMessage(const QString& entry) {
     widgets_.status->QueueSystemMessage(entry);
+}
+
+void MessageLines::PlaySlot(int slot) {
+    // The sound manager lives on the UI thread; the kit's thread only queues the sound.
+    UiThread::runOrPost(&uiContext_, [this, slot] {
+        if (sounds_)
+            sounds_->PlaySlot(slot);
+    });
 }
 
 void MessageLines::PlayEventSound(char status) {

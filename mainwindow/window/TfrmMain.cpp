@@ -125,7 +125,6 @@ void TfrmMain::BuildParts() {
     // Every part below sends on the links; the parts their answers reach are attached last.
     links_ = std::make_unique<TradeLinkSupervisor>(*this, widgets_, *session_, *timers_);
     lines_ = std::make_unique<MessageLines>(*this, widgets_, *links_);
-    login_ = std::make_unique<MainLoginHost>(*this, widgets_, *session_, *links_);
     orders_ = std::make_unique<MainOrderRoad>(*this, widgets_, *lines_, *session_, *links_, *this);
     positionDialogs_ = std::make_unique<PositionDialogs>(*this, *links_, *orders_, *session_);
     orders_->AttachPositionDialogs(*positionDialogs_);
@@ -142,9 +141,11 @@ void TfrmMain::BuildParts() {
         std::make_unique<MainBankServices>(*this, widgets_, *lines_, *session_, *links_, *account_);
     proxyClients_ = std::make_unique<ProxyClientList>(*this, *lines_, *this, *session_, *links_);
     history_ = std::make_unique<HistoryQueries>(*this, widgets_, *session_, *links_);
+    login_ =
+        std::make_unique<MainLoginHost>(*this, widgets_, *session_, *links_, *history_, *bank_);
     answers_ = std::make_unique<SessionAnswers>(*this, widgets_, *session_, *account_, *bank_,
-                                                *proxyClients_);
-    frame_ = std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_);
+                                                *proxyClients_, *links_);
+    frame_ = std::make_unique<MainFrameServices>(*this, *session_, *links_, *account_, *lines_);
     links_->AttachParts({.lines = *lines_,
                          .login = *login_,
                          .orders = *orders_,
@@ -203,8 +204,6 @@ void TfrmMain::InitializeMainWindow() {
         [this](const QString& message) { ApplicationExceptionHandler(message); });
     // 8. Own version and program folder.
     session_->SetProgramFolder(QDir(AppPaths::programFolder()).absolutePath() + QLatin1Char('/'));
-    ownVersion_ =
-        QString::fromStdString(TToolKit::GetFileVersion(QCoreApplication::applicationFilePath()));
     // 9. The log folder; without it nothing further is built.
     EnsureFolder(session_->ProgramFolder() + QStringLiteral("Log"));
     // 10. Workers and the application log.
@@ -234,8 +233,8 @@ void TfrmMain::InitializeMainWindow() {
                 QDir::toNativeSeparators(session_->ClientIniPath()).toStdString());
     }
     // 16. Login sites, proxy settings and the site choice.
-    LoadSiteList();
-    connect(&timers_->tmrReconn(), &QTimer::timeout, this, &TfrmMain::tmrReconnTimer);
+    login_->LoadSiteList();
+    connect(&timers_->tmrReconn(), &QTimer::timeout, this, [this] { links_->tmrReconnTimer(); });
     connect(&timers_->tmrRefresh(), &QTimer::timeout, widgets_.tradePages,
             &TradeQueryPages::tmrRefreshTimer);
     // 17. The start-up step list.
@@ -269,7 +268,7 @@ void TfrmMain::InitializeMainWindow() {
     // 26. Managers of the outside plug-in libraries, none bound yet, in the system's order.
     outside_->CreateManagers(parts_.outsidePlugin, [this] {
         if (parts_.soundManager)
-            soundManager_ = parts_.soundManager(*this);
+            lines_->SetSoundManager(parts_.soundManager(*this));
     });
     if (parts_.alarmManager)
         alarmManager_ = parts_.alarmManager(*this);
@@ -301,7 +300,7 @@ void TfrmMain::CreateStatusIcons() {
         icon->setContextMenuPolicy(Qt::CustomContextMenu);
         icon->installEventFilter(this);
         connect(icon, &QWidget::customContextMenuRequested, this, [this, icon](const QPoint& at) {
-            pmConnectPopup(icon);
+            login_->pmConnectPopup(icon);
             widgets_.connectPopup->popup(icon->mapToGlobal(at));
         });
     }
@@ -328,8 +327,8 @@ void TfrmMain::ApplicationExceptionHandler(const QString& message) {
 }
 
 void TfrmMain::UpdateCaption(const QString& clientName) {
-    QString caption = ParamCaption() + QStringLiteral("-- V") + ownVersion_ + QStringLiteral("--") +
-                      TransText(QStringLiteral("『"), '0') + accountLabel_;
+    QString caption = ParamCaption() + QStringLiteral("-- V") + login_->OwnVersion() +
+                      QStringLiteral("--") + TransText(QStringLiteral("『"), '0') + accountLabel_;
     if (showNameOnTask_)
         caption += QStringLiteral("-") + clientName;
     caption += TransText(QStringLiteral("』"), '0');

@@ -60,19 +60,3 @@ void TfrmMain::StartUnionAccess(const QStringList& types) {
                                        QLatin1String(kModuleUnionAccessLogin), this))
         EndProgram();
 }
-
-void TfrmMain::btnRefreshClick() {
-    if (links_->IsLinkUp(0))
-        widgets_.tradePages->mnuFlashClick(false);
-}
-
-int TfrmMain::FundAccountNumber() const {
-    bool ok = false;
-    const int number =
-        QString::fromStdString(FixedText::readTrimmed(session_->UserInfo().fundAccount)).toInt(&ok);
-    return ok ? number : 0;
-}
-
-void TfrmMain::QueryFund() {
-    UiThread::post(this, [this] { widgets_.tradePages->QueryFund(); });
-}

@@ -4,7 +4,7 @@
 #include "uTranslation.h"
 
 void TfrmMain::StartOutsidePlugins() {
-    outside_->BindAll(newVersionTip_);
+    outside_->BindAll(login_->NewVersionTip());
     if (EnglishChosen())
         ApplyEnglishStartupLayout();
 }

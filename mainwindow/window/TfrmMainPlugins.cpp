@@ -85,7 +85,7 @@ void TfrmMain::FillInitParam() {
     initParam_.MonthBillQueryType = session_->Operator().record().MonthBillQueryType;
     FixedText::write(initParam_.check_field, session_->CheckValue());
     IniFile clientIni(session_->ClientIniPath());
-    const ClientParams params = ClientParams::load(clientIni, ownVersion_);
+    const ClientParams params = ClientParams::load(clientIni, login_->OwnVersion());
     for (std::size_t i = 0; i < params.commFiledFlags.size(); ++i)
         initParam_.CommFiledFlags[i] = params.commFiledFlags[i] ? 1 : 0;
     initParam_.BillDate = NumberOrZero(session_->Operator().text(offsetof(TROperator, last_date)));
@@ -227,7 +227,7 @@ void TfrmMain::ShowProfitPanelForMode() {
     }
     if (panel)
         panel->show();
-    QueryFund();
+    links_->QueryFund();
     realPL->SendToPlugin(nullptr, 0, 1, 0);
 }
 
@@ -252,11 +252,8 @@ void TfrmMain::AfterPluginsUnloaded() {
         slot->hide();
     widgets_.orderPanel->show();
     SetEntrustPanelStyle();
-    pushAccounts_.clear();
-    pushAccounts_ << QString::fromStdString(
-                         FixedText::readTrimmed(session_->UserInfo().fundAccount)) +
-                         QLatin1Char(';') +
-                         QString::fromStdString(session_->OperatorText(OperatorField::BranchNo));
+    links_->ClearPushAccounts();
+    links_->AddOwnPushAccount();
 }
 
 void TfrmMain::UnionAccessDone(const QByteArray& authId) {

@@ -14,6 +14,7 @@
 #include "MainAccountServices.h"
 #include "MainMenus.h"
 #include "MainOrderRoad.h"
+#include "MessageLines.h"
 #include "OperatorRecord.h"
 #include "OrderPanel.h"
 #include "OutsideLibraryHost.h"
@@ -62,7 +63,7 @@ void TfrmMain::NEntrustConfigClick() {
     }
     context.reverseButtonsEnabled = session_->Operator().record().ReversePositionEnabled != 0;
     context.english = English();
-    context.sounds = soundManager_.get();
+    context.sounds = lines_->SoundManager();
     ConditionSettingsForm conditionSettings(outside_->ConditionClientLibrary(),
                                             outside_->ConditionServerLibrary());
     context.condition = &conditionSettings;
@@ -155,7 +156,7 @@ void TfrmMain::minNAlarmClick() {
     auto* manager = dynamic_cast<TAlarmMng*>(alarmManager_.get());
     if (manager == nullptr)
         return;
-    TfrmAlarm dialog(*manager, soundManager_.get(), this);
+    TfrmAlarm dialog(*manager, lines_->SoundManager(), this);
     dialog.exec();
 }
 
@@ -175,8 +176,8 @@ void TfrmMain::AlarmFired(const QString& line, int hintType) {
     TfrmAlarmQuery* records = AlarmRecordWindow();
     if (hintType == 1) {
         account_->ShowWindow(records);
-    } else if (soundManager_) {
-        soundManager_->PlaySlot(ISoundManager::AlarmSound);
+    } else if (ISoundManager* sounds = lines_->SoundManager()) {
+        sounds->PlaySlot(ISoundManager::AlarmSound);
     }
     records->FillAlarmRecord(line);
 }

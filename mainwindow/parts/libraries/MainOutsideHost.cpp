@@ -275,7 +275,7 @@ MainOutsideHost::ForwardConditionRequest(const void* data, int length, int funct
 }
 
 void MainOutsideHost::QueryFund() {
-    window_.QueryFund();
+    links_.QueryFund();
 }
 
 void MainOutsideHost::PluginMessage(int flag, const QString& text) {

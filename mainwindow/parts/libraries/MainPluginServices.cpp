@@ -162,12 +162,12 @@ void MainPluginServices::Resubscribe() {
 }
 
 void MainPluginServices::AddPushAccount(const QString& entry) {
-    window_.AddPushAccount(entry);
+    links_.AddPushAccount(entry);
 }
 
 void MainPluginServices::SubscribePushAccounts() {
     if (TFuturesZ4Comm* push = links_.PushComm())
-        push->SubscribeAccountsTradeReturns(window_.PushAccounts());
+        push->SubscribeAccountsTradeReturns(links_.PushAccounts());
 }
 
 void MainPluginServices::PluginMessage(int flag, const QString& text) {
